@@ -1,0 +1,409 @@
+-- VelqaPos: base de datos local de la caja (SQLite).
+-- Textos TEXT, enteros INTEGER, importes y porcentajes REAL,
+-- fechas TEXT con el formato ordenable yyyy-MM-dd HH:mm:ss.
+-- Se puede aplicar cualquier numero de veces.
+
+-- ---------------------------------------------------------------------
+-- Configuracion de la estacion: una sola fila, una columna por clave
+-- del archivo TXK.cfg mas el estado de la caja. Sin columna clave: cada
+-- UPDATE afecta a todas las filas.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS CONFIGURACION (
+    UserName TEXT,
+    PassWord TEXT,
+    DataBase TEXT,
+    DataServer TEXT,
+    Motor TEXT,
+    RutaBDCliente TEXT,
+    Caja TEXT,
+    Almacen TEXT,
+    PorcServ TEXT,
+    cOpeB TEXT,
+    cOpeF TEXT,
+    NC TEXT,
+    OC TEXT,
+    PADE TEXT,
+    PADV TEXT,
+    LIQ TEXT,
+    DFlag TEXT,
+    nIGV TEXT,
+    SerieFAC TEXT,
+    SerieBOL TEXT,
+    GAVETA TEXT,
+    PRINTER TEXT,
+    PuertoPrinter TEXT,
+    ServidorSQL TEXT,
+    UserSQL TEXT,
+    PwdUserSQL TEXT,
+    BaseDatosSQL TEXT,
+    IdionaSQLServer TEXT,
+    MotorSQL TEXT,
+    -- estado del cierre: 0 sin cierre, 1 a 5 pasos pendientes, 6 terminado
+    iCierreCaja INTEGER DEFAULT 0,
+    -- turno actual, vacio con la caja cerrada
+    cCodiTurno TEXT,
+    sImpresora TEXT,
+    sImpresoraAlterna TEXT,
+    nFlagCortaPapel INTEGER,
+    nFlagCortaPapelALT INTEGER,
+    nImporApertSol REAL,
+    nImporApertDol REAL,
+    -- marcas del ultimo cierre: mayor Operacion.cOperID y mayor
+    -- OperacionParalela.cOperCode ya cerrados
+    cOperId INTEGER,
+    cOperIdP INTEGER
+);
+
+-- La fila unica viene con la base de datos.
+INSERT INTO CONFIGURACION (iCierreCaja)
+SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM CONFIGURACION);
+
+-- ---------------------------------------------------------------------
+-- Usuarios y perfiles
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Perfil (
+    cPerfCode TEXT NOT NULL PRIMARY KEY,
+    sPerfDesc TEXT
+);
+
+-- Los perfiles vienen con la base: ninguna pantalla los mantiene.
+-- El perfil 1 es el supervisor.
+INSERT OR IGNORE INTO Perfil (cPerfCode, sPerfDesc) VALUES ('1', 'SUPERVISOR');
+INSERT OR IGNORE INTO Perfil (cPerfCode, sPerfDesc) VALUES ('2', 'ADMINISTRADOR');
+INSERT OR IGNORE INTO Perfil (cPerfCode, sPerfDesc) VALUES ('3', 'CAJERO');
+
+CREATE TABLE IF NOT EXISTS Usuario (
+    sUserDesc TEXT NOT NULL PRIMARY KEY,
+    -- clave con sal (hash), nunca el texto tecleado
+    sUserPass TEXT,
+    cPerfCode TEXT,
+    sUserApel TEXT,
+    sUserName TEXT,
+    -- 1 activo, 0 inactivo
+    cUserActi INTEGER DEFAULT 1,
+    -- 1 marca al ultimo usuario que ingreso
+    cUserFlag INTEGER DEFAULT 0
+);
+
+-- ---------------------------------------------------------------------
+-- Productos, una fila por almacen y codigo
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Producto (
+    cAlmaCode TEXT NOT NULL,
+    cProdCode INTEGER NOT NULL,
+    sProdDesc TEXT,
+    sProdDescCrta TEXT,
+    nProdPrecUnit REAL,
+    -- 1 activo, 0 inactivo
+    cProdEstd INTEGER,
+    -- paquete de fichas, fichas por unidad, canje, control de stock
+    cProdFlagFicha INTEGER DEFAULT 0,
+    cProdFichaCant INTEGER DEFAULT 0,
+    cProdFlagCanje INTEGER DEFAULT 0,
+    cProdFlagControl INTEGER DEFAULT 0,
+    -- datos del articulo de la central (sincronizacion)
+    vDescProv TEXT,
+    cFlagCanje INTEGER DEFAULT 0,
+    nPuntos INTEGER DEFAULT 0,
+    cFlagServicio INTEGER DEFAULT 0,
+    cUndSalida TEXT,
+    cCodCatalogo TEXT,
+    sDescLinea TEXT,
+    cFlagDetracc INTEGER DEFAULT 0,
+    -- 1 mientras la central ofrece el articulo; los productos creados
+    -- en la caja nacen activos
+    nActivo INTEGER DEFAULT 1,
+    PRIMARY KEY (cAlmaCode, cProdCode)
+);
+
+CREATE INDEX IF NOT EXISTS ix_Producto_cProdCode ON Producto (cProdCode);
+
+-- ---------------------------------------------------------------------
+-- Tipo de cambio: una fila por dia
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Tipo_Cambio (
+    dTipoCambFech TEXT NOT NULL PRIMARY KEY,
+    -- soles por dolar
+    nTipoCambMont REAL
+);
+
+-- ---------------------------------------------------------------------
+-- Lineas de cabecera de los tickets
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS CABECERA_IMPRESION (
+    cCabeLinea INTEGER NOT NULL PRIMARY KEY,
+    sCabeDescripcion TEXT
+);
+
+-- ---------------------------------------------------------------------
+-- Tipos de tarjeta de pago
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS tipo_tarjeta (
+    cod_tar TEXT NOT NULL PRIMARY KEY,
+    descrip TEXT
+);
+
+-- ---------------------------------------------------------------------
+-- Series de las impresoras y correlativos de impresion, una fila por
+-- impresora: 1 principal (reportes X/Z), 2 alterna (reportes X-1/Z1)
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS _Tmp1 (
+    prn INTEGER NOT NULL PRIMARY KEY,
+    -- numero de serie de la maquina
+    nsmr TEXT,
+    -- ultimo correlativo emitido
+    idct INTEGER,
+    -- mayor correlativo antes de volver a 1
+    maxid INTEGER,
+    -- numero del ultimo Z (fila 1) o Z1 (fila 2)
+    idz INTEGER,
+    -- gran total acumulado de los Z
+    Imac REAL
+);
+
+-- Las dos filas vienen con la base de datos.
+INSERT OR IGNORE INTO _Tmp1 (prn, nsmr, idct, maxid, idz, Imac) VALUES (1, '', 0, 999999, 0, 0);
+INSERT OR IGNORE INTO _Tmp1 (prn, nsmr, idct, maxid, idz, Imac) VALUES (2, '', 0, 999999, 0, 0);
+
+-- ---------------------------------------------------------------------
+-- Teclas de la caja rapida: siempre las 24 filas (F1..F12 y
+-- Shift+F1..Shift+F12); cProdCode 0 es tecla libre
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS ConfiguracionTeclado (
+    cTeclCode INTEGER NOT NULL PRIMARY KEY,
+    sTeclDesc TEXT,
+    sTeclRapd TEXT,
+    cTeclFlagAsig TEXT,
+    cProdCode INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_ConfiguracionTeclado_cProdCode ON ConfiguracionTeclado (cProdCode);
+
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (1, 'DEP 1', 'F1', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (2, 'DEP 2', 'F2', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (3, 'DEP 3', 'F3', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (4, 'DEP 4', 'F4', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (5, 'DEP 5', 'F5', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (6, 'DEP 6', 'F6', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (7, 'DEP 7', 'F7', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (8, 'DEP 8', 'F8', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (9, 'DEP 9', 'F9', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (10, 'DEP 10', 'F10', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (11, 'DEP 11', 'F11', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (12, 'DEP 12', 'F12', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (13, 'DEP 13', 'SHFT+F1', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (14, 'DEP 14', 'SHFT+F2', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (15, 'DEP 15', 'SHFT+F3', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (16, 'DEP 16', 'SHFT+F4', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (17, 'DEP 17', 'SHFT+F5', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (18, 'DEP 18', 'SHFT+F6', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (19, 'DEP 19', 'SHFT+F7', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (20, 'DEP 20', 'SHFT+F8', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (21, 'DEP 21', 'SHFT+F9', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (22, 'DEP 22', 'SHFT+F10', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (23, 'DEP 23', 'SHFT+F11', '0', 0);
+INSERT OR IGNORE INTO ConfiguracionTeclado (cTeclCode, sTeclDesc, sTeclRapd, cTeclFlagAsig, cProdCode) VALUES (24, 'DEP 24', 'SHFT+F12', '0', 0);
+
+-- ---------------------------------------------------------------------
+-- Regla de puntos: copia local de la regla de la base de clientes, una
+-- sola fila que se sobrescribe cada vez que la base de clientes responde
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Regla_Punto (
+    nImpoMaxi INTEGER,
+    -- soles por tramo
+    nPuntImpo INTEGER,
+    -- puntos por tramo
+    nPuntCant INTEGER
+);
+
+INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant)
+SELECT 0, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM Regla_Punto);
+
+-- ---------------------------------------------------------------------
+-- Operaciones de la caja: una fila por linea de ticket, fila de pago
+-- (cProdCode 0), retiros, anulaciones, marcas de reportes X/Z y filas
+-- de numeracion. Una fila insertada sin banderas queda abierta, sin
+-- anular, sin enviar y con porcentaje 0.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Operacion (
+    cOperID INTEGER PRIMARY KEY AUTOINCREMENT,
+    cOperCode INTEGER,
+    cUserDesc TEXT,
+    nTarjNumb TEXT,
+    cAlmaCode TEXT,
+    cProdCode INTEGER,
+    nProdCant REAL,
+    nProdPrecUnit REAL,
+    -- porcentaje con signo: + recargo, - descuento
+    nDscto REAL DEFAULT 0,
+    nServicio REAL,
+    nMontoSoles REAL,
+    nMontoDolares REAL,
+    nVueltoDolares REAL,
+    dOperFech TEXT,
+    -- 1 efectivo, 2 tarjeta, 3 liquidacion, 4 anula producto, 5 retiro,
+    -- 10 marca X, 11 marca Z
+    cOperTipo INTEGER,
+    cOperFlagAnula INTEGER DEFAULT 0,
+    cOperCodeAnula INTEGER DEFAULT 0,
+    cOperFlagAbierto INTEGER DEFAULT 1,
+    cEmisor TEXT,
+    cDocTipo TEXT,
+    cDocSerie TEXT,
+    cDocCodigo INTEGER,
+    cRuc TEXT,
+    cCajaCodi TEXT,
+    cTurnoCodi TEXT,
+    -- '0' pendiente de envio a la central, '1' enviado
+    cFlagSincronizacion TEXT DEFAULT '0',
+    IdLocal INTEGER,
+    cSupervisor TEXT
+);
+
+CREATE INDEX IF NOT EXISTS ix_Operacion_cOperCode ON Operacion (cOperCode);
+CREATE INDEX IF NOT EXISTS ix_Operacion_Documento ON Operacion (cDocTipo, cDocCodigo);
+CREATE INDEX IF NOT EXISTS ix_Operacion_cOperTipo ON Operacion (cOperTipo);
+CREATE INDEX IF NOT EXISTS ix_Operacion_Abierto ON Operacion (cOperFlagAbierto);
+CREATE INDEX IF NOT EXISTS ix_Operacion_dOperFech ON Operacion (dOperFech);
+
+-- ---------------------------------------------------------------------
+-- Operaciones de venta adelantada (O/C, N/C, PADE, PADV, LIQPAD), sus
+-- anulaciones y filas de numeracion. cOperCode identifica la fila.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS OperacionParalela (
+    cOperCode INTEGER PRIMARY KEY,
+    -- 20 O/C, 21 N/C, 22 PADE, 23 PADV, 24 LIQPAD
+    cOperTipo INTEGER,
+    dOperFech TEXT,
+    nTarjNumb TEXT,
+    -- 1 soles, 2 dolares, 0 sin moneda
+    nMoneda INTEGER,
+    nMontoSoles REAL,
+    nMontoDolares REAL,
+    nEfectivoSoles REAL,
+    nVueltoSoles REAL,
+    sGlosa TEXT,
+    -- '1' vigente, '2' liquidada, '0' anulada
+    cEstado TEXT,
+    cCajaCodi TEXT,
+    cFlagSincronizacion TEXT,
+    cTurnoCodi TEXT,
+    cUserDesc TEXT,
+    cOperCodeRela INTEGER,
+    nEfectivoDolares REAL,
+    nVueltoDolares REAL,
+    cDocSerie TEXT,
+    cDocCodigo INTEGER,
+    cDocTipo TEXT,
+    -- codigo de la fila que la anulo, 0 mientras no esta anulada
+    cOperCodeAnul INTEGER DEFAULT 0,
+    cOperFlagAbierto INTEGER DEFAULT 1
+);
+
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Documento ON OperacionParalela (cDocTipo, cDocCodigo);
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Tipo ON OperacionParalela (cOperTipo, cEstado);
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Abierto ON OperacionParalela (cOperFlagAbierto);
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_dOperFech ON OperacionParalela (dOperFech);
+
+-- Lineas de producto de una operacion de venta adelantada, en el orden
+-- de insercion.
+CREATE TABLE IF NOT EXISTS OperacionParalelaProducto (
+    cAlmaCode TEXT,
+    cOperCode INTEGER,
+    cProdCode INTEGER,
+    nProdCant REAL,
+    nProdPrecUnit REAL,
+    nDscto REAL,
+    nServicio REAL,
+    cSupervisor TEXT,
+    -- numero de linea que se envia a la central (vacio se envia como 0)
+    nItem INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_OperacionParalelaProducto_cOperCode ON OperacionParalelaProducto (cOperCode);
+
+-- ---------------------------------------------------------------------
+-- Numeracion de documentos: una fila por tipo de documento
+-- ('01', '02', '10' a '14')
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Config_Documento (
+    cTipoDoc TEXT NOT NULL PRIMARY KEY,
+    cOperCode INTEGER,
+    nDocCodigo INTEGER,
+    cSerieDoc TEXT,
+    cUserDesc TEXT,
+    dUltAct TEXT,
+    observacion TEXT
+);
+
+-- ---------------------------------------------------------------------
+-- Copias locales de fidelizacion para trabajar sin la base de clientes.
+-- cSincroFlag: 0 pendiente de subir, 1 subido.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Cliente (
+    cClieCode INTEGER NOT NULL,
+    IdLocal INTEGER NOT NULL,
+    sClieApel TEXT,
+    sClieName TEXT,
+    sClieAddr TEXT,
+    cDepaCode INTEGER,
+    cProvCode INTEGER,
+    cDistCode INTEGER,
+    sDepaDesc TEXT,
+    sProvDesc TEXT,
+    sDistDesc TEXT,
+    sClieTelf TEXT,
+    sClieMail TEXT,
+    dNacmDate TEXT,
+    dUltTDate TEXT,
+    cTranCode INTEGER,
+    sClieRout TEXT,
+    iTipo INTEGER,
+    nPuntCant INTEGER,
+    nTickCant INTEGER,
+    bFlagSincro INTEGER,
+    sCodigoOriginal INTEGER,
+    cSincroFlag INTEGER,
+    PRIMARY KEY (cClieCode, IdLocal)
+);
+
+CREATE INDEX IF NOT EXISTS ix_Cliente_cSincroFlag ON Cliente (cSincroFlag);
+
+CREATE TABLE IF NOT EXISTS Tarjeta (
+    cClieCode INTEGER,
+    nTarjNumb TEXT NOT NULL,
+    cTarjActi INTEGER,
+    dEmisDate TEXT,
+    dCaduDate TEXT,
+    sUserDesc TEXT,
+    IdLocal INTEGER NOT NULL,
+    dUltOper TEXT,
+    nUltOper INTEGER,
+    bFlagSincro INTEGER,
+    PRIMARY KEY (nTarjNumb, IdLocal)
+);
+
+CREATE INDEX IF NOT EXISTS ix_Tarjeta_Cliente ON Tarjeta (cClieCode, IdLocal);
+
+-- Puntos grabados sin conexion. El numero cAcumCode se toma de la base
+-- de clientes y puede repetirse entre filas pendientes, por eso el
+-- indice no es unico.
+CREATE TABLE IF NOT EXISTS Acumulacion_Punto (
+    cClieCode INTEGER,
+    cAcumCode INTEGER,
+    nTarjNumb TEXT,
+    nAcumImpo REAL,
+    nPuntCant INTEGER,
+    sUserDesc TEXT,
+    dAcumDate TEXT,
+    cDocTipo TEXT,
+    cDocSerie TEXT,
+    cDocCodigo INTEGER,
+    IdLocal INTEGER,
+    cAjusFlag INTEGER,
+    dExtoDate TEXT,
+    cSincroFlag INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_Acumulacion_Punto_Clave ON Acumulacion_Punto (cClieCode, IdLocal, cAcumCode);
+CREATE INDEX IF NOT EXISTS ix_Acumulacion_Punto_cSincroFlag ON Acumulacion_Punto (cSincroFlag);

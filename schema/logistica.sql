@@ -1,0 +1,281 @@
+-- VelqaPos: tablas de la base central (logistica) que usa la caja.
+-- DDL comun: corre igual en SQLite y en PostgreSQL.
+-- Importes NUMERIC(18,2), tasas y fracciones NUMERIC(18,6), fechas
+-- TIMESTAMP. Las claves las numera el programa (mayor + 1).
+-- Se puede aplicar cualquier numero de veces.
+
+-- ---------------------------------------------------------------------
+-- Parametros por codigo: 'IGV', 'DETRP', 'DETRS' (numeros en nmonto1)
+-- y 'CTABN' (texto en vtexto1)
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS parametro (
+    cCodParam VARCHAR(10) NOT NULL PRIMARY KEY,
+    nmonto1 NUMERIC(18,6),
+    vtexto1 VARCHAR(255)
+);
+
+-- ---------------------------------------------------------------------
+-- Almacenes de la organizacion
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Almacen (
+    cCodAlmac VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscAlmac VARCHAR(100)
+);
+
+-- ---------------------------------------------------------------------
+-- Tipos de tarjeta de pago (mismas columnas que la tabla de la caja)
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS tipo_tarjeta (
+    cod_tar VARCHAR(10) NOT NULL PRIMARY KEY,
+    descrip VARCHAR(50)
+);
+
+-- ---------------------------------------------------------------------
+-- Maestros que la caja copia: unidades, articulos, proveedores, lineas,
+-- precios, clientes y tarjetas
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS UnidadMedida (
+    cUndmedid VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscundmd VARCHAR(100),
+    vDscCrta VARCHAR(30),
+    dFechCrea TIMESTAMP,
+    dFechModi TIMESTAMP
+);
+
+CREATE TABLE IF NOT EXISTS Proveedor (
+    cCodProve VARCHAR(20) NOT NULL PRIMARY KEY,
+    vRazSocPrv VARCHAR(150)
+);
+
+CREATE TABLE IF NOT EXISTS Linea (
+    CCODLINEA VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscLinea VARCHAR(100)
+);
+
+-- Codigo de articulo: texto de seis digitos con ceros a la izquierda.
+-- Las banderas son 0/1.
+CREATE TABLE IF NOT EXISTS Articulo (
+    cCodArtic VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscartic VARCHAR(100),
+    cCodCatal VARCHAR(30),
+    vDscartCt VARCHAR(30),
+    bSwActivo INTEGER,
+    bswensamb INTEGER,
+    bswCtrlStck INTEGER,
+    cFlagCanje INTEGER,
+    nPtosxItem INTEGER,
+    nFlagServ INTEGER,
+    cUndSalida VARCHAR(10),
+    bFlagDetracc INTEGER,
+    cCodProve VARCHAR(20),
+    CCODLINEA VARCHAR(10),
+    bFlagVenta INTEGER,
+    bFlagDesc INTEGER,
+    dFechCrea TIMESTAMP,
+    dFechModi TIMESTAMP
+);
+
+-- Historial de precios: el vigente es el de mayor nNumItem.
+CREATE TABLE IF NOT EXISTS ArticuloPrecioVenta (
+    cCodArtic VARCHAR(10) NOT NULL,
+    nNumItem INTEGER NOT NULL,
+    nPrecioVtaNew NUMERIC(18,2),
+    PRIMARY KEY (cCodArtic, nNumItem)
+);
+
+-- Copia central de los clientes de fidelizacion.
+CREATE TABLE IF NOT EXISTS Cliente (
+    cClieCode INTEGER NOT NULL,
+    IdLocal INTEGER NOT NULL,
+    sClieApel VARCHAR(100),
+    sClieName VARCHAR(100),
+    sClieAddr VARCHAR(200),
+    cDepaCode INTEGER,
+    cProvCode INTEGER,
+    cDistCode INTEGER,
+    sDepaDesc VARCHAR(100),
+    sProvDesc VARCHAR(100),
+    sDistDesc VARCHAR(100),
+    sClieTelf VARCHAR(100),
+    sClieMail VARCHAR(100),
+    dNacmDate TIMESTAMP,
+    dUltTDate TIMESTAMP,
+    cTranCode INTEGER,
+    sClieRout VARCHAR(255),
+    iTipo INTEGER,
+    nPuntCant INTEGER,
+    nTickCant INTEGER,
+    bFlagSincro INTEGER,
+    sCodigoOriginal INTEGER,
+    dFechCrea TIMESTAMP,
+    dFechModi TIMESTAMP,
+    PRIMARY KEY (cClieCode, IdLocal)
+);
+
+-- Copia central de las tarjetas de fidelizacion.
+CREATE TABLE IF NOT EXISTS Tarjeta (
+    cClieCode INTEGER,
+    nTarjNumb VARCHAR(8) NOT NULL,
+    cTarjActi INTEGER,
+    dEmisDate TIMESTAMP,
+    dCaduDate TIMESTAMP,
+    sUserDesc VARCHAR(50),
+    IdLocal INTEGER NOT NULL,
+    dUltOper TIMESTAMP,
+    nUltOper INTEGER,
+    bFlagSincro INTEGER,
+    dFechCrea TIMESTAMP,
+    dFechModi TIMESTAMP,
+    PRIMARY KEY (nTarjNumb, IdLocal)
+);
+
+-- ---------------------------------------------------------------------
+-- Operaciones enviadas por las cajas: mismas columnas que en la caja,
+-- mas los datos del cliente. La clave de fila es cOperID por caja.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Operacion (
+    cOperID INTEGER NOT NULL,
+    cOperCode INTEGER,
+    cUserDesc VARCHAR(50),
+    nTarjNumb VARCHAR(20),
+    cAlmaCode VARCHAR(10),
+    cProdCode INTEGER,
+    nProdCant NUMERIC(18,2),
+    nProdPrecUnit NUMERIC(18,2),
+    nDscto NUMERIC(18,2) DEFAULT 0,
+    nServicio NUMERIC(18,2),
+    nMontoSoles NUMERIC(18,2),
+    nMontoDolares NUMERIC(18,2),
+    nVueltoDolares NUMERIC(18,2),
+    dOperFech TIMESTAMP,
+    cOperTipo INTEGER,
+    cOperFlagAnula INTEGER DEFAULT 0,
+    cOperCodeAnula INTEGER DEFAULT 0,
+    cOperFlagAbierto INTEGER DEFAULT 1,
+    cEmisor VARCHAR(50),
+    cDocTipo VARCHAR(2),
+    cDocSerie VARCHAR(10),
+    cDocCodigo INTEGER,
+    cRuc VARCHAR(20),
+    cCajaCodi VARCHAR(10) NOT NULL,
+    cTurnoCodi VARCHAR(10),
+    cFlagSincronizacion VARCHAR(1) DEFAULT '0',
+    IdLocal INTEGER,
+    cSupervisor VARCHAR(50),
+    cCodiCLie VARCHAR(20),
+    vDescClie VARCHAR(100),
+    iTipoCliente INTEGER,
+    PRIMARY KEY (cCajaCodi, cOperID)
+);
+
+CREATE INDEX IF NOT EXISTS ix_Operacion_Serie ON Operacion (cCajaCodi, cDocSerie, cDocCodigo);
+CREATE INDEX IF NOT EXISTS ix_Operacion_cOperCode ON Operacion (cCajaCodi, cOperCode);
+
+CREATE TABLE IF NOT EXISTS OperacionParalela (
+    cCajaCodi VARCHAR(10) NOT NULL,
+    cOperCode INTEGER NOT NULL,
+    cOperTipo INTEGER,
+    dOperFech TIMESTAMP,
+    nTarjNumb VARCHAR(20),
+    nMoneda INTEGER,
+    nMontoSoles NUMERIC(18,2),
+    nMontoDolares NUMERIC(18,2),
+    nEfectivoSoles NUMERIC(18,2),
+    nVueltoSoles NUMERIC(18,2),
+    sGlosa VARCHAR(255),
+    cEstado VARCHAR(1),
+    cFlagSincronizacion VARCHAR(1) DEFAULT '0',
+    cTurnoCodi VARCHAR(10),
+    cUserDesc VARCHAR(50),
+    cOperCodeRela INTEGER,
+    nEfectivoDolares NUMERIC(18,2),
+    nVueltoDolares NUMERIC(18,2),
+    cDocSerie VARCHAR(10),
+    cDocCodigo INTEGER,
+    cDocTipo VARCHAR(2),
+    cOperCodeAnul INTEGER DEFAULT 0,
+    cOperFlagAbierto INTEGER DEFAULT 1,
+    cCodiCLie VARCHAR(20),
+    vDescClie VARCHAR(100),
+    iTipoCliente INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_cOperCode ON OperacionParalela (cCajaCodi, cOperCode);
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Serie ON OperacionParalela (cCajaCodi, cDocSerie, cDocCodigo);
+
+CREATE TABLE IF NOT EXISTS OperacionParalelaProducto (
+    cCajaCodi VARCHAR(10) NOT NULL,
+    cOperCode INTEGER NOT NULL,
+    cAlmaCode VARCHAR(10),
+    cProdCode INTEGER,
+    nProdCant NUMERIC(18,2),
+    nProdPrecUnit NUMERIC(18,2),
+    nDscto NUMERIC(18,2),
+    nServicio NUMERIC(18,2),
+    nItem INTEGER,
+    cSupervisor VARCHAR(50)
+);
+
+CREATE INDEX IF NOT EXISTS ix_OperacionParalelaProducto_cOperCode ON OperacionParalelaProducto (cCajaCodi, cOperCode);
+
+-- ---------------------------------------------------------------------
+-- Facturas y boletas de venta futura: cabecera, lineas y detraccion
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Venta01 (
+    cCodVta INTEGER NOT NULL PRIMARY KEY,
+    -- '01' factura, '02' boleta
+    TipoDoc VARCHAR(2),
+    cSerieDoc VARCHAR(10),
+    -- numero de seis digitos con ceros a la izquierda
+    NroDoc VARCHAR(10),
+    cCodCaja VARCHAR(10),
+    -- numero de tarjeta del cliente, junto con IdLocal
+    cClienteCode VARCHAR(20),
+    IdLocal INTEGER,
+    DscCliente VARCHAR(150),
+    NroRuc VARCHAR(20),
+    ValorVta NUMERIC(18,2),
+    Igv NUMERIC(18,2),
+    Serv NUMERIC(18,2),
+    TotVta NUMERIC(18,2),
+    nPorcIGV NUMERIC(18,6),
+    TotVtaUSD NUMERIC(18,2),
+    -- 'N' soles, 'E' dolares
+    cCodMoneda VARCHAR(1),
+    nTipoCambio NUMERIC(18,6),
+    cCodTipoCredito VARCHAR(10),
+    fechaemision TIMESTAMP,
+    -- nula mientras el documento es valido
+    FechaAnulacion TIMESTAMP,
+    FechaVencimiento TIMESTAMP,
+    cCodCabVtaRef VARCHAR(20),
+    bTieneDetraccion INTEGER,
+    bLiquidado INTEGER DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS ix_Venta01_Caja ON Venta01 (cCodCaja, TipoDoc);
+CREATE INDEX IF NOT EXISTS ix_Venta01_Documento ON Venta01 (TipoDoc, cSerieDoc, NroDoc);
+
+CREATE TABLE IF NOT EXISTS Venta02 (
+    cCodVta INTEGER NOT NULL,
+    NroItem INTEGER NOT NULL,
+    cCodartic VARCHAR(10),
+    sProdDscCrta VARCHAR(100),
+    nPrecioOrig NUMERIC(18,2),
+    nQtdVendida INTEGER,
+    -- porcentaje con signo: + recargo, - descuento
+    nDescuento NUMERIC(18,2),
+    nServicio NUMERIC(18,2),
+    PRIMARY KEY (cCodVta, NroItem)
+);
+
+-- Detraccion de una factura, 'P' pendiente, 'C' cancelada.
+CREATE TABLE IF NOT EXISTS Detraccion (
+    SerieDoc VARCHAR(10) NOT NULL,
+    NroDoc VARCHAR(10) NOT NULL,
+    MontoDetracc NUMERIC(18,6),
+    PorcDetracc NUMERIC(18,6),
+    Estado VARCHAR(1),
+    Observaciones VARCHAR(255),
+    PRIMARY KEY (SerieDoc, NroDoc)
+);

@@ -1,0 +1,34 @@
+// Creates the demonstration station in the folder given (or VELQAPOS_HOME)
+// when it has none yet. The supervisor "admin" gets VELQAPOS_ADMIN_PASSWORD,
+// or a generated password that is printed once.
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "core/Contrasena.h"
+#include "core/EstacionDemo.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    QString carpeta = app.arguments().value(1);
+    if (carpeta.isEmpty()) carpeta = qEnvironmentVariable("VELQAPOS_HOME");
+    if (carpeta.isEmpty()) {
+        err << "Uso: velqapos-demo CARPETA_DE_LA_ESTACION\n";
+        return 2;
+    }
+    QString clave = qEnvironmentVariable("VELQAPOS_ADMIN_PASSWORD");
+    const bool generada = clave.isEmpty();
+    if (generada) clave = Contrasena::Generar();
+    bool creada = false;
+    QString error;
+    if (!EstacionDemo::Crear(carpeta, clave, &creada, &error)) {
+        err << "No se pudo crear la estación de demostración: " << error << "\n";
+        return 1;
+    }
+    if (creada) {
+        out << "Estación de demostración creada en " << carpeta << "\n";
+        if (generada) out << "Usuario supervisor: admin   Contraseña: " << clave << "\n"
+                          << "(Guárdela: no se volverá a mostrar.)\n";
+    }
+    return 0;
+}

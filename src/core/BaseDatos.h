@@ -1,0 +1,115 @@
+#pragma once
+// Connections, result sets and statements of the station's three databases.
+//
+// A Conexion names one QtSql connection; AbrirBD opens a new one into it every
+// time (the previous one is released). A Recordset is a static, scrollable
+// copy of a query's rows. A Sentencia is SQL text with "?" marks and the
+// values bound to them: values never become SQL text.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+enum class Motor { Ninguno, SQLite, PostgreSQL };
+
+class Conexion {
+public:
+    Conexion() = default;
+    bool Abierta() const;
+    Motor motor() const { return m_motor; }
+    bool EsLocal() const { return m_local; }
+    QString Nombre() const { return m_nombre; }
+    QSqlDatabase db() const;
+
+    // Transactions on this connection.
+    bool IniciarTransaccion();
+    bool ConfirmarTransaccion();
+    bool DeshacerTransaccion();
+
+private:
+    friend class clsDBAdmin;
+    QString m_nombre;
+    Motor m_motor = Motor::Ninguno;
+    bool m_local = false;
+};
+
+class Sentencia {
+public:
+    Sentencia() = default;
+    Sentencia(const QString& sql, const QVariantList& valores = {}) : sql(sql), valores(valores) {}
+    Sentencia(const char* sql) : sql(QString::fromUtf8(sql)) {}
+    QString sql;
+    QVariantList valores;
+};
+
+class Recordset {
+public:
+    bool Abierto() const { return m_abierto; }
+    bool Eof() const { return m_pos >= m_filas.size() || m_pos < 0; }
+    bool Bof() const { return m_pos < 0 || m_filas.isEmpty(); }
+    int RecordCount() const { return m_filas.size(); }
+    int FieldCount() const { return m_campos.size(); }
+    QString NombreCampo(int i) const { return m_campos.value(i); }
+    const QStringList& Campos() const { return m_campos; }
+    // 0-based position of the current row.
+    int Posicion() const { return m_pos; }
+    void Mover(int posicion) { m_pos = posicion; }
+    void MoveFirst() { m_pos = 0; }
+    void MoveLast() { m_pos = m_filas.size() - 1; }
+    void MoveNext() { ++m_pos; }
+    void MovePrevious() { --m_pos; }
+    // Field of the current row by name (any letter case) or by index; an
+    // unknown field or a position off the rows gives a null value.
+    QVariant operator[](const QString& campo) const;
+    QVariant operator[](int i) const;
+    // Every row, for screens that keep them.
+    const QVector<QVector<QVariant>>& Filas() const { return m_filas; }
+    // Builds a result set in memory (row stores of the screens).
+    void Definir(const QStringList& campos);
+    void Agregar(const QVector<QVariant>& fila);
+    void Cerrar();
+
+private:
+    friend class clsDBAdmin;
+    bool m_abierto = false;
+    int m_pos = 0;
+    QStringList m_campos;
+    QVector<QVector<QVariant>> m_filas;
+};
+
+// The shared database object.
+class clsDBAdmin {
+public:
+    // Opens a new connection from a connection string into Cnn (see
+    // CadenaConexion). With flagMensaje, a failure is told to the user.
+    bool AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flagMensaje = false);
+    void CerrarBD(Conexion& Cnn);
+    // Runs a query into ADORS; a failure is always told to the user.
+    bool EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS);
+    // Runs a statement. With flagMensaje a failure is told to the user, except
+    // the local database's duplicate key, which stays silent.
+    bool EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje = false,
+                           int* filasAfectadas = nullptr);
+    // The text of the last failure of either operation (driver text).
+    QString UltimoError() const { return m_ultimoError; }
+
+private:
+    QString m_ultimoError;
+};
+
+extern clsDBAdmin objDBAdmin;
+
+// Connection strings: "Driver=<QSQLITE|QPSQL>;User ID=..;Password=..;
+// Initial Catalog=..;Data Source=host[:port]". For SQLite the catalogue is the
+// database file (relative paths are taken from the station folder); the file
+// must exist. "Local=1" marks the station's own database.
+QString CadenaConexionLocal(const QString& rutaArchivo);
+// Template of the central connection strings for an engine name of the
+// configuration ("SQLITE", "POSTGRESQL"; empty means SQLITE).
+QString PlantillaConexionCentral(const QString& motor);
+
+// Opens the customer database into cnnCliente and sets the online and offline
+// flags; with avisar, tells the cashier that operations are kept locally.
+void ConectarBDCliente(bool avisar);

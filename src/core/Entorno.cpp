@@ -1,0 +1,231 @@
+#include "core/Entorno.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QUrl>
+
+const char* const TITULO_APLICACION = "VelqaPos";
+
+namespace {
+
+class MensajesQt : public InterfazMensajes {
+public:
+    Respuesta Mensaje(const QString& texto, Icono icono, Botones botones,
+                      const QString& titulo, int botonPorDefecto) override {
+        QMessageBox caja;
+        caja.setWindowTitle(titulo.isEmpty() ? QString::fromUtf8(TITULO_APLICACION) : titulo);
+        caja.setText(texto);
+        switch (icono) {
+        case Icono::Ninguno: caja.setIcon(QMessageBox::NoIcon); break;
+        case Icono::Informacion: caja.setIcon(QMessageBox::Information); break;
+        case Icono::Critico: caja.setIcon(QMessageBox::Critical); break;
+        case Icono::Exclamacion: caja.setIcon(QMessageBox::Warning); break;
+        case Icono::Pregunta: caja.setIcon(QMessageBox::Question); break;
+        }
+        QList<QPair<QPushButton*, Respuesta>> lista;
+        auto agregar = [&](const QString& txt, QMessageBox::ButtonRole rol, Respuesta r) {
+            lista.append({caja.addButton(txt, rol), r});
+        };
+        switch (botones) {
+        case Botones::Aceptar: agregar("Aceptar", QMessageBox::AcceptRole, Respuesta::Aceptar); break;
+        case Botones::AceptarCancelar:
+            agregar("Aceptar", QMessageBox::AcceptRole, Respuesta::Aceptar);
+            agregar("Cancelar", QMessageBox::RejectRole, Respuesta::Cancelar);
+            break;
+        case Botones::SiNo:
+            agregar("Sí", QMessageBox::YesRole, Respuesta::Si);
+            agregar("No", QMessageBox::NoRole, Respuesta::No);
+            break;
+        case Botones::SiNoCancelar:
+            agregar("Sí", QMessageBox::YesRole, Respuesta::Si);
+            agregar("No", QMessageBox::NoRole, Respuesta::No);
+            agregar("Cancelar", QMessageBox::RejectRole, Respuesta::Cancelar);
+            break;
+        case Botones::ReintentarCancelar:
+            agregar("Reintentar", QMessageBox::AcceptRole, Respuesta::Reintentar);
+            agregar("Cancelar", QMessageBox::RejectRole, Respuesta::Cancelar);
+            break;
+        }
+        int i = qBound(1, botonPorDefecto, int(lista.size())) - 1;
+        caja.setDefaultButton(lista[i].first);
+        caja.exec();
+        for (const auto& par : lista)
+            if (caja.clickedButton() == par.first) return par.second;
+        // Closed with Escape or the window's button.
+        return lista.size() == 1 ? lista[0].second : lista.last().second;
+    }
+
+    QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto,
+                    bool* aceptado) override {
+        bool ok = false;
+        QString t = QInputDialog::getText(
+            nullptr, titulo.isEmpty() ? QString::fromUtf8(TITULO_APLICACION) : titulo, pregunta,
+            QLineEdit::Normal, defecto, &ok);
+        if (aceptado) *aceptado = ok;
+        return ok ? t : QString();
+    }
+};
+
+class RelojSistema : public InterfazReloj {
+public:
+    QDateTime Ahora() override {
+        QDateTime d = QDateTime::currentDateTime();
+        d.setTime(QTime(d.time().hour(), d.time().minute(), d.time().second()));
+        return d;
+    }
+};
+
+class ImpresionQt : public InterfazImpresion {
+public:
+    QStringList ImpresorasInstaladas() override { return QPrinterInfo::availablePrinterNames(); }
+    QString ImpresoraPredeterminada() override { return QPrinterInfo::defaultPrinterName(); }
+
+    bool ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
+                        int puntos) override {
+        QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
+        if (info.isNull()) return false;
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setDocName(QString::fromUtf8(TITULO_APLICACION));
+        QPainter p;
+        if (!p.begin(&printer)) return false;
+        QFont f(fuente, puntos);
+        f.setStyleHint(QFont::Monospace);
+        f.setFixedPitch(true);
+        if (!QFontInfo(f).fixedPitch()) {
+            f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            f.setPointSize(puntos);
+        }
+        p.setFont(f);
+        QFontMetrics fm(f, &printer);
+        int y = fm.ascent();
+        const int alto = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+        for (const QString& linea : lineas) {
+            if (y > alto) {
+                printer.newPage();
+                y = fm.ascent();
+            }
+            p.drawText(0, y, linea);
+            y += fm.lineSpacing();
+        }
+        return p.end();
+    }
+
+    bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
+        if (puerto.contains('/')) {
+            // A device (/dev/usb/lp0, /dev/ttyS0) or a plain file.
+            QFile f(puerto);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+                if (error) *error = f.errorString();
+                return false;
+            }
+            bool ok = f.write(datos) == datos.size();
+            f.close();
+            if (!ok && error) *error = f.errorString();
+            return ok;
+        }
+        // A printer queue: the bytes go to it raw, through an argument list.
+        QTemporaryFile tmp(QDir(CarpetaTrabajo()).filePath("envioXXXXXX.prn"));
+        if (!tmp.open()) {
+            if (error) *error = tmp.errorString();
+            return false;
+        }
+        tmp.write(datos);
+        tmp.flush();
+        QProcess lp;
+        lp.start("lp", {"-d", puerto, "-o", "raw", tmp.fileName()});
+        if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit ||
+            lp.exitCode() != 0) {
+            if (error) *error = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+            return false;
+        }
+        return true;
+    }
+};
+
+class ProcesosQt : public InterfazProcesos {
+public:
+    bool Iniciar(const QString& programa, const QStringList& argumentos, bool esperar) override {
+        if (!esperar) return QProcess::startDetached(programa, argumentos);
+        QProcess p;
+        p.start(programa, argumentos);
+        if (!p.waitForStarted()) return false;
+        p.waitForFinished(-1);
+        return true;
+    }
+    bool AbrirUrl(const QString& url) override {
+        QUrl u = QUrl::fromUserInput(url);
+        return QDesktopServices::openUrl(u);
+    }
+};
+
+MensajesQt g_mensajesQt;
+RelojSistema g_relojSistema;
+ImpresionQt g_impresionQt;
+ProcesosQt g_procesosQt;
+InterfazMensajes* g_mensajes = &g_mensajesQt;
+InterfazReloj* g_reloj = &g_relojSistema;
+InterfazImpresion* g_impresion = &g_impresionQt;
+InterfazProcesos* g_procesos = &g_procesosQt;
+
+}  // namespace
+
+namespace Entorno {
+InterfazMensajes& Mensajes() { return *g_mensajes; }
+InterfazReloj& Reloj() { return *g_reloj; }
+InterfazImpresion& Impresion() { return *g_impresion; }
+InterfazProcesos& Procesos() { return *g_procesos; }
+void UsarMensajes(InterfazMensajes* m) { g_mensajes = m ? m : &g_mensajesQt; }
+void UsarReloj(InterfazReloj* r) { g_reloj = r ? r : &g_relojSistema; }
+void UsarImpresion(InterfazImpresion* i) { g_impresion = i ? i : &g_impresionQt; }
+void UsarProcesos(InterfazProcesos* p) { g_procesos = p ? p : &g_procesosQt; }
+}  // namespace Entorno
+
+Respuesta MsgBox(const QString& texto, Icono icono, Botones botones, const QString& titulo,
+                 int botonPorDefecto) {
+    return Entorno::Mensajes().Mensaje(texto, icono, botones, titulo, botonPorDefecto);
+}
+
+QString InputBox(const QString& pregunta, const QString& titulo, const QString& defecto,
+                 bool* aceptado) {
+    return Entorno::Mensajes().Entrada(pregunta, titulo, defecto, aceptado);
+}
+
+QDateTime Ahora() { return Entorno::Reloj().Ahora(); }
+QDate Hoy() { return Ahora().date(); }
+
+QString CarpetaEstacion() {
+    QByteArray v = qgetenv("VELQAPOS_HOME");
+    if (!v.isEmpty()) return QDir::cleanPath(QString::fromLocal8Bit(v));
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString CarpetaTrabajo() {
+    QByteArray v = qgetenv("VELQAPOS_TEMP");
+    if (!v.isEmpty()) return QDir::cleanPath(QString::fromLocal8Bit(v));
+    return QDir(QDir::tempPath()).filePath("velqapos");
+}
+
+bool CrearCarpetaTrabajo() { return QDir().mkpath(CarpetaTrabajo()); }
+
+QString RutaEn(const QString& carpeta, const QString& nombreArchivo) {
+    QString n = nombreArchivo;
+    n.replace('/', '_').replace('\\', '_');
+    if (n == "." || n == "..") n = "_";
+    return QDir(carpeta).filePath(n);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The few places where the station reaches outside the process: messages and
+// input boxes, the clock, the station and work folders, printing and starting
+// other programs. Each one is a replaceable object, so tests put recorders and
+// scripted answers in their place.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+extern const char* const TITULO_APLICACION;  // "VelqaPos"
+
+// ---- messages --------------------------------------------------------------
+enum class Icono { Ninguno, Informacion, Critico, Exclamacion, Pregunta };
+enum class Botones { Aceptar, AceptarCancelar, SiNo, SiNoCancelar, ReintentarCancelar };
+enum class Respuesta { Aceptar, Cancelar, Si, No, Reintentar };
+
+class InterfazMensajes {
+public:
+    virtual ~InterfazMensajes() = default;
+    // botonPorDefecto: 1 the first button, 2 the second, ...
+    virtual Respuesta Mensaje(const QString& texto, Icono icono, Botones botones,
+                              const QString& titulo, int botonPorDefecto) = 0;
+    // Returns the typed text; *aceptado false (and an empty text) when cancelled.
+    virtual QString Entrada(const QString& pregunta, const QString& titulo,
+                            const QString& defecto, bool* aceptado) = 0;
+};
+
+// The message box every form calls. An empty title shows the program's title.
+Respuesta MsgBox(const QString& texto, Icono icono = Icono::Informacion,
+                 Botones botones = Botones::Aceptar, const QString& titulo = QString(),
+                 int botonPorDefecto = 1);
+// The input box every form calls.
+QString InputBox(const QString& pregunta, const QString& titulo = QString(),
+                 const QString& defecto = QString(), bool* aceptado = nullptr);
+
+// ---- clock -----------------------------------------------------------------
+class InterfazReloj {
+public:
+    virtual ~InterfazReloj() = default;
+    virtual QDateTime Ahora() = 0;
+};
+QDateTime Ahora();   // now, to the second
+QDate Hoy();
+
+// ---- folders ---------------------------------------------------------------
+// The station folder: VELQAPOS_HOME, else the executable's folder.
+QString CarpetaEstacion();
+// The work folder (print files, numbering logs): VELQAPOS_TEMP, else the
+// system's temporary folder + "/velqapos".
+QString CarpetaTrabajo();
+// Creates the work folder when missing; false when it cannot be created.
+bool CrearCarpetaTrabajo();
+// A path inside a folder from a file name of ours (no separators allowed in it).
+QString RutaEn(const QString& carpeta, const QString& nombreArchivo);
+
+// ---- printing --------------------------------------------------------------
+class InterfazImpresion {
+public:
+    virtual ~InterfazImpresion() = default;
+    // Names of the printers installed on the system.
+    virtual QStringList ImpresorasInstaladas() = 0;
+    virtual QString ImpresoraPredeterminada() = 0;
+    // Prints the lines on the named printer through the printer object
+    // (monospace font of the given size). False when the printer is missing.
+    virtual bool ImprimirLineas(const QString& impresora, const QStringList& lineas,
+                                const QString& fuente, int puntos) = 0;
+    // Sends raw bytes to a port: a device or file path is written to; any
+    // other name is a printer queue that receives the bytes raw.
+    virtual bool EnviarAPuerto(const QString& puerto, const QByteArray& datos,
+                               QString* error) = 0;
+};
+
+// ---- other programs --------------------------------------------------------
+class InterfazProcesos {
+public:
+    virtual ~InterfazProcesos() = default;
+    // Starts a program with an argument list (never through a shell); when
+    // esperar is true, blocks until it ends. False when it could not start.
+    virtual bool Iniciar(const QString& programa, const QStringList& argumentos, bool esperar) = 0;
+    // Opens a link or a document with the desktop's default program.
+    virtual bool AbrirUrl(const QString& url) = 0;
+};
+
+// Access to the current implementations, and their replacement (tests).
+// Passing nullptr restores the real one. The caller keeps ownership.
+namespace Entorno {
+InterfazMensajes& Mensajes();
+InterfazReloj& Reloj();
+InterfazImpresion& Impresion();
+InterfazProcesos& Procesos();
+void UsarMensajes(InterfazMensajes* m);
+void UsarReloj(InterfazReloj* r);
+void UsarImpresion(InterfazImpresion* i);
+void UsarProcesos(InterfazProcesos* p);
+}  // namespace Entorno

@@ -1,0 +1,83 @@
+#include "core/Esquema.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+// The schema files are built into the library as resources.
+static void RegistrarRecursos() {
+    static const bool hecho = [] {
+        Q_INIT_RESOURCE(velqapos);
+        return true;
+    }();
+    (void)hecho;
+}
+
+namespace {
+
+bool YaExiste(const QString& texto) {
+    return texto.contains("duplicate column", Qt::CaseInsensitive) ||
+           texto.contains("already exists", Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QStringList Esquema::Sentencias(const QString& archivo) {
+    RegistrarRecursos();
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList sentencias;
+    QString actual;
+    const QStringList lineas = QString::fromUtf8(f.readAll()).split('\n');
+    for (const QString& linea : lineas) {
+        const QString t = linea.trimmed();
+        if (t.isEmpty() || t.startsWith("--")) continue;
+        actual += linea + '\n';
+        if (t.endsWith(';')) {
+            sentencias << actual.trimmed().chopped(1);
+            actual.clear();
+        }
+    }
+    if (!actual.trimmed().isEmpty()) sentencias << actual.trimmed();
+    return sentencias;
+}
+
+bool Esquema::Aplicar(Conexion& cnn, const QString& archivo, QString* error) {
+    const QStringList sentencias = Sentencias(archivo);
+    if (sentencias.isEmpty()) {
+        if (error) *error = "No se pudo leer el esquema " + archivo;
+        return false;
+    }
+    for (const QString& s : sentencias) {
+        QSqlQuery q(cnn.db());
+        if (q.exec(s)) continue;
+        const QString texto = q.lastError().text();
+        if (YaExiste(texto)) {
+            continue;
+        }
+        if (error) *error = texto + " - " + s;
+        return false;
+    }
+    return true;
+}
+
+bool Esquema::CrearBaseSQLite(const QString& ruta, const QString& archivoEsquema, QString* error) {
+    if (!QFileInfo::exists(ruta)) {
+        QFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly)) {
+            if (error) *error = f.errorString() + " - " + ruta;
+            return false;
+        }
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    Conexion cnn;
+    if (!objDBAdmin.AbrirBD(cnn, "Driver=QSQLITE;Data Source=" + ruta)) {
+        if (error) *error = objDBAdmin.UltimoError();
+        return false;
+    }
+    const bool ok = Aplicar(cnn, archivoEsquema, error);
+    objDBAdmin.CerrarBD(cnn);
+    return ok;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The schemas of the three databases are SQL files of the project (built into
+// the program as resources) applied statement by statement. They can be
+// applied any number of times: tables are created when missing, and columns
+// that a later version adds are added once.
+
+#include <QString>
+
+#include "core/BaseDatos.h"
+
+namespace Esquema {
+// Resource names of the schema files.
+inline const QString kLocal = QStringLiteral(":/schema/local.sql");
+inline const QString kLogistica = QStringLiteral(":/schema/logistica.sql");
+inline const QString kCliente = QStringLiteral(":/schema/cliente.sql");
+
+// The statements of a schema file, without comments.
+QStringList Sentencias(const QString& archivo);
+// Applies a schema file on an open connection; false (with the failing
+// statement and the driver's text in *error) when a statement fails.
+bool Aplicar(Conexion& cnn, const QString& archivo, QString* error = nullptr);
+// Creates an empty SQLite database file readable by its owner only (nothing
+// happens when it exists) and applies the schema.
+bool CrearBaseSQLite(const QString& ruta, const QString& archivoEsquema, QString* error = nullptr);
+}  // namespace Esquema

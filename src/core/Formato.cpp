@@ -1,0 +1,172 @@
+#include "core/Formato.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+// Decimal text of |valor| rounded to `decimales` places, from its 12-place
+// expansion (so 2.675 rounds as the 2.675 that was typed, not as its binary
+// neighbour).
+QString DigitosRedondeados(double valor, int decimales, bool bancario) {
+    QString t = QString::number(std::fabs(valor), 'f', 12);
+    int punto = t.indexOf('.');
+    QString entero = t.left(punto);
+    QString fraccion = t.mid(punto + 1);
+    QString guardados = entero + fraccion.left(decimales);
+    const QString resto = fraccion.mid(decimales);
+    bool subir = false;
+    if (!resto.isEmpty()) {
+        const int primero = resto[0].digitValue();
+        bool restoCero = true;
+        for (int i = 1; i < resto.size(); ++i)
+            if (resto[i] != '0') restoCero = false;
+        if (primero > 5 || (primero == 5 && !restoCero)) subir = true;
+        else if (primero == 5 && restoCero) {
+            if (!bancario) subir = true;
+            else subir = guardados.at(guardados.size() - 1).digitValue() % 2 == 1;
+        }
+    }
+    if (subir) {
+        int i = guardados.size() - 1;
+        while (i >= 0) {
+            if (guardados[i] == '9') {
+                guardados[i] = '0';
+                --i;
+            } else {
+                guardados[i] = QChar(guardados[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) guardados.prepend('1');
+    }
+    // Back to "int.frac".
+    QString ent = guardados.left(guardados.size() - decimales);
+    QString fra = guardados.right(decimales);
+    while (ent.size() > 1 && ent.startsWith('0')) ent.remove(0, 1);
+    if (ent.isEmpty()) ent = "0";
+    return decimales > 0 ? ent + "." + fra : ent;
+}
+
+double Redondear(double valor, int decimales, bool bancario) {
+    const double r = DigitosRedondeados(valor, decimales, bancario).toDouble();
+    return valor < 0 ? -r : r;
+}
+
+}  // namespace
+
+double RedondearComercial(double valor, int decimales) { return Redondear(valor, decimales, false); }
+double RedondearBancario(double valor, int decimales) { return Redondear(valor, decimales, true); }
+
+QString FormatoNumero(double valor, const QString& patron) {
+    // Split the pattern into prefix, digit part and suffix.
+    auto esDigito = [&](int i) { return i < patron.size() && (patron[i] == '0' || patron[i] == '#'); };
+    int ini = -1, fin = -1;
+    for (int i = 0; i < patron.size(); ++i) {
+        if (ini < 0 && (esDigito(i) || (patron[i] == '.' && esDigito(i + 1)))) ini = i;
+        if (esDigito(i)) fin = i;
+    }
+    if (ini < 0) return patron;
+    const QString prefijo = patron.left(ini);
+    const QString sufijo = patron.mid(fin + 1);
+    const QString digitos = patron.mid(ini, fin - ini + 1);
+    const int punto = digitos.indexOf('.');
+    const QString parteEntera = punto >= 0 ? digitos.left(punto) : digitos;
+    const QString parteDecimal = punto >= 0 ? digitos.mid(punto + 1) : QString();
+    const bool miles = parteEntera.contains(',');
+    const int minEnteros = parteEntera.count('0');
+    const int minDecimales = parteDecimal.count('0');
+    const int maxDecimales = minDecimales + parteDecimal.count('#');
+
+    QString t = DigitosRedondeados(valor, maxDecimales, false);
+    QString ent = t.section('.', 0, 0);
+    QString fra = t.section('.', 1);
+    while (fra.size() > minDecimales && fra.endsWith('0')) fra.chop(1);
+    if (ent == "0") ent.clear();
+    while (ent.size() < minEnteros) ent.prepend('0');
+    if (miles && ent.size() > 3) {
+        QString agrupado;
+        int n = 0;
+        for (int i = ent.size() - 1; i >= 0; --i) {
+            agrupado.prepend(ent[i]);
+            if (++n % 3 == 0 && i > 0) agrupado.prepend(',');
+        }
+        ent = agrupado;
+    }
+    bool esCero = true;
+    for (QChar c : ent + fra)
+        if (c.isDigit() && c != '0') esCero = false;
+    QString numero = ent;
+    if (punto >= 0 && (!fra.isEmpty() || parteDecimal.isEmpty())) numero += "." + fra;
+    if (valor < 0 && !esCero) numero.prepend('-');
+    return prefijo + numero + sufijo;
+}
+
+double LeerImporte(const QString& texto, bool* ok) {
+    QString t = texto;
+    t.remove(',').remove(' ');
+    bool bien = false;
+    double v = t.toDouble(&bien);
+    if (ok) *ok = bien;
+    return bien ? v : 0.0;
+}
+
+QString FormatoFecha(const QDateTime& fecha, const QString& patron) {
+    QString r;
+    const QString p = patron.toLower();
+    bool despuesDeHora = false;
+    int i = 0;
+    auto corrida = [&](QChar c) {
+        int n = 0;
+        while (i + n < p.size() && p[i + n] == c) ++n;
+        return n;
+    };
+    while (i < p.size()) {
+        const QChar c = p[i];
+        const int n = corrida(c);
+        if (c == 'y') {
+            r += n >= 4 ? fecha.toString("yyyy") : fecha.toString("yy");
+            despuesDeHora = false;
+        } else if (c == 'm') {
+            if (despuesDeHora) r += n >= 2 ? fecha.toString("mm") : fecha.toString("m");
+            else r += n >= 2 ? fecha.toString("MM") : fecha.toString("M");
+            despuesDeHora = false;
+        } else if (c == 'd') {
+            r += n >= 2 ? fecha.toString("dd") : fecha.toString("d");
+        } else if (c == 'h') {
+            r += n >= 2 ? fecha.toString("HH") : fecha.toString("H");
+            despuesDeHora = true;
+        } else if (c == 'n') {
+            r += n >= 2 ? fecha.toString("mm") : fecha.toString("m");
+        } else if (c == 's') {
+            r += n >= 2 ? fecha.toString("ss") : fecha.toString("s");
+        } else {
+            r += QString(n, c);
+            i += n;
+            continue;
+        }
+        i += n;
+    }
+    return r;
+}
+
+QString FormatoFecha(const QDate& fecha, const QString& patron) {
+    return FormatoFecha(QDateTime(fecha, QTime(0, 0)), patron);
+}
+
+QString FechaBD(const QDateTime& fecha) { return fecha.toString("yyyy-MM-dd HH:mm:ss"); }
+
+QDateTime LeerFechaBD(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return QDateTime();
+    if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime();
+    if (valor.typeId() == QMetaType::QDate) return QDateTime(valor.toDate(), QTime(0, 0));
+    const QString t = valor.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss",
+                          "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss.zzz"}) {
+        QDateTime d = QDateTime::fromString(t, f);
+        if (d.isValid()) return d;
+    }
+    QDate d = QDate::fromString(t, "yyyy-MM-dd");
+    if (d.isValid()) return QDateTime(d, QTime(0, 0));
+    return QDateTime();
+}

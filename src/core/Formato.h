@@ -1,0 +1,43 @@
+#pragma once
+// Number and date formats used everywhere on screens, tickets and reports,
+// the reading of typed amounts, and the two roundings.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace Formato {
+// Common patterns.
+inline const QString kDosDecimales = QStringLiteral("0.00");
+inline const QString kMiles = QStringLiteral("###,###,###,##0.00");
+inline const QString kSeisDigitos = QStringLiteral("000000");
+inline const QString kFecha = QStringLiteral("dd/mm/yyyy");
+}  // namespace Formato
+
+// Formats a number with a pattern of '0' (digit always shown), '#' (digit
+// shown when significant), ',' (thousands separators) and '.' (decimal
+// point): "0.00" 1234.5 -> "1234.50"; "###,###,###,##0.00" -> "1,234.50";
+// "###,###,###,####.00" 0.5 -> ".50"; "000000" 7 -> "000007". Halves are
+// rounded away from zero. Text before and after the digits is kept.
+QString FormatoNumero(double valor, const QString& patron);
+
+// A typed amount read back: thousands separators and blanks removed.
+// *ok false (and 0) when the text is no number.
+double LeerImporte(const QString& texto, bool* ok = nullptr);
+
+// Halves away from zero (amounts shown or printed).
+double RedondearComercial(double valor, int decimales);
+// Halves to the even neighbour (values rounded "to a whole number or to two
+// places" by the rules of the station).
+double RedondearBancario(double valor, int decimales);
+
+// Formats a date and time with a day/month/year pattern in the style the
+// station uses everywhere: dd, mm, yyyy, yy, hh, nn (minutes), ss; "mm" right
+// after an hour means minutes. Letter case is ignored.
+QString FormatoFecha(const QDateTime& fecha, const QString& patron);
+QString FormatoFecha(const QDate& fecha, const QString& patron);
+
+// Dates as the databases keep them: "yyyy-MM-dd HH:mm:ss" text (SQLite) or a
+// timestamp (PostgreSQL), read back from either.
+QString FechaBD(const QDateTime& fecha);
+QDateTime LeerFechaBD(const QVariant& valor);

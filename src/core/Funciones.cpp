@@ -1,0 +1,154 @@
+#include "core/Funciones.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "core/Entorno.h"
+#include "core/Globales.h"
+
+namespace {
+
+// Text form of a value as the templates and field reads show it.
+QString TextoDe(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
+    case QMetaType::QDateTime: {
+        const QDateTime d = v.toDateTime();
+        if (d.time() == QTime(0, 0)) return d.toString("dd/MM/yyyy");
+        return d.toString("dd/MM/yyyy HH:mm:ss");
+    }
+    case QMetaType::Bool: return v.toBool() ? "True" : "False";
+    default: return v.toString();
+    }
+}
+
+const QString kConvert = QStringLiteral("CONVERT(DATETIME,'");
+
+bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// One walker for both outputs. With sql, values become "?" marks in the text
+// and go to *enlazados; without it, their text is written in place.
+bool Rellenar(const QString& plantilla, const QVariantList& valores, bool sql, QString* texto,
+              QVariantList* enlazados) {
+    QString r;
+    int indice = 0;
+    bool enLiteral = false;
+    for (int i = 0; i < plantilla.size(); ++i) {
+        const QChar c = plantilla[i];
+        if (c != '$') {
+            if (c == '\'') enLiteral = !enLiteral;
+            r += c;
+            continue;
+        }
+        if (indice >= valores.size()) {
+            MsgBox("El subíndice está fuera del intervalo", Icono::Informacion);
+            return false;
+        }
+        const QVariant valor = valores[indice++];
+        const bool conConvert = r.size() >= kConvert.size() && r.endsWith(kConvert) &&
+                                plantilla.mid(i + 1, 2) == "')";
+        const bool entreComillas = !conConvert && i > 0 && r.endsWith('\'') &&
+                                   i + 1 < plantilla.size() && plantilla[i + 1] == '\'';
+        const bool nulo = EsNulo(valor) ||
+                          (sql && !enLiteral && valor.typeId() == QMetaType::QString &&
+                           valor.toString().trimmed().compare("NULL", Qt::CaseInsensitive) == 0);
+        if (nulo) {
+            if (conConvert) {
+                r.chop(kConvert.size());
+                i += 2;
+                enLiteral = false;
+            } else if (entreComillas) {
+                r.chop(1);
+                i += 1;
+                enLiteral = false;
+            }
+            r += "Null";
+            continue;
+        }
+        QVariant v = valor;
+        if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
+        if (!sql) {
+            r += TextoDe(valor).trimmed();
+            continue;
+        }
+        enlazados->append(v);
+        if (conConvert) {
+            r.chop(kConvert.size());
+            i += 2;
+            enLiteral = false;
+            r += '?';
+        } else if (entreComillas) {
+            r.chop(1);
+            i += 1;
+            enLiteral = false;
+            r += '?';
+        } else if (enLiteral) {
+            r += "' || ? || '";
+        } else {
+            r += '?';
+        }
+    }
+    *texto = r;
+    return true;
+}
+
+}  // namespace
+
+Sentencia ReemplazarParametros(const QString& plantilla, const QVariantList& valores) {
+    Sentencia s;
+    if (!Rellenar(plantilla, valores, true, &s.sql, &s.valores)) return Sentencia();
+    return s;
+}
+
+QString ReemplazarParametrosTexto(const QString& plantilla, const QVariantList& valores) {
+    QString texto;
+    if (!Rellenar(plantilla, valores, false, &texto, nullptr)) return QString();
+    return texto;
+}
+
+QString ValidaNulo(const QVariant& valor) {
+    if (EsNulo(valor)) return QString();
+    return TextoDe(valor).trimmed();
+}
+
+QString ReemplazarComilla(const QVariant& valor) {
+    QString t = EsNulo(valor) ? QString() : TextoDe(valor);
+    if (t.isEmpty()) return QString();
+    static const QString reemplazo = QStringLiteral("' + Chr(39) + '");
+    int pos = t.indexOf('\'');
+    while (pos >= 0) {
+        t.replace(pos, 1, reemplazo);
+        pos = t.indexOf('\'', pos + reemplazo.size());
+    }
+    return t;
+}
+
+bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas,
+                    const QString& mensajeConFilas) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLogistica, sSQL, rs)) return false;
+    if (rs.RecordCount() == 0) {
+        if (!mensajeSinFilas.isEmpty()) MsgBox(mensajeSinFilas, Icono::Critico, Botones::Aceptar, "No Found");
+        return false;
+    }
+    if (!mensajeConFilas.isEmpty()) MsgBox(mensajeConFilas, Icono::Critico, Botones::Aceptar, "Si Found");
+    return true;
+}
+
+bool ExisteArchivo(const QString& ruta, const QString& mensaje, bool mostrar) {
+    if (QFileInfo(ruta.trimmed()).isFile()) return true;
+    if (mostrar) MsgBox(mensaje, Icono::Informacion);
+    return false;
+}
+
+void RegistrarError(const QString& texto) {
+    const QDateTime ahora = Ahora();
+    QFile f(RutaEn(CarpetaEstacion(), "Err_" + ahora.toString("yyyyMMdd") + ".log"));
+    if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+    QTextStream out(&f);
+    out << ahora.toString("dd/MM/yyyy") << ' ' << ahora.toString("HH:mm:ss") << ' ' << texto << '\n';
+}

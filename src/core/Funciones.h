@@ -1,0 +1,40 @@
+#pragma once
+// Small shared procedures on which the database access rests: templates with
+// "$" placeholders, field values as text, quotes of typed text, record and
+// file tests, and the daily error log.
+
+#include <QString>
+#include <QVariant>
+
+#include "core/BaseDatos.h"
+
+// Fills the "$" marks of an SQL template, in order, with the values: each
+// value is bound as a parameter (texts trimmed); the quotes the template puts
+// around a "$" go, and so does CONVERT(DATETIME,'$'). A Null value (or the
+// text "NULL" in an unquoted place) becomes the word Null without its quotes.
+// More marks than values: the error is told and the statement is empty.
+Sentencia ReemplazarParametros(const QString& plantilla, const QVariantList& valores);
+
+// The same rules giving plain text, for templates that are not SQL
+// (connection strings).
+QString ReemplazarParametrosTexto(const QString& plantilla, const QVariantList& valores);
+
+// A field value as trimmed text; Null or empty gives an empty text.
+QString ValidaNulo(const QVariant& valor);
+
+// Turns each single quote into  ' + Chr(39) + '  (for SQL text of the old
+// local dialect; bound values need nothing of the kind).
+QString ReemplazarComilla(const QVariant& valor);
+
+// True when the query on the head-office connection returns rows; shows the
+// message that goes with the outcome when it is not empty.
+bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas,
+                    const QString& mensajeConFilas);
+
+// True when a normal file of that (trimmed) path exists; otherwise, with
+// mostrar, the message is shown.
+bool ExisteArchivo(const QString& ruta, const QString& mensaje, bool mostrar);
+
+// Appends "date time text" to Err_yyyymmdd.log in the station folder.
+// Never reports anything.
+void RegistrarError(const QString& texto);

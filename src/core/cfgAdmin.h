@@ -1,0 +1,23 @@
+#pragma once
+// The station's settings: the configuration file TXK.cfg and the single row of
+// the local table CONFIGURACION mirror each other. A key is read from the
+// table first and from the file when the column is empty; every write goes to
+// both.
+
+#include <QString>
+
+// Value of one key: the table's column first, the file second.
+QString LeerConfig(const QString& seccion, const QString& clave, const QString& archivo);
+// Value of one key from the file (trimmed, at most 254 characters); what was
+// read is written back to both stores, even when empty.
+QString LeerIni(const QString& seccion, const QString& clave, const QString& archivo);
+// Writes one key to the file and to the table.
+void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo,
+                  const QString& valor);
+
+// Loads the start-up keys into the program-wide variables and builds the
+// central connection strings. False when the program must end (a required
+// key is missing or the server language is unknown; the message was shown).
+bool LeerConfiguracion();
+// Writes the start-up keys back.
+void GrabarConfiguracion();

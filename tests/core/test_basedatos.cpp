@@ -1,0 +1,162 @@
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/Funciones.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+
+class TestBaseDatos : public QObject {
+    Q_OBJECT
+private slots:
+    void consultaYSentencia_data() { FilasMotores(); }
+    void consultaYSentencia() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true));
+        QCOMPARE(cnnLogistica.motor(), motor);
+
+        int filas = -1;
+        QVERIFY(objDBAdmin.EjecutarSentencia(
+            cnnLogistica, Sentencia("INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES (?, ?, ?)",
+                                    {"IGV", 18.5, "it's"}), true, &filas));
+        QCOMPARE(filas, 1);
+        Recordset rs;
+        QVERIFY(objDBAdmin.EjecutarConsulta(
+            cnnLogistica, Sentencia("SELECT cCodParam, nmonto1, vtexto1 FROM parametro WHERE cCodParam = ?", {"IGV"}), rs));
+        QCOMPARE(rs.RecordCount(), 1);
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs["NMONTO1"].toDouble(), 18.5);  // any letter case finds the field
+        QCOMPARE(rs["vtexto1"].toString(), QString("it's"));
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QVERIFY(rs["nmonto1"].isNull());
+
+        // A misspelled column: False, and the message ends with the statement.
+        const QString mal = "SELECT nmontoX FROM parametro";
+        QVERIFY(!objDBAdmin.EjecutarConsulta(cnnLogistica, mal, rs));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().endsWith(" - " + mal));
+        QVERIFY(e.mensajes.Ultimo().size() > mal.size() + 3);
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
+
+        // A failing statement without the flag says nothing.
+        QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLogistica, "UPDATE noexiste SET a = 1"));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLogistica, "UPDATE noexiste SET a = 1", true));
+        QCOMPARE(e.mensajes.mostrados.size(), 2);
+        QVERIFY(e.mensajes.Ultimo().endsWith(" - UPDATE noexiste SET a = 1"));
+    }
+
+    // The local database keeps its duplicate keys silent; a central one does not.
+    void claveDuplicada_data() { FilasMotores(); }
+    void claveDuplicada() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        const QString ins = "INSERT INTO Perfil (cPerfCode, sPerfDesc) VALUES ('7', 'X')";
+        QVERIFY(objDBAdmin.EjecutarSentencia(cnnLocal, ins, true));
+        QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLocal, ins, true));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+
+        QVERIFY(e.CrearCentrales(motor));
+        QVERIFY(objDBAdmin.AbrirBD(cnnCliente, sConnectStringCliente));
+        e.Ejecutar(cnnCliente, "CREATE TABLE prueba_dup (k INTEGER PRIMARY KEY)");
+        QVERIFY(objDBAdmin.EjecutarSentencia(cnnCliente, "INSERT INTO prueba_dup VALUES (1)", true));
+        QVERIFY(!objDBAdmin.EjecutarSentencia(cnnCliente, "INSERT INTO prueba_dup VALUES (1)", true));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+    }
+
+    void fechasEnlazadas_data() { FilasMotores(); }
+    void fechasEnlazadas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica));
+        e.Ejecutar(cnnLogistica, "CREATE TABLE prueba_fecha (d TIMESTAMP)");
+        const QDateTime d(QDate(2026, 3, 5), QTime(7, 8, 9));
+        e.Ejecutar(cnnLogistica, "INSERT INTO prueba_fecha VALUES (?)", {d});
+        const QVariant leida = e.Valor(cnnLogistica, "SELECT d FROM prueba_fecha WHERE d >= ?",
+                                       {QDateTime(QDate(2026, 3, 5), QTime(0, 0))});
+        QCOMPARE(LeerFechaBD(leida), d);
+        if (motor == Motor::SQLite) QCOMPARE(leida.toString(), QString("2026-03-05 07:08:09"));
+    }
+
+    void abrirFallido() {
+        EstacionPrueba e;
+        // Nothing listens on this port: refused at once.
+        QTcpServer s;
+        QVERIFY(s.listen(QHostAddress::LocalHost));
+        const quint16 puerto = s.serverPort();
+        s.close();
+        const QString cadena = QString("Driver=QPSQL;User ID=u;Password=clave-secreta;Initial Catalog=x;"
+                                       "Data Source=127.0.0.1:%1").arg(puerto);
+        Conexion c;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!objDBAdmin.AbrirBD(c, cadena));
+        QVERIFY(t.elapsed() < 21000);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QVERIFY(!c.Abierta());
+        QVERIFY(!objDBAdmin.AbrirBD(c, cadena, true));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. \n"));
+        QVERIFY(!e.mensajes.Ultimo().contains("clave-secreta"));
+
+        // A missing SQLite file is not created.
+        const QString falta = e.carpeta() + "/NoHay.db";
+        QVERIFY(!objDBAdmin.AbrirBD(c, "Driver=QSQLITE;Initial Catalog=" + falta));
+        QVERIFY(!QFileInfo::exists(falta));
+
+        // Users of a connection that never opened fail without crashing.
+        Recordset rs;
+        QVERIFY(!objDBAdmin.EjecutarConsulta(c, "SELECT 1", rs));
+        QVERIFY(!objDBAdmin.EjecutarSentencia(c, "SELECT 1", true));
+        objDBAdmin.CerrarBD(c);
+        Conexion nunca;
+        objDBAdmin.CerrarBD(nunca);
+        QVERIFY(nunca.Nombre().isEmpty());
+    }
+
+    void conectarCliente() {
+        EstacionPrueba e;
+        sConnectStringCliente = "Driver=QSQLITE;Initial Catalog=" + e.carpeta() + "/NoHay.db";
+        ConectarBDCliente(false);
+        QVERIFY(!bConectadoCliente);
+        QVERIFY(bModoFueraLinea);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        ConectarBDCliente(true);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
+                             "temporalmente hasta que se restablesca la conexión."});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        ConectarBDCliente(true);
+        QVERIFY(bConectadoCliente);
+        QVERIFY(!bModoFueraLinea);
+        QVERIFY(cnnCliente.Abierta());
+    }
+
+    void transaccion() {
+        EstacionPrueba e;
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        e.Ejecutar(cnnLocal, "INSERT INTO Perfil (cPerfCode, sPerfDesc) VALUES ('8', 'T')");
+        QVERIFY(cnnLocal.DeshacerTransaccion());
+        QVERIFY(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Perfil WHERE cPerfCode = '8'").toInt() == 0);
+    }
+
+    void baseLocalSoloDelDueno() {
+        EstacionPrueba e;
+        const auto permisos = QFileInfo(sRutaBDLocal).permissions();
+        QVERIFY(permisos & QFileDevice::ReadOwner);
+        QVERIFY(!(permisos & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBaseDatos)
+#include "test_basedatos.moc"

@@ -1,0 +1,158 @@
+#include <QFile>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/ArchivoIni.h"
+#include "core/Globales.h"
+#include "core/cfgAdmin.h"
+
+namespace {
+const char* kConfigCompleta =
+    "; configuración de la caja\r\n"
+    "[INICIO]\r\nUserName=ventas\r\nPassWord=secreto\r\nDataBase=Logistica.db\r\nDataServer=\r\n"
+    "[PARAMETROS]\r\nCaja=05\r\nAlmacen=A1\r\nPorcServ=10\r\n"
+    "[SQLServer]\r\nServidorSQL=srv\r\nUserSQL=u\r\nPwdUserSQL=p\r\nBaseDatosSQL=Cliente.db\r\n";
+
+QString Archivo(const QString& ruta) {
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+}  // namespace
+
+class TestConfiguracion : public QObject {
+    Q_OBJECT
+private slots:
+    void iniConservaOrdenYComentarios() {
+        EstacionPrueba e;
+        e.EscribirConfig("; comentario\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+        const QString f = e.archivoConfig();
+        QVERIFY(ArchivoIni::Escribir(f, "A", "x", "9"));
+        QVERIFY(ArchivoIni::Escribir(f, "A", "z", "3"));
+        QVERIFY(ArchivoIni::Escribir(f, "C", "w", "4"));
+        QCOMPARE(Archivo(f), QString("; comentario\r\n[A]\r\nx=9\r\nz=3\r\n\r\n[B]\r\ny=2\r\n\r\n[C]\r\nw=4\r\n"));
+        QCOMPARE(ArchivoIni::Leer(f, "a", "X"), QString("9"));  // names ignore letter case
+        QCOMPARE(ArchivoIni::Leer(f, "B", "nada"), QString());
+        QCOMPARE(ArchivoIni::Leer(f, "B", "nada", "def"), QString("def"));
+    }
+
+    void iniValorLargoSeCorta() {
+        EstacionPrueba e;
+        e.EscribirConfig("[PARAMETROS]\r\nDFlag=" + QString(300, 'x') + "\r\n");
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "DFlag").size(), 254);
+        QCOMPARE(LeerConfig("PARAMETROS", "DFlag", e.archivoConfig()).size(), 254);
+    }
+
+    void columnaGanaAlArchivo() {
+        EstacionPrueba e;
+        e.EscribirConfig(kConfigCompleta);
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Caja = '02'");
+        QVERIFY(LeerConfiguracion());
+        QCOMPARE(sCaja, QString("02"));
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("05"));
+        GrabarConfiguracion();
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("02"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    void columnaVaciaSeLlenaDelArchivo() {
+        EstacionPrueba e;
+        e.EscribirConfig(kConfigCompleta);
+        QVERIFY(LeerConfiguracion());
+        QCOMPARE(sAlmacen, QString("A1"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT Almacen FROM CONFIGURACION").toString(), QString("A1"));
+        QCOMPARE(sFormatoFechaSQL, QString("yyyy/mm/dd hh:nn:ss"));
+        QVERIFY(sConnectStringLogistica.contains("User ID=ventas;Password=secreto;Initial Catalog=Logistica.db"));
+        QVERIFY(sConnectStringCliente.contains("User ID=u;Password=p;Initial Catalog=Cliente.db;Data Source=srv"));
+    }
+
+    void faltaClaveRequerida_data() {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("Caja") << "Caja" << "Debe ingresar parámetro de Caja en archivo de Configuración";
+        QTest::newRow("Almacen") << "Almacen" << "Debe ingresar parámetro de almacén en archivo de Configuración";
+        QTest::newRow("PorcServ") << "PorcServ"
+                                  << "Debe ingresar parámetro de Porcentaje de Servicio en archivo de Configuración";
+    }
+    void faltaClaveRequerida() {
+        QFETCH(QString, clave);
+        QFETCH(QString, mensaje);
+        EstacionPrueba e;
+        QString texto = kConfigCompleta;
+        texto.remove(QRegularExpression(clave + "=[^\\r]*\\r\\n"));
+        e.EscribirConfig(texto);
+        QVERIFY(!LeerConfiguracion());
+        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
+        // The read added the key to the file with an empty value.
+        QVERIFY(Archivo(e.archivoConfig()).contains(clave + "=\r\n"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT " + clave + " FROM CONFIGURACION").toString(), QString());
+    }
+
+    void valorDeBlancosCuentaComoVacio() {
+        EstacionPrueba e;
+        QString texto = kConfigCompleta;
+        texto.replace("PorcServ=10", "PorcServ=   ");
+        e.EscribirConfig(texto);
+        QVERIFY(!LeerConfiguracion());
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+    }
+
+    void idiomaDelServidor_data() {
+        QTest::addColumn<QString>("enArchivo");
+        QTest::addColumn<QString>("enColumna");
+        QTest::addColumn<QString>("formato");  // empty: the program ends
+        QTest::newRow("vacio es ingles") << "" << "" << "yyyy/mm/dd hh:nn:ss";
+        QTest::newRow("spanish en archivo") << " spanish" << "" << "yyyy/dd/mm hh:nn:ss";
+        QTest::newRow("spanish en columna") << "" << " spanish" << "yyyy/dd/mm hh:nn:ss";
+        QTest::newRow("otro idioma") << "FRENCH" << "" << "";
+    }
+    void idiomaDelServidor() {
+        QFETCH(QString, enArchivo);
+        QFETCH(QString, enColumna);
+        QFETCH(QString, formato);
+        EstacionPrueba e;
+        e.EscribirConfig(QString(kConfigCompleta) + "IdionaSQLServer=" + enArchivo + "\r\n");
+        if (!enColumna.isEmpty())
+            e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET IdionaSQLServer = ?", {enColumna});
+        QCOMPARE(LeerConfiguracion(), !formato.isEmpty());
+        if (formato.isEmpty()) {
+            QCOMPARE(e.mensajes.mostrados.size(), 1);
+            QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+            QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Problemas de Configuración"));
+            QCOMPARE(e.mensajes.Ultimo(), QString("Comuníquese con el Proveedor, indicando:\n\n- Idioma "
+                                                  "Servidor SQL Server no es: 'SPANISH', 'ENGLISH'"));
+        } else {
+            QCOMPARE(sFormatoFechaSQL, formato);
+        }
+    }
+
+    void valorConComillaSeGuardaComoSeEscribio() {
+        EstacionPrueba e;
+        e.EscribirConfig(kConfigCompleta);
+        GrabarConfig("PARAMETROS", "PRINTER", e.archivoConfig(), "D'ARCY");
+        QCOMPARE(e.Valor(cnnLocal, "SELECT PRINTER FROM CONFIGURACION").toString(), QString("D'ARCY"));
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "PRINTER"), QString("D'ARCY"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    void claveSinColumna() {
+        EstacionPrueba e;
+        e.EscribirConfig("[X]\r\nNoExiste=valor\r\n");
+        QCOMPARE(LeerConfig("X", "NoExiste", e.archivoConfig()), QString("valor"));
+        // The read and the write-back each tell the failure of their statement.
+        QCOMPARE(e.mensajes.mostrados.size(), 2);
+        QVERIFY(e.mensajes.mostrados[0].texto.endsWith(" - SELECT NoExiste FROM CONFIGURACION"));
+    }
+
+    void motorCentral() {
+        EstacionPrueba e;
+        e.EscribirConfig(QString(kConfigCompleta).replace("[SQLServer]\r\n", "[SQLServer]\r\nMotorSQL=postgresql\r\n"));
+        QVERIFY(LeerConfiguracion());
+        QVERIFY(sConnectStringLogistica.startsWith("Driver=QSQLITE;"));
+        QVERIFY(sConnectStringCliente.startsWith("Driver=QPSQL;"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfiguracion)
+#include "test_configuracion.moc"

@@ -1,0 +1,112 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/ArchivoIni.h"
+#include "core/Contrasena.h"
+#include "core/Esquema.h"
+#include "core/EstacionDemo.h"
+#include "core/Globales.h"
+
+class TestEsquema : public QObject {
+    Q_OBJECT
+private slots:
+    void localSeAplicaDosVeces() {
+        EstacionPrueba e;
+        QString error;
+        QVERIFY2(Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error), qPrintable(error));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CONFIGURACION").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM ConfiguracionTeclado").toInt(), 24);
+    }
+
+    // A station made by an earlier version gains what the schema adds.
+    void tablasNuevasSeAgregan() {
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal, "DROP TABLE tipo_tarjeta");
+        QString error;
+        QVERIFY2(Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error), qPrintable(error));
+        e.Ejecutar(cnnLocal, "INSERT INTO tipo_tarjeta (cod_tar, descrip) VALUES ('001', 'VISA')");
+    }
+
+    void operacionSinBanderas() {
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode) VALUES (1, 5)");
+        Recordset rs;
+        QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal,
+            "SELECT cOperFlagAbierto, cOperFlagAnula, cOperCodeAnula, cFlagSincronizacion, nDscto, cOperID "
+            "FROM Operacion", rs));
+        QCOMPARE(rs["cOperFlagAbierto"].toInt(), 1);
+        QCOMPARE(rs["cOperFlagAnula"].toInt(), 0);
+        QCOMPARE(rs["cOperCodeAnula"].toInt(), 0);
+        QCOMPARE(rs["cFlagSincronizacion"].toString(), QString("0"));
+        QCOMPARE(rs["nDscto"].toDouble(), 0.0);
+        QCOMPARE(rs["cOperID"].toInt(), 1);
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo) VALUES (1, 20)");
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperFlagAbierto FROM OperacionParalela").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCodeAnul FROM OperacionParalela").toInt(), 0);
+    }
+
+    void centralesEnAmbosMotores_data() { FilasMotores(); }
+    void centralesEnAmbosMotores() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica));
+        QVERIFY(objDBAdmin.AbrirBD(cnnCliente, sConnectStringCliente));
+        QString error;
+        QVERIFY2(Esquema::Aplicar(cnnLogistica, Esquema::kLogistica, &error), qPrintable(error));
+        QVERIFY2(Esquema::Aplicar(cnnCliente, Esquema::kCliente, &error), qPrintable(error));
+        e.Ejecutar(cnnLogistica, "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi) VALUES (1, 1, '01')");
+        QCOMPARE(e.Valor(cnnLogistica, "SELECT cOperFlagAbierto FROM Operacion").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLogistica, "SELECT cFlagSincronizacion FROM Operacion").toString().trimmed(), QString("0"));
+        e.Ejecutar(cnnCliente, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (1000, 10, 1)");
+        QCOMPARE(e.Valor(cnnCliente, "SELECT nPuntImpo FROM Regla_Punto").toInt(), 10);
+    }
+
+    void contrasenas() {
+        const QString h = Contrasena::Hash("clave1");
+        QVERIFY(!h.contains("clave1"));
+        QVERIFY(h != Contrasena::Hash("clave1"));  // salted
+        QVERIFY(Contrasena::Verificar("clave1", h));
+        QVERIFY(!Contrasena::Verificar("clave2", h));
+        QVERIFY(!Contrasena::Verificar("clave1", "clave1"));  // a plain stored text never matches
+        QVERIFY(Contrasena::Verificar("", Contrasena::Hash("")));
+    }
+
+    void estacionDemo() {
+        EstacionPrueba e;
+        const QString carpeta = QDir(e.carpeta()).filePath("demo");
+        bool creada = false;
+        QString error;
+        QVERIFY2(EstacionDemo::Crear(carpeta, "s3creta", &creada, &error), qPrintable(error));
+        QVERIFY(creada);
+        // Twice is harmless: nothing is created again.
+        QVERIFY(EstacionDemo::Crear(carpeta, "otra", &creada, &error));
+        QVERIFY(!creada);
+
+        const QString cfg = QDir(carpeta).filePath("TXK.cfg");
+        QCOMPARE(ArchivoIni::Leer(cfg, "PARAMETROS", "Caja"), QString("01"));
+        QCOMPARE(ArchivoIni::Leer(cfg, "SQLServer", "MotorSQL"), QString("SQLITE"));
+        QVERIFY(!(QFileInfo(QDir(carpeta).filePath("VelqaPos.db")).permissions() & QFileDevice::ReadOther));
+
+        Conexion local, central, cliente;
+        QVERIFY(objDBAdmin.AbrirBD(local, CadenaConexionLocal(QDir(carpeta).filePath("VelqaPos.db"))));
+        const QString hash = e.Valor(local, "SELECT sUserPass FROM Usuario WHERE sUserDesc = 'admin'").toString();
+        QVERIFY(Contrasena::Verificar("s3creta", hash));
+        QCOMPARE(e.Valor(local, "SELECT cPerfCode FROM Usuario WHERE sUserDesc = 'admin'").toString(), QString("1"));
+        QVERIFY(e.Valor(local, "SELECT COUNT(*) FROM Producto").toInt() >= 4);
+        QVERIFY(e.Valor(local, "SELECT COUNT(*) FROM ConfiguracionTeclado WHERE cProdCode > 0").toInt() >= 4);
+        QVERIFY(e.Valor(local, "SELECT COUNT(*) FROM CABECERA_IMPRESION").toInt() >= 1);
+        QVERIFY(e.Valor(local, "SELECT nPuntImpo FROM Regla_Punto").toInt() > 0);
+        QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
+        QCOMPARE(e.Valor(central, "SELECT nmonto1 FROM parametro WHERE cCodParam = 'IGV'").toDouble(), 18.0);
+        QVERIFY(objDBAdmin.AbrirBD(cliente, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Cliente.db")));
+        QVERIFY(e.Valor(cliente, "SELECT nPuntImpo FROM Regla_Punto").toInt() > 0);
+        for (Conexion* c : {&local, &central, &cliente}) objDBAdmin.CerrarBD(*c);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEsquema)
+#include "test_esquema.moc"

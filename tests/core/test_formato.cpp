@@ -1,0 +1,103 @@
+#include <QTest>
+
+#include "core/Formato.h"
+
+class TestFormato : public QObject {
+    Q_OBJECT
+private slots:
+    void numeros_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("patron");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("dos decimales") << 1234.5 << "0.00" << "1234.50";
+        QTest::newRow("miles") << 1234.5 << "###,###,###,##0.00" << "1,234.50";
+        QTest::newRow("millones") << 1234567.891 << "###,###,###,##0.00" << "1,234,567.89";
+        QTest::newRow("miles bajo uno") << 0.5 << "###,###,###,##0.00" << "0.50";
+        QTest::newRow("sin cero entero") << 0.5 << "###,###,###,####.00" << ".50";
+        QTest::newRow("cero sin entero") << 0.0 << "###,###,###,####.00" << ".00";
+        QTest::newRow("seis digitos") << 7.0 << "000000" << "000007";
+        QTest::newRow("mitad hacia arriba") << 2.675 << "0.00" << "2.68";
+        QTest::newRow("mitad negativa") << -2.675 << "0.00" << "-2.68";
+        QTest::newRow("negativo con miles") << -1234.5 << "###,###,###,##0.00" << "-1,234.50";
+        QTest::newRow("redondeo a cero sin signo") << -0.001 << "0.00" << "0.00";
+        QTest::newRow("acarreo") << 999.995 << "###,###,###,##0.00" << "1,000.00";
+        QTest::newRow("decimal opcional") << 12.5 << "0.##" << "12.5";
+        QTest::newRow("entero") << 12.5 << "0" << "13";
+        QTest::newRow("prefijo") << 5.0 << "S/. 0.00" << "S/. 5.00";
+    }
+    void numeros() {
+        QFETCH(double, valor);
+        QFETCH(QString, patron);
+        QFETCH(QString, esperado);
+        QCOMPARE(FormatoNumero(valor, patron), esperado);
+    }
+
+    void importes_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("con miles") << "1,234.50" << 1234.5 << true;
+        QTest::newRow("millones") << "1,234,567.89" << 1234567.89 << true;
+        QTest::newRow("blancos") << " 12.5 " << 12.5 << true;
+        QTest::newRow("vacio") << "" << 0.0 << false;
+        QTest::newRow("letras") << "12a" << 0.0 << false;
+    }
+    void importes() {
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QFETCH(bool, valido);
+        bool ok = !valido;
+        QCOMPARE(LeerImporte(texto, &ok), valor);
+        QCOMPARE(ok, valido);
+    }
+
+    void redondeos_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<double>("comercial");
+        QTest::addColumn<double>("bancario");
+        QTest::newRow("2.5 entero") << 2.5 << 0 << 3.0 << 2.0;
+        QTest::newRow("3.5 entero") << 3.5 << 0 << 4.0 << 4.0;
+        QTest::newRow("-2.5 entero") << -2.5 << 0 << -3.0 << -2.0;
+        QTest::newRow("2.665 dos") << 2.665 << 2 << 2.67 << 2.66;
+        QTest::newRow("2.675 dos") << 2.675 << 2 << 2.68 << 2.68;
+        QTest::newRow("no mitad") << 2.6651 << 2 << 2.67 << 2.67;
+        QTest::newRow("1.005 dos") << 1.005 << 2 << 1.01 << 1.0;
+    }
+    void redondeos() {
+        QFETCH(double, valor);
+        QFETCH(int, decimales);
+        QFETCH(double, comercial);
+        QFETCH(double, bancario);
+        QCOMPARE(RedondearComercial(valor, decimales), comercial);
+        QCOMPARE(RedondearBancario(valor, decimales), bancario);
+    }
+
+    void fechas_data() {
+        QTest::addColumn<QString>("patron");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("dia") << "dd/mm/yyyy" << "05/03/2026";
+        QTest::newRow("archivo") << "yyyymmdd" << "20260305";
+        QTest::newRow("hora") << "hh:nn:ss" << "07:08:09";
+        QTest::newRow("mayusculas con minutos") << "DD/MM/YYYY hh:mm" << "05/03/2026 07:08";
+        QTest::newRow("reporte") << "ddmmyyyy" << "05032026";
+    }
+    void fechas() {
+        QFETCH(QString, patron);
+        QFETCH(QString, esperado);
+        const QDateTime d(QDate(2026, 3, 5), QTime(7, 8, 9));
+        QCOMPARE(FormatoFecha(d, patron), esperado);
+    }
+
+    void fechasBaseDatos() {
+        const QDateTime d(QDate(2026, 3, 5), QTime(7, 8, 9));
+        QCOMPARE(FechaBD(d), QString("2026-03-05 07:08:09"));
+        QCOMPARE(LeerFechaBD(FechaBD(d)), d);
+        QCOMPARE(LeerFechaBD(QVariant(d)), d);
+        QCOMPARE(LeerFechaBD(QString("2026-03-05")), QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+        QVERIFY(!LeerFechaBD(QVariant()).isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormato)
+#include "test_formato.moc"

@@ -1,0 +1,206 @@
+#include "Prueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "core/Esquema.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+// ---- recorders ----------------------------------------------------------------
+
+Respuesta MensajesGrabados::Mensaje(const QString& texto, Icono icono, Botones botones,
+                                    const QString& titulo, int) {
+    mostrados.append({texto, icono, botones, titulo});
+    if (!respuestas.isEmpty()) return respuestas.dequeue();
+    switch (botones) {
+    case Botones::SiNo:
+    case Botones::SiNoCancelar: return Respuesta::Si;
+    case Botones::ReintentarCancelar: return Respuesta::Reintentar;
+    default: return Respuesta::Aceptar;
+    }
+}
+
+QString MensajesGrabados::Entrada(const QString& pregunta, const QString&, const QString& defecto,
+                                  bool* aceptado) {
+    preguntasEntrada << pregunta;
+    if (entradas.isEmpty()) {
+        if (aceptado) *aceptado = false;
+        return QString();
+    }
+    QString t = entradas.dequeue();
+    if (aceptado) *aceptado = true;
+    return t.isNull() ? defecto : t;
+}
+
+QStringList MensajesGrabados::Textos() const {
+    QStringList r;
+    for (const auto& m : mostrados) r << m.texto;
+    return r;
+}
+
+bool ImpresionGrabada::ImprimirLineas(const QString& impresora, const QStringList& lineas,
+                                      const QString& fuente, int puntos) {
+    if (!instaladas.contains(impresora)) return false;
+    impresos.append({impresora, lineas, fuente, puntos});
+    return true;
+}
+
+bool ImpresionGrabada::EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) {
+    if (puerto.contains('/')) {
+        QFile f(puerto);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            if (error) *error = f.errorString();
+            return false;
+        }
+        f.write(datos);
+        return true;
+    }
+    colas[puerto].append(datos);
+    return true;
+}
+
+bool ProcesosGrabados::Iniciar(const QString& programa, const QStringList& argumentos, bool) {
+    iniciados.append(QStringList{programa} + argumentos);
+    return true;
+}
+
+bool ProcesosGrabados::AbrirUrl(const QString& url) {
+    urls << url;
+    return true;
+}
+
+// ---- PostgreSQL test server ---------------------------------------------------
+
+namespace {
+QString PuertoPg() { return QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT")); }
+QString CadenaPg(const QString& base) {
+    return "Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=" + base +
+           ";Data Source=127.0.0.1:" + PuertoPg();
+}
+int g_basesCreadas = 0;
+}  // namespace
+
+bool ServidorPrueba::Disponible() { return !PuertoPg().isEmpty(); }
+
+QString ServidorPrueba::CrearBaseDatos(const QString& prefijo) {
+    const QString nombre = QString("%1_%2_%3").arg(prefijo).arg(QCoreApplication::applicationPid()).arg(++g_basesCreadas).toLower();
+    Conexion admin;
+    if (!objDBAdmin.AbrirBD(admin, CadenaPg("postgres"))) return QString();
+    objDBAdmin.EjecutarSentencia(admin, "DROP DATABASE IF EXISTS " + nombre);
+    const bool ok = objDBAdmin.EjecutarSentencia(admin, "CREATE DATABASE " + nombre);
+    objDBAdmin.CerrarBD(admin);
+    return ok ? CadenaPg(nombre) : QString();
+}
+
+void ServidorPrueba::BorrarBaseDatos(const QString& cadena) {
+    const int i = cadena.indexOf("Initial Catalog=");
+    const QString nombre = cadena.mid(i + 16).section(';', 0, 0);
+    Conexion admin;
+    if (!objDBAdmin.AbrirBD(admin, CadenaPg("postgres"))) return;
+    objDBAdmin.EjecutarSentencia(admin, "DROP DATABASE IF EXISTS " + nombre + " WITH (FORCE)");
+    objDBAdmin.CerrarBD(admin);
+}
+
+// ---- station ------------------------------------------------------------------
+
+EstacionPrueba::EstacionPrueba() {
+    m_homeAnterior = qgetenv("VELQAPOS_HOME");
+    m_tempAnterior = qgetenv("VELQAPOS_TEMP");
+    ReiniciarGlobales();
+    qputenv("VELQAPOS_HOME", carpeta().toLocal8Bit());
+    QDir().mkpath(carpetaTrabajo());
+    qputenv("VELQAPOS_TEMP", carpetaTrabajo().toLocal8Bit());
+    Entorno::UsarMensajes(&mensajes);
+    Entorno::UsarReloj(&reloj);
+    Entorno::UsarImpresion(&impresion);
+    Entorno::UsarProcesos(&procesos);
+
+    sRutaBDLocal = QDir(carpeta()).filePath("VelqaPos.db");
+    sArchivoConfig = QDir(carpeta()).filePath("TXK.cfg");
+    QString error;
+    if (!Esquema::CrearBaseSQLite(sRutaBDLocal, Esquema::kLocal, &error))
+        qFatal("No se pudo crear la base local: %s", qPrintable(error));
+    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)))
+        qFatal("No se pudo abrir la base local: %s", qPrintable(objDBAdmin.UltimoError()));
+}
+
+EstacionPrueba::~EstacionPrueba() {
+    ReiniciarGlobales();
+    for (const QString& c : m_basesPg) ServidorPrueba::BorrarBaseDatos(c);
+    Entorno::UsarMensajes(nullptr);
+    Entorno::UsarReloj(nullptr);
+    Entorno::UsarImpresion(nullptr);
+    Entorno::UsarProcesos(nullptr);
+    if (m_homeAnterior.isNull()) qunsetenv("VELQAPOS_HOME");
+    else qputenv("VELQAPOS_HOME", m_homeAnterior);
+    if (m_tempAnterior.isNull()) qunsetenv("VELQAPOS_TEMP");
+    else qputenv("VELQAPOS_TEMP", m_tempAnterior);
+}
+
+QString EstacionPrueba::carpeta() const { return m_dir.path(); }
+QString EstacionPrueba::carpetaTrabajo() const { return QDir(m_dir.path()).filePath("trabajo"); }
+QString EstacionPrueba::archivoConfig() const { return sArchivoConfig; }
+
+bool EstacionPrueba::CrearCentrales(Motor motor) {
+    if (motor == Motor::SQLite) {
+        QString error;
+        const QString logistica = QDir(carpeta()).filePath("Logistica.db");
+        const QString cliente = QDir(carpeta()).filePath("Cliente.db");
+        if (!Esquema::CrearBaseSQLite(logistica, Esquema::kLogistica, &error) ||
+            !Esquema::CrearBaseSQLite(cliente, Esquema::kCliente, &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        sConnectStringLogistica = "Driver=QSQLITE;Initial Catalog=" + logistica;
+        sConnectStringCliente = "Driver=QSQLITE;Initial Catalog=" + cliente;
+        return true;
+    }
+    if (!ServidorPrueba::Disponible()) return false;
+    sConnectStringLogistica = ServidorPrueba::CrearBaseDatos("logistica");
+    sConnectStringCliente = ServidorPrueba::CrearBaseDatos("cliente");
+    if (sConnectStringLogistica.isEmpty() || sConnectStringCliente.isEmpty()) return false;
+    m_basesPg << sConnectStringLogistica << sConnectStringCliente;
+    for (auto [cadena, esquema] : {std::pair{sConnectStringLogistica, Esquema::kLogistica},
+                                   std::pair{sConnectStringCliente, Esquema::kCliente}}) {
+        Conexion c;
+        QString error;
+        if (!objDBAdmin.AbrirBD(c, cadena) || !Esquema::Aplicar(c, esquema, &error)) {
+            qWarning("%s %s", qPrintable(objDBAdmin.UltimoError()), qPrintable(error));
+            return false;
+        }
+        objDBAdmin.CerrarBD(c);
+    }
+    return true;
+}
+
+void EstacionPrueba::Ejecutar(Conexion& cnn, const QString& sql, const QVariantList& valores) {
+    if (!objDBAdmin.EjecutarSentencia(cnn, Sentencia(sql, valores)))
+        QTest::qFail(qPrintable("SQL falló: " + objDBAdmin.UltimoError() + " - " + sql), __FILE__,
+                     __LINE__);
+}
+
+QVariant EstacionPrueba::Valor(Conexion& cnn, const QString& sql, const QVariantList& valores) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, valores), rs)) {
+        QTest::qFail(qPrintable("SQL falló: " + objDBAdmin.UltimoError() + " - " + sql), __FILE__,
+                     __LINE__);
+        return QVariant();
+    }
+    return rs.Eof() ? QVariant() : rs[0];
+}
+
+void EstacionPrueba::EscribirConfig(const QString& texto) {
+    QFile f(archivoConfig());
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(texto.toUtf8());
+}
+
+void FilasMotores() {
+    QTest::addColumn<int>("motor");
+    QTest::newRow("sqlite") << static_cast<int>(Motor::SQLite);
+    QTest::newRow("postgresql") << static_cast<int>(Motor::PostgreSQL);
+}

@@ -1,0 +1,140 @@
+#pragma once
+// Test fixtures: recorders for the seams (messages, clock, printing, other
+// programs) and a station folder of its own with fresh databases.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+
+struct MensajeMostrado {
+    QString texto;
+    Icono icono;
+    Botones botones;
+    QString titulo;
+};
+
+// Records every message; answers from a script (default: the first button).
+class MensajesGrabados : public InterfazMensajes {
+public:
+    QList<MensajeMostrado> mostrados;
+    QQueue<Respuesta> respuestas;
+    QQueue<QString> entradas;         // typed answers of input boxes
+    QStringList preguntasEntrada;
+    Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
+                      int botonPorDefecto) override;
+    QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto,
+                    bool* aceptado) override;
+    QStringList Textos() const;
+    QString Ultimo() const { return mostrados.isEmpty() ? QString() : mostrados.last().texto; }
+    void Limpiar() { mostrados.clear(); }
+};
+
+class RelojFijo : public InterfazReloj {
+public:
+    QDateTime ahora = QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0));
+    QDateTime Ahora() override { return ahora; }
+};
+
+// Records what the printer object prints; ports that are paths are written
+// for real (tests read the exact bytes back), queues are recorded.
+class ImpresionGrabada : public InterfazImpresion {
+public:
+    QStringList instaladas{"TICKETERA", "ALTERNA"};
+    QString predeterminada = "TICKETERA";
+    struct Impreso {
+        QString impresora;
+        QStringList lineas;
+        QString fuente;
+        int puntos;
+    };
+    QList<Impreso> impresos;
+    QMap<QString, QByteArray> colas;  // queue name -> bytes sent
+    QStringList ImpresorasInstaladas() override { return instaladas; }
+    QString ImpresoraPredeterminada() override { return predeterminada; }
+    bool ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
+                        int puntos) override;
+    bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override;
+};
+
+class ProcesosGrabados : public InterfazProcesos {
+public:
+    QList<QStringList> iniciados;  // program followed by its arguments
+    QStringList urls;
+    bool Iniciar(const QString& programa, const QStringList& argumentos, bool esperar) override;
+    bool AbrirUrl(const QString& url) override;
+};
+
+// A test PostgreSQL server started by the test command (VELQAPOS_PG_PORT).
+namespace ServidorPrueba {
+bool Disponible();
+// Creates a fresh database and returns its connection string.
+QString CrearBaseDatos(const QString& prefijo);
+void BorrarBaseDatos(const QString& cadena);
+}  // namespace ServidorPrueba
+
+// A station of its own: a temporary station folder (VELQAPOS_HOME) and work
+// folder (VELQAPOS_TEMP), the local database created from the schema and open
+// as cnnLocal, and the seams replaced by the recorders above. Destroying it
+// puts everything back.
+class EstacionPrueba {
+public:
+    EstacionPrueba();
+    ~EstacionPrueba();
+    EstacionPrueba(const EstacionPrueba&) = delete;
+    EstacionPrueba& operator=(const EstacionPrueba&) = delete;
+
+    QString carpeta() const;        // station folder
+    QString carpetaTrabajo() const; // work folder
+    QString archivoConfig() const;  // TXK.cfg
+
+    // Creates the head-office and customer databases on an engine and sets
+    // the connection strings (sConnectStringLogistica, sConnectStringCliente).
+    // PostgreSQL needs the test server; returns false without it.
+    bool CrearCentrales(Motor motor);
+
+    // Runs SQL on a connection and fails the test on error.
+    void Ejecutar(Conexion& cnn, const QString& sql, const QVariantList& valores = {});
+    // First column of the first row (null when no row).
+    QVariant Valor(Conexion& cnn, const QString& sql, const QVariantList& valores = {});
+    // Writes TXK.cfg with the given text.
+    void EscribirConfig(const QString& texto);
+
+    MensajesGrabados mensajes;
+    RelojFijo reloj;
+    ImpresionGrabada impresion;
+    ProcesosGrabados procesos;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_homeAnterior, m_tempAnterior;
+    QStringList m_basesPg;
+};
+
+// For data-driven tests over both engines: adds the column "motor" with the
+// rows "sqlite" and "postgresql".
+void FilasMotores();
+// Inside such a test: the engine of the row; skips the row when PostgreSQL is
+// not available.
+#define MOTOR_DE_LA_FILA()                                                                  \
+    ([]() {                                                                                  \
+        QFETCH(int, motor);                                                                  \
+        return static_cast<Motor>(motor);                                                    \
+    }())
+#define SALTAR_SI_SIN_SERVIDOR(m)                                                            \
+    do {                                                                                     \
+        if ((m) == Motor::PostgreSQL && !ServidorPrueba::Disponible()) {                     \
+            if (!qEnvironmentVariableIsEmpty("CI"))                                          \
+                QFAIL("Sin servidor PostgreSQL de prueba en CI (VELQAPOS_PG_PORT)");          \
+            QSKIP("Sin servidor PostgreSQL de prueba (VELQAPOS_PG_PORT)");                    \
+        }                                                                                    \
+    } while (0)
