@@ -13,4 +13,4 @@ export VELQAPOS_PG_PORT
 export QT_QPA_PLATFORM=offscreen
 
 cd "$RAIZ/build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"${VELQAPOS_JOBS:-$(nproc)}" "$@"

@@ -45,3 +45,8 @@ int Main(QApplication& app) {
     objDBAdmin.CerrarBD(cnnLocal);
     return r;
 }
+
+bool ValidarFechaSistema() {
+    // Filled in with the start-up.
+    return true;
+}

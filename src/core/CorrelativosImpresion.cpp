@@ -1,0 +1,6 @@
+#include "core/CorrelativosImpresion.h"
+
+QString sNroSerieImpresora1;
+QString sNroSerieImpresora2;
+
+QString ObtenerSerieImpresora(int) { return QString(); }

@@ -1,0 +1,3 @@
+#include "core/Impresoras.h"
+
+void LeerImpresoras() {}

@@ -1,0 +1,6 @@
+// The list of the station's screens that other screens open by name.
+// Each subsystem adds the screens it builds here.
+#include "core/Pantallas.h"
+
+void Pantallas::RegistrarTodas() {
+}

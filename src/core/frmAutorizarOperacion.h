@@ -1,0 +1,48 @@
+#pragma once
+// Supervisor authorisation for any step that needs it. The calling form
+// derives from ReceptorAutorizacion; on success the dialog writes the
+// supervisor's name into the caller's txtsupervisor and sets its bAcceso.
+//
+//   frmAutorizarOperacion dlg(this);
+//   dlg.frmPadre = this;
+//   dlg.exec();
+//   if (bAcceso) ...
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class ReceptorAutorizacion {
+public:
+    virtual ~ReceptorAutorizacion() = default;
+    bool bAcceso = false;
+    // The caller's box that receives the supervisor's name (it may be hidden).
+    virtual QLineEdit* CajaSupervisor() = 0;
+};
+
+class frmAutorizarOperacion : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAutorizarOperacion(QWidget* parent = nullptr);
+    ReceptorAutorizacion* frmPadre = nullptr;
+
+    QGroupBox* Frame1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLineEdit* txtUsuario;
+    QLineEdit* txtPassword;
+    QPushButton* cmdAceptar;
+    QPushButton* cmdCancelar;
+
+public slots:
+    void cmdAceptar_Click();
+    void cmdCancelar_Click();
+
+protected:
+    void done(int r) override;        // every way of closing ends here (Form_Unload)
+    void keyPressEvent(QKeyEvent* e) override;
+};

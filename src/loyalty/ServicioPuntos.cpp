@@ -1,0 +1,3 @@
+#include "loyalty/ServicioPuntos.h"
+
+void SincronizarPuntos() {}

@@ -1,0 +1,89 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/Contrasena.h"
+#include "core/Globales.h"
+#include "core/frmAutorizarOperacion.h"
+
+namespace {
+class Llamador : public ReceptorAutorizacion {
+public:
+    QLineEdit txtsupervisor;
+    QLineEdit* CajaSupervisor() override { return &txtsupervisor; }
+};
+
+void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave, int perfil, int activo) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, ?, ?)",
+               {nombre, Contrasena::Hash(clave), QString::number(perfil), activo});
+}
+}  // namespace
+
+class TestAutorizacion : public QObject {
+    Q_OBJECT
+private slots:
+    void casos_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("mensaje");  // empty: authorised
+        QTest::newRow("supervisor") << "  Super " << "s1" << "";
+        QTest::newRow("otro caso de letra") << "SUPER" << "s1" << "";
+        QTest::newRow("desconocido") << "nadie" << "x" << "Usuario no válido";
+        QTest::newRow("inactivo") << "viejo" << "v1" << "Usuario no activo. Contactar al supervisor.";
+        QTest::newRow("clave mala") << "super" << "S1" << "Password no válido";
+        QTest::newRow("cajero") << "cajero" << "c1"
+                                << "Usuario no autorizado. Sólo el SUPERVISOR puede autorizar esta operación";
+    }
+    void casos() {
+        QFETCH(QString, usuario);
+        QFETCH(QString, clave);
+        QFETCH(QString, mensaje);
+        EstacionPrueba e;
+        CrearUsuario(e, "super", "s1", 1, 1);
+        CrearUsuario(e, "viejo", "v1", 1, 0);
+        CrearUsuario(e, "cajero", "c1", 3, 1);
+        Llamador llamador;
+        frmAutorizarOperacion dlg;
+        dlg.frmPadre = &llamador;
+        dlg.show();
+        QTest::keyClicks(dlg.txtUsuario, usuario);
+        QTest::keyClicks(dlg.txtPassword, clave);
+        QTest::mouseClick(dlg.cmdAceptar, Qt::LeftButton);
+        if (mensaje.isEmpty()) {
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+            QVERIFY(llamador.bAcceso);
+            QCOMPARE(llamador.txtsupervisor.text(), usuario);  // as typed
+            QVERIFY(!dlg.isVisible());
+        } else {
+            QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+            QVERIFY(!llamador.bAcceso);
+            QVERIFY(dlg.isVisible());
+        }
+    }
+
+    // However the dialog closes without a grant, an earlier grant is gone.
+    void sinConcesionVieja() {
+        EstacionPrueba e;
+        Llamador llamador;
+        llamador.bAcceso = true;
+        llamador.txtsupervisor.setText("super");
+        {
+            frmAutorizarOperacion dlg;
+            dlg.frmPadre = &llamador;
+            dlg.show();
+            dlg.close();
+        }
+        QVERIFY(!llamador.bAcceso);
+        llamador.bAcceso = true;
+        frmAutorizarOperacion dlg;
+        dlg.frmPadre = &llamador;
+        dlg.show();
+        QTest::mouseClick(dlg.cmdCancelar, Qt::LeftButton);
+        QVERIFY(!llamador.bAcceso);
+    }
+};
+
+QTEST_MAIN(TestAutorizacion)
+#include "test_autorizacion.moc"
