@@ -3,4 +3,6 @@
 QString sNroSerieImpresora1;
 QString sNroSerieImpresora2;
 
+QString GenerarCorrelativoImpresion(int) { return QString(); }
 QString ObtenerSerieImpresora(int) { return QString(); }
+void CargarCabeceraImpresion() {}
