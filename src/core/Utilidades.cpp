@@ -1,0 +1,210 @@
+#include "core/Utilidades.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QEvent>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
+#include <QProcess>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "core/Entorno.h"
+
+clsListAdmin objListAdmin;
+bool nOrdenSentido = false;
+int nOrdenColumna = 0;
+int nTeclaAnterior = 0;
+
+void clsListAdmin::InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle,
+                                    const QVector<double>& aColumnWidth, const QVector<int>& aColumnAlign,
+                                    int IDView) {
+    int columnas = aColumnTitle.size();
+    if (columnas > 0 && aColumnTitle.last().isEmpty()) --columnas;
+    lvwList->clear();
+    lvwList->setColumnCount(columnas);
+    lvwList->setHeaderLabels(aColumnTitle.mid(0, columnas));
+    lvwList->setHeaderHidden(IDView != 3);
+    lvwList->setRootIsDecorated(false);
+    lvwList->setAllColumnsShowFocus(true);  // the whole row is selected
+    lvwList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const int ancho = lvwList->viewport()->width() > 0 ? lvwList->width() : 600;
+    for (int i = 0; i < columnas; ++i) {
+        lvwList->setColumnWidth(i, int(ancho * aColumnWidth.value(i)));
+        Qt::Alignment a = Qt::AlignLeft;
+        if (aColumnAlign.value(i) == ColumnaDerecha) a = Qt::AlignRight;
+        else if (aColumnAlign.value(i) == ColumnaCentro) a = Qt::AlignHCenter;
+        lvwList->headerItem()->setTextAlignment(i, a | Qt::AlignVCenter);
+    }
+}
+
+void OrdenarLista(QTreeWidget* lvwLista, int nColumna, int nTipo) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    nOrdenSentido = !nOrdenSentido;
+    const int col = nColumna - 1;
+    if (nTipo == 0) {
+        lvwLista->setSortingEnabled(false);
+        lvwLista->sortItems(col, nOrdenSentido ? Qt::DescendingOrder : Qt::AscendingOrder);
+    } else if (nTipo == 1 || nTipo == 2) {
+        lvwLista->setSortingEnabled(false);
+        nOrdenColumna = col;
+        QList<QTreeWidgetItem*> filas;
+        while (lvwLista->topLevelItemCount() > 0) filas << lvwLista->takeTopLevelItem(0);
+        auto clave = [&](QTreeWidgetItem* it) -> double {
+            const QString t = it->text(nOrdenColumna).left(31).trimmed();
+            if (nTipo == 1) {
+                const QDate d = QDate::fromString(t, "dd/MM/yyyy");
+                return d.isValid() ? double(d.toJulianDay()) : 0.0;  // empty text: the zero date
+            }
+            QString n = t;
+            return n.remove(',').toDouble();
+        };
+        const bool ascendente = nTipo == 1 ? nOrdenSentido : !nOrdenSentido;
+        std::stable_sort(filas.begin(), filas.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            return ascendente ? clave(a) < clave(b) : clave(a) > clave(b);
+        });
+        lvwLista->addTopLevelItems(filas);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+QChar FiltrarTecla(QChar KeyAscii, const QList<int>& aModos) {
+    static const QString kAcentos = QString::fromUtf8("ÑñáéíóúÁÉÍÓÚ ");
+    QChar c = KeyAscii;
+    for (int modo : aModos) {
+        if (c.isNull() || c == QChar('\b')) continue;
+        switch (modo) {
+        case 0: {
+            const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            if (!(letra || c == '.' || c == ' ' || kAcentos.contains(c))) c = QChar();
+            break;
+        }
+        case 1:
+            if (!((c >= '0' && c <= '9') || c == '.' || c == ' ')) c = QChar();
+            break;
+        case 2: c = c.toUpper(); break;
+        case 3: c = c.toLower(); break;
+        case 4:
+            if (!((c >= '0' && c <= '9') || c == ' ')) c = QChar();
+            break;
+        default: break;
+        }
+    }
+    return c;
+}
+
+QChar ValidarEspacios(QChar KeyAscii, const QList<int>& aModos) {
+    QChar c = KeyAscii;
+    if (c == ' ') ++nTeclaAnterior;
+    else nTeclaAnterior = 0;
+    if (nTeclaAnterior == 2) {
+        MsgBox("No esta permitido dos espacios en blanco", Icono::Ninguno);
+        c = QChar('\b');
+        nTeclaAnterior = 0;
+    }
+    return FiltrarTecla(c, aModos);
+}
+
+namespace {
+
+class FiltroTecla : public QObject {
+public:
+    FiltroTecla(QLineEdit* caja, QList<int> modos, bool espacios)
+        : QObject(caja), m_caja(caja), m_modos(std::move(modos)), m_espacios(espacios) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        if (ev->type() != QEvent::KeyPress) return QObject::eventFilter(o, ev);
+        auto* k = static_cast<QKeyEvent*>(ev);
+        const QString texto = k->text();
+        if (texto.size() != 1 || k->key() == Qt::Key_Backspace || !texto[0].isPrint()) return false;
+        const QChar r = m_espacios ? ValidarEspacios(texto[0], m_modos) : FiltrarTecla(texto[0], m_modos);
+        if (r.isNull()) return true;  // dropped
+        if (r == QChar('\b')) {
+            m_caja->backspace();
+            return true;
+        }
+        if (r == texto[0]) return false;
+        m_caja->insert(QString(r));
+        return true;
+    }
+
+private:
+    QLineEdit* m_caja;
+    QList<int> m_modos;
+    bool m_espacios;
+};
+
+QHash<QString, QPointer<QProcess>>& Aplicaciones() {
+    static QHash<QString, QPointer<QProcess>> a;
+    return a;
+}
+
+}  // namespace
+
+void AplicarFiltroTecla(QLineEdit* caja, const QList<int>& aModos, bool validarEspacios) {
+    caja->installEventFilter(new FiltroTecla(caja, aModos, validarEspacios));
+}
+
+void DeshabilitarControl(QWidget* ctl, bool bColor) {
+    ctl->setEnabled(false);
+    if (bColor) {
+        QPalette p = ctl->palette();
+        const QColor gris = QApplication::palette().color(QPalette::Inactive, QPalette::Button);
+        p.setColor(QPalette::Base, gris);
+        p.setColor(QPalette::Window, gris);
+        ctl->setPalette(p);
+    }
+}
+
+void HabilitarControl(QWidget* ctl, bool bColor) {
+    ctl->setEnabled(true);
+    if (bColor) {
+        QPalette p = ctl->palette();
+        const QColor fondo = QApplication::palette().color(QPalette::Active, QPalette::Base);
+        p.setColor(QPalette::Base, fondo);
+        p.setColor(QPalette::Window, fondo);
+        ctl->setPalette(p);
+    }
+}
+
+QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno) {
+    const QString relleno = sRelleno.isEmpty() ? QStringLiteral(" ") : sRelleno;
+    QString r;
+    for (int i = sTexto.size(); i < nLongitud; ++i) r += relleno;
+    return r + sTexto;
+}
+
+bool AbrirURL(const QString& sDireccion, bool bWeb) {
+    return Entorno::Procesos().AbrirUrl(bWeb ? sDireccion : "mailto:" + sDireccion);
+}
+
+bool EsperarProceso(QProcess* proceso) {
+    if (!proceso || proceso->state() == QProcess::NotRunning) return false;
+    proceso->waitForFinished(-1);
+    return true;
+}
+
+bool IniciarAplicacion(const QString& sTitulo, const QString& programa, const QStringList& argumentos) {
+    auto* p = new QProcess(qApp);
+    p->start(programa, argumentos);
+    if (!p->waitForStarted()) {
+        delete p;
+        return false;
+    }
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    Aplicaciones().insert(sTitulo, p);
+    return true;
+}
+
+void CerrarAplicacion(const QString& sTitulo) {
+    QPointer<QProcess> p = Aplicaciones().take(sTitulo);
+    if (!p || p->state() == QProcess::NotRunning) return;
+    p->terminate();
+    if (!p->waitForFinished(5000))
+        MsgBox("No se pudo cerrar la aplicación", Icono::Informacion);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Small procedures the screens share: list columns and sorting, key filters,
+// the blank rule, enabling and disabling controls, left fill, links and
+// programs started by the station.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QLineEdit;
+class QProcess;
+class QTreeWidget;
+class QWidget;
+
+// Alignment codes of list columns.
+enum AlineacionColumna { ColumnaIzquierda = 0, ColumnaDerecha = 1, ColumnaCentro = 2 };
+
+class clsListAdmin {
+public:
+    // Sets up the columns of a list: titles, widths as fractions of the list's
+    // width and alignments. The arrays may carry one empty entry more than
+    // the columns (it is ignored). IDView 3 is the report view with headers.
+    void InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle,
+                          const QVector<double>& aColumnWidth, const QVector<int>& aColumnAlign,
+                          int IDView = 3);
+};
+extern clsListAdmin objListAdmin;
+
+// Sort direction shared by every list, inverted on each call.
+extern bool nOrdenSentido;
+extern int nOrdenColumna;
+extern int nTeclaAnterior;
+
+// Sorts the list by the one-based column: type 0 text, 1 dates written in the
+// column, 2 numbers. Text and numbers go descending when the shared flag is
+// set and ascending otherwise; dates the other way round.
+void OrdenarLista(QTreeWidget* lvwLista, int nColumna, int nTipo);
+
+// Key filter modes: 0 letters (and ÑñáéíóúÁÉÍÓÚ), point, blank; 1 digits,
+// point, blank; 2 upper case; 3 lower case; 4 digits and blank. A null
+// character means the key is dropped; backspace always passes.
+QChar FiltrarTecla(QChar KeyAscii, const QList<int>& aModos);
+// The blank rule (two blanks in a row are refused with a message; the answer
+// is then a backspace) followed by the modes.
+QChar ValidarEspacios(QChar KeyAscii, const QList<int>& aModos);
+// Applies FiltrarTecla (or ValidarEspacios) to every key typed into the box.
+void AplicarFiltroTecla(QLineEdit* caja, const QList<int>& aModos, bool validarEspacios = false);
+
+void DeshabilitarControl(QWidget* ctl, bool bColor);
+void HabilitarControl(QWidget* ctl, bool bColor);
+
+// sTexto filled on the left with sRelleno up to nLongitud (never cut).
+QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno = QStringLiteral(" "));
+
+// Opens a web link (bWeb) or writes a mail to the address, with the desktop's
+// default program.
+bool AbrirURL(const QString& sDireccion, bool bWeb);
+// Waits until a program the station started has ended; false when it was
+// not running.
+bool EsperarProceso(QProcess* proceso);
+// Starts a program with its window title remembered, so that
+// CerrarAplicacion can close it later.
+bool IniciarAplicacion(const QString& sTitulo, const QString& programa, const QStringList& argumentos);
+// Asks the program started under that title to close; nothing when none.
+void CerrarAplicacion(const QString& sTitulo);
