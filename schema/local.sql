@@ -338,11 +338,14 @@ CREATE TABLE IF NOT EXISTS Config_Documento (
 
 -- ---------------------------------------------------------------------
 -- Copias locales de fidelizacion para trabajar sin la base de clientes.
--- cSincroFlag: 0 pendiente de subir, 1 subido.
+-- cSincroFlag: 0 pendiente de subir, 1 subido; vacio en las filas que
+-- trae la sincronizacion (no son cambios de la caja).
+-- La sincronizacion copia clientes y tarjetas sin IdLocal: la columna
+-- admite vacio.
 -- ---------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS Cliente (
     cClieCode INTEGER NOT NULL,
-    IdLocal INTEGER NOT NULL,
+    IdLocal INTEGER,
     sClieApel TEXT,
     sClieName TEXT,
     sClieAddr TEXT,
@@ -376,7 +379,7 @@ CREATE TABLE IF NOT EXISTS Tarjeta (
     dEmisDate TEXT,
     dCaduDate TEXT,
     sUserDesc TEXT,
-    IdLocal INTEGER NOT NULL,
+    IdLocal INTEGER,
     dUltOper TEXT,
     nUltOper INTEGER,
     bFlagSincro INTEGER,
@@ -385,9 +388,10 @@ CREATE TABLE IF NOT EXISTS Tarjeta (
 
 CREATE INDEX IF NOT EXISTS ix_Tarjeta_Cliente ON Tarjeta (cClieCode, IdLocal);
 
--- Puntos grabados sin conexion. El numero cAcumCode se toma de la base
--- de clientes y puede repetirse entre filas pendientes, por eso el
--- indice no es unico.
+-- Puntos grabados sin conexion, una fila por documento. El numero
+-- cAcumCode sigue al mayor de la base de clientes y al mayor de las filas
+-- de la caja para ese cliente, asi que la clave no se repite; al subir,
+-- la base de clientes le da un numero nuevo.
 CREATE TABLE IF NOT EXISTS Acumulacion_Punto (
     cClieCode INTEGER,
     cAcumCode INTEGER,
@@ -400,10 +404,10 @@ CREATE TABLE IF NOT EXISTS Acumulacion_Punto (
     cDocSerie TEXT,
     cDocCodigo INTEGER,
     IdLocal INTEGER,
-    cAjusFlag INTEGER,
+    cAjusFlag INTEGER DEFAULT 0,
     dExtoDate TEXT,
     cSincroFlag INTEGER
 );
 
-CREATE INDEX IF NOT EXISTS ix_Acumulacion_Punto_Clave ON Acumulacion_Punto (cClieCode, IdLocal, cAcumCode);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Acumulacion_Punto_Clave ON Acumulacion_Punto (cClieCode, IdLocal, cAcumCode);
 CREATE INDEX IF NOT EXISTS ix_Acumulacion_Punto_cSincroFlag ON Acumulacion_Punto (cSincroFlag);

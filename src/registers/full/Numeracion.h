@@ -1,0 +1,73 @@
+#pragma once
+// Operation codes and document numbering of the registers.
+//
+// A recording takes, in this order: the next operation code
+// (SiguienteCodigoOperacion), the series and next number of its document
+// (TomarNumeroDocumento, Config_Documento), the check of that number against
+// the highest numbers already stored (VerificarNumeroDocumento), and records
+// the number (RegistrarNumeroDocumento); after printing, a sale document is
+// checked once more and its row receives the operation code
+// (RegistrarOperacionDocumento).
+//
+// Every function returning bool returns false when the recording must stop:
+// the cashier has already been told (the database object's message, or an
+// information box for anything else).
+
+#include <QString>
+#include <optional>
+
+// Series of facturas and boletas, as the last numbering left them.
+extern QString sSerieFactura;
+extern QString sSerieBoleta;
+
+// Advance-sale documents: '10' O/C, '11' N/C, '12' PADE, '13' PADV, '14' LIQPAD.
+bool EsDocumentoAdelanto(const QString& sTipoDoc);
+
+// The numbering row of a document type: facturas use the boletas' row '02'.
+QString FilaNumeracion(const QString& sTipoDoc);
+
+// Next operation code: highest cOperCode plus one (1 on an empty table), of
+// OperacionParalela for the operation types 20 to 24, else of Operacion.
+bool SiguienteCodigoOperacion(int iTipoOper, int& nCodigo);
+
+// Series and next number of a document type from Config_Documento; creates
+// the row on first use (number 1). bRuc: the sale carries a RUC (factura
+// rules). Sets sSerieFactura or sSerieBoleta for sale documents.
+bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero);
+
+// Compares nNumero with the highest numbers stored: facturas and boletas at
+// the head office (Venta01 of this till) and locally (Operacion); advance
+// documents in OperacionParalela when bConParalela (first check only). When
+// they disagree the number becomes the stored maximum plus one, the
+// correction is appended to sLog and written to the log file
+// Error_Full_1<type><old number>.log of the work folder, and the cashier is
+// told.
+bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog,
+                              bool bConParalela);
+
+// Stores series and number in the numbering row of the document type (row
+// '02' for a factura); a missing row changes nothing.
+bool RegistrarNumeroDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero);
+
+// Stores the operation code and the user (sUsuario) in the row of the
+// document type itself, and the number too when one is given.
+bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo,
+                                 std::optional<int> nNumero = std::nullopt);
+
+// ---- pieces of the check, for recordings with their own variant ----------
+
+// Highest factura or boleta number of this till (sCaja) at the head office,
+// on a connection of its own. False when the head office cannot be reached,
+// its query fails (its message has been shown) or it has none (0).
+bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion = false);
+
+// Highest number stored locally: facturas and boletas in Operacion, or the
+// given advance type in OperacionParalela. A Null maximum gives 0.
+bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
+
+// The correction itself: when nMaximo is above 0 and nMaximo + 1 differs
+// from nNumero, nNumero becomes nMaximo + 1, the log text grows by both
+// numbers and the time, the file <prefix><type><old number>.log of the work
+// folder is written anew with it, and the numbering message is shown.
+bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo,
+                             QString& sLog, const QString& sPrefijoLog = QStringLiteral("Error_Full_1"));

@@ -1,0 +1,322 @@
+#include <QTcpServer>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+#include "loyalty/ServicioPuntos.h"
+
+namespace {
+
+const QString kSinConexion = QStringLiteral(
+    "No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran temporalmente "
+    "hasta que se restablesca la conexión.");
+
+// A connection string of the engine that reaches no server.
+QString ClienteApagado(Motor motor, const QString& carpeta) {
+    if (motor == Motor::SQLite) return "Driver=QSQLITE;Initial Catalog=" + carpeta + "/NoHay.db";
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    const quint16 puerto = s.serverPort();
+    s.close();
+    return QString("Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=x;Data Source=127.0.0.1:%1")
+        .arg(puerto);
+}
+
+// A station with the customer database of one engine: customer 1 (natural
+// person, 100 points) with card 00000001 at premises 1, also in the
+// station's copy; customer 2 (a school) with card 00000002.
+struct Fidelidad {
+    EstacionPrueba e;
+    Conexion cliente;
+    QString cadena;
+    bool Preparar(Motor motor) {
+        if (!e.CrearCentrales(motor)) return false;
+        cadena = sConnectStringCliente;
+        if (!objDBAdmin.AbrirBD(cliente, cadena)) return false;
+        e.Ejecutar(cliente, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
+                            "cTranCode) VALUES (1, 1, 'PEREZ GOMEZ', 'JUAN', 1, 100, 1)");
+        e.Ejecutar(cliente, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant) "
+                            "VALUES (2, 1, 'COLEGIO SAN JOSE', NULL, 2, 0)");
+        e.Ejecutar(cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 1)");
+        e.Ejecutar(cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (2, '00000002', 1, 1)");
+        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, nPuntCant) VALUES (1, 1, 'PEREZ GOMEZ', 100)");
+        nPuntImpo = 10;
+        nPuntCant = 1;
+        sUsuario = "o'brien";
+        return true;
+    }
+    QVariant Central(const QString& sql, const QVariantList& v = {}) { return e.Valor(cliente, sql, v); }
+    QVariant Local(const QString& sql, const QVariantList& v = {}) { return e.Valor(cnnLocal, sql, v); }
+    // The customer database answers the card look-ups, then goes away.
+    void ConectadoYLuegoApagado(Motor motor) {
+        sConnectStringCliente = cadena;
+        ConectarBDCliente(false);
+        QVERIFY(bConectadoCliente);
+        sConnectStringCliente = ClienteApagado(motor, e.carpeta());
+    }
+};
+
+}  // namespace
+
+class TestPuntos : public QObject {
+    Q_OBJECT
+private slots:
+    void consultasYBusqueda_data() { FilasMotores(); }
+    void consultasYBusqueda() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Fidelidad f;
+        QVERIFY(f.Preparar(motor));
+        QCOMPARE(ConsultarPuntos("00000001", "1"), QString("100"));
+        QCOMPARE(ConsultarPuntos("1", "1"), QString("100"));      // padded to eight digits
+        QCOMPARE(ConsultarPuntos("00000002", "1"), QString("-1"));  // a school has no balance
+        QCOMPARE(ConsultarPuntos("00000099", "1"), QString("-1"));
+        QCOMPARE(ConsultarPuntos("00000001", "2"), QString("-1"));
+        f.e.Ejecutar(f.cliente, "UPDATE Cliente SET nPuntCant = NULL WHERE cClieCode = 1");
+        QCOMPARE(ConsultarPuntos("00000001", "1"), QString("0"));
+        QVERIFY(bConectadoCliente);  // left open
+
+        QString codigo, nombre;
+        int tipo = -1;
+        BuscarClientePorTarjeta("00000001", "1", codigo, nombre, tipo);
+        QCOMPARE(codigo, QString("1"));
+        QCOMPARE(nombre, QString("PEREZ GOMEZ JUAN"));
+        QCOMPARE(tipo, 1);
+        BuscarClientePorTarjeta("00000002", "1", codigo, nombre, tipo);
+        QCOMPARE(nombre, QString("COLEGIO SAN JOSE "));
+        QCOMPARE(tipo, 2);
+        BuscarClientePorTarjeta("00000099", "1", codigo, nombre, tipo);
+        QCOMPARE(codigo, QString("0"));
+        QCOMPARE(nombre, QString("Público en General"));
+        QCOMPARE(tipo, 0);
+
+        // Long names are cut to 50 characters.
+        f.e.Ejecutar(f.cliente, "UPDATE Cliente SET sClieApel = ?, sClieName = ? WHERE cClieCode = 1",
+                     {QString(40, 'A'), QString(20, 'B')});
+        BuscarClientePorTarjeta("00000001", "1", codigo, nombre, tipo);
+        QCOMPARE(nombre, QString(40, 'A') + " " + QString(9, 'B'));
+
+        // Card 00000007 is customer 2's at premises 1 and customer 1's at
+        // premises 2: at premises 1 it is customer 2's.
+        f.e.Ejecutar(f.cliente, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo) "
+                                "VALUES (1, 2, 'OTRO', 'LOCAL', 1)");
+        f.e.Ejecutar(f.cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (2, '00000007', 1)");
+        f.e.Ejecutar(f.cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (1, '00000007', 2)");
+        BuscarClientePorTarjeta("00000007", "1", codigo, nombre, tipo);
+        QCOMPARE(codigo, QString("2"));
+        QCOMPARE(tipo, 2);
+        QVERIFY(f.e.mensajes.mostrados.isEmpty());
+
+        // Unreachable from the start: defaults, and the cashier is told.
+        objDBAdmin.CerrarBD(cnnCliente);
+        bConectadoCliente = false;
+        sConnectStringCliente = ClienteApagado(motor, f.e.carpeta());
+        BuscarClientePorTarjeta("00000001", "1", codigo, nombre, tipo);
+        QCOMPARE(codigo, QString("0"));
+        QCOMPARE(nombre, QString("Público en General"));
+        QCOMPARE(tipo, 0);
+        QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
+        QCOMPARE(f.e.mensajes.mostrados[0].icono, Icono::Ninguno);
+        QCOMPARE(ConsultarPuntos("00000001", "1"), QString("0"));
+        QVERIFY(bModoFueraLinea);
+    }
+
+    // Points recorded online: the rule rounds down, the amount is stored
+    // as whole soles, each row takes the next number of its customer.
+    void acumularEnLinea_data() { FilasMotores(); }
+    void acumularEnLinea() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Fidelidad f;
+        QVERIFY(f.Preparar(motor));
+        struct Caso {
+            double importe;
+            const char* tipo;
+            int puntos;
+            int importeGuardado;
+        };
+        const QList<Caso> casos{{24.50, "VNTA", 2, 25}, {9.99, "VNTA", 0, 10}, {-25.00, "VNTA", -3, -25},
+                                {30.00, "PTOS", 3, 30}, {10.1 + 19.9, "VNTA", 3, 30}};
+        int documento = 100;
+        for (const Caso& c : casos) {
+            AcumularPuntos("00000001", c.tipo, "02", "005", ++documento, c.importe, 999, 1);
+            QVERIFY(!bConectadoCliente);
+            QVERIFY(!cnnCliente.Abierta());
+        }
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size());
+        for (int i = 0; i < casos.size(); ++i) {
+            Recordset rs;
+            QVERIFY(objDBAdmin.EjecutarConsulta(f.cliente,
+                Sentencia("SELECT * FROM Acumulacion_Punto WHERE cAcumCode = ?", {i + 1}), rs));
+            QCOMPARE(rs.RecordCount(), 1);
+            QCOMPARE(rs["cClieCode"].toInt(), 1);
+            QCOMPARE(rs["IdLocal"].toInt(), 1);
+            QCOMPARE(rs["nTarjNumb"].toString(), QString("00000001"));
+            QCOMPARE(rs["nPuntCant"].toInt(), casos[i].puntos);
+            QCOMPARE(rs["nAcumImpo"].toDouble(), double(casos[i].importeGuardado));
+            QCOMPARE(rs["sUserDesc"].toString(), QString("o'brien"));
+            QCOMPARE(LeerFechaBD(rs["dAcumDate"]), f.e.reloj.ahora);
+            QCOMPARE(rs["cDocTipo"].toString() + rs["cDocSerie"].toString() + rs["cDocCodigo"].toString(),
+                     "02005" + QString::number(101 + i));
+            QCOMPARE(rs["cAjusFlag"].toInt(), 0);
+        }
+        Recordset c;
+        QVERIFY(objDBAdmin.EjecutarConsulta(f.cliente, "SELECT * FROM Cliente WHERE cClieCode = 1 AND IdLocal = 1", c));
+        QCOMPARE(c["nPuntCant"].toInt(), 100 + 2 + 0 - 3 + 3 + 3);
+        QCOMPARE(c["cTranCode"].toInt(), 2);
+        QCOMPARE(c["bFlagSincro"].toInt(), 0);
+        QCOMPARE(LeerFechaBD(c["dUltTDate"]), f.e.reloj.ahora);
+        QCOMPARE(ConsultarPuntos("00000001", "1"), QString("105"));
+
+        // The same code at another premises is another customer, numbered apart.
+        f.e.Ejecutar(f.cliente, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (1, 2, NULL, NULL)");
+        f.e.Ejecutar(f.cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (1, '00000001', 2)");
+        AcumularPuntos("00000001", "VNTA", "02", "005", 200, 50, 0, 2);
+        QCOMPARE(f.Central("SELECT cAcumCode FROM Acumulacion_Punto WHERE IdLocal = 2").toInt(), 1);
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE IdLocal = 2").toInt(), 5);
+
+        // Nothing for schools, unknown cards, or a rule without amount per step.
+        AcumularPuntos("00000002", "VNTA", "02", "005", 300, 500, 0, 1);
+        AcumularPuntos("00000099", "VNTA", "02", "005", 301, 500, 0, 1);
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
+        QVERIFY(f.e.mensajes.mostrados.isEmpty());
+        nPuntImpo = 0;
+        AcumularPuntos("00000001", "VNTA", "02", "005", 302, 500, 0, 1);
+        QCOMPARE(f.e.mensajes.Textos(), QStringList{"División por cero"});
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
+        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+    }
+
+    // The customer database answers the look-ups and is gone for the write:
+    // the points wait in the station and reach it at the next start-up,
+    // once.
+    void fueraDeLineaYSubida_data() { FilasMotores(); }
+    void fueraDeLineaYSubida() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Fidelidad f;
+        QVERIFY(f.Preparar(motor));
+        f.e.Ejecutar(f.cliente, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal) "
+                                "VALUES (1, 1, 0, 1)");
+
+        f.ConectadoYLuegoApagado(motor);
+        AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
+        QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
+        QVERIFY(!bConectadoCliente);
+        QVERIFY(bModoFueraLinea);
+        f.e.reloj.ahora = f.e.reloj.ahora.addDays(1);
+        f.ConectadoYLuegoApagado(motor);
+        AcumularPuntos("00000001", "VNTA", "01", "005", 12, 130, 0, 1);
+
+        // Two rows queued for one customer, each with a key of its own.
+        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 2);
+        QCOMPARE(f.Local("SELECT group_concat(cAcumCode || ':' || nPuntCant || ':' || nAcumImpo || ':' || "
+                         "cDocCodigo, ' ') FROM Acumulacion_Punto").toString(),
+                 QString("2:2:25.0:11 3:13:130.0:12"));
+        QCOMPARE(f.Local("SELECT nPuntCant || ':' || cTranCode || ':' || cSincroFlag || ':' || dUltTDate "
+                         "FROM Cliente").toString(), QString("115:2:0:2026-12-13 10:30:00"));
+        // Nothing reached the customer database.
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 100);
+
+        // Meanwhile another station records a row of that customer.
+        f.e.Ejecutar(f.cliente, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal) "
+                                "VALUES (1, 5, 0, 1)");
+
+        // Next start-up: upload, twice.
+        sConnectStringCliente = f.cadena;
+        for (int vez = 0; vez < 2; ++vez) {
+            ConectarBDCliente(true);
+            QVERIFY(bConectadoCliente);
+            SincronizarPuntos();
+            objDBAdmin.CerrarBD(cnnCliente);
+            bConectadoCliente = false;
+        }
+        QCOMPARE(f.e.mensajes.mostrados.size(), 2);  // the two offline notices only
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 4);
+        Recordset rs;
+        QVERIFY(objDBAdmin.EjecutarConsulta(f.cliente,
+            "SELECT * FROM Acumulacion_Punto WHERE cAcumCode > 5 ORDER BY cAcumCode", rs));
+        QCOMPARE(rs.RecordCount(), 2);
+        QCOMPARE(rs["cAcumCode"].toInt(), 6);
+        QCOMPARE(rs["nPuntCant"].toInt(), 2);
+        QCOMPARE(rs["nAcumImpo"].toDouble(), 25.0);
+        QCOMPARE(rs["nTarjNumb"].toString(), QString("00000001"));
+        QCOMPARE(rs["sUserDesc"].toString(), QString("o'brien"));
+        QCOMPARE(LeerFechaBD(rs["dAcumDate"]), QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+        QCOMPARE(rs["cDocTipo"].toString() + rs["cDocSerie"].toString() + rs["cDocCodigo"].toString(),
+                 QString("0200511"));
+        rs.MoveNext();
+        QCOMPARE(rs["cAcumCode"].toInt(), 7);
+        QCOMPARE(rs["nPuntCant"].toInt(), 13);
+        QCOMPARE(rs["cDocCodigo"].toInt(), 12);
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 115);
+        QCOMPARE(f.Central("SELECT cTranCode FROM Cliente WHERE cClieCode = 1").toInt(), 2);
+        QCOMPARE(LeerFechaBD(f.Central("SELECT dUltTDate FROM Cliente WHERE cClieCode = 1")),
+                 QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
+        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 1").toInt(), 2);
+        QCOMPARE(f.Local("SELECT cSincroFlag FROM Cliente").toInt(), 1);
+
+        // Offline again: the next row still passes the station's own rows.
+        f.ConectadoYLuegoApagado(motor);
+        AcumularPuntos("00000001", "VNTA", "02", "005", 13, 10, 0, 1);
+        QCOMPARE(f.Local("SELECT cAcumCode FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 8);
+    }
+
+    // Unreachable from the start of the sale: no points anywhere.
+    void apagadoDesdeElInicio_data() { FilasMotores(); }
+    void apagadoDesdeElInicio() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Fidelidad f;
+        QVERIFY(f.Preparar(motor));
+        sConnectStringCliente = ClienteApagado(motor, f.e.carpeta());
+        AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
+        QCOMPARE(f.e.mensajes.Textos().first(), kSinConexion);
+        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        QCOMPARE(f.Local("SELECT nPuntCant FROM Cliente").toInt(), 100);
+    }
+
+    // An upload that fails half-way: the rows sent are marked, the rest stay
+    // pending, and the retry sends each of them once.
+    void subidaInterrumpida_data() { FilasMotores(); }
+    void subidaInterrumpida() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Fidelidad f;
+        QVERIFY(f.Preparar(motor));
+        for (int documento : {1, 2, 3}) {
+            f.ConectadoYLuegoApagado(motor);
+            AcumularPuntos("00000001", "VNTA", "02", "005", documento, 10.0 * documento, 0, 1);
+        }
+        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 3);
+        // The station cannot mark document 2 as sent.
+        f.e.Ejecutar(cnnLocal, "CREATE TRIGGER falla_marca BEFORE UPDATE OF cSincroFlag ON Acumulacion_Punto "
+                               "WHEN OLD.cDocCodigo = 2 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        sConnectStringCliente = f.cadena;
+        ConectarBDCliente(false);
+        f.e.mensajes.Limpiar();
+        SincronizarPuntos();
+        QCOMPARE(f.e.mensajes.mostrados.size(), 1);
+        QVERIFY(f.e.mensajes.Ultimo().contains("disco lleno"));
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 101);
+        QCOMPARE(f.Local("SELECT group_concat(cDocCodigo) FROM Acumulacion_Punto WHERE cSincroFlag = 0")
+                     .toString(), QString("2,3"));
+
+        f.e.Ejecutar(cnnLocal, "DROP TRIGGER falla_marca");
+        SincronizarPuntos();
+        SincronizarPuntos();
+        objDBAdmin.CerrarBD(cnnCliente);
+        bConectadoCliente = false;
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 3);
+        QCOMPARE(f.Central("SELECT COUNT(DISTINCT cDocCodigo) FROM Acumulacion_Punto").toInt(), 3);
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 106);
+        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestPuntos)
+#include "test_puntos.moc"
