@@ -1,9 +1,7 @@
 #include "core/Inicio.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLockFile>
-#include <QSqlError>
 #include <memory>
 
 #include "core/CorrelativosImpresion.h"
