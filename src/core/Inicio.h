@@ -1,12 +1,39 @@
 #pragma once
-// The station's start-up.
+// The station's start-up and the end of the program.
+
+#include <QString>
 
 class QApplication;
 
-// Runs the start-up and then the application's event loop; returns the exit
-// code of the program.
+// The program's entry point. Runs the start-up and, the first time, the
+// application's event loop; returns the exit code. Called again while the
+// program runs (shift change), it runs the start-up once more and returns
+// at once, leaving the running loop in charge (a start-up that fails then
+// ends the program).
 int Main(QApplication& app);
+
+// The steps of the start-up up to the sign-in form shown. False when the
+// program must end (the reason was shown).
+bool EjecutarInicio();
+
+// sArchivoConfig, and the customer database's online and offline flags off.
+void InicializarVariables();
+// nIGV from the head office's parameter 'IGV', stored in the configuration.
+// Unchanged when the head office cannot be reached.
+void LeerIGV();
+// Sends the loyalty data recorded while the customer database was unreachable.
+void SincronizarPuntosInicio();
+// A finished (6) or unset closing state becomes 0; 1 to 5 (a closing under
+// way) stay. False, with the description in *error, when the state could not
+// be stored.
+bool RepararEstadoCierre(QString* error = nullptr);
 
 // False when the computer's date lies before the day of the newest stored
 // operation (only checked while the head office is reachable).
 bool ValidarFechaSistema();
+
+// Ends the program with the exit code: the event loop of Main stops. Before
+// that loop runs (and in tests) the request is only recorded here.
+void TerminarPrograma(int codigo);
+extern bool bProgramaTerminado;
+extern int nCodigoSalida;

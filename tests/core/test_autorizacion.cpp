@@ -35,6 +35,9 @@ private slots:
         QTest::newRow("clave mala") << "super" << "S1" << "Password no válido";
         QTest::newRow("cajero") << "cajero" << "c1"
                                 << "Usuario no autorizado. Sólo el SUPERVISOR puede autorizar esta operación";
+        QTest::newRow("administrador") << "admin2" << "a1"
+                                       << "Usuario no autorizado. Sólo el SUPERVISOR puede autorizar esta operación";
+        QTest::newRow("comilla") << "super' OR '1'='1" << "s1" << "Usuario no válido";
     }
     void casos() {
         QFETCH(QString, usuario);
@@ -44,6 +47,7 @@ private slots:
         CrearUsuario(e, "super", "s1", 1, 1);
         CrearUsuario(e, "viejo", "v1", 1, 0);
         CrearUsuario(e, "cajero", "c1", 3, 1);
+        CrearUsuario(e, "admin2", "a1", 2, 1);
         Llamador llamador;
         frmAutorizarOperacion dlg;
         dlg.frmPadre = &llamador;

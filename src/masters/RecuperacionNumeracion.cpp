@@ -1,0 +1,145 @@
+#include "masters/RecuperacionNumeracion.h"
+
+#include <QSqlError>
+
+#include "core/Entorno.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+namespace {
+
+const char* const kErrorLectura = "No se pudo leer la numeración de documentos de la central.";
+
+// A number read from text the way the numbering compares it: the leading
+// number of the text, 0 when it does not start with one.
+double ValorNumerico(const QString& texto) {
+    const QString t = texto.trimmed();
+    int fin = 0;
+    if (fin < t.size() && (t[fin] == '-' || t[fin] == '+')) ++fin;
+    bool punto = false;
+    while (fin < t.size() && (t[fin].isDigit() || (t[fin] == '.' && !punto))) {
+        if (t[fin] == '.') punto = true;
+        ++fin;
+    }
+    bool ok = false;
+    const double v = t.left(fin).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+// An empty text stored as Null rather than as an empty text in a number column.
+QVariant TextoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
+
+bool Fallo(QString* error, const QString& texto) {
+    if (error) *error = texto;
+    return false;
+}
+
+enum class Tabla { Operacion, Paralela };
+
+// The placeholder row and the numbering row of one series, together.
+bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, const QString& tipo,
+                   const QString& codigo, QString* error) {
+    Sentencia marcador;
+    if (tabla == Tabla::Operacion) {
+        marcador = Sentencia(
+            "INSERT INTO Operacion (cOperCode, cUserDesc, dOperFech, cOperFlagAnula, cOperCodeAnula, "
+            "cOperFlagAbierto, cCajaCodi, cFlagSincronizacion, cAlmaCode, cDocCodigo, cDocSerie, cDocTipo) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {TextoONulo(codigo), "admin", Ahora(), "0", "0", "0", sCaja, "0", sAlmacen,
+             TextoONulo(numero), serie, tipo});
+    } else {
+        marcador = Sentencia(
+            "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cCajaCodi, "
+            "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperFlagAbierto, cDocCodigo, cDocSerie, cDocTipo) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {TextoONulo(codigo), "0", Ahora(), "0", sCaja, "0", "01", "ADMIN", "0", TextoONulo(numero),
+             serie, tipo});
+    }
+    const Sentencia numeracion(
+        "UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ? WHERE cSerieDoc = ?",
+        {TextoONulo(codigo), TextoONulo(numero), serie});
+
+    if (!cnnLocal.IniciarTransaccion())
+        return Fallo(error, cnnLocal.db().lastError().text());
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal, marcador) ||
+        !objDBAdmin.EjecutarSentencia(cnnLocal, numeracion)) {
+        const QString texto = objDBAdmin.UltimoError();
+        cnnLocal.DeshacerTransaccion();
+        return Fallo(error, texto);
+    }
+    if (!cnnLocal.ConfirmarTransaccion()) {
+        const QString texto = cnnLocal.db().lastError().text();
+        cnnLocal.DeshacerTransaccion();
+        return Fallo(error, texto);
+    }
+    return true;
+}
+
+bool Reconciliar(Tabla tabla, QString* error) {
+    if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true))
+        MsgBox("Error", Icono::Ninguno);
+
+    const QString tablaCentral = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
+    Recordset rsSeries;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica,
+            Sentencia("SELECT cDocSerie, MAX(cDocCodigo) AS nDocCodigo FROM " + tablaCentral +
+                          " WHERE cCajaCodi = ? AND TRIM(COALESCE(cDocSerie, '')) <> '' GROUP BY cDocSerie",
+                      {sCaja}),
+            rsSeries)) {
+        MsgBox("Error", Icono::Ninguno);
+        return Fallo(error, kErrorLectura);
+    }
+
+    for (; !rsSeries.Eof(); rsSeries.MoveNext()) {
+        const QString numeroCentral = ValidaNulo(rsSeries["nDocCodigo"]);
+        const QString serie = ValidaNulo(rsSeries["cDocSerie"]);
+
+        // The local number of the series; a failed read counts as none.
+        QString numeroLocal = "0";
+        QString tipo;
+        Recordset rsLocal;
+        if (objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT nDocCodigo, cTipoDoc FROM Config_Documento WHERE cSerieDoc = ?", {serie}),
+                rsLocal) &&
+            !rsLocal.Eof()) {
+            const QString n = ValidaNulo(rsLocal["nDocCodigo"]);
+            if (!n.isEmpty()) numeroLocal = n;
+            tipo = ValidaNulo(rsLocal["cTipoDoc"]);
+        }
+
+        // Only a series that has local numbering and is behind.
+        const double m = ValorNumerico(numeroCentral);
+        const double l = ValorNumerico(numeroLocal);
+        if (!(m > l && l > 0)) continue;
+
+        Recordset rsCodigo;
+        bool leido;
+        if (tabla == Tabla::Operacion) {
+            leido = objDBAdmin.EjecutarConsulta(
+                cnnLogistica,
+                Sentencia("SELECT MAX(cOperCode) AS ncOperCode FROM Operacion WHERE cCajaCodi = ? AND cDocSerie = ?",
+                          {sCaja, serie}),
+                rsCodigo);
+        } else {
+            // One above the highest code of the whole local table.
+            leido = objDBAdmin.EjecutarConsulta(
+                cnnLocal, Sentencia("SELECT COALESCE(MAX(cOperCode), 0) + 1 AS ncOperCode FROM OperacionParalela"),
+                rsCodigo);
+        }
+        if (!leido) {
+            MsgBox("Error", Icono::Ninguno);
+            return Fallo(error, kErrorLectura);
+        }
+        const QString codigo = ValidaNulo(rsCodigo["ncOperCode"]);
+        if (!EscribirSerie(tabla, serie, numeroCentral, tipo, codigo, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReconciliarNumeracionOperacion(QString* error) { return Reconciliar(Tabla::Operacion, error); }
+
+bool ReconciliarNumeracionParalela(QString* error) { return Reconciliar(Tabla::Paralela, error); }

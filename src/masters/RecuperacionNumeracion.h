@@ -1,0 +1,18 @@
+#pragma once
+// Recovery of the document numbering at start-up: each series of this till
+// whose local number is behind the highest number the head office holds is
+// brought up to it, with one placeholder operation row (so the local maxima
+// of document number and operation code reach the head office's) and the
+// series' row of Config_Documento set to the same values.
+
+#include <QString>
+
+// The series of the register operations (Operacion). Opens cnnLogistica and
+// leaves it open. False when the run stopped half-way (the head office could
+// not be read, or a local write failed): *error then holds the description
+// the caller shows; the series already brought up stay.
+bool ReconciliarNumeracionOperacion(QString* error = nullptr);
+
+// The series of the advance-sale operations (OperacionParalela); the same
+// rules, with the placeholder's operation code taken from the local table.
+bool ReconciliarNumeracionParalela(QString* error = nullptr);

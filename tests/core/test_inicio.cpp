@@ -1,0 +1,351 @@
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "Prueba.h"
+#include "core/ArchivoIni.h"
+#include "core/Contrasena.h"
+#include "core/Globales.h"
+#include "core/Inicio.h"
+#include "core/Pantallas.h"
+#include "core/frmPassword.h"
+
+namespace {
+
+QString Parte(const QString& cadena, const QString& clave) {
+    for (const QString& trozo : cadena.split(';'))
+        if (trozo.section('=', 0, 0).trimmed().compare(clave, Qt::CaseInsensitive) == 0)
+            return trozo.section('=', 1);
+    return QString();
+}
+
+// TXK.cfg of a station whose central databases are the ones the fixture made.
+void EscribirConfiguracion(EstacionPrueba& e) {
+    auto seccion = [](const QString& cadena, const char* usuario, const char* clave, const char* base,
+                      const char* servidor, const char* motor) {
+        return QString("%1=%2\r\n%3=%4\r\n%5=%6\r\n%7=%8\r\n%9=%10\r\n")
+            .arg(usuario, Parte(cadena, "User ID"), clave, Parte(cadena, "Password"), base,
+                 Parte(cadena, "Initial Catalog"), servidor, Parte(cadena, "Data Source"), motor,
+                 Parte(cadena, "Driver") == "QPSQL" ? "POSTGRESQL" : "SQLITE");
+    };
+    e.EscribirConfig("[INICIO]\r\n" +
+                     seccion(sConnectStringLogistica, "UserName", "PassWord", "DataBase", "DataServer", "Motor") +
+                     "[PARAMETROS]\r\nCaja=01\r\nAlmacen=A1\r\nPorcServ=10\r\n"
+                     "[SQLServer]\r\n" +
+                     seccion(sConnectStringCliente, "UserSQL", "PwdUserSQL", "BaseDatosSQL", "ServidorSQL",
+                             "MotorSQL") +
+                     "IdionaSQLServer=ENGLISH\r\n");
+}
+
+QString Leer(const QString& ruta) {
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+// Runs the real Main. alMostrarse runs once the sign-in form is on screen;
+// it must end the sign-in so the program ends.
+int CorrerMain(const std::function<void(frmPassword*)>& alMostrarse) {
+    bool visto = false;
+    QTimer sondeo;
+    sondeo.setInterval(10);
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        frmPassword* f = frmPassword::Existente();
+        if (visto || !f || !f->isVisible()) return;
+        visto = true;
+        sondeo.stop();
+        alMostrarse(f);
+    });
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    sondeo.start();
+    limite.start(60000);
+    const int r = Main(*qApp);
+    sondeo.stop();
+    limite.stop();
+    return r;
+}
+
+void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave, int ultimo) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) VALUES (?, ?, '3', 1, ?)",
+               {nombre, Contrasena::Hash(clave), ultimo});
+}
+
+void Teclear(QWidget* w, const QString& texto) {
+    for (const QChar ch : texto) QTest::keyClick(w, ch.toLatin1());
+}
+
+}  // namespace
+
+class TestInicio : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Pantallas::Abiertas().clear(); }
+
+    // The whole start-up up to the sign-in form, over both head-office
+    // engines; then three wrong passwords end the program.
+    void inicioCompleto_data() { FilasMotores(); }
+    void inicioCompleto() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        {
+            Conexion c;
+            QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+            e.Ejecutar(c, "INSERT INTO parametro (cCodParam, nmonto1) VALUES ('IGV', 18)");
+            e.Ejecutar(c, "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cDocSerie, cDocCodigo) "
+                          "VALUES (1, 70, '01', 'B01', 10)");
+            e.Ejecutar(c, "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cDocSerie, cDocCodigo) "
+                          "VALUES ('01', 3, 'PA1', 4)");
+            objDBAdmin.CerrarBD(c);
+        }
+        EscribirConfiguracion(e);
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = NULL");
+        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
+                             "VALUES ('02', 5, 9, 'B01'), ('12', 1, 2, 'PA1')");
+        CrearUsuario(e, "cajero", "c1", 1);
+        QDir(e.carpetaTrabajo()).removeRecursively();  // created again by the start-up
+        sCaja.clear();
+
+        QStringList antesDeFirmar;
+        bool carpetaCreada = false, candado = false;
+        QString usuarioPropuesto;
+        const int r = CorrerMain([&](frmPassword* f) {
+            antesDeFirmar = e.mensajes.Textos();
+            e.mensajes.Limpiar();
+            carpetaCreada = QDir(e.carpetaTrabajo()).exists();
+            candado = QFile::exists(e.carpetaTrabajo() + "/velqapos.lock");
+            usuarioPropuesto = f->txtUsuario->selectedText();
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            f->txtUsuario->clear();  // an empty name is not counted
+            QTest::keyClick(f->txtUsuario, Qt::Key_Return);
+            Teclear(f->txtUsuario, "cajero");
+            for (const char* clave : {"x", "y", "z"}) {
+                f->txtPassword->clear();
+                Teclear(f->txtPassword, clave);
+                QTest::keyClick(f->txtPassword, Qt::Key_Return);
+            }
+        });
+        QCOMPARE(r, 0);
+        QVERIFY(bProgramaTerminado);
+        QCOMPARE(e.mensajes.Textos(), (QStringList{"Ingresar Usuario", "Password no válido", "Password no válido",
+                                                   "Password no válido"}));
+        QVERIFY(!cnnLocal.Abierta());
+
+        // What the start-up did before the sign-in form appeared.
+        for (const QString& m : antesDeFirmar) {
+            QVERIFY2(!m.contains("No se pudo") && m != "Error", qPrintable(m));
+        }
+        QVERIFY(carpetaCreada);
+        QVERIFY(candado);
+        QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));  // released at the end
+        QCOMPARE(usuarioPropuesto, QString("cajero"));
+        QCOMPARE(Pantallas::Abiertas().value(0), QString("frmSplash"));
+        QCOMPARE(sCaja, QString("01"));
+        QCOMPARE(nIGV, 0.18);
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "nIGV"), QString("0.18"));
+        QVERIFY(sIdZ1.isEmpty());
+        QVERIFY(bSincronizarMaestros);
+        QVERIFY(!bOmitirZ1Servidor);
+        QVERIFY(!bConectadoCliente);
+        QVERIFY(cnnLogistica.Abierta());  // opened by the start-up and left open
+
+        Conexion local;
+        QVERIFY(objDBAdmin.AbrirBD(local, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        QCOMPARE(e.Valor(local, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 0);
+        QCOMPARE(e.Valor(local, "SELECT Caja FROM CONFIGURACION").toString(), QString("01"));
+        QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '02'")
+                     .toString(),
+                 QString("10/70"));
+        QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '12'")
+                     .toString(),
+                 QString("4/1"));
+        objDBAdmin.CerrarBD(local);
+    }
+
+    // Run again while the program runs (shift change): the running copy is
+    // not refused, and a new sign-in form comes up.
+    void reentrada() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        int segunda = -1;
+        bool nuevaFirma = false;
+        const int r = CorrerMain([&](frmPassword* f) {
+            f->hide();
+            segunda = Main(*qApp);
+            nuevaFirma = frmPassword::Existente() && frmPassword::Existente()->isVisible();
+            QTest::keyClick(frmPassword::Existente()->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(segunda, 0);
+        QVERIFY(nuevaFirma);
+        QCOMPARE(r, 0);
+        QVERIFY(!e.mensajes.Textos().contains("La aplicación ya se encuentra en uso"));
+    }
+
+    // A second copy started while one runs: only the message; the running
+    // copy and its lock are untouched.
+    void segundaCopia() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString programa = QDir(QCoreApplication::applicationDirPath()).filePath("../velqapos");
+        QVERIFY2(QFile::exists(programa), qPrintable(programa));
+        QProcess primera;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELQAPOS_HOME", e.carpeta());
+        env.insert("VELQAPOS_TEMP", e.carpetaTrabajo());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        primera.setProcessEnvironment(env);
+        primera.start(programa, {});
+        auto terminar = qScopeGuard([&] {
+            primera.kill();
+            primera.waitForFinished();
+        });
+        QVERIFY(primera.waitForStarted());
+        const QString candado = e.carpetaTrabajo() + "/velqapos.lock";
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(candado), 20000);
+        const QString contenido = Leer(candado);
+
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{"La aplicación ya se encuentra en uso"});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
+        QCOMPARE(frmPassword::Existente(), nullptr);
+        QTest::qWait(200);
+        QCOMPARE(primera.state(), QProcess::Running);
+        QCOMPARE(Leer(candado), contenido);
+    }
+
+    void sinBaseLocal() {
+        EstacionPrueba e;
+        QFile::remove(e.carpeta() + "/VelqaPos.db");
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Base de Datos VelqaPos.db no existe en la ruta de la aplicación"});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
+        QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
+    }
+
+    void faltaCaja() {
+        EstacionPrueba e;
+        e.EscribirConfig("[PARAMETROS]\r\nAlmacen=A1\r\nPorcServ=10\r\n");
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Debe ingresar parámetro de Caja en archivo de Configuración"});
+        QCOMPARE(frmPassword::Existente(), nullptr);
+    }
+
+    // The head office out of reach: the IGV rate keeps its value, and the
+    // numbering recovery stops the start-up before the sign-in.
+    void centralInaccesible() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        QFile::remove(e.carpeta() + "/Logistica.db");
+        nIGV = 0.18;
+        QCOMPARE(Main(*qApp), 1);
+        const QStringList t = e.mensajes.Textos();
+        QCOMPARE(t.size(), 6);
+        QVERIFY(t[0].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. "));  // the IGV rate
+        QVERIFY(t[1].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. "));  // the numbering
+        QCOMPARE(t[2], QString("Error"));
+        QCOMPARE(t[4], QString("Error"));
+        QCOMPARE(t[5], QString("No se pudo leer la numeración de documentos de la central."));
+        QCOMPARE(e.mensajes.mostrados[5].icono, Icono::Informacion);
+        QCOMPARE(nIGV, 0.18);
+        QCOMPARE(frmPassword::Existente(), nullptr);
+        QVERIFY(Pantallas::Abiertas().isEmpty());
+    }
+
+    void estadoCierre_data() {
+        QTest::addColumn<QVariant>("antes");
+        QTest::addColumn<QVariant>("despues");
+        QTest::newRow("nulo") << QVariant() << QVariant(0);
+        QTest::newRow("terminado") << QVariant(6) << QVariant(0);
+        QTest::newRow("a medias") << QVariant(3) << QVariant(3);
+        QTest::newRow("primer paso") << QVariant(1) << QVariant(1);
+        QTest::newRow("sin cierre") << QVariant(0) << QVariant(0);
+    }
+    void estadoCierre() {
+        QFETCH(QVariant, antes);
+        QFETCH(QVariant, despues);
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = ?", {antes});
+        QVERIFY(RepararEstadoCierre());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), despues.toInt());
+        QVERIFY(!e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").isNull());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    void estadoCierreSinFila() {
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal, "DELETE FROM CONFIGURACION");
+        QVERIFY(RepararEstadoCierre());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CONFIGURACION").toInt(), 0);
+    }
+
+    void igvSinParametro() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        sArchivoConfig = e.archivoConfig();
+        nIGV = 0.18;
+        LeerIGV();
+        QCOMPARE(nIGV, 0.0);
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "nIGV"), QString("0"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nIGV FROM CONFIGURACION").toString(), QString("0"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    void puntosSinBaseClientes() {
+        EstacionPrueba e;
+        sConnectStringCliente = "Driver=QSQLITE;Initial Catalog=" + e.carpeta() + "/NoExiste.db";
+        SincronizarPuntosInicio();
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
+                             "temporalmente hasta que se restablesca la conexión."});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
+        QVERIFY(!bConectadoCliente);
+    }
+
+    void fechaSistema_data() {
+        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<QString>("paralela");
+        QTest::addColumn<bool>("central");
+        QTest::addColumn<bool>("valida");
+        // the clock of the fixture says 2026-12-12 10:30
+        QTest::newRow("ayer") << "2026-12-11 18:00:00" << "" << true << true;
+        QTest::newRow("manana") << "2026-12-13 08:00:00" << "" << true << false;
+        QTest::newRow("hoy mas tarde") << "2026-12-12 23:00:00" << "2026-12-12 23:59:00" << true << true;
+        QTest::newRow("paralela manana") << "2026-12-01 08:00:00" << "2026-12-13 00:00:00" << true << false;
+        QTest::newRow("sin operaciones") << "" << "" << true << true;
+        QTest::newRow("sin central") << "2027-01-01 08:00:00" << "" << false << true;
+    }
+    void fechaSistema() {
+        QFETCH(QString, operacion);
+        QFETCH(QString, paralela);
+        QFETCH(bool, central);
+        QFETCH(bool, valida);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        if (!central) QFile::remove(e.carpeta() + "/Logistica.db");
+        if (!operacion.isEmpty()) {
+            e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, dOperFech) VALUES (1, ?)", {operacion});
+            e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, dOperFech) VALUES (2, '2020-01-01 00:00:00')");
+        }
+        if (!paralela.isEmpty())
+            e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, dOperFech) VALUES (1, ?)", {paralela});
+        QCOMPARE(ValidarFechaSistema(), valida);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QVERIFY(!cnnLogistica.Abierta());  // a private connection, released
+    }
+};
+
+QTEST_MAIN(TestInicio)
+#include "test_inicio.moc"
