@@ -166,7 +166,6 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
         {
             QSqlDatabase db = QSqlDatabase::database(Cnn.m_nombre, false);
             if (db.isValid()) {
-                if (db.isOpen()) db.rollback();  // a transaction left open is not kept
                 db.close();
             }
         }
