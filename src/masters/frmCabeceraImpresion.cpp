@@ -81,4 +81,4 @@ Sentencia frmCabeceraImpresion::SentenciaGrabar() {
 
 QString frmCabeceraImpresion::ClaveFila() const { return txtLinea->text().trimmed(); }
 
-void frmCabeceraImpresion::LlenarFila(QTreeWidgetItem* fila) { fila->setText(1, txtDescripcion->text()); }
+void frmCabeceraImpresion::LlenarFila(QTreeWidgetItem* fila) { fila->setText(1, txtDescripcion->text().trimmed()); }

@@ -49,7 +49,7 @@ frmListaMaestro::frmListaMaestro(QWidget* parent, const Opciones& opciones)
     static const char* const kCaptions[4] = {"&Nuevo", "&Editar", "&Borrar", "&Ver"};
     auto* botones = new QVBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        cmdEditar[i] = new QPushButton(kCaptions[i], this);
+        cmdEditar[i] = new QPushButton(opciones.botones.value(i, kCaptions[i]), this);
         cmdEditar[i]->setObjectName(QString("cmdEditar_%1").arg(i));
         cmdEditar[i]->setAutoDefault(false);
         botones->addWidget(cmdEditar[i]);
@@ -160,6 +160,8 @@ void frmListaMaestro::ActualizarCaptionActivar() {
 
 bool frmListaMaestro::PermitirEdicion(int) { return true; }
 
+void frmListaMaestro::DespuesDeEditar(int, frmEdicionMaestro*) {}
+
 bool frmListaMaestro::PermitirActivacion(QTreeWidgetItem*, bool) { return true; }
 
 Sentencia frmListaMaestro::SentenciaActivacion(QTreeWidgetItem*, int) { return Sentencia(); }
@@ -173,6 +175,7 @@ void frmListaMaestro::cmdEditar_Click(int Index) {
     edicion->iEditar = short(Index);
     edicion->frmLista = this;
     edicion->exec();
+    DespuesDeEditar(Index, edicion.get());
 }
 
 void frmListaMaestro::cmdActivar_Click() {

@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "core/BaseDatos.h"
 
@@ -57,6 +58,7 @@ public:
         bool activar = false;  // rows can be activated and deactivated
         bool ordenar = false;  // a column click sorts the list
         bool dobleClic = true; // a double click edits (or views) the row
+        QStringList botones;   // captions of cmdEditar 0..3; empty: "&Nuevo", "&Editar", "&Borrar", "&Ver"
         int ancho = 640;       // window size in pixels
         int alto = 400;
     };
@@ -112,6 +114,9 @@ protected:
     // Before a cmdEditar button opens the edit screen: false stops it (the
     // screen says why).
     virtual bool PermitirEdicion(int Index);
+    // After the edit screen has closed (before it is deleted): screens that
+    // read their table again after a save do it here.
+    virtual void DespuesDeEditar(int Index, frmEdicionMaestro* edicion);
     // Activation: before the question, false stops (the screen says why);
     // the statement that stores the new state of the row.
     virtual bool PermitirActivacion(QTreeWidgetItem* fila, bool bActivar);
