@@ -122,6 +122,8 @@ CREATE INDEX IF NOT EXISTS ix_Producto_cProdCode ON Producto (cProdCode);
 -- Tipo de cambio: una fila por dia
 -- ---------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS Tipo_Cambio (
+    -- el dia como texto 'yyyy-MM-dd'; la clave impide un segundo tipo de
+    -- cambio para el mismo dia (la caja solo toma el del dia si hay uno)
     dTipoCambFech TEXT NOT NULL PRIMARY KEY,
     -- soles por dolar
     nTipoCambMont REAL

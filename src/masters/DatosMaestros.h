@@ -1,0 +1,28 @@
+#pragma once
+// What the product, exchange-rate and ticket-header screens read from the
+// local database besides their lists: the next key of a new row, a typed
+// date, the day of an exchange rate.
+
+#include <QDate>
+#include <QString>
+
+// ---- products ----------------------------------------------------------------
+// The warehouse's highest product code plus one (1 for an empty warehouse);
+// 0 when the query failed (the database object told the user).
+int SiguienteCodigoProducto(const QString& sAlmacenCodigo);
+// The "Tipo" column of the product list: "Canje", else "Ficha", else empty.
+QString TextoTipoProducto(bool bCanje, bool bFicha);
+
+// ---- exchange rates ------------------------------------------------------------
+// A date as the user types it: day/month/year with "/", "-" or "." between
+// the parts (a two-digit year is 2000-2029 below 30, else 1900-1999), or
+// year/month/day with a four-digit year first. Invalid date when it is none.
+QDate LeerFechaTecleada(const QString& sTexto);
+// The day as the Tipo_Cambio table keeps it ("yyyy-MM-dd").
+QString DiaTipoCambio(const QDate& dFecha);
+// Rows of Tipo_Cambio for that day; -1 when the query failed.
+int ContarTiposCambio(const QDate& dFecha);
+
+// ---- ticket header lines -------------------------------------------------------------
+// The highest line number plus one (1 for an empty table); 0 when the query failed.
+int SiguienteLineaCabecera();

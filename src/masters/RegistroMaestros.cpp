@@ -1,0 +1,28 @@
+#include "masters/RegistroMaestros.h"
+
+#include "core/Pantallas.h"
+#include "masters/frmCabeceraImpresionLista.h"
+#include "masters/frmProductoLista.h"
+#include "masters/frmTipoCambio.h"
+#include "masters/frmTipoCambioLista.h"
+
+namespace {
+template <class Lista>
+void AbrirModal(QWidget* padre) {
+    Lista f(padre);
+    f.exec();
+}
+}  // namespace
+
+void RegistrarPantallasMaestros() {
+    Pantallas::Registrar("frmProductoLista", &AbrirModal<frmProductoLista>);
+    Pantallas::Registrar("frmTipoCambioLista", &AbrirModal<frmTipoCambioLista>);
+    Pantallas::Registrar("frmCabeceraImpresionLista", &AbrirModal<frmCabeceraImpresionLista>);
+    // The day's rate on its own, as a new rate (the till asks for it when
+    // the day has none).
+    Pantallas::Registrar("frmTipoCambio", [](QWidget* padre) {
+        frmTipoCambio f(padre);
+        f.iEditar = 0;
+        f.exec();
+    });
+}

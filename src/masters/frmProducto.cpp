@@ -1,0 +1,260 @@
+#include "masters/frmProducto.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Utilidades.h"
+#include "masters/DatosMaestros.h"
+#include "masters/frmListaMaestro.h"
+
+namespace {
+QLabel* Etiqueta(const QString& texto, QWidget* caja, const char* nombre, QWidget* padre) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    l->setBuddy(caja);
+    return l;
+}
+}  // namespace
+
+frmProducto::frmProducto(QWidget* parent) : frmEdicionMaestro(parent, "frmProducto", "Producto") {
+    TxtCodigo = new QLineEdit(this);
+    TxtCodigo->setObjectName("TxtCodigo");
+    TxtCodigo->setMaxLength(15);
+    CajaClaveNumerada(TxtCodigo);
+    txtDescripcion = new QLineEdit(this);
+    txtDescripcion->setObjectName("txtDescripcion");
+    txtDescripcion->setMaxLength(50);
+    AplicarFiltroTecla(txtDescripcion, {2});
+    txtCorta = new QLineEdit(this);
+    txtCorta->setObjectName("txtCorta");
+    txtCorta->setMaxLength(10);
+    AplicarFiltroTecla(txtCorta, {2});
+    txtPUnitario = new QLineEdit(this);
+    txtPUnitario->setObjectName("txtPUnitario");
+    txtPUnitario->setMaxLength(50);
+    txtPUnitario->setAlignment(Qt::AlignRight);
+    AplicarFiltroTecla(txtPUnitario, {1});
+    AlSalirDeCaja(txtPUnitario, [this] { txtPUnitario_LostFocus(); });
+    chkControl = new QCheckBox("Control de Stock", this);
+    chkControl->setObjectName("chkControl");
+
+    lblCodigo = Etiqueta(QString::fromUtf8("&Código"), TxtCodigo, "lblCodigo", this);
+    lblDescripcion = Etiqueta(QString::fromUtf8("&Descripción"), txtDescripcion, "lblDescripcion", this);
+    lblCorta = Etiqueta(QString::fromUtf8("Descripción Corta"), txtCorta, "lblCorta", this);
+    lblPUnitario = Etiqueta("&Prec. Unit.", txtPUnitario, "lblPUnitario", this);
+    Formulario()->addRow(lblCodigo, TxtCodigo);
+    Formulario()->addRow(lblDescripcion, txtDescripcion);
+    Formulario()->addRow(lblCorta, txtCorta);
+    Formulario()->addRow(lblPUnitario, txtPUnitario);
+    Formulario()->addRow(QString(), chkControl);
+
+    fraTipo = new QGroupBox(" Tipo de Producto ", this);
+    fraTipo->setObjectName("fraTipo");
+    chkCanje = new QCheckBox("Canje", fraTipo);
+    chkCanje->setObjectName("chkCanje");
+    chkFicha = new QCheckBox("Fichas", fraTipo);
+    chkFicha->setObjectName("chkFicha");
+    txtFichas = new QLineEdit("0", fraTipo);
+    txtFichas->setObjectName("txtFichas");
+    txtFichas->setAlignment(Qt::AlignRight);
+    txtFichas->setEnabled(false);
+    AplicarFiltroTecla(txtFichas, {4});
+    lblFichas = new QLabel("fichas", fraTipo);
+    lblFichas->setObjectName("lblFichas");
+    auto* tipo = new QHBoxLayout(fraTipo);
+    tipo->addWidget(chkCanje);
+    tipo->addWidget(chkFicha);
+    tipo->addWidget(txtFichas);
+    tipo->addWidget(lblFichas);
+
+    fraEstado = new QGroupBox(" Estado ", this);
+    fraEstado->setObjectName("fraEstado");
+    optActivo[0] = new QRadioButton("Inactivo", fraEstado);
+    optActivo[1] = new QRadioButton("Activo", fraEstado);
+    auto* estado = new QHBoxLayout(fraEstado);
+    for (int i = 0; i < 2; ++i) {
+        optActivo[i]->setObjectName(QString("optActivo_%1").arg(i));
+        estado->addWidget(optActivo[i]);
+    }
+
+    auto* marcos = new QHBoxLayout;
+    marcos->addWidget(fraTipo, 2);
+    marcos->addWidget(fraEstado, 1);
+    Cuerpo()->addLayout(marcos);
+
+    setTabOrder(txtDescripcion, txtCorta);
+    setTabOrder(txtCorta, txtPUnitario);
+    setTabOrder(txtPUnitario, chkControl);
+    setTabOrder(chkControl, chkCanje);
+    setTabOrder(chkCanje, chkFicha);
+    setTabOrder(chkFicha, txtFichas);
+    resize(460, 300);
+
+    connect(chkCanje, &QCheckBox::toggled, this, &frmProducto::chkCanje_Click);
+    connect(chkFicha, &QCheckBox::toggled, this, &frmProducto::chkFicha_Click);
+}
+
+QString frmProducto::CaptionModo() const {
+    switch (iEditar) {
+    case 0: return "Nuevo Producto";
+    case 1: return "Editar Producto";
+    case 2: return "Borrar Producto";
+    default: return "Producto";
+    }
+}
+
+void frmProducto::PrepararNuevo() {
+    optActivo[1]->setChecked(true);
+    const int nCodigo = SiguienteCodigoProducto(sAlmacen);
+    if (nCodigo > 0) TxtCodigo->setText(QString::number(nCodigo));
+}
+
+void frmProducto::CargarRegistro(const QString& sClave) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     ReemplazarParametros("SELECT * FROM Producto "
+                                                          "WHERE cProdCode = $ AND cAlmaCode ='$'",
+                                                          {sClave.trimmed().toLongLong(), sAlmacen}),
+                                     rs) ||
+        rs.Eof())
+        return;
+    TxtCodigo->setText(ValidaNulo(rs["cProdCode"]));
+    txtDescripcion->setText(ValidaNulo(rs["sProdDesc"]));
+    txtCorta->setText(ValidaNulo(rs["sProdDescCrta"]));
+    txtPUnitario->setText(FormatoNumero(ValidaNulo(rs["nProdPrecUnit"]).toDouble(), "###,###,###,####.00"));
+    if (ValidaNulo(rs["cProdFlagFicha"]).toDouble() == 1) {
+        chkFicha->setChecked(true);
+        txtFichas->setEnabled(true);
+        txtFichas->setText(ValidaNulo(rs["cProdFichaCant"]));
+    } else {
+        chkFicha->setChecked(false);
+        txtFichas->setEnabled(false);
+        txtFichas->setText("0");
+    }
+    chkCanje->setChecked(ValidaNulo(rs["cProdFlagCanje"]).toDouble() == 1);
+    chkControl->setChecked(ValidaNulo(rs["cProdFlagControl"]).toDouble() == 1);
+    optActivo[ValidaNulo(rs["cProdEstd"]) == "1" ? 1 : 0]->setChecked(true);
+}
+
+QWidget* frmProducto::CajaClave() const { return TxtCodigo; }
+
+QList<QWidget*> frmProducto::ControlesEntrada() const {
+    return {txtDescripcion, txtCorta, txtPUnitario, chkFicha, txtFichas, chkCanje, chkControl};
+}
+
+QList<QWidget*> frmProducto::ControlesOpcion() const { return {optActivo[0], optActivo[1]}; }
+
+void frmProducto::chkCanje_Click() {
+    if (chkCanje->isChecked()) {
+        txtPUnitario->setEnabled(false);
+        txtPUnitario->setText("0");
+    } else {
+        txtPUnitario->setEnabled(true);
+    }
+}
+
+void frmProducto::chkFicha_Click() {
+    if (chkFicha->isChecked()) {
+        txtFichas->setEnabled(true);
+        txtFichas->setText("1");
+    } else {
+        txtFichas->setEnabled(false);
+        txtFichas->setText("0");
+    }
+}
+
+void frmProducto::txtPUnitario_LostFocus() {
+    bool ok = false;
+    const double v = LeerImporte(txtPUnitario->text(), &ok);
+    if (ok) txtPUnitario->setText(FormatoNumero(v, "###,###,##0.00"));
+}
+
+double frmProducto::Precio() const { return RedondearComercial(LeerImporte(txtPUnitario->text()), 2); }
+
+bool frmProducto::Validar() {
+    if (chkCanje->isChecked() && !chkFicha->isChecked()) {
+        MsgBox(QString::fromUtf8("Debe indicar el número de fichas equivalentes"), Icono::Ninguno);
+        return false;
+    }
+    if (chkFicha->isChecked()) {
+        bool ok = false;
+        const int n = txtFichas->text().trimmed().toInt(&ok);
+        if (!ok || n < 1) {
+            MsgBox(QString::fromUtf8("Debe ingresar el número de fichas"), Icono::Ninguno);
+            return false;
+        }
+    }
+    if (txtDescripcion->text().trimmed().isEmpty()) {
+        MsgBox("Ingresar Nombre de Producto", Icono::Informacion);
+        txtDescripcion->setFocus();
+        return false;
+    }
+    if (txtCorta->text().trimmed().isEmpty()) {
+        MsgBox(QString::fromUtf8("Ingresar Descripción Corta de Producto"), Icono::Informacion);
+        txtCorta->setFocus();
+        return false;
+    }
+    bool esNumero = false;
+    LeerImporte(txtPUnitario->text().trimmed(), &esNumero);
+    if (txtPUnitario->text().trimmed().isEmpty() || !esNumero) {
+        MsgBox("Ingresar PRecio Unitario del Producto", Icono::Informacion);
+        txtPUnitario->setFocus();
+        return false;
+    }
+    return true;
+}
+
+Sentencia frmProducto::SentenciaGrabar() {
+    const qlonglong nCodigo = TxtCodigo->text().trimmed().toLongLong();
+    if (iEditar == frmListaMaestro::ModoBorrar)
+        return ReemplazarParametros("DELETE FROM Producto WHERE cProdCode = $ and cAlmaCode ='$'",
+                                    {nCodigo, sAlmacen});
+    const QString sNombre = txtDescripcion->text().trimmed();
+    const QString sCorta = txtCorta->text().trimmed();
+    const double nPrecio = Precio();
+    const int nEstado = optActivo[1]->isChecked() ? 1 : 0;
+    const int nFicha = chkFicha->isChecked() ? 1 : 0;
+    const int nCanje = chkCanje->isChecked() ? 1 : 0;
+    const int nControl = chkControl->isChecked() ? 1 : 0;
+    const int nFichas = txtFichas->text().trimmed().toInt();
+    if (iEditar == frmListaMaestro::ModoNuevo)
+        return ReemplazarParametros(
+            "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+            "cProdFlagFicha, cProdFichaCant, cProdFlagCanje, cProdFlagControl) "
+            "VALUES ('$', $, '$', '$', $, $, $, $, $, $)",
+            {sAlmacen, nCodigo, sNombre, sCorta, nPrecio, nEstado, nFicha, nFichas, nCanje, nControl});
+    return ReemplazarParametros(
+        "UPDATE Producto SET sProdDesc = '$', "
+        "sProdDescCrta = '$', nProdPrecUnit = $, cProdEstd = $, "
+        "cProdFlagFicha = $, cProdFichaCant = $, cProdFlagCanje = $, "
+        "cProdFlagControl = $ "
+        "WHERE cProdCode = $ AND cAlmaCode = '$'",
+        {sNombre, sCorta, nPrecio, nEstado, nFicha, nFichas, nCanje, nControl, nCodigo, sAlmacen});
+}
+
+QString frmProducto::ClaveFila() const { return TxtCodigo->text().trimmed(); }
+
+void frmProducto::LlenarFila(QTreeWidgetItem* fila) {
+    fila->setText(1, txtDescripcion->text().trimmed());
+    fila->setText(2, txtCorta->text().trimmed());
+    fila->setText(3, FormatoNumero(Precio(), "###,###,###,####.00"));
+    fila->setText(4, TextoTipoProducto(chkCanje->isChecked(), chkFicha->isChecked()));
+    fila->setText(5, chkControl->isChecked() ? "SI" : "NO");
+    frmListaMaestro::PonerImagen(fila, optActivo[1]->isChecked() ? frmListaMaestro::ImagenActivo
+                                                                : frmListaMaestro::ImagenInactivo);
+}
+
+void frmProducto::DespuesDeGrabar() {
+    if (frmLista) frmLista->ActualizarCaptionActivar();
+}
