@@ -413,3 +413,18 @@ CREATE TABLE IF NOT EXISTS Acumulacion_Punto (
 
 CREATE UNIQUE INDEX IF NOT EXISTS ux_Acumulacion_Punto_Clave ON Acumulacion_Punto (cClieCode, IdLocal, cAcumCode);
 CREATE INDEX IF NOT EXISTS ix_Acumulacion_Punto_cSincroFlag ON Acumulacion_Punto (cSincroFlag);
+
+-- ---------------------------------------------------------------------
+-- Reportes Z impresos (reportes de turno) y momento del ultimo cierre
+-- (la apertura de caja cierra las operaciones anteriores a MAX(fec))
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS _Tmp (
+    -- numero del Z (prn 1) o del Z1 (prn 2)
+    idz INTEGER,
+    -- total de ventas del reporte
+    tvd REAL,
+    -- fecha y hora del reporte, yyyy-MM-dd HH:mm:ss
+    fec TEXT,
+    -- 1 reporte Z, 2 reporte Z1
+    prn INTEGER
+);
