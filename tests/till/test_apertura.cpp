@@ -348,6 +348,9 @@ private slots:
             e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES (?, ?)", {f, monto});
         }
         nTipoCambio = 9;
+        // The rate screen itself is tested with the master data; here it only
+        // has to be asked for.
+        Pantallas::Registrar("frmTipoCambio", [](QWidget*) {});
         Pantallas::Abiertas().clear();
         CapturaTipoCambio(nullptr);
         QCOMPARE(nTipoCambio, tasa);
