@@ -110,7 +110,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LC_ALL", "C");
         lpstat.setProcessEnvironment(env);
-        lpstat.start("lpstat", {"-v", impresora});
+        lpstat.start("lpstat", {"-v" + impresora});  // one argument: never read as an option
         if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit ||
             lpstat.exitCode() != 0)
             return impresora;
