@@ -9,6 +9,7 @@ PAQUETES=(
   libxlsxwriter-dev libsodium-dev
   fonts-liberation
   postgresql
+  poppler-utils
 )
 
 faltan=()

@@ -101,28 +101,30 @@ public:
         if (info.isNull()) return false;
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setDocName(QString::fromUtf8(TITULO_APLICACION));
-        QPainter p;
-        if (!p.begin(&printer)) return false;
-        QFont f(fuente, puntos);
-        f.setStyleHint(QFont::Monospace);
-        f.setFixedPitch(true);
-        if (!QFontInfo(f).fixedPitch()) {
-            f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-            f.setPointSize(puntos);
+        return Entorno::PintarLineas(printer, lineas, fuente, puntos);
+    }
+
+    QString PuertoImpresora(const QString& impresora) override {
+        // The queue's device, as the print system reports it.
+        QProcess lpstat;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", "C");
+        lpstat.setProcessEnvironment(env);
+        lpstat.start("lpstat", {"-v" + impresora});  // one argument: never read as an option
+        if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit ||
+            lpstat.exitCode() != 0)
+            return impresora;
+        const QString salida = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).trimmed();
+        const int i = salida.indexOf(": ");
+        if (i < 0) return impresora;
+        const QString uri = salida.mid(i + 2).section('\n', 0, 0).trimmed();
+        for (const char* esquema : {"serial:", "parallel:", "file:"}) {
+            if (!uri.startsWith(QLatin1String(esquema))) continue;
+            QString ruta = uri.mid(int(qstrlen(esquema))).section('?', 0, 0);
+            while (ruta.startsWith("//")) ruta.remove(0, 1);
+            if (ruta.startsWith('/')) return ruta;
         }
-        p.setFont(f);
-        QFontMetrics fm(f, &printer);
-        int y = fm.ascent();
-        const int alto = printer.pageLayout().paintRectPixels(printer.resolution()).height();
-        for (const QString& linea : lineas) {
-            if (y > alto) {
-                printer.newPage();
-                y = fm.ascent();
-            }
-            p.drawText(0, y, linea);
-            y += fm.lineSpacing();
-        }
-        return p.end();
+        return impresora;
     }
 
     bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
@@ -148,6 +150,10 @@ public:
         tmp.flush();
         QProcess lp;
         lp.start("lp", {"-d", puerto, "-o", "raw", tmp.fileName()});
+        if (!lp.waitForStarted(10000)) {
+            if (error) *error = QString::fromUtf8("no se pudo ejecutar lp, el programa de impresión del sistema");
+            return false;
+        }
         if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit ||
             lp.exitCode() != 0) {
             if (error) *error = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
@@ -185,6 +191,34 @@ InterfazProcesos* g_procesos = &g_procesosQt;
 }  // namespace
 
 namespace Entorno {
+bool PintarLineas(QPrinter& printer, const QStringList& lineas, const QString& fuente, int puntos) {
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    QFont f(fuente, puntos);
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    if (!QFontInfo(f).fixedPitch()) {
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        f.setPointSize(puntos);
+    }
+    p.setFont(f);
+    const QFontMetrics fm(p.font(), &printer);
+    const int alto = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    int y = fm.ascent();
+    for (const QString& linea : lineas) {
+        if (y + fm.descent() > alto && y > fm.ascent()) {
+            if (!printer.newPage()) {
+                p.end();
+                return false;
+            }
+            y = fm.ascent();
+        }
+        p.drawText(0, y, linea);
+        y += fm.lineSpacing();
+    }
+    return p.end();
+}
+
 InterfazMensajes& Mensajes() { return *g_mensajes; }
 InterfazReloj& Reloj() { return *g_reloj; }
 InterfazImpresion& Impresion() { return *g_impresion; }

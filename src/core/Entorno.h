@@ -72,7 +72,20 @@ public:
     // other name is a printer queue that receives the bytes raw.
     virtual bool EnviarAPuerto(const QString& puerto, const QByteArray& datos,
                                QString* error) = 0;
+    // The port of an installed printer: the device path its queue prints to
+    // when it is a serial, parallel or file device (/dev/ttyS0, /dev/lp0),
+    // else the printer's own queue name (bytes sent there go to it raw).
+    virtual QString PuertoImpresora(const QString& impresora) { return impresora; }
 };
+
+class QPrinter;
+namespace Entorno {
+// Draws the lines on an open printer (or a PDF printer) in the monospace font
+// of that name and size, falling back to the system's fixed-pitch font when
+// the font is missing; starts a new page when one is full. False when the
+// printer cannot be painted on.
+bool PintarLineas(QPrinter& printer, const QStringList& lineas, const QString& fuente, int puntos);
+}  // namespace Entorno
 
 // ---- other programs --------------------------------------------------------
 class InterfazProcesos {

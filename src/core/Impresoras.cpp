@@ -1,7 +1,271 @@
 #include "core/Impresoras.h"
 
-void LeerImpresoras() {}
-void SeleccionarImpresora(const QString&) {}
-void ImprimirTicket(const QString&, int, const QString&) {}
-void ImprimirReporte(const QStringList&, int, int, const QString&) {}
-void AbrirGaveta(const QString&) {}
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/cfgAdmin.h"
+
+QString sPuertoPrinter;
+const char* const FUENTE_IMPRESION = "Courier New";
+const char* const PUERTO_PREDETERMINADO = "LPT1";
+
+namespace {
+
+QString g_impresoraActual;  // empty: the system's default printer
+Impresoras::Pausa g_pausa;
+
+const QByteArray kFinLinea("\r\n");
+const QByteArray kReinicio("\x1b\x40");         // ESC @
+const QByteArray kCorte("\x1d\x56\x01", 3);     // GS V 1
+
+void Pausar(int ms) {
+    if (g_pausa) g_pausa(ms);
+    else QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+// Trimmed name of a print file; empty or blank becomes "textfile".
+QString NombreArchivo(const QString& sNombreArchivo) {
+    const QString n = sNombreArchivo.trimmed();
+    return n.isEmpty() ? QStringLiteral("textfile") : n;
+}
+
+// The four lines holding CR LF and the paper cut that end a print.
+QByteArray Final() {
+    QByteArray r;
+    for (int i = 0; i < 4; ++i) r += kFinLinea + kFinLinea;
+    return r + kCorte + kFinLinea;
+}
+
+bool EsPuertoSerie(const QString& puerto) {
+    return puerto.startsWith("COM", Qt::CaseInsensitive) || puerto.startsWith("/dev/tty");
+}
+
+QString PuertoActual() {
+    const QString actual = ImpresoraActual();
+    return actual.isEmpty() ? QString() : Entorno::Impresion().PuertoImpresora(actual);
+}
+
+QString LeerPuertoPrinter() { return LeerConfig("PARAMETROS", "PuertoPrinter", sArchivoConfig); }
+
+// Where a print file of that printer goes. A network printer (a name that
+// begins with "\") gets it itself; a printer on a serial port gets it on that
+// port; otherwise the main printer's file goes to PuertoPrinter (LPT1 when
+// empty) and the alternate printer's to the current printer's port.
+QString Destino(int nImpresora) {
+    const QString nombre = nImpresora == 1 ? sImpresora : sImpresoraAlterna;
+    if (nombre.startsWith('\\')) return nombre;
+    QString puerto = PuertoActual();
+    if (puerto.endsWith(':')) puerto.chop(1);  // Windows-style port names: LPT2:
+    if (EsPuertoSerie(puerto)) return puerto;
+    if (nImpresora == 1) {
+        sPuertoPrinter = LeerPuertoPrinter();
+        return sPuertoPrinter.isEmpty() ? QString::fromLatin1(PUERTO_PREDETERMINADO) : sPuertoPrinter;
+    }
+    return puerto;
+}
+
+// The diagnostic line every print file leaves in the error log.
+QString LineaDiagnostico(int nImpresora) {
+    return "p:" + QString::number(nImpresora) + ";kPAR_IMPRESORA:" + sImpresora +
+           ";printer.Port:" + PuertoActual() + ";psPuertoPrint:" + LeerPuertoPrinter() + ";";
+}
+
+bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo) {
+    const QString destino = Destino(nImpresora);
+    if (destino.isEmpty()) {
+        MsgBox("No se pudo imprimir: la impresora " + QString(nImpresora == 1 ? "principal" : "alterna") +
+                   " no tiene puerto de impresión. Revise la configuración de impresoras.",
+               Icono::Informacion);
+        return false;
+    }
+    QString error;
+    if (!Entorno::Impresion().EnviarAPuerto(destino, datos, &error)) {
+        MsgBox("No se pudo imprimir: el archivo " + archivo + " no llegó al puerto " + destino +
+                   (error.isEmpty() ? QString(".") : " (" + error + ")."),
+               Icono::Informacion);
+        return false;
+    }
+    return true;
+}
+
+bool EscribirArchivo(QFile& f, const QByteArray& datos) {
+    if (f.write(datos) == datos.size()) return true;
+    MsgBox("No se pudo escribir el archivo de impresión " + f.fileName() + " (" + f.errorString() + ").",
+           Icono::Informacion);
+    return false;
+}
+
+bool CrearArchivo(QFile& f) {
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return true;
+    MsgBox("No se pudo crear el archivo de impresión " + f.fileName() + " (" + f.errorString() + ").",
+           Icono::Informacion);
+    return false;
+}
+
+// A flag of the print route; empty means 0. A value that is not a number is
+// told and counts as 0.
+int LeerIndicador(const QVariant& valor, const QString& columna) {
+    const QString t = ValidaNulo(valor);
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (!ok) {
+        MsgBox("El valor de " + columna + " en la configuración no es un número (" + t +
+                   "): la impresora imprimirá por el objeto impresora.",
+               Icono::Informacion);
+        return 0;
+    }
+    return qRound(n);
+}
+
+}  // namespace
+
+void Impresoras::UsarPausa(Pausa pausa) { g_pausa = std::move(pausa); }
+
+void Impresoras::Reiniciar() {
+    g_impresoraActual.clear();
+    g_pausa = nullptr;
+    sPuertoPrinter.clear();
+}
+
+QByteArray TextoParaImpresora(const QString& sTexto) {
+    // Windows-1252: Latin-1 plus the printable characters of 0x80..0x9F.
+    static const char16_t kAltos[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray r;
+    r.reserve(sTexto.size());
+    for (QChar c : sTexto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            r.append(char(u));
+            continue;
+        }
+        char b = '?';
+        for (int i = 0; i < 32; ++i)
+            if (kAltos[i] != 0 && kAltos[i] == u) b = char(0x80 + i);
+        r.append(b);
+    }
+    return r;
+}
+
+QByteArray CodigoGaveta(const QString& sMarca) {
+    const QString marca = sMarca.trimmed().toUpper();
+    if (marca == "SAMSUNG") return QByteArray("\x1b\x70\x30\x37\x79", 5);
+    if (marca == "EPSON") return QByteArray("\x1b\x70\x00\x19\xfa", 5);
+    if (marca == "START") return QByteArray("\x1b\x07\x0b\x37\x07", 5);
+    return QByteArray();
+}
+
+QString ImpresoraActual() {
+    return g_impresoraActual.isEmpty() ? Entorno::Impresion().ImpresoraPredeterminada()
+                                       : g_impresoraActual;
+}
+
+void SeleccionarImpresora(const QString& sNombre) {
+    for (const QString& nombre : Entorno::Impresion().ImpresorasInstaladas()) {
+        if (nombre == sNombre) {
+            g_impresoraActual = nombre;
+            return;
+        }
+    }
+}
+
+void LeerImpresoras() {
+    sTurno.clear();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     "SELECT sImpresora, sImpresoraAlterna, cCodiTurno, nFlagCortaPapel, "
+                                     "nFlagCortaPapelALT FROM Configuracion",
+                                     rs))
+        return;
+    if (rs.RecordCount() == 1) {
+        sImpresora = ValidaNulo(rs["sImpresora"]);
+        sImpresoraAlterna = ValidaNulo(rs["sImpresoraAlterna"]);
+        nFlagCortaPapel = LeerIndicador(rs["nFlagCortaPapel"], "nFlagCortaPapel");
+        nFlagCortaPapelALT = LeerIndicador(rs["nFlagCortaPapelALT"], "nFlagCortaPapelALT");
+        sTurno = ValidaNulo(rs["cCodiTurno"]);
+    }
+    if (sImpresora.isEmpty()) sImpresora = ImpresoraActual();
+    if (sImpresoraAlterna.isEmpty()) sImpresoraAlterna = ImpresoraActual();
+}
+
+bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombreArchivo) {
+    const QString ruta = RutaEn(CarpetaTrabajo(), NombreArchivo(sNombreArchivo) + ".prn");
+    const QByteArray datos = kReinicio + kFinLinea + TextoParaImpresora(sTexto) + kFinLinea + Final();
+    QFile f(ruta);
+    if (!CrearArchivo(f) || !EscribirArchivo(f, datos)) return false;
+    f.close();
+    RegistrarError(LineaDiagnostico(nImpresora) + "kPAR_IMPRESORA_ALTERNA:" + sImpresoraAlterna +
+                   ";NameArchivo:" + ruta + ";");
+    return Enviar(nImpresora, datos, ruta);
+}
+
+bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque,
+                     const QString& sNombreArchivo) {
+    const QString nombre = NombreArchivo(sNombreArchivo);
+    const QString ruta = RutaEn(CarpetaTrabajo(), nombre + ".prn");
+    QFile copia(RutaEn(CarpetaTrabajo(), nombre + "_" + FormatoFecha(Hoy(), "ddmmyyyy") + ".prn"));
+    if (!CrearArchivo(copia)) return false;
+    for (int i = 0; i <= nUltimoBloque; ++i) {
+        QByteArray datos;
+        if (i == 0) datos += kReinicio + kFinLinea;
+        const QString bloque = aBloques.value(i);
+        datos += TextoParaImpresora(bloque) + kFinLinea;
+        if (i == nUltimoBloque) datos += Final();
+        QFile f(ruta);
+        if (!CrearArchivo(f) || !EscribirArchivo(f, datos) || !EscribirArchivo(copia, datos))
+            return false;
+        f.close();
+        RegistrarError(LineaDiagnostico(nImpresora));
+        if (!Enviar(nImpresora, datos, ruta)) return false;
+        Pausar((int(bloque.size()) / 150 + 1) * 1000);
+    }
+    copia.close();
+    return true;
+}
+
+void AbrirGaveta(const QString& sMarca) {
+    QFile f(RutaEn(CarpetaTrabajo(), "textfile.prn"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    const QByteArray codigo = CodigoGaveta(sMarca);
+    if (codigo.isEmpty()) return;
+    const QByteArray datos = codigo + kFinLinea;
+    const bool escrito = f.write(datos) == datos.size();
+    f.close();
+    if (!escrito) return;
+    Entorno::Impresion().EnviarAPuerto(QString::fromLatin1(PUERTO_PREDETERMINADO), datos, nullptr);
+}
+
+bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
+    static const QRegularExpression kSalto("\r\n|\n|\r");
+    QStringList lineas;
+    for (const QString& t : aTextos) lineas += t.split(kSalto);
+    lineas << " " << " ";
+    const QString impresora = ImpresoraActual();
+    if (impresora.isEmpty() ||
+        !Entorno::Impresion().ImprimirLineas(impresora, lineas, QString::fromLatin1(FUENTE_IMPRESION),
+                                             PUNTOS_IMPRESION)) {
+        MsgBox(impresora.isEmpty()
+                   ? QString("No se pudo imprimir: no hay ninguna impresora instalada.")
+                   : "No se pudo imprimir en la impresora " + impresora +
+                         ". Verifique que esté instalada, encendida y con papel.",
+               Icono::Informacion);
+        return false;
+    }
+    return true;
+}
+
+bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNombreArchivo) {
+    const int nFlag = nImpresora == 1 ? nFlagCortaPapel : nFlagCortaPapelALT;
+    if (nFlag == 0) return ImprimirEnImpresoraActual({sTexto});
+    if (nFlag == 1) return ImprimirTicket(sTexto, nImpresora, sNombreArchivo);
+    return true;
+}

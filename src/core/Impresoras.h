@@ -1,18 +1,79 @@
 #pragma once
 // Printers, print files and the cash drawer.
+//
+// Two receipt printers: 1 the main printer (sImpresora, nFlagCortaPapel) and
+// any other number the alternate printer (sImpresoraAlterna,
+// nFlagCortaPapelALT). A printer's flag chooses its route: 0 the printer
+// object (the current printer, font Courier New 8), 1 a print file with the
+// reset and paper-cut codes sent to the printer's port.
+//
+// Print files go to the work folder (CarpetaTrabajo): name.prn for a ticket
+// or a report block, name_ddmmyyyy.prn for the dated copy of a report,
+// textfile.prn for the drawer. Each line ends with CR LF; the text is written
+// in the printers' single-byte code page (Windows-1252).
+//
+// A port is what Entorno::Impresion().EnviarAPuerto receives: a device or
+// file path, or a printer queue that gets the bytes raw. Nothing goes through
+// a shell.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-// Loads the printer settings and the shift code from CONFIGURACION.
+// Port of the main printer for print files: the key PuertoPrinter of the
+// section PARAMETROS, read each time a print file goes to the main printer.
+extern QString sPuertoPrinter;
+
+extern const char* const FUENTE_IMPRESION;  // "Courier New"
+constexpr int PUNTOS_IMPRESION = 8;
+// Where the main printer's print files go when PuertoPrinter is empty, and
+// where the drawer code always goes.
+extern const char* const PUERTO_PREDETERMINADO;  // "LPT1"
+
+// Loads the printer settings and the shift code from CONFIGURACION; an empty
+// printer name becomes the current printer's.
 void LeerImpresoras();
-// Makes the installed printer of that name the current printer.
+// Makes the installed printer of that name (exact letter case) the current
+// printer; nothing happens when none has it.
 void SeleccionarImpresora(const QString& sNombre);
+// The current printer: the last one selected, else the system's default.
+QString ImpresoraActual();
+
 // Writes the ticket's print file (reset, text, paper cut) and sends it to the
-// port of printer 1 (main) or 2 (alternate).
-void ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombreArchivo);
-// Sends the report blocks 0..nUltimoBloque one by one.
-void ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque,
+// port of printer 1 (main) or 2 (alternate). A failure is told to the cashier
+// and gives false.
+bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombreArchivo);
+// Sends the report blocks 0..nUltimoBloque one by one as print files (reset
+// before the first, cut after the last), keeps a dated copy of the whole
+// report, and pauses after each block one second plus one more for each whole
+// 150 characters of the block. A failure is told and gives false.
+bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque,
                      const QString& sNombreArchivo);
-// Kicks the cash drawer with the code of the printer brand.
+// Kicks the cash drawer with the code of the printer brand (SAMSUNG, EPSON,
+// START; any letter case, blanks around ignored). An unknown brand sends
+// nothing. Never reports anything.
 void AbrirGaveta(const QString& sMarca);
+
+// The printer-object route on the current printer: each text is one print
+// (its line breaks start new lines), then two lines holding one blank, then
+// the end of the document. A failure is told and gives false.
+bool ImprimirEnImpresoraActual(const QStringList& aTextos);
+// A ticket text on printer nImpresora by its route: flag 0 the printer
+// object (current printer), 1 ImprimirTicket; any other flag prints nothing
+// (true).
+bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNombreArchivo);
+
+// The five bytes of the drawer code of a brand (empty for an unknown brand).
+QByteArray CodigoGaveta(const QString& sMarca);
+// A text as the receipt printers read it (Windows-1252; '?' for what it lacks).
+QByteArray TextoParaImpresora(const QString& sTexto);
+
+namespace Impresoras {
+// The pause between report blocks, in milliseconds. The station sleeps
+// (nothing else runs meanwhile); tests put a recorder in its place.
+using Pausa = std::function<void(int milisegundos)>;
+void UsarPausa(Pausa pausa);  // an empty function restores the real pause
+// Back to the state of a fresh process: no printer selected, real pause.
+void Reiniciar();
+}  // namespace Impresoras

@@ -5,10 +5,21 @@
 #include "masters/RegistroMaestros.h"
 #include "till/FrmApertura.h"
 
+// Station core: splash and about windows.
+#include "core/frmAcercaDe.h"
+#include "core/frmSplash.h"
+
 void Pantallas::RegistrarTodas() {
     // Main window and till opening
     Registrar("frmPrincipal", [](QWidget*) { frmPrincipal::Mostrar(); });
     Registrar("FrmApertura", [](QWidget* padre) { FrmApertura::Mostrar(padre); });
     // Master data
     RegistrarPantallasMaestros();
+    // Station core: the splash keeps the start-up waiting about one second;
+    // the about window is modal.
+    Registrar("frmSplash", [](QWidget*) { frmSplash::Mostrar(1000); });
+    Registrar("frmAcercaDe", [](QWidget* padre) {
+        frmAcercaDe dlg(padre);
+        dlg.exec();
+    });
 }

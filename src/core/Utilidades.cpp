@@ -1,6 +1,9 @@
 #include "core/Utilidades.h"
 
 #include <QApplication>
+#include <QCollator>
+#include <QLocale>
+#include <QStyledItemDelegate>
 #include <QDate>
 #include <QEvent>
 #include <QHash>
@@ -20,12 +23,38 @@ bool nOrdenSentido = false;
 int nOrdenColumna = 0;
 int nTeclaAnterior = 0;
 
+namespace {
+
+// The alignment of a list column, for the rows as well as the header (a row
+// that sets its own alignment keeps it).
+class DelegadoAlineacion : public QStyledItemDelegate {
+public:
+    DelegadoAlineacion(Qt::Alignment a, QObject* padre) : QStyledItemDelegate(padre), m_a(a) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(Qt::TextAlignmentRole).isValid()) option->displayAlignment = m_a | Qt::AlignVCenter;
+    }
+
+private:
+    Qt::Alignment m_a;
+};
+
+}  // namespace
+
 void clsListAdmin::InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle,
                                     const QVector<double>& aColumnWidth, const QVector<int>& aColumnAlign,
                                     int IDView) {
+    if (!lvwList) return;
     int columnas = aColumnTitle.size();
     if (columnas > 0 && aColumnTitle.last().isEmpty()) --columnas;
-    lvwList->clear();
+    // The column headers are replaced; the rows stay.
+    for (int i = 0; i < lvwList->columnCount(); ++i) {
+        QAbstractItemDelegate* d = lvwList->itemDelegateForColumn(i);
+        lvwList->setItemDelegateForColumn(i, nullptr);
+        if (dynamic_cast<DelegadoAlineacion*>(d)) d->deleteLater();
+    }
     lvwList->setColumnCount(columnas);
     lvwList->setHeaderLabels(aColumnTitle.mid(0, columnas));
     lvwList->setHeaderHidden(IDView != 3);
@@ -39,21 +68,41 @@ void clsListAdmin::InicializarLista(QTreeWidget* lvwList, const QStringList& aCo
         if (aColumnAlign.value(i) == ColumnaDerecha) a = Qt::AlignRight;
         else if (aColumnAlign.value(i) == ColumnaCentro) a = Qt::AlignHCenter;
         lvwList->headerItem()->setTextAlignment(i, a | Qt::AlignVCenter);
+        if (a != Qt::AlignLeft) lvwList->setItemDelegateForColumn(i, new DelegadoAlineacion(a, lvwList));
     }
 }
+
+namespace {
+// The list's own sorting off, its header still answering clicks.
+void SinOrdenPropio(QTreeWidget* lista) {
+    const bool clic = lista->header()->sectionsClickable();
+    lista->setSortingEnabled(false);
+    lista->header()->setSectionsClickable(clic);
+}
+}  // namespace
 
 void OrdenarLista(QTreeWidget* lvwLista, int nColumna, int nTipo) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     nOrdenSentido = !nOrdenSentido;
     const int col = nColumna - 1;
     if (nTipo == 0) {
-        lvwLista->setSortingEnabled(false);
-        lvwLista->sortItems(col, nOrdenSentido ? Qt::DescendingOrder : Qt::AscendingOrder);
+        // The text of the column in Spanish order, whatever the letter case.
+        SinOrdenPropio(lvwLista);
+        QCollator orden(QLocale(QLocale::Spanish, QLocale::Peru));
+        orden.setCaseSensitivity(Qt::CaseInsensitive);
+        QTreeWidgetItem* actual = lvwLista->currentItem();
+        QList<QTreeWidgetItem*> filas = lvwLista->invisibleRootItem()->takeChildren();
+        std::stable_sort(filas.begin(), filas.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            const int c = orden.compare(a->text(col), b->text(col));
+            return nOrdenSentido ? c > 0 : c < 0;
+        });
+        lvwLista->addTopLevelItems(filas);
+        if (actual) lvwLista->setCurrentItem(actual);
     } else if (nTipo == 1 || nTipo == 2) {
-        lvwLista->setSortingEnabled(false);
+        SinOrdenPropio(lvwLista);
         nOrdenColumna = col;
-        QList<QTreeWidgetItem*> filas;
-        while (lvwLista->topLevelItemCount() > 0) filas << lvwLista->takeTopLevelItem(0);
+        QTreeWidgetItem* actual = lvwLista->currentItem();
+        QList<QTreeWidgetItem*> filas = lvwLista->invisibleRootItem()->takeChildren();
         auto clave = [&](QTreeWidgetItem* it) -> double {
             const QString t = it->text(nOrdenColumna).left(31).trimmed();
             if (nTipo == 1) {
@@ -68,6 +117,7 @@ void OrdenarLista(QTreeWidget* lvwLista, int nColumna, int nTipo) {
             return ascendente ? clave(a) < clave(b) : clave(a) > clave(b);
         });
         lvwLista->addTopLevelItems(filas);
+        if (actual) lvwLista->setCurrentItem(actual);
     }
     QApplication::restoreOverrideCursor();
 }
@@ -121,7 +171,12 @@ protected:
         if (ev->type() != QEvent::KeyPress) return QObject::eventFilter(o, ev);
         auto* k = static_cast<QKeyEvent*>(ev);
         const QString texto = k->text();
-        if (texto.size() != 1 || k->key() == Qt::Key_Backspace || !texto[0].isPrint()) return false;
+        if (k->key() == Qt::Key_Backspace) {
+            // Backspace passes every mode; it also ends a run of blanks.
+            if (m_espacios) ValidarEspacios(QChar('\b'), m_modos);
+            return false;
+        }
+        if (texto.size() != 1 || !texto[0].isPrint()) return false;
         const QChar r = m_espacios ? ValidarEspacios(texto[0], m_modos) : FiltrarTecla(texto[0], m_modos);
         if (r.isNull()) return true;  // dropped
         if (r == QChar('\b')) {
@@ -146,11 +201,22 @@ QHash<QString, QPointer<QProcess>>& Aplicaciones() {
 
 }  // namespace
 
+void OrdenarAlPulsarCabecera(QTreeWidget* lvwLista, std::function<int(int nColumna)> tipo) {
+    lvwLista->header()->setSectionsClickable(true);
+    lvwLista->header()->setSortIndicatorShown(false);
+    QObject::connect(lvwLista->header(), &QHeaderView::sectionClicked, lvwLista,
+                     [lvwLista, tipo](int seccion) {
+                         const int nColumna = seccion + 1;
+                         OrdenarLista(lvwLista, nColumna, tipo ? tipo(nColumna) : 0);
+                     });
+}
+
 void AplicarFiltroTecla(QLineEdit* caja, const QList<int>& aModos, bool validarEspacios) {
     caja->installEventFilter(new FiltroTecla(caja, aModos, validarEspacios));
 }
 
 void DeshabilitarControl(QWidget* ctl, bool bColor) {
+    if (!ctl) return;
     ctl->setEnabled(false);
     if (bColor) {
         QPalette p = ctl->palette();
@@ -162,6 +228,7 @@ void DeshabilitarControl(QWidget* ctl, bool bColor) {
 }
 
 void HabilitarControl(QWidget* ctl, bool bColor) {
+    if (!ctl) return;
     ctl->setEnabled(true);
     if (bColor) {
         QPalette p = ctl->palette();
@@ -173,14 +240,17 @@ void HabilitarControl(QWidget* ctl, bool bColor) {
 }
 
 QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno) {
-    const QString relleno = sRelleno.isEmpty() ? QStringLiteral(" ") : sRelleno;
     QString r;
-    for (int i = sTexto.size(); i < nLongitud; ++i) r += relleno;
+    for (int i = sTexto.size(); i < nLongitud; ++i) r += sRelleno;
     return r + sTexto;
 }
 
 bool AbrirURL(const QString& sDireccion, bool bWeb) {
-    return Entorno::Procesos().AbrirUrl(bWeb ? sDireccion : "mailto:" + sDireccion);
+    if (Entorno::Procesos().AbrirUrl(bWeb ? sDireccion : "mailto:" + sDireccion)) return true;
+    MsgBox(bWeb ? "No se pudo abrir la dirección " + sDireccion + " con el navegador del sistema."
+                : "No se pudo abrir el programa de correo para escribir a " + sDireccion + ".",
+           Icono::Informacion);
+    return false;
 }
 
 bool EsperarProceso(QProcess* proceso) {

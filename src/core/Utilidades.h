@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QLineEdit;
 class QProcess;
@@ -35,7 +36,11 @@ extern int nTeclaAnterior;
 // Sorts the list by the one-based column: type 0 text, 1 dates written in the
 // column, 2 numbers. Text and numbers go descending when the shared flag is
 // set and ascending otherwise; dates the other way round.
+// Text goes in Spanish order whatever the letter case.
 void OrdenarLista(QTreeWidget* lvwLista, int nColumna, int nTipo);
+// The column-click handler of a list: a click on a header sorts by that
+// column with the type tipo gives for it (one-based column; none: type 0).
+void OrdenarAlPulsarCabecera(QTreeWidget* lvwLista, std::function<int(int nColumna)> tipo = {});
 
 // Key filter modes: 0 letters (and ÑñáéíóúÁÉÍÓÚ), point, blank; 1 digits,
 // point, blank; 2 upper case; 3 lower case; 4 digits and blank. A null
@@ -50,11 +55,12 @@ void AplicarFiltroTecla(QLineEdit* caja, const QList<int>& aModos, bool validarE
 void DeshabilitarControl(QWidget* ctl, bool bColor);
 void HabilitarControl(QWidget* ctl, bool bColor);
 
-// sTexto filled on the left with sRelleno up to nLongitud (never cut).
+// sTexto filled on the left with sRelleno up to nLongitud (never cut; a fill
+// of several characters is repeated whole).
 QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno = QStringLiteral(" "));
 
 // Opens a web link (bWeb) or writes a mail to the address, with the desktop's
-// default program.
+// default program; a failure is told and gives false.
 bool AbrirURL(const QString& sDireccion, bool bWeb);
 // Waits until a program the station started has ended; false when it was
 // not running.

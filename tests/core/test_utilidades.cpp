@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -13,6 +16,7 @@ private slots:
         QCOMPARE(Rellenar("1234", 3, "0"), QString("1234"));
         QCOMPARE(Rellenar("ab", 4), QString("  ab"));
         QCOMPARE(Rellenar("1", 3, "xy"), QString("xyxy1"));  // a long fill is repeated whole
+        QCOMPARE(Rellenar("1", 3, ""), QString("1"));         // an empty fill adds nothing
     }
 
     void filtros_data() {
@@ -46,6 +50,92 @@ private slots:
         // Digits dropped, letters in capitals, the second blank in a row refused.
         QCOMPARE(caja.text(), QString::fromUtf8("PEÑA AB"));
         QCOMPARE(e.mensajes.Textos(), QStringList{"No esta permitido dos espacios en blanco"});
+    }
+
+    // A blank, a backspace and a blank are not two blanks in a row.
+    void retrocesoCortaLosEspacios() {
+        EstacionPrueba e;
+        QLineEdit caja;
+        AplicarFiltroTecla(&caja, {0}, true);
+        caja.show();
+        QTest::keyClicks(&caja, "a ");
+        QTest::keyClick(&caja, Qt::Key_Backspace);
+        QTest::keyClicks(&caja, " b");
+        QCOMPARE(caja.text(), QString("a b"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QTest::keyClicks(&caja, "  ");
+        QCOMPARE(caja.text(), QString("a b"));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+    }
+
+    // Columns: the headers are replaced, the rows stay, and a right-aligned
+    // column shows its rows on the right too.
+    void columnas() {
+        QTreeWidget lista;
+        lista.resize(400, 200);
+        objListAdmin.InicializarLista(&lista, {"A", "B", "C", ""}, {0.5, 0.25, 0.25, 0}, {0, 1, 2, 0});
+        lista.addTopLevelItem(new QTreeWidgetItem(QStringList{"x", "10.00", "c"}));
+        objListAdmin.InicializarLista(&lista, {"Código", "Importe", ""}, {0.5, 0.5, 0}, {0, 1, 0});
+        QCOMPARE(lista.columnCount(), 2);
+        QCOMPARE(lista.headerItem()->text(0), QString::fromUtf8("Código"));
+        QCOMPARE(lista.topLevelItemCount(), 1);
+        QCOMPARE(lista.columnWidth(0), 200);
+        // The amount is drawn in the right part of its column.
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        const QRect fila = lista.visualItemRect(lista.topLevelItem(0));
+        const QImage img = lista.viewport()->grab().toImage();
+        const int x0 = lista.header()->sectionViewportPosition(1), ancho = lista.columnWidth(1);
+        auto tinta = [&](int desde, int hasta) {
+            for (int x = desde; x < hasta; ++x)
+                for (int y = fila.top(); y <= fila.bottom(); ++y)
+                    if (qGray(img.pixel(x, y)) < 128) return true;
+            return false;
+        };
+        QVERIFY(!tinta(x0 + 2, x0 + ancho / 2));
+        QVERIFY(tinta(x0 + ancho / 2, x0 + ancho - 1));
+    }
+
+    // Text in Spanish order whatever the letter case; every header click
+    // sorts again.
+    void ordenTextoPorCabecera() {
+        QTreeWidget lista;
+        objListAdmin.InicializarLista(&lista, {"Nombre", ""}, {1, 0}, {0, 0});
+        for (const char* n : {"zapato", "Ñandú", "árbol", "Nube", "banco"})
+            lista.addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromUtf8(n)}));
+        OrdenarAlPulsarCabecera(&lista);
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        auto nombres = [&] {
+            QStringList r;
+            for (int i = 0; i < lista.topLevelItemCount(); ++i) r << lista.topLevelItem(i)->text(0);
+            return r;
+        };
+        QHeaderView* h = lista.header();
+        auto clic = [&] {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+            QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double click
+        };
+        nOrdenSentido = true;
+        clic();
+        QCOMPARE(nombres(), QString::fromUtf8("árbol banco Nube Ñandú zapato").split(' '));
+        clic();
+        QCOMPARE(nombres(), QString::fromUtf8("zapato Ñandú Nube banco árbol").split(' '));
+    }
+
+    void enlaceQueNoAbre() {
+        EstacionPrueba e;
+        class SinNavegador : public ProcesosGrabados {
+        public:
+            bool AbrirUrl(const QString&) override { return false; }
+        } sin;
+        Entorno::UsarProcesos(&sin);
+        QVERIFY(!AbrirURL("soporte@velqapos.pe", false));
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se pudo abrir el programa de correo para escribir a soporte@velqapos.pe."});
+        Entorno::UsarProcesos(&e.procesos);
+        QVERIFY(AbrirURL("soporte@velqapos.pe", false));
+        QCOMPARE(e.procesos.urls, QStringList{"mailto:soporte@velqapos.pe"});
     }
 
     void ordenar() {

@@ -9,6 +9,7 @@
 #include "core/Esquema.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Impresoras.h"
 
 // ---- recorders ----------------------------------------------------------------
 
@@ -50,6 +51,10 @@ bool ImpresionGrabada::ImprimirLineas(const QString& impresora, const QStringLis
 }
 
 bool ImpresionGrabada::EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) {
+    if (puertosCaidos.contains(puerto)) {
+        if (error) *error = "el puerto no responde";
+        return false;
+    }
     if (puerto.contains('/')) {
         QFile f(puerto);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -111,6 +116,7 @@ EstacionPrueba::EstacionPrueba() {
     m_homeAnterior = qgetenv("VELQAPOS_HOME");
     m_tempAnterior = qgetenv("VELQAPOS_TEMP");
     ReiniciarGlobales();
+    Impresoras::Reiniciar();
     qputenv("VELQAPOS_HOME", carpeta().toLocal8Bit());
     QDir().mkpath(carpetaTrabajo());
     qputenv("VELQAPOS_TEMP", carpetaTrabajo().toLocal8Bit());
@@ -130,6 +136,7 @@ EstacionPrueba::EstacionPrueba() {
 
 EstacionPrueba::~EstacionPrueba() {
     ReiniciarGlobales();
+    Impresoras::Reiniciar();
     for (const QString& c : m_basesPg) ServidorPrueba::BorrarBaseDatos(c);
     Entorno::UsarMensajes(nullptr);
     Entorno::UsarReloj(nullptr);

@@ -59,7 +59,12 @@ public:
     };
     QList<Impreso> impresos;
     QMap<QString, QByteArray> colas;  // queue name -> bytes sent
+    QMap<QString, QString> puertos;   // printer -> its port (default: its own queue)
+    QStringList puertosCaidos;        // ports whose sending fails
     QStringList ImpresorasInstaladas() override { return instaladas; }
+    QString PuertoImpresora(const QString& impresora) override {
+        return puertos.value(impresora, impresora);
+    }
     QString ImpresoraPredeterminada() override { return predeterminada; }
     bool ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
                         int puntos) override;

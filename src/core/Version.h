@@ -1,0 +1,16 @@
+#pragma once
+// The program's version, shown by the splash and about windows and printed
+// at the foot of the shift reports.
+
+#include <QString>
+
+struct VersionPrograma {
+    int nMayor;
+    int nMenor;
+    int nRevision;
+};
+// The running program's version (tests may set another one).
+extern VersionPrograma objVersion;
+
+// "Versión " + major + "." + minor + "." + revision, without leading zeros.
+QString TextoVersion();

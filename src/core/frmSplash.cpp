@@ -1,0 +1,78 @@
+#include "core/frmSplash.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "core/Entorno.h"
+#include "core/Version.h"
+
+namespace {
+// The program's name drawn as a picture.
+QPixmap Rotulo(const QFont& base) {
+    QPixmap pm(300, 60);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f = base;
+    f.setPointSize(26);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 128));
+    p.drawText(pm.rect(), Qt::AlignCenter, QString::fromUtf8(TITULO_APLICACION));
+    return pm;
+}
+}  // namespace
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      lblAcercaDe(9, nullptr) {
+    setObjectName("frmSplash");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    fraSplash = new QFrame(this);
+    fraSplash->setObjectName("fraSplash");
+    fraSplash->setFrameShape(QFrame::Box);
+    Image1 = new QLabel(fraSplash);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    Image2 = new QLabel(fraSplash);
+    Image2->setObjectName("Image2");
+    Image2->setPixmap(Rotulo(font()));
+    Shape1 = new QFrame(fraSplash);
+    Shape1->setObjectName("Shape1");
+    Shape1->setFrameShape(QFrame::HLine);
+    Shape1->setLineWidth(2);
+    auto* lbl = new QLabel(fraSplash);
+    lbl->setObjectName("lblAcercaDe_8");
+    lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblAcercaDe[8] = lbl;
+
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(Image1);
+    arriba->addWidget(Image2, 1);
+    auto* v = new QVBoxLayout(fraSplash);
+    v->addLayout(arriba);
+    v->addWidget(Shape1);
+    v->addWidget(lbl);
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(fraSplash);
+    setFixedSize(420, 160);
+
+    // On loading: the version line (the window is already topmost).
+    lbl->setText(lbl->text() + " " + TextoVersion());
+}
+
+void frmSplash::Mostrar(int milisegundos) {
+    frmSplash splash;
+    splash.show();
+    splash.raise();
+    QApplication::processEvents();
+    QThread::msleep(static_cast<unsigned long>(milisegundos));
+    splash.close();
+}

@@ -1,0 +1,351 @@
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/Entorno.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+
+namespace {
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+QString LogDeHoy(EstacionPrueba& e) {
+    return QString::fromUtf8(Leer(QDir(e.carpeta()).filePath("Err_20261212.log")));
+}
+
+const QByteArray kReset("\x1b\x40\r\n");
+// Four lines holding CR LF, then the paper cut.
+const QByteArray kFinal = QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n") + QByteArray("\x1d\x56\x01\r\n", 5);
+
+// Records what goes to a device under /dev instead of opening it.
+class GrabadoraDispositivos : public ImpresionGrabada {
+public:
+    bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
+        if (!puerto.startsWith("/dev/")) return ImpresionGrabada::EnviarAPuerto(puerto, datos, error);
+        colas[puerto].append(datos);
+        return true;
+    }
+};
+
+}  // namespace
+
+class TestImpresoras : public QObject {
+    Q_OBJECT
+private slots:
+    // A ticket in print-file mode to a port that is a plain file: reset, the
+    // text, four lines of CR LF and the cut, in the printers' code page.
+    void ticketEnArchivo() {
+        EstacionPrueba e;
+        const QString puerto = QDir(e.carpeta()).filePath("puerto.bin");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        sImpresora = "TICKETERA";
+        sImpresoraAlterna = "ALTERNA";
+        SeleccionarImpresora("TICKETERA");
+        QVERIFY(ImprimirTicket(QString::fromUtf8("BOLETA B01-000123\r\nAÑO 2026  S/. 10.00"), 1, " 000123 "));
+        const QByteArray esperado =
+            kReset + QByteArray("BOLETA B01-000123\r\nA\xd1O 2026  S/. 10.00") + "\r\n" + kFinal;
+        QCOMPARE(Leer(puerto), esperado);
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("000123.prn")), esperado);
+        QCOMPARE(sPuertoPrinter, puerto);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QVERIFY2(LogDeHoy(e).contains("p:1;kPAR_IMPRESORA:TICKETERA;printer.Port:TICKETERA;psPuertoPrint:" +
+                                      puerto + ";kPAR_IMPRESORA_ALTERNA:ALTERNA;NameArchivo:" +
+                                      QDir(e.carpetaTrabajo()).filePath("000123.prn") + ";"),
+                 qPrintable(LogDeHoy(e)));
+    }
+
+    // The same through the station's own port writer (no recorder).
+    void ticketEnArchivoSinGrabadora() {
+        EstacionPrueba e;
+        Entorno::UsarImpresion(nullptr);
+        const QString puerto = QDir(e.carpeta()).filePath("puerto.bin");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        sImpresora = "TICKETERA";
+        QVERIFY(ImprimirTicket("TOTAL", 1, "t1"));
+        QVERIFY(ImprimirTicket("OTRO", 1, "t2"));  // a port takes one print after the other
+        QCOMPARE(Leer(puerto), kReset + "TOTAL\r\n" + kFinal + kReset + "OTRO\r\n" + kFinal);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // Where each printer's print file goes.
+    void destinos_data() {
+        QTest::addColumn<int>("impresora");
+        QTest::addColumn<QString>("nombre");        // sImpresora / sImpresoraAlterna
+        QTest::addColumn<QString>("puertoActual");  // port of the current printer
+        QTest::addColumn<QString>("puertoPrinter"); // PuertoPrinter
+        QTest::addColumn<QString>("destino");       // "@" = the file port.bin
+        QTest::newRow("principal sin puerto") << 1 << "TICKETERA" << "TICKETERA" << "" << "LPT1";
+        QTest::newRow("principal con puerto") << 1 << "TICKETERA" << "TICKETERA" << "LPT2" << "LPT2";
+        QTest::newRow("principal a archivo") << 1 << "TICKETERA" << "TICKETERA" << "@" << "@";
+        QTest::newRow("principal en red") << 1 << "\\\\CAJA1\\TICKET" << "TICKETERA" << "LPT2"
+                                          << "\\\\CAJA1\\TICKET";
+        QTest::newRow("principal serie") << 1 << "TICKETERA" << "COM1" << "LPT2" << "COM1";
+        QTest::newRow("principal dispositivo serie") << 1 << "TICKETERA" << "/dev/ttyS0" << "@"
+                                                     << "/dev/ttyS0";
+        QTest::newRow("alterna puerto propio") << 2 << "TICKETERA" << "LPT2:" << "@" << "LPT2";
+        QTest::newRow("alterna cola") << 2 << "TICKETERA" << "TICKETERA" << "LPT3" << "TICKETERA";
+        QTest::newRow("alterna a archivo") << 2 << "TICKETERA" << "@" << "" << "@";
+        QTest::newRow("alterna en red") << 2 << "\\\\CAJA1\\OTRA" << "COM2" << "" << "\\\\CAJA1\\OTRA";
+    }
+    void destinos() {
+        QFETCH(int, impresora);
+        QFETCH(QString, nombre);
+        QFETCH(QString, puertoActual);
+        QFETCH(QString, puertoPrinter);
+        QFETCH(QString, destino);
+        EstacionPrueba e;
+        GrabadoraDispositivos grabadora;
+        Entorno::UsarImpresion(&grabadora);
+        const QString archivo = QDir(e.carpeta()).filePath("puerto.bin");
+        auto real = [&](QString s) { return s == "@" ? archivo : s; };
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {real(puertoPrinter)});
+        sImpresora = sImpresoraAlterna = nombre;
+        grabadora.puertos["TICKETERA"] = real(puertoActual);
+        SeleccionarImpresora("TICKETERA");
+        QVERIFY(ImprimirTicket("X", impresora, ""));
+        const QByteArray esperado = kReset + "X\r\n" + kFinal;
+        if (destino == "@") {
+            QCOMPARE(Leer(archivo), esperado);
+            QVERIFY(grabadora.colas.isEmpty());
+        } else {
+            QCOMPARE(grabadora.colas.keys(), QStringList{destino});
+            QCOMPARE(grabadora.colas[destino], esperado);
+        }
+        // An empty name is the file textfile.prn.
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("textfile.prn")), esperado);
+    }
+
+    // Three blocks of 5000, 5000 and 120 characters: reset only before the
+    // first, cut only after the last, 34, 34 and 1 seconds of pause, each
+    // after its block went out; the dated copy holds the whole report.
+    void reporteEnBloques() {
+        EstacionPrueba e;
+        sImpresora = "TICKETERA";
+        QList<int> pausas;
+        QList<int> enviadoAlPausar;
+        Impresoras::UsarPausa([&](int ms) {
+            pausas << ms;
+            enviadoAlPausar << e.impresion.colas.value("LPT1").size();
+        });
+        const QStringList bloques{QString(5000, 'a'), QString(5000, 'b'), QString(120, 'c'), "no va"};
+        QVERIFY(ImprimirReporte(bloques, 1, 2, "RptXOZ"));
+        QCOMPARE(pausas, (QList<int>{34000, 34000, 1000}));
+        const QByteArray b0 = kReset + QByteArray(5000, 'a') + "\r\n";
+        const QByteArray b1 = QByteArray(5000, 'b') + "\r\n";
+        const QByteArray b2 = QByteArray(120, 'c') + "\r\n" + kFinal;
+        QCOMPARE(enviadoAlPausar, (QList<int>{int(b0.size()), int(b0.size() + b1.size()),
+                                              int(b0.size() + b1.size() + b2.size())}));
+        QCOMPARE(e.impresion.colas["LPT1"], b0 + b1 + b2);
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("RptXOZ_12122026.prn")), b0 + b1 + b2);
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("RptXOZ.prn")), b2);  // the last block
+        QCOMPARE(LogDeHoy(e).count("p:1;kPAR_IMPRESORA:TICKETERA;printer.Port:TICKETERA;psPuertoPrint:;"), 3);
+    }
+
+    // A single block gets both the reset and the cut.
+    void reporteDeUnBloque() {
+        EstacionPrueba e;
+        QList<int> pausas;
+        Impresoras::UsarPausa([&](int ms) { pausas << ms; });
+        sImpresoraAlterna = "ALTERNA";
+        SeleccionarImpresora("ALTERNA");
+        QVERIFY(ImprimirReporte({QString(150, 'z')}, 2, 0, "RptX1OZ1"));
+        QCOMPARE(e.impresion.colas["ALTERNA"], kReset + QByteArray(150, 'z') + "\r\n" + kFinal);
+        QCOMPARE(pausas, QList<int>{2000});
+    }
+
+    void gaveta_data() {
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("SAMSUNG") << "SAMSUNG" << QByteArray("\x1b\x70\x30\x37\x79\r\n", 7);
+        QTest::newRow("epson en minusculas") << " epson " << QByteArray("\x1b\x70\x00\x19\xfa\r\n", 7);
+        QTest::newRow("START") << "Start" << QByteArray("\x1b\x07\x0b\x37\x07\r\n", 7);
+        QTest::newRow("STAR") << "STAR" << QByteArray();
+        QTest::newRow("vacia") << "" << QByteArray();
+    }
+    void gaveta() {
+        QFETCH(QString, marca);
+        QFETCH(QByteArray, bytes);
+        EstacionPrueba e;
+        const QString puerto = QDir(e.carpeta()).filePath("puerto.bin");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        AbrirGaveta(marca);
+        // Always to LPT1, whatever port is configured; nothing for an unknown brand.
+        if (bytes.isEmpty()) QVERIFY(e.impresion.colas.isEmpty());
+        else QCOMPARE(e.impresion.colas, (QMap<QString, QByteArray>{{"LPT1", bytes}}));
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("textfile.prn")), bytes);
+        QVERIFY(!QFile::exists(puerto));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // A print that fails is told to the cashier and never taken for done.
+    void fallosSeAvisan() {
+        EstacionPrueba e;
+        sImpresora = "TICKETERA";
+        const QString noHay = QDir(e.carpeta()).filePath("no-existe/puerto.bin");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {noHay});
+        QVERIFY(!ImprimirTicket("X", 1, "t"));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo imprimir: el archivo "));
+        QVERIFY(e.mensajes.Ultimo().contains(noHay));
+
+        // A report stops at the block that did not go out.
+        e.mensajes.Limpiar();
+        QList<int> pausas;
+        Impresoras::UsarPausa([&](int ms) { pausas << ms; });
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = 'LPT1'");
+        e.impresion.puertosCaidos << "LPT1";
+        QVERIFY(!ImprimirReporte({"a", "b"}, 1, 1, "RptXOZ"));
+        QVERIFY(pausas.isEmpty());
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().contains("LPT1"));
+
+        // A print file that cannot be created.
+        e.mensajes.Limpiar();
+        QDir(e.carpetaTrabajo()).mkdir("bloqueado.prn");
+        QVERIFY(!ImprimirTicket("X", 1, "bloqueado"));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo crear el archivo de impresión "));
+
+        // The printer object on a printer that is not installed.
+        e.mensajes.Limpiar();
+        SeleccionarImpresora("ALTERNA");
+        e.impresion.instaladas.removeAll("ALTERNA");
+        QVERIFY(!ImprimirEnImpresoraActual({"hola"}));
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se pudo imprimir en la impresora ALTERNA. Verifique que esté instalada, "
+                             "encendida y con papel."});
+    }
+
+    // The printer-object route: the text, two lines holding a blank, in
+    // Courier New 8 on the current printer; flags other than 0 and 1 print
+    // nothing.
+    void rutaPorIndicador() {
+        EstacionPrueba e;
+        sImpresora = "TICKETERA";
+        sImpresoraAlterna = "ALTERNA";
+        SeleccionarImpresora("ALTERNA");
+        nFlagCortaPapelALT = 0;
+        QVERIFY(ImprimirSegunRuta("UNO\r\nDOS", 2, "x"));
+        QCOMPARE(e.impresion.impresos.size(), 1);
+        QCOMPARE(e.impresion.impresos[0].impresora, QString("ALTERNA"));
+        QCOMPARE(e.impresion.impresos[0].lineas, (QStringList{"UNO", "DOS", " ", " "}));
+        QCOMPARE(e.impresion.impresos[0].fuente, QString("Courier New"));
+        QCOMPARE(e.impresion.impresos[0].puntos, 8);
+        nFlagCortaPapelALT = 1;
+        QVERIFY(ImprimirSegunRuta("UNO", 2, "x"));
+        QCOMPARE(e.impresion.colas["ALTERNA"], kReset + "UNO\r\n" + kFinal);
+        nFlagCortaPapel = 3;
+        e.impresion.colas.clear();
+        QVERIFY(ImprimirSegunRuta("UNO", 1, "x"));
+        QCOMPARE(e.impresion.impresos.size(), 1);
+        QVERIFY(e.impresion.colas.isEmpty());
+        // A report printed through the object: each block one print.
+        QVERIFY(ImprimirEnImpresoraActual({"A\r\nB", "C"}));
+        QCOMPARE(e.impresion.impresos[1].lineas, (QStringList{"A", "B", "C", " ", " "}));
+    }
+
+    void leerImpresoras_data() {
+        QTest::addColumn<QVariant>("impresora");
+        QTest::addColumn<QVariant>("alterna");
+        QTest::addColumn<QVariant>("flag");
+        QTest::addColumn<QVariant>("flagAlt");
+        QTest::addColumn<QString>("esperadaImpresora");
+        QTest::addColumn<QString>("esperadaAlterna");
+        QTest::addColumn<int>("esperadoFlag");
+        QTest::addColumn<int>("esperadoFlagAlt");
+        QTest::addColumn<int>("mensajes");
+        QTest::newRow("guardadas") << QVariant(" EPSON ") << QVariant("ALTERNA") << QVariant(1) << QVariant(0)
+                                   << "EPSON" << "ALTERNA" << 1 << 0 << 0;
+        QTest::newRow("vacias: la actual") << QVariant() << QVariant("") << QVariant(0) << QVariant(1)
+                                           << "TICKETERA" << "TICKETERA" << 0 << 1 << 0;
+        // A station whose printers were never set has no flags: they count as 0.
+        QTest::newRow("sin indicadores") << QVariant("EPSON") << QVariant() << QVariant() << QVariant()
+                                         << "EPSON" << "TICKETERA" << 0 << 0 << 0;
+        // A flag that is not a number is told, counts as 0, and the shift
+        // code is still read.
+        QTest::newRow("indicador malo") << QVariant("EPSON") << QVariant("ALTERNA") << QVariant("si")
+                                        << QVariant(1) << "EPSON" << "ALTERNA" << 0 << 1 << 1;
+    }
+    void leerImpresoras() {
+        QFETCH(QVariant, impresora);
+        QFETCH(QVariant, alterna);
+        QFETCH(QVariant, flag);
+        QFETCH(QVariant, flagAlt);
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal,
+                   "UPDATE CONFIGURACION SET sImpresora = ?, sImpresoraAlterna = ?, nFlagCortaPapel = ?, "
+                   "nFlagCortaPapelALT = ?, cCodiTurno = '0007'",
+                   {impresora, alterna, flag, flagAlt});
+        sTurno = "viejo";
+        LeerImpresoras();
+        QTEST(sImpresora, "esperadaImpresora");
+        QTEST(sImpresoraAlterna, "esperadaAlterna");
+        QTEST(nFlagCortaPapel, "esperadoFlag");
+        QTEST(nFlagCortaPapelALT, "esperadoFlagAlt");
+        QCOMPARE(sTurno, QString("0007"));
+        QTEST(int(e.mensajes.mostrados.size()), "mensajes");
+    }
+
+    void seleccionarImpresora() {
+        EstacionPrueba e;
+        QCOMPARE(ImpresoraActual(), QString("TICKETERA"));  // the system's default
+        SeleccionarImpresora("alterna");                      // letter case counts
+        QCOMPARE(ImpresoraActual(), QString("TICKETERA"));
+        SeleccionarImpresora("ALTERNA");
+        QCOMPARE(ImpresoraActual(), QString("ALTERNA"));
+        SeleccionarImpresora("NINGUNA");
+        QCOMPARE(ImpresoraActual(), QString("ALTERNA"));
+        // The empty names read at start-up take the current printer.
+        LeerImpresoras();
+        QCOMPARE(sImpresora, QString("ALTERNA"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // The printer object itself, printing into a PDF file read back as text.
+    void objetoImpresoraEnPdf() {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        const QString pdffonts = QStandardPaths::findExecutable("pdffonts");
+        if (pdftotext.isEmpty() || pdffonts.isEmpty()) {
+            if (!qEnvironmentVariableIsEmpty("CI")) QFAIL("Falta poppler-utils (pdftotext)");
+            QSKIP("Falta poppler-utils (pdftotext)");
+        }
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("ticket.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        const QStringList lineas{QString::fromUtf8("CAJA 01   BOLETA B01-000123"), "PRODUCTO        1     10.00",
+                                 QString::fromUtf8("TOTAL S/.            10.00"), " ", " "};
+        QVERIFY(Entorno::PintarLineas(printer, lineas, FUENTE_IMPRESION, PUNTOS_IMPRESION));
+        QProcess p;
+        p.start(pdftotext, {"-layout", pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        for (int i = 0; i < 3; ++i) QVERIFY2(texto.contains(lineas[i]), qPrintable(texto));
+        QVERIFY(texto.indexOf("CAJA 01") < texto.indexOf("PRODUCTO"));
+        QVERIFY(texto.indexOf("PRODUCTO") < texto.indexOf("TOTAL"));
+        p.start(pdffonts, {pdf});
+        QVERIFY(p.waitForFinished(30000));
+        const QString fuentes = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(fuentes.contains("LiberationMono") || fuentes.contains("CourierNew") ||
+                     fuentes.contains("Courier"),
+                 qPrintable(fuentes));
+    }
+
+    void textoParaImpresora() {
+        QCOMPARE(TextoParaImpresora(QString::fromUtf8("ñÑáÉ€ S/.")), QByteArray("\xf1\xd1\xe1\xc9\x80 S/."));
+        QCOMPARE(TextoParaImpresora(QString::fromUtf8("→")), QByteArray("?"));
+    }
+};
+
+QTEST_MAIN(TestImpresoras)
+#include "test_impresoras.moc"
