@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "core/BaseDatos.h"
@@ -45,6 +47,24 @@ QFont FuenteCaja(int puntos, bool negrita = false) {
     f.setBold(negrita);
     return f;
 }
+
+// A product key: its caption wraps over the lines of the button.
+class BotonTecla : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton opcion;
+        initStyleOption(&opcion);
+        const QString texto = opcion.text;
+        opcion.text.clear();
+        p.drawControl(QStyle::CE_PushButton, opcion);
+        p.drawItemText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                       palette(), isEnabled(), texto, QPalette::ButtonText);
+    }
+};
 
 // A key caption: the product's short name, cut after 25 characters.
 QString CaptionTecla(const QString& nombre) {
@@ -166,7 +186,7 @@ frmCajaRegistradora::frmCajaRegistradora(QWidget* parent) : QDialog(parent) {
     gTeclas->setHorizontalSpacing(6);
     gTeclas->setVerticalSpacing(2);
     for (int n = 1; n <= 24; ++n) {
-        auto* b = new QPushButton(QString("Producto%1").arg(n), Frame1);
+        auto* b = new BotonTecla(QString("Producto%1").arg(n), Frame1);
         nombrar(b, QString("cmdTecla(%1)").arg(n));
         b->setFixedSize(135, 48);
         b->setFont(FuenteCaja(8, true));
