@@ -1,0 +1,137 @@
+#include "registers/quick/ClienteCajaRapida.h"
+
+#include "core/BaseDatos.h"
+#include "core/Dialecto.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+namespace {
+
+// A rule column as a whole number; false when it holds nothing.
+bool EnteroRegla(const QVariant& valor, double* n) {
+    const QString t = ValidaNulo(valor);
+    bool ok = false;
+    const double v = LeerImporte(t, &ok);
+    if (t.isEmpty() || !ok) return false;
+    *n = RedondearBancario(v, 0);
+    return true;
+}
+
+// Takes the rule of the first row; the message of a row that cannot be read.
+bool TomarRegla(Recordset& rs) {
+    if (rs.RecordCount() == 0) {
+        MsgBox(QString::fromUtf8("Reglas en relación a los puntos no han sido establecidos"),
+               Icono::Informacion);
+        return false;
+    }
+    rs.MoveFirst();
+    double impoMaxi = 0, puntImpo = 0, puntCant = 0;
+    if (!EnteroRegla(rs["nImpoMaxi"], &impoMaxi) || !EnteroRegla(rs["nPuntImpo"], &puntImpo) ||
+        !EnteroRegla(rs["nPuntCant"], &puntCant)) {
+        MsgBox(QString::fromUtf8("Uso no válido de Null"), Icono::Informacion);
+        return false;
+    }
+    nImpoMaxi = impoMaxi;
+    nPuntImpo = puntImpo;
+    nPuntCant = puntCant;
+    return true;
+}
+
+}  // namespace
+
+QString NumeroTarjeta(const QString& sTexto) {
+    return ("00000000" + sTexto.trimmed()).right(8);
+}
+
+bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjeta>* clientes) {
+    clientes->clear();
+    if (!bModoFueraLinea) ConectarBDCliente(true);
+    // An active card whose expiry day is today or later, of a customer with
+    // a transaction type.
+    QString plantilla =
+        "SELECT a.cClieCode, sClieApel,sClieName, dNacmDate,c.IdLocal, "
+        "nPuntCant, nTickCant, dUltTDate, sTranDesc "
+        "FROM Cliente a, Transaccion b, Tarjeta c "
+        "WHERE a.cTranCode = b.cTranCode AND "
+        " (c.cTarjActi=1 and " + Dialecto::SoloFecha(cnnCliente, "c.dCaduDate") + ">=$) and "
+        "a.cClieCode = c.cClieCode AND a.IdLocal=c.IdLocal AND "
+        "nTarjNumb = '$'";
+    QVariantList valores{Hoy(), sTarjeta};
+    if (nLocal == 1 || nLocal == 2) {
+        plantilla += "    AND a.IdLocal = $ ";
+        valores << nLocal;
+    }
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnCliente, ReemplazarParametros(plantilla, valores), rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        ClienteTarjeta c;
+        c.cClieCode = ValidaNulo(rs["cClieCode"]);
+        c.IdLocal = ValidaNulo(rs["IdLocal"]).toInt();
+        c.sClieApel = ValidaNulo(rs["sClieApel"]);
+        c.sClieName = ValidaNulo(rs["sClieName"]);
+        clientes->append(c);
+    }
+    return true;
+}
+
+bool ConsultarClienteLocal(qint64 nCodigo, int nIdLocal, bool* encontrado, QString* sNombre) {
+    *encontrado = false;
+    sNombre->clear();
+    Conexion cnn;
+    if (!objDBAdmin.AbrirBD(cnn, sConnectStringCliente, false)) return false;
+    Recordset rs;
+    const bool ok = objDBAdmin.EjecutarConsulta(
+        cnn, Sentencia("SELECT * FROM cliente WHERE cClieCode=? AND IdLocal=?", {nCodigo, nIdLocal}), rs);
+    if (ok && !rs.Eof()) {
+        *encontrado = true;
+        *sNombre = ValidaNulo(rs["sClieApel"]) + " " + ValidaNulo(rs["sClieName"]);
+    }
+    objDBAdmin.CerrarBD(cnn);
+    return ok;
+}
+
+bool LeerLocales(QVector<QPair<int, QString>>* locales) {
+    locales->clear();
+    Conexion cnn;
+    if (!objDBAdmin.AbrirBD(cnn, sConnectStringCliente, false)) return false;
+    Recordset rs;
+    const bool ok = objDBAdmin.EjecutarConsulta(cnn, "SELECT idlocal,dsclocal FROM local", rs);
+    for (rs.MoveFirst(); ok && !rs.Eof(); rs.MoveNext())
+        locales->append({ValidaNulo(rs["idlocal"]).toInt(), ValidaNulo(rs["dsclocal"])});
+    objDBAdmin.CerrarBD(cnn);
+    return ok;
+}
+
+bool CargarReglaPuntos() {
+    if (!bModoFueraLinea) ConectarBDCliente(true);
+    Recordset rs;
+    if (bConectadoCliente && cnnCliente.Abierta()) {
+        if (!objDBAdmin.EjecutarConsulta(cnnCliente, "SELECT * FROM Regla_Punto", rs)) return false;
+        if (!TomarRegla(rs)) return false;
+        objDBAdmin.CerrarBD(cnnCliente);
+        bConectadoCliente = false;
+        // The local copy: every row (there is one).
+        objDBAdmin.EjecutarSentencia(cnnLocal,
+                                     Sentencia(" UPDATE Regla_Punto"
+                                               "    SET nImpoMaxi = ?,"
+                                               "        nPuntImpo = ?,"
+                                               "        nPuntCant = ?",
+                                               {qint64(nImpoMaxi), qint64(nPuntImpo), qint64(nPuntCant)}),
+                                     true);
+        return true;
+    }
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Regla_Punto", rs)) return false;
+    return TomarRegla(rs);
+}
+
+bool ValidarRUC(const QString& sRUC) {
+    const QString ruc = sRUC.trimmed();
+    if (!ruc.isEmpty() && ruc.size() != 11) {
+        MsgBox(QString::fromUtf8("El RUC debe poseer 11 dígitos"), Icono::Ninguno);
+        return false;
+    }
+    return true;
+}

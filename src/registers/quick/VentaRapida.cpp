@@ -1,0 +1,174 @@
+#include "registers/quick/VentaRapida.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+namespace {
+
+const char* const kMensajeDesbordamiento = "Desbordamiento";
+
+// Right-aligned in a field of the given width; a longer text keeps its
+// rightmost characters.
+QString Derecha(const QString& texto, int ancho) {
+    if (texto.size() >= ancho) return texto.right(ancho);
+    return QString(ancho - texto.size(), ' ') + texto;
+}
+
+int EnteroDe(const QString& texto) {
+    return int(std::lround(LeerImporte(texto)));
+}
+
+}  // namespace
+
+bool VentaRapida::LeerProducto(int nProdCode, ProductoVenta* producto) {
+    if (nProdCode == 0) {
+        MsgBox(QString::fromUtf8("Este botón no tiene un producto asignado"), Icono::Ninguno);
+        return false;
+    }
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(" SELECT sProdDescCrta, sProdDesc, nProdPrecUnit, cFlagCanje, nPuntos, cFlagServicio"
+                      " FROM Producto"
+                      " WHERE cProdCode = ? AND cAlmaCode = ?",
+                      {nProdCode, sAlmacen}),
+            rs))
+        return false;
+    if (rs.RecordCount() != 1) {
+        MsgBox(QString::fromUtf8("El producto asignado no existe. Actualice la configuración de este botón."),
+               Icono::Ninguno);
+        return false;
+    }
+    producto->nProdCode = nProdCode;
+    producto->sProdDescCrta = ValidaNulo(rs["sProdDescCrta"]);
+    producto->sProdDesc = ValidaNulo(rs["sProdDesc"]);
+    producto->nProdPrecUnit = LeerImporte(ValidaNulo(rs["nProdPrecUnit"]));
+    producto->cFlagCanje = ValidaNulo(rs["cFlagCanje"]);
+    producto->nPuntos = EnteroDe(ValidaNulo(rs["nPuntos"]));
+    producto->cFlagServicio = ValidaNulo(rs["cFlagServicio"]);
+    return true;
+}
+
+bool VentaRapida::AgregarLinea(const ProductoVenta& producto, const QString& sCantidadCaja) {
+    if (bVentaIniciada) {
+        int n = 0;
+        if (!CantidadEntera(ValorCantidad(sCantidadCaja), &n)) {
+            MsgBox(kMensajeDesbordamiento, Icono::Informacion);
+            return false;
+        }
+        if (nLineas > 0) aDetalle[nLineas].nCantidad = n;
+    } else {
+        bVentaIniciada = true;
+        aDetalle = QVector<DetalleVenta>(1);
+        nLineas = 0;
+        iTotalVenta = 0;
+        iTipoVenta = VentaConVuelto;
+    }
+    DetalleVenta d;
+    d.sAlmacen = sAlmacen;
+    d.nProdCode = producto.nProdCode;
+    d.sProdDesc = producto.sProdDesc;
+    d.nPrecio = producto.nProdPrecUnit;
+    d.nCantidad = 1;
+    d.nDscto = 0;
+    if (producto.cFlagCanje == "0") d.sTipo = "NO";
+    else if (producto.cFlagCanje == "1") d.sTipo = "VNTA";
+    else d.sTipo = "PTOS";
+    d.nPuntos = producto.nPuntos;
+    d.sServicio = producto.cFlagServicio == "0" ? "NO" : "SI";
+    aDetalle.append(d);
+    nLineas = aDetalle.size() - 1;
+    TotalVenta();
+    return true;
+}
+
+bool VentaRapida::CapturaDatosProducto(int nProdCode, const QString& sCantidadCaja) {
+    ProductoVenta p;
+    if (!LeerProducto(nProdCode, &p)) return false;
+    return AgregarLinea(p, sCantidadCaja);
+}
+
+double VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
+    const double cantidad = ValorCantidad(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja);
+    const double importe = cantidad * aDetalle.value(nLineas).nPrecio;
+    int n = 0;
+    if (nLineas > 0 && CantidadEntera(cantidad, &n)) aDetalle[nLineas].nCantidad = n;
+    TotalVenta_actual();
+    return importe;
+}
+
+void VentaRapida::TotalVenta() {
+    iTotalVenta = 0;
+    for (int i = 1; i <= nLineas && i < aDetalle.size(); ++i)
+        iTotalVenta += double(aDetalle[i].nCantidad) * aDetalle[i].nPrecio;
+}
+
+void VentaRapida::DescartarVenta() {
+    bVentaIniciada = false;
+    aDetalle = QVector<DetalleVenta>(1);
+    nLineas = 0;
+    iTotalVenta = 0;
+    iTipoVenta = VentaConVuelto;
+}
+
+double VentaRapida::ImporteUltimaLinea() const {
+    if (nLineas <= 0 || nLineas >= aDetalle.size()) return 0;
+    return double(aDetalle[nLineas].nCantidad) * aDetalle[nLineas].nPrecio;
+}
+
+QString VentaRapida::TextoProducto(const QString& sProdDescCrta, double nPrecio) {
+    return (sProdDescCrta + QString(10, ' ')).left(11) +
+           Derecha(FormatoNumero(nPrecio, "###,###,##0.00"), 11);
+}
+
+QString VentaRapida::TextoSubtotal(double nImporte) {
+    return "Sub:" + Derecha(FormatoNumero(nImporte, Formato::kMiles), 14);
+}
+
+QString VentaRapida::TextoTotal(double nImporte) {
+    return "TOT:" + Derecha(FormatoNumero(nImporte, Formato::kMiles), 14);
+}
+
+QString VentaRapida::TextoTipoVenta(int iTipo) {
+    switch (iTipo) {
+    case VentaCash: return "CASH";
+    case VentaVoucher: return "VOUCHER";
+    case VentaConVuelto: return "C/VUELTO";
+    default: return QString();
+    }
+}
+
+double VentaRapida::ValorCantidad(const QString& texto) {
+    QString numero;
+    bool punto = false;
+    for (QChar c : texto) {
+        if (c == ' ' || c == '\t') continue;
+        if (c.isDigit() && c.unicode() < 128) numero += c;
+        else if (c == '.' && !punto) {
+            punto = true;
+            numero += c;
+        } else if ((c == '-' || c == '+') && numero.isEmpty()) {
+            numero += c;
+        } else {
+            break;
+        }
+    }
+    bool ok = false;
+    const double v = numero.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+bool VentaRapida::CantidadEntera(double valor, int* n) {
+    // Halves go to the even neighbour, as whole-number conversions do here.
+    const double r = RedondearBancario(valor, 0);
+    if (!std::isfinite(r) || r > std::numeric_limits<int>::max() || r < std::numeric_limits<int>::min())
+        return false;
+    *n = int(r);
+    return true;
+}

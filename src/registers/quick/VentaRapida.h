@@ -1,0 +1,89 @@
+#pragma once
+// The sale in progress on the quick register: its lines, the running total,
+// the sale type and the texts of the three display labels. Plain class: the
+// register's window derives from it, and tests use it without a window.
+
+#include <QString>
+#include <QVector>
+
+// One line of a quick-register sale.
+struct DetalleVenta {
+    QString sAlmacen;    // the station's warehouse
+    int nProdCode = 0;   // Producto.cProdCode
+    QString sProdDesc;   // Producto.sProdDesc
+    double nPrecio = 0;  // unit price in soles
+    int nCantidad = 0;
+    double nDscto = 0;   // the quick register never sets a discount
+    QString sTipo;       // "NO", "VNTA" or "PTOS" (from cFlagCanje)
+    int nPuntos = 0;     // Producto.nPuntos
+    QString sServicio;   // "SI" or "NO" (from cFlagServicio)
+};
+
+// The product row a key reads.
+struct ProductoVenta {
+    int nProdCode = 0;
+    QString sProdDescCrta;
+    QString sProdDesc;
+    double nProdPrecUnit = 0;
+    QString cFlagCanje;
+    int nPuntos = 0;
+    QString cFlagServicio;
+};
+
+// Sale types of the quick register.
+enum TipoVentaRapida { VentaCash = 1, VentaVoucher = 2, VentaConVuelto = 5 };
+
+class VentaRapida {
+public:
+    virtual ~VentaRapida() = default;
+
+    double iTotalVenta = 0;          // sum of quantity x unit price over the lines
+    int iTipoVenta = VentaConVuelto; // 1 "CASH", 2 "VOUCHER", 5 "C/VUELTO"
+    bool bVentaIniciada = false;     // a sale is in progress
+    // Lines 1 to nLineas; entry 0 stays empty.
+    QVector<DetalleVenta> aDetalle = QVector<DetalleVenta>(1);
+    int nLineas = 0;
+
+    // Reads the product of a key in the station's warehouse. Shows "Este botón
+    // no tiene un producto asignado" for code 0 and "El producto asignado no
+    // existe..." when the product is not there; false then, and when the
+    // query failed (the database object told it).
+    static bool LeerProducto(int nProdCode, ProductoVenta* producto);
+
+    // Adds a line for a product already read. sCantidadCaja is the text of the
+    // quantity box: while a sale is in progress it becomes the quantity of the
+    // last line first; otherwise a new sale starts (no lines, type 5). The new
+    // line has quantity 1. False (nothing added, a message shown) when the
+    // quantity is too large.
+    bool AgregarLinea(const ProductoVenta& producto, const QString& sCantidadCaja);
+
+    // Reads a product and adds its line: LeerProducto and AgregarLinea.
+    bool CapturaDatosProducto(int nProdCode, const QString& sCantidadCaja);
+
+    // The quantity box applied to the last line: an empty text counts as 0.
+    // Returns the amount of the last line at that quantity (for "Sub:"); the
+    // line keeps its quantity when there is none or the number is too large.
+    double AplicarCantidad(const QString& sCantidadCaja);
+
+    // Recomputes iTotalVenta over lines 1 to nLineas (no rounding).
+    void TotalVenta();
+    void TotalVenta_actual() { TotalVenta(); }
+
+    // Ends the sale in progress and drops its lines; type back to 5.
+    void DescartarVenta();
+
+    // Amount of the last line (0 when there is none).
+    double ImporteUltimaLinea() const;
+
+    // The display texts.
+    static QString TextoProducto(const QString& sProdDescCrta, double nPrecio);
+    static QString TextoSubtotal(double nImporte);
+    static QString TextoTotal(double nImporte);
+    static QString TextoTipoVenta(int iTipo);
+
+    // The numeric value of a typed quantity (leading number, blanks ignored;
+    // no number gives 0).
+    static double ValorCantidad(const QString& texto);
+    // A quantity as a whole number; false when it does not fit.
+    static bool CantidadEntera(double valor, int* n);
+};
