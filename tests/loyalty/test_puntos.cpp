@@ -12,17 +12,6 @@ const QString kSinConexion = QStringLiteral(
     "No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran temporalmente "
     "hasta que se restablesca la conexión.");
 
-// A connection string of the engine that reaches no server.
-QString ClienteApagado(Motor motor, const QString& carpeta) {
-    if (motor == Motor::SQLite) return "Driver=QSQLITE;Initial Catalog=" + carpeta + "/NoHay.db";
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    const quint16 puerto = s.serverPort();
-    s.close();
-    return QString("Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=x;Data Source=127.0.0.1:%1")
-        .arg(puerto);
-}
-
 // A station with the customer database of one engine: customer 1 (natural
 // person, 100 points) with card 00000001 at premises 1, also in the
 // station's copy; customer 2 (a school) with card 00000002.
@@ -53,7 +42,7 @@ struct Fidelidad {
         sConnectStringCliente = cadena;
         ConectarBDCliente(false);
         QVERIFY(bConectadoCliente);
-        sConnectStringCliente = ClienteApagado(motor, e.carpeta());
+        sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, e.carpeta());
     }
 };
 
@@ -111,7 +100,7 @@ private slots:
         // Unreachable from the start: defaults, and the cashier is told.
         objDBAdmin.CerrarBD(cnnCliente);
         bConectadoCliente = false;
-        sConnectStringCliente = ClienteApagado(motor, f.e.carpeta());
+        sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
         BuscarClientePorTarjeta("00000001", "1", codigo, nombre, tipo);
         QCOMPARE(codigo, QString("0"));
         QCOMPARE(nombre, QString("Público en General"));
@@ -271,7 +260,7 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         Fidelidad f;
         QVERIFY(f.Preparar(motor));
-        sConnectStringCliente = ClienteApagado(motor, f.e.carpeta());
+        sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
         AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
         QCOMPARE(f.e.mensajes.Textos().first(), kSinConexion);
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);

@@ -12,17 +12,6 @@ namespace {
 
 const QString kMensaje = QStringLiteral("Ocurrio un error en la numeración, se asignará el %1 al documento ");
 
-// A connection string of the engine that reaches no server.
-QString CentralApagada(Motor motor, const QString& carpeta) {
-    if (motor == Motor::SQLite) return "Driver=QSQLITE;Initial Catalog=" + carpeta + "/NoHay.db";
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    const quint16 puerto = s.serverPort();
-    s.close();
-    return QString("Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=x;Data Source=127.0.0.1:%1")
-        .arg(puerto);
-}
-
 QByteArray Leer(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -126,7 +115,7 @@ private slots:
         if (contador >= 0)
             e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
                                  "VALUES ('02', 0, ?, 'B07')", {contador});
-        if (apagada) sConnectStringLogistica = CentralApagada(motor, e.carpeta());
+        if (apagada) sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpeta());
 
         QString serie;
         int numero = 0;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTest>
 
 #include "core/Esquema.h"
@@ -108,6 +109,16 @@ void ServidorPrueba::BorrarBaseDatos(const QString& cadena) {
     if (!objDBAdmin.AbrirBD(admin, CadenaPg("postgres"))) return;
     objDBAdmin.EjecutarSentencia(admin, "DROP DATABASE IF EXISTS " + nombre + " WITH (FORCE)");
     objDBAdmin.CerrarBD(admin);
+}
+
+QString ServidorPrueba::CadenaSinServidor(Motor motor, const QString& carpeta) {
+    if (motor == Motor::SQLite) return "Driver=QSQLITE;Initial Catalog=" + carpeta + "/NoHay.db";
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    const quint16 puerto = s.serverPort();
+    s.close();
+    return QString("Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=x;Data Source=127.0.0.1:%1")
+        .arg(puerto);
 }
 
 // ---- station ------------------------------------------------------------------

@@ -85,6 +85,9 @@ bool Disponible();
 // Creates a fresh database and returns its connection string.
 QString CrearBaseDatos(const QString& prefijo);
 void BorrarBaseDatos(const QString& cadena);
+// A connection string of the engine that reaches no database: a missing
+// SQLite file in `carpeta`, or a loopback port where nothing listens.
+QString CadenaSinServidor(Motor motor, const QString& carpeta);
 }  // namespace ServidorPrueba
 
 // A station of its own: a temporary station folder (VELQAPOS_HOME) and work
