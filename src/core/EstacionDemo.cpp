@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "core/ArchivoIni.h"
 #include "core/BaseDatos.h"
@@ -149,11 +150,18 @@ bool EstacionDemo::Crear(const QString& carpeta, const QString& claveAdmin, bool
         return false;
     }
     const QString local = dir.filePath("VelqaPos.db");
-    if (QFileInfo::exists(local)) return true;
-
-    // Central databases first, so a station with a local database is complete.
     const QString logistica = dir.filePath("Logistica.db");
     const QString cliente = dir.filePath("Cliente.db");
+    if (QFileInfo::exists(local)) {
+        // A station made earlier: its embedded central databases gain what
+        // the schemas add since (the local one gains it at start-up).
+        for (const auto& [ruta, esquema] : {std::pair{logistica, Esquema::kLogistica},
+                                            std::pair{cliente, Esquema::kCliente}})
+            if (QFileInfo::exists(ruta) && !Esquema::CrearBaseSQLite(ruta, esquema, error)) return false;
+        return true;
+    }
+
+    // Central databases first, so a station with a local database is complete.
     for (const QString& f : {logistica, cliente}) QFile::remove(f);
     if (!CrearYLlenar(logistica, Esquema::kLogistica, LlenarLogistica, error) ||
         !CrearYLlenar(cliente, Esquema::kCliente, LlenarCliente, error))

@@ -85,6 +85,17 @@ private slots:
         // Twice is harmless: nothing is created again.
         QVERIFY(EstacionDemo::Crear(carpeta, "otra", &creada, &error));
         QVERIFY(!creada);
+        // ... but a station made earlier gains the central tables added since.
+        {
+            Conexion central;
+            QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
+            e.Ejecutar(central, "DROP TABLE tipo_tarjeta");
+            objDBAdmin.CerrarBD(central);
+            QVERIFY2(EstacionDemo::Crear(carpeta, "otra", &creada, &error), qPrintable(error));
+            QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
+            QCOMPARE(e.Valor(central, "SELECT COUNT(*) FROM tipo_tarjeta").toInt(), 0);
+            objDBAdmin.CerrarBD(central);
+        }
 
         const QString cfg = QDir(carpeta).filePath("TXK.cfg");
         QCOMPARE(ArchivoIni::Leer(cfg, "PARAMETROS", "Caja"), QString("01"));
