@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -136,6 +138,26 @@ private slots:
         Entorno::UsarProcesos(&e.procesos);
         QVERIFY(AbrirURL("soporte@velqapos.pe", false));
         QCOMPARE(e.procesos.urls, QStringList{"mailto:soporte@velqapos.pe"});
+    }
+
+    // A program started under a title is closed by that title; an unknown
+    // title or a program that cannot start changes nothing.
+    void aplicacionIniciadaSeCierra() {
+        EstacionPrueba e;
+        QVERIFY(!IniciarAplicacion("Nada", "/ruta/que/no/existe", {}));
+        QVERIFY(IniciarAplicacion("Espera", "sleep", {"30"}));
+        CerrarAplicacion("Otra");
+        QElapsedTimer t;
+        t.start();
+        CerrarAplicacion("Espera");
+        QVERIFY(t.elapsed() < 5000);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QProcess corto;
+        corto.start("true", {});
+        QVERIFY(corto.waitForStarted());
+        QVERIFY(EsperarProceso(&corto));
+        QCOMPARE(corto.state(), QProcess::NotRunning);
+        QVERIFY(!EsperarProceso(&corto));
     }
 
     void ordenar() {
