@@ -428,3 +428,59 @@ CREATE TABLE IF NOT EXISTS _Tmp (
     -- 1 reporte Z, 2 reporte Z1
     prn INTEGER
 );
+
+-- ---------------------------------------------------------------------
+-- Lineas guardadas de los cuadres de caja impresos ("CUADRE CAJA Z1")
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS CUADRE_CAJA (
+    -- fecha del cuadre, yyyy-MM-dd HH:mm:ss
+    dCuadreFecha TEXT,
+    dCuadreID INTEGER,
+    dCuadreLinea INTEGER,
+    dCuadreDetalle TEXT
+);
+
+CREATE INDEX IF NOT EXISTS ix_CUADRE_CAJA_dCuadreFecha ON CUADRE_CAJA (dCuadreFecha);
+
+-- ---------------------------------------------------------------------
+-- Copias locales de los canjes de puntos y de tickets
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Canje_Punto (
+    cClieCode INTEGER,
+    cCanjCode INTEGER,
+    nTarjNumb TEXT,
+    nPuntCant INTEGER,
+    cPremCode TEXT,
+    nPremCant INTEGER,
+    sUserDesc TEXT,
+    -- fecha del canje, yyyy-MM-dd HH:mm:ss
+    dCanjDate TEXT,
+    dExtoDate TEXT,
+    sUseEDesc TEXT,
+    IdLocal INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_Canje_Punto_dCanjDate ON Canje_Punto (dCanjDate);
+
+CREATE TABLE IF NOT EXISTS Canje_Ticket (
+    cClieCode INTEGER,
+    IdLocal INTEGER,
+    nTickCant INTEGER,
+    -- fecha del canje, yyyy-MM-dd HH:mm:ss
+    dCanjDate TEXT,
+    dExtoDate TEXT
+);
+
+CREATE INDEX IF NOT EXISTS ix_Canje_Ticket_dCanjDate ON Canje_Ticket (dCanjDate);
+
+-- ---------------------------------------------------------------------
+-- Fecha de la ultima sincronizacion que termino bien (yyyy-MM-dd, fecha
+-- de la central); una sola fila. Vacia: la proxima sincronizacion trae
+-- todos los maestros.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Sincronizacion (
+    dFechSincro TEXT
+);
+
+INSERT INTO Sincronizacion (dFechSincro)
+SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM Sincronizacion);

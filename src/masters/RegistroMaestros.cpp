@@ -2,9 +2,15 @@
 
 #include "core/Pantallas.h"
 #include "masters/frmCabeceraImpresionLista.h"
+#include "masters/frmConfNumeracion.h"
+#include "masters/frmConfigAlmacen.h"
+#include "masters/frmConfiguraImpresora.h"
+#include "masters/frmDepurarTablas.h"
+#include "masters/frmParametros.h"
 #include "masters/frmProductoLista.h"
 #include "masters/frmTipoCambio.h"
 #include "masters/frmTipoCambioLista.h"
+#include "masters/frmUsuarioLista.h"
 
 namespace {
 template <class Lista>
@@ -18,6 +24,12 @@ void RegistrarPantallasMaestros() {
     Pantallas::Registrar("frmProductoLista", &AbrirModal<frmProductoLista>);
     Pantallas::Registrar("frmTipoCambioLista", &AbrirModal<frmTipoCambioLista>);
     Pantallas::Registrar("frmCabeceraImpresionLista", &AbrirModal<frmCabeceraImpresionLista>);
+    Pantallas::Registrar("frmUsuarioLista", &AbrirModal<frmUsuarioLista>);
+    Pantallas::Registrar("frmConfiguraImpresora", &AbrirModal<frmConfiguraImpresora>);
+    Pantallas::Registrar("frmConfNumeracion", &AbrirModal<frmConfNumeracion>);
+    Pantallas::Registrar("frmConfigAlmacen", &AbrirModal<frmConfigAlmacen>);
+    Pantallas::Registrar("frmParametros", &AbrirModal<frmParametros>);
+    Pantallas::Registrar("frmDepurarTablas", &AbrirModal<frmDepurarTablas>);
     // The day's rate on its own, as a new rate (the till asks for it when
     // the day has none).
     Pantallas::Registrar("frmTipoCambio", [](QWidget* padre) {

@@ -1,0 +1,107 @@
+#include "masters/ConfiguracionEstacion.h"
+
+#include <QComboBox>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/cfgAdmin.h"
+#include "masters/frmListaMaestro.h"
+
+qint64 NumeroTecleado(const QString& sTexto) {
+    QString digitos;
+    for (QChar c : sTexto) {
+        if (c == ' ') continue;
+        if (!c.isDigit() || c.unicode() > '9') break;
+        digitos += c;
+    }
+    digitos = digitos.left(18);  // beyond any code the table can hold
+    return digitos.isEmpty() ? 0 : digitos.toLongLong();
+}
+
+bool NumeroNoSuperaMaximo(const QString& sNumero, bool& bNoSupera) {
+    CursorEspera espera;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS Maximo FROM Operacion", rs)) return false;
+    const qint64 nMaximo = NumeroTecleado("0" + ValidaNulo(rs["Maximo"]));
+    bNoSupera = NumeroTecleado(sNumero) <= nMaximo;
+    return true;
+}
+
+bool ValidarNumeroInicial(const QString& sTexto, const QString& sMensajeCero) {
+    const QString t = sTexto.trimmed();
+    if (t.isEmpty()) {
+        MsgBox(QString::fromUtf8("Debe de ingresar un número para inicializar el comprobante"), Icono::Ninguno);
+        return false;
+    }
+    if (NumeroTecleado(t) <= 0) {
+        MsgBox(sMensajeCero, Icono::Ninguno);
+        return false;
+    }
+    bool bNoSupera = false;
+    if (!NumeroNoSuperaMaximo(t, bNoSupera)) return false;
+    if (bNoSupera) {
+        MsgBox(QString::fromUtf8("El número con el que desea inicializar es menor o igual que el maximo valor de "
+                                 "los comprobantes existentes"),
+               Icono::Ninguno);
+        return false;
+    }
+    return true;
+}
+
+bool InicializarNumeracion(const QString& sNumero) {
+    CursorEspera espera;
+    const qint64 nAnterior = NumeroTecleado(sNumero) - 1;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT cOperCode FROM Operacion WHERE cOperCode = ?", {nAnterior}), rs))
+        return false;
+    if (!rs.Eof()) return true;
+    return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("INSERT INTO Operacion (cOperCode) VALUES (?)", {nAnterior}),
+                                        true);
+}
+
+bool CargarAlmacenes(QComboBox* dcbAlmacen) {
+    dcbAlmacen->clear();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLogistica, " SELECT cCodAlmac, vDscAlmac FROM Almacen ORDER BY vDscAlmac ",
+                                     rs))
+        return false;
+    for (; !rs.Eof(); rs.MoveNext()) dcbAlmacen->addItem(ValidaNulo(rs["vDscAlmac"]), ValidaNulo(rs["cCodAlmac"]));
+    // A warehouse the head office does not list shows no choice; saving
+    // without a choice keeps it.
+    dcbAlmacen->setCurrentIndex(dcbAlmacen->findData(sAlmacen));
+    return true;
+}
+
+QString AlmacenElegido(const QComboBox* dcbAlmacen) {
+    return dcbAlmacen->currentIndex() < 0 ? sAlmacen : dcbAlmacen->currentData().toString();
+}
+
+bool GrabarAlmacenEstacion(const QString& sCodigo) {
+    // The products first: when they cannot follow (the same code in two
+    // warehouses), the station keeps its warehouse and its products.
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET cAlmaCode = ?", {sCodigo}), false)) {
+        MsgBox(objDBAdmin.UltimoError(), Icono::Ninguno);
+        return false;
+    }
+    GrabarConfig("PARAMETROS", "Almacen", sArchivoConfig, sCodigo);
+    sAlmacen = sCodigo;
+    return true;
+}
+
+bool GrabarPorcentajeServicio(const QString& sTexto) {
+    const QString t = sTexto.trimmed();
+    if (t.isEmpty()) {
+        MsgBox(QString::fromUtf8("Debe de ingresar un número grabar el % Servicio"), Icono::Ninguno);
+        return false;
+    }
+    if (NumeroTecleado(t) <= 0) {
+        MsgBox(QString::fromUtf8("El numero ingresado en % Servicio no puede ser menor o igual que cero"), Icono::Ninguno);
+        return false;
+    }
+    GrabarConfig("PARAMETROS", "PorcServ", sArchivoConfig, sTexto);
+    sPorcServ = sTexto;
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Station settings changed from the settings screens: the number from which
+// the local operation codes continue, the station's warehouse and the
+// service-charge percentage.
+//
+// The operation code of Operacion is the highest stored code plus one, so
+// the numbering is set by storing a placeholder row whose code is one below
+// the wished number.
+//
+// Every function tells the user what went wrong (the database object's
+// message or a box of its own) and returns false.
+
+#include <QString>
+
+class QComboBox;
+
+// A number as typed in the number boxes: blanks are skipped and the digits
+// up to the first other character count (an empty text is 0).
+qint64 NumeroTecleado(const QString& sTexto);
+
+// Whether the wished number is not above the highest cOperCode of Operacion
+// (an empty table counts 0). False when the query failed.
+bool NumeroNoSuperaMaximo(const QString& sNumero, bool& bNoSupera);
+
+// The checks of a wished next operation code; sMensajeCero is the screen's
+// message for a number of 0 or below. Shows the message of the first check
+// that fails.
+bool ValidarNumeroInicial(const QString& sTexto, const QString& sMensajeCero);
+
+// Makes N the next operation code: inserts the placeholder row N - 1 unless
+// a row with that code exists. True when the row is there afterwards.
+bool InicializarNumeracion(const QString& sNumero);
+
+// Fills the warehouse list from the head office (Almacen on cnnLogistica):
+// the description shown, the code as the item's data, the station's
+// warehouse chosen. False when the query failed (the list stays empty).
+bool CargarAlmacenes(QComboBox* dcbAlmacen);
+// The code chosen in the list; the station's warehouse when none is.
+QString AlmacenElegido(const QComboBox* dcbAlmacen);
+
+// Moves every local product into the warehouse and then makes it the
+// station's warehouse (configuration and sAlmacen). When the products cannot
+// be moved nothing changes.
+bool GrabarAlmacenEstacion(const QString& sCodigo);
+
+// Checks and stores the service percentage as typed (configuration and
+// sPorcServ).
+bool GrabarPorcentajeServicio(const QString& sTexto);

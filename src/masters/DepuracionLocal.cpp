@@ -1,0 +1,74 @@
+#include "masters/DepuracionLocal.h"
+
+#include <QDateTime>
+#include <QSqlError>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+namespace {
+// Rows of the range: from the start day at 00:00 to before the day after
+// the end day.
+QString EnRango(const QString& columna) { return " WHERE " + columna + " >= ? AND " + columna + " < ?"; }
+
+// Operations that may go: already at the head office and closed.
+const char* const kEnviadaYCerrada = " AND cFlagSincronizacion = '1' AND cOperFlagAbierto = 0";
+
+bool Ejecutar(const QString& sql, const QVariantList& valores) {
+    return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores), true);
+}
+
+int Contar(const QString& sql, const QVariantList& valores) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, valores), rs)) return -1;
+    return ValidaNulo(rs[0]).toInt();
+}
+}  // namespace
+
+ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFinal, bool bTeclado,
+                                        bool bProducto) {
+    ResultadoDepuracion r;
+    const QVariantList rango = {QDateTime(dInicial, QTime(0, 0)), QDateTime(dFinal.addDays(1), QTime(0, 0))};
+
+    const int nOperaciones = Contar("SELECT COUNT(DISTINCT cOperCode) FROM Operacion" + EnRango("dOperFech") +
+                                        " AND NOT (COALESCE(cFlagSincronizacion, '0') = '1'"
+                                        " AND COALESCE(cOperFlagAbierto, 1) = 0)",
+                                    rango);
+    const int nParalelas = Contar("SELECT COUNT(*) FROM OperacionParalela" + EnRango("dOperFech") +
+                                      " AND NOT (COALESCE(cFlagSincronizacion, '0') = '1'"
+                                      " AND COALESCE(cOperFlagAbierto, 1) = 0)",
+                                  rango);
+    if (nOperaciones < 0 || nParalelas < 0) return r;
+
+    if (!cnnLocal.IniciarTransaccion()) {
+        MsgBox("No se pudo iniciar la transacción en la base de datos local", Icono::Informacion);
+        return r;
+    }
+    const QString sParalelas = "SELECT cOperCode FROM OperacionParalela" + EnRango("dOperFech") + kEnviadaYCerrada;
+    const bool bOk =
+        // the lines of the advance-sale operations before their headers
+        Ejecutar("DELETE FROM OperacionParalelaProducto WHERE cOperCode IN (" + sParalelas + ")", rango) &&
+        Ejecutar("DELETE FROM OperacionParalela" + EnRango("dOperFech") + kEnviadaYCerrada, rango) &&
+        Ejecutar("DELETE FROM Operacion" + EnRango("dOperFech") + kEnviadaYCerrada, rango) &&
+        Ejecutar("DELETE FROM cuadre_caja" + EnRango("dCuadreFecha"), rango) &&
+        Ejecutar("DELETE FROM canje_punto" + EnRango("dCanjDate"), rango) &&
+        Ejecutar("DELETE FROM canje_ticket" + EnRango("dCanjDate"), rango) &&
+        (!bTeclado || Ejecutar("UPDATE configuracionTeclado SET cProdCode = 0", {})) &&
+        (!bProducto || Ejecutar("DELETE FROM producto", {})) &&
+        Ejecutar("UPDATE Sincronizacion SET dFechSincro = ?", {QDate(1900, 1, 1)});
+    if (!bOk) {
+        cnnLocal.DeshacerTransaccion();
+        return r;
+    }
+    if (!cnnLocal.ConfirmarTransaccion()) {
+        const QString error = cnnLocal.db().lastError().text();
+        cnnLocal.DeshacerTransaccion();
+        MsgBox("No se pudo confirmar la depuración: " + error, Icono::Informacion);
+        return r;
+    }
+    r.bExito = true;
+    r.nConservadas = nOperaciones + nParalelas;
+    return r;
+}

@@ -1,0 +1,100 @@
+#include "masters/frmDepurarTablas.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Entorno.h"
+#include "masters/DepuracionLocal.h"
+#include "sync/Sincronizacion.h"
+
+namespace {
+QDateEdit* Fecha(const char* nombre, const QDate& dia, QWidget* padre) {
+    auto* d = new QDateEdit(dia, padre);
+    d->setObjectName(nombre);
+    d->setDisplayFormat("dd/MM/yyyy");
+    d->setCalendarPopup(true);
+    return d;
+}
+}  // namespace
+
+frmDepurarTablas::frmDepurarTablas(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmDepurarTablas");
+    setWindowTitle(QString::fromUtf8("Depuración de Tablas"));
+    lblRango = new QLabel(QString::fromUtf8("Seleccione el rango de fechas en el cual desea eliminar datos de las "
+                                            "tablas referente a ventas de la base de datos local:"),
+                          this);
+    lblRango->setObjectName("lblRango");
+    lblRango->setWordWrap(true);
+    dtpFechaInicial = Fecha("dtpFechaInicial", Hoy().addDays(-1), this);
+    lblAl = new QLabel("Al:", this);
+    lblAl->setObjectName("lblAl");
+    dtpFechaFinal = Fecha("dtpFechaFinal", Hoy(), this);
+    chkTeclado = new QCheckBox(QString::fromUtf8("Eliminar Tabla relacionada a la configuración del teclado"), this);
+    chkTeclado->setObjectName("chkTeclado");
+    chkProducto = new QCheckBox(QString::fromUtf8("Reprocesar Artículos"), this);
+    chkProducto->setObjectName("chkProducto");
+    txtsupervisor = new QLineEdit(this);
+    txtsupervisor->setObjectName("txtsupervisor");
+    txtsupervisor->setVisible(false);
+
+    cmdDepurar = new QPushButton("Depurar", this);
+    cmdDepurar->setObjectName("cmdDepurar");
+    cmdDepurar->setAutoDefault(false);
+    cmdCancelar = new QPushButton("Salir", this);
+    cmdCancelar->setObjectName("cmdCancelar");
+    cmdCancelar->setAutoDefault(false);
+
+    auto* fechas = new QHBoxLayout;
+    fechas->addWidget(dtpFechaInicial);
+    fechas->addWidget(lblAl);
+    fechas->addWidget(dtpFechaFinal);
+    fechas->addStretch();
+    auto* barra = new QHBoxLayout;
+    barra->addStretch();
+    barra->addWidget(cmdDepurar);
+    barra->addWidget(cmdCancelar);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(lblRango);
+    raiz->addLayout(fechas);
+    raiz->addWidget(chkTeclado);
+    raiz->addWidget(chkProducto);
+    raiz->addStretch();
+    raiz->addLayout(barra);
+    resize(460, 220);
+
+    connect(cmdDepurar, &QPushButton::clicked, this, &frmDepurarTablas::cmdDepurar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmDepurarTablas::cmdCancelar_Click);
+}
+
+void frmDepurarTablas::cmdDepurar_Click() {
+    bAcceso = false;
+    if (MsgBox(QString::fromUtf8("Esta seguro de eliminar información importante del sistema"), Icono::Pregunta,
+               Botones::SiNo, "Pregunta", 2) == Respuesta::Si) {
+        {
+            frmAutorizarOperacion dlg(this);
+            dlg.frmPadre = this;
+            dlg.exec();
+        }
+        if (!bAcceso) return;
+        const ResultadoDepuracion r = DepurarDatosLocales(dtpFechaInicial->date(), dtpFechaFinal->date(),
+                                                          chkTeclado->isChecked(), chkProducto->isChecked());
+        if (r.bExito) {
+            if (r.nConservadas > 0)
+                MsgBox(QString::fromUtf8("Se conservaron %1 operaciones del rango que aún no se enviaron a la "
+                                         "central o no se cerraron con el Reporte Z.")
+                           .arg(r.nConservadas),
+                       Icono::Informacion, Botones::Aceptar, "Mensaje");
+            MsgBox(QString::fromUtf8("La Operación se realizó con éxito"), Icono::Informacion, Botones::Aceptar,
+                   "Mensaje");
+        }
+    }
+    accept();
+    SincronizarDatos(false);
+}
+
+void frmDepurarTablas::cmdCancelar_Click() { reject(); }

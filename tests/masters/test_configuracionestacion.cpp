@@ -1,0 +1,275 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/ArchivoIni.h"
+#include "core/Globales.h"
+#include "masters/frmConfNumeracion.h"
+#include "masters/frmConfigAlmacen.h"
+#include "masters/frmConfiguraImpresora.h"
+#include "masters/frmParametros.h"
+#include "registers/full/Numeracion.h"
+
+namespace {
+QVariantList Impresoras(EstacionPrueba& e) {
+    QVariantList r;
+    for (const char* c : {"sImpresora", "sImpresoraAlterna", "nFlagCortaPapel", "nFlagCortaPapelALT"})
+        r << e.Valor(cnnLocal, QString("SELECT %1 FROM CONFIGURACION").arg(c));
+    return r;
+}
+
+void Guardar(EstacionPrueba& e, const QString& principal, const QString& alterna, int corte, int corteAlt) {
+    e.Ejecutar(cnnLocal,
+               "UPDATE CONFIGURACION SET sImpresora = ?, sImpresoraAlterna = ?, nFlagCortaPapel = ?, "
+               "nFlagCortaPapelALT = ?",
+               {principal, alterna, corte, corteAlt});
+    sImpresora = principal;
+    sImpresoraAlterna = alterna;
+    nFlagCortaPapel = corte;
+    nFlagCortaPapelALT = corteAlt;
+}
+
+void Elegir(frmConfiguraImpresora& f, int i, const QString& nombre) {
+    f.cboImpresora[i]->setCurrentIndex(f.cboImpresora[i]->findText(nombre));
+    f.cboImpresora_Click(i);
+}
+
+void Operacion(EstacionPrueba& e, int codigo) {
+    e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode, dOperFech) VALUES (?, 1, ?)",
+               {codigo, QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
+}
+
+int Siguiente() {
+    int n = 0;
+    return SiguienteCodigoOperacion(1, n) ? n : -1;
+}
+
+int Operaciones(EstacionPrueba& e) { return e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(); }
+
+void Teclear(QLineEdit* caja, const QString& texto) {
+    caja->clear();
+    QTest::keyClicks(caja, texto);
+}
+
+QString Config(EstacionPrueba& e, const QString& clave) {
+    return ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", clave) + "|" +
+           e.Valor(cnnLocal, QString("SELECT %1 FROM CONFIGURACION").arg(clave)).toString();
+}
+
+// The head office's warehouses and the station's products, with the
+// head-office connection open as the start-up leaves it.
+bool PrepararAlmacenes(EstacionPrueba& e, Motor motor) {
+    if (!e.CrearCentrales(motor) || !objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica)) return false;
+    e.Ejecutar(cnnLogistica, "INSERT INTO Almacen (cCodAlmac, vDscAlmac) VALUES ('01', 'TIENDA CENTRO')");
+    e.Ejecutar(cnnLogistica, "INSERT INTO Almacen (cCodAlmac, vDscAlmac) VALUES ('02', 'AEROPUERTO')");
+    for (auto [almacen, codigo] : {std::pair{"01", 1}, std::pair{"01", 2}, std::pair{"03", 7}})
+        e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc) VALUES (?, ?, 'P')",
+                   {almacen, codigo});
+    sAlmacen = "01";
+    sPorcServ = "10";
+    return true;
+}
+
+QStringList AlmacenesProductos(EstacionPrueba& e) {
+    return e.Valor(cnnLocal, "SELECT GROUP_CONCAT(cAlmaCode || ':' || cProdCode, ' ') FROM "
+                             "(SELECT * FROM Producto ORDER BY cProdCode)")
+        .toString()
+        .split(' ');
+}
+}  // namespace
+
+class TestConfiguracionEstacion : public QObject {
+    Q_OBJECT
+private slots:
+
+    // Printers: the installed ones in both lists; a stored printer that is
+    // gone shows no choice and loses its cut flag; saving puts the four
+    // settings in force and in the table, names as they are.
+    void impresoras() {
+        EstacionPrueba e;
+        e.impresion.instaladas = {"TICKETERA", "ALTERNA", "EPSON O'BRIEN"};
+        Guardar(e, "TICKETERA", "VIEJA", 1, 1);
+        frmConfiguraImpresora f;
+        f.show();
+        QCOMPARE(f.windowTitle(), QString("Configurar Impresora"));
+        QCOMPARE(f.cboImpresora[0]->count(), 3);
+        QCOMPARE(f.cboImpresora[0]->currentText(), QString("TICKETERA"));
+        QVERIFY(f.ChkFlagcortaPapel->isChecked() && f.ChkFlagcortaPapel->isEnabled());
+        QCOMPARE(f.cboImpresora[1]->currentIndex(), -1);
+        QVERIFY(!f.ChkFlagcortaPapelAlterna->isChecked() && !f.ChkFlagcortaPapelAlterna->isEnabled());
+
+        // Salir keeps table and settings after the lists were changed.
+        Elegir(f, 0, "ALTERNA");
+        f.ChkFlagcortaPapel->setChecked(false);
+        QTest::mouseClick(f.cmdSalir, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(Impresoras(e), (QVariantList{"TICKETERA", "VIEJA", 1, 1}));
+        QCOMPARE(sImpresora, QString("TICKETERA"));
+
+        // The missing alternate printer stores an empty name and 0.
+        frmConfiguraImpresora g;
+        g.show();
+        g.ChkFlagcortaPapel->setChecked(false);
+        QTest::mouseClick(g.cmdAceptar, Qt::LeftButton);
+        QVERIFY(!g.isVisible());
+        QCOMPARE(Impresoras(e), (QVariantList{"TICKETERA", "", 0, 0}));
+        QCOMPARE(nFlagCortaPapel, 0);
+
+        // One printer for both roles, a name with a quote.
+        frmConfiguraImpresora h;
+        h.show();
+        Elegir(h, 0, "EPSON O'BRIEN");
+        Elegir(h, 1, "EPSON O'BRIEN");
+        QVERIFY(h.ChkFlagcortaPapelAlterna->isEnabled());
+        h.ChkFlagcortaPapelAlterna->setChecked(true);
+        QTest::mouseClick(h.cmdAceptar, Qt::LeftButton);
+        QCOMPARE(Impresoras(e), (QVariantList{"EPSON O'BRIEN", "EPSON O'BRIEN", 0, 1}));
+        QCOMPARE(sImpresoraAlterna, QString("EPSON O'BRIEN"));
+        QCOMPARE(nFlagCortaPapelALT, 1);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // The wished next operation code: its checks, and the placeholder row
+    // that makes it the next code.
+    void numeracion_data() {
+        QTest::addColumn<int>("maximo");  // 0: empty table
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<int>("siguiente");  // -1: unchanged
+        QTest::addColumn<int>("filas");      // rows of Operacion afterwards
+        const QString kExito = QString::fromUtf8("Se inicializó la numeración de comprobantes en forma satisfactoria");
+        const QString kMenor = QString::fromUtf8(
+            "El número con el que desea inicializar es menor o igual que el maximo valor de los comprobantes "
+            "existentes");
+        QTest::newRow("uno mas") << 120 << "121" << kExito << 121 << 2;
+        QTest::newRow("salto") << 120 << "5x0 0" << kExito << 500 << 3;
+        QTest::newRow("igual") << 120 << "120" << kMenor << -1 << 2;
+        QTest::newRow("menor") << 120 << "50" << kMenor << -1 << 2;
+        QTest::newRow("tabla vacia") << 0 << "1" << kExito << 1 << 1;
+        QTest::newRow("vacio") << 120 << "  " << QString::fromUtf8("Debe de ingresar un número para inicializar el comprobante") << -1 << 2;
+        QTest::newRow("cero") << 120 << "00" << "El numero ingresado no puede ser menor o igual que cero" << -1 << 2;
+    }
+    void numeracion() {
+        QFETCH(int, maximo);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mensaje);
+        QFETCH(int, siguiente);
+        QFETCH(int, filas);
+        EstacionPrueba e;
+        if (maximo > 0) {
+            Operacion(e, 7);
+            Operacion(e, maximo);
+        }
+        const int antes = Siguiente();
+        frmConfNumeracion f;
+        f.show();
+        Teclear(f.txtNumero, tecleado);
+        QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
+        QCOMPARE(Siguiente(), siguiente < 0 ? antes : siguiente);
+        QVERIFY(f.isVisible());  // the screen stays open either way
+        // A placeholder is stored only when the row before N is missing.
+        QCOMPARE(Operaciones(e), filas);
+    }
+
+    // Parameters: numbering and warehouse when ticked, the service always;
+    // the first failing step stops the later ones and keeps the screen.
+    void parametros_data() { FilasMotores(); }
+    void parametros() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(PrepararAlmacenes(e, motor));
+        Operacion(e, 120);
+        frmParametros f;
+        f.show();
+        QCOMPARE(f.dcbAlmacen->count(), 2);
+        QCOMPARE(f.dcbAlmacen->itemText(0), QString("AEROPUERTO"));
+        QCOMPARE(f.dcbAlmacen->currentText(), QString("TIENDA CENTRO"));
+        QCOMPARE(f.txtServicio->text(), QString("10"));
+        QVERIFY(!f.txtNumeracion->isEnabled() && !f.dcbAlmacen->isEnabled());
+        f.chkNumeracion->setChecked(true);
+        f.chkAlmacen->setChecked(true);
+        QVERIFY(f.txtNumeracion->isEnabled() && f.dcbAlmacen->isEnabled());
+        f.dcbAlmacen->setCurrentIndex(0);
+
+        const QList<std::pair<QString, QString>> fallas{
+            {"120", QString::fromUtf8("El número con el que desea inicializar es menor o igual que el maximo valor "
+                                      "de los comprobantes existentes")},
+            {"0", QString::fromUtf8("El numero ingresado en Numeración no puede ser menor o igual que cero")},
+        };
+        Teclear(f.txtServicio, "15");
+        for (const auto& [numero, mensaje] : fallas) {
+            e.mensajes.Limpiar();
+            Teclear(f.txtNumeracion, numero);
+            QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+            QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+            QVERIFY(f.isVisible());
+            QCOMPARE(sAlmacen, QString("01"));
+            QCOMPARE(sPorcServ, QString("10"));
+            QCOMPARE(Operaciones(e), 1);
+        }
+        Teclear(f.txtNumeracion, "500");
+        for (const auto& [servicio, mensaje] : QList<std::pair<QString, QString>>{
+                 {"0", "El numero ingresado en % Servicio no puede ser menor o igual que cero"},
+                 {"", QString::fromUtf8("Debe de ingresar un número grabar el % Servicio")}}) {
+            e.mensajes.Limpiar();
+            Teclear(f.txtServicio, servicio);
+            QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+            QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+            QVERIFY(f.isVisible());
+            QCOMPARE(sPorcServ, QString("10"));
+        }
+        // Every step writes at once: the two earlier steps stayed.
+        QCOMPARE(Siguiente(), 500);
+        QCOMPARE(sAlmacen, QString("02"));
+
+        e.mensajes.Limpiar();
+        f.chkNumeracion->setChecked(false);
+        Teclear(f.txtServicio, "1 5");
+        QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se guardó la configuración satisfactoriamente")});
+        QVERIFY(!f.isVisible());
+        QCOMPARE(sPorcServ, QString("1 5"));
+        QCOMPARE(Config(e, "PorcServ"), QString("1 5|1 5"));
+        QCOMPARE(Config(e, "Almacen"), QString("02|02"));
+        QCOMPARE(AlmacenesProductos(e), (QStringList{"02:1", "02:2", "02:7"}));
+        objDBAdmin.CerrarBD(cnnLogistica);
+    }
+
+    // The warehouse screen: every product follows; when they cannot (one
+    // code in two warehouses) the station keeps warehouse and products.
+    void almacen() {
+        EstacionPrueba e;
+        QVERIFY(PrepararAlmacenes(e, Motor::SQLite));
+        e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc) VALUES ('02', 2, 'P')");
+        frmConfigAlmacen f;
+        f.show();
+        QCOMPARE(f.dcbAlmacen->currentText(), QString("TIENDA CENTRO"));
+        f.dcbAlmacen->setCurrentIndex(f.dcbAlmacen->findText("AEROPUERTO"));
+        QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().contains("UNIQUE"));
+        QVERIFY(f.isVisible());
+        QCOMPARE(sAlmacen, QString("01"));
+        QCOMPARE(Config(e, "Almacen"), QString("|"));
+        QCOMPARE(AlmacenesProductos(e), (QStringList{"01:1", "01:2", "02:2", "03:7"}));
+
+        e.Ejecutar(cnnLocal, "DELETE FROM Producto WHERE cAlmaCode = '02'");
+        e.mensajes.Limpiar();
+        QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se actualizó el almacen por defecto para esta caja!")});
+        QVERIFY(!f.isVisible());
+        QCOMPARE(sAlmacen, QString("02"));
+        QCOMPARE(Config(e, "Almacen"), QString("02|02"));
+        QCOMPARE(AlmacenesProductos(e), (QStringList{"02:1", "02:2", "02:7"}));
+        objDBAdmin.CerrarBD(cnnLogistica);
+    }
+};
+
+QTEST_MAIN(TestConfiguracionEstacion)
+#include "test_configuracionestacion.moc"
