@@ -8,12 +8,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include "DialogoModal.h"
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/VentaRapida.h"
+#include "registers/quick/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
 
 namespace {
@@ -571,16 +574,40 @@ private slots:
         QVERIFY(f.txtTarjeta->text().isEmpty());
 
         // A card on file for two customers: the premises list shows and the
-        // customer search opens.
+        // customer search opens with both listed; the chosen one is written
+        // back into the card, customer and premises boxes and the list.
         f.txtTarjeta->setText("200");
         f.txtTarjeta->setFocus();
+        QStringList listados;
+        bool visto = false;
+        AlAbrirseModal<frmBusquedaArticulos>(
+            [&](frmBusquedaArticulos* d) {
+                QVERIFY(f.bBusquedaVisible);
+                for (int i = 0; i < d->lvwListado->topLevelItemCount(); ++i)
+                    listados << d->lvwListado->topLevelItem(i)->text(2);
+                for (int i = 0; i < d->lvwListado->topLevelItemCount(); ++i)
+                    if (d->lvwListado->topLevelItem(i)->text(1) == "2")
+                        d->lvwListado->setCurrentItem(d->lvwListado->topLevelItem(i));
+                QTest::mouseClick(d->cmdSeleccionar, Qt::LeftButton);
+            },
+            &visto);
         Pulsar(&f, Qt::Key_Return);
+        QVERIFY(visto);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        listados.sort();
+        QCOMPARE(listados, (QStringList{"ROJAS ANA", "ROJAS PEDRO"}));
+        QVERIFY(!f.bBusquedaVisible);
         QVERIFY(!e.mensajes.Ultimo().startsWith(QString::fromUtf8("El Código de cliente")));
-        QCOMPARE(Pantallas::Abiertas(), QStringList{"frmBusquedaArticulos"});
         QVERIFY(f.dcbLocal->isVisible());
         QVERIFY(f.lblLocal->isVisible());
         QVERIFY(!f.txtCliente->isEnabled());
         QCOMPARE(f.txtTarjeta->text(), QString("00000200"));
+        QCOMPARE(f.txtCliente->text(), QString("ROJAS PEDRO"));
+        QCOMPARE(f.txtLocal->text(), QString("2"));
+        QCOMPARE(f.dcbLocal_BoundValue(), 2);
+        // The choice in the dialog leaves the ticket's customer name alone.
+        QVERIFY(f.sNombreCliente.isEmpty());
 
         // Choosing a premises in the list names that premises' customer.
         f.dcbLocal->setCurrentIndex(f.dcbLocal->findData(2));
