@@ -328,6 +328,27 @@ private slots:
         QCOMPARE(r.fila, (QStringList{"16", "PADV", "00000200", "PV1-7", "ROJAS ANA PAGO D'ONOFRIO", "US$ 20.50",
                                       "10/12/2026", "20.50", "2"}));
 
+        // Typing does not search in this mode: a page asked for from the old
+        // page count beyond the new result shows its last page.
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        for (int i = 0; i < 20; ++i) Operacion(e, 100 + i, 22, "1", "PA1", 200 + i, 1, 1, 0, "LOTE");
+        QVERIFY(cnnLocal.ConfirmarTransaccion());
+        {
+            frmBusquedaArticulos p;
+            p.pOpcion = "PagoAdelantado";
+            p.Inicio();
+            QCOMPARE(Barra(p), QString("1:0011"));
+            p.cmdPaginado_Click(2);
+            QCOMPARE(Barra(p), QString("2:1100"));
+            p.txtBuscar->setText("ANTICIPO");
+            QCOMPARE(Barra(p), QString("1:0011"));
+            QCOMPARE(p.lvwListado->topLevelItemCount(), 22 - 17);
+            p.cmdPaginado_Click(2);
+            QCOMPARE(Barra(p), QString("1:0000"));
+            QCOMPARE(Columna(p.lvwListado, 0), QStringList{"15"});
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+        }
+
         // The full register during a PADE or PADV sale: nothing can be chosen.
         Receptor full;
         full.nombre = "frmCajaRegistradoraFull";

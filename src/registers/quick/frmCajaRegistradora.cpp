@@ -623,6 +623,8 @@ void frmCajaRegistradora::TipoVenta() {
     HabilitarControl(txtRUC, true);
 }
 
+// The reprint dialog opens with this register as its parent; its idLocal is
+// the trimmed text of the premises box (txtLocal).
 void frmCajaRegistradora::Reimprimir() { Pantallas::Abrir("frmReimpresion", this); }
 
 void frmCajaRegistradora::AnularTransaccion() { Pantallas::Abrir("frmAnulaTransaccion", this); }
