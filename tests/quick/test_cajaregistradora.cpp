@@ -8,12 +8,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include "DialogoModal.h"
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "core/Pantallas.h"
+#include "registers/full/TraspasoCajaFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/VentaRapida.h"
+#include "registers/quick/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
 
 namespace {
@@ -96,6 +100,28 @@ void Cliente(EstacionPrueba& e, Conexion& cnn, int codigo, int local, const QStr
                "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dEmisDate, dCaduDate, IdLocal) "
                "VALUES (?, ?, ?, ?, ?, ?)",
                {codigo, tarjeta, activa, caduca.addYears(-1), caduca, local});
+}
+
+// What the full register's opening found: the hand-over it took and
+// whether the quick register was still on screen.
+struct AperturaFull {
+    int veces = 0;
+    TraspasoCajaFull traspaso;
+    bool cajaVisible = false;
+};
+AperturaFull& Full() {
+    static AperturaFull a;
+    return a;
+}
+// Puts a stand-in of the full register's opening in place.
+void RegistrarFullPrueba() {
+    Full() = AperturaFull{};
+    Pantallas::Registrar("frmCajaRegistradoraFull", [](QWidget*) {
+        ++Full().veces;
+        Full().traspaso = TomarTraspasoCajaFull();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmCajaRegistradora*>(w) && w->isVisible()) Full().cajaVisible = true;
+    });
 }
 
 }  // namespace
@@ -385,6 +411,105 @@ private slots:
         QVERIFY(f.txtRUC->text().isEmpty());
     }
 
+    // ---- sale types and hand-over ------------------------------------------------
+
+    // CASH -> VOUCHER -> C/VUELTO -> CASH; without today's rate VOUCHER goes
+    // back to CASH with the rate message.
+    void tiposDeVenta() {
+        EstacionPrueba e;
+        ControlPrograma control;
+        CentralesSQLite(e);
+        sAlmacen = "01";
+        nTipoCambio = 0;
+        Producto(e, "01", 10, "GASEOSA", 3.5);
+        Tecla(e, 1, 10);
+        CajaPrueba f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Pulsar(&f, Qt::Key_F1);
+        QCOMPARE(f.lblTipo->text(), QString("C/VUELTO"));
+        f.txtRUC->setEnabled(false);
+        const QList<QPair<int, QString>> pasos{{1, "CASH"}, {2, "VOUCHER"}, {1, "CASH"}, {2, "VOUCHER"}};
+        for (const auto& paso : pasos) {
+            Pulsar(&f, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(f.iTipoVenta, paso.first);
+            QCOMPARE(f.lblTipo->text(), paso.second);
+        }
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Para registrar ventas en dólares debe registrar el tipo de cambio")});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
+        QCOMPARE(f.lblTipo->font().pointSize(), 18);
+        QVERIFY(f.txtRUC->isEnabled());
+        nTipoCambio = 3.4;
+        Pulsar(&f, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f.iTipoVenta, 5);
+        QCOMPARE(f.lblTipo->text(), QString("C/VUELTO"));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+    }
+
+    // Space hands the sale over to the full register and closes the quick one.
+    void traspasoAlRegistroCompleto() {
+        EstacionPrueba e;
+        ControlPrograma control;
+        CentralesSQLite(e);
+        RegistrarFullPrueba();
+        sAlmacen = "01";
+        Producto(e, "01", 10, "GASEOSA", 3.5, 1, 1, 3);
+        Producto(e, "01", 11, "FICHA", 2);
+        e.Ejecutar(cnnLocal, "UPDATE Producto SET cCodCatalogo = 'CAT-10' WHERE cProdCode = 10");
+        Tecla(e, 1, 10);
+        Tecla(e, 2, 11);
+        CajaPrueba f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Pulsar(&f, Qt::Key_F1);
+        Teclear(&f, "2");
+        Pulsar(&f, Qt::Key_F2);
+        f.txtTarjeta->setText("00000123");
+        f.txtCliente->setText("00000123 - PEREZ JUAN");
+        f.txtRUC->setText("20123456789");
+        f.txtCantidad->setFocus();
+        Pulsar(&f, Qt::Key_Space);
+        QCOMPARE(Full().veces, 1);
+        QVERIFY(!Full().cajaVisible);
+        QVERIFY(!f.isVisible());
+        const TraspasoCajaFull& t = Full().traspaso;
+        QVERIFY(t.bSincronizaPantalla);
+        QCOMPARE(t.nProducto, 2);
+        QCOMPARE(t.iTipoVenta, 1);  // C/VUELTO
+        QCOMPARE(t.txtTarjeta, QString("00000123"));
+        QCOMPARE(t.txtNombres, QString("00000123 - PEREZ JUAN"));
+        QCOMPARE(t.gfax.size(), 2);
+        const QVector<QVariant> esperada{"", "000010", "CAT-10", "DESCRIPCION GASEOSA", "", "", "2.00", "3.50",
+                                         "0.00", "7.00", "VNTA", 3, "SI", ""};
+        QCOMPARE(t.gfax[0], esperada);
+        QCOMPARE(t.gfax[1][1].toString(), QString("000011"));
+        QCOMPARE(t.gfax[1][2].toString(), QString());
+        QCOMPARE(t.gfax[1][6].toString(), QString("1.00"));
+        QCOMPARE(t.gfax[1][10].toString(), QString("NO"));
+        QCOMPARE(t.gfax[1][12].toString(), QString("NO"));
+        // Nothing stays pending for the next opening.
+        QVERIFY(!TomarTraspasoCajaFull().bSincronizaPantalla);
+
+        // A VOUCHER sale keeps its type; no sale hands nothing over.
+        CajaPrueba g;
+        g.show();
+        QVERIFY(QTest::qWaitForWindowActive(&g));
+        Pulsar(&g, Qt::Key_F2);
+        Pulsar(&g, Qt::Key_A, Qt::ControlModifier);
+        Pulsar(&g, Qt::Key_A, Qt::ControlModifier);
+        Pulsar(&g, Qt::Key_Space);
+        QCOMPARE(Full().traspaso.iTipoVenta, 2);
+        CajaPrueba h;
+        h.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        Pulsar(&h, Qt::Key_Space);
+        QCOMPARE(Full().veces, 3);
+        QVERIFY(!h.isVisible());
+        QVERIFY(!Full().traspaso.bSincronizaPantalla);
+        QCOMPARE(Full().traspaso.gfax.size(), 0);
+    }
+
     void filtrosDeTeclas() {
         EstacionPrueba e;
         ControlPrograma control;
@@ -571,16 +696,40 @@ private slots:
         QVERIFY(f.txtTarjeta->text().isEmpty());
 
         // A card on file for two customers: the premises list shows and the
-        // customer search opens.
+        // customer search opens with both listed; the chosen one is written
+        // back into the card, customer and premises boxes and the list.
         f.txtTarjeta->setText("200");
         f.txtTarjeta->setFocus();
+        QStringList listados;
+        bool visto = false;
+        AlAbrirseModal<frmBusquedaArticulos>(
+            [&](frmBusquedaArticulos* d) {
+                QVERIFY(f.bBusquedaVisible);
+                for (int i = 0; i < d->lvwListado->topLevelItemCount(); ++i)
+                    listados << d->lvwListado->topLevelItem(i)->text(2);
+                for (int i = 0; i < d->lvwListado->topLevelItemCount(); ++i)
+                    if (d->lvwListado->topLevelItem(i)->text(1) == "2")
+                        d->lvwListado->setCurrentItem(d->lvwListado->topLevelItem(i));
+                QTest::mouseClick(d->cmdSeleccionar, Qt::LeftButton);
+            },
+            &visto);
         Pulsar(&f, Qt::Key_Return);
+        QVERIFY(visto);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        listados.sort();
+        QCOMPARE(listados, (QStringList{"ROJAS ANA", "ROJAS PEDRO"}));
+        QVERIFY(!f.bBusquedaVisible);
         QVERIFY(!e.mensajes.Ultimo().startsWith(QString::fromUtf8("El Código de cliente")));
-        QCOMPARE(Pantallas::Abiertas(), QStringList{"frmBusquedaArticulos"});
         QVERIFY(f.dcbLocal->isVisible());
         QVERIFY(f.lblLocal->isVisible());
         QVERIFY(!f.txtCliente->isEnabled());
         QCOMPARE(f.txtTarjeta->text(), QString("00000200"));
+        QCOMPARE(f.txtCliente->text(), QString("ROJAS PEDRO"));
+        QCOMPARE(f.txtLocal->text(), QString("2"));
+        QCOMPARE(f.dcbLocal_BoundValue(), 2);
+        // The choice in the dialog leaves the ticket's customer name alone.
+        QVERIFY(f.sNombreCliente.isEmpty());
 
         // Choosing a premises in the list names that premises' customer.
         f.dcbLocal->setCurrentIndex(f.dcbLocal->findData(2));

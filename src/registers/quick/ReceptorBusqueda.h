@@ -18,4 +18,12 @@ public:
     // the N-th sub-column. Called while the dialog is still open; the dialog
     // closes afterwards.
     virtual void SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) = 0;
+    // The caller's current sale type (the full register's iTipoVenta). The
+    // full register's advance-payment search is barred for choosing while it
+    // is 6 (PADE) or 7 (PADV). Callers without a sale type answer 0.
+    virtual int TipoVentaReceptor() const { return 0; }
 };
+
+// A product code as the registers keep it: the last 6 characters of "000000"
+// followed by the code ("7" gives "000007").
+inline QString CodigoProductoSeisDigitos(const QString& codigo) { return ("000000" + codigo).right(6); }

@@ -8,11 +8,19 @@
 //   dlg.pOpcion = "Producto";
 //   dlg.Inicio();
 //   dlg.exec();
+//
+// Customer searches write the caller's card text into txtBuscar and call
+// cmdBuscar_Click before exec, so the dialog opens with the result listed.
 
 #include <QDialog>
 #include <QString>
 
 #include "registers/quick/ReceptorBusqueda.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
 
 class frmBusquedaArticulos : public QDialog {
     Q_OBJECT
@@ -24,4 +32,42 @@ public:
 
     // Prepares the dialog for the mode before it is shown.
     void Inicio();
+
+    // Searches from page 1 with the text anywhere in the fields.
+    void cmdBuscar_Click();
+    // Page buttons: 0 "<<", 1 "<", 2 ">", 3 ">>".
+    void cmdPaginado_Click(int Index);
+    // Hands the selected row to the caller and closes; nothing when the list
+    // is empty.
+    void cmdSeleccionar_Click();
+    void cmdSalir_Click();
+
+    // Page shown (from 1), pages of the last result (0 when none), and
+    // whether the typed text must begin the product fields (1) or may stand
+    // anywhere (0).
+    int iPaginaActual = 1;
+    int iTotalPaginas = 0;
+    int iBuscarInicio = 0;
+
+    // ---- controls ----
+    QLabel* lblTexto;
+    QLineEdit* txtBuscar;
+    QPushButton* cmdBuscar;
+    QTreeWidget* lvwListado;
+    QPushButton* cmdPaginado[4];
+    QLineEdit* txtNroPagina;
+    QPushButton* cmdSeleccionar;
+    QPushButton* cmdSalir;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    // The opening is the full register's advance-payment search during a
+    // PADE or PADV sale: no row can be chosen.
+    bool SeleccionBloqueada() const;
+    void InicializarColumnas();
+    void LlenarListado();
+    void ActualizarPaginado();
+    void txtBuscar_Change();
 };

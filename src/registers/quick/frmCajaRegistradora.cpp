@@ -26,6 +26,8 @@
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/TraspasoVenta.h"
+#include "registers/quick/frmBusquedaArticulos.h"
 
 std::function<bool()> frmCajaRegistradora::ValidarFecha = [] { return ValidarFechaSistema(); };
 std::function<void()> frmCajaRegistradora::FinalizarPrograma = [] { QCoreApplication::exit(0); };
@@ -597,27 +599,70 @@ bool frmCajaRegistradora::ValidarRUC() { return ::ValidarRUC(txtRUC->text()); }
 // built yet; the sale stays on the screen.
 void frmCajaRegistradora::GrabarVentaRapida() {}
 
-// The sale-type step (CASH, VOUCHER, C/VUELTO): not built yet.
-void frmCajaRegistradora::TipoVenta() {}
+// The sale type steps CASH -> VOUCHER -> C/VUELTO -> CASH; C/VUELTO takes
+// dollars, so without today's exchange rate the step goes back to CASH.
+void frmCajaRegistradora::TipoVenta() {
+    QFont fuente = lblTipo->font();
+    fuente.setPointSize(18);
+    lblTipo->setFont(fuente);
+    switch (iTipoVenta) {
+    case VentaCash: iTipoVenta = VentaVoucher; break;
+    case VentaVoucher:
+        if (nTipoCambio != 0) {
+            iTipoVenta = VentaConVuelto;
+        } else {
+            MsgBox(QString::fromUtf8("Para registrar ventas en dólares debe registrar el tipo de cambio"),
+                   Icono::Ninguno, Botones::Aceptar);
+            iTipoVenta = VentaCash;
+        }
+        break;
+    case VentaConVuelto: iTipoVenta = VentaCash; break;
+    default: return;
+    }
+    lblTipo->setText(TextoTipoVenta(iTipoVenta));
+    HabilitarControl(txtRUC, true);
+}
 
+// The reprint dialog opens with this register as its parent; its idLocal is
+// the trimmed text of the premises box (txtLocal).
 void frmCajaRegistradora::Reimprimir() { Pantallas::Abrir("frmReimpresion", this); }
 
 void frmCajaRegistradora::AnularTransaccion() { Pantallas::Abrir("frmAnulaTransaccion", this); }
 
 void frmCajaRegistradora::Pago() { Pantallas::Abrir("frmPago", this); }
 
-// The hand-over to the full register: for now the quantity box is applied
-// and the full register is asked for by name; the sale stays here.
+// The hand-over to the full register: the sale in progress goes to it
+// (lines, card, customer, type), the quick register closes and the full
+// register opens without a modal loop.
 void frmCajaRegistradora::cmdCambio_Click() {
     if (!cmdCambio->isEnabled()) return;
     txtCantidad_Aplicar();
-    Pantallas::Abrir("frmCajaRegistradoraFull", this);
+    gTraspasoCajaFull = bVentaIniciada ? ArmarTraspasoCajaFull(*this, txtTarjeta->text(), txtCliente->text())
+                                       : TraspasoCajaFull{};
+    QWidget* padre = parentWidget();
+    close();
+    // When the full register could not open, nothing is left pending.
+    if (!Pantallas::Abrir("frmCajaRegistradoraFull", padre)) TomarTraspasoCajaFull();
 }
 
-// The customer search for a card on file for two customers: for now the
-// search dialog is asked for by name.
+// The customer search for a card on file for two customers: the dialog opens
+// with the card's customers listed and writes the chosen one back.
 void frmCajaRegistradora::MostrarBusquedaClientes() {
     bBusquedaVisible = true;
-    Pantallas::Abrir("frmBusquedaArticulos", this);
+    frmBusquedaArticulos dlg(this);
+    dlg.frmPadre = this;
+    dlg.pOpcion = "Cliente";
+    dlg.Inicio();
+    dlg.txtBuscar->setText(txtTarjeta->text());
+    dlg.cmdBuscar_Click();
+    dlg.exec();
     bBusquedaVisible = false;
+}
+
+void frmCajaRegistradora::SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) {
+    if (pOpcion != "Cliente") return;
+    txtTarjeta->setText(fila.value(0));
+    txtCliente->setText(fila.value(2));
+    txtLocal->setText(fila.value(1));
+    dcbLocal_SetBoundValue(fila.value(1).toInt());
 }

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 
+#include "registers/quick/ReceptorBusqueda.h"
 #include "registers/quick/VentaRapida.h"
 
 class QComboBox;
@@ -19,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmCajaRegistradora : public QDialog, public VentaRapida {
+class frmCajaRegistradora : public QDialog, public VentaRapida, public ReceptorBusqueda {
     Q_OBJECT
 public:
     explicit frmCajaRegistradora(QWidget* parent = nullptr);
@@ -107,6 +108,11 @@ public:
     virtual void MostrarBusquedaClientes();
 
     void cmdSalir_Click();
+
+    // The search dialog's hand-back: the customer chosen for a card on file
+    // for two customers.
+    QString NombreFormulario() const override { return "frmCajaRegistradora"; }
+    void SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) override;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

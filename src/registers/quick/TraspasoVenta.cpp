@@ -1,0 +1,53 @@
+#include "registers/quick/TraspasoVenta.h"
+
+#include "core/BaseDatos.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Puntero.h"
+#include "registers/quick/ReceptorBusqueda.h"
+
+QString ObtenerCodigoCatalogo(int nProdCode) {
+    PunteroEspera();
+    Recordset rs;
+    QString codigo;
+    if (objDBAdmin.EjecutarConsulta(cnnLocal,
+                                    Sentencia(" SELECT cCodCatalogo    FROM Producto   WHERE cProdCode = ?",
+                                              {nProdCode}),
+                                    rs) &&
+        rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        codigo = ValidaNulo(rs["cCodCatalogo"]);
+    }
+    PunteroNormal();
+    return codigo;
+}
+
+TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& sTarjeta,
+                                       const QString& sCliente, const std::function<QString(int)>& catalogo) {
+    TraspasoCajaFull t;
+    const int lineas = qMin(venta.nLineas, int(venta.aDetalle.size()) - 1);
+    if (lineas < 1) return t;
+    t.bSincronizaPantalla = true;
+    t.nProducto = lineas;
+    t.txtTarjeta = sTarjeta;
+    t.txtNombres = sCliente;
+    t.iTipoVenta = venta.iTipoVenta == VentaConVuelto ? VentaCash : venta.iTipoVenta;
+    const QString patron = "###,###,##0.00";
+    for (int r = 0; r < lineas; ++r) {
+        const DetalleVenta& d = venta.aDetalle[r + 1];
+        QVector<QVariant> fila(kColumnasGfax, QString());
+        fila[1] = CodigoProductoSeisDigitos(QString::number(d.nProdCode));
+        fila[2] = catalogo ? catalogo(d.nProdCode) : QString();
+        fila[3] = d.sProdDesc;
+        fila[6] = FormatoNumero(d.nCantidad, patron);
+        fila[7] = FormatoNumero(d.nPrecio, patron);
+        fila[8] = FormatoNumero(d.nDscto, patron);
+        fila[9] = FormatoNumero(d.nCantidad * d.nPrecio, patron);
+        fila[10] = d.sTipo;
+        fila[11] = d.nPuntos;
+        fila[12] = d.sServicio;
+        t.gfax << fila;
+    }
+    return t;
+}
