@@ -38,6 +38,10 @@ public:
 
     // The recalculation, on the boxes as they stand.
     void CalculoVuelto_();
+    // Leaving each editable box (also Enter in it).
+    void txtEfectivo_LostFocus() { SalirDeCaja(txtEfectivo); }
+    void txtEfectivoDolares_LostFocus() { SalirDeCaja(txtEfectivoDolares); }
+    void txtVueltoDolares_LostFocus() { SalirDeCaja(txtVueltoDolares); }
     void cmdAceptar_Click();
     void cmdSalir_Click();
 
