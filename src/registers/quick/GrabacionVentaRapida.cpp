@@ -120,7 +120,7 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
     // A cash sale is paid with its exact total.
     if (m_venta.iTipoVenta == VentaCash) m_pago.iEfectivo = nImportePuntos;
     const Sentencia s = ReemplazarParametros(
-        kPlantillaPago, {nCodigo, sUsuario, sTarjeta, sAlmacen, 0, 1, m_pago.iVuelto * -1, m_pago.iEfectivoDolares,
+        kPlantillaPago, {nCodigo, sUsuario, sTarjeta, sAlmacen, 0, 1, 0.0 - m_pago.iVuelto, m_pago.iEfectivoDolares,
                          sFecha, 1, sCaja, sTurno, m_pago.iEfectivo, m_pago.iVueltoDolares, nNumero, sRuc, sSerie,
                          sTipoDoc, vLocal});
     return !s.sql.isEmpty() && objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
