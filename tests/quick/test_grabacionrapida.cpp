@@ -309,10 +309,13 @@ private slots:
         QCOMPARE(f.iEfectivoDolares, 0.0);
     }
 
-    // A voucher boleta and a factura, recorded without the window.
+    // A voucher boleta and a factura, recorded without the window, each by
+    // its print route.
     void voucherYFactura() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
+        // The voucher goes through the printer object (cut flag 0).
+        nFlagCortaPapel = 0;
         VentaRapida voucher = Venta(VentaVoucher, {{101, "GASEOSA", 2, 3.50, "NO"}});
         PagoVentaRapida pago;
         GrabacionVentaRapida g1(voucher, PantallaVentaRapida{"", "2", "", "", ""}, pago);
@@ -321,6 +324,13 @@ private slots:
         QCOMPARE(filas.size(), 1);
         QCOMPARE(filas[0].cOperTipo, 2);
         QVERIFY(g1.sTexto.split("\r\n").contains(QString(16, ' ') + "VOUCHER"));
+        QCOMPARE(e.impresion.impresos.size(), 1);
+        QCOMPARE(e.impresion.impresos[0].impresora, QString("TICKETERA"));
+        QCOMPARE(e.impresion.impresos[0].lineas, g1.sTexto.split("\r\n") + QStringList({" ", " "}));
+        QCOMPARE(e.impresion.impresos[0].fuente, QString("Courier New"));
+        QCOMPARE(e.impresion.impresos[0].puntos, 8);
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("1.prn")));
+        nFlagCortaPapel = 1;
 
         // The factura takes its number from the boletas' row and prints its
         // series; the RUC goes into every row.
@@ -343,9 +353,9 @@ private slots:
         QVERIFY2(i > 0, qPrintable(g2.sTexto));
         QCOMPARE(l.mid(i, 4), (QStringList{total(" VALOR VTA", "28.75"), total(" IGV", "5.17"),
                                            total(" SERVICIO10 %", "2.58"), total(" TOTAL", "36.50")}));
-        // Both print files went to the port, one after the other.
-        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin")),
-                 Leer(QDir(e.carpetaTrabajo()).filePath("1.prn")) + Leer(QDir(e.carpetaTrabajo()).filePath("2.prn")));
+        // The factura's print file, named after its operation code, went to the port.
+        QCOMPARE(LineasImpresas(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin"))), l);
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin")), Leer(QDir(e.carpetaTrabajo()).filePath("2.prn")));
     }
 
     // The number checks: the counter against the highest numbers of the
