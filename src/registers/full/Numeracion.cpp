@@ -61,12 +61,16 @@ bool SiguienteCodigoOperacion(int iTipoOper, int& nCodigo) {
     return true;
 }
 
-bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero) {
+bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero,
+                          bool* bLecturaFallida) {
     const QString fila = FilaNumeracion(sTipoDoc);
     Recordset rs;
+    if (bLecturaFallida) *bLecturaFallida = false;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT * FROM Config_Documento WHERE cTipoDoc = ?", {fila}), rs))
+            cnnLocal, Sentencia("SELECT * FROM Config_Documento WHERE cTipoDoc = ?", {fila}), rs)) {
+        if (bLecturaFallida) *bLecturaFallida = true;
         return false;
+    }
     // The RUC decides first; otherwise every type but the advance documents
     // follows the boletas.
     const QString reglas = bRuc ? QStringLiteral("01")
@@ -136,17 +140,18 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {
 }
 
 bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,
-                             const QString& sPrefijoLog) {
+                             const QString& sPrefijoLog, bool bNumeroNuevo) {
     if (nMaximo <= 0 || nMaximo + 1 == nNumero) return true;
-    sLog += "Codigo generado " + QString::number(nNumero) + '\r';
+    const int nuevo = static_cast<int>(nMaximo + 1);
+    const int nEnLog = bNumeroNuevo ? nuevo : nNumero;
+    sLog += "Codigo generado " + QString::number(nEnLog) + '\r';
     CrearCarpetaTrabajo();
-    QFile archivo(RutaEn(CarpetaTrabajo(), sPrefijoLog + sTipoDoc + QString::number(nNumero) + ".log"));
+    QFile archivo(RutaEn(CarpetaTrabajo(), sPrefijoLog + sTipoDoc + QString::number(nEnLog) + ".log"));
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         MsgBox("No se pudo crear el archivo " + archivo.fileName() + ": " + archivo.errorString(),
                Icono::Informacion);
         return false;
     }
-    const int nuevo = static_cast<int>(nMaximo + 1);
     sLog += "Nuevo Codigo " + QString::number(nuevo) + '\r' +
             FormatoFecha(Ahora(), "dd/mm/yyyy hh:nn:ss");
     const QByteArray linea = (sLog + "\r\n").toUtf8();

@@ -32,8 +32,11 @@ bool SiguienteCodigoOperacion(int iTipoOper, int& nCodigo);
 
 // Series and next number of a document type from Config_Documento; creates
 // the row on first use (number 1). bRuc: the sale carries a RUC (factura
-// rules). Sets sSerieFactura or sSerieBoleta for sale documents.
-bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero);
+// rules). Sets sSerieFactura or sSerieBoleta for sale documents. When the
+// numbering row could not be read at all, *bLecturaFallida is set (callers
+// with a fallback in the configuration use it).
+bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero,
+                          bool* bLecturaFallida = nullptr);
 
 // Compares nNumero with the highest numbers stored: facturas and boletas at
 // the head office (Venta01 of this till) and locally (Operacion); advance
@@ -69,5 +72,8 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
 // from nNumero, nNumero becomes nMaximo + 1, the log text grows by both
 // numbers and the time, the file <prefix><type><old number>.log of the work
 // folder is written anew with it, and the numbering message is shown.
+// bNumeroNuevo: the file name and the "Codigo generado" line carry the new
+// number instead of the old one (the quick register's head-office check).
 bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo,
-                             QString& sLog, const QString& sPrefijoLog = QStringLiteral("Error_Full_1"));
+                             QString& sLog, const QString& sPrefijoLog = QStringLiteral("Error_Full_1"),
+                             bool bNumeroNuevo = false);

@@ -26,8 +26,10 @@
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/TraspasoVenta.h"
 #include "registers/quick/frmBusquedaArticulos.h"
+#include "registers/quick/frmVuelto.h"
 
 std::function<bool()> frmCajaRegistradora::ValidarFecha = [] { return ValidarFechaSistema(); };
 std::function<void()> frmCajaRegistradora::FinalizarPrograma = [] { QCoreApplication::exit(0); };
@@ -595,9 +597,61 @@ bool frmCajaRegistradora::ValidarRUC() { return ::ValidarRUC(txtRUC->text()); }
 // Each one below is the entry the register calls; the screen or routine that
 // does the work takes its place here.
 
-// The recording routine (numbering, ticket, Operacion rows, points): not
-// built yet; the sale stays on the screen.
-void frmCajaRegistradora::GrabarVentaRapida() {}
+// The recording routine (GrabacionVentaRapida): numbering, ticket,
+// Operacion rows, points. A stored sale clears the screen for the next one;
+// otherwise the sale stays on the screen as it was.
+void frmCajaRegistradora::GrabarVentaRapida() {
+    PantallaVentaRapida pantalla;
+    pantalla.txtRUC = txtRUC->text();
+    pantalla.txtCantidad = txtCantidad->text();
+    pantalla.txtTarjeta = txtTarjeta->text();
+    pantalla.txtLocal = txtLocal->text();
+    pantalla.txtCliente = txtCliente->text();
+    pantalla.nIdLocal = dcbLocal_BoundValue();
+    pantalla.sNombreCliente = sNombreCliente;
+    PagoVentaRapida pago{iEfectivo, iVuelto, iEfectivoDolares, iVueltoDolares};
+    GrabacionVentaRapida grabacion(*this, pantalla, pago);
+    grabacion.MostrarTotal = [this](const QString& texto) { lblTotal->setText(texto); };
+    grabacion.PedirVuelto = [this](PagoVentaRapida& p) {
+        bVuelto = false;
+        frmVuelto vuelto(iTotalVenta, this);
+        vuelto.exec();
+        if (vuelto.bVuelto) {
+            p = PagoVentaRapida{vuelto.iEfectivo, vuelto.iVuelto, vuelto.iEfectivoDolares, vuelto.iVueltoDolares};
+            bVuelto = true;
+        }
+        return bVuelto;
+    };
+    const bool grabada = grabacion.Grabar();
+    iEfectivo = pago.iEfectivo;
+    iVuelto = pago.iVuelto;
+    iEfectivoDolares = pago.iEfectivoDolares;
+    iVueltoDolares = pago.iVueltoDolares;
+    if (!grabada) return;
+
+    // Ready for the next sale.
+    bVentaIniciada = false;
+    nLineas = 0;
+    iTotalVenta = 0;
+    HabilitarControl(cmdTecla[45], false);
+    HabilitarControl(cmdTecla[46], false);
+    iTipoVenta = VentaCash;
+    lblTipo->clear();
+    lblProducto->clear();
+    lblSubtotal->clear();
+    lblTotal->clear();
+    txtCantidad->clear();
+    DeshabilitarControl(txtCantidad, false);
+    txtTarjeta->clear();
+    txtCliente->clear();
+    txtRUC->clear();
+    txtLocal->clear();
+    dcbLocal_SetBoundValue(-1);
+    iEfectivo = 0;
+    iEfectivoDolares = 0;
+    iVuelto = 0;
+    iVueltoDolares = 0;
+}
 
 // The sale type steps CASH -> VOUCHER -> C/VUELTO -> CASH; C/VUELTO takes
 // dollars, so without today's exchange rate the step goes back to CASH.

@@ -1,0 +1,252 @@
+#include "registers/quick/GrabacionVentaRapida.h"
+
+#include <QDateTime>
+#include <QSqlError>
+
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/Version.h"
+#include "core/cfgAdmin.h"
+#include "loyalty/ServicioPuntos.h"
+#include "registers/full/Numeracion.h"
+#include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/TicketVentaRapida.h"
+
+namespace {
+
+const QString kPlantillaLinea =
+    "INSERT INTO OPERACION (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit,"
+    "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nServicio, cDocCodigo, cRuc, cDocSerie, "
+    "cDocTipo, IdLocal) "
+    "VALUES"
+    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, '$', '$', '$', $)";
+
+const QString kPlantillaPago =
+    "INSERT INTO OPERACION (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit,"
+    "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nMontoSoles, nVueltoDolares, cDocCodigo, "
+    "cRuc, cDocSerie, cDocTipo, IdLocal) "
+    "VALUES"
+    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, $, '$', '$', '$', $)";
+
+// The sale's writes on the local database: rolled back unless confirmed.
+class TransaccionVenta {
+public:
+    TransaccionVenta() : m_abierta(cnnLocal.IniciarTransaccion()) {}
+    ~TransaccionVenta() {
+        if (m_abierta) cnnLocal.DeshacerTransaccion();
+    }
+    bool Abierta() const { return m_abierta; }
+    bool Confirmar() {
+        if (!m_abierta) return false;
+        if (!cnnLocal.ConfirmarTransaccion()) return false;
+        m_abierta = false;
+        return true;
+    }
+
+private:
+    bool m_abierta;
+};
+
+void AvisarVentaNoGrabada(bool bImpreso) {
+    MsgBox(bImpreso ? QStringLiteral("La venta no se grabó: el ticket impreso no es válido. "
+                                     "Vuelva a grabar la venta.")
+                    : QStringLiteral("La venta no se grabó. Vuelva a intentarlo."),
+           Icono::Exclamacion);
+}
+
+QString Parametro(const QString& clave) { return LeerConfig("PARAMETROS", clave, sArchivoConfig); }
+
+}  // namespace
+
+GrabacionVentaRapida::GrabacionVentaRapida(VentaRapida& venta, const PantallaVentaRapida& pantalla,
+                                           PagoVentaRapida& pago)
+    : m_venta(venta), m_pantalla(pantalla), m_pago(pago) {}
+
+bool GrabacionVentaRapida::TomarNumero() {
+    bool bLecturaFallida = false;
+    if (TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), sSerie, nNumero, &bLecturaFallida)) {
+        sSerie = sTipoDoc == "01" ? sSerieFactura : sSerieBoleta;
+        return true;
+    }
+    if (!bLecturaFallida) return false;
+    // The numbering row could not be read: series and last number from the
+    // configuration.
+    const bool factura = sTipoDoc == "01";
+    sSerie = Parametro(factura ? "SerieFAC" : "SerieBOL");
+    (factura ? sSerieFactura : sSerieBoleta) = sSerie;
+    bool ok = false;
+    const QString ultimo = Parametro(factura ? "cOpeF" : "cOpeB");
+    nNumero = ultimo.toInt(&ok) + 1;
+    if (!ok) {
+        MsgBox(QString::fromUtf8("No se pudo leer la numeración de documentos ni su valor en la "
+                                 "configuración (") +
+                   (factura ? "cOpeF" : "cOpeB") + "). La venta no se grabó.",
+               Icono::Informacion);
+        return false;
+    }
+    return true;
+}
+
+bool GrabacionVentaRapida::VerificarNumero(bool bPrimera) {
+    qint64 central = 0;
+    const bool conCentral = MaximoVentaCentral(central, true);
+    qint64 local = 0;
+    if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
+    if (conCentral)
+        return CorregirNumeroDocumento(sTipoDoc, nNumero, std::max(central, local), m_sLog,
+                                       QStringLiteral("Error_Full_1"), true);
+    return CorregirNumeroDocumento(sTipoDoc, nNumero, local, m_sLog,
+                                   bPrimera ? QStringLiteral("Error_Rapida_1") : QStringLiteral("Error_Rapida2"));
+}
+
+bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
+                                         double nImportePuntos) {
+    const int iTipoOper = m_venta.iTipoVenta == VentaVoucher ? 2 : 1;
+    const double nServicio = LeerImporte(sPorcServ.trimmed());
+    for (int i = 1; i <= m_venta.nLineas && i < m_venta.aDetalle.size(); ++i) {
+        const DetalleVenta& d = m_venta.aDetalle[i];
+        const Sentencia s = ReemplazarParametros(
+            kPlantillaLinea,
+            {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio, 0, sFecha, iTipoOper,
+             sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc, sSerie, sTipoDoc, vLocal});
+        if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
+    }
+    if (m_venta.iTipoVenta == VentaVoucher) return true;
+    // A cash sale is paid with its exact total.
+    if (m_venta.iTipoVenta == VentaCash) m_pago.iEfectivo = nImportePuntos;
+    const Sentencia s = ReemplazarParametros(
+        kPlantillaPago, {nCodigo, sUsuario, sTarjeta, sAlmacen, 0, 1, 0.0 - m_pago.iVuelto, m_pago.iEfectivoDolares,
+                         sFecha, 1, sCaja, sTurno, m_pago.iEfectivo, m_pago.iVueltoDolares, nNumero, sRuc, sSerie,
+                         sTipoDoc, vLocal});
+    return !s.sql.isEmpty() && objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
+}
+
+bool GrabacionVentaRapida::Grabar() {
+    m_sLog.clear();
+    bImpreso = false;
+
+    // Document type: a RUC makes a factura.
+    sRuc = m_pantalla.txtRUC.trimmed();
+    sTipoDoc = sRuc.isEmpty() ? QStringLiteral("02") : QStringLiteral("01");
+    if (!TomarNumero()) return false;
+
+    // The quantity box belongs to the last line.
+    int nCantidad = 0;
+    if (!VentaRapida::CantidadEntera(VentaRapida::ValorCantidad(m_pantalla.txtCantidad), &nCantidad)) {
+        MsgBox("Desbordamiento", Icono::Informacion);
+        return false;
+    }
+    if (m_venta.nLineas > 0 && m_venta.nLineas < m_venta.aDetalle.size())
+        m_venta.aDetalle[m_venta.nLineas].nCantidad = nCantidad;
+
+    const QString sTarjeta =
+        m_pantalla.txtTarjeta.trimmed().isEmpty() ? QString() : NumeroTarjeta(m_pantalla.txtTarjeta);
+    const QString sLocal = m_pantalla.txtLocal.trimmed();
+    bool bLocalNumerico = false;
+    const int nLocalTexto = sLocal.toInt(&bLocalNumerico);
+    const QVariant vLocal = sLocal.isEmpty() ? QVariant(QStringLiteral("NULL"))
+                                             : (bLocalNumerico ? QVariant(nLocalTexto) : QVariant(sLocal));
+
+    m_venta.TotalVenta();
+    if (MostrarTotal) MostrarTotal(VentaRapida::TextoTotal(m_venta.iTotalVenta));
+
+    // The change dialog: leaving it without accepting records nothing.
+    if (m_venta.iTipoVenta == VentaConVuelto) {
+        if (!PedirVuelto || !PedirVuelto(m_pago)) return false;
+    }
+
+    if (!SiguienteCodigoOperacion(1, nCodigo)) return false;
+    QDateTime ahora = Ahora();
+    ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
+    const QString sFecha = FechaBD(ahora);
+
+    if (Parametro("GAVETA").trimmed().toUpper() == "S") AbrirGaveta(Parametro("PRINTER"));
+
+    CargarCabeceraImpresion();
+    DatosTicketRapida t;
+    t.aCabecera = aCabeceraImpresion;
+    t.sTipoDoc = sTipoDoc;
+    t.sRuc = sRuc;
+    t.sTarjeta = sTarjeta;
+    t.sNombreCliente = m_pantalla.sNombreCliente;
+    t.sCliente = m_pantalla.txtCliente;
+
+    if (!VerificarNumero(true)) return false;
+
+    // From here every local write belongs to the sale.
+    TransaccionVenta transaccion;
+    if (!transaccion.Abierta()) {
+        MsgBox("No se pudo iniciar la grabación de la venta: " + cnnLocal.db().lastError().text(),
+               Icono::Informacion);
+        return false;
+    }
+    auto fallo = [this] {
+        AvisarVentaNoGrabada(bImpreso);
+        return false;
+    };
+    if (!RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
+    // The second check runs before printing, so that the paper, the rows,
+    // the points and the numbering row carry one and the same number.
+    const int nAntes = nNumero;
+    if (!VerificarNumero(false)) return fallo();
+    if (nNumero != nAntes && !RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
+
+    // The points amount: every line's amount less its discount.
+    double nImportePuntos = 0;
+    for (int i = 1; i <= m_venta.nLineas && i < m_venta.aDetalle.size(); ++i) {
+        const DetalleVenta& d = m_venta.aDetalle[i];
+        nImportePuntos += d.nCantidad * d.nPrecio - d.nCantidad * d.nPrecio * d.nDscto / 100;
+    }
+
+    t.sSerie = sSerie;
+    t.nNumero = nNumero;
+    t.sNroSerieImpresora = sNroSerieImpresora1;
+    t.iTipoVenta = m_venta.iTipoVenta;
+    t.aDetalle = m_venta.aDetalle;
+    t.nLineas = m_venta.nLineas;
+    t.nIGV = nIGV;
+    t.sPorcServ = sPorcServ;
+    t.nTipoCambio = nTipoCambio;
+    t.iEfectivo = m_pago.iEfectivo;
+    t.iEfectivoDolares = m_pago.iEfectivoDolares;
+    t.iVuelto = m_pago.iVuelto;
+    t.iVueltoDolares = m_pago.iVueltoDolares;
+    if (!sTarjeta.isEmpty()) {
+        bool ok = false;
+        t.nSaldoPuntos = ConsultarPuntos(sTarjeta, sLocal).trimmed().toInt(&ok);
+        if (!ok) t.nSaldoPuntos = -1;
+        // A points rule without an amount per step earns nothing here.
+        const int puntos = PuntosDeImporte(m_venta.iTotalVenta, &ok);
+        t.nPuntosGanados = ok ? puntos : 0;
+    }
+    t.dFecha = Ahora();
+    t.sUsuario = sUsuario;
+    t.sCaja = sCaja;
+    t.sTurno = sTurno;
+    t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
+                 QString::number(objVersion.nRevision);
+    t.sCorrelativo = GenerarCorrelativoImpresion(1);
+    sTexto = TextoTicketRapida(t);
+
+    // A ticket that could not be printed has been told to the cashier; the
+    // sale is still stored and can be reprinted.
+    ImprimirSegunRuta(sTexto, 1, QString::number(nCodigo));
+    bImpreso = nFlagCortaPapel == 0 || nFlagCortaPapel == 1;
+
+    if (!RegistrarOperacionDocumento(sTipoDoc, nCodigo)) return fallo();
+    if (!InsertarFilas(sTarjeta, vLocal, sFecha, nImportePuntos)) return fallo();
+    if (!transaccion.Confirmar()) {
+        MsgBox("Error al confirmar la venta: " + cnnLocal.db().lastError().text(), Icono::Informacion);
+        return fallo();
+    }
+
+    // Points only for a sale that is stored.
+    if (!sTarjeta.isEmpty() && nImportePuntos > 0)
+        AcumularPuntos(sTarjeta, "VNTA", sTipoDoc, sSerie, nNumero, nImportePuntos, 0, m_pantalla.nIdLocal);
+    return true;
+}

@@ -1,0 +1,164 @@
+#include "registers/quick/TicketVentaRapida.h"
+
+#include <QLocale>
+
+#include "core/Formato.h"
+
+namespace {
+
+const QString kPatronImporte = QStringLiteral("###,###,##0.00");
+const QString kEslogan = QStringLiteral("...LA FINCA MARELA ES EL LUGAR!!!");
+
+QString Rellenar(const QString& texto, int ancho) { return (texto + QString(ancho, ' ')).left(ancho); }
+
+// Lines of free text (names, serials) are cut at the receipt's width instead
+// of running onto a second line.
+QStringList AlAncho(QStringList lineas) {
+    for (QString& l : lineas)
+        if (l.size() > ANCHO_TICKET) l = l.left(ANCHO_TICKET);
+    return lineas;
+}
+
+double PorcentajeServicio(const QString& sPorcServ) { return LeerImporte(sPorcServ.trimmed()); }
+
+}  // namespace
+
+QString AlinearDerecha(const QString& texto, int ancho) {
+    if (texto.size() >= ancho) return texto.right(ancho);
+    return QString(ancho - texto.size(), ' ') + texto;
+}
+
+QString LineaCentrada(const QString& texto) {
+    const int l = int(texto.size());
+    const QString centrada = AlinearDerecha(texto, (40 + l) / 2);
+    // A text of 40 characters or more would not fit the 39 of the receipt.
+    return centrada.size() > ANCHO_TICKET ? centrada.right(ANCHO_TICKET) : centrada;
+}
+
+QString LineaTotal(const QString& etiqueta, double importe, const QString& patron) {
+    return Rellenar(etiqueta, 23) + AlinearDerecha(FormatoNumero(importe, patron), 15);
+}
+
+QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio) {
+    return Rellenar(sProdDesc, 18) + ' ' + AlinearDerecha(QString::number(nCantidad), 4) + ' ' +
+           AlinearDerecha(FormatoNumero(nPrecio, kPatronImporte), 6) + ' ' +
+           AlinearDerecha(FormatoNumero(double(nCantidad) * nPrecio, kPatronImporte), 7);
+}
+
+QString LineaRegla() { return QString(ANCHO_TICKET, '-'); }
+
+QString FechaTicket(const QDateTime& fecha) {
+    const QLocale es(QLocale::Spanish, QLocale::Peru);
+    return "(" + es.dayName(fecha.date().dayOfWeek(), QLocale::ShortFormat) + ") " +
+           FormatoFecha(fecha, "dd/mm/yyyy") + " " + FormatoFecha(fecha, "hh:nn");
+}
+
+ImportesTicket CalcularImportesTicket(const QVector<DetalleVenta>& aDetalle, int nLineas, double nIGV,
+                                      const QString& sPorcServ) {
+    ImportesTicket r;
+    const double servicio = PorcentajeServicio(sPorcServ) / 100.0;
+    for (int i = 1; i <= nLineas && i < aDetalle.size(); ++i) {
+        const DetalleVenta& d = aDetalle[i];
+        const double cantidad = d.nCantidad;
+        r.nVenta += cantidad * d.nPrecio;
+        r.nItems += cantidad;
+        if (d.sServicio == "SI") {
+            const double base = d.nPrecio / (1 + nIGV + servicio);
+            r.nIGV += nIGV * base * cantidad;
+            r.nServicio += servicio * base * cantidad;
+        } else {
+            r.nIGV += nIGV * (d.nPrecio / (1 + nIGV)) * cantidad;
+        }
+    }
+    r.nValorVenta = r.nVenta - r.nIGV - r.nServicio;
+    return r;
+}
+
+QStringList LineasCabeceraTicketRapida(const DatosTicketRapida& d) {
+    QStringList l;
+    l << QString();
+    for (const QString& c : d.aCabecera)
+        if (!c.trimmed().isEmpty()) l << LineaCentrada(c);
+    l << QString();
+    const bool tarjeta = !d.sTarjeta.isEmpty();
+    if (tarjeta) l << " COD.TARJ.: " + d.sTarjeta + " ";
+    if (d.sTipoDoc == "01") {
+        l << " NOMBRE: " + QString(28, '_') << QString() << QString(9, ' ') + QString(28, '_') << QString()
+          << " RUC Cliente: " + d.sRuc.trimmed() << QString();
+    } else if (tarjeta) {
+        l << " NOMBRE: " + d.sNombreCliente << QString();
+    } else if (!d.sCliente.trimmed().isEmpty()) {
+        l << " NOMBRE: " + d.sCliente.trimmed().toUpper() << QString();
+    }
+    return AlAncho(l);
+}
+
+QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
+    const bool factura = d.sTipoDoc == "01";
+    const ImportesTicket t = CalcularImportesTicket(d.aDetalle, d.nLineas, d.nIGV, d.sPorcServ);
+    const QString servicio = " SERVICIO" + d.sPorcServ.trimmed() + " %";
+    QStringList l;
+    l << " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) + " NS:" +
+             d.sNroSerieImpresora;
+    if (d.iEfectivoDolares > 0)
+        l << LineaCentrada("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")");
+    else if (d.iTipoVenta == VentaVoucher)
+        l << LineaCentrada("VOUCHER");
+    l << QString() << "Producto           Cant. Precio SubTot." << LineaRegla();
+    for (int i = 1; i <= d.nLineas && i < d.aDetalle.size(); ++i)
+        l << LineaItem(d.aDetalle[i].sProdDesc, d.aDetalle[i].nCantidad, d.aDetalle[i].nPrecio);
+    l << LineaRegla();
+
+    // The " ITEM" line follows a boleta's payment line (with no service line
+    // under it) or the dollar change directly; every other block leaves an
+    // empty line before it.
+    bool pegadoAItem = false;
+    if (factura) {
+        l << LineaTotal(" VALOR VTA", t.nValorVenta) << LineaTotal(" IGV", t.nIGV);
+        if (t.nServicio > 0) l << LineaTotal(servicio, t.nServicio);
+        l << LineaTotal(" TOTAL", RedondearComercial(t.nVenta, 2)) << QString();
+    } else {
+        if (d.iTipoVenta == VentaCash) {
+            l << QString() << LineaTotal(" EFECTIVO", t.nVenta);
+            pegadoAItem = true;
+        } else if (d.iTipoVenta == VentaVoucher) {
+            l << QString() << LineaTotal(" VOUCHER", t.nVenta);
+            pegadoAItem = true;
+        } else if (d.iTipoVenta == VentaConVuelto) {
+            l << LineaTotal(" TOTAL VTA", t.nVenta);
+        }
+        if (t.nServicio > 0) {
+            l << LineaTotal(servicio, t.nServicio);
+            pegadoAItem = false;
+        }
+    }
+    if (d.iTipoVenta == VentaConVuelto) {
+        const QList<QPair<QString, double>> pagos{{" EFECTIVO(S/)", d.iEfectivo},
+                                                  {" EFECTIVO(U$)", d.iEfectivoDolares},
+                                                  {" VUELTO(S/)", d.iVuelto},
+                                                  {" VUELTO(U$)", d.iVueltoDolares}};
+        for (const auto& p : pagos) {
+            if (p.second == 0) continue;
+            l << LineaTotal(p.first, p.second);
+            pegadoAItem = p.first == " VUELTO(U$)";
+        }
+    }
+    if (!pegadoAItem) l << QString();
+    l << LineaTotal(" ITEM", t.nItems, "###,##0.00") << QString();
+
+    if (!d.sTarjeta.isEmpty()) {
+        const int total = d.nSaldoPuntos + d.nPuntosGanados;
+        if (total >= 0 && d.nPuntosGanados >= 1 && d.nSaldoPuntos != -1) {
+            l << " UD. ACUMULO: " + QString::number(d.nPuntosGanados) + " PUNTOS"
+              << " TIENE ACUMULADO: " + QString::number(total) + " PUNTOS" << QString();
+        }
+    }
+    l << QString(9, ' ') + FechaTicket(d.dFecha);
+    l << "   " + d.sUsuario.left(10) + "  Cj:" + d.sCaja + "T:" + d.sTurno + " v" + d.sVersion;
+    l << "         Correlativo: " + d.sCorrelativo << QString() << "   " + kEslogan;
+    return AlAncho(l);
+}
+
+QString TextoTicketRapida(const DatosTicketRapida& d) {
+    return (LineasCabeceraTicketRapida(d) + LineasCuerpoTicketRapida(d)).join("\r\n");
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The ticket of a quick-register sale: plain text for a receipt 39
+// characters wide, lines joined by CR LF. The recording builds it in two
+// parts: the top (header and customer lines) before the document number is
+// checked, the rest once the number is final.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "registers/quick/VentaRapida.h"
+
+// Width of a ticket line.
+constexpr int ANCHO_TICKET = 39;
+
+// ---- building blocks shared by the tickets -----------------------------------
+
+// A text centred on the receipt: preceded by (40 - L) \ 2 blanks; a text
+// wider than the receipt loses characters on its left.
+QString LineaCentrada(const QString& texto);
+// A label cut or filled to 23 characters and an amount ("###,###,##0.00")
+// right-aligned in 15; a wider amount keeps its rightmost 15 characters.
+QString LineaTotal(const QString& etiqueta, double importe,
+                   const QString& patron = QStringLiteral("###,###,##0.00"));
+// A sale line: description (18), quantity (4), unit price (6), subtotal (7).
+QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio);
+// 39 dashes.
+QString LineaRegla();
+// Right-aligned in a field; a longer text keeps its rightmost characters.
+QString AlinearDerecha(const QString& texto, int ancho);
+
+// ---- amounts of a sale --------------------------------------------------------
+
+struct ImportesTicket {
+    double nVenta = 0;     // sum of quantity x unit price
+    double nItems = 0;     // sum of the quantities
+    double nIGV = 0;       // IGV inside the price (facturas show it)
+    double nServicio = 0;  // service charge inside the price of the "SI" lines
+    double nValorVenta = 0;  // sale amount less IGV and service
+};
+
+// The amounts over lines 1 to nLineas of aDetalle, with the IGV rate as a
+// fraction and the service percent as the station keeps it (text).
+ImportesTicket CalcularImportesTicket(const QVector<DetalleVenta>& aDetalle, int nLineas, double nIGV,
+                                      const QString& sPorcServ);
+
+// ---- the quick-register ticket ------------------------------------------------
+
+struct DatosTicketRapida {
+    QStringList aCabecera;   // header lines, in order
+    QString sTipoDoc;        // "01" factura, "02" boleta
+    QString sRuc;            // trimmed RUC of a factura
+    QString sTarjeta;        // 8-digit card number, "" without a card
+    QString sNombreCliente;  // the card customer's name
+    QString sCliente;        // the name typed in the register's name box
+    QString sSerie;
+    int nNumero = 0;
+    QString sNroSerieImpresora;
+    int iTipoVenta = VentaCash;
+    QVector<DetalleVenta> aDetalle = QVector<DetalleVenta>(1);  // lines 1..nLineas
+    int nLineas = 0;
+    double nIGV = 0;
+    QString sPorcServ;
+    double nTipoCambio = 0;
+    double iEfectivo = 0, iEfectivoDolares = 0, iVuelto = 0, iVueltoDolares = 0;
+    int nSaldoPuntos = -1;    // the card's balance; -1 when its customer is unknown
+    int nPuntosGanados = 0;   // points earned by this sale
+    QDateTime dFecha;
+    QString sUsuario, sCaja, sTurno;
+    QString sVersion;         // "major.minor.revision"
+    QString sCorrelativo;     // six digits
+};
+
+// Lines of the top of the ticket: empty line, header, customer lines.
+QStringList LineasCabeceraTicketRapida(const DatosTicketRapida& d);
+// Lines from " TK NRO" to the closing slogan.
+QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d);
+// The whole ticket as one text (CR LF between lines, none after the last).
+QString TextoTicketRapida(const DatosTicketRapida& d);
+
+// "(sáb) 12/12/2026 10:30" as the tickets print the day and time.
+QString FechaTicket(const QDateTime& fecha);

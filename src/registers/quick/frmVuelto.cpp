@@ -1,0 +1,162 @@
+#include "registers/quick/frmVuelto.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/Globales.h"
+#include "core/Utilidades.h"
+
+frmVuelto::frmVuelto(double iTotalVenta, QWidget* parent)
+    : QDialog(parent), m_calculo(iTotalVenta, nTipoCambio) {
+    setObjectName("frmVuelto");
+    setWindowTitle("Pago en Efectivo");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    QFont fuente("Courier New", 10);
+    fuente.setStyleHint(QFont::Monospace);
+    fuente.setBold(true);
+
+    auto* grid = new QGridLayout;
+    auto caja = [&](QLineEdit*& c, const char* nombre, const QString& etiqueta, bool editable, int fila) {
+        c = new QLineEdit(this);
+        c->setObjectName(nombre);
+        c->setAlignment(Qt::AlignRight);
+        c->setFont(fuente);
+        auto* l = new QLabel(etiqueta, this);
+        l->setBuddy(c);
+        if (!editable) {
+            c->setReadOnly(true);
+            c->setFocusPolicy(Qt::NoFocus);
+            c->setStyleSheet("QLineEdit { background-color: #ffffe1; }");
+        }
+        grid->addWidget(l, fila, 0);
+        grid->addWidget(c, fila, 1);
+    };
+    caja(txtTotal, "txtTotal", "Total(S/.):", false, 0);
+    caja(txtTotalDolares, "txtTotalDolares", "Total(U$):", false, 1);
+    caja(txtEfectivo, "txtEfectivo", "Efectivo(&S/.):", true, 2);
+    caja(txtEfectivoDolares, "txtEfectivoDolares", "Efectivo(&U$):", true, 3);
+    caja(txtVueltoDolares, "txtVueltoDolares", "&Vuelto(U$):", true, 4);
+    caja(txtVuelto, "txtVuelto", "Vuelto(S/.):", false, 5);
+
+    cmdCalcular = new QPushButton("Ca&lcular", this);
+    cmdAceptar = new QPushButton("&Aceptar", this);
+    cmdSalir = new QPushButton("&Salir", this);
+    cmdCalcular->setObjectName("cmdCalcular");
+    cmdAceptar->setObjectName("cmdAceptar");
+    cmdSalir->setObjectName("cmdSalir");
+    auto* botones = new QHBoxLayout;
+    for (QPushButton* b : {cmdCalcular, cmdAceptar, cmdSalir}) {
+        b->setAutoDefault(false);
+        botones->addWidget(b);
+    }
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(grid);
+    v->addLayout(botones);
+
+    setTabOrder(txtEfectivo, txtEfectivoDolares);
+    setTabOrder(txtEfectivoDolares, txtVueltoDolares);
+    for (QLineEdit* c : {txtEfectivo, txtEfectivoDolares, txtVueltoDolares}) {
+        AplicarFiltroTecla(c, {1});
+        c->installEventFilter(this);
+    }
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+
+    connect(cmdCalcular, &QPushButton::clicked, this, &frmVuelto::CalculoVuelto_);
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmVuelto::cmdAceptar_Click);
+    connect(cmdSalir, &QPushButton::clicked, this, &frmVuelto::cmdSalir_Click);
+
+    Mostrar();
+    txtEfectivo->setFocus();
+    txtEfectivo->selectAll();
+}
+
+void frmVuelto::Leer() {
+    m_calculo.txtEfectivo = txtEfectivo->text();
+    m_calculo.txtEfectivoDolares = txtEfectivoDolares->text();
+    m_calculo.txtVueltoDolares = txtVueltoDolares->text();
+    m_calculo.txtVuelto = txtVuelto->text();
+}
+
+void frmVuelto::Mostrar() {
+    txtTotal->setText(m_calculo.txtTotal);
+    txtTotalDolares->setText(m_calculo.txtTotalDolares);
+    txtEfectivo->setText(m_calculo.txtEfectivo);
+    txtEfectivoDolares->setText(m_calculo.txtEfectivoDolares);
+    txtVueltoDolares->setText(m_calculo.txtVueltoDolares);
+    txtVuelto->setText(m_calculo.txtVuelto);
+}
+
+void frmVuelto::CalculoVuelto_() {
+    Leer();
+    m_calculo.Calcular();
+    Mostrar();
+}
+
+void frmVuelto::SalirDeCaja(QLineEdit* caja) {
+    // Moving the focus from inside the handler must not run it once more.
+    if (m_enSalida) return;
+    m_enSalida = true;
+    Leer();
+    if (caja == txtEfectivo) {
+        m_calculo.SalirEfectivo();
+        Mostrar();
+    } else {
+        if (caja == txtEfectivoDolares) m_calculo.SalirEfectivoDolares();
+        else m_calculo.SalirVueltoDolares();
+        Mostrar();
+        txtEfectivo->selectAll();
+        txtEfectivo->setFocus();
+    }
+    m_enSalida = false;
+}
+
+void frmVuelto::cmdAceptar_Click() {
+    Leer();
+    if (!m_calculo.Aceptar()) return;
+    Mostrar();
+    iEfectivo = m_calculo.iEfectivo;
+    iEfectivoDolares = m_calculo.iEfectivoDolares;
+    iVuelto = m_calculo.iVuelto;
+    iVueltoDolares = m_calculo.iVueltoDolares;
+    bVuelto = true;
+    accept();
+}
+
+void frmVuelto::cmdSalir_Click() { reject(); }
+
+bool frmVuelto::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* caja = qobject_cast<QLineEdit*>(objeto);
+    const bool editable = caja && (caja == txtEfectivo || caja == txtEfectivoDolares || caja == txtVueltoDolares);
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (enter && mods == Qt::ControlModifier && objeto == focusWidget()) {
+            // Ctrl+Enter accepts; when the dialog stays open the box in focus
+            // still takes the Enter.
+            cmdAceptar_Click();
+            if (isVisible() && editable) SalirDeCaja(caja);
+            return true;
+        }
+        if (enter && mods == Qt::NoModifier && editable) {
+            SalirDeCaja(caja);
+            return true;
+        }
+    } else if (evento->type() == QEvent::FocusIn && editable) {
+        QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
+    } else if (evento->type() == QEvent::FocusOut && editable) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && isVisible()) SalirDeCaja(caja);
+    }
+    return QDialog::eventFilter(objeto, evento);
+}

@@ -1,0 +1,162 @@
+// The cash-payment dialog: the change worked out from what the cashier
+// types, the refusal of negative amounts, and the real dialog driven by its
+// keys on the offscreen platform.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/Globales.h"
+#include "registers/quick/CalculoVuelto.h"
+#include "registers/quick/frmVuelto.h"
+
+namespace {
+
+// Types a text into a box of the dialog, replacing what it holds.
+void Escribir(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClicks(caja, texto);
+}
+
+}  // namespace
+
+class TestVuelto : public QObject {
+    Q_OBJECT
+private slots:
+    // Steps on the boxes, each a box left after typing into it (E soles
+    // cash, D dollar cash, V dollar change), then the boxes' texts.
+    void calculo_data() {
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<QString>("efectivo");
+        QTest::addColumn<QString>("dolares");
+        QTest::addColumn<QString>("vueltoDolares");
+        QTest::addColumn<QString>("vuelto");
+        QTest::newRow("al abrir") << QStringList{} << "24.90" << "0.00" << "0.00" << "0.00";
+        QTest::newRow("soles 30") << QStringList{"E30"} << "30.00" << "0.00" << "0.00" << "5.10";
+        QTest::newRow("soles 20") << QStringList{"E20"} << "20.00" << "0.00" << "0.00" << "-4.90";
+        QTest::newRow("soles con miles") << QStringList{"E1,030"} << "1,030.00" << "0.00" << "0.00" << "1,005.10";
+        // Untouched soles follow the calculation: 24.90 - 30 = -5.10.
+        QTest::newRow("dolares 10") << QStringList{"D10"} << "-5.10" << "10.00" << "0.00" << "0.00";
+        QTest::newRow("dolares 10 y soles 0") << QStringList{"D10", "E0"} << "0.00" << "10.00" << "0.00" << "5.10";
+        // 10 dollars with 2 back: 24 soles go in dollars, 0.90 in soles.
+        QTest::newRow("vuelto en dolares") << QStringList{"D10", "V2"} << "0.90" << "10.00" << "2.00" << "0.00";
+        // A dollar change at or above the dollar cash is reset.
+        QTest::newRow("vuelto mayor") << QStringList{"D5", "V5"} << "9.90" << "5.00" << "0.00" << "0.00";
+        QTest::newRow("vuelto sin dolares") << QStringList{"E30", "V3"} << "30.00" << "0.00" << "0.00" << "5.10";
+        // Blank boxes read as 0.
+        QTest::newRow("caja vacia") << QStringList{"E"} << "0.00" << "0.00" << "0.00" << "-24.90";
+    }
+
+    void calculo() {
+        QFETCH(QStringList, pasos);
+        CalculoVuelto c(24.90, 3.00);
+        QCOMPARE(c.txtTotal, QString("24.90"));
+        QCOMPARE(c.txtTotalDolares, QString("8.30"));
+        for (const QString& p : pasos) {
+            const QString valor = p.mid(1);
+            if (p[0] == 'E') {
+                c.txtEfectivo = valor;
+                c.SalirEfectivo();
+            } else if (p[0] == 'D') {
+                c.txtEfectivoDolares = valor;
+                c.SalirEfectivoDolares();
+            } else {
+                c.txtVueltoDolares = valor;
+                c.SalirVueltoDolares();
+            }
+        }
+        QTEST(c.txtEfectivo, "efectivo");
+        QTEST(c.txtEfectivoDolares, "dolares");
+        QTEST(c.txtVueltoDolares, "vueltoDolares");
+        QTEST(c.txtVuelto, "vuelto");
+    }
+
+    // "Aceptar": negative amounts are refused; no cash at all hands back the
+    // total as cash received; amounts go back rounded to two decimals.
+    void aceptar() {
+        EstacionPrueba e;
+        CalculoVuelto negativo(24.90, 3.00);
+        negativo.txtEfectivo = "20";
+        negativo.SalirEfectivo();
+        QVERIFY(!negativo.Aceptar());
+        QCOMPARE(e.mensajes.Ultimo(), QString("No pueden existir montos negativos"));
+
+        // Soles typed as 0 and accepted before the box was left.
+        CalculoVuelto cero(24.90, 3.00);
+        cero.txtEfectivo = "0";
+        QVERIFY(cero.Aceptar());
+        QCOMPARE(cero.iEfectivo, 24.90);
+        QCOMPARE(cero.iVuelto, 0.0);
+        QCOMPARE(cero.iEfectivoDolares, 0.0);
+
+        CalculoVuelto dolares(24.90, 3.00);
+        dolares.txtEfectivoDolares = "10";
+        dolares.SalirEfectivoDolares();
+        dolares.txtEfectivo = "0";
+        dolares.SalirEfectivo();
+        QVERIFY(dolares.Aceptar());
+        QCOMPARE(dolares.iEfectivo, 0.0);
+        QCOMPARE(dolares.iEfectivoDolares, 10.0);
+        QCOMPARE(dolares.iVuelto, 5.10);
+        QCOMPARE(dolares.iVueltoDolares, 0.0);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+    }
+
+    // The real dialog: typed keys, Enter leaving a box, Ctrl+Enter accepting,
+    // "Salir" handing nothing back.
+    void dialogo() {
+        EstacionPrueba e;
+        nTipoCambio = 3.00;
+        {
+            frmVuelto f(24.90);
+            QCOMPARE(f.windowTitle(), QString("Pago en Efectivo"));
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QCOMPARE(f.txtTotal->text(), QString("24.90"));
+            QCOMPARE(f.txtTotalDolares->text(), QString("8.30"));
+            QCOMPARE(f.txtEfectivo->text(), QString("24.90"));
+            QVERIFY(f.txtTotal->isReadOnly() && f.txtVuelto->isReadOnly());
+            // Going to the dollar box leaves the soles box: from then on the
+            // soles cash is the cashier's figure. Letters are filtered out.
+            Escribir(f.txtEfectivoDolares, "1a0");
+            QCOMPARE(f.txtEfectivoDolares->text(), QString("10"));
+            QTest::keyClick(f.txtEfectivoDolares, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtEfectivo));
+            QCOMPARE(f.txtEfectivo->text(), QString("0.00"));
+            QCOMPARE(f.txtVuelto->text(), QString("5.10"));
+            Escribir(f.txtEfectivoDolares, "5");
+            QTest::keyClick(f.txtEfectivoDolares, Qt::Key_Return);
+            QCOMPARE(f.txtVuelto->text(), QString("-9.90"));
+            // Ctrl+Enter with a negative change: refused, the dialog stays.
+            QTest::keyClick(f.txtEfectivo, Qt::Key_Return, Qt::ControlModifier);
+            QVERIFY(f.isVisible());
+            QCOMPARE(e.mensajes.Ultimo(), QString("No pueden existir montos negativos"));
+            Escribir(f.txtEfectivo, "10");
+            QTest::keyClick(f.txtEfectivo, Qt::Key_Return);
+            QCOMPARE(f.txtEfectivo->text(), QString("10.00"));
+            QCOMPARE(f.txtVuelto->text(), QString("0.10"));
+            QTest::keyClick(f.txtEfectivo, Qt::Key_Return, Qt::ControlModifier);
+            QVERIFY(!f.isVisible());
+            QVERIFY(f.bVuelto);
+            QCOMPARE(f.iEfectivo, 10.0);
+            QCOMPARE(f.iEfectivoDolares, 5.0);
+            QCOMPARE(f.iVuelto, 0.10);
+            QCOMPARE(f.iVueltoDolares, 0.0);
+        }
+        {
+            frmVuelto f(24.90);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            Escribir(f.txtEfectivo, "30");
+            QTest::mouseClick(f.cmdSalir, Qt::LeftButton);
+            QVERIFY(!f.isVisible());
+            QVERIFY(!f.bVuelto);
+            QCOMPARE(f.iEfectivo, 0.0);
+        }
+    }
+};
+
+QTEST_MAIN(TestVuelto)
+#include "test_vuelto.moc"
