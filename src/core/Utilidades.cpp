@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <QDate>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -277,4 +279,19 @@ void CerrarAplicacion(const QString& sTitulo) {
     p->terminate();
     if (!p->waitForFinished(5000))
         MsgBox("No se pudo cerrar la aplicación", Icono::Informacion);
+}
+
+QPushButton* NuevoBoton(QWidget* padre, const QString& sNombre, const QString& sTexto, bool bPorDefecto) {
+    auto* boton = new QPushButton(sTexto, padre);
+    boton->setObjectName(sNombre);
+    if (bPorDefecto) boton->setDefault(true);
+    else boton->setAutoDefault(false);
+    return boton;
+}
+
+QHBoxLayout* BarraBotones(std::initializer_list<QPushButton*> botones) {
+    auto* barra = new QHBoxLayout;
+    barra->addStretch();
+    for (QPushButton* b : botones) barra->addWidget(b);
+    return barra;
 }

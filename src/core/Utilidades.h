@@ -9,7 +9,9 @@
 #include <QVector>
 #include <functional>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QProcess;
 class QTreeWidget;
 class QWidget;
@@ -57,6 +59,12 @@ void HabilitarControl(QWidget* ctl, bool bColor);
 
 // sTexto filled on the left with sRelleno up to nLongitud (never cut; a fill
 // of several characters is repeated whole).
+// A command button of a form, found by its object name in tests; the
+// default button takes Enter.
+QPushButton* NuevoBoton(QWidget* padre, const QString& sNombre, const QString& sTexto, bool bPorDefecto = false);
+// The row of command buttons at the foot of a form, pushed to the right.
+QHBoxLayout* BarraBotones(std::initializer_list<QPushButton*> botones);
+
 QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno = QStringLiteral(" "));
 
 // Opens a web link (bWeb) or writes a mail to the address, with the desktop's

@@ -27,16 +27,9 @@ frmConfNumeracion::frmConfNumeracion(QWidget* parent) : QDialog(parent) {
     marco->addWidget(lblNumero);
     marco->addWidget(txtNumero);
 
-    cmdAceptar = new QPushButton("&Inicializar", this);
-    cmdAceptar->setObjectName("cmdAceptar");
-    cmdAceptar->setDefault(true);
-    cmdSalir = new QPushButton("&Salir", this);
-    cmdSalir->setObjectName("cmdSalir");
-    cmdSalir->setAutoDefault(false);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(cmdAceptar);
-    barra->addWidget(cmdSalir);
+    cmdAceptar = NuevoBoton(this, "cmdAceptar", "&Inicializar", true);
+    cmdSalir = NuevoBoton(this, "cmdSalir", "&Salir");
+    auto* barra = BarraBotones({cmdAceptar, cmdSalir});
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(fraNumero);
     raiz->addLayout(barra);

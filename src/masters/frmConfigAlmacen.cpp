@@ -7,6 +7,7 @@
 
 #include "core/Entorno.h"
 #include "masters/ConfiguracionEstacion.h"
+#include "core/Utilidades.h"
 
 frmConfigAlmacen::frmConfigAlmacen(QWidget* parent) : QDialog(parent) {
     setObjectName("frmConfigAlmacen");
@@ -14,16 +15,9 @@ frmConfigAlmacen::frmConfigAlmacen(QWidget* parent) : QDialog(parent) {
     dcbAlmacen = new QComboBox(this);
     dcbAlmacen->setObjectName("dcbAlmacen");
     dcbAlmacen->setEditable(false);
-    cmdGrabar = new QPushButton("&Aceptar", this);
-    cmdGrabar->setObjectName("cmdGrabar");
-    cmdGrabar->setDefault(true);
-    cmdSalir = new QPushButton("&Salir", this);
-    cmdSalir->setObjectName("cmdSalir");
-    cmdSalir->setAutoDefault(false);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(cmdGrabar);
-    barra->addWidget(cmdSalir);
+    cmdGrabar = NuevoBoton(this, "cmdGrabar", "&Aceptar", true);
+    cmdSalir = NuevoBoton(this, "cmdSalir", "&Salir");
+    auto* barra = BarraBotones({cmdGrabar, cmdSalir});
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(dcbAlmacen);
     raiz->addLayout(barra);

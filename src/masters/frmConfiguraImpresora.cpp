@@ -10,6 +10,7 @@
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Globales.h"
+#include "core/Utilidades.h"
 
 frmConfiguraImpresora::frmConfiguraImpresora(QWidget* parent) : QDialog(parent) {
     setObjectName("frmConfiguraImpresora");
@@ -36,16 +37,9 @@ frmConfiguraImpresora::frmConfiguraImpresora(QWidget* parent) : QDialog(parent) 
         raiz->addSpacing(8);
     }
 
-    cmdAceptar = new QPushButton("&Aceptar", this);
-    cmdAceptar->setObjectName("cmdAceptar");
-    cmdAceptar->setDefault(true);
-    cmdSalir = new QPushButton("&Salir", this);
-    cmdSalir->setObjectName("cmdSalir");
-    cmdSalir->setAutoDefault(false);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(cmdAceptar);
-    barra->addWidget(cmdSalir);
+    cmdAceptar = NuevoBoton(this, "cmdAceptar", "&Aceptar", true);
+    cmdSalir = NuevoBoton(this, "cmdSalir", "&Salir");
+    auto* barra = BarraBotones({cmdAceptar, cmdSalir});
     raiz->addStretch();
     raiz->addLayout(barra);
     resize(420, 240);

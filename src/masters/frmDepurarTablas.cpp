@@ -11,6 +11,7 @@
 #include "core/Entorno.h"
 #include "masters/DepuracionLocal.h"
 #include "sync/Sincronizacion.h"
+#include "core/Utilidades.h"
 
 namespace {
 QDateEdit* Fecha(const char* nombre, const QDate& dia, QWidget* padre) {
@@ -42,22 +43,15 @@ frmDepurarTablas::frmDepurarTablas(QWidget* parent) : QDialog(parent) {
     txtsupervisor->setObjectName("txtsupervisor");
     txtsupervisor->setVisible(false);
 
-    cmdDepurar = new QPushButton("Depurar", this);
-    cmdDepurar->setObjectName("cmdDepurar");
-    cmdDepurar->setAutoDefault(false);
-    cmdCancelar = new QPushButton("Salir", this);
-    cmdCancelar->setObjectName("cmdCancelar");
-    cmdCancelar->setAutoDefault(false);
+    cmdDepurar = NuevoBoton(this, "cmdDepurar", "Depurar");
+    cmdCancelar = NuevoBoton(this, "cmdCancelar", "Salir");
 
     auto* fechas = new QHBoxLayout;
     fechas->addWidget(dtpFechaInicial);
     fechas->addWidget(lblAl);
     fechas->addWidget(dtpFechaFinal);
     fechas->addStretch();
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(cmdDepurar);
-    barra->addWidget(cmdCancelar);
+    auto* barra = BarraBotones({cmdDepurar, cmdCancelar});
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(lblRango);
     raiz->addLayout(fechas);

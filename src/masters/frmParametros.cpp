@@ -46,16 +46,9 @@ frmParametros::frmParametros(QWidget* parent) : QDialog(parent) {
     rejilla->addWidget(lblServicio, 2, 0);
     rejilla->addWidget(txtServicio, 2, 1);
 
-    cmdGrabar = new QPushButton("Grabar", this);
-    cmdGrabar->setObjectName("cmdGrabar");
-    cmdGrabar->setDefault(true);
-    cmdCerrar = new QPushButton("Cerrar", this);
-    cmdCerrar->setObjectName("cmdCerrar");
-    cmdCerrar->setAutoDefault(false);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(cmdGrabar);
-    barra->addWidget(cmdCerrar);
+    cmdGrabar = NuevoBoton(this, "cmdGrabar", "Grabar", true);
+    cmdCerrar = NuevoBoton(this, "cmdCerrar", "Cerrar");
+    auto* barra = BarraBotones({cmdGrabar, cmdCerrar});
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(rejilla);
     raiz->addStretch();
