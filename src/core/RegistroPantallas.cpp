@@ -6,6 +6,7 @@
 #include "core/frmSplash.h"
 #include "masters/RegistroMaestros.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "registers/quick/frmPago.h"
 #include "till/FrmApertura.h"
 
 void Pantallas::RegistrarTodas() {
@@ -23,6 +24,10 @@ void Pantallas::RegistrarTodas() {
 
     // Quick register
     Registrar("frmCajaRegistradora", [](QWidget* padre) { frmCajaRegistradora::Abrir(padre); });
+    Registrar("frmPago", [](QWidget* padre) {
+        frmPago dlg(padre);
+        dlg.exec();
+    });
 
     // Till
     Registrar("FrmApertura", [](QWidget* padre) { FrmApertura::Mostrar(padre); });
