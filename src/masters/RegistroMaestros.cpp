@@ -1,6 +1,7 @@
 #include "masters/RegistroMaestros.h"
 
 #include "core/Pantallas.h"
+#include "masters/FrmTablas.h"
 #include "masters/frmCabeceraImpresionLista.h"
 #include "masters/frmProductoLista.h"
 #include "masters/frmTipoCambio.h"
@@ -18,6 +19,7 @@ void RegistrarPantallasMaestros() {
     Pantallas::Registrar("frmProductoLista", &AbrirModal<frmProductoLista>);
     Pantallas::Registrar("frmTipoCambioLista", &AbrirModal<frmTipoCambioLista>);
     Pantallas::Registrar("frmCabeceraImpresionLista", &AbrirModal<frmCabeceraImpresionLista>);
+    Pantallas::Registrar("FrmTablas", &AbrirModal<FrmTablas>);
     // The day's rate on its own, as a new rate (the till asks for it when
     // the day has none).
     Pantallas::Registrar("frmTipoCambio", [](QWidget* padre) {
