@@ -132,7 +132,13 @@ QString FormatoFecha(const QDateTime& fecha, const QString& patron) {
             else r += n >= 2 ? fecha.toString("MM") : fecha.toString("M");
             despuesDeHora = false;
         } else if (c == 'd') {
-            r += n >= 2 ? fecha.toString("dd") : fecha.toString("d");
+            static const char* const kCortos[7] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
+            static const char* const kLargos[7] = {"lunes", "martes", "miércoles", "jueves",
+                                                   "viernes", "sábado", "domingo"};
+            const int dia = fecha.date().dayOfWeek() - 1;
+            if (n == 3 && dia >= 0) r += QString::fromUtf8(kCortos[dia]);
+            else if (n >= 4 && dia >= 0) r += QString::fromUtf8(kLargos[dia]);
+            else r += n >= 2 ? fecha.toString("dd") : fecha.toString("d");
         } else if (c == 'h') {
             r += n >= 2 ? fecha.toString("HH") : fecha.toString("H");
             despuesDeHora = true;

@@ -32,7 +32,8 @@ double RedondearComercial(double valor, int decimales);
 double RedondearBancario(double valor, int decimales);
 
 // Formats a date and time with a day/month/year pattern in the style the
-// station uses everywhere: dd, mm, yyyy, yy, hh, nn (minutes), ss; "mm" right
+// station uses everywhere: dd, mm, yyyy, yy, hh, nn (minutes), ss, ddd and
+// dddd (the weekday in Spanish, "sáb" and "sábado"); "mm" right
 // after an hour means minutes. Letter case is ignored.
 QString FormatoFecha(const QDateTime& fecha, const QString& patron);
 QString FormatoFecha(const QDate& fecha, const QString& patron);

@@ -128,9 +128,13 @@ QString ReemplazarComilla(const QVariant& valor) {
 }
 
 bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas,
-                    const QString& mensajeConFilas) {
+                    const QString& mensajeConFilas, bool* bFallo) {
+    if (bFallo) *bFallo = false;
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLogistica, sSQL, rs)) return false;
+    if (!objDBAdmin.EjecutarConsulta(cnnLogistica, sSQL, rs)) {
+        if (bFallo) *bFallo = true;
+        return false;
+    }
     if (rs.RecordCount() == 0) {
         if (!mensajeSinFilas.isEmpty()) MsgBox(mensajeSinFilas, Icono::Critico, Botones::Aceptar, "No Found");
         return false;

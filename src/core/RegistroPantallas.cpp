@@ -6,6 +6,8 @@
 #include "core/frmSplash.h"
 #include "masters/RegistroMaestros.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "registers/quick/frmConfiguraBotonProducto.h"
+#include "registers/quick/frmPago.h"
 #include "till/FrmApertura.h"
 
 void Pantallas::RegistrarTodas() {
@@ -23,6 +25,14 @@ void Pantallas::RegistrarTodas() {
 
     // Quick register
     Registrar("frmCajaRegistradora", [](QWidget* padre) { frmCajaRegistradora::Abrir(padre); });
+    Registrar("frmConfiguraBotonProducto", [](QWidget* padre) {
+        frmConfiguraBotonProducto dlg(padre);
+        dlg.exec();
+    });
+    Registrar("frmPago", [](QWidget* padre) {
+        frmPago dlg(padre);
+        dlg.exec();
+    });
 
     // Till
     Registrar("FrmApertura", [](QWidget* padre) { FrmApertura::Mostrar(padre); });

@@ -72,3 +72,21 @@ int ContarTiposCambio(const QDate& dFecha) {
 int SiguienteLineaCabecera() {
     return MaximoMasUno("SELECT MAX(cCabeLinea) AS Linea FROM Cabecera_Impresion");
 }
+
+// ---- card types -------------------------------------------------------------
+
+QString CodigoTarjetaPropuesto(const QString& sMaximo) {
+    // The leading digits, as a number is read from a text.
+    const QString t = sMaximo.trimmed();
+    int n = 0;
+    while (n < t.size() && t[n].isDigit()) ++n;
+    const qint64 nMaximo = n > 0 ? t.left(n).toLongLong() : 0;
+    const QString s = "000" + QString::number(nMaximo + 1);
+    return s.right(3);
+}
+
+QString SiguienteCodigoTarjeta() {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select max(cod_TAR) as cod from tipo_tarjeta", rs)) return QString();
+    return CodigoTarjetaPropuesto(ValidaNulo(rs["cod"]));
+}

@@ -26,3 +26,12 @@ int ContarTiposCambio(const QDate& dFecha);
 // ---- ticket header lines -------------------------------------------------------------
 // The highest line number plus one (1 for an empty table); 0 when the query failed.
 int SiguienteLineaCabecera();
+
+// ---- card types -------------------------------------------------------------
+// The code proposed after the highest stored code: that code taken as a
+// number (its leading digits; none or empty counts 0) plus one, with leading
+// zeros, cut to its last three characters: "" -> "001", "012" -> "013",
+// "999" -> "000".
+QString CodigoTarjetaPropuesto(const QString& sMaximo);
+// The proposal for the local tipo_tarjeta table; "" when the query failed.
+QString SiguienteCodigoTarjeta();

@@ -1,6 +1,7 @@
 #include "masters/RegistroMaestros.h"
 
 #include "core/Pantallas.h"
+#include "masters/FrmTablas.h"
 #include "masters/frmCabeceraImpresionLista.h"
 #include "masters/frmConfNumeracion.h"
 #include "masters/frmConfigAlmacen.h"
@@ -30,6 +31,7 @@ void RegistrarPantallasMaestros() {
     Pantallas::Registrar("frmConfigAlmacen", &AbrirModal<frmConfigAlmacen>);
     Pantallas::Registrar("frmParametros", &AbrirModal<frmParametros>);
     Pantallas::Registrar("frmDepurarTablas", &AbrirModal<frmDepurarTablas>);
+    Pantallas::Registrar("FrmTablas", &AbrirModal<FrmTablas>);
     // The day's rate on its own, as a new rate (the till asks for it when
     // the day has none).
     Pantallas::Registrar("frmTipoCambio", [](QWidget* padre) {

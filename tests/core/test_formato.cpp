@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("hora") << "hh:nn:ss" << "07:08:09";
         QTest::newRow("mayusculas con minutos") << "DD/MM/YYYY hh:mm" << "05/03/2026 07:08";
         QTest::newRow("reporte") << "ddmmyyyy" << "05032026";
+        QTest::newRow("dia de la semana") << "DD/MM/YYYY (DDD)" << QString::fromUtf8("05/03/2026 (jue)");
+        QTest::newRow("dia completo") << "dddd dd" << QString::fromUtf8("jueves 05");
     }
     void fechas() {
         QFETCH(QString, patron);

@@ -1,0 +1,131 @@
+#include "registers/quick/frmPago.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/Utilidades.h"
+#include "masters/frmEdicionMaestro.h"
+#include "registers/quick/RetiroCaja.h"
+
+namespace {
+// At most 8 characters can be typed; the amount shown after leaving the box
+// may be longer (its thousands separators).
+class LargoTecleado : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override { return texto.size() > 8 ? Invalid : Acceptable; }
+};
+
+class PunteroEspera {
+public:
+    PunteroEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~PunteroEspera() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+frmPago::frmPago(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmPago");
+    setWindowTitle("Pago - Monto a retirar");
+
+    lblTitulo = new QLabel("RECAUDACIONES DE CAJA", this);
+    lblTitulo->setObjectName("lblTitulo");
+    lblTitulo->setAlignment(Qt::AlignCenter);
+    QFont ft = lblTitulo->font();
+    ft.setBold(true);
+    ft.setPointSizeF(ft.pointSizeF() * 1.4);
+    lblTitulo->setFont(ft);
+
+    txtMonto = new QLineEdit(this);
+    txtMonto->setObjectName("txtMonto");
+    txtMonto->setAlignment(Qt::AlignCenter);
+    QFont fm("Courier New");
+    fm.setStyleHint(QFont::Monospace);
+    fm.setBold(true);
+    fm.setPointSize(12);
+    txtMonto->setFont(fm);
+    txtMonto->setValidator(new LargoTecleado(txtMonto));
+    AplicarFiltroTecla(txtMonto, {1});
+    AlSalirDeCaja(txtMonto, [this] { txtMonto_LostFocus(); });
+    lblMonto = new QLabel("Monto a retirar:", this);
+    lblMonto->setObjectName("lblMonto");
+    lblMonto->setBuddy(txtMonto);
+
+    cmdAceptar = new QPushButton("&Aceptar", this);
+    cmdAceptar->setObjectName("cmdAceptar");
+    cmdAceptar->setAutoDefault(false);
+    cmdSalir = new QPushButton("&Salir", this);
+    cmdSalir->setObjectName("cmdSalir");
+    cmdSalir->setAutoDefault(false);
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmPago::cmdAceptar_Click);
+    connect(cmdSalir, &QPushButton::clicked, this, &frmPago::cmdSalir_Click);
+
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(lblMonto);
+    fila->addWidget(txtMonto, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdAceptar);
+    botones->addWidget(cmdSalir);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(lblTitulo);
+    raiz->addLayout(fila);
+    raiz->addLayout(botones);
+    resize(360, 150);
+}
+
+void frmPago::txtMonto_LostFocus() {
+    if (txtMonto->text().trimmed().isEmpty()) txtMonto->setText("0");
+    bool ok = false;
+    const double v = LeerImporte(txtMonto->text(), &ok);
+    // What is no number stays as typed: "Aceptar" says so.
+    if (ok) txtMonto->setText(FormatoNumero(v, Formato::kMiles));
+}
+
+void frmPago::VerificaSaldo(bool& bSaldo) { bSaldo = HaySaldoParaRetiro(nMonto); }
+
+void frmPago::cmdAceptar_Click() {
+    bool ok = false;
+    const QString sTexto = txtMonto->text().trimmed();
+    nMonto = sTexto.isEmpty() ? 0 : LeerImporte(sTexto, &ok);
+    if (!sTexto.isEmpty() && !ok) {
+        MsgBox(QString::fromUtf8("El monto a retirar no es un número válido."), Icono::Informacion);
+        txtMonto->setFocus();
+        return;
+    }
+    bool bSaldo = false;
+    {
+        PunteroEspera espera;
+        VerificaSaldo(bSaldo);
+    }
+    const QString sPregunta =
+        bSaldo ? "Se registrará un retiro de " + txtMonto->text() + "\n ¿Desea continuar?"
+               : QString("No cuenta con saldo suficiente para realizar esta operación ¿Desea continuar?");
+    if (MsgBox(sPregunta, Icono::Critico, Botones::SiNo, QString(), 2) != Respuesta::Si) return;
+
+    int nCodigo = 0;
+    const QDateTime dAhora = Ahora();
+    {
+        PunteroEspera espera;
+        if (!RegistrarRetiro(nMonto, dAhora, nCodigo)) return;
+        CargarCabeceraImpresion();
+        QStringList aLineas = aCabeceraImpresion;  // its last entry is always empty
+        if (!aLineas.isEmpty()) aLineas.removeLast();
+        // A slip that could not be printed has been told; the withdrawal
+        // is stored all the same, so it is reported and the dialog closes.
+        ImprimirEnImpresoraActual(TextoRetiro(aLineas, nMonto, dAhora, sUsuario, nCodigo));
+    }
+    MsgBox("Se ha registrado un retiro por " + txtMonto->text() + ".", Icono::Ninguno);
+    accept();
+}
+
+void frmPago::cmdSalir_Click() { reject(); }
