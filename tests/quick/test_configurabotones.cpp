@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "DialogoModal.h"
 #include "Prueba.h"
@@ -180,6 +181,32 @@ private slots:
         e.Ejecutar(cnnLocal, "UPDATE Producto SET cAlmaCode = '02' WHERE cProdCode = 30 AND cAlmaCode = '01'");
         frmConfiguraBotonProducto tercera;
         QCOMPARE(tercera.cmdTecla[6]->text(), QString("Producto6"));
+    }
+
+    // The real search dialog hands the code as listed (not padded) and the
+    // long description back into the screen.
+    void eleccionEnElDialogoReal() {
+        EstacionPrueba e;
+        sAlmacen = "01";
+        Producto(e, "01", 7, "CANCHITA");
+        Producto(e, "01", 8, "GASEOSA");
+        frmConfiguraBotonProducto f;
+        QTest::mouseClick(f.cmdTecla[3], Qt::LeftButton);
+        bool visto = false;
+        AlAbrirseModal<frmBusquedaArticulos>(
+            [](frmBusquedaArticulos* d) {
+                QTest::keyClicks(d->txtBuscar, "CANCH");
+                QTest::mouseClick(d->cmdBuscar, Qt::LeftButton);
+                QCOMPARE(d->lvwListado->topLevelItemCount(), 1);
+                QTest::mouseClick(d->cmdSeleccionar, Qt::LeftButton);
+            },
+            &visto);
+        QTest::mouseClick(f.txtBuscaProductos, Qt::LeftButton);
+        QVERIFY(visto);
+        QCOMPARE(f.txtCodigoProducto->text(), QString("7"));
+        QCOMPARE(f.txtNombreProducto->text(), QString("LARGA CANCHITA"));
+        QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+        QCOMPARE(Fila(e, 3), QString("7|1"));
     }
 
     void abiertaPorNombre() {
