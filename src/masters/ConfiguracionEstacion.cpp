@@ -91,7 +91,7 @@ bool GrabarAlmacenEstacion(const QString& sCodigo) {
     return true;
 }
 
-bool GrabarPorcentajeServicio(const QString& sTexto) {
+bool ValidarPorcentajeServicio(const QString& sTexto) {
     const QString t = sTexto.trimmed();
     if (t.isEmpty()) {
         MsgBox(QString::fromUtf8("Debe de ingresar un número grabar el % Servicio"), Icono::Ninguno);
@@ -101,6 +101,11 @@ bool GrabarPorcentajeServicio(const QString& sTexto) {
         MsgBox(QString::fromUtf8("El numero ingresado en % Servicio no puede ser menor o igual que cero"), Icono::Ninguno);
         return false;
     }
+    return true;
+}
+
+bool GrabarPorcentajeServicio(const QString& sTexto) {
+    if (!ValidarPorcentajeServicio(sTexto)) return false;
     GrabarConfig("PARAMETROS", "PorcServ", sArchivoConfig, sTexto);
     sPorcServ = sTexto;
     return true;

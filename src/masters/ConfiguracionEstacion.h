@@ -43,6 +43,9 @@ QString AlmacenElegido(const QComboBox* dcbAlmacen);
 // be moved nothing changes.
 bool GrabarAlmacenEstacion(const QString& sCodigo);
 
+// The checks of a service percentage as typed; shows the message of the
+// first check that fails.
+bool ValidarPorcentajeServicio(const QString& sTexto);
 // Checks and stores the service percentage as typed (configuration and
 // sPorcServ).
 bool GrabarPorcentajeServicio(const QString& sTexto);

@@ -88,6 +88,12 @@ void frmParametros::GrabarServicio() { bGrabacionOk = GrabarPorcentajeServicio(t
 
 void frmParametros::cmdGrabar_Click() {
     bGrabacionOk = true;
+    // What was typed is checked before anything is written, so that a bad
+    // percentage does not leave the numbering or the warehouse changed.
+    if ((chkNumeracion->isChecked() && !ValidarNumeracion()) || !ValidarPorcentajeServicio(txtServicio->text())) {
+        bGrabacionOk = false;
+        return;
+    }
     if (chkNumeracion->isChecked()) GrabarNumeracion();
     if (chkAlmacen->isChecked() && bGrabacionOk) GrabarAlmacen();
     if (bGrabacionOk) GrabarServicio();

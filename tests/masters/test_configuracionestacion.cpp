@@ -223,17 +223,21 @@ private slots:
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
             QVERIFY(f.isVisible());
             QCOMPARE(sPorcServ, QString("10"));
+            // A bad percentage leaves the numbering and the warehouse as
+            // they were.
+            QCOMPARE(Operaciones(e), 1);
+            QCOMPARE(Siguiente(), 121);
+            QCOMPARE(sAlmacen, QString("01"));
+            QCOMPARE(AlmacenesProductos(e), (QStringList{"01:1", "01:2", "03:7"}));
         }
-        // Every step writes at once: the two earlier steps stayed.
-        QCOMPARE(Siguiente(), 500);
-        QCOMPARE(sAlmacen, QString("02"));
 
         e.mensajes.Limpiar();
-        f.chkNumeracion->setChecked(false);
         Teclear(f.txtServicio, "1 5");
         QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se guardó la configuración satisfactoriamente")});
         QVERIFY(!f.isVisible());
+        QCOMPARE(Siguiente(), 500);
+        QCOMPARE(sAlmacen, QString("02"));
         QCOMPARE(sPorcServ, QString("1 5"));
         QCOMPARE(Config(e, "PorcServ"), QString("1 5|1 5"));
         QCOMPARE(Config(e, "Almacen"), QString("02|02"));
