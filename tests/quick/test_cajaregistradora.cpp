@@ -698,6 +698,7 @@ private slots:
         // A card on file for two customers: the premises list shows and the
         // customer search opens with both listed; the chosen one is written
         // back into the card, customer and premises boxes and the list.
+        f.sNombreCliente = "PEREZ LOPEZ JUAN";  // left by an earlier sale
         f.txtTarjeta->setText("200");
         f.txtTarjeta->setFocus();
         QStringList listados;
@@ -728,10 +729,11 @@ private slots:
         QCOMPARE(f.txtCliente->text(), QString("ROJAS PEDRO"));
         QCOMPARE(f.txtLocal->text(), QString("2"));
         QCOMPARE(f.dcbLocal_BoundValue(), 2);
-        // The choice in the dialog leaves the ticket's customer name alone.
-        QVERIFY(f.sNombreCliente.isEmpty());
+        // The ticket names the customer chosen, not the earlier sale's.
+        QCOMPARE(f.sNombreCliente, QString("ROJAS PEDRO"));
 
         // Choosing a premises in the list names that premises' customer.
+        f.sNombreCliente.clear();
         f.dcbLocal->setCurrentIndex(f.dcbLocal->findData(2));
         emit f.dcbLocal->activated(f.dcbLocal->currentIndex());
         QCOMPARE(f.txtCliente->text(), QString("ROJAS PEDRO"));
@@ -743,6 +745,19 @@ private slots:
         Pulsar(&f, Qt::Key_Return);
         QVERIFY(f.txtCliente->text().isEmpty());
         QCOMPARE(f.dcbLocal_BoundValue(), -1);
+
+        // The two-customer search left with "Cancelar": no name of anybody.
+        f.sNombreCliente = "PEREZ LOPEZ JUAN";
+        f.txtLocal->clear();
+        f.txtTarjeta->setText("200");
+        f.txtTarjeta->setFocus();
+        visto = false;
+        AlAbrirseModal<frmBusquedaArticulos>(
+            [](frmBusquedaArticulos* d) { QTest::mouseClick(d->cmdSalir, Qt::LeftButton); }, &visto);
+        Pulsar(&f, Qt::Key_Return);
+        QVERIFY(visto);
+        QVERIFY(f.sNombreCliente.isEmpty());
+        QVERIFY(f.txtCliente->text().isEmpty());
     }
 
     // The customer database down: the rule comes from the local copy, the

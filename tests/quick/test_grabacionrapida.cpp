@@ -465,6 +465,8 @@ private slots:
                  QString::fromUtf8("La venta no se grabó: el ticket impreso no es válido. Vuelva a grabar la venta."));
         QVERIFY(e.mensajes.Textos().join("\n").contains("disco lleno"));
         QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("1.prn")));  // what was printed stays printed
+        // and so does its print correlative: the next ticket takes the next one.
+        QVERIFY(g.sTexto.split("\r\n").contains("         Correlativo: 000001"));
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
         QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente").toInt(), 10);
@@ -484,6 +486,7 @@ private slots:
         }
         // 23.50 soles earn 2 points on a balance of 10.
         const QStringList l = otra.sTexto.split("\r\n");
+        QVERIFY(l.contains("         Correlativo: 000002"));
         QVERIFY(l.contains(" COD.TARJ.: 00001234 "));
         QVERIFY(l.contains(" NOMBRE: PEREZ LUIS"));
         QVERIFY(l.contains(" UD. ACUMULO: 2 PUNTOS"));

@@ -178,6 +178,11 @@ bool GrabacionVentaRapida::Grabar() {
 
     if (!VerificarNumero(true)) return false;
 
+    // The print correlative is the printer's own count of the papers it has
+    // printed: it is taken outside the sale's writes, so that a sale undone
+    // after its ticket was printed does not give that correlative again.
+    const QString sCorrelativo = GenerarCorrelativoImpresion(1);
+
     // From here every local write belongs to the sale.
     TransaccionVenta transaccion;
     if (!transaccion.Abierta()) {
@@ -230,7 +235,7 @@ bool GrabacionVentaRapida::Grabar() {
     t.sTurno = sTurno;
     t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
                  QString::number(objVersion.nRevision);
-    t.sCorrelativo = GenerarCorrelativoImpresion(1);
+    t.sCorrelativo = sCorrelativo;
     sTexto = TextoTicketRapida(t);
 
     // A ticket that could not be printed has been told to the cashier; the

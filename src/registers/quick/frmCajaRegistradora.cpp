@@ -570,7 +570,10 @@ void frmCajaRegistradora::BuscarTarjeta() {
     }
     case 2:
         // The card number is on file for two customers: the cashier chooses.
+        // Until then no customer's name goes on the ticket, least of all the
+        // one of an earlier sale.
         txtCliente->clear();
+        sNombreCliente.clear();
         lblLocal->setVisible(true);
         dcbLocal->setVisible(true);
         dcbLocal_SetBoundValue(-1);
@@ -717,6 +720,8 @@ void frmCajaRegistradora::SeleccionBusqueda(const QString& pOpcion, const QStrin
     if (pOpcion != "Cliente") return;
     txtTarjeta->setText(fila.value(0));
     txtCliente->setText(fila.value(2));
+    // The ticket names the customer chosen (surnames, a blank, names).
+    sNombreCliente = fila.value(2);
     txtLocal->setText(fila.value(1));
     dcbLocal_SetBoundValue(fila.value(1).toInt());
 }
