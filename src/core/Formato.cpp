@@ -176,3 +176,8 @@ QDateTime LeerFechaBD(const QVariant& valor) {
     if (d.isValid()) return QDateTime(d, QTime(0, 0));
     return QDateTime();
 }
+
+QString AlinearDerecha(const QString& texto, int ancho) {
+    if (texto.size() >= ancho) return texto.right(ancho);
+    return QString(ancho - texto.size(), ' ') + texto;
+}

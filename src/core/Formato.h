@@ -21,6 +21,10 @@ inline const QString kFecha = QStringLiteral("dd/mm/yyyy");
 // rounded away from zero. Text before and after the digits is kept.
 QString FormatoNumero(double valor, const QString& patron);
 
+// A text right-aligned in a field of the given width (tickets, displays);
+// a longer text keeps its rightmost characters.
+QString AlinearDerecha(const QString& texto, int ancho);
+
 // A typed amount read back: thousands separators and blanks removed.
 // *ok false (and 0) when the text is no number.
 double LeerImporte(const QString& texto, bool* ok = nullptr);

@@ -23,11 +23,6 @@ double PorcentajeServicio(const QString& sPorcServ) { return LeerImporte(sPorcSe
 
 }  // namespace
 
-QString AlinearDerecha(const QString& texto, int ancho) {
-    if (texto.size() >= ancho) return texto.right(ancho);
-    return QString(ancho - texto.size(), ' ') + texto;
-}
-
 QString LineaCentrada(const QString& texto) {
     const int l = int(texto.size());
     const QString centrada = AlinearDerecha(texto, (40 + l) / 2);

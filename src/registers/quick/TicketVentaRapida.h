@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "core/Formato.h"
 #include "registers/quick/VentaRapida.h"
 
 // Width of a ticket line.
@@ -27,8 +28,6 @@ QString LineaTotal(const QString& etiqueta, double importe,
 QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio);
 // 39 dashes.
 QString LineaRegla();
-// Right-aligned in a field; a longer text keeps its rightmost characters.
-QString AlinearDerecha(const QString& texto, int ancho);
 
 // ---- amounts of a sale --------------------------------------------------------
 

@@ -13,13 +13,6 @@ namespace {
 
 const char* const kMensajeDesbordamiento = "Desbordamiento";
 
-// Right-aligned in a field of the given width; a longer text keeps its
-// rightmost characters.
-QString Derecha(const QString& texto, int ancho) {
-    if (texto.size() >= ancho) return texto.right(ancho);
-    return QString(ancho - texto.size(), ' ') + texto;
-}
-
 int EnteroDe(const QString& texto) {
     return int(std::lround(LeerImporte(texto)));
 }
@@ -124,15 +117,15 @@ double VentaRapida::ImporteUltimaLinea() const {
 
 QString VentaRapida::TextoProducto(const QString& sProdDescCrta, double nPrecio) {
     return (sProdDescCrta + QString(10, ' ')).left(11) +
-           Derecha(FormatoNumero(nPrecio, "###,###,##0.00"), 11);
+           AlinearDerecha(FormatoNumero(nPrecio, "###,###,##0.00"), 11);
 }
 
 QString VentaRapida::TextoSubtotal(double nImporte) {
-    return "Sub:" + Derecha(FormatoNumero(nImporte, Formato::kMiles), 14);
+    return "Sub:" + AlinearDerecha(FormatoNumero(nImporte, Formato::kMiles), 14);
 }
 
 QString VentaRapida::TextoTotal(double nImporte) {
-    return "TOT:" + Derecha(FormatoNumero(nImporte, Formato::kMiles), 14);
+    return "TOT:" + AlinearDerecha(FormatoNumero(nImporte, Formato::kMiles), 14);
 }
 
 QString VentaRapida::TextoTipoVenta(int iTipo) {
