@@ -10,23 +10,11 @@
 
 namespace {
 QStringList Tabla(EstacionPrueba& e) {
-    QStringList r;
-    const int n = e.Valor(cnnLocal, "SELECT COUNT(*) FROM CABECERA_IMPRESION").toInt();
-    for (int i = 0; i < n; ++i)
-        r << e.Valor(cnnLocal,
-                     "SELECT cCabeLinea || ':' || sCabeDescripcion FROM CABECERA_IMPRESION "
-                     "ORDER BY cCabeLinea LIMIT 1 OFFSET ?",
-                     {i})
-                 .toString();
-    return r;
+    return e.Columna(cnnLocal,
+                     "SELECT cCabeLinea || ':' || sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea");
 }
 
-QStringList Filas(QTreeWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        r << l->topLevelItem(i)->text(0) + ":" + l->topLevelItem(i)->text(1);
-    return r;
-}
+QStringList Filas(QTreeWidget* l) { return FilasLista(l, ":"); }
 
 // Opens the edit screen over the list in a mode, on the row given (-1: as
 // selected), and lets the test fill it.

@@ -16,23 +16,12 @@ void CrearTasa(EstacionPrueba& e, const QString& dia, double tasa) {
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES (?, ?)", {dia, tasa});
 }
 
-QStringList Filas(QTreeWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        r << l->topLevelItem(i)->text(0) + " " + l->topLevelItem(i)->text(1);
-    return r;
-}
+QStringList Filas(QTreeWidget* l) { return FilasLista(l); }
 
 QStringList Tabla(EstacionPrueba& e) {
-    QStringList r;
-    const int n = e.Valor(cnnLocal, "SELECT COUNT(*) FROM Tipo_Cambio").toInt();
-    for (int i = 0; i < n; ++i)
-        r << e.Valor(cnnLocal,
+    return e.Columna(cnnLocal,
                      "SELECT dTipoCambFech || ' ' || printf('%.2f', nTipoCambMont) FROM Tipo_Cambio "
-                     "ORDER BY dTipoCambFech LIMIT 1 OFFSET ?",
-                     {i})
-                 .toString();
-    return r;
+                     "ORDER BY dTipoCambFech");
 }
 }  // namespace
 

@@ -16,21 +16,10 @@
 #include "masters/FrmTablas_sub.h"
 
 namespace {
-QStringList Filas(QTreeWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        r << l->topLevelItem(i)->text(0) + " " + l->topLevelItem(i)->text(1);
-    return r;
-}
+QStringList Filas(QTreeWidget* l) { return FilasLista(l); }
 
 QStringList Tabla(EstacionPrueba& e) {
-    QStringList r;
-    const int n = e.Valor(cnnLocal, "SELECT COUNT(*) FROM tipo_tarjeta").toInt();
-    for (int i = 0; i < n; ++i)
-        r << e.Valor(cnnLocal, "SELECT cod_tar || ' ' || descrip FROM tipo_tarjeta ORDER BY cod_tar LIMIT 1 OFFSET ?",
-                     {i})
-                 .toString();
-    return r;
+    return e.Columna(cnnLocal, "SELECT cod_tar || ' ' || descrip FROM tipo_tarjeta ORDER BY cod_tar");
 }
 
 void Teclear(QLineEdit* caja, const QString& texto) {

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "core/Esquema.h"
 #include "core/Funciones.h"
@@ -209,6 +210,25 @@ QVariant EstacionPrueba::Valor(Conexion& cnn, const QString& sql, const QVariant
         return QVariant();
     }
     return rs.Eof() ? QVariant() : rs[0];
+}
+
+QStringList EstacionPrueba::Columna(Conexion& cnn, const QString& sql, const QVariantList& valores) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, valores), rs)) {
+        QTest::qFail(qPrintable("SQL falló: " + objDBAdmin.UltimoError() + " - " + sql), __FILE__,
+                     __LINE__);
+        return {};
+    }
+    QStringList r;
+    for (; !rs.Eof(); rs.MoveNext()) r << rs[0].toString();
+    return r;
+}
+
+QStringList FilasLista(QTreeWidget* lista, const QString& separador) {
+    QStringList r;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        r << lista->topLevelItem(i)->text(0) + separador + lista->topLevelItem(i)->text(1);
+    return r;
 }
 
 void EstacionPrueba::EscribirConfig(const QString& texto) {

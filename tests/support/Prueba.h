@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "core/BaseDatos.h"
+
+class QTreeWidget;
 #include "core/Entorno.h"
 
 struct MensajeMostrado {
@@ -114,6 +116,8 @@ public:
     void Ejecutar(Conexion& cnn, const QString& sql, const QVariantList& valores = {});
     // First column of the first row (null when no row).
     QVariant Valor(Conexion& cnn, const QString& sql, const QVariantList& valores = {});
+    // First column of every row, as text.
+    QStringList Columna(Conexion& cnn, const QString& sql, const QVariantList& valores = {});
     // Writes TXK.cfg with the given text.
     void EscribirConfig(const QString& texto);
 
@@ -127,6 +131,9 @@ private:
     QByteArray m_homeAnterior, m_tempAnterior;
     QStringList m_basesPg;
 };
+
+// The first two columns of each row of a list, joined by `separador`.
+QStringList FilasLista(QTreeWidget* lista, const QString& separador = QStringLiteral(" "));
 
 // For data-driven tests over both engines: adds the column "motor" with the
 // rows "sqlite" and "postgresql".
