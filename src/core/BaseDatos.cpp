@@ -10,6 +10,7 @@
 
 #include "core/Entorno.h"
 #include "core/Globales.h"
+#include "core/PuntoFallo.h"
 
 clsDBAdmin objDBAdmin;
 
@@ -74,7 +75,11 @@ QSqlDatabase Conexion::db() const {
 }
 
 bool Conexion::IniciarTransaccion() { return Abierta() && db().transaction(); }
-bool Conexion::ConfirmarTransaccion() { return Abierta() && db().commit(); }
+bool Conexion::ConfirmarTransaccion() {
+    if (!Abierta() || !db().commit()) return false;
+    PuntoFallo::TrasEscritura();
+    return true;
+}
 bool Conexion::DeshacerTransaccion() { return Abierta() && db().rollback(); }
 
 // ---- Recordset --------------------------------------------------------------
@@ -214,6 +219,7 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
         QSqlQuery q(Cnn.db());
         if (Ejecutar(q, Cnn, sSQL)) {
             if (filasAfectadas) *filasAfectadas = q.numRowsAffected();
+            PuntoFallo::TrasEscritura();
             return true;
         }
         error = TextoError(q.lastError());

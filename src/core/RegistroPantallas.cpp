@@ -5,6 +5,14 @@
 #include "core/frmPrincipal.h"
 #include "core/frmSplash.h"
 #include "masters/RegistroMaestros.h"
+#include "advance_sales/RegistroVentaFutura.h"
+#include "documents/RegistroDocumentos.h"
+#include "loyalty/RegistroClientes.h"
+#include "registers/full/RegistroCajaFull.h"
+#include "reports/other/RegistroReportesOtros.h"
+#include "reports/shift/RegistroReportesTurno.h"
+#include "sync/RegistroSincronizacion.h"
+#include "till/RegistroCaja.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "registers/quick/frmConfiguraBotonProducto.h"
 #include "registers/quick/frmPago.h"
@@ -36,4 +44,14 @@ void Pantallas::RegistrarTodas() {
 
     // Till
     Registrar("FrmApertura", [](QWidget* padre) { FrmApertura::Mostrar(padre); });
+
+    // Each subsystem registers its own screens.
+    RegistrarPantallasCaja();
+    RegistrarPantallasCajaFull();
+    RegistrarPantallasClientes();
+    RegistrarPantallasDocumentos();
+    RegistrarPantallasReportesTurno();
+    RegistrarPantallasReportesOtros();
+    RegistrarPantallasSincronizacion();
+    RegistrarPantallasVentaFutura();
 }

@@ -1,0 +1,5 @@
+#include "advance_sales/RegistroVentaFutura.h"
+
+#include "core/Pantallas.h"
+
+void RegistrarPantallasVentaFutura() {}

@@ -1,0 +1,4 @@
+#pragma once
+// The advance-sale screens that other screens open by name.
+
+void RegistrarPantallasVentaFutura();

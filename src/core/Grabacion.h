@@ -1,0 +1,40 @@
+#pragma once
+// The station's recording rule, shared by every recording (sale, void,
+// payment, note, liquidation, report, closing step, upload):
+//
+// 1. All the local writes of one recording (its rows, its numbering, its
+//    print correlative, its queue entries) go in one TransaccionLocal.
+// 2. The paper is printed only after Confirmar() succeeded. A paper that then
+//    fails to print leaves a stored recording that can be printed again; a
+//    failure before the commit stores nothing, and the cashier is told so.
+// 3. What must reach a central database carries a key of the station's own
+//    (till plus a local code) that the central database keeps under a unique
+//    index, so delivering it twice changes nothing there; the local "sent"
+//    mark is made only after the central commit.
+// 4. Where the head office must be written first, the station records its
+//    part as pending in one local transaction, then the head office commits,
+//    then a second local transaction marks it done; a pending part is
+//    finished by the next delivery.
+
+#include "core/BaseDatos.h"
+
+// One local transaction, rolled back on destruction unless confirmed.
+class TransaccionLocal {
+public:
+    explicit TransaccionLocal(Conexion& cnn);
+    TransaccionLocal();  // on cnnLocal
+    ~TransaccionLocal();
+    TransaccionLocal(const TransaccionLocal&) = delete;
+    TransaccionLocal& operator=(const TransaccionLocal&) = delete;
+
+    // False when the transaction could not be begun: write nothing then.
+    bool Abierta() const { return m_abierta; }
+    // Commits; false (and rolled back) when the commit failed.
+    bool Confirmar();
+    // Rolls back now.
+    void Deshacer();
+
+private:
+    Conexion& m_cnn;
+    bool m_abierta;
+};

@@ -1,0 +1,8 @@
+#include "core/ProcedimientosCentral.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace ProcedimientosCentral {
+}  // namespace ProcedimientosCentral

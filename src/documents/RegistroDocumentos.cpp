@@ -1,0 +1,5 @@
+#include "documents/RegistroDocumentos.h"
+
+#include "core/Pantallas.h"
+
+void RegistrarPantallasDocumentos() {}

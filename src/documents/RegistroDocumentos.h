@@ -1,0 +1,4 @@
+#pragma once
+// The reprint and void screens that other screens open by name.
+
+void RegistrarPantallasDocumentos();

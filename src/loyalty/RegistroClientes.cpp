@@ -1,0 +1,5 @@
+#include "loyalty/RegistroClientes.h"
+
+#include "core/Pantallas.h"
+
+void RegistrarPantallasClientes() {}

@@ -1,0 +1,5 @@
+#include "registers/full/RegistroCajaFull.h"
+
+#include "core/Pantallas.h"
+
+void RegistrarPantallasCajaFull() {}

@@ -1,0 +1,5 @@
+#include "reports/other/RegistroReportesOtros.h"
+
+#include "core/Pantallas.h"
+
+void RegistrarPantallasReportesOtros() {}

@@ -1,0 +1,5 @@
+#include "reports/shift/RegistroReportesTurno.h"
+
+#include "core/Pantallas.h"
+
+void RegistrarPantallasReportesTurno() {}

@@ -1,0 +1,5 @@
+#include "sync/RegistroSincronizacion.h"
+
+#include "core/Pantallas.h"
+
+void RegistrarPantallasSincronizacion() {}

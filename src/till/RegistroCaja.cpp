@@ -1,0 +1,5 @@
+#include "till/RegistroCaja.h"
+
+#include "core/Pantallas.h"
+
+void RegistrarPantallasCaja() {}
