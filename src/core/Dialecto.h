@@ -18,4 +18,9 @@ QString Concatenar(const QStringList& expresiones);
 QString Limite(int filas);
 // A number expression forced to divide as a real number.
 QString Real(const QString& expresion);
+// A case-insensitive match of an expression against one bound pattern whose
+// escape character is '\': " LIKE ? ESCAPE '\'" (" ILIKE ..." on PostgreSQL).
+QString Como(const Conexion& cnn);
+// Typed text made literal inside such a pattern: '%', '_' and '\' escaped.
+QString TextoLiteralComo(const QString& texto);
 }  // namespace Dialecto
