@@ -94,8 +94,12 @@ struct Exportacion {
     Filtro filtroOp, filtroOpP, filtroOpSinAlias;
     Recordset rs;
     int nFila = 1;
+    QList<Sentencia>* consultas = nullptr;
 
-    bool Consultar(const Consulta& c) { return objDBAdmin.EjecutarConsulta(cnnLocal, c.Texto(), rs); }
+    bool Consultar(const Consulta& c) {
+        if (consultas) consultas->append(c.Texto());
+        return objDBAdmin.EjecutarConsulta(cnnLocal, c.Texto(), rs);
+    }
 
     void Filtros() {
         Recordset cfg;
@@ -491,8 +495,8 @@ void EscribirHoja(lxw_workbook* wb, const HojaX1& h, bool activa) {
 
 }  // namespace
 
-bool ConstruirLibroX1(LibroX1& libro) {
-    Exportacion e{libro, {}, {}, {}, {}, 1};
+bool ConstruirLibroX1(LibroX1& libro, QList<Sentencia>* consultas) {
+    Exportacion e{libro, {}, {}, {}, {}, 1, consultas};
     return e.Detallado() && e.Consolidado();
 }
 

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/BaseDatos.h"
+
 struct HojaX1 {
     QString nombre;
     // Cells by (row, column), both from 1: a QString is a text, a double a
@@ -38,7 +40,9 @@ struct LibroX1 {
 // Works out both sheets from the local database. False when a query that
 // ends the export failed (the database object told it); the cells written
 // until then stay in `libro`.
-bool ConstruirLibroX1(LibroX1& libro);
+// With `consultas`, the statements run are recorded there (the benchmark
+// runs them alone).
+bool ConstruirLibroX1(LibroX1& libro, QList<Sentencia>* consultas = nullptr);
 
 // Writes the workbook: the consolidated sheet first and active, then the
 // detailed one, each portrait, margins 0.3/0.3/0.5/0.5 inch (header and
