@@ -324,3 +324,17 @@ CREATE TABLE IF NOT EXISTS Pagos (
 
 CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
 CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
+
+-- ---------------------------------------------------------------------
+-- Movimientos de almacen: ingresos y salidas por articulo y fecha. De
+-- aqui calcula usp_Log_Saldos los saldos del listado de stock.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS MovimientoAlmacen (
+    cCodAlmac VARCHAR(10) NOT NULL,
+    cCodArtic VARCHAR(10) NOT NULL,
+    dFecha TIMESTAMP NOT NULL,
+    nIngreso NUMERIC(18,2) DEFAULT 0,
+    nSalida NUMERIC(18,2) DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS ix_MovimientoAlmacen ON MovimientoAlmacen (cCodAlmac, cCodArtic, dFecha);

@@ -3,6 +3,7 @@
 #include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "core/frmPrincipal.h"
+#include "reports/other/ExportacionX1.h"
 
 // So far the registers and the operation query open from here; the shift
 // change, the shift reports, the reconciliation, the closing and the Excel
@@ -27,7 +28,7 @@ void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
     case 8: MostrarNoDisponible("Reporte Z", &principal); break;
     case 15: Pantallas::Abrir("frmOperacionParalelaConsulta", &principal); break;
     case 16: MostrarNoDisponible("ReportesEspeciales1", &principal); break;
-    case 17: MostrarNoDisponible("ExportaX1aExcel", &principal); break;
+    case 17: ExportaX1aExcel(); break;
     default: break;  // separators and the close-out items 10 to 14
     }
 }

@@ -255,13 +255,18 @@ private slots:
         }
         // Procedures of later subsystems: the same notice, nothing opened.
         for (QAction* a : {w.mnuOperaciones_Hijo[1], w.mnuOperaciones_Hijo[6], w.mnuOperaciones_Hijo[8],
-                           w.mnuOperaciones_Hijo[16], w.mnuOperaciones_Hijo[17], w.mnuRptStock}) {
+                           w.mnuOperaciones_Hijo[16]}) {
             e.mensajes.Limpiar();
             a->trigger();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
             QVERIFY(e.mensajes.Ultimo().startsWith("Esta opción todavía no está disponible"));
         }
         QVERIFY(Pantallas::Abiertas().size() == 1);
+        // The X-1 workbook is written and handed to the desktop's opener.
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[17]->trigger();
+        QCOMPARE(e.procesos.urls.size(), 1);
+        QVERIFY(e.procesos.urls[0].endsWith(".xlsx"));
     }
 
     // Toolbar buttons act by key; "Botones" and "Cabecera" do nothing.
