@@ -135,7 +135,6 @@ void frmAnulaTransaccion::cmdAnular_Click() {
     if (r == AnulacionDocumento::Resultado::Terminada) return;
     cmdAnular->setEnabled(false);
     if (r == AnulacionDocumento::Resultado::Grabada) {
-        sTextoDocumento = anulacion.sTexto;
         sTarjetaPuntos.clear();
         m_ticket.sTarjetaPuntos.clear();
         m_nCodigoCargado = 0;
