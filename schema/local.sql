@@ -523,3 +523,15 @@ CREATE TABLE IF NOT EXISTS Anulacion_Pago (
     cSincroFlag INTEGER DEFAULT 0,
     PRIMARY KEY (cSerieDocPago, NroDocPago)
 );
+
+-- ---------------------------------------------------------------------
+-- Copia local de las unidades de medida de la central (la sincronizacion
+-- la mantiene); Producto.cUndSalida apunta a cUndMedid.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS UnidadMedida (
+    cUndMedid TEXT NOT NULL PRIMARY KEY,
+    vDscUndMd TEXT,
+    vDscCrta TEXT,
+    dFechCrea TEXT,
+    dFechModi TEXT
+);

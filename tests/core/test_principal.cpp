@@ -241,7 +241,6 @@ private slots:
             {w.mnu_tiptar, "FrmTablas"},
             {w.mnuOperaciones_Hijo[3], "frmCajaRegistradora"},
             {w.mnuOperaciones_Hijo[4], "frmCajaRegistradoraFull"},
-            {w.mnuOperaciones_Hijo[15], "frmOperacionParalelaConsulta"},
             {w.mnuOperCtaCte, "frmCajaFacturacionPagos"},
             {w.mnuConsCtaCte, "frmConsCtaCteCliente"},
             {w.mnuAcercaDe, "frmAcercaDe"},
