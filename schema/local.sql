@@ -267,6 +267,8 @@ CREATE INDEX IF NOT EXISTS ix_Operacion_Documento ON Operacion (cDocTipo, cDocCo
 CREATE INDEX IF NOT EXISTS ix_Operacion_cOperTipo ON Operacion (cOperTipo);
 CREATE INDEX IF NOT EXISTS ix_Operacion_Abierto ON Operacion (cOperFlagAbierto);
 CREATE INDEX IF NOT EXISTS ix_Operacion_dOperFech ON Operacion (dOperFech);
+-- las anulaciones de una venta (reportes de turno, anulacion)
+CREATE INDEX IF NOT EXISTS ix_Operacion_cOperCodeAnula ON Operacion (cOperCodeAnula);
 
 -- ---------------------------------------------------------------------
 -- Operaciones de venta adelantada (O/C, N/C, PADE, PADV, LIQPAD), sus

@@ -19,6 +19,9 @@
 #include "core/Puntero.h"
 #include "reports/other/ReporteStock.h"
 #include "reports/other/ReportesFecha.h"
+#include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteXZ.h"
+#include "reports/shift/VerificacionOperaciones.h"
 #include "sync/SincronizarFecha.h"
 #include "till/EstadoCaja.h"
 #include "till/MenuOperaciones.h"
@@ -305,6 +308,24 @@ void frmPrincipal::HabilitarBotonesCaja(bool bHabilitar) {
 }
 
 void frmPrincipal::CapturaTipoCambio() { ::CapturaTipoCambio(this); }
+
+// ---- shift reports -----------------------------------------------------------------
+
+void frmPrincipal::AgregarLineaBloque(const QString& sTexto) { m_buffer.AgregarLineaBloque(sTexto); }
+
+bool frmPrincipal::ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) {
+    return ::ReportesEspeciales(*this, iTipoReporte, sLetraReporte, bParcial, bOC);
+}
+
+void frmPrincipal::ReportesConsolidado(bool bParcial, int Impres) { ::ReportesConsolidado(m_buffer, bParcial, Impres); }
+
+bool frmPrincipal::VerificaOperaciones() { return ::VerificaOperaciones(); }
+
+// A Z leaves the till closed: the menus and the till buttons follow.
+void frmPrincipal::ProcesoCajaReporte(bool bApertura) {
+    ProcesoCaja(bApertura);
+    HabilitarBotonesCaja(bApertura);
+}
 
 // ---- menus ---------------------------------------------------------------------------
 
