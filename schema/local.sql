@@ -484,3 +484,38 @@ CREATE TABLE IF NOT EXISTS Sincronizacion (
 
 INSERT INTO Sincronizacion (dFechSincro)
 SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM Sincronizacion);
+
+-- ---------------------------------------------------------------------
+-- Resumenes de cierre que deja cada reporte Z1, y sus lineas de
+-- producto. bFlagSincro: 0 pendiente de envio a la central, 1 enviado.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS CabeceraZ (
+    IdZ INTEGER NOT NULL PRIMARY KEY,
+    Caja TEXT,
+    CantidadTotal REAL,
+    MontoTotal REAL,
+    -- dia del Z1, yyyy-MM-dd
+    Fecha TEXT,
+    RangoTKBOL TEXT,
+    RangoTKFAC TEXT,
+    -- linea impresa "Código Rep. Z1: " + numero de seis digitos
+    CodigoRep TEXT,
+    -- rangos cubiertos: cOperIdIni < Operacion.cOperID <= cOperIdFin,
+    -- cOperIdPIni < OperacionParalela.cOperCode <= cOperIdPFin
+    cOperIdIni INTEGER,
+    cOperIdFin INTEGER,
+    cOperIdPIni INTEGER,
+    cOperIdPFin INTEGER,
+    bFlagSincro INTEGER DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS DetalleZ (
+    IdZ INTEGER NOT NULL,
+    Caja TEXT NOT NULL,
+    nItem INTEGER NOT NULL,
+    CodProd INTEGER,
+    DscProd TEXT,
+    Cantidad REAL,
+    bFlagSincro INTEGER DEFAULT 0,
+    PRIMARY KEY (IdZ, Caja, nItem)
+);

@@ -1,8 +1,74 @@
 #include "core/ProcedimientosCentral.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QVariant>
 
+#include "core/BaseDatos.h"
+#include "core/Dialecto.h"
+#include "core/Grabacion.h"
+
 namespace ProcedimientosCentral {
+
+// ---- spr_insertar_cabecera_z1 ------------------------------------------------
+
+bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
+                              bool flagMensaje) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnn, "SELECT COALESCE(MAX(nidZ1), 0) + 1 AS idZ1 FROM TCABECERAZ1", rs))
+        return false;
+    const qlonglong id = rs["idZ1"].toLongLong();
+    if (!objDBAdmin.EjecutarSentencia(
+            cnn,
+            Sentencia("INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, dFecha, nidEstado) VALUES (?, ?, " +
+                          Dialecto::AhoraSQL(cnn) + ", ?)",
+                      {id, sCaja, nNumero}),
+            flagMensaje))
+        return false;
+    sIdZ1 = QString::number(id);
+    return true;
+}
+
+// ---- spr_agrupar_z1 ------------------------------------------------------------
+
+bool spr_agrupar_z1(Conexion& cnn, const QString& sIdZ1, bool flagMensaje) {
+    bool ok = false;
+    const qlonglong id = sIdZ1.trimmed().toLongLong(&ok);
+    if (!ok) return false;
+    const QString dia = Dialecto::SoloFecha(cnn, "dOperFech");
+    Recordset grupos;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT cCajaCodi, " + dia + " AS dDia, cAlmaCode, cdocTipo, cProdCode, "
+                      "SUM(nProdCant) AS nProdCant, SUM(nMonto) AS nMonto FROM TDETALLEZ1 WHERE nidZ1 = ? "
+                      "GROUP BY cCajaCodi, " + dia + ", cAlmaCode, cdocTipo, cProdCode",
+                      {id}),
+            grupos))
+        return false;
+    // The single lines and the grouped ones never stand side by side.
+    TransaccionLocal t(cnn);
+    if (!t.Abierta()) return false;
+    if (!objDBAdmin.EjecutarSentencia(cnn, Sentencia("DELETE FROM TDETALLEZ1 WHERE nidZ1 = ?", {id}), flagMensaje))
+        return false;
+    for (grupos.MoveFirst(); !grupos.Eof(); grupos.MoveNext()) {
+        if (!objDBAdmin.EjecutarSentencia(
+                cnn,
+                Sentencia("INSERT INTO TDETALLEZ1 (nidZ1, cCajaCodi, dOperFech, cAlmaCode, cdocTipo, cProdCode, "
+                          "nProdCant, nMonto) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                          {id, grupos["cCajaCodi"], grupos["dDia"], grupos["cAlmaCode"], grupos["cdocTipo"],
+                           grupos["cProdCode"], grupos["nProdCant"], grupos["nMonto"]}),
+                flagMensaje))
+            return false;
+    }
+    return t.Confirmar();
+}
+
+// ---- spr_inserta_sincronizacion ----------------------------------------------------
+
+bool spr_inserta_sincronizacion(Conexion& cnn, const QString& sCaja, bool flagMensaje) {
+    return objDBAdmin.EjecutarSentencia(
+        cnn,
+        Sentencia("INSERT INTO TSINCRONIZACION (cCajaCodi, dFecha) VALUES (?, " + Dialecto::AhoraSQL(cnn) + ")",
+                  {sCaja}),
+        flagMensaje);
+}
+
 }  // namespace ProcedimientosCentral

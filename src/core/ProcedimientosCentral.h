@@ -4,7 +4,28 @@
 // Each procedure keeps the parameters, in their order, and the results the
 // station's callers expect of it. Values are always bound.
 
-class QSqlDatabase;
+#include <QString>
+
+class Conexion;
 
 namespace ProcedimientosCentral {
+
+// ---- spr_insertar_cabecera_z1 ------------------------------------------------
+// Creates a Z1 header for the till (TCABECERAZ1, its state the number given:
+// -1 for a closing, -2 for a synchronisation) and hands back its id, the
+// highest id plus one. False when a statement failed (with flagMensaje, the
+// database object has told it).
+bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
+                              bool flagMensaje = true);
+
+// ---- spr_agrupar_z1 ------------------------------------------------------------
+// Groups the TDETALLEZ1 rows of a Z1 header: one row per till, day,
+// warehouse, document type and product, with the quantities and amounts
+// summed, in place of the single lines.
+bool spr_agrupar_z1(Conexion& cnn, const QString& sIdZ1, bool flagMensaje = true);
+
+// ---- spr_inserta_sincronizacion ----------------------------------------------------
+// Records that the till synchronised now (TSINCRONIZACION).
+bool spr_inserta_sincronizacion(Conexion& cnn, const QString& sCaja, bool flagMensaje = true);
+
 }  // namespace ProcedimientosCentral

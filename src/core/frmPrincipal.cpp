@@ -20,6 +20,7 @@
 #include "reports/other/ReporteStock.h"
 #include "reports/other/ReportesFecha.h"
 #include "sync/SincronizarFecha.h"
+#include "sync/Sincronizacion.h"
 #include "till/EstadoCaja.h"
 #include "till/MenuOperaciones.h"
 
@@ -350,15 +351,14 @@ void frmPrincipal::Toolbar1_ButtonClick(QAction* Button) {
     // "ConfiguracionBotones", "CabeceraImpresion": nothing.
 }
 
-// The synchronisation runs inside its progress window "frmUpdt", with the
-// program-wide switches as set here.
+// The synchronisation, with the program-wide switches as set here.
 void frmPrincipal::mnu_sincronizar_Click() {
     bSincronizarMaestros = false;
     if (MsgBox(QString::fromUtf8("¿Desea Sincronizar también las tablas maestras?"), Icono::Pregunta,
                Botones::SiNo, "Seleccione") == Respuesta::Si)
         bSincronizarMaestros = true;
     bOmitirZ1Servidor = false;
-    Pantallas::Abrir("frmUpdt", this);
+    SincronizarDatos(false);
     bSincronizarMaestros = true;
 }
 
@@ -368,7 +368,7 @@ void frmPrincipal::mnu_sincronizar_DiaAnt_Click() {
         return;
     bSincronizarMaestros = false;
     bOmitirZ1Servidor = false;
-    Pantallas::Abrir("frmUpdt", this);
+    SincronizarDatos(true);
     bSincronizarMaestros = true;
 }
 

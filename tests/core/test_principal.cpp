@@ -16,6 +16,7 @@
 #include "core/Pantallas.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmPrincipal.h"
+#include "sync/Sincronizacion.h"
 
 namespace {
 
@@ -359,11 +360,11 @@ private slots:
         EstacionPrueba e;
         Preparar(e, "ana", "1", "01", 0);
         // (maestros, omitir Z1) as the synchronisation finds them
-        auto registro = std::make_shared<QList<std::pair<bool, bool>>>();
-        Pantallas::Registrar("frmUpdt", [registro](QWidget*) {
-            registro->append({bSincronizarMaestros, bOmitirZ1Servidor});
-        });
-        auto& vistos = *registro;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        sCaja = "01";
+        QList<std::pair<bool, bool>> vistos;
+        Sincronizacion::UsarAlTerminar(
+            [&vistos](frmUpdt&, bool) { vistos.append({bSincronizarMaestros, bOmitirZ1Servidor}); });
         frmPrincipal w;
         w.Form_Load();
         bOmitirZ1Servidor = true;
@@ -389,6 +390,7 @@ private slots:
         QCOMPARE(vistos, (QList<std::pair<bool, bool>>{{false, false}}));
         QCOMPARE(e.mensajes.Ultimo(), QString("Seguro de Sincronizar Datos del dia anterior?"));
         QVERIFY(bSincronizarMaestros);
+        Sincronizacion::UsarAlTerminar({});
     }
 
     // The sign-in opens one main window; a second opening shows it again
