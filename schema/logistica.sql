@@ -355,3 +355,9 @@ CREATE TABLE IF NOT EXISTS TSINCRONIZACION (
     cCajaCodi VARCHAR(10) NOT NULL,
     dFecha TIMESTAMP
 );
+
+-- Dias de venta que la central volvio a procesar tras un reenvio.
+CREATE TABLE IF NOT EXISTS TREPROCESOVENTA (
+    dFecha TIMESTAMP,
+    dProceso TIMESTAMP
+);

@@ -1,5 +1,6 @@
 #include "core/ProcedimientosCentral.h"
 
+#include <QDateTime>
 #include <QVariant>
 
 #include "core/BaseDatos.h"
@@ -68,6 +69,31 @@ bool spr_inserta_sincronizacion(Conexion& cnn, const QString& sCaja, bool flagMe
         cnn,
         Sentencia("INSERT INTO TSINCRONIZACION (cCajaCodi, dFecha) VALUES (?, " + Dialecto::AhoraSQL(cnn) + ")",
                   {sCaja}),
+        flagMensaje);
+}
+
+// ---- spr_limpiar_caja_dia ----------------------------------------------------------
+
+bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia, bool flagMensaje) {
+    const QVariantList valores{sCaja, QDateTime(dia, QTime(0, 0)), QDateTime(dia.addDays(1), QTime(0, 0))};
+    const QString delDia = " WHERE cCajaCodi = ? AND dOperFech >= ? AND dOperFech < ?";
+    return objDBAdmin.EjecutarSentencia(
+               cnn,
+               Sentencia("DELETE FROM OperacionParalelaProducto WHERE cCajaCodi = ? AND cOperCode IN "
+                         "(SELECT cOperCode FROM OperacionParalela" + delDia + ")",
+                         QVariantList{sCaja} + valores),
+               flagMensaje) &&
+           objDBAdmin.EjecutarSentencia(cnn, Sentencia("DELETE FROM OperacionParalela" + delDia, valores), flagMensaje) &&
+           objDBAdmin.EjecutarSentencia(cnn, Sentencia("DELETE FROM Operacion" + delDia, valores), flagMensaje);
+}
+
+// ---- QRDTXKMOVIVNTA_REPROCESA ------------------------------------------------------
+
+bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje) {
+    return objDBAdmin.EjecutarSentencia(
+        cnn,
+        Sentencia("INSERT INTO TREPROCESOVENTA (dFecha, dProceso) VALUES (?, " + Dialecto::AhoraSQL(cnn) + ")",
+                  {QDateTime(dia, QTime(0, 0))}),
         flagMensaje);
 }
 

@@ -4,6 +4,7 @@
 // Each procedure keeps the parameters, in their order, and the results the
 // station's callers expect of it. Values are always bound.
 
+#include <QDate>
 #include <QString>
 
 class Conexion;
@@ -27,5 +28,15 @@ bool spr_agrupar_z1(Conexion& cnn, const QString& sIdZ1, bool flagMensaje = true
 // ---- spr_inserta_sincronizacion ----------------------------------------------------
 // Records that the till synchronised now (TSINCRONIZACION).
 bool spr_inserta_sincronizacion(Conexion& cnn, const QString& sCaja, bool flagMensaje = true);
+
+// ---- spr_limpiar_caja_dia ----------------------------------------------------------
+// Removes the till's sale lines and advance-sale operations (with their
+// product lines) of that day, so that a re-send does not duplicate them.
+// Runs inside the caller's transaction when one is open.
+bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia, bool flagMensaje = true);
+
+// ---- QRDTXKMOVIVNTA_REPROCESA ------------------------------------------------------
+// Records that the sales movements of that day are to be worked out again.
+bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje = true);
 
 }  // namespace ProcedimientosCentral

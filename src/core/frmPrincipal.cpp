@@ -231,8 +231,8 @@ void frmPrincipal::CrearToolbar() {
         }
         m_botones[i] = a;
     }
-    // The dated reports show only for "admin" with profile 1; the re-send
-    // button is never shown.
+    // The dated reports and the re-send of one day show only for "admin"
+    // with profile 1.
     for (int i : {15, 16, 17, 18}) m_botones[i]->setVisible(false);
     connect(Toolbar1, &QToolBar::actionTriggered, this, &frmPrincipal::Toolbar1_ButtonClick);
 }
@@ -265,7 +265,7 @@ void frmPrincipal::Form_Load() {
     }
 
     if (sUsuario.toLower() == "admin" && sPerfilUsuario == "1")
-        for (int i : {15, 16, 17}) m_botones[i]->setVisible(true);
+        for (int i : {15, 16, 17, 18}) m_botones[i]->setVisible(true);
 
     // An interrupted closing leaves only "Reporte Z" to go on with.
     Recordset rs;

@@ -12,12 +12,12 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/frmPassword.h"
+#include "sync/DescargaMaestros.h"
+#include "sync/Historico.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
 
 namespace {
-Sincronizacion::Fase g_maestros;
-Sincronizacion::Fase g_historico;
 Sincronizacion::AlTerminar g_alTerminar;
 
 // Waits for the cashier to close the window.
@@ -43,20 +43,18 @@ bool GuardarFecha() {
 
 // The phases in order; false: the error end.
 bool Fases(frmUpdt& w, const QString& sFechaUltima) {
-    if (bSincronizarMaestros && g_maestros) {
-        if (!g_maestros(w, sFechaUltima)) return false;
+    if (bSincronizarMaestros) {
+        if (!DescargaMaestros::Descargar(w, sFechaUltima)) return false;
     } else {
         w.AumentaBarra(70);
         w.Repintar();
     }
     if (!SubidaTurnos::SubirTurnosCerrados(w)) return false;
-    if (g_historico && !g_historico(w, sFechaUltima)) return false;
+    if (!Historico::PasarAHistorico(w)) return false;
     return GuardarFecha();
 }
 }  // namespace
 
-void Sincronizacion::UsarFaseMaestros(Fase f) { g_maestros = std::move(f); }
-void Sincronizacion::UsarFaseHistorico(Fase f) { g_historico = std::move(f); }
 void Sincronizacion::UsarAlTerminar(AlTerminar f) { g_alTerminar = std::move(f); }
 
 bool Sincronizacion::LeerFechaUltima(QString& sFecha) {

@@ -24,15 +24,6 @@ void SincronizarCierreCaja();
 void SincronizarCambioTurno();
 
 namespace Sincronizacion {
-// The phases filled by the master-data and history steps. Each gets the run's
-// window and the last-synchronisation date ("yyyyMMdd", empty for a full
-// copy) and returns false to end the run with errors. Unset: the master
-// phases are skipped (the bar goes to 70 at once) and nothing moves to
-// history.
-using Fase = std::function<bool(frmUpdt& w, const QString& sFechaUltima)>;
-void UsarFaseMaestros(Fase f);
-void UsarFaseHistorico(Fase f);
-
 // What the run does with its window once it has ended, just before closing
 // it (bExito: the successful end). By default a run that ended with errors,
 // or with error lines in its log, waits for the cashier's "&Cerrar" so the

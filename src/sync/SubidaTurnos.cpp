@@ -203,7 +203,7 @@ Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
         const QString id = ValidaNulo(rs["cOperID"]);
         if (yaEnviadas.contains(id)) continue;
         const auto c = clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"]));
-        if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacion(rs, nuevoId++, c, sCaja), false)) {
+        if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacion(rs, nuevoId++, c, sCaja, "0"), false)) {
             RegistrarError("No se pudo insertar la operacion de Codigo: " + id);
             todo = false;
             break;
@@ -289,7 +289,7 @@ Subida::Paso Subida::EnviarParalela(Recordset& rs) {
     if (llegada.RecordCount() == 0) {
         const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
         const auto c = clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta));
-        if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacionParalela(rs, c, sCaja), false)) {
+        if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacionParalela(rs, c, sCaja, "0"), false)) {
             central.Deshacer();
             w.InsertaLinea(noSe);
             RegistrarError("No se pudo insertar la operacion Paralela de Codigo: " + sCodigo);
@@ -509,7 +509,7 @@ QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
 // ---- head-office rows ------------------------------------------------------------------------------------
 
 Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const ClientesPorTarjeta::Cliente& c,
-                            const QString& sCaja) {
+                            const QString& sCaja, const QString& sFlag) {
     const QString numero = NumeroDocumento(rs["cDocCodigo"]);
     return Sentencia(
         "INSERT INTO Operacion (cOperID, cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, "
@@ -520,13 +520,13 @@ Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const Client
         {nuevoId, Numero(rs["cOperCode"]), Texto(rs["cUserDesc"]), Texto(rs["nTarjNumb"]), Texto(rs["cAlmaCode"]),
          CodigoProducto(rs["cProdCode"]), Numero(rs["nProdCant"]), Numero(rs["nProdPrecUnit"]),
          FechaHora(rs["dOperFech"]), Numero(rs["cOperTipo"]), Numero(rs["cOperFlagAnula"]),
-         Numero(rs["cOperCodeAnula"]), Numero(rs["cOperFlagAbierto"]), Numero(rs["nMontoDolares"]), sCaja,
-         QStringLiteral("0"), Texto(rs["cTurnoCodi"]), Numero(rs["nDscto"]), Numero(rs["nServicio"], true), c.sCodigo,
+         Numero(rs["cOperCodeAnula"]), Numero(rs["cOperFlagAbierto"]), Numero(rs["nMontoDolares"]), sCaja, sFlag, Texto(rs["cTurnoCodi"]), Numero(rs["nDscto"]), Numero(rs["nServicio"], true), c.sCodigo,
          c.sNombre, numero.isEmpty() ? QVariant() : QVariant(numero), Texto(rs["cDocSerie"]), Texto(rs["cDocTipo"]),
          Texto(rs["cRuc"]), c.iTipo, Numero(rs["IdLocal"]), rs["cOperID"]});
 }
 
-Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja) {
+Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
+                                    const QString& sFlag) {
     const QString numero = NumeroDocumento(rs["cDocCodigo"]);
     return Sentencia(
         "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
@@ -535,7 +535,7 @@ Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjet
             Marcas(23) + ")",
         {sCaja, Numero(rs["cOperCode"]), Numero(rs["cOperTipo"]), FechaHora(rs["dOperFech"]), Texto(rs["nTarjNumb"]),
          Numero(rs["nMoneda"]), Numero(rs["nMontoSoles"]), Numero(rs["nMontoDolares"]), Numero(rs["nEfectivoSoles"]),
-         Numero(rs["nVueltoSoles"]), Texto(rs["sGlosa"]), Texto(rs["cEstado"]), QStringLiteral("0"),
+         Numero(rs["nVueltoSoles"]), Texto(rs["sGlosa"]), Texto(rs["cEstado"]), sFlag,
          Texto(rs["cTurnoCodi"]), Texto(rs["cUserDesc"]), Numero(rs["cOperCodeRela"]), Numero(rs["cOperCodeAnul"], true),
          c.sCodigo, c.sNombre, c.iTipo, numero.isEmpty() ? QVariant() : QVariant(numero), Texto(rs["cDocSerie"]),
          Texto(rs["cDocTipo"])});
@@ -572,6 +572,19 @@ bool DocumentoRegistrado(Conexion& cnn, const QString& sSerie, const QString& sN
         return false;
     bRegistrado = rs["nroReg"].toLongLong() > 0;
     return true;
+}
+
+bool PuntoGuardado(Conexion& cnn, const QString& nombre) {
+    return objDBAdmin.EjecutarSentencia(cnn, Sentencia("SAVEPOINT " + nombre), false);
+}
+
+bool LiberarPunto(Conexion& cnn, const QString& nombre) {
+    return objDBAdmin.EjecutarSentencia(cnn, Sentencia("RELEASE SAVEPOINT " + nombre), false);
+}
+
+void VolverAlPunto(Conexion& cnn, const QString& nombre) {
+    objDBAdmin.EjecutarSentencia(cnn, Sentencia("ROLLBACK TO SAVEPOINT " + nombre), false);
+    LiberarPunto(cnn, nombre);
 }
 
 bool SubirTurnosCerrados(frmUpdt& w) { return Subida(w).Ejecutar(); }

@@ -55,17 +55,25 @@ private:
     bool m_sinConexion = false;
 };
 
-// The head-office statements of one local row (the current row of `rs`).
+// The head-office statements of one local row (the current row of `rs`);
+// sFlag is the server row's cFlagSincronizacion ('0' upload, '1' re-send).
 Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const ClientesPorTarjeta::Cliente& c,
-                            const QString& sCaja);
+                            const QString& sCaja, const QString& sFlag);
 Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c,
-                                    const QString& sCaja);
+                                    const QString& sCaja, const QString& sFlag);
 Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QString& sCaja);
 // TDETALLEZ1 row of a ticket line (fecha/docTipo from the line itself) or
 // of an operation's product line (from its operation).
 Sentencia InsertarDetalleZ1(const QString& sIdZ1, const QString& sCaja, const QVariant& dOperFech,
                             const QVariant& cAlmaCode, const QVariant& cDocTipo, const QVariant& cProdCode,
                             const QVariant& nProdCant);
+
+// Savepoints inside an open head-office transaction (both engines): a
+// refused statement rolled back to one leaves the rest of the transaction
+// usable.
+bool PuntoGuardado(Conexion& cnn, const QString& nombre);
+bool LiberarPunto(Conexion& cnn, const QString& nombre);
+void VolverAlPunto(Conexion& cnn, const QString& nombre);
 
 // Counts the document in the head office's Cuentacte; false when the query
 // failed.

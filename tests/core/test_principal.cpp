@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<int>("cierre");
         QTest::addColumn<QStringList>("mensajes");
         QTest::addColumn<bool>("usuarios");  // "&Usuarios" visible
-        QTest::addColumn<bool>("fechas");    // buttons 15 to 17 visible
+        QTest::addColumn<bool>("fechas");    // buttons 15 to 18 visible
         QTest::newRow("cajero, caja cerrada") << "ana" << "3" << "" << 0 << QStringList{kCajaCerrada} << false << false;
         QTest::newRow("perfil 03 es 3") << "ana" << "03" << "01" << 0 << QStringList{} << false << false;
         QTest::newRow("perfil 2, caja abierta") << "luis" << "2" << "01" << 0 << QStringList{} << true << false;
@@ -189,8 +189,7 @@ private slots:
             const bool esperado = pendiente ? i == 11 : (deCaja ? abierta : true);
             QVERIFY2(w.Boton(i)->isEnabled() == esperado, qPrintable(QString::number(i)));
         }
-        for (int i : {15, 16, 17}) QCOMPARE(w.Boton(i)->isVisible(), fechas);
-        QVERIFY(!w.Boton(18)->isVisible());
+        for (int i : {15, 16, 17, 18}) QCOMPARE(w.Boton(i)->isVisible(), fechas);
         QVERIFY(w.Toolbar1->isVisible());
     }
 

@@ -176,14 +176,16 @@ private slots:
             "Sincronizando Operaciones Paralelas",
             "Se insertó en el Servidor la Operación Paralela de código: 7",
             "Sincronizando los Z",
-            "Registrando procesamiento de movimientos de ventas"};
+            "Registrando procesamiento de movimientos de ventas",
+            "Depurando transacciones Historicas",
+            "Eliminando operaciones Históricas"};
         QCOMPARE(t.vista.Textos(), esperadas);
         QCOMPARE(t.vista.BarraEn("Sincronizando Operaciones"), 70);
         QCOMPARE(t.vista.BarraEn("Sincronizando Operaciones Paralelas"), 85);
         QCOMPARE(t.vista.BarraEn("Registrando procesamiento de movimientos de ventas"), 100);
         QCOMPARE(t.vista.barra, 100);
         QCOMPARE(t.vista.Label1, QString("La Sincronización ha finalizado"));
-        QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 8 registros.\r\nHubieron 0 errores."));
+        QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 10 registros.\r\nHubieron 0 errores."));
         QCOMPARE(t.Local("SELECT dFechSincro FROM Sincronizacion").toString(),
                  QDate::currentDate().toString("yyyy-MM-dd"));
 
@@ -342,7 +344,7 @@ private slots:
         QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 2"));
         QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 4"));
         QVERIFY(textos.contains("Se insertó en el Servidor la Operación Paralela de código: 7"));
-        QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 5 registros.\r\nHubieron 3 errores."));
+        QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 7 registros.\r\nHubieron 3 errores."));
         QVERIFY(t.LogErrores().contains("No se pudo insertar la operacion de Codigo: 1"));
         QCOMPARE(t.Flags(), (QStringList{"0", "0", "0", "0", "0"}));
         QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 0);
