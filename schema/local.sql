@@ -488,6 +488,30 @@ INSERT INTO Sincronizacion (dFechSincro)
 SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM Sincronizacion);
 
 -- ---------------------------------------------------------------------
+-- Documentos de venta futura que la caja graba en la central: la parte
+-- de la caja queda 'P' (pendiente) antes de escribir en la central y
+-- pasa a 'C' (completa) cuando la central ya lo tiene. nCodigo con la
+-- caja es la clave propia de la caja con la que la central lo guarda
+-- (indice unico en la central): reenviarlo no lo duplica.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS GrabacionCentral (
+    nCodigo INTEGER NOT NULL PRIMARY KEY,
+    cCajaCodi TEXT NOT NULL,
+    -- clase de documento: 'FACTURA', ...
+    cTipo TEXT NOT NULL,
+    -- lo que la central guarda (JSON)
+    sContenido TEXT,
+    -- texto del ticket, impreso cuando el documento queda completo
+    sTicket TEXT,
+    nImpresora INTEGER,
+    sDescripcion TEXT,
+    cEstado TEXT DEFAULT 'P',
+    -- clave de la central (cCodVta de una factura)
+    sClaveCentral TEXT,
+    dFecha TEXT
+);
+
+-- ---------------------------------------------------------------------
 -- Anulaciones de documentos: lo que debe llegar a las bases centrales.
 -- Se graban en la misma transaccion que la anulacion y se marcan
 -- entregadas (cSincroFlag 1) solo despues de que la base central

@@ -280,6 +280,42 @@ CREATE TABLE IF NOT EXISTS Detraccion (
     PRIMARY KEY (SerieDoc, NroDoc)
 );
 
+-- Clave propia de la caja que grabo la factura: caja (cCodCaja) y codigo
+-- local de la grabacion. Con el indice unico, reenviar una factura ya
+-- grabada no crea otra.
+ALTER TABLE Venta01 ADD COLUMN cCodOperLocal INTEGER;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Venta01_Estacion ON Venta01 (cCodCaja, cCodOperLocal);
+
+-- ---------------------------------------------------------------------
+-- Tipos de credito, formas de pago y bancos de la venta futura
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS TipoCredito (
+    cCodTipoCredito VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscTipoCredito VARCHAR(100)
+);
+
+-- '01' efectivo, '02' tarjeta, '03' certificado de retencion,
+-- '04' deposito bancario
+CREATE TABLE IF NOT EXISTS tipoformapago (
+    cCodTipoPago VARCHAR(2) NOT NULL PRIMARY KEY,
+    vDscTipoPago VARCHAR(100)
+);
+
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '01', 'EFECTIVO' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '01');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '02', 'TARJETA' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '02');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '03', 'CERTIFICADO DE RETENCION' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '03');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '04', 'DEPOSITO BANCARIO' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '04');
+
+-- El banco '02' es el de los depositos de detraccion.
+CREATE TABLE IF NOT EXISTS banco (
+    cCodBanco VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscBanco VARCHAR(100)
+);
+
 -- ---------------------------------------------------------------------
 -- Pagos a cuenta de las facturas y boletas de venta futura: una fila por
 -- pago, sea cual sea la caja que lo tomo. El documento del pago es el par

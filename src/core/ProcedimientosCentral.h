@@ -9,6 +9,9 @@
 
 #include "core/BaseDatos.h"
 
+class Conexion;
+class Recordset;
+
 namespace ProcedimientosCentral {
 
 // ---- usp_Log_Saldos ----------------------------------------------------------
@@ -54,5 +57,22 @@ bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia,
 // ---- QRDTXKMOVIVNTA_REPROCESA ------------------------------------------------------
 // Records that the sales movements of that day are to be worked out again.
 bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje = true);
+
+// ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
+// The valid advance-sale documents of a type ('01' factura, '02' boleta) that
+// still owe something in their own currency, by series and number. Columns
+// by position: TipoDoc, cSerieDoc, NroDoc, FechaEmision, Local ('SUR' or
+// 'NORTE'), DscCliente, cClienteCode, IdLocal, Moneda ('SOLES' or
+// 'DOLARES'), TotVta, TotVtaUSD, MontoRestante, MontoRestanteUSD. The
+// balances take off the valid payments (Pagos), each turned into the other
+// currency with its own exchange rate.
+bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs);
+
+// ---- usp_sel_ListadoDocumentosPendientesNC ----------------------------------
+// The valid documents of a type not yet liquidated, to consume against. By
+// position: cCodVta, TipoDoc, TipoDocumento ('FADE' or 'BADE'), cSerieDoc,
+// NroDoc, cClienteCode, IdLocal, Local, DscCliente, cCodMoneda, TotVta,
+// TotVtaUSD, bTieneDetraccion, TipoCredito (description), FechaEmision.
+bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDoc, Recordset& rs);
 
 }  // namespace ProcedimientosCentral
