@@ -7,6 +7,7 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 
 namespace {
 // Rows of the range: from the start day at 00:00 to before the day after
@@ -42,7 +43,8 @@ ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFin
                                   rango);
     if (nOperaciones < 0 || nParalelas < 0) return r;
 
-    if (!cnnLocal.IniciarTransaccion()) {
+    TransaccionLocal transaccion;
+    if (!transaccion.Abierta()) {
         MsgBox("No se pudo iniciar la transacción en la base de datos local", Icono::Informacion);
         return r;
     }
@@ -58,13 +60,9 @@ ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFin
         (!bTeclado || Ejecutar("UPDATE configuracionTeclado SET cProdCode = 0", {})) &&
         (!bProducto || Ejecutar("DELETE FROM producto", {})) &&
         Ejecutar("UPDATE Sincronizacion SET dFechSincro = ?", {QDate(1900, 1, 1)});
-    if (!bOk) {
-        cnnLocal.DeshacerTransaccion();
-        return r;
-    }
-    if (!cnnLocal.ConfirmarTransaccion()) {
+    if (!bOk) return r;  // rolled back
+    if (!transaccion.Confirmar()) {
         const QString error = cnnLocal.db().lastError().text();
-        cnnLocal.DeshacerTransaccion();
         MsgBox("No se pudo confirmar la depuración: " + error, Icono::Informacion);
         return r;
     }

@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 
 const char* const kMensajeOperacionesAnteriores =
     "NO se cerraron operaciones anteriores. \r\n"
@@ -38,9 +39,10 @@ bool CerrarAnteriores(const QString& tabla, bool& cerradas) {
 
 ResultadoApertura AperturarCaja(double nImporApertSol, double nImporApertDol) {
     ResultadoApertura r;
-    if (!cnnLocal.IniciarTransaccion()) return r;
-    auto fallar = [&r](ResultadoApertura::Estado estado) {
-        cnnLocal.DeshacerTransaccion();
+    TransaccionLocal transaccion;
+    if (!transaccion.Abierta()) return r;
+    auto fallar = [&r, &transaccion](ResultadoApertura::Estado estado) {
+        transaccion.Deshacer();
         r.estado = estado;
         r.bCerroOperaciones = r.bCerroParalelas = false;
         return r;
@@ -75,7 +77,7 @@ ResultadoApertura AperturarCaja(double nImporApertSol, double nImporApertDol) {
         !CerrarAnteriores("OperacionParalela", r.bCerroParalelas))
         return fallar(ResultadoApertura::Fallida);
 
-    if (!cnnLocal.ConfirmarTransaccion()) return fallar(ResultadoApertura::Fallida);
+    if (!transaccion.Confirmar()) return fallar(ResultadoApertura::Fallida);
     sTurno = kTurnoInicial;
     r.estado = ResultadoApertura::Aperturada;
     if (r.bCerroOperaciones) RegistrarError("frmApertura.cmdGrabar_Click - No se cerraron operaciones");
