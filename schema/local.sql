@@ -392,11 +392,16 @@ CREATE TABLE IF NOT EXISTS Tarjeta (
 
 CREATE INDEX IF NOT EXISTS ix_Tarjeta_Cliente ON Tarjeta (cClieCode, IdLocal);
 
--- Puntos grabados sin conexion, una fila por documento. El numero
--- cAcumCode sigue al mayor de la base de clientes y al mayor de las filas
--- de la caja para ese cliente, asi que la clave no se repite; al subir,
--- la base de clientes le da un numero nuevo.
+-- Cola de puntos de la caja, una fila por documento que gano o descargo
+-- puntos: se graba junto con el documento y se entrega a la base de
+-- clientes (cSincroFlag 1 una vez entregada). nAcumLocal es el numero propio
+-- de la fila (nunca se repite, ni tras depurar); con el codigo de la caja
+-- forma la clave con que la base de clientes reconoce una fila ya entregada.
+-- El numero cAcumCode sigue al mayor de la base de clientes y al mayor de
+-- las filas de la caja para ese cliente; al entregar, la base de clientes le
+-- da un numero nuevo.
 CREATE TABLE IF NOT EXISTS Acumulacion_Punto (
+    nAcumLocal INTEGER PRIMARY KEY AUTOINCREMENT,
     cClieCode INTEGER,
     cAcumCode INTEGER,
     nTarjNumb TEXT,
@@ -676,3 +681,13 @@ CREATE TABLE IF NOT EXISTS OperacionParalelaProductoHist (
 );
 
 CREATE INDEX IF NOT EXISTS ix_OperacionParalelaProductoHist_cOperCode ON OperacionParalelaProductoHist (cOperCode);
+
+-- ---------------------------------------------------------------------
+-- Ultimo ticket grabado de cada caja registradora (RAPIDA), guardado en la
+-- misma transaccion que su venta para poder imprimirlo de nuevo
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS UltimoTicket (
+    cRegistro TEXT NOT NULL PRIMARY KEY,
+    cOperCode INTEGER,
+    sTexto TEXT
+);

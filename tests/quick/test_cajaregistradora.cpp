@@ -364,13 +364,20 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
 
-        // Without a sale: storing and the sale type do nothing; the void,
-        // the withdrawal and the reprint open their screens.
+        // Without a sale: storing and the sale type do nothing; the void and
+        // the withdrawal open their screens; the reprint key, without its
+        // screen, has no stored ticket to print yet.
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(f.grabaciones, 0);
         Pulsar(&f, Qt::Key_S, Qt::ControlModifier);
         Pulsar(&f, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(Pantallas::Abiertas(), (QStringList{"frmAnulaTransaccion", "frmPago"}));
+        e.mensajes.Limpiar();
+        QTest::mouseClick(f.cmdTecla[42], Qt::LeftButton);
+        QCOMPARE(Pantallas::Abiertas(), (QStringList{"frmAnulaTransaccion", "frmPago"}));
+        QCOMPARE(e.mensajes.Textos(), QStringList{"No hay un ticket grabado para volver a imprimir."});
+        // Once the reprint screen is part of the station, the key opens it.
+        Pantallas::Registrar("frmReimpresion", [](QWidget*) {});
         QTest::mouseClick(f.cmdTecla[42], Qt::LeftButton);
         QCOMPARE(Pantallas::Abiertas().last(), QString("frmReimpresion"));
         Pantallas::Abiertas().clear();
