@@ -2,9 +2,11 @@
 // real window in both modes over small sets of open rows, the counted cash
 // typed, then the stored lines, the closing's state and the bytes of both
 // print files read back.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "Prueba.h"
+#include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/Pantallas.h"
@@ -400,6 +403,46 @@ private slots:
         QVERIFY(Leer(c.principal).isEmpty());
     }
 
+    // The station killed right after each write of the storing, one run per
+    // write: what is left is the whole reconciliation with the closing's
+    // state 5, or nothing with the closing still at its reconciliation step.
+    void muerteTrasCadaEscritura() {
+        EstacionPrueba e;
+        Cierre c(e);
+        Apertura(e, 100, 0);
+        const QString programa = QCoreApplication::applicationFilePath();
+        bool terminado = false, algunaSinGuardar = false, algunaGuardada = false;
+        for (int n = 1; n <= 40 && !terminado; ++n) {
+            QProcess hijo;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VELQAPOS_CUADRE_HIJO", "1");
+            env.insert("VELQAPOS_HOME", e.carpeta());
+            env.insert("VELQAPOS_TEMP", e.carpetaTrabajo());
+            env.insert("VELQAPOS_FALLO_TRAS_ESCRITURA", QString::number(n));
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            hijo.setProcessEnvironment(env);
+            hijo.start(programa, {});
+            QVERIFY(hijo.waitForFinished(60000));
+            terminado = hijo.exitStatus() == QProcess::NormalExit;
+            if (terminado) QCOMPARE(hijo.exitCode(), 0);
+            const QStringList ids = e.Columna(cnnLocal, "SELECT DISTINCT dCuadreID FROM CUADRE_CAJA");
+            const int filas = c.Guardadas().size();
+            QVERIFY2(filas == 0 || filas == 12, qPrintable(QString("N=%1: %2 filas").arg(n).arg(filas)));
+            if (filas == 12) {
+                algunaGuardada = true;
+                QCOMPARE(ids, QStringList{"1"});
+                QCOMPARE(c.Estado(), 5);
+                // Back to the reconciliation step for the next run.
+                e.Ejecutar(cnnLocal, "DELETE FROM CUADRE_CAJA");
+                e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4");
+            } else {
+                algunaSinGuardar = true;
+                QCOMPARE(c.Estado(), 4);
+            }
+        }
+        QVERIFY(terminado && algunaSinGuardar && algunaGuardada);
+    }
+
     // The toolbar's "Cuadre Caja" opens the menu mode by name.
     void abiertoPorNombre() {
         EstacionPrueba e;
@@ -417,5 +460,33 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCuadre)
+// The child of muerteTrasCadaEscritura: the closing's reconciliation stored
+// on the station of VELQAPOS_HOME, as "Cerrar Caja" does it.
+int HijoCuadre() {
+    MensajesGrabados mensajes;
+    ImpresionGrabada impresion;
+    Entorno::UsarMensajes(&mensajes);
+    Entorno::UsarImpresion(&impresion);
+    sRutaBDLocal = QDir(CarpetaEstacion()).filePath("VelqaPos.db");
+    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal))) return 2;
+    sCaja = "03";
+    sImpresora = "TICKETERA";
+    sImpresoraAlterna = "ALTERNA";
+    nFlagCortaPapel = 1;
+    nFlagCortaPapelALT = 1;
+    impresion.puertos["TICKETERA"] = QDir(CarpetaTrabajo()).filePath("principal.prn");
+    impresion.puertos["ALTERNA"] = QDir(CarpetaTrabajo()).filePath("alterna.prn");
+    frmCuadre f;
+    f.Inicio(1);
+    f.Command1_Click();
+    return f.bCuadreGrabado ? 0 : 3;
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("VELQAPOS_CUADRE_HIJO")) return HijoCuadre();
+    TestCuadre t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_cuadre.moc"
