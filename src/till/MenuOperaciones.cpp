@@ -4,9 +4,9 @@
 #include "core/Pantallas.h"
 #include "core/frmPrincipal.h"
 
-// So far the registers and the operation query open from here; the shift
-// change, the shift reports, the reconciliation, the closing and the Excel
-// export are told as not available yet.
+// So far the registers, the reconciliation (menu mode) and the operation
+// query open from here; the shift change, the shift reports, the closing and
+// the Excel export are told as not available yet.
 void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
     principal.bAcceso = false;
     principal.nIntentoReporte = 0;
