@@ -17,9 +17,9 @@ bool AutorizarSupervisor(frmPrincipal& principal) {
 }
 }  // namespace
 
-// So far the registers, the X report and the operation query open from here;
-// the shift change, the other shift reports, the reconciliation, the closing
-// and the Excel export are told as not available yet.
+// The registers, the reports, the reconciliation (menu mode), the operation
+// query and the Excel export open from here; the shift change and the
+// closing are told as not available yet.
 void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
     principal.bAcceso = false;
     principal.nIntentoReporte = 0;
