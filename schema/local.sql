@@ -525,3 +525,39 @@ CREATE TABLE IF NOT EXISTS Anulacion_Pago (
     cSincroFlag INTEGER DEFAULT 0,
     PRIMARY KEY (cSerieDocPago, NroDocPago)
 );
+
+-- ---------------------------------------------------------------------
+-- Resumen de cierre de cada Z1: cabecera y una linea por producto. La
+-- sincronizacion los envia a la central y marca bFlagSincro.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS CabeceraZ (
+    IdZ INTEGER NOT NULL,
+    Caja TEXT NOT NULL,
+    CantidadTotal REAL,
+    MontoTotal REAL,
+    -- dia del Z1, yyyy-MM-dd
+    Fecha TEXT,
+    RangoTKBOL TEXT,
+    RangoTKFAC TEXT,
+    -- linea impresa "Código Rep. Z1: " + numero de seis digitos
+    CodigoRep TEXT,
+    -- rangos cubiertos: cOperIdIni < Operacion.cOperID <= cOperIdFin,
+    -- cOperIdPIni < OperacionParalela.cOperCode <= cOperIdPFin
+    cOperIdIni INTEGER,
+    cOperIdFin INTEGER,
+    cOperIdPIni INTEGER,
+    cOperIdPFin INTEGER,
+    bFlagSincro INTEGER DEFAULT 0,
+    PRIMARY KEY (IdZ, Caja)
+);
+
+CREATE TABLE IF NOT EXISTS DetalleZ (
+    IdZ INTEGER NOT NULL,
+    Caja TEXT NOT NULL,
+    nItem INTEGER NOT NULL,
+    CodProd INTEGER,
+    DscProd TEXT,
+    Cantidad REAL,
+    bFlagSincro INTEGER DEFAULT 0,
+    PRIMARY KEY (IdZ, Caja, nItem)
+);

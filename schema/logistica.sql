@@ -324,3 +324,31 @@ CREATE TABLE IF NOT EXISTS Pagos (
 
 CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
 CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
+
+-- Resumenes de cierre (Z1) de cada caja; obs anota un reenvio.
+CREATE TABLE IF NOT EXISTS CabeceraZ (
+    IdZ INTEGER NOT NULL,
+    Caja VARCHAR(10) NOT NULL,
+    CantidadTotal NUMERIC(18,2),
+    MontoTotal NUMERIC(18,2),
+    Fecha VARCHAR(20),
+    RangoTKBOL VARCHAR(100),
+    RangoTKFAC VARCHAR(100),
+    CodigoRep VARCHAR(30),
+    cOperIdIni INTEGER,
+    cOperIdFin INTEGER,
+    cOperIdPIni INTEGER,
+    cOperIdPFin INTEGER,
+    obs VARCHAR(100),
+    PRIMARY KEY (IdZ, Caja)
+);
+
+CREATE TABLE IF NOT EXISTS DetalleZ (
+    IdZ INTEGER NOT NULL,
+    Caja VARCHAR(10) NOT NULL,
+    nItem INTEGER NOT NULL,
+    CodProd INTEGER,
+    DscProd VARCHAR(150),
+    Cantidad NUMERIC(18,2),
+    PRIMARY KEY (IdZ, Caja, nItem)
+);

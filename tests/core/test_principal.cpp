@@ -255,7 +255,7 @@ private slots:
         }
         // Procedures of later subsystems: the same notice, nothing opened.
         for (QAction* a : {w.mnuOperaciones_Hijo[1], w.mnuOperaciones_Hijo[8],
-                           w.mnuOperaciones_Hijo[16], w.mnuOperaciones_Hijo[17], w.mnuRptStock}) {
+                           w.mnuOperaciones_Hijo[17], w.mnuRptStock}) {
             e.mensajes.Limpiar();
             a->trigger();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
