@@ -608,3 +608,42 @@ CREATE TABLE IF NOT EXISTS OperacionParalelaProductoHist (
 );
 
 CREATE INDEX IF NOT EXISTS ix_OperacionParalelaProductoHist_cOperCode ON OperacionParalelaProductoHist (cOperCode);
+
+-- Anulaciones de documentos: lo que debe llegar a las bases centrales.
+-- Se graban en la misma transaccion que la anulacion y se marcan
+-- entregadas (cSincroFlag 1) solo despues de que la base central
+-- confirmo; volver a entregar una fila no cambia nada alla.
+-- ---------------------------------------------------------------------
+-- Extorno de los puntos de un documento anulado (base de clientes).
+CREATE TABLE IF NOT EXISTS Extorno_Punto (
+    cDocTipo TEXT NOT NULL,
+    cDocSerie TEXT NOT NULL,
+    cDocCodigo INTEGER NOT NULL,
+    nTarjNumb TEXT,
+    -- local del cliente; vacio: el de cada registro de puntos del documento
+    IdLocal INTEGER,
+    cCajaCodi TEXT,
+    -- cOperCode de la anulacion
+    cOperCodeAnula INTEGER,
+    -- yyyy-MM-dd HH:mm:ss
+    dFecha TEXT,
+    -- 0 pendiente, 1 entregado
+    cSincroFlag INTEGER DEFAULT 0,
+    PRIMARY KEY (cDocTipo, cDocSerie, cDocCodigo)
+);
+
+-- Anulacion de los pagos (tabla Pagos de la central) de un documento de
+-- pago anulado (PADE, PADV).
+CREATE TABLE IF NOT EXISTS Anulacion_Pago (
+    cSerieDocPago TEXT NOT NULL,
+    NroDocPago INTEGER NOT NULL,
+    cCajaCodi TEXT,
+    -- cOperCode de la fila de anulacion en OperacionParalela
+    cOperCodeAnul INTEGER,
+    -- yyyy-MM-dd HH:mm:ss
+    dFecha TEXT,
+    -- 0 pendiente, 1 entregado
+    cSincroFlag INTEGER DEFAULT 0,
+    PRIMARY KEY (cSerieDocPago, NroDocPago)
+);
+

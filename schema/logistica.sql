@@ -361,3 +361,48 @@ CREATE TABLE IF NOT EXISTS TREPROCESOVENTA (
     dFecha TIMESTAMP,
     dProceso TIMESTAMP
 );
+
+-- Pagos a cuenta de las facturas y boletas de venta futura: una fila por
+-- pago, sea cual sea la caja que lo tomo. El documento del pago es el par
+-- cSerieDocPago, NroDocPago (el numero se compara por su valor entero).
+-- Ninguna fila se borra; una anulacion solo llena FechaAnulacion.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Pagos (
+    -- serie del documento del pago (PADE o PADV)
+    cSerieDocPago VARCHAR(10),
+    -- numero del documento del pago, digitos con ceros a la izquierda
+    NroDocPago VARCHAR(10),
+    -- documento pagado: '01' factura, '02' boleta
+    TipoDoc VARCHAR(2),
+    cSerieDoc VARCHAR(10),
+    NroDoc VARCHAR(10),
+    -- posicion del pago entre los pagos del documento, desde 1
+    NroItem INTEGER,
+    -- '01' efectivo, '02' tarjeta, '03' certificado de retencion,
+    -- '04' deposito bancario
+    FormaPago VARCHAR(2),
+    -- fecha del pago, texto de ocho digitos yyyymmdd
+    FechaPago VARCHAR(8),
+    Monto NUMERIC(18,2),
+    -- 'N' soles, 'E' dolares
+    Moneda VARCHAR(1),
+    nTipoCambio NUMERIC(18,6),
+    IdTarjeta VARCHAR(10),
+    IdBanco VARCHAR(10),
+    NroCtaBancaria VARCHAR(30),
+    NroOperacion VARCHAR(30),
+    NroCertificadoRetencion VARCHAR(30),
+    NroDepositoDetraccion VARCHAR(30),
+    cClieCode INTEGER,
+    idLocal INTEGER,
+    -- 1 deposito de la detraccion del documento pagado
+    bEsPagoDetraccion INTEGER,
+    -- nula mientras el pago es valido
+    FechaAnulacion TIMESTAMP,
+    -- clave propia de la central; la caja no la escribe ni la lee
+    IDPAGO INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
+CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
+

@@ -12,6 +12,11 @@
 
 namespace {
 
+const char* const kImpresora = "TICKETERA";
+const char* const kImpresoraAlterna = "TICKETERA-ALTERNA";
+const char* const kArchivoTicketera = "ticketera.prn";
+const char* const kArchivoTicketeraAlterna = "ticketera-alterna.prn";
+
 struct ProductoDemo {
     int codigo;
     const char* descripcion;
@@ -61,18 +66,22 @@ bool EscribirConfig(const QString& archivo) {
         {"PARAMETROS", "PADE", "0"},
         {"PARAMETROS", "PADV", "0"},
         {"PARAMETROS", "LIQ", "0"},
+        {"PARAMETROS", "nIGV", "0.18"},  // what the start-up reads from the head office
         {"PARAMETROS", "DFlag", "N"},
         {"PARAMETROS", "SerieFAC", "F01"},
         {"PARAMETROS", "SerieBOL", "B01"},
         {"PARAMETROS", "GAVETA", "N"},
         {"PARAMETROS", "PRINTER", "EPSON"},
-        {"PARAMETROS", "PuertoPrinter", QDir(QFileInfo(archivo).absolutePath()).filePath("impresora.prn")},
+        {"PARAMETROS", "PuertoPrinter", QDir(QFileInfo(archivo).absolutePath()).filePath(kArchivoTicketera)},
         {"SQLServer", "ServidorSQL", ""},
         {"SQLServer", "UserSQL", ""},
         {"SQLServer", "PwdUserSQL", ""},
         {"SQLServer", "BaseDatosSQL", "Cliente.db"},
         {"SQLServer", "IdionaSQLServer", "ENGLISH"},
         {"SQLServer", "MotorSQL", "SQLITE"},
+        // The two receipt printers are print files in the station folder.
+        {"ImpresorasArchivo", kImpresora, kArchivoTicketera},
+        {"ImpresorasArchivo", kImpresoraAlterna, kArchivoTicketeraAlterna},
     };
     for (const Clave& c : claves)
         if (!ArchivoIni::Escribir(archivo, c.seccion, c.clave, c.valor)) return false;
@@ -81,6 +90,12 @@ bool EscribirConfig(const QString& archivo) {
 }
 
 bool LlenarLocal(Conexion& cnn, const QString& claveAdmin, QString* e) {
+    // Both printers print through their print file, with the paper cut.
+    if (!Ejecutar(cnn,
+                  "UPDATE CONFIGURACION SET sImpresora = ?, sImpresoraAlterna = ?, nFlagCortaPapel = 1, "
+                  "nFlagCortaPapelALT = 1",
+                  {kImpresora, kImpresoraAlterna}, e))
+        return false;
     if (!Ejecutar(cnn,
                   "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, sUserApel, sUserName, cUserActi, "
                   "cUserFlag) VALUES (?, ?, ?, ?, ?, 1, 1)",

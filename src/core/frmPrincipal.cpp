@@ -37,9 +37,9 @@ QAction* NuevoItem(QMenu* menu, const QString& nombre, const QString& texto) {
 }
 
 QAction* NuevoSeparador(QMenu* menu, const QString& nombre) {
+    // A plain line: a separator given a text shows it beside the line.
     QAction* a = menu->addSeparator();
     a->setObjectName(nombre);
-    a->setText("-");
     return a;
 }
 }  // namespace
@@ -69,7 +69,8 @@ void frmPrincipal::Mostrar() {
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         ventana->Form_Load();
     }
-    ventana->show();
+    // Maximised: the whole toolbar shows, with no overflow menu.
+    ventana->showMaximized();
     ventana->raise();
     ventana->activateWindow();
 }

@@ -84,8 +84,8 @@ private slots:
         QVERIFY(!LeerConfiguracion());
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
-        // The read added the key to the file with an empty value.
-        QVERIFY(Archivo(e.archivoConfig()).contains(clave + "=\r\n"));
+        // A key that reads empty everywhere changes nothing in the file.
+        QCOMPARE(Archivo(e.archivoConfig()), texto);
         QCOMPARE(e.Valor(cnnLocal, "SELECT " + clave + " FROM CONFIGURACION").toString(), QString());
     }
 

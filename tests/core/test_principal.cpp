@@ -101,6 +101,10 @@ private slots:
                                     "Reporte O/C [oculto]", "Reporte N/C [oculto]", "Reporte PADE [oculto]",
                                     "Reporte PADV [oculto]", "Reporte LIQPAD [oculto]", "Consulta OP",
                                     "Reporte X-1", "Reporte X-1 formato  Excel", "Reporte Stock"}));
+        // Separators are plain lines: no text to show beside them.
+        for (QMenu* m : {w.mnuMantenimiento, w.mnuOperaciones})
+            for (QAction* a : m->actions())
+                if (a->isSeparator()) QVERIFY2(a->text().isEmpty(), qPrintable(a->objectName()));
         QCOMPARE(w.mnuOperaciones_Hijo[8]->objectName(), QString("mnuOperaciones_Hijo(8)"));
         QCOMPARE(w.mnuMantenimiento_Hijo[8]->text(), QString("Iniciar Caja"));
         QStringList ventaFutura;
@@ -401,6 +405,7 @@ private slots:
         Pantallas::Abrir("frmPrincipal", nullptr);
         frmPrincipal* w = frmPrincipal::Actual();
         QVERIFY(w && w->isVisible());
+        QVERIFY(w->isMaximized());  // the whole toolbar shows
         w->hide();
         sTurno = "01";
         Pantallas::Abrir("frmPrincipal", nullptr);

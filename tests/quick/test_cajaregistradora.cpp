@@ -829,6 +829,10 @@ private slots:
         QTest::newRow("11 con blancos") << " 20123456789 " << true;
         QTest::newRow("10") << "2012345678" << false;
         QTest::newRow("12") << "201234567890" << false;
+        QTest::newRow("letras") << "2012345678A" << false;
+        QTest::newRow("blanco interior") << "20123 56789" << false;
+        QTest::newRow("signo") << "-2012345678" << false;
+        QTest::newRow("digitos no latinos") << QString::fromUtf8("٢٠١٢٣٤٥٦٧٨٩") << false;
     }
     void validarRUC() {
         QFETCH(QString, ruc);

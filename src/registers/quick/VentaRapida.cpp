@@ -51,10 +51,7 @@ bool VentaRapida::LeerProducto(int nProdCode, ProductoVenta* producto) {
 bool VentaRapida::AgregarLinea(const ProductoVenta& producto, const QString& sCantidadCaja) {
     if (bVentaIniciada) {
         int n = 0;
-        if (!CantidadEntera(ValorCantidad(sCantidadCaja), &n)) {
-            MsgBox(kMensajeDesbordamiento, Icono::Informacion);
-            return false;
-        }
+        if (!CantidadVendida(sCantidadCaja, &n)) return false;
         if (nLineas > 0) aDetalle[nLineas].nCantidad = n;
     } else {
         bVentaIniciada = true;
@@ -163,5 +160,19 @@ bool VentaRapida::CantidadEntera(double valor, int* n) {
     if (!std::isfinite(r) || r > std::numeric_limits<int>::max() || r < std::numeric_limits<int>::min())
         return false;
     *n = int(r);
+    return true;
+}
+
+bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
+    bool ok = false;
+    const double valor = LeerImporte(sCantidadCaja, &ok, {0, std::numeric_limits<double>::max()});
+    if (ok && !CantidadEntera(valor, n)) {
+        MsgBox(kMensajeDesbordamiento, Icono::Informacion);
+        return false;
+    }
+    if (!ok || *n < 1) {
+        MsgBox(QString::fromUtf8("Ingrese una cantidad mayor que cero."), Icono::Informacion);
+        return false;
+    }
     return true;
 }
