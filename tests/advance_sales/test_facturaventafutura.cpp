@@ -359,6 +359,39 @@ private slots:
         QCOMPARE(Estado(e), antes);
     }
 
+    // A line with a percentage needs a supervisor: refused, nothing is
+    // stored or printed and the tab stays; granted, the ticket names him.
+    // Without a percentage nobody is asked.
+    void autorizacion() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        const QStringList antes = Estado(e);
+        Factura f(1, 0);
+        f.Linea(1, "GASEOSA", 2, 5, -5);
+        int preguntas = 0;
+        GrabacionFacturaVentaFutura negada(f.p);
+        negada.Autorizar = [&](QString&) { ++preguntas; return false; };
+        QVERIFY(!negada.Grabar());
+        QCOMPARE(Estado(e), antes);
+        QVERIFY(Leer(Puerto(e)).isEmpty());
+        GrabacionFacturaVentaFutura dada(f.p);
+        dada.Autorizar = [&](QString& supervisor) {
+            ++preguntas;
+            supervisor = "super";
+            return true;
+        };
+        QVERIFY(dada.Grabar());
+        QVERIFY(dada.sTexto.contains("\r\n       SUPERVISOR: super\r\n"));
+        QCOMPARE(Central(e, "SELECT nDescuento FROM Venta02").toDouble(), -5.0);
+        Factura sin(1, 0);
+        sin.Linea(1, "GASEOSA", 2, 5);
+        GrabacionFacturaVentaFutura libre(sin.p);
+        libre.Autorizar = [&](QString&) { ++preguntas; return false; };
+        QVERIFY(libre.Grabar());
+        QVERIFY(!libre.sTexto.contains("SUPERVISOR"));
+        QCOMPARE(preguntas, 2);
+    }
+
     // Ticket and Venta01 show one IGV: two lines of 0.10 give 0.03.
     void unSoloIgv() {
         EstacionPrueba e;
