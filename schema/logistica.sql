@@ -360,3 +360,99 @@ CREATE TABLE IF NOT EXISTS Pagos (
 
 CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
 CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
+
+-- ---------------------------------------------------------------------
+-- Movimientos de almacen: ingresos y salidas por articulo y fecha. De
+-- aqui calcula usp_Log_Saldos los saldos del listado de stock.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS MovimientoAlmacen (
+    cCodAlmac VARCHAR(10) NOT NULL,
+    cCodArtic VARCHAR(10) NOT NULL,
+    dFecha TIMESTAMP NOT NULL,
+    nIngreso NUMERIC(18,2) DEFAULT 0,
+    nSalida NUMERIC(18,2) DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS ix_MovimientoAlmacen ON MovimientoAlmacen (cCodAlmac, cCodArtic, dFecha);
+
+-- ---------------------------------------------------------------------
+-- Envio de los turnos cerrados de las cajas
+-- ---------------------------------------------------------------------
+-- Clave propia de la caja en cada linea enviada: el cOperID local. Con
+-- el indice unico, reenviar una linea ya recibida no crea otra fila.
+ALTER TABLE Operacion ADD COLUMN cOperIdCaja INTEGER;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Operacion_Caja ON Operacion (cCajaCodi, cOperIdCaja);
+-- Una operacion de venta adelantada por caja y codigo.
+CREATE UNIQUE INDEX IF NOT EXISTS ux_OperacionParalela_Caja ON OperacionParalela (cCajaCodi, cOperCode);
+
+-- Documentos ya registrados en la central (solo lectura para la caja).
+CREATE TABLE IF NOT EXISTS Cuentacte (
+    cSerieDoc VARCHAR(10) NOT NULL,
+    -- numero de seis digitos con ceros a la izquierda
+    cNroDoc VARCHAR(10) NOT NULL,
+    cCodCaja VARCHAR(10) NOT NULL,
+    PRIMARY KEY (cSerieDoc, cNroDoc, cCodCaja)
+);
+
+-- Resumenes de cierre (Z1) de cada caja; obs anota un reenvio.
+CREATE TABLE IF NOT EXISTS CabeceraZ (
+    IdZ INTEGER NOT NULL,
+    Caja VARCHAR(10) NOT NULL,
+    CantidadTotal NUMERIC(18,2),
+    MontoTotal NUMERIC(18,2),
+    Fecha VARCHAR(20),
+    RangoTKBOL VARCHAR(100),
+    RangoTKFAC VARCHAR(100),
+    CodigoRep VARCHAR(30),
+    cOperIdIni INTEGER,
+    cOperIdFin INTEGER,
+    cOperIdPIni INTEGER,
+    cOperIdPFin INTEGER,
+    obs VARCHAR(100),
+    PRIMARY KEY (IdZ, Caja)
+);
+
+CREATE TABLE IF NOT EXISTS DetalleZ (
+    IdZ INTEGER NOT NULL,
+    Caja VARCHAR(10) NOT NULL,
+    nItem INTEGER NOT NULL,
+    CodProd INTEGER,
+    DscProd VARCHAR(150),
+    Cantidad NUMERIC(18,2),
+    PRIMARY KEY (IdZ, Caja, nItem)
+);
+
+-- Cabeceras Z1 de la central: nidEstado -1 pendiente del cierre, -2
+-- abierta por una sincronizacion, 0 cerrada.
+CREATE TABLE IF NOT EXISTS TCABECERAZ1 (
+    nidZ1 INTEGER NOT NULL PRIMARY KEY,
+    cCajaCodi VARCHAR(10),
+    dFecha TIMESTAMP,
+    nidEstado INTEGER
+);
+
+-- Lineas de detalle de cada cabecera Z1.
+CREATE TABLE IF NOT EXISTS TDETALLEZ1 (
+    nidZ1 INTEGER NOT NULL,
+    cCajaCodi VARCHAR(10),
+    dOperFech TIMESTAMP,
+    cAlmaCode VARCHAR(10),
+    cdocTipo VARCHAR(2),
+    cProdCode VARCHAR(10),
+    nProdCant NUMERIC(18,2),
+    nMonto NUMERIC(18,2)
+);
+
+CREATE INDEX IF NOT EXISTS ix_TDETALLEZ1_nidZ1 ON TDETALLEZ1 (nidZ1);
+
+-- Cada sincronizacion terminada de una caja.
+CREATE TABLE IF NOT EXISTS TSINCRONIZACION (
+    cCajaCodi VARCHAR(10) NOT NULL,
+    dFecha TIMESTAMP
+);
+
+-- Dias de venta que la central volvio a procesar tras un reenvio.
+CREATE TABLE IF NOT EXISTS TREPROCESOVENTA (
+    dFecha TIMESTAMP,
+    dProceso TIMESTAMP
+);

@@ -251,6 +251,40 @@ private slots:
         QCOMPARE(f.lblTotal->text(), QString("TOT:      3,703.50"));
     }
 
+    // A quantity box that holds no quantity to sell (typed or pasted) adds no
+    // line on the next key and stores no sale; the cashier is told.
+    void cantidadesRechazadas_data() {
+        QTest::addColumn<QString>("cantidad");
+        QTest::addColumn<bool>("grabar");  // Ctrl+Enter; otherwise the next key
+        for (const char* malo : {"", "0", "-5", "0.4", "1e20", "abc", "1,2"}) {
+            QTest::addRow("tecla '%s'", malo) << QString(malo) << false;
+            QTest::addRow("grabar '%s'", malo) << QString(malo) << true;
+        }
+    }
+    void cantidadesRechazadas() {
+        QFETCH(QString, cantidad);
+        QFETCH(bool, grabar);
+        EstacionPrueba e;
+        ControlPrograma control;
+        CentralesSQLite(e);
+        sAlmacen = "01";
+        Producto(e, "01", 10, "GASEOSA", 3.5);
+        Tecla(e, 1, 10);
+        CajaPrueba f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Pulsar(&f, Qt::Key_F1);
+        f.txtCantidad->setText(cantidad);
+        if (grabar) Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        else Pulsar(&f, Qt::Key_F1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Ingrese una cantidad mayor que cero.")});
+        QCOMPARE(f.grabaciones, 0);
+        QCOMPARE(f.nLineas, 1);
+        QVERIFY(f.aDetalle[1].nCantidad >= 0);  // leaving the box never sets a negative
+        QVERIFY(f.iTotalVenta >= 0);
+        QCOMPARE(QApplication::focusWidget(), f.txtCantidad);
+    }
+
     void clasesDeLinea_data() {
         QTest::addColumn<QVariant>("canje");
         QTest::addColumn<QVariant>("servicio");
