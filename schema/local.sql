@@ -568,12 +568,12 @@ CREATE TABLE IF NOT EXISTS UnidadMedida (
 );
 
 -- ---------------------------------------------------------------------
--- Resumenes de cierre que deja cada reporte Z1, y sus lineas de
--- producto. bFlagSincro: 0 pendiente de envio a la central, 1 enviado.
+-- Resumen de cierre de cada Z1: cabecera y una linea por producto. La
+-- sincronizacion los envia a la central y marca bFlagSincro.
 -- ---------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS CabeceraZ (
-    IdZ INTEGER NOT NULL PRIMARY KEY,
-    Caja TEXT,
+    IdZ INTEGER NOT NULL,
+    Caja TEXT NOT NULL,
     CantidadTotal REAL,
     MontoTotal REAL,
     -- dia del Z1, yyyy-MM-dd
@@ -588,7 +588,8 @@ CREATE TABLE IF NOT EXISTS CabeceraZ (
     cOperIdFin INTEGER,
     cOperIdPIni INTEGER,
     cOperIdPFin INTEGER,
-    bFlagSincro INTEGER DEFAULT 0
+    bFlagSincro INTEGER DEFAULT 0,
+    PRIMARY KEY (IdZ, Caja)
 );
 
 CREATE TABLE IF NOT EXISTS DetalleZ (

@@ -519,9 +519,12 @@ void frmCajaFacturacionPagos::Form_Load() {
     GrabacionCentralLocal::CompletarPendientes(true);
 }
 
-void frmCajaFacturacionPagos::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (SSTab1->currentIndex() == 0 && QApplication::focusWidget() != TDGFacturacion) txtTarjeta->setFocus();
+void frmCajaFacturacionPagos::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || SSTab1->currentIndex() != 0) return;
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && (foco == TDGFacturacion || TDGFacturacion->isAncestorOf(foco))) return;
+    txtTarjeta->setFocus();
 }
 
 void frmCajaFacturacionPagos::InicializarListasLiquidacion() {

@@ -207,7 +207,9 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void showEvent(QShowEvent* e) override;
+    // Each time the window becomes active on tab 0 the focus goes to the
+    // card box, unless the invoice grid has it.
+    void changeEvent(QEvent* e) override;
 
 private:
     // The function keys, before the control that has the focus gets them.

@@ -20,6 +20,7 @@
 #include "reports/other/ReporteStock.h"
 #include "reports/other/ReportesFecha.h"
 #include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
 #include "reports/shift/VerificacionOperaciones.h"
 #include "sync/SincronizarFecha.h"
@@ -316,6 +317,10 @@ void frmPrincipal::AgregarLineaBloque(const QString& sTexto) { m_buffer.AgregarL
 
 bool frmPrincipal::ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) {
     return ::ReportesEspeciales(*this, iTipoReporte, sLetraReporte, bParcial, bOC);
+}
+
+bool frmPrincipal::ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) {
+    return ::ReportesEspeciales1(*this, iTipoReporte, sLetraReporte, bParcial, bOC);
 }
 
 void frmPrincipal::ReportesConsolidado(bool bParcial, int Impres) { ::ReportesConsolidado(m_buffer, bParcial, Impres); }

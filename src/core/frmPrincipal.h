@@ -92,6 +92,8 @@ public:
     void AgregarLineaBloque(const QString& sTexto);
     // The X (10, "X") or Z (11, "Z") report; true when it printed.
     bool ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC);
+    // The X-1 (10, "X") or Z1 (11, "Z") report; true when it printed.
+    bool ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC);
     // The IGV and service appendix of the report being built.
     void ReportesConsolidado(bool bParcial, int Impres);
     // At least one register operation since the last closing.

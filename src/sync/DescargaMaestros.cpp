@@ -9,6 +9,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
 
@@ -62,7 +63,14 @@ public:
         dia = QDate::fromString(d, "yyyyMMdd");
         if (!dia.isValid()) sFecha.clear();
     }
-    bool Ejecutar() { return Unidades() && Articulos() && Clientes() && Tarjetas(); }
+    // The phases' rows are committed together at the end, also when a phase
+    // ends the run with errors: what was written before stays written, and
+    // the disk is not asked to flush every single row.
+    bool Ejecutar() {
+        TransaccionLocal t(cnnLocal);
+        const bool ok = Unidades() && Articulos() && Clientes() && Tarjetas();
+        return (!t.Abierta() || t.Confirmar()) && ok;
+    }
 
 private:
     bool Unidades();

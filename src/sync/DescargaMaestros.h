@@ -7,7 +7,8 @@
 // synchronisation date and then those modified since; without a date it takes
 // every row. A row the station holds already is refreshed in place (prices,
 // points balances, cards), one it lacks is inserted; each gives its line in
-// the progress window.
+// the progress window. The rows go to the local database in one
+// transaction, committed at the end of the phases whatever their outcome.
 
 #include <QString>
 

@@ -17,9 +17,9 @@ bool AutorizarSupervisor(frmPrincipal& principal) {
 }
 }  // namespace
 
-// So far the registers, the X report and the operation query open from here;
-// the shift change, the other shift reports, the reconciliation, the closing
-// and the Excel export are told as not available yet.
+// The registers, the reports, the reconciliation (menu mode), the operation
+// query and the Excel export open from here; the shift change and the
+// closing are told as not available yet.
 void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
     principal.bAcceso = false;
     principal.nIntentoReporte = 0;
@@ -41,7 +41,9 @@ void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
         break;
     case 8: MostrarNoDisponible("Reporte Z", &principal); break;
     case 15: Pantallas::Abrir("frmOperacionParalelaConsulta", &principal); break;
-    case 16: MostrarNoDisponible("ReportesEspeciales1", &principal); break;
+    case 16:
+        if (AutorizarSupervisor(principal)) principal.ReportesEspeciales1(10, "X", true, false);
+        break;
     case 17: ExportaX1aExcel(); break;
     default: break;  // separators and the close-out items 10 to 14
     }

@@ -29,6 +29,9 @@
 #include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "core/frmPrincipal.h"
+#include "registers/quick/frmBusquedaArticulos.h"
+#include <QTreeWidget>
+#include <QTimer>
 #include "registers/full/Numeracion.h"
 
 namespace {
@@ -356,6 +359,39 @@ private slots:
         QCOMPARE(Estado(e), antes);
     }
 
+    // A line with a percentage needs a supervisor: refused, nothing is
+    // stored or printed and the tab stays; granted, the ticket names him.
+    // Without a percentage nobody is asked.
+    void autorizacion() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        const QStringList antes = Estado(e);
+        Factura f(1, 0);
+        f.Linea(1, "GASEOSA", 2, 5, -5);
+        int preguntas = 0;
+        GrabacionFacturaVentaFutura negada(f.p);
+        negada.Autorizar = [&](QString&) { ++preguntas; return false; };
+        QVERIFY(!negada.Grabar());
+        QCOMPARE(Estado(e), antes);
+        QVERIFY(Leer(Puerto(e)).isEmpty());
+        GrabacionFacturaVentaFutura dada(f.p);
+        dada.Autorizar = [&](QString& supervisor) {
+            ++preguntas;
+            supervisor = "super";
+            return true;
+        };
+        QVERIFY(dada.Grabar());
+        QVERIFY(dada.sTexto.contains("\r\n       SUPERVISOR: super\r\n"));
+        QCOMPARE(Central(e, "SELECT nDescuento FROM Venta02").toDouble(), -5.0);
+        Factura sin(1, 0);
+        sin.Linea(1, "GASEOSA", 2, 5);
+        GrabacionFacturaVentaFutura libre(sin.p);
+        libre.Autorizar = [&](QString&) { ++preguntas; return false; };
+        QVERIFY(libre.Grabar());
+        QVERIFY(!libre.sTexto.contains("SUPERVISOR"));
+        QCOMPARE(preguntas, 2);
+    }
+
     // Ticket and Venta01 show one IGV: two lines of 0.10 give 0.03.
     void unSoloIgv() {
         EstacionPrueba e;
@@ -522,6 +558,51 @@ private slots:
         QCOMPARE(f.cboTipoDocumento->currentIndex(), -1);
         QCOMPARE(f.gfax->RecordCount(), 1);
         QVERIFY(f.gfax->Celda(0, colCodigo).isNull());
+    }
+
+    // F5 on the invoice tab adds a line and opens the product search, whose
+    // choice fills it; F5 on the payments tab, F2 off tab 0 and a function key
+    // with Shift do nothing.
+    void teclasDeFuncion() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        frmCajaFacturacionPagos f;
+        f.Form_Load();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        bool visto = false;
+        AlAbrirseModal<frmBusquedaArticulos>(
+            [](frmBusquedaArticulos* d) {
+                d->txtBuscar->setText("CUMPLEANOS");
+                d->cmdBuscar_Click();
+                d->lvwListado->setCurrentItem(d->lvwListado->topLevelItem(0));
+                d->cmdSeleccionar_Click();
+            },
+            &visto);
+        QTest::keyClick(f.txtTarjeta, Qt::Key_F5);
+        QVERIFY(visto);
+        QCOMPARE(f.gfax->Celda(0, colCodigo).toString(), QString("000003"));
+        QCOMPARE(f.gfax->Celda(0, colDescripcion).toString(), QString("CUMPLEANOS"));
+        QCOMPARE(f.txtSoles->text(), QString("128.00"));
+        QCOMPARE(f.TDGFacturacion->currentIndex().column(), int(colCantidad));
+
+        // Any search that opened now would be seen and closed.
+        visto = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<frmBusquedaArticulos*>(QApplication::activeModalWidget())) {
+                visto = true;
+                d->close();
+            }
+        });
+        vigia.start(5);
+        QTest::keyClick(f.txtTarjeta, Qt::Key_F5, Qt::ShiftModifier);
+        f.SSTab1->setCurrentIndex(1);
+        QTest::keyClick(f.cboTipoDocumento1, Qt::Key_F5);
+        QTest::keyClick(f.cboTipoDocumento1, Qt::Key_F2);
+        QTest::qWait(20);
+        QVERIFY(!visto);
+        QCOMPARE(f.gfax->RecordCount(), 1);
     }
 
     // The cash fields after a line is deleted.

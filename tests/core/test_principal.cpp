@@ -253,7 +253,7 @@ private slots:
             QCOMPARE(e.mensajes.Textos(), QStringList{NoDisponible(pantalla)});
         }
         // Procedures of later subsystems: the same notice, nothing opened.
-        for (QAction* a : {w.mnuOperaciones_Hijo[1], w.mnuOperaciones_Hijo[8], w.mnuOperaciones_Hijo[16]}) {
+        for (QAction* a : {w.mnuOperaciones_Hijo[1], w.mnuOperaciones_Hijo[8]}) {
             e.mensajes.Limpiar();
             a->trigger();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
@@ -290,7 +290,7 @@ private slots:
         }
         QVERIFY(!w.bCerrar);  // the reconciliation from the menu is never stored
         QCOMPARE(nTipoCambio, 3.41);
-        for (int boton : {8, 11, 16, 17}) {
+        for (int boton : {8, 11, 17}) {
             e.mensajes.Limpiar();
             ClicBoton(w, boton);
             QCOMPARE(e.mensajes.mostrados.size(), 1);

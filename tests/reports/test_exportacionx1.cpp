@@ -252,9 +252,20 @@ private slots:
                        "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo, cDocCodigo, cProdCode, nProdCant, "
                        "nProdPrecUnit, cEmisor, cOperCodeAnula) VALUES (?, ?, '02', ?, 1, 1, 1, ?, ?)",
                        {++fila, c.tipo, fila, c.emisor, c.codigoAnula});
+        // Ticket 50 of type 4, voided by ticket 51: the void's own line is an
+        // "ANULACION" sale line, the voided one "OTROS Anulados".
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo, cDocCodigo, cProdCode, nProdCant, "
+                             "nProdPrecUnit, cOperFlagAnula, cOperCodeAnula) VALUES (50, 4, '02', 50, 1, 1, 1, 0, 0), "
+                             "(51, 1, '02', 51, 1, -1, 1, 1, 50)");
         LibroX1 l;
         QVERIFY(ConstruirLibroX1(l));
         for (int i = 0; i < int(std::size(casos)); ++i) QCOMPARE(l.detallado.Celda(3 + i, 8), T(casos[i].etiqueta));
+        QCOMPARE(l.detallado.Celda(9, 3), T("0000051"));
+        QCOMPARE(l.detallado.Celda(9, 8), T("ANULACION"));
+        QStringList anuladas;
+        for (auto it = l.detallado.celdas.cbegin(); it != l.detallado.celdas.cend(); ++it)
+            if (it.key().second == 8 && it.key().first > 9) anuladas << it.value().toString();
+        QCOMPARE(anuladas, (QStringList{QString::fromUtf8("Operación"), "OTROS Anulados"}));
     }
 };
 

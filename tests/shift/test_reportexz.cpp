@@ -130,7 +130,9 @@ QStringList Apendice(const QString& facturas, const QString& boletas, const QStr
 // several).
 QStringList Lineas(const BufferReporte& b) {
     QString t;
-    for (const QString& bloque : b.BloquesImpresos()) t += bloque;
+    // Each block is printed on its own: a full block, which ends without a
+    // line break, still ends its line.
+    for (const QString& bloque : b.BloquesImpresos()) t += bloque.endsWith("\r\n") ? bloque : bloque + "\r\n";
     QStringList l = t.split("\r\n");
     if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
     return l;

@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -389,6 +391,34 @@ private slots:
         }
     }
 
+    // The run killed right after each of its writes (any table, either
+    // database, commits included) and run again: every row at the head
+    // office exactly once, every local mark right.
+    void matadaTrasCadaEscritura() {
+        Turno t;
+        QVERIFY(t.Preparar(Motor::SQLite));
+        bool termino = false;
+        for (int n = 1; n < 200 && !termino; ++n) {
+            t.Reponer();
+            QProcess hijo;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert("VELQAPOS_HIJO_SUBIDA", "1");
+            entorno.insert("VELQAPOS_HIJO_LOGISTICA", sConnectStringLogistica);
+            entorno.insert("VELQAPOS_HIJO_CLIENTE", sConnectStringCliente);
+            entorno.insert("VELQAPOS_FALLO_TRAS_ESCRITURA", QString::number(n));
+            hijo.setProcessEnvironment(entorno);
+            hijo.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(hijo.waitForFinished(30000));
+            termino = hijo.exitStatus() == QProcess::NormalExit;
+            if (termino) QCOMPARE(hijo.exitCode(), 0);
+            t.Correr();
+            QVERIFY2(t.vista.bExito, qPrintable(QString::number(n)));
+            t.VerificarUnaVez();
+            if (QTest::currentTestFailed()) qWarning("muerta tras la escritura %d", n);
+        }
+        QVERIFY(termino);
+    }
+
     // The window's own rules: the bar's steps stop at 100, partial progress
     // never reaches the next point, and the summary counts lines by their
     // first letter.
@@ -465,5 +495,27 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSubida)
+// The child process of the crash test: one synchronisation run of the
+// station named by the environment, killed by the write counter.
+static int HijoSubida(int argc, char** argv) {
+    QApplication app(argc, argv);
+    MensajesGrabados mensajes;
+    Entorno::UsarMensajes(&mensajes);
+    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(CarpetaEstacion() + "/VelqaPos.db"))) return 3;
+    sConnectStringLogistica = qEnvironmentVariable("VELQAPOS_HIJO_LOGISTICA");
+    sConnectStringCliente = qEnvironmentVariable("VELQAPOS_HIJO_CLIENTE");
+    sCaja = "005";
+    bSincronizarMaestros = false;
+    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+    SincronizarDatos(false);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("VELQAPOS_HIJO_SUBIDA")) return HijoSubida(argc, argv);
+    QApplication app(argc, argv);
+    TestSubida t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_subida.moc"

@@ -715,6 +715,7 @@ void frmCajaRegistradora::cmdCambio_Click() {
     txtCantidad_Aplicar();
     gTraspasoCajaFull = bVentaIniciada ? ArmarTraspasoCajaFull(*this, txtTarjeta->text(), txtCliente->text())
                                        : TraspasoCajaFull{};
+    gTraspasoCajaFull.bDesdeCajaRapida = true;
     QWidget* padre = parentWidget();
     close();
     // When the full register could not open, nothing is left pending.

@@ -75,9 +75,12 @@ void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c) {
         c.nTotalVentas = NumeroCampo(q5["TotMonto"]);
     }
 
+    // A product code held in several warehouse rows of Producto counts once.
     Recordset q6 = Consultar(
         "SELECT P.cProdCode AS codigo, SUM(O.nProdCant) AS TotalItem, max(P.sProdDescCrta) AS Producto, "
-        "max(P.cCodCatalogo) AS Catalogo FROM Producto P LEFT OUTER JOIN Operacion O ON P.cProdCode = O.cProdCode "
+        "max(P.cCodCatalogo) AS Catalogo FROM (SELECT cProdCode, MAX(sProdDescCrta) AS sProdDescCrta, "
+        "MAX(cCodCatalogo) AS cCodCatalogo FROM Producto GROUP BY cProdCode) P "
+        "LEFT OUTER JOIN Operacion O ON P.cProdCode = O.cProdCode "
         "WHERE O.cOperFlagAnula = 0 ",
         {}, {periodo, turno}, " GROUP BY P.cProdCode HAVING SUM(O.nProdCant) > 0 ORDER BY P.cProdCode");
     for (q6.MoveFirst(); !q6.Eof(); q6.MoveNext())
