@@ -125,6 +125,19 @@ bool LlenarLocal(Conexion& cnn, const QString& claveAdmin, QString* e) {
 }
 
 bool LlenarLogistica(Conexion& cnn, QString* e) {
+    // The head office sells the station's products, so the master data that
+    // come down at every start keep them (and their keys) active.
+    for (const ProductoDemo& p : kProductos) {
+        const QString codigo = QString("%1").arg(p.codigo, 6, 10, QChar('0'));
+        if (!Ejecutar(cnn,
+                      "INSERT INTO Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, bswensamb, "
+                      "bswCtrlStck, cFlagCanje, nPtosxItem, nFlagServ, bFlagDetracc, bFlagVenta, bFlagDesc) "
+                      "VALUES (?, ?, ?, ?, 1, 0, 0, 0, 0, ?, 0, 1, 0)",
+                      {codigo, p.descripcion, codigo, p.corta, p.servicio}, e) ||
+            !Ejecutar(cnn, "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES (?, 1, ?)",
+                      {codigo, p.precio}, e))
+            return false;
+    }
     return Ejecutar(cnn,
                     "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('IGV', 18, NULL), "
                     "('DETRP', 12, NULL), ('DETRS', 700, NULL), ('CTABN', 0, '00-000-123456')",

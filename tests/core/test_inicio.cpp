@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(sCaja, QString("01"));
         QCOMPARE(nIGV, 0.18);
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "nIGV"), QString("0.18"));
-        QVERIFY(sIdZ1.isEmpty());
+        QCOMPARE(sIdZ1, QString("1"));  // the start-up run's Z1 header at the head office
         QVERIFY(bSincronizarMaestros);
         QVERIFY(!bOmitirZ1Servidor);
         QVERIFY(!bConectadoCliente);
