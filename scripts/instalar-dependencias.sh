@@ -10,6 +10,7 @@ PAQUETES=(
   fonts-liberation
   postgresql
   poppler-utils
+  unzip
 )
 
 faltan=()

@@ -1,6 +1,5 @@
 #include "core/EstacionDemo.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,15 +125,15 @@ bool LlenarLocal(Conexion& cnn, const QString& claveAdmin, QString* e) {
 }
 
 bool LlenarLogistica(Conexion& cnn, QString* e) {
-    // The head office's catalogue holds the station's products, so the
-    // synchronisation at start-up keeps them for sale at their prices.
+    // The head office sells the station's products, so the master data that
+    // come down at every start keep them (and their keys) active.
     for (const ProductoDemo& p : kProductos) {
-        const QString codigo = QString::number(p.codigo).rightJustified(6, '0');
+        const QString codigo = QString("%1").arg(p.codigo, 6, 10, QChar('0'));
         if (!Ejecutar(cnn,
-                      "INSERT INTO Articulo (cCodArtic, vDscartic, vDscartCt, bSwActivo, bswensamb, bswCtrlStck, "
-                      "cFlagCanje, nPtosxItem, nFlagServ, bFlagDetracc, bFlagVenta, bFlagDesc, dFechCrea) "
-                      "VALUES (?, ?, ?, 1, 0, 0, 1, 0, ?, 0, 1, 0, ?)",
-                      {codigo, p.descripcion, p.corta, p.servicio, QDateTime::currentDateTime()}, e) ||
+                      "INSERT INTO Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, bswensamb, "
+                      "bswCtrlStck, cFlagCanje, nPtosxItem, nFlagServ, bFlagDetracc, bFlagVenta, bFlagDesc) "
+                      "VALUES (?, ?, ?, ?, 1, 0, 0, 0, 0, ?, 0, 1, 0)",
+                      {codigo, p.descripcion, codigo, p.corta, p.servicio}, e) ||
             !Ejecutar(cnn, "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES (?, 1, ?)",
                       {codigo, p.precio}, e))
             return false;
