@@ -279,3 +279,180 @@ CREATE TABLE IF NOT EXISTS Detraccion (
     Observaciones VARCHAR(255),
     PRIMARY KEY (SerieDoc, NroDoc)
 );
+
+-- Clave propia de la caja que grabo la factura: caja (cCodCaja) y codigo
+-- local de la grabacion. Con el indice unico, reenviar una factura ya
+-- grabada no crea otra.
+ALTER TABLE Venta01 ADD COLUMN cCodOperLocal INTEGER;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Venta01_Estacion ON Venta01 (cCodCaja, cCodOperLocal);
+
+-- ---------------------------------------------------------------------
+-- Tipos de credito, formas de pago y bancos de la venta futura
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS TipoCredito (
+    cCodTipoCredito VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscTipoCredito VARCHAR(100)
+);
+
+-- '01' efectivo, '02' tarjeta, '03' certificado de retencion,
+-- '04' deposito bancario
+CREATE TABLE IF NOT EXISTS tipoformapago (
+    cCodTipoPago VARCHAR(2) NOT NULL PRIMARY KEY,
+    vDscTipoPago VARCHAR(100)
+);
+
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '01', 'EFECTIVO' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '01');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '02', 'TARJETA' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '02');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '03', 'CERTIFICADO DE RETENCION' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '03');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '04', 'DEPOSITO BANCARIO' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '04');
+
+-- El banco '02' es el de los depositos de detraccion.
+CREATE TABLE IF NOT EXISTS banco (
+    cCodBanco VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscBanco VARCHAR(100)
+);
+
+-- ---------------------------------------------------------------------
+-- Pagos a cuenta de las facturas y boletas de venta futura: una fila por
+-- pago, sea cual sea la caja que lo tomo. El documento del pago es el par
+-- cSerieDocPago, NroDocPago (el numero se compara por su valor entero).
+-- Ninguna fila se borra; una anulacion solo llena FechaAnulacion.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Pagos (
+    -- serie del documento del pago (PADE o PADV)
+    cSerieDocPago VARCHAR(10),
+    -- numero del documento del pago, digitos con ceros a la izquierda
+    NroDocPago VARCHAR(10),
+    -- documento pagado: '01' factura, '02' boleta
+    TipoDoc VARCHAR(2),
+    cSerieDoc VARCHAR(10),
+    NroDoc VARCHAR(10),
+    -- posicion del pago entre los pagos del documento, desde 1
+    NroItem INTEGER,
+    -- '01' efectivo, '02' tarjeta, '03' certificado de retencion,
+    -- '04' deposito bancario
+    FormaPago VARCHAR(2),
+    -- fecha del pago, texto de ocho digitos yyyymmdd
+    FechaPago VARCHAR(8),
+    Monto NUMERIC(18,2),
+    -- 'N' soles, 'E' dolares
+    Moneda VARCHAR(1),
+    nTipoCambio NUMERIC(18,6),
+    IdTarjeta VARCHAR(10),
+    IdBanco VARCHAR(10),
+    NroCtaBancaria VARCHAR(30),
+    NroOperacion VARCHAR(30),
+    NroCertificadoRetencion VARCHAR(30),
+    NroDepositoDetraccion VARCHAR(30),
+    cClieCode INTEGER,
+    idLocal INTEGER,
+    -- 1 deposito de la detraccion del documento pagado
+    bEsPagoDetraccion INTEGER,
+    -- nula mientras el pago es valido
+    FechaAnulacion TIMESTAMP,
+    -- clave propia de la central; la caja no la escribe ni la lee
+    IDPAGO INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
+CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
+
+-- ---------------------------------------------------------------------
+-- Movimientos de almacen: ingresos y salidas por articulo y fecha. De
+-- aqui calcula usp_Log_Saldos los saldos del listado de stock.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS MovimientoAlmacen (
+    cCodAlmac VARCHAR(10) NOT NULL,
+    cCodArtic VARCHAR(10) NOT NULL,
+    dFecha TIMESTAMP NOT NULL,
+    nIngreso NUMERIC(18,2) DEFAULT 0,
+    nSalida NUMERIC(18,2) DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS ix_MovimientoAlmacen ON MovimientoAlmacen (cCodAlmac, cCodArtic, dFecha);
+
+-- ---------------------------------------------------------------------
+-- Envio de los turnos cerrados de las cajas
+-- ---------------------------------------------------------------------
+-- Clave propia de la caja en cada linea enviada: el cOperID local. Con
+-- el indice unico, reenviar una linea ya recibida no crea otra fila.
+ALTER TABLE Operacion ADD COLUMN cOperIdCaja INTEGER;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Operacion_Caja ON Operacion (cCajaCodi, cOperIdCaja);
+-- Una operacion de venta adelantada por caja y codigo.
+CREATE UNIQUE INDEX IF NOT EXISTS ux_OperacionParalela_Caja ON OperacionParalela (cCajaCodi, cOperCode);
+
+-- Documentos ya registrados en la central (solo lectura para la caja).
+CREATE TABLE IF NOT EXISTS Cuentacte (
+    cSerieDoc VARCHAR(10) NOT NULL,
+    -- numero de seis digitos con ceros a la izquierda
+    cNroDoc VARCHAR(10) NOT NULL,
+    cCodCaja VARCHAR(10) NOT NULL,
+    PRIMARY KEY (cSerieDoc, cNroDoc, cCodCaja)
+);
+
+-- Resumenes de cierre (Z1) de cada caja; obs anota un reenvio.
+CREATE TABLE IF NOT EXISTS CabeceraZ (
+    IdZ INTEGER NOT NULL,
+    Caja VARCHAR(10) NOT NULL,
+    CantidadTotal NUMERIC(18,2),
+    MontoTotal NUMERIC(18,2),
+    Fecha VARCHAR(20),
+    RangoTKBOL VARCHAR(100),
+    RangoTKFAC VARCHAR(100),
+    CodigoRep VARCHAR(30),
+    cOperIdIni INTEGER,
+    cOperIdFin INTEGER,
+    cOperIdPIni INTEGER,
+    cOperIdPFin INTEGER,
+    obs VARCHAR(100),
+    PRIMARY KEY (IdZ, Caja)
+);
+
+CREATE TABLE IF NOT EXISTS DetalleZ (
+    IdZ INTEGER NOT NULL,
+    Caja VARCHAR(10) NOT NULL,
+    nItem INTEGER NOT NULL,
+    CodProd INTEGER,
+    DscProd VARCHAR(150),
+    Cantidad NUMERIC(18,2),
+    PRIMARY KEY (IdZ, Caja, nItem)
+);
+
+-- Cabeceras Z1 de la central: nidEstado -1 pendiente del cierre, -2
+-- abierta por una sincronizacion, 0 cerrada.
+CREATE TABLE IF NOT EXISTS TCABECERAZ1 (
+    nidZ1 INTEGER NOT NULL PRIMARY KEY,
+    cCajaCodi VARCHAR(10),
+    dFecha TIMESTAMP,
+    nidEstado INTEGER
+);
+
+-- Lineas de detalle de cada cabecera Z1.
+CREATE TABLE IF NOT EXISTS TDETALLEZ1 (
+    nidZ1 INTEGER NOT NULL,
+    cCajaCodi VARCHAR(10),
+    dOperFech TIMESTAMP,
+    cAlmaCode VARCHAR(10),
+    cdocTipo VARCHAR(2),
+    cProdCode VARCHAR(10),
+    nProdCant NUMERIC(18,2),
+    nMonto NUMERIC(18,2)
+);
+
+CREATE INDEX IF NOT EXISTS ix_TDETALLEZ1_nidZ1 ON TDETALLEZ1 (nidZ1);
+
+-- Cada sincronizacion terminada de una caja.
+CREATE TABLE IF NOT EXISTS TSINCRONIZACION (
+    cCajaCodi VARCHAR(10) NOT NULL,
+    dFecha TIMESTAMP
+);
+
+-- Dias de venta que la central volvio a procesar tras un reenvio.
+CREATE TABLE IF NOT EXISTS TREPROCESOVENTA (
+    dFecha TIMESTAMP,
+    dProceso TIMESTAMP
+);

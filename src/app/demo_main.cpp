@@ -2,6 +2,7 @@
 // when it has none yet. The supervisor "admin" gets VELQAPOS_ADMIN_PASSWORD,
 // or a generated password that is printed once.
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include "core/Contrasena.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         err << "Uso: velqapos-demo CARPETA_DE_LA_ESTACION\n";
         return 2;
     }
+    carpeta = QDir::cleanPath(QDir(carpeta).absolutePath());  // a relative folder is the current one's
     QString clave = qEnvironmentVariable("VELQAPOS_ADMIN_PASSWORD");
     const bool generada = clave.isEmpty();
     if (generada) clave = Contrasena::Generar();

@@ -1,29 +1,20 @@
 #include "core/ArchivoIni.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
-#include <QStringList>
+#include <QStringDecoder>
+#include <memory>
+
+#include "core/Formato.h"
 
 namespace {
 
-QStringList LeerLineas(const QString& archivo, bool* finalConSalto) {
-    QFile f(archivo);
-    QStringList lineas;
-    *finalConSalto = true;
-    if (!f.open(QIODevice::ReadOnly)) return lineas;
-    QString texto = QString::fromUtf8(f.readAll());
-    texto.replace("\r\n", "\n");
-    if (texto.isEmpty()) return lineas;
-    *finalConSalto = texto.endsWith('\n');
-    if (*finalConSalto) texto.chop(1);
-    return texto.split('\n');
-}
-
 // "[name]" -> name; otherwise a null string.
 QString NombreSeccion(const QString& linea) {
-    QString t = linea.trimmed();
+    const QString t = linea.trimmed();
     if (t.startsWith('[')) {
-        int fin = t.indexOf(']');
+        const int fin = t.indexOf(']');
         if (fin > 0) return t.mid(1, fin - 1).trimmed();
     }
     return QString();
@@ -33,78 +24,258 @@ bool EsComentario(const QString& t) { return t.startsWith(';') || t.startsWith('
 
 // Key of a "key=value" line, or a null string.
 QString ClaveDeLinea(const QString& linea, QString* valor) {
-    QString t = linea.trimmed();
+    const QString t = linea.trimmed();
     if (t.isEmpty() || EsComentario(t) || t.startsWith('[')) return QString();
-    int igual = t.indexOf('=');
+    const int igual = t.indexOf('=');
     if (igual < 0) return QString();
     if (valor) *valor = t.mid(igual + 1);
     return t.left(igual).trimmed();
 }
 
+// A value as written after "=": blanks and surrounding quotes removed.
+QString ValorLimpio(QString valor) {
+    valor = valor.trimmed();
+    if (valor.size() >= 2 && ((valor.startsWith('"') && valor.endsWith('"')) ||
+                              (valor.startsWith('\'') && valor.endsWith('\''))))
+        valor = valor.mid(1, valor.size() - 2);
+    return valor;
+}
+
+QString Llave(const QString& seccion, const QString& clave) {
+    return seccion.toLower() + QLatin1Char('\n') + clave.toLower();
+}
+
+// The documents kept in memory while a Retencion of their path lives.
+struct Retenido {
+    ArchivoIni::Documento documento;
+    int usos = 0;
+};
+QHash<QString, std::shared_ptr<Retenido>>& Retenidos() {
+    static QHash<QString, std::shared_ptr<Retenido>> r;
+    return r;
+}
+QString Clave(const QString& archivo) { return QFileInfo(archivo).absoluteFilePath(); }
+
+// The document of a path: the retained one, else one read now into `propio`.
+ArchivoIni::Documento* Abrir(const QString& archivo, ArchivoIni::Documento& propio, bool* ok) {
+    auto it = Retenidos().constFind(Clave(archivo));
+    if (it != Retenidos().constEnd()) {
+        *ok = true;
+        return &(*it)->documento;
+    }
+    *ok = propio.Cargar(archivo);
+    return &propio;
+}
+
 }  // namespace
 
-QString ArchivoIni::Leer(const QString& archivo, const QString& seccion, const QString& clave,
-                         const QString& defecto) {
-    bool salto;
-    const QStringList lineas = LeerLineas(archivo, &salto);
-    bool dentro = false;
-    for (const QString& linea : lineas) {
-        QString s = NombreSeccion(linea);
-        if (!s.isNull()) {
-            dentro = s.compare(seccion, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!dentro) continue;
-        QString valor;
-        QString k = ClaveDeLinea(linea, &valor);
-        if (k.isNull() || k.compare(clave, Qt::CaseInsensitive) != 0) continue;
-        valor = valor.trimmed();
-        if (valor.size() >= 2 && ((valor.startsWith('"') && valor.endsWith('"')) ||
-                                  (valor.startsWith('\'') && valor.endsWith('\''))))
-            valor = valor.mid(1, valor.size() - 2);
-        return valor.left(LARGO_MAXIMO_VALOR);
-    }
-    return defecto.left(LARGO_MAXIMO_VALOR);
-}
+namespace ArchivoIni {
 
-bool ArchivoIni::Escribir(const QString& archivo, const QString& seccion, const QString& clave,
-                          const QString& valor) {
-    bool salto;
-    QStringList lineas = LeerLineas(archivo, &salto);
-    const QString nueva = clave + "=" + valor;
-    int inicioSeccion = -1;   // line of the section header
-    int ultimaDeSeccion = -1; // last key line (or header) of the section
-    bool dentro = false;
-    for (int i = 0; i < lineas.size(); ++i) {
-        QString s = NombreSeccion(lineas[i]);
-        if (!s.isNull()) {
-            if (dentro) break;
-            dentro = s.compare(seccion, Qt::CaseInsensitive) == 0;
-            if (dentro) inicioSeccion = ultimaDeSeccion = i;
-            continue;
-        }
-        if (!dentro) continue;
-        if (!lineas[i].trimmed().isEmpty()) ultimaDeSeccion = i;
-        QString k = ClaveDeLinea(lineas[i], nullptr);
-        if (!k.isNull() && k.compare(clave, Qt::CaseInsensitive) == 0) {
-            lineas[i] = k + "=" + valor;
-            ultimaDeSeccion = -2;  // replaced in place
+bool Documento::Cargar(const QString& archivo) {
+    *this = Documento();
+    m_archivo = archivo;
+    QFile f(archivo);
+    m_existe = f.exists();
+    if (!m_existe) return true;
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QByteArray datos = f.readAll();
+    if (datos.startsWith("\xEF\xBB\xBF")) {
+        m_bom = true;
+        datos.remove(0, 3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(datos);
+    if (utf8.hasError()) {
+        m_windows1252 = true;
+        texto = DesdeWindows1252(datos);
+    }
+    bool finPropioVisto = false;
+    qsizetype inicio = 0;
+    while (inicio < texto.size()) {
+        qsizetype salto = texto.indexOf(QLatin1Char('\n'), inicio);
+        if (salto < 0) {
+            m_lineas << texto.mid(inicio);
+            m_finales << QString();
             break;
         }
+        const bool cr = salto > inicio && texto[salto - 1] == QLatin1Char('\r');
+        m_lineas << texto.mid(inicio, salto - inicio - (cr ? 1 : 0));
+        m_finales << (cr ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        if (!finPropioVisto) {
+            m_finPropio = m_finales.last();
+            finPropioVisto = true;
+        }
+        inicio = salto + 1;
     }
-    if (ultimaDeSeccion == -2) {
-        // done
-    } else if (inicioSeccion >= 0) {
-        lineas.insert(ultimaDeSeccion + 1, nueva);
-    } else {
-        if (!lineas.isEmpty() && !lineas.last().trimmed().isEmpty()) lineas.append(QString());
-        lineas.append("[" + seccion + "]");
-        lineas.append(nueva);
-    }
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QByteArray datos = lineas.join("\r\n").toUtf8();
-    datos.append("\r\n");
-    f.write(datos);
-    return f.commit();
+    Indexar();
+    return true;
 }
+
+void Documento::Indexar() {
+    m_claves.clear();
+    m_secciones.clear();
+    QString seccion;      // lower case; null before the first section
+    bool primerBloque = false;
+    for (int i = 0; i < m_lineas.size(); ++i) {
+        const QString& linea = m_lineas[i];
+        // Blank and comment lines (most of a large file) are passed over
+        // without building any text.
+        qsizetype p = 0;
+        while (p < linea.size() && linea[p].isSpace()) ++p;
+        if (p == linea.size()) continue;
+        const QChar primero = linea[p];
+        if (primero == QLatin1Char(';') || primero == QLatin1Char('#')) {
+            if (primerBloque) m_secciones[seccion] = i;
+            continue;
+        }
+        const QString s = primero == QLatin1Char('[') ? NombreSeccion(linea) : QString();
+        if (!s.isNull()) {
+            seccion = s.toLower();
+            primerBloque = !m_secciones.contains(seccion);
+            if (primerBloque) m_secciones.insert(seccion, i);
+            continue;
+        }
+        if (seccion.isNull()) continue;
+        if (primerBloque) m_secciones[seccion] = i;
+        const QString k = ClaveDeLinea(linea, nullptr);
+        if (k.isNull()) continue;
+        const QString llave = seccion + QLatin1Char('\n') + k.toLower();
+        if (!m_claves.contains(llave)) m_claves.insert(llave, i);
+    }
+}
+
+int Documento::LineaClave(const QString& seccion, const QString& clave) const {
+    return m_claves.value(Llave(seccion, clave), -1);
+}
+
+QString Documento::Leer(const QString& seccion, const QString& clave, const QString& defecto) const {
+    const int i = LineaClave(seccion, clave);
+    if (i < 0) return defecto.left(LARGO_MAXIMO_VALOR);
+    QString valor;
+    ClaveDeLinea(m_lineas[i], &valor);
+    return ValorLimpio(valor).left(LARGO_MAXIMO_VALOR);
+}
+
+bool Documento::Contiene(const QString& seccion, const QString& clave) const {
+    return LineaClave(seccion, clave) >= 0;
+}
+
+QList<QPair<QString, QString>> Documento::Claves(const QString& seccion) const {
+    QList<QPair<QString, QString>> r;
+    bool dentro = false;
+    for (const QString& linea : m_lineas) {
+        const QString s = NombreSeccion(linea);
+        if (!s.isNull()) {
+            dentro = s.compare(seccion, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        QString valor;
+        const QString k = dentro ? ClaveDeLinea(linea, &valor) : QString();
+        if (!k.isNull()) r.append({k, ValorLimpio(valor).left(LARGO_MAXIMO_VALOR)});
+    }
+    return r;
+}
+
+bool Documento::Fijar(const QString& seccion, const QString& clave, const QString& valor) {
+    const int i = LineaClave(seccion, clave);
+    if (i >= 0) {
+        QString actual;
+        const QString k = ClaveDeLinea(m_lineas[i], &actual);
+        if (ValorLimpio(actual) == valor) return false;
+        m_lineas[i] = k + QLatin1Char('=') + valor;
+        return true;
+    }
+    // A new line ends as the file's lines do; a last line without an end
+    // gets one before anything follows it.
+    auto insertar = [this](int posicion, const QString& linea) {
+        if (posicion > 0 && m_finales[posicion - 1].isEmpty()) m_finales[posicion - 1] = m_finPropio;
+        m_lineas.insert(posicion, linea);
+        m_finales.insert(posicion, m_finPropio);
+    };
+    const QString nueva = clave + QLatin1Char('=') + valor;
+    const auto s = m_secciones.constFind(seccion.toLower());
+    if (s != m_secciones.constEnd()) {
+        insertar(*s + 1, nueva);
+    } else {
+        if (!m_lineas.isEmpty() && !m_lineas.last().trimmed().isEmpty()) insertar(int(m_lineas.size()), QString());
+        insertar(int(m_lineas.size()), QLatin1Char('[') + seccion + QLatin1Char(']'));
+        insertar(int(m_lineas.size()), nueva);
+    }
+    Indexar();
+    return true;
+}
+
+bool Documento::Guardar() {
+    QString texto;
+    for (int i = 0; i < m_lineas.size(); ++i) texto += m_lineas[i] + m_finales[i];
+    QByteArray datos;
+    bool completo = false;
+    if (m_windows1252) datos = AWindows1252(texto, &completo);
+    if (!completo) {
+        // UTF-8 (a new value that Windows-1252 cannot hold turns the file
+        // into UTF-8 rather than losing it).
+        datos = texto.toUtf8();
+        m_windows1252 = false;
+    }
+    if (m_bom) datos.prepend("\xEF\xBB\xBF");
+    QSaveFile f(m_archivo);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(datos) != datos.size() || !f.commit()) return false;
+    if (!m_existe) {
+        // It may hold the logins of the central databases.
+        QFile::setPermissions(m_archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_existe = true;
+    }
+    return true;
+}
+
+Retencion::Retencion(const QString& archivo) : m_archivo(Clave(archivo)) {
+    auto& r = Retenidos()[m_archivo];
+    if (!r) {
+        r = std::make_shared<Retenido>();
+        m_propia = r->documento.Cargar(archivo);
+        if (!m_propia) {
+            // Unreadable: nothing is kept, every access reads (and fails) anew.
+            Retenidos().remove(m_archivo);
+            return;
+        }
+    }
+    ++r->usos;
+    m_propia = true;
+}
+
+Retencion::~Retencion() {
+    if (!m_propia) return;
+    auto it = Retenidos().find(m_archivo);
+    if (it != Retenidos().end() && --(*it)->usos <= 0) Retenidos().erase(it);
+}
+
+QString Leer(const QString& archivo, const QString& seccion, const QString& clave, const QString& defecto) {
+    Documento propio;
+    bool ok = false;
+    const Documento* d = Abrir(archivo, propio, &ok);
+    return d->Leer(seccion, clave, defecto);
+}
+
+bool Contiene(const QString& archivo, const QString& seccion, const QString& clave) {
+    Documento propio;
+    bool ok = false;
+    return Abrir(archivo, propio, &ok)->Contiene(seccion, clave);
+}
+
+QList<QPair<QString, QString>> Claves(const QString& archivo, const QString& seccion) {
+    Documento propio;
+    bool ok = false;
+    return Abrir(archivo, propio, &ok)->Claves(seccion);
+}
+
+bool Escribir(const QString& archivo, const QString& seccion, const QString& clave, const QString& valor) {
+    Documento propio;
+    bool ok = false;
+    Documento* d = Abrir(archivo, propio, &ok);
+    if (!ok) return false;
+    if (!d->Fijar(seccion, clave, valor)) return true;
+    return d->Guardar();
+}
+
+}  // namespace ArchivoIni

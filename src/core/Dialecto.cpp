@@ -14,3 +14,47 @@ QString Dialecto::Concatenar(const QStringList& expresiones) { return expresione
 QString Dialecto::Limite(int filas) { return QString(" LIMIT %1").arg(filas); }
 
 QString Dialecto::Real(const QString& expresion) { return "CAST(" + expresion + " AS REAL)"; }
+
+QString Dialecto::Como(const Conexion& cnn) {
+    return cnn.motor() == Motor::PostgreSQL ? QStringLiteral(" ILIKE ? ESCAPE '\\'")
+                                            : QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+QString Dialecto::TextoLiteralComo(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c == '\\' || c == '%' || c == '_') r += '\\';
+        r += c;
+    }
+    return r;
+}
+
+QString Dialecto::UnAnioMenosUnDia(const Conexion& cnn, const QString& expresion) {
+    if (cnn.motor() == Motor::PostgreSQL)
+        return "(" + expresion + " + INTERVAL '1 year' - INTERVAL '1 day')";
+    // SQLite rolls 29 February + 1 year over to 1 March: step back a day
+    // first in that case, as the year is then added to the 28th.
+    return "(CASE WHEN strftime('%m-%d', " + expresion + ") = '02-29' THEN datetime(" + expresion +
+           ", '-1 day', '+1 year', '-1 day') ELSE datetime(" + expresion + ", '+1 year', '-1 day') END)";
+}
+
+QString Dialecto::Mes(const Conexion& cnn, const QString& expresion) {
+    return cnn.motor() == Motor::PostgreSQL ? "CAST(EXTRACT(MONTH FROM " + expresion + ") AS INTEGER)"
+                                            : "CAST(strftime('%m', " + expresion + ") AS INTEGER)";
+}
+
+QString Dialecto::Anio(const Conexion& cnn, const QString& expresion) {
+    return cnn.motor() == Motor::PostgreSQL ? "CAST(EXTRACT(YEAR FROM " + expresion + ") AS INTEGER)"
+                                            : "CAST(strftime('%Y', " + expresion + ") AS INTEGER)";
+}
+
+QString Dialecto::TextoRecortado(const QString& expresion) { return "TRIM(CAST(" + expresion + " AS TEXT))"; }
+
+QString Dialecto::ComoPatron(const QString& expresion) {
+    return "UPPER(" + expresion + ") LIKE UPPER(?) ESCAPE '\\'";
+}
+
+QString Dialecto::PatronContiene(const QString& texto) {
+    return "%" + TextoLiteralComo(texto) + "%";
+}

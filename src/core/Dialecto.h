@@ -18,4 +18,24 @@ QString Concatenar(const QStringList& expresiones);
 QString Limite(int filas);
 // A number expression forced to divide as a real number.
 QString Real(const QString& expresion);
+// A case-insensitive match of an expression against one bound pattern whose
+// escape character is '\': " LIKE ? ESCAPE '\'" (" ILIKE ..." on PostgreSQL).
+QString Como(const Conexion& cnn);
+// Typed text made literal inside such a pattern: '%', '_' and '\' escaped.
+QString TextoLiteralComo(const QString& texto);
+// A date one year later less one day (a loyalty card's validity). The year
+// is added first and a 29 February falls back to the 28th, so a card issued
+// on 29/02/2024 runs until 27/02/2025 on either engine.
+QString UnAnioMenosUnDia(const Conexion& cnn, const QString& expresion);
+// Month (1 to 12) and four-digit year of a date expression, as numbers.
+QString Mes(const Conexion& cnn, const QString& expresion);
+QString Anio(const Conexion& cnn, const QString& expresion);
+// A code as text without surrounding blanks, so a number and a text of the
+// same digits compare equal.
+QString TextoRecortado(const QString& expresion);
+// Case-insensitive match of an expression against a bound pattern made by
+// PatronContiene (wildcards of the typed text are escaped with '\').
+QString ComoPatron(const QString& expresion);
+// The pattern of a typed text found anywhere: its % and _ match themselves.
+QString PatronContiene(const QString& texto);
 }  // namespace Dialecto

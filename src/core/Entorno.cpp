@@ -19,6 +19,9 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include "core/ArchivoIni.h"
+#include "core/Formato.h"
+
 const char* const TITULO_APLICACION = "VelqaPos";
 
 namespace {
@@ -90,13 +93,62 @@ public:
     }
 };
 
+// The station's print-file printers: the keys of the section
+// "ImpresorasArchivo" of TXK.cfg, each a printer name whose port is a file
+// (a relative file name is in the station folder). They count as installed
+// printers: whatever is printed on one, by either route, is added to its file.
+QList<QPair<QString, QString>> ImpresorasArchivo() {
+    QList<QPair<QString, QString>> r;
+    const QDir estacion(CarpetaEstacion());
+    for (const auto& [nombre, archivo] : ArchivoIni::Claves(estacion.filePath("TXK.cfg"), "ImpresorasArchivo"))
+        if (!nombre.isEmpty() && !archivo.isEmpty())
+            r.append({nombre, QDir::cleanPath(estacion.absoluteFilePath(archivo))});
+    return r;
+}
+
+QString ArchivoDeImpresora(const QString& impresora) {
+    for (const auto& [nombre, archivo] : ImpresorasArchivo())
+        if (nombre == impresora) return archivo;
+    return QString();
+}
+
+bool AgregarAArchivo(const QString& ruta, const QByteArray& datos, QString* error) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    const bool ok = f.write(datos) == datos.size();
+    f.close();
+    if (!ok && error) *error = f.errorString();
+    return ok;
+}
+
 class ImpresionQt : public InterfazImpresion {
 public:
-    QStringList ImpresorasInstaladas() override { return QPrinterInfo::availablePrinterNames(); }
-    QString ImpresoraPredeterminada() override { return QPrinterInfo::defaultPrinterName(); }
+    QStringList ImpresorasInstaladas() override {
+        QStringList r = QPrinterInfo::availablePrinterNames();
+        for (const auto& impresora : ImpresorasArchivo())
+            if (!r.contains(impresora.first)) r << impresora.first;
+        return r;
+    }
+    // The system's default printer; without one, the first print-file printer.
+    QString ImpresoraPredeterminada() override {
+        const QString sistema = QPrinterInfo::defaultPrinterName();
+        if (!sistema.isEmpty()) return sistema;
+        const auto archivos = ImpresorasArchivo();
+        return archivos.isEmpty() ? QString() : archivos.first().first;
+    }
 
     bool ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
                         int puntos) override {
+        const QString archivo = ArchivoDeImpresora(impresora);
+        if (!archivo.isEmpty()) {
+            // The lines as a receipt printer gets them: its code page, CR LF.
+            QByteArray datos;
+            for (const QString& linea : lineas) datos += AWindows1252(linea) + "\r\n";
+            return AgregarAArchivo(archivo, datos, nullptr);
+        }
         QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
         if (info.isNull()) return false;
         QPrinter printer(info, QPrinter::HighResolution);
@@ -105,6 +157,8 @@ public:
     }
 
     QString PuertoImpresora(const QString& impresora) override {
+        const QString archivo = ArchivoDeImpresora(impresora);
+        if (!archivo.isEmpty()) return archivo;
         // The queue's device, as the print system reports it.
         QProcess lpstat;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -128,18 +182,8 @@ public:
     }
 
     bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
-        if (puerto.contains('/')) {
-            // A device (/dev/usb/lp0, /dev/ttyS0) or a plain file.
-            QFile f(puerto);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-                if (error) *error = f.errorString();
-                return false;
-            }
-            bool ok = f.write(datos) == datos.size();
-            f.close();
-            if (!ok && error) *error = f.errorString();
-            return ok;
-        }
+        // A device (/dev/usb/lp0, /dev/ttyS0) or a plain file.
+        if (puerto.contains('/')) return AgregarAArchivo(puerto, datos, error);
         // A printer queue: the bytes go to it raw, through an argument list.
         QTemporaryFile tmp(QDir(CarpetaTrabajo()).filePath("envioXXXXXX.prn"));
         if (!tmp.open()) {
@@ -242,16 +286,22 @@ QString InputBox(const QString& pregunta, const QString& titulo, const QString& 
 QDateTime Ahora() { return Entorno::Reloj().Ahora(); }
 QDate Hoy() { return Ahora().date(); }
 
+// A folder given relative to the current folder, as an absolute path (the
+// paths built from it stay valid wherever they are used).
+static QString CarpetaAbsoluta(const QByteArray& v) {
+    return QDir::cleanPath(QDir(QString::fromLocal8Bit(v)).absolutePath());
+}
+
 QString CarpetaEstacion() {
     QByteArray v = qgetenv("VELQAPOS_HOME");
-    if (!v.isEmpty()) return QDir::cleanPath(QString::fromLocal8Bit(v));
+    if (!v.isEmpty()) return CarpetaAbsoluta(v);
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }
 
 QString CarpetaTrabajo() {
     QByteArray v = qgetenv("VELQAPOS_TEMP");
-    if (!v.isEmpty()) return QDir::cleanPath(QString::fromLocal8Bit(v));
+    if (!v.isEmpty()) return CarpetaAbsoluta(v);
     return QDir(QDir::tempPath()).filePath("velqapos");
 }
 

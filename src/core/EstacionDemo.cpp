@@ -1,5 +1,6 @@
 #include "core/EstacionDemo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,11 @@
 #include "core/Esquema.h"
 
 namespace {
+
+const char* const kImpresora = "TICKETERA";
+const char* const kImpresoraAlterna = "TICKETERA-ALTERNA";
+const char* const kArchivoTicketera = "ticketera.prn";
+const char* const kArchivoTicketeraAlterna = "ticketera-alterna.prn";
 
 struct ProductoDemo {
     int codigo;
@@ -61,18 +67,22 @@ bool EscribirConfig(const QString& archivo) {
         {"PARAMETROS", "PADE", "0"},
         {"PARAMETROS", "PADV", "0"},
         {"PARAMETROS", "LIQ", "0"},
+        {"PARAMETROS", "nIGV", "0.18"},  // what the start-up reads from the head office
         {"PARAMETROS", "DFlag", "N"},
         {"PARAMETROS", "SerieFAC", "F01"},
         {"PARAMETROS", "SerieBOL", "B01"},
         {"PARAMETROS", "GAVETA", "N"},
         {"PARAMETROS", "PRINTER", "EPSON"},
-        {"PARAMETROS", "PuertoPrinter", QDir(QFileInfo(archivo).absolutePath()).filePath("impresora.prn")},
+        {"PARAMETROS", "PuertoPrinter", QDir(QFileInfo(archivo).absolutePath()).filePath(kArchivoTicketera)},
         {"SQLServer", "ServidorSQL", ""},
         {"SQLServer", "UserSQL", ""},
         {"SQLServer", "PwdUserSQL", ""},
         {"SQLServer", "BaseDatosSQL", "Cliente.db"},
         {"SQLServer", "IdionaSQLServer", "ENGLISH"},
         {"SQLServer", "MotorSQL", "SQLITE"},
+        // The two receipt printers are print files in the station folder.
+        {"ImpresorasArchivo", kImpresora, kArchivoTicketera},
+        {"ImpresorasArchivo", kImpresoraAlterna, kArchivoTicketeraAlterna},
     };
     for (const Clave& c : claves)
         if (!ArchivoIni::Escribir(archivo, c.seccion, c.clave, c.valor)) return false;
@@ -81,6 +91,12 @@ bool EscribirConfig(const QString& archivo) {
 }
 
 bool LlenarLocal(Conexion& cnn, const QString& claveAdmin, QString* e) {
+    // Both printers print through their print file, with the paper cut.
+    if (!Ejecutar(cnn,
+                  "UPDATE CONFIGURACION SET sImpresora = ?, sImpresoraAlterna = ?, nFlagCortaPapel = 1, "
+                  "nFlagCortaPapelALT = 1",
+                  {kImpresora, kImpresoraAlterna}, e))
+        return false;
     if (!Ejecutar(cnn,
                   "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, sUserApel, sUserName, cUserActi, "
                   "cUserFlag) VALUES (?, ?, ?, ?, ?, 1, 1)",
@@ -110,6 +126,19 @@ bool LlenarLocal(Conexion& cnn, const QString& claveAdmin, QString* e) {
 }
 
 bool LlenarLogistica(Conexion& cnn, QString* e) {
+    // The head office's catalogue holds the station's products, so the
+    // synchronisation at start-up keeps them for sale at their prices.
+    for (const ProductoDemo& p : kProductos) {
+        const QString codigo = QString::number(p.codigo).rightJustified(6, '0');
+        if (!Ejecutar(cnn,
+                      "INSERT INTO Articulo (cCodArtic, vDscartic, vDscartCt, bSwActivo, bswensamb, bswCtrlStck, "
+                      "cFlagCanje, nPtosxItem, nFlagServ, bFlagDetracc, bFlagVenta, bFlagDesc, dFechCrea) "
+                      "VALUES (?, ?, ?, 1, 0, 0, 1, 0, ?, 0, 1, 0, ?)",
+                      {codigo, p.descripcion, p.corta, p.servicio, QDateTime::currentDateTime()}, e) ||
+            !Ejecutar(cnn, "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES (?, 1, ?)",
+                      {codigo, p.precio}, e))
+            return false;
+    }
     return Ejecutar(cnn,
                     "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('IGV', 18, NULL), "
                     "('DETRP', 12, NULL), ('DETRS', 700, NULL), ('CTABN', 0, '00-000-123456')",

@@ -102,13 +102,88 @@ QString FormatoNumero(double valor, const QString& patron) {
     return prefijo + numero + sufijo;
 }
 
-double LeerImporte(const QString& texto, bool* ok) {
-    QString t = texto;
-    t.remove(',').remove(' ');
+namespace {
+// The characters of the bytes 0x80..0x9F; 0 where the code page assigns none.
+const char16_t kAltos1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}  // namespace
+
+QString DesdeWindows1252(const QByteArray& datos) {
+    QString r(datos.size(), Qt::Uninitialized);
+    QChar* destino = r.data();
+    for (const char b : datos) {
+        const auto u = static_cast<unsigned char>(b);
+        *destino++ = (u >= 0x80 && u <= 0x9F && kAltos1252[u - 0x80] != 0) ? QChar(kAltos1252[u - 0x80]) : QChar(u);
+    }
+    return r;
+}
+
+QByteArray AWindows1252(const QString& texto, bool* completo) {
+    if (completo) *completo = true;
+    QByteArray r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u <= 0x9F && kAltos1252[u - 0x80] == 0)) {
+            r.append(char(u));
+            continue;
+        }
+        char b = '?';
+        for (int i = 0; i < 32; ++i)
+            if (kAltos1252[i] != 0 && kAltos1252[i] == u) b = char(0x80 + i);
+        if (b == '?' && completo) *completo = false;
+        r.append(b);
+    }
+    return r;
+}
+
+double LeerImporte(const QString& texto, bool* ok, const LimitesImporte& limites) {
+    if (ok) *ok = false;
+    const QString t = texto.trimmed();
+    int i = 0;
+    QString numero;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+        if (!(limites.nMinimo < 0)) return 0.0;
+        if (t[i] == '-') numero += '-';
+        ++i;
+    }
+    // The whole part: digits, with separators only between groups of three.
+    int digitosEnteros = 0, grupo = 0;
+    bool conSeparador = false;
+    for (; i < t.size() && t[i] != '.'; ++i) {
+        const QChar c = t[i];
+        if (c == ',') {
+            // A separator follows one to three digits (the first group) or
+            // a full group of three, and is followed by more digits.
+            if (grupo == 0 || (conSeparador && grupo != 3) || grupo > 3) return 0.0;
+            conSeparador = true;
+            grupo = 0;
+            continue;
+        }
+        if (c < '0' || c > '9') return 0.0;
+        numero += c;
+        ++digitosEnteros;
+        ++grupo;
+    }
+    if (conSeparador && grupo != 3) return 0.0;
+    int digitosDecimales = 0;
+    if (i < t.size()) {  // the decimal point
+        numero += '.';
+        for (++i; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if (c < '0' || c > '9') return 0.0;
+            numero += c;
+            ++digitosDecimales;
+        }
+    }
+    if (digitosEnteros + digitosDecimales == 0) return 0.0;
     bool bien = false;
-    double v = t.toDouble(&bien);
-    if (ok) *ok = bien;
-    return bien ? v : 0.0;
+    const double v = numero.toDouble(&bien);
+    if (!bien || !std::isfinite(v) || v < limites.nMinimo || v > limites.nMaximo) return 0.0;
+    if (ok) *ok = true;
+    return v == 0 ? 0.0 : v;  // no "-0"
 }
 
 QString FormatoFecha(const QDateTime& fecha, const QString& patron) {

@@ -12,6 +12,8 @@ inline const QString kDosDecimales = QStringLiteral("0.00");
 inline const QString kMiles = QStringLiteral("###,###,###,##0.00");
 inline const QString kSeisDigitos = QStringLiteral("000000");
 inline const QString kFecha = QStringLiteral("dd/mm/yyyy");
+// The largest amount the pattern kMiles shows.
+constexpr double kImporteMaximo = 999999999999.99;
 }  // namespace Formato
 
 // Formats a number with a pattern of '0' (digit always shown), '#' (digit
@@ -25,15 +27,34 @@ QString FormatoNumero(double valor, const QString& patron);
 // a longer text keeps its rightmost characters.
 QString AlinearDerecha(const QString& texto, int ancho);
 
-// A typed amount read back: thousands separators and blanks removed.
-// *ok false (and 0) when the text is no number.
-double LeerImporte(const QString& texto, bool* ok = nullptr);
+// The bounds a typed amount must keep. A sign ('-' or '+') is accepted only
+// when the minimum is below zero. The default bounds hold any amount the
+// pattern "###,###,###,##0.00" can show, of either sign.
+struct LimitesImporte {
+    double nMinimo = -Formato::kImporteMaximo;
+    double nMaximo = Formato::kImporteMaximo;
+};
+
+// A typed amount read back, strictly: blanks around it are ignored; digits
+// with at most one decimal point; thousands separators (",") only between
+// groups of three digits before the point; a sign only where the bounds allow
+// one; and the value within the bounds. No exponents, "nan" or "inf".
+// *ok false (and 0) when the text is no such amount.
+double LeerImporte(const QString& texto, bool* ok = nullptr, const LimitesImporte& limites = {});
 
 // Halves away from zero (amounts shown or printed).
 double RedondearComercial(double valor, int decimales);
 // Halves to the even neighbour (values rounded "to a whole number or to two
 // places" by the rules of the station).
 double RedondearBancario(double valor, int decimales);
+
+// Text in Windows-1252, the single-byte code page of files written on
+// Windows and of the receipt printers. Each of its five unassigned bytes
+// stands for the control character of the same number, so any bytes read
+// are written back unchanged.
+QString DesdeWindows1252(const QByteArray& datos);
+// '?' for each character the code page lacks (*completo false then).
+QByteArray AWindows1252(const QString& texto, bool* completo = nullptr);
 
 // Formats a date and time with a day/month/year pattern in the style the
 // station uses everywhere: dd, mm, yyyy, yy, hh, nn (minutes), ss, ddd and

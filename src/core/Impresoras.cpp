@@ -134,27 +134,7 @@ void Impresoras::Reiniciar() {
     sPuertoPrinter.clear();
 }
 
-QByteArray TextoParaImpresora(const QString& sTexto) {
-    // Windows-1252: Latin-1 plus the printable characters of 0x80..0x9F.
-    static const char16_t kAltos[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QByteArray r;
-    r.reserve(sTexto.size());
-    for (QChar c : sTexto) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            r.append(char(u));
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kAltos[i] != 0 && kAltos[i] == u) b = char(0x80 + i);
-        r.append(b);
-    }
-    return r;
-}
+QByteArray TextoParaImpresora(const QString& sTexto) { return AWindows1252(sTexto); }
 
 QByteArray CodigoGaveta(const QString& sMarca) {
     const QString marca = sMarca.trimmed().toUpper();

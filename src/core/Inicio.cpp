@@ -1,9 +1,13 @@
 #include "core/Inicio.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLockFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <memory>
 
+#include "core/ArchivoIni.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
@@ -14,6 +18,7 @@
 #include "core/Pantallas.h"
 #include "core/cfgAdmin.h"
 #include "core/frmPassword.h"
+#include "advance_sales/RegistroVentaFutura.h"
 #include "loyalty/ServicioPuntos.h"
 #include "masters/RecuperacionNumeracion.h"
 #include "sync/Sincronizacion.h"
@@ -48,14 +53,50 @@ private:
     bool m_antes;
 };
 
-// Step 1: only one copy of the program runs on the computer.
-bool EsCopiaUnica() {
+// Step 1: only one copy of the program runs on the computer. False with the
+// message to show: another copy holds the lock, or the lock file cannot be
+// made at all (a work folder that cannot be written is no second copy).
+bool EsCopiaUnica(QString* mensaje) {
     if (Candado() && Candado()->isLocked()) return true;  // this very process
     auto candado = std::make_unique<QLockFile>(RutaEn(CarpetaTrabajo(), kArchivoCandado));
     candado->setStaleLockTime(0);  // only a lock whose process is gone is stale
-    if (!candado->tryLock(0)) return false;
+    if (!candado->tryLock(0)) {
+        *mensaje = candado->error() == QLockFile::LockFailedError
+                       ? QString::fromUtf8("La aplicación ya se encuentra en uso")
+                       : QString::fromUtf8("No se puede escribir en la carpeta de trabajo ") +
+                             QDir::toNativeSeparators(CarpetaTrabajo()) +
+                             QString::fromUtf8(": revise que exista y que el usuario pueda escribir en ella.");
+        return false;
+    }
     Candado() = std::move(candado);
     return true;
+}
+
+// The local database is readable and writable: a corrupt or truncated file,
+// or a station folder where SQLite cannot write its journal, is found here
+// rather than by the first statement of the start-up. The probe's write is
+// rolled back.
+bool ProbarBaseLocal(QString* error) {
+    QSqlQuery q(cnnLocal.db());
+    if (!q.exec("SELECT COUNT(*) FROM sqlite_master") || !q.next()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    q.finish();
+    if (!cnnLocal.db().transaction()) {
+        *error = cnnLocal.db().lastError().text();
+        return false;
+    }
+    const bool escrito = q.exec("CREATE TABLE velqapos_prueba_escritura (x INTEGER)");
+    if (!escrito) *error = q.lastError().text();
+    q.finish();
+    cnnLocal.db().rollback();
+    return escrito;
+}
+
+QString MensajeBaseLocal(const QString& detalle) {
+    return QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(sRutaBDLocal) +
+           QString::fromUtf8(" no se puede abrir: ") + detalle;
 }
 
 void SoltarCandado() { Candado().reset(); }
@@ -150,8 +191,9 @@ bool EjecutarInicio() {
         MsgBox("No se pudo crear la carpeta de trabajo " + CarpetaTrabajo(), Icono::Critico);
         return false;
     }
-    if (!EsCopiaUnica()) {
-        MsgBox("La aplicación ya se encuentra en uso", Icono::Informacion);
+    QString mensaje;
+    if (!EsCopiaUnica(&mensaje)) {
+        MsgBox(mensaje, Icono::Informacion);
         return false;
     }
 
@@ -160,15 +202,22 @@ bool EjecutarInicio() {
     if (!ExisteArchivo(sRutaBDLocal,
                        QString("Base de Datos %1 no existe en la ruta de la aplicación").arg(kArchivoBD), true))
         return false;
-    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal), true)) return false;
+    // Told in Spanish first, the driver's own text after it.
     QString error;
-    if (!Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {  // an older station gains new tables
-        MsgBox(error, Icono::Critico);
+    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal), false)) {
+        MsgBox(MensajeBaseLocal(objDBAdmin.UltimoError()), Icono::Critico);
+        return false;
+    }
+    if (!ProbarBaseLocal(&error) ||
+        !Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {  // an older station gains new tables
+        objDBAdmin.CerrarBD(cnnLocal);
+        MsgBox(MensajeBaseLocal(error), Icono::Critico);
         return false;
     }
 
     // 6. Configuration, IGV rate, pending loyalty data.
     InicializarVariables();
+    const ArchivoIni::Retencion unaLectura(sArchivoConfig);  // the file is read once
     if (!LeerConfiguracion()) return false;
     GrabarConfiguracion();
     LeerIGV();
@@ -185,6 +234,8 @@ bool EjecutarInicio() {
     // 9. Printer serials.
     sNroSerieImpresora1 = ObtenerSerieImpresora(1);
     sNroSerieImpresora2 = ObtenerSerieImpresora(2);
+    // Advance-sale documents left half way by the previous run.
+    CompletarPendientesVentaFutura();
 
     // 10. Synchronisation with master data.
     sIdZ1.clear();

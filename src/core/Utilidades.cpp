@@ -108,7 +108,8 @@ void OrdenarLista(QTreeWidget* lvwLista, int nColumna, int nTipo) {
         auto clave = [&](QTreeWidgetItem* it) -> double {
             const QString t = it->text(nOrdenColumna).left(31).trimmed();
             if (nTipo == 1) {
-                const QDate d = QDate::fromString(t, "dd/MM/yyyy");
+                // The date at the start of the text; a time after it is ignored.
+                const QDate d = QDate::fromString(t.left(10), "dd/MM/yyyy");
                 return d.isValid() ? double(d.toJulianDay()) : 0.0;  // empty text: the zero date
             }
             QString n = t;

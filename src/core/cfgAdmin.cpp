@@ -38,7 +38,11 @@ QString LeerIni(const QString& seccion, const QString& clave, const QString& arc
 
 void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo,
                   const QString& valor) {
-    ArchivoIni::Escribir(archivo, seccion, clave, valor);  // a read-only file fails silently
+    // Only a change reaches the file (a read-only file fails silently): the
+    // same value, or an empty one for a key the file lacks (it reads empty
+    // already), leaves its bytes as they are.
+    if (!valor.isEmpty() || ArchivoIni::Contiene(archivo, seccion, clave))
+        ArchivoIni::Escribir(archivo, seccion, clave, valor);
     if (!EsNombreClave(clave)) return;
     objDBAdmin.EjecutarSentencia(
         cnnLocal, Sentencia("UPDATE CONFIGURACION SET " + clave + " = ?", {valor}), true);
@@ -46,6 +50,7 @@ void GrabarConfig(const QString& seccion, const QString& clave, const QString& a
 
 bool LeerConfiguracion() {
     const QString& f = sArchivoConfig;
+    const ArchivoIni::Retencion unaLectura(f);
     sUserName = LeerConfig("INICIO", "UserName", f);
     sPassWord = LeerConfig("INICIO", "PassWord", f);
     sDataBase = LeerConfig("INICIO", "DataBase", f);
@@ -107,6 +112,7 @@ bool LeerConfiguracion() {
 
 void GrabarConfiguracion() {
     const QString& f = sArchivoConfig;
+    const ArchivoIni::Retencion unaLectura(f);
     GrabarConfig("INICIO", "UserName", f, sUserName);
     GrabarConfig("INICIO", "PassWord", f, sPassWord);
     GrabarConfig("INICIO", "DataBase", f, sDataBase);

@@ -9,15 +9,19 @@
 // Value of one key: the table's column first, the file second.
 QString LeerConfig(const QString& seccion, const QString& clave, const QString& archivo);
 // Value of one key from the file (trimmed, at most 254 characters); what was
-// read is written back to both stores, even when empty.
+// read is written back to both stores, even when empty (the file changes only
+// when its text would: see GrabarConfig).
 QString LeerIni(const QString& seccion, const QString& clave, const QString& archivo);
-// Writes one key to the file and to the table.
+// Writes one key to the file and to the table. The file is written only when
+// the key's value changes there; an empty value for a key the file lacks
+// changes nothing in it.
 void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo,
                   const QString& valor);
 
 // Loads the start-up keys into the program-wide variables and builds the
-// central connection strings. False when the program must end (a required
-// key is missing or the server language is unknown; the message was shown).
+// central connection strings; the file is read once for all the keys. False
+// when the program must end (a required key is missing or the server language
+// is unknown; the message was shown).
 bool LeerConfiguracion();
 // Writes the start-up keys back.
 void GrabarConfiguracion();

@@ -19,7 +19,12 @@
 #include "core/Puntero.h"
 #include "reports/other/ReporteStock.h"
 #include "reports/other/ReportesFecha.h"
+#include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteX1Z1.h"
+#include "reports/shift/ReporteXZ.h"
+#include "reports/shift/VerificacionOperaciones.h"
 #include "sync/SincronizarFecha.h"
+#include "sync/Sincronizacion.h"
 #include "till/EstadoCaja.h"
 #include "till/MenuOperaciones.h"
 
@@ -36,9 +41,9 @@ QAction* NuevoItem(QMenu* menu, const QString& nombre, const QString& texto) {
 }
 
 QAction* NuevoSeparador(QMenu* menu, const QString& nombre) {
+    // A plain line: a separator given a text shows it beside the line.
     QAction* a = menu->addSeparator();
     a->setObjectName(nombre);
-    a->setText("-");
     return a;
 }
 }  // namespace
@@ -68,7 +73,8 @@ void frmPrincipal::Mostrar() {
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         ventana->Form_Load();
     }
-    ventana->show();
+    // Maximised: the whole toolbar shows, with no overflow menu.
+    ventana->showMaximized();
     ventana->raise();
     ventana->activateWindow();
 }
@@ -230,8 +236,8 @@ void frmPrincipal::CrearToolbar() {
         }
         m_botones[i] = a;
     }
-    // The dated reports show only for "admin" with profile 1; the re-send
-    // button is never shown.
+    // The dated reports and the re-send of one day show only for "admin"
+    // with profile 1.
     for (int i : {15, 16, 17, 18}) m_botones[i]->setVisible(false);
     connect(Toolbar1, &QToolBar::actionTriggered, this, &frmPrincipal::Toolbar1_ButtonClick);
 }
@@ -264,7 +270,7 @@ void frmPrincipal::Form_Load() {
     }
 
     if (sUsuario.toLower() == "admin" && sPerfilUsuario == "1")
-        for (int i : {15, 16, 17}) m_botones[i]->setVisible(true);
+        for (int i : {15, 16, 17, 18}) m_botones[i]->setVisible(true);
 
     // An interrupted closing leaves only "Reporte Z" to go on with.
     Recordset rs;
@@ -304,6 +310,28 @@ void frmPrincipal::HabilitarBotonesCaja(bool bHabilitar) {
 }
 
 void frmPrincipal::CapturaTipoCambio() { ::CapturaTipoCambio(this); }
+
+// ---- shift reports -----------------------------------------------------------------
+
+void frmPrincipal::AgregarLineaBloque(const QString& sTexto) { m_buffer.AgregarLineaBloque(sTexto); }
+
+bool frmPrincipal::ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) {
+    return ::ReportesEspeciales(*this, iTipoReporte, sLetraReporte, bParcial, bOC);
+}
+
+bool frmPrincipal::ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) {
+    return ::ReportesEspeciales1(*this, iTipoReporte, sLetraReporte, bParcial, bOC);
+}
+
+void frmPrincipal::ReportesConsolidado(bool bParcial, int Impres) { ::ReportesConsolidado(m_buffer, bParcial, Impres); }
+
+bool frmPrincipal::VerificaOperaciones() { return ::VerificaOperaciones(); }
+
+// A Z leaves the till closed: the menus and the till buttons follow.
+void frmPrincipal::ProcesoCajaReporte(bool bApertura) {
+    ProcesoCaja(bApertura);
+    HabilitarBotonesCaja(bApertura);
+}
 
 // ---- menus ---------------------------------------------------------------------------
 
@@ -350,15 +378,14 @@ void frmPrincipal::Toolbar1_ButtonClick(QAction* Button) {
     // "ConfiguracionBotones", "CabeceraImpresion": nothing.
 }
 
-// The synchronisation runs inside its progress window "frmUpdt", with the
-// program-wide switches as set here.
+// The synchronisation, with the program-wide switches as set here.
 void frmPrincipal::mnu_sincronizar_Click() {
     bSincronizarMaestros = false;
     if (MsgBox(QString::fromUtf8("¿Desea Sincronizar también las tablas maestras?"), Icono::Pregunta,
                Botones::SiNo, "Seleccione") == Respuesta::Si)
         bSincronizarMaestros = true;
     bOmitirZ1Servidor = false;
-    Pantallas::Abrir("frmUpdt", this);
+    SincronizarDatos(false);
     bSincronizarMaestros = true;
 }
 
@@ -368,7 +395,7 @@ void frmPrincipal::mnu_sincronizar_DiaAnt_Click() {
         return;
     bSincronizarMaestros = false;
     bOmitirZ1Servidor = false;
-    Pantallas::Abrir("frmUpdt", this);
+    SincronizarDatos(true);
     bSincronizarMaestros = true;
 }
 

@@ -1,5 +1,13 @@
 #include "loyalty/RegistroClientes.h"
 
 #include "core/Pantallas.h"
+#include "loyalty/frmCliente.h"
 
-void RegistrarPantallasClientes() {}
+void RegistrarPantallasClientes() {
+    // The new-customer button of the advance-sale workspace: always a new
+    // customer, shown modally.
+    Pantallas::Registrar("frmCliente", [](QWidget* padre) {
+        frmCliente f(padre);
+        f.exec();
+    });
+}

@@ -1,9 +1,11 @@
 #include "masters/ConfiguracionEstacion.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/cfgAdmin.h"
@@ -35,7 +37,18 @@ bool ValidarNumeroInicial(const QString& sTexto, const QString& sMensajeCero) {
         MsgBox(QString::fromUtf8("Debe de ingresar un número para inicializar el comprobante"), Icono::Ninguno);
         return false;
     }
-    if (NumeroTecleado(t) <= 0) {
+    // A whole number only: digits (blanks between them are skipped, as the
+    // box lets them be typed). A pasted "1e20" or "1,2,3" is no number to
+    // start from.
+    QString digitos = t;
+    digitos.remove(' ');
+    static const QRegularExpression kEntero("^-?[0-9]+$");
+    if (!kEntero.match(digitos).hasMatch()) {
+        MsgBox(QString::fromUtf8("El número para inicializar el comprobante debe ser un número entero."),
+               Icono::Ninguno);
+        return false;
+    }
+    if (digitos.startsWith('-') || NumeroTecleado(digitos) <= 0) {
         MsgBox(sMensajeCero, Icono::Ninguno);
         return false;
     }
@@ -97,7 +110,15 @@ bool ValidarPorcentajeServicio(const QString& sTexto) {
         MsgBox(QString::fromUtf8("Debe de ingresar un número grabar el % Servicio"), Icono::Ninguno);
         return false;
     }
-    if (NumeroTecleado(t) <= 0) {
+    // A number from 0 to 100 (no sign, no exponent, separators only in their
+    // places); 0 itself is refused as before.
+    bool ok = false;
+    const double nPorcentaje = LeerImporte(t, &ok, {0, 100});
+    if (!ok) {
+        MsgBox(QString::fromUtf8("El % Servicio debe ser un número entre 0 y 100"), Icono::Ninguno);
+        return false;
+    }
+    if (nPorcentaje <= 0) {
         MsgBox(QString::fromUtf8("El numero ingresado en % Servicio no puede ser menor o igual que cero"), Icono::Ninguno);
         return false;
     }

@@ -19,6 +19,9 @@
 #include "masters/frmListaMaestro.h"
 
 namespace {
+// A unit price: not negative, at most six figures in soles.
+const LimitesImporte kLimitesPrecio{0, 999999.99};
+
 QLabel* Etiqueta(const QString& texto, QWidget* caja, const char* nombre, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
     l->setObjectName(nombre);
@@ -176,11 +179,13 @@ void frmProducto::chkFicha_Click() {
 
 void frmProducto::txtPUnitario_LostFocus() {
     bool ok = false;
-    const double v = LeerImporte(txtPUnitario->text(), &ok);
+    const double v = LeerImporte(txtPUnitario->text(), &ok, kLimitesPrecio);
     if (ok) txtPUnitario->setText(FormatoNumero(v, "###,###,##0.00"));
 }
 
-double frmProducto::Precio() const { return RedondearComercial(LeerImporte(txtPUnitario->text()), 2); }
+double frmProducto::Precio() const {
+    return RedondearComercial(LeerImporte(txtPUnitario->text(), nullptr, kLimitesPrecio), 2);
+}
 
 bool frmProducto::Validar() {
     if (chkCanje->isChecked() && !chkFicha->isChecked()) {
@@ -205,10 +210,19 @@ bool frmProducto::Validar() {
         txtCorta->setFocus();
         return false;
     }
-    bool esNumero = false;
-    LeerImporte(txtPUnitario->text().trimmed(), &esNumero);
-    if (txtPUnitario->text().trimmed().isEmpty() || !esNumero) {
+    if (txtPUnitario->text().trimmed().isEmpty()) {
         MsgBox("Ingresar PRecio Unitario del Producto", Icono::Informacion);
+        txtPUnitario->setFocus();
+        return false;
+    }
+    // A price that is no amount, negative or beyond any sale is refused
+    // before anything is written.
+    bool esPrecio = false;
+    LeerImporte(txtPUnitario->text(), &esPrecio, kLimitesPrecio);
+    if (!esPrecio) {
+        MsgBox(QString::fromUtf8("El precio unitario debe ser un importe entre 0.00 y ") +
+                   FormatoNumero(kLimitesPrecio.nMaximo, Formato::kMiles) + ".",
+               Icono::Informacion);
         txtPUnitario->setFocus();
         return false;
     }

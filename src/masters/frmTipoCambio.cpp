@@ -13,6 +13,11 @@
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
 
+namespace {
+// Soles per dollar: a plain amount (no sign, no exponent, never "nan").
+const LimitesImporte kLimitesTasa{0, 9999.99};
+}  // namespace
+
 frmTipoCambio::frmTipoCambio(QWidget* parent) : frmEdicionMaestro(parent, "frmTipoCambio", "Tipo de Cambio") {
     txtFecha = new QLineEdit(this);
     txtFecha->setObjectName("txtFecha");
@@ -69,7 +74,7 @@ QList<QWidget*> frmTipoCambio::ControlesEntrada() const { return {txtTC}; }
 
 void frmTipoCambio::txtTC_LostFocus() {
     bool ok = false;
-    const double v = LeerImporte(txtTC->text(), &ok);
+    const double v = LeerImporte(txtTC->text(), &ok, kLimitesTasa);
     if (ok) txtTC->setText(FormatoNumero(v, Formato::kMiles));
 }
 
@@ -79,10 +84,10 @@ bool frmTipoCambio::Validar() {
         MsgBox(QString::fromUtf8("Ingrese un tipo de fecha válido."), Icono::Ninguno);
         return false;
     }
-    // A rate that is no number above zero is no rate: refused as an empty
-    // one when it is to be written (a stored row can still be deleted).
+    // A rate that is no finite number above zero is no rate: refused as an
+    // empty one when it is to be written (a stored row can still be deleted).
     bool ok = false;
-    const double nTasa = LeerImporte(txtTC->text().trimmed(), &ok);
+    const double nTasa = LeerImporte(txtTC->text(), &ok, kLimitesTasa);
     const bool bEscribe = iEditar != frmListaMaestro::ModoBorrar;
     if (txtTC->text().trimmed().isEmpty() || (bEscribe && (!ok || nTasa <= 0))) {
         MsgBox("Ingrese el tipo de cambio.", Icono::Ninguno);
@@ -103,7 +108,7 @@ bool frmTipoCambio::Validar() {
 
 Sentencia frmTipoCambio::SentenciaGrabar() {
     const QString sDia = DiaTipoCambio(LeerFechaTecleada(txtFecha->text()));
-    const double nTasa = RedondearComercial(LeerImporte(txtTC->text().trimmed()), 2);
+    const double nTasa = RedondearComercial(LeerImporte(txtTC->text(), nullptr, kLimitesTasa), 2);
     switch (iEditar) {
     case frmListaMaestro::ModoNuevo:
         return ReemplazarParametros("INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('$', $)",
@@ -119,5 +124,5 @@ Sentencia frmTipoCambio::SentenciaGrabar() {
 QString frmTipoCambio::ClaveFila() const { return txtFecha->text().trimmed(); }
 
 void frmTipoCambio::LlenarFila(QTreeWidgetItem* fila) {
-    fila->setText(1, FormatoNumero(LeerImporte(txtTC->text().trimmed()), "###,###,##0.00"));
+    fila->setText(1, FormatoNumero(LeerImporte(txtTC->text(), nullptr, kLimitesTasa), "###,###,##0.00"));
 }

@@ -41,6 +41,22 @@ private slots:
         QTest::newRow("blancos") << " 12.5 " << 12.5 << true;
         QTest::newRow("vacio") << "" << 0.0 << false;
         QTest::newRow("letras") << "12a" << 0.0 << false;
+        QTest::newRow("solo decimales") << ".5" << 0.5 << true;
+        QTest::newRow("punto final") << "12." << 12.0 << true;
+        QTest::newRow("negativo") << "-1,234.5" << -1234.5 << true;
+        QTest::newRow("nan") << "nan" << 0.0 << false;
+        QTest::newRow("inf") << "inf" << 0.0 << false;
+        QTest::newRow("exponente") << "1e20" << 0.0 << false;
+        QTest::newRow("separadores sueltos") << "1,2,3" << 0.0 << false;
+        QTest::newRow("grupo corto") << "1,23" << 0.0 << false;
+        QTest::newRow("grupo largo") << "1234,567" << 0.0 << false;
+        QTest::newRow("separador al inicio") << ",123" << 0.0 << false;
+        QTest::newRow("separador en decimales") << "1.234,5" << 0.0 << false;
+        QTest::newRow("dos puntos") << "1.2.3" << 0.0 << false;
+        QTest::newRow("blanco interior") << "1 234" << 0.0 << false;
+        QTest::newRow("solo punto") << "." << 0.0 << false;
+        QTest::newRow("solo signo") << "-" << 0.0 << false;
+        QTest::newRow("fuera de lo mostrable") << "1000000000000" << 0.0 << false;
     }
     void importes() {
         QFETCH(QString, texto);
@@ -48,6 +64,30 @@ private slots:
         QFETCH(bool, valido);
         bool ok = !valido;
         QCOMPARE(LeerImporte(texto, &ok), valor);
+        QCOMPARE(ok, valido);
+    }
+
+    // The caller's bounds: a sign only where the minimum is below zero.
+    void importesAcotados_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("minimo");
+        QTest::addColumn<double>("maximo");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("dentro") << "100" << 0.0 << 100.0 << true;
+        QTest::newRow("encima") << "100.01" << 0.0 << 100.0 << false;
+        QTest::newRow("signo sin permiso") << "-5" << 0.0 << 100.0 << false;
+        QTest::newRow("mas sin permiso") << "+5" << 0.0 << 100.0 << false;
+        QTest::newRow("menos cero sin permiso") << "-0" << 0.0 << 100.0 << false;
+        QTest::newRow("signo permitido") << "-5" << -10.0 << 10.0 << true;
+        QTest::newRow("debajo") << "-10.5" << -10.0 << 10.0 << false;
+    }
+    void importesAcotados() {
+        QFETCH(QString, texto);
+        QFETCH(double, minimo);
+        QFETCH(double, maximo);
+        QFETCH(bool, valido);
+        bool ok = !valido;
+        LeerImporte(texto, &ok, {minimo, maximo});
         QCOMPARE(ok, valido);
     }
 

@@ -164,7 +164,8 @@ private slots:
         QTreeWidget lista;
         objListAdmin.InicializarLista(&lista, {"Fecha", "Nombre", ""}, {0.5, 0.5, 0}, {0, 0, 0}, 3);
         QCOMPARE(lista.columnCount(), 2);
-        for (auto [f, n] : {std::pair{"02/01/2026", "b"}, {"15/12/2025", "c"}, {"10/01/2026", "a"}})
+        // A time after the date (card lists show one) does not hide the date.
+        for (auto [f, n] : {std::pair{"02/01/2026 23:59", "b"}, {"15/12/2025", "c"}, {"10/01/2026", "a"}})
             lista.addTopLevelItem(new QTreeWidgetItem(QStringList{f, n}));
         auto columna = [&](int c) {
             QStringList r;
@@ -173,9 +174,9 @@ private slots:
         };
         nOrdenSentido = false;
         OrdenarLista(&lista, 1, 1);  // first click on a date column: ascending
-        QCOMPARE(columna(0), (QStringList{"15/12/2025", "02/01/2026", "10/01/2026"}));
+        QCOMPARE(columna(0), (QStringList{"15/12/2025", "02/01/2026 23:59", "10/01/2026"}));
         OrdenarLista(&lista, 1, 1);
-        QCOMPARE(columna(0), (QStringList{"10/01/2026", "02/01/2026", "15/12/2025"}));
+        QCOMPARE(columna(0), (QStringList{"10/01/2026", "02/01/2026 23:59", "15/12/2025"}));
         OrdenarLista(&lista, 2, 0);  // the flag is shared: text now descending
         QCOMPARE(columna(1), (QStringList{"c", "b", "a"}));
     }

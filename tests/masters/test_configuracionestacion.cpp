@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Prueba.h"
@@ -151,6 +152,12 @@ private slots:
         QTest::newRow("tabla vacia") << 0 << "1" << kExito << 1 << 1;
         QTest::newRow("vacio") << 120 << "  " << QString::fromUtf8("Debe de ingresar un número para inicializar el comprobante") << -1 << 2;
         QTest::newRow("cero") << 120 << "00" << "El numero ingresado no puede ser menor o igual que cero" << -1 << 2;
+        // Pasted past the key filter: no whole number, nothing stored.
+        const QString kEntero = QString::fromUtf8("El número para inicializar el comprobante debe ser un número entero.");
+        QTest::newRow("exponente") << 120 << "1e20" << kEntero << -1 << 2;
+        QTest::newRow("separadores") << 120 << "1,2,3" << kEntero << -1 << 2;
+        QTest::newRow("decimales") << 120 << "500.5" << kEntero << -1 << 2;
+        QTest::newRow("negativo") << 120 << "-500" << "El numero ingresado no puede ser menor o igual que cero" << -1 << 2;
     }
     void numeracion() {
         QFETCH(int, maximo);
@@ -167,6 +174,8 @@ private slots:
         frmConfNumeracion f;
         f.show();
         Teclear(f.txtNumero, tecleado);
+        // What the key filter drops is what a paste brings.
+        if (QString(tecleado).remove(' ').contains(QRegularExpression("[^0-9x]"))) f.txtNumero->setText(tecleado);
         QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
@@ -214,11 +223,17 @@ private slots:
             QCOMPARE(Operaciones(e), 1);
         }
         Teclear(f.txtNumeracion, "500");
+        const QString kRango = QString::fromUtf8("El % Servicio debe ser un número entre 0 y 100");
         for (const auto& [servicio, mensaje] : QList<std::pair<QString, QString>>{
                  {"0", "El numero ingresado en % Servicio no puede ser menor o igual que cero"},
-                 {"", QString::fromUtf8("Debe de ingresar un número grabar el % Servicio")}}) {
+                 {"", QString::fromUtf8("Debe de ingresar un número grabar el % Servicio")},
+                 {"1,2,3", kRango},
+                 {"120", kRango},
+                 {"1e20", kRango},
+                 {"-5", kRango},
+                 {"1 5", kRango}}) {
             e.mensajes.Limpiar();
-            Teclear(f.txtServicio, servicio);
+            f.txtServicio->setText(servicio);  // typed or pasted
             QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
             QVERIFY(f.isVisible());
@@ -232,14 +247,14 @@ private slots:
         }
 
         e.mensajes.Limpiar();
-        Teclear(f.txtServicio, "1 5");
+        Teclear(f.txtServicio, " 15");
         QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se guardó la configuración satisfactoriamente")});
         QVERIFY(!f.isVisible());
         QCOMPARE(Siguiente(), 500);
         QCOMPARE(sAlmacen, QString("02"));
-        QCOMPARE(sPorcServ, QString("1 5"));
-        QCOMPARE(Config(e, "PorcServ"), QString("1 5|1 5"));
+        QCOMPARE(sPorcServ, QString(" 15"));
+        QCOMPARE(Config(e, "PorcServ"), QString("15| 15"));  // the file's value reads trimmed
         QCOMPARE(Config(e, "Almacen"), QString("02|02"));
         QCOMPARE(AlmacenesProductos(e), (QStringList{"02:1", "02:2", "02:7"}));
         objDBAdmin.CerrarBD(cnnLogistica);

@@ -218,9 +218,10 @@ private slots:
                                    << "txtCorta";
         QTest::newRow("sin precio") << false << false << "0" << "A" << "A" << " "
                                     << "Ingresar PRecio Unitario del Producto" << info << "txtPUnitario";
-        QTest::newRow("precio que no es numero") << false << false << "0" << "A" << "A" << "1.2.3"
-                                                 << "Ingresar PRecio Unitario del Producto" << info
-                                                 << "txtPUnitario";
+        const QString precio = QString::fromUtf8("El precio unitario debe ser un importe entre 0.00 y 999,999.99.");
+        for (const char* malo : {"1.2.3", "nan", "inf", "1e20", "1,2,3", "-1", "1000000"})
+            QTest::addRow("precio %s", malo) << false << false << "0" << "A" << "A" << malo << precio << info
+                                             << "txtPUnitario";
         QTest::newRow("canje con fichas") << true << true << "3" << "A" << "A" << "" << "" << 0 << "";
         QTest::newRow("fichas") << false << true << " 5" << "A" << "A" << "2.5" << "" << 0 << "";
     }

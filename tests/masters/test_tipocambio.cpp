@@ -140,6 +140,11 @@ private slots:
         QTest::newRow("tasa solo punto") << 0 << "12/12/2026" << "." << tasa;
         QTest::newRow("tasa cero") << 0 << "12/12/2026" << "0.00" << tasa;
         QTest::newRow("tasa cero al editar") << 1 << "" << "0" << tasa;
+        QTest::newRow("tasa nan") << 0 << "12/12/2026" << "nan" << tasa;
+        QTest::newRow("tasa infinita") << 0 << "12/12/2026" << "inf" << tasa;
+        QTest::newRow("tasa exponente") << 0 << "12/12/2026" << "1e20" << tasa;
+        QTest::newRow("tasa negativa") << 0 << "12/12/2026" << "-3.5" << tasa;
+        QTest::newRow("tasa separadores sueltos") << 0 << "12/12/2026" << "1,2,3" << tasa;
         QTest::newRow("dia con tasa") << 0 << "1/12/2026" << "3.60"
                                       << QString::fromUtf8(
                                              "Ya existe un tipo de cambio registrado para el día 01/12/2026.");

@@ -207,6 +207,44 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
+    // "%" and "_" typed are the characters themselves, not wildcards, in the
+    // local products and in the customer database of either engine.
+    void comodinesLiterales_data() { FilasMotores(); }
+    void comodinesLiterales() {
+        const Motor m = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(m);
+        EstacionPrueba e;
+        Producto(e, 1, "JUGO 100% NATURAL", "JUGO", "X");
+        Producto(e, 2, "JUGO 1000 ML", "JUGO", "X");
+        Producto(e, 3, "CAFE_LECHE", "CAFE", "X");
+        Producto(e, 4, "CAFEXLECHE", "CAFE", "X");
+        Producto(e, 5, "BARRA \\ INVERTIDA", "BARRA", "X");
+        frmBusquedaArticulos d;
+        d.pOpcion = "Producto";
+        d.Inicio();
+        for (const auto& [texto, codigos] : QList<std::pair<QString, QStringList>>{
+                 {"100%", {"1"}}, {"%", {"1"}}, {"e_l", {"3"}}, {"_", {"3"}}, {"\\", {"5"}}, {"jugo", {"1", "2"}}}) {
+            d.txtBuscar->setText(texto);
+            d.cmdBuscar_Click();
+            QCOMPARE(Columna(d.lvwListado, 0), codigos);
+        }
+
+        QVERIFY(e.CrearCentrales(m));
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        const QDate vigente(2027, 12, 31);
+        ClienteTarjeta(e, cli, 1, 1, "DE_LA CRUZ", "ANA", "00000101", vigente);
+        ClienteTarjeta(e, cli, 2, 1, "DEXLA CRUZ", "LUIS", "00000102", vigente);
+        objDBAdmin.CerrarBD(cli);
+        frmBusquedaArticulos c;
+        c.pOpcion = "Cliente";
+        c.Inicio();
+        c.txtBuscar->setText("de_la");
+        c.cmdBuscar_Click();
+        QCOMPARE(Columna(c.lvwListado, 0), QStringList{"00000101"});
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
     // A product row as listed and as handed back (Enter in the list).
     void productoElegido() {
         EstacionPrueba e;

@@ -175,6 +175,37 @@ private slots:
         QCOMPARE(e.impresion.impresos.size(), 1);
     }
 
+    // What is no amount above zero is told plainly and records nothing, also
+    // when pasted past the key filter.
+    void montosRechazados_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        const QString vacio = QString::fromUtf8("Ingrese el monto a retirar.");
+        const QString malo = QString::fromUtf8("El monto a retirar debe ser un importe mayor que cero.");
+        QTest::newRow("vacio") << "   " << vacio;
+        QTest::newRow("cero") << "0.00" << malo;
+        QTest::newRow("negativo") << "-5" << malo;
+        QTest::newRow("nan") << "nan" << malo;
+        QTest::newRow("infinito") << "inf" << malo;
+        QTest::newRow("exponente") << "1e20" << malo;
+        QTest::newRow("separadores sueltos") << "1,2,3" << malo;
+    }
+    void montosRechazados() {
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        EstacionPrueba e;
+        Sesion();
+        VentaEfectivo(e, 1, 1, 500);
+        frmPago f;
+        f.show();
+        f.txtMonto->setText(texto);  // as a paste leaves it
+        QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 5").toInt(), 0);
+        QVERIFY(e.impresion.impresos.isEmpty());
+        QVERIFY(f.isVisible());
+    }
+
     // A slip that cannot be printed is told; the stored withdrawal is still
     // reported and the dialog closes, so it is not recorded twice.
     void impresoraAusente() {

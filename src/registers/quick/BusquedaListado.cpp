@@ -29,8 +29,8 @@ QString Fecha(const QVariant& valor) {
     return d.isValid() ? FormatoFecha(d, Formato::kFecha) : ValidaNulo(valor);
 }
 
-// Case-insensitive LIKE of the connection's engine.
-QString Como(const Conexion& cnn) { return cnn.motor() == Motor::PostgreSQL ? " ILIKE " : " LIKE "; }
+// Case-insensitive LIKE of the connection's engine, against a bound pattern.
+QString Como(const Conexion& cnn) { return Dialecto::Como(cnn); }
 
 }  // namespace
 
@@ -95,21 +95,23 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
                             const Conexion& cnn) {
     Sentencia s;
     const bool numerico = TextoNumerico(T);
-    const QString anywhere = "%" + T + "%";
+    // What was typed is matched as typed: "%" and "_" are no wildcards.
+    const QString literal = Dialecto::TextoLiteralComo(T);
+    const QString anywhere = "%" + literal + "%";
     if (pOpcion == "Producto") {
         s.sql = " SELECT cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, vDescProv,"
                 " cFlagCanje, nPuntos, cFlagServicio, cCodCatalogo, sDescLinea"
                 " FROM Producto WHERE cProdEstd = 1 AND nActivo = 1";
         if (!T.isEmpty()) {
-            const QString patron = iBuscarInicio == 0 ? anywhere : T + "%";
-            s.sql += " AND (sProdDesc" + Como(cnn) + "?";
-            s.sql += " OR sProdDescCrta" + Como(cnn) + "?";
+            const QString patron = iBuscarInicio == 0 ? anywhere : literal + "%";
+            s.sql += " AND (sProdDesc" + Como(cnn);
+            s.sql += " OR sProdDescCrta" + Como(cnn);
             s.valores << patron << patron;
             if (numerico) {
-                s.sql += " OR cCodCatalogo" + Como(cnn) + "?";
+                s.sql += " OR cCodCatalogo" + Como(cnn);
                 s.valores << patron;
             }
-            s.sql += " OR vDescProv" + Como(cnn) + "?)";
+            s.sql += " OR vDescProv" + Como(cnn) + ")";
             s.valores << patron;
         }
         s.sql += " ORDER BY sProdDesc";
@@ -122,8 +124,8 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
                 ">=?) and a.cClieCode = c.cClieCode and a.IdLocal=c.IdLocal ";
         s.valores << Hoy();
         if (!T.isEmpty()) {
-            s.sql += " AND (sClieApel" + Como(cnn) + "?";
-            s.sql += " OR nTarjNumb" + Como(cnn) + "?)";
+            s.sql += " AND (sClieApel" + Como(cnn);
+            s.sql += " OR nTarjNumb" + Como(cnn) + ")";
             s.valores << anywhere << anywhere;
         }
     } else if (EsAdelanto(pOpcion)) {
@@ -144,15 +146,15 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
             s.sql += " where b.cEstado = '1' AND b.cOperTipo = 21";
         if (!T.isEmpty()) {
             const QString como = Como(cnn);
-            s.sql += " AND (sName" + como + "?";
-            s.sql += " OR c.nTarjNumb" + como + "?";
-            s.sql += " OR ((" + Dialecto::Concatenar({"b.cDocSerie", "'-'", numero}) + ")" + como + "?";
-            s.sql += " OR " + numero + como + "?";
-            s.sql += " OR (b.cDocSerie)" + como + "?)";
-            s.sql += " OR b.sglosa" + como + "?";
+            s.sql += " AND (sName" + como;
+            s.sql += " OR c.nTarjNumb" + como;
+            s.sql += " OR ((" + Dialecto::Concatenar({"b.cDocSerie", "'-'", numero}) + ")" + como;
+            s.sql += " OR " + numero + como;
+            s.sql += " OR (b.cDocSerie)" + como + ")";
+            s.sql += " OR b.sglosa" + como;
             for (int i = 0; i < 6; ++i) s.valores << anywhere;
             if (numerico) {
-                s.sql += " OR CAST(b.cOperCode AS TEXT)" + como + "?)";
+                s.sql += " OR CAST(b.cOperCode AS TEXT)" + como + ")";
                 s.valores << anywhere;
             } else {
                 s.sql += " )";

@@ -1,5 +1,7 @@
 #include "registers/quick/ClienteCajaRapida.h"
 
+#include <QRegularExpression>
+
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
@@ -134,7 +136,10 @@ bool CargarReglaPuntos() {
 
 bool ValidarRUC(const QString& sRUC) {
     const QString ruc = sRUC.trimmed();
-    if (!ruc.isEmpty() && ruc.size() != 11) {
+    // Eleven digits: letters or other signs (a paste passes the key filter)
+    // would issue a factura to no taxpayer.
+    static const QRegularExpression kOnceDigitos("^[0-9]{11}$");
+    if (!ruc.isEmpty() && !kOnceDigitos.match(ruc).hasMatch()) {
         MsgBox(QString::fromUtf8("El RUC debe poseer 11 dígitos"), Icono::Ninguno);
         return false;
     }

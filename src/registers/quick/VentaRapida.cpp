@@ -51,10 +51,7 @@ bool VentaRapida::LeerProducto(int nProdCode, ProductoVenta* producto) {
 bool VentaRapida::AgregarLinea(const ProductoVenta& producto, const QString& sCantidadCaja) {
     if (bVentaIniciada) {
         int n = 0;
-        if (!CantidadEntera(ValorCantidad(sCantidadCaja), &n)) {
-            MsgBox(kMensajeDesbordamiento, Icono::Informacion);
-            return false;
-        }
+        if (!CantidadVendida(sCantidadCaja, &n)) return false;
         if (nLineas > 0) aDetalle[nLineas].nCantidad = n;
     } else {
         bVentaIniciada = true;
@@ -88,7 +85,12 @@ bool VentaRapida::CapturaDatosProducto(int nProdCode, const QString& sCantidadCa
 }
 
 double VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
-    const double cantidad = ValorCantidad(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja);
+    // A plain number of 0 or more; anything else (a sign, an exponent) is
+    // no quantity and leaves the line as it was.
+    bool ok = false;
+    const double leida = LeerImporte(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja, &ok,
+                                     {0, std::numeric_limits<double>::max()});
+    const double cantidad = ok ? leida : aDetalle.value(nLineas).nCantidad;
     const double importe = cantidad * aDetalle.value(nLineas).nPrecio;
     int n = 0;
     if (nLineas > 0 && CantidadEntera(cantidad, &n)) aDetalle[nLineas].nCantidad = n;
@@ -163,5 +165,19 @@ bool VentaRapida::CantidadEntera(double valor, int* n) {
     if (!std::isfinite(r) || r > std::numeric_limits<int>::max() || r < std::numeric_limits<int>::min())
         return false;
     *n = int(r);
+    return true;
+}
+
+bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
+    bool ok = false;
+    const double valor = LeerImporte(sCantidadCaja, &ok, {0, std::numeric_limits<double>::max()});
+    if (ok && !CantidadEntera(valor, n)) {
+        MsgBox(kMensajeDesbordamiento, Icono::Informacion);
+        return false;
+    }
+    if (!ok || *n < 1) {
+        MsgBox(QString::fromUtf8("Ingrese una cantidad mayor que cero."), Icono::Informacion);
+        return false;
+    }
     return true;
 }

@@ -54,7 +54,7 @@ public:
     // quantity box: while a sale is in progress it becomes the quantity of the
     // last line first; otherwise a new sale starts (no lines, type 5). The new
     // line has quantity 1. False (nothing added, a message shown) when the
-    // quantity is too large.
+    // box holds no quantity that can be sold (CantidadVendida).
     bool AgregarLinea(const ProductoVenta& producto, const QString& sCantidadCaja);
 
     // Reads a product and adds its line: LeerProducto and AgregarLinea.
@@ -62,7 +62,8 @@ public:
 
     // The quantity box applied to the last line: an empty text counts as 0.
     // Returns the amount of the last line at that quantity (for "Sub:"); the
-    // line keeps its quantity when there is none or the number is too large.
+    // line keeps its quantity when the text is no plain number of 0 or more
+    // or the number is too large.
     double AplicarCantidad(const QString& sCantidadCaja);
 
     // Recomputes iTotalVenta over lines 1 to nLineas (no rounding).
@@ -86,4 +87,10 @@ public:
     static double ValorCantidad(const QString& texto);
     // A quantity as a whole number; false when it does not fit.
     static bool CantidadEntera(double valor, int* n);
+    // The quantity box's text as the quantity of a line that is sold: a plain
+    // number (no sign, no exponent) rounded to a whole number, at least 1.
+    // Otherwise the cashier is told ("Desbordamiento" when it does not fit a
+    // whole number, "Ingrese una cantidad mayor que cero." for an empty box,
+    // 0, a negative or what is no number) and the answer is false.
+    static bool CantidadVendida(const QString& sCantidadCaja, int* n);
 };

@@ -360,7 +360,7 @@ void frmCajaRegistradora::cmdTecla_Click(int Index) {
     case 41: CancelarACTC(); break;
     case 42: Reimprimir(); break;
     case 43:
-        if (bVentaIniciada && ValidarRUC()) GrabarVentaRapida();
+        if (bVentaIniciada && ValidarCantidad() && ValidarRUC()) GrabarVentaRapida();
         break;
     case 44:
         if (bVentaIniciada) TipoVenta();
@@ -479,7 +479,11 @@ void frmCajaRegistradora::CapturaDatosProducto(int nProdCode) {
     lblProducto->setText(TextoProducto(producto.sProdDescCrta, producto.nProdPrecUnit));
     HabilitarControl(txtCantidad, false);
     const bool nuevaVenta = !bVentaIniciada;
-    if (!AgregarLinea(producto, txtCantidad->text())) return;
+    if (!AgregarLinea(producto, txtCantidad->text())) {
+        txtCantidad->setFocus();
+        txtCantidad->selectAll();
+        return;
+    }
     txtCantidad->setText("1");
     if (nuevaVenta) {
         DeshabilitarControl(cmdTecla[45], false);
@@ -596,6 +600,16 @@ void frmCajaRegistradora::BuscarClienteLocal(int IdLocal) {
 
 bool frmCajaRegistradora::ValidarRUC() { return ::ValidarRUC(txtRUC->text()); }
 
+bool frmCajaRegistradora::ValidarCantidad() {
+    int n = 0;
+    if (CantidadVendida(txtCantidad->text(), &n)) return true;
+    if (txtCantidad->isEnabled()) {
+        txtCantidad->setFocus();
+        txtCantidad->selectAll();
+    }
+    return false;
+}
+
 // ---- steps built by their own screens and routines ---------------------------------
 // Each one below is the entry the register calls; the screen or routine that
 // does the work takes its place here.
@@ -681,8 +695,13 @@ void frmCajaRegistradora::TipoVenta() {
 }
 
 // The reprint dialog opens with this register as its parent; its idLocal is
-// the trimmed text of the premises box (txtLocal).
-void frmCajaRegistradora::Reimprimir() { Pantallas::Abrir("frmReimpresion", this); }
+// the trimmed text of the premises box (txtLocal). Until that screen is
+// part of the station, the key prints the register's last stored ticket
+// again.
+void frmCajaRegistradora::Reimprimir() {
+    if (Pantallas::Registrada("frmReimpresion")) Pantallas::Abrir("frmReimpresion", this);
+    else ReimprimirUltimoTicket();
+}
 
 void frmCajaRegistradora::AnularTransaccion() { Pantallas::Abrir("frmAnulaTransaccion", this); }
 

@@ -94,6 +94,9 @@ public:
     void CargarLocales();
     // The RUC check before storing.
     bool ValidarRUC();
+    // The quantity box holds a quantity the last line can be sold with; the
+    // cashier is told otherwise and the box gets the focus.
+    bool ValidarCantidad();
     // The premises list's chosen code; -1 when nothing is chosen.
     int dcbLocal_BoundValue() const;
     void dcbLocal_SetBoundValue(int idLocal);

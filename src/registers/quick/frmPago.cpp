@@ -86,7 +86,7 @@ frmPago::frmPago(QWidget* parent) : QDialog(parent) {
 void frmPago::txtMonto_LostFocus() {
     if (txtMonto->text().trimmed().isEmpty()) txtMonto->setText("0");
     bool ok = false;
-    const double v = LeerImporte(txtMonto->text(), &ok);
+    const double v = LeerImporte(txtMonto->text(), &ok, {0, Formato::kImporteMaximo});
     // What is no number stays as typed: "Aceptar" says so.
     if (ok) txtMonto->setText(FormatoNumero(v, Formato::kMiles));
 }
@@ -94,11 +94,16 @@ void frmPago::txtMonto_LostFocus() {
 void frmPago::VerificaSaldo(bool& bSaldo) { bSaldo = HaySaldoParaRetiro(nMonto); }
 
 void frmPago::cmdAceptar_Click() {
+    // Only an amount above zero is a withdrawal: an empty box, 0, a sign or
+    // what is no plain number is told and nothing is recorded.
     bool ok = false;
-    const QString sTexto = txtMonto->text().trimmed();
-    nMonto = sTexto.isEmpty() ? 0 : LeerImporte(sTexto, &ok);
-    if (!sTexto.isEmpty() && !ok) {
-        MsgBox(QString::fromUtf8("El monto a retirar no es un número válido."), Icono::Informacion);
+    nMonto = LeerImporte(txtMonto->text(), &ok, {0, Formato::kImporteMaximo});
+    if (!ok || nMonto <= 0) {
+        nMonto = 0;
+        MsgBox(txtMonto->text().trimmed().isEmpty()
+                   ? QString::fromUtf8("Ingrese el monto a retirar.")
+                   : QString::fromUtf8("El monto a retirar debe ser un importe mayor que cero."),
+               Icono::Informacion);
         txtMonto->setFocus();
         return;
     }

@@ -1,0 +1,239 @@
+#include "documents/AnulacionDocumento.h"
+
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/Impresoras.h"
+#include "documents/EntregasAnulacion.h"
+
+namespace {
+
+const QString kNoGrabada = QString::fromUtf8("La anulación no se grabó. Vuelva a intentarlo.");
+
+// A whole number read from a field, Null as 0.
+qint64 Codigo(const QVariant& v) {
+    qint64 n = 0;
+    ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(v), n);
+    return n;
+}
+
+// Operation types of the payment documents, whose payment records live at
+// the head office.
+bool EsDocumentoDePago(int iTipoOper) { return iTipoOper == 22 || iTipoOper == 23; }
+
+}  // namespace
+
+bool ValidaOCSinLiquidacion(qint64 nCodigo) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT cOperCodeRela FROM OperacionParalela WHERE cOperCode = ?", {nCodigo}), rs))
+        return false;
+    const qint64 enlace = Codigo(rs["cOperCodeRela"]);
+    if (enlace == 0) return true;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT cDocTipo FROM OperacionParalela WHERE cOperCode = ?", {enlace}), rs))
+        return false;
+    return ValidaNulo(rs["cDocTipo"]) != "14";
+}
+
+AnulacionDocumento::AnulacionDocumento(const DocumentoAnular& doc) : m_doc(doc) {
+    ConfirmarLiquidacion = [] {
+        return MsgBox(QString::fromUtf8("Este es un documento proveniente de una Liquidación \r"
+                                        "Al Anular el documento se anulara la liquidación \r"
+                                        "Desea Continuar?"),
+                      Icono::Pregunta, Botones::SiNo, QString::fromUtf8("Confirmación"), 2) == Respuesta::Si;
+    };
+}
+
+AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
+    sSupervisor.clear();
+    if (!Autorizar || !Autorizar(sSupervisor)) return Resultado::Terminada;
+
+    Recordset rs;
+    if (!m_doc.bAlterno) {
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT COUNT(*) AS TOTAL FROM Operacion WHERE cOperCodeAnula = ? "
+                          "AND cOperFlagAnula = 1 AND cOperFlagAbierto = 1",
+                          {m_doc.nCodigo}),
+                rs))
+            return Resultado::Detenida;
+        if (ValidaNulo(rs["TOTAL"]) != "0") {
+            MsgBox(QString::fromUtf8("Esta transacción ya ha sido anulada"), Icono::Ninguno);
+            return Resultado::Detenida;
+        }
+        nImpresora = 1;
+        SeleccionarImpresora(sImpresora);
+    } else {
+        if ((m_doc.iTipoOper == 20 || m_doc.cDocSerie.trimmed().left(2).toUpper() == "OC") &&
+            !ValidaOCSinLiquidacion(m_doc.nCodigo)) {
+            MsgBox("La OC tiene una Liquidacion asociada...No se puede eliminar!", Icono::Informacion);
+            return Resultado::Terminada;
+        }
+        nImpresora = 2;
+        SeleccionarImpresora(sImpresoraAlterna);
+    }
+    if (m_doc.iTipoOper == 3 && !(ConfirmarLiquidacion && ConfirmarLiquidacion())) return Resultado::Terminada;
+
+    // A payment document is voided only while the head office can take the
+    // void of its payment records: they must never stay valid there once
+    // the document is voided here.
+    bool bPagos = false;
+    qint64 nNumero = 0;
+    if (m_doc.bAlterno && EsDocumentoDePago(m_doc.iTipoOper)) {
+        ConsultaDocumentos::LeerCodigo(m_doc.cDocCodigo, nNumero);
+        Conexion cnn;
+        if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
+            MsgBox(QString::fromUtf8("La anulación no se grabó: sin conexión con la central no se pueden "
+                                     "anular los pagos del documento."),
+                   Icono::Exclamacion);
+            return Resultado::Detenida;
+        }
+        const bool ok = objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT COUNT(1) AS TOTAL FROM Pagos WHERE FechaAnulacion IS NULL AND cSerieDocPago = ? "
+                      "AND CAST(NroDocPago AS INTEGER) = ?",
+                      {m_doc.cDocSerie, nNumero}),
+            rs);
+        objDBAdmin.CerrarBD(cnn);
+        if (!ok) return Resultado::Detenida;
+        bPagos = ValidaNulo(rs["TOTAL"]).toDouble() > 0;
+    }
+
+    const QDateTime ahora = Ahora();
+    const QString sFecha = FechaBD(ahora);
+    {
+        TransaccionLocal t;
+        if (!t.Abierta()) {
+            MsgBox(kNoGrabada, Icono::Exclamacion);
+            return Resultado::Detenida;
+        }
+        const QString tabla = m_doc.bAlterno ? "OperacionParalela" : "Operacion";
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM " + tabla, rs)) {
+            MsgBox(kNoGrabada, Icono::Exclamacion);
+            return Resultado::Detenida;
+        }
+        nCodigoNuevo = Codigo(rs["maximo"]) + 1;
+
+        bool ok = m_doc.bAlterno ? EscribirParalela(sFecha) : EscribirVenta(sFecha);
+        if (ok && (m_doc.iTipoOper == 3 || m_doc.iTipoOper == 20)) ok = LiberarLiquidacion();
+        const QString sTarjeta = m_doc.ticket.sTarjetaPuntos.trimmed();
+        if (ok && !sTarjeta.isEmpty()) {
+            qint64 nDoc = 0;
+            ConsultaDocumentos::LeerCodigo(m_doc.cDocCodigo, nDoc);
+            ok = RegistrarExtornoPuntos(sTarjeta, m_doc.bAlterno ? QString() : m_doc.ticket.sIdLocalPuntos,
+                                        m_doc.cDocTipo, m_doc.cDocSerie, nDoc, nCodigoNuevo, ahora);
+        }
+        if (ok && bPagos) ok = RegistrarAnulacionPago(m_doc.cDocSerie, nNumero, nCodigoNuevo, ahora);
+        QString sCorrelativo;
+        if (ok) {
+            sCorrelativo = GenerarCorrelativoImpresion(nImpresora);
+            ok = !sCorrelativo.isEmpty();
+        }
+        if (ok) {
+            TicketAnulacion ticket = m_doc.ticket;
+            sTexto = TextoTicketAnulado(ticket, ahora, sSupervisor, sCorrelativo);
+            ok = t.Confirmar();
+        }
+        if (!ok) {
+            t.Deshacer();
+            MsgBox(kNoGrabada, Icono::Exclamacion);
+            return Resultado::Detenida;
+        }
+    }
+
+    bImpreso = ImprimirSegunRuta(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigoNuevo) : QString());
+    EntregarExtornosPendientes(true);
+    EntregarAnulacionesPagoPendientes(true);
+    return Resultado::Grabada;
+}
+
+bool AnulacionDocumento::EscribirParalela(const QString& sFecha) {
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, sGlosa, cEstado, cCajaCodi, "
+                      "cTurnoCodi, cUserDesc) VALUES (?, ?, ?, 'ANULACION', '0', ?, ?, ?)",
+                      {nCodigoNuevo, m_doc.iTipoOper, sFecha, sCaja, sTurno, sUsuario}),
+            true))
+        return false;
+    int nFilas = 0;
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("UPDATE OperacionParalela SET cEstado = '0', cOperCodeAnul = ? "
+                      "WHERE cOperCode = ? AND cEstado = '1' AND cOperFlagAbierto = 1",
+                      {nCodigoNuevo, m_doc.nCodigo}),
+            true, &nFilas))
+        return false;
+    if (nFilas != 1) {
+        // Voided or closed meanwhile: nothing of this void is kept.
+        MsgBox(QString::fromUtf8("El número de transacción no existe o ya ha sido cerrada."), Icono::Ninguno);
+        return false;
+    }
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 AND cDocTipo IN ('10', '14')",
+                  {m_doc.nCodigo}),
+        true);
+}
+
+bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
+    const QString sIdLocal = m_doc.ticket.sIdLocalPuntos.trimmed();
+    for (const LineaDocumento& l : m_doc.aLineas) {
+        QString sql =
+            "INSERT INTO Operacion (cOperCode, cUserDesc, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
+            "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cCajaCodi, cTurnoCodi";
+        QVariantList valores{nCodigoNuevo, sUsuario,        l.cAlmaCode, l.cProdCode, -static_cast<qint64>(l.nProdCant),
+                             l.nProdPrecUnit, sFecha,       m_doc.iTipoOper, 1,     m_doc.nCodigo,
+                             sCaja,          sTurno};
+        if (!sIdLocal.isEmpty()) {
+            sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            valores << sIdLocal.toLongLong();
+        } else {
+            sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        }
+        if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores), true)) return false;
+    }
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal, Sentencia("UPDATE Operacion SET cOperFlagAnula = 1 WHERE cOperCode = ?", {m_doc.nCodigo}), true);
+}
+
+bool AnulacionDocumento::LiberarLiquidacion() {
+    Recordset rs;
+    const Sentencia enlace =
+        m_doc.bAlterno
+            ? Sentencia("SELECT cOperCodeRela AS CodRela FROM OperacionParalela WHERE cOperCode = ? "
+                        "AND cOperFlagAbierto = 1",
+                        {m_doc.nCodigo})
+            : Sentencia("SELECT cOperCodeAnula AS CodRela FROM Operacion WHERE cOperCode = ? "
+                        "AND cOperFlagAbierto = 1 AND cOperFlagAnula = 1 ORDER BY cOperID",
+                        {m_doc.nCodigo});
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, enlace, rs)) return false;
+    const qint64 nEnlace = Codigo(rs["CodRela"]);
+    if (nEnlace == 0) return true;
+    // Only a liquidation is released: any other linked row stays as it is.
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT cOperTipo, cDocTipo FROM OperacionParalela WHERE cOperCode = ?", {nEnlace}),
+            rs))
+        return false;
+    if (rs.Eof() || (ValidaNulo(rs["cOperTipo"]) != "24" && ValidaNulo(rs["cDocTipo"]) != "14")) return true;
+    return objDBAdmin.EjecutarSentencia(
+               cnnLocal,
+               Sentencia("UPDATE OperacionParalela SET cEstado = '1', cOperCodeRela = 0 "
+                         "WHERE cOperTipo <> 20 AND cOperCodeRela = ?",
+                         {nEnlace}),
+               true) &&
+           objDBAdmin.EjecutarSentencia(
+               cnnLocal,
+               Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ? AND cOperFlagAbierto = 1", {nEnlace}),
+               true) &&
+           objDBAdmin.EjecutarSentencia(
+               cnnLocal,
+               Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 "
+                         "AND cDocTipo IN ('10', '14')",
+                         {nEnlace}),
+               true);
+}

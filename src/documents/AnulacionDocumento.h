@@ -1,0 +1,68 @@
+#pragma once
+// The void of a stored document that no Z report has closed yet: a sale
+// gets a negated copy of its product lines under a new operation code and
+// its own rows flagged; an advance-sale document gets a new row marked
+// "ANULACION" and its state set to voided. A liquidation linked to the
+// document is released, the void ticket printed, the points taken back and
+// the head office's payment records voided.
+//
+// Every local write of a void (rows, flags, link release, deletions, print
+// correlative, the pending deliveries to the central databases) goes in one
+// transaction: on any failure nothing is stored and the cashier is told.
+// The ticket prints after the commit; the central databases get their part
+// after it, from the station's pending rows.
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+#include "documents/ConsultaDocumentos.h"
+#include "documents/TicketDocumento.h"
+
+// The document loaded on the void screen.
+struct DocumentoAnular {
+    bool bAlterno = false;  // advance-sale document
+    qint64 nCodigo = 0;     // its cOperCode
+    int iTipoOper = 0;
+    QString cDocTipo, cDocSerie, cDocCodigo;
+    QVector<LineaDocumento> aLineas;
+    TicketAnulacion ticket;
+};
+
+// True when the O/C of that operation code has no liquidation: its link is
+// 0 or names a row that is not a liquidation ('14'). A failing query gives
+// false.
+bool ValidaOCSinLiquidacion(qint64 nCodigo);
+
+class AnulacionDocumento {
+public:
+    explicit AnulacionDocumento(const DocumentoAnular& doc);
+
+    // Supervisor authorisation: true when granted, with the supervisor's
+    // name. Default: the authorisation dialog is not available (refused).
+    std::function<bool(QString& sSupervisor)> Autorizar;
+    // The confirmation asked for a sale issued for a liquidation. Default:
+    // the question box.
+    std::function<bool()> ConfirmarLiquidacion;
+
+    enum class Resultado {
+        Terminada,  // refused before anything was written; the button stays
+        Detenida,   // stopped (told); nothing stored
+        Grabada     // stored and printed
+    };
+    Resultado Anular();
+
+    // What the run gave.
+    qint64 nCodigoNuevo = 0;
+    int nImpresora = 0;
+    QString sSupervisor;
+    QString sTexto;  // the void ticket
+    bool bImpreso = false;
+
+private:
+    bool EscribirParalela(const QString& sFecha);
+    bool EscribirVenta(const QString& sFecha);
+    bool LiberarLiquidacion();
+
+    DocumentoAnular m_doc;
+};

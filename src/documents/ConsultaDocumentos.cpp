@@ -1,0 +1,200 @@
+#include "documents/ConsultaDocumentos.h"
+
+#include <cmath>
+
+#include "core/BaseDatos.h"
+#include "core/Dialecto.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+namespace {
+
+// A numeric field as the lines keep it: empty text is 0.
+double Numero(const QVariant& v) {
+    const QString t = ValidaNulo(v);
+    return t.isEmpty() ? 0 : t.toDouble();
+}
+
+qint32 Entero(const QVariant& v) { return static_cast<qint32>(std::llround(Numero(v))); }
+
+void LlenarHallado(const Recordset& rs, DocumentoHallado& doc) {
+    doc.cDocTipo = ValidaNulo(rs["cDocTipo"]);
+    doc.cDocSerie = ValidaNulo(rs["cDocSerie"]);
+    doc.cDocCodigo = ValidaNulo(rs["cDocCodigo"]);
+    qint64 codigo = 0;
+    ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["cOperCode"]), codigo);
+    doc.cOperCode = codigo;
+}
+
+}  // namespace
+
+namespace ConsultaDocumentos {
+
+bool LeerCodigo(const QString& texto, qint64& nCodigo) {
+    QString t = texto.trimmed();
+    t.remove(',');
+    bool ok = false;
+    const double valor = t.toDouble(&ok);
+    if (!ok || t.isEmpty() || valor < 0 || valor > 2147483647.0 || valor != std::floor(valor)) return false;
+    nCodigo = static_cast<qint64>(valor);
+    return true;
+}
+
+Busqueda Buscar(PantallaDocumento pantalla, bool bAlterno, const QString& sSerie, const QString& sNumero,
+                QVector<DocumentoHallado>& hallados) {
+    hallados.clear();
+    const bool anulacion = pantalla == PantallaDocumento::Anulacion;
+    QString sql = "SELECT DISTINCT cDocTipo, cDocSerie, cDocCodigo, cOperCode FROM ";
+    if (!bAlterno)
+        sql += anulacion ? "Operacion WHERE cOperFlagAnula = 0 AND cOperFlagAbierto = 1"
+                         : "Operacion WHERE cOperFlagAnula = 0";
+    else
+        sql += anulacion ? "OperacionParalela WHERE (cOperFlagAbierto = 1 OR cEstado = '1')"
+                         : "OperacionParalela WHERE cEstado = '1'";
+    QVariantList valores;
+    const QString serie = sSerie.trimmed();
+    const QString numero = sNumero.trimmed();
+    if (!serie.isEmpty()) {
+        sql += " AND cDocSerie" + Dialecto::Como(cnnLocal);
+        valores << Dialecto::TextoLiteralComo(serie);
+    }
+    if (!numero.isEmpty()) {
+        for (const QChar c : numero)
+            if (!c.isDigit() || c.unicode() > 127) return Busqueda::NumeroInvalido;
+        bool ok = false;
+        const qlonglong valor = numero.toLongLong(&ok);
+        if (!ok) return Busqueda::NumeroInvalido;
+        sql += " AND cDocCodigo = ?";
+        valores << valor;
+    }
+    sql += " ORDER BY cOperCode";
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, valores), rs)) return Busqueda::Fallo;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        DocumentoHallado doc;
+        LlenarHallado(rs, doc);
+        hallados << doc;
+    }
+    return Busqueda::Hallados;
+}
+
+bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM Operacion WHERE cDocTipo IN ('02', '01')", rs) ||
+        rs.Eof())
+        return false;
+    qint64 codigo = 0;
+    if (!LeerCodigo("0" + ValidaNulo(rs["maximo"]), codigo) || codigo == 0) return false;
+    if (pantalla == PantallaDocumento::Anulacion) {
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT COUNT(*) AS nulo FROM Operacion WHERE cOperFlagAnula = 1 "
+                          "AND cOperFlagAbierto = 1 AND cOperCodeAnula = ?",
+                          {codigo}),
+                rs) ||
+            rs.Eof() || ValidaNulo(rs["nulo"]) != "0")
+            return false;
+    }
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT cDocTipo, cDocSerie, cDocCodigo, cOperCode, IdLocal FROM Operacion "
+                      "WHERE cOperCode = ? ORDER BY cOperID",
+                      {codigo}),
+            rs) ||
+        rs.Eof())
+        return false;
+    LlenarHallado(rs, doc);
+    doc.IdLocal = rs["IdLocal"];
+    return true;
+}
+
+bool UltimaOperacionParalela(DocumentoHallado& doc) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela "
+                                     "WHERE (cOperCodeAnul = 0 OR cOperTipo = 3) AND cEstado = '1'",
+                                     rs))
+        return false;
+    qint64 codigo = 0;
+    if (!LeerCodigo("0" + ValidaNulo(rs["maximo"]), codigo)) return false;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT cOperCode, cDocTipo, cDocSerie, cDocCodigo FROM OperacionParalela "
+                      "WHERE cOperCode = ?",
+                      {codigo}),
+            rs) ||
+        rs.Eof())
+        return false;
+    LlenarHallado(rs, doc);
+    return true;
+}
+
+Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, DocumentoCargado& doc) {
+    const bool anulacion = pantalla == PantallaDocumento::Anulacion;
+    QString sql;
+    if (!bAlterno) {
+        sql = "SELECT O.cOperCode, O.cUserDesc, O.nTarjNumb, O.cProdCode, O.cAlmaCode, O.nProdCant, "
+              "O.nProdPrecUnit, O.dOperFech, O.cOperTipo, O.cOperFlagAnula, P.sProdDesc, P.sProdDescCrta, "
+              "0 AS nDscto, O.nServicio "
+              "FROM Operacion AS O INNER JOIN Producto AS P ON O.cProdCode = P.cProdCode "
+              "WHERE O.cOperCode = ?";
+        if (anulacion) sql += " AND O.cOperFlagAbierto = 1";
+        sql += " ORDER BY O.cOperID";
+    } else {
+        sql = "SELECT O.cOperCode, O.cUserDesc, O.nTarjNumb, O.dOperFech, O.cOperTipo, O.cOperCodeRela, "
+              "O.nVueltoSoles, O.nEfectivoSoles, B.cAlmaCode, B.cProdCode, B.nProdCant, B.nProdPrecUnit, "
+              "B.nDscto, B.sProdDescCrta, B.nServicio "
+              "FROM OperacionParalela AS O LEFT JOIN "
+              "(SELECT A.rowid AS nFila, A.cOperCode, A.cProdCode, A.nProdCant, A.nProdPrecUnit, A.nDscto, "
+              "P.sProdDescCrta, A.cAlmaCode, A.nServicio FROM OperacionParalelaProducto AS A "
+              "INNER JOIN Producto AS P ON A.cProdCode = P.cProdCode) AS B ON O.cOperCode = B.cOperCode "
+              "WHERE O.cOperCode = ? AND O.cEstado IN ('1')";
+        if (anulacion) sql += " AND O.cOperFlagAbierto = 1";
+        sql += " ORDER BY B.nFila";
+    }
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, {nCodigo}), rs)) return Carga::Fallo;
+    if (rs.Eof()) return Carga::SinFilas;
+    const QString tipo = ValidaNulo(rs["cOperTipo"]);
+    if (!bAlterno) {
+        if (anulacion && ValidaNulo(rs["cOperFlagAnula"]) != "0") return Carga::EsAnulacion;
+        if (tipo != "1" && tipo != "2" && tipo != "3") return Carga::NoEsVenta;
+    } else {
+        doc.nVueltoDoc = Numero(rs["nVueltoSoles"]);
+        doc.nEfectivoDoc = Numero(rs["nEfectivoSoles"]);
+        if (tipo == "24") return Carga::EsLiquidacion;
+    }
+    doc.iTipoOper = static_cast<int>(Numero(rs["cOperTipo"]));
+    doc.dFechaOper = LeerFechaBD(rs["dOperFech"]);
+    doc.aLineas.clear();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        LineaDocumento l;
+        l.cAlmaCode = ValidaNulo(rs["cAlmaCode"]);
+        l.cProdCode = Entero(rs["cProdCode"]);
+        l.sProdDescCrta = ValidaNulo(rs["sProdDescCrta"]);
+        l.nProdPrecUnit = Numero(rs["nProdPrecUnit"]);
+        l.nProdCant = Entero(rs["nProdCant"]);
+        l.nDscto = Numero(rs["nDscto"]);
+        l.nServicio = ValidaNulo(rs["nServicio"]);
+        if (anulacion && l.nServicio.isEmpty()) l.nServicio = "0";
+        doc.aLineas << l;
+    }
+    return Carga::Cargado;
+}
+
+bool TipoCambioDelDia(const QDate& dia, double& nTipoCambio) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT nTipoCambMont FROM Tipo_Cambio WHERE substr(dTipoCambFech, 1, 10) = ?",
+                      {dia.toString("yyyy-MM-dd")}),
+            rs))
+        return false;
+    if (rs.RecordCount() != 1) return false;
+    nTipoCambio = Numero(rs["nTipoCambMont"]);
+    return true;
+}
+
+}  // namespace ConsultaDocumentos

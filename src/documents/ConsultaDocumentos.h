@@ -1,0 +1,76 @@
+#pragma once
+// Finding and loading a stored document of this station: a sale (table
+// Operacion, '01' factura and '02' boleta) or an advance-sale document
+// (OperacionParalela and its lines). One set of queries for the reprint and
+// the void screens; the void screen sees only what is still open.
+//
+// Typed series and numbers are bound values: the series is compared with
+// LIKE (any letter case) with its wildcards escaped, so a typed "%" matches
+// only itself; the number must be digits and is compared by value.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// One line of a stored document as the screens keep it.
+struct LineaDocumento {
+    QString cAlmaCode;
+    qint32 cProdCode = 0;
+    QString sProdDescCrta;
+    double nProdPrecUnit = 0;
+    qint32 nProdCant = 0;
+    double nDscto = 0;
+    QString nServicio;  // the stored service value, as text
+};
+
+// Which screen asks: the void screen looks only at open documents.
+enum class PantallaDocumento { Reimpresion, Anulacion };
+
+// A document found by a search.
+struct DocumentoHallado {
+    QString cDocTipo;
+    QString cDocSerie;
+    QString cDocCodigo;
+    qint64 cOperCode = 0;
+    QVariant IdLocal;  // sales only
+};
+
+// A loaded document.
+struct DocumentoCargado {
+    int iTipoOper = 0;
+    QDateTime dFechaOper;
+    QVector<LineaDocumento> aLineas;
+    double nEfectivoDoc = 0;  // advance-sale documents
+    double nVueltoDoc = 0;
+};
+
+namespace ConsultaDocumentos {
+
+enum class Busqueda { Hallados, NumeroInvalido, Fallo };
+// Search by series and number (each empty: any). bAlterno: advance-sale
+// documents. A failing query has been told by the database object.
+Busqueda Buscar(PantallaDocumento pantalla, bool bAlterno, const QString& sSerie, const QString& sNumero,
+                QVector<DocumentoHallado>& hallados);
+
+// The newest sale ('01' or '02'); false when there is none to show (for the
+// void screen also when an open void row already refers to it).
+bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc);
+// The newest valid advance-sale document; false when none.
+bool UltimaOperacionParalela(DocumentoHallado& doc);
+
+enum class Carga { Cargado, Fallo, SinFilas, NoEsVenta, EsAnulacion, EsLiquidacion };
+// Loads the document of an operation code. The refusals are the load's
+// own checks; `doc` is filled only when the result is Cargado (a refused
+// advance-sale document still hands back its cash and change).
+Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, DocumentoCargado& doc);
+
+// Soles per dollar of a day; false when the day has no single rate (or the
+// query failed).
+bool TipoCambioDelDia(const QDate& dia, double& nTipoCambio);
+
+// The text of a code box as a whole number ("0" followed by the code is how
+// the lookups write it; commas are ignored). False when it is no number.
+bool LeerCodigo(const QString& texto, qint64& nCodigo);
+
+}  // namespace ConsultaDocumentos

@@ -1,0 +1,172 @@
+#include "documents/EntregasAnulacion.h"
+
+#include "core/BaseDatos.h"
+#include "core/Dialecto.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+namespace {
+
+// The two forms a card number may be stored in: as typed and with the
+// eight digits the points records use.
+QVariantList FormasTarjeta(const QString& sTarjeta) {
+    const QString t = sTarjeta.trimmed();
+    return {t, t.size() < 8 ? t.rightJustified(8, '0') : t};
+}
+
+// The filter of a document's points records of one card (and location).
+QString FiltroPuntos(const QVariant& idLocal, QVariantList& valores, const QString& cDocTipo,
+                     const QString& cDocSerie, const QVariant& nDocCodigo, const QString& sTarjeta) {
+    valores = {cDocTipo, cDocSerie, nDocCodigo};
+    valores << FormasTarjeta(sTarjeta);
+    QString filtro = " WHERE cDocTipo = ? AND cDocSerie = ? AND cDocCodigo = ? AND nTarjNumb IN (?, ?)";
+    if (!idLocal.isNull() && !ValidaNulo(idLocal).isEmpty()) {
+        filtro += " AND IdLocal = ?";
+        valores << idLocal;
+    }
+    return filtro;
+}
+
+QVariant Local(const QString& sIdLocal) {
+    bool ok = false;
+    const int n = sIdLocal.trimmed().toInt(&ok);
+    return ok ? QVariant(n) : QVariant(QMetaType::fromType<int>());
+}
+
+// Takes back the points of the matching records on one connection and
+// deletes them (the caller holds the transaction).
+bool Extornar(Conexion& cnn, const QString& filtro, const QVariantList& valores, const QString& sCondicionExtra) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT cClieCode, IdLocal, SUM(nPuntCant) AS Puntos FROM Acumulacion_Punto" + filtro +
+                          sCondicionExtra + " GROUP BY cClieCode, IdLocal",
+                      valores),
+            rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const qlonglong puntos = ValidaNulo(rs["Puntos"]).toDouble();
+        if (puntos == 0) continue;
+        if (!objDBAdmin.EjecutarSentencia(
+                cnn,
+                Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) - ? "
+                          "WHERE cClieCode = ? AND IdLocal = ?",
+                          {puntos, rs["cClieCode"], rs["IdLocal"]}),
+                true))
+            return false;
+    }
+    return objDBAdmin.EjecutarSentencia(
+        cnn, Sentencia("DELETE FROM Acumulacion_Punto" + filtro + sCondicionExtra, valores), true);
+}
+
+void AvisarFalloPuntos() {
+    MsgBox(QString::fromUtf8("No se logró Extornar los puntos acumulados del cliente. "
+                             "El extorno queda pendiente y se volverá a intentar al abrir la pantalla de "
+                             "anulación."),
+           Icono::Ninguno);
+}
+
+}  // namespace
+
+bool RegistrarExtornoPuntos(const QString& sTarjeta, const QString& sIdLocal, const QString& cDocTipo,
+                            const QString& cDocSerie, qint64 nDocCodigo, qint64 nCodigoAnulacion,
+                            const QDateTime& ahora) {
+    QVariantList valores;
+    const QString filtro = FiltroPuntos(Local(sIdLocal), valores, cDocTipo, cDocSerie, nDocCodigo, sTarjeta);
+    if (!Extornar(cnnLocal, filtro, valores, " AND cSincroFlag = 0")) return false;
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("INSERT OR REPLACE INTO Extorno_Punto (cDocTipo, cDocSerie, cDocCodigo, nTarjNumb, IdLocal, "
+                  "cCajaCodi, cOperCodeAnula, dFecha, cSincroFlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)",
+                  {cDocTipo, cDocSerie, nDocCodigo, sTarjeta.trimmed(), Local(sIdLocal), sCaja,
+                   nCodigoAnulacion, FechaBD(ahora)}),
+        true);
+}
+
+Entrega EntregarExtornosPendientes(bool avisar) {
+    Recordset pendientes;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     "SELECT * FROM Extorno_Punto WHERE cSincroFlag = 0 ORDER BY dFecha", pendientes))
+        return Entrega::Fallo;
+    if (pendientes.Eof()) return Entrega::Nada;
+    if (!bConectadoCliente || !cnnCliente.Abierta()) ConectarBDCliente(false);
+    if (!bConectadoCliente) {
+        if (avisar)
+            MsgBox(QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\r\n"
+                                     "Los puntos del documento se extornarán cuando se restablezca la conexión."),
+                   Icono::Ninguno);
+        return Entrega::SinConexion;
+    }
+    for (pendientes.MoveFirst(); !pendientes.Eof(); pendientes.MoveNext()) {
+        QVariantList valores;
+        const QString filtro =
+            FiltroPuntos(pendientes["IdLocal"], valores, ValidaNulo(pendientes["cDocTipo"]),
+                         ValidaNulo(pendientes["cDocSerie"]), pendientes["cDocCodigo"],
+                         ValidaNulo(pendientes["nTarjNumb"]));
+        if (!cnnCliente.IniciarTransaccion()) {
+            if (avisar) AvisarFalloPuntos();
+            return Entrega::Fallo;
+        }
+        if (!Extornar(cnnCliente, filtro, valores, QString()) || !cnnCliente.ConfirmarTransaccion()) {
+            cnnCliente.DeshacerTransaccion();
+            if (avisar) AvisarFalloPuntos();
+            return Entrega::Fallo;
+        }
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("UPDATE Extorno_Punto SET cSincroFlag = 1 WHERE cDocTipo = ? AND cDocSerie = ? "
+                          "AND cDocCodigo = ?",
+                          {pendientes["cDocTipo"], pendientes["cDocSerie"], pendientes["cDocCodigo"]}),
+                avisar))
+            return Entrega::Fallo;
+    }
+    return Entrega::Entregado;
+}
+
+bool RegistrarAnulacionPago(const QString& sSerie, qint64 nNumero, qint64 nCodigoAnulacion,
+                            const QDateTime& ahora) {
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("INSERT OR REPLACE INTO Anulacion_Pago (cSerieDocPago, NroDocPago, cCajaCodi, cOperCodeAnul, "
+                  "dFecha, cSincroFlag) VALUES (?, ?, ?, ?, ?, 0)",
+                  {sSerie, nNumero, sCaja, nCodigoAnulacion, FechaBD(ahora)}),
+        true);
+}
+
+Entrega EntregarAnulacionesPagoPendientes(bool avisar) {
+    Recordset pendientes;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, "SELECT * FROM Anulacion_Pago WHERE cSincroFlag = 0 ORDER BY dFecha", pendientes))
+        return Entrega::Fallo;
+    if (pendientes.Eof()) return Entrega::Nada;
+    Conexion cnn;
+    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, false)) {
+        if (avisar)
+            MsgBox(QString::fromUtf8("No se pudo conectar a la BD de Logistica: los pagos del documento se "
+                                     "anularán en la central al volver a abrir la pantalla de anulación."),
+                   Icono::Ninguno);
+        return Entrega::SinConexion;
+    }
+    Entrega r = Entrega::Entregado;
+    for (pendientes.MoveFirst(); !pendientes.Eof(); pendientes.MoveNext()) {
+        if (!objDBAdmin.EjecutarSentencia(
+                cnn,
+                Sentencia("UPDATE Pagos SET FechaAnulacion = " + Dialecto::AhoraSQL(cnn) +
+                              " WHERE cSerieDocPago = ? AND CAST(NroDocPago AS INTEGER) = ? "
+                              "AND FechaAnulacion IS NULL",
+                          {pendientes["cSerieDocPago"], pendientes["NroDocPago"]}),
+                avisar) ||
+            !objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("UPDATE Anulacion_Pago SET cSincroFlag = 1 WHERE cSerieDocPago = ? AND NroDocPago = ?",
+                          {pendientes["cSerieDocPago"], pendientes["NroDocPago"]}),
+                avisar)) {
+            r = Entrega::Fallo;
+            break;
+        }
+    }
+    objDBAdmin.CerrarBD(cnn);
+    return r;
+}

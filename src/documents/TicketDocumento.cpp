@@ -1,0 +1,347 @@
+#include "documents/TicketDocumento.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Version.h"
+#include "loyalty/ServicioPuntos.h"
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QString kImporte = QStringLiteral("###,###,##0.00");
+const QString kCantidad = QStringLiteral("###,##0.00");
+const QString kRaya = QString(39, '-');
+
+QString F(double v) { return FormatoNumero(v, kImporte); }
+
+// A text centred in 40 columns; a longer one loses its first characters.
+QString Centrado(const QString& s) { return AlinearDerecha(s, (s.size() + 40) / 2); }
+
+// Left part of a text padded with blanks to its width.
+QString Izquierda(const QString& s, int ancho) { return (s + QString(ancho, ' ')).left(ancho); }
+
+// "*" and the amount right-aligned in a field of the given width.
+QString Campo(int ancho, double v) { return AlinearDerecha("*" + F(v), ancho); }
+
+// The leading number of a text (0 when it does not begin with one).
+double ValorInicial(const QString& texto) {
+    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const auto m = re.match(texto);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
+}
+
+double Numero(const QVariant& v) {
+    const QString t = ValidaNulo(v);
+    return t.isEmpty() ? 0 : t.toDouble();
+}
+
+// An item line: description, quantity, unit price and amount (38 columns).
+QString LineaItem(const QString& sDesc, const QString& sCantidad, double nPrecio, double nMonto) {
+    return Izquierda(sDesc, 18) + " " + AlinearDerecha(sCantidad, 4) + " " + AlinearDerecha(F(nPrecio), 6) +
+           " " + AlinearDerecha(F(nMonto), 7);
+}
+
+// A reprint total line: the label in 23 columns and the amount in 15.
+QString LineaTotal(const QString& sEtiqueta, const QString& sImporte) {
+    return Izquierda(sEtiqueta, 23) + AlinearDerecha(sImporte, 15);
+}
+
+}  // namespace
+
+bool LineaConServicio(const LineaDocumento& linea, double& nPorcentaje) {
+    const QString s = linea.nServicio.trimmed();
+    if (s.compare("SI", Qt::CaseInsensitive) == 0) {
+        nPorcentaje = ValorInicial(sPorcServ);
+        return true;
+    }
+    bool ok = false;
+    const double r = s.toDouble(&ok);
+    if (!ok || r == 0) return false;
+    nPorcentaje = r;
+    return true;
+}
+
+bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString& sTarjetaPuntos) {
+    CargarCabeceraImpresion();
+    Recordset rs;
+    const QString sql = d.bAlterno ? "SELECT * FROM OperacionParalela WHERE cOperCode = ?"
+                                   : "SELECT * FROM Operacion WHERE cOperCode = ? ORDER BY cOperID";
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, {d.nCodigo}), rs)) return false;
+    sTarjetaPuntos = rs.Eof() ? QString() : ValidaNulo(rs["nTarjNumb"]);
+    const QString cRuc = d.bAlterno ? QString() : ValidaNulo(rs["cRuc"]);
+    const QDateTime dOperFech = LeerFechaBD(rs["dOperFech"]);
+    const bool bFactura = !d.bAlterno && !cRuc.isEmpty();
+
+    // B1: heading.
+    QString b1;
+    if (!d.bAlterno)
+        for (const QString& linea : aCabeceraImpresion)
+            if (!linea.trimmed().isEmpty()) b1 += Centrado(linea) + CRLF;
+    if (bFactura) {
+        const QString guiones(28, '-');
+        b1 += CRLF + " NOMBRE: " + guiones + CRLF + QString(9, ' ') + guiones + CRLF + " RUC Cliente: " + cRuc +
+              CRLF;
+    }
+    b1 += CRLF + " TICKET NRO: " + ValidaNulo(rs["cDocSerie"]) + "-" +
+          ("000000" + ValidaNulo(rs["cDocCodigo"])).right(6) + " NS:" + sNroSerieImpresora1;
+
+    // B2: operation label.
+    const QString tc = "U$(TC: " + FormatoNumero(d.nTipoCambioDoc, kCantidad) + ")";
+    QString etiqueta;
+    switch (d.iTipoOper) {
+    case 2: etiqueta = "VOUCHER"; break;
+    case 3: etiqueta = tc; break;
+    case 20: etiqueta = "O/C"; break;
+    case 21: etiqueta = "N/C"; break;
+    case 22: etiqueta = "PADE"; break;
+    case 23: etiqueta = "PADV"; break;
+    default: break;
+    }
+    if (Numero(rs["nMontoDolares"]) > 0) etiqueta = tc;
+    const QString b2 = etiqueta.isEmpty() ? QString() : Centrado(etiqueta) + CRLF;
+
+    // B3: items, with the amounts.
+    const double nIgv = nIGV;
+    double N = 0, S = 0, Q = 0, G = 0;
+    QString b3 = "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF;
+    for (const LineaDocumento& l : d.aLineas) {
+        const double a = l.nProdCant * l.nProdPrecUnit;
+        double r = 0;
+        const bool f = LineaConServicio(l, r);
+        double n = a;
+        if (bFactura) n = a / ((1 + nIgv) + (f ? r / 100 : 0));
+        else if (f) n = a / ((1 + nIgv) + r / 100);
+        const double s = f ? r * n / 100 : 0;
+        N += n;
+        S += s;
+        Q += l.nProdCant;
+        G += a;
+        b3 += LineaItem(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, a) + CRLF;
+    }
+    b3 += kRaya;
+    N += S;
+
+    // B4: totals.
+    QString b4;
+    if (!d.bAlterno && bFactura && (d.iTipoOper == 1 || d.iTipoOper == 2)) {
+        const double RN = LeerImporte(F(N));
+        b4 += LineaTotal(" VALOR VTA", F(N - S)) + CRLF;
+        b4 += LineaTotal(" IGV", F(G - RN)) + CRLF;
+        if (S > 0) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(S)) + CRLF;
+        b4 += LineaTotal(" TOTAL", F(G)) + CRLF;
+    } else if (!d.bAlterno && d.iTipoOper == 1) {
+        b4 = LineaTotal(" VALOR VTA.", F(N));
+    } else if (!d.bAlterno && d.iTipoOper == 2) {
+        b4 = LineaTotal(" VOUCHER", F(N));
+    }
+
+    // B5: item count.
+    const QString b5 = LineaTotal(" ITEM", FormatoNumero(Q, kCantidad));
+
+    // B6: points, date, staff and slogan.
+    QString b6;
+    if (!sTarjetaPuntos.isEmpty()) {
+        const int saldo = ConsultarPuntos(sTarjetaPuntos, d.idLocal).toDouble();
+        const double paso = nPuntImpo == 0 ? 1 : nPuntImpo;
+        const long long ganados = static_cast<long long>(std::floor(G / paso) * nPuntCant);
+        if (saldo >= 0 && ganados >= 1)
+            b6 += " UD. ACUMULO: " + QString::number(ganados) + " PUNTOS" + CRLF + " TIENE ACUMULADO: " +
+                  QString::number(saldo) + " PUNTOS" + CRLF + CRLF;
+    }
+    b6 += QString(9, ' ') + FormatoFecha(dOperFech, "(ddd) dd/mm/yyyy ") + FormatoFecha(dOperFech, "hh:nn") + CRLF;
+    b6 += "   " + ValidaNulo(rs["cUserDesc"]).left(10) + "  Cj:" + ValidaNulo(rs["cCajaCodi"]) +
+          "  T:" + ValidaNulo(rs["cTurnoCodi"]) + " v" + QString::number(objVersion.nMayor) + "." +
+          QString::number(objVersion.nMenor) + "." + QString::number(objVersion.nRevision);
+    b6 += CRLF + CRLF + "   ...LA FINCA MARELA ES EL LUGAR!!!";
+
+    sTexto = CRLF + b1 + CRLF + b2 + CRLF + b3 + CRLF + b4 + CRLF + b5 + CRLF + CRLF + b6 + CRLF;
+    return true;
+}
+
+QString TicketAnulacion::Texto() const {
+    return sTextoCabecera + CRLF + sTextoCuerpo + CRLF + sTextoTotales + CRLF + sTextoDocumento;
+}
+
+bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
+    TicketAnulacion t = salida;
+    t.sTextoCabecera.clear();
+    t.sTextoCuerpo.clear();
+    t.sTextoTotales.clear();
+    t.sTextoDocumento.clear();
+    CargarCabeceraImpresion();
+    for (const QString& linea : aCabeceraImpresion)
+        if (!linea.trimmed().isEmpty())
+            t.sTextoCabecera +=
+                (d.bFacturaCentral ? QString("  " + linea).right(linea.size() / 2 + 23) : Centrado(linea)) + CRLF;
+
+    Recordset rs;
+    const QString sql = d.bAlterno ? "SELECT nTarjNumb, dOperFech FROM OperacionParalela WHERE cOperCode = ?"
+                                   : "SELECT * FROM Operacion WHERE cOperCode = ? ORDER BY cOperID";
+    if (d.bFacturaCentral) {
+        t.sTarjetaPuntos.clear();
+    } else if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, {d.nCodigo}), rs)) {
+        return false;
+    } else if (!rs.Eof()) {
+        t.sTarjetaPuntos = ValidaNulo(rs["nTarjNumb"]);
+        t.dFechaPuntos = LeerFechaBD(rs["dOperFech"]);
+        if (!d.bAlterno) t.sIdLocalPuntos = ValidaNulo(rs["IdLocal"]);
+    } else {
+        t.sTarjetaPuntos.clear();
+    }
+
+    t.sTextoCuerpo = QString(12, ' ') + FormatoFecha(d.dFechaOper, "dd/mm/yyyy (ddd)") + CRLF;
+    QString etiqueta;
+    switch (d.iTipoOper) {
+    case 2: etiqueta = "VOUCHER"; break;
+    case 20: etiqueta = "O/C"; break;
+    case 21: etiqueta = "N/C"; break;
+    case 22: etiqueta = "PADE"; break;
+    case 23: etiqueta = "PADV"; break;
+    case 24: etiqueta = "LIQPAD"; break;
+    default: break;
+    }
+    if (!etiqueta.isEmpty()) {
+        t.sTextoCuerpo += AlinearDerecha(etiqueta, etiqueta.size() / 2 + 20);
+        if (etiqueta == "VOUCHER") t.sTextoCuerpo += CRLF;
+    }
+    t.sTextoCuerpo += CRLF;
+
+    const QString cabeceraLineas = "Producto         Cant. Precio  SubTotal" + CRLF;
+    double total = 0, neto = 0, servicio = 0, items = 0, adelantado = 0;
+    QString moneda;
+    QString bloque;
+    const int tipo = d.iTipoOper;
+    if (tipo != 22 && tipo != 23 && tipo != 24) {
+        bloque += cabeceraLineas + kRaya + CRLF;
+        for (const LineaDocumento& l : d.aLineas) {
+            const double monto = l.nProdCant * l.nProdPrecUnit;
+            bloque += LineaItem(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, monto) + CRLF;
+            total += monto;
+            items += l.nProdCant;
+            if (tipo == 20) {
+                neto += monto * (100 - l.nDscto) / 100;
+                if (l.nDscto != 0)
+                    bloque += QString(4, ' ') + QString("%Dscto          ").left(10) + " " +
+                              AlinearDerecha("*" + FormatoNumero(l.nDscto, kCantidad), 11) + CRLF;
+            } else {
+                servicio += monto * ValorInicial(l.nServicio) / 100;
+            }
+        }
+    }
+    if (tipo == 22 || tipo == 23) {
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT nMontoSoles, nMontoDolares, nMoneda FROM OperacionParalela WHERE cOperCode = ?",
+                          {d.nCodigo}),
+                rs))
+            return false;
+        moneda = ValidaNulo(rs["nMoneda"]);
+        total = moneda == "2" ? Numero(rs["nMontoDolares"]) : Numero(rs["nMontoSoles"]);
+    }
+    if (tipo == 24) {
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT SUM(nMontoSoles) AS Adelantado FROM OperacionParalela WHERE cOperCodeRela = ?",
+                          {d.nCodigo}),
+                rs))
+            return false;
+        adelantado = Numero(rs["Adelantado"]);
+        Recordset notas;
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? AND cEstado <> '0' "
+                          "AND cOperTipo = 21 "
+                          "UNION SELECT cOperCode FROM OperacionParalela WHERE cEstado <> '0' AND cOperTipo = 21 "
+                          "AND cOperCodeRela IN (SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? "
+                          "AND cEstado <> '0' AND cOperTipo IN (22, 23)) ORDER BY 1",
+                          {d.nCodigo, d.nCodigo}),
+                notas))
+            return false;
+        for (notas.MoveFirst(); !notas.Eof(); notas.MoveNext()) {
+            const QString codigoNota = ValidaNulo(notas["cOperCode"]);
+            Recordset lineas;
+            if (!objDBAdmin.EjecutarConsulta(
+                    cnnLocal,
+                    Sentencia("SELECT O.cOperCode, O.cProdCode, O.nProdCant, O.nProdPrecUnit, O.nDscto, "
+                              "P.sProdDescCrta, "
+                              "O.nProdCant * O.nProdPrecUnit * (100 - COALESCE(O.nDscto, 0)) / 100.0 AS TotalMonto, "
+                              "C.cTeclCode, C.sTeclDesc FROM OperacionParalelaProducto O INNER JOIN "
+                              "(Producto P LEFT JOIN ConfiguracionTeclado AS C ON P.cProdCode = C.cProdCode) "
+                              "ON O.cProdCode = P.cProdCode AND O.cAlmaCode = P.cAlmaCode "
+                              "WHERE O.cOperCode = ? ORDER BY O.rowid",
+                              {codigoNota.toLongLong()}),
+                    lineas))
+                return false;
+            bloque += kRaya + CRLF + "TX" + codigoNota + CRLF + cabeceraLineas + kRaya + CRLF;
+            double subtotal = 0;
+            for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext()) {
+                const double monto = Numero(lineas["TotalMonto"]);
+                bloque += LineaItem(ValidaNulo(lineas["sProdDescCrta"]), ValidaNulo(lineas["nProdCant"]),
+                                    Numero(lineas["nProdPrecUnit"]), monto) +
+                          CRLF;
+                subtotal += monto;
+                items += Numero(lineas["nProdCant"]);
+            }
+            bloque += "  AV./ITEM" + AlinearDerecha("*" + F(subtotal), 17) + CRLF;
+            total += subtotal;
+        }
+    }
+    if (servicio != 0) bloque += "  %SERVICIO" + Campo(15, servicio) + CRLF;
+    bloque += kRaya + CRLF;
+    t.sTextoCuerpo += bloque;
+
+    QStringList totales;
+    switch (tipo) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 21: totales << (d.bFacturaCentral ? "TOTAL :  " : "CASH/TL  ") + Campo(29, total); break;
+    case 20:
+        if (d.nVueltoDoc == 0) {
+            totales << "CASH/TL  " + Campo(29, neto);
+        } else {
+            totales << "SUB/TOTL " + Campo(29, neto) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)
+                    << "VUELTO   " + Campo(29, d.nVueltoDoc);
+        }
+        break;
+    case 22:
+    case 23: totales << "CASH/TL  " + QString(moneda == "2" ? "$  " : "S/.") + Campo(26, total); break;
+    case 24:
+        totales << "SUB/TOTL " + Campo(29, total) << "PADE/PADV " + Campo(28, adelantado)
+                << "TOT-PAGAR " + Campo(28, adelantado - total) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)
+                << "VUELTO   " + Campo(29, d.nVueltoDoc);
+        break;
+    default: break;
+    }
+    t.sTextoTotales = totales.join(CRLF) + CRLF + "   ITEM  " +
+                      AlinearDerecha("*" + FormatoNumero(items, kCantidad), 29) + CRLF;
+    t.sTextoDocumento = CRLF + QString(10, ' ') + "Documento:" + d.sSerie + "-" +
+                        ("0000000" + d.sNumero.trimmed()).right(7) + CRLF;
+    t.nTotalPuntos = total;
+    salida = t;
+    return true;
+}
+
+QString TextoTicketAnulado(const TicketAnulacion& t, const QDateTime& ahora, const QString& sSupervisor,
+                           const QString& sCorrelativo) {
+    const QString titulo = AlinearDerecha("TRANSACCION ANULADA", 19 / 2 + 20);
+    QString s = t.sTextoCabecera + CRLF;
+    s += QString(13, ' ') + FormatoFecha(ahora, "dd/mm/yyyy (ddd)") + CRLF;
+    s += titulo + CRLF;
+    s += t.sTextoCuerpo + CRLF;
+    s += t.sTextoTotales + CRLF;
+    s += t.sTextoDocumento;
+    s += CRLF + titulo + CRLF + CRLF;
+    s += " " + sUsuario.left(10) + " " + FormatoFecha(ahora, "hh:nn") + " ";
+    s += CRLF + "Supervisor: " + sSupervisor.left(10) + " " + CRLF;
+    s += CRLF + "CAJA: " + sCaja + "   TURNO: " + sTurno;
+    s += CRLF + "Correlativo: " + sCorrelativo;
+    return s;
+}

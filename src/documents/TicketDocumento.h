@@ -1,0 +1,65 @@
+#pragma once
+// Ticket texts rebuilt from a stored document's rows: the reprint's layout
+// and the void screen's layout (whose four pieces also make the void
+// ticket). Lines end with CR LF; tickets are 39 columns wide.
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include "documents/ConsultaDocumentos.h"
+
+// What the reprint rebuild reads besides the document's own row.
+struct DatosReimpresion {
+    bool bAlterno = false;  // advance-sale document
+    qint64 nCodigo = 0;
+    int iTipoOper = 0;
+    double nTipoCambioDoc = 0;
+    QVector<LineaDocumento> aLineas;
+    QString idLocal;  // premises for the points balance
+};
+
+// The reprint's text. False when the document query failed (told): the
+// outputs are then unchanged. sTarjetaPuntos is the document's card.
+bool ArmarTicketReimpresion(const DatosReimpresion& datos, QString& sTexto, QString& sTarjetaPuntos);
+
+// Whether a line carries the service charge, and at which percentage: a
+// stored service value that is a number other than 0 (the registers store
+// the percentage there), or "SI" (the station's percentage).
+bool LineaConServicio(const LineaDocumento& linea, double& nPorcentaje);
+
+// The void screen's rebuild, in four pieces, with what the points reversal
+// needs.
+struct TicketAnulacion {
+    QString sTextoCabecera, sTextoCuerpo, sTextoTotales, sTextoDocumento;
+    QString sTarjetaPuntos;
+    QDateTime dFechaPuntos;
+    double nTotalPuntos = 0;
+    QString sIdLocalPuntos;  // sales only
+    // The text shown on the screen.
+    QString Texto() const;
+};
+
+struct DatosAnulacion {
+    bool bAlterno = false;
+    qint64 nCodigo = 0;
+    int iTipoOper = 0;
+    QDateTime dFechaOper;
+    QVector<LineaDocumento> aLineas;
+    double nEfectivoDoc = 0;
+    double nVueltoDoc = 0;
+    QString sSerie, sNumero;  // as the boxes show them
+    // An invoice of the head office: its row was read by the caller, the
+    // header lines follow two blanks instead of being centred, and the
+    // total line reads "TOTAL :  ".
+    bool bFacturaCentral = false;
+};
+
+// False when a query failed (told); `t` is then unchanged.
+bool ArmarTicketAnulacion(const DatosAnulacion& datos, TicketAnulacion& t);
+
+// The void ticket: the rebuilt pieces framed by the title "TRANSACCION
+// ANULADA", the void's user, time, supervisor, till, shift and print
+// correlative (the last line, without a line end).
+QString TextoTicketAnulado(const TicketAnulacion& t, const QDateTime& ahora, const QString& sSupervisor,
+                           const QString& sCorrelativo);

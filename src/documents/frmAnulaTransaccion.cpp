@@ -1,0 +1,146 @@
+#include "documents/frmAnulaTransaccion.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Utilidades.h"
+#include "documents/AnulacionDocumento.h"
+#include "documents/EntregasAnulacion.h"
+
+frmAnulaTransaccion::frmAnulaTransaccion(QWidget* parent)
+    : FormularioDocumento(PantallaDocumento::Anulacion, parent) {
+    setObjectName("frmAnulaTransaccion");
+    setWindowTitle(QString::fromUtf8("Anula Transacción"));
+    txtsupervisor = new QLineEdit(this);
+    txtsupervisor->setObjectName("txtsupervisor");
+    txtsupervisor->hide();
+    cmdAnular = NuevoBoton(this, "cmdAnular", "&Anular");
+    chkAlterno->setFont(QFont("Tahoma"));
+
+    auto* busqueda = new QGridLayout;
+    busqueda->addWidget(lblDocumento, 1, 0);
+    busqueda->addWidget(lblSerie, 0, 1);
+    busqueda->addWidget(lblNumero, 0, 2);
+    busqueda->addWidget(txtSerie, 1, 1);
+    busqueda->addWidget(txtNumero, 1, 2);
+    busqueda->addWidget(cmdBuscar, 1, 3);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(busqueda);
+    raiz->addWidget(chkAlterno);
+    raiz->addWidget(txtTexto);
+    raiz->addLayout(BarraBotones({cmdAnular, cmdSalir}));
+
+    AplicarFiltroTecla(txtTransaccion, {4});
+    txtTransaccion->installEventFilter(this);
+    connect(cmdAnular, &QPushButton::clicked, this, &frmAnulaTransaccion::cmdAnular_Click);
+}
+
+bool frmAnulaTransaccion::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == txtTransaccion) {
+        const bool enter = evento->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Enter);
+        if (enter || evento->type() == QEvent::FocusOut) CargaTransaccion();
+        if (enter) return true;
+    }
+    return FormularioDocumento::eventFilter(objeto, evento);
+}
+
+void frmAnulaTransaccion::Form_Load() {
+    EntregarExtornosPendientes(false);
+    EntregarAnulacionesPagoPendientes(false);
+    bCargando = true;
+    Busca_operacion();
+    bCargando = false;
+}
+
+void frmAnulaTransaccion::MuestraTransaccion() {
+    DatosAnulacion d;
+    d.bAlterno = chkAlterno->isChecked();
+    ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), d.nCodigo);
+    d.iTipoOper = iTipoOper;
+    d.dFechaOper = dFechaOper;
+    d.aLineas = aLineas;
+    d.nEfectivoDoc = nEfectivoDoc;
+    d.nVueltoDoc = nVueltoDoc;
+    d.sSerie = txtSerie->text();
+    d.sNumero = txtNumero->text();
+    TicketAnulacion t = m_ticket;
+    if (!d.bAlterno) t.sIdLocalPuntos = sIdLocalPuntos;
+    if (!ArmarTicketAnulacion(d, t)) {
+        // Without its ticket the document cannot be voided.
+        AlRechazarCarga();
+        return;
+    }
+    GuardarTicket(t);
+}
+
+void frmAnulaTransaccion::GuardarTicket(const TicketAnulacion& t) {
+    m_ticket = t;
+    sTextoCabecera = t.sTextoCabecera;
+    sTextoCuerpo = t.sTextoCuerpo;
+    sTextoTotales = t.sTextoTotales;
+    sTextoDocumento = t.sTextoDocumento;
+    sTarjetaPuntos = t.sTarjetaPuntos;
+    dFechaPuntos = t.dFechaPuntos;
+    nTotalPuntos = t.nTotalPuntos;
+    if (!chkAlterno->isChecked()) sIdLocalPuntos = t.sIdLocalPuntos;
+    MostrarTexto(t.Texto());
+}
+
+bool frmAnulaTransaccion::HabilitarTrasBusqueda() const {
+    qint64 nCodigo = 0;
+    return m_nCodigoCargado != 0 && ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), nCodigo) &&
+           nCodigo == m_nCodigoCargado;
+}
+
+void frmAnulaTransaccion::AlRechazarCarga() {
+    m_nCodigoCargado = 0;
+    cmdAnular->setEnabled(false);
+}
+
+void frmAnulaTransaccion::cmdAnular_Click() {
+    if (!cmdAnular->isEnabled()) return;
+    qint64 nCodigo = 0;
+    if (!ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), nCodigo) || nCodigo != m_nCodigoCargado ||
+        m_nCodigoCargado == 0) {
+        cmdAnular->setEnabled(false);
+        return;
+    }
+    DocumentoAnular doc;
+    doc.bAlterno = chkAlterno->isChecked();
+    doc.nCodigo = m_nCodigoCargado;
+    doc.iTipoOper = iTipoOper;
+    doc.cDocTipo = m_sTipoCargado;
+    doc.cDocSerie = m_sSerieCargada;
+    doc.cDocCodigo = m_sNumeroCargado;
+    doc.aLineas = aLineas;
+    doc.ticket = m_ticket;
+    AnulacionDocumento anulacion(doc);
+    anulacion.Autorizar = [this](QString& sSupervisor) {
+        bAcceso = false;
+        {
+            frmAutorizarOperacion dlg(this);
+            dlg.frmPadre = this;
+            dlg.exec();
+        }
+        sSupervisor = txtsupervisor->text();
+        return bAcceso;
+    };
+    const auto r = anulacion.Anular();
+    if (r == AnulacionDocumento::Resultado::Terminada) return;
+    cmdAnular->setEnabled(false);
+    if (r == AnulacionDocumento::Resultado::Grabada) {
+        sTarjetaPuntos.clear();
+        m_ticket.sTarjetaPuntos.clear();
+        m_nCodigoCargado = 0;
+    }
+}

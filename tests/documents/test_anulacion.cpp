@@ -1,0 +1,439 @@
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+#include "Documentos.h"
+#include "core/Formato.h"
+#include "documents/TicketDocumento.h"
+#include "documents/frmAnulaTransaccion.h"
+
+using namespace documentos;
+
+namespace {
+
+const QString kTitulo = QString(10, ' ') + "TRANSACCION ANULADA";
+const QString kNoGrabada = QString::fromUtf8("La anulación no se grabó. Vuelva a intentarlo.");
+
+QString Campo(int ancho, const QString& importe) { return ("*" + importe).rightJustified(ancho); }
+
+int Contar(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
+    return e.Valor(cnnLocal, sql, valores).toInt();
+}
+
+void Buscar(frmAnulaTransaccion& f, const QString& serie, const QString& numero) {
+    f.txtSerie->setText(serie);
+    f.txtNumero->setText(numero);
+    QTest::mouseClick(f.cmdBuscar, Qt::LeftButton);
+}
+
+// Authorises and presses "Anular".
+void Anular(frmAnulaTransaccion& f) {
+    AutorizarSiguiente();
+    QTest::mouseClick(f.cmdAnular, Qt::LeftButton);
+}
+
+// A cash boleta of three lines, the newest sale.
+const Venta kVenta{.codigo = 5, .numero = 130, .lineas = {{1, 2, 3.50}, {2, 5, 10.00}, {3, 4, 0.20}}};
+
+// The head office's payment records of PA1-57 (one valid, one voided
+// earlier) and of PA1-58.
+void Pagos(EstacionPrueba& e) {
+    Conexion cnn;
+    QVERIFY(objDBAdmin.AbrirBD(cnn, sConnectStringLogistica));
+    e.Ejecutar(cnn, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, NroItem, Monto, FechaAnulacion) "
+                    "VALUES ('PA1', '000057', 2, 50, NULL)");
+    e.Ejecutar(cnn, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, NroItem, Monto, FechaAnulacion) VALUES "
+                    "('PA1', '000057', 1, 20, ?)",
+               {QDateTime(QDate(2026, 12, 1), QTime(10, 0))});
+    e.Ejecutar(cnn, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, NroItem, Monto) VALUES ('PA1', '000058', 1, 30)");
+    objDBAdmin.CerrarBD(cnn);
+}
+
+}  // namespace
+
+class TestAnulacion : public QObject {
+    Q_OBJECT
+private slots:
+    // The void screen's ticket of each kind of document.
+    void reconstruccion_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<double>("totalPuntos");
+        const QString item1 = "GASEOSA               2   3.50    7.00";
+        const QString item2 = "POLLO                 1  10.00   10.00";
+        QTest::newRow("boleta al contado")
+            << 1
+            << QStringList{QString(16, ' ') + "LA FINCA", QString(12, ' ') + QString::fromUtf8("12/12/2026 (sáb)"), "",
+                           "Producto         Cant. Precio  SubTotal", item1, item2, "CASH/TL  " + Campo(29, "17.00"),
+                           "   ITEM  " + Campo(29, "3.00"), QString(10, ' ') + "Documento:B01-0000124"}
+            << 17.0;
+        QTest::newRow("voucher") << 2 << QStringList{QString(16, ' ') + "VOUCHER", "", "CASH/TL  " + Campo(29, "17.00")}
+                                 << 17.0;
+        QTest::newRow("O/C con descuento")
+            << 20
+            << QStringList{QString(18, ' ') + "O/C", item1, QString(4, ' ') + "%Dscto    " + " " + "     *10.00",
+                           "CASH/TL  " + Campo(29, "16.30")}
+            << 17.0;
+        QTest::newRow("PADE en dolares")
+            << 22 << QStringList{QString(18, ' ') + "PADE", "CASH/TL  $  " + Campo(26, "20.00"), "   ITEM  " + Campo(29, "0.00")}
+            << 20.0;
+        QTest::newRow("liquidacion con dos notas")
+            << 24
+            << QStringList{"TX32", "TX33", "POLLO                 1  10.00   10.00", "  AV./ITEM" + Campo(17, "10.00"),
+                           "  AV./ITEM" + Campo(17, "7.00"), "SUB/TOTL " + Campo(29, "17.00"),
+                           "PADE/PADV " + Campo(28, "50.00"), "TOT-PAGAR " + Campo(28, "33.00"),
+                           "   ITEM  " + Campo(29, "3.00")}
+            << 17.0;
+    }
+    void reconstruccion() {
+        QFETCH(int, tipo);
+        QFETCH(QStringList, lineas);
+        QFETCH(double, totalPuntos);
+        EstacionPrueba e;
+        Preparar(e);
+        DatosAnulacion d;
+        d.iTipoOper = tipo;
+        d.dFechaOper = QDateTime(QDate(2026, 12, 12), QTime(9, 15));
+        d.sSerie = "B01";
+        d.sNumero = " 124 ";
+        d.aLineas = {LineaDocumento{"01", 1, "GASEOSA", 3.50, 2, 0, "0"}, LineaDocumento{"01", 2, "POLLO", 10.00, 1, 0, "0"}};
+        d.nCodigo = 8;
+        if (tipo == 1 || tipo == 2) GrabarVenta(e, {.codigo = 8, .numero = 124, .tipo = tipo, .lineas = {{1, 2, 3.50}, {2, 1, 10.00}}});
+        if (tipo == 20) {
+            d.bAlterno = true;
+            d.aLineas[0].nDscto = 10;
+            GrabarParalela(e, {.codigo = 8, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 124});
+        }
+        if (tipo == 22) {
+            d.bAlterno = true;
+            d.aLineas = {LineaDocumento{}};
+            GrabarParalela(e, {.codigo = 8, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 124, .soles = 68,
+                               .dolares = 20, .moneda = 2});
+        }
+        if (tipo == 24) {
+            d.bAlterno = true;
+            d.nCodigo = 30;
+            d.aLineas = {LineaDocumento{}};
+            GrabarParalela(e, {.codigo = 30, .tipo = 24, .docTipo = "14", .serie = "LQ1", .numero = 1});
+            GrabarParalela(e, {.codigo = 31, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 9, .estado = "2",
+                               .rela = 30, .soles = 50});
+            GrabarParalela(e, {.codigo = 32, .tipo = 21, .docTipo = "11", .serie = "NC1", .numero = 1, .estado = "2",
+                               .rela = 30, .lineas = {{2, 1, 10.00}}});
+            GrabarParalela(e, {.codigo = 33, .tipo = 21, .docTipo = "11", .serie = "NC1", .numero = 2, .estado = "2",
+                               .rela = 31, .lineas = {{1, 2, 3.50}}});
+            GrabarParalela(e, {.codigo = 34, .tipo = 21, .docTipo = "11", .serie = "NC1", .numero = 3, .estado = "0",
+                               .rela = 30, .lineas = {{3, 9, 5.00}}});
+        }
+        TicketAnulacion t;
+        QVERIFY(ArmarTicketAnulacion(d, t));
+        const QStringList l = t.Texto().split(CRLF);
+        for (const QString& linea : lineas) QVERIFY2(l.contains(linea), qPrintable(linea + "\n" + t.Texto()));
+        for (const QString& linea : l) QVERIFY2(linea.size() <= 39, qPrintable(linea));
+        QCOMPARE(t.nTotalPuntos, totalPuntos);
+        if (tipo == 1) {
+            QCOMPARE(l.filter(QRegularExpression("^(GASEOSA|POLLO) ")).size(), 2);
+            QCOMPARE(item1Longitud(l), 38);
+            const QString anulado = TextoTicketAnulado(t, QDateTime(QDate(2026, 12, 12), QTime(10, 30)), "supervisor1",
+                                                       "000123");
+            QCOMPARE(anulado.split(CRLF).count(kTitulo), 2);
+            QVERIFY(anulado.endsWith(CRLF + "Correlativo: 000123"));
+            QVERIFY(anulado.contains(CRLF + "Supervisor: supervisor " + CRLF));
+        }
+    }
+
+    // A three-line cash sale: negated lines under a new code, the sale's
+    // rows flagged, the ticket named after the new code.
+    void anula_venta() {
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, {.codigo = 4, .numero = 129, .lineas = {{1, 1, 3.50}}});
+        GrabarVenta(e, kVenta);
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QVERIFY(f.TextoTicket().contains("Documento:B01-0000130"));
+        Anular(f);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT nProdCant || ',' || cOperFlagAnula || ',' || cOperCodeAnula || ',' || cOperTipo || ',' "
+                           "|| cUserDesc || ',' || cCajaCodi || ',' || IdLocal FROM Operacion WHERE cOperCode = 6 "
+                           "ORDER BY cOperID"),
+                 (QStringList{"-2.0,1,5,1,cajero,03,1", "-5.0,1,5,1,cajero,03,1", "-4.0,1,5,1,cajero,03,1"}));
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 5 AND cOperFlagAnula = 1"), 4);
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 4 AND cOperFlagAnula = 1"), 0);
+        QVERIFY(!f.cmdAnular->isEnabled());
+
+        const QByteArray archivo = Leer(QDir(e.carpetaTrabajo()).filePath("6.prn"));
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin")), archivo);
+        const QStringList l = LineasImpresas(archivo);
+        QCOMPARE(l.mid(0, 4), (QStringList{QString(16, ' ') + "LA FINCA", "",
+                                            QString(13, ' ') + QString::fromUtf8("12/12/2026 (sáb)"), kTitulo}));
+        QCOMPARE(l.count(kTitulo), 2);
+        QVERIFY(l.contains(" cajero 10:30 "));
+        QVERIFY(l.contains("Supervisor: super "));
+        QVERIFY(l.contains("CAJA: 03   TURNO: 1"));
+        QCOMPARE(l.last(), QString("Correlativo: 000001"));
+        QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 1"), 1);
+
+        // The screen opens empty on a voided last sale.
+        e.mensajes.Limpiar();
+        frmAnulaTransaccion otra;
+        otra.Form_Load();
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QVERIFY(otra.txtTransaccion->text().isEmpty());
+        QVERIFY(otra.txtTexto->toPlainText().isEmpty());
+    }
+
+    // A statement failing half-way leaves nothing: no rows, no flags, no
+    // correlative, no paper.
+    void falla_a_medias() {
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, kVenta);
+        e.Ejecutar(cnnLocal, "CREATE TRIGGER falla BEFORE INSERT ON Operacion WHEN NEW.nProdCant = -4 "
+                             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        Anular(f);
+        QCOMPARE(e.mensajes.Ultimo(), kNoGrabada);
+        QVERIFY(e.mensajes.Textos().join("|").contains("disco lleno"));
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 0);
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAnula = 1"), 0);
+        QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 1"), 0);
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("6.prn")));
+        QVERIFY(!f.cmdAnular->isEnabled());
+    }
+
+    // A PADE: a row "ANULACION", the document voided, its ticket on the
+    // alternate printer, its payment records voided at the head office.
+    void anula_pade_data() { FilasMotores(); }
+    void anula_pade() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        Preparar(e);
+        QVERIFY(e.CrearCentrales(motor));
+        Pagos(e);
+        GrabarVenta(e, kVenta);
+        GrabarParalela(e, {.codigo = 4, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 57, .soles = 50});
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cOperFlagAbierto) VALUES (4, '10', 1)");
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        f.chkAlterno->setChecked(true);
+        QVERIFY(f.TextoTicket().contains(QString(18, ' ') + "PADE"));
+        QVERIFY(f.cmdAnular->isEnabled());
+        Anular(f);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT sGlosa || ',' || cEstado || ',' || cOperTipo || ',' || cCajaCodi || ',' || "
+                                     "cUserDesc FROM OperacionParalela WHERE cOperCode = 5"),
+                 QStringList{"ANULACION,0,22,03,cajero"});
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cEstado || ',' || cOperCodeAnul FROM OperacionParalela WHERE cOperCode = 4"),
+                 QStringList{"0,5"});
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 4"), 0);
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAnula = 1"), 0);
+        QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("textfile.prn")));
+        QVERIFY(LineasImpresas(e.impresion.colas.value("ALTERNA")).contains("Correlativo: 000001"));
+        QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 2"), 1);
+
+        Conexion cnn;
+        QVERIFY(objDBAdmin.AbrirBD(cnn, sConnectStringLogistica));
+        Recordset rs;
+        QVERIFY(objDBAdmin.EjecutarConsulta(
+            cnn, "SELECT NroDocPago, NroItem, FechaAnulacion FROM Pagos ORDER BY NroDocPago, NroItem", rs));
+        QCOMPARE(rs.RecordCount(), 3);
+        QCOMPARE(LeerFechaBD(rs["FechaAnulacion"]).date(), QDate(2026, 12, 1));  // voided before: kept
+        rs.MoveNext();
+        QVERIFY(!rs["FechaAnulacion"].isNull());
+        rs.MoveNext();
+        QVERIFY(rs["FechaAnulacion"].isNull());  // another document
+        objDBAdmin.CerrarBD(cnn);
+        QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Anulacion_Pago WHERE cSerieDocPago = 'PA1' AND NroDocPago = 57"), 1);
+    }
+
+    // Without the head office a payment document is not voided at all.
+    void pade_sin_central() {
+        EstacionPrueba e;
+        Preparar(e);
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
+        GrabarParalela(e, {.codigo = 4, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 57, .soles = 50});
+        frmAnulaTransaccion f;
+        f.show();
+        f.chkAlterno->setChecked(true);
+        Anular(f);
+        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("La anulación no se grabó: sin conexión con la central")));
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela"), 1);
+        QCOMPARE(Contar(e, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 4"), 1);
+        QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 2"), 0);
+    }
+
+    // Documents the void refuses, each with its message; a refused load
+    // leaves nothing to void.
+    void rechazos() {
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, kVenta);
+        GrabarVenta(e, {.codigo = 2, .numero = 77, .tipo = 5, .lineas = {{3, 2, 5.00}}});
+        GrabarParalela(e, {.codigo = 3, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 40, .abierto = 0});
+        GrabarParalela(e, {.codigo = 7, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 5, .rela = 8,
+                           .lineas = {{1, 1, 3.50}}});
+        GrabarParalela(e, {.codigo = 8, .tipo = 24, .docTipo = "14", .serie = "LQ1", .numero = 2});
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+
+        Buscar(f, "B01", "77");
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No es una transacción de venta."));
+        QVERIFY(!f.cmdAnular->isEnabled());
+
+        f.chkAlterno->setChecked(true);  // the newest valid one is the liquidation
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada"));
+        QVERIFY(!f.cmdAnular->isEnabled());
+        Buscar(f, "PA1", "40");
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El número de transacción no existe o ya ha sido cerrada."));
+        QVERIFY(!f.cmdAnular->isEnabled());
+
+        // An O/C whose liquidation exists is refused at the void: nothing
+        // written, the button stays.
+        e.mensajes.Limpiar();
+        Buscar(f, "OC1", "5");
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QVERIFY(f.cmdAnular->isEnabled());
+        Anular(f);
+        QCOMPARE(e.mensajes.Textos(), QStringList{"La OC tiene una Liquidacion asociada...No se puede eliminar!"});
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela"), 3);
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela WHERE cEstado = '1'"), 3);
+        QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 2"), 0);
+        QVERIFY(f.cmdAnular->isEnabled());
+    }
+
+    // A sale issued for a liquidation: after the confirmation the
+    // liquidation's payments become valid again and the liquidation goes;
+    // a link that names no liquidation releases nothing.
+    void libera_liquidacion_data() {
+        QTest::addColumn<bool>("esLiquidacion");
+        QTest::newRow("liquidacion") << true;
+        QTest::newRow("otro documento") << false;
+    }
+    void libera_liquidacion() {
+        QFETCH(bool, esLiquidacion);
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, {.codigo = 5, .numero = 130, .tipo = 3, .lineas = {{2, 1, 10.00}}});
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperCodeAnula = 9 WHERE cOperCode = 5");
+        GrabarParalela(e, {.codigo = 9, .tipo = esLiquidacion ? 24 : 22, .docTipo = esLiquidacion ? "14" : "12",
+                           .serie = "LQ1", .numero = 1});
+        GrabarParalela(e, {.codigo = 10, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 3, .estado = "2",
+                           .rela = 9});
+        GrabarParalela(e, {.codigo = 11, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 3, .estado = "2",
+                           .rela = 9});
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cOperFlagAbierto) VALUES (9, '14', 1)");
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        Anular(f);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QCOMPARE(e.mensajes.mostrados[0].titulo, QString::fromUtf8("Confirmación"));
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 10"), 1);
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperCode = 9"), esLiquidacion ? 0 : 1);
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 9"), esLiquidacion ? 0 : 1);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cEstado || ',' || cOperCodeRela FROM OperacionParalela "
+                                     "WHERE cOperCode IN (10, 11) ORDER BY cOperCode"),
+                 (esLiquidacion ? QStringList{"1,0", "2,9"} : QStringList{"2,9", "2,9"}));
+    }
+
+    // The points of the voided sale go back: exactly what its records hold
+    // for the card's customer and location, also the ones still waiting in
+    // the station's offline copies.
+    void extorno_puntos_data() { FilasMotores(); }
+    void extorno_puntos() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        Preparar(e);
+        QVERIFY(e.CrearCentrales(motor));
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (7, '00001234', 1)");
+        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (7, 1, 1, 12)");
+        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (8, 2, 1, 20)");
+        const QString fila = "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, nPuntCant, "
+                             "cDocTipo, cDocSerie, cDocCodigo, IdLocal) VALUES (?, ?, ?, ?, ?, '02', 'B01', ?, ?)";
+        e.Ejecutar(cli, fila, {7, 1, "00001234", 57.80, 5, 130, 1});
+        e.Ejecutar(cli, fila, {8, 1, "00009999", 30, 3, 130, 2});   // another card's record of the number
+        e.Ejecutar(cli, fila, {7, 2, "00001234", 10, 1, 131, 1});   // another document
+        objDBAdmin.CerrarBD(cli);
+        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, nPuntCant, cSincroFlag) VALUES (7, 1, 14, 0)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, cDocSerie, "
+                   "cDocCodigo, IdLocal, cSincroFlag) VALUES (7, 3, '00001234', 2, '02', 'B01', 130, 1, 0)");
+        Venta v = kVenta;
+        v.lineas = {{1, 2, 3.50}, {2, 5, 10.00}, {3, 4, 0.20}};
+        v.tarjeta = "00001234";
+        GrabarVenta(e, v);
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        QCOMPARE(f.nTotalPuntos, 57.80);
+        Anular(f);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QVERIFY(f.sTarjetaPuntos.isEmpty());
+
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        QCOMPARE(e.Columna(cli, "SELECT CAST(cClieCode AS VARCHAR(10)) || '/' || CAST(cDocCodigo AS VARCHAR(10)) "
+                                "FROM Acumulacion_Punto ORDER BY cClieCode, cDocCodigo"),
+                 (QStringList{"7/131", "8/130"}));
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 7);
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 8").toInt(), 20);
+        objDBAdmin.CerrarBD(cli);
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Acumulacion_Punto"), 0);
+        QCOMPARE(Contar(e, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7"), 12);
+        QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 1);
+    }
+
+    // The customer database down: the reversal waits in the station, the
+    // cashier is told, and the next opening of the screen delivers it.
+    void extorno_sin_conexion() {
+        EstacionPrueba e;
+        Preparar(e);
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        const QString cadena = sConnectStringCliente;
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
+        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (7, 1, 1, 12)");
+        e.Ejecutar(cli, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, "
+                        "cDocSerie, cDocCodigo, IdLocal) VALUES (7, 1, '00001234', 5, '02', 'B01', 130, 1)");
+        objDBAdmin.CerrarBD(cli);
+        Venta v = kVenta;
+        v.tarjeta = "1234";
+        GrabarVenta(e, v);
+        sConnectStringCliente = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        Anular(f);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\r\n"
+                                               "Los puntos del documento se extornarán cuando se restablezca la "
+                                               "conexión.")});
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 3);
+        QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 0);
+
+        sConnectStringCliente = cadena;
+        frmAnulaTransaccion otra;
+        otra.Form_Load();
+        QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 1);
+        QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 7);
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        objDBAdmin.CerrarBD(cli);
+    }
+
+private:
+    static int item1Longitud(const QStringList& l) { return l.filter(QRegularExpression("^GASEOSA ")).value(0).size(); }
+};
+
+QTEST_MAIN(TestAnulacion)
+#include "test_anulacion.moc"

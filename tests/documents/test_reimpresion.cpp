@@ -1,0 +1,248 @@
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+#include "Documentos.h"
+#include "core/Impresoras.h"
+#include "core/Pantallas.h"
+#include "core/Version.h"
+#include "documents/TicketDocumento.h"
+#include "documents/frmReimpresion.h"
+
+using namespace documentos;
+
+namespace {
+
+const QString kRaya(39, '-');
+
+QString Version() {
+    return QString("v%1.%2.%3").arg(objVersion.nMayor).arg(objVersion.nMenor).arg(objVersion.nRevision);
+}
+
+// Two boletas and a withdrawal-like sale of type 5 with a boleta number.
+void Historia(EstacionPrueba& e) {
+    GrabarVenta(e, {.codigo = 1, .numero = 123, .lineas = {{3, 1, 5.00}}});
+    GrabarVenta(e, {.codigo = 2, .numero = 77, .tipo = 5, .lineas = {{3, 2, 5.00}}, .fecha = "2026-12-12 09:00:00"});
+    GrabarVenta(e, {.codigo = 3, .numero = 124, .lineas = {{1, 2, 3.50}, {2, 1, 10.00}}});
+}
+
+void Buscar(frmReimpresion& f, const QString& serie, const QString& numero) {
+    f.txtSerie->setText(serie);
+    f.txtNumero->setText(numero);
+    QTest::mouseClick(f.cmdBuscar, Qt::LeftButton);
+}
+
+}  // namespace
+
+class TestReimpresion : public QObject {
+    Q_OBJECT
+private slots:
+    // Opening on the newest sale, printing it as shown, and the searches
+    // that enable and disable printing.
+    void abre_imprime_y_busca() {
+        EstacionPrueba e;
+        Preparar(e);
+        Historia(e);
+        frmReimpresion f;
+        f.show();
+        f.Form_Load();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(f.txtSerie->text(), QString("B01"));
+        QCOMPARE(f.txtNumero->text(), QString("124"));
+        const QString esperado =
+            CRLF + QString(16, ' ') + "LA FINCA" + CRLF + CRLF + " TICKET NRO: B01-000124 NS:MQ0001" + CRLF + CRLF +
+            "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF +
+            "GASEOSA               2   3.50    7.00" + CRLF + "POLLO                 1  10.00   10.00" + CRLF +
+            kRaya + CRLF + " VALOR VTA.                      17.00" + CRLF +
+            " ITEM                             3.00" + CRLF + CRLF +
+            QString::fromUtf8("         (sáb) 12/12/2026 09:15") + CRLF + "   vendedor  Cj:03  T:1 " + Version() +
+            CRLF + CRLF + "   ...LA FINCA MARELA ES EL LUGAR!!!" + CRLF;
+        QCOMPARE(f.TextoTicket(), esperado);
+        QCOMPARE(f.txtTexto->toPlainText(), QString(esperado).replace(CRLF, "\n"));
+        QVERIFY(f.cmdImprimir->isEnabled());
+
+        // The print is the rebuilt text, on the main printer's port, and
+        // nothing is written: no row, no correlative.
+        const int filas = e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt();
+        QTest::mouseClick(f.cmdImprimir, Qt::LeftButton);
+        const QByteArray impreso = Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin"));
+        QVERIFY(impreso.startsWith(QByteArray("\x1b@\r\n") + TextoParaImpresora(esperado)));
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("textfile.prn")), impreso);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), filas);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 0);
+        QVERIFY(!f.cmdImprimir->isEnabled());
+        QFile::remove(QDir(e.carpetaTrabajo()).filePath("puerto.bin"));
+        QTest::mouseClick(f.cmdImprimir, Qt::LeftButton);
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("puerto.bin")));
+
+        // A search by number (Enter in the box) loads the other boleta.
+        f.txtNumero->setText("123");
+        f.txtNumero->setFocus();
+        QTest::keyClick(f.txtNumero, Qt::Key_Return);
+        QVERIFY(f.TextoTicket().contains("B01-000123"));
+        QVERIFY(f.cmdImprimir->isEnabled());
+
+        // No match: told, ticket emptied, printing disabled.
+        Buscar(f, "B01", "999");
+        QCOMPARE(e.mensajes.Ultimo(), QString("No existen coincidencias para el documento"));
+        QVERIFY(f.txtTexto->toPlainText().isEmpty());
+        QVERIFY(f.txtTransaccion->text().isEmpty());
+        QVERIFY(!f.cmdImprimir->isEnabled());
+
+        // A sale of type 5 is found but not loaded.
+        Buscar(f, "B01", "123");
+        Buscar(f, "", "77");
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No es una transacción de venta."));
+        QVERIFY(f.TextoTicket().contains("B01-000123"));
+
+        // Typed series are matched as typed, any letter case, wildcards
+        // included; letters in the number are refused.
+        e.mensajes.Limpiar();
+        Buscar(f, "b01", "124");
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QVERIFY(f.TextoTicket().contains("B01-000124"));
+        Buscar(f, "%", "");
+        QCOMPARE(e.mensajes.Ultimo(), QString("No existen coincidencias para el documento"));
+        Buscar(f, "B_1", "124");
+        QCOMPARE(e.mensajes.Ultimo(), QString("No existen coincidencias para el documento"));
+        e.mensajes.Limpiar();
+        Buscar(f, "B01", "12' OR '1'='1");
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("El número de documento solo admite dígitos.")});
+    }
+
+    // The rebuilt ticket of each kind of document.
+    void ticket_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QStringList>("lineas");   // lines the ticket must hold
+        QTest::addColumn<QStringList>("ausentes"); // texts it must not hold
+        QTest::newRow("factura sin servicio")
+            << 0
+            << QStringList{" NOMBRE: ----------------------------", QString(9, ' ') + QString(28, '-'),
+                           " RUC Cliente: 20123456789", " VALOR VTA                       14.41",
+                           " IGV                              2.59", " TOTAL                           17.00"}
+            << QStringList{"SERVICIO", "VALOR VTA."};
+        QTest::newRow("factura con servicio")
+            << 1
+            << QStringList{" VALOR VTA                       13.74", " IGV                              2.47",
+                           " SERVICIO10 %                     0.78", " TOTAL                           17.00"}
+            << QStringList{};
+        QTest::newRow("voucher") << 2
+                                 << QStringList{QString(16, ' ') + "VOUCHER", " VOUCHER                         17.00"}
+                                 << QStringList{"NOMBRE", "VALOR VTA"};
+        QTest::newRow("en dolares") << 3 << QStringList{QString(14, ' ') + "U$(TC: 3.40)"} << QStringList{};
+        QTest::newRow("PADE sin lineas")
+            << 4
+            << QStringList{" TICKET NRO: PA1-000057 NS:MQ0001", QString(18, ' ') + "PADE",
+                           QString(18, ' ') + "    0   0.00    0.00", " ITEM                             0.00"}
+            << QStringList{"LA FINCA\r", "VALOR VTA", "TOTAL"};
+        QTest::newRow("puntos de la tarjeta")
+            << 5 << QStringList{" UD. ACUMULO: 1 PUNTOS", " TIENE ACUMULADO: 40 PUNTOS"} << QStringList{};
+    }
+    void ticket() {
+        QFETCH(int, caso);
+        QFETCH(QStringList, lineas);
+        QFETCH(QStringList, ausentes);
+        EstacionPrueba e;
+        Preparar(e);
+        Venta v{.codigo = 8, .numero = 9, .lineas = {{1, 2, 3.50}, {2, 1, 10.00}}};
+        DatosReimpresion d;
+        d.nCodigo = 8;
+        d.iTipoOper = 1;
+        d.nTipoCambioDoc = 3.40;
+        d.idLocal = "1";
+        if (caso == 0 || caso == 1) {
+            v.ruc = "20123456789";
+            v.tipoDoc = "01";
+            v.serie = "F01";
+        }
+        if (caso == 1) v.lineas[1].servicio = "10";
+        if (caso == 2) v.tipo = d.iTipoOper = 2;
+        if (caso == 3) v.dolares = 5;
+        if (caso == 5) {
+            QVERIFY(e.CrearCentrales(Motor::SQLite));
+            Conexion cli;
+            QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+            e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (7, '00001234', 1)");
+            e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (7, 1, 1, 40)");
+            objDBAdmin.CerrarBD(cli);
+            v.tarjeta = "00001234";
+        }
+        GrabarVenta(e, v);
+        for (const Linea& l : v.lineas)
+            d.aLineas << LineaDocumento{"01", l.producto, l.producto == 1 ? "GASEOSA" : "POLLO", l.precio,
+                                        l.cantidad, 0, l.servicio};
+        if (caso == 4) {
+            GrabarParalela(e, {.codigo = 4, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 57, .soles = 50});
+            d = DatosReimpresion{};
+            d.bAlterno = true;
+            d.nCodigo = 4;
+            d.iTipoOper = 22;
+            d.aLineas << LineaDocumento{};
+        }
+        QString texto, tarjeta;
+        QVERIFY(ArmarTicketReimpresion(d, texto, tarjeta));
+        const QStringList l = texto.split(CRLF);
+        for (const QString& linea : lineas) QVERIFY2(l.contains(linea), qPrintable(linea + "\n" + texto));
+        for (const QString& t : ausentes) QVERIFY2(!texto.contains(t), qPrintable(t));
+        for (const QString& linea : l) QVERIFY2(linea.size() <= 39, qPrintable(linea));
+    }
+
+    // The advance-sale family: the alternate printer and its mode, and the
+    // liquidation that cannot be shown.
+    void documentos_adelantados() {
+        EstacionPrueba e;
+        Preparar(e);
+        Historia(e);
+        GrabarParalela(e, {.codigo = 4, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 57, .soles = 50});
+        GrabarParalela(e, {.codigo = 6, .tipo = 24, .docTipo = "14", .serie = "LQ1", .numero = 3});
+        nFlagCortaPapelALT = 0;
+        frmReimpresion f;
+        f.show();
+        f.Form_Load();
+        f.chkAlterno->setChecked(true);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList(2, QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada")));
+        QVERIFY(!f.cmdImprimir->isEnabled());
+        e.mensajes.Limpiar();
+        Buscar(f, "PA1", "57");
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QVERIFY(f.cmdImprimir->isEnabled());
+        QVERIFY(f.TextoTicket().contains(QString(18, ' ') + "PADE\r\n"));
+        QTest::mouseClick(f.cmdImprimir, Qt::LeftButton);
+        QCOMPARE(e.impresion.impresos.size(), 1);
+        QCOMPARE(e.impresion.impresos[0].impresora, QString("ALTERNA"));
+        QVERIFY(!f.cmdImprimir->isEnabled());
+
+        // A mode other than 0 or 1 prints nothing and still disables.
+        nFlagCortaPapelALT = 2;
+        Buscar(f, "PA1", "57");
+        QTest::mouseClick(f.cmdImprimir, Qt::LeftButton);
+        QCOMPARE(e.impresion.impresos.size(), 1);
+        QVERIFY(!f.cmdImprimir->isEnabled());
+    }
+
+    // The registers open it by name with the premises of their box.
+    void abierta_por_la_caja() {
+        EstacionPrueba e;
+        Preparar(e);
+        Historia(e);
+        Pantallas::RegistrarTodas();
+        QWidget caja;
+        auto* txtLocal = new QLineEdit(" 4 ", &caja);
+        txtLocal->setObjectName("txtLocal");
+        QString local, numero;
+        bool visto = false;
+        AlAbrirseModal<frmReimpresion>(
+            [&](frmReimpresion* f) {
+                local = f->idLocal;
+                numero = f->txtNumero->text();
+            },
+            &visto);
+        QVERIFY(Pantallas::Abrir("frmReimpresion", &caja));
+        QVERIFY(visto);
+        QCOMPARE(local, QString("4"));
+        QCOMPARE(numero, QString("124"));
+    }
+};
+
+QTEST_MAIN(TestReimpresion)
+#include "test_reimpresion.moc"

@@ -1,0 +1,837 @@
+// The loyalty customer screen on the real customer database of both engines:
+// loading, saving a new customer with its first card, edit and delete, the
+// card tab, the statistics and celebrations, the photo through a real
+// capture program, and the points rebuild.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <csignal>
+
+#include "DialogoModal.h"
+#include "Prueba.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+#include "core/Utilidades.h"
+#include "core/Pantallas.h"
+#include "loyalty/FotoCliente.h"
+#include "loyalty/GrabacionCliente.h"
+#include "loyalty/ReconstruccionPuntos.h"
+#include "loyalty/frmCliente.h"
+#include "registers/quick/frmBusquedaArticulos.h"
+
+namespace {
+
+// The customer database of one engine with two premises, a few places and
+// no customer; the clock on 12/12/2026.
+struct Clientes {
+    EstacionPrueba e;
+    Conexion cli;
+    bool Preparar(Motor motor) {
+        if (!e.CrearCentrales(motor) || !objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
+        e.Ejecutar(cli, "INSERT INTO local (idlocal, dsclocal, Activo) VALUES (1, 'PRINCIPAL', 1), (2, 'NORTE', 1), "
+                        "(3, 'CERRADO', 0)");
+        e.Ejecutar(cli, "INSERT INTO Localidad (cDepaCode, cProvCode, cDistCode, sLocaName) VALUES "
+                        "(150, 0, 0, 'LIMA'), (40, 0, 0, 'AREQUIPA'), (999, 999, 999, 'OTRO LUGAR'), "
+                        "(150, 5, 0, 'BARRANCA'), (150, 10, 0, 'LIMA'), (150, 10, 3, 'SAN ISIDRO'), "
+                        "(150, 10, 2, 'ATE'), (150, 5, 1, 'PARAMONGA'), (40, 1, 0, 'AREQUIPA'), "
+                        "(40, 1, 1, 'CERCADO')");
+        sUsuario = "o'brien";
+        sPerfilUsuario = "1";
+        return true;
+    }
+    void Cliente(int codigo, int local, const QString& apellidos, const QString& nombres, int original = 0) {
+        e.Ejecutar(cli,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, sClieAddr, cDepaCode, cProvCode, "
+                   "cDistCode, iTipo, nPuntCant, nTickCant, sCodigoOriginal) VALUES (?, ?, ?, ?, 'AV. SOL 1', 150, 10, "
+                   "2, 1, 0, 0, ?)",
+                   {codigo, local, apellidos, nombres, original});
+    }
+    void Tarjeta(int codigo, int local, const QString& numero, const QDateTime& emision, int activa,
+                 bool conCaducidad = true) {
+        e.Ejecutar(cli,
+                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dEmisDate, dCaduDate, sUserDesc, IdLocal) "
+                   "VALUES (?, ?, ?, ?, ?, 'ana', ?)",
+                   {codigo, numero, activa, emision,
+                    conCaducidad ? QVariant(emision.addYears(1).addDays(-1)) : QVariant(QMetaType::fromType<QDateTime>()),
+                    local});
+    }
+    QVariant Valor(const QString& sql, const QVariantList& v = {}) { return e.Valor(cli, sql, v); }
+    int Cuenta(const QString& tabla) { return Valor("SELECT COUNT(*) FROM " + tabla).toInt(); }
+    QDate Fecha(const QString& sql, const QVariantList& v = {}) { return LeerFechaBD(Valor(sql, v)).date(); }
+};
+
+// A screen loaded as its opener leaves it, without its modal loop.
+std::unique_ptr<frmCliente> Abrir(int iEditar = 0, const QString& sCodigo = QString(), int nIdLocal = 0) {
+    auto f = std::make_unique<frmCliente>();
+    f->iEditar = iEditar;
+    f->sCodigo = sCodigo;
+    f->nIdLocal = nIdLocal;
+    f->show();
+    return f;
+}
+
+QStringList Textos(const QComboBox* c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+    return r;
+}
+
+QStringList Filas(QTreeWidget* lista) {
+    QStringList r;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        QStringList celdas;
+        for (int c = 0; c < lista->columnCount(); ++c) celdas << lista->topLevelItem(i)->text(c);
+        r << celdas.join('|');
+    }
+    return r;
+}
+
+QStringList Iconos(QTreeWidget* lista) {
+    QStringList r;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        r << lista->topLevelItem(i)->text(0) + ":" + QString::number(frmCliente::IconoFila(lista->topLevelItem(i)));
+    return r;
+}
+
+void Escribir(QWidget* caja, const QString& texto) { QTest::keyClicks(caja, texto); }
+
+bool ProcesoVivo(const QString& archivoPid) {
+    QFile f(archivoPid);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const int pid = f.readAll().toInt();
+    return pid > 0 && ::kill(pid, 0) == 0;
+}
+
+}  // namespace
+
+class TestCliente : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { nTeclaAnterior = 0; }
+
+    // A new-customer screen: premises, proposed card, location cascade and
+    // the key filters.
+    void pantallaNueva_data() { FilasMotores(); }
+    void pantallaNueva() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        c.Cliente(41, 1, "GARCIA", "ANA");
+        c.Cliente(90, 2, "RIOS", "LUIS");
+        auto f = Abrir();
+        QCOMPARE(f->windowTitle(), QString("Nuevo Cliente"));
+        QCOMPARE(f->txtLocal->text(), QString("1"));
+        QCOMPARE(f->dcbLocal->currentText(), QString("PRINCIPAL"));
+        QCOMPARE(f->txtTarjeta->text(), QString("00000042"));
+        QVERIFY(f->txtTarjeta->isVisibleTo(f.get()));
+        QVERIFY(!f->lblPuntos->isVisibleTo(f.get()));
+        QVERIFY(!f->tabCliente->isTabEnabled(2));
+        QVERIFY(f->chkFNacimiento->isChecked());
+        QCOMPARE(f->dtpFNacimiento->date(), QDate(2026, 12, 12));
+        QCOMPARE(f->lvwEstadistica->headerItem()->text(3), QString("Ajuste Puntos Acum."));
+        QCOMPARE(f->LvwCumple->columnCount(), 5);
+
+        // Department 150 takes province 10 though another sorts first; the
+        // district is the first by name.
+        QCOMPARE(Textos(f->dcbDepartamento), (QStringList{"AREQUIPA", "LIMA", "OTRO LUGAR"}));
+        QCOMPARE(f->dcbDepartamento->currentText(), QString("LIMA"));
+        QCOMPARE(Textos(f->dcbProvincia), (QStringList{"BARRANCA", "LIMA", "OTRO LUGAR"}));
+        QCOMPARE(f->dcbProvincia->currentText(), QString("LIMA"));
+        QCOMPARE(Textos(f->dcbDistrito), (QStringList{"ATE", "OTRO LUGAR", "SAN ISIDRO"}));
+        QCOMPARE(f->dcbDistrito->currentText(), QString("ATE"));
+        QVERIFY(!f->txtDepartamento->isEnabled());
+
+        // 999 opens the three free-text boxes; a listed place closes them.
+        f->activateWindow();
+        f->dcbDepartamento->setCurrentIndex(f->dcbDepartamento->findText("OTRO LUGAR"));
+        QCOMPARE(Textos(f->dcbProvincia), QStringList{"OTRO LUGAR"});
+        QVERIFY(f->txtDepartamento->isEnabled() && f->txtProvincia->isEnabled() && f->txtDistrito->isEnabled());
+        QTRY_VERIFY(f->txtDepartamento->hasFocus());
+        f->dcbDepartamento->setCurrentIndex(f->dcbDepartamento->findText("AREQUIPA"));
+        QCOMPARE(f->dcbProvincia->currentText(), QString("AREQUIPA"));
+        QCOMPARE(f->dcbDistrito->currentText(), QString("CERCADO"));
+        QVERIFY(!f->txtDepartamento->isEnabled() && !f->txtProvincia->isEnabled() && !f->txtDistrito->isEnabled());
+
+        // Key filters: capitals, no two blanks in a row (one count for both
+        // name boxes), digits and blanks only in the card box.
+        Escribir(f->txtApellidos, "de la");
+        QCOMPARE(f->txtApellidos->text(), QString("DE LA"));
+        Escribir(f->txtApellidos, " ");
+        Escribir(f->txtNombres, " ");
+        QCOMPARE(c.e.mensajes.Textos(), QStringList{"No esta permitido dos espacios en blanco"});
+        f->txtTarjeta->clear();
+        Escribir(f->txtTarjeta, "12a-3 4");
+        QCOMPARE(f->txtTarjeta->text(), QString("123 4"));
+        Escribir(f->txtDireccion, "av. sol");
+        QCOMPARE(f->txtDireccion->text(), QString("AV. SOL"));
+
+        // Enter in a name box searches in new mode; a search left without a
+        // choice keeps the screen as it was.
+        bool visto = false;
+        AlAbrirseModal<frmBusquedaArticulos>([](frmBusquedaArticulos* d) { d->cmdSalir_Click(); }, &visto);
+        QTest::keyClick(f->txtNombres, Qt::Key_Return);
+        QVERIFY(visto);
+        QCOMPARE(f->windowTitle(), QString("Nuevo Cliente"));
+        QVERIFY(!f->bElegidoPorBusqueda);
+    }
+
+    void tarjetaPropuesta_data() { FilasMotores(); }
+    void tarjetaPropuesta() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        c.Cliente(41, 1, "A", "B");
+        c.Cliente(123456789, 2, "C", "D");
+        const struct {
+            int local;
+            const char* tarjeta;
+        } casos[] = {{1, "00000042"}, {2, "23456790"}, {3, "00000000"}};
+        for (const auto& caso : casos) {
+            QString t;
+            QVERIFY(TarjetaPropuesta(c.cli, caso.local, t));
+            QCOMPARE(t, QString(caso.tarjeta));
+        }
+    }
+
+    // The checks in their order, each with its message.
+    void comprobaciones() {
+        DatosCliente bien;
+        bien.sTarjeta = "1";
+        bien.sApellidos = "PEREZ";
+        bien.sNombres = "JUAN";
+        bien.cDepaCode = 150;
+        bien.cProvCode = 10;
+        bien.cDistCode = 2;
+        bien.IdLocal = 1;
+        const QDate hoy(2026, 12, 12);
+        struct Caso {
+            const char* nombre;
+            std::function<void(DatosCliente&)> cambio;
+            int modo;
+            int falla;
+            QString mensaje;
+        };
+        const QList<Caso> casos{
+            {"todo bien", [](DatosCliente&) {}, 0, 0, ""},
+            {"sin tarjeta", [](DatosCliente& d) { d.sTarjeta = "  "; }, 0, 1, "Ingresar Nro. de Tarjeta"},
+            {"sin tarjeta al editar", [](DatosCliente& d) { d.sTarjeta.clear(); }, 1, 0, ""},
+            {"sin apellidos", [](DatosCliente& d) { d.sApellidos = " "; }, 0, 2, "Ingresar Apellidos"},
+            {"sin nombres", [](DatosCliente& d) { d.sNombres.clear(); }, 1, 3, "Ingresar Nombres"},
+            {"sin departamento", [](DatosCliente& d) { d.cDepaCode.clear(); }, 0, 4, "Seleccionar Departamento"},
+            {"sin provincia", [](DatosCliente& d) { d.cProvCode.clear(); }, 0, 5, "Seleccionar Provincia"},
+            {"sin distrito", [](DatosCliente& d) { d.cDistCode.clear(); }, 0, 6, "Seleccionar Distrito"},
+            {"nace hoy", [&](DatosCliente& d) { d.bNacimiento = true; d.dNacimiento = hoy; }, 0, 0, ""},
+            {"nace mañana", [&](DatosCliente& d) { d.bNacimiento = true; d.dNacimiento = hoy.addDays(1); }, 0, 7,
+             QString::fromUtf8("Fecha de Nacimiento no puede ser mayor al día de hoy")},
+            {"mañana sin marcar", [&](DatosCliente& d) { d.dNacimiento = hoy.addDays(1); }, 0, 0, ""},
+            {"sin local", [](DatosCliente& d) { d.IdLocal.clear(); }, 0, 8, "Seleccionar Local"},
+            {"la primera gana", [](DatosCliente& d) { d.sNombres.clear(); d.IdLocal.clear(); }, 0, 3,
+             "Ingresar Nombres"},
+        };
+        for (const Caso& caso : casos) {
+            DatosCliente d = bien;
+            caso.cambio(d);
+            QString mensaje;
+            QCOMPARE(ComprobarCliente(d, caso.modo, hoy, &mensaje), caso.falla);
+            QCOMPARE(mensaje, caso.mensaje);
+        }
+    }
+
+    // The real screen saves a new customer and its first card: both rows
+    // read back; the card number is the new code's, and its validity one
+    // year less a day (29 February falls back to the 27th).
+    void grabarNuevo_data() { FilasMotores(); }
+    void grabarNuevo() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        c.Cliente(56, 1, "RIOS", "LUIS");
+        c.Cliente(80, 2, "VEGA", "RAUL");
+        const struct {
+            QDate hoy;
+            const char* apellidos;
+            QDate caduca;
+        } casos[] = {{QDate(2023, 3, 1), "o'neill", QDate(2024, 2, 29)},
+                     {QDate(2024, 2, 29), "quispe", QDate(2025, 2, 27)}};
+        int codigo = 56;
+        for (const auto& caso : casos) {
+            c.e.reloj.ahora = QDateTime(caso.hoy, QTime(9, 15, 0));
+            c.e.mensajes.Limpiar();
+            auto f = Abrir();
+            f->txtTarjeta->setText("123");
+            Escribir(f->txtApellidos, caso.apellidos);
+            Escribir(f->txtNombres, "juan");
+            f->chkFNacimiento->setChecked(false);
+            f->cboTip->setCurrentIndex(1);
+            QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
+            ++codigo;
+            const QString tarjeta = QString("%1").arg(codigo, 8, 10, QChar('0'));
+            QCOMPARE(c.e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("Nro. de Tarjeta ya se encuentra registrado en la Base de datos\n"
+                                                   " Se asignará el número ") + tarjeta});
+            QCOMPARE(f->result(), int(QDialog::Accepted));
+            QCOMPARE(f->sCodigo, QString::number(codigo));
+
+            Recordset rs;
+            QVERIFY(objDBAdmin.EjecutarConsulta(
+                c.cli, Sentencia("SELECT * FROM Cliente WHERE cClieCode = ? AND IdLocal = 1", {codigo}), rs));
+            QCOMPARE(rs.RecordCount(), 1);
+            QCOMPARE(rs["sClieApel"].toString(), QString(caso.apellidos).toUpper());
+            QCOMPARE(rs["sClieName"].toString(), QString("JUAN"));
+            QCOMPARE(rs["cDepaCode"].toInt(), 150);
+            QCOMPARE(rs["cProvCode"].toInt(), 10);
+            QCOMPARE(rs["cDistCode"].toInt(), 2);
+            QCOMPARE(rs["sDepaDesc"].toString(), QString());
+            QVERIFY(rs["dNacmDate"].isNull());
+            QCOMPARE(LeerFechaBD(rs["dUltTDate"]).date(), caso.hoy);
+            QCOMPARE(rs["cTranCode"].toInt(), 1);
+            QCOMPARE(rs["iTipo"].toInt(), 2);
+            QCOMPARE(rs["nPuntCant"].toInt(), 0);
+            QCOMPARE(rs["bFlagSincro"].toInt(), 0);
+            QVERIFY(objDBAdmin.EjecutarConsulta(
+                c.cli, Sentencia("SELECT * FROM Tarjeta WHERE cClieCode = ? AND IdLocal = 1", {codigo}), rs));
+            QCOMPARE(rs.RecordCount(), 1);
+            QCOMPARE(rs["nTarjNumb"].toString(), tarjeta);
+            QCOMPARE(rs["cTarjActi"].toInt(), 1);
+            QCOMPARE(rs["sUserDesc"].toString(), QString("o'brien"));
+            QCOMPARE(LeerFechaBD(rs["dEmisDate"]).date(), caso.hoy);
+            QCOMPARE(LeerFechaBD(rs["dCaduDate"]).date(), caso.caduca);
+            QCOMPARE(LeerFechaBD(rs["dUltOper"]), QDateTime(caso.hoy, QTime(9, 15, 0)));
+        }
+        QCOMPARE(c.Cuenta("Cliente"), 4);
+
+        // A place outside the list keeps its typed name; a birth date is kept.
+        c.e.mensajes.Limpiar();
+        auto f = Abrir();
+        QCOMPARE(f->txtTarjeta->text(), QString("00000059"));
+        Escribir(f->txtApellidos, "soto");
+        Escribir(f->txtNombres, "eva");
+        f->dcbDepartamento->setCurrentIndex(f->dcbDepartamento->findText("OTRO LUGAR"));
+        Escribir(f->txtDepartamento, "madrid");
+        f->dtpFNacimiento->setDate(QDate(1990, 5, 4));
+        f->cmdEstandar_Click(0);
+        QVERIFY(c.e.mensajes.mostrados.isEmpty());
+        QCOMPARE(c.Valor("SELECT sDepaDesc FROM Cliente WHERE cClieCode = 59").toString(), QString("MADRID"));
+        QCOMPARE(c.Valor("SELECT sProvDesc FROM Cliente WHERE cClieCode = 59").toString(), QString());
+        QCOMPARE(c.Fecha("SELECT dNacmDate FROM Cliente WHERE cClieCode = 59"), QDate(1990, 5, 4));
+    }
+
+    // Refusals leave nothing written: a name already registered anywhere
+    // (typed wildcards match only themselves), a failed check, a card
+    // number already taken half-way through the save, no database.
+    void refusals_data() { FilasMotores(); }
+    void refusals() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        c.Cliente(56, 2, "LOPEZ PEREZ", "JUAN");
+        c.Cliente(10, 1, "LOPEZ", "ANA");
+        DatosCliente d;
+        d.sTarjeta = "00000011";
+        d.cDepaCode = 150;
+        d.cProvCode = 10;
+        d.cDistCode = 2;
+        d.IdLocal = 1;
+        const struct {
+            const char* apellidos;
+            const char* nombres;
+            bool existe;
+        } casos[] = {{"PEREZ", "JUAN", true}, {"perez", "JUA", true}, {"L_PEZ", "ANA", false},
+                     {"LOPEZ%", "ANA", false}, {"LOPEZ", "ANA MARIA", false}};
+        for (const auto& caso : casos) {
+            c.e.mensajes.Limpiar();
+            d.sApellidos = caso.apellidos;
+            d.sNombres = caso.nombres;
+            QString codigo;
+            const bool grabado = GrabarClienteBD(c.cli, 0, d, codigo);
+            QCOMPARE(grabado, !caso.existe);
+            QCOMPARE(c.e.mensajes.Textos(), caso.existe ? QStringList{"El Cliente ya existe"} : QStringList{});
+            if (grabado) c.e.Ejecutar(c.cli, "DELETE FROM Cliente WHERE cClieCode = 11");
+            c.e.Ejecutar(c.cli, "DELETE FROM Tarjeta");
+        }
+        QCOMPARE(c.Cuenta("Cliente"), 2);
+        QCOMPARE(c.Cuenta("Tarjeta"), 0);
+
+        // The screen: a failed check keeps the typed data and writes nothing.
+        auto f = Abrir();
+        f->txtTarjeta->setText(" 123 ");
+        f->activateWindow();
+        f->cmdEstandar_Click(0);
+        QCOMPARE(c.e.mensajes.Ultimo(), QString("Ingresar Apellidos"));
+        QCOMPARE(f->txtTarjeta->text(), QString("00000123"));
+        QTRY_VERIFY(f->txtApellidos->hasFocus());
+        QVERIFY(f->isVisible());
+
+        // Card 00000011 already stands at the premises: the customer row
+        // written before it is rolled back.
+        c.Tarjeta(5, 1, "00000011", QDateTime(QDate(2026, 1, 1), QTime()), 1);
+        Escribir(f->txtApellidos, "nuevo");
+        Escribir(f->txtNombres, "cliente");
+        f->cmdEstandar_Click(0);
+        QVERIFY(f->isVisible());
+        QCOMPARE(c.Valor("SELECT COUNT(*) FROM Cliente WHERE cClieCode = 11").toInt(), 0);
+        QCOMPARE(c.Cuenta("Tarjeta"), 1);
+
+        // No customer database: told plainly, nothing written.
+        objDBAdmin.CerrarBD(cnnCliente);
+        sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, c.e.carpeta());
+        c.e.mensajes.Limpiar();
+        f->cmdEstandar_Click(0);
+        QCOMPARE(c.e.mensajes.Ultimo(),
+                 QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente. No se grabó el cliente."));
+        QCOMPARE(c.Cuenta("Cliente"), 2);
+
+        // Unreachable at load: the connection's message only, no mode set.
+        c.e.mensajes.Limpiar();
+        auto g = Abrir();
+        QCOMPARE(c.e.mensajes.Textos().size(), 1);
+        QVERIFY(c.e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
+        QCOMPARE(g->windowTitle(), QString("Cliente"));
+    }
+
+    // Two stations take the same code: the key refuses the second, which
+    // writes nothing and is told to save again.
+    void codigoTomadoPorOtraCaja() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        Clientes c;
+        QVERIFY(c.Preparar(Motor::PostgreSQL));
+        c.Cliente(56, 1, "RIOS", "LUIS");
+        struct OtraCaja : MensajesGrabados {
+            Clientes* c = nullptr;
+            Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
+                              int defecto) override {
+                if (texto.contains("Se asignará")) c->Cliente(57, 1, "OTRA", "CAJA");
+                return MensajesGrabados::Mensaje(texto, icono, botones, titulo, defecto);
+            }
+        } otra;
+        otra.c = &c;
+        Entorno::UsarMensajes(&otra);
+        DatosCliente d;
+        d.sTarjeta = "1";
+        d.sApellidos = "PAZ";
+        d.sNombres = "EVA";
+        d.cDepaCode = 150;
+        d.cProvCode = 10;
+        d.cDistCode = 2;
+        d.IdLocal = 1;
+        QString codigo;
+        ConectarBDCliente(false);
+        QVERIFY(!GrabarClienteBD(cnnCliente, 0, d, codigo));
+        Entorno::UsarMensajes(&c.e.mensajes);
+        QVERIFY(otra.Ultimo().startsWith(QString::fromUtf8("Otra caja acaba de registrar un cliente con el código 57.")));
+        QCOMPARE(c.Cuenta("Tarjeta"), 0);
+        QCOMPARE(c.Valor("SELECT sClieApel FROM Cliente WHERE cClieCode = 57").toString(), QString("OTRA"));
+        // Saved again, it takes the next code.
+        QVERIFY(GrabarClienteBD(cnnCliente, 0, d, codigo));
+        QCOMPARE(codigo, QString("58"));
+    }
+
+    // A customer chosen in the search opens in edit mode with its data;
+    // edit and delete each run in one transaction; view writes nothing.
+    void edicionYBorrado_data() { FilasMotores(); }
+    void edicionYBorrado() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        c.Cliente(7, 2, "MENDOZA", "ROSA");
+        c.Tarjeta(7, 2, "00000007", QDateTime(QDate(2026, 6, 1), QTime(8, 0)), 1);
+        c.e.Ejecutar(c.cli, "UPDATE Cliente SET nPuntCant = 35, dNacmDate = ? WHERE cClieCode = 7",
+                     {QDate(1980, 1, 2)});
+
+        auto f = Abrir();
+        AlAbrirseModal<frmBusquedaArticulos>([](frmBusquedaArticulos* d) {
+            d->txtBuscar->setText("mendoza");
+            d->cmdBuscar_Click();
+            d->cmdSeleccionar_Click();
+        });
+        f->cmdbuscar_Click();
+        QVERIFY(f->bElegidoPorBusqueda);
+        QCOMPARE(f->windowTitle(), QString("Editar Cliente"));
+        QCOMPARE(f->sCodigo, QString("7"));
+        QCOMPARE(f->nIdLocal, 2);
+        QCOMPARE(f->txtApellidos->text(), QString("MENDOZA"));
+        QCOMPARE(f->dcbLocal->currentText(), QString("NORTE"));
+        QVERIFY(!f->dcbLocal->isEnabled());
+        QCOMPARE(f->dcbDistrito->currentText(), QString("ATE"));
+        QCOMPARE(f->dtpFNacimiento->date(), QDate(1980, 1, 2));
+        QCOMPARE(f->lblPuntos->text(), QString("Puntos: 35"));
+        QVERIFY(!f->txtTarjeta->isVisibleTo(f.get()) && !f->cmdbuscar->isVisibleTo(f.get()));
+        QCOMPARE(Filas(f->lvwTarjeta), QStringList{"00000007|01/06/2026 08:00|31/05/2027|ana|"});
+        QCOMPARE(f->lvwEstadistica->topLevelItemCount(), 7);  // June to December
+
+        f->txtDireccion->setText("JR. LUNA 5");
+        f->chkFNacimiento->setChecked(false);
+        f->cmdEstandar_Click(0);
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+        QCOMPARE(c.Valor("SELECT sClieAddr FROM Cliente WHERE cClieCode = 7").toString(), QString("JR. LUNA 5"));
+        QVERIFY(c.Valor("SELECT dNacmDate FROM Cliente WHERE cClieCode = 7").isNull());
+        QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 35);
+
+        auto v = Abrir(3, "7", 2);
+        QCOMPARE(v->windowTitle(), QString("Cliente"));
+        QVERIFY(!v->txtApellidos->isEnabled() && !v->cmdFoto->isEnabled());
+        v->txtApellidos->setText("OTRO");
+        v->cmdEstandar_Click(0);
+        QCOMPARE(c.Valor("SELECT sClieApel FROM Cliente WHERE cClieCode = 7").toString(), QString("MENDOZA"));
+
+        auto b = Abrir(2, "7", 2);
+        QCOMPARE(b->windowTitle(), QString("Borrar Cliente"));
+        b->cmdEstandar_Click(0);
+        QCOMPARE(b->result(), int(QDialog::Accepted));
+        QCOMPARE(c.Cuenta("Cliente"), 0);
+        QCOMPARE(c.Cuenta("Tarjeta"), 0);
+    }
+
+    // The card tab: the newest card's renewal revives that card only, "No"
+    // deactivates every card, a card without expiry is due, activation
+    // deactivates the others in one transaction; the buttons follow the
+    // profile.
+    void tarjetas_data() { FilasMotores(); }
+    void tarjetas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        c.Cliente(3, 1, "SALAS", "PIA");
+        c.Cliente(3, 2, "OTRA", "PERSONA");
+        c.Tarjeta(3, 1, "00000003", QDateTime(QDate(2024, 1, 10), QTime(10, 0)), 0);  // deactivated on purpose
+        c.Tarjeta(3, 1, "00000103", QDateTime(QDate(2025, 5, 20), QTime(10, 0)), 1);  // expired 19/05/2026
+        c.Tarjeta(3, 2, "00000003", QDateTime(QDate(2025, 5, 20), QTime(10, 0)), 1);
+        const QString estado = "SELECT cTarjActi FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?";
+
+        c.e.mensajes.respuestas.enqueue(Respuesta::Si);
+        auto f = Abrir(1, "3", 1);
+        QCOMPARE(c.e.mensajes.Textos(), QStringList{"La tarjeta del cliente ha caducado \nDesea Renovarla?"});
+        QCOMPARE(c.e.mensajes.mostrados[0].titulo, QString("Advertencia"));
+        QCOMPARE(Iconos(f->lvwTarjeta), (QStringList{"00000103:1", "00000003:2"}));
+        QCOMPARE(f->lvwTarjeta->topLevelItem(0)->text(1), QString("12/12/2026 10:30"));
+        QCOMPARE(f->lvwTarjeta->topLevelItem(0)->text(2), QString("11/12/2027"));
+        QCOMPARE(c.Valor("SELECT nUltOper FROM Tarjeta WHERE nTarjNumb = '00000103'").toInt(), 1);
+        QCOMPARE(c.Valor(estado, {"00000003", 1}).toInt(), 0);
+        QCOMPARE(f->cmdRenovar->text(), QString("Desactivar"));
+        QVERIFY(!f->cmdeditar[0]->isVisibleTo(f.get()));
+
+        // Profile 1 in edit mode may activate; "Ac&tivar" on the older card.
+        QVERIFY(f->cmdActivar->isEnabled());
+        f->lvwTarjeta->setCurrentItem(f->lvwTarjeta->topLevelItem(1));
+        f->lvwTarjeta_Click();
+        QCOMPARE(f->cmdActivar->text(), QString("Ac&tivar"));
+        c.e.mensajes.Limpiar();
+        f->cmdActivar_Click();
+        QCOMPARE(c.e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Se procederá a Renovar a la tarjeta Nro: 00000003. Desea continuar?")});
+        QCOMPARE(Iconos(f->lvwTarjeta), (QStringList{"00000103:2", "00000003:1"}));
+        QCOMPARE(c.Valor(estado, {"00000003", 1}).toInt(), 1);
+        QCOMPARE(c.Valor(estado, {"00000103", 1}).toInt(), 0);
+        QCOMPARE(c.Valor(estado, {"00000003", 2}).toInt(), 1);  // another premises untouched
+        QCOMPARE(f->cmdActivar->text(), QString("Desac&tivar"));
+        // Deactivating touches that card alone; "No" changes nothing.
+        c.e.mensajes.respuestas.enqueue(Respuesta::No);
+        f->cmdActivar_Click();
+        QCOMPARE(c.Valor(estado, {"00000003", 1}).toInt(), 1);
+        f->cmdActivar_Click();
+        QCOMPARE(c.Valor(estado, {"00000003", 1}).toInt(), 0);
+        QCOMPARE(Iconos(f->lvwTarjeta), (QStringList{"00000103:2", "00000003:2"}));
+
+        // Now due again (newest inactive): "No" deactivates every card.
+        c.e.Ejecutar(c.cli, "UPDATE Tarjeta SET cTarjActi = 1 WHERE nTarjNumb = '00000003' AND IdLocal = 1");
+        c.e.mensajes.Limpiar();
+        c.e.mensajes.respuestas.enqueue(Respuesta::No);
+        f->cmdRenovar_Click();
+        QCOMPARE(c.e.mensajes.Textos().size(), 1);
+        QCOMPARE(Iconos(f->lvwTarjeta), (QStringList{"00000103:2", "00000003:2"}));
+        QCOMPARE(c.Valor("SELECT SUM(cTarjActi) FROM Tarjeta WHERE IdLocal = 1").toInt(), 0);
+        QCOMPARE(f->cmdRenovar->text(), QString("Renovar"));
+        c.e.mensajes.Limpiar();
+        f->cmdAcumulacion_Click();
+        QCOMPARE(c.e.mensajes.Textos(), QStringList{"Cliente no tiene tarjetas activas"});
+
+        // An active card without expiry is due.
+        c.e.Ejecutar(c.cli, "UPDATE Tarjeta SET cTarjActi = 1, dCaduDate = NULL WHERE IdLocal = 1");
+        c.e.mensajes.Limpiar();
+        c.e.mensajes.respuestas.enqueue(Respuesta::No);
+        f->LlenarListaTarjeta();
+        QCOMPARE(c.e.mensajes.Textos(), QStringList{"La tarjeta del cliente ha caducado \nDesea Renovarla?"});
+        // An active, valid card asks only through "Desactivar".
+        c.e.Ejecutar(c.cli, "UPDATE Tarjeta SET cTarjActi = 1, dCaduDate = ? WHERE IdLocal = 1",
+                     {QDate(2027, 1, 1)});
+        c.e.mensajes.Limpiar();
+        f->LlenarListaTarjeta();
+        QVERIFY(c.e.mensajes.mostrados.isEmpty());
+        c.e.mensajes.respuestas.enqueue(Respuesta::Si);
+        f->cmdRenovar_Click();
+        QCOMPARE(c.e.mensajes.Textos(), QStringList{"Desea Desactivar la tarjeta de Cliente?"});
+        QCOMPARE(c.Valor("SELECT SUM(cTarjActi) FROM Tarjeta WHERE IdLocal = 1").toInt(), 0);
+
+        // The card buttons by profile and mode, with rows in the list.
+        const struct {
+            const char* perfil;
+            int modo;
+            bool gestiona;
+        } perfiles[] = {{"2", 0, true}, {"1", 1, true}, {"1", 3, false}, {"3", 1, false}};
+        for (const auto& p : perfiles) {
+            sPerfilUsuario = p.perfil;
+            f->iEditar = p.modo;
+            f->ManejarControles();
+            QCOMPARE(f->cmdeditar[2]->isEnabled(), p.gestiona);
+            QCOMPARE(f->cmdActivar->isEnabled(), p.gestiona);
+            QVERIFY(f->cmdeditar[3]->isEnabled());
+        }
+
+        // A customer without cards: "&Nuevo" shown, nothing asked.
+        c.e.mensajes.Limpiar();
+        auto g = Abrir(1, "3", 2);
+        c.e.Ejecutar(c.cli, "DELETE FROM Tarjeta WHERE IdLocal = 2");
+        g->LlenarListaTarjeta();
+        QVERIFY(g->cmdeditar[0]->isVisibleTo(g.get()));
+    }
+
+    // Twelve months at most, newest first, from the first card's month;
+    // adjustments apart, reversed rows nowhere; celebrations.
+    void estadistica_data() { FilasMotores(); }
+    void estadistica() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        c.Cliente(4, 1, "LUNA", "SOL");
+        c.Tarjeta(4, 1, "00000004", QDateTime(QDate(2026, 9, 30), QTime(18, 0)), 1);
+        c.Tarjeta(4, 1, "00000104", QDateTime(QDate(2026, 11, 2), QTime(18, 0)), 0);
+        const auto Punto = [&](int puntos, QDate dia, QVariant ajuste, bool revertido = false) {
+            c.e.Ejecutar(c.cli,
+                         "INSERT INTO Acumulacion_Punto (cClieCode, IdLocal, cAcumCode, nPuntCant, dAcumDate, cAjusFlag, "
+                         "dExtoDate) VALUES (4, 1, ?, ?, ?, ?, ?)",
+                         {puntos + dia.day(), puntos, QDateTime(dia, QTime(12, 0)), ajuste,
+                          revertido ? QVariant(QDateTime(dia, QTime(13, 0))) : QVariant(QMetaType::fromType<QDateTime>())});
+        };
+        Punto(1200, QDate(2026, 12, 1), 0);
+        Punto(30, QDate(2026, 12, 5), 1);
+        Punto(50, QDate(2026, 12, 6), 0, true);
+        Punto(7, QDate(2026, 12, 7), QVariant(QMetaType::fromType<int>()));
+        Punto(20, QDate(2026, 10, 31), 0);
+        Punto(99, QDate(2026, 12, 3), 0);
+        c.e.Ejecutar(c.cli, "UPDATE Acumulacion_Punto SET IdLocal = 2 WHERE nPuntCant = 99");
+        c.e.Ejecutar(c.cli, "INSERT INTO Acumulacion_Ticket (cClieCode, IdLocal, nTickCant, cAjusFlag, dAcumDate) "
+                            "VALUES (4, 1, 3, 0, ?), (4, 1, 2, 1, ?)",
+                     {QDate(2026, 12, 2), QDate(2026, 9, 9)});
+        c.e.Ejecutar(c.cli, "INSERT INTO Canje_Punto (cClieCode, IdLocal, nPuntCant, dCanjDate) VALUES (4, 1, 40, ?)",
+                     {QDate(2026, 11, 15)});
+        c.e.Ejecutar(c.cli, "INSERT INTO Canje_Ticket (cClieCode, IdLocal, nTickCant, dCanjDate) VALUES (4, 1, 1, ?)",
+                     {QDate(2026, 12, 12)});
+        c.e.Ejecutar(c.cli, QString::fromUtf8("INSERT INTO Cumpleaños (nIdcump, cClieCode, IdLocal, dCelebCump, cDescCump, "
+                                              "nImportCump, nMoneda) VALUES (1, 4, 1, ?, 'FIESTA', 1250.5, 1), "
+                                              "(2, 4, 1, ?, 'TORTA', NULL, NULL)"),
+                     {QDateTime(QDate(2027, 1, 3), QTime(16, 0)), QDateTime(QDate(2027, 2, 4), QTime(17, 30))});
+
+        auto f = Abrir(3, "4", 1);
+        const QStringList esperado{"12/2026|1,200|3|30|0|0|1", "11/2026|0|0|0|0|40|0", "10/2026|20|0|0|0|0|0",
+                                   "09/2026|0|0|0|2|0|0"};
+        QCOMPARE(Filas(f->lvwEstadistica), esperado);
+        f->LlenarEstadistica();
+        QCOMPARE(Filas(f->lvwEstadistica), esperado);  // emptied first
+        QCOMPARE(Filas(f->LvwCumple), (QStringList{"1|03/01/2027 16:00|FIESTA|1,250.50|$",
+                                                   "2|04/02/2027 17:30|TORTA|0.00|S/."}));
+        QVERIFY(f->cmdedit->isEnabledTo(f->LvwCumple->parentWidget()) && f->cmddel->isEnabledTo(f->LvwCumple->parentWidget()) &&
+                f->cmdver->isEnabledTo(f->LvwCumple->parentWidget()));
+
+        // Issued two years ago: twelve months. No issue date: no rows.
+        c.e.Ejecutar(c.cli, "UPDATE Tarjeta SET dEmisDate = ? WHERE nTarjNumb = '00000004'", {QDate(2024, 12, 1)});
+        f->LlenarEstadistica();
+        QCOMPARE(f->lvwEstadistica->topLevelItemCount(), 12);
+        QCOMPARE(f->lvwEstadistica->topLevelItem(11)->text(0), QString("01/2026"));
+        c.e.Ejecutar(c.cli, "UPDATE Tarjeta SET dEmisDate = NULL");
+        f->LlenarEstadistica();
+        QCOMPARE(f->lvwEstadistica->topLevelItemCount(), 0);
+        c.e.Ejecutar(c.cli, QString::fromUtf8("DELETE FROM Cumpleaños"));
+        f->LlenarCumpleanos();
+        QVERIFY(!f->cmdedit->isEnabledTo(f->LvwCumple->parentWidget()) && !f->cmddel->isEnabledTo(f->LvwCumple->parentWidget()) &&
+                !f->cmdver->isEnabledTo(f->LvwCumple->parentWidget()));
+        QVERIFY(c.e.mensajes.mostrados.isEmpty());
+    }
+
+    // The photo through a real capture program: the highest capture of the
+    // configured extension is moved under the next number, the number is
+    // recorded and the program closed; refusals start nothing.
+    void foto_data() { FilasMotores(); }
+    void foto() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        auto f = Abrir();
+        f->nIntervaloFoto = 20;
+
+        const QString sinConfig = QString::fromUtf8(
+            "No se ha definido configuración para el uso de la aplicación del WebCam. Consultar a su proveedor de "
+            "servicios.");
+        f->cmdFoto_Click();
+        QCOMPARE(c.e.mensajes.Textos(), QStringList{sinConfig});
+        c.e.Ejecutar(c.cli, "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
+                            "VALUES ('Captura', ?, 'CLI', 'jpg', 41)",
+                     {c.e.carpeta() + "/no-existe"});
+        const QString datos = QDir(c.e.carpeta()).filePath("datos.txt");
+        QFile(datos).open(QIODevice::WriteOnly);
+        const QString ruta = QString::fromUtf8("Ruta de la aplicación del WebCam definida en la configuración no es "
+                                               "válida. Consultar a su proveedor de servicios.");
+        const QList<std::tuple<QString, QString, QString>> refusals{
+            {c.e.carpeta() + "/no-existe", "CLI", ruta},
+            {datos, "CLI", ruta},  // not executable
+            {VELQAPOS_CAPTURA_PRUEBA, "../CLI", QString::fromUtf8("El prefijo o la extensión de las fotos definidos en "
+                                                                   "la configuración no son válidos. Consultar a su "
+                                                                   "proveedor de servicios.")}};
+        for (const auto& [programa, prefijo, mensaje] : refusals) {
+            c.e.Ejecutar(c.cli, "UPDATE Configuracion SET sWebCRout = ?, sFotoPref = ?", {programa, prefijo});
+            c.e.mensajes.Limpiar();
+            f->cmdFoto_Click();
+            QCOMPARE(c.e.mensajes.Textos(), QStringList{mensaje});
+            QVERIFY(!f->Timer->isActive());
+        }
+        c.e.Ejecutar(c.cli, "UPDATE Configuracion SET sFotoPref = 'CLI'");
+
+        // A capture left from before is cleared; the program saves two
+        // pictures of the extension (one in capitals) and one of another.
+        const QString nuevas = CarpetaFotosNuevas(), fotos = CarpetaFotos();
+        QDir().mkpath(nuevas);
+        QDir().mkpath(fotos);
+        QFile(nuevas + "/CLI900.jpg").open(QIODevice::WriteOnly);
+        QFile viejo(fotos + "/CLI042.jpg");
+        QVERIFY(viejo.open(QIODevice::WriteOnly));
+        viejo.write("vieja");
+        viejo.close();
+        const QString pid = QDir(c.e.carpeta()).filePath("captura.pid");
+        qputenv("VELQAPOS_CAPTURA_PID", pid.toLocal8Bit());
+        qputenv("VELQAPOS_CAPTURA_ESPERA", "100");
+        qputenv("VELQAPOS_CAPTURA_ARCHIVOS", "CLI004.jpg,CLI015.JPG,CLI099.png");
+        c.e.mensajes.Limpiar();
+        f->cmdFoto_Click();
+        QVERIFY(f->Timer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 5000);
+        QVERIFY(c.e.mensajes.mostrados.isEmpty());
+        QCOMPARE(f->captura.sRutaFoto, QDir(fotos).filePath("CLI042.jpg"));
+        QCOMPARE(f->fraFoto->title(), QString("CLI042.jpg"));
+        QVERIFY(!f->imgFoto->pixmap().isNull());
+        QCOMPARE(c.Valor("SELECT nUFotNumb FROM Configuracion").toInt(), 42);
+        QVERIFY(!ProcesoVivo(pid));
+        QStringList quedan = QDir(nuevas).entryList(QDir::Files);
+        quedan.sort();
+        QCOMPARE(quedan, (QStringList{"CLI004.jpg", "CLI099.png"}));
+
+        // The saved customer keeps the photo's path.
+        Escribir(f->txtApellidos, "foto");
+        Escribir(f->txtNombres, "con");
+        f->cmdEstandar_Click(0);
+        QCOMPARE(c.Valor("SELECT sClieRout FROM Cliente").toString(), QDir(fotos).filePath("CLI042.jpg"));
+
+        // No picture within the 60 ticks: the program is closed and nothing
+        // recorded; closing the screen closes a program still running.
+        qputenv("VELQAPOS_CAPTURA_ARCHIVOS", "CLI7.jpg");
+        QFile::remove(pid);
+        auto g = Abrir();
+        g->nIntervaloFoto = 10;
+        g->cmdFoto_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!g->Timer->isActive(), 5000);
+        QCOMPARE(g->captura.nTicks, CapturaFoto::kTicksMaximos);
+        QVERIFY(g->captura.sRutaFoto.isEmpty());
+        QCOMPARE(c.Valor("SELECT nUFotNumb FROM Configuracion").toInt(), 42);
+        QVERIFY(QFile::exists(pid));
+        QVERIFY(!ProcesoVivo(pid));
+        QFile::remove(pid);
+        g->nIntervaloFoto = 1000;
+        g->cmdFoto_Click();
+        QTRY_VERIFY(ProcesoVivo(pid));
+        g->reject();
+        QVERIFY(!ProcesoVivo(pid));
+        qunsetenv("VELQAPOS_CAPTURA_ARCHIVOS");
+        qunsetenv("VELQAPOS_CAPTURA_PID");
+        qunsetenv("VELQAPOS_CAPTURA_ESPERA");
+    }
+
+    // A file step that fails is told and ends the run: nothing recorded,
+    // the capture program closed, the screen usable.
+    void fotoSinCarpeta() {
+        Clientes c;
+        QVERIFY(c.Preparar(Motor::SQLite));
+        c.e.Ejecutar(c.cli, "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
+                            "VALUES ('Captura', ?, 'CLI', 'jpg', NULL)",
+                     {QString(VELQAPOS_CAPTURA_PRUEBA)});
+        QFile ocupa(CarpetaFotos());  // a file where the photo folder should be
+        QVERIFY(ocupa.open(QIODevice::WriteOnly));
+        ocupa.close();
+        const QString pid = QDir(c.e.carpeta()).filePath("captura.pid");
+        qputenv("VELQAPOS_CAPTURA_PID", pid.toLocal8Bit());
+        qputenv("VELQAPOS_CAPTURA_ARCHIVOS", "CLI000.jpg");
+        auto f = Abrir();
+        f->nIntervaloFoto = 20;
+        f->cmdFoto_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 5000);
+        QCOMPARE(c.e.mensajes.Textos(),
+                 QStringList{"No se pudo crear la carpeta " + QDir::toNativeSeparators(CarpetaFotos()) + "."});
+        QVERIFY(c.Valor("SELECT nUFotNumb FROM Configuracion").isNull());
+        QVERIFY(QFile::exists(CarpetaFotosNuevas() + "/CLI000.jpg"));
+        QVERIFY(!ProcesoVivo(pid));
+        qunsetenv("VELQAPOS_CAPTURA_ARCHIVOS");
+        qunsetenv("VELQAPOS_CAPTURA_PID");
+    }
+
+    // The rebuild copies each customer's older rows once, under its code
+    // and premises, and sets its balance from its rows.
+    void reconstruccion_data() { FilasMotores(); }
+    void reconstruccion() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        c.Cliente(57, 1, "ROJAS", "LEO", 900);
+        c.Cliente(57, 2, "OTRO", "CLIENTE", 0);
+        c.Cliente(8, 1, "SIN", "CANJES", 901);
+        c.e.Ejecutar(c.cli, "UPDATE Cliente SET nPuntCant = 999");
+        const QDateTime dia(QDate(2019, 4, 1), QTime(11, 0));
+        c.e.Ejecutar(c.cli, "INSERT INTO Acumulacion (cClieCode, nAcumImpo, nPuntCant, sUserDesc, dAcumDate) VALUES "
+                            "(900, 100, 70, 'ana', ?), (900, 25.5, 25, 'ana', ?), (900, 25.5, 25, 'ana', ?), "
+                            "(901, 10, 8, NULL, ?), (555, 10, 8, 'x', ?)",
+                     {dia, dia, dia, dia, dia});
+        c.e.Ejecutar(c.cli, "INSERT INTO Canje (cClieCode, cCanjCode, nPuntCant, cPremCode, nPremCant, sUserDesc, "
+                            "dCanjDate) VALUES (900, 3, 50, 'P1', 1, 'ana', ?)",
+                     {dia});
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            c.e.mensajes.Limpiar();
+            QVERIFY(ReconstruirPuntos());
+            QCOMPARE(c.e.mensajes.Textos(), (QStringList{"Proceso terminado", "Proceso terminado"}));
+            QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 57 AND IdLocal = 1").toInt(), 70);
+            QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 57 AND IdLocal = 2").toInt(), 999);
+            QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 8").toInt(), 8);
+            QCOMPARE(c.e.Columna(c.cli, "SELECT cAcumCode FROM Acumulacion_Punto WHERE cClieCode = 57 AND IdLocal = 1 "
+                                        "ORDER BY cAcumCode"),
+                     (QStringList{"1", "2", "3"}));
+            QCOMPARE(c.Valor("SELECT COUNT(*) FROM Acumulacion_Punto WHERE nTarjNumb = '00000057'").toInt(), 3);
+            QCOMPARE(c.Cuenta("Acumulacion_Punto"), 4);
+            QCOMPARE(c.Valor("SELECT COUNT(*) FROM Canje_Punto WHERE cClieCode = 57 AND IdLocal = 1 AND "
+                             "nTarjNumb = '00000057' AND cCanjCode = 3").toInt(), 1);
+        }
+    }
+
+    // The workspace's new-customer button opens the screen by name.
+    void registrada() {
+        Pantallas::RegistrarTodas();
+        QVERIFY(Pantallas::Registrada("frmCliente"));
+    }
+};
+
+QTEST_MAIN(TestCliente)
+#include "test_cliente.moc"
