@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -32,8 +33,11 @@
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "registers/quick/VentaRapida.h"
 
 namespace {
+
+using C = FilasVentaFull;
 
 const char* const kMensajeFecha =
     "La fecha del sistema no puede ser posterior a al ultima operacion realizada...Verifique!!";
@@ -401,6 +405,12 @@ frmCajaRegistradoraFull::frmCajaRegistradoraFull(QWidget* parent) : QDialog(pare
         connect(cmdTXL[i], &QPushButton::clicked, this, [this, i] { cmdTXL_Click(i); });
     }
     connect(txtGlosa1, &QLineEdit::textChanged, txtGlosa, &QLineEdit::setText);
+    connect(txtTarjeta, &QLineEdit::returnPressed, this, &frmCajaRegistradoraFull::ConsultarTarjeta);
+    connect(txtLocal, &QLineEdit::returnPressed, this, [this] {
+        bool ok = false;
+        const int n = txtLocal->text().trimmed().toInt(&ok);
+        if (ok && (n == 1 || n == 2)) ConsultarTarjeta();
+    });
     connect(dcbLocal, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
         if (!m_mostrando) dcbLocal_Change();
     });
@@ -491,6 +501,8 @@ void frmCajaRegistradoraFull::LlenarTipoVenta() {
 
 void frmCajaRegistradoraFull::Inicio() {
     CursorOcupado ocupado;
+    // The follow-up of a liquidation ends here: no later O/C links to it.
+    if (bLiquidaNC) LimpiarLiquidacion();
     bLiquidaNC = false;
     bAcceso = false;
     txtsupervisor->clear();
@@ -533,6 +545,12 @@ void frmCajaRegistradoraFull::Inicio() {
     for (QLineEdit* c : {txtPADE, txtGlosa1, txtGlosa, txtTX, txtRUC, txtLocal}) c->clear();
     dcbLocal_SetBoundValue(-1);
     CargarReglaPuntos();
+}
+
+void frmCajaRegistradoraFull::LimpiarLiquidacion() {
+    for (QLineEdit* c : {txtLiq, txtliqpade, txtliqefectivosoles, txtliqefectivodolares, txtliqvueltosoles,
+                         ttxliqvueltodolares})
+        c->clear();
 }
 
 void frmCajaRegistradoraFull::MostrarGrilla() {
@@ -725,7 +743,27 @@ void frmCajaRegistradoraFull::AlternarTituloSigno() { gfax->AlternarTituloSigno(
 // ---- the search dialog's hand-back ------------------------------------------------------
 
 void frmCajaRegistradoraFull::SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) {
-    if (pOpcion == "Producto") {
+    if (pOpcion == "Cliente") {
+        txtTarjeta->setText(fila.value(0));
+        txtNombres->setText(fila.value(2));
+        txtLocal->setText(fila.value(1));
+        dcbLocal_SetBoundValue(fila.value(1).toInt());
+    } else if (pOpcion == "PagoAdelantado") {
+        const QString codigo = fila.value(0);
+        txtTX->setText(codigo);
+        txtPADE->setText(codigo);
+        QVector<OperacionVinculada> ops;
+        QString glosa;
+        if (LeerOperacionVinculada(codigo.toLongLong(), &ops) && !ops.isEmpty())
+            glosa = ops[0].sNombre + " - " + ops[0].sGlosa;
+        txtGlosa1->setText(glosa);
+        txtimportepago->setText(fila.value(7));
+        Label26->setText(fila.value(8) == "1" ? "S/." : "US$");
+    } else if (pOpcion == "Liquidacion0" || pOpcion == "Liquidacion1") {
+        const int i = pOpcion == "Liquidacion0" ? 0 : 1;
+        txtTXL[i]->setText(("000000" + fila.value(0)).right(6));
+        CmdAdd_Click(i);
+    } else if (pOpcion == "Producto") {
         lcProdCode = CodigoProductoSeisDigitos(fila.value(0));
         lsCodCatalogo = fila.value(1);
         lsProdDesc = fila.value(2);
@@ -1056,22 +1094,287 @@ void frmCajaRegistradoraFull::dcbLocal_SetBoundValue(int idLocal) {
     dcbLocal->setCurrentIndex(i);
 }
 
-void frmCajaRegistradoraFull::ConsultarTarjeta() {}
-void frmCajaRegistradoraFull::txtBuscaCliente_Click() {}
-void frmCajaRegistradoraFull::dcbLocal_Change() {}
-void frmCajaRegistradoraFull::BuscarClientePorCodigo(int) {}
+void frmCajaRegistradoraFull::ConsultarTarjeta() {
+    if (txtTarjeta->text().trimmed().isEmpty()) {
+        txtNombres->clear();
+        dcbLocal_SetBoundValue(-1);
+        return;
+    }
+    const QString tarjeta = NumeroTarjeta(txtTarjeta->text());
+    bool ok = false;
+    int local = txtLocal->text().trimmed().toInt(&ok);
+    if (!ok || local < -32768 || local > 32767) local = 0;
+    txtTarjeta->setText(tarjeta);
+    QVector<ClienteTarjeta> clientes;
+    if (!::ConsultarTarjeta(tarjeta, local, &clientes, false)) return;
+    if (clientes.isEmpty()) {
+        txtTarjeta->clear();
+        txtNombres->clear();
+        txtLocal->clear();
+        dcbLocal_SetBoundValue(-1);
+        MsgBox(QString::fromUtf8("El Código de cliente no existe o la tarjeta se encuentra inactiva"), Icono::Ninguno);
+        txtTarjeta->setFocus(Qt::OtherFocusReason);
+    } else if (clientes.size() == 1) {
+        txtNombres->setText(clientes[0].NombreCompleto());
+        txtLocal->setText(QString::number(clientes[0].IdLocal));
+        dcbLocal_SetBoundValue(clientes[0].IdLocal);
+    } else if (clientes.size() == 2) {
+        // The card at both premises and no premises number: the search.
+        txtNombres->clear();
+        lblLocal->setVisible(true);
+        dcbLocal->setVisible(true);
+        dcbLocal_SetBoundValue(-1);
+        txtBuscaCliente_Click();
+    }
+}
+
+void frmCajaRegistradoraFull::txtBuscaCliente_Click() {
+    frmBusquedaArticulos dlg(this);
+    dlg.frmPadre = this;
+    dlg.pOpcion = "Cliente";
+    dlg.Inicio();
+    dlg.txtBuscar->setText(txtTarjeta->text());
+    dlg.cmdBuscar_Click();
+    dlg.exec();
+    // With no card the name is typed by hand.
+    const bool aMano = txtTarjeta->text().trimmed().isEmpty();
+    txtNombres->setEnabled(aMano);
+    txtNombres->setReadOnly(!aMano);
+}
+
+void frmCajaRegistradoraFull::dcbLocal_Change() {
+    // A cleared list (bound value -1) keeps the premises id 0 and looks
+    // nothing up.
+    nIdClienteLocal = qMax(0, dcbLocal_BoundValue());
+    BuscarClientePorCodigo(nIdClienteLocal);
+}
+
+void frmCajaRegistradoraFull::BuscarClientePorCodigo(int nIdLocal) {
+    const QString texto = txtTarjeta->text().trimmed();
+    if (texto.isEmpty() || nIdLocal == 0) return;
+    bool ok = false;
+    const qint64 codigo = texto.toLongLong(&ok);
+    if (!ok) {
+        MsgBox(QString::fromUtf8("El número de tarjeta no es válido: escriba solo dígitos."), Icono::Ninguno);
+        return;
+    }
+    if (codigo == 0) return;
+    bool encontrado = false;
+    QString nombre;
+    if (!ConsultarClienteLocal(codigo, nIdLocal, &encontrado, &nombre)) {
+        MsgBox(QString::fromUtf8("No se pudo consultar el cliente en la Base de Datos Cliente."), Icono::Ninguno);
+        return;
+    }
+    txtNombres->setText(encontrado ? nombre : QString());
+}
 
 // ---- linked advance operations ----------------------------------------------------------------
 
-void frmCajaRegistradoraFull::CmdAdd_Click(int) {}
-void frmCajaRegistradoraFull::CmdDel_Click(int) {}
-void frmCajaRegistradoraFull::cmdTXL_Click(int) {}
-void frmCajaRegistradoraFull::cmdBuscaPago_Click() {}
-void frmCajaRegistradoraFull::CalculaTotalesTX() {}
-void frmCajaRegistradoraFull::CargarProductosNC(int) {}
-void frmCajaRegistradoraFull::AgregarOperacion(int, const OperacionVinculada&) {}
+namespace {
 
-// ---- checks and recording -----------------------------------------------------------------------
+qint64 CodigoDeTexto(const QString& texto) { return qint64(RedondearBancario(VentaRapida::ValorCantidad(texto), 0)); }
 
-bool frmCajaRegistradoraFull::ValidarVenta() { return true; }
+bool EnLista(QTreeWidget* lista, qint64 codigo) {
+    for (int r = 0; r < lista->topLevelItemCount(); ++r)
+        if (CodigoDeTexto(lista->topLevelItem(r)->text(0)) == codigo) return true;
+    return false;
+}
+
+}  // namespace
+
+void frmCajaRegistradoraFull::AgregarOperacion(int Index, const OperacionVinculada& op) {
+    auto* item = new QTreeWidgetItem(op.Columnas(Index));
+    const QVector<int> alineaciones = AlineacionesLista(Index);
+    for (int c = 0; c < alineaciones.size(); ++c)
+        item->setTextAlignment(c, alineaciones[c] == ColumnaDerecha  ? Qt::AlignRight | Qt::AlignVCenter
+                                  : alineaciones[c] == ColumnaCentro ? Qt::AlignCenter
+                                                                      : Qt::AlignLeft | Qt::AlignVCenter);
+    lvwTX[Index]->addTopLevelItem(item);
+}
+
+void frmCajaRegistradoraFull::CmdAdd_Click(int Index) {
+    if (Index < 0 || Index > 1) return;
+    if (txtTXL[Index]->text().trimmed().isEmpty()) {
+        MsgBox(QString::fromUtf8("Debe ingresar el código de transacción."), Icono::Ninguno);
+        txtTXL[Index]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const qint64 codigo = CodigoDeTexto(txtTXL[Index]->text());
+    if (EnLista(lvwTX[Index], codigo)) {
+        MsgBox(QString::fromUtf8("El código de transacciòn ya existe."), Icono::Ninguno);
+        return;
+    }
+    QVector<OperacionVinculada> ops;
+    bool agregado = false;
+    if (LeerOperacionVinculada(codigo, &ops)) {
+        for (const OperacionVinculada& op : ops) {
+            // Advance payments in the first list, consumption notes in the
+            // second: anything else would be liquidated as what it is not.
+            if (!TipoAdmitidoEnLista(Index, op.cOperTipo)) {
+                MsgBox(Index == 0 ? QString::fromUtf8("La operación %1 no es un pago adelantado (PADE o PADV).").arg(codigo)
+                                  : QString::fromUtf8("La operación %1 no es una nota de consumo (N/C).").arg(codigo),
+                       Icono::Ninguno);
+                continue;
+            }
+            AgregarOperacion(Index, op);
+            agregado = true;
+        }
+    }
+    if (agregado && Index == 0 && LeerOperacionesDeAdelanto(codigo, &ops)) {
+        for (const OperacionVinculada& op : ops)
+            if (TipoAdmitidoEnLista(1, op.cOperTipo) && !EnLista(lvwTX[1], op.cOperCode)) AgregarOperacion(1, op);
+    }
+    CalculaTotalesTX();
+}
+
+void frmCajaRegistradoraFull::CmdDel_Click(int Index) {
+    if (Index < 0 || Index > 1 || lvwTX[Index]->topLevelItemCount() == 0) return;
+    // Nothing selected: nothing removed.
+    QTreeWidgetItem* item = lvwTX[Index]->currentItem();
+    if (!item || !item->isSelected()) return;
+    const qint64 codigo = CodigoDeTexto(item->text(0));
+    delete item;
+    if (Index == 0) {
+        for (int r = lvwTX[1]->topLevelItemCount() - 1; r >= 0; --r)
+            if (CodigoDeTexto(lvwTX[1]->topLevelItem(r)->text(6)) == codigo) delete lvwTX[1]->takeTopLevelItem(r);
+    }
+    CalculaTotalesTX();
+}
+
+void frmCajaRegistradoraFull::cmdTXL_Click(int Index) {
+    frmBusquedaArticulos dlg(this);
+    dlg.frmPadre = this;
+    dlg.pOpcion = QString("Liquidacion%1").arg(Index);
+    dlg.Inicio();
+    dlg.exec();
+}
+
+void frmCajaRegistradoraFull::cmdBuscaPago_Click() {
+    frmBusquedaArticulos dlg(this);
+    dlg.frmPadre = this;
+    dlg.pOpcion = "PagoAdelantado";
+    dlg.Inicio();
+    dlg.exec();
+}
+
+void frmCajaRegistradoraFull::CalculaTotalesTX() {
+    auto suma = [](QTreeWidget* lista) {
+        double s = 0;
+        for (int r = 0; r < lista->topLevelItemCount(); ++r)
+            s += LeerImporte(QString(lista->topLevelItem(r)->text(4)).remove(','));
+        return s;
+    };
+    const double PA = suma(lvwTX[0]);
+    const double NC = suma(lvwTX[1]);
+    txtTotalPA->setText(TotalesVentaFull::Formatear(PA));
+    txtTotalNC->setText(TotalesVentaFull::Formatear(NC));
+    LeerCajas();
+    m_totales.FijarSoles(TotalesVentaFull::Formatear(NC - PA));
+    // With no rate the dollar total keeps its text.
+    if (nTipoCambio != 0) m_totales.txtDolares = TotalesVentaFull::Formatear((NC - PA) / nTipoCambio);
+    m_totales.txtEfectivoSoles = m_totales.txtEfectivoDolares = m_totales.txtVueltoDolares =
+        m_totales.txtVueltoSoles = "0.00";
+    MostrarCajas();
+    AbrirCaja(txtEfectivoSoles, m_totales.txtSoles != "0.00");
+    m_totales.CalculaVuelto();
+    MostrarCajas();
+}
+
+void frmCajaRegistradoraFull::CargarProductosNC(int nOperCode) {
+    QVector<LineaNota> lineas;
+    if (!LeerLineasLiquidacion(nOperCode, &lineas)) return;
+    gfax->Dimensionar(lineas.size());
+    for (int i = 0; i < lineas.size(); ++i) {
+        const LineaNota& l = lineas[i];
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT cCodCatalogo, sProdDescCrta, nProdPrecUnit, cFlagCanje, nPuntos, cFlagServicio"
+                          " FROM Producto WHERE cAlmaCode = ? AND cProdCode = ?",
+                          {sAlmacen, l.cProdCode}),
+                rs) ||
+            rs.RecordCount() != 1)
+            continue;
+        rs.MoveFirst();
+        const double p = LeerImporte(ValidaNulo(rs["nProdPrecUnit"]));
+        const QString cantidad = QString::number(l.nProdCant, 'g', 15);
+        gfax->Fijar(i, C::ColCodigo, CodigoProductoSeisDigitos(QString::number(l.cProdCode)));
+        gfax->Fijar(i, C::ColCatalogo, ValidaNulo(rs["cCodCatalogo"]));
+        gfax->Fijar(i, C::ColDescripcion, ValidaNulo(rs["sProdDescCrta"]));
+        gfax->Fijar(i, C::ColUM, QString(""));
+        gfax->Fijar(i, C::ColCantidad, cantidad);
+        gfax->Fijar(i, C::ColPrecio, TotalesVentaFull::Formatear(p));
+        gfax->Fijar(i, C::ColSigno, l.nDscto > 0 ? "+" : "-");
+        gfax->Fijar(i, C::ColPorcentaje, FormatoNumero(std::fabs(l.nDscto), "##0.00"));
+        const double q = LeerImporte(cantidad);
+        gfax->Fijar(i, C::ColSubTotal, QString::number(q * p + q * p * l.nDscto / 100, 'g', 15));
+        gfax->Fijar(i, C::ColCanje, CanjeDeProducto(rs["cFlagCanje"]));
+        gfax->Fijar(i, C::ColPuntos, ValidaNulo(rs["nPuntos"]));
+        gfax->Fijar(i, C::ColServicio, ServicioDeProducto(rs["cFlagServicio"]));
+        CalculaTotales();
+    }
+    bSincronizaPantalla = true;
+    Inicio();
+    CmdAddArt->setVisible(false);
+    CmdDelArt->setVisible(false);
+    if (piEmitevoucher != 1) CalculaTotales();
+    MostrarGrilla();
+    gfax->PermitirEdicion(false);
+    m_mostrando = true;
+    cboTipoVenta->clear();
+    if (piEmitevoucher == 1) {
+        cboTipoVenta->addItems({"EFECTIVO", "VOUCHER", "O/C"});
+        cboTipoVenta->setCurrentIndex(1);
+    } else {
+        cboTipoVenta->addItems({"EFECTIVO", "O/C"});
+        cboTipoVenta->setCurrentIndex(0);
+    }
+    m_mostrando = false;
+    cboTipoVenta_Click();
+    cboTipoVenta->setEnabled(piEmitevoucher != 1);
+    frmVuelto->setVisible(false);
+    bLiquidaNC = true;
+}
+
+// ---- checks before saving ---------------------------------------------------------------------
+
+bool frmCajaRegistradoraFull::ValidarVenta() {
+    CalculaVuelto();
+    if (!frapade->isHidden() && txtPADE->text().isEmpty()) {
+        cmdBuscaPago_Click();
+        return false;
+    }
+    if (SSTab1->currentIndex() == 2 && lvwTX[1]->topLevelItemCount() == 0) {
+        MsgBox("Debe seleccionar Nota de Consumo a Liquidar", Icono::Ninguno);
+        return false;
+    }
+    auto monto = [](QLineEdit* c) { return VentaRapida::ValorCantidad(c->text()); };
+    if (monto(txtVueltoDolares) < 0 || (!bLiquidaNC && monto(txtVueltoSoles) < 0)) {
+        MsgBox("No se puede registrar la operacion si el vuelto es negativo", Icono::Ninguno);
+        return false;
+    }
+    if (monto(txtEfectivoSoles) < 0 || (!bLiquidaNC && monto(txtEfectivoDolares) < 0)) {
+        MsgBox("No se puede registrar la operacion si el efectivo es negativo", Icono::Ninguno);
+        return false;
+    }
+    if (SSTab1->currentIndex() == 0) {
+        for (int i = 0; i < gfax->Filas(); ++i) {
+            if (!gfax->Texto(i, C::ColCodigo).isEmpty()) continue;
+            auto defecto = [&](int col, const QString& valor) {
+                if (gfax->Texto(i, col).isEmpty()) gfax->Fijar(i, col, valor);
+            };
+            gfax->Fijar(i, C::ColItem, QString::number(i + 1));
+            defecto(C::ColCantidad, "1.00");
+            defecto(C::ColPrecio, "0.00");
+            defecto(C::ColSigno, "0.00");
+            defecto(C::ColPorcentaje, "0.00");
+            defecto(C::ColCanje, "0");
+            defecto(C::ColPuntos, "0.00");
+            MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
+            return false;
+        }
+    }
+    return ::ValidarRUC(txtRUC->text());
+}
+
 void frmCajaRegistradoraFull::GrabarVentaFull() {}

@@ -184,6 +184,7 @@ private:
     void FijarCaja(QLineEdit* caja, const QString& texto);
     void AgregarOperacion(int Index, const OperacionVinculada& op);
     void MostrarGrilla();
+    void LimpiarLiquidacion();
 
     TotalesVentaFull m_totales;
     bool m_mostrando = false;

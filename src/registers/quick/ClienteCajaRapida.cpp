@@ -47,16 +47,21 @@ QString NumeroTarjeta(const QString& sTexto) {
     return ("00000000" + sTexto.trimmed()).right(8);
 }
 
-bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjeta>* clientes) {
+bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjeta>* clientes,
+                      bool bConTransaccion) {
     clientes->clear();
     if (!bModoFueraLinea) ConectarBDCliente(true);
-    // An active card whose expiry day is today or later, of a customer with
-    // a transaction type.
+    // An active card whose expiry day is today or later (of a customer with
+    // a transaction type, when asked).
     QString plantilla =
-        "SELECT a.cClieCode, sClieApel,sClieName, dNacmDate,c.IdLocal, "
-        "nPuntCant, nTickCant, dUltTDate, sTranDesc "
-        "FROM Cliente a, Transaccion b, Tarjeta c "
-        "WHERE a.cTranCode = b.cTranCode AND "
+        bConTransaccion ? QString("SELECT a.cClieCode, sClieApel,sClieName, dNacmDate,c.IdLocal, "
+                                  "nPuntCant, nTickCant, dUltTDate, sTranDesc "
+                                  "FROM Cliente a, Transaccion b, Tarjeta c "
+                                  "WHERE a.cTranCode = b.cTranCode AND ")
+                        : QString("SELECT a.cClieCode, sClieApel,sClieName, dNacmDate,c.IdLocal, "
+                                  "nPuntCant, nTickCant, dUltTDate "
+                                  "FROM Cliente a, Tarjeta c WHERE ");
+    plantilla +=
         " (c.cTarjActi=1 and " + Dialecto::SoloFecha(cnnCliente, "c.dCaduDate") + ">=$) and "
         "a.cClieCode = c.cClieCode AND a.IdLocal=c.IdLocal AND "
         "nTarjNumb = '$'";

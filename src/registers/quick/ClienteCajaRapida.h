@@ -27,7 +27,10 @@ struct ClienteTarjeta {
 // connects to the customer database first, telling the cashier when it
 // cannot; the query then runs on cnnCliente in every case and the connection
 // stays open. False when the query failed (the database object told it).
-bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjeta>* clientes);
+// bConTransaccion: only customers with a transaction type (the quick
+// register's look-up); the full register looks cards up without it.
+bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjeta>* clientes,
+                      bool bConTransaccion = true);
 
 // The name (surnames, one blank, names) of the customer of code nCodigo in a
 // premises, on a connection of its own. False when the customer database
