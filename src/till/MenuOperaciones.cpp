@@ -42,7 +42,9 @@ void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
     case 8: MostrarNoDisponible("Reporte Z", &principal); break;
     case 15: Pantallas::Abrir("frmOperacionParalelaConsulta", &principal); break;
     case 16: MostrarNoDisponible("ReportesEspeciales1", &principal); break;
-    case 17: ExportaX1aExcel(); break;
+    case 17:
+        if (AutorizarSupervisor(principal)) ExportaX1aExcel();
+        break;
     default: break;  // separators and the close-out items 10 to 14
     }
 }
