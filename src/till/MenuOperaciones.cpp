@@ -44,7 +44,9 @@ void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
     case 16:
         if (AutorizarSupervisor(principal)) principal.ReportesEspeciales1(10, "X", true, false);
         break;
-    case 17: ExportaX1aExcel(); break;
+    case 17:
+        if (AutorizarSupervisor(principal)) ExportaX1aExcel();
+        break;
     default: break;  // separators and the close-out items 10 to 14
     }
 }

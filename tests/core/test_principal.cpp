@@ -260,8 +260,14 @@ private slots:
             QVERIFY(e.mensajes.Ultimo().startsWith("Esta opción todavía no está disponible"));
         }
         QVERIFY(Pantallas::Abiertas().size() == 1);
-        // The X-1 workbook is written and handed to the desktop's opener.
+        // The X-1 workbook, once a supervisor authorises, is written and
+        // handed to the desktop's opener.
+        CrearSupervisor(e);
         e.mensajes.Limpiar();
+        ResponderAutorizacion("", "");
+        w.mnuOperaciones_Hijo[17]->trigger();
+        QVERIFY(e.procesos.urls.isEmpty());
+        ResponderAutorizacion("super", "s1");
         w.mnuOperaciones_Hijo[17]->trigger();
         QCOMPARE(e.procesos.urls.size(), 1);
         QVERIFY(e.procesos.urls[0].endsWith(".xlsx"));
