@@ -3,6 +3,7 @@
 // check and the retries.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Prueba.h"
@@ -229,6 +230,8 @@ private slots:
                                            "Z1 CHECK                             01", R2, Fila("TOTAL     ", "*4.00")}));
         const QString pago = "Ana Rios                    S/.   30.00";
         QCOMPARE(l.count(pago), 2);
+        // One listing line for both warehouses' rows of the product.
+        QCOMPARE(l.filter(QRegularExpression("^C101 ")), QStringList{"C101" + QString(25, QChar(0x20)) + "      4.00"});
         const int i05 = l.indexOf("Z1 CHECK PADE ANULADOS               05");
         QCOMPARE(l.mid(i05 + 2, 2), (QStringList{Fila("TOTAL     ", "*1.00"), Fila("", "S/. *30.00")}));
         QVERIFY(l.contains("     SERV PARALELO( 10 % )       "));
