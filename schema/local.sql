@@ -392,11 +392,16 @@ CREATE TABLE IF NOT EXISTS Tarjeta (
 
 CREATE INDEX IF NOT EXISTS ix_Tarjeta_Cliente ON Tarjeta (cClieCode, IdLocal);
 
--- Puntos grabados sin conexion, una fila por documento. El numero
--- cAcumCode sigue al mayor de la base de clientes y al mayor de las filas
--- de la caja para ese cliente, asi que la clave no se repite; al subir,
--- la base de clientes le da un numero nuevo.
+-- Cola de puntos de la caja, una fila por documento que gano o descargo
+-- puntos: se graba junto con el documento y se entrega a la base de
+-- clientes (cSincroFlag 1 una vez entregada). nAcumLocal es el numero propio
+-- de la fila (nunca se repite, ni tras depurar); con el codigo de la caja
+-- forma la clave con que la base de clientes reconoce una fila ya entregada.
+-- El numero cAcumCode sigue al mayor de la base de clientes y al mayor de
+-- las filas de la caja para ese cliente; al entregar, la base de clientes le
+-- da un numero nuevo.
 CREATE TABLE IF NOT EXISTS Acumulacion_Punto (
+    nAcumLocal INTEGER PRIMARY KEY AUTOINCREMENT,
     cClieCode INTEGER,
     cAcumCode INTEGER,
     nTarjNumb TEXT,
@@ -488,6 +493,30 @@ INSERT INTO Sincronizacion (dFechSincro)
 SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM Sincronizacion);
 
 -- ---------------------------------------------------------------------
+-- Documentos de venta futura que la caja graba en la central: la parte
+-- de la caja queda 'P' (pendiente) antes de escribir en la central y
+-- pasa a 'C' (completa) cuando la central ya lo tiene. nCodigo con la
+-- caja es la clave propia de la caja con la que la central lo guarda
+-- (indice unico en la central): reenviarlo no lo duplica.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS GrabacionCentral (
+    nCodigo INTEGER NOT NULL PRIMARY KEY,
+    cCajaCodi TEXT NOT NULL,
+    -- clase de documento: 'FACTURA', ...
+    cTipo TEXT NOT NULL,
+    -- lo que la central guarda (JSON)
+    sContenido TEXT,
+    -- texto del ticket, impreso cuando el documento queda completo
+    sTicket TEXT,
+    nImpresora INTEGER,
+    sDescripcion TEXT,
+    cEstado TEXT DEFAULT 'P',
+    -- clave de la central (cCodVta de una factura)
+    sClaveCentral TEXT,
+    dFecha TEXT
+);
+
+-- ---------------------------------------------------------------------
 -- Anulaciones de documentos: lo que debe llegar a las bases centrales.
 -- Se graban en la misma transaccion que la anulacion y se marcan
 -- entregadas (cSincroFlag 1) solo despues de que la base central
@@ -527,6 +556,18 @@ CREATE TABLE IF NOT EXISTS Anulacion_Pago (
 );
 
 -- ---------------------------------------------------------------------
+-- Copia local de las unidades de medida de la central (la sincronizacion
+-- la mantiene); Producto.cUndSalida apunta a cUndMedid.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS UnidadMedida (
+    cUndMedid TEXT NOT NULL PRIMARY KEY,
+    vDscUndMd TEXT,
+    vDscCrta TEXT,
+    dFechCrea TEXT,
+    dFechModi TEXT
+);
+
+-- ---------------------------------------------------------------------
 -- Resumen de cierre de cada Z1: cabecera y una linea por producto. La
 -- sincronizacion los envia a la central y marca bFlagSincro.
 -- ---------------------------------------------------------------------
@@ -560,4 +601,94 @@ CREATE TABLE IF NOT EXISTS DetalleZ (
     Cantidad REAL,
     bFlagSincro INTEGER DEFAULT 0,
     PRIMARY KEY (IdZ, Caja, nItem)
+);
+
+-- ---------------------------------------------------------------------
+-- Historicos: las operaciones ya enviadas y mas antiguas que los ocho
+-- ultimos dias de la caja, con las mismas columnas que sus tablas vivas.
+-- Se borran a los tres meses.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Operacion_Historico (
+    cOperID INTEGER,
+    cOperCode INTEGER,
+    cUserDesc TEXT,
+    nTarjNumb TEXT,
+    cAlmaCode TEXT,
+    cProdCode INTEGER,
+    nProdCant REAL,
+    nProdPrecUnit REAL,
+    nDscto REAL DEFAULT 0,
+    nServicio REAL,
+    nMontoSoles REAL,
+    nMontoDolares REAL,
+    nVueltoDolares REAL,
+    dOperFech TEXT,
+    cOperTipo INTEGER,
+    cOperFlagAnula INTEGER DEFAULT 0,
+    cOperCodeAnula INTEGER DEFAULT 0,
+    cOperFlagAbierto INTEGER DEFAULT 1,
+    cEmisor TEXT,
+    cDocTipo TEXT,
+    cDocSerie TEXT,
+    cDocCodigo INTEGER,
+    cRuc TEXT,
+    cCajaCodi TEXT,
+    cTurnoCodi TEXT,
+    cFlagSincronizacion TEXT DEFAULT '0',
+    IdLocal INTEGER,
+    cSupervisor TEXT
+);
+
+CREATE INDEX IF NOT EXISTS ix_Operacion_Historico_dOperFech ON Operacion_Historico (dOperFech);
+
+CREATE TABLE IF NOT EXISTS OperacionParalela_Historico (
+    cOperCode INTEGER,
+    cOperTipo INTEGER,
+    dOperFech TEXT,
+    nTarjNumb TEXT,
+    nMoneda INTEGER,
+    nMontoSoles REAL,
+    nMontoDolares REAL,
+    nEfectivoSoles REAL,
+    nVueltoSoles REAL,
+    sGlosa TEXT,
+    cEstado TEXT,
+    cCajaCodi TEXT,
+    cFlagSincronizacion TEXT,
+    cTurnoCodi TEXT,
+    cUserDesc TEXT,
+    cOperCodeRela INTEGER,
+    nEfectivoDolares REAL,
+    nVueltoDolares REAL,
+    cDocSerie TEXT,
+    cDocCodigo INTEGER,
+    cDocTipo TEXT,
+    cOperCodeAnul INTEGER DEFAULT 0,
+    cOperFlagAbierto INTEGER DEFAULT 1
+);
+
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Historico_dOperFech ON OperacionParalela_Historico (dOperFech);
+
+CREATE TABLE IF NOT EXISTS OperacionParalelaProductoHist (
+    cAlmaCode TEXT,
+    cOperCode INTEGER,
+    cProdCode INTEGER,
+    nProdCant REAL,
+    nProdPrecUnit REAL,
+    nDscto REAL,
+    nServicio REAL,
+    cSupervisor TEXT,
+    nItem INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_OperacionParalelaProductoHist_cOperCode ON OperacionParalelaProductoHist (cOperCode);
+
+-- ---------------------------------------------------------------------
+-- Ultimo ticket grabado de cada caja registradora (RAPIDA), guardado en la
+-- misma transaccion que su venta para poder imprimirlo de nuevo
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS UltimoTicket (
+    cRegistro TEXT NOT NULL PRIMARY KEY,
+    cOperCode INTEGER,
+    sTexto TEXT
 );

@@ -280,6 +280,42 @@ CREATE TABLE IF NOT EXISTS Detraccion (
     PRIMARY KEY (SerieDoc, NroDoc)
 );
 
+-- Clave propia de la caja que grabo la factura: caja (cCodCaja) y codigo
+-- local de la grabacion. Con el indice unico, reenviar una factura ya
+-- grabada no crea otra.
+ALTER TABLE Venta01 ADD COLUMN cCodOperLocal INTEGER;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Venta01_Estacion ON Venta01 (cCodCaja, cCodOperLocal);
+
+-- ---------------------------------------------------------------------
+-- Tipos de credito, formas de pago y bancos de la venta futura
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS TipoCredito (
+    cCodTipoCredito VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscTipoCredito VARCHAR(100)
+);
+
+-- '01' efectivo, '02' tarjeta, '03' certificado de retencion,
+-- '04' deposito bancario
+CREATE TABLE IF NOT EXISTS tipoformapago (
+    cCodTipoPago VARCHAR(2) NOT NULL PRIMARY KEY,
+    vDscTipoPago VARCHAR(100)
+);
+
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '01', 'EFECTIVO' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '01');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '02', 'TARJETA' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '02');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '03', 'CERTIFICADO DE RETENCION' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '03');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '04', 'DEPOSITO BANCARIO' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '04');
+
+-- El banco '02' es el de los depositos de detraccion.
+CREATE TABLE IF NOT EXISTS banco (
+    cCodBanco VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscBanco VARCHAR(100)
+);
+
 -- ---------------------------------------------------------------------
 -- Pagos a cuenta de las facturas y boletas de venta futura: una fila por
 -- pago, sea cual sea la caja que lo tomo. El documento del pago es el par
@@ -325,6 +361,39 @@ CREATE TABLE IF NOT EXISTS Pagos (
 CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
 CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
 
+-- ---------------------------------------------------------------------
+-- Movimientos de almacen: ingresos y salidas por articulo y fecha. De
+-- aqui calcula usp_Log_Saldos los saldos del listado de stock.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS MovimientoAlmacen (
+    cCodAlmac VARCHAR(10) NOT NULL,
+    cCodArtic VARCHAR(10) NOT NULL,
+    dFecha TIMESTAMP NOT NULL,
+    nIngreso NUMERIC(18,2) DEFAULT 0,
+    nSalida NUMERIC(18,2) DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS ix_MovimientoAlmacen ON MovimientoAlmacen (cCodAlmac, cCodArtic, dFecha);
+
+-- ---------------------------------------------------------------------
+-- Envio de los turnos cerrados de las cajas
+-- ---------------------------------------------------------------------
+-- Clave propia de la caja en cada linea enviada: el cOperID local. Con
+-- el indice unico, reenviar una linea ya recibida no crea otra fila.
+ALTER TABLE Operacion ADD COLUMN cOperIdCaja INTEGER;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Operacion_Caja ON Operacion (cCajaCodi, cOperIdCaja);
+-- Una operacion de venta adelantada por caja y codigo.
+CREATE UNIQUE INDEX IF NOT EXISTS ux_OperacionParalela_Caja ON OperacionParalela (cCajaCodi, cOperCode);
+
+-- Documentos ya registrados en la central (solo lectura para la caja).
+CREATE TABLE IF NOT EXISTS Cuentacte (
+    cSerieDoc VARCHAR(10) NOT NULL,
+    -- numero de seis digitos con ceros a la izquierda
+    cNroDoc VARCHAR(10) NOT NULL,
+    cCodCaja VARCHAR(10) NOT NULL,
+    PRIMARY KEY (cSerieDoc, cNroDoc, cCodCaja)
+);
+
 -- Resumenes de cierre (Z1) de cada caja; obs anota un reenvio.
 CREATE TABLE IF NOT EXISTS CabeceraZ (
     IdZ INTEGER NOT NULL,
@@ -351,4 +420,39 @@ CREATE TABLE IF NOT EXISTS DetalleZ (
     DscProd VARCHAR(150),
     Cantidad NUMERIC(18,2),
     PRIMARY KEY (IdZ, Caja, nItem)
+);
+
+-- Cabeceras Z1 de la central: nidEstado -1 pendiente del cierre, -2
+-- abierta por una sincronizacion, 0 cerrada.
+CREATE TABLE IF NOT EXISTS TCABECERAZ1 (
+    nidZ1 INTEGER NOT NULL PRIMARY KEY,
+    cCajaCodi VARCHAR(10),
+    dFecha TIMESTAMP,
+    nidEstado INTEGER
+);
+
+-- Lineas de detalle de cada cabecera Z1.
+CREATE TABLE IF NOT EXISTS TDETALLEZ1 (
+    nidZ1 INTEGER NOT NULL,
+    cCajaCodi VARCHAR(10),
+    dOperFech TIMESTAMP,
+    cAlmaCode VARCHAR(10),
+    cdocTipo VARCHAR(2),
+    cProdCode VARCHAR(10),
+    nProdCant NUMERIC(18,2),
+    nMonto NUMERIC(18,2)
+);
+
+CREATE INDEX IF NOT EXISTS ix_TDETALLEZ1_nidZ1 ON TDETALLEZ1 (nidZ1);
+
+-- Cada sincronizacion terminada de una caja.
+CREATE TABLE IF NOT EXISTS TSINCRONIZACION (
+    cCajaCodi VARCHAR(10) NOT NULL,
+    dFecha TIMESTAMP
+);
+
+-- Dias de venta que la central volvio a procesar tras un reenvio.
+CREATE TABLE IF NOT EXISTS TREPROCESOVENTA (
+    dFecha TIMESTAMP,
+    dProceso TIMESTAMP
 );

@@ -24,6 +24,7 @@
 #include "reports/shift/ReporteXZ.h"
 #include "reports/shift/VerificacionOperaciones.h"
 #include "sync/SincronizarFecha.h"
+#include "sync/Sincronizacion.h"
 #include "till/EstadoCaja.h"
 #include "till/MenuOperaciones.h"
 
@@ -235,8 +236,8 @@ void frmPrincipal::CrearToolbar() {
         }
         m_botones[i] = a;
     }
-    // The dated reports show only for "admin" with profile 1; the re-send
-    // button is never shown.
+    // The dated reports and the re-send of one day show only for "admin"
+    // with profile 1.
     for (int i : {15, 16, 17, 18}) m_botones[i]->setVisible(false);
     connect(Toolbar1, &QToolBar::actionTriggered, this, &frmPrincipal::Toolbar1_ButtonClick);
 }
@@ -269,7 +270,7 @@ void frmPrincipal::Form_Load() {
     }
 
     if (sUsuario.toLower() == "admin" && sPerfilUsuario == "1")
-        for (int i : {15, 16, 17}) m_botones[i]->setVisible(true);
+        for (int i : {15, 16, 17, 18}) m_botones[i]->setVisible(true);
 
     // An interrupted closing leaves only "Reporte Z" to go on with.
     Recordset rs;
@@ -377,15 +378,14 @@ void frmPrincipal::Toolbar1_ButtonClick(QAction* Button) {
     // "ConfiguracionBotones", "CabeceraImpresion": nothing.
 }
 
-// The synchronisation runs inside its progress window "frmUpdt", with the
-// program-wide switches as set here.
+// The synchronisation, with the program-wide switches as set here.
 void frmPrincipal::mnu_sincronizar_Click() {
     bSincronizarMaestros = false;
     if (MsgBox(QString::fromUtf8("¿Desea Sincronizar también las tablas maestras?"), Icono::Pregunta,
                Botones::SiNo, "Seleccione") == Respuesta::Si)
         bSincronizarMaestros = true;
     bOmitirZ1Servidor = false;
-    Pantallas::Abrir("frmUpdt", this);
+    SincronizarDatos(false);
     bSincronizarMaestros = true;
 }
 
@@ -395,7 +395,7 @@ void frmPrincipal::mnu_sincronizar_DiaAnt_Click() {
         return;
     bSincronizarMaestros = false;
     bOmitirZ1Servidor = false;
-    Pantallas::Abrir("frmUpdt", this);
+    SincronizarDatos(true);
     bSincronizarMaestros = true;
 }
 

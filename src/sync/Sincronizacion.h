@@ -1,9 +1,36 @@
 #pragma once
-// Synchronisation with the head office: master data down, closed shifts up.
-// Callers set bSincronizarMaestros, bOmitirZ1Servidor and sIdZ1 (Globales.h)
-// before calling it.
+// Synchronisation with the head office: master data down, closed shifts up,
+// old rows to history, and the date of the last good run. Callers set
+// bSincronizarMaestros, bOmitirZ1Servidor and sIdZ1 (Globales.h) before
+// calling it.
+
+#include <QString>
+#include <functional>
+
+class frmUpdt;
 
 // Hides the sign-in form, opens cnnLogistica (telling the cashier when the
 // head office cannot be reached, and then doing nothing more) and runs the
-// synchronisation. Reports its own failures; cnnLogistica stays open.
+// synchronisation in its progress window frmUpdt, which it closes itself.
+// The argument has no effect. cnnLogistica stays open.
 void SincronizarDatos(bool bDiaAnterior);
+
+// The synchronisation that ends a closing: the closed shift without master
+// data and without a Z1 header of its own; the switches are back to True and
+// False afterwards.
+void SincronizarCierreCaja();
+// The synchronisation of a shift change: without master data; the master
+// switch is back to True afterwards.
+void SincronizarCambioTurno();
+
+namespace Sincronizacion {
+// What the run does with its window once it has ended, just before closing
+// it (bExito: the successful end). By default a run that ended with errors,
+// or with error lines in its log, waits for the cashier's "&Cerrar" so the
+// outcome can be read; a clean run closes at once. Tests put a recorder here.
+using AlTerminar = std::function<void(frmUpdt& w, bool bExito)>;
+void UsarAlTerminar(AlTerminar f);
+// The last-synchronisation date as the run reads it: the stored date as
+// "yyyyMMdd" when the table has exactly one row, else empty.
+bool LeerFechaUltima(QString& sFecha);
+}  // namespace Sincronizacion

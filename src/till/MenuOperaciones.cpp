@@ -4,6 +4,7 @@
 #include "core/Pantallas.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmPrincipal.h"
+#include "reports/other/ExportacionX1.h"
 
 namespace {
 // Supervisor authorisation of a report command; true when granted.
@@ -16,10 +17,9 @@ bool AutorizarSupervisor(frmPrincipal& principal) {
 }
 }  // namespace
 
-// So far the registers, the X and X-1 reports and the operation query open
-// from here;
-// the shift change, the other shift reports, the reconciliation, the closing
-// and the Excel export are told as not available yet.
+// The registers, the reports, the reconciliation (menu mode), the operation
+// query and the Excel export open from here; the shift change and the
+// closing are told as not available yet.
 void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
     principal.bAcceso = false;
     principal.nIntentoReporte = 0;
@@ -44,7 +44,7 @@ void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
     case 16:
         if (AutorizarSupervisor(principal)) principal.ReportesEspeciales1(10, "X", true, false);
         break;
-    case 17: MostrarNoDisponible("ExportaX1aExcel", &principal); break;
+    case 17: ExportaX1aExcel(); break;
     default: break;  // separators and the close-out items 10 to 14
     }
 }

@@ -16,6 +16,7 @@
 #include "core/Pantallas.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmPrincipal.h"
+#include "sync/Sincronizacion.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ private slots:
         QTest::addColumn<int>("cierre");
         QTest::addColumn<QStringList>("mensajes");
         QTest::addColumn<bool>("usuarios");  // "&Usuarios" visible
-        QTest::addColumn<bool>("fechas");    // buttons 15 to 17 visible
+        QTest::addColumn<bool>("fechas");    // buttons 15 to 18 visible
         QTest::newRow("cajero, caja cerrada") << "ana" << "3" << "" << 0 << QStringList{kCajaCerrada} << false << false;
         QTest::newRow("perfil 03 es 3") << "ana" << "03" << "01" << 0 << QStringList{} << false << false;
         QTest::newRow("perfil 2, caja abierta") << "luis" << "2" << "01" << 0 << QStringList{} << true << false;
@@ -192,8 +193,7 @@ private slots:
             const bool esperado = pendiente ? i == 11 : (deCaja ? abierta : true);
             QVERIFY2(w.Boton(i)->isEnabled() == esperado, qPrintable(QString::number(i)));
         }
-        for (int i : {15, 16, 17}) QCOMPARE(w.Boton(i)->isVisible(), fechas);
-        QVERIFY(!w.Boton(18)->isVisible());
+        for (int i : {15, 16, 17, 18}) QCOMPARE(w.Boton(i)->isVisible(), fechas);
         QVERIFY(w.Toolbar1->isVisible());
     }
 
@@ -241,7 +241,6 @@ private slots:
             {w.mnu_tiptar, "FrmTablas"},
             {w.mnuOperaciones_Hijo[3], "frmCajaRegistradora"},
             {w.mnuOperaciones_Hijo[4], "frmCajaRegistradoraFull"},
-            {w.mnuOperaciones_Hijo[15], "frmOperacionParalelaConsulta"},
             {w.mnuOperCtaCte, "frmCajaFacturacionPagos"},
             {w.mnuConsCtaCte, "frmConsCtaCteCliente"},
             {w.mnuAcercaDe, "frmAcercaDe"},
@@ -254,14 +253,18 @@ private slots:
             QCOMPARE(e.mensajes.Textos(), QStringList{NoDisponible(pantalla)});
         }
         // Procedures of later subsystems: the same notice, nothing opened.
-        for (QAction* a : {w.mnuOperaciones_Hijo[1], w.mnuOperaciones_Hijo[8],
-                           w.mnuOperaciones_Hijo[17], w.mnuRptStock}) {
+        for (QAction* a : {w.mnuOperaciones_Hijo[1], w.mnuOperaciones_Hijo[8]}) {
             e.mensajes.Limpiar();
             a->trigger();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
             QVERIFY(e.mensajes.Ultimo().startsWith("Esta opción todavía no está disponible"));
         }
         QVERIFY(Pantallas::Abiertas().size() == 1);
+        // The X-1 workbook is written and handed to the desktop's opener.
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[17]->trigger();
+        QCOMPARE(e.procesos.urls.size(), 1);
+        QVERIFY(e.procesos.urls[0].endsWith(".xlsx"));
     }
 
     // Toolbar buttons act by key; "Botones" and "Cabecera" do nothing.
@@ -363,11 +366,11 @@ private slots:
         EstacionPrueba e;
         Preparar(e, "ana", "1", "01", 0);
         // (maestros, omitir Z1) as the synchronisation finds them
-        auto registro = std::make_shared<QList<std::pair<bool, bool>>>();
-        Pantallas::Registrar("frmUpdt", [registro](QWidget*) {
-            registro->append({bSincronizarMaestros, bOmitirZ1Servidor});
-        });
-        auto& vistos = *registro;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        sCaja = "01";
+        QList<std::pair<bool, bool>> vistos;
+        Sincronizacion::UsarAlTerminar(
+            [&vistos](frmUpdt&, bool) { vistos.append({bSincronizarMaestros, bOmitirZ1Servidor}); });
         frmPrincipal w;
         w.Form_Load();
         bOmitirZ1Servidor = true;
@@ -393,6 +396,7 @@ private slots:
         QCOMPARE(vistos, (QList<std::pair<bool, bool>>{{false, false}}));
         QCOMPARE(e.mensajes.Ultimo(), QString("Seguro de Sincronizar Datos del dia anterior?"));
         QVERIFY(bSincronizarMaestros);
+        Sincronizacion::UsarAlTerminar({});
     }
 
     // The sign-in opens one main window; a second opening shows it again

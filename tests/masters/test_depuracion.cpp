@@ -9,6 +9,7 @@
 #include "core/Contrasena.h"
 #include "core/Globales.h"
 #include "masters/frmDepurarTablas.h"
+#include "sync/Sincronizacion.h"
 
 namespace {
 const QDate kDia(2026, 12, 10);
@@ -46,8 +47,19 @@ void Preparar(EstacionPrueba& e) {
         e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc) VALUES ('01', ?, 'P')", {codigo});
     e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 2 WHERE cTeclCode = 1");
     e.Ejecutar(cnnLocal, "UPDATE Sincronizacion SET dFechSincro = '2026-12-01'");
-    // The synchronisation that ends the purge opens the head office.
+    // The synchronisation that ends the purge opens the head office, which
+    // still sells both products. A closing under way makes that run end
+    // before its date is stored, so the purge's own date stays to be read;
+    // its window closes without waiting for the cashier.
     QVERIFY(e.CrearCentrales(Motor::SQLite));
+    Conexion central;
+    QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
+    for (const char* codigo : {"000001", "000002"})
+        e.Ejecutar(central, "INSERT INTO Articulo (cCodArtic, vDscartic, bFlagVenta, bFlagDesc) VALUES (?, 'P', 1, 0)",
+                   {codigo});
+    objDBAdmin.CerrarBD(central);
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 3");
+    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
 }
 
 // What the purge may touch, as one text per table.

@@ -1,0 +1,87 @@
+#include "sync/Historico.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "sync/frmUpdt.h"
+
+namespace Historico {
+
+namespace {
+
+// The columns a history table has (the live ones, by name).
+QString Columnas(const QString& tablaHistorica) {
+    const QSqlRecord r = cnnLocal.db().record(tablaHistorica);
+    QStringList c;
+    for (int i = 0; i < r.count(); ++i) c << r.fieldName(i);
+    return c.join(", ");
+}
+
+// The day as the stored dates compare with it: rows dated before it are
+// those before the start of that day.
+QString Dia(const QDate& d) { return d.toString("yyyy-MM-dd"); }
+
+}  // namespace
+
+QDate FechaLimite(const char* tabla) {
+    QDate limite(1800, 1, 1);
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     QString("SELECT DISTINCT date(dOperFech) AS fechalimite FROM %1 "
+                                             "WHERE dOperFech IS NOT NULL ORDER BY 1 DESC LIMIT 8")
+                                         .arg(tabla),
+                                     rs))
+        return limite;
+    if (rs.RecordCount() > 0) {
+        rs.MoveLast();
+        const QDateTime d = LeerFechaBD(rs["fechalimite"]);
+        if (d.isValid()) limite = d.date();
+    }
+    return limite;
+}
+
+bool PasarAHistorico(frmUpdt& w) {
+    w.InsertaLinea("Depurando transacciones Historicas");
+    const QString limOper = Dia(FechaLimite("Operacion"));
+    const QString limPar = Dia(FechaLimite("OperacionParalela"));
+    w.InsertaLinea(QString::fromUtf8("Eliminando operaciones Históricas"));
+
+    const QString colOper = Columnas("Operacion_Historico");
+    const QString colPar = Columnas("OperacionParalela_Historico");
+    const QString colProd = Columnas("OperacionParalelaProductoHist");
+    const QString paralelas =
+        "SELECT cOperCode FROM OperacionParalela WHERE cFlagSincronizacion = '1' AND dOperFech < ? "
+        "AND NOT (cEstado = '1') AND NOT (cDocTipo IN ('12', '13'))";
+    const QString condPar = " WHERE cFlagSincronizacion = '1' AND dOperFech < ? AND NOT (cEstado = '1') "
+                            "AND NOT (cDocTipo IN ('12', '13'))";
+    const QString condOper = " WHERE cFlagSincronizacion = '1' AND cDocTipo <> '01' AND dOperFech < ?";
+    const QString tresMeses = Dia(Hoy().addMonths(-3));
+    const QString viejas = "SELECT cOperCode FROM OperacionParalela_Historico WHERE dOperFech < ?";
+
+    const Sentencia pasos[] = {
+        {"INSERT INTO OperacionParalelaProductoHist (" + colProd + ") SELECT " + colProd +
+             " FROM OperacionParalelaProducto WHERE cOperCode IN (" + paralelas + ")",
+         {limPar}},
+        {"DELETE FROM OperacionParalelaProducto WHERE cOperCode IN (" + paralelas + ")", {limPar}},
+        {"INSERT INTO OperacionParalela_Historico (" + colPar + ") SELECT " + colPar + " FROM OperacionParalela" + condPar,
+         {limPar}},
+        {"DELETE FROM OperacionParalela" + condPar, {limPar}},
+        {"INSERT INTO Operacion_Historico (" + colOper + ") SELECT " + colOper + " FROM Operacion" + condOper, {limOper}},
+        {"DELETE FROM Operacion" + condOper, {limOper}},
+        {"DELETE FROM OperacionParalelaProductoHist WHERE cOperCode IN (" + viejas + ")", {tresMeses}},
+        {"DELETE FROM OperacionParalela_Historico WHERE dOperFech < ?", {tresMeses}},
+        {"DELETE FROM Operacion_Historico WHERE dOperFech < ?", {tresMeses}},
+    };
+    TransaccionLocal t(cnnLocal);
+    if (!t.Abierta()) return false;
+    for (const Sentencia& s : pasos)
+        if (!objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
+    return t.Confirmar();
+}
+
+}  // namespace Historico

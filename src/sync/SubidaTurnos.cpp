@@ -1,0 +1,594 @@
+#include "sync/SubidaTurnos.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/ProcedimientosCentral.h"
+#include "loyalty/ServicioPuntos.h"
+#include "sync/frmUpdt.h"
+
+namespace SubidaTurnos {
+
+namespace {
+
+std::function<bool()> g_detener;
+bool g_detenida = false;
+
+// After a head-office commit: the test hook may stop the upload here.
+bool PuntoDeDetencion() {
+    if (!g_detenida && g_detener && g_detener()) g_detenida = true;
+    return g_detenida;
+}
+bool Detenida() { return g_detenida; }
+
+QString Seis(const QString& t) { return ("000000" + t).right(6); }
+
+// "?, ?, ?" for n values.
+QString Marcas(int n) {
+    QStringList m;
+    for (int i = 0; i < n; ++i) m << "?";
+    return m.join(", ");
+}
+
+// A statement that may fail without spoiling the head-office transaction:
+// PostgreSQL refuses every later statement after a failure, so it goes under
+// a savepoint there; SQLite keeps the transaction as it was.
+bool SentenciaTolerada(Conexion& cnn, const Sentencia& s) {
+    if (cnn.motor() != Motor::PostgreSQL) return objDBAdmin.EjecutarSentencia(cnn, s, false);
+    if (!objDBAdmin.EjecutarSentencia(cnn, "SAVEPOINT tolerada", false)) return false;
+    if (objDBAdmin.EjecutarSentencia(cnn, s, false))
+        return objDBAdmin.EjecutarSentencia(cnn, "RELEASE SAVEPOINT tolerada", false);
+    objDBAdmin.EjecutarSentencia(cnn, "ROLLBACK TO SAVEPOINT tolerada", false);
+    return false;
+}
+
+// The unsent, closed lines of one range, payment lines left out.
+const char* const kSelOperaciones =
+    "SELECT * FROM Operacion WHERE cOperFlagAbierto = 0 AND cProdCode <> 0 AND cOperID > ? AND cOperID <= ? "
+    "AND COALESCE(cFlagSincronizacion, '0') <> '1'";
+// The unsent, closed, not voided operations of one range, voiding rows left
+// out.
+const char* const kSelParalelas =
+    "SELECT * FROM OperacionParalela WHERE cOperFlagAbierto = 0 AND COALESCE(cOperCodeAnul, 0) = 0 "
+    "AND cOperCode > ? AND cOperCode <= ? "
+    "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL) "
+    "AND COALESCE(cFlagSincronizacion, '0') <> '1'";
+
+class Subida {
+public:
+    explicit Subida(frmUpdt& w) : w(w) {}
+    bool Ejecutar();
+
+private:
+    enum class Paso { Siguiente, FinConError };
+    bool EnviarTickets(const QVariant& ini, const QVariant& fin);
+    Paso EnviarTicket(Recordset& rs, int desde, int hasta);
+    bool EnviarParalelas(const QVariant& ini, const QVariant& fin);
+    Paso EnviarParalela(Recordset& rs);
+    void PasoZ();
+    bool MarcarLocal(const QString& sql, const QVariantList& valores);
+
+    frmUpdt& w;
+    ClientesPorTarjeta clientes;
+};
+
+bool Subida::Ejecutar() {
+    g_detenida = false;
+    w.InsertaLinea("Sincronizando Operaciones");
+
+    // The run's Z1 header, also when nothing is sent afterwards.
+    if (!bOmitirZ1Servidor) {
+        TransaccionLocal t(cnnLogistica);
+        QString id;
+        if (t.Abierta() && ProcedimientosCentral::spr_insertar_cabecera_z1(cnnLogistica, sCaja, -2, id) &&
+            t.Confirmar())
+            sIdZ1 = id;
+    }
+
+    // A closing under way: nothing is sent.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select iCierreCaja from configuracion", rs)) {
+        MsgBox("Error", Icono::Ninguno);
+        return false;
+    }
+    const int estado = ValidaNulo(rs["iCierreCaja"]).toInt();
+    Recordset cabeceras;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM CabeceraZ WHERE bFlagSincro = 0 ORDER BY IdZ",
+                                     cabeceras))
+        return false;
+    if (estado != 0 && estado != 6) return false;
+
+    for (cabeceras.MoveFirst(); !cabeceras.Eof(); cabeceras.MoveNext()) {
+        if (!EnviarTickets(cabeceras["cOperIdIni"], cabeceras["cOperIdFin"])) return false;
+        w.AumentaBarra(15);
+        w.Repintar();
+        w.InsertaLinea("Sincronizando Operaciones Paralelas");
+        if (!EnviarParalelas(cabeceras["cOperIdPIni"], cabeceras["cOperIdPFin"])) return false;
+    }
+    if (Detenida()) return false;
+
+    PasoZ();
+    if (Detenida()) return false;
+
+    w.AumentaBarra(15);
+    w.Repintar();
+    w.InsertaLinea("Registrando procesamiento de movimientos de ventas");
+    if (!bOmitirZ1Servidor && !sIdZ1.trimmed().isEmpty())
+        ProcedimientosCentral::spr_agrupar_z1(cnnLogistica, sIdZ1);
+    ProcedimientosCentral::spr_inserta_sincronizacion(cnnLogistica, sCaja);
+    w.Repintar();
+    return true;
+}
+
+// ---- ticket lines ----------------------------------------------------------------------
+
+bool Subida::EnviarTickets(const QVariant& ini, const QVariant& fin) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia(QString(kSelOperaciones) + " ORDER BY cOperCode, cOperID", {Numero(ini, true), Numero(fin, true)}),
+            rs))
+        return false;
+    // One ticket: the lines that share its cOperCode.
+    int i = 0;
+    while (i < rs.RecordCount()) {
+        rs.Mover(i);
+        const QString codigo = ValidaNulo(rs["cOperCode"]);
+        int j = i + 1;
+        for (; j < rs.RecordCount(); ++j) {
+            rs.Mover(j);
+            if (ValidaNulo(rs["cOperCode"]) != codigo) break;
+        }
+        if (EnviarTicket(rs, i, j) == Paso::FinConError) return false;
+        if (Detenida()) return false;
+        w.AvanceParcial(j, rs.RecordCount(), 15);
+        i = j;
+    }
+    return true;
+}
+
+Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
+    rs.Mover(desde);
+    const QVariant codigo = rs["cOperCode"];
+    const QString serie = ValidaNulo(rs["cDocSerie"]);
+    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
+
+    TransaccionLocal central(cnnLogistica);
+    if (!central.Abierta()) return Paso::FinConError;
+
+    // A document the head office registered already: only marked here.
+    if (!numero.isEmpty()) {
+        bool registrado = false;
+        if (!DocumentoRegistrado(cnnLogistica, serie, numero, sCaja, registrado)) return Paso::FinConError;
+        if (registrado) {
+            central.Deshacer();
+            RegistrarError("El documento " + serie + "-" + numero + " ya existe en la base de datos.");
+            return MarcarLocal("UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperCode = ?", {codigo})
+                       ? Paso::Siguiente
+                       : Paso::FinConError;
+        }
+    }
+
+    // Lines an earlier, stopped run delivered already.
+    QVariantList ids{sCaja};
+    for (int k = desde; k < hasta; ++k) {
+        rs.Mover(k);
+        ids << rs["cOperID"];
+    }
+    Recordset llegadas;
+    if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
+                                     Sentencia("SELECT cOperIdCaja FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja IN (" +
+                                                   Marcas(ids.size() - 1) + ")",
+                                               ids),
+                                     llegadas))
+        return Paso::FinConError;
+    QSet<QString> yaEnviadas;
+    for (llegadas.MoveFirst(); !llegadas.Eof(); llegadas.MoveNext()) yaEnviadas << ValidaNulo(llegadas[0]);
+
+    // The till's next head-office keys.
+    Recordset clave;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica, Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?", {sCaja}),
+            clave))
+        return Paso::FinConError;
+    qlonglong nuevoId = clave["cOperId"].toLongLong();
+
+    bool todo = true;
+    for (int k = desde; k < hasta && todo; ++k) {
+        rs.Mover(k);
+        const QString id = ValidaNulo(rs["cOperID"]);
+        if (yaEnviadas.contains(id)) continue;
+        const auto c = clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"]));
+        if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacion(rs, nuevoId++, c, sCaja, "0"), false)) {
+            RegistrarError("No se pudo insertar la operacion de Codigo: " + id);
+            todo = false;
+            break;
+        }
+        if (!bOmitirZ1Servidor && !sIdZ1.trimmed().isEmpty())
+            SentenciaTolerada(cnnLogistica, InsertarDetalleZ1(sIdZ1, sCaja, rs["dOperFech"], rs["cAlmaCode"],
+                                                              rs["cDocTipo"], rs["cProdCode"], rs["nProdCant"]));
+    }
+    if (!todo || !central.Confirmar()) {
+        central.Deshacer();
+        for (int k = desde; k < hasta; ++k) {
+            rs.Mover(k);
+            const QString id = ValidaNulo(rs["cOperID"]);
+            if (!yaEnviadas.contains(id))
+                w.InsertaLinea(QString::fromUtf8("No se pudo insertar en el Servidor la Operación de código: ") + id);
+        }
+        return Paso::Siguiente;
+    }
+    if (PuntoDeDetencion()) return Paso::Siguiente;
+
+    // Sent: marked here, all the ticket's lines at once.
+    QVariantList marcas;
+    for (int k = desde; k < hasta; ++k) {
+        rs.Mover(k);
+        marcas << rs["cOperID"];
+    }
+    const bool marcado =
+        MarcarLocal("UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN (" + Marcas(marcas.size()) + ")",
+                    marcas);
+    for (int k = desde; k < hasta; ++k) {
+        rs.Mover(k);
+        const QString id = ValidaNulo(rs["cOperID"]);
+        w.InsertaLinea(marcado ? QString::fromUtf8("Se insertó en el Servidor la Operación de código: ") + id
+                               : QString::fromUtf8("No se pudo marcar como enviada la Operación de código: ") + id);
+    }
+    return Paso::Siguiente;
+}
+
+// ---- advance-sale operations ---------------------------------------------------------------
+
+bool Subida::EnviarParalelas(const QVariant& ini, const QVariant& fin) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia(QString(kSelParalelas) + " ORDER BY cOperCode", {Numero(ini, true), Numero(fin, true)}), rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (EnviarParalela(rs) == Paso::FinConError) return false;
+        if (Detenida()) return false;
+        w.AvanceParcial(rs.Posicion() + 1, rs.RecordCount(), 15);
+    }
+    return true;
+}
+
+Subida::Paso Subida::EnviarParalela(Recordset& rs) {
+    const QVariant codigo = rs["cOperCode"];
+    const QString sCodigo = ValidaNulo(codigo);
+    const QString serie = ValidaNulo(rs["cDocSerie"]);
+    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
+    const QString noSe = QString::fromUtf8("No se pudo insertar en el Servidor la Operación Paralela de código: ") + sCodigo;
+
+    TransaccionLocal central(cnnLogistica);
+    if (!central.Abierta()) return Paso::FinConError;
+
+    if (!numero.isEmpty()) {
+        bool registrado = false;
+        if (!DocumentoRegistrado(cnnLogistica, serie, numero, sCaja, registrado)) return Paso::FinConError;
+        if (registrado) {
+            central.Deshacer();
+            RegistrarError("El documento " + serie + "-" + numero + " ya existe en la base de datos.");
+            return MarcarLocal("UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode = ?", {codigo})
+                       ? Paso::Siguiente
+                       : Paso::FinConError;
+        }
+    }
+
+    // Delivered already by a stopped run (with its lines, in one commit).
+    Recordset llegada;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica,
+            Sentencia("SELECT cOperCode FROM OperacionParalela WHERE cCajaCodi = ? AND cOperCode = ?", {sCaja, codigo}),
+            llegada))
+        return Paso::FinConError;
+    if (llegada.RecordCount() == 0) {
+        const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
+        const auto c = clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta));
+        if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacionParalela(rs, c, sCaja, "0"), false)) {
+            central.Deshacer();
+            w.InsertaLinea(noSe);
+            RegistrarError("No se pudo insertar la operacion Paralela de Codigo: " + sCodigo);
+            return Paso::Siguiente;
+        }
+        Recordset lineas;
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT * FROM OperacionParalelaProducto WHERE cOperCode = ? AND cProdCode <> 0 "
+                          "ORDER BY nItem, rowid",
+                          {codigo}),
+                lineas))
+            return Paso::FinConError;
+        bool todas = true;
+        for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext()) {
+            if (lineas.Posicion() == 0 &&
+                !objDBAdmin.EjecutarSentencia(
+                    cnnLogistica,
+                    Sentencia("DELETE FROM OperacionParalelaProducto WHERE cOperCode = ? AND cCajaCodi = ?", {codigo, sCaja}),
+                    true))
+                return Paso::FinConError;
+            todas = SentenciaTolerada(cnnLogistica, InsertarProductoParalela(lineas, codigo, sCaja)) && todas;
+            if (!bOmitirZ1Servidor && !sIdZ1.trimmed().isEmpty())
+                SentenciaTolerada(cnnLogistica,
+                                  InsertarDetalleZ1(sIdZ1, sCaja, rs["dOperFech"], lineas["cAlmaCode"], rs["cDocTipo"],
+                                                    lineas["cProdCode"], lineas["nProdCant"]));
+        }
+        if (!todas || !central.Confirmar()) {
+            central.Deshacer();
+            w.InsertaLinea(noSe);
+            return Paso::Siguiente;
+        }
+        if (PuntoDeDetencion()) return Paso::Siguiente;
+    } else {
+        central.Deshacer();
+    }
+
+    if (!MarcarLocal("UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode = ?", {codigo}))
+        w.InsertaLinea(QString::fromUtf8("No se pudo marcar como enviada la Operación Paralela de código: ") + sCodigo);
+    else
+        w.InsertaLinea(QString::fromUtf8("Se insertó en el Servidor la Operación Paralela de código: ") + sCodigo);
+    return Paso::Siguiente;
+}
+
+bool Subida::MarcarLocal(const QString& sql, const QVariantList& valores) {
+    TransaccionLocal local(cnnLocal);
+    return local.Abierta() && objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores), true) &&
+           local.Confirmar();
+}
+
+// ---- closing summaries ------------------------------------------------------------------------
+
+void Subida::PasoZ() {
+    w.InsertaLinea("Sincronizando los Z");
+    Recordset cab;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            "SELECT IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,CodigoRep,cOperIdIni,cOperIdFin,"
+            "cOperIdPIni,cOperIdPFin FROM CabeceraZ WHERE bFlagSincro=0 ORDER BY IdZ",
+            cab)) {
+        w.InsertaLinea("No se pudo sincronizar los Z");
+        return;
+    }
+    if (cab.RecordCount() == 0) return;
+
+    // A summary goes only once every row its ranges select has gone.
+    QList<int> listas;
+    for (cab.MoveFirst(); !cab.Eof(); cab.MoveNext()) {
+        Recordset n1, n2;
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia(QString(kSelOperaciones).replace("SELECT *", "SELECT COUNT(*) AS n"),
+                          {Numero(cab["cOperIdIni"], true), Numero(cab["cOperIdFin"], true)}),
+                n1) ||
+            !objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia(QString(kSelParalelas).replace("SELECT *", "SELECT COUNT(*) AS n"),
+                          {Numero(cab["cOperIdPIni"], true), Numero(cab["cOperIdPFin"], true)}),
+                n2)) {
+            w.InsertaLinea("No se pudo sincronizar los Z");
+            return;
+        }
+        if (n1["n"].toLongLong() == 0 && n2["n"].toLongLong() == 0) listas << cab.Posicion();
+    }
+    if (listas.isEmpty()) return;
+
+    bool ok = true;
+    TransaccionLocal central(cnnLogistica);
+    ok = central.Abierta();
+    for (int pos : listas) {
+        if (!ok) break;
+        cab.Mover(pos);
+        const QVariant idz = cab["IdZ"];
+        const QVariant caja = Texto(cab["Caja"]);
+        Recordset srv;
+        ok = objDBAdmin.EjecutarConsulta(cnnLogistica,
+                                         Sentencia("SELECT IdZ FROM CabeceraZ WHERE IdZ = ? AND Caja = ?", {idz, caja}), srv);
+        if (!ok) break;
+        if (srv.RecordCount() == 0) {
+            ok = objDBAdmin.EjecutarSentencia(
+                cnnLogistica,
+                Sentencia("INSERT INTO CabeceraZ(IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,"
+                          "CodigoRep,cOperIdIni,cOperIdFin,cOperIdPIni,cOperIdPFin) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                          {idz, caja, Numero(cab["CantidadTotal"]), Numero(cab["MontoTotal"]), Texto(cab["Fecha"]),
+                           Texto(cab["RangoTKBOL"]), Texto(cab["RangoTKFAC"]), Texto(cab["CodigoRep"]),
+                           Numero(cab["cOperIdIni"]), Numero(cab["cOperIdFin"]), Numero(cab["cOperIdPIni"]),
+                           Numero(cab["cOperIdPFin"])}),
+                true);
+            Recordset det;
+            ok = ok && objDBAdmin.EjecutarConsulta(
+                           cnnLocal,
+                           Sentencia("SELECT IdZ,Caja,nItem,CodProd,DscProd,Cantidad FROM DetalleZ WHERE bFlagSincro=0 "
+                                     "AND IdZ = ? AND Caja = ? ORDER BY IdZ,nItem",
+                                     {idz, caja}),
+                           det);
+            for (det.MoveFirst(); ok && !det.Eof(); det.MoveNext())
+                ok = objDBAdmin.EjecutarSentencia(
+                    cnnLogistica,
+                    Sentencia("INSERT INTO DetalleZ(IdZ,Caja,nItem,CodProd,DscProd,Cantidad) VALUES (?,?,?,?,?,?)",
+                              {idz, caja, Numero(det["nItem"]), Numero(det["CodProd"]), Texto(det["DscProd"]),
+                               Numero(det["Cantidad"])}),
+                    true);
+        } else {
+            ok = objDBAdmin.EjecutarSentencia(
+                cnnLogistica,
+                Sentencia("UPDATE CabeceraZ SET obs = 'Ya existe registro' WHERE IdZ = ? AND Caja = ?", {idz, caja}),
+                true);
+        }
+    }
+    if (!ok || !central.Confirmar()) {
+        central.Deshacer();
+        w.InsertaLinea("No se pudo sincronizar los Z");
+        return;
+    }
+    if (PuntoDeDetencion()) return;
+
+    // Sent (or found there): the summaries and their lines marked together.
+    TransaccionLocal local(cnnLocal);
+    ok = local.Abierta();
+    for (int pos : listas) {
+        if (!ok) break;
+        cab.Mover(pos);
+        const QVariantList clave{cab["IdZ"], Texto(cab["Caja"])};
+        ok = objDBAdmin.EjecutarSentencia(cnnLocal,
+                                          Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave),
+                                          true) &&
+             objDBAdmin.EjecutarSentencia(
+                 cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true);
+    }
+    if (!ok || !local.Confirmar()) w.InsertaLinea("No se pudo marcar como enviados los Z");
+}
+
+}  // namespace
+
+// ---- value forms ----------------------------------------------------------------------------------
+
+QString CodigoProducto(const QVariant& valor) { return Seis(ValidaNulo(valor)); }
+
+QString NumeroDocumento(const QVariant& valor) {
+    const QString t = ValidaNulo(valor);
+    if (t.isEmpty()) return QString();
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    return Seis(ok ? QString::number(n) : t);
+}
+
+QVariant Numero(const QVariant& valor, bool cero) {
+    const QString t = ValidaNulo(valor);
+    if (t.isEmpty()) return cero ? QVariant(0) : QVariant();
+    return valor;
+}
+
+QVariant Texto(const QVariant& valor) { return ValidaNulo(valor); }
+
+QVariant FechaHora(const QVariant& valor) {
+    const QDateTime d = LeerFechaBD(valor);
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+// ---- customers ----------------------------------------------------------------------------------------
+
+ClientesPorTarjeta::Cliente ClientesPorTarjeta::Buscar(const QString& sTarjeta, const QString& sIdLocal) {
+    const QString clave = sTarjeta + '\x1f' + sIdLocal;
+    auto it = m_clientes.constFind(clave);
+    if (it != m_clientes.constEnd()) return *it;
+    Cliente c{"0", QString::fromUtf8("Público en General"), 0};
+    if (!m_sinConexion) {
+        BuscarClientePorTarjeta(sTarjeta, sIdLocal, c.sCodigo, c.sNombre, c.iTipo);
+        if (!bConectadoCliente) m_sinConexion = true;
+    }
+    m_clientes.insert(clave, c);
+    return c;
+}
+
+QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
+    auto it = m_locales.constFind(sTarjeta);
+    if (it != m_locales.constEnd()) return *it;
+    QString local = "0";
+    if (!m_sinConexion && !sTarjeta.isEmpty()) {
+        if (!bConectadoCliente) ConectarBDCliente(true);
+        if (!bConectadoCliente) {
+            m_sinConexion = true;
+        } else {
+            Recordset rs;
+            if (objDBAdmin.EjecutarConsulta(
+                    cnnCliente, Sentencia("SELECT DISTINCT IdLocal FROM Tarjeta WHERE nTarjNumb = ?", {sTarjeta}), rs) &&
+                rs.RecordCount() == 1) {
+                const QString v = ValidaNulo(rs["IdLocal"]);
+                if (!v.isEmpty()) local = QString::number(v.toLongLong());
+            }
+        }
+    }
+    m_locales.insert(sTarjeta, local);
+    return local;
+}
+
+// ---- head-office rows ------------------------------------------------------------------------------------
+
+Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const ClientesPorTarjeta::Cliente& c,
+                            const QString& sCaja, const QString& sFlag) {
+    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
+    return Sentencia(
+        "INSERT INTO Operacion (cOperID, cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, "
+        "nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, nMontoDolares, "
+        "cCajaCodi, cFlagSincronizacion, cTurnoCodi, nDscto, nServicio, cCodiCLie, vDescClie, cDocCodigo, cDocSerie, "
+        "cDocTipo, cRuc, iTipoCliente, IdLocal, cOperIdCaja) VALUES (" +
+            Marcas(28) + ")",
+        {nuevoId, Numero(rs["cOperCode"]), Texto(rs["cUserDesc"]), Texto(rs["nTarjNumb"]), Texto(rs["cAlmaCode"]),
+         CodigoProducto(rs["cProdCode"]), Numero(rs["nProdCant"]), Numero(rs["nProdPrecUnit"]),
+         FechaHora(rs["dOperFech"]), Numero(rs["cOperTipo"]), Numero(rs["cOperFlagAnula"]),
+         Numero(rs["cOperCodeAnula"]), Numero(rs["cOperFlagAbierto"]), Numero(rs["nMontoDolares"]), sCaja, sFlag, Texto(rs["cTurnoCodi"]), Numero(rs["nDscto"]), Numero(rs["nServicio"], true), c.sCodigo,
+         c.sNombre, numero.isEmpty() ? QVariant() : QVariant(numero), Texto(rs["cDocSerie"]), Texto(rs["cDocTipo"]),
+         Texto(rs["cRuc"]), c.iTipo, Numero(rs["IdLocal"]), rs["cOperID"]});
+}
+
+Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
+                                    const QString& sFlag) {
+    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
+    return Sentencia(
+        "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
+        "nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cFlagSincronizacion, cTurnoCodi, cUserDesc, "
+        "cOperCodeRela, cOperCodeAnul, cCodiCLie, vDescClie, iTipoCliente, cDocCodigo, cDocSerie, cDocTipo) VALUES (" +
+            Marcas(23) + ")",
+        {sCaja, Numero(rs["cOperCode"]), Numero(rs["cOperTipo"]), FechaHora(rs["dOperFech"]), Texto(rs["nTarjNumb"]),
+         Numero(rs["nMoneda"]), Numero(rs["nMontoSoles"]), Numero(rs["nMontoDolares"]), Numero(rs["nEfectivoSoles"]),
+         Numero(rs["nVueltoSoles"]), Texto(rs["sGlosa"]), Texto(rs["cEstado"]), sFlag,
+         Texto(rs["cTurnoCodi"]), Texto(rs["cUserDesc"]), Numero(rs["cOperCodeRela"]), Numero(rs["cOperCodeAnul"], true),
+         c.sCodigo, c.sNombre, c.iTipo, numero.isEmpty() ? QVariant() : QVariant(numero), Texto(rs["cDocSerie"]),
+         Texto(rs["cDocTipo"])});
+}
+
+Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QString& sCaja) {
+    return Sentencia(
+        "INSERT INTO OperacionParalelaProducto (cCajaCodi, cOperCode, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
+        "nDscto, nServicio, nItem, cSupervisor) VALUES (" +
+            Marcas(10) + ")",
+        {sCaja, cOperCode, Texto(linea["cAlmaCode"]), CodigoProducto(linea["cProdCode"]), Numero(linea["nProdCant"]),
+         Numero(linea["nProdPrecUnit"]), Numero(linea["nDscto"]), Numero(linea["nServicio"], true),
+         Numero(linea["nItem"], true), Texto(linea["cSupervisor"])});
+}
+
+Sentencia InsertarDetalleZ1(const QString& sIdZ1, const QString& sCaja, const QVariant& dOperFech,
+                            const QVariant& cAlmaCode, const QVariant& cDocTipo, const QVariant& cProdCode,
+                            const QVariant& nProdCant) {
+    return Sentencia(
+        "INSERT INTO TDETALLEZ1(nidZ1,cCajaCodi,dOperFech,cAlmaCode,cdocTipo,cProdCode,nProdCant) VALUES (?,?,?,?,?,?,?)",
+        {sIdZ1.trimmed().toLongLong(), sCaja, FechaHora(dOperFech), Texto(cAlmaCode), Texto(cDocTipo),
+         Texto(cProdCode), Numero(nProdCant)});
+}
+
+bool DocumentoRegistrado(Conexion& cnn, const QString& sSerie, const QString& sNumero, const QString& sCaja,
+                         bool& bRegistrado) {
+    bRegistrado = false;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT COUNT(*) AS nroreg FROM Cuentacte WHERE cSerieDoc = ? AND cNroDoc = ? AND cCodCaja = ?",
+                      {sSerie, sNumero, sCaja}),
+            rs))
+        return false;
+    bRegistrado = rs["nroReg"].toLongLong() > 0;
+    return true;
+}
+
+bool PuntoGuardado(Conexion& cnn, const QString& nombre) {
+    return objDBAdmin.EjecutarSentencia(cnn, Sentencia("SAVEPOINT " + nombre), false);
+}
+
+bool LiberarPunto(Conexion& cnn, const QString& nombre) {
+    return objDBAdmin.EjecutarSentencia(cnn, Sentencia("RELEASE SAVEPOINT " + nombre), false);
+}
+
+void VolverAlPunto(Conexion& cnn, const QString& nombre) {
+    objDBAdmin.EjecutarSentencia(cnn, Sentencia("ROLLBACK TO SAVEPOINT " + nombre), false);
+    LiberarPunto(cnn, nombre);
+}
+
+bool SubirTurnosCerrados(frmUpdt& w) { return Subida(w).Ejecutar(); }
+
+void UsarDetencion(std::function<bool()> detener) { g_detener = std::move(detener); }
+
+}  // namespace SubidaTurnos

@@ -1,0 +1,91 @@
+#pragma once
+// The upload of closed shifts to the head office, one step of a
+// synchronisation run: the ticket lines, advance-sale operations and closing
+// summaries (CabeceraZ, DetalleZ) that the till closed and has not sent yet.
+//
+// Every document reaches the head office in one head-office transaction (a
+// ticket with its lines; an operation with its product lines) under the
+// station's own key (till + local cOperID for a line, till + cOperCode for an
+// operation, both under unique indexes there). The local "sent" marks are
+// written only after that commit, so a run stopped at any point and run again
+// finds what already arrived, only marks it, and sends the rest once.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "core/BaseDatos.h"
+
+class frmUpdt;
+
+namespace SubidaTurnos {
+
+// ---- value forms of the head-office rows ----------------------------------------
+// A product code as six digits with leading zeros ("57" -> "000057").
+QString CodigoProducto(const QVariant& valor);
+// A document number as six digits with leading zeros ("1234" -> "001234");
+// an empty number stays empty.
+QString NumeroDocumento(const QVariant& valor);
+// A number column: the value, or Null when empty (`cero`: 0 when empty).
+QVariant Numero(const QVariant& valor, bool cero = false);
+// A text column: the trimmed text.
+QVariant Texto(const QVariant& valor);
+// A date-time column read back from the local database.
+QVariant FechaHora(const QVariant& valor);
+
+// The customer of a card at a premises, looked up once per card in a run.
+// When the customer database cannot be reached the cashier is told once and
+// every later row goes as "0", "Público en General", 0.
+class ClientesPorTarjeta {
+public:
+    struct Cliente {
+        QString sCodigo;
+        QString sNombre;
+        int iTipo = 0;
+    };
+    Cliente Buscar(const QString& sTarjeta, const QString& sIdLocal);
+    // The branch of an advance-sale operation's card: the one branch of the
+    // customer database that holds the card, "0" when none or several do.
+    QString IdLocalDeTarjeta(const QString& sTarjeta);
+
+private:
+    QHash<QString, Cliente> m_clientes;
+    QHash<QString, QString> m_locales;
+    bool m_sinConexion = false;
+};
+
+// The head-office statements of one local row (the current row of `rs`);
+// sFlag is the server row's cFlagSincronizacion ('0' upload, '1' re-send).
+Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const ClientesPorTarjeta::Cliente& c,
+                            const QString& sCaja, const QString& sFlag);
+Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c,
+                                    const QString& sCaja, const QString& sFlag);
+Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QString& sCaja);
+// TDETALLEZ1 row of a ticket line (fecha/docTipo from the line itself) or
+// of an operation's product line (from its operation).
+Sentencia InsertarDetalleZ1(const QString& sIdZ1, const QString& sCaja, const QVariant& dOperFech,
+                            const QVariant& cAlmaCode, const QVariant& cDocTipo, const QVariant& cProdCode,
+                            const QVariant& nProdCant);
+
+// Savepoints inside an open head-office transaction (both engines): a
+// refused statement rolled back to one leaves the rest of the transaction
+// usable.
+bool PuntoGuardado(Conexion& cnn, const QString& nombre);
+bool LiberarPunto(Conexion& cnn, const QString& nombre);
+void VolverAlPunto(Conexion& cnn, const QString& nombre);
+
+// Counts the document in the head office's Cuentacte; false when the query
+// failed.
+bool DocumentoRegistrado(Conexion& cnn, const QString& sSerie, const QString& sNumero, const QString& sCaja,
+                         bool& bRegistrado);
+
+// The upload step of a run, writing its lines into the window. False when the
+// run must take its error end (a closing under way, a failed query).
+bool SubirTurnosCerrados(frmUpdt& w);
+
+// Test hook: called after each head-office commit of a document, before its
+// local marks; returning true stops the upload there, as a power cut would.
+void UsarDetencion(std::function<bool()> detener);
+
+}  // namespace SubidaTurnos

@@ -1,0 +1,130 @@
+#include "sync/frmUpdt.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/Utilidades.h"
+
+namespace {
+frmUpdt* g_actual = nullptr;
+}
+
+frmUpdt::frmUpdt(QWidget* parent) : QDialog(parent) {
+    g_actual = this;
+    setObjectName("frmUpdt");
+    setWindowTitle(QString::fromUtf8("Sincronización"));
+    // While the run works nothing else of the station can be started.
+    setWindowModality(Qt::ApplicationModal);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName("Frame1");
+    Picture1 = new QLabel(Frame1);
+    Picture1->setObjectName("Picture1");
+    Picture1->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
+    Label1 = new QLabel(QString::fromUtf8("Sincronización en progreso"), Frame1);
+    Label1->setObjectName("Label1");
+    QFont f = Label1->font();
+    f.setBold(true);
+    Label1->setFont(f);
+    lblEtiqueta = new QLabel(QString::fromUtf8("Por favor espere a que la sincronización termine..."), Frame1);
+    lblEtiqueta->setObjectName("lblEtiqueta");
+    lblEtiqueta->setWordWrap(true);
+    auto* cabecera = new QHBoxLayout(Frame1);
+    cabecera->addWidget(Picture1);
+    auto* textos = new QVBoxLayout;
+    textos->addWidget(Label1);
+    textos->addWidget(lblEtiqueta);
+    cabecera->addLayout(textos, 1);
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName("Frame2");
+    lstLog = new QListWidget(Frame2);
+    lstLog->setObjectName("lstLog");
+    prgBar = new QProgressBar(Frame2);
+    prgBar->setObjectName("prgBar");
+    prgBar->setRange(0, 100);
+    auto* cuerpo = new QVBoxLayout(Frame2);
+    cuerpo->addWidget(lstLog, 1);
+    cuerpo->addWidget(prgBar);
+
+    cmdClose = NuevoBoton(this, "cmdClose", "&Cerrar");
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(Frame1);
+    raiz->addWidget(Frame2, 1);
+    raiz->addLayout(BarraBotones({cmdClose}));
+    resize(520, 420);
+
+    connect(cmdClose, &QPushButton::clicked, this, &frmUpdt::cmdClose_Click);
+    Form_Load();
+}
+
+frmUpdt::~frmUpdt() {
+    if (g_actual == this) g_actual = nullptr;
+}
+
+frmUpdt* frmUpdt::Actual() { return g_actual; }
+
+void frmUpdt::Form_Load() {
+    cmdClose->setEnabled(false);
+    lstLog->clear();
+    lblEtiqueta->setText(QString::fromUtf8("Por favor espere a que la sincronización termine..."));
+    m_punto = 0;
+    prgBar->setValue(0);
+    Repintar();
+}
+
+void frmUpdt::cmdClose_Click() { close(); }
+
+void frmUpdt::InsertaLinea(const QString& strLinea) {
+    lstLog->addItem(strLinea);
+    lstLog->scrollToBottom();
+    emit lineaInsertada(strLinea, prgBar->value());
+}
+
+void frmUpdt::AumentaBarra(int intValor) {
+    if (m_punto < 100) m_punto = std::min(100, m_punto + intValor);
+    prgBar->setValue(m_punto);
+}
+
+void frmUpdt::AvanceParcial(int hechas, int total, int tramo) {
+    if (total <= 0 || m_punto >= 100) return;
+    const int techo = std::min(100, m_punto + tramo) - 1;
+    const int valor = m_punto + static_cast<int>(static_cast<qint64>(tramo) * hechas / total);
+    const int nuevo = std::max(m_punto, std::min(techo, valor));
+    if (nuevo != prgBar->value()) {
+        prgBar->setValue(nuevo);
+        Repintar();
+    }
+}
+
+int frmUpdt::LineasSincronizadas() const {
+    int n = 0;
+    for (int i = 0; i < lstLog->count(); ++i)
+        if (!lstLog->item(i)->text().startsWith(QLatin1Char('N'))) ++n;
+    return n;
+}
+
+int frmUpdt::LineasConError() const { return lstLog->count() - LineasSincronizadas(); }
+
+void frmUpdt::Refrescar() {
+    lblEtiqueta->setText(QString("Se Sincronizaron %1 registros.\r\nHubieron %2 errores.")
+                             .arg(LineasSincronizadas())
+                             .arg(LineasConError()));
+    cmdClose->setEnabled(true);
+    Repintar();
+}
+
+void frmUpdt::Repintar() {
+    if (!isVisible()) return;
+    repaint();
+    // Paint only: the cashier's keys and clicks wait until the run is over.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,215 @@
+#include <QLabel>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/Globales.h"
+#include "sync/DescargaMaestros.h"
+#include "sync/Sincronizacion.h"
+#include "sync/frmUpdt.h"
+
+namespace {
+
+// A head office with units, a catalogue, customers and cards, and a station
+// that already holds part of them:
+//  article 000123 for sale (price history 4.00 then 4.50), new here;
+//  product 77 whose article is gone, on register key 1;
+//  product 88 whose article 000088 is no longer for sale, on key 2;
+//  product 55 inactive whose article 000055 is for sale again;
+//  customer 1 held with an old balance, customer 2 new (a quote in its name);
+//  card 00000001 held inactive, card 00000002 new.
+struct Maestros {
+    EstacionPrueba e;
+    Conexion central;
+    QList<std::pair<QString, int>> lineas;
+    bool bExito = false;
+
+    bool Preparar(Motor motor) {
+        if (!e.CrearCentrales(motor)) return false;
+        if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica)) return false;
+        sCaja = "005";
+        sAlmacen = "01";
+        bSincronizarMaestros = true;
+        bOmitirZ1Servidor = false;
+        const QString creado = "2026-01-10 08:00:00";
+        e.Ejecutar(central, "INSERT INTO UnidadMedida (cUndmedid, vDscundmd, vDscCrta, dFechCrea) VALUES "
+                            "('UND', 'UNIDAD', 'UN', ?)", {creado});
+        e.Ejecutar(central, "INSERT INTO Linea (CCODLINEA, vDscLinea) VALUES ('L1', 'BEBIDAS')");
+        e.Ejecutar(central, "INSERT INTO Proveedor (cCodProve, vRazSocPrv) VALUES ('P1', 'ACME SAC')");
+        const QString art =
+            "INSERT INTO Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, cFlagCanje, nPtosxItem, "
+            "nFlagServ, cUndSalida, bFlagDetracc, cCodProve, CCODLINEA, bFlagVenta, bFlagDesc, dFechCrea, dFechModi) "
+            "VALUES (?, ?, ?, ?, 1, 1, 5, ?, 'UND', ?, ?, 'L1', ?, ?, ?, ?)";
+        e.Ejecutar(central, art, {"000123", "GASEOSA 'COLA' 500ML", "01.02.123", "GASEOSA", 2, 1, "P1", 1, 0, creado, creado});
+        e.Ejecutar(central, art, {"000088", "AGUA", "01.02.088", "AGUA", 0, 0, QVariant(), 0, 0, creado, creado});
+        e.Ejecutar(central, art, {"000055", "CHOCOLATE NUEVO", "01.03.055", "CHOCO", 0, 0, QVariant(), 1, 0, creado, creado});
+        e.Ejecutar(central, "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES "
+                            "('000123', 1, 4.00), ('000123', 2, 4.50)");
+
+        const QString prod = "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+                             "cProdEstd, nActivo) VALUES ('01', ?, ?, ?, 1, 1, ?)";
+        e.Ejecutar(cnnLocal, prod, {77, "VIEJO", "VIEJO", 1});
+        e.Ejecutar(cnnLocal, prod, {88, "AGUA", "AGUA", 1});
+        e.Ejecutar(cnnLocal, prod, {55, "CHOCOLATE", "CHOCO", 0});
+        e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 77, cTeclFlagAsig = '1' WHERE cTeclCode = 1");
+        e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 88, cTeclFlagAsig = '1' WHERE cTeclCode = 2");
+
+        const QString cli = "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, dNacmDate, "
+                            "dFechCrea, dFechModi) VALUES (?, 1, ?, 'ANA', ?, ?, ?, ?)";
+        e.Ejecutar(central, cli, {1, "PEREZ", 100, "1990-05-04 00:00:00", creado, creado});
+        e.Ejecutar(central, cli, {2, "O'HARA", 0, QVariant(), creado, creado});
+        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, sClieApel, nPuntCant) VALUES (1, 'PEREZ', 10)");
+        const QString tar = "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dEmisDate, sUserDesc, "
+                            "dFechCrea, dFechModi) VALUES (?, ?, 1, 1, ?, 'ana', ?, ?)";
+        e.Ejecutar(central, tar, {1, "00000001", "2025-02-03 00:00:00", creado, creado});
+        e.Ejecutar(central, tar, {2, "00000002", "2025-02-04 00:00:00", creado, creado});
+        e.Ejecutar(cnnLocal, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi) VALUES (1, '00000001', 0)");
+
+        Sincronizacion::UsarAlTerminar([this](frmUpdt&, bool exito) { bExito = exito; });
+        return true;
+    }
+    ~Maestros() {
+        Sincronizacion::UsarAlTerminar({});
+        objDBAdmin.CerrarBD(central);
+    }
+    void Correr() {
+        lineas.clear();
+        bExito = false;
+        auto* w = new frmUpdt;
+        QObject::connect(w, &frmUpdt::lineaInsertada,
+                         [this](const QString& l, int barra) { lineas.append({l, barra}); });
+        SincronizarDatos(false);
+        delete w;
+    }
+    QStringList Textos() const {
+        QStringList t;
+        for (const auto& l : lineas) t << l.first;
+        return t;
+    }
+    int BarraEn(const QString& l) const {
+        for (const auto& x : lineas)
+            if (x.first == l) return x.second;
+        return -1;
+    }
+    QVariant Local(const QString& sql, const QVariantList& v = {}) { return e.Valor(cnnLocal, sql, v); }
+};
+
+}  // namespace
+
+class TestMaestros : public QObject {
+    Q_OBJECT
+private slots:
+    // A full copy, then an incremental run against the changed head office.
+    void copiaCompletaEIncremental_data() { FilasMotores(); }
+    void copiaCompletaEIncremental() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Maestros m;
+        QVERIFY(m.Preparar(motor));
+        m.Correr();
+        QVERIFY(m.bExito);
+        const QStringList t = m.Textos();
+
+        // The phases in order, with the bar's steps of 10, 30, 20 and 10.
+        QCOMPARE(m.BarraEn("Sincronizando Unidades de Medida"), 0);
+        QCOMPARE(m.BarraEn("Sincronizando Articulos"), 10);
+        QCOMPARE(m.BarraEn("Sincronizando Clientes"), 40);
+        QCOMPARE(m.BarraEn("Sincronizando Tarjetas"), 60);
+        QCOMPARE(m.BarraEn("Sincronizando Operaciones"), 70);
+        QVERIFY(t.contains("Se inserto UM de código: UND"));
+
+        // The new article as a product of the station's warehouse, at the
+        // price of its latest price row, quotes kept.
+        QVERIFY(t.contains("Se insertó Artículo de código: 000123"));
+        Recordset p;
+        QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Producto WHERE cProdCode = 123", p));
+        QCOMPARE(p.RecordCount(), 1);
+        QCOMPARE(p["cAlmaCode"].toString(), QString("01"));
+        QCOMPARE(p["nProdPrecUnit"].toDouble(), 4.5);
+        QCOMPARE(p["sProdDesc"].toString(), QString("GASEOSA 'COLA' 500ML"));
+        QCOMPARE(p["cProdEstd"].toInt(), 1);
+        QCOMPARE(p["cFlagDetracc"].toInt(), 1);
+        QCOMPARE(p["cFlagServicio"].toInt(), 1);
+        QCOMPARE(p["sDescLinea"].toString(), QString("BEBIDAS"));
+        QCOMPARE(p["vDescProv"].toString(), QString("ACME SAC"));
+        QCOMPARE(p["cCodCatalogo"].toString(), QString("01.02.123"));
+        QCOMPARE(p["nActivo"].toInt(), 1);
+
+        // Article gone: inactive, keys freed at once. Not for sale: inactive,
+        // keys kept until the next run. For sale again: active, no key.
+        QVERIFY(t.contains("Se inhabilitó Artículo de código: 77"));
+        QVERIFY(t.contains("Se inhabilitó Artículo de código: 000088"));
+        QVERIFY(t.contains("Se habilitó Artículo de código: 55"));
+        QCOMPARE(m.e.Columna(cnnLocal, "SELECT cProdCode || ':' || nActivo FROM Producto ORDER BY cProdCode"),
+                 (QStringList{"55:1", "77:0", "88:0", "123:1"}));
+        QCOMPARE(m.Local("SELECT sProdDesc FROM Producto WHERE cProdCode = 55").toString(), QString("CHOCOLATE NUEVO"));
+        QCOMPARE(m.e.Columna(cnnLocal, "SELECT cProdCode || ':' || cTeclFlagAsig FROM ConfiguracionTeclado "
+                                       "WHERE cTeclCode IN (1, 2) ORDER BY cTeclCode"),
+                 (QStringList{"0:0", "88:1"}));
+
+        // Customers and cards: the one held is refreshed, the new one inserted.
+        QVERIFY(t.contains("Se actualizó Cliente de código: 1"));
+        QVERIFY(t.contains("Se insertó Cliente de código: 2"));
+        QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 100);
+        QCOMPARE(m.Local("SELECT dNacmDate FROM Cliente WHERE cClieCode = 1").toString(), QString("1990-05-04"));
+        QCOMPARE(m.Local("SELECT sClieApel FROM Cliente WHERE cClieCode = 2").toString(), QString("O'HARA"));
+        QVERIFY(t.contains("Se actualió Tarjeta de número: 00000001"));
+        QVERIFY(t.contains("Se insertó Tarjeta de número: 00000002"));
+        QCOMPARE(m.e.Columna(cnnLocal, "SELECT nTarjNumb || ':' || cTarjActi || ':' || dEmisDate FROM Tarjeta "
+                                       "ORDER BY nTarjNumb"),
+                 (QStringList{"00000001:1:2025-02-03", "00000002:1:2025-02-04"}));
+        QVERIFY(!t.join('\n').contains("No se pudo"));
+        QCOMPARE(m.Local("SELECT COUNT(*) FROM Cliente").toInt(), 2);
+
+        // Incremental run: a new price and 000088 for sale again.
+        const QString ahora = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+        m.e.Ejecutar(m.central, "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES "
+                                "('000123', 3, 5.00)");
+        m.e.Ejecutar(m.central, "UPDATE Articulo SET dFechModi = ? WHERE cCodArtic = '000123'", {ahora});
+        m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagVenta = 1, dFechModi = ? WHERE cCodArtic = '000088'", {ahora});
+        m.e.Ejecutar(m.central, "UPDATE Cliente SET nPuntCant = 150, dFechModi = ? WHERE cClieCode = 1", {ahora});
+        m.Correr();
+        QVERIFY(m.bExito);
+        const QStringList t2 = m.Textos();
+        QVERIFY(t2.contains("Se actualizó Artículo de código: 000123"));
+        QCOMPARE(m.Local("SELECT nProdPrecUnit FROM Producto WHERE cProdCode = 123").toDouble(), 5.0);
+        QVERIFY(t2.contains("Se habilitó Artículo de código: 88"));
+        QCOMPARE(m.Local("SELECT nActivo FROM Producto WHERE cProdCode = 88").toInt(), 1);
+        QCOMPARE(m.Local("SELECT cProdCode || ':' || cTeclFlagAsig FROM ConfiguracionTeclado WHERE cTeclCode = 2")
+                     .toString(),
+                 QString("0:0"));
+        QVERIFY(t2.contains("Se actualizó Cliente de código: 1"));
+        QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 150);
+        QVERIFY(!t2.contains("Se actualizó Cliente de código: 2"));  // not changed since
+        QVERIFY(!t2.contains("Se inserto UM de código: UND"));
+    }
+
+    // Codes of the catalogue as product numbers.
+    void numeroProducto() {
+        const std::pair<const char*, qlonglong> buenos[] = {{"000123", 123}, {"123", 123}, {"999999", 999999}, {"0", 0}};
+        for (const auto& [codigo, n] : buenos) {
+            qlonglong v = -1;
+            QVERIFY(DescargaMaestros::NumeroProducto(codigo, v));
+            QCOMPARE(v, n);
+        }
+        for (const char* malo : {"1234567", "ABC", "", "-5"}) {
+            qlonglong v = 0;
+            QVERIFY2(!DescargaMaestros::NumeroProducto(malo, v), malo);
+        }
+    }
+
+    // A head-office query that fails ends the run with errors; what was
+    // written before stays, and the date does not move.
+    void consultaFallida() {
+        Maestros m;
+        QVERIFY(m.Preparar(Motor::SQLite));
+        m.e.Ejecutar(m.central, "DROP TABLE Tarjeta");
+        m.Correr();
+        QVERIFY(!m.bExito);
+        QVERIFY(!m.Textos().contains("Sincronizando Operaciones"));
+        QCOMPARE(m.Local("SELECT COUNT(*) FROM Cliente").toInt(), 2);
+        QVERIFY(m.Local("SELECT dFechSincro FROM Sincronizacion").isNull());
+    }
+};
+
+QTEST_MAIN(TestMaestros)
+#include "test_maestros.moc"

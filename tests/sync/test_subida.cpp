@@ -1,0 +1,521 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "Prueba.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+#include "sync/Sincronizacion.h"
+#include "sync/SubidaTurnos.h"
+#include "sync/frmUpdt.h"
+
+namespace {
+
+// What the run's window showed: each line with the bar as it stood, and the
+// captions at the end.
+struct Vista {
+    QList<std::pair<QString, int>> lineas;
+    bool terminada = false;
+    bool bExito = false;
+    QString Label1, lblEtiqueta;
+    int barra = -1;
+    QStringList Textos() const {
+        QStringList t;
+        for (const auto& l : lineas) t << l.first;
+        return t;
+    }
+    int BarraEn(const QString& linea) const {
+        for (const auto& l : lineas)
+            if (l.first == linea) return l.second;
+        return -1;
+    }
+};
+
+// A till "005" that closed one shift (closing summary 1 covering every row):
+//  ticket 1203, boleta B01-1234: product 57 (2 x 5.50, card 00000001),
+//    product 58 (1 x 3.00) and its payment line;
+//  ticket 1204, boleta B01-1235: product 57 (1 x 5.50), a customer named
+//    with a quote;
+//  an open ticket 1205 (not closed: not sent);
+//  advance-sale operation 7 (PADE P01-55) with two product lines; operation
+//    8 voided by operation 9 (neither is sent).
+struct Turno {
+    EstacionPrueba e;
+    Conexion central;
+    Vista vista;
+
+    bool Preparar(Motor motor) {
+        if (!e.CrearCentrales(motor)) return false;
+        if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica)) return false;
+        sCaja = "005";
+        sIdZ1.clear();
+        bSincronizarMaestros = false;
+        bOmitirZ1Servidor = false;
+        Conexion cliente;
+        if (!objDBAdmin.AbrirBD(cliente, sConnectStringCliente)) return false;
+        e.Ejecutar(cliente, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo) "
+                            "VALUES (1, 1, 'PEREZ', 'ANA', 1)");
+        e.Ejecutar(cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 1)");
+        objDBAdmin.CerrarBD(cliente);
+
+        const QString linea =
+            "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, IdLocal, cAlmaCode, cProdCode, nProdCant, "
+            "nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAbierto, cDocTipo, cDocSerie, cDocCodigo, cCajaCodi, "
+            "cTurnoCodi, nServicio) VALUES (?, ?, ?, 1, '01', ?, ?, ?, ?, 1, ?, '02', 'B01', ?, '099', '1', ?)";
+        e.Ejecutar(cnnLocal, linea, {1203, "ana", "00000001", 57, 2, 5.5, "2026-12-12 09:15:00", 0, 1234, 0.5});
+        e.Ejecutar(cnnLocal, linea, {1203, "ana", "00000001", 58, 1, 3.0, "2026-12-12 09:15:00", 0, 1234, QVariant()});
+        e.Ejecutar(cnnLocal, linea, {1203, "ana", "00000001", 0, 1, 14.0, "2026-12-12 09:15:00", 0, 1234, 0});
+        e.Ejecutar(cnnLocal, linea, {1204, "o'brien", "", 57, 1, 5.5, "2026-12-12 10:00:00", 0, 1235, 0});
+        e.Ejecutar(cnnLocal, linea, {1205, "ana", "", 57, 1, 5.5, "2026-12-12 11:00:00", 1, 1236, 0});
+
+        const QString op =
+            "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, sGlosa, "
+            "cEstado, cCajaCodi, cUserDesc, cOperCodeRela, cOperCodeAnul, cOperFlagAbierto, cDocTipo, cDocSerie, "
+            "cDocCodigo) VALUES (?, 22, '2026-12-12 09:30:00', '00000001', 1, ?, ?, '1', '099', 'ana', 0, ?, 0, '12', "
+            "'P01', ?)";
+        e.Ejecutar(cnnLocal, op, {7, 40.0, "PAGO 'A CUENTA'", QVariant(), 55});
+        e.Ejecutar(cnnLocal, op, {8, 10.0, "", 9, 56});
+        e.Ejecutar(cnnLocal, op, {9, -10.0, "", 0, 57});
+        const QString prod = "INSERT INTO OperacionParalelaProducto (cOperCode, cAlmaCode, cProdCode, nProdCant, "
+                             "nProdPrecUnit, nDscto, nServicio, nItem) VALUES (?, '01', ?, ?, 10, 0, ?, ?)";
+        e.Ejecutar(cnnLocal, prod, {7, 60, 3, QVariant(), 1});
+        e.Ejecutar(cnnLocal, prod, {7, 61, 1, 0, QVariant()});
+        e.Ejecutar(cnnLocal, prod, {8, 60, 1, 0, 1});
+
+        e.Ejecutar(cnnLocal, "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
+                             "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) VALUES "
+                             "(1, '005', 8, 59.5, '2026-12-12', 'B01-1234/B01-1235', '', "
+                             "'Código Rep. Z1: 000001', 0, 4, 0, 9)");
+        e.Ejecutar(cnnLocal, "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
+                             "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)");
+
+        Sincronizacion::UsarAlTerminar([this](frmUpdt& w, bool bExito) {
+            vista.terminada = true;
+            vista.bExito = bExito;
+            vista.Label1 = w.Label1->text();
+            vista.lblEtiqueta = w.lblEtiqueta->text();
+            vista.barra = w.prgBar->value();
+        });
+        return true;
+    }
+    ~Turno() {
+        Sincronizacion::UsarAlTerminar({});
+        SubidaTurnos::UsarDetencion({});
+        objDBAdmin.CerrarBD(central);
+    }
+
+    // One run, watched through a window loaded beforehand.
+    void Correr() {
+        vista = Vista();
+        auto* w = new frmUpdt;
+        QObject::connect(w, &frmUpdt::lineaInsertada,
+                         [this](const QString& l, int barra) { vista.lineas.append({l, barra}); });
+        SincronizarDatos(false);
+        delete w;
+    }
+
+    // Back to the shift as closed, nothing sent.
+    void Reponer() {
+        for (const char* tabla : {"Operacion", "OperacionParalela", "OperacionParalelaProducto", "CabeceraZ",
+                                  "DetalleZ", "TDETALLEZ1", "TCABECERAZ1", "TSINCRONIZACION"})
+            e.Ejecutar(central, QString("DELETE FROM ") + tabla);
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET cFlagSincronizacion = '0'");
+        e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cFlagSincronizacion = NULL");
+        e.Ejecutar(cnnLocal, "UPDATE CabeceraZ SET bFlagSincro = 0");
+        e.Ejecutar(cnnLocal, "UPDATE DetalleZ SET bFlagSincro = 0");
+        e.Ejecutar(cnnLocal, "UPDATE Sincronizacion SET dFechSincro = NULL");
+    }
+    QVariant Central(const QString& sql, const QVariantList& v = {}) { return e.Valor(central, sql, v); }
+    QVariant Local(const QString& sql, const QVariantList& v = {}) { return e.Valor(cnnLocal, sql, v); }
+    QStringList Flags() { return e.Columna(cnnLocal, "SELECT cFlagSincronizacion FROM Operacion ORDER BY cOperID"); }
+    QString LogErrores() {
+        QFile f(QDir(e.carpeta()).filePath("Err_20261212.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Every closed row at the head office exactly once.
+    void VerificarUnaVez() {
+        QCOMPARE(Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
+        QCOMPARE(Central("SELECT COUNT(DISTINCT cOperIdCaja) FROM Operacion").toInt(), 3);
+        QCOMPARE(Central("SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
+        QCOMPARE(Central("SELECT COUNT(*) FROM OperacionParalelaProducto").toInt(), 2);
+        QCOMPARE(Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
+        QCOMPARE(Central("SELECT COUNT(*) FROM DetalleZ").toInt(), 2);
+        QCOMPARE(Flags(), (QStringList{"1", "1", "0", "1", "0"}));
+        QCOMPARE(Local("SELECT cFlagSincronizacion FROM OperacionParalela WHERE cOperCode = 7").toString(), QString("1"));
+        QCOMPARE(Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 1);
+        QCOMPARE(Local("SELECT MIN(bFlagSincro) FROM DetalleZ").toInt(), 1);
+    }
+};
+
+}  // namespace
+
+class TestSubida : public QObject {
+    Q_OBJECT
+private slots:
+    // A closed shift goes up whole, in the head office's forms, and the window
+    // follows it: 70, 85 after the summary, 100 after the upload.
+    void turnoCerradoCompleto_data() { FilasMotores(); }
+    void turnoCerradoCompleto() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        t.Correr();
+
+        QVERIFY(t.vista.terminada && t.vista.bExito);
+        const QStringList esperadas{
+            "Sincronizando Operaciones",
+            "Se insertó en el Servidor la Operación de código: 1",
+            "Se insertó en el Servidor la Operación de código: 2",
+            "Se insertó en el Servidor la Operación de código: 4",
+            "Sincronizando Operaciones Paralelas",
+            "Se insertó en el Servidor la Operación Paralela de código: 7",
+            "Sincronizando los Z",
+            "Registrando procesamiento de movimientos de ventas",
+            "Depurando transacciones Historicas",
+            "Eliminando operaciones Históricas"};
+        QCOMPARE(t.vista.Textos(), esperadas);
+        QCOMPARE(t.vista.BarraEn("Sincronizando Operaciones"), 70);
+        QCOMPARE(t.vista.BarraEn("Sincronizando Operaciones Paralelas"), 85);
+        QCOMPARE(t.vista.BarraEn("Registrando procesamiento de movimientos de ventas"), 100);
+        QCOMPARE(t.vista.barra, 100);
+        QCOMPARE(t.vista.Label1, QString("La Sincronización ha finalizado"));
+        QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 10 registros.\r\nHubieron 0 errores."));
+        QCOMPARE(t.Local("SELECT dFechSincro FROM Sincronizacion").toString(),
+                 QDate::currentDate().toString("yyyy-MM-dd"));
+
+        // Ticket lines in the head office's forms, under the till's keys.
+        Recordset rs;
+        QVERIFY(objDBAdmin.EjecutarConsulta(t.central,
+                                            "SELECT * FROM Operacion ORDER BY cOperIdCaja", rs));
+        QCOMPARE(rs.RecordCount(), 3);
+        QCOMPARE(rs["cOperID"].toInt(), 1);
+        QCOMPARE(rs["cProdCode"].toInt(), 57);
+        QCOMPARE(rs["cDocCodigo"].toInt(), 1234);
+        QCOMPARE(rs["cCajaCodi"].toString(), QString("005"));
+        QCOMPARE(rs["cFlagSincronizacion"].toString(), QString("0"));
+        QCOMPARE(rs["cCodiCLie"].toString(), QString("1"));
+        QCOMPARE(rs["vDescClie"].toString(), QString("PEREZ ANA"));
+        QCOMPARE(rs["iTipoCliente"].toInt(), 1);
+        QCOMPARE(LeerFechaBD(rs["dOperFech"]), QDateTime(QDate(2026, 12, 12), QTime(9, 15)));
+        rs.MoveNext();
+        QCOMPARE(rs["nServicio"].toDouble(), 0.0);  // empty goes as 0
+        rs.MoveNext();
+        QCOMPARE(rs["cUserDesc"].toString(), QString("o'brien"));
+        QCOMPARE(rs["vDescClie"].toString(), QString("Público en General"));
+        QCOMPARE(rs["cOperID"].toInt(), 3);
+
+        QVERIFY(objDBAdmin.EjecutarConsulta(t.central, "SELECT * FROM OperacionParalela", rs));
+        QCOMPARE(rs["cOperCode"].toInt(), 7);
+        QCOMPARE(rs["sGlosa"].toString(), QString("PAGO 'A CUENTA'"));
+        QCOMPARE(rs["cOperCodeAnul"].toInt(), 0);
+        QCOMPARE(rs["cDocCodigo"].toInt(), 55);
+        QCOMPARE(rs["cCodiCLie"].toString(), QString("1"));  // the card's one branch
+        QCOMPARE(t.e.Columna(t.central, "SELECT nServicio || '/' || nItem FROM OperacionParalelaProducto "
+                                        "ORDER BY cProdCode"),
+                 motor == Motor::SQLite ? (QStringList{"0/1", "0/0"}) : (QStringList{"0.00/1", "0.00/0"}));
+
+        QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "1", "0"}));  // payment and open lines stay
+        QCOMPARE(t.Local("SELECT COUNT(*) FROM OperacionParalela WHERE cFlagSincronizacion = '1'").toInt(), 1);
+        QVERIFY(t.Central("SELECT obs FROM CabeceraZ WHERE IdZ = 1 AND Caja = '005'").isNull());
+        QCOMPARE(t.Central("SELECT CodigoRep FROM CabeceraZ").toString(), QString("Código Rep. Z1: 000001"));
+        QCOMPARE(t.e.Columna(t.central, "SELECT DscProd FROM DetalleZ ORDER BY nItem"), (QStringList{"GASEOSA", "AGUA"}));
+
+        // The run's Z1 header, its detail grouped by product and day, and the
+        // till's synchronisation record.
+        QCOMPARE(t.Central("SELECT nidEstado FROM TCABECERAZ1").toInt(), -2);
+        QCOMPARE(sIdZ1, t.Central("SELECT nidZ1 FROM TCABECERAZ1").toString());
+        QCOMPARE(t.e.Columna(t.central, "SELECT cProdCode FROM TDETALLEZ1 ORDER BY cProdCode"),
+                 (QStringList{"57", "58", "60", "61"}));
+        QCOMPARE(t.Central("SELECT nProdCant FROM TDETALLEZ1 WHERE cProdCode = '57'").toDouble(), 3.0);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TSINCRONIZACION WHERE cCajaCodi = '005'").toInt(), 1);
+
+        // A second run finds nothing left to send.
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        t.VerificarUnaVez();
+        QCOMPARE(t.vista.BarraEn("Registrando procesamiento de movimientos de ventas"), 85);
+        QCOMPARE(t.vista.barra, 90);
+    }
+
+    // A document the head office registered already is only marked here,
+    // every line of it; the others go.
+    void documentoRegistrado_data() { FilasMotores(); }
+    void documentoRegistrado() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        t.e.Ejecutar(t.central, "INSERT INTO Cuentacte (cSerieDoc, cNroDoc, cCodCaja) VALUES ('B01', '001234', '005')");
+        t.e.Ejecutar(t.central, "INSERT INTO Cuentacte (cSerieDoc, cNroDoc, cCodCaja) VALUES ('P01', '000055', '005')");
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        QCOMPARE(t.e.Columna(t.central, "SELECT cOperIdCaja FROM Operacion"), QStringList{"4"});
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
+        QCOMPARE(t.Flags(), (QStringList{"1", "1", "1", "1", "0"}));
+        QCOMPARE(t.Local("SELECT cFlagSincronizacion FROM OperacionParalela WHERE cOperCode = 7").toString(), QString("1"));
+        QVERIFY(t.LogErrores().contains("El documento B01-001234 ya existe en la base de datos."));
+        QVERIFY(t.LogErrores().contains("El documento P01-000055 ya existe en la base de datos."));
+        QVERIFY(!t.vista.Textos().join('\n').contains("1234"));
+        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 1);
+    }
+
+    // A closing under way refuses the upload: the Z1 header is opened (unless
+    // the closing's own run), nothing is sent, the date stays.
+    void cierreEnCurso_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<bool>("omitir");
+        QTest::newRow("sqlite-3") << int(Motor::SQLite) << 3 << false;
+        QTest::newRow("sqlite-1-omitir") << int(Motor::SQLite) << 1 << true;
+        QTest::newRow("postgresql-5") << int(Motor::PostgreSQL) << 5 << false;
+    }
+    void cierreEnCurso() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(int, estado);
+        QFETCH(bool, omitir);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        t.e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = ?", {estado});
+        t.e.Ejecutar(cnnLocal, "UPDATE Sincronizacion SET dFechSincro = '2026-01-02'");
+        bOmitirZ1Servidor = omitir;
+        t.Correr();
+        QVERIFY(t.vista.terminada && !t.vista.bExito);
+        QCOMPARE(t.vista.lblEtiqueta, QString("Hubieron errores en la sincronización"));
+        QCOMPARE(t.vista.Label1, QString("Sincronización en progreso"));
+        QCOMPARE(t.vista.Textos(), QStringList{"Sincronizando Operaciones"});
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), omitir ? 0 : 1);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TSINCRONIZACION").toInt(), 0);
+        QCOMPARE(t.Flags(), QStringList(5, "0"));
+        QCOMPARE(t.Local("SELECT dFechSincro FROM Sincronizacion").toString(), QString("2026-01-02"));
+    }
+
+    // A summary the head office has already gets its note and no detail;
+    // the closing's own run writes no Z1 rows but records the run.
+    void zYaRegistradoYCierre_data() { FilasMotores(); }
+    void zYaRegistradoYCierre() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        t.e.Ejecutar(t.central, "INSERT INTO CabeceraZ (IdZ, Caja, CodigoRep) VALUES (1, '005', 'OTRO')");
+        t.e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 6");
+        Sincronizacion::UsarAlTerminar([&](frmUpdt&, bool bExito) {
+            t.vista.bExito = bExito;
+            QVERIFY(!bSincronizarMaestros);
+            QVERIFY(bOmitirZ1Servidor);
+        });
+        SincronizarCierreCaja();
+        QVERIFY(t.vista.bExito);
+        QVERIFY(bSincronizarMaestros);
+        QVERIFY(!bOmitirZ1Servidor);
+        QCOMPARE(t.Central("SELECT obs FROM CabeceraZ").toString(), QString("Ya existe registro"));
+        QCOMPARE(t.Central("SELECT CodigoRep FROM CabeceraZ").toString(), QString("OTRO"));
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM DetalleZ").toInt(), 0);
+        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 1);
+        QCOMPARE(t.Local("SELECT MIN(bFlagSincro) FROM DetalleZ").toInt(), 1);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 0);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TDETALLEZ1").toInt(), 0);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TSINCRONIZACION").toInt(), 1);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
+    }
+
+    // Rows the head office refuses stay unsent with a window line, their
+    // summary waits for them; a refused summary detail rolls back the whole
+    // Z step. The next run sends exactly what was left.
+    void rechazosYReintento_data() { FilasMotores(); }
+    void rechazosYReintento() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        t.e.Ejecutar(t.central, "ALTER TABLE Operacion RENAME COLUMN iTipoCliente TO iTipoAparte");
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        const QStringList textos = t.vista.Textos();
+        QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 1"));
+        QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 2"));
+        QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 4"));
+        QVERIFY(textos.contains("Se insertó en el Servidor la Operación Paralela de código: 7"));
+        QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 7 registros.\r\nHubieron 3 errores."));
+        QVERIFY(t.LogErrores().contains("No se pudo insertar la operacion de Codigo: 1"));
+        QCOMPARE(t.Flags(), (QStringList{"0", "0", "0", "0", "0"}));
+        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 0);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 0);
+
+        // Now the detail of the summary is refused: nothing of the Z step stays.
+        t.e.Ejecutar(t.central, "ALTER TABLE Operacion RENAME COLUMN iTipoAparte TO iTipoCliente");
+        t.e.Ejecutar(t.central, "INSERT INTO DetalleZ (IdZ, Caja, nItem) VALUES (1, '005', 2)");
+        t.Correr();
+        QVERIFY(t.vista.Textos().contains("No se pudo sincronizar los Z"));
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 0);
+        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 0);
+        QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "1", "0"}));
+
+        t.e.Ejecutar(t.central, "DELETE FROM DetalleZ");
+        t.Correr();
+        QVERIFY(!t.vista.Textos().join('\n').contains("No se pudo"));
+        t.VerificarUnaVez();
+    }
+
+    // The upload stopped right after each head-office commit (before its
+    // local marks) and run again: every row at the head office exactly once.
+    void detenidaTrasCadaConfirmacion_data() { FilasMotores(); }
+    void detenidaTrasCadaConfirmacion() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        // Commits: ticket 1203, ticket 1204, operation 7, the Z step.
+        for (int parada = 1; parada <= 4; ++parada) {
+            t.Reponer();
+            int confirmaciones = 0;
+            SubidaTurnos::UsarDetencion([&] { return ++confirmaciones == parada; });
+            t.Correr();
+            QVERIFY2(!t.vista.bExito, qPrintable(QString::number(parada)));
+            QVERIFY(t.Local("SELECT dFechSincro FROM Sincronizacion").isNull());
+            SubidaTurnos::UsarDetencion({});
+            t.Correr();
+            QVERIFY(t.vista.bExito);
+            t.VerificarUnaVez();
+            if (QTest::currentTestFailed()) qWarning("parada %d", parada);
+        }
+    }
+
+    // The run killed right after each of its writes (any table, either
+    // database, commits included) and run again: every row at the head
+    // office exactly once, every local mark right.
+    void matadaTrasCadaEscritura() {
+        Turno t;
+        QVERIFY(t.Preparar(Motor::SQLite));
+        bool termino = false;
+        for (int n = 1; n < 200 && !termino; ++n) {
+            t.Reponer();
+            QProcess hijo;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert("VELQAPOS_HIJO_SUBIDA", "1");
+            entorno.insert("VELQAPOS_HIJO_LOGISTICA", sConnectStringLogistica);
+            entorno.insert("VELQAPOS_HIJO_CLIENTE", sConnectStringCliente);
+            entorno.insert("VELQAPOS_FALLO_TRAS_ESCRITURA", QString::number(n));
+            hijo.setProcessEnvironment(entorno);
+            hijo.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(hijo.waitForFinished(30000));
+            termino = hijo.exitStatus() == QProcess::NormalExit;
+            if (termino) QCOMPARE(hijo.exitCode(), 0);
+            t.Correr();
+            QVERIFY2(t.vista.bExito, qPrintable(QString::number(n)));
+            t.VerificarUnaVez();
+            if (QTest::currentTestFailed()) qWarning("muerta tras la escritura %d", n);
+        }
+        QVERIFY(termino);
+    }
+
+    // The window's own rules: the bar's steps stop at 100, partial progress
+    // never reaches the next point, and the summary counts lines by their
+    // first letter.
+    void ventana() {
+        frmUpdt w;
+        QVERIFY(!w.cmdClose->isEnabled());
+        QCOMPARE(w.lblEtiqueta->text(), QString("Por favor espere a que la sincronización termine..."));
+        const int pasos[][2] = {{70, 70}, {15, 85}, {15, 100}, {5, 100}};
+        for (const auto& p : pasos) {
+            w.AumentaBarra(p[0]);
+            QCOMPARE(w.prgBar->value(), p[1]);
+        }
+        frmUpdt v;
+        v.AumentaBarra(70);
+        v.AvanceParcial(1, 2, 15);
+        QCOMPARE(v.prgBar->value(), 77);
+        v.AvanceParcial(2, 2, 15);
+        QCOMPARE(v.prgBar->value(), 84);
+        v.AumentaBarra(15);
+        QCOMPARE(v.prgBar->value(), 85);
+
+        for (int i = 0; i < 12; ++i)
+            v.InsertaLinea(i < 3 ? QString("No se pudo insertar %1").arg(i) : i == 3 ? QString("no cuenta") : QString("Se %1").arg(i));
+        v.Refrescar();
+        QCOMPARE(v.lblEtiqueta->text(), QString("Se Sincronizaron 9 registros.\r\nHubieron 3 errores."));
+        QVERIFY(v.cmdClose->isEnabled());
+    }
+
+    // A run that ends with errors keeps its window on screen, blocking the
+    // station, until the cashier closes it.
+    void errorEsperaAlCajero() {
+        Turno t;
+        QVERIFY(t.Preparar(Motor::SQLite));
+        t.e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 2");
+        Sincronizacion::UsarAlTerminar({});
+        QString visto;
+        bool modal = false;
+        // The cashier clicks "&Cerrar" once it can be clicked.
+        QTimer cajero;
+        QObject::connect(&cajero, &QTimer::timeout, [&] {
+            frmUpdt* w = frmUpdt::Actual();
+            if (!w || !w->isVisible() || !w->cmdClose->isEnabled()) return;
+            visto = w->lblEtiqueta->text();
+            modal = w->isModal();
+            cajero.stop();
+            QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        });
+        cajero.start(20);
+        SincronizarDatos(false);
+        QCOMPARE(visto, QString("Hubieron errores en la sincronización"));
+        QVERIFY(modal);
+        QVERIFY(!frmUpdt::Actual());
+    }
+
+    // Head office unreachable: its message only, no window, nothing changed.
+    void centralInaccesible() {
+        Turno t;
+        QVERIFY(t.Preparar(Motor::SQLite));
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, t.e.carpeta());
+        SincronizarDatos(false);
+        QVERIFY(!t.vista.terminada);
+        QVERIFY(t.e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER."));
+        QCOMPARE(t.Flags(), QStringList(5, "0"));
+    }
+
+    // The value forms of the head-office rows.
+    void formas() {
+        const std::pair<QVariant, QString> productos[] = {{57, "000057"}, {"123", "000123"}, {1234567, "234567"}};
+        for (const auto& [v, esperado] : productos) QCOMPARE(SubidaTurnos::CodigoProducto(v), esperado);
+        const std::pair<QVariant, QString> documentos[] = {{1234, "001234"}, {"0042", "000042"}, {QVariant(), ""}, {"", ""}};
+        for (const auto& [v, esperado] : documentos) QCOMPARE(SubidaTurnos::NumeroDocumento(v), esperado);
+        QCOMPARE(SubidaTurnos::Numero("", true), QVariant(0));
+        QVERIFY(SubidaTurnos::Numero(QVariant()).isNull());
+    }
+};
+
+// The child process of the crash test: one synchronisation run of the
+// station named by the environment, killed by the write counter.
+static int HijoSubida(int argc, char** argv) {
+    QApplication app(argc, argv);
+    MensajesGrabados mensajes;
+    Entorno::UsarMensajes(&mensajes);
+    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(CarpetaEstacion() + "/VelqaPos.db"))) return 3;
+    sConnectStringLogistica = qEnvironmentVariable("VELQAPOS_HIJO_LOGISTICA");
+    sConnectStringCliente = qEnvironmentVariable("VELQAPOS_HIJO_CLIENTE");
+    sCaja = "005";
+    bSincronizarMaestros = false;
+    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+    SincronizarDatos(false);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("VELQAPOS_HIJO_SUBIDA")) return HijoSubida(argc, argv);
+    QApplication app(argc, argv);
+    TestSubida t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+#include "test_subida.moc"
