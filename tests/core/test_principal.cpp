@@ -296,7 +296,7 @@ private slots:
         }
         QVERIFY(!w.bCerrar);  // the reconciliation from the menu is never stored
         QCOMPARE(nTipoCambio, 3.41);
-        for (int boton : {8, 11, 17}) {
+        for (int boton : {8, 11}) {
             e.mensajes.Limpiar();
             ClicBoton(w, boton);
             QCOMPARE(e.mensajes.mostrados.size(), 1);

@@ -3,6 +3,7 @@
 // check and the retries.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Prueba.h"
@@ -193,6 +194,52 @@ private slots:
         QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
         QCOMPARE(e.mensajes.mostrados.size(), 2);  // the query's own message, then the final one
         QCOMPARE(ctx.nIntentoReporte, 0);
+        QCOMPARE(Huella(e), antes);
+    }
+
+    // The dated X-1/Z1: the day's sales and advance payments (a PADE voided
+    // at the head office in sections 02 and 05), the appendix per shift in
+    // mode 2, the user line without a leading blank, no correlative, and
+    // nothing written.
+    void z1FechaLineaPorLinea() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        sImpresoraAlterna = "ALTERNA";
+        nFlagCortaPapelALT = 1;
+        e.impresion.puertos["ALTERNA"] = QDir(e.carpetaTrabajo()).filePath("alterna.bin");
+        e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserName, sUserApel) VALUES ('ana', 'Ana', 'Rios')");
+        for (const auto& [codigo, fecha, numero] :
+             {std::tuple{500, QString("2026-12-10 11:00:00"), 57}, std::tuple{501, QString("2026-12-11 11:00:00"), 58}})
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cOperCodeAnul, "
+                       "nMoneda, nMontoSoles, nMontoDolares, cUserDesc, cDocSerie, cDocCodigo, cCajaCodi, cTurnoCodi) "
+                       "VALUES (?, 22, ?, '1', 0, 1, 30, 0, 'ana', 'PA1', ?, '05', '1')",
+                       {codigo, fecha, numero});
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        e.Ejecutar(c, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, FechaAnulacion) VALUES "
+                      "('PA1', '000057', CURRENT_TIMESTAMP)");
+        objDBAdmin.CerrarBD(c);
+        const QStringList antes = Huella(e);
+        e.mensajes.entradas << "10/12/2026";
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales1Fecha(ctx, "Z", false));
+        QCOMPARE(e.mensajes.Textos(), QStringList{});
+        const QStringList l = Lineas(ctx.buffer);
+        QCOMPARE(l.mid(0, 6), (QStringList{"", "10/12/2026 10:30 (jue) NS:MQ0001", R2,
+                                           "Z1 CHECK                             01", R2, Fila("TOTAL     ", "*4.00")}));
+        const QString pago = "Ana Rios                    S/.   30.00";
+        QCOMPARE(l.count(pago), 2);
+        // One listing line for both warehouses' rows of the product.
+        QCOMPARE(l.filter(QRegularExpression("^C101 ")), QStringList{"C101" + QString(25, QChar(0x20)) + "      4.00"});
+        const int i05 = l.indexOf("Z1 CHECK PADE ANULADOS               05");
+        QCOMPARE(l.mid(i05 + 2, 2), (QStringList{Fila("TOTAL     ", "*1.00"), Fila("", "S/. *30.00")}));
+        QVERIFY(l.contains("     SERV PARALELO( 10 % )       "));
+        QVERIFY(l.contains("      10/12/2026 (jue)"));
+        QCOMPARE(l.mid(l.size() - 5), (QStringList{"admin 10:30 ", "Código Rep. Z1: 000042",
+                                                   "Total acumulado: *26.80", "CAJA: 05   TURNO: 1",
+                                                   "Versión 2.4.17"}));
+        QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("alterna.bin")));
         QCOMPARE(Huella(e), antes);
     }
 

@@ -7,11 +7,10 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/Pantallas.h"
-#include "core/frmPrincipal.h"
 #include "masters/DatosMaestros.h"
 #include "reports/shift/LineasReporte.h"
 #include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
 
 using namespace LineasReporte;
@@ -117,6 +116,54 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
     });
 }
 
-void ReportesEspeciales1Fecha(frmPrincipal& principal, const QString&, bool) {
-    MostrarNoDisponible("ReportesEspeciales1Fecha", &principal);
+bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool bTurno) {
+    if (!UsuarioAutorizado()) return false;
+    const bool bZ = sTipo == "Z";
+    return EjecutarConReintentos(ctx, sTipo, true, [&]() -> FinIntento {
+        BufferReporte& b = ctx.BufferLineas();
+        SeleccionarImpresora(sImpresoraAlterna);
+        const QDate dia = PedirFecha();
+        if (!dia.isValid()) return FinIntento::SinImprimir;
+        b.Reiniciar();
+        {
+            Conexion cnnPrueba;
+            if (!objDBAdmin.AbrirBD(cnnPrueba, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
+            objDBAdmin.CerrarBD(cnnPrueba);
+        }
+        const Clausula filtro = ClausulaDia(dia);
+        const FiltroX1Z1 f{filtro, filtro, bTurno};
+        TotalesX1Z1 t;
+        t.nTipoCambioRep = TipoCambioDia(dia);
+
+        const QString sDia = FormatoFecha(dia, "dd/mm/yyyy");
+        CargarCabeceraImpresion();
+        for (const QString& l : aCabeceraImpresion)
+            if (!l.trimmed().isEmpty()) b.AgregarLineaBloque(LineaCabecera(l));
+        b.AgregarLineaBloque(QString());
+        b.AgregarLineaBloque(sDia + " " + FormatoFecha(Ahora(), "hh:nn") + " " + FormatoFecha(dia, "(ddd)") + " NS:" +
+                             sNroSerieImpresora1);
+        Conexion cnnCentral;
+        if (!objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) throw ErrorReporte(QString());
+        AgregarSeccionesX1Z1(b, sTipo, f, cnnCentral, t);
+        objDBAdmin.CerrarBD(cnnCentral);
+        if (bZ) AgregarBloqueZ1(b, f, QDateTime(dia, QTime(0, 0)));
+        // The appendix of this report is always per shift.
+        ReportesConsolidadoFecha(b, dia, true, 2);
+        b.AgregarLineaBloque(QString());
+        b.AgregarLineaBloque(sUsuario.left(10) + " " + FormatoFecha(Ahora(), "hh:nn") + " ");
+        if (bZ) {
+            Recordset rs;
+            ConsultaReporte(Sentencia("SELECT MAX(CodigoRep) AS CodigoRepZ FROM CabeceraZ WHERE Fecha = ?",
+                                      {FormatoFecha(dia, "yyyy-mm-dd")}),
+                            rs, cnnLocal);
+            const QString codigo = rs.Eof() ? QStringLiteral("000001") : ValidaNulo(rs["CodigoRepZ"]);
+            b.AgregarLineaBloque(codigo.isEmpty() ? QStringLiteral("1") : codigo);
+            b.AgregarLineaBloque("Total acumulado: *" + Importe(t.nMontoTotal));
+        }
+        b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
+        b.AgregarLineaBloque(LineaVersion());
+
+        if (!ImprimirBufferReporte(b, 2, "RptX1OZ1")) throw ErrorReporte(QString());
+        return FinIntento::Impreso;
+    });
 }

@@ -9,8 +9,6 @@
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/ContextoReporte.h"
 
-class frmPrincipal;
-
 // The IGV and service appendix over the operations of one day (iModo 2 adds
 // the consumption orders' service).
 void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo);
@@ -18,4 +16,6 @@ void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno
 // The dated X/Z report on the main printer ("RptFecXOZ"); true when it
 // printed. Only the user "admin" with profile 1 may run it.
 bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bTurno);
-void ReportesEspeciales1Fecha(frmPrincipal& principal, const QString& sTipo, bool bTurno);
+// The dated X-1/Z1 report on the alternate printer ("RptX1OZ1"); the same
+// access rule.
+bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool bTurno);

@@ -20,6 +20,11 @@ QString Bruto(const QString& a) {
            ".nDscto / 100.0)";
 }
 
+// Products by code: a code held in several warehouse rows counts once.
+const QString kProductos =
+    "(SELECT cProdCode, MAX(sProdDesc) AS sProdDesc, MAX(sProdDescCrta) AS sProdDescCrta, "
+    "MAX(cCodCatalogo) AS cCodCatalogo FROM Producto GROUP BY cProdCode)";
+
 const QString kCabeceraLista = QStringLiteral("Glosa              Tarjeta     Importe ");
 const QString kCabeceraProductos = "Producto" + QString(24, ' ') + "Cant.  ";
 
@@ -246,12 +251,12 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     sLista.sql =
         "SELECT cProdCode, SUM(Cant) AS Cant, MAX(Catal) AS Catal, MAX(Descrip) AS Descrip FROM ("
         " SELECT 1 AS parte, o.cProdCode AS cProdCode, SUM(o.nProdCant) AS Cant, MAX(p.cCodCatalogo) AS Catal, "
-        "MAX(p.sProdDesc) AS Descrip FROM Operacion o, Producto p WHERE o.cProdCode = p.cProdCode "
+        "MAX(p.sProdDesc) AS Descrip FROM Operacion o, " + kProductos + " p WHERE o.cProdCode = p.cProdCode "
         "AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0 " +
         f.oper.sql +
         " GROUP BY o.cProdCode UNION ALL"
         " SELECT 2, d.cProdCode, SUM(d.nProdCant), MAX(p.cCodCatalogo), MAX(p.sProdDesc) "
-        "FROM OperacionParalelaProducto d, OperacionParalela o, Producto p WHERE d.cOperCode = o.cOperCode "
+        "FROM OperacionParalelaProducto d, OperacionParalela o, " + kProductos + " p WHERE d.cOperCode = o.cOperCode "
         "AND d.cProdCode = p.cProdCode AND d.cProdCode <> 0 AND o.cOperCodeAnul = 0 AND o.cEstado = '1' "
         "AND o.cOperTipo in (20, 21) " +
         f.paralela.sql + " GROUP BY d.cProdCode) t GROUP BY cProdCode ORDER BY 3, 1";
@@ -285,7 +290,7 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque(R2);
         Recordset rs = Consultar(
             "SELECT d.cProdCode, SUM(d.nProdCant) AS Cantidad, MAX(p.cCodCatalogo) AS Catalogo, MAX(p.sProdDesc) AS "
-            "Descripcion FROM OperacionParalelaProducto d, OperacionParalela o, Producto p WHERE d.cOperCode = "
+            "Descripcion FROM OperacionParalelaProducto d, OperacionParalela o, " + kProductos + " p WHERE d.cOperCode = "
             "o.cOperCode AND d.cProdCode = p.cProdCode AND d.cProdCode <> 0 ",
             {}, {f.paralela, {" AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}},
             " GROUP BY d.cProdCode ORDER BY 4, 1");
@@ -501,7 +506,7 @@ void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& aho
     Recordset n = Consultar(
         "SELECT p.cCodCatalogo as Catal, p.sProdDescCrta as Descrip, Sum(d.nProdCant) AS Cant "
         "FROM (OperacionParalela o INNER JOIN OperacionParalelaProducto d ON o.cOperCode = d.cOperCode) "
-        "INNER JOIN Producto p ON d.cProdCode = p.cProdCode WHERE o.cDocTipo = '11' And o.cOperCodeAnul = 0 ",
+        "INNER JOIN " + kProductos + " p ON d.cProdCode = p.cProdCode WHERE o.cDocTipo = '11' And o.cOperCodeAnul = 0 ",
         {}, {f.paralela}, " GROUP BY p.cCodCatalogo, p.sProdDescCrta ORDER BY 1, 2");
     if (n.RecordCount() > 0) {
         b.AgregarLineaBloque(kCabeceraProductos);
