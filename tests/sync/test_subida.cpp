@@ -308,7 +308,8 @@ private slots:
     }
 
     // A summary the head office has already gets its note and no detail;
-    // the closing's own run writes no Z1 rows but records the run.
+    // the closing's own run writes no Z1 rows but records the run; the
+    // shift change's run opens its header.
     void zYaRegistradoYCierre_data() { FilasMotores(); }
     void zYaRegistradoYCierre() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -335,6 +336,18 @@ private slots:
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TDETALLEZ1").toInt(), 0);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TSINCRONIZACION").toInt(), 1);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
+
+        // The shift change's run: no master data, its own Z1 header.
+        Sincronizacion::UsarAlTerminar([&](frmUpdt&, bool bExito) {
+            t.vista.bExito = bExito;
+            QVERIFY(!bSincronizarMaestros);
+            QVERIFY(!bOmitirZ1Servidor);
+        });
+        bOmitirZ1Servidor = true;
+        SincronizarCambioTurno();
+        QVERIFY(t.vista.bExito);
+        QVERIFY(bSincronizarMaestros);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
     }
 
     // Rows the head office refuses stay unsent with a window line, their
