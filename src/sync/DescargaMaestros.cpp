@@ -298,6 +298,13 @@ bool Descarga::Activacion() {
 
 bool Descarga::Clientes() {
     w.InsertaLinea("Sincronizando Clientes");
+    // Customers changed here and not yet sent to the customer database keep
+    // their local values until they are.
+    QSet<QString> pendientes;
+    Recordset rsPend;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT DISTINCT cClieCode FROM Cliente WHERE cSincroFlag = 0", rsPend))
+        return false;
+    for (rsPend.MoveFirst(); !rsPend.Eof(); rsPend.MoveNext()) pendientes << ValidaNulo(rsPend["cClieCode"]);
     auto pasada = [&](bool nuevos) {
         QVariantList v;
         const QString filtro = nuevos ? FiltroNuevos(v) : FiltroModificados(v);
@@ -307,6 +314,10 @@ bool Descarga::Clientes() {
             return false;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QString codigo = ValidaNulo(rs["cClieCode"]);
+            if (pendientes.contains(codigo)) {
+                w.InsertaLinea(QString::fromUtf8("No se pudo actualizar Cliente de código: ") + codigo);
+                continue;
+            }
             const QVariantList d{Texto(rs["sClieApel"]),  Texto(rs["sClieName"]),  Texto(rs["sClieAddr"]),
                                  Numero(rs["cDistCode"]), Numero(rs["cProvCode"]), Numero(rs["cDepaCode"]),
                                  Texto(rs["sClieTelf"]),  Texto(rs["sClieMail"]),  Fecha(rs["dNacmDate"]),

@@ -179,7 +179,9 @@ private slots:
         m.e.Ejecutar(m.central, "UPDATE Articulo SET dFechModi = ? WHERE cCodArtic = '000123'", {ahora});
         m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagVenta = 1, dFechModi = ? WHERE cCodArtic = '000088'",
                      {ahora});
-        m.e.Ejecutar(m.central, "UPDATE Cliente SET nPuntCant = 150, dFechModi = ? WHERE cClieCode = 1", {ahora});
+        m.e.Ejecutar(m.central, "UPDATE Cliente SET nPuntCant = 150, dFechModi = ? WHERE cClieCode IN (1, 2)", {ahora});
+        // Customer 2 changed here and not yet sent: kept as it is.
+        m.e.Ejecutar(cnnLocal, "UPDATE Cliente SET nPuntCant = 7, cSincroFlag = 0 WHERE cClieCode = 2");
         m.Correr();
         QVERIFY(m.bExito);
         const QStringList t2 = m.Textos();
@@ -192,7 +194,9 @@ private slots:
                  QString("0:0"));
         QVERIFY(t2.contains("Se actualizó Cliente de código: 1"));
         QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 150);
-        QVERIFY(!t2.contains("Se actualizó Cliente de código: 2"));  // not changed since
+        QVERIFY(t2.contains("No se pudo actualizar Cliente de código: 2"));
+        QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 2").toInt(), 7);
+        QCOMPARE(m.Local("SELECT COUNT(*) FROM Cliente").toInt(), 2);
         QVERIFY(!t2.contains("Se inserto UM de código: UND"));
     }
 
