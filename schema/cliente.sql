@@ -108,10 +108,18 @@ CREATE TABLE IF NOT EXISTS Acumulacion_Punto (
     cDocCodigo INTEGER,
     IdLocal INTEGER,
     cAjusFlag INTEGER DEFAULT 0,
-    dExtoDate TIMESTAMP
+    dExtoDate TIMESTAMP,
+    -- clave propia de la caja que grabo la fila: su codigo de caja y el
+    -- numero de la fila en su cola (nAcumLocal), con el documento; vacias en
+    -- las filas que no vienen de una caja
+    cCajaCodi VARCHAR(10),
+    nAcumLocal INTEGER
 );
 
 CREATE UNIQUE INDEX IF NOT EXISTS ux_Acumulacion_Punto_Clave ON Acumulacion_Punto (cClieCode, IdLocal, cAcumCode);
+-- Una fila entregada dos veces por la caja queda una sola vez.
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Acumulacion_Punto_Caja
+    ON Acumulacion_Punto (cCajaCodi, nAcumLocal, cDocTipo, cDocSerie, cDocCodigo);
 CREATE INDEX IF NOT EXISTS ix_Acumulacion_Punto_Documento ON Acumulacion_Punto (cDocTipo, cDocSerie, cDocCodigo);
 
 CREATE TABLE IF NOT EXISTS Acumulacion_Ticket (

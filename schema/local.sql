@@ -267,6 +267,8 @@ CREATE INDEX IF NOT EXISTS ix_Operacion_Documento ON Operacion (cDocTipo, cDocCo
 CREATE INDEX IF NOT EXISTS ix_Operacion_cOperTipo ON Operacion (cOperTipo);
 CREATE INDEX IF NOT EXISTS ix_Operacion_Abierto ON Operacion (cOperFlagAbierto);
 CREATE INDEX IF NOT EXISTS ix_Operacion_dOperFech ON Operacion (dOperFech);
+-- las anulaciones de una venta (reportes de turno, anulacion)
+CREATE INDEX IF NOT EXISTS ix_Operacion_cOperCodeAnula ON Operacion (cOperCodeAnula);
 
 -- ---------------------------------------------------------------------
 -- Operaciones de venta adelantada (O/C, N/C, PADE, PADV, LIQPAD), sus
@@ -390,11 +392,16 @@ CREATE TABLE IF NOT EXISTS Tarjeta (
 
 CREATE INDEX IF NOT EXISTS ix_Tarjeta_Cliente ON Tarjeta (cClieCode, IdLocal);
 
--- Puntos grabados sin conexion, una fila por documento. El numero
--- cAcumCode sigue al mayor de la base de clientes y al mayor de las filas
--- de la caja para ese cliente, asi que la clave no se repite; al subir,
--- la base de clientes le da un numero nuevo.
+-- Cola de puntos de la caja, una fila por documento que gano o descargo
+-- puntos: se graba junto con el documento y se entrega a la base de
+-- clientes (cSincroFlag 1 una vez entregada). nAcumLocal es el numero propio
+-- de la fila (nunca se repite, ni tras depurar); con el codigo de la caja
+-- forma la clave con que la base de clientes reconoce una fila ya entregada.
+-- El numero cAcumCode sigue al mayor de la base de clientes y al mayor de
+-- las filas de la caja para ese cliente; al entregar, la base de clientes le
+-- da un numero nuevo.
 CREATE TABLE IF NOT EXISTS Acumulacion_Punto (
+    nAcumLocal INTEGER PRIMARY KEY AUTOINCREMENT,
     cClieCode INTEGER,
     cAcumCode INTEGER,
     nTarjNumb TEXT,
@@ -486,12 +493,87 @@ INSERT INTO Sincronizacion (dFechSincro)
 SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM Sincronizacion);
 
 -- ---------------------------------------------------------------------
--- Resumenes de cierre que deja cada reporte Z1, y sus lineas de
--- producto. bFlagSincro: 0 pendiente de envio a la central, 1 enviado.
+-- Documentos de venta futura que la caja graba en la central: la parte
+-- de la caja queda 'P' (pendiente) antes de escribir en la central y
+-- pasa a 'C' (completa) cuando la central ya lo tiene. nCodigo con la
+-- caja es la clave propia de la caja con la que la central lo guarda
+-- (indice unico en la central): reenviarlo no lo duplica.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS GrabacionCentral (
+    nCodigo INTEGER NOT NULL PRIMARY KEY,
+    cCajaCodi TEXT NOT NULL,
+    -- clase de documento: 'FACTURA', ...
+    cTipo TEXT NOT NULL,
+    -- lo que la central guarda (JSON)
+    sContenido TEXT,
+    -- texto del ticket, impreso cuando el documento queda completo
+    sTicket TEXT,
+    nImpresora INTEGER,
+    sDescripcion TEXT,
+    cEstado TEXT DEFAULT 'P',
+    -- clave de la central (cCodVta de una factura)
+    sClaveCentral TEXT,
+    dFecha TEXT
+);
+
+-- ---------------------------------------------------------------------
+-- Anulaciones de documentos: lo que debe llegar a las bases centrales.
+-- Se graban en la misma transaccion que la anulacion y se marcan
+-- entregadas (cSincroFlag 1) solo despues de que la base central
+-- confirmo; volver a entregar una fila no cambia nada alla.
+-- ---------------------------------------------------------------------
+-- Extorno de los puntos de un documento anulado (base de clientes).
+CREATE TABLE IF NOT EXISTS Extorno_Punto (
+    cDocTipo TEXT NOT NULL,
+    cDocSerie TEXT NOT NULL,
+    cDocCodigo INTEGER NOT NULL,
+    nTarjNumb TEXT,
+    -- local del cliente; vacio: el de cada registro de puntos del documento
+    IdLocal INTEGER,
+    cCajaCodi TEXT,
+    -- cOperCode de la anulacion
+    cOperCodeAnula INTEGER,
+    -- yyyy-MM-dd HH:mm:ss
+    dFecha TEXT,
+    -- 0 pendiente, 1 entregado
+    cSincroFlag INTEGER DEFAULT 0,
+    PRIMARY KEY (cDocTipo, cDocSerie, cDocCodigo)
+);
+
+-- Anulacion de los pagos (tabla Pagos de la central) de un documento de
+-- pago anulado (PADE, PADV).
+CREATE TABLE IF NOT EXISTS Anulacion_Pago (
+    cSerieDocPago TEXT NOT NULL,
+    NroDocPago INTEGER NOT NULL,
+    cCajaCodi TEXT,
+    -- cOperCode de la fila de anulacion en OperacionParalela
+    cOperCodeAnul INTEGER,
+    -- yyyy-MM-dd HH:mm:ss
+    dFecha TEXT,
+    -- 0 pendiente, 1 entregado
+    cSincroFlag INTEGER DEFAULT 0,
+    PRIMARY KEY (cSerieDocPago, NroDocPago)
+);
+
+-- ---------------------------------------------------------------------
+-- Copia local de las unidades de medida de la central (la sincronizacion
+-- la mantiene); Producto.cUndSalida apunta a cUndMedid.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS UnidadMedida (
+    cUndMedid TEXT NOT NULL PRIMARY KEY,
+    vDscUndMd TEXT,
+    vDscCrta TEXT,
+    dFechCrea TEXT,
+    dFechModi TEXT
+);
+
+-- ---------------------------------------------------------------------
+-- Resumen de cierre de cada Z1: cabecera y una linea por producto. La
+-- sincronizacion los envia a la central y marca bFlagSincro.
 -- ---------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS CabeceraZ (
-    IdZ INTEGER NOT NULL PRIMARY KEY,
-    Caja TEXT,
+    IdZ INTEGER NOT NULL,
+    Caja TEXT NOT NULL,
     CantidadTotal REAL,
     MontoTotal REAL,
     -- dia del Z1, yyyy-MM-dd
@@ -506,7 +588,8 @@ CREATE TABLE IF NOT EXISTS CabeceraZ (
     cOperIdFin INTEGER,
     cOperIdPIni INTEGER,
     cOperIdPFin INTEGER,
-    bFlagSincro INTEGER DEFAULT 0
+    bFlagSincro INTEGER DEFAULT 0,
+    PRIMARY KEY (IdZ, Caja)
 );
 
 CREATE TABLE IF NOT EXISTS DetalleZ (
@@ -518,15 +601,6 @@ CREATE TABLE IF NOT EXISTS DetalleZ (
     Cantidad REAL,
     bFlagSincro INTEGER DEFAULT 0,
     PRIMARY KEY (IdZ, Caja, nItem)
-);
-
--- ---------------------------------------------------------------------
--- Unidades de medida copiadas de la central.
--- ---------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS UNIDADMEDIDA (
-    cUndmedid TEXT NOT NULL PRIMARY KEY,
-    vDscundmd TEXT,
-    vDscCrta TEXT
 );
 
 -- ---------------------------------------------------------------------
@@ -609,41 +683,12 @@ CREATE TABLE IF NOT EXISTS OperacionParalelaProductoHist (
 
 CREATE INDEX IF NOT EXISTS ix_OperacionParalelaProductoHist_cOperCode ON OperacionParalelaProductoHist (cOperCode);
 
--- Anulaciones de documentos: lo que debe llegar a las bases centrales.
--- Se graban en la misma transaccion que la anulacion y se marcan
--- entregadas (cSincroFlag 1) solo despues de que la base central
--- confirmo; volver a entregar una fila no cambia nada alla.
 -- ---------------------------------------------------------------------
--- Extorno de los puntos de un documento anulado (base de clientes).
-CREATE TABLE IF NOT EXISTS Extorno_Punto (
-    cDocTipo TEXT NOT NULL,
-    cDocSerie TEXT NOT NULL,
-    cDocCodigo INTEGER NOT NULL,
-    nTarjNumb TEXT,
-    -- local del cliente; vacio: el de cada registro de puntos del documento
-    IdLocal INTEGER,
-    cCajaCodi TEXT,
-    -- cOperCode de la anulacion
-    cOperCodeAnula INTEGER,
-    -- yyyy-MM-dd HH:mm:ss
-    dFecha TEXT,
-    -- 0 pendiente, 1 entregado
-    cSincroFlag INTEGER DEFAULT 0,
-    PRIMARY KEY (cDocTipo, cDocSerie, cDocCodigo)
+-- Ultimo ticket grabado de cada caja registradora (RAPIDA), guardado en la
+-- misma transaccion que su venta para poder imprimirlo de nuevo
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS UltimoTicket (
+    cRegistro TEXT NOT NULL PRIMARY KEY,
+    cOperCode INTEGER,
+    sTexto TEXT
 );
-
--- Anulacion de los pagos (tabla Pagos de la central) de un documento de
--- pago anulado (PADE, PADV).
-CREATE TABLE IF NOT EXISTS Anulacion_Pago (
-    cSerieDocPago TEXT NOT NULL,
-    NroDocPago INTEGER NOT NULL,
-    cCajaCodi TEXT,
-    -- cOperCode de la fila de anulacion en OperacionParalela
-    cOperCodeAnul INTEGER,
-    -- yyyy-MM-dd HH:mm:ss
-    dFecha TEXT,
-    -- 0 pendiente, 1 entregado
-    cSincroFlag INTEGER DEFAULT 0,
-    PRIMARY KEY (cSerieDocPago, NroDocPago)
-);
-

@@ -280,6 +280,101 @@ CREATE TABLE IF NOT EXISTS Detraccion (
     PRIMARY KEY (SerieDoc, NroDoc)
 );
 
+-- Clave propia de la caja que grabo la factura: caja (cCodCaja) y codigo
+-- local de la grabacion. Con el indice unico, reenviar una factura ya
+-- grabada no crea otra.
+ALTER TABLE Venta01 ADD COLUMN cCodOperLocal INTEGER;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Venta01_Estacion ON Venta01 (cCodCaja, cCodOperLocal);
+
+-- ---------------------------------------------------------------------
+-- Tipos de credito, formas de pago y bancos de la venta futura
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS TipoCredito (
+    cCodTipoCredito VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscTipoCredito VARCHAR(100)
+);
+
+-- '01' efectivo, '02' tarjeta, '03' certificado de retencion,
+-- '04' deposito bancario
+CREATE TABLE IF NOT EXISTS tipoformapago (
+    cCodTipoPago VARCHAR(2) NOT NULL PRIMARY KEY,
+    vDscTipoPago VARCHAR(100)
+);
+
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '01', 'EFECTIVO' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '01');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '02', 'TARJETA' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '02');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '03', 'CERTIFICADO DE RETENCION' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '03');
+INSERT INTO tipoformapago (cCodTipoPago, vDscTipoPago)
+SELECT '04', 'DEPOSITO BANCARIO' WHERE NOT EXISTS (SELECT 1 FROM tipoformapago WHERE cCodTipoPago = '04');
+
+-- El banco '02' es el de los depositos de detraccion.
+CREATE TABLE IF NOT EXISTS banco (
+    cCodBanco VARCHAR(10) NOT NULL PRIMARY KEY,
+    vDscBanco VARCHAR(100)
+);
+
+-- ---------------------------------------------------------------------
+-- Pagos a cuenta de las facturas y boletas de venta futura: una fila por
+-- pago, sea cual sea la caja que lo tomo. El documento del pago es el par
+-- cSerieDocPago, NroDocPago (el numero se compara por su valor entero).
+-- Ninguna fila se borra; una anulacion solo llena FechaAnulacion.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS Pagos (
+    -- serie del documento del pago (PADE o PADV)
+    cSerieDocPago VARCHAR(10),
+    -- numero del documento del pago, digitos con ceros a la izquierda
+    NroDocPago VARCHAR(10),
+    -- documento pagado: '01' factura, '02' boleta
+    TipoDoc VARCHAR(2),
+    cSerieDoc VARCHAR(10),
+    NroDoc VARCHAR(10),
+    -- posicion del pago entre los pagos del documento, desde 1
+    NroItem INTEGER,
+    -- '01' efectivo, '02' tarjeta, '03' certificado de retencion,
+    -- '04' deposito bancario
+    FormaPago VARCHAR(2),
+    -- fecha del pago, texto de ocho digitos yyyymmdd
+    FechaPago VARCHAR(8),
+    Monto NUMERIC(18,2),
+    -- 'N' soles, 'E' dolares
+    Moneda VARCHAR(1),
+    nTipoCambio NUMERIC(18,6),
+    IdTarjeta VARCHAR(10),
+    IdBanco VARCHAR(10),
+    NroCtaBancaria VARCHAR(30),
+    NroOperacion VARCHAR(30),
+    NroCertificadoRetencion VARCHAR(30),
+    NroDepositoDetraccion VARCHAR(30),
+    cClieCode INTEGER,
+    idLocal INTEGER,
+    -- 1 deposito de la detraccion del documento pagado
+    bEsPagoDetraccion INTEGER,
+    -- nula mientras el pago es valido
+    FechaAnulacion TIMESTAMP,
+    -- clave propia de la central; la caja no la escribe ni la lee
+    IDPAGO INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
+CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
+
+-- ---------------------------------------------------------------------
+-- Movimientos de almacen: ingresos y salidas por articulo y fecha. De
+-- aqui calcula usp_Log_Saldos los saldos del listado de stock.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS MovimientoAlmacen (
+    cCodAlmac VARCHAR(10) NOT NULL,
+    cCodArtic VARCHAR(10) NOT NULL,
+    dFecha TIMESTAMP NOT NULL,
+    nIngreso NUMERIC(18,2) DEFAULT 0,
+    nSalida NUMERIC(18,2) DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS ix_MovimientoAlmacen ON MovimientoAlmacen (cCodAlmac, cCodArtic, dFecha);
+
 -- ---------------------------------------------------------------------
 -- Envio de los turnos cerrados de las cajas
 -- ---------------------------------------------------------------------
@@ -361,48 +456,3 @@ CREATE TABLE IF NOT EXISTS TREPROCESOVENTA (
     dFecha TIMESTAMP,
     dProceso TIMESTAMP
 );
-
--- Pagos a cuenta de las facturas y boletas de venta futura: una fila por
--- pago, sea cual sea la caja que lo tomo. El documento del pago es el par
--- cSerieDocPago, NroDocPago (el numero se compara por su valor entero).
--- Ninguna fila se borra; una anulacion solo llena FechaAnulacion.
--- ---------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS Pagos (
-    -- serie del documento del pago (PADE o PADV)
-    cSerieDocPago VARCHAR(10),
-    -- numero del documento del pago, digitos con ceros a la izquierda
-    NroDocPago VARCHAR(10),
-    -- documento pagado: '01' factura, '02' boleta
-    TipoDoc VARCHAR(2),
-    cSerieDoc VARCHAR(10),
-    NroDoc VARCHAR(10),
-    -- posicion del pago entre los pagos del documento, desde 1
-    NroItem INTEGER,
-    -- '01' efectivo, '02' tarjeta, '03' certificado de retencion,
-    -- '04' deposito bancario
-    FormaPago VARCHAR(2),
-    -- fecha del pago, texto de ocho digitos yyyymmdd
-    FechaPago VARCHAR(8),
-    Monto NUMERIC(18,2),
-    -- 'N' soles, 'E' dolares
-    Moneda VARCHAR(1),
-    nTipoCambio NUMERIC(18,6),
-    IdTarjeta VARCHAR(10),
-    IdBanco VARCHAR(10),
-    NroCtaBancaria VARCHAR(30),
-    NroOperacion VARCHAR(30),
-    NroCertificadoRetencion VARCHAR(30),
-    NroDepositoDetraccion VARCHAR(30),
-    cClieCode INTEGER,
-    idLocal INTEGER,
-    -- 1 deposito de la detraccion del documento pagado
-    bEsPagoDetraccion INTEGER,
-    -- nula mientras el pago es valido
-    FechaAnulacion TIMESTAMP,
-    -- clave propia de la central; la caja no la escribe ni la lee
-    IDPAGO INTEGER
-);
-
-CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
-CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
-

@@ -1,5 +1,15 @@
 #include "advance_sales/RegistroVentaFutura.h"
 
+#include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/frmCajaFacturacionPagos.h"
 #include "core/Pantallas.h"
 
-void RegistrarPantallasVentaFutura() {}
+void RegistrarPantallasVentaFutura() {
+    Pantallas::Registrar("frmCajaFacturacionPagos", [](QWidget* padre) { frmCajaFacturacionPagos::Abrir(padre); });
+}
+
+void CompletarPendientesVentaFutura() {
+    RegistrarEnvioFacturaVentaFutura();
+    GrabacionCentralLocal::CompletarPendientes(true);
+}

@@ -118,7 +118,17 @@ void Documento::Indexar() {
     bool primerBloque = false;
     for (int i = 0; i < m_lineas.size(); ++i) {
         const QString& linea = m_lineas[i];
-        const QString s = NombreSeccion(linea);
+        // Blank and comment lines (most of a large file) are passed over
+        // without building any text.
+        qsizetype p = 0;
+        while (p < linea.size() && linea[p].isSpace()) ++p;
+        if (p == linea.size()) continue;
+        const QChar primero = linea[p];
+        if (primero == QLatin1Char(';') || primero == QLatin1Char('#')) {
+            if (primerBloque) m_secciones[seccion] = i;
+            continue;
+        }
+        const QString s = primero == QLatin1Char('[') ? NombreSeccion(linea) : QString();
         if (!s.isNull()) {
             seccion = s.toLower();
             primerBloque = !m_secciones.contains(seccion);
@@ -126,7 +136,7 @@ void Documento::Indexar() {
             continue;
         }
         if (seccion.isNull()) continue;
-        if (primerBloque && !linea.trimmed().isEmpty()) m_secciones[seccion] = i;
+        if (primerBloque) m_secciones[seccion] = i;
         const QString k = ClaveDeLinea(linea, nullptr);
         if (k.isNull()) continue;
         const QString llave = seccion + QLatin1Char('\n') + k.toLower();

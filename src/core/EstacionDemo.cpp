@@ -1,5 +1,6 @@
 #include "core/EstacionDemo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +126,19 @@ bool LlenarLocal(Conexion& cnn, const QString& claveAdmin, QString* e) {
 }
 
 bool LlenarLogistica(Conexion& cnn, QString* e) {
+    // The head office's catalogue holds the station's products, so the
+    // synchronisation at start-up keeps them for sale at their prices.
+    for (const ProductoDemo& p : kProductos) {
+        const QString codigo = QString::number(p.codigo).rightJustified(6, '0');
+        if (!Ejecutar(cnn,
+                      "INSERT INTO Articulo (cCodArtic, vDscartic, vDscartCt, bSwActivo, bswensamb, bswCtrlStck, "
+                      "cFlagCanje, nPtosxItem, nFlagServ, bFlagDetracc, bFlagVenta, bFlagDesc, dFechCrea) "
+                      "VALUES (?, ?, ?, 1, 0, 0, 1, 0, ?, 0, 1, 0, ?)",
+                      {codigo, p.descripcion, p.corta, p.servicio, QDateTime::currentDateTime()}, e) ||
+            !Ejecutar(cnn, "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES (?, 1, ?)",
+                      {codigo, p.precio}, e))
+            return false;
+    }
     return Ejecutar(cnn,
                     "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('IGV', 18, NULL), "
                     "('DETRP', 12, NULL), ('DETRS', 700, NULL), ('CTABN', 0, '00-000-123456')",

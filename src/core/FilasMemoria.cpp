@@ -1,5 +1,7 @@
 #include "core/FilasMemoria.h"
 
+#include <algorithm>
+
 FilasMemoria::FilasMemoria(const QStringList& campos, QObject* parent)
     : QAbstractTableModel(parent), m_campos(campos), m_titulos(campos) {}
 
@@ -30,6 +32,24 @@ void FilasMemoria::Fijar(int fila, const QString& campo, const QVariant& valor) 
     if (fila < 0 || fila >= m_filas.size() || c < 0) return;
     m_filas[fila][c] = valor;
     emit dataChanged(index(fila, c), index(fila, c));
+}
+
+QVariant FilasMemoria::Celda(int fila, int columna) const {
+    if (fila < 0 || fila >= m_filas.size() || columna < 0 || columna >= m_campos.size()) return QVariant();
+    return m_filas[fila][columna];
+}
+
+void FilasMemoria::FijarCelda(int fila, int columna, const QVariant& valor) {
+    if (fila < 0 || fila >= m_filas.size() || columna < 0 || columna >= m_campos.size()) return;
+    m_filas[fila][columna] = valor;
+    emit dataChanged(index(fila, columna), index(fila, columna));
+}
+
+void FilasMemoria::OrdenarFilas(
+    const std::function<bool(const QVector<QVariant>& a, const QVector<QVariant>& b)>& menor) {
+    beginResetModel();
+    std::stable_sort(m_filas.begin(), m_filas.end(), menor);
+    endResetModel();
 }
 
 int FilasMemoria::Agregar(const QVector<QVariant>& valores) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 class FilasMemoria : public QAbstractTableModel {
     Q_OBJECT
@@ -26,6 +27,12 @@ public:
     // A field of a row; null when the row or the field does not exist.
     QVariant Valor(int fila, const QString& campo) const;
     void Fijar(int fila, const QString& campo, const QVariant& valor);
+    // The same by column number. A cell never given a value is Null, which
+    // differs from one holding the empty text.
+    QVariant Celda(int fila, int columna) const;
+    void FijarCelda(int fila, int columna, const QVariant& valor);
+    // Sorts the rows with the comparison given (true: a goes before b).
+    void OrdenarFilas(const std::function<bool(const QVector<QVariant>& a, const QVector<QVariant>& b)>& menor);
     // Appends a row (values in the order of the fields; missing ones are
     // Null) and returns its index.
     int Agregar(const QVector<QVariant>& valores);

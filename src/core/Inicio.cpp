@@ -18,6 +18,7 @@
 #include "core/Pantallas.h"
 #include "core/cfgAdmin.h"
 #include "core/frmPassword.h"
+#include "advance_sales/RegistroVentaFutura.h"
 #include "loyalty/ServicioPuntos.h"
 #include "masters/RecuperacionNumeracion.h"
 #include "sync/Sincronizacion.h"
@@ -233,6 +234,8 @@ bool EjecutarInicio() {
     // 9. Printer serials.
     sNroSerieImpresora1 = ObtenerSerieImpresora(1);
     sNroSerieImpresora2 = ObtenerSerieImpresora(2);
+    // Advance-sale documents left half way by the previous run.
+    CompletarPendientesVentaFutura();
 
     // 10. Synchronisation with master data.
     sIdZ1.clear();

@@ -1,13 +1,55 @@
 #include "core/ProcedimientosCentral.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QVariant>
 
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
+#include "core/Entorno.h"
 #include "core/Grabacion.h"
 
 namespace ProcedimientosCentral {
+
+// ---- usp_Log_Saldos ----------------------------------------------------------
+
+bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& sFechaFin,
+                    const QString& sArticulo, const QString& sLinea, int nFlag1, int nFlag2,
+                    const QString& sAlmacen, Recordset& rs) {
+    Q_UNUSED(nFlag1);
+    Q_UNUSED(nFlag2);
+    const QDate inicio = QDate::fromString(sFechaInicio.trimmed(), "yyyyMMdd");
+    const QDate fin = QDate::fromString(sFechaFin.trimmed(), "yyyyMMdd");
+    if (!inicio.isValid() || !fin.isValid()) {
+        MsgBox("usp_Log_Saldos: fecha no válida - " + sFechaInicio + " " + sFechaFin, Icono::Informacion);
+        return false;
+    }
+    // Movements before the start day make the opening balance; those from
+    // the start day to the end day (whole days) make the period's exits.
+    const QDateTime desde(inicio, QTime(0, 0));
+    const QDateTime hasta(fin.addDays(1), QTime(0, 0));
+    QString sql =
+        "SELECT m.cCodArtic AS ccodidart, MAX(a.vDscartic) AS descarticulo, MAX(u.vDscCrta) AS unidmed, "
+        "SUM(CASE WHEN m.dFecha < ? THEN COALESCE(m.nIngreso, 0) - COALESCE(m.nSalida, 0) ELSE 0 END) "
+        "AS saldoanterior, "
+        "SUM(CASE WHEN m.dFecha >= ? THEN COALESCE(m.nSalida, 0) - COALESCE(m.nIngreso, 0) ELSE 0 END) AS saldos "
+        "FROM MovimientoAlmacen m "
+        "LEFT JOIN Articulo a ON a.cCodArtic = m.cCodArtic "
+        "LEFT JOIN UnidadMedida u ON u.cUndmedid = a.cUndSalida "
+        "WHERE m.cCodAlmac = ? AND m.dFecha < ?";
+    QVariantList valores{desde, desde, sAlmacen.trimmed(), hasta};
+    const QString articulo = sArticulo.trimmed();
+    if (!articulo.isEmpty() && articulo != "*") {
+        sql += " AND m.cCodArtic = ?";
+        valores << articulo;
+    }
+    if (!sLinea.trimmed().isEmpty()) {
+        sql += " AND a.CCODLINEA = ?";
+        valores << sLinea.trimmed();
+    }
+    sql += " GROUP BY m.cCodArtic ORDER BY m.cCodArtic";
+    return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, valores), rs);
+}
 
 // ---- spr_insertar_cabecera_z1 ------------------------------------------------
 
@@ -98,6 +140,54 @@ bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje)
         Sentencia("INSERT INTO TREPROCESOVENTA (dFecha, dProceso) VALUES (?, " + Dialecto::AhoraSQL(cnn) + ")",
                   {QDateTime(dia, QTime(0, 0))}),
         flagMensaje);
+}
+
+namespace {
+// The premises of the venue by their id.
+const char* const kLocalVenta =
+    "CASE v.IdLocal WHEN 1 THEN 'SUR' WHEN 2 THEN 'NORTE' ELSE '' END";
+}  // namespace
+
+// ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
+bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs) {
+    // Valid payments of each document, in soles and in dollars.
+    const QString pagos =
+        "SELECT p.TipoDoc, p.cSerieDoc, CAST(p.NroDoc AS INTEGER) AS nNro,"
+        " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto * p.nTipoCambio ELSE p.Monto END) AS PagadoSoles,"
+        " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto"
+        "          WHEN p.nTipoCambio IS NULL OR p.nTipoCambio = 0 THEN 0"
+        "          ELSE p.Monto / p.nTipoCambio END) AS PagadoDolares"
+        " FROM Pagos p WHERE p.FechaAnulacion IS NULL"
+        " GROUP BY p.TipoDoc, p.cSerieDoc, CAST(p.NroDoc AS INTEGER)";
+    const QString restante = "(v.TotVta - COALESCE(g.PagadoSoles, 0))";
+    const QString restanteUSD = "(v.TotVtaUSD - COALESCE(g.PagadoDolares, 0))";
+    const QString sql =
+        "SELECT v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision, " + QString(kLocalVenta) +
+        " AS Local, v.DscCliente, v.cClienteCode, v.IdLocal,"
+        " CASE v.cCodMoneda WHEN 'E' THEN 'DOLARES' ELSE 'SOLES' END AS Moneda,"
+        " v.TotVta, v.TotVtaUSD, " + restante + " AS MontoRestante, " + restanteUSD +
+        " AS MontoRestanteUSD"
+        " FROM Venta01 v LEFT JOIN (" + pagos + ") g"
+        " ON g.TipoDoc = v.TipoDoc AND g.cSerieDoc = v.cSerieDoc AND g.nNro = CAST(v.NroDoc AS INTEGER)"
+        " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL"
+        " AND ((v.cCodMoneda = 'E' AND " + restanteUSD + " > 0.005)"
+        "   OR (COALESCE(v.cCodMoneda, 'N') <> 'E' AND " + restante + " > 0.005))"
+        " ORDER BY v.cSerieDoc, CAST(v.NroDoc AS INTEGER)";
+    return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
+}
+
+// ---- usp_sel_ListadoDocumentosPendientesNC ----------------------------------
+bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDoc, Recordset& rs) {
+    const QString sql =
+        "SELECT v.cCodVta, v.TipoDoc,"
+        " CASE v.TipoDoc WHEN '01' THEN 'FADE' WHEN '02' THEN 'BADE' ELSE v.TipoDoc END AS TipoDocumento,"
+        " v.cSerieDoc, v.NroDoc, v.cClienteCode, v.IdLocal, " + QString(kLocalVenta) +
+        " AS Local, v.DscCliente, v.cCodMoneda, v.TotVta, v.TotVtaUSD, v.bTieneDetraccion,"
+        " COALESCE(t.vDscTipoCredito, '') AS TipoCredito, v.FechaEmision"
+        " FROM Venta01 v LEFT JOIN TipoCredito t ON t.cCodTipoCredito = v.cCodTipoCredito"
+        " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0"
+        " ORDER BY v.cSerieDoc, CAST(v.NroDoc AS INTEGER)";
+    return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
 }
 
 }  // namespace ProcedimientosCentral

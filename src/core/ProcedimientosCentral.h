@@ -7,9 +7,28 @@
 #include <QDate>
 #include <QString>
 
+#include "core/BaseDatos.h"
+
 class Conexion;
+class Recordset;
 
 namespace ProcedimientosCentral {
+
+// ---- usp_Log_Saldos ----------------------------------------------------------
+// Stock balances of a warehouse for a period, from the head office's stock
+// movements (MovimientoAlmacen: entries nIngreso and exits nSalida per
+// article and date). Parameters in the procedure's order: start and end day
+// as 'YYYYMMDD' (both days included), the article ('*' or empty: all), the
+// line (empty: all), two flags (accepted, not used) and the warehouse.
+// One row per article with movements in the warehouse, ordered by article
+// code: ccodidart, descarticulo (Articulo.vDscartic), unidmed (the short name
+// of its unit), saldoanterior (entries less exits before the start day) and
+// saldos (exits less entries within the period), so that saldoanterior -
+// saldos is the balance at the end. False when the query failed (told) or a
+// day is not a date (told).
+bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& sFechaFin,
+                    const QString& sArticulo, const QString& sLinea, int nFlag1, int nFlag2,
+                    const QString& sAlmacen, Recordset& rs);
 
 // ---- spr_insertar_cabecera_z1 ------------------------------------------------
 // Creates a Z1 header for the till (TCABECERAZ1, its state the number given:
@@ -38,5 +57,22 @@ bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia,
 // ---- QRDTXKMOVIVNTA_REPROCESA ------------------------------------------------------
 // Records that the sales movements of that day are to be worked out again.
 bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje = true);
+
+// ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
+// The valid advance-sale documents of a type ('01' factura, '02' boleta) that
+// still owe something in their own currency, by series and number. Columns
+// by position: TipoDoc, cSerieDoc, NroDoc, FechaEmision, Local ('SUR' or
+// 'NORTE'), DscCliente, cClienteCode, IdLocal, Moneda ('SOLES' or
+// 'DOLARES'), TotVta, TotVtaUSD, MontoRestante, MontoRestanteUSD. The
+// balances take off the valid payments (Pagos), each turned into the other
+// currency with its own exchange rate.
+bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs);
+
+// ---- usp_sel_ListadoDocumentosPendientesNC ----------------------------------
+// The valid documents of a type not yet liquidated, to consume against. By
+// position: cCodVta, TipoDoc, TipoDocumento ('FADE' or 'BADE'), cSerieDoc,
+// NroDoc, cClienteCode, IdLocal, Local, DscCliente, cCodMoneda, TotVta,
+// TotVtaUSD, bTieneDetraccion, TipoCredito (description), FechaEmision.
+bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDoc, Recordset& rs);
 
 }  // namespace ProcedimientosCentral

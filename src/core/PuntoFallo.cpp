@@ -16,7 +16,13 @@ int g_escrituras = 0;
 void PuntoFallo::TrasEscritura() {
     static const int limite = LimiteDelEntorno();
     ++g_escrituras;
-    if (limite > 0 && g_escrituras >= limite) ::kill(::getpid(), SIGKILL);
+    if (limite > 0 && g_escrituras >= limite) {
+        // One line on the error output first, so that whoever started the
+        // process can tell this kill from a real crash.
+        static const char aviso[] = "VELQAPOS_FALLO_TRAS_ESCRITURA alcanzado\n";
+        [[maybe_unused]] const ssize_t escrito = ::write(2, aviso, sizeof aviso - 1);
+        ::kill(::getpid(), SIGKILL);
+    }
 }
 
 int PuntoFallo::Escrituras() { return g_escrituras; }

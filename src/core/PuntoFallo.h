@@ -3,10 +3,12 @@
 //
 // When the environment variable VELQAPOS_FALLO_TRAS_ESCRITURA holds a number
 // N, the process kills itself (SIGKILL, no clean-up) right after its Nth
-// write: every statement run by clsDBAdmin::EjecutarSentencia that succeeded
+// write (after one line "VELQAPOS_FALLO_TRAS_ESCRITURA alcanzado" on its
+// error output): every statement run by clsDBAdmin::EjecutarSentencia that succeeded
 // and every commit count as one, on any connection. Without the variable
 // nothing happens. The tests run an operation in a child process for
-// N = 1, 2, ... and check that what each kill left behind is whole.
+// N = 1, 2, ... and check that what each kill left behind is whole
+// (tests/support/Caida.h).
 
 namespace PuntoFallo {
 // Called after each successful write or commit.

@@ -19,8 +19,9 @@ void GrabarConfig(const QString& seccion, const QString& clave, const QString& a
                   const QString& valor);
 
 // Loads the start-up keys into the program-wide variables and builds the
-// central connection strings. The file is read once for all the keys. False when the program must end (a required
-// key is missing or the server language is unknown; the message was shown).
+// central connection strings; the file is read once for all the keys. False
+// when the program must end (a required key is missing or the server language
+// is unknown; the message was shown).
 bool LeerConfiguracion();
 // Writes the start-up keys back.
 void GrabarConfiguracion();

@@ -19,6 +19,10 @@
 #include "core/Puntero.h"
 #include "reports/other/ReporteStock.h"
 #include "reports/other/ReportesFecha.h"
+#include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteX1Z1.h"
+#include "reports/shift/ReporteXZ.h"
+#include "reports/shift/VerificacionOperaciones.h"
 #include "sync/SincronizarFecha.h"
 #include "sync/Sincronizacion.h"
 #include "till/EstadoCaja.h"
@@ -306,6 +310,28 @@ void frmPrincipal::HabilitarBotonesCaja(bool bHabilitar) {
 }
 
 void frmPrincipal::CapturaTipoCambio() { ::CapturaTipoCambio(this); }
+
+// ---- shift reports -----------------------------------------------------------------
+
+void frmPrincipal::AgregarLineaBloque(const QString& sTexto) { m_buffer.AgregarLineaBloque(sTexto); }
+
+bool frmPrincipal::ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) {
+    return ::ReportesEspeciales(*this, iTipoReporte, sLetraReporte, bParcial, bOC);
+}
+
+bool frmPrincipal::ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) {
+    return ::ReportesEspeciales1(*this, iTipoReporte, sLetraReporte, bParcial, bOC);
+}
+
+void frmPrincipal::ReportesConsolidado(bool bParcial, int Impres) { ::ReportesConsolidado(m_buffer, bParcial, Impres); }
+
+bool frmPrincipal::VerificaOperaciones() { return ::VerificaOperaciones(); }
+
+// A Z leaves the till closed: the menus and the till buttons follow.
+void frmPrincipal::ProcesoCajaReporte(bool bApertura) {
+    ProcesoCaja(bApertura);
+    HabilitarBotonesCaja(bApertura);
+}
 
 // ---- menus ---------------------------------------------------------------------------
 

@@ -13,13 +13,14 @@
 #include <QVector>
 
 #include "core/frmAutorizarOperacion.h"
+#include "reports/shift/ContextoReporte.h"
 
 class QAction;
 class QLineEdit;
 class QMenu;
 class QToolBar;
 
-class frmPrincipal : public QMainWindow, public ReceptorAutorizacion {
+class frmPrincipal : public QMainWindow, public ReceptorAutorizacion, public ContextoReporte {
     Q_OBJECT
 public:
     explicit frmPrincipal(QWidget* parent = nullptr);
@@ -85,6 +86,24 @@ public:
     // Loads the day's exchange rate, asking for it when there is none.
     void CapturaTipoCambio();
 
+    // ---- shift reports --------------------------------------------------------
+    // Appends a line to the report being built (the shift reports and the
+    // dated reports); throws ErrorReporte when the buffer is full.
+    void AgregarLineaBloque(const QString& sTexto);
+    // The X (10, "X") or Z (11, "Z") report; true when it printed.
+    bool ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC);
+    // The X-1 (10, "X") or Z1 (11, "Z") report; true when it printed.
+    bool ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC);
+    // The IGV and service appendix of the report being built.
+    void ReportesConsolidado(bool bParcial, int Impres);
+    // At least one register operation since the last closing.
+    bool VerificaOperaciones();
+    // The report state kept by the window.
+    BufferReporte& BufferLineas() override { return m_buffer; }
+    int& IntentoReporte() override { return nIntentoReporte; }
+    bool& CerrarHabilitado() override { return bCerrar; }
+    void ProcesoCajaReporte(bool bApertura) override;
+
 public slots:
     void mnuMantenimiento_Hijo_Click(int Index);
     void mnuOperaciones_Hijo_Click(int Index);
@@ -112,4 +131,5 @@ private:
     // Supervisor authorisation, then the screen when granted.
     void AbrirConAutorizacion(const QString& pantalla);
     QVector<QAction*> m_botones;  // [1..18]
+    BufferReporte m_buffer;
 };

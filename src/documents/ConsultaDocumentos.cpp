@@ -3,22 +3,12 @@
 #include <cmath>
 
 #include "core/BaseDatos.h"
+#include "core/Dialecto.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 
 namespace {
-
-// A typed text for LIKE: its own wildcards and the escape character match
-// themselves.
-QString SinComodines(const QString& texto) {
-    QString r;
-    for (const QChar c : texto) {
-        if (c == '\\' || c == '%' || c == '_') r += '\\';
-        r += c;
-    }
-    return r;
-}
 
 // A numeric field as the lines keep it: empty text is 0.
 double Numero(const QVariant& v) {
@@ -66,8 +56,8 @@ Busqueda Buscar(PantallaDocumento pantalla, bool bAlterno, const QString& sSerie
     const QString serie = sSerie.trimmed();
     const QString numero = sNumero.trimmed();
     if (!serie.isEmpty()) {
-        sql += " AND cDocSerie LIKE ? ESCAPE '\\'";
-        valores << SinComodines(serie);
+        sql += " AND cDocSerie" + Dialecto::Como(cnnLocal);
+        valores << Dialecto::TextoLiteralComo(serie);
     }
     if (!numero.isEmpty()) {
         for (const QChar c : numero)

@@ -211,10 +211,14 @@ void FormularioDocumento::CargaTransaccion() {
         nEfectivoDoc = doc.nEfectivoDoc;
         nVueltoDoc = doc.nVueltoDoc;
     }
+    RecordarCargado(nCodigo);
+    CapturaTipoCambio();
+    MuestraTransaccion();
+}
+
+void FormularioDocumento::RecordarCargado(qint64 nCodigo) {
     m_nCodigoCargado = nCodigo;
     m_sTipoCargado = txttipo->text().trimmed();
     m_sSerieCargada = txtSerie->text().trimmed();
     m_sNumeroCargado = txtNumero->text().trimmed();
-    CapturaTipoCambio();
-    MuestraTransaccion();
 }

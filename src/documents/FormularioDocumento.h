@@ -49,13 +49,13 @@ public:
     QString TextoTicket() const { return m_sTexto; }
 
 public slots:
-    void BuscarDocumento();
-    void Busca_operacion();
+    virtual void BuscarDocumento();
+    virtual void Busca_operacion();
     void Busca_operparalela();
     void CapturaTipoCambio();
 
 protected:
-    void CargaTransaccion();
+    virtual void CargaTransaccion();
     // Rebuilds the loaded document's ticket into the ticket box.
     virtual void MuestraTransaccion() = 0;
     // The screen's button that the search enables and disables.
@@ -76,8 +76,11 @@ protected:
     qint64 m_nCodigoCargado = 0;
     QString m_sTipoCargado, m_sSerieCargada, m_sNumeroCargado;
 
-private:
     void Llenar(const DocumentoHallado& doc);
+    // What a successful load keeps of the boxes: the document's identity.
+    void RecordarCargado(qint64 nCodigo);
+
+private:
     void chkAlterno_Cambio(bool marcado);
     QString m_sTexto;
     bool m_bBuscando = false;

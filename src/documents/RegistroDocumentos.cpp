@@ -4,6 +4,8 @@
 
 #include "core/Pantallas.h"
 #include "documents/frmAnulaTransaccion.h"
+#include "documents/frmAnulaTransaccionSQL.h"
+#include "documents/frmOperacionParalelaConsulta.h"
 #include "documents/frmReimpresion.h"
 
 void RegistrarPantallasDocumentos() {
@@ -18,6 +20,16 @@ void RegistrarPantallasDocumentos() {
     });
     Pantallas::Registrar("frmAnulaTransaccion", [](QWidget* padre) {
         frmAnulaTransaccion f(padre);
+        f.Form_Load();
+        f.exec();
+    });
+    // Shown without a modal loop; asking again prepares the same window.
+    Pantallas::Registrar("frmOperacionParalelaConsulta",
+                         [](QWidget* padre) { frmOperacionParalelaConsulta::Mostrar(padre); });
+    // The head-office void of advance-sale invoices: no menu or button opens
+    // it; it is reachable by its name only.
+    Pantallas::Registrar("frmAnulaTransaccionSQL", [](QWidget* padre) {
+        frmAnulaTransaccionSQL f(padre);
         f.Form_Load();
         f.exec();
     });

@@ -176,13 +176,18 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     t.sTextoDocumento.clear();
     CargarCabeceraImpresion();
     for (const QString& linea : aCabeceraImpresion)
-        if (!linea.trimmed().isEmpty()) t.sTextoCabecera += Centrado(linea) + CRLF;
+        if (!linea.trimmed().isEmpty())
+            t.sTextoCabecera +=
+                (d.bFacturaCentral ? QString("  " + linea).right(linea.size() / 2 + 23) : Centrado(linea)) + CRLF;
 
     Recordset rs;
     const QString sql = d.bAlterno ? "SELECT nTarjNumb, dOperFech FROM OperacionParalela WHERE cOperCode = ?"
                                    : "SELECT * FROM Operacion WHERE cOperCode = ? ORDER BY cOperID";
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, {d.nCodigo}), rs)) return false;
-    if (!rs.Eof()) {
+    if (d.bFacturaCentral) {
+        t.sTarjetaPuntos.clear();
+    } else if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, {d.nCodigo}), rs)) {
+        return false;
+    } else if (!rs.Eof()) {
         t.sTarjetaPuntos = ValidaNulo(rs["nTarjNumb"]);
         t.dFechaPuntos = LeerFechaBD(rs["dOperFech"]);
         if (!d.bAlterno) t.sIdLocalPuntos = ValidaNulo(rs["IdLocal"]);
@@ -297,7 +302,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     case 2:
     case 3:
     case 4:
-    case 21: totales << "CASH/TL  " + Campo(29, total); break;
+    case 21: totales << (d.bFacturaCentral ? "TOTAL :  " : "CASH/TL  ") + Campo(29, total); break;
     case 20:
         if (d.nVueltoDoc == 0) {
             totales << "CASH/TL  " + Campo(29, neto);

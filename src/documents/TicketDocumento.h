@@ -49,6 +49,10 @@ struct DatosAnulacion {
     double nEfectivoDoc = 0;
     double nVueltoDoc = 0;
     QString sSerie, sNumero;  // as the boxes show them
+    // An invoice of the head office: its row was read by the caller, the
+    // header lines follow two blanks instead of being centred, and the
+    // total line reads "TOTAL :  ".
+    bool bFacturaCentral = false;
 };
 
 // False when a query failed (told); `t` is then unchanged.

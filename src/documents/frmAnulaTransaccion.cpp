@@ -80,6 +80,10 @@ void frmAnulaTransaccion::MuestraTransaccion() {
         AlRechazarCarga();
         return;
     }
+    GuardarTicket(t);
+}
+
+void frmAnulaTransaccion::GuardarTicket(const TicketAnulacion& t) {
     m_ticket = t;
     sTextoCabecera = t.sTextoCabecera;
     sTextoCuerpo = t.sTextoCuerpo;
@@ -88,7 +92,7 @@ void frmAnulaTransaccion::MuestraTransaccion() {
     sTarjetaPuntos = t.sTarjetaPuntos;
     dFechaPuntos = t.dFechaPuntos;
     nTotalPuntos = t.nTotalPuntos;
-    if (!d.bAlterno) sIdLocalPuntos = t.sIdLocalPuntos;
+    if (!chkAlterno->isChecked()) sIdLocalPuntos = t.sIdLocalPuntos;
     MostrarTexto(t.Texto());
 }
 
@@ -135,7 +139,6 @@ void frmAnulaTransaccion::cmdAnular_Click() {
     if (r == AnulacionDocumento::Resultado::Terminada) return;
     cmdAnular->setEnabled(false);
     if (r == AnulacionDocumento::Resultado::Grabada) {
-        sTextoDocumento = anulacion.sTexto;
         sTarjetaPuntos.clear();
         m_ticket.sTarjetaPuntos.clear();
         m_nCodigoCargado = 0;

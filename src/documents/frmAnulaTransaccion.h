@@ -26,10 +26,10 @@ public:
 
     // Opening: finishes what earlier voids still owe the central databases
     // and shows the newest sale, silently.
-    void Form_Load();
+    virtual void Form_Load();
 
 public slots:
-    void cmdAnular_Click();
+    virtual void cmdAnular_Click();
 
 protected:
     void MuestraTransaccion() override;
@@ -38,6 +38,7 @@ protected:
     void AlRechazarCarga() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
-private:
+    // Keeps a rebuilt ticket as the screen's pieces and shows it.
+    void GuardarTicket(const TicketAnulacion& t);
     TicketAnulacion m_ticket;
 };

@@ -117,6 +117,11 @@ bool CapturaFoto::Iniciar(Conexion& cnn) {
     return true;
 }
 
+CapturaFoto::Resultado CapturaFoto::Falla() {
+    Cerrar();
+    return Resultado::Fallo;
+}
+
 CapturaFoto::Resultado CapturaFoto::Paso(Conexion& cnn) {
     if (!m_enCurso) return Resultado::Fallo;
     if (++nTicks >= kTicksMaximos) {
@@ -124,10 +129,7 @@ CapturaFoto::Resultado CapturaFoto::Paso(Conexion& cnn) {
         return Resultado::Vencida;
     }
     const QString nuevas = CarpetaFotosNuevas();
-    if (!CrearCarpeta(nuevas)) {
-        m_enCurso = false;
-        return Resultado::Fallo;
-    }
+    if (!CrearCarpeta(nuevas)) return Falla();
     // The highest number among the files of the extension.
     const QString cola = "." + sExtension;
     const QStringList archivos = QDir(nuevas).entryList(QDir::Files);
@@ -145,21 +147,14 @@ CapturaFoto::Resultado CapturaFoto::Paso(Conexion& cnn) {
     if (origen.isEmpty()) return Resultado::Esperando;
 
     const QString fotos = CarpetaFotos();
-    if (!CrearCarpeta(fotos)) {
-        m_enCurso = false;
-        return Resultado::Fallo;
-    }
+    if (!CrearCarpeta(fotos)) return Falla();
     sRutaFoto = QDir(fotos).filePath(sPrefijo + Rellenar(sNumero, 3, "0") + ".jpg");
-    if (QFileInfo::exists(sRutaFoto) && !Borrar(sRutaFoto)) {
-        m_enCurso = false;
-        return Resultado::Fallo;
-    }
+    if (QFileInfo::exists(sRutaFoto) && !Borrar(sRutaFoto)) return Falla();
     if (!QFile::rename(origen, sRutaFoto) || !QFileInfo(sRutaFoto).isFile()) {
         MsgBox(QString::fromUtf8("No se pudo mover la foto ") + QDir::toNativeSeparators(origen) + " a " +
                    QDir::toNativeSeparators(sRutaFoto) + ".",
                Icono::Informacion);
-        m_enCurso = false;
-        return Resultado::Fallo;
+        return Falla();
     }
     m_enCurso = false;
     if (!objDBAdmin.EjecutarSentencia(cnn, Sentencia("UPDATE Configuracion SET nUFotNumb = ?", {sNumero.toLongLong()}),

@@ -31,7 +31,8 @@ public:
     //   TomadaSinRegistrar: moved, but the number could not be recorded
     //     (told); the program stays open.
     //   Vencida: the run timed out and the program was closed.
-    //   Fallo: a file step failed (told); the run is over.
+    //   Fallo: a file step failed (told); the run is over and the program
+    //     closed.
     Resultado Paso(Conexion& cnn);
 
     // Closes the capture program when this object started it.
@@ -48,6 +49,8 @@ public:
     int nTicks = 0;
 
 private:
+    // Ends the run after a failed file step.
+    Resultado Falla();
     bool m_iniciada = false;  // a program was started by this object
     bool m_enCurso = false;
 };

@@ -12,6 +12,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ public:
     }
     Transaccion(const Transaccion&) = delete;
     Transaccion& operator=(const Transaccion&) = delete;
+    // The transaction is this one's own (not the caller's).
+    bool Propia() const { return m_propia; }
     bool Confirmar() {
         if (!m_propia) return true;
         m_cerrada = true;
@@ -98,7 +101,8 @@ int PuntosDeImporte(double nImporte, bool* ok) {
     return static_cast<int>(pasos * nPuntCant);
 }
 
-QString ConsultarPuntos(const QString& sTarjeta, const QString& sIdLocal) {
+QString ConsultarPuntos(const QString& sTarjeta, const QString& sIdLocal, bool* bLeido) {
+    if (bLeido) *bLeido = false;
     if (!bConectadoCliente) ConectarBDCliente(true);
     const QVariant idLocal = Premisa(sIdLocal);
     Recordset rs;
@@ -121,9 +125,144 @@ QString ConsultarPuntos(const QString& sTarjeta, const QString& sIdLocal) {
             rs))
         return "0";
     if (rs.Eof()) return "-1";
+    if (bLeido) *bLeido = true;
     const QString saldo = ValidaNulo(rs["nPuntCant"]);
     if (saldo.isEmpty()) return "0";
     return QString::number(saldo.toDouble(), 'g', 15);
+}
+
+bool ClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente) {
+    if (!bConectadoCliente) ConectarBDCliente(true);
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnCliente,
+            Sentencia("SELECT cClieCode AS Codigo FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?",
+                      {NumeroTarjeta(sTarjeta), nIdLocal}),
+            rs))
+        return false;
+    if (rs.Eof() || ValidaNulo(rs["Codigo"]).isEmpty()) return false;
+    nCliente = rs["Codigo"].toLongLong();
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnCliente,
+            Sentencia("SELECT iTipo AS Tipo FROM Cliente WHERE cClieCode = ? AND IdLocal = ?",
+                      {nCliente, nIdLocal}),
+            rs))
+        return false;
+    if (rs.Eof()) return false;
+    const QString tipo = ValidaNulo(rs["Tipo"]);
+    return tipo.isEmpty() || tipo.toDouble() == 1;  // only natural persons earn points
+}
+
+bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo,
+                   const QString& sDocSerie, int nDocCodigo, double nImporte, int nIdLocal,
+                   qlonglong* nFilaLocal) {
+    bool reglaValida = false;
+    const int puntos = PuntosDeImporte(nImporte, &reglaValida);
+    if (!reglaValida) {
+        MsgBox("División por cero", Icono::Informacion);
+        return false;
+    }
+    // The row number passes the customer database's highest (when it
+    // answers) and the station's own rows of the customer, so that two
+    // documents queued for one customer never share a key here.
+    int fila = 0;
+    if (bConectadoCliente && !SiguienteFilaPuntos(cnnCliente, nCliente, nIdLocal, fila)) fila = 0;
+    int filaLocal = 0;
+    if (!SiguienteFilaPuntos(cnnLocal, nCliente, nIdLocal, filaLocal)) return false;
+    fila = std::max(fila, filaLocal);
+    // The document's fields are part of the station's key at the customer
+    // database, where a Null would never match: empty text and 0 instead.
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, "
+                      "nPuntCant, sUserDesc, dAcumDate, cSincroFlag, cDocTipo, cDocSerie, cDocCodigo, "
+                      "IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
+                      {nCliente, fila, NumeroTarjeta(sTarjeta), RedondearComercial(nImporte, 0), puntos,
+                       sUsuario, Ahora(), sDocTipo.isNull() ? QStringLiteral("") : sDocTipo,
+                       sDocSerie.isNull() ? QStringLiteral("") : sDocSerie, nDocCodigo, nIdLocal}),
+            true))
+        return false;
+    // The station's copy of the customer, queued too: its last transaction
+    // reaches the customer database with the start-up's upload.
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("UPDATE Cliente SET nPuntCant = nPuntCant + ?, dUltTDate = ?, cTranCode = 2, "
+                      "cSincroFlag = 0 WHERE cClieCode = ? AND IdLocal = ?",
+                      {puntos, Ahora(), nCliente, nIdLocal}),
+            true))
+        return false;
+    if (nFilaLocal) {
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT last_insert_rowid()", rs) || rs.Eof()) return false;
+        *nFilaLocal = rs[0].toLongLong();
+    }
+    return true;
+}
+
+bool EntregarPuntos(qlonglong nFilaLocal, bool bAlInstante) {
+    Recordset filas;
+    const QString sql = "SELECT * FROM Acumulacion_Punto WHERE cSincroFlag = 0" +
+                        QString(nFilaLocal > 0 ? " AND nAcumLocal = ?" : "") + " ORDER BY nAcumLocal";
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia(sql, nFilaLocal > 0 ? QVariantList{nFilaLocal} : QVariantList{}), filas))
+        return false;
+    for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
+        const QVariant cliente = filas["cClieCode"];
+        const QVariant idLocal = filas["IdLocal"];
+        const QDateTime fecha = LeerFechaBD(filas["dAcumDate"]);
+        const qlonglong puntos = ValidaNulo(filas["nPuntCant"]).toLongLong();
+        {
+            Transaccion central(cnnCliente);
+            // A fresh number in the customer database for the customer.
+            int nueva = 0;
+            if (!SiguienteFilaPuntos(cnnCliente, cliente, idLocal, nueva)) return false;
+            // The station's key makes a second delivery insert nothing.
+            int insertadas = 0;
+            if (!objDBAdmin.EjecutarSentencia(
+                    cnnCliente,
+                    Sentencia("INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, "
+                              "nPuntCant, sUserDesc, dAcumDate, cDocTipo, cDocSerie, cDocCodigo, IdLocal, "
+                              "cCajaCodi, nAcumLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                              "ON CONFLICT (cCajaCodi, nAcumLocal, cDocTipo, cDocSerie, cDocCodigo) DO NOTHING",
+                              {cliente, nueva, ValidaNulo(filas["nTarjNumb"]),
+                               ValidaNulo(filas["nAcumImpo"]).toDouble(), puntos, ValidaNulo(filas["sUserDesc"]),
+                               bAlInstante || !fecha.isValid() ? QVariant(fecha) : QVariant(fecha.date()),
+                               ValidaNulo(filas["cDocTipo"]), ValidaNulo(filas["cDocSerie"]),
+                               filas["cDocCodigo"], idLocal, sCaja, filas["nAcumLocal"]}),
+                    true, &insertadas))
+                return false;
+            if (insertadas > 0) {
+                const Sentencia saldo =
+                    bAlInstante
+                        ? Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ?, dUltTDate = ?, "
+                                    "cTranCode = 2, bFlagSincro = 0 WHERE cClieCode = ? AND IdLocal = ?",
+                                    {puntos, fecha, cliente, idLocal})
+                        : Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ? "
+                                    "WHERE cClieCode = ? AND IdLocal = ?",
+                                    {puntos, cliente, idLocal});
+                if (!objDBAdmin.EjecutarSentencia(cnnCliente, saldo, true)) return false;
+            }
+            if (!central.Confirmar()) return false;
+        }
+        // Marked sent only once the customer database holds it. Delivered at
+        // once, the row also gave the customer database the customer's last
+        // transaction, so the station's copy of the customer is sent too.
+        TransaccionLocal marca;
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("UPDATE Acumulacion_Punto SET cSincroFlag = 1 WHERE nAcumLocal = ?",
+                          {filas["nAcumLocal"]}),
+                true))
+            return false;
+        if (bAlInstante &&
+            !objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("UPDATE Cliente SET cSincroFlag = 1 WHERE cClieCode = ? AND IdLocal = ?", {cliente, idLocal}),
+                true))
+            return false;
+        if (marca.Abierta() && !marca.Confirmar()) return false;
+    }
+    return true;
 }
 
 void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo,
@@ -131,92 +270,28 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
                     int nIdLocal) {
     Q_UNUSED(sTipo);
     Q_UNUSED(nPuntos);
-    const QString tarjeta = NumeroTarjeta(sTarjeta);
-    if (!bConectadoCliente) ConectarBDCliente(true);
-
-    // Customer of the card and its type, always from the customer database.
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnCliente,
-            Sentencia("SELECT cClieCode AS Codigo FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?",
-                      {tarjeta, nIdLocal}),
-            rs))
-        return;
-    if (rs.Eof() || ValidaNulo(rs["Codigo"]).isEmpty()) return;
-    const QVariant cliente = rs["Codigo"].toLongLong();
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnCliente,
-            Sentencia("SELECT iTipo AS Tipo FROM Cliente WHERE cClieCode = ? AND IdLocal = ?",
-                      {cliente, nIdLocal}),
-            rs))
-        return;
-    if (rs.Eof()) return;
-    const QString tipo = ValidaNulo(rs["Tipo"]);
-    if (!tipo.isEmpty() && tipo.toDouble() != 1) return;  // only natural persons earn points
-
-    int fila = 0;
-    if (!SiguienteFilaPuntos(cnnCliente, cliente, nIdLocal, fila)) return;
-    bool reglaValida = false;
-    const int puntos = PuntosDeImporte(nImporte, &reglaValida);
-    if (!reglaValida) {
-        MsgBox("División por cero", Icono::Informacion);
-        return;
+    qlonglong cliente = 0;
+    if (!ClienteConPuntos(sTarjeta, nIdLocal, cliente)) return;
+    qlonglong fila = 0;
+    {
+        // The row joins the caller's transaction when one is open: it is then
+        // delivered after that commit, by the caller or the next start-up.
+        Transaccion t(cnnLocal);
+        if (!EncolarPuntos(cliente, sTarjeta, sDocTipo, sDocSerie, nDocCodigo, nImporte, nIdLocal, &fila))
+            return;
+        if (!t.Propia()) return;
+        if (!t.Confirmar()) return;
     }
-    const double importe = RedondearComercial(nImporte, 0);
+    EntregarPuntosAlInstante(fila);
+}
 
+void EntregarPuntosAlInstante(qlonglong nFilaLocal) {
     // A fresh connection for the writes.
     if (!bModoFueraLinea) ConectarBDCliente(true);
-    const QDateTime ahora = Ahora();
-
-    if (bConectadoCliente) {
-        if (!SiguienteFilaPuntos(cnnCliente, cliente, nIdLocal, fila)) return;
-        Transaccion t(cnnCliente);
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnCliente,
-                Sentencia("INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, "
-                          "nPuntCant, sUserDesc, dAcumDate, cDocTipo, cDocSerie, cDocCodigo, IdLocal) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          {cliente, fila, tarjeta, importe, puntos, sUsuario, ahora, sDocTipo,
-                           sDocSerie, nDocCodigo, nIdLocal}),
-                true))
-            return;
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnCliente,
-                Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ?, dUltTDate = ?, "
-                          "cTranCode = 2, bFlagSincro = 0 WHERE cClieCode = ? AND IdLocal = ?",
-                          {puntos, ahora, cliente, nIdLocal}),
-                true))
-            return;
-        if (!t.Confirmar()) return;
-        objDBAdmin.CerrarBD(cnnCliente);
-        bConectadoCliente = false;
-        return;
-    }
-
-    // Offline: kept in the station until the next start-up sends it. The row
-    // number also passes the station's own pending rows of the customer, so
-    // two documents queued for one customer never share a key.
-    int filaLocal = 0;
-    if (!SiguienteFilaPuntos(cnnLocal, cliente, nIdLocal, filaLocal)) return;
-    fila = std::max(fila, filaLocal);
-    Transaccion t(cnnLocal);
-    if (!objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, "
-                      "nPuntCant, sUserDesc, dAcumDate, cSincroFlag, cDocTipo, cDocSerie, cDocCodigo, "
-                      "IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
-                      {cliente, fila, tarjeta, importe, puntos, sUsuario, ahora, sDocTipo, sDocSerie,
-                       nDocCodigo, nIdLocal}),
-            true))
-        return;
-    if (!objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("UPDATE Cliente SET nPuntCant = nPuntCant + ?, dUltTDate = ?, cTranCode = 2, "
-                      "cSincroFlag = 0 WHERE cClieCode = ? AND IdLocal = ?",
-                      {puntos, ahora, cliente, nIdLocal}),
-            true))
-        return;
-    t.Confirmar();
+    if (!bConectadoCliente) return;  // stays queued for the next start-up
+    EntregarPuntos(nFilaLocal, true);
+    objDBAdmin.CerrarBD(cnnCliente);
+    bConectadoCliente = false;
 }
 
 void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo,
@@ -249,7 +324,9 @@ void SincronizarPuntos() {
     CursorEspera espera;
 
     // Customers whose last transaction changed offline: the balance is not
-    // sent, the points travel as rows below.
+    // sent, the points travel as rows below. Setting the same values twice
+    // changes nothing, so a customer is marked sent after the customer
+    // database holds them.
     Recordset clientes;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
@@ -258,8 +335,6 @@ void SincronizarPuntos() {
         return;
     for (clientes.MoveFirst(); !clientes.Eof(); clientes.MoveNext()) {
         const QDateTime ultima = LeerFechaBD(clientes["dUltTDate"]);
-        Transaccion local(cnnLocal);
-        Transaccion central(cnnCliente);
         if (!objDBAdmin.EjecutarSentencia(
                 cnnCliente,
                 Sentencia("UPDATE Cliente SET dUltTDate = ?, cTranCode = ? WHERE cClieCode = ? AND IdLocal = ?",
@@ -272,51 +347,8 @@ void SincronizarPuntos() {
                 Sentencia("UPDATE Cliente SET cSincroFlag = 1 WHERE rowid = ?", {clientes["nFilaLocal"]}),
                 true))
             return;
-        if (!central.Confirmar() || !local.Confirmar()) return;
     }
 
-    // Points rows: each one takes a fresh number in the customer database and
-    // is marked sent in the same step, so a retry neither loses nor repeats it.
-    Recordset filas;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            "SELECT rowid AS nFilaLocal, * FROM Acumulacion_Punto WHERE cSincroFlag = 0 ORDER BY rowid",
-            filas))
-        return;
-    for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
-        const QVariant cliente = filas["cClieCode"];
-        const QVariant idLocal = filas["IdLocal"];
-        int nueva = 0;
-        if (!SiguienteFilaPuntos(cnnCliente, cliente, idLocal, nueva)) return;
-        const QDateTime fecha = LeerFechaBD(filas["dAcumDate"]);
-        const double importe = ValidaNulo(filas["nAcumImpo"]).toDouble();
-        const qlonglong puntos = ValidaNulo(filas["nPuntCant"]).toLongLong();
-        Transaccion local(cnnLocal);
-        Transaccion central(cnnCliente);
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnCliente,
-                Sentencia("INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, "
-                          "nPuntCant, sUserDesc, dAcumDate, cDocTipo, cDocSerie, cDocCodigo, IdLocal) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          {cliente, nueva, ValidaNulo(filas["nTarjNumb"]), importe, puntos,
-                           ValidaNulo(filas["sUserDesc"]),
-                           fecha.isValid() ? QVariant(fecha.date()) : QVariant(),
-                           ValidaNulo(filas["cDocTipo"]), ValidaNulo(filas["cDocSerie"]),
-                           filas["cDocCodigo"], idLocal}),
-                true))
-            return;
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnCliente,
-                Sentencia("UPDATE Cliente SET nPuntCant = nPuntCant + ? WHERE cClieCode = ? AND IdLocal = ?",
-                          {puntos, cliente, idLocal}),
-                true))
-            return;
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("UPDATE Acumulacion_Punto SET cSincroFlag = 1 WHERE rowid = ?",
-                          {filas["nFilaLocal"]}),
-                true))
-            return;
-        if (!central.Confirmar() || !local.Confirmar()) return;
-    }
+    // Points rows, each under the station's key.
+    EntregarPuntos();
 }

@@ -1,8 +1,10 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 #include "Prueba.h"
 #include "core/ArchivoIni.h"
+#include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/cfgAdmin.h"
 
@@ -12,6 +14,12 @@ const char* kConfigCompleta =
     "[INICIO]\r\nUserName=ventas\r\nPassWord=secreto\r\nDataBase=Logistica.db\r\nDataServer=\r\n"
     "[PARAMETROS]\r\nCaja=05\r\nAlmacen=A1\r\nPorcServ=10\r\n"
     "[SQLServer]\r\nServidorSQL=srv\r\nUserSQL=u\r\nPwdUserSQL=p\r\nBaseDatosSQL=Cliente.db\r\n";
+
+QByteArray Bytes(const QString& ruta) {
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
 
 QString Archivo(const QString& ruta) {
     QFile f(ruta);
@@ -34,6 +42,72 @@ private slots:
         QCOMPARE(ArchivoIni::Leer(f, "a", "X"), QString("9"));  // names ignore letter case
         QCOMPARE(ArchivoIni::Leer(f, "B", "nada"), QString());
         QCOMPARE(ArchivoIni::Leer(f, "B", "nada", "def"), QString("def"));
+    }
+
+    // A Windows-1252 file: values read as the characters they are; a changed
+    // key changes its own line only, in that encoding and with the file's
+    // line ends; the same value changes nothing.
+    void iniWindows1252() {
+        EstacionPrueba e;
+        const QString texto = QString::fromUtf8("; Almacén – caja\n[PARAMETROS]\nCaja=05\nLocal=Señor\n");
+        const QByteArray bytes = AWindows1252(texto);
+        {
+            QFile f(e.archivoConfig());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const QString f = e.archivoConfig();
+        QCOMPARE(ArchivoIni::Leer(f, "PARAMETROS", "Local"), QString::fromUtf8("Señor"));
+        QVERIFY(ArchivoIni::Escribir(f, "PARAMETROS", "Local", QString::fromUtf8("Señor")));
+        QCOMPARE(Bytes(f), bytes);
+        QVERIFY(ArchivoIni::Escribir(f, "PARAMETROS", "Caja", QString::fromUtf8("Ñ6")));
+        QCOMPARE(Bytes(f), AWindows1252(QString(texto).replace("Caja=05", QString::fromUtf8("Caja=Ñ6"))));
+        // A value the code page cannot hold turns the file into UTF-8 rather
+        // than losing a character.
+        QVERIFY(ArchivoIni::Escribir(f, "PARAMETROS", "Caja", QString::fromUtf8("日本")));
+        QCOMPARE(Bytes(f), QString(texto).replace("Caja=05", QString::fromUtf8("Caja=日本")).toUtf8());
+    }
+
+    // A configuration file of 10 MB is read once at start-up, not once per
+    // key, and left as it is.
+    void archivoGrandeSeLeeUnaVez() {
+        EstacionPrueba e;
+        QByteArray datos;
+        const QByteArray relleno = "; " + QByteArray(78, '-') + "\r\n";
+        while (datos.size() < 10 * 1024 * 1024) datos += relleno;
+        datos += kConfigCompleta;
+        {
+            QFile f(e.archivoConfig());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(datos);
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        {
+            const ArchivoIni::Retencion inicio(e.archivoConfig());  // as the start-up holds it
+            QVERIFY(LeerConfiguracion());
+            GrabarConfiguracion();
+        }
+        // Reading the file once per key (some forty times) takes many seconds.
+        const qint64 ms = reloj.elapsed();
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms) + " ms"));
+        QCOMPARE(sAlmacen, QString("A1"));
+        QCOMPARE(Bytes(e.archivoConfig()), datos);
+    }
+
+    // A TXK.cfg written anew (it was removed; the table still holds the
+    // keys) is readable by its owner only: it holds the logins.
+    void archivoNuevoSoloDelDueno() {
+        EstacionPrueba e;
+        e.EscribirConfig(kConfigCompleta);
+        QVERIFY(LeerConfiguracion());
+        QVERIFY(QFile::remove(e.archivoConfig()));
+        GrabarConfiguracion();
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("05"));
+        const QFileDevice::Permissions p = QFile::permissions(e.archivoConfig());
+        QVERIFY(p & QFileDevice::ReadOwner);
+        QVERIFY(!(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                       QFileDevice::WriteOther)));
     }
 
     void iniValorLargoSeCorta() {

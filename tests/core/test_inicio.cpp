@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
@@ -11,10 +12,16 @@
 #include "Prueba.h"
 #include "core/ArchivoIni.h"
 #include "core/Contrasena.h"
+#include "core/Entorno.h"
+#include "core/EstacionDemo.h"
+#include "core/Impresoras.h"
+#include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Inicio.h"
 #include "core/Pantallas.h"
 #include "core/frmPassword.h"
+#include "registers/quick/VentaRapida.h"
+#include "registers/quick/frmCajaRegistradora.h"
 
 namespace {
 
@@ -232,6 +239,162 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), QStringList{"Base de Datos VelqaPos.db no existe en la ruta de la aplicación"});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
         QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
+    }
+
+    // A local database that cannot be used is told in Spanish first, with the
+    // driver's text after it; the start-up ends and releases its lock.
+    void baseLocalInservible_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("corrupta") << "corrupta";
+        QTest::newRow("truncada") << "truncada";
+        QTest::newRow("carpeta sin escritura") << "sin escritura";
+    }
+    void baseLocalInservible() {
+        QFETCH(QString, caso);
+        EstacionPrueba e;
+        const QString ruta = e.carpeta() + "/VelqaPos.db";
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode) SELECT 1 UNION SELECT 2");
+        objDBAdmin.CerrarBD(cnnLocal);
+        QFile f(ruta);
+        if (caso == "corrupta") {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'x'));
+        } else if (caso == "truncada") {
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(4096));  // the first page only
+        } else {
+            // Where SQLite cannot create its journal, as in a read-only folder
+            // (a folder's rights do not stop the superuser, this does).
+            QVERIFY(QDir(e.carpeta()).mkdir("VelqaPos.db-journal"));
+        }
+        f.close();
+        QCOMPARE(Main(*qApp), 1);
+        const QStringList t = e.mensajes.Textos();
+        QCOMPARE(t.size(), 1);
+        const QString inicio = "La base de datos local " + QDir::toNativeSeparators(ruta) + " no se puede abrir: ";
+        QVERIFY2(t[0].startsWith(inicio) && t[0].size() > inicio.size(), qPrintable(t[0]));
+        QVERIFY2(!t[0].contains("CREATE TABLE"), qPrintable(t[0]));
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
+        QCOMPARE(frmPassword::Existente(), nullptr);
+    }
+
+    // A lock file that cannot be made is a work folder that cannot be
+    // written, not a second copy.
+    void carpetaDeTrabajoSinEscritura() {
+        EstacionPrueba e;
+        // A work folder whose lock file's path is one the system refuses (too
+        // long), which fails as an unwritable folder does, for any user.
+        QString trabajo = e.carpetaTrabajo();
+        while (trabajo.size() < 4090 - 201) trabajo += "/" + QString(200, 'c');
+        trabajo += "/" + QString(4090 - trabajo.size() - 1, 'c');
+        QCOMPARE(trabajo.size(), 4090);
+        QVERIFY(QDir().mkpath(trabajo));
+        qputenv("VELQAPOS_TEMP", trabajo.toLocal8Bit());
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se puede escribir en la carpeta de trabajo " + QDir::toNativeSeparators(trabajo) +
+                             ": revise que exista y que el usuario pueda escribir en ella."});
+    }
+
+    // A station folder given relative to the current folder works as the
+    // absolute one.
+    void carpetaRelativa() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString antes = QDir::currentPath();
+        auto volver = qScopeGuard([&] { QDir::setCurrent(antes); });
+        const QFileInfo carpeta(e.carpeta());
+        QVERIFY(QDir::setCurrent(carpeta.absolutePath()));
+        qputenv("VELQAPOS_HOME", carpeta.fileName().toLocal8Bit());
+        QCOMPARE(CarpetaEstacion(), carpeta.absoluteFilePath());
+        bool firma = false;
+        const int r = CorrerMain([&](frmPassword* f) {
+            firma = true;
+            QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(r, 0);
+        QVERIFY(firma);
+        QCOMPARE(sArchivoConfig, carpeta.absoluteFilePath() + "/TXK.cfg");
+        QCOMPARE(sCaja, QString("01"));
+    }
+
+    // A TXK.cfg written on Windows (Windows-1252, LF line ends, a comment
+    // with accents): the whole start-up leaves every byte of it.
+    void configuracionWindows1252() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        {
+            Conexion c;
+            QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+            e.Ejecutar(c, "INSERT INTO parametro (cCodParam, nmonto1) VALUES ('IGV', 18)");
+            objDBAdmin.CerrarBD(c);
+        }
+        EscribirConfiguracion(e);
+        QString texto = Leer(e.archivoConfig());
+        texto.replace("\r\n", "\n");
+        texto.prepend(QString::fromUtf8("; Almacén de la caja – Señor Núñez\n"));
+        texto.replace("PorcServ=10\n", "PorcServ=10\nnIGV=0.18\nDFlag=Ñ\n");
+        const QByteArray bytes = AWindows1252(texto);
+        QVERIFY(QString::fromUtf8(bytes) != texto);  // no valid UTF-8
+        {
+            QFile f(e.archivoConfig());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        const int r = CorrerMain([&](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); });
+        QCOMPARE(r, 0);
+        QCOMPARE(sDFlag, QString::fromUtf8("Ñ"));
+        QFile f(e.archivoConfig());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+    }
+
+    // The demonstration station as a new user meets it: the printers are
+    // print files in the station folder, so a sale on the quick register
+    // leaves its ticket there, and what the printer object prints on the
+    // alternate printer goes to that one's file.
+    void estacionDemoImprime() {
+        EstacionPrueba e;
+        const QString carpeta = QDir(e.carpeta()).filePath("demo");
+        QString error;
+        QVERIFY2(EstacionDemo::Crear(carpeta, "clave", nullptr, &error), qPrintable(error));
+        qputenv("VELQAPOS_HOME", carpeta.toLocal8Bit());
+        Entorno::UsarImpresion(nullptr);  // the station's own printers, no recorder
+        const QString ticketera = carpeta + "/ticketera.prn", alterna = carpeta + "/ticketera-alterna.prn";
+        int operaciones = 0;
+        bool impresoAlterna = false;
+        const int r = CorrerMain([&](frmPassword* f) {
+            sUsuario = "admin";
+            {
+                frmCajaRegistradora caja;
+                caja.show();
+                if (QTest::qWaitForWindowActive(&caja)) {
+                    QTest::keyClick(&caja, Qt::Key_F1);
+                    caja.iTipoVenta = VentaCash;
+                    QWidget* foco = QApplication::focusWidget();
+                    QTest::keyClick(foco ? foco : &caja, Qt::Key_Return, Qt::ControlModifier);
+                    operaciones = e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt();
+                }
+            }
+            SeleccionarImpresora(sImpresoraAlterna);
+            impresoAlterna = ImprimirEnImpresoraActual({QString::fromUtf8("RETIRO DE PRUEBA Ñ")});
+            QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(r, 0);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
+        QCOMPARE(operaciones, 2);  // the product line and the payment
+        QFile t(ticketera);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        const QByteArray bytes = t.readAll();
+        QVERIFY(bytes.startsWith("\x1b\x40"));  // the printer's reset, then the ticket
+        QVERIFY(bytes.contains("CENTRO DE ENTRETENIMIENTO DEMO S.A.C."));
+        QVERIFY(bytes.contains("GASEOSA PERSONAL"));
+        QVERIFY(impresoAlterna);
+        QFile a(alterna);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), QByteArray("RETIRO DE PRUEBA \xd1\r\n \r\n \r\n"));
     }
 
     void faltaCaja() {

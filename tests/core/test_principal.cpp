@@ -241,7 +241,6 @@ private slots:
             {w.mnu_tiptar, "FrmTablas"},
             {w.mnuOperaciones_Hijo[3], "frmCajaRegistradora"},
             {w.mnuOperaciones_Hijo[4], "frmCajaRegistradoraFull"},
-            {w.mnuOperaciones_Hijo[15], "frmOperacionParalelaConsulta"},
             {w.mnuOperCtaCte, "frmCajaFacturacionPagos"},
             {w.mnuConsCtaCte, "frmConsCtaCteCliente"},
             {w.mnuAcercaDe, "frmAcercaDe"},
@@ -254,14 +253,18 @@ private slots:
             QCOMPARE(e.mensajes.Textos(), QStringList{NoDisponible(pantalla)});
         }
         // Procedures of later subsystems: the same notice, nothing opened.
-        for (QAction* a : {w.mnuOperaciones_Hijo[1], w.mnuOperaciones_Hijo[6], w.mnuOperaciones_Hijo[8],
-                           w.mnuOperaciones_Hijo[16], w.mnuOperaciones_Hijo[17], w.mnuRptStock}) {
+        for (QAction* a : {w.mnuOperaciones_Hijo[1], w.mnuOperaciones_Hijo[8]}) {
             e.mensajes.Limpiar();
             a->trigger();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
             QVERIFY(e.mensajes.Ultimo().startsWith("Esta opción todavía no está disponible"));
         }
         QVERIFY(Pantallas::Abiertas().size() == 1);
+        // The X-1 workbook is written and handed to the desktop's opener.
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[17]->trigger();
+        QCOMPARE(e.procesos.urls.size(), 1);
+        QVERIFY(e.procesos.urls[0].endsWith(".xlsx"));
     }
 
     // Toolbar buttons act by key; "Botones" and "Cabecera" do nothing.
@@ -287,7 +290,7 @@ private slots:
         }
         QVERIFY(!w.bCerrar);  // the reconciliation from the menu is never stored
         QCOMPARE(nTipoCambio, 3.41);
-        for (int boton : {8, 9, 11, 16, 17}) {
+        for (int boton : {8, 11, 17}) {
             e.mensajes.Limpiar();
             ClicBoton(w, boton);
             QCOMPARE(e.mensajes.mostrados.size(), 1);

@@ -20,7 +20,9 @@ namespace documentos {
 
 inline const QString CRLF = QStringLiteral("\r\n");
 
-inline void Preparar(EstacionPrueba& e) {
+// The station's values in memory: till 03, shift 1, cashier, rates, the
+// points rule and the two printers printing files.
+inline void Valores() {
     sCaja = "03";
     sTurno = "1";
     sUsuario = "cajero";
@@ -33,6 +35,10 @@ inline void Preparar(EstacionPrueba& e) {
     nFlagCortaPapel = 1;
     nFlagCortaPapelALT = 1;
     sNroSerieImpresora1 = "MQ0001";
+}
+
+inline void Preparar(EstacionPrueba& e) {
+    Valores();
     e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?",
                {QDir(e.carpetaTrabajo()).filePath("puerto.bin")});
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");

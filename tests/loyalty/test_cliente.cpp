@@ -762,6 +762,33 @@ private slots:
         qunsetenv("VELQAPOS_CAPTURA_ESPERA");
     }
 
+    // A file step that fails is told and ends the run: nothing recorded,
+    // the capture program closed, the screen usable.
+    void fotoSinCarpeta() {
+        Clientes c;
+        QVERIFY(c.Preparar(Motor::SQLite));
+        c.e.Ejecutar(c.cli, "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
+                            "VALUES ('Captura', ?, 'CLI', 'jpg', NULL)",
+                     {QString(VELQAPOS_CAPTURA_PRUEBA)});
+        QFile ocupa(CarpetaFotos());  // a file where the photo folder should be
+        QVERIFY(ocupa.open(QIODevice::WriteOnly));
+        ocupa.close();
+        const QString pid = QDir(c.e.carpeta()).filePath("captura.pid");
+        qputenv("VELQAPOS_CAPTURA_PID", pid.toLocal8Bit());
+        qputenv("VELQAPOS_CAPTURA_ARCHIVOS", "CLI000.jpg");
+        auto f = Abrir();
+        f->nIntervaloFoto = 20;
+        f->cmdFoto_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 5000);
+        QCOMPARE(c.e.mensajes.Textos(),
+                 QStringList{"No se pudo crear la carpeta " + QDir::toNativeSeparators(CarpetaFotos()) + "."});
+        QVERIFY(c.Valor("SELECT nUFotNumb FROM Configuracion").isNull());
+        QVERIFY(QFile::exists(CarpetaFotosNuevas() + "/CLI000.jpg"));
+        QVERIFY(!ProcesoVivo(pid));
+        qunsetenv("VELQAPOS_CAPTURA_ARCHIVOS");
+        qunsetenv("VELQAPOS_CAPTURA_PID");
+    }
+
     // The rebuild copies each customer's older rows once, under its code
     // and premises, and sets its balance from its rows.
     void reconstruccion_data() { FilasMotores(); }

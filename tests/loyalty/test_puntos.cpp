@@ -33,6 +33,7 @@ struct Fidelidad {
         nPuntImpo = 10;
         nPuntCant = 1;
         sUsuario = "o'brien";
+        sCaja = "03";
         return true;
     }
     QVariant Central(const QString& sql, const QVariantList& v = {}) { return e.Valor(cliente, sql, v); }
@@ -174,7 +175,9 @@ private slots:
         AcumularPuntos("00000001", "VNTA", "02", "005", 302, 500, 0, 1);
         QCOMPARE(f.e.mensajes.Textos(), QStringList{"División por cero"});
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
-        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        // The station's queue holds each row once, every one delivered.
+        QCOMPARE(f.Local("SELECT COUNT(*) || ':' || SUM(cSincroFlag) FROM Acumulacion_Punto").toString(),
+                 QString("%1:%1").arg(casos.size() + 1));
     }
 
     // The customer database answers the look-ups and is gone for the write:
@@ -268,41 +271,35 @@ private slots:
         QCOMPARE(f.Local("SELECT nPuntCant FROM Cliente").toInt(), 100);
     }
 
-    // An upload that fails half-way: the rows sent are marked, the rest stay
-    // pending, and the retry sends each of them once.
-    void subidaInterrumpida_data() { FilasMotores(); }
-    void subidaInterrumpida() {
+    // Two queued rows delivered, the local "sent" mark failing for both
+    // (after the customer database committed), then the upload: the station's
+    // key makes the customer database hold each once, the balance moved once.
+    void entregaRepetida_data() { FilasMotores(); }
+    void entregaRepetida() {
         const Motor motor = MOTOR_DE_LA_FILA();
         SALTAR_SI_SIN_SERVIDOR(motor);
         Fidelidad f;
         QVERIFY(f.Preparar(motor));
-        for (int documento : {1, 2, 3}) {
+        for (int documento : {7, 8}) {
             f.ConectadoYLuegoApagado(motor);
-            AcumularPuntos("00000001", "VNTA", "02", "005", documento, 10.0 * documento, 0, 1);
+            AcumularPuntos("00000001", "VNTA", "02", "005", documento, 20, 0, 1);
         }
-        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 3);
-        // The station cannot mark document 2 as sent.
         f.e.Ejecutar(cnnLocal, "CREATE TRIGGER falla_marca BEFORE UPDATE OF cSincroFlag ON Acumulacion_Punto "
-                               "WHEN OLD.cDocCodigo = 2 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+                               "BEGIN SELECT RAISE(ABORT, 'base bloqueada'); END");
         sConnectStringCliente = f.cadena;
         ConectarBDCliente(false);
-        f.e.mensajes.Limpiar();
-        SincronizarPuntos();
-        QCOMPARE(f.e.mensajes.mostrados.size(), 1);
-        QVERIFY(f.e.mensajes.Ultimo().contains("disco lleno"));
-        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
-        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 101);
-        QCOMPARE(f.Local("SELECT group_concat(cDocCodigo) FROM Acumulacion_Punto WHERE cSincroFlag = 0")
-                     .toString(), QString("2,3"));
-
+        for (const qlonglong fila : {1, 2}) QVERIFY(!EntregarPuntos(fila));
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 2);
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 104);
         f.e.Ejecutar(cnnLocal, "DROP TRIGGER falla_marca");
-        SincronizarPuntos();
+        SincronizarPuntos();  // the start-up's upload, twice
         SincronizarPuntos();
         objDBAdmin.CerrarBD(cnnCliente);
         bConectadoCliente = false;
-        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 3);
-        QCOMPARE(f.Central("SELECT COUNT(DISTINCT cDocCodigo) FROM Acumulacion_Punto").toInt(), 3);
-        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 106);
+        QCOMPARE(f.e.Columna(f.cliente, "SELECT cDocCodigo || ':' || nPuntCant || ':' || cCajaCodi FROM "
+                                        "Acumulacion_Punto ORDER BY cDocCodigo"),
+                 (QStringList{"7:2:03", "8:2:03"}));
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 104);
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
     }
 };

@@ -251,6 +251,40 @@ private slots:
         QCOMPARE(f.lblTotal->text(), QString("TOT:      3,703.50"));
     }
 
+    // A quantity box that holds no quantity to sell (typed or pasted) adds no
+    // line on the next key and stores no sale; the cashier is told.
+    void cantidadesRechazadas_data() {
+        QTest::addColumn<QString>("cantidad");
+        QTest::addColumn<bool>("grabar");  // Ctrl+Enter; otherwise the next key
+        for (const char* malo : {"", "0", "-5", "0.4", "1e20", "abc", "1,2"}) {
+            QTest::addRow("tecla '%s'", malo) << QString(malo) << false;
+            QTest::addRow("grabar '%s'", malo) << QString(malo) << true;
+        }
+    }
+    void cantidadesRechazadas() {
+        QFETCH(QString, cantidad);
+        QFETCH(bool, grabar);
+        EstacionPrueba e;
+        ControlPrograma control;
+        CentralesSQLite(e);
+        sAlmacen = "01";
+        Producto(e, "01", 10, "GASEOSA", 3.5);
+        Tecla(e, 1, 10);
+        CajaPrueba f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Pulsar(&f, Qt::Key_F1);
+        f.txtCantidad->setText(cantidad);
+        if (grabar) Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        else Pulsar(&f, Qt::Key_F1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Ingrese una cantidad mayor que cero.")});
+        QCOMPARE(f.grabaciones, 0);
+        QCOMPARE(f.nLineas, 1);
+        QVERIFY(f.aDetalle[1].nCantidad >= 0);  // leaving the box never sets a negative
+        QVERIFY(f.iTotalVenta >= 0);
+        QCOMPARE(QApplication::focusWidget(), f.txtCantidad);
+    }
+
     void clasesDeLinea_data() {
         QTest::addColumn<QVariant>("canje");
         QTest::addColumn<QVariant>("servicio");
@@ -330,13 +364,20 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
 
-        // Without a sale: storing and the sale type do nothing; the void,
-        // the withdrawal and the reprint open their screens.
+        // Without a sale: storing and the sale type do nothing; the void and
+        // the withdrawal open their screens; the reprint key, without its
+        // screen, has no stored ticket to print yet.
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(f.grabaciones, 0);
         Pulsar(&f, Qt::Key_S, Qt::ControlModifier);
         Pulsar(&f, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(Pantallas::Abiertas(), (QStringList{"frmAnulaTransaccion", "frmPago"}));
+        e.mensajes.Limpiar();
+        QTest::mouseClick(f.cmdTecla[42], Qt::LeftButton);
+        QCOMPARE(Pantallas::Abiertas(), (QStringList{"frmAnulaTransaccion", "frmPago"}));
+        QCOMPARE(e.mensajes.Textos(), QStringList{"No hay un ticket grabado para volver a imprimir."});
+        // Once the reprint screen is part of the station, the key opens it.
+        Pantallas::Registrar("frmReimpresion", [](QWidget*) {});
         QTest::mouseClick(f.cmdTecla[42], Qt::LeftButton);
         QCOMPARE(Pantallas::Abiertas().last(), QString("frmReimpresion"));
         Pantallas::Abiertas().clear();

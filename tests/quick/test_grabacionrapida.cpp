@@ -204,6 +204,9 @@ private slots:
             QCOMPARE(r.nTarjNumb, QString(""));
             QVERIFY(r.IdLocal.isNull());
         }
+        // No card and no RUC are stored as empty text, which later readers
+        // compare with ''.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE nTarjNumb = '' AND cRuc = ''").toInt(), 3);
         // The payment: the exact total received, no change, no dollars.
         QCOMPARE(filas[2].cProdCode, 0);
         QCOMPARE(filas[2].nProdCant, 1.0);
@@ -434,9 +437,46 @@ private slots:
         }
     }
 
+    // A ticket that cannot be printed: the sale is stored and the cashier
+    // is told how to print it again; the register's "Impr. Tickt" key then
+    // prints the same text with the next print correlative, each time.
+    void ticketSinImprimir() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        e.impresion.puertosCaidos << puerto;
+        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}});
+        PagoVentaRapida pago;
+        const PantallaVentaRapida pantalla{"", "2", "", "", "", -1, ""};
+        GrabacionVentaRapida g(venta, pantalla, pago);
+        QVERIFY(g.Grabar());
+        QVERIFY(!g.bImpreso);
+        QCOMPARE(Filas().size(), 2);
+        QCOMPARE(e.mensajes.Textos().last(),
+                 QString::fromUtf8("La venta quedó grabada, pero el ticket no se imprimió. Pulse \"Impr. Tickt\" "
+                                   "para imprimirlo de nuevo."));
+        QVERIFY(Leer(puerto).isEmpty());
+
+        e.impresion.puertosCaidos.clear();
+        e.mensajes.Limpiar();
+        Caja caja;
+        QTest::mouseClick(caja.f.cmdTecla[42], Qt::LeftButton);
+        QStringList esperado = g.sTexto.split("\r\n");
+        QVERIFY(esperado.contains("         Correlativo: 000001"));
+        esperado.replace(esperado.indexOf("         Correlativo: 000001"), "         Correlativo: 000002");
+        QCOMPARE(LineasImpresas(Leer(puerto)), esperado);
+        QFile::remove(puerto);
+        QTest::mouseClick(caja.f.cmdTecla[42], Qt::LeftButton);
+        esperado.replace(esperado.indexOf("         Correlativo: 000002"), "         Correlativo: 000003");
+        QCOMPARE(LineasImpresas(Leer(puerto)), esperado);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(Filas().size(), 2);
+    }
+
     // An insert that fails half-way (the payment row) leaves no part of the
-    // sale stored and records no points; once the fault is gone the same
-    // sale is stored whole under the same number, with its points.
+    // sale stored, prints nothing and records no points; once the fault is
+    // gone the same sale is stored whole under the same number, with its
+    // points.
     void falloAMitad() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
@@ -461,12 +501,13 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 122);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
-        QCOMPARE(e.mensajes.Textos().last(),
-                 QString::fromUtf8("La venta no se grabó: el ticket impreso no es válido. Vuelva a grabar la venta."));
+        QCOMPARE(e.mensajes.Textos().last(), QString::fromUtf8("La venta no se grabó. Vuelva a intentarlo."));
         QVERIFY(e.mensajes.Textos().join("\n").contains("disco lleno"));
-        QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("1.prn")));  // what was printed stays printed
-        // and so does its print correlative: the next ticket takes the next one.
-        QVERIFY(g.sTexto.split("\r\n").contains("         Correlativo: 000001"));
+        // Nothing printed, the drawer shut, the print correlative not taken.
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("1.prn")));
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("textfile.prn")));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
         QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente").toInt(), 10);
@@ -486,7 +527,7 @@ private slots:
         }
         // 23.50 soles earn 2 points on a balance of 10.
         const QStringList l = otra.sTexto.split("\r\n");
-        QVERIFY(l.contains("         Correlativo: 000002"));
+        QVERIFY(l.contains("         Correlativo: 000001"));
         QVERIFY(l.contains(" COD.TARJ.: 00001234 "));
         QVERIFY(l.contains(" NOMBRE: PEREZ LUIS"));
         QVERIFY(l.contains(" UD. ACUMULO: 2 PUNTOS"));

@@ -213,21 +213,25 @@ private slots:
         for (const QString& linea : l) QVERIFY2(linea.size() <= 39, qPrintable(linea));
     }
 
-    // What does not fit its column is cut, never widened: the ticket stays
-    // 39 characters wide.
+    // Texts that do not fit are cut and the ticket stays 39 characters wide;
+    // a figure never loses a digit: it takes its room from the text beside it.
     void recortes() {
         // Centred: 20 characters get 10 blanks; 40 or more keep their right.
         QCOMPARE(LineaCentrada(QString(20, 'x')), QString(10, ' ') + QString(20, 'x'));
         QCOMPARE(LineaCentrada("VOUCHER"), QString(16, ' ') + "VOUCHER");
         const QString largo = "0123456789012345678901234567890123456789X";  // 41
         QCOMPARE(LineaCentrada(largo), largo.right(39));
-        // Items: description 18, quantity 4, price 6, subtotal 7.
+        // Items: description 18, quantity 4, price 6, subtotal 7; wider
+        // figures use the receipt's spare column, then shorten the description.
+        QCOMPARE(LineaItem("DESCRIPCION MUY LARGA DEL PRODUCTO", 3, 2.50),
+                 QString("DESCRIPCION MUY LA    3   2.50    7.50"));
         QCOMPARE(LineaItem("DESCRIPCION MUY LARGA DEL PRODUCTO", 10000, 1234.50),
-                 QString("DESCRIPCION MUY LA 0000 234.50 ,000.00"));
-        QCOMPARE(LineaItem("A", 12, 1234.50), QString("A                    12 234.50 ,814.00"));
-        // Totals: the amount keeps its rightmost 15 characters.
+                 QString("DESCRIPCIO 10000 1,234.50 12,345,000.00"));
+        QCOMPARE(LineaItem("A", 12, 1234.50), QString("A                 12 1,234.50 14,814.00"));
+        QCOMPARE(LineaItem("GASEOSA GRANDE", 1, 123.00), QString("GASEOSA GRANDE        1 123.00  123.00"));
+        // Totals: the same with the label.
         QCOMPARE(LineaTotal(" TOTAL", 1234.50), T(" TOTAL", "1,234.50"));
-        QCOMPARE(LineaTotal(" TOTAL", 12345678901.5), T(" TOTAL", ",345,678,901.50"));
+        QCOMPARE(LineaTotal(" TOTAL", 12345678901.5), QString(" TOTAL").leftJustified(22) + "12,345,678,901.50");
         QCOMPARE(LineaTotal(" UNA ETIQUETA DE MAS DE VEINTITRES", 1).left(23), QString(" UNA ETIQUETA DE MAS DE"));
 
         // A whole ticket with long texts everywhere.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -47,12 +48,14 @@ QStringList MensajesGrabados::Textos() const {
 
 bool ImpresionGrabada::ImprimirLineas(const QString& impresora, const QStringList& lineas,
                                       const QString& fuente, int puntos) {
+    if (alImprimir) alImprimir();
     if (!instaladas.contains(impresora)) return false;
     impresos.append({impresora, lineas, fuente, puntos});
     return true;
 }
 
 bool ImpresionGrabada::EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) {
+    if (alImprimir) alImprimir();
     if (puertosCaidos.contains(puerto)) {
         if (error) *error = "el puerto no responde";
         return false;
@@ -93,6 +96,65 @@ int g_basesCreadas = 0;
 
 bool ServidorPrueba::Disponible() { return !PuertoPg().isEmpty(); }
 
+namespace {
+QString NombreBase(const QString& cadena) {
+    const int i = cadena.indexOf("Initial Catalog=");
+    return cadena.mid(i + 16).section(';', 0, 0);
+}
+
+// A database of the test server with a schema applied, made once per test
+// program; fresh databases are copies of it (much faster than applying the
+// schema each time).
+QString PlantillaPg(const QString& prefijo, const QString& esquema) {
+    static QMap<QString, QString> plantillas;
+    if (plantillas.contains(esquema)) return plantillas.value(esquema);
+    const QString cadena = ServidorPrueba::CrearBaseDatos("plantilla_" + prefijo);
+    if (cadena.isEmpty()) return QString();
+    Conexion c;
+    QString error;
+    const bool ok = objDBAdmin.AbrirBD(c, cadena) && Esquema::Aplicar(c, esquema, &error);
+    objDBAdmin.CerrarBD(c);
+    if (!ok) {
+        qWarning("%s %s", qPrintable(objDBAdmin.UltimoError()), qPrintable(error));
+        return QString();
+    }
+    if (plantillas.isEmpty())
+        qAddPostRoutine([] {
+            for (const QString& p : std::as_const(plantillas)) ServidorPrueba::BorrarBaseDatos(CadenaPg(p));
+        });
+    plantillas.insert(esquema, NombreBase(cadena));
+    return plantillas.value(esquema);
+}
+
+// A fresh SQLite file with a schema: a copy of one made once per test program.
+bool CrearSQLite(const QString& ruta, const QString& esquema, QString* error) {
+    static QTemporaryDir carpeta;
+    static QMap<QString, QString> plantillas;
+    if (!plantillas.contains(esquema)) {
+        const QString plantilla = carpeta.filePath(QFileInfo(esquema).baseName() + ".db");
+        if (!Esquema::CrearBaseSQLite(plantilla, esquema, error)) return false;
+        plantillas.insert(esquema, plantilla);
+    }
+    if (QFileInfo::exists(ruta)) return Esquema::CrearBaseSQLite(ruta, esquema, error);
+    if (QFile::copy(plantillas.value(esquema), ruta)) return true;
+    if (error) *error = "No se pudo copiar la base de datos de plantilla a " + ruta;
+    return false;
+}
+}  // namespace
+
+QString ServidorPrueba::CrearBaseDatos(const QString& prefijo, const QString& esquema) {
+    const QString plantilla = PlantillaPg(prefijo, esquema);
+    if (plantilla.isEmpty()) return QString();
+    const QString nombre =
+        QString("%1_%2_%3").arg(prefijo).arg(QCoreApplication::applicationPid()).arg(++g_basesCreadas).toLower();
+    Conexion admin;
+    if (!objDBAdmin.AbrirBD(admin, CadenaPg("postgres"))) return QString();
+    const bool ok = objDBAdmin.EjecutarSentencia(
+        admin, "CREATE DATABASE " + nombre + " TEMPLATE " + plantilla + " STRATEGY FILE_COPY");
+    objDBAdmin.CerrarBD(admin);
+    return ok ? CadenaPg(nombre) : QString();
+}
+
 QString ServidorPrueba::CrearBaseDatos(const QString& prefijo) {
     const QString nombre = QString("%1_%2_%3").arg(prefijo).arg(QCoreApplication::applicationPid()).arg(++g_basesCreadas).toLower();
     Conexion admin;
@@ -104,8 +166,7 @@ QString ServidorPrueba::CrearBaseDatos(const QString& prefijo) {
 }
 
 void ServidorPrueba::BorrarBaseDatos(const QString& cadena) {
-    const int i = cadena.indexOf("Initial Catalog=");
-    const QString nombre = cadena.mid(i + 16).section(';', 0, 0);
+    const QString nombre = NombreBase(cadena);
     Conexion admin;
     if (!objDBAdmin.AbrirBD(admin, CadenaPg("postgres"))) return;
     objDBAdmin.EjecutarSentencia(admin, "DROP DATABASE IF EXISTS " + nombre + " WITH (FORCE)");
@@ -124,7 +185,16 @@ QString ServidorPrueba::CadenaSinServidor(Motor motor, const QString& carpeta) {
 
 // ---- station ------------------------------------------------------------------
 
-EstacionPrueba::EstacionPrueba() {
+EstacionPrueba::EstacionPrueba()
+    : m_dir(std::make_unique<QTemporaryDir>()), m_carpeta(m_dir->path()) {
+    Iniciar(true);
+}
+
+EstacionPrueba::EstacionPrueba(const QString& carpetaExistente) : m_carpeta(carpetaExistente) {
+    Iniciar(false);
+}
+
+void EstacionPrueba::Iniciar(bool crear) {
     m_homeAnterior = qgetenv("VELQAPOS_HOME");
     m_tempAnterior = qgetenv("VELQAPOS_TEMP");
     ReiniciarGlobales();
@@ -140,7 +210,7 @@ EstacionPrueba::EstacionPrueba() {
     sRutaBDLocal = QDir(carpeta()).filePath("VelqaPos.db");
     sArchivoConfig = QDir(carpeta()).filePath("TXK.cfg");
     QString error;
-    if (!Esquema::CrearBaseSQLite(sRutaBDLocal, Esquema::kLocal, &error))
+    if (crear && !CrearSQLite(sRutaBDLocal, Esquema::kLocal, &error))
         qFatal("No se pudo crear la base local: %s", qPrintable(error));
     if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)))
         qFatal("No se pudo abrir la base local: %s", qPrintable(objDBAdmin.UltimoError()));
@@ -160,8 +230,8 @@ EstacionPrueba::~EstacionPrueba() {
     else qputenv("VELQAPOS_TEMP", m_tempAnterior);
 }
 
-QString EstacionPrueba::carpeta() const { return m_dir.path(); }
-QString EstacionPrueba::carpetaTrabajo() const { return QDir(m_dir.path()).filePath("trabajo"); }
+QString EstacionPrueba::carpeta() const { return m_carpeta; }
+QString EstacionPrueba::carpetaTrabajo() const { return QDir(m_carpeta).filePath("trabajo"); }
 QString EstacionPrueba::archivoConfig() const { return sArchivoConfig; }
 
 bool EstacionPrueba::CrearCentrales(Motor motor) {
@@ -169,8 +239,7 @@ bool EstacionPrueba::CrearCentrales(Motor motor) {
         QString error;
         const QString logistica = QDir(carpeta()).filePath("Logistica.db");
         const QString cliente = QDir(carpeta()).filePath("Cliente.db");
-        if (!Esquema::CrearBaseSQLite(logistica, Esquema::kLogistica, &error) ||
-            !Esquema::CrearBaseSQLite(cliente, Esquema::kCliente, &error)) {
+        if (!CrearSQLite(logistica, Esquema::kLogistica, &error) || !CrearSQLite(cliente, Esquema::kCliente, &error)) {
             qWarning("%s", qPrintable(error));
             return false;
         }
@@ -179,21 +248,11 @@ bool EstacionPrueba::CrearCentrales(Motor motor) {
         return true;
     }
     if (!ServidorPrueba::Disponible()) return false;
-    sConnectStringLogistica = ServidorPrueba::CrearBaseDatos("logistica");
-    sConnectStringCliente = ServidorPrueba::CrearBaseDatos("cliente");
-    if (sConnectStringLogistica.isEmpty() || sConnectStringCliente.isEmpty()) return false;
-    m_basesPg << sConnectStringLogistica << sConnectStringCliente;
-    for (auto [cadena, esquema] : {std::pair{sConnectStringLogistica, Esquema::kLogistica},
-                                   std::pair{sConnectStringCliente, Esquema::kCliente}}) {
-        Conexion c;
-        QString error;
-        if (!objDBAdmin.AbrirBD(c, cadena) || !Esquema::Aplicar(c, esquema, &error)) {
-            qWarning("%s %s", qPrintable(objDBAdmin.UltimoError()), qPrintable(error));
-            return false;
-        }
-        objDBAdmin.CerrarBD(c);
-    }
-    return true;
+    sConnectStringLogistica = ServidorPrueba::CrearBaseDatos("logistica", Esquema::kLogistica);
+    sConnectStringCliente = ServidorPrueba::CrearBaseDatos("cliente", Esquema::kCliente);
+    for (const QString& c : {sConnectStringLogistica, sConnectStringCliente})
+        if (!c.isEmpty()) m_basesPg << c;
+    return !sConnectStringLogistica.isEmpty() && !sConnectStringCliente.isEmpty();
 }
 
 void EstacionPrueba::Ejecutar(Conexion& cnn, const QString& sql, const QVariantList& valores) {

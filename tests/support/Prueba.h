@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "core/BaseDatos.h"
@@ -63,6 +64,7 @@ public:
     QMap<QString, QByteArray> colas;  // queue name -> bytes sent
     QMap<QString, QString> puertos;   // printer -> its port (default: its own queue)
     QStringList puertosCaidos;        // ports whose sending fails
+    std::function<void()> alImprimir; // called before each print or sending
     QStringList ImpresorasInstaladas() override { return instaladas; }
     QString PuertoImpresora(const QString& impresora) override {
         return puertos.value(impresora, impresora);
@@ -86,6 +88,9 @@ namespace ServidorPrueba {
 bool Disponible();
 // Creates a fresh database and returns its connection string.
 QString CrearBaseDatos(const QString& prefijo);
+// The same with a schema applied (a copy of a template database made once
+// per test program).
+QString CrearBaseDatos(const QString& prefijo, const QString& esquema);
 void BorrarBaseDatos(const QString& cadena);
 // A connection string of the engine that reaches no database: a missing
 // SQLite file in `carpeta`, or a loopback port where nothing listens.
@@ -99,6 +104,10 @@ QString CadenaSinServidor(Motor motor, const QString& carpeta);
 class EstacionPrueba {
 public:
     EstacionPrueba();
+    // The station of an existing folder (a crash test's child process, see
+    // Caida.h): its local database opened as it is, nothing created, and the
+    // folder left in place on destruction.
+    explicit EstacionPrueba(const QString& carpetaExistente);
     ~EstacionPrueba();
     EstacionPrueba(const EstacionPrueba&) = delete;
     EstacionPrueba& operator=(const EstacionPrueba&) = delete;
@@ -127,7 +136,9 @@ public:
     ProcesosGrabados procesos;
 
 private:
-    QTemporaryDir m_dir;
+    void Iniciar(bool crear);
+    std::unique_ptr<QTemporaryDir> m_dir;  // the folder this station made
+    QString m_carpeta;
     QByteArray m_homeAnterior, m_tempAnterior;
     QStringList m_basesPg;
 };

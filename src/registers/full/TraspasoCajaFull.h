@@ -20,6 +20,7 @@ constexpr int kColumnasGfax = 14;
 
 struct TraspasoCajaFull {
     bool bSincronizaPantalla = false;  // true when lines come in gfax
+    bool bDesdeCajaRapida = false;     // the quick register opens the full one
     int nProducto = 0;                 // number of lines handed over
     QString txtTarjeta;
     QString txtNombres;

@@ -4,6 +4,7 @@
 #include <QSqlError>
 
 #include "core/BaseDatos.h"
+#include "core/Grabacion.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -33,31 +34,21 @@ const QString kPlantillaPago =
     "VALUES"
     "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, $, '$', '$', '$', $)";
 
-// The sale's writes on the local database: rolled back unless confirmed.
-class TransaccionVenta {
-public:
-    TransaccionVenta() : m_abierta(cnnLocal.IniciarTransaccion()) {}
-    ~TransaccionVenta() {
-        if (m_abierta) cnnLocal.DeshacerTransaccion();
-    }
-    bool Abierta() const { return m_abierta; }
-    bool Confirmar() {
-        if (!m_abierta) return false;
-        if (!cnnLocal.ConfirmarTransaccion()) return false;
-        m_abierta = false;
-        return true;
-    }
-
-private:
-    bool m_abierta;
-};
-
-void AvisarVentaNoGrabada(bool bImpreso) {
-    MsgBox(bImpreso ? QStringLiteral("La venta no se grabó: el ticket impreso no es válido. "
-                                     "Vuelva a grabar la venta.")
-                    : QStringLiteral("La venta no se grabó. Vuelva a intentarlo."),
-           Icono::Exclamacion);
+void AvisarVentaNoGrabada() {
+    MsgBox(QStringLiteral("La venta no se grabó. Vuelva a intentarlo."), Icono::Exclamacion);
 }
+
+// The text of a ticket printed once more: the same lines with the next
+// print correlative in place of the first one.
+QString ConCorrelativo(const QString& sTexto, const QString& sCorrelativo) {
+    static const QString kEtiqueta = QStringLiteral("         Correlativo: ");
+    QStringList lineas = sTexto.split("\r\n");
+    for (QString& l : lineas)
+        if (l.startsWith(kEtiqueta)) l = kEtiqueta + sCorrelativo;
+    return lineas.join("\r\n");
+}
+
+const QString kRegistroRapida = QStringLiteral("RAPIDA");
 
 QString Parametro(const QString& clave) { return LeerConfig("PARAMETROS", clave, sArchivoConfig); }
 
@@ -130,8 +121,10 @@ bool GrabacionVentaRapida::Grabar() {
     m_sLog.clear();
     bImpreso = false;
 
-    // Document type: a RUC makes a factura.
+    // Document type: a RUC makes a factura. An empty RUC and an empty card
+    // are stored as empty text, never as Null.
     sRuc = m_pantalla.txtRUC.trimmed();
+    if (sRuc.isNull()) sRuc = QStringLiteral("");
     sTipoDoc = sRuc.isEmpty() ? QStringLiteral("02") : QStringLiteral("01");
     if (!TomarNumero()) return false;
 
@@ -144,8 +137,8 @@ bool GrabacionVentaRapida::Grabar() {
     if (m_venta.nLineas > 0 && m_venta.nLineas < m_venta.aDetalle.size())
         m_venta.aDetalle[m_venta.nLineas].nCantidad = nCantidad;
 
-    const QString sTarjeta =
-        m_pantalla.txtTarjeta.trimmed().isEmpty() ? QString() : NumeroTarjeta(m_pantalla.txtTarjeta);
+    const QString sTarjeta = m_pantalla.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("")
+                                                                       : NumeroTarjeta(m_pantalla.txtTarjeta);
     const QString sLocal = m_pantalla.txtLocal.trimmed();
     bool bLocalNumerico = false;
     const int nLocalTexto = sLocal.toInt(&bLocalNumerico);
@@ -165,8 +158,6 @@ bool GrabacionVentaRapida::Grabar() {
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     const QString sFecha = FechaBD(ahora);
 
-    if (Parametro("GAVETA").trimmed().toUpper() == "S") AbrirGaveta(Parametro("PRINTER"));
-
     CargarCabeceraImpresion();
     DatosTicketRapida t;
     t.aCabecera = aCabeceraImpresion;
@@ -178,35 +169,52 @@ bool GrabacionVentaRapida::Grabar() {
 
     if (!VerificarNumero(true)) return false;
 
-    // The print correlative is the printer's own count of the papers it has
-    // printed: it is taken outside the sale's writes, so that a sale undone
-    // after its ticket was printed does not give that correlative again.
-    const QString sCorrelativo = GenerarCorrelativoImpresion(1);
-
-    // From here every local write belongs to the sale.
-    TransaccionVenta transaccion;
-    if (!transaccion.Abierta()) {
-        MsgBox("No se pudo iniciar la grabación de la venta: " + cnnLocal.db().lastError().text(),
-               Icono::Informacion);
-        return false;
-    }
-    auto fallo = [this] {
-        AvisarVentaNoGrabada(bImpreso);
-        return false;
-    };
-    if (!RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
-    // The second check runs before printing, so that the paper, the rows,
-    // the points and the numbering row carry one and the same number.
-    const int nAntes = nNumero;
-    if (!VerificarNumero(false)) return fallo();
-    if (nNumero != nAntes && !RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
-
     // The points amount: every line's amount less its discount.
     double nImportePuntos = 0;
     for (int i = 1; i <= m_venta.nLineas && i < m_venta.aDetalle.size(); ++i) {
         const DetalleVenta& d = m_venta.aDetalle[i];
         nImportePuntos += d.nCantidad * d.nPrecio - d.nCantidad * d.nPrecio * d.nDscto / 100;
     }
+
+    // The card's balance for the ticket and the customer who earns the
+    // points are asked before the sale's writes: the customer database may
+    // be slow or away, and the sale does not wait on it with its writes open.
+    // A balance that was not really read prints no points lines.
+    qlonglong nCliente = 0;
+    bool bConPuntos = false;
+    if (!sTarjeta.isEmpty()) {
+        bool leido = false;
+        const QString saldo = ConsultarPuntos(sTarjeta, sLocal, &leido).trimmed();
+        bool ok = false;
+        t.nSaldoPuntos = saldo.toInt(&ok);
+        if (!ok || !leido) t.nSaldoPuntos = -1;
+        // A points rule without an amount per step earns nothing here.
+        const int puntos = PuntosDeImporte(m_venta.iTotalVenta, &ok);
+        t.nPuntosGanados = ok ? puntos : 0;
+        bConPuntos = nImportePuntos > 0 && ClienteConPuntos(sTarjeta, m_pantalla.nIdLocal, nCliente);
+    }
+
+    // One local transaction: the numbering row, the print correlative, the
+    // operation code, the line and payment rows, the points entry and the
+    // ticket kept for a reprint. Nothing is printed before it commits.
+    TransaccionLocal transaccion;
+    if (!transaccion.Abierta()) {
+        MsgBox("No se pudo iniciar la grabación de la venta: " + cnnLocal.db().lastError().text(),
+               Icono::Informacion);
+        return false;
+    }
+    auto fallo = [] {
+        AvisarVentaNoGrabada();
+        return false;
+    };
+    if (!RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
+    // The second check, so that the paper, the rows, the points and the
+    // numbering row carry one and the same number.
+    const int nAntes = nNumero;
+    if (!VerificarNumero(false)) return fallo();
+    if (nNumero != nAntes && !RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
+    const QString sCorrelativo = GenerarCorrelativoImpresion(1);
+    if (sCorrelativo.isEmpty()) return fallo();
 
     t.sSerie = sSerie;
     t.nNumero = nNumero;
@@ -221,14 +229,6 @@ bool GrabacionVentaRapida::Grabar() {
     t.iEfectivoDolares = m_pago.iEfectivoDolares;
     t.iVuelto = m_pago.iVuelto;
     t.iVueltoDolares = m_pago.iVueltoDolares;
-    if (!sTarjeta.isEmpty()) {
-        bool ok = false;
-        t.nSaldoPuntos = ConsultarPuntos(sTarjeta, sLocal).trimmed().toInt(&ok);
-        if (!ok) t.nSaldoPuntos = -1;
-        // A points rule without an amount per step earns nothing here.
-        const int puntos = PuntosDeImporte(m_venta.iTotalVenta, &ok);
-        t.nPuntosGanados = ok ? puntos : 0;
-    }
     t.dFecha = Ahora();
     t.sUsuario = sUsuario;
     t.sCaja = sCaja;
@@ -238,20 +238,62 @@ bool GrabacionVentaRapida::Grabar() {
     t.sCorrelativo = sCorrelativo;
     sTexto = TextoTicketRapida(t);
 
-    // A ticket that could not be printed has been told to the cashier; the
-    // sale is still stored and can be reprinted.
-    ImprimirSegunRuta(sTexto, 1, QString::number(nCodigo));
-    bImpreso = nFlagCortaPapel == 0 || nFlagCortaPapel == 1;
-
     if (!RegistrarOperacionDocumento(sTipoDoc, nCodigo)) return fallo();
     if (!InsertarFilas(sTarjeta, vLocal, sFecha, nImportePuntos)) return fallo();
+    qlonglong nFilaPuntos = 0;
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos,
+                                     m_pantalla.nIdLocal, &nFilaPuntos))
+        return fallo();
+    if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) {
         MsgBox("Error al confirmar la venta: " + cnnLocal.db().lastError().text(), Icono::Informacion);
         return fallo();
     }
 
-    // Points only for a sale that is stored.
-    if (!sTarjeta.isEmpty() && nImportePuntos > 0)
-        AcumularPuntos(sTarjeta, "VNTA", sTipoDoc, sSerie, nNumero, nImportePuntos, 0, m_pantalla.nIdLocal);
+    // The sale is stored: the drawer opens, then the ticket prints. A ticket
+    // that does not print leaves the sale stored; the cashier is told how to
+    // print it again.
+    if (Parametro("GAVETA").trimmed().toUpper() == "S") AbrirGaveta(Parametro("PRINTER"));
+    bImpreso = ImprimirSegunRuta(sTexto, 1, QString::number(nCodigo));
+    if (!bImpreso)
+        MsgBox(QString::fromUtf8("La venta quedó grabada, pero el ticket no se imprimió. Pulse \"Impr. "
+                                 "Tickt\" para imprimirlo de nuevo."),
+               Icono::Exclamacion);
+
+    // The points go to the customer database now when it answers; else
+    // they stay queued for the start-up's upload.
+    if (nFilaPuntos > 0) EntregarPuntosAlInstante(nFilaPuntos);
     return true;
+}
+
+bool GuardarUltimoTicket(const QString& sRegistro, int nCodigo, const QString& sTexto) {
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("INSERT INTO UltimoTicket (cRegistro, cOperCode, sTexto) VALUES (?, ?, ?) "
+                  "ON CONFLICT (cRegistro) DO UPDATE SET cOperCode = excluded.cOperCode, sTexto = excluded.sTexto",
+                  {sRegistro, nCodigo, sTexto}),
+        true);
+}
+
+bool ReimprimirUltimoTicket(const QString& sRegistro) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT cOperCode, sTexto FROM UltimoTicket WHERE cRegistro = ?", {sRegistro}),
+            rs))
+        return false;
+    if (rs.Eof()) {
+        MsgBox("No hay un ticket grabado para volver a imprimir.", Icono::Informacion);
+        return false;
+    }
+    const QString sCodigo = ValidaNulo(rs["cOperCode"]);
+    const QString sTexto = rs["sTexto"].toString();
+    // The reprint takes the printer's next correlative, stored before it prints.
+    QString sCorrelativo;
+    {
+        TransaccionLocal transaccion;
+        if (!transaccion.Abierta()) return false;
+        sCorrelativo = GenerarCorrelativoImpresion(1);
+        if (sCorrelativo.isEmpty() || !transaccion.Confirmar()) return false;
+    }
+    return ImprimirSegunRuta(ConCorrelativo(sTexto, sCorrelativo), 1, sCodigo);
 }

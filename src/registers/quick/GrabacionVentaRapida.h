@@ -5,10 +5,15 @@
 // payment, and the loyalty points. Plain class: the register's window fills
 // it from its boxes and fields, tests run it without a window.
 //
-// The numbering row, the line rows and the payment row of one sale are
-// written in one transaction on the local database: either the sale is
-// stored whole or nothing of it is, and the cashier is told plainly when it
-// was not stored. Points are recorded only once the sale is committed.
+// The station's recording rule (core/Grabacion.h): the numbering row, the
+// print correlative, the operation code, the line rows, the payment row, the
+// sale's points entry (a queued Acumulacion_Punto row) and the ticket kept
+// for a reprint are written in one local transaction; the drawer opens and
+// the ticket prints only after it committed. Either the sale is stored whole
+// or nothing of it is, and the cashier is told plainly when it was not
+// stored, or when a stored sale's ticket did not print. The points are then
+// delivered to the customer database at once when it answers (else by the
+// start-up's upload).
 
 #include <QString>
 #include <QVariant>
@@ -56,7 +61,7 @@ public:
     int nNumero = 0;
     int nCodigo = 0;    // cOperCode of every row of the sale
     QString sTexto;     // the ticket text
-    bool bImpreso = false;
+    bool bImpreso = false;  // the stored sale's ticket printed
 
 private:
     bool TomarNumero();
@@ -69,3 +74,11 @@ private:
     PagoVentaRapida& m_pago;
     QString m_sLog;
 };
+
+// The last stored ticket of a register ("RAPIDA" for the quick register),
+// kept inside the recording's transaction so that it can be printed again.
+bool GuardarUltimoTicket(const QString& sRegistro, int nCodigo, const QString& sTexto);
+// Prints the last stored ticket of a register again: the same text with the
+// next print correlative of printer 1 (taken and stored before printing).
+// False when there is none (the cashier is told) or it did not print.
+bool ReimprimirUltimoTicket(const QString& sRegistro = QStringLiteral("RAPIDA"));

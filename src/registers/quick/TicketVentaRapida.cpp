@@ -1,6 +1,7 @@
 #include "registers/quick/TicketVentaRapida.h"
 
 #include <QLocale>
+#include <algorithm>
 
 #include "core/Formato.h"
 
@@ -30,14 +31,34 @@ QString LineaCentrada(const QString& texto) {
     return centrada.size() > ANCHO_TICKET ? centrada.right(ANCHO_TICKET) : centrada;
 }
 
+// A figure right-aligned in its column; a wider figure keeps every digit and
+// takes the room it needs from the text column beside it (see below).
+QString Columna(const QString& cifra, int ancho) {
+    return cifra.size() >= ancho ? cifra : AlinearDerecha(cifra, ancho);
+}
+
+// Width left for the text column of a line whose figures are `exceso`
+// characters wider than their columns: the one spare column of the receipt
+// first, then the text's own characters.
+int AnchoTexto(int ancho, int lineaNormal, int exceso) {
+    const int libre = ANCHO_TICKET - lineaNormal;
+    return std::max(0, ancho - std::max(0, exceso - libre));
+}
+
 QString LineaTotal(const QString& etiqueta, double importe, const QString& patron) {
-    return Rellenar(etiqueta, 23) + AlinearDerecha(FormatoNumero(importe, patron), 15);
+    const QString cifra = FormatoNumero(importe, patron);
+    const int exceso = std::max(0, int(cifra.size()) - 15);
+    return Rellenar(etiqueta, AnchoTexto(23, 38, exceso)) + Columna(cifra, 15);
 }
 
 QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio) {
-    return Rellenar(sProdDesc, 18) + ' ' + AlinearDerecha(QString::number(nCantidad), 4) + ' ' +
-           AlinearDerecha(FormatoNumero(nPrecio, kPatronImporte), 6) + ' ' +
-           AlinearDerecha(FormatoNumero(double(nCantidad) * nPrecio, kPatronImporte), 7);
+    const QString cantidad = QString::number(nCantidad);
+    const QString precio = FormatoNumero(nPrecio, kPatronImporte);
+    const QString subtotal = FormatoNumero(double(nCantidad) * nPrecio, kPatronImporte);
+    const int exceso = std::max(0, int(cantidad.size()) - 4) + std::max(0, int(precio.size()) - 6) +
+                       std::max(0, int(subtotal.size()) - 7);
+    return Rellenar(sProdDesc, AnchoTexto(18, 38, exceso)) + ' ' + Columna(cantidad, 4) + ' ' +
+           Columna(precio, 6) + ' ' + Columna(subtotal, 7);
 }
 
 QString LineaRegla() { return QString(ANCHO_TICKET, '-'); }

@@ -21,10 +21,13 @@ constexpr int ANCHO_TICKET = 39;
 // wider than the receipt loses characters on its left.
 QString LineaCentrada(const QString& texto);
 // A label cut or filled to 23 characters and an amount ("###,###,##0.00")
-// right-aligned in 15; a wider amount keeps its rightmost 15 characters.
+// right-aligned in 15. An amount never loses a digit: a wider one takes the
+// room it needs from the label (the line stays within the receipt's 39).
 QString LineaTotal(const QString& etiqueta, double importe,
                    const QString& patron = QStringLiteral("###,###,##0.00"));
 // A sale line: description (18), quantity (4), unit price (6), subtotal (7).
+// Figures never lose digits: wider ones shorten the description instead, and
+// the line stays within the receipt's 39 characters.
 QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio);
 // 39 dashes.
 QString LineaRegla();

@@ -85,7 +85,12 @@ bool VentaRapida::CapturaDatosProducto(int nProdCode, const QString& sCantidadCa
 }
 
 double VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
-    const double cantidad = ValorCantidad(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja);
+    // A plain number of 0 or more; anything else (a sign, an exponent) is
+    // no quantity and leaves the line as it was.
+    bool ok = false;
+    const double leida = LeerImporte(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja, &ok,
+                                     {0, std::numeric_limits<double>::max()});
+    const double cantidad = ok ? leida : aDetalle.value(nLineas).nCantidad;
     const double importe = cantidad * aDetalle.value(nLineas).nPrecio;
     int n = 0;
     if (nLineas > 0 && CantidadEntera(cantidad, &n)) aDetalle[nLineas].nCantidad = n;

@@ -62,7 +62,8 @@ public:
 
     // The quantity box applied to the last line: an empty text counts as 0.
     // Returns the amount of the last line at that quantity (for "Sub:"); the
-    // line keeps its quantity when there is none or the number is too large.
+    // line keeps its quantity when the text is no plain number of 0 or more
+    // or the number is too large.
     double AplicarCantidad(const QString& sCantidadCaja);
 
     // Recomputes iTotalVenta over lines 1 to nLineas (no rounding).

@@ -695,8 +695,13 @@ void frmCajaRegistradora::TipoVenta() {
 }
 
 // The reprint dialog opens with this register as its parent; its idLocal is
-// the trimmed text of the premises box (txtLocal).
-void frmCajaRegistradora::Reimprimir() { Pantallas::Abrir("frmReimpresion", this); }
+// the trimmed text of the premises box (txtLocal). Until that screen is
+// part of the station, the key prints the register's last stored ticket
+// again.
+void frmCajaRegistradora::Reimprimir() {
+    if (Pantallas::Registrada("frmReimpresion")) Pantallas::Abrir("frmReimpresion", this);
+    else ReimprimirUltimoTicket();
+}
 
 void frmCajaRegistradora::AnularTransaccion() { Pantallas::Abrir("frmAnulaTransaccion", this); }
 
@@ -710,6 +715,7 @@ void frmCajaRegistradora::cmdCambio_Click() {
     txtCantidad_Aplicar();
     gTraspasoCajaFull = bVentaIniciada ? ArmarTraspasoCajaFull(*this, txtTarjeta->text(), txtCliente->text())
                                        : TraspasoCajaFull{};
+    gTraspasoCajaFull.bDesdeCajaRapida = true;
     QWidget* padre = parentWidget();
     close();
     // When the full register could not open, nothing is left pending.

@@ -1,6 +1,97 @@
 #include "reports/other/ReporteStock.h"
 
-#include "core/Pantallas.h"
+#include "core/Entorno.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/ProcedimientosCentral.h"
+#include "core/Puntero.h"
 #include "core/frmPrincipal.h"
 
-void mnuRptStock_Click(frmPrincipal& principal) { MostrarNoDisponible("Reporte Stock", &principal); }
+namespace {
+
+const QString kRaya = QString(39, '-');
+const QString kFin = QStringLiteral("\r\n");
+
+// Dates of the listing: day/month/year and the time of the request.
+QString FechaListado(const QDateTime& d) { return FormatoFecha(d, "dd/mm/yyyy hh:nn:ss"); }
+
+// A number as plain text: no thousands separators, no fixed decimals.
+QString Cantidad(double n) { return QString::number(n, 'g', 15); }
+
+}  // namespace
+
+void mnuRptStock_Click(frmPrincipal& principal) {
+    Q_UNUSED(principal);
+    ImprimirListadoSaldos();
+}
+
+QDateTime InicioPeriodoSaldos(const QDateTime& fin) { return fin.addMonths(-1); }
+
+QString TextoListadoSaldos(const QStringList& aCabecera, const QDateTime& inicio, const QDateTime& fin,
+                           const QString& sAlmacen, const Recordset& rs) {
+    QString t;
+    for (const QString& linea : aCabecera) {
+        if (linea.trimmed().isEmpty()) continue;
+        t += (QString(60, ' ') + linea).right((40 + linea.size()) / 2) + kFin;
+    }
+    t += kRaya + kFin;
+    t += QString(10, ' ') + "LISTADO DE SALDOS" + kFin;
+    t += kRaya + kFin;
+    t += "Fecha Inicio: " + FechaListado(inicio) + kFin;
+    t += "Fecha Fin   : " + FechaListado(fin) + kFin;
+    t += "Almacen     : " + sAlmacen + kFin;
+    t += kFin;
+    t += "Codigo " + QString(5, ' ') + "Descripcion " + QString(3, ' ') + "UM" + QString(2, ' ') + "Cantidad" + kFin;
+    Recordset filas = rs;
+    for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
+        const QString descripcion = (ValidaNulo(filas["descarticulo"]) + QString(16, ' ')).left(16);
+        const double cantidad =
+            ValidaNulo(filas["saldoanterior"]).toDouble() - ValidaNulo(filas["saldos"]).toDouble();
+        t += ValidaNulo(filas["ccodidart"]) + "  " + descripcion + "  " + ValidaNulo(filas["unidmed"]).left(3) +
+             "  " + Cantidad(cantidad) + kFin;
+    }
+    t += kRaya;
+    return t;
+}
+
+bool ImprimirListadoSaldos() {
+    PunteroEspera();
+    // The head office is reached afresh when no earlier routine left it open.
+    if (!cnnLogistica.Abierta() && !objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica)) {
+        PunteroNormal();
+        MsgBox(QString::fromUtf8("No se pudo conectar a la base de datos central. No se imprimió el listado de "
+                                 "saldos.\n") +
+                   objDBAdmin.UltimoError(),
+               Icono::Informacion);
+        return false;
+    }
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica, Sentencia("SELECT vDscAlmac FROM Almacen WHERE cCodAlmac = ?", {sAlmacen}), rs)) {
+        PunteroNormal();
+        return false;
+    }
+    const QString almacen = rs.Eof() ? QString() : ValidaNulo(rs["vDscAlmac"]);
+    const QDateTime fin = Ahora();
+    const QDateTime inicio = InicioPeriodoSaldos(fin);
+    if (!ProcedimientosCentral::usp_Log_Saldos(cnnLogistica, inicio.toString("yyyyMMdd"), fin.toString("yyyyMMdd"),
+                                               "*", "", 0, 0, sAlmacen, rs)) {
+        PunteroNormal();
+        return false;
+    }
+    if (rs.Eof()) {
+        PunteroNormal();
+        MsgBox("No existen datos para su consulta.", Icono::Ninguno);
+        return false;
+    }
+    CargarCabeceraImpresion();
+    QStringList cabecera = aCabeceraImpresion;
+    if (!cabecera.isEmpty()) cabecera.removeLast();  // the last element stays empty
+    const QString texto = TextoListadoSaldos(cabecera, inicio, fin, almacen, rs);
+    const bool impreso = ImprimirEnImpresoraActual({texto});
+    PunteroNormal();
+    return impreso;
+}

@@ -1,10 +1,120 @@
 #include "reports/other/ReportesFecha.h"
 
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
 #include "core/Pantallas.h"
 #include "core/frmPrincipal.h"
+#include "masters/DatosMaestros.h"
+#include "reports/shift/LineasReporte.h"
+#include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteXZ.h"
 
-void ReportesEspecialesFecha(frmPrincipal& principal, const QString&, bool) {
-    MostrarNoDisponible("ReportesEspecialesFecha", &principal);
+using namespace LineasReporte;
+
+namespace {
+
+// The rows of one day, by the date index: from its midnight to the next.
+Clausula ClausulaDia(const QDate& dia) {
+    return {" AND o.dOperFech >= ? AND o.dOperFech < ? ",
+            {FechaBD(QDateTime(dia, QTime(0, 0))), FechaBD(QDateTime(dia.addDays(1), QTime(0, 0)))}};
+}
+
+bool UsuarioAutorizado() {
+    if (sUsuario.toLower() == "admin" && sPerfilUsuario == "1") return true;
+    MsgBox(QStringLiteral("Sólo el usuario admin con perfil de supervisor puede imprimir los reportes por fecha."),
+           Icono::Informacion);
+    return false;
+}
+
+// The day's exchange rate; without exactly one row the cashier is told and
+// the rate is 0.
+double TipoCambioDia(const QDate& dia) {
+    Recordset rs;
+    ConsultaReporte(Sentencia(" SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?", {dia}), rs,
+                    cnnLocal);
+    if (rs.RecordCount() != 1) {
+        MsgBox(QStringLiteral("Para registrar ventas en dólares debe registrar el tipo de cambio"), Icono::Ninguno);
+        return 0;
+    }
+    return NumeroCampo(rs["nTipoCambMont"]);
+}
+
+// Asks for the day; an invalid answer is told and gives an invalid date.
+QDate PedirFecha() {
+    bool aceptado = false;
+    const QString texto = InputBox("Ingrese una fecha", "Fecha de Reporte", "19/07/1979", &aceptado);
+    const QDate dia = aceptado ? LeerFechaTecleada(texto) : QDate();
+    if (!dia.isValid()) MsgBox("La fecha debe tener el formato dd/mm/yyyy", Icono::Critico);
+    return dia;
+}
+
+}  // namespace
+
+void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo) {
+    const Clausula dia = ClausulaDia(dFecha);
+    ReportesConsolidadoPeriodo(b, dia, dia, ClausulaTurno(bTurno, "o.cTurnoCodi"), ClausulaTurno(bTurno, "o.cTurnoCodi"),
+                               iModo);
+}
+
+bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bTurno) {
+    if (!UsuarioAutorizado()) return false;
+    const bool bZ = sTipo == "Z";
+    return EjecutarConReintentos(ctx, sTipo, true, [&]() -> FinIntento {
+        BufferReporte& b = ctx.BufferLineas();
+        SeleccionarImpresora(sImpresora);
+        b.Reiniciar();
+        {
+            Conexion cnnCentral;
+            if (!objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
+            objDBAdmin.CerrarBD(cnnCentral);
+        }
+        const QDate dia = PedirFecha();
+        if (!dia.isValid()) return FinIntento::SinImprimir;
+
+        const Clausula filtro = ClausulaDia(dia);
+        const Clausula turno = ClausulaTurno(bTurno);
+        CifrasXZ c;
+        const double nTipoCambio = TipoCambioDia(dia);
+        LeerCifrasXZ(filtro, turno, c);
+        c.nTipoCambio = nTipoCambio;
+
+        const QString sDia = FormatoFecha(dia, "dd/mm/yyyy");
+        CargarCabeceraImpresion();
+        for (const QString& l : aCabeceraImpresion)
+            if (!l.trimmed().isEmpty()) b.AgregarLineaBloque(LineaCabecera(l));
+        b.AgregarLineaBloque(QString());
+        b.AgregarLineaBloque(sDia + " " + FormatoFecha(Ahora(), "hh:nn") + " " + FormatoFecha(dia, "(ddd)") + " NS:" +
+                             sNroSerieImpresora1);
+        AgregarSeccionesXZ(b, sTipo, c);
+        if (bZ) AgregarBloqueZ(b, filtro, turno, QDateTime(dia, QTime(0, 0)));
+        ReportesConsolidadoFecha(b, dia, bTurno, 1);
+        b.AgregarLineaBloque(QString());
+        b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
+        if (bZ) {
+            Recordset rs;
+            ConsultaReporte(Sentencia("SELECT MAX(CodigoRep) AS CodigoRepX FROM CabeceraZ WHERE Fecha = ?",
+                                      {FormatoFecha(dia, "yyyy-mm-dd")}),
+                            rs, cnnLocal);
+            const QString codigo = rs.Eof() ? QStringLiteral("000001") : ValidaNulo(rs["CodigoRepX"]);
+            b.AgregarLineaBloque(codigo.isEmpty() ? QStringLiteral("1") : codigo);
+            b.AgregarLineaBloque("Total acumulado: *" + Importe(c.nTotalVentas));
+        }
+        b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
+        b.AgregarLineaBloque(LineaVersion());
+        Recordset rsX;
+        ConsultaReporte(ArmarConsulta("select max(o.cOperCode) as CodigoUltimo from operacion o where o.cOperTipo = 10 ",
+                                      {}, {filtro}),
+                        rsX, cnnLocal);
+        b.AgregarLineaBloque("Correlativo: " + (rsX.Eof() ? QString() : ValidaNulo(rsX["CodigoUltimo"])));
+
+        if (!ImprimirBufferReporte(b, 1, "RptFecXOZ")) throw ErrorReporte(QString());
+        return FinIntento::Impreso;
+    });
 }
 
 void ReportesEspeciales1Fecha(frmPrincipal& principal, const QString&, bool) {

@@ -1,0 +1,98 @@
+#include "advance_sales/DetraccionVentaFutura.h"
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+namespace {
+
+// Runs a query on a head-office connection of its own. False (the messages
+// shown) when the connection or the query failed.
+bool ConsultarCentral(const Sentencia& s, Recordset& rs) {
+    Conexion cnn;
+    bool bien = objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true) && objDBAdmin.EjecutarConsulta(cnn, s, rs);
+    objDBAdmin.CerrarBD(cnn);
+    if (!bien) MsgBox(objDBAdmin.UltimoError(), Icono::Ninguno);
+    return bien;
+}
+
+// A number of a parameter: a missing row gives 0; a row whose value is Null
+// or no number cannot be read.
+double Parametro(const QString& sCodigo, bool* ok) {
+    Recordset rs;
+    if (ok) *ok = false;
+    if (!ConsultarCentral(Sentencia("select nmonto1 from parametro where cCodParam = ?", {sCodigo}), rs))
+        return 0;
+    if (rs.Eof()) {
+        if (ok) *ok = true;
+        return 0;
+    }
+    bool bien = false;
+    const double v = ValidaNulo(rs["nmonto1"]).toDouble(&bien);
+    if (!bien) {
+        MsgBox("El parámetro " + sCodigo + " de la central no tiene un valor válido.", Icono::Informacion);
+        return 0;
+    }
+    if (ok) *ok = true;
+    return v;
+}
+
+}  // namespace
+
+double ObtenerPorcentajeDetraccion(bool* ok) { return Parametro("DETRP", ok); }
+
+double ObtenerMontoMinimoDetraccion(bool* ok) { return Parametro("DETRS", ok); }
+
+QString ObtenerCuentaDetraccion(bool* ok) {
+    Recordset rs;
+    if (ok) *ok = false;
+    if (!ConsultarCentral(Sentencia("select vtexto1 from parametro where cCodParam = 'CTABN'"), rs)) return QString();
+    if (ok) *ok = true;
+    return rs.Eof() ? QString() : ValidaNulo(rs["vtexto1"]);
+}
+
+double ObtenerMontoDetraccion(const QString& sSerie, const QString& sNumero, bool* ok) {
+    Recordset rs;
+    if (ok) *ok = false;
+    if (!ConsultarCentral(
+            Sentencia("SELECT MontoDetracc FROM Detraccion WHERE SerieDoc = ? AND NroDoc = ?", {sSerie, sNumero}),
+            rs))
+        return 0;
+    if (ok) *ok = true;
+    return rs.Eof() ? 0 : ValidaNulo(rs["MontoDetracc"]).toDouble();
+}
+
+bool ExisteDetraccionPendiente(const QString& sSerie, const QString& sNumero, bool* ok) {
+    Recordset rs;
+    if (ok) *ok = false;
+    if (!ConsultarCentral(Sentencia("select MontoDetracc from Detraccion WHERE SerieDoc = ? AND NroDoc = ? "
+                                    "AND Estado = 'P'",
+                                    {sSerie, sNumero}),
+                          rs))
+        return false;
+    if (ok) *ok = true;
+    return !rs.Eof();
+}
+
+bool ProductoAfectoDetraccion(const QString& sProdCode, bool* ok) {
+    if (ok) *ok = false;
+    bool numerico = false;
+    const qlonglong codigo = sProdCode.trimmed().toLongLong(&numerico);
+    if (!numerico) {
+        if (ok) *ok = true;
+        return false;
+    }
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT  cFlagDetracc FROM Producto WHERE cProdCode = ?", {codigo}), rs)) {
+        MsgBox(objDBAdmin.UltimoError(), Icono::Ninguno);
+        return false;
+    }
+    if (ok) *ok = true;
+    return !rs.Eof() && ValidaNulo(rs["cFlagDetracc"]) == "1";
+}
+
+bool LlevaDetraccion(const QString& sTipoDoc, bool bProductoAfecto, double nTotalSoles, double nMinimo) {
+    return bProductoAfecto && sTipoDoc == "01" && nTotalSoles > nMinimo;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The detracción of the advance-sale invoices: the head office's parameters
+// 'DETRP' (percentage), 'DETRS' (the total in soles above which a factura
+// carries it) and 'CTABN' (the bank account for its deposits), the
+// detracción owed on an invoice, and the products subject to it.
+//
+// Each look-up opens a connection of its own. On failure the database
+// object's message and then the error's description are shown; the result
+// is then 0, an empty text or false, and *ok (when given) is false, so that a
+// recording can stop instead of taking an unreadable value as 0.
+
+#include <QString>
+
+double ObtenerPorcentajeDetraccion(bool* ok = nullptr);
+double ObtenerMontoMinimoDetraccion(bool* ok = nullptr);
+QString ObtenerCuentaDetraccion(bool* ok = nullptr);
+// MontoDetracc of the invoice (series, number), whatever its state; 0 when none.
+double ObtenerMontoDetraccion(const QString& sSerie, const QString& sNumero, bool* ok = nullptr);
+// True when the invoice has a detracción still pending ('P').
+bool ExisteDetraccionPendiente(const QString& sSerie, const QString& sNumero, bool* ok = nullptr);
+// True when the local product's cFlagDetracc is 1.
+bool ProductoAfectoDetraccion(const QString& sProdCode, bool* ok = nullptr);
+
+// The rule: a factura ('01') carries the detracción when one of its products
+// is subject to it and its total in soles is strictly above the minimum.
+bool LlevaDetraccion(const QString& sTipoDoc, bool bProductoAfecto, double nTotalSoles, double nMinimo);

@@ -1,0 +1,247 @@
+#include "advance_sales/GrabacionCentralLocal.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <algorithm>
+
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/Impresoras.h"
+
+namespace GrabacionCentralLocal {
+
+namespace {
+
+QHash<QString, EnvioCentral>& Envios() {
+    static QHash<QString, EnvioCentral> e;
+    return e;
+}
+
+// Begins the head office's transaction and locks the tables of the kind, so
+// that the keys it numbers (highest plus one) are not read by another
+// station at the same time.
+bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
+    if (central.motor() == Motor::SQLite)
+        return objDBAdmin.EjecutarSentencia(central, Sentencia("BEGIN IMMEDIATE"), true);
+    if (!central.IniciarTransaccion()) {
+        MsgBox("No se pudo iniciar la grabación en la central: " + central.db().lastError().text(),
+               Icono::Informacion);
+        return false;
+    }
+    for (const QString& tabla : envio.tablasBloqueo) {
+        if (!objDBAdmin.EjecutarSentencia(central, Sentencia("LOCK TABLE " + tabla + " IN SHARE ROW EXCLUSIVE MODE"),
+                                          true)) {
+            central.DeshacerTransaccion();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Step 2. True when the head office holds the document (stored now or
+// found by its key). *bIncierto: the commit failed, so whether it was
+// stored is not known.
+bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja, qint64 nCodigo,
+                   const QJsonObject& contenido, QString* sClave, bool* bIncierto) {
+    *bIncierto = false;
+    auto it = Envios().constFind(sTipo);
+    if (it == Envios().constEnd()) {
+        MsgBox("No se reconoce el tipo de documento " + sTipo + ".", Icono::Informacion);
+        return false;
+    }
+    const EnvioCentral& envio = *it;
+    if (!IniciarCentral(central, envio)) return false;
+    bool existe = false;
+    if (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave)) {
+        central.DeshacerTransaccion();
+        return false;
+    }
+    if (existe) {
+        central.DeshacerTransaccion();  // nothing was written
+        return true;
+    }
+    if (!envio.Insertar(central, sCaja, nCodigo, contenido, sClave)) {
+        central.DeshacerTransaccion();
+        return false;
+    }
+    if (!central.ConfirmarTransaccion()) {
+        *bIncierto = true;
+        return false;
+    }
+    return true;
+}
+
+// After an uncertain commit: asks the head office, on a new connection,
+// whether it holds the document. *bSabido false when it cannot tell.
+bool ExisteEnCentral(const QString& sTipo, const QString& sCaja, qint64 nCodigo, QString* sClave, bool* bSabido) {
+    *bSabido = false;
+    auto it = Envios().constFind(sTipo);
+    if (it == Envios().constEnd()) return false;
+    Conexion cnn;
+    bool existe = false;
+    if (objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, false)) *bSabido = it->Buscar(cnn, sCaja, nCodigo, &existe, sClave);
+    objDBAdmin.CerrarBD(cnn);
+    return *bSabido && existe;
+}
+
+// Step 3: the document is marked done, then its ticket printed.
+bool MarcarCompleto(qint64 nCodigo, const QString& sClave, const QString& sTicket, int nImpresora) {
+    {
+        TransaccionLocal t;
+        if (!t.Abierta()) return false;
+        int filas = 0;
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("UPDATE GrabacionCentral SET cEstado = 'C', sClaveCentral = ? WHERE nCodigo = ? "
+                          "AND cEstado = 'P'",
+                          {sClave, nCodigo}),
+                true, &filas))
+            return false;
+        if (!t.Confirmar()) return false;
+        if (filas == 0) return true;  // finished already: its paper was printed then
+    }
+    if (!sTicket.isEmpty()) {
+        SeleccionarImpresora(nImpresora == 1 ? sImpresora : sImpresoraAlterna);
+        ImprimirSegunRuta(sTicket, nImpresora, sClave.isEmpty() ? QString::number(nCodigo) : sClave);
+    }
+    return true;
+}
+
+// Puts the station's part back as it was before step 1.
+bool Deshacer(const QList<Sentencia>& deshacer) {
+    TransaccionLocal t;
+    if (!t.Abierta()) return false;
+    for (auto it = deshacer.crbegin(); it != deshacer.crend(); ++it)
+        if (!objDBAdmin.EjecutarSentencia(cnnLocal, *it, true)) return false;
+    return t.Confirmar();
+}
+
+void AvisarPendiente(const QString& sDescripcion) {
+    MsgBox("El documento " + sDescripcion +
+               " quedó pendiente de grabar en la central: se completará al abrir de nuevo el módulo de "
+               "Venta Futura o al iniciar el sistema.",
+           Icono::Exclamacion);
+}
+
+}  // namespace
+
+void RegistrarEnvio(const QString& sTipo, EnvioCentral envio) { Envios().insert(sTipo, std::move(envio)); }
+
+Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave) {
+    DocumentoCentral doc;
+    doc.sTipo = sTipo;
+    QList<Sentencia> deshacer;
+
+    // 1. The station's part, pending.
+    {
+        TransaccionLocal t;
+        if (!t.Abierta()) {
+            MsgBox("No se grabó el documento: no se pudo iniciar la grabación local (" +
+                       cnnLocal.db().lastError().text() + ").",
+                   Icono::Informacion);
+            return Resultado::NoGrabado;
+        }
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(nCodigo) AS maximo FROM GrabacionCentral"),
+                                         rs))
+            return Resultado::NoGrabado;
+        doc.nCodigo = rs["maximo"].toLongLong() + 1;
+        if (!parteLocal(doc, deshacer)) return Resultado::NoGrabado;
+        const QString contenido = QString::fromUtf8(QJsonDocument(doc.contenido).toJson(QJsonDocument::Compact));
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, sTicket, nImpresora, "
+                          "sDescripcion, cEstado, dFecha) VALUES (?, ?, ?, ?, ?, ?, ?, 'P', ?)",
+                          {doc.nCodigo, sCaja, sTipo, contenido, doc.sTicket, doc.nImpresora, doc.sDescripcion,
+                           FechaBD(Ahora())}),
+                true)) {
+            MsgBox("No se grabó el documento " + doc.sDescripcion + ".", Icono::Informacion);
+            return Resultado::NoGrabado;
+        }
+        deshacer << Sentencia("DELETE FROM GrabacionCentral WHERE nCodigo = ?", {doc.nCodigo});
+        if (!t.Confirmar()) {
+            MsgBox("No se grabó el documento " + doc.sDescripcion + ": " + cnnLocal.db().lastError().text(),
+                   Icono::Informacion);
+            return Resultado::NoGrabado;
+        }
+    }
+
+    // 2. The head office.
+    QString clave;
+    bool incierto = false;
+    if (!EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto)) {
+        bool enCentral = false;
+        if (incierto) {
+            bool sabido = false;
+            enCentral = ExisteEnCentral(sTipo, sCaja, doc.nCodigo, &clave, &sabido);
+            if (!sabido) {
+                AvisarPendiente(doc.sDescripcion);
+                return Resultado::Pendiente;
+            }
+        }
+        if (!enCentral) {
+            if (!Deshacer(deshacer)) {
+                AvisarPendiente(doc.sDescripcion);
+                return Resultado::Pendiente;
+            }
+            MsgBox("No se grabó el documento " + doc.sDescripcion + ": la central no lo pudo guardar.",
+                   Icono::Informacion);
+            return Resultado::NoGrabado;
+        }
+    }
+
+    // 3. Done at the station, then the paper.
+    if (sClave) *sClave = clave;
+    if (!MarcarCompleto(doc.nCodigo, clave, doc.sTicket, doc.nImpresora)) {
+        AvisarPendiente(doc.sDescripcion);
+        return Resultado::Pendiente;
+    }
+    return Resultado::Grabado;
+}
+
+int CompletarPendientes(bool bAvisar) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia("SELECT nCodigo, cCajaCodi, cTipo, sContenido, sTicket, nImpresora, "
+                                               "sDescripcion FROM GrabacionCentral WHERE cEstado = 'P' "
+                                               "ORDER BY nCodigo"),
+                                     rs) ||
+        rs.RecordCount() == 0)
+        return 0;
+    Conexion central;
+    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, bAvisar)) {
+        objDBAdmin.CerrarBD(central);
+        return 0;
+    }
+    int completos = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const qint64 nCodigo = rs["nCodigo"].toLongLong();
+        const QString sTipo = ValidaNulo(rs["cTipo"]);
+        const QString sDescripcion = ValidaNulo(rs["sDescripcion"]);
+        const QJsonObject contenido = QJsonDocument::fromJson(rs["sContenido"].toString().toUtf8()).object();
+        QString clave;
+        bool incierto = false;
+        if (!EnviarCentral(central, sTipo, ValidaNulo(rs["cCajaCodi"]), nCodigo, contenido, &clave, &incierto))
+            break;  // the next opening tries again
+        if (!MarcarCompleto(nCodigo, clave, rs["sTicket"].toString(), rs["nImpresora"].toInt())) break;
+        ++completos;
+        if (bAvisar)
+            MsgBox("Se completó la grabación del documento pendiente " + sDescripcion + ".", Icono::Informacion);
+    }
+    objDBAdmin.CerrarBD(central);
+    return completos;
+}
+
+int Pendientes() {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia("SELECT COUNT(*) AS n FROM GrabacionCentral WHERE cEstado = 'P'"), rs))
+        return 0;
+    return rs["n"].toInt();
+}
+
+}  // namespace GrabacionCentralLocal

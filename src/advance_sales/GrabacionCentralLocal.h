@@ -1,0 +1,88 @@
+#pragma once
+// Recording of an advance-sale document that the head office keeps and the
+// station numbers (invoice, payment on account, ...), in three steps, each
+// all or nothing:
+//
+// 1. A local transaction records the station's part (its numbering, its
+//    print correlative) and the document as pending (table
+//    GrabacionCentral), under a local code of its own.
+// 2. A head-office transaction stores the document. It carries the station's
+//    key (till and local code) under a unique index, and is stored only when
+//    that key is not there yet: sending a document twice stores it once.
+// 3. A local transaction marks the document done; then its ticket prints.
+//
+// A failure before the head office's commit undoes step 1 (the station's
+// part is put back as it was) and the cashier is told nothing was stored. A
+// document left pending (the station was killed, or step 3 failed) is
+// finished by CompletarPendientes, which the workspace runs when it opens and
+// the station at start-up: sending it again finds its key at the head
+// office, or stores it, and marks it done. So a document is never stored
+// twice, nor at one end only.
+//
+// Each kind of document registers what the head office does with it.
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/BaseDatos.h"
+
+// A document on its way to the head office.
+struct DocumentoCentral {
+    QString sTipo;           // kind: selects its EnvioCentral
+    qint64 nCodigo = 0;      // local code: the station's key with the till
+    QJsonObject contenido;   // what the head office stores
+    QString sTicket;         // printed once the document is stored
+    int nImpresora = 1;
+    QString sDescripcion;    // "FADE 005-000007", for the messages
+};
+
+// What the head office does with one kind of document, inside its own
+// transaction on the connection given. Each returns false on failure (the
+// database object has told it).
+struct EnvioCentral {
+    // Tables locked while the head office numbers its keys, so that two
+    // stations storing at once get different ones.
+    QStringList tablasBloqueo;
+    // Finds the document by the station's key; *sClave gets the head
+    // office's own key of it (cCodVta of an invoice).
+    std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>
+        Buscar;
+    // Stores it; *sClave gets the head office's key.
+    std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& contenido,
+                       QString* sClave)>
+        Insertar;
+};
+
+namespace GrabacionCentralLocal {
+
+void RegistrarEnvio(const QString& sTipo, EnvioCentral envio);
+
+enum class Resultado {
+    Grabado,    // stored at both ends, ticket printed
+    NoGrabado,  // nothing stored anywhere; the cashier was told
+    Pendiente   // the head office may hold it; it is finished later (told)
+};
+
+// Step 1's content: runs inside the first local transaction with the
+// document's local code already set. It writes the station's part, adds to
+// `deshacer` the statements that put that part back as it was, and fills the
+// document. False stops the recording: nothing is stored (the cashier has
+// been told why).
+using ParteLocal = std::function<bool(DocumentoCentral& doc, QList<Sentencia>& deshacer)>;
+
+// Runs the three steps on the head-office connection `central` (open; the
+// recording keeps it). *sClave receives the head office's key when stored.
+Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave = nullptr);
+
+// Finishes the documents left pending, oldest first; returns how many were
+// finished. Stops at the first one the head office cannot take. With
+// bAvisar the cashier is told of each one finished.
+int CompletarPendientes(bool bAvisar);
+
+// The documents still pending (tests, the closing).
+int Pendientes();
+
+}  // namespace GrabacionCentralLocal

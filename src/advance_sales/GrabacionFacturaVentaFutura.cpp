@@ -1,0 +1,343 @@
+#include "advance_sales/GrabacionFacturaVentaFutura.h"
+
+#include <QJsonArray>
+#include <cmath>
+
+#include "advance_sales/DetraccionVentaFutura.h"
+#include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/NumeracionVentaFutura.h"
+#include "advance_sales/TicketFacturaVentaFutura.h"
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/FilasMemoria.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Version.h"
+#include "registers/full/Numeracion.h"
+
+namespace {
+
+const char* const kTipoFactura = "FACTURA";
+
+QString Celda(const FilasMemoria* f, int fila, int columna, const QString& siNulo = QString()) {
+    const QVariant v = f->Celda(fila, columna);
+    return v.isNull() ? siNulo : v.toString();
+}
+
+QString NumeroSeisDigitos(int n) { return QString("%1").arg(n, 6, 10, QChar('0')); }
+
+QVariant EnteroONulo(const QString& texto) {
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? QVariant(n) : QVariant(QMetaType::fromType<int>());
+}
+
+// ---- the head office's side -------------------------------------------------
+
+bool BuscarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            central, Sentencia("SELECT cCodVta FROM Venta01 WHERE cCodCaja = ? AND cCodOperLocal = ?", {sCaja, nCodigo}),
+            rs))
+        return false;
+    *existe = !rs.Eof();
+    if (*existe) *sClave = ValidaNulo(rs["cCodVta"]);
+    return true;
+}
+
+bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c,
+                     QString* sClave) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            central, Sentencia("SELECT COALESCE(MAX(CAST(cCodVta AS INTEGER)), 0) AS maximo FROM Venta01"), rs))
+        return false;
+    const qint64 cCodVta = rs["maximo"].toLongLong() + 1;
+    const QDate fecha = QDate::fromString(c["fechaemision"].toString(), Qt::ISODate);
+    if (!objDBAdmin.EjecutarSentencia(
+            central,
+            Sentencia("INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
+                      "DscCliente, NroRuc, ValorVta, Igv, Serv, TotVta, nPorcIGV, TotVtaUSD, cCodMoneda, nTipoCambio, "
+                      "cCodTipoCredito, fechaemision, FechaAnulacion, FechaVencimiento, cCodCabVtaRef, "
+                      "bTieneDetraccion, cCodOperLocal) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, NULL, ?, ?)",
+                      {cCodVta, c["TipoDoc"].toString(), c["cSerieDoc"].toString(), c["NroDoc"].toString(), sCaja,
+                       c["cClienteCode"].toString(), EnteroONulo(c["IdLocal"].toString()),
+                       c["DscCliente"].toString(), c["NroRuc"].toString(), c["ValorVta"].toDouble(),
+                       c["Igv"].toDouble(), c["Serv"].toDouble(), c["TotVta"].toDouble(), c["nPorcIGV"].toDouble(),
+                       c["TotVtaUSD"].toDouble(), c["cCodMoneda"].toString(), c["nTipoCambio"].toDouble(),
+                       c["cCodTipoCredito"].toString(), fecha, c["bTieneDetraccion"].toInt(), nCodigo}),
+            true))
+        return false;
+    const QJsonArray lineas = c["lineas"].toArray();
+    for (int i = 0; i < lineas.size(); ++i) {
+        const QJsonObject l = lineas[i].toObject();
+        if (!objDBAdmin.EjecutarSentencia(
+                central,
+                Sentencia("INSERT INTO Venta02 (cCodVta, NroItem, cCodartic, sProdDscCrta, nPrecioOrig, nQtdVendida, "
+                          "nDescuento, nServicio) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                          {cCodVta, i + 1, l["cCodartic"].toString(), l["sProdDscCrta"].toString(),
+                           l["nPrecioOrig"].toDouble(), l["nQtdVendida"].toInt(), l["nDescuento"].toDouble(),
+                           l["nServicio"].toDouble()}),
+                true))
+            return false;
+    }
+    if (c.contains("detraccion")) {
+        const QJsonObject d = c["detraccion"].toObject();
+        if (!objDBAdmin.EjecutarSentencia(
+                central,
+                Sentencia("INSERT INTO Detraccion (SerieDoc, NroDoc, MontoDetracc, PorcDetracc, Estado) "
+                          "VALUES (?, ?, ?, ?, 'P')",
+                          {c["cSerieDoc"].toString(), c["NroDoc"].toString(), d["MontoDetracc"].toDouble(),
+                           d["PorcDetracc"].toDouble()}),
+                true))
+            return false;
+    }
+    *sClave = QString::number(cCodVta);
+    return true;
+}
+
+}  // namespace
+
+void RegistrarEnvioFacturaVentaFutura() {
+    EnvioCentral envio;
+    envio.tablasBloqueo = {"Venta01"};
+    envio.Buscar = BuscarFactura;
+    envio.Insertar = InsertarFactura;
+    GrabacionCentralLocal::RegistrarEnvio(kTipoFactura, envio);
+}
+
+GrabacionFacturaVentaFutura::GrabacionFacturaVentaFutura(const PantallaFacturaVentaFutura& pantalla)
+    : m_pantalla(pantalla) {}
+
+bool GrabacionFacturaVentaFutura::LeerLineas() {
+    aLineasFactura.clear();
+    const FilasMemoria* f = m_pantalla.gfax;
+    if (!f) return false;
+    for (int i = 0; i < f->RecordCount(); ++i) {
+        LineaFactura l;
+        l.sAlmacen = sAlmacen;
+        l.nProdCode = Celda(f, i, colCodigo).trimmed().toLongLong();
+        l.sDescripcion = Celda(f, i, colDescripcion);
+        l.nPrecio = NumeroInicial(Celda(f, i, colPrecio));
+        l.nCantidad = int(RedondearBancario(NumeroInicial(Celda(f, i, colCantidad, "1.00")), 0));
+        const double porcentaje = NumeroInicial(Celda(f, i, colPorcentaje));
+        l.nPorcentaje = Celda(f, i, colSigno) == "+" ? porcentaje : -porcentaje;
+        if (l.nPorcentaje == 0) l.nPorcentaje = 0;  // no "-0" on the ticket or at the head office
+        l.sCanje = Celda(f, i, colCanje);
+        l.nPuntos = int(NumeroInicial(Celda(f, i, colPuntos)));
+        l.sServicio = Celda(f, i, colMarcaServicio).trimmed();
+        l.nServicioLinea = NumeroInicial(Celda(f, i, colServicio));
+        l.nIgvLinea = NumeroInicial(Celda(f, i, colIgv));
+        if (l.nCantidad <= 0) {
+            MsgBox("La cantidad de " + (l.sDescripcion.isEmpty() ? QString("un artículo") : l.sDescripcion) +
+                       " debe ser de al menos una unidad. No se grabó el documento.",
+                   Icono::Informacion);
+            return false;
+        }
+        aLineasFactura << l;
+    }
+    if (aLineasFactura.isEmpty()) {
+        MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
+        return false;
+    }
+    return true;
+}
+
+bool GrabacionFacturaVentaFutura::DecidirDetraccion(double nTotal) {
+    auto noLeido = [] {
+        MsgBox("No se pudo leer la detracción en la central. No se grabó el documento.", Icono::Informacion);
+        return false;
+    };
+    bDetraccion = false;
+    bool afecto = false;
+    for (const LineaFactura& l : aLineasFactura) {
+        bool ok = false;
+        afecto = ProductoAfectoDetraccion(QString::number(l.nProdCode), &ok);
+        if (!ok) return noLeido();
+        if (afecto) break;
+    }
+    if (!afecto) return true;
+    bool ok = false;
+    const double minimo = ObtenerMontoMinimoDetraccion(&ok);
+    if (!ok) return noLeido();
+    if (!LlevaDetraccion(sTipoDoc, afecto, nTotal, minimo)) return true;
+    m_nPorcentajeDetraccion = ObtenerPorcentajeDetraccion(&ok);
+    if (!ok) return noLeido();
+    m_sCuentaDetraccion = ObtenerCuentaDetraccion(&ok);
+    if (!ok) return noLeido();
+    bDetraccion = true;
+    nMontoDetraccion = nTotal * m_nPorcentajeDetraccion / 100;
+    return true;
+}
+
+bool GrabacionFacturaVentaFutura::Grabar() {
+    RegistrarEnvioFacturaVentaFutura();
+    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    if (m_pantalla.iTipoDocumento != 0 && m_pantalla.iTipoDocumento != 1) {
+        MsgBox("Ingrese el Tipo Documento", Icono::Ninguno);
+        return false;
+    }
+    if (m_pantalla.iMoneda != 0 && m_pantalla.iMoneda != 1) {
+        MsgBox("Ingrese la Moneda", Icono::Ninguno);
+        return false;
+    }
+    const bool bFactura = m_pantalla.iTipoDocumento == 0;
+    sTipoDoc = bFactura ? "01" : "02";
+    sMoneda = m_pantalla.iMoneda == 0 ? "N" : "E";
+    if (!LeerLineas()) return false;
+
+    // A line with a percentage needs a supervisor.
+    bAcceso = false;
+    sSupervisor.clear();
+    bool conPorcentaje = false;
+    for (int i = 0; i < m_pantalla.gfax->RecordCount(); ++i)
+        if (NumeroInicial(Celda(m_pantalla.gfax, i, colPorcentaje)) != 0) conPorcentaje = true;
+    if (conPorcentaje) {
+        QString supervisor;
+        if (!Autorizar || !Autorizar(supervisor)) {
+            MsgBox("No se grabó el documento: el supervisor no autorizó el descuento o recargo.", Icono::Informacion);
+            return false;
+        }
+        bAcceso = true;
+        sSupervisor = supervisor;
+    }
+
+    const double nTotal = NumeroInicial(m_pantalla.txtSoles);
+    const double nTotalUSD = NumeroInicial(m_pantalla.txtDolares);
+    const double nIgv = RedondearBancario(m_pantalla.nIgvSuma, 2);
+    double nServicio = 0;
+    for (const LineaFactura& l : aLineasFactura)
+        if (l.sServicio == "SI") nServicio += l.nServicioLinea;
+
+    Conexion central;
+    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, true)) {
+        objDBAdmin.CerrarBD(central);
+        MsgBox("No se grabó el documento.", Icono::Informacion);
+        return false;
+    }
+    if (!DecidirDetraccion(nTotal)) {
+        objDBAdmin.CerrarBD(central);
+        return false;
+    }
+
+    const QString sTipoDocTexto = bFactura ? "FADE" : "BADE";
+    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
+        NumeroDocumento numero;
+        QString sLog;
+        if (!NumerarFacturaVentaFutura(sTipoDoc, central, numero, sLog)) {
+            MsgBox("No se grabó el documento.", Icono::Informacion);
+            return false;
+        }
+        const QString fila = FilaContadorVentaFutura(sTipoDoc);
+        deshacer << (numero.bFilaNueva
+                         ? Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ?", {fila})
+                         : Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
+                                     {numero.sSerieAnterior, numero.nNumeroAnterior, fila}));
+        sSerie = numero.sSerie;
+        nNumero = numero.nNumero;
+
+        // The print correlative is taken with the recording, and put back
+        // with it when the document is not stored (no paper was printed).
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT idct FROM _Tmp1 WHERE prn = 1"), rs)) return false;
+        const QVariant correlativoAnterior = rs.Eof() ? QVariant() : rs["idct"];
+        const QString sCorrelativo = GenerarCorrelativoImpresion(1);
+        if (!rs.Eof()) deshacer << Sentencia("UPDATE _Tmp1 SET idct = ? WHERE prn = 1", {correlativoAnterior});
+
+        CargarCabeceraImpresion();
+        DatosTicketFactura t;
+        t.aCabecera = aCabeceraImpresion;
+        if (!t.aCabecera.isEmpty()) t.aCabecera.removeLast();  // the spare last element
+        t.bFactura = bFactura;
+        t.bDolares = sMoneda == "E";
+        t.sTipoDocTexto = sTipoDocTexto;
+        t.sNombre = m_pantalla.txtNombres;
+        t.sRuc = m_pantalla.txtRUC;
+        t.sSerie = sSerie;
+        t.nNumero = nNumero;
+        t.sSerieImpresora = sNroSerieImpresora1;
+        t.nTipoCambio = nTipoCambio;
+        for (const LineaFactura& l : aLineasFactura) {
+            LineaTicketFactura lt;
+            lt.sDescripcion = l.sDescripcion;
+            lt.nCantidad = l.nCantidad;
+            lt.nPrecio = l.nPrecio;
+            lt.nPorcentaje = l.nPorcentaje;
+            lt.bServicio = l.sServicio == "SI";
+            lt.nServicio = l.nServicioLinea;
+            lt.nIgv = l.nIgvLinea;
+            t.lineas << lt;
+        }
+        t.nTotalSoles = nTotal;
+        t.nTotalDocumento = sMoneda == "E" ? nTotalUSD : nTotal;
+        t.nIgvDocumento = nIgv;
+        t.nServicioDocumento = nServicio;
+        t.sPorcServ = sPorcServ;
+        t.nIGV = nIGV;
+        t.bDetraccion = bDetraccion;
+        t.sCuentaDetraccion = m_sCuentaDetraccion;
+        t.nMontoDetraccion = nMontoDetraccion;
+        t.dFecha = Ahora();
+        t.bAcceso = bAcceso;
+        t.sSupervisor = sSupervisor;
+        t.sUsuario = sUsuario;
+        t.sCaja = sCaja;
+        t.sTurno = sTurno;
+        t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
+                     QString::number(objVersion.nRevision);
+        t.sCorrelativo = sCorrelativo;
+        bool inconsistente = false;
+        sTexto = TextoTicketFacturaVentaFutura(t, &inconsistente);
+        if (inconsistente) MsgBox("Inconsistencia de Datos", Icono::Ninguno);
+
+        QJsonObject c;
+        c["TipoDoc"] = sTipoDoc;
+        c["cSerieDoc"] = sSerie;
+        c["NroDoc"] = NumeroSeisDigitos(nNumero);
+        c["cClienteCode"] = m_pantalla.txtTarjeta;
+        c["IdLocal"] = m_pantalla.txtLocal;
+        c["DscCliente"] = m_pantalla.txtNombres;
+        c["NroRuc"] = m_pantalla.txtRUC;
+        c["ValorVta"] = nTotal - nIgv - nServicio;
+        c["Igv"] = nIgv;
+        c["Serv"] = nServicio;
+        c["TotVta"] = nTotal;
+        c["nPorcIGV"] = nIGV;
+        c["TotVtaUSD"] = nTotalUSD;
+        c["cCodMoneda"] = sMoneda;
+        c["nTipoCambio"] = nTipoCambio;
+        c["cCodTipoCredito"] = m_pantalla.sTipoCredito;
+        c["fechaemision"] = m_pantalla.dFechaEmision.toString(Qt::ISODate);
+        c["bTieneDetraccion"] = bDetraccion ? 1 : 0;
+        QJsonArray lineas;
+        const double servicio = NumeroInicial(sPorcServ);
+        for (const LineaFactura& l : aLineasFactura) {
+            QJsonObject o;
+            o["cCodartic"] = QString::number(l.nProdCode);
+            o["sProdDscCrta"] = l.sDescripcion;
+            o["nPrecioOrig"] = l.nPrecio;
+            o["nQtdVendida"] = l.nCantidad;
+            o["nDescuento"] = l.nPorcentaje;
+            o["nServicio"] = l.sServicio == "SI" ? servicio : 0.0;
+            lineas.append(o);
+        }
+        c["lineas"] = lineas;
+        if (bDetraccion) {
+            QJsonObject d;
+            d["MontoDetracc"] = nMontoDetraccion;
+            d["PorcDetracc"] = m_nPorcentajeDetraccion / 100;
+            c["detraccion"] = d;
+        }
+        doc.contenido = c;
+        doc.sTicket = sTexto;
+        doc.nImpresora = 1;
+        doc.sDescripcion = sTipoDocTexto + " " + sSerie + "-" + NumeroSeisDigitos(nNumero).right(6);
+        return true;
+    };
+
+    resultado = GrabacionCentralLocal::Grabar(kTipoFactura, central, parteLocal, &sCodVta);
+    objDBAdmin.CerrarBD(central);
+    return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
+}

@@ -1,0 +1,358 @@
+#include "advance_sales/GrillaVentaFutura.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "registers/quick/ReceptorBusqueda.h"
+
+namespace {
+
+QString DosDecimales(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
+
+// The text of a cell; a Null cell gives `siNulo`.
+QString Texto(const FilasMemoria* f, int fila, int columna, const QString& siNulo = QString()) {
+    const QVariant v = f->Celda(fila, columna);
+    return v.isNull() ? siNulo : v.toString();
+}
+
+bool Vacia(const FilasMemoria* f, int fila, int columna) {
+    const QVariant v = f->Celda(fila, columna);
+    return v.isNull() || v.toString().isEmpty();
+}
+
+// The canje marking of a product's cFlagCanje: 0 "NO", 1 "VNTA", other "PTOS".
+QString MarcaCanje(const QVariant& flag) {
+    const QString t = ValidaNulo(flag);
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (ok && n == 0) return "NO";
+    if (ok && n == 1) return "VNTA";
+    return "PTOS";
+}
+
+bool EsUno(const QVariant& v) {
+    bool ok = false;
+    const double n = ValidaNulo(v).toDouble(&ok);
+    return ok && n == 1;
+}
+
+const char* const kNoSeleccion = "No se pudo seleccionar el artìculo";
+const char* const kNoExiste = "Articulo No Existe...!!!";
+
+}  // namespace
+
+double NumeroInicial(const QString& texto) {
+    QString t = texto;
+    t.remove(',');
+    t.remove(' ');
+    static const QRegularExpression re("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)");
+    const auto m = re.match(t);
+    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+double NumeroCelda(const QString& texto, bool* ok) {
+    bool bien = false;
+    const double v = LeerImporte(texto, &bien);
+    bien = bien && std::isfinite(v);
+    if (ok) *ok = bien;
+    return bien ? v : 0.0;
+}
+
+// ---- GrillaVentaFutura --------------------------------------------------------
+
+GrillaVentaFutura::GrillaVentaFutura(ModeloGrillaVentaFutura* filas) : m_filas(filas) {
+    m_filas->reglas = this;
+}
+
+void GrillaVentaFutura::Beep() {
+    if (Pitido) Pitido();
+    else QApplication::beep();
+}
+
+QString GrillaVentaFutura::Codigo(int fila) const { return Texto(m_filas, fila, colCodigo).trimmed(); }
+
+void GrillaVentaFutura::CalculaTotales() {
+    double total = 0;
+    double igv = 0;
+    const double servicio = NumeroInicial(sPorcServ);
+    for (int i = 0; i < m_filas->RecordCount(); ++i) {
+        QString q = Texto(m_filas, i, colCantidad, "1.00");
+        QString p = Texto(m_filas, i, colPrecio, "0.00");
+        QString c = Texto(m_filas, i, colPorcentaje, "0.00");
+        if (q.isEmpty()) q = "0.00";
+        if (p.isEmpty()) p = "0.00";
+        if (c.isEmpty()) c = "0.00";
+        const int s = Texto(m_filas, i, colMarcaServicio) == "SI" ? 1 : 0;
+        bool okQ = false, okP = false;
+        const double Q = NumeroCelda(q, &okQ);
+        const double P = NumeroCelda(p, &okP);
+        if (!okQ || !okP) continue;
+        const double C = NumeroInicial(c);
+        const double r = s * servicio / 100;
+        const double a = P * Q * C / 100;
+        const double t = Texto(m_filas, i, colSigno) == "+" ? P * Q + a : P * Q - a;
+        const double d = 1 + nIGV + r;
+        m_filas->FijarCelda(i, colSubTotal, DosDecimales(t));
+        m_filas->FijarCelda(i, colServicio, DosDecimales(t / d * r));
+        m_filas->FijarCelda(i, colIgv, DosDecimales(t / d * nIGV));
+        total += t;
+        igv += t / d * nIGV;
+    }
+    nTotal = total;
+    nIgvSuma = igv;
+    sSoles = DosDecimales(std::fabs(total));
+    if (nTipoCambio != 0) sDolares = DosDecimales(std::fabs(total / nTipoCambio));
+    if (AlCalcular) AlCalcular();
+}
+
+bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor) {
+    if (fila < 0 || fila >= m_filas->RecordCount()) return false;
+    // A line gets its product before anything else is typed on it.
+    if (columna != colCodigo && columna != colCatalogo && Codigo(fila).isEmpty()) {
+        Beep();
+        return false;
+    }
+    switch (columna) {
+    case colCodigo: return BuscarPorCodigo(fila, valor);
+    case colCatalogo: return BuscarPorCatalogo(fila, valor);
+    case colCantidad: {
+        bool ok = false;
+        const double nueva = NumeroCelda(valor, &ok);
+        // A quantity is a whole number of units: one that rounds to 0 is
+        // refused like any quantity not above 0.
+        const double redondeada = RedondearBancario(nueva, 0);
+        if (!ok || nueva <= 0 || redondeada == 0) {
+            Beep();
+            return false;
+        }
+        const double Q = NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr);
+        const double P = NumeroCelda(Texto(m_filas, fila, colPrecio), nullptr);
+        if (RedondearBancario(P * Q, 0) != 0) m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
+        valor = DosDecimales(redondeada);
+        return true;
+    }
+    case colPrecio:
+    case colPorcentaje:
+    case colSubTotal: {
+        bool ok = false;
+        const double v = NumeroCelda(valor, &ok);
+        if (!ok || v < 0) {
+            Beep();
+            return false;
+        }
+        if (columna == colPorcentaje && v > 100) {
+            Beep();
+            MsgBox("Porcentaje Recargo/ Descuento incorrecto ", Icono::Ninguno);
+            return false;
+        }
+        valor = DosDecimales(v);
+        return true;
+    }
+    case colSigno: {
+        const QString signo = valor.trimmed();
+        if (signo != "+" && signo != "-") {
+            valor = "-";
+            return true;
+        }
+        valor = signo;
+        const double Q = NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr);
+        const double P = NumeroCelda(Texto(m_filas, fila, colPrecio), nullptr);
+        if (RedondearBancario(P * Q, 0) != 0 && signo != "-")
+            m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
+        return true;
+    }
+    default: return true;
+    }
+}
+
+bool GrillaVentaFutura::BuscarPorCodigo(int fila, QString& valor) {
+    const QString entrado = valor.trimmed();
+    valor = CodigoProductoSeisDigitos(entrado);
+    bool numerico = false;
+    const qlonglong codigo = entrado.toLongLong(&numerico);
+    if (!numerico) return true;  // no product has it: the padded code stays
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(" SELECT sProdDescCrta, nProdPrecUnit, cProdEstd, cFlagCanje, nPuntos, cFlagServicio,"
+                      " nActivo, ccodcatalogo, cprodcode FROM Producto WHERE cAlmaCode = ? AND cProdCode = ?",
+                      {sAlmacen, codigo}),
+            rs)) {
+        MsgBox(QString::fromUtf8(kNoSeleccion), Icono::Ninguno);
+        return true;
+    }
+    if (rs.RecordCount() != 1) return true;
+    if (!EsUno(rs["cProdEstd"]) || !EsUno(rs["nActivo"])) {
+        MsgBox("El Producto no se encuentra activo.", Icono::Ninguno);
+        return true;
+    }
+    m_filas->FijarCelda(fila, colCatalogo, ValidaNulo(rs["ccodcatalogo"]));
+    m_filas->FijarCelda(fila, colDescripcion, ValidaNulo(rs["sProdDescCrta"]));
+    m_filas->FijarCelda(fila, colCantidad, QStringLiteral("1.00"));
+    m_filas->FijarCelda(fila, colPrecio, DosDecimales(NumeroInicial(ValidaNulo(rs["nProdPrecUnit"]))));
+    m_filas->FijarCelda(fila, colCanje, MarcaCanje(rs["cFlagCanje"]));
+    m_filas->FijarCelda(fila, colPuntos, ValidaNulo(rs["nPuntos"]));
+    m_filas->FijarCelda(fila, colMarcaServicio, EsUno(rs["cFlagServicio"]) ? "SI" : "NO");
+    m_filas->FijarCelda(fila, colSigno, QStringLiteral("-"));
+    m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
+    return true;
+}
+
+bool GrillaVentaFutura::BuscarPorCatalogo(int fila, QString& valor) {
+    const QString entrado = valor.trimmed();
+    auto llenar = [&](const Recordset& rs, bool signoYPorcentaje) {
+        m_filas->FijarCelda(fila, colCodigo, CodigoProductoSeisDigitos(ValidaNulo(rs["cProdCode"])));
+        m_filas->FijarCelda(fila, colDescripcion, ValidaNulo(rs["sProdDescCrta"]));
+        m_filas->FijarCelda(fila, colCantidad, QStringLiteral("1.00"));
+        m_filas->FijarCelda(fila, colPrecio, DosDecimales(NumeroInicial(ValidaNulo(rs["nProdPrecUnit"]))));
+        m_filas->FijarCelda(fila, colCanje, MarcaCanje(rs["cFlagCanje"]));
+        m_filas->FijarCelda(fila, colPuntos, ValidaNulo(rs["nPuntos"]));
+        m_filas->FijarCelda(fila, colMarcaServicio, EsUno(rs["cFlagServicio"]) ? "SI" : "NO");
+        if (signoYPorcentaje) {
+            m_filas->FijarCelda(fila, colSigno, QStringLiteral("-"));
+            m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
+        }
+        valor = ValidaNulo(rs["ccodcatalogo"]);
+    };
+    const QString columnas =
+        " SELECT cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, cFlagCanje, nPuntos, cFlagServicio,"
+        " nActivo, ccodcatalogo FROM Producto WHERE cAlmaCode = ? and nactivo=1";
+    // The catalogue codes that end with the typed text (its wildcards are
+    // taken as plain characters).
+    QString patron = entrado;
+    patron.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia(columnas + " AND ccodcatalogo LIKE ? ESCAPE '\\'", {sAlmacen, "%" + patron}), rs)) {
+        MsgBox(QString::fromUtf8(kNoSeleccion), Icono::Ninguno);
+        return true;
+    }
+    if (rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        llenar(rs, true);
+        return true;
+    }
+    QString sinPuntos = entrado;
+    sinPuntos.remove('.');
+    bool numerico = false;
+    const double buscado = NumeroCelda(sinPuntos, &numerico);
+    if (!numerico) {
+        Beep();
+        MsgBox(kNoExiste, Icono::Ninguno);
+        return false;
+    }
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(columnas, {sAlmacen}), rs)) {
+        MsgBox(QString::fromUtf8(kNoSeleccion), Icono::Ninguno);
+        return true;
+    }
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        QString codigo = ValidaNulo(rs["ccodcatalogo"]);
+        codigo.remove('.');
+        bool ok = false;
+        const double n = NumeroCelda(codigo, &ok);
+        if (ok && RedondearBancario(n, 0) == buscado) {
+            llenar(rs, false);
+            return true;
+        }
+    }
+    m_filas->FijarCelda(fila, colDescripcion, QString());
+    MsgBox(kNoExiste, Icono::Ninguno);
+    Beep();
+    return false;
+}
+
+void GrillaVentaFutura::LlenarDesdeBusqueda(int fila, const ProductoElegido& p) {
+    m_filas->FijarCelda(fila, colCodigo, p.lcProdCode);
+    m_filas->FijarCelda(fila, colCatalogo, p.lsCodCatalogo);
+    m_filas->FijarCelda(fila, colCantidad, QStringLiteral("1.00"));
+    m_filas->FijarCelda(fila, colPrecio, p.lnProdPrecUnit);
+    m_filas->FijarCelda(fila, colDescripcion, p.lsProdDescCrta);
+    m_filas->FijarCelda(fila, colCanje, p.lsCanje);
+    m_filas->FijarCelda(fila, colPuntos, p.lsPtos);
+    m_filas->FijarCelda(fila, colMarcaServicio, p.lsServ);
+    m_filas->FijarCelda(fila, colSigno, QStringLiteral("-"));
+    m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
+    m_filas->FijarCelda(fila, colSubTotal, QStringLiteral("0.00"));
+    CalculaTotales();
+}
+
+void GrillaVentaFutura::DefaultsLinea(int fila) {
+    if (fila < 0 || fila >= m_filas->RecordCount()) return;
+    if (Vacia(m_filas, fila, colCantidad)) m_filas->FijarCelda(fila, colCantidad, QStringLiteral("1.00"));
+    for (int c : {colPrecio, colPorcentaje, colSubTotal})
+        if (Vacia(m_filas, fila, c)) m_filas->FijarCelda(fila, c, QStringLiteral("0.00"));
+    if (Vacia(m_filas, fila, colItem)) m_filas->FijarCelda(fila, colItem, QString::number(fila + 1));
+    CalculaTotales();
+}
+
+void GrillaVentaFutura::Ordenar(int columna, bool ascendente) {
+    if (columna < 0 || columna >= kColumnasGrilla) return;
+    const bool numerica = columna == colItem || columna == colCodigo;
+    m_filas->OrdenarFilas([=](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        const QString ta = a.value(columna).toString();
+        const QString tb = b.value(columna).toString();
+        if (numerica) {
+            const double na = NumeroInicial(ta), nb = NumeroInicial(tb);
+            return ascendente ? na < nb : nb < na;
+        }
+        const int cmp = QString::compare(ta, tb, Qt::CaseInsensitive);
+        return ascendente ? cmp < 0 : cmp > 0;
+    });
+}
+
+void GrillaVentaFutura::Reiniciar() {
+    m_filas->Limpiar();
+    m_filas->Agregar({});
+}
+
+int GrillaVentaFutura::AgregarLinea() { return m_filas->Agregar({}); }
+
+void GrillaVentaFutura::BorrarLinea(int fila) { m_filas->Borrar(fila); }
+
+// ---- ModeloGrillaVentaFutura ----------------------------------------------------
+
+ModeloGrillaVentaFutura::ModeloGrillaVentaFutura(QObject* parent)
+    : FilasMemoria({"Item", "Cod", "CodCatalogo", "Descripcion", "F5", "UM", "Cant", "PrecUnit", "Signo",
+                    "Porcentaje", "SubTotal", "Canje", "Ptos", "MarcaServicio", "Serv", "Igv"},
+                   parent) {
+    PonerTitulos(Titulos());
+    for (int c : {colCodigo, colCatalogo, colCantidad, colPrecio, colSigno, colPorcentaje, colSubTotal})
+        ColumnaEditable(c);
+}
+
+QStringList ModeloGrillaVentaFutura::Titulos() {
+    return {"Item",     "Cod.",       QStringLiteral("Cod. Catalog"), QString::fromUtf8("Descripción"),
+            "F5",       "U.M.",       "Cant.",                        "Prec.Unit.",
+            "",         "(+/-) %",    "SubTotal",                     "Canje",
+            "Ptos.",    "(%) Serv.",  "Serv",                         "Igv"};
+}
+
+bool ModeloGrillaVentaFutura::setData(const QModelIndex& indice, const QVariant& valor, int rol) {
+    if (rol != Qt::EditRole || !indice.isValid()) return false;
+    QString texto = valor.toString();
+    if (reglas && !reglas->AntesDeActualizar(indice.row(), indice.column(), texto)) return false;
+    FijarCelda(indice.row(), indice.column(), texto);
+    if (reglas) reglas->CalculaTotales();
+    return true;
+}
+
+Qt::ItemFlags ModeloGrillaVentaFutura::flags(const QModelIndex& indice) const {
+    return FilasMemoria::flags(indice);
+}
+
+QVariant ModeloGrillaVentaFutura::data(const QModelIndex& indice, int rol) const {
+    if (rol == Qt::TextAlignmentRole) {
+        const int c = indice.column();
+        if (c == colCantidad || c == colPrecio || c == colPorcentaje || c == colSubTotal || c == colServicio ||
+            c == colIgv)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
+    return FilasMemoria::data(indice, rol);
+}

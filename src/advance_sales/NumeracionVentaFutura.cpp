@@ -1,0 +1,90 @@
+#include "advance_sales/NumeracionVentaFutura.h"
+
+#include <algorithm>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "registers/full/Numeracion.h"
+
+namespace {
+
+// Reads the counter row, creating it when missing; fills the series, the
+// next number and what the row held.
+bool LeerContador(const QString& sFila, const QString& sSerieNueva, NumeroDocumento& numero) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT  * FROM Config_Documento WHERE cTipoDoc = ?", {sFila}), rs))
+        return false;
+    if (rs.Eof()) {
+        numero.bFilaNueva = true;
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
+                          "dUltAct, observacion) VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
+                          {sFila, sFila == "02" ? QStringLiteral("B01") : sSerieNueva, Hoy()}),
+                true))
+            return false;
+        numero.sSerie = sSerieNueva;
+        numero.nNumero = 1;
+        return true;
+    }
+    numero.bFilaNueva = false;
+    numero.sSerieAnterior = ValidaNulo(rs["cSerieDoc"]);
+    numero.nNumeroAnterior = ValidaNulo(rs["nDocCodigo"]).toInt();
+    numero.sSerie = numero.sSerieAnterior;
+    numero.nNumero = numero.nNumeroAnterior + 1;
+    return true;
+}
+
+bool EscribirContador(const QString& sFila, const NumeroDocumento& numero) {
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
+                  {numero.sSerie, numero.nNumero, sFila}),
+        true);
+}
+
+}  // namespace
+
+QString FilaContadorVentaFutura(const QString& sTipoDoc) {
+    return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc;
+}
+
+bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo,
+                         QString& sLog) {
+    return CorregirNumeroDocumento(sTipoDoc, nNumero, nMaximo, sLog, sPrefijo);
+}
+
+bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero,
+                               QString& sLog) {
+    const QString fila = FilaContadorVentaFutura(sTipoDoc);
+    const QString serieCaja = ("00" + sCaja.right(2)).right(3);
+    if (!LeerContador(fila, serieCaja, numero)) return false;
+    if (numero.bFilaNueva) numero.sSerie = serieCaja;
+    if (sTipoDoc == "01") sSerieFactura = numero.sSerie;
+    else sSerieBoleta = numero.sSerie;
+
+    // Both kinds count on the one counter, so both kinds are looked at.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            central,
+            Sentencia("SELECT COALESCE(MAX(CAST(NroDoc AS INTEGER)), 0) AS maximo FROM Venta01 "
+                      "WHERE TipoDoc IN ('01','02')"),
+            rs))
+        return false;
+    const qint64 a = rs.Eof() ? 0 : ValidaNulo(rs["maximo"]).toLongLong();
+    qint64 b = 0;
+    if (!MaximoDocumentoLocal("01", b)) return false;
+    if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
+    return EscribirContador(fila, numero);
+}
+
+bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog) {
+    if (!LeerContador("11", "NC1", numero)) return false;
+    qint64 m = 0;
+    if (!MaximoDocumentoLocal("11", m)) return false;
+    if (!VerificarNumeracion("11", numero.nNumero, m, "Error_Full_1", sLog)) return false;
+    return EscribirContador("11", numero);
+}

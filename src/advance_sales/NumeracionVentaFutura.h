@@ -1,0 +1,48 @@
+#pragma once
+// Numbering of the advance-sale documents the workspace issues: the
+// future-sale factura and boleta, and the consumption note. The counter is
+// the Config_Documento row of the document type; each number taken from it
+// is checked against the highest number already stored for the type and
+// corrected (with a message and a log file in the work folder) when the two
+// disagree, then written back to the row.
+//
+// Facturas and boletas share one counter, row '02', as the registers do:
+// the first document of either kind creates that row, which the next one
+// reads; the series is the till's ("005" for till 05). The check takes the
+// highest number of both kinds at the head office and locally.
+//
+// Runs inside the recording's local transaction: the row's creation and
+// update are undone with the rest of the recording.
+
+#include <QString>
+
+class Conexion;
+
+struct NumeroDocumento {
+    QString sSerie;
+    int nNumero = 0;
+    // The counter row as it was, so that a recording that does not go
+    // through can put it back.
+    bool bFilaNueva = false;
+    QString sSerieAnterior;
+    int nNumeroAnterior = 0;
+};
+
+// The counter row of a document type: '02' for facturas and boletas, the
+// type itself for the others.
+QString FilaContadorVentaFutura(const QString& sTipoDoc);
+
+// Takes the next number of a future-sale factura ('01') or boleta ('02'),
+// checked against the head office's Venta01 on `central` and the local
+// Operacion. Sets sSerieFactura or sSerieBoleta. False when a statement
+// failed (the database object told it).
+bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero,
+                               QString& sLog);
+// The same for a consumption note ('11', series NC1), checked against the
+// local OperacionParalela.
+bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog);
+
+// The check itself: the number, or the stored maximum plus one after the
+// correction was told and logged (<sPrefijo><type><old number>.log).
+bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo,
+                         QString& sLog);

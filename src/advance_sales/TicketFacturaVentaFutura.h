@@ -1,0 +1,62 @@
+#pragma once
+// The ticket of a future-sale factura or boleta: 39 columns, lines joined by
+// CR LF, beginning with an empty line and ending with the slogan.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct LineaTicketFactura {
+    QString sDescripcion;
+    double nCantidad = 0;
+    double nPrecio = 0;
+    double nPorcentaje = 0;  // signed: + surcharge, - discount
+    bool bServicio = false;  // the line bears the service charge ("SI")
+    double nServicio = 0;    // the line's service part as the grid shows it
+    double nIgv = 0;         // the line's IGV part as the grid shows it
+};
+
+struct DatosTicketFactura {
+    QStringList aCabecera;     // ticket header lines (empty ones are skipped)
+    bool bFactura = true;      // false: boleta
+    bool bDolares = false;
+    QString sTipoDocTexto;     // "FADE" or "BADE"
+    QString sNombre;           // the customer's name (a boleta prints it)
+    QString sRuc;              // a factura prints it
+    QString sSerie;
+    int nNumero = 0;
+    QString sSerieImpresora;   // serial of printer 1
+    double nTipoCambio = 0;
+    QVector<LineaTicketFactura> lineas;
+    double nTotalSoles = 0;    // T
+    double nTotalDocumento = 0;  // X: T, or the dollar total
+    // The document's IGV, the one Venta01 stores (factura).
+    double nIgvDocumento = 0;
+    double nServicioDocumento = 0;  // the service total Venta01 stores
+    QString sPorcServ;
+    double nIGV = 0;
+    bool bDetraccion = false;
+    QString sCuentaDetraccion;
+    double nMontoDetraccion = 0;
+    QDateTime dFecha;
+    bool bAcceso = false;
+    QString sSupervisor;
+    QString sUsuario;
+    QString sCaja;
+    QString sTurno;
+    QString sVersion;          // "1.0.0"
+    QString sCorrelativo;      // six digits
+};
+
+// The ticket text. *bInconsistente: a boleta whose lines do not add up to
+// its total (the cashier is told; the ticket is the same).
+QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& d, bool* bInconsistente = nullptr);
+
+// Field rules of the advance-sale tickets.
+QString IzquierdaTicket(const QString& s, int ancho);  // padded, cut to its first characters
+QString DerechaTicket(const QString& s, int ancho);    // padded on the left, cut to its last characters
+QString CentradaTicket(const QString& s);
+QString ImporteTicket(double x);                       // "0.00"
+QString NumeroPlano(double x);                         // 2, 1.5, 12.25
+QString LineaImporteTicket(const QString& etiqueta, double x);

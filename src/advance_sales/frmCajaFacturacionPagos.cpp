@@ -1,0 +1,966 @@
+#include "advance_sales/frmCajaFacturacionPagos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/frmDocumentosPendientesLQ.h"
+#include "advance_sales/frmDocumentosPendientesNC.h"
+#include "advance_sales/frmDocumentosPendientesPago.h"
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Pantallas.h"
+#include "core/Utilidades.h"
+#include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/FrmCajaVoucher.h"
+#include "registers/quick/frmBusquedaArticulos.h"
+
+namespace {
+
+frmCajaFacturacionPagos* g_actual = nullptr;
+
+QString DosDecimales(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
+
+template <class W>
+W* Nombrar(W* w, const QString& nombre) {
+    w->setObjectName(nombre);
+    return w;
+}
+
+QLineEdit* CajaTotal(QWidget* padre, const QString& nombre) {
+    auto* c = Nombrar(new QLineEdit("0.00", padre), nombre);
+    c->setReadOnly(true);
+    c->setAlignment(Qt::AlignRight);
+    c->setMaximumWidth(110);
+    return c;
+}
+
+QLineEdit* CajaOculta(QWidget* padre, const QString& nombre) {
+    auto* c = Nombrar(new QLineEdit(padre), nombre);
+    c->setVisible(false);
+    return c;
+}
+
+// Fills a list from a query: the bound code in the item's data, the shown
+// text its description.
+void LlenarLista(QComboBox* lista, const Recordset& rs) {
+    lista->clear();
+    for (const auto& fila : rs.Filas()) lista->addItem(ValidaNulo(fila.value(1)), ValidaNulo(fila.value(0)));
+    lista->setCurrentIndex(-1);
+}
+
+}  // namespace
+
+frmCajaFacturacionPagos* frmCajaFacturacionPagos::Actual() { return g_actual; }
+
+void frmCajaFacturacionPagos::Abrir(QWidget* padre) {
+    frmCajaFacturacionPagos dlg(padre);
+    dlg.Form_Load();
+    dlg.exec();
+}
+
+frmCajaFacturacionPagos::frmCajaFacturacionPagos(QWidget* parent) : QDialog(parent) {
+    g_actual = this;
+    setObjectName("frmCajaFacturacionPagos");
+    setWindowTitle("Modulo de Venta Futura");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+
+    gfax = new ModeloGrillaVentaFutura(this);
+    gfax2 = new ModeloGrillaVentaFutura(this);
+    grilla = new GrillaVentaFutura(gfax);
+    grilla2 = new GrillaVentaFutura(gfax2);
+    grilla->AlCalcular = [this] { MostrarTotales(); };
+    grilla2->AlCalcular = [this] { MostrarTotales2(); };
+
+    SSTab1 = Nombrar(new QTabWidget(this), "SSTab1");
+    const char* const titulos[4] = {"Facturacion", "Pagos a Cuenta", "Nota de Consumo", "Liquidacion"};
+    QWidget* tabs[4];
+    for (int i = 0; i < 4; ++i) {
+        tabs[i] = new QWidget(SSTab1);
+        SSTab1->addTab(tabs[i], titulos[i]);
+    }
+    ConstruirFacturacion(tabs[0]);
+    ConstruirPagos(tabs[1]);
+    ConstruirNotaConsumo(tabs[2]);
+    ConstruirLiquidacion(tabs[3]);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(SSTab1);
+    resize(980, 640);
+
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 0) txtTarjeta->setFocus();
+        else if (tab == 2) cboTipoDocumento2->setFocus();
+    });
+    // The function keys act whatever control has the focus.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+frmCajaFacturacionPagos::~frmCajaFacturacionPagos() {
+    if (g_actual == this) g_actual = nullptr;
+    delete grilla;
+    delete grilla2;
+}
+
+// ---- construction -----------------------------------------------------------
+
+QTableView* frmCajaFacturacionPagos::NuevaGrilla(QWidget* padre, const QString& nombre,
+                                                 ModeloGrillaVentaFutura* modelo, bool notaConsumo) {
+    auto* g = Nombrar(new QTableView(padre), nombre);
+    g->setModel(modelo);
+    g->setColumnHidden(colCodigo, true);
+    g->setColumnHidden(colUM, true);
+    if (!notaConsumo)
+        for (int c : {colCanje, colPuntos, colMarcaServicio}) g->setColumnHidden(c, true);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed);
+    g->horizontalHeader()->setSectionsMovable(false);
+    g->horizontalHeader()->setSectionsClickable(true);
+    g->setColumnWidth(colDescripcion, 200);
+    g->setColumnWidth(colF5, 30);
+    g->setColumnWidth(colSigno, 30);
+    const int Index = notaConsumo ? 0 : 2;
+    // RowColChange: the line left gets its defaults.
+    connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, Index](const QModelIndex& actual, const QModelIndex& anterior) {
+                if (anterior.isValid() && anterior.row() != actual.row()) FilasCambiadas(Index, anterior.row());
+            });
+    // The F5 column's button.
+    connect(g, &QTableView::clicked, this, [this, Index](const QModelIndex& i) {
+        if (i.column() == colF5) BuscarProducto(Index);
+    });
+    // A header click sorts the lines, ascending and descending in turn.
+    connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, Index](int columna) {
+        m_ordenAscendente = columna == m_columnaOrden ? !m_ordenAscendente : true;
+        m_columnaOrden = columna;
+        Reglas(Index)->Ordenar(columna, m_ordenAscendente);
+    });
+    return g;
+}
+
+void frmCajaFacturacionPagos::ConstruirFacturacion(QWidget* tab) {
+    fraCliente = Nombrar(new QGroupBox(" Datos del Cliente ", tab), "fraCliente");
+    txtTarjeta = Nombrar(new QLineEdit(fraCliente), "txtTarjeta");
+    txtTarjeta->setMaxLength(8);
+    txtLocal = Nombrar(new QLineEdit(fraCliente), "txtLocal");
+    txtLocal->setMaxLength(1);
+    txtLocal->setMaximumWidth(30);
+    lblLocal = Nombrar(new QLabel("&Local:", fraCliente), "lblLocal");
+    lblLocal->setBuddy(txtLocal);
+    dcbLocal = Nombrar(new QComboBox(fraCliente), "dcbLocal");
+    txtNombres = Nombrar(new QPlainTextEdit(fraCliente), "txtNombres");
+    txtNombres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtNombres->setMaximumHeight(48);
+    txtNombres->setTabChangesFocus(true);
+    txtBuscaCliente = Nombrar(new QPushButton("...", fraCliente), "txtBuscaCliente");
+    cmdNuevoCliente = Nombrar(new QPushButton("Nuevo Cliente", fraCliente), "cmdNuevoCliente");
+    auto* lblTarjeta = new QLabel("Nro. &Tarjeta:", fraCliente);
+    lblTarjeta->setBuddy(txtTarjeta);
+    auto* lblNombres = new QLabel("&Nombres:", fraCliente);
+    auto* gc = new QGridLayout(fraCliente);
+    gc->addWidget(lblTarjeta, 0, 0);
+    gc->addWidget(txtTarjeta, 0, 1);
+    gc->addWidget(lblLocal, 0, 2);
+    gc->addWidget(txtLocal, 0, 3);
+    gc->addWidget(dcbLocal, 0, 4);
+    gc->addWidget(txtBuscaCliente, 0, 5);
+    gc->addWidget(cmdNuevoCliente, 0, 6);
+    gc->addWidget(lblNombres, 1, 0);
+    gc->addWidget(txtNombres, 1, 1, 1, 6);
+
+    auto* fraDocumento = Nombrar(new QGroupBox("Datos del Documento", tab), "fraDocumento");
+    cboTipoDocumento = Nombrar(new QComboBox(fraDocumento), "cboTipoDocumento");
+    cboMoneda = Nombrar(new QComboBox(fraDocumento), "cboMoneda");
+    lblNroDocumento = Nombrar(new QLabel(fraDocumento), "lblNroDocumento");
+    cmdAnulacionFact = Nombrar(new QPushButton("Anular Documento", fraDocumento), "cmdAnulacionFact");
+    auto* gd = new QGridLayout(fraDocumento);
+    gd->addWidget(new QLabel("Tipo Documento:", fraDocumento), 0, 0);
+    gd->addWidget(cboTipoDocumento, 0, 1);
+    gd->addWidget(new QLabel("Moneda:", fraDocumento), 1, 0);
+    gd->addWidget(cboMoneda, 1, 1);
+    gd->addWidget(new QLabel("Nro Documento:", fraDocumento), 2, 0);
+    gd->addWidget(lblNroDocumento, 2, 1);
+    gd->addWidget(cmdAnulacionFact, 3, 1);
+
+    auto* fraCredito = Nombrar(new QGroupBox("Datos del Credito", tab), "fraCredito");
+    txtRUC = Nombrar(new QLineEdit(fraCredito), "txtRUC");
+    txtRUC->setMaxLength(11);
+    dcbTipoCredito = Nombrar(new QComboBox(fraCredito), "dcbTipoCredito");
+    DTPFechaEmision = Nombrar(new QDateEdit(fraCredito), "DTPFechaEmision");
+    DTPFechaEmision->setCalendarPopup(true);
+    DTPFechaEmision->setDisplayFormat("dd/MM/yyyy");
+    auto* lblRUC = new QLabel("&RUC Cliente:", fraCredito);
+    lblRUC->setBuddy(txtRUC);
+    auto* gr = new QGridLayout(fraCredito);
+    gr->addWidget(lblRUC, 0, 0);
+    gr->addWidget(txtRUC, 0, 1);
+    gr->addWidget(new QLabel("Credito a:", fraCredito), 1, 0);
+    gr->addWidget(dcbTipoCredito, 1, 1);
+    gr->addWidget(new QLabel("Fecha de Emision:", fraCredito), 2, 0);
+    gr->addWidget(DTPFechaEmision, 2, 1);
+
+    auto* fraDetalle = Nombrar(new QGroupBox("Detalle", tab), "fraDetalle");
+    TDGFacturacion = NuevaGrilla(fraDetalle, "TDGFacturacion", gfax, false);
+    CmdAddArt[2] = Nombrar(new QPushButton("A&dicionar", fraDetalle), "CmdAddArt(2)");
+    CmdDelArt[2] = Nombrar(new QPushButton("E&liminar", fraDetalle), "CmdDelArt(2)");
+    auto* vd = new QVBoxLayout(fraDetalle);
+    vd->addWidget(TDGFacturacion);
+    vd->addLayout(BarraBotones({CmdAddArt[2], CmdDelArt[2]}));
+
+    auto* fraTotal = Nombrar(new QGroupBox(tab), "fraTotal");
+    txtSoles = CajaTotal(fraTotal, "txtSoles");
+    txtDolares = CajaTotal(fraTotal, "txtDolares");
+    auto* ht = new QHBoxLayout(fraTotal);
+    ht->addWidget(new QLabel("S/.", fraTotal));
+    ht->addWidget(txtSoles);
+    ht->addWidget(new QLabel("U$", fraTotal));
+    ht->addWidget(txtDolares);
+
+    cmdGrabarFactura = Nombrar(new QPushButton("&Grabar", tab), "cmdGrabarFactura");
+    cmdSalir = Nombrar(new QPushButton("&Salir", tab), "cmdSalir");
+    txtsupervisor = CajaOculta(tab, "txtsupervisor");
+    txtEfectivoSoles = CajaOculta(tab, "txtEfectivoSoles");
+    txtEfectivoDolares = CajaOculta(tab, "txtEfectivoDolares");
+
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(fraDocumento);
+    arriba->addWidget(fraCredito);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(fraTotal);
+    abajo->addStretch();
+    abajo->addWidget(cmdGrabarFactura);
+    abajo->addWidget(cmdSalir);
+    auto* v = new QVBoxLayout(tab);
+    v->addWidget(fraCliente);
+    v->addLayout(arriba);
+    v->addWidget(fraDetalle, 1);
+    v->addLayout(abajo);
+
+    connect(txtTarjeta, &QLineEdit::returnPressed, this, &frmCajaFacturacionPagos::BuscarClienteTarjetaLocal);
+    connect(txtLocal, &QLineEdit::returnPressed, this, [this] {
+        bool ok = false;
+        const int local = txtLocal->text().trimmed().toInt(&ok);
+        if (ok && (local == 1 || local == 2)) BuscarClienteTarjetaLocal();
+    });
+    connect(txtBuscaCliente, &QPushButton::clicked, this, &frmCajaFacturacionPagos::txtBuscaCliente_Click);
+    connect(cmdNuevoCliente, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdNuevoCliente_Click);
+    connect(cmdAnulacionFact, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdAnulacionFact_Click);
+    connect(cmdGrabarFactura, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdGrabarFactura_Click);
+    connect(cmdSalir, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdSalir_Click);
+    connect(CmdAddArt[2], &QPushButton::clicked, this, [this] { CmdAddArt_Click(2); });
+    connect(CmdDelArt[2], &QPushButton::clicked, this, [this] { CmdDelArt_Click(2); });
+}
+
+void frmCajaFacturacionPagos::ConstruirPagos(QWidget* tab) {
+    auto* fraDoc = new QGroupBox("Datos de la Boleta/Factura", tab);
+    cboTipoDocumento1 = Nombrar(new QComboBox(fraDoc), "cboTipoDocumento1");
+    cmdBuscarDocumento = Nombrar(new QPushButton("...", fraDoc), "cmdBuscarDocumento");
+    lblNroDocumento2 = Nombrar(new QLabel(fraDoc), "lblNroDocumento2");
+    lblMoneda = Nombrar(new QLabel(fraDoc), "lblMoneda");
+    auto* gd = new QGridLayout(fraDoc);
+    gd->addWidget(new QLabel("Tipo Documento:", fraDoc), 0, 0);
+    gd->addWidget(cboTipoDocumento1, 0, 1);
+    gd->addWidget(cmdBuscarDocumento, 0, 2);
+    gd->addWidget(new QLabel("Nro Documento:", fraDoc), 1, 0);
+    gd->addWidget(lblNroDocumento2, 1, 1);
+    gd->addWidget(new QLabel("Moneda:", fraDoc), 2, 0);
+    gd->addWidget(lblMoneda, 2, 1);
+
+    auto* fraSaldo = new QGroupBox("Saldo por Pagar", tab);
+    lblSaldoSoles = Nombrar(new QLabel(fraSaldo), "lblSaldoSoles");
+    lblSaldoDolares = Nombrar(new QLabel(fraSaldo), "lblSaldoDolares");
+    lblDetraccion = Nombrar(new QLabel(QString::fromUtf8("(*) El documento registra pago de detracción pendiente"),
+                                       fraSaldo),
+                            "lblDetraccion");
+    cmdActualizarDetracc = Nombrar(new QPushButton("Actualizar Pago Detracc.", fraSaldo), "cmdActualizarDetracc");
+    auto* gs = new QGridLayout(fraSaldo);
+    gs->addWidget(new QLabel("Soles", fraSaldo), 0, 0);
+    gs->addWidget(lblSaldoSoles, 0, 1);
+    gs->addWidget(new QLabel("Dolares", fraSaldo), 1, 0);
+    gs->addWidget(lblSaldoDolares, 1, 1);
+    gs->addWidget(lblDetraccion, 2, 0, 1, 2);
+    gs->addWidget(cmdActualizarDetracc, 3, 0, 1, 2);
+
+    auto* fraPagos = new QGroupBox("Pagos Realizados", tab);
+    dgdPagos = Nombrar(new QTableView(fraPagos), "dgdPagos");
+    cmdAnularTransaccionPag = Nombrar(new QPushButton("Anular Pago", fraPagos), "cmdAnularTransaccionPag");
+    auto* vp = new QVBoxLayout(fraPagos);
+    vp->addWidget(dgdPagos);
+    vp->addLayout(BarraBotones({cmdAnularTransaccionPag}));
+
+    auto* fraRegistro = new QGroupBox("Registro de Pago:", tab);
+    dcbFormaPago = Nombrar(new QComboBox(fraRegistro), "dcbFormaPago");
+    DTPFechaPago = Nombrar(new QDateEdit(fraRegistro), "DTPFechaPago");
+    DTPFechaPago->setCalendarPopup(true);
+    DTPFechaPago->setDisplayFormat("dd/MM/yyyy");
+    lblTarjeta = new QLabel("Tipo Tarjeta:", fraRegistro);
+    dcbTarjeta = Nombrar(new QComboBox(fraRegistro), "dcbTarjeta");
+    lblNroCertificadoRetencion = new QLabel("Nro Cert. Retencion:", fraRegistro);
+    txtNroCertificadoRetencion = Nombrar(new QLineEdit(fraRegistro), "txtNroCertificadoRetencion");
+    lblBanco = new QLabel("Banco:", fraRegistro);
+    dcbBanco = Nombrar(new QComboBox(fraRegistro), "dcbBanco");
+    lblNroCuenta = new QLabel("Nro Cuenta:", fraRegistro);
+    txtNroCuenta = Nombrar(new QLineEdit(fraRegistro), "txtNroCuenta");
+    lblNroOperacion = new QLabel("Nro Operacion:", fraRegistro);
+    txtNroOperacion = Nombrar(new QLineEdit(fraRegistro), "txtNroOperacion");
+    lblNroDepositoDetraccion = new QLabel("Nro Dep. Detraccion:", fraRegistro);
+    txtNroDepositoDetraccion = Nombrar(new QLineEdit(fraRegistro), "txtNroDepositoDetraccion");
+    cboMoneda1 = Nombrar(new QComboBox(fraRegistro), "cboMoneda1");
+    txtMontoSoles = Nombrar(new QLineEdit(fraRegistro), "txtMontoSoles");
+    txtMontoDolares = Nombrar(new QLineEdit(fraRegistro), "txtMontoDolares");
+    chkEsDetraccion = Nombrar(new QCheckBox(QString::fromUtf8("Es detracción"), fraRegistro), "chkEsDetraccion");
+    chkEsDetraccion->setEnabled(false);
+    cmdBoton[0] = Nombrar(new QPushButton("&Nuevo", fraRegistro), "cmdBoton(0)");
+    cmdBoton[3] = Nombrar(new QPushButton("&Grabar", fraRegistro), "cmdBoton(3)");
+    auto* gp = new QGridLayout(fraRegistro);
+    int f = 0;
+    gp->addWidget(new QLabel("Forma de Pago:", fraRegistro), f, 0);
+    gp->addWidget(dcbFormaPago, f++, 1);
+    gp->addWidget(new QLabel("Fecha de Pago:", fraRegistro), f, 0);
+    gp->addWidget(DTPFechaPago, f++, 1);
+    gp->addWidget(lblTarjeta, f, 0);
+    gp->addWidget(dcbTarjeta, f++, 1);
+    gp->addWidget(lblNroCertificadoRetencion, f, 0);
+    gp->addWidget(txtNroCertificadoRetencion, f++, 1);
+    gp->addWidget(lblBanco, f, 0);
+    gp->addWidget(dcbBanco, f++, 1);
+    gp->addWidget(lblNroCuenta, f, 0);
+    gp->addWidget(txtNroCuenta, f++, 1);
+    gp->addWidget(lblNroOperacion, f, 0);
+    gp->addWidget(txtNroOperacion, f++, 1);
+    gp->addWidget(lblNroDepositoDetraccion, f, 0);
+    gp->addWidget(txtNroDepositoDetraccion, f++, 1);
+    gp->addWidget(new QLabel("Moneda:", fraRegistro), f, 0);
+    gp->addWidget(cboMoneda1, f++, 1);
+    gp->addWidget(new QLabel("Monto:", fraRegistro), f, 0);
+    auto* montos = new QHBoxLayout;
+    montos->addWidget(new QLabel("S/.", fraRegistro));
+    montos->addWidget(txtMontoSoles);
+    montos->addWidget(new QLabel("$/.", fraRegistro));
+    montos->addWidget(txtMontoDolares);
+    gp->addLayout(montos, f++, 1);
+    gp->addWidget(chkEsDetraccion, f++, 1);
+    gp->addLayout(BarraBotones({cmdBoton[0], cmdBoton[3]}), f++, 0, 1, 2);
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(fraDoc);
+    izquierda->addWidget(fraSaldo);
+    izquierda->addWidget(fraPagos, 1);
+    auto* h = new QHBoxLayout(tab);
+    h->addLayout(izquierda, 1);
+    h->addWidget(fraRegistro);
+
+    connect(cmdBuscarDocumento, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdBuscarDocumento_Click);
+}
+
+void frmCajaFacturacionPagos::ConstruirNotaConsumo(QWidget* tab) {
+    auto* fraDoc = new QGroupBox("Datos de la Boleta/Factura", tab);
+    cboTipoDocumento2 = Nombrar(new QComboBox(fraDoc), "cboTipoDocumento2");
+    cmdBuscarDocumentoNC = Nombrar(new QPushButton("...", fraDoc), "cmdBuscarDocumentoNC");
+    lblNroDocumentoNC = Nombrar(new QLabel(fraDoc), "lblNroDocumentoNC");
+    lblClienteNC = Nombrar(new QLabel(fraDoc), "lblClienteNC");
+    lblLocalNC = Nombrar(new QLabel(fraDoc), "lblLocalNC");
+    lblFecEmisionNC = Nombrar(new QLabel(fraDoc), "lblFecEmisionNC");
+    lblCreditoaNC = Nombrar(new QLabel(fraDoc), "lblCreditoaNC");
+    txtMontoDocumento = CajaTotal(fraDoc, "txtMontoDocumento");
+    txtMontoPorConsumirDocumento = CajaTotal(fraDoc, "txtMontoPorConsumirDocumento");
+    auto* g = new QGridLayout(fraDoc);
+    g->addWidget(new QLabel("Tipo Doc:", fraDoc), 0, 0);
+    g->addWidget(cboTipoDocumento2, 0, 1);
+    g->addWidget(cmdBuscarDocumentoNC, 0, 2);
+    g->addWidget(new QLabel("Nro Documento:", fraDoc), 1, 0);
+    g->addWidget(lblNroDocumentoNC, 1, 1);
+    g->addWidget(new QLabel("Cliente:", fraDoc), 2, 0);
+    g->addWidget(lblClienteNC, 2, 1, 1, 3);
+    g->addWidget(new QLabel("Local:", fraDoc), 3, 0);
+    g->addWidget(lblLocalNC, 3, 1);
+    g->addWidget(new QLabel("F. de Emision:", fraDoc), 3, 2);
+    g->addWidget(lblFecEmisionNC, 3, 3);
+    g->addWidget(new QLabel("Credito a:", fraDoc), 4, 0);
+    g->addWidget(lblCreditoaNC, 4, 1);
+    g->addWidget(new QLabel("Monto Documento: S/.", fraDoc), 5, 0);
+    g->addWidget(txtMontoDocumento, 5, 1);
+    g->addWidget(new QLabel("Monto Por Consumir: S/.", fraDoc), 5, 2);
+    g->addWidget(txtMontoPorConsumirDocumento, 5, 3);
+
+    auto* fraConsumo = new QGroupBox("Ingrese su Consumo", tab);
+    TDGNotaConsumo = NuevaGrilla(fraConsumo, "TDGNotaConsumo", gfax2, true);
+    CmdAddArt[0] = Nombrar(new QPushButton("A&dicionar", fraConsumo), "CmdAddArt(0)");
+    CmdDelArt[0] = Nombrar(new QPushButton("E&liminar", fraConsumo), "CmdDelArt(0)");
+    auto* vc = new QVBoxLayout(fraConsumo);
+    vc->addWidget(TDGNotaConsumo);
+    vc->addLayout(BarraBotones({CmdAddArt[0], CmdDelArt[0]}));
+
+    txtSolesNC = CajaTotal(tab, "txtSolesNC");
+    txtDolaresNC = CajaTotal(tab, "txtDolaresNC");
+    cmdGrabarNC = Nombrar(new QPushButton("&Grabar", tab), "cmdGrabarNC");
+    Command3 = Nombrar(new QPushButton("&Salir", tab), "Command3");
+    txtTX = CajaOculta(tab, "txtTX");
+    txtVueltoSoles = CajaOculta(tab, "txtVueltoSoles");
+    txtVueltoDolares = CajaOculta(tab, "txtVueltoDolares");
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(new QLabel("S/.", tab));
+    abajo->addWidget(txtSolesNC);
+    abajo->addWidget(new QLabel("U$", tab));
+    abajo->addWidget(txtDolaresNC);
+    abajo->addStretch();
+    abajo->addWidget(cmdGrabarNC);
+    abajo->addWidget(Command3);
+    auto* v = new QVBoxLayout(tab);
+    v->addWidget(fraDoc);
+    v->addWidget(fraConsumo, 1);
+    v->addLayout(abajo);
+
+    connect(cmdBuscarDocumentoNC, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdBuscarDocumentoNC_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdSalir_Click);
+    connect(CmdAddArt[0], &QPushButton::clicked, this, [this] { CmdAddArt_Click(0); });
+    connect(CmdDelArt[0], &QPushButton::clicked, this, [this] { CmdDelArt_Click(0); });
+}
+
+void frmCajaFacturacionPagos::ConstruirLiquidacion(QWidget* tab) {
+    cboTipoDocumento3 = Nombrar(new QComboBox(tab), "cboTipoDocumento3");
+    for (int i = 0; i < 2; ++i) {
+        txtTXL[i] = Nombrar(new QLineEdit(tab), QString("txtTXL(%1)").arg(i));
+        cmdTXL[i] = Nombrar(new QPushButton("...", tab), QString("cmdTXL(%1)").arg(i));
+        CmdAdd[i] = Nombrar(new QPushButton("+", tab), QString("CmdAdd(%1)").arg(i));
+        CmdDel[i] = Nombrar(new QPushButton("-", tab), QString("CmdDel(%1)").arg(i));
+        lvwTX[i] = Nombrar(new QTreeWidget(tab), QString("lvwTX(%1)").arg(i));
+        lvwTX[i]->setRootIsDecorated(false);
+        CmdAdd[i]->setVisible(false);
+        if (i == 1) {
+            txtTXL[i]->setVisible(false);
+            cmdTXL[i]->setVisible(false);
+            CmdDel[i]->setVisible(false);
+        }
+    }
+    txtTotalPA = CajaTotal(tab, "txtTotalPA");
+    txtTotalNC = CajaTotal(tab, "txtTotalNC");
+    txtSolesLQ = CajaTotal(tab, "txtSolesLQ");
+    txtDolaresLQ = CajaTotal(tab, "txtDolaresLQ");
+    auto* fraEfectivo = new QGroupBox(tab);
+    fraEfectivo->setVisible(false);
+    txtEfectivoSolesLQ = CajaTotal(fraEfectivo, "txtEfectivoSolesLQ");
+    txtEfectivoDolaresLQ = CajaTotal(fraEfectivo, "txtEfectivoDolaresLQ");
+    txtVueltoSolesLQ = CajaTotal(fraEfectivo, "txtVueltoSolesLQ");
+    txtVueltoDolaresLQ = CajaTotal(fraEfectivo, "txtVueltoDolaresLQ");
+    cmdGrabaLiq = Nombrar(new QPushButton("&Grabar", tab), "cmdGrabaLiq");
+    Command1 = Nombrar(new QPushButton("&Salir", tab), "Command1");
+
+    auto* g = new QGridLayout(tab);
+    g->addWidget(new QLabel("Tipo Doc:", tab), 0, 0);
+    g->addWidget(cboTipoDocumento3, 0, 1);
+    g->addWidget(new QLabel("FADE/BADE:", tab), 1, 0);
+    g->addWidget(txtTXL[0], 1, 1);
+    g->addWidget(cmdTXL[0], 1, 2);
+    g->addWidget(CmdDel[0], 1, 3);
+    g->addWidget(lvwTX[0], 2, 0, 1, 4);
+    g->addWidget(new QLabel("Total FADE/BADE (S/.):", tab), 3, 2);
+    g->addWidget(txtTotalPA, 3, 3);
+    g->addWidget(new QLabel("N/C:", tab), 4, 0);
+    g->addWidget(lvwTX[1], 5, 0, 1, 4);
+    g->addWidget(new QLabel("Total N/C (S/.):", tab), 6, 2);
+    g->addWidget(txtTotalNC, 6, 3);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(new QLabel("S/.", tab));
+    abajo->addWidget(txtSolesLQ);
+    abajo->addWidget(new QLabel("U$", tab));
+    abajo->addWidget(txtDolaresLQ);
+    abajo->addStretch();
+    abajo->addWidget(cmdGrabaLiq);
+    abajo->addWidget(Command1);
+    g->addLayout(abajo, 7, 0, 1, 4);
+    g->addWidget(fraEfectivo, 8, 0);
+
+    connect(cmdTXL[0], &QPushButton::clicked, this, [this] { cmdTXL_Click(0); });
+    connect(Command1, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdSalir_Click);
+}
+
+// ---- opening --------------------------------------------------------------------
+
+void frmCajaFacturacionPagos::Form_Load() {
+    InicializarListasLiquidacion();
+    grilla->Reiniciar();
+    grilla2->Reiniciar();
+    DTPFechaEmision->setDate(Hoy());
+    DTPFechaPago->setDate(Hoy());
+    CargarListas();
+    OcultarCamposPago();
+    CargarReglaPuntos();
+    SSTab1->setCurrentIndex(0);
+    CalculaTotales();
+    CalculaTotales2();
+    // Documents a previous recording left half way are finished now.
+    RegistrarEnvioFacturaVentaFutura();
+    GrabacionCentralLocal::CompletarPendientes(true);
+}
+
+void frmCajaFacturacionPagos::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || SSTab1->currentIndex() != 0) return;
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && (foco == TDGFacturacion || TDGFacturacion->isAncestorOf(foco))) return;
+    txtTarjeta->setFocus();
+}
+
+void frmCajaFacturacionPagos::InicializarListasLiquidacion() {
+    objListAdmin.InicializarLista(lvwTX[0],
+                                  {"TX", "Tipo", "Doc", "Tarjeta", "Total(S/.)", "Fecha", "Monto Orig.", "Cliente - Glosa"},
+                                  {0, 0, 0.15, 0.15, 0.2, 0.23, 0.25, 0.5},
+                                  {ColumnaIzquierda, ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda,
+                                   ColumnaDerecha, ColumnaCentro, ColumnaCentro, ColumnaIzquierda});
+    objListAdmin.InicializarLista(lvwTX[1], {"TX", "Tipo", "Doc", "Tarjeta", "Total(S/.)", "Fecha", "FADE/BADE"},
+                                  {0, 0, 0.15, 0.15, 0.2, 0.23, 0.22},
+                                  {ColumnaIzquierda, ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda,
+                                   ColumnaDerecha, ColumnaCentro, ColumnaIzquierda});
+}
+
+void frmCajaFacturacionPagos::CargarListas() {
+    for (QComboBox* c : {cboTipoDocumento, cboTipoDocumento1, cboTipoDocumento2, cboTipoDocumento3}) {
+        c->clear();
+        c->addItems({"FADE", "BADE"});
+        c->setCurrentIndex(-1);
+    }
+    for (QComboBox* c : {cboMoneda, cboMoneda1}) {
+        c->clear();
+        c->addItems({"SOLES", "DOLARES"});
+        c->setCurrentIndex(-1);
+    }
+    Conexion cnn;
+    Recordset rs;
+    if (!objDBAdmin.AbrirBD(cnn, sConnectStringCliente, true)) {
+        objDBAdmin.CerrarBD(cnn);
+        return;
+    }
+    if (objDBAdmin.EjecutarConsulta(cnn, Sentencia("SELECT idlocal,dsclocal FROM local"), rs)) LlenarLista(dcbLocal, rs);
+    objDBAdmin.CerrarBD(cnn);
+    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
+        objDBAdmin.CerrarBD(cnn);
+        return;
+    }
+    const struct {
+        QComboBox* lista;
+        const char* sql;
+    } listas[] = {
+        {dcbTipoCredito, "select cCodTipoCredito,vDscTipoCredito from TipoCredito"},
+        {dcbFormaPago, "select cCodTipoPago,vDscTipoPago from tipoformapago order by vDscTipoPago"},
+        {dcbBanco, "select cCodBanco,vDscBanco from banco order by vDscBanco"},
+        {dcbTarjeta, "select cod_tar,descrip from tipo_tarjeta order by descrip"},
+    };
+    for (const auto& l : listas) {
+        if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(l.sql), rs)) break;
+        LlenarLista(l.lista, rs);
+    }
+    objDBAdmin.CerrarBD(cnn);
+}
+
+void frmCajaFacturacionPagos::OcultarCamposPago() {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lblTarjeta, dcbTarjeta, lblNroCertificadoRetencion, txtNroCertificadoRetencion, lblBanco, dcbBanco,
+             lblNroCuenta, txtNroCuenta, lblNroOperacion, txtNroOperacion, lblNroDepositoDetraccion,
+             txtNroDepositoDetraccion, chkEsDetraccion, lblDetraccion, cmdActualizarDetracc})
+        w->setVisible(false);
+}
+
+void frmCajaFacturacionPagos::CargarReglaPuntos() {
+    bAcceso = false;
+    txtsupervisor->clear();
+    bVoucherAceptado = false;
+    ::CargarReglaPuntos();
+}
+
+// ---- customer block ---------------------------------------------------------
+
+QString frmCajaFacturacionPagos::dcbLocal_BoundText() const {
+    return dcbLocal->currentIndex() < 0 ? QString() : dcbLocal->currentData().toString();
+}
+
+void frmCajaFacturacionPagos::dcbLocal_SetBoundText(const QString& codigo) {
+    dcbLocal->setCurrentIndex(dcbLocal->findData(codigo.trimmed()));
+}
+
+QString frmCajaFacturacionPagos::dcbTipoCredito_BoundText() const {
+    return dcbTipoCredito->currentIndex() < 0 ? QString() : dcbTipoCredito->currentData().toString();
+}
+
+void frmCajaFacturacionPagos::BuscarClienteTarjetaLocal() {
+    if (bBusquedaVisible) return;
+    const QString tarjeta = txtTarjeta->text().trimmed();
+    if (tarjeta.isEmpty()) {
+        txtNombres->clear();
+        dcbLocal_SetBoundText("-1");
+        return;
+    }
+    const QString padded = NumeroTarjeta(tarjeta);
+    txtTarjeta->setText(padded);
+    const int local = txtLocal->text().trimmed().toInt();
+    QVector<ClienteTarjeta> clientes;
+    if (!ConsultarTarjeta(padded, local, &clientes)) return;
+    if (clientes.isEmpty()) {
+        txtTarjeta->clear();
+        txtNombres->clear();
+        txtLocal->clear();
+        dcbLocal_SetBoundText("-1");
+        MsgBox(QString::fromUtf8("El Código de cliente no existe o la tarjeta se encuentra inactiva"), Icono::Ninguno);
+        txtTarjeta->setFocus();
+    } else if (clientes.size() == 1) {
+        txtNombres->setPlainText(clientes[0].NombreCompleto());
+        dcbLocal_SetBoundText(QString::number(clientes[0].IdLocal));
+        txtLocal->setText(QString::number(clientes[0].IdLocal));
+    } else if (clientes.size() == 2) {
+        txtNombres->clear();
+        dcbLocal_SetBoundText("-1");
+        txtBuscaCliente_Click();
+    }
+}
+
+void frmCajaFacturacionPagos::txtBuscaCliente_Click() {
+    frmBusquedaArticulos dlg(this);
+    dlg.frmPadre = this;
+    dlg.pOpcion = "Cliente";
+    dlg.Inicio();
+    dlg.txtBuscar->setText(txtTarjeta->text());
+    dlg.cmdBuscar_Click();
+    bBusquedaVisible = true;
+    dlg.exec();
+    bBusquedaVisible = false;
+    const bool sinTarjeta = txtTarjeta->text().trimmed().isEmpty();
+    txtNombres->setEnabled(sinTarjeta);
+    txtNombres->setReadOnly(!sinTarjeta);
+}
+
+void frmCajaFacturacionPagos::SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) {
+    if (pOpcion == "Cliente") {
+        txtTarjeta->setText(fila.value(0));
+        txtNombres->setPlainText(fila.value(2));
+        txtLocal->setText(fila.value(1));
+        dcbLocal_SetBoundText(fila.value(1));
+    } else if (pOpcion == "Producto") {
+        lcProdCode = CodigoProductoSeisDigitos(fila.value(0).trimmed());
+        lsCodCatalogo = fila.value(1);
+        lsProdDescCrta = fila.value(3);
+        lnProdPrecUnit = FormatoNumero(LeerImporte(fila.value(4)), Formato::kDosDecimales);
+        lsCanje = fila.value(7);
+        lsPtos = fila.value(8);
+        lsServ = fila.value(9);
+    }
+}
+
+void frmCajaFacturacionPagos::cmdNuevoCliente_Click() { Pantallas::Abrir("frmCliente", this); }
+
+void frmCajaFacturacionPagos::cmdAnulacionFact_Click() { Pantallas::Abrir("frmAnularTransaccionCtaCte", this); }
+
+void frmCajaFacturacionPagos::cmdSalir_Click() { reject(); }
+
+// ---- keys -------------------------------------------------------------------
+
+bool frmCajaFacturacionPagos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && isActiveWindow()) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        auto* w = qobject_cast<QWidget*>(objeto);
+        // Once per key: on the widget that has the focus.
+        if (w && w == QApplication::focusWidget()) Form_KeyDown(k->key(), k->modifiers());
+    }
+    return QDialog::eventFilter(objeto, evento);  // the key still reaches the control
+}
+
+void frmCajaFacturacionPagos::Form_KeyDown(int tecla, Qt::KeyboardModifiers modificadores) {
+    if (bBusquedaVisible) return;
+    if (modificadores & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return;
+    const int tab = SSTab1->currentIndex();
+    if (tecla == Qt::Key_F2 && tab == 0) {
+        txtBuscaCliente_Click();
+    } else if (tecla == Qt::Key_F5 && (tab == 0 || tab == 2)) {
+        const int Index = tab == 0 ? 2 : 0;
+        CmdAddArt_Click(Index);
+        BuscarProducto(Index);
+    }
+}
+
+// ---- grids ------------------------------------------------------------------
+
+QTableView* frmCajaFacturacionPagos::Grilla(int Index) const {
+    return Index == 2 ? TDGFacturacion : Index == 0 ? TDGNotaConsumo : nullptr;
+}
+
+GrillaVentaFutura* frmCajaFacturacionPagos::Reglas(int Index) const {
+    return Index == 2 ? grilla : Index == 0 ? grilla2 : nullptr;
+}
+
+void frmCajaFacturacionPagos::CalculaTotales() { grilla->CalculaTotales(); }
+
+void frmCajaFacturacionPagos::CalculaTotales2() { grilla2->CalculaTotales(); }
+
+void frmCajaFacturacionPagos::MostrarTotales() {
+    txtSoles->setText(grilla->sSoles);
+    txtDolares->setText(grilla->sDolares);
+}
+
+void frmCajaFacturacionPagos::MostrarTotales2() {
+    txtSolesNC->setText(grilla2->sSoles);
+    txtDolaresNC->setText(grilla2->sDolares);
+}
+
+void frmCajaFacturacionPagos::FilasCambiadas(int Index, int filaAnterior) {
+    if (GrillaVentaFutura* r = Reglas(Index)) r->DefaultsLinea(filaAnterior);
+}
+
+void frmCajaFacturacionPagos::CmdAddArt_Click(int Index) {
+    QTableView* g = Grilla(Index);
+    GrillaVentaFutura* r = Reglas(Index);
+    if (!g || !r) return;
+    const QModelIndex actual = g->currentIndex();
+    int fila = actual.isValid() ? actual.row() : (r->Filas()->RecordCount() > 0 ? 0 : -1);
+    if (fila < 0) fila = r->AgregarLinea();
+    else if (!r->Codigo(fila).isEmpty()) fila = r->AgregarLinea();
+    // The code column is hidden: the cursor goes to the catalogue code.
+    g->setCurrentIndex(g->model()->index(fila, colCatalogo));
+    g->setFocus();
+}
+
+void frmCajaFacturacionPagos::CmdDelArt_Click(int Index) {
+    QTableView* g = Grilla(Index);
+    GrillaVentaFutura* r = Reglas(Index);
+    if (!g || !r) return;
+    const QModelIndex actual = g->currentIndex();
+    if (actual.isValid()) r->BorrarLinea(actual.row());
+    r->CalculaTotales();
+    if (Index == 2) NormalizarEfectivo();
+    const int filas = r->Filas()->RecordCount();
+    if (filas > 0) g->setCurrentIndex(g->model()->index(std::min(actual.row() < 0 ? 0 : actual.row(), filas - 1), colCatalogo));
+    g->setFocus();
+}
+
+void frmCajaFacturacionPagos::BuscarProducto(int Index) {
+    QTableView* g = Grilla(Index);
+    GrillaVentaFutura* r = Reglas(Index);
+    if (!g || !r) return;
+    r->CalculaTotales();
+    lcProdCode.clear();
+    frmBusquedaArticulos dlg(this);
+    dlg.frmPadre = this;
+    dlg.pOpcion = "Producto";
+    dlg.Inicio();
+    bBusquedaVisible = true;
+    dlg.exec();
+    bBusquedaVisible = false;
+    if (!lcProdCode.trimmed().isEmpty()) {
+        int fila = g->currentIndex().isValid() ? g->currentIndex().row() : -1;
+        if (fila < 0) fila = r->Filas()->RecordCount() > 0 ? 0 : r->AgregarLinea();
+        r->LlenarDesdeBusqueda(fila, ProductoElegido{lcProdCode, lsCodCatalogo, lsProdDescCrta, lnProdPrecUnit,
+                                                     lsCanje, lsPtos, lsServ});
+        g->setCurrentIndex(g->model()->index(fila, colCantidad));
+    }
+    g->setFocus();
+}
+
+// ---- cash fields ------------------------------------------------------------
+
+void frmCajaFacturacionPagos::NormalizarEfectivo() {
+    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoDolares})
+        if (c->text().trimmed().isEmpty()) c->setText("0.00");
+    txtVueltoDolares->setText(DosDecimales(LeerImporte(txtVueltoDolares->text())));
+    const double efectivoDolares = LeerImporte(txtEfectivoDolares->text());
+    if (LeerImporte(txtVueltoDolares->text()) >= efectivoDolares) txtVueltoDolares->setText("0.00");
+    const double vueltoDolares = LeerImporte(txtVueltoDolares->text());
+    if (LeerImporte(txtSoles->text()) <= (efectivoDolares - vueltoDolares) * nTipoCambio)
+        txtEfectivoSoles->setText("0.00");
+}
+
+// ---- invoice tab ------------------------------------------------------------
+
+bool frmCajaFacturacionPagos::ValidarFactura() {
+    if (dcbLocal->currentText().isEmpty() || txtNombres->toPlainText().isEmpty() || txtLocal->text().isEmpty() ||
+        txtTarjeta->text().isEmpty()) {
+        MsgBox("Ingrese correctamente el cliente", Icono::Ninguno);
+        txtTarjeta->setFocus();
+        return false;
+    }
+    if (cboTipoDocumento->currentText().isEmpty()) {
+        MsgBox("Ingrese el Tipo Documento", Icono::Ninguno);
+        cboTipoDocumento->setFocus();
+        return false;
+    }
+    if (dcbTipoCredito->currentText().isEmpty()) {
+        MsgBox("Ingrese el Tipo Credito", Icono::Ninguno);
+        dcbTipoCredito->setFocus();
+        return false;
+    }
+    if (cboTipoDocumento->currentText() == "FADE" && txtRUC->text().isEmpty()) {
+        MsgBox("Ingrese el RUC del cliente", Icono::Ninguno);
+        txtRUC->setFocus();
+        return false;
+    }
+    for (int i = 0; i < gfax->RecordCount(); ++i) {
+        if (!grilla->Codigo(i).isEmpty()) continue;
+        auto vacia = [&](int c) { return gfax->Celda(i, c).toString().isEmpty(); };
+        if (vacia(colItem)) gfax->FijarCelda(i, colItem, QString::number(i + 1));
+        const std::pair<int, const char*> defectos[] = {{colCantidad, "1.00"}, {colPrecio, "0.00"}, {colSigno, "0.00"},
+                                                        {colPorcentaje, "0.00"}, {colCanje, "0"}, {colPuntos, "0.00"}};
+        for (const auto& d : defectos)
+            if (vacia(d.first)) gfax->FijarCelda(i, d.first, QString(d.second));
+        MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
+        return false;
+    }
+    return true;
+}
+
+void frmCajaFacturacionPagos::LimpiarFactura() {
+    txtTarjeta->clear();
+    txtLocal->clear();
+    txtNombres->clear();
+    dcbLocal->setCurrentIndex(-1);
+    lblNroDocumento->clear();
+    cboTipoDocumento->setCurrentIndex(-1);
+    dcbTipoCredito->setCurrentIndex(-1);
+    DTPFechaEmision->setDate(Hoy());
+    txtRUC->clear();
+    txtSoles->setText("0.00");
+    txtDolares->setText("0.00");
+    cboMoneda->setCurrentIndex(-1);
+    grilla->Reiniciar();
+    grilla->sSoles = grilla->sDolares = "0.00";
+}
+
+void frmCajaFacturacionPagos::cmdGrabarFactura_Click() {
+    if (!ValidarFactura()) return;
+    grilla->CalculaTotales();
+    PantallaFacturaVentaFutura p;
+    p.iTipoDocumento = cboTipoDocumento->currentIndex();
+    p.iMoneda = cboMoneda->currentIndex();
+    p.txtTarjeta = txtTarjeta->text();
+    p.txtLocal = txtLocal->text();
+    p.txtNombres = txtNombres->toPlainText();
+    p.txtRUC = txtRUC->text();
+    p.sTipoCredito = dcbTipoCredito_BoundText();
+    p.dFechaEmision = DTPFechaEmision->date();
+    p.txtSoles = txtSoles->text();
+    p.txtDolares = txtDolares->text();
+    p.nIgvSuma = grilla->nIgvSuma;
+    p.gfax = gfax;
+    GrabacionFacturaVentaFutura g(p);
+    g.Autorizar = [this](QString& supervisor) {
+        bAcceso = false;
+        frmAutorizarOperacion dlg(this);
+        dlg.frmPadre = this;
+        dlg.exec();
+        supervisor = txtsupervisor->text();
+        return bAcceso;
+    };
+    nProducto = gfax->RecordCount() - 1;
+    const bool limpiar = g.Grabar();
+    bAcceso = false;
+    // An invoice that was not stored stays on the tab, as typed.
+    if (limpiar) LimpiarFactura();
+}
+
+// ---- the other tabs: the pickers' hand-over -----------------------------------
+
+void frmCajaFacturacionPagos::LimpiarPagos() {
+    lblNroDocumento2->clear();
+    cboTipoDocumento1->setEnabled(true);
+    lblSaldoSoles->clear();
+    lblSaldoDolares->clear();
+    dcbFormaPago->setCurrentIndex(-1);
+    dcbBanco->setCurrentIndex(-1);
+    dcbTarjeta->setCurrentIndex(-1);
+    for (QLineEdit* c : {txtMontoSoles, txtMontoDolares, txtNroCertificadoRetencion, txtNroCuenta, txtNroOperacion,
+                         txtNroDepositoDetraccion})
+        c->clear();
+    DTPFechaPago->setDate(Hoy());
+    lblMoneda->clear();
+    P_TipoDoc.clear();
+    P_cSerieDoc.clear();
+    P_NroDoc.clear();
+    P_DscCliente.clear();
+    P_cClienteCode.clear();
+    P_IdLocal.clear();
+    P_Moneda.clear();
+    P_MontoRestante = 0;
+    P_MontoRestanteUSD = 0;
+    cboMoneda1->setCurrentIndex(cboMoneda1->findText("SOLES"));
+    chkEsDetraccion->setVisible(false);
+    lblDetraccion->setVisible(false);
+    cmdActualizarDetracc->setVisible(false);
+    dgdPagos->setModel(nullptr);
+}
+
+void frmCajaFacturacionPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, const QString& NroDoc,
+                                          const QString& Moneda, double Saldo, double SaldoUSD) {
+    Q_UNUSED(TipoDoc);
+    Q_UNUSED(SerieDoc);
+    cboTipoDocumento1->setEnabled(false);
+    lblNroDocumento2->setText(NroDoc);
+    lblMoneda->setText(Moneda);
+    lblSaldoSoles->setText(DosDecimales(Saldo));
+    lblSaldoDolares->setText(DosDecimales(SaldoUSD));
+}
+
+void frmCajaFacturacionPagos::CargarDocumentoNC() {
+    lblNroDocumentoNC->setText(NC_NroDoc);
+    lblClienteNC->setText(NC_DscCliente);
+    lblLocalNC->setText(NC_DscLocal);
+    lblFecEmisionNC->setText(NC_FecEmision);
+    lblCreditoaNC->setText(NC_DscTipoCredito);
+    txtMontoDocumento->setText(DosDecimales(NC_TotVta));
+}
+
+void frmCajaFacturacionPagos::CmdAdd_Click(int Index) { Q_UNUSED(Index); }
+
+void frmCajaFacturacionPagos::cmdBuscarDocumento_Click() {
+    const int i = cboTipoDocumento1->currentIndex();
+    if (i < 0) return;
+    frmDocumentosPendientesPago dlg(this);
+    dlg.frmPadre = this;
+    dlg.sTipoDoc = i == 0 ? "01" : "02";
+    dlg.Cargar();
+    dlg.exec();
+}
+
+void frmCajaFacturacionPagos::cmdBuscarDocumentoNC_Click() {
+    const int i = cboTipoDocumento2->currentIndex();
+    if (i < 0) {
+        MsgBox("Seleccione tipo documento", Icono::Ninguno);
+        return;
+    }
+    frmDocumentosPendientesNC dlg(this);
+    dlg.frmPadre = this;
+    dlg.sTipoDoc = i == 0 ? "01" : "02";
+    dlg.Cargar();
+    dlg.exec();
+}
+
+void frmCajaFacturacionPagos::cmdTXL_Click(int Index) {
+    if (Index != 0) return;
+    const int i = cboTipoDocumento3->currentIndex();
+    if (i < 0) return;
+    frmDocumentosPendientesLQ dlg(this);
+    dlg.frmPadre = this;
+    dlg.sTipoDoc = i == 0 ? "01" : "02";
+    dlg.Cargar();
+    dlg.exec();
+}

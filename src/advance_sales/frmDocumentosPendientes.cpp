@@ -1,0 +1,106 @@
+#include "advance_sales/frmDocumentosPendientes.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+frmDocumentosPendientes::frmDocumentosPendientes(QWidget* parent) : QDialog(parent) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+    m_modelo = new QStandardItemModel(this);
+    m_filtro = new QSortFilterProxyModel(this);
+    m_filtro->setSourceModel(m_modelo);
+    m_filtro->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    DgdPendientes = new QTableView(this);
+    DgdPendientes->setObjectName("DgdPendientes");
+    DgdPendientes->setModel(m_filtro);
+    DgdPendientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DgdPendientes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DgdPendientes->setSelectionMode(QAbstractItemView::SingleSelection);
+    txtCliente = new QLineEdit(this);
+    txtCliente->setObjectName("txtCliente");
+    auto* h = new QHBoxLayout;
+    h->addWidget(new QLabel("Cliente", this));
+    h->addWidget(txtCliente, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(h);
+    v->addWidget(DgdPendientes, 1);
+    resize(900, 420);
+    connect(txtCliente, &QLineEdit::textChanged, this, &frmDocumentosPendientes::txtCliente_Change);
+    connect(DgdPendientes, &QTableView::doubleClicked, this, &frmDocumentosPendientes::DgdPendientes_DblClick);
+}
+
+void frmDocumentosPendientes::Cargar() {
+    m_modelo->clear();
+    m_rs.Cerrar();
+    Conexion cnn;
+    const bool bien = objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true) && Consultar(cnn, m_rs);
+    objDBAdmin.CerrarBD(cnn);
+    if (!bien) {
+        m_rs.Cerrar();
+        return;
+    }
+    const QVector<ColumnaPendiente> columnas = Columnas();
+    m_columnaCliente = -1;
+    QStringList titulos;
+    for (int c = 0; c < m_rs.FieldCount(); ++c) {
+        const ColumnaPendiente col = columnas.value(c);
+        titulos << (col.sTitulo.isEmpty() ? m_rs.NombreCampo(c) : col.sTitulo);
+        if (m_rs.NombreCampo(c).compare("DscCliente", Qt::CaseInsensitive) == 0) m_columnaCliente = c;
+    }
+    m_modelo->setHorizontalHeaderLabels(titulos);
+    for (const auto& fila : m_rs.Filas()) {
+        QList<QStandardItem*> items;
+        for (int c = 0; c < fila.size(); ++c) {
+            const ColumnaPendiente col = columnas.value(c);
+            QString texto = ValidaNulo(fila[c]);
+            if (col.bImporte) texto = FormatoNumero(fila[c].toDouble(), Formato::kDosDecimales);
+            else if (col.bFecha && !texto.isEmpty()) texto = FormatoFecha(LeerFechaBD(fila[c]), "dd/mm/yyyy");
+            auto* item = new QStandardItem(texto);
+            if (col.bImporte) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            items << item;
+        }
+        m_modelo->appendRow(items);
+    }
+    for (int c = 0; c < m_rs.FieldCount(); ++c) {
+        const ColumnaPendiente col = columnas.value(c);
+        DgdPendientes->setColumnHidden(c, col.bOculta);
+        if (col.nAncho > 0) DgdPendientes->setColumnWidth(c, col.nAncho / 15);
+    }
+    m_filtro->setFilterKeyColumn(m_columnaCliente);
+    SeleccionarFila(0);
+}
+
+void frmDocumentosPendientes::txtCliente_Change() {
+    // The typed text anywhere in the customer's name, taken as plain text.
+    m_filtro->setFilterFixedString(txtCliente->text());
+    if (txtCliente->text().isEmpty()) SeleccionarFila(0);
+}
+
+int frmDocumentosPendientes::FilasVisibles() const { return m_filtro->rowCount(); }
+
+void frmDocumentosPendientes::SeleccionarFila(int fila) {
+    if (fila >= 0 && fila < m_filtro->rowCount()) DgdPendientes->setCurrentIndex(m_filtro->index(fila, 0));
+}
+
+void frmDocumentosPendientes::DgdPendientes_DblClick() {
+    QModelIndex actual = DgdPendientes->currentIndex();
+    if (m_filtro->rowCount() == 0 || !m_rs.Abierto()) {
+        if (CerrarSinFilas()) accept();
+        return;
+    }
+    if (!actual.isValid()) actual = m_filtro->index(0, 0);
+    const int fila = m_filtro->mapToSource(actual).row();
+    m_rs.Mover(fila);
+    Elegir(m_rs);
+    accept();
+}

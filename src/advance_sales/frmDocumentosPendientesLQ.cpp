@@ -1,0 +1,44 @@
+#include "advance_sales/frmDocumentosPendientesLQ.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "advance_sales/frmCajaFacturacionPagos.h"
+#include "core/Funciones.h"
+
+frmDocumentosPendientesLQ::frmDocumentosPendientesLQ(QWidget* parent) : frmDocumentosPendientes(parent) {
+    setObjectName("frmDocumentosPendientesLQ");
+    setWindowTitle("Docs Pendientes Liquidacion");
+}
+
+bool frmDocumentosPendientesLQ::Consultar(Conexion& cnn, Recordset& rs) {
+    return objDBAdmin.EjecutarConsulta(
+        cnn,
+        Sentencia("SELECT v.cCodVta, v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision,"
+                  " CASE v.IdLocal WHEN 1 THEN 'SUR' WHEN 2 THEN 'NORTE' END AS Local,"
+                  " v.DscCliente, v.cClienteCode, v.IdLocal,"
+                  " CASE v.cCodMoneda WHEN 'N' THEN 'SOLES' WHEN 'E' THEN 'DOLARES' END AS Moneda,"
+                  " v.TotVta, v.TotVtaUSD FROM Venta01 v"
+                  " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND v.bLiquidado = 0"
+                  " ORDER BY v.cSerieDoc, CAST(v.NroDoc AS INTEGER)",
+                  {sTipoDoc}),
+        rs);
+}
+
+QVector<ColumnaPendiente> frmDocumentosPendientesLQ::Columnas() const {
+    const ColumnaPendiente oculta{"", 0, false, false, true};
+    return {oculta,           oculta,
+            {"Serie", 1100},  {"Numero", 1100},
+            {"Fec Emision", 1200, false, true}, {"Local", 1500},
+            {"Cliente", 3200}, oculta,
+            oculta,           {"Moneda", 1100},
+            {"Total Vta", 1200, true}, {"Total Vta USD", 1200, true}};
+}
+
+void frmDocumentosPendientesLQ::Elegir(const Recordset& rs) {
+    if (!frmPadre) return;
+    frmPadre->lvwTX[0]->clear();
+    frmPadre->lvwTX[1]->clear();
+    frmPadre->txtTXL[0]->setText(ValidaNulo(rs[0]));
+    frmPadre->CmdAdd_Click(0);
+}

@@ -1,0 +1,240 @@
+#include "documents/AnulacionFactura.h"
+
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Dialecto.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/Impresoras.h"
+
+namespace {
+
+// The pattern of this till's series: anything ending in its two digits.
+QString PatronSerie() { return "%" + QString("%1").arg(FacturaCentral::NumeroCaja(), 2, 10, QChar('0')); }
+
+const QString kDeLaCaja = " RTRIM(cSerieDoc) LIKE ?";
+
+// A private head-office connection, released on every way out.
+class Central {
+public:
+    Central() : m_ok(objDBAdmin.AbrirBD(m_cnn, sConnectStringLogistica, true)) {}
+    ~Central() { objDBAdmin.CerrarBD(m_cnn); }
+    bool Abierta() const { return m_ok; }
+    Conexion& cnn() { return m_cnn; }
+
+private:
+    Conexion m_cnn;
+    bool m_ok;
+};
+
+double Numero(const QVariant& v) {
+    const QString t = ValidaNulo(v);
+    return t.isEmpty() ? 0 : t.toDouble();
+}
+
+void LlenarHallado(const Recordset& rs, DocumentoHallado& doc) {
+    doc.cDocTipo = ValidaNulo(rs["TipoDoc"]);
+    doc.cDocSerie = ValidaNulo(rs["cSerieDoc"]);
+    doc.cDocCodigo = ValidaNulo(rs["NroDoc"]);
+    ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["cCodVta"]), doc.cOperCode);
+}
+
+// Digits only; false otherwise.
+bool Digitos(const QString& t, qlonglong& valor) {
+    for (const QChar c : t)
+        if (!c.isDigit() || c.unicode() > 127) return false;
+    bool ok = false;
+    valor = t.toLongLong(&ok);
+    return ok;
+}
+
+}  // namespace
+
+namespace FacturaCentral {
+
+int NumeroCaja() {
+    // Val of the last two characters: leading digits, 0 when none.
+    const QString dos = sCaja.right(2).trimmed();
+    int n = 0;
+    for (const QChar c : dos) {
+        if (!c.isDigit()) break;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+bool UltimaFactura(DocumentoHallado& doc) {
+    Central central;
+    if (!central.Abierta()) return false;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central.cnn(),
+                                     Sentencia("SELECT MAX(cCodVta) AS maximo FROM Venta01 WHERE TipoDoc IN ('02', '01') "
+                                               "AND FechaAnulacion IS NULL AND" + kDeLaCaja,
+                                               {PatronSerie()}),
+                                     rs) ||
+        rs.Eof())
+        return false;
+    qint64 codigo = 0;
+    if (!ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["maximo"]), codigo) || codigo == 0) return false;
+    if (!objDBAdmin.EjecutarConsulta(
+            central.cnn(), Sentencia("SELECT TipoDoc, cSerieDoc, NroDoc, cCodVta FROM Venta01 WHERE cCodVta = ?", {codigo}),
+            rs) ||
+        rs.Eof())
+        return false;
+    LlenarHallado(rs, doc);
+    return true;
+}
+
+ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumero,
+                                    QVector<DocumentoHallado>& hallados) {
+    using ConsultaDocumentos::Busqueda;
+    hallados.clear();
+    const QString serie = sSerie.trimmed();
+    const QString numero = sNumero.trimmed();
+    qlonglong valor = 0;
+    if (!numero.isEmpty() && !Digitos(numero, valor)) return Busqueda::NumeroInvalido;
+    Central central;
+    if (!central.Abierta()) return Busqueda::Fallo;
+    QString sql = "SELECT TipoDoc, cSerieDoc, NroDoc, cCodVta FROM Venta01 WHERE FechaAnulacion IS NULL AND" + kDeLaCaja;
+    QVariantList valores{PatronSerie()};
+    if (!serie.isEmpty()) {
+        sql += " AND cSerieDoc" + Dialecto::Como(central.cnn());
+        valores << Dialecto::TextoLiteralComo(serie);
+    }
+    if (!numero.isEmpty()) {
+        sql += " AND CAST(NroDoc AS INTEGER) = ?";
+        valores << valor;
+    }
+    sql += " ORDER BY cCodVta";
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central.cnn(), Sentencia(sql, valores), rs)) return Busqueda::Fallo;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        DocumentoHallado doc;
+        LlenarHallado(rs, doc);
+        hallados << doc;
+    }
+    return Busqueda::Hallados;
+}
+
+ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc) {
+    using ConsultaDocumentos::Carga;
+    Central central;
+    if (!central.Abierta()) return Carga::Fallo;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            central.cnn(),
+            Sentencia("SELECT C.cCodVta, C.cClienteCode AS CLIENTE, C.IdLocal, D.cCodArtic, D.nQtdVendida, "
+                      "D.nPrecioOrig, C.fechaemision AS FECHA, D.sProdDscCrta, 0 AS nDscto, D.nServicio "
+                      "FROM Venta01 C INNER JOIN Venta02 D ON C.cCodVta = D.cCodVta "
+                      "WHERE RTRIM(C.cSerieDoc) LIKE ? AND C.cCodVta = ? ORDER BY D.NroItem",
+                      {PatronSerie(), nCodigo}),
+            rs))
+        return Carga::Fallo;
+    if (rs.Eof()) return Carga::SinFilas;
+    doc.iTipoOper = 1;
+    doc.dFechaOper = LeerFechaBD(rs["FECHA"]);
+    doc.aLineas.clear();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        LineaDocumento l;
+        l.cAlmaCode = sAlmacen;
+        l.cProdCode = static_cast<qint32>(Numero(rs["cCodArtic"]));
+        l.sProdDescCrta = ValidaNulo(rs["sProdDscCrta"]);
+        l.nProdCant = static_cast<qint32>(Numero(rs["nQtdVendida"]));
+        l.nProdPrecUnit = Numero(rs["nPrecioOrig"]);
+        l.nServicio = ValidaNulo(rs["nServicio"]);
+        if (l.nServicio.isEmpty()) l.nServicio = "0";
+        doc.aLineas << l;
+    }
+    return Carga::Cargado;
+}
+
+bool LeerFactura(qint64 nCodigo) {
+    Central central;
+    if (!central.Abierta()) return false;
+    Recordset rs;
+    return objDBAdmin.EjecutarConsulta(central.cnn(), Sentencia("SELECT * FROM Venta01 WHERE cCodVta = ?", {nCodigo}), rs);
+}
+
+Pagos DocumentoTienePagos(const QString& sSerie, const QString& sNumero) {
+    Central central;
+    if (!central.Abierta()) return Pagos::Fallo;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central.cnn(),
+                                     Sentencia("SELECT COUNT(*) AS TOTAL FROM Pagos WHERE FechaAnulacion IS NULL "
+                                               "AND cSerieDoc = ? AND NroDoc = ?",
+                                               {sSerie, sNumero}),
+                                     rs))
+        return Pagos::Fallo;
+    return Numero(rs["TOTAL"]) > 0 ? Pagos::Vigentes : Pagos::Ninguno;
+}
+
+}  // namespace FacturaCentral
+
+AnulacionFactura::Resultado AnulacionFactura::Anular() {
+    using FacturaCentral::Pagos;
+    switch (FacturaCentral::DocumentoTienePagos(m_f.sSerie, m_f.sNumero)) {
+    case Pagos::Vigentes:
+        MsgBox("El documento registra pagos y no puede ser anulado!", Icono::Informacion, Botones::Aceptar, "Mensaje");
+        return Resultado::Terminada;
+    case Pagos::Fallo:
+        MsgBox(QString::fromUtf8("No se pudo comprobar los pagos del documento en la central: "
+                                 "el documento no se anuló."),
+               Icono::Exclamacion);
+        return Resultado::Terminada;
+    case Pagos::Ninguno: break;
+    }
+    sSupervisor.clear();
+    if (!Autorizar || !Autorizar(sSupervisor)) return Resultado::Terminada;
+    SeleccionarImpresora(sImpresora);
+
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM Operacion", rs))
+        return Resultado::Detenida;
+    qint64 maximo = 0;
+    ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["maximo"]), maximo);
+    nCodigoNuevo = maximo + 1;
+
+    // The head office first: only an invoice it voided gets a void ticket.
+    const QString kSigueVigente = QString::fromUtf8("El documento no se anuló en la central: sigue vigente.");
+    int nFilas = 0;
+    {
+        Conexion cnn;
+        if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
+            MsgBox(kSigueVigente, Icono::Exclamacion);
+            return Resultado::Detenida;
+        }
+        qlonglong numero = 0;
+        Digitos(m_f.sNumero.trimmed(), numero);
+        const bool ok = objDBAdmin.EjecutarSentencia(
+            cnn,
+            Sentencia("UPDATE Venta01 SET FechaAnulacion = " + Dialecto::AhoraSQL(cnn) +
+                          " WHERE cCodVta = ? AND cSerieDoc = ? AND CAST(NroDoc AS INTEGER) = ? "
+                          "AND FechaAnulacion IS NULL AND" + kDeLaCaja,
+                      {m_f.nCodigo, m_f.sSerie, numero, PatronSerie()}),
+            true, &nFilas);
+        objDBAdmin.CerrarBD(cnn);
+        if (!ok || nFilas != 1) {
+            MsgBox(kSigueVigente, Icono::Exclamacion);
+            return Resultado::Detenida;
+        }
+    }
+    MsgBox("Se anuló el documento!", Icono::Informacion, Botones::Aceptar, "Mensaje");
+
+    QString sCorrelativo;
+    {
+        TransaccionLocal t;
+        sCorrelativo = t.Abierta() ? GenerarCorrelativoImpresion(1) : QString();
+        if (sCorrelativo.isEmpty() || !t.Confirmar()) {
+            MsgBox(QString::fromUtf8("El documento quedó anulado en la central, pero no se pudo tomar el "
+                                     "correlativo de impresión: el ticket de anulación no se imprimió."),
+                   Icono::Exclamacion);
+            return Resultado::Anulada;
+        }
+    }
+    sTexto = TextoTicketAnulado(m_f.ticket, Ahora(), sSupervisor, sCorrelativo);
+    bImpreso = ImprimirSegunRuta(sTexto, 1, QString::number(nCodigoNuevo));
+    return Resultado::Anulada;
+}

@@ -1,0 +1,254 @@
+#include "documents/frmOperacionParalelaConsulta.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/BaseDatos.h"
+#include "core/Dialecto.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Utilidades.h"
+#include "core/frmPrincipal.h"
+
+namespace {
+
+const QString kImporte = QStringLiteral("###,###,##0.00");
+
+// An amount cell: empty when the field is empty.
+QString Importe(const QVariant& v) {
+    const QString t = ValidaNulo(v);
+    return t.isEmpty() ? QString() : FormatoNumero(t.toDouble(), kImporte);
+}
+
+// A whole number read from a field, empty as 0.
+long long Entero(const QVariant& v) {
+    const QString t = ValidaNulo(v);
+    return t.isEmpty() ? 0 : static_cast<long long>(t.toDouble());
+}
+
+QString TipoOperacion(const QString& t) {
+    if (t == "20") return "O/C";
+    if (t == "21") return "N/C";
+    if (t == "22") return "PADE";
+    if (t == "23") return "PADV";
+    if (t == "24") return "LIQPAD";
+    return QString();
+}
+
+QString Estado(const QString& e) {
+    if (e == "1") return "VIGT";
+    if (e == "2") return "LIQU";
+    if (e == "0") return "ANUL";
+    return QString();
+}
+
+}  // namespace
+
+frmOperacionParalelaConsulta::frmOperacionParalelaConsulta(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmOperacionParalelaConsulta");
+    setWindowTitle("Operaciones Paralelas");
+    lblTipo = new QLabel(QString::fromUtf8("Tipo de Operación:"), this);
+    lblEstado = new QLabel("Estado:", this);
+    lblFechas = new QLabel("Fechas:", this);
+    cboTipoVenta = new QComboBox(this);
+    cboTipoVenta->setObjectName("cboTipoVenta");
+    cboEstado = new QComboBox(this);
+    cboEstado->setObjectName("cboEstado");
+    DTDesde = new QDateEdit(this);
+    DTDesde->setObjectName("DTDesde");
+    DTHasta = new QDateEdit(this);
+    DTHasta->setObjectName("DTHasta");
+    for (QDateEdit* d : {DTDesde, DTHasta}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat("dd/MM/yyyy");
+    }
+    cmdBuscar = NuevoBoton(this, "cmdBuscar", "&Buscar");
+    cmdSalir = NuevoBoton(this, "cmdSalir", "&Salir");
+    fraOperacion = new QGroupBox(QString::fromUtf8(" Operación "), this);
+    fraProducto = new QGroupBox(" Productos ", this);
+    lvwOperacion = new QTreeWidget(fraOperacion);
+    lvwOperacion->setObjectName("lvwOperacion");
+    lvwProducto = new QTreeWidget(fraProducto);
+    lvwProducto->setObjectName("lvwProducto");
+    for (QTreeWidget* l : {lvwOperacion, lvwProducto}) {
+        l->setSortingEnabled(false);
+        l->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+    (new QVBoxLayout(fraOperacion))->addWidget(lvwOperacion);
+    (new QVBoxLayout(fraProducto))->addWidget(lvwProducto);
+
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(lblTipo);
+    filtros->addWidget(cboTipoVenta);
+    filtros->addWidget(lblEstado);
+    filtros->addWidget(cboEstado);
+    filtros->addWidget(lblFechas);
+    filtros->addWidget(DTDesde);
+    filtros->addWidget(new QLabel("-", this));
+    filtros->addWidget(DTHasta);
+    filtros->addWidget(cmdBuscar);
+    filtros->addStretch();
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(filtros);
+    raiz->addWidget(fraOperacion, 2);
+    raiz->addWidget(fraProducto, 1);
+    raiz->addLayout(BarraBotones({cmdSalir}));
+    resize(1000, 560);
+
+    connect(cboTipoVenta, &QComboBox::activated, this, &frmOperacionParalelaConsulta::cboTipoVenta_Click);
+    connect(cboEstado, &QComboBox::activated, this, &frmOperacionParalelaConsulta::cboEstado_Click);
+    connect(cmdBuscar, &QPushButton::clicked, this, &frmOperacionParalelaConsulta::BuscarOperaciones);
+    connect(cmdSalir, &QPushButton::clicked, this, &QDialog::close);
+    connect(lvwOperacion, &QTreeWidget::itemClicked, this, [this] { MostrarProductos(); });
+}
+
+frmOperacionParalelaConsulta* frmOperacionParalelaConsulta::Mostrar(QWidget* padre) {
+    static QPointer<frmOperacionParalelaConsulta> ventana;
+    if (!ventana) {
+        ventana = new frmOperacionParalelaConsulta(padre ? padre : frmPrincipal::Actual());
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    ventana->Inicio();
+    ventana->show();
+    ventana->raise();
+    ventana->activateWindow();
+    return ventana;
+}
+
+void frmOperacionParalelaConsulta::Inicio() {
+    cboTipoVenta->clear();
+    cboTipoVenta->addItems({"-->", "O/C", "N/C", "PADE", "PADV", "LIQPAD"});
+    cboEstado->clear();
+    cboEstado->addItems({"-->", "Vigente", "Liquidado", "Anulado"});
+    iFiltroTipo = 0;
+    iFiltroEstado = 9;
+    objListAdmin.InicializarLista(
+        lvwOperacion,
+        {"TX", "Tipo", "Fecha", "Tarjeta", "Documento", "Glosa", "(S/.)", "Efectivo", "Vuelto", "Estado", "Caja",
+         "Sinc.", "Turno", "Usuario", "TXRelac.", "TXAnul."},
+        {0.05, 0.1, 0.15, 0.15, 0.15, 0.2, 0.1, 0.1, 0.1, 0.1, 0.1, 0.05, 0.1, 0.1, 0.05, 0.05},
+        {ColumnaIzquierda, ColumnaCentro, ColumnaCentro, ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda,
+         ColumnaDerecha, ColumnaDerecha, ColumnaDerecha, ColumnaCentro, ColumnaIzquierda, ColumnaIzquierda,
+         ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda});
+    objListAdmin.InicializarLista(
+        lvwProducto,
+        {"Alm.", "Cod.", "Cod. Catalogo", QString::fromUtf8("Descripción"), "Abrev.", "Cant.", "PUnit(S/.)",
+         "Dscto(%)", "Serv.(%)", "TipoCanje", "Puntos", "Servicio", "UM", "Estado"},
+        {0.05, 0.05, 0.12, 0.2, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.05, 0.1, 0.1},
+        {ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda, ColumnaIzquierda, ColumnaDerecha, ColumnaDerecha,
+         ColumnaDerecha, ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda,
+         ColumnaIzquierda, ColumnaIzquierda});
+    DTDesde->setDate(Hoy().addDays(-7));
+    DTHasta->setDate(Hoy());
+}
+
+void frmOperacionParalelaConsulta::cboTipoVenta_Click(int indice) {
+    static const qint16 kTipos[] = {0, 20, 21, 22, 23, 24};
+    iFiltroTipo = indice >= 0 && indice < 6 ? kTipos[indice] : 0;
+}
+
+void frmOperacionParalelaConsulta::cboEstado_Click(int indice) {
+    static const qint16 kEstados[] = {9, 1, 2, 0};
+    iFiltroEstado = indice >= 0 && indice < 4 ? kEstados[indice] : 9;
+}
+
+void frmOperacionParalelaConsulta::BuscarOperaciones() {
+    lvwOperacion->clear();
+    QString sql = "SELECT * FROM OperacionParalela WHERE 1 = 1";
+    QVariantList valores;
+    if (iFiltroTipo != 0) {
+        sql += " AND cOperTipo = ?";
+        valores << int(iFiltroTipo);
+    }
+    if (iFiltroEstado != 9) {
+        sql += " AND cEstado = ?";
+        valores << QString::number(iFiltroEstado);
+    }
+    // Whole days: the first and the last day are both included.
+    const QString dia = Dialecto::SoloFecha(cnnLocal, "dOperFech");
+    sql += " AND " + dia + " >= ? AND " + dia + " <= ? ORDER BY cOperCode";
+    valores << DTDesde->date() << DTHasta->date();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, valores), rs)) return;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QDateTime fecha = LeerFechaBD(rs["dOperFech"]);
+        auto* fila = new QTreeWidgetItem(lvwOperacion);
+        const QStringList celdas{
+            ValidaNulo(rs["cOperCode"]),
+            TipoOperacion(ValidaNulo(rs["cOperTipo"])),
+            fecha.isValid() ? FormatoFecha(fecha, "dd/mm/yyyy hh:nn:ss") : QString(),
+            ValidaNulo(rs["nTarjNumb"]),
+            ValidaNulo(rs["cDocSerie"]) + "-" + QString::number(Entero(rs["cDocCodigo"])),
+            ValidaNulo(rs["sGlosa"]),
+            Importe(rs["nMontoSoles"]),
+            Importe(rs["nEfectivoSoles"]),
+            Importe(rs["nVueltoSoles"]),
+            Estado(ValidaNulo(rs["cEstado"])),
+            ValidaNulo(rs["cCajaCodi"]),
+            ValidaNulo(rs["cFlagSincronizacion"]),
+            ValidaNulo(rs["cTurnoCodi"]),
+            ValidaNulo(rs["cUserDesc"]),
+            ValidaNulo(rs["cOperCodeRela"]),
+            ValidaNulo(rs["cOperCodeAnul"]),
+        };
+        for (int i = 0; i < celdas.size(); ++i) fila->setText(i, celdas[i]);
+    }
+    lvwOperacion->setFocus();
+    if (lvwOperacion->topLevelItemCount() > 0) lvwOperacion->setCurrentItem(lvwOperacion->topLevelItem(0));
+    MostrarProductos();
+}
+
+void frmOperacionParalelaConsulta::MostrarProductos() {
+    lvwProducto->clear();
+    QTreeWidgetItem* actual = lvwOperacion->currentItem();
+    if (lvwOperacion->topLevelItemCount() == 0 || !actual) return;
+    bool ok = false;
+    const qlonglong codigo = actual->text(0).toLongLong(&ok);
+    if (!ok) return;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT OPP.cAlmaCode, OPP.cProdCode, OPP.nProdCant, OPP.nProdPrecUnit, OPP.nDscto, "
+                      "OPP.nServicio, P.cCodCatalogo, P.sProdDesc, P.sProdDescCrta, P.cProdEstd, P.cFlagCanje, "
+                      "P.nPuntos, P.cFlagServicio, UM.vDscUndMd "
+                      "FROM OperacionParalelaProducto OPP "
+                      "LEFT JOIN Producto P ON OPP.cProdCode = P.cProdCode AND OPP.cAlmaCode = P.cAlmaCode "
+                      "LEFT JOIN UnidadMedida UM ON P.cUndSalida = UM.cUndMedid "
+                      "WHERE OPP.cOperCode = ? ORDER BY OPP.rowid",
+                      {codigo}),
+            rs))
+        return;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QString canje = ValidaNulo(rs["cFlagCanje"]);
+        QString tipoCanje;
+        if (!canje.isEmpty()) tipoCanje = canje == "0" ? "NO" : canje == "1" ? "VNTA" : "PTOS";
+        auto* fila = new QTreeWidgetItem(lvwProducto);
+        const QStringList celdas{
+            ValidaNulo(rs["cAlmaCode"]),
+            ValidaNulo(rs["cProdCode"]),
+            ValidaNulo(rs["cCodCatalogo"]),
+            ValidaNulo(rs["sProdDesc"]),
+            ValidaNulo(rs["sProdDescCrta"]),
+            FormatoNumero(ValidaNulo(rs["nProdCant"]).toDouble(), kImporte),
+            FormatoNumero(ValidaNulo(rs["nProdPrecUnit"]).toDouble(), kImporte),
+            FormatoNumero(ValidaNulo(rs["nDscto"]).toDouble(), kImporte),
+            FormatoNumero(ValidaNulo(rs["nServicio"]).toDouble(), kImporte),
+            tipoCanje,
+            ValidaNulo(rs["nPuntos"]),
+            Entero(rs["cFlagServicio"]) == 1 ? "SI" : "NO",
+            ValidaNulo(rs["vDscUndMd"]),
+            Entero(rs["cProdEstd"]) == 1 ? "Activo" : "Inactivo",
+        };
+        for (int i = 0; i < celdas.size(); ++i) fila->setText(i, celdas[i]);
+    }
+}

@@ -1,0 +1,401 @@
+#include "registers/full/FilasVentaFull.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "registers/quick/ReceptorBusqueda.h"
+
+namespace {
+
+const char* const kSinArticulo = "No se pudo seleccionar el art\u00ecculo";
+const char* const kNoExiste = "Articulo No Existe...!!!";
+
+const QString kCamposProducto =
+    " cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, cFlagCanje, nPuntos, cFlagServicio, nActivo,"
+    " cCodCatalogo FROM Producto";
+
+QString DosDecimales(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
+
+// A number typed or stored as text: thousands separators removed.
+bool Numero(const QString& texto, double* v) {
+    bool ok = false;
+    *v = LeerImporte(texto.trimmed(), &ok);
+    return ok && !texto.trimmed().isEmpty();
+}
+
+double ValorCelda(const QString& texto) {
+    double v = 0;
+    return Numero(texto, &v) ? v : 0.0;
+}
+
+void Pitido() { QApplication::beep(); }
+
+void Mensaje(const QString& texto) { MsgBox(texto, Icono::Ninguno); }
+
+}  // namespace
+
+QString CanjeDeProducto(const QVariant& cFlagCanje) {
+    const int canje = int(ValorCelda(ValidaNulo(cFlagCanje)));
+    return canje == 0 ? QStringLiteral("NO") : canje == 1 ? QStringLiteral("VNTA") : QStringLiteral("PTOS");
+}
+
+QString ServicioDeProducto(const QVariant& cFlagServicio) {
+    return ValorCelda(ValidaNulo(cFlagServicio)) == 1 ? QStringLiteral("SI") : QStringLiteral("NO");
+}
+
+QString EscaparLike(const QString& texto) {
+    QString r;
+    for (QChar c : texto) {
+        if (c == '%' || c == '_' || c == '\\') r += '\\';
+        r += c;
+    }
+    return r;
+}
+
+FilasVentaFull::FilasVentaFull(QObject* parent) : QAbstractTableModel(parent) { Reiniciar(); }
+
+QString FilasVentaFull::Texto(int fila, int col) const {
+    if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= kColumnas) return QString();
+    return m_filas[fila][col].toString();
+}
+
+bool FilasVentaFull::TieneValor(int fila, int col) const {
+    if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= kColumnas) return false;
+    return !m_filas[fila][col].isNull();
+}
+
+void FilasVentaFull::Fijar(int fila, int col, const QString& texto) {
+    if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= kColumnas) return;
+    // An empty text is a value written, never "nothing".
+    m_filas[fila][col] = texto.isNull() ? QString("") : texto;
+    emit dataChanged(index(fila, col), index(fila, col));
+}
+
+void FilasVentaFull::Reiniciar() { Dimensionar(1); }
+
+void FilasVentaFull::Dimensionar(int n) {
+    beginResetModel();
+    m_filas = QVector<QVector<QVariant>>(qMax(0, n), QVector<QVariant>(kColumnas));
+    endResetModel();
+}
+
+int FilasVentaFull::AgregarFila() {
+    const int n = m_filas.size();
+    beginInsertRows(QModelIndex(), n, n);
+    QVector<QVariant> fila(kColumnas);
+    fila[ColCantidad] = QString("0");
+    fila[ColPrecio] = QString("0");
+    fila[ColSubTotal] = QString("0");
+    m_filas.append(fila);
+    endInsertRows();
+    return n;
+}
+
+void FilasVentaFull::BorrarFila(int fila) {
+    if (fila < 0 || fila >= m_filas.size()) return;
+    beginRemoveRows(QModelIndex(), fila, fila);
+    m_filas.removeAt(fila);
+    endRemoveRows();
+}
+
+void FilasVentaFull::TomarFilasRapida(const FilasGfax& filas) {
+    beginResetModel();
+    m_filas.clear();
+    for (int r = 0; r < filas.size(); ++r) {
+        const QVector<QVariant>& o = filas[r];
+        auto t = [&o](int c) { return c < o.size() ? o[c].toString() : QString(); };
+        QVector<QVariant> f(kColumnas);
+        f[ColItem] = QString::number(r + 1);
+        f[ColCodigo] = t(1);
+        f[ColCatalogo] = t(2);
+        f[ColDescripcion] = t(3);
+        f[ColCantidad] = t(6);
+        f[ColPrecio] = t(7);
+        // The quick register keeps a discount percentage (never set there):
+        // a discount in this table's sign and percentage columns.
+        const double d = ValorCelda(t(8));
+        f[ColSigno] = QString("-");
+        f[ColPorcentaje] = DosDecimales(std::fabs(d));
+        f[ColSubTotal] = t(9);
+        f[ColCanje] = t(10);
+        f[ColPuntos] = t(11);
+        f[ColServicio] = t(12);
+        m_filas.append(f);
+    }
+    endResetModel();
+}
+
+void FilasVentaFull::Ordenar(int col) {
+    if (col < 0 || col >= kColumnas) return;
+    QCollator collator{QLocale(QLocale::Spanish, QLocale::Peru)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    const bool numerico = col == ColItem || col == ColCodigo;
+    beginResetModel();
+    std::stable_sort(m_filas.begin(), m_filas.end(), [&](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        const QString x = a[col].toString(), y = b[col].toString();
+        if (numerico) return ValorCelda(x) < ValorCelda(y);
+        return collator.compare(x, y) < 0;
+    });
+    endResetModel();
+}
+
+void FilasVentaFull::PermitirEdicion(bool permitir) {
+    if (permitir == m_editable) return;
+    beginResetModel();
+    m_editable = permitir;
+    endResetModel();
+}
+
+void FilasVentaFull::AlternarTituloSigno() {
+    m_tituloSigno = m_tituloSigno == "Dscto(S/.)" ? QStringLiteral("Recar(S/.)") : QStringLiteral("Dscto(S/.)");
+    emit headerDataChanged(Qt::Horizontal, ColSigno, ColSigno);
+}
+
+void FilasVentaFull::Avisar() {
+    if (Recalcular) Recalcular();
+}
+
+// ---- look-ups -----------------------------------------------------------------
+
+namespace {
+
+// Fills a row from a product record: columns 3, 6, 7, 11, 12, 13 and, unless
+// bConservarAjuste, the sign and percentage.
+void LlenarConProducto(FilasVentaFull& f, int fila, const Recordset& rs, bool bConservarAjuste) {
+    f.Fijar(fila, FilasVentaFull::ColDescripcion, ValidaNulo(rs["sProdDescCrta"]));
+    f.Fijar(fila, FilasVentaFull::ColCantidad, "1.00");
+    f.Fijar(fila, FilasVentaFull::ColPrecio, DosDecimales(ValorCelda(ValidaNulo(rs["nProdPrecUnit"]))));
+    f.Fijar(fila, FilasVentaFull::ColCanje, CanjeDeProducto(rs["cFlagCanje"]));
+    f.Fijar(fila, FilasVentaFull::ColPuntos, ValidaNulo(rs["nPuntos"]));
+    f.Fijar(fila, FilasVentaFull::ColServicio, ServicioDeProducto(rs["cFlagServicio"]));
+    if (!bConservarAjuste) {
+        f.Fijar(fila, FilasVentaFull::ColSigno, "-");
+        f.Fijar(fila, FilasVentaFull::ColPorcentaje, "0.00");
+    }
+}
+
+}  // namespace
+
+bool FilasVentaFull::BuscarPorCodigo(int fila, const QString& texto) {
+    Fijar(fila, ColCodigo, ("000000" + texto.trimmed()).right(6));
+    // The code as typed, bound: a number compares as a number.
+    bool esNumero = false;
+    const qint64 codigo = texto.trimmed().toLongLong(&esNumero);
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(" SELECT" + kCamposProducto + " WHERE cAlmaCode = ? AND cProdCode = ?",
+                      {sAlmacen, esNumero ? QVariant(codigo) : QVariant(texto)}),
+            rs)) {
+        Mensaje(QString::fromUtf8(kSinArticulo));
+        return true;
+    }
+    if (rs.RecordCount() != 1) return true;
+    rs.MoveFirst();
+    if (ValorCelda(ValidaNulo(rs["cProdEstd"])) != 1 || ValorCelda(ValidaNulo(rs["nActivo"])) != 1) {
+        Mensaje("El Producto no se encuentra activo.");
+        return true;
+    }
+    Fijar(fila, ColCatalogo, ValidaNulo(rs["cCodCatalogo"]));
+    LlenarConProducto(*this, fila, rs, false);
+    Avisar();
+    return true;
+}
+
+bool FilasVentaFull::BuscarPorCatalogo(int fila, const QString& textoTecleado) {
+    const QString texto = textoTecleado.trimmed();
+    Recordset rs;
+    // Catalogue codes that end with the text; its wildcards match themselves.
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia(" SELECT" + kCamposProducto +
+                                                   " WHERE cAlmaCode = ? AND nActivo = 1"
+                                                   " AND cCodCatalogo LIKE ? ESCAPE '\\' ORDER BY cProdCode",
+                                               {sAlmacen, "%" + EscaparLike(texto)}),
+                                     rs)) {
+        Mensaje(QString::fromUtf8(kSinArticulo));
+        return false;
+    }
+    auto llenar = [&](bool conservarAjuste) {
+        Fijar(fila, ColCodigo, CodigoProductoSeisDigitos(ValidaNulo(rs["cProdCode"])));
+        Fijar(fila, ColCatalogo, ValidaNulo(rs["cCodCatalogo"]));
+        LlenarConProducto(*this, fila, rs, conservarAjuste);
+        Avisar();
+    };
+    if (rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        llenar(false);
+        return true;
+    }
+    // A number typed: catalogue codes compared by value, without their dots.
+    const QString sinPuntos = QString(texto).remove('.');
+    bool esNumero = false;
+    const double buscado = sinPuntos.toDouble(&esNumero);
+    if (!esNumero || sinPuntos.isEmpty()) {
+        Pitido();
+        Mensaje(kNoExiste);
+        return false;
+    }
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia(" SELECT" + kCamposProducto +
+                                                   " WHERE cAlmaCode = ? AND nActivo = 1 ORDER BY cProdCode",
+                                               {sAlmacen}),
+                                     rs)) {
+        Mensaje(QString::fromUtf8(kSinArticulo));
+        return false;
+    }
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QString cat = ValidaNulo(rs["cCodCatalogo"]).remove('.');
+        bool ok = false;
+        const double v = cat.toDouble(&ok);
+        if (!ok || cat.isEmpty()) continue;
+        if (RedondearBancario(v, 0) == buscado) {
+            llenar(true);
+            return true;
+        }
+    }
+    Fijar(fila, ColDescripcion, QString(""));
+    Mensaje(kNoExiste);
+    Pitido();
+    return false;
+}
+
+// ---- cell rules -----------------------------------------------------------------
+
+bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
+    if (!m_editable || fila < 0 || fila >= m_filas.size() || col < 0 || col >= kColumnas) return false;
+    // A line starts only through its code or its catalogue code.
+    if (col != ColCodigo && col != ColCatalogo && Texto(fila, ColCodigo).trimmed().isEmpty()) {
+        Pitido();
+        return false;
+    }
+    double v = 0;
+    switch (col) {
+    case ColCodigo: return BuscarPorCodigo(fila, texto);
+    case ColCatalogo: return BuscarPorCatalogo(fila, texto);
+    case ColCantidad: {
+        if (!Numero(texto, &v) || v <= 0) {
+            Pitido();
+            return false;
+        }
+        if (RedondearBancario(v * ValorCelda(Texto(fila, ColPrecio)), 0) != 0) Fijar(fila, ColPorcentaje, "0.00");
+        Fijar(fila, ColCantidad, DosDecimales(RedondearBancario(v, 0)));
+        break;
+    }
+    case ColPrecio:
+    case ColPorcentaje:
+    case ColSubTotal: {
+        if (!Numero(texto, &v) || v < 0) {
+            Pitido();
+            return false;
+        }
+        if (col == ColPorcentaje && v > 100) {
+            Pitido();
+            Mensaje("Porcentaje Recargo/ Descuento incorrecto ");
+            return false;
+        }
+        Fijar(fila, col, DosDecimales(v));
+        break;
+    }
+    case ColSigno: {
+        const QString s = texto.trimmed() == "+" ? QStringLiteral("+") : QStringLiteral("-");
+        Fijar(fila, ColSigno, s);
+        if (s == "+" &&
+            RedondearBancario(ValorCelda(Texto(fila, ColCantidad)) * ValorCelda(Texto(fila, ColPrecio)), 0) != 0)
+            Fijar(fila, ColPorcentaje, "0.00");
+        break;
+    }
+    default: Fijar(fila, col, texto); return true;
+    }
+    Avisar();
+    return true;
+}
+
+void FilasVentaFull::DefectosFila(int fila) {
+    if (fila < 0 || fila >= m_filas.size()) return;
+    auto defecto = [&](int col, const QString& valor) {
+        if (Texto(fila, col).isEmpty()) Fijar(fila, col, valor);
+    };
+    defecto(ColCantidad, "1.00");
+    defecto(ColPrecio, "0.00");
+    defecto(ColPorcentaje, "0.00");
+    defecto(ColSubTotal, "0.00");
+    defecto(ColItem, QString::number(fila + 1));
+    Avisar();
+}
+
+void FilasVentaFull::LlenarDesdeBusqueda(int fila, const QString& lcProdCode, const QString& lsCodCatalogo,
+                                         const QString& lsProdDescCrta, const QString& lnProdPrecUnit,
+                                         const QString& lsCanje, const QString& lsPtos, const QString& lsServ) {
+    if (fila < 0 || fila >= m_filas.size()) return;
+    Fijar(fila, ColCodigo, lcProdCode);
+    Fijar(fila, ColCatalogo, lsCodCatalogo);
+    Fijar(fila, ColCantidad, "1.00");
+    Fijar(fila, ColPrecio, lnProdPrecUnit);
+    Fijar(fila, ColDescripcion, lsProdDescCrta);
+    Fijar(fila, ColCanje, lsCanje);
+    Fijar(fila, ColPuntos, lsPtos);
+    Fijar(fila, ColServicio, lsServ);
+    Fijar(fila, ColSigno, "-");
+    Fijar(fila, ColPorcentaje, "0.00");
+    Fijar(fila, ColSubTotal, "0.00");
+    Avisar();
+}
+
+// ---- the grid's side ----------------------------------------------------------------
+
+int FilasVentaFull::rowCount(const QModelIndex& padre) const {
+    if (padre.isValid()) return 0;
+    return m_filas.size() + (m_editable ? 1 : 0);
+}
+
+int FilasVentaFull::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : kColumnas; }
+
+QVariant FilasVentaFull::data(const QModelIndex& indice, int rol) const {
+    if (!indice.isValid()) return QVariant();
+    const int c = indice.column();
+    if (rol == Qt::DisplayRole || rol == Qt::EditRole) {
+        if (c == ColF5) return rol == Qt::DisplayRole ? QStringLiteral("F5") : QString();
+        return Texto(indice.row(), c);
+    }
+    if (rol == Qt::TextAlignmentRole) {
+        if (c >= ColCantidad && c != ColSigno && c != ColCanje && c != ColServicio)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (c == ColF5 || c == ColSigno || c == ColCanje || c == ColServicio) return int(Qt::AlignCenter);
+    }
+    return QVariant();
+}
+
+bool FilasVentaFull::setData(const QModelIndex& indice, const QVariant& valor, int rol) {
+    if (!indice.isValid() || rol != Qt::EditRole || !m_editable) return false;
+    int fila = indice.row();
+    const bool nueva = fila == m_filas.size();
+    if (nueva) fila = AgregarFila();
+    if (AceptarEdicion(fila, indice.column(), valor.toString())) return true;
+    if (nueva) BorrarFila(fila);
+    return false;
+}
+
+Qt::ItemFlags FilasVentaFull::flags(const QModelIndex& indice) const {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable && indice.column() != ColF5) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant FilasVentaFull::headerData(int seccion, Qt::Orientation orientacion, int rol) const {
+    if (rol != Qt::DisplayRole) return QVariant();
+    if (orientacion == Qt::Vertical) return seccion + 1;
+    static const QStringList titulos{"Item", "Cod.", "Cod. Catalog", QString::fromUtf8("Descripción"), "F5", "U.M.",
+                                     "Cant.", "Prec.Unit.", "", "(+/-) %", "SubTotal", "Canje", "Ptos.",
+                                     "(%) Serv.", "Serv", "Igv"};
+    if (seccion == ColSigno) return m_tituloSigno;
+    return titulos.value(seccion);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The advance operations a liquidation settles, read from the local
+// OperacionParalela: advance payments (PADE 22, PADV 23) for the first list,
+// consumption notes (N/C 21) for the second, and the product lines of the
+// notes a recorded liquidation settled. Plain functions; the full register
+// puts their answers into its lists and its item rows.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct OperacionVinculada {
+    qint64 cOperCode = 0;
+    int cOperTipo = 0;
+    QString nTarjNumb;
+    int nMoneda = 0;
+    double nMontoSoles = 0;
+    double nMontoDolares = 0;
+    QDateTime dOperFech;
+    QString sGlosa;
+    qint64 cOperCodeRela = 0;
+    QString cDocSerie;
+    qint64 cDocCodigo = 0;
+    QString sNombre;  // the card's customer in the local copies ("" when none)
+
+    // "PADE" for 22, "PADV" for 23, "N/C" for any other type.
+    QString Tipo() const;
+    // The texts of a list's columns: list 0 (advance payments) ends with
+    // "Monto Orig." and "Cliente - Glosa", list 1 (notes) with "PADE/PADV".
+    QStringList Columnas(int nLista) const;
+};
+
+// Titles, width fractions and alignments of a list's columns.
+QStringList TitulosLista(int nLista);
+QVector<double> AnchosLista(int nLista);
+QVector<int> AlineacionesLista(int nLista);
+
+// The valid (cEstado '1') operation of a code, once, with its customer's
+// name. False when the query failed (told by the database object).
+bool LeerOperacionVinculada(qint64 nCodigo, QVector<OperacionVinculada>* ops);
+// The valid operations that draw on an advance payment (cOperCodeRela).
+bool LeerOperacionesDeAdelanto(qint64 nCodigo, QVector<OperacionVinculada>* ops);
+// Whether a list takes an operation type: list 0 advance payments (22, 23),
+// list 1 consumption notes (21).
+bool TipoAdmitidoEnLista(int nLista, int cOperTipo);
+
+// One product line of a consumption note.
+struct LineaNota {
+    qint64 cProdCode = 0;
+    double nProdCant = 0;
+    double nDscto = 0;
+};
+// The product lines of the open consumption notes linked to a liquidation,
+// note by note in code order, each in its stored order.
+bool LeerLineasLiquidacion(qint64 nLiquidacion, QVector<LineaNota>* lineas);

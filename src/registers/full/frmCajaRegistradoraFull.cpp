@@ -1,0 +1,1077 @@
+#include "registers/full/frmCajaRegistradoraFull.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Pantallas.h"
+#include "core/Utilidades.h"
+#include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/FrmCajaVoucher.h"
+#include "registers/quick/frmBusquedaArticulos.h"
+#include "registers/quick/frmCajaRegistradora.h"
+
+namespace {
+
+const char* const kMensajeFecha =
+    "La fecha del sistema no puede ser posterior a al ultima operacion realizada...Verifique!!";
+
+frmCajaRegistradoraFull* gActual = nullptr;
+
+struct CursorOcupado {
+    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
+};
+
+QLineEdit* Caja(QWidget* padre, const QString& nombre, int largo = 0) {
+    auto* c = new QLineEdit(padre);
+    c->setObjectName(nombre);
+    if (largo > 0) c->setMaxLength(largo);
+    return c;
+}
+
+QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& texto) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A read-only box in the tool-tip background colour.
+void SoloLectura(QLineEdit* c) {
+    c->setReadOnly(true);
+    QPalette p = c->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
+    c->setPalette(p);
+}
+
+// A cash box that takes typing (white) or is locked (tool-tip colour).
+void AbrirCaja(QLineEdit* c, bool abierta) {
+    c->setReadOnly(!abierta);
+    QPalette p = c->palette();
+    p.setColor(QPalette::Base, abierta ? QColor(Qt::white) : QApplication::palette().color(QPalette::ToolTipBase));
+    c->setPalette(p);
+    c->setFocusPolicy(Qt::StrongFocus);
+}
+
+}  // namespace
+
+frmCajaRegistradoraFull* frmCajaRegistradoraFull::Actual() { return gActual; }
+
+frmCajaRegistradoraFull::frmCajaRegistradoraFull(QWidget* parent) : QDialog(parent) {
+    gActual = this;
+    setObjectName("frmCajaRegistradoraFull");
+    setWindowTitle(QString::fromUtf8(" Caja Registradora - Versión FULL "));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    gfax = new FilasVentaFull(this);
+    gfax->setObjectName("gfax");
+
+    // " Datos de la Caja "
+    fraCaja = new QGroupBox(" Datos de la Caja ", this);
+    txtCajero = Caja(fraCaja, "txtCajero", 8);
+    txtCaja = Caja(fraCaja, "txtCaja", 8);
+    txtTurno = Caja(fraCaja, "txtTurno", 8);
+    for (QLineEdit* c : {txtCajero, txtCaja, txtTurno}) SoloLectura(c);
+    auto* gCaja = new QGridLayout(fraCaja);
+    gCaja->addWidget(new QLabel("Cajero:", fraCaja), 0, 0);
+    gCaja->addWidget(txtCajero, 0, 1);
+    gCaja->addWidget(new QLabel("Caja:", fraCaja), 1, 0);
+    gCaja->addWidget(txtCaja, 1, 1);
+    gCaja->addWidget(new QLabel("Turno:", fraCaja), 2, 0);
+    gCaja->addWidget(txtTurno, 2, 1);
+
+    // " Datos de la Venta "
+    fraVenta = new QGroupBox(" Datos de la Venta ", this);
+    txtRUC = Caja(fraVenta, "txtRUC", 11);
+    cboTipoVenta = new QComboBox(fraVenta);
+    cboTipoVenta->setObjectName("cboTipoVenta");
+    txtTC = Caja(fraVenta, "txtTC", 8);
+    SoloLectura(txtTC);
+    auto* lblRUC = new QLabel("&RUC:", fraVenta);
+    lblRUC->setBuddy(txtRUC);
+    auto* lblTipo = new QLabel("Tip&o:", fraVenta);
+    lblTipo->setBuddy(cboTipoVenta);
+    auto* gVenta = new QGridLayout(fraVenta);
+    gVenta->addWidget(lblRUC, 0, 0);
+    gVenta->addWidget(txtRUC, 0, 1);
+    gVenta->addWidget(lblTipo, 1, 0);
+    gVenta->addWidget(cboTipoVenta, 1, 1);
+    gVenta->addWidget(new QLabel("T.C.:", fraVenta), 2, 0);
+    gVenta->addWidget(txtTC, 2, 1);
+
+    // " Datos del Cliente "
+    fraCliente = new QGroupBox(" Datos del Cliente ", this);
+    txtTarjeta = Caja(fraCliente, "txtTarjeta", 8);
+    txtBuscaCliente = Boton(fraCliente, "txtBuscaCliente", ".F2.");
+    txtNombres = Caja(fraCliente, "txtNombres");
+    lblLocal = new QLabel("&Local:", fraCliente);
+    lblLocal->setObjectName("lblLocal");
+    dcbLocal = new QComboBox(fraCliente);
+    dcbLocal->setObjectName("dcbLocal");
+    lblLocal->setBuddy(dcbLocal);
+    txtLocal = Caja(fraCliente, "txtLocal", 1);
+    txtLocal->setFixedWidth(30);
+    auto* lblTarjeta = new QLabel("Nro. &Tarjeta:", fraCliente);
+    lblTarjeta->setBuddy(txtTarjeta);
+    auto* lblNombres = new QLabel("&Nombres:", fraCliente);
+    lblNombres->setBuddy(txtNombres);
+    auto* gCliente = new QGridLayout(fraCliente);
+    gCliente->addWidget(lblTarjeta, 0, 0);
+    auto* filaTarjeta = new QHBoxLayout;
+    filaTarjeta->addWidget(txtTarjeta);
+    filaTarjeta->addWidget(txtLocal);
+    filaTarjeta->addWidget(txtBuscaCliente);
+    gCliente->addLayout(filaTarjeta, 0, 1);
+    gCliente->addWidget(lblNombres, 1, 0);
+    gCliente->addWidget(txtNombres, 1, 1);
+    gCliente->addWidget(lblLocal, 2, 0);
+    gCliente->addWidget(dcbLocal, 2, 1);
+
+    // The tab control.
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    auto* tabArticulos = new QWidget;
+    TDBGrid1 = new QTableView(tabArticulos);
+    TDBGrid1->setObjectName("TDBGrid1");
+    TDBGrid1->setModel(gfax);
+    TDBGrid1->setTabKeyNavigation(true);
+    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
+    TDBGrid1->horizontalHeader()->setSectionsClickable(true);
+    TDBGrid1->setMinimumSize(760, 220);
+    CmdAddArt = Boton(tabArticulos, "CmdAddArt", "A&dicionar");
+    CmdDelArt = Boton(tabArticulos, "CmdDelArt", "E&liminar");
+    auto* vArt = new QVBoxLayout(tabArticulos);
+    vArt->addWidget(TDBGrid1, 1);
+    auto* filaArt = new QHBoxLayout;
+    filaArt->addWidget(CmdAddArt);
+    filaArt->addWidget(CmdDelArt);
+    filaArt->addStretch();
+    vArt->addLayout(filaArt);
+    SSTab1->addTab(tabArticulos, QString::fromUtf8(" Artículos "));
+
+    auto* tabPago = new QWidget;
+    txtTX = Caja(tabPago, "txtTX");
+    cmdPagoAdelantado = Boton(tabPago, "cmdPagoAdelantado", "...");
+    txtEstado = Caja(tabPago, "txtEstado");
+    txtEstado->setText("INGRESADO");
+    SoloLectura(txtEstado);
+    txtGlosa = Caja(tabPago, "txtGlosa");
+    auto* gPago = new QGridLayout(tabPago);
+    gPago->addWidget(new QLabel("Ver Pago Adelantado:", tabPago), 0, 0);
+    auto* filaTX = new QHBoxLayout;
+    filaTX->addWidget(txtTX);
+    filaTX->addWidget(cmdPagoAdelantado);
+    gPago->addLayout(filaTX, 0, 1);
+    gPago->addWidget(new QLabel("Estado:", tabPago), 1, 0);
+    gPago->addWidget(txtEstado, 1, 1);
+    gPago->addWidget(new QLabel("Glosa:", tabPago), 2, 0);
+    gPago->addWidget(txtGlosa, 2, 1);
+    gPago->setRowStretch(3, 1);
+    SSTab1->addTab(tabPago, "Pago Adelantado");
+
+    auto* tabLiq = new QWidget;
+    auto* vLiq = new QVBoxLayout(tabLiq);
+    const char* const etiquetas[2] = {"PADE/PADV:", "N/C:"};
+    for (int i = 0; i < 2; ++i) {
+        auto* marco = new QGroupBox(tabLiq);
+        txtTXL[i] = Caja(marco, QString("txtTXL(%1)").arg(i));
+        cmdTXL[i] = Boton(marco, QString("cmdTXL(%1)").arg(i), "...");
+        CmdAdd[i] = Boton(marco, QString("CmdAdd(%1)").arg(i), "+");
+        CmdDel[i] = Boton(marco, QString("CmdDel(%1)").arg(i), "-");
+        lvwTX[i] = new QTreeWidget(marco);
+        lvwTX[i]->setObjectName(QString("lvwTX(%1)").arg(i));
+        lvwTX[i]->setRootIsDecorated(false);
+        lvwTX[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+        lvwTX[i]->setMinimumHeight(90);
+        auto* fila = new QHBoxLayout;
+        fila->addWidget(new QLabel(etiquetas[i], marco));
+        fila->addWidget(txtTXL[i]);
+        fila->addWidget(cmdTXL[i]);
+        fila->addWidget(CmdAdd[i]);
+        fila->addWidget(CmdDel[i]);
+        fila->addStretch();
+        auto* v = new QVBoxLayout(marco);
+        v->addLayout(fila);
+        v->addWidget(lvwTX[i], 1);
+        vLiq->addWidget(marco, 1);
+    }
+    txtTotalPA = Caja(tabLiq, "txtTotalPA");
+    txtTotalNC = Caja(tabLiq, "txtTotalNC");
+    txtTotalPA->setText("0.00");
+    txtTotalNC->setText("0.00");
+    SoloLectura(txtTotalPA);
+    SoloLectura(txtTotalNC);
+    auto* filaTot = new QHBoxLayout;
+    filaTot->addWidget(new QLabel("Total PADE/PADV (S/.):", tabLiq));
+    filaTot->addWidget(txtTotalPA);
+    filaTot->addWidget(new QLabel("Total N/C (S/.):", tabLiq));
+    filaTot->addWidget(txtTotalNC);
+    vLiq->addLayout(filaTot);
+    SSTab1->addTab(tabLiq, QString::fromUtf8(" Liquidación de Pago - N/C"));
+
+    // "Datos de Pago Adelantado"
+    frapade = new QGroupBox("Datos de Pago Adelantado", this);
+    frapade->setObjectName("frapade");
+    txtPADE = Caja(frapade, "txtPADE");
+    SoloLectura(txtPADE);
+    cmdBuscaPago = Boton(frapade, "cmdBuscaPago", "ALT+&P");
+    txtGlosa1 = Caja(frapade, "txtGlosa1");
+    txtimportepago = Caja(frapade, "txtimportepago");
+    SoloLectura(txtimportepago);
+    Label26 = new QLabel(" S/.", frapade);
+    Label26->setObjectName("Label26");
+    auto* gPade = new QGridLayout(frapade);
+    gPade->addWidget(new QLabel("PAGO", frapade), 0, 0);
+    gPade->addWidget(txtPADE, 0, 1);
+    gPade->addWidget(cmdBuscaPago, 0, 2);
+    gPade->addWidget(new QLabel("GLOSA", frapade), 1, 0);
+    gPade->addWidget(txtGlosa1, 1, 1, 1, 2);
+    gPade->addWidget(Label26, 2, 0);
+    gPade->addWidget(txtimportepago, 2, 1);
+
+    // Cash and change.
+    frmVuelto = new QGroupBox(this);
+    frmVuelto->setObjectName("frmVuelto");
+    txtEfectivoSoles = Caja(frmVuelto, "txtEfectivoSoles");
+    txtEfectivoDolares = Caja(frmVuelto, "txtEfectivoDolares");
+    txtVueltoSoles = Caja(frmVuelto, "txtVueltoSoles");
+    txtVueltoDolares = Caja(frmVuelto, "txtVueltoDolares");
+    SoloLectura(txtVueltoSoles);
+    auto* lblEfectivo = new QLabel("&Efectivo:", frmVuelto);
+    lblEfectivo->setBuddy(txtEfectivoSoles);
+    auto* gVuelto = new QGridLayout(frmVuelto);
+    gVuelto->addWidget(new QLabel("(S/.)", frmVuelto), 0, 1);
+    gVuelto->addWidget(new QLabel("(U$)", frmVuelto), 0, 2);
+    gVuelto->addWidget(lblEfectivo, 1, 0);
+    gVuelto->addWidget(txtEfectivoSoles, 1, 1);
+    gVuelto->addWidget(txtEfectivoDolares, 1, 2);
+    gVuelto->addWidget(new QLabel("Vuelto:", frmVuelto), 2, 0);
+    gVuelto->addWidget(txtVueltoSoles, 2, 1);
+    gVuelto->addWidget(txtVueltoDolares, 2, 2);
+
+    // Totals.
+    fraTotal = new QGroupBox(this);
+    fraTotal->setObjectName("fraTotal");
+    txtSoles = Caja(fraTotal, "txtSoles");
+    txtDolares = Caja(fraTotal, "txtDolares");
+    SoloLectura(txtSoles);
+    SoloLectura(txtDolares);
+    QFont grande = txtSoles->font();
+    grande.setPointSize(grande.pointSize() + 6);
+    grande.setBold(true);
+    txtSoles->setFont(grande);
+    txtDolares->setFont(grande);
+    auto* gTotal = new QGridLayout(fraTotal);
+    gTotal->addWidget(new QLabel("S/.", fraTotal), 0, 0);
+    gTotal->addWidget(txtSoles, 0, 1);
+    gTotal->addWidget(new QLabel("U$", fraTotal), 1, 0);
+    gTotal->addWidget(txtDolares, 1, 1);
+
+    // Advance payment amounts.
+    fraPagoAdelantado = new QGroupBox(this);
+    fraPagoAdelantado->setObjectName("fraPagoAdelantado");
+    txtPagoAdelantado = Caja(fraPagoAdelantado, "txtPagoAdelantado");
+    txtPADEDolares = Caja(fraPagoAdelantado, "txtPADEDolares");
+    auto* lblPagoAdelantado = new QLabel("&PAGO ADELANTADO:", fraPagoAdelantado);
+    lblPagoAdelantado->setBuddy(txtPagoAdelantado);
+    auto* gPA = new QGridLayout(fraPagoAdelantado);
+    gPA->addWidget(lblPagoAdelantado, 0, 0, 1, 2);
+    gPA->addWidget(new QLabel("S/.", fraPagoAdelantado), 1, 0);
+    gPA->addWidget(txtPagoAdelantado, 1, 1);
+    gPA->addWidget(new QLabel("US$", fraPagoAdelantado), 2, 0);
+    gPA->addWidget(txtPADEDolares, 2, 1);
+
+    // Buttons.
+    cmdVoucher = Boton(this, "cmdVoucher", "&VOUCHER");
+    cmdVoucher->setToolTip("Emitir voucher al liquidar");
+    cmdCambio = Boton(this, "cmdCambio", QString());
+    cmdCambio->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    cmdCambio->setToolTip("Ir a Caja Registradora");
+    const char* const captions[5] = {"&Cancelar ", "Caja &Registradora", "&AC/TC", "&Salir", "&Imprimir Tickets"};
+    for (int i = 0; i < 5; ++i) {
+        cmdTecla[i] = Boton(this, QString("cmdTecla(%1)").arg(i), captions[i]);
+        connect(cmdTecla[i], &QPushButton::clicked, this, [this, i] { cmdTecla_Click(i); });
+    }
+
+    // Hidden boxes.
+    txtsupervisor = Caja(this, "txtsupervisor");
+    txtLiq = Caja(this, "txtLiq");
+    txtliqpade = Caja(this, "txtliqpade");
+    txtliqefectivosoles = Caja(this, "txtliqefectivosoles");
+    txtliqefectivodolares = Caja(this, "txtliqefectivodolares");
+    txtliqvueltosoles = Caja(this, "txtliqvueltosoles");
+    ttxliqvueltodolares = Caja(this, "ttxliqvueltodolares");
+    for (QLineEdit* c : {txtsupervisor, txtLiq, txtliqpade, txtliqefectivosoles, txtliqefectivodolares,
+                         txtliqvueltosoles, ttxliqvueltodolares})
+        c->setVisible(false);
+
+    // Arrangement.
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(fraCaja);
+    arriba->addWidget(fraVenta);
+    arriba->addWidget(fraCliente, 1);
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(frapade);
+    derecha->addWidget(frmVuelto);
+    derecha->addWidget(fraTotal);
+    derecha->addWidget(fraPagoAdelantado);
+    auto* botonesVoucher = new QHBoxLayout;
+    botonesVoucher->addWidget(cmdVoucher);
+    botonesVoucher->addWidget(new QLabel("SPACE", this));
+    botonesVoucher->addWidget(cmdCambio);
+    derecha->addLayout(botonesVoucher);
+    derecha->addStretch();
+    auto* medio = new QHBoxLayout;
+    medio->addWidget(SSTab1, 1);
+    medio->addLayout(derecha);
+    auto* abajo = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        if (i == 2) abajo->addWidget(new QLabel("CTRL+ENTER", this));
+        abajo->addWidget(cmdTecla[i]);
+    }
+    abajo->addStretch();
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(arriba);
+    v->addLayout(medio, 1);
+    v->addLayout(abajo);
+
+    // Key filters.
+    AplicarFiltroTecla(txtTarjeta, {4});
+    AplicarFiltroTecla(txtRUC, {4});
+    AplicarFiltroTecla(txtEfectivoSoles, {1});
+    AplicarFiltroTecla(txtEfectivoDolares, {1});
+    AbrirCaja(txtEfectivoSoles, false);
+    AbrirCaja(txtEfectivoDolares, false);
+    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares, txtSoles,
+                         txtDolares, txtPagoAdelantado, txtPADEDolares})
+        c->setText("0.00");
+
+    // The screen sees every key first, also those of the grid's editors.
+    qApp->installEventFilter(this);
+
+    // Signals.
+    gfax->Recalcular = [this] { CalculaTotales(); };
+    connect(cboTipoVenta, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (!m_mostrando) cboTipoVenta_Click();
+    });
+    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                if (anterior.isValid() && anterior.row() != actual.row()) gfax->DefectosFila(anterior.row());
+            });
+    connect(TDBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == FilasVentaFull::ColF5) BuscarProducto();
+    });
+    connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        gfax->Ordenar(col);
+    });
+    connect(CmdAddArt, &QPushButton::clicked, this, &frmCajaRegistradoraFull::CmdAddArt_Click);
+    connect(CmdDelArt, &QPushButton::clicked, this, &frmCajaRegistradoraFull::CmdDelArt_Click);
+    connect(cmdCambio, &QPushButton::clicked, this, &frmCajaRegistradoraFull::cmdCambio_Click);
+    connect(cmdVoucher, &QPushButton::clicked, this, &frmCajaRegistradoraFull::cmdVoucher_Click);
+    connect(txtBuscaCliente, &QPushButton::clicked, this, &frmCajaRegistradoraFull::txtBuscaCliente_Click);
+    connect(cmdBuscaPago, &QPushButton::clicked, this, &frmCajaRegistradoraFull::cmdBuscaPago_Click);
+    connect(cmdPagoAdelantado, &QPushButton::clicked, this, &frmCajaRegistradoraFull::cmdBuscaPago_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(CmdAdd[i], &QPushButton::clicked, this, [this, i] { CmdAdd_Click(i); });
+        connect(CmdDel[i], &QPushButton::clicked, this, [this, i] { CmdDel_Click(i); });
+        connect(cmdTXL[i], &QPushButton::clicked, this, [this, i] { cmdTXL_Click(i); });
+    }
+    connect(txtGlosa1, &QLineEdit::textChanged, txtGlosa, &QLineEdit::setText);
+    connect(dcbLocal, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (!m_mostrando) dcbLocal_Change();
+    });
+
+    Form_Load();
+}
+
+frmCajaRegistradoraFull::~frmCajaRegistradoraFull() {
+    qApp->removeEventFilter(this);
+    if (gActual == this) gActual = nullptr;
+}
+
+void frmCajaRegistradoraFull::Abrir(QWidget* padre) {
+    TraspasoCajaFull t = TomarTraspasoCajaFull();
+    // One register on screen at a time.
+    if (gActual) {
+        frmCajaRegistradoraFull* anterior = gActual;
+        gActual = nullptr;
+        anterior->hide();
+        anterior->deleteLater();
+    }
+    if (t.bDesdeCajaRapida) {
+        auto* f = new frmCajaRegistradoraFull(padre);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        if (f->bFinPrograma) {
+            f->deleteLater();
+            return;
+        }
+        f->TomarTraspaso(t);
+        f->CalculaTotales();
+        f->Inicio();
+        f->show();
+        return;
+    }
+    frmCajaRegistradoraFull f(padre);
+    if (f.bFinPrograma) return;
+    f.Inicio();
+    f.m_modal = true;
+    f.exec();
+}
+
+void frmCajaRegistradoraFull::TomarTraspaso(const TraspasoCajaFull& t) {
+    bSincronizaPantalla = t.bSincronizaPantalla;
+    if (!t.bSincronizaPantalla) return;
+    nProducto = t.nProducto;
+    txtTarjeta->setText(t.txtTarjeta);
+    txtNombres->setText(t.txtNombres);
+    iTipoVenta = t.iTipoVenta;
+    m_totales.iTipoVenta = iTipoVenta;
+    gfax->TomarFilasRapida(t.gfax);
+}
+
+TotalesVentaFull& frmCajaRegistradoraFull::Totales() {
+    LeerCajas();
+    return m_totales;
+}
+
+// ---- loading and reset ----------------------------------------------------------
+
+void frmCajaRegistradoraFull::Form_Load() {
+    if (!frmCajaRegistradora::ValidarFecha()) {
+        TerminarPorFecha(kMensajeFecha);
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        lvwTX[i]->setMinimumWidth(700);
+        objListAdmin.InicializarLista(lvwTX[i], TitulosLista(i), AnchosLista(i), AlineacionesLista(i), 3);
+        const QVector<double> anchos = AnchosLista(i);
+        for (int c = 0; c < anchos.size(); ++c) lvwTX[i]->setColumnHidden(c, anchos[c] == 0);
+    }
+    if (!bSincronizaPantalla) gfax->Reiniciar();
+    // DFlag "S": discounts and surcharges are offered (the percentage column
+    // shows and takes typing); otherwise the column is hidden.
+    TDBGrid1->setColumnHidden(FilasVentaFull::ColPorcentaje, sDFlag.toUpper() != "S");
+    TDBGrid1->setColumnWidth(FilasVentaFull::ColDescripcion, 180);
+    TDBGrid1->setColumnWidth(FilasVentaFull::ColF5, 30);
+}
+
+void frmCajaRegistradoraFull::LlenarTipoVenta() {
+    m_mostrando = true;
+    cboTipoVenta->clear();
+    cboTipoVenta->addItems({"EFECTIVO", "VOUCHER", "O/C", "N/C", "PADE", "PADV", "LIQPAD", "ANULAR TRANSACCION",
+                            "RECAUDACION - PAGO"});
+    cboTipoVenta->setCurrentIndex(-1);
+    cboTipoVenta->setEnabled(true);
+    m_mostrando = false;
+}
+
+void frmCajaRegistradoraFull::Inicio() {
+    CursorOcupado ocupado;
+    bLiquidaNC = false;
+    bAcceso = false;
+    txtsupervisor->clear();
+    lvwTX[0]->clear();
+    lvwTX[1]->clear();
+    bVoucherAceptado = false;
+    LlenarTipoVenta();
+    LlenarComboLocal();
+    lblLocal->setVisible(true);
+    dcbLocal->setVisible(true);
+    txtTC->setText(QString::number(nTipoCambio, 'g', 15));
+    gfax->PermitirEdicion(true);
+    CmdAddArt->setVisible(true);
+    CmdDelArt->setVisible(true);
+    if (bSincronizaPantalla) {
+        m_mostrando = true;
+        cboTipoVenta->setCurrentIndex(1);
+        m_mostrando = false;
+        cboTipoVenta_Click();
+        MostrarGrilla();
+        bSincronizaPantalla = false;
+    } else {
+        txtTarjeta->clear();
+        txtNombres->clear();
+        for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares, txtSoles,
+                             txtDolares})
+            FijarCaja(c, "0.00");
+        m_mostrando = true;
+        cboTipoVenta->setCurrentIndex(0);
+        m_mostrando = false;
+        cboTipoVenta_Click();
+        // A voucher accepted with a liquidation pays the sale that follows.
+        if (!(iTipoVenta == 1 && piEmitevoucher == 1)) DescartarVoucher();
+    }
+    txtCajero->setText(sUsuario);
+    txtCaja->setText(sCaja);
+    txtTurno->setText(sTurno);
+    txtPagoAdelantado->setText("0.00");
+    txtimportepago->setText("0.00");
+    for (QLineEdit* c : {txtPADE, txtGlosa1, txtGlosa, txtTX, txtRUC, txtLocal}) c->clear();
+    dcbLocal_SetBoundValue(-1);
+    CargarReglaPuntos();
+}
+
+void frmCajaRegistradoraFull::MostrarGrilla() {
+    TDBGrid1->setModel(gfax);
+    TDBGrid1->viewport()->update();
+}
+
+// ---- sale types ---------------------------------------------------------------------
+
+void frmCajaRegistradoraFull::cboTipoVenta_Click() {
+    const int pos = cboTipoVenta->currentIndex();
+    if (pos < 0) return;
+    int t = pos + 1;
+    if (bLiquidaNC && t == 2) t = 3;
+    if (t >= 3) ++t;
+    iTipoVenta = t;
+    LeerCajas();
+    m_totales.iTipoVenta = t;
+    if (bLiquidaNC) return;
+
+    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares})
+        FijarCaja(c, "0.00");
+    SSTab1->setTabVisible(0, true);
+    SSTab1->setTabEnabled(0, true);
+    for (int i = 1; i <= 2; ++i) {
+        SSTab1->setTabVisible(i, false);
+        SSTab1->setTabEnabled(i, false);
+    }
+    fraPagoAdelantado->setVisible(false);
+    txtPADE->clear();
+    txtimportepago->setText("0.00");
+    txtGlosa1->clear();
+    txtTX->clear();
+    txtGlosa->clear();
+    frapade->setVisible(false);
+    fraTotal->setVisible(true);
+    SSTab1->setCurrentIndex(0);
+    if (t == 1 || t == 2) {
+        txtRUC->setEnabled(true);
+    } else {
+        txtRUC->clear();
+        txtRUC->setEnabled(false);
+    }
+    cmdVoucher->setVisible(false);
+
+    switch (t) {
+    case 1:
+    case 4:
+        frmVuelto->setVisible(true);
+        AbrirCaja(txtEfectivoSoles, true);
+        AbrirCaja(txtEfectivoDolares, true);
+        if (t == 1) {
+            CalculaTotales();
+            MostrarGrilla();
+        }
+        break;
+    case 2: frmVuelto->setVisible(false); break;
+    case 5:
+        AbrirCaja(txtEfectivoSoles, true);
+        AbrirCaja(txtEfectivoDolares, false);
+        frapade->setVisible(true);
+        CalculaTotales();
+        MostrarGrilla();
+        frmVuelto->setVisible(false);
+        break;
+    case 6:
+    case 7:
+        frmVuelto->setVisible(false);
+        fraPagoAdelantado->setVisible(true);
+        txtTX->clear();
+        txtGlosa->clear();
+        txtPagoAdelantado->setText("0.00");
+        txtPADEDolares->setText("0.00");
+        SSTab1->setTabVisible(1, true);
+        SSTab1->setTabEnabled(1, true);
+        SSTab1->setCurrentIndex(1);
+        SSTab1->setTabVisible(0, false);
+        SSTab1->setTabEnabled(0, false);
+        fraTotal->setVisible(false);
+        break;
+    case 8:
+        frmVuelto->setVisible(true);
+        fraPagoAdelantado->setVisible(false);
+        txtTX->clear();
+        txtGlosa->clear();
+        txtPagoAdelantado->setText("0.00");
+        txtPADEDolares->setText("0.00");
+        cmdVoucher->setVisible(true);
+        SSTab1->setTabVisible(2, true);
+        SSTab1->setTabEnabled(2, true);
+        SSTab1->setCurrentIndex(2);
+        SSTab1->setTabVisible(0, false);
+        SSTab1->setTabEnabled(0, false);
+        fraTotal->setVisible(true);
+        AbrirCaja(txtEfectivoDolares, true);
+        break;
+    case 9:
+    case 10:
+        Pantallas::Abrir(t == 9 ? "frmAnulaTransaccion" : "frmPago", this);
+        m_mostrando = true;
+        cboTipoVenta->setCurrentIndex(0);
+        m_mostrando = false;
+        cboTipoVenta_Click();
+        return;
+    default: break;
+    }
+    TDBGrid1->setEnabled(SSTab1->isTabVisible(0) && SSTab1->isTabEnabled(0));
+}
+
+// ---- totals ---------------------------------------------------------------------------
+
+void frmCajaRegistradoraFull::FijarCaja(QLineEdit* caja, const QString& texto) {
+    if (caja->text() != texto) caja->setText(texto);
+}
+
+void frmCajaRegistradoraFull::LeerCajas() {
+    m_totales.txtSoles = txtSoles->text();
+    m_totales.txtDolares = txtDolares->text();
+    m_totales.txtEfectivoSoles = txtEfectivoSoles->text();
+    m_totales.txtEfectivoDolares = txtEfectivoDolares->text();
+    m_totales.txtVueltoSoles = txtVueltoSoles->text();
+    m_totales.txtVueltoDolares = txtVueltoDolares->text();
+    m_totales.tagEfectivo = txtEfectivoSoles->property("Tag").toString();
+    m_totales.iTipoVenta = iTipoVenta;
+}
+
+void frmCajaRegistradoraFull::MostrarCajas() {
+    FijarCaja(txtSoles, m_totales.txtSoles);
+    FijarCaja(txtDolares, m_totales.txtDolares);
+    FijarCaja(txtEfectivoSoles, m_totales.txtEfectivoSoles);
+    FijarCaja(txtEfectivoDolares, m_totales.txtEfectivoDolares);
+    FijarCaja(txtVueltoSoles, m_totales.txtVueltoSoles);
+    FijarCaja(txtVueltoDolares, m_totales.txtVueltoDolares);
+}
+
+void frmCajaRegistradoraFull::CalculaTotales() {
+    LeerCajas();
+    m_totales.CalculaTotales(*gfax);
+    MostrarCajas();
+}
+
+void frmCajaRegistradoraFull::CalculaVuelto() {
+    LeerCajas();
+    m_totales.CalculaVuelto();
+    MostrarCajas();
+}
+
+// ---- grid ---------------------------------------------------------------------------------
+
+void frmCajaRegistradoraFull::CmdAddArt_Click() {
+    const QModelIndex actual = TDBGrid1->currentIndex();
+    int fila = actual.isValid() ? actual.row() : 0;
+    if (actual.isValid() && !gfax->Texto(actual.row(), FilasVentaFull::ColCodigo).trimmed().isEmpty())
+        fila = gfax->Filas();
+    TDBGrid1->setCurrentIndex(gfax->index(qMin(fila, gfax->rowCount() - 1), FilasVentaFull::ColCodigo));
+    TDBGrid1->setFocus();
+}
+
+void frmCajaRegistradoraFull::CmdDelArt_Click() {
+    const QModelIndex actual = TDBGrid1->currentIndex();
+    if (actual.isValid() && actual.row() < gfax->Filas()) gfax->BorrarFila(actual.row());
+    const QModelIndex despues = TDBGrid1->currentIndex();
+    if (despues.isValid()) TDBGrid1->setCurrentIndex(gfax->index(despues.row(), FilasVentaFull::ColCodigo));
+    CalculaTotales();
+    TDBGrid1->setFocus();
+}
+
+void frmCajaRegistradoraFull::BuscarProducto() {
+    CalculaTotales();
+    lcProdCode.clear();
+    frmBusquedaArticulos dlg(this);
+    dlg.frmPadre = this;
+    dlg.pOpcion = "Producto";
+    dlg.Inicio();
+    dlg.exec();
+    if (!lcProdCode.trimmed().isEmpty()) {
+        QModelIndex actual = TDBGrid1->currentIndex();
+        int fila = actual.isValid() ? actual.row() : 0;
+        if (fila >= gfax->Filas()) fila = gfax->AgregarFila();
+        gfax->LlenarDesdeBusqueda(fila, lcProdCode, lsCodCatalogo, lsProdDescCrta, lnProdPrecUnit, lsCanje, lsPtos,
+                                  lsServ);
+        TDBGrid1->setCurrentIndex(gfax->index(fila, FilasVentaFull::ColCantidad));
+        CalculaTotales();
+    }
+    TDBGrid1->viewport()->update();
+}
+
+void frmCajaRegistradoraFull::AlternarTituloSigno() { gfax->AlternarTituloSigno(); }
+
+// ---- the search dialog's hand-back ------------------------------------------------------
+
+void frmCajaRegistradoraFull::SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) {
+    if (pOpcion == "Producto") {
+        lcProdCode = CodigoProductoSeisDigitos(fila.value(0));
+        lsCodCatalogo = fila.value(1);
+        lsProdDesc = fila.value(2);
+        lsProdDescCrta = fila.value(3);
+        lnProdPrecUnit = fila.value(4);
+        lsCanje = fila.value(7);
+        lsPtos = fila.value(8);
+        lsServ = fila.value(9);
+    }
+}
+
+// ---- buttons ---------------------------------------------------------------------------
+
+void frmCajaRegistradoraFull::TerminarPorFecha(const QString& mensaje) {
+    MsgBox(mensaje, Icono::Informacion, Botones::Aceptar, "Mensaje");
+    bFinPrograma = true;
+    if (isVisible()) reject();
+    if (frmCajaRegistradora::FinalizarPrograma) frmCajaRegistradora::FinalizarPrograma();
+}
+
+bool frmCajaRegistradoraFull::FechaValidaEnBoton() {
+    if (frmCajaRegistradora::ValidarFecha()) return true;
+    TerminarPorFecha(QString(kMensajeFecha) + "\n" + "El sistema se cerrara!!!");
+    return false;
+}
+
+void frmCajaRegistradoraFull::DescartarVoucher() {
+    piEmitevoucher = 0;
+    rsPagoTarjeta.reset();
+    bVoucherAceptado = false;
+}
+
+void frmCajaRegistradoraFull::Cerrar() {
+    DescartarVoucher();
+    if (m_modal) done(QDialog::Rejected);
+    else close();
+}
+
+bool frmCajaRegistradoraFull::PreguntaLiquidacion() {
+    return MsgBox(QString::fromUtf8("Debe Emitir un documento de venta para la Liquidación") + "\n" +
+                      "Se emitirá una Boleta de Venta " + "\n" + "Desea continuar?",
+                  Icono::Pregunta, Botones::SiNo, QString::fromUtf8("Liquidación")) == Respuesta::Si;
+}
+
+void frmCajaRegistradoraFull::cmdTecla_Click(int Index) {
+    if (!FechaValidaEnBoton()) return;
+    if ((Index == 0 || Index == 3) && bLiquidaNC) {
+        if (!PreguntaLiquidacion()) return;
+        m_mostrando = true;
+        cboTipoVenta->setCurrentIndex(0);
+        m_mostrando = false;
+        cboTipoVenta_Click();
+        if (Index == 0) GrabarVentaFull();
+        else Guardar();
+        return;
+    }
+    switch (Index) {
+    case 0:
+        DescartarVoucher();
+        gfax->Reiniciar();
+        MostrarGrilla();
+        Inicio();
+        break;
+    case 1: cmdCambio_Click(); return;
+    case 2: Guardar(); break;
+    case 3: Cerrar(); return;
+    case 4: Pantallas::Abrir("frmReimpresion", this); break;
+    default: break;
+    }
+    txtEfectivoSoles->setProperty("Tag", QString());
+}
+
+void frmCajaRegistradoraFull::Guardar() {
+    bVoucherAceptado = false;
+    auto voucher = [this] {
+        FrmCajaVoucher dlg(this);
+        dlg.iTipoVenta = iTipoVenta;
+        dlg.sSoles = txtSoles->text();
+        dlg.sDolares = txtDolares->text();
+        dlg.sPagoAdelantado = txtPagoAdelantado->text();
+        dlg.exec();
+        if (!bVoucherAceptado) return;
+        txtEfectivoSoles->setText(dlg.sEfectivoSoles);
+        txtVueltoSoles->setText(dlg.sVueltoSoles);
+        txtliqefectivosoles->setText(dlg.sEfectivoSoles);
+        txtliqvueltosoles->setText(dlg.sVueltoSoles);
+        piEmitevoucher = 1;
+    };
+    if (iTipoVenta == 2 || iTipoVenta == 7) {
+        if (piEmitevoucher != 1) voucher();
+        else bVoucherAceptado = true;
+    } else {
+        bVoucherAceptado = true;
+    }
+    if (!bVoucherAceptado) return;
+    if (!ValidarVenta()) return;
+    GrabarVentaFull();
+    piEmitevoucher = 0;
+    rsPagoTarjeta.reset();
+    bVoucherAceptado = false;
+}
+
+void frmCajaRegistradoraFull::cmdVoucher_Click() {
+    piEmitevoucher = 0;
+    FrmCajaVoucher dlg(this);
+    dlg.iTipoVenta = iTipoVenta;
+    dlg.sSoles = txtSoles->text();
+    dlg.sDolares = txtDolares->text();
+    dlg.sPagoAdelantado = txtPagoAdelantado->text();
+    dlg.exec();
+    if (!bVoucherAceptado) return;
+    txtEfectivoSoles->setText(dlg.sEfectivoSoles);
+    txtVueltoSoles->setText(dlg.sVueltoSoles);
+    txtliqefectivosoles->setText(dlg.sEfectivoSoles);
+    txtliqvueltosoles->setText(dlg.sVueltoSoles);
+    piEmitevoucher = 1;
+    if (ValidarVenta()) GrabarVentaFull();
+}
+
+void frmCajaRegistradoraFull::cmdCambio_Click() {
+    if (!cmdCambio->isEnabled()) return;
+    // Nothing of the pending sale goes to the quick register; it opens once
+    // this screen's own event loop (if any) has ended, so switching back and
+    // forth never piles modal loops up.
+    QPointer<QWidget> padre = parentWidget();
+    Cerrar();
+    QTimer::singleShot(0, qApp, [padre] { Pantallas::Abrir("frmCajaRegistradora", padre.data()); });
+}
+
+void frmCajaRegistradoraFull::closeEvent(QCloseEvent* e) {
+    DescartarVoucher();
+    QDialog::closeEvent(e);
+}
+
+// ---- keys ---------------------------------------------------------------------------------
+
+bool frmCajaRegistradoraFull::Form_KeyDown(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    if (mods == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Space:
+            if (!cmdCambio->isEnabled() || iTipoVenta == 6 || iTipoVenta == 7) return false;
+            cmdCambio_Click();
+            return true;
+        case Qt::Key_F2: txtBuscaCliente_Click(); return true;
+        case Qt::Key_F3: AlternarTituloSigno(); return true;
+        case Qt::Key_F5:
+            if (TDBGrid1->isEnabled()) {
+                CmdAddArt_Click();
+                BuscarProducto();
+            }
+            return true;
+        case Qt::Key_F1:
+        case Qt::Key_F4:
+        case Qt::Key_F6:
+        case Qt::Key_F7:
+        case Qt::Key_F8:
+        case Qt::Key_F9:
+        case Qt::Key_F10:
+        case Qt::Key_F11:
+        case Qt::Key_F12: return true;
+        default: return false;
+        }
+    }
+    if (mods == Qt::ShiftModifier && key >= Qt::Key_F1 && key <= Qt::Key_F12) return true;
+    if (mods == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        cmdTecla[2]->setFocus(Qt::OtherFocusReason);
+        cmdTecla_Click(2);
+        return true;
+    }
+    if (mods == Qt::AltModifier) {
+        auto foco = [](QWidget* w) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        };
+        switch (key) {
+        case Qt::Key_V: return foco(txtVueltoDolares);
+        case Qt::Key_R: return foco(txtRUC);
+        case Qt::Key_E: return foco(txtEfectivoSoles);
+        case Qt::Key_T: return foco(txtTarjeta);
+        case Qt::Key_X: return foco(txtTX);
+        case Qt::Key_1:
+        case Qt::Key_2:
+        case Qt::Key_3: SSTab1->setCurrentIndex(key - Qt::Key_1); return true;
+        case Qt::Key_F4: close(); return true;
+        default: return false;
+        }
+    }
+    return false;
+}
+
+bool frmCajaRegistradoraFull::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    // Only this screen's own widgets (not another window's).
+    if (!w || !(w == this || isAncestorOf(w))) return QDialog::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::ShortcutOverride: {
+        // The screen's hot keys win over the captions' access keys.
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->modifiers() & Qt::AltModifier) {
+            const int key = k->key();
+            if (key == Qt::Key_V || key == Qt::Key_R || key == Qt::Key_E || key == Qt::Key_T || key == Qt::Key_X ||
+                key == Qt::Key_1 || key == Qt::Key_2 || key == Qt::Key_3) {
+                k->accept();
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (objeto == txtEfectivoSoles && !k->text().isEmpty())
+            txtEfectivoSoles->setProperty("Tag", QStringLiteral("1"));
+        try {
+            if (Form_KeyDown(k)) return true;
+        } catch (...) {
+            return true;  // errors of the hot keys are ignored
+        }
+        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (objeto == txtLocal) {
+            const QString t = k->text();
+            if (t.size() == 1 && t[0].isPrint() && t != "1" && t != "2" && t != " ") return true;
+        }
+        if (enter) {
+            if (objeto == txtEfectivoSoles) {
+                LeerCajas();
+                m_totales.SalirEfectivoSoles();
+                MostrarCajas();
+                return true;
+            }
+            if (objeto == txtEfectivoDolares) {
+                LeerCajas();
+                m_totales.SalirEfectivoDolares();
+                MostrarCajas();
+                return true;
+            }
+            if (objeto == txtVueltoDolares) {
+                CalculaVuelto();
+                txtEfectivoSoles->setFocus(Qt::OtherFocusReason);
+                txtEfectivoSoles->selectAll();
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::FocusIn: {
+        if (objeto == txtEfectivoSoles) {
+            CalculaVuelto();
+            QTimer::singleShot(0, txtEfectivoSoles, [this] { txtEfectivoSoles->selectAll(); });
+        } else if (objeto == txtEfectivoDolares) {
+            CalculaTotales();
+            QTimer::singleShot(0, txtEfectivoDolares, [this] { txtEfectivoDolares->selectAll(); });
+        } else if (objeto == txtVueltoDolares) {
+            CalculaVuelto();
+            QTimer::singleShot(0, txtVueltoDolares, [this] { txtVueltoDolares->selectAll(); });
+        } else if (objeto == txtPagoAdelantado) {
+            txtPADEDolares->setText("0.00");
+            QTimer::singleShot(0, txtPagoAdelantado, [this] { txtPagoAdelantado->selectAll(); });
+        } else if (objeto == txtPADEDolares) {
+            txtPagoAdelantado->setText("0.00");
+            QTimer::singleShot(0, txtPADEDolares, [this] { txtPADEDolares->selectAll(); });
+        } else if (objeto == txtNombres || objeto == txtGlosa || objeto == txtGlosa1) {
+            cmdCambio->setEnabled(false);
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) break;
+        if (objeto == txtEfectivoSoles) {
+            LeerCajas();
+            m_totales.SalirEfectivoSoles();
+            MostrarCajas();
+        } else if (objeto == txtEfectivoDolares) {
+            LeerCajas();
+            m_totales.SalirEfectivoDolares();
+            MostrarCajas();
+        } else if (objeto == txtVueltoDolares) {
+            CalculaVuelto();
+            QTimer::singleShot(0, this, [this] {
+                txtEfectivoSoles->setFocus(Qt::OtherFocusReason);
+                txtEfectivoSoles->selectAll();
+            });
+        } else if (objeto == txtPagoAdelantado || objeto == txtPADEDolares) {
+            auto* c = static_cast<QLineEdit*>(objeto);
+            c->setText(TotalesVentaFull::FormatearTexto(c->text()));
+        } else if (objeto == txtNombres || objeto == txtGlosa || objeto == txtGlosa1) {
+            cmdCambio->setEnabled(true);
+        } else if (objeto == txtTarjeta) {
+            if (!txtTarjeta->text().trimmed().isEmpty()) txtTarjeta->setText(NumeroTarjeta(txtTarjeta->text()));
+        } else if (objeto == txtTXL[0] || objeto == txtTXL[1]) {
+            auto* c = static_cast<QLineEdit*>(objeto);
+            if (!c->text().trimmed().isEmpty()) c->setText(("000000" + c->text().trimmed()).right(6));
+        }
+        break;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void frmCajaRegistradoraFull::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) return;  // Esc does not close the register
+    QDialog::keyPressEvent(e);
+}
+
+// ---- customer, card and premises ------------------------------------------------------------
+
+void frmCajaRegistradoraFull::LlenarComboLocal() {
+    QVector<QPair<int, QString>> locales;
+    if (!LeerLocales(&locales)) return;
+    m_mostrando = true;
+    dcbLocal->clear();
+    for (const auto& l : locales) dcbLocal->addItem(l.second, l.first);
+    dcbLocal->setCurrentIndex(-1);
+    m_mostrando = false;
+}
+
+int frmCajaRegistradoraFull::dcbLocal_BoundValue() const {
+    return dcbLocal->currentIndex() < 0 ? -1 : dcbLocal->currentData().toInt();
+}
+
+void frmCajaRegistradoraFull::dcbLocal_SetBoundValue(int idLocal) {
+    const int i = dcbLocal->findData(idLocal);
+    if (i == dcbLocal->currentIndex()) return;  // the premises shown: no change
+    dcbLocal->setCurrentIndex(i);
+}
+
+void frmCajaRegistradoraFull::ConsultarTarjeta() {}
+void frmCajaRegistradoraFull::txtBuscaCliente_Click() {}
+void frmCajaRegistradoraFull::dcbLocal_Change() {}
+void frmCajaRegistradoraFull::BuscarClientePorCodigo(int) {}
+
+// ---- linked advance operations ----------------------------------------------------------------
+
+void frmCajaRegistradoraFull::CmdAdd_Click(int) {}
+void frmCajaRegistradoraFull::CmdDel_Click(int) {}
+void frmCajaRegistradoraFull::cmdTXL_Click(int) {}
+void frmCajaRegistradoraFull::cmdBuscaPago_Click() {}
+void frmCajaRegistradoraFull::CalculaTotalesTX() {}
+void frmCajaRegistradoraFull::CargarProductosNC(int) {}
+void frmCajaRegistradoraFull::AgregarOperacion(int, const OperacionVinculada&) {}
+
+// ---- checks and recording -----------------------------------------------------------------------
+
+bool frmCajaRegistradoraFull::ValidarVenta() { return true; }
+void frmCajaRegistradoraFull::GrabarVentaFull() {}

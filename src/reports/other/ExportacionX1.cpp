@@ -1,0 +1,546 @@
+#include "reports/other/ExportacionX1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+#include <xlsxwriter.h>
+
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Puntero.h"
+
+// ---- cells ------------------------------------------------------------------
+
+void HojaX1::Texto(int fila, int columna, const QString& texto) { celdas[{fila, columna}] = texto; }
+
+void HojaX1::Numero(int fila, int columna, double numero) { celdas[{fila, columna}] = numero; }
+
+void HojaX1::Valor(int fila, int columna, const QVariant& valor) {
+    if (valor.isNull() || !valor.isValid()) return;
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: Numero(fila, columna, valor.toDouble()); break;
+    default: Texto(fila, columna, valor.toString()); break;
+    }
+}
+
+namespace {
+
+// ---- field readings ---------------------------------------------------------
+
+// The number a text begins with (a point is the decimal separator); 0 when it
+// does not begin with one.
+double NumeroInicial(const QString& texto) {
+    static const QRegularExpression kNumero("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)");
+    const auto m = kNumero.match(texto);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+// "0" followed by the field's text, read as a number: a Null or a negative
+// value reads 0.
+double ValorConCero(const QVariant& campo) {
+    return NumeroInicial("0" + (campo.isNull() ? QString() : campo.toString()));
+}
+
+// A field's number, 0 for Null (sums of nothing).
+double Numero(const QVariant& campo) { return ValidaNulo(campo).isEmpty() ? 0.0 : campo.toDouble(); }
+
+// A document number as seven characters: zeros on the left, the last seven.
+QString NumeroDocumento(const QVariant& campo) { return ("0000000" + ValidaNulo(campo)).right(7); }
+
+// ---- watermark clauses ------------------------------------------------------
+
+struct Filtro {
+    QString sql;
+    QVariantList valores;
+};
+
+// Query text and its bound values, joined piece by piece.
+class Consulta {
+public:
+    Consulta& operator<<(const QString& texto) {
+        m_sql += texto;
+        return *this;
+    }
+    Consulta& operator<<(const char* texto) { return *this << QString::fromUtf8(texto); }
+    Consulta& operator<<(const Filtro& f) {
+        m_sql += f.sql;
+        m_valores += f.valores;
+        return *this;
+    }
+    Sentencia Texto() const { return Sentencia(m_sql, m_valores); }
+
+private:
+    QString m_sql;
+    QVariantList m_valores;
+};
+
+// One product row per product code, however many warehouses list it: the
+// lines are then listed and summed once.
+const char* const kProductoUnico =
+    "(SELECT cProdCode, MAX(sProdDescCrta) AS sProdDescCrta, MAX(nProdPrecUnit) AS nProdPrecUnit, "
+    "MAX(cCodCatalogo) AS cCodCatalogo FROM Producto GROUP BY cProdCode)";
+
+struct Exportacion {
+    LibroX1& libro;
+    Filtro filtroOp, filtroOpP, filtroOpSinAlias;
+    Recordset rs;
+    int nFila = 1;
+    QList<Sentencia>* consultas = nullptr;
+
+    bool Consultar(const Consulta& c) {
+        if (consultas) consultas->append(c.Texto());
+        return objDBAdmin.EjecutarConsulta(cnnLocal, c.Texto(), rs);
+    }
+
+    void Filtros() {
+        Recordset cfg;
+        QString id, idP;
+        if (objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cOperId, cOperIdP FROM Configuracion", cfg)) {
+            id = ValidaNulo(cfg["cOperId"]);
+            idP = ValidaNulo(cfg["cOperIdP"]);
+        }
+        if (!id.isEmpty() && !idP.isEmpty()) {
+            filtroOp = {"   and o.cOperId > ? ", {id.toLongLong()}};
+            filtroOpP = {"   and o.cOperCode > ? ", {idP.toLongLong()}};
+        } else {
+            filtroOp = filtroOpP = {"   and o.cOperflagabierto = 1 ", {}};
+        }
+        filtroOpSinAlias = filtroOp;
+        filtroOpSinAlias.sql.replace("o.", "");
+    }
+
+    // ---- detailed sheet -----------------------------------------------------
+
+    void Cabecera(HojaX1& h, int fila, const QStringList& titulos, int desde = 1) {
+        for (int i = 0; i < titulos.size(); ++i)
+            if (!titulos[i].isNull()) h.Texto(fila, desde + i, titulos[i]);
+    }
+
+    static QStringList CabeceraDetalle() {
+        return {"Tipo Doc.", "Serie", QString::fromUtf8("Número"), "Articulo", "Cantidad", "Precio Unit.",
+                "Sub-Total", QString::fromUtf8("Operación")};
+    }
+
+    Consulta ConsultaVentas(bool anuladas) {
+        Consulta c;
+        c << " SELECT  cOperTipo,  p.sProdDescCrta, P.nProdPrecUnit,"
+          << " o.nProdCant, o.cDocSerie, o.cDocCodigo, o.cDocTipo, o.cOpercodeAnula, "
+          << " o.nProdCant * o.nProdPrecUnit AS TotalMonto, cemisor "
+          << " FROM operacion o "
+          << " Left Outer Join " << kProductoUnico << " p "
+          << "  on o.cprodcode= p.cprodcode "
+          << " WHERE cdoctipo in ('01', '02') and o.cprodcode <> 0 " << filtroOp
+          << (anuladas ? " AND copercode in (select copercodeanula from operacion where cOperflaganula=1 )"
+                       : " AND not copercode in (select copercodeanula from operacion where cOperflaganula=1 )");
+        return c;
+    }
+
+    // Label of a sale line, of a sale or of a voided ticket.
+    QString EtiquetaVenta(bool anulada) const {
+        const bool anulacion = ValorConCero(rs["cOpercodeAnula"]) != 0;
+        const QString tipo = ValidaNulo(rs["cOperTipo"]);
+        if (anulacion && tipo.toDouble() != 3) return "ANULACION";
+        if (tipo == "1") return anulada ? "VTA EN EFECTIVO Anulada" : "VTA EN EFECTIVO";
+        if (tipo == "2") return anulada ? "VOUCHER Anulada " : "VOUCHER";
+        if (tipo == "3") {
+            const bool emisor = !ValidaNulo(rs["cEmisor"]).isEmpty();
+            if (anulada) return emisor ? "LIQUIDACION con voucher Anulada" : "LIQUIDACION  Anulada";
+            return emisor ? "LIQUIDACION con voucher " : "LIQUIDACION  ";
+        }
+        if (tipo == "5") return anulada ? "PAGO Anulado" : "PAGO";
+        return anulada ? "OTROS Anulados" : "OTROS";
+    }
+
+    void FilaVenta(HojaX1& h, bool anulada) {
+        h.Texto(nFila, 1, ValidaNulo(rs["cDocTipo"]) == "01" ? "FAC" : "BOL");
+        h.Texto(nFila, 2, ValidaNulo(rs["cDocSerie"]));
+        h.Texto(nFila, 3, NumeroDocumento(rs["cDocCodigo"]));
+        h.Texto(nFila, 4, ValidaNulo(rs["sProdDescCrta"]));
+        h.Valor(nFila, 5, rs["nProdCant"]);
+        h.Valor(nFila, 6, rs["nProdPrecUnit"]);
+        h.Valor(nFila, 7, rs["TotalMonto"]);
+        h.Texto(nFila, 8, EtiquetaVenta(anulada));
+    }
+
+    bool Detallado() {
+        HojaX1& h = libro.detallado;
+        h.nombre = "Reporte X - Detallado ";
+        h.anchos = {{1, 5}, {2, 5}, {3, 8}, {4, 25}, {5, 10}, {6, 10}, {7, 15}};
+        h.Texto(1, 4, "Operaciones de Venta ");
+        Cabecera(h, 2, CabeceraDetalle());
+        nFila = 3;
+        Filtros();
+        if (!Consultar(ConsultaVentas(false))) return false;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) FilaVenta(h, false);
+        ++nFila;
+
+        // Product lines of O/C, N/C and liquidations.
+        h.Texto(nFila, 4, "Operaciones Paralelas ");
+        Cabecera(h, nFila + 1, CabeceraDetalle());
+        nFila += 2;
+        Consulta productos;
+        productos << "SELECT a.cEstado, a.cOperTipo, a.cDocSerie, a.cDocCodigo, a.cDocTipo,a.cOperCodeAnul, "
+                  << "d.nProdCant AS  sProdCant ,  d.nProdPrecUnit  AS Precio, d.nDscto, "
+                  << "p.sproddesccrta as producto ,  p.cprodcode,  p.ccodcatalogo AS Codigo "
+                  << "FROM  operacionparalelaproducto d, operacionparalela a , " << kProductoUnico << " p "
+                  << "WHERE d.copercode in "
+                  << "      (select o.copercode  FROM OperacionParalela o "
+                  << "       WHERE 1=1 " << filtroOpP << " ) "
+                  << "AND d.cOpercode=a.COperCode and   d.cProdCode=p.cProdCode and  a.cdoccodigo <> 0 "
+                  << "AND a.cOpertipo in (20,21,24) ";
+        if (Consultar(productos)) {
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) FilaProductoParalelo(h);
+            ++nFila;
+        }
+
+        // Valid advance payments.
+        Consulta pagos;
+        pagos << " SELECT o.cDocserie, o.cDoccodigo, o.cOperCodeAnul, o.cOperCode, o.cOperTipo, o.cestado, "
+                 "o.nTarjNumb, o.sGlosa, o.nMontosoles FROM OperacionParalela o "
+              << " WHERE o.cOperTipo in (22,23) and o.cEstado in ('1') " << filtroOpP;
+        if (!Consultar(pagos)) return false;
+        if (!rs.Eof()) {
+            Cabecera(h, nFila, {"Serie", QString::fromUtf8("Número"), "Glosa", "Tarjeta", "Importe"}, 2);
+            ++nFila;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
+                QString etiqueta = ValidaNulo(rs["cOperTipo"]) == "22" ? "PADE " : "PADV ";
+                if (ValorConCero(rs["cOperCodeAnul"]) != 0) etiqueta = "ANULACION";
+                h.Texto(nFila, 2, ValidaNulo(rs["cDocserie"]));
+                h.Texto(nFila, 3, NumeroDocumento(rs["cDoccodigo"]));
+                h.Texto(nFila, 4, ValidaNulo(rs["sGlosa"]));
+                h.Texto(nFila, 5, ValidaNulo(rs["nTarjNumb"]));
+                h.Numero(nFila, 6, ValorConCero(rs["nMontosoles"]));
+                h.Texto(nFila, 8, etiqueta);
+            }
+        }
+
+        // Liquidated payments of the range and of closed days.
+        const struct {
+            int tipo;
+            bool diasAnteriores;
+            const char* etiqueta;
+        } liquidados[] = {{22, false, "PADE LIQ Dia"},
+                          {22, true, "PADE LIQ Dias anteriores"},
+                          {23, false, "PADV LIQ Dia"},
+                          {23, true, "PADV LIQ Dias anteriores"}};
+        for (const auto& b : liquidados) {
+            Consulta c;
+            if (!b.diasAnteriores)
+                c << " SELECT o.cDocserie, o.cDoccodigo, o.cOperCode, o.cOperTipo, o.nTarjNumb, o.sGlosa, "
+                     "o.nMontosoles FROM OperacionParalela o "
+                  << QString(" WHERE o.cOperTipo in (%1) and o.cEstado in ('2') ").arg(b.tipo)
+                  << " AND o.cOpercodeAnul = 0 " << filtroOpP;
+            else
+                c << " SELECT cDocserie, cDoccodigo, cOperCode, cOperTipo, nTarjNumb, sGlosa, nMontosoles FROM "
+                     "OperacionParalela "
+                  << QString(" WHERE cOperTipo in (%1) and cOperFlagAbierto=0 and cEstado in ('2') ").arg(b.tipo)
+                  << " AND cOperCodeRela in (SELECT o.cOperCode from OperacionParalela o WHERE 1 = 1 " << filtroOpP
+                  << ")"
+                  << " AND cOpercodeAnul = 0 ";
+            if (!Consultar(c)) continue;
+            if (b.tipo == 22) ++nFila;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
+                h.Texto(nFila, 2, ValidaNulo(rs["cDocserie"]));
+                h.Texto(nFila, 3, NumeroDocumento(rs["cDoccodigo"]));
+                h.Texto(nFila, 4, ValidaNulo(rs["sGlosa"]));
+                h.Texto(nFila, 5, ValidaNulo(rs["nTarjNumb"]));
+                h.Texto(nFila, 6, FormatoNumero(Numero(rs["nMontosoles"]), "###,###,##0.00"));
+                h.Texto(nFila, 8, b.etiqueta);
+            }
+        }
+
+        // Voided sales tickets.
+        if (Consultar(ConsultaVentas(true)))
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) FilaVenta(h, true);
+
+        // Voided advance operations but O/C, N/C and liquidations.
+        Consulta anuladas;
+        anuladas << " SELECT o.cEstado, o.cOperTipo, o.cDocSerie, o.cDocCodigo, o.cDocTipo,o.cOperCodeAnul, "
+                    "o.sglosa, o.nmontosoles"
+                 << "   FROM Operacionparalela o "
+                 << " WHERE o.copercodeanul <>  0 AND not o.cOpertipo in (20,21,24) " << filtroOpP;
+        if (Consultar(anuladas)) {
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
+                const QString tipo = ValidaNulo(rs["cOperTipo"]);
+                h.Texto(nFila, 2, ValidaNulo(rs["cDocSerie"]));
+                h.Texto(nFila, 3, NumeroDocumento(rs["cDocCodigo"]));
+                h.Texto(nFila, 4, ValidaNulo(rs["sglosa"]));
+                h.Valor(nFila, 6, rs["nmontosoles"]);
+                h.Texto(nFila, 8, tipo == "22" ? "PADE ANULADO" : tipo == "23" ? "PADV   ANULADO" : "OTROS");
+            }
+        }
+        return true;
+    }
+
+    // Net unit price of an item: the price less its discount percentage.
+    double PrecioNeto() const {
+        const double precio = NumeroInicial(ValidaNulo(rs["Precio"]));
+        const double descuento = precio * ValorConCero(rs["nDscto"]) / 100;
+        return precio - descuento;
+    }
+
+    void FilaProductoParalelo(HojaX1& h) {
+        const QString tipo = ValidaNulo(rs["cOperTipo"]);
+        const QString estado = ValidaNulo(rs["cEstado"]);
+        QString etiqueta;
+        if (ValorConCero(rs["cOperCodeAnul"]) != 0) etiqueta = "ANULACION";
+        else if (tipo == "20") etiqueta = estado == "0" ? "O/C ANULADA" : "ORDEN DE CONSUMO";
+        else if (tipo == "21")
+            etiqueta = estado == "0"   ? "NC ANULADA"
+                       : estado == "1" ? "NC SIN LIQUIDAR "
+                       : estado == "2" ? "NC LIQUIDADAS"
+                                       : "NOTA CONSUMO";
+        else etiqueta = "OTROS";
+        h.Texto(nFila, 1, ValidaNulo(rs["cDocTipo"]) == "11" ? "NC" : "");
+        h.Texto(nFila, 2, ValidaNulo(rs["cDocSerie"]));
+        h.Texto(nFila, 3, NumeroDocumento(rs["cDocCodigo"]));
+        h.Texto(nFila, 4, ValidaNulo(rs["producto"]));
+        if (estado == "0") {
+            for (int c = 5; c <= 7; ++c) h.Texto(nFila, c, "0");
+        } else {
+            const double neto = PrecioNeto();
+            h.Valor(nFila, 5, rs["sProdCant"]);
+            h.Numero(nFila, 6, neto);
+            h.Numero(nFila, 7, neto * Numero(rs["sProdCant"]));
+        }
+        h.Texto(nFila, 8, etiqueta);
+    }
+
+    // ---- consolidated sheet ---------------------------------------------------
+
+    void FilaItem(HojaX1& h) {
+        const double neto = PrecioNeto();
+        const double cantidad = Numero(rs["sProdCant"]);
+        h.Texto(nFila, 1, ValidaNulo(rs["producto"]));
+        h.Numero(nFila, 2, cantidad);
+        h.Numero(nFila, 3, neto);
+        h.Numero(nFila, 4, neto * cantidad);
+    }
+
+    bool Consolidado() {
+        HojaX1& h = libro.consolidado;
+        h.nombre = "Reporte X - Consolidado ";
+        h.anchos = {{1, 30}, {2, 10}, {3, 10}, {4, 10}, {5, 13}, {6, 10}, {7, 15}};
+        const QStringList cabecera{"Articulo", "Cantidad", "Precio Unit.", "Sub-Total"};
+        h.Texto(1, 1, "Operaciones de Venta ");
+        Cabecera(h, 2, cabecera);
+        nFila = 3;
+        Consulta ventas;
+        ventas << " SELECT  C.sTeclDesc, P.sProdDescCrta, MAX(P.nProdPrecUnit) AS PrecioUnit,"
+               << " SUM(O.nProdCant) AS TotalItem,"
+               << " SUM(O.nProdCant * O.nProdPrecUnit) AS TotalMonto"
+               << " FROM Operacion AS O INNER JOIN " << kProductoUnico << " AS P ON P.cProdCode = O.cProdCode "
+               << " LEFT JOIN ConfiguracionTeclado AS C ON C.cProdCode = P.cProdCode"
+               << " WHERE cOperTipo in (1,2,3,4,5)" << filtroOp
+               << " GROUP BY C.cTeclCode, C.sTeclDesc, P.sProdDescCrta"
+               << " ORDER BY 1";
+        if (!Consultar(ventas)) return false;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
+            h.Texto(nFila, 1, ValidaNulo(rs["sProdDescCrta"]));
+            h.Numero(nFila, 2, Numero(rs["TotalItem"]));
+            h.Numero(nFila, 3, Numero(rs["PrecioUnit"]));
+            h.Numero(nFila, 4, Numero(rs["TotalMonto"]));
+        }
+
+        Consulta ordenes;
+        ordenes << "Select a.cprodcode,sum(a.nProdCant) as  sProdCant , max(a.nProdPrecUnit)  as Precio,a.nDscto, "
+                   "max(p.sproddesccrta) as producto , max(p.ccodcatalogo) as Codigo  from operacionparalelaproducto a "
+                << " left outer join " << kProductoUnico << " p on  a.cProdCode=p.cProdCode "
+                << " where copercode in (select o.copercode  from operacionparalela o "
+                << " where o.cestado='1' and o.cOperTipo in (20) " << filtroOpP << " )"
+                << " group by a.cprodcode, a.nDscto "
+                << " ORDER BY  max(p.sproddesccrta)";
+        if (!Consultar(ordenes)) return false;
+        if (!rs.Eof()) {
+            ++nFila;
+            h.Texto(nFila++, 1, "Ordenes de Consumo ");
+            Cabecera(h, nFila++, cabecera);
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) FilaItem(h);
+        }
+        ++nFila;
+
+        Consulta notas;
+        notas << "Select o.cprodcode, sum(o.nProdCant) as  sProdCant , max(o.nProdPrecUnit)  as Precio,o.nDscto, "
+                 "max(p.sproddesccrta) as producto , max(p.ccodcatalogo) as Codigo  from operacionparalelaproducto o "
+              << " left outer join producto p on  o.cProdCode=p.cProdCode and  o.cAlmaCode=p.cAlmaCode "
+              << " where copercode in (select copercode  from operacionparalela "
+              << " where cestado='1' and cOperTipo in (21) )"
+              << " group by o.cprodcode, o.nDscto "
+              << " ORDER BY  max(p.sproddesccrta)";
+        if (!Consultar(notas)) return false;
+        if (!rs.Eof()) {
+            h.Texto(nFila++, 1, "Articulos en N/C sin Liquidar ");
+            Cabecera(h, nFila++, cabecera);
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) FilaItem(h);
+        }
+        return Totales(h);
+    }
+
+    // One aggregate: its field TOTAL (any letter case), 0 for Null or no row.
+    bool Suma(const Consulta& c, const char* campo, double& valor) {
+        if (!Consultar(c)) return false;
+        valor = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            valor = ValidaNulo(rs[campo]).isEmpty() ? 0.0 : valor + rs[campo].toDouble();
+        return true;
+    }
+
+    bool Totales(HojaX1& h) {
+        h.Texto(++nFila, 1, "TOTALES ");
+
+        Consulta oc;
+        oc << " Select sum(nProdCant) as items  , sum(nProdCant * (nProdPrecUnit * ( ( 100 - nDscto)/100.0)) ) as precio "
+           << " From operacionparalelaproducto "
+           << " where copercode in (select o.copercode  from operacionparalela o "
+           << " where o.cestado='1' and o.cOperTipo in (20) " << filtroOpP << " ) ";
+        if (!Consultar(oc)) return false;
+        const qlonglong items = qRound64(Numero(rs["items"]));
+        const double precio = Numero(rs["precio"]);
+        h.Texto(++nFila, 2, "O/C");
+        h.Texto(nFila, 3, ("0000000" + QString::number(items)).right(7));
+        h.Numero(++nFila, 3, precio);
+
+        const auto SinAnuladas = [this](Consulta& c) {
+            c << " AND NOT o.cOperFlagAnula = 1 "
+              << " AND o.cOperCode Not In (Select cOperCodeAnula "
+              << "                         From Operacion "
+              << "                        Where cOperFlagAnula = 1 " << filtroOpSinAlias << " )";
+        };
+        Consulta vouchers;
+        vouchers << " SELECT SUM(o.nProdCant * o.nProdPrecUnit * (100 - o.nDscto) /100.0) AS TOTAL "
+                 << " FROM Operacion o " << " WHERE o.cOperTipo = 2  " << filtroOp;
+        SinAnuladas(vouchers);
+        double voucher = 0, efectivo = 0, liquidacion = 0, dolares = 0, soles = 0;
+        if (!Suma(vouchers, "TOTAL", voucher)) return false;
+        h.Texto(++nFila, 2, "Total en vouchers tickets");
+        h.Numero(nFila, 3, voucher);
+
+        Consulta enEfectivo;
+        enEfectivo << " SELECT SUM(o.nMontosoles) AS TOTAL" << " FROM Operacion o"
+                   << " WHERE o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' " << filtroOp;
+        SinAnuladas(enEfectivo);
+        if (!Suma(enEfectivo, "TOTAL", efectivo)) return false;
+        h.Texto(++nFila, 2, "Total en efectivo en vouchers");
+        h.Numero(nFila, 3, efectivo);
+
+        voucher -= efectivo;
+        h.Texto(++nFila, 2, "Total solo voucher");
+        h.Numero(nFila, 3, voucher);
+
+        Consulta liq;
+        liq << "SELECT SUM(o.nmontosoles + o.nprodprecunit ) as TOTAL" << "   FROM operacion o "
+            << " WHERE o.cOperTipo = 2 and o.cDocTipo='14' " << " AND NOT o.cOperFlagAnula = 1" << filtroOp;
+        if (!Suma(liq, "TOTAL", liquidacion)) return false;
+        voucher += liquidacion;
+        h.Texto(++nFila, 2, "Total en voucher en liquidacion");
+        h.Numero(nFila, 3, voucher);
+
+        const auto Exclusiones = [this](Consulta& c) {
+            c << " AND ( o.coperCode not in (SELECT cOperCodeanula "
+              << "                          FROM Operacion WHERE cOperFlagAnula=1 " << filtroOpSinAlias << " ) "
+              << "                          OR  cdocTipo NOT in ('02', '01')) "
+              << " AND (o.cOperCode NOT in (Select cOperCode FROM OperacionParalela WHERE cOperCodeAnul <> 0 ) OR  "
+                 "cDocTipo in ('02', '01')) ";
+        };
+        Consulta enDolares;
+        enDolares << " SELECT SUM(o.nMontoDolares-o.nVueltoDolares) AS TOTAL" << " FROM Operacion o "
+                  << " WHERE o.cOperTipo in (1) " << filtroOp;
+        Exclusiones(enDolares);
+        if (!Suma(enDolares, "TOTAL", dolares)) return false;
+        h.Texto(++nFila, 2, "Total en dolares");
+        h.Numero(nFila, 3, dolares);
+
+        Consulta enSoles;
+        enSoles << " SELECT SUM((o.nProdPrecUnit * o.nProdCant)+o.nMontoSoles) AS TOTAL" << " FROM Operacion o"
+                << " WHERE (o.cOperTipo in (1)) " << filtroOp << " AND o.cProdCode = 0";
+        Exclusiones(enSoles);
+        if (!Suma(enSoles, "TOTAL", soles)) return false;
+        h.Texto(++nFila, 2, "Total en soles");
+        h.Numero(nFila, 3, soles);
+        return true;
+    }
+};
+
+void EscribirHoja(lxw_workbook* wb, const HojaX1& h, bool activa) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, h.nombre.toUtf8().constData());
+    if (!ws) return;
+    worksheet_set_portrait(ws);
+    worksheet_set_margins(ws, 0.3, 0.3, 0.5, 0.5);
+    lxw_header_footer_options margen{};
+    margen.margin = 0.1;
+    worksheet_set_header_opt(ws, "&R&6VelqaPos - Caja Registradora", &margen);
+    worksheet_set_footer_opt(ws, QString::fromUtf8("&R&6página &P").toUtf8().constData(), &margen);
+    worksheet_repeat_rows(ws, 0, 4);
+    for (auto it = h.anchos.cbegin(); it != h.anchos.cend(); ++it)
+        worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
+    for (auto it = h.celdas.cbegin(); it != h.celdas.cend(); ++it) {
+        const lxw_row_t fila = lxw_row_t(it.key().first - 1);
+        const lxw_col_t col = lxw_col_t(it.key().second - 1);
+        if (it.value().typeId() == QMetaType::Double)
+            worksheet_write_number(ws, fila, col, it.value().toDouble(), nullptr);
+        else
+            worksheet_write_string(ws, fila, col, it.value().toString().toUtf8().constData(), nullptr);
+    }
+    if (activa) worksheet_activate(ws);
+}
+
+}  // namespace
+
+bool ConstruirLibroX1(LibroX1& libro, QList<Sentencia>* consultas) {
+    Exportacion e{libro, {}, {}, {}, {}, 1, consultas};
+    return e.Detallado() && e.Consolidado();
+}
+
+bool EscribirLibroX1(const LibroX1& libro, const QString& ruta, QString* error) {
+    lxw_workbook* wb = workbook_new(QFile::encodeName(ruta).constData());
+    if (!wb) {
+        if (error) *error = "No se pudo crear el archivo " + ruta;
+        return false;
+    }
+    EscribirHoja(wb, libro.consolidado, true);
+    EscribirHoja(wb, libro.detallado, false);
+    const lxw_error r = workbook_close(wb);
+    if (r != LXW_NO_ERROR) {
+        if (error) *error = QString::fromUtf8(lxw_strerror(r));
+        return false;
+    }
+    return true;
+}
+
+QString ExportaX1aExcel() {
+    PunteroEspera();
+    LibroX1 libro;
+    if (!ConstruirLibroX1(libro)) {
+        PunteroNormal();
+        return QString();
+    }
+    if (!CrearCarpetaTrabajo()) {
+        PunteroNormal();
+        MsgBox("No se pudo crear la carpeta de trabajo " + QDir::toNativeSeparators(CarpetaTrabajo()) + ".",
+               Icono::Informacion);
+        return QString();
+    }
+    const QString ruta =
+        QDir(CarpetaTrabajo()).filePath("ReporteX1_" + Ahora().toString("yyyyMMdd_HHmmss") + ".xlsx");
+    QString error;
+    if (!EscribirLibroX1(libro, ruta, &error)) {
+        PunteroNormal();
+        MsgBox("No se pudo escribir el libro del Reporte X-1: " + error, Icono::Informacion);
+        return QString();
+    }
+    PunteroNormal();
+    if (!Entorno::Procesos().AbrirUrl(QUrl::fromLocalFile(ruta).toString()))
+        MsgBox(QString::fromUtf8("No se encontró un programa para abrir el libro. Quedó guardado en ") +
+                   QDir::toNativeSeparators(ruta),
+               Icono::Informacion);
+    return ruta;
+}

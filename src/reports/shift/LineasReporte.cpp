@@ -1,0 +1,140 @@
+#include "reports/shift/LineasReporte.h"
+
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/Puntero.h"
+#include "core/Version.h"
+
+namespace LineasReporte {
+
+QString ReglaDoble() { return QString(kAncho, '='); }
+QString ReglaSimple() { return QString(kAncho, '-'); }
+
+QString LineaCabecera(const QString& sLinea) {
+    return (QString(18, ' ') + sLinea).right(int(sLinea.size() / 2) + 20);
+}
+
+QString LineaFecha(const QDateTime& ahora, const QString& sSerie) {
+    return "\r\n" + FormatoFecha(ahora, "dd/mm/yyyy hh:mm (ddd)") + " NS:" + sSerie;
+}
+
+QString Importe(double nMonto) { return FormatoNumero(nMonto, kPatronImporte); }
+
+QString CampoImporte(int nAncho, const QString& sMarcador, double nMonto) {
+    return (QString(nAncho, ' ') + sMarcador + Importe(nMonto)).right(nAncho);
+}
+
+QString CampoCuenta(qint64 nCuenta) {
+    return (QString(27, ' ') + "000000" + QString::number(nCuenta) + "   ").right(27);
+}
+
+QString LineaContinuacion(double nMonto) { return QString(12, ' ') + CampoImporte(27, "*", nMonto); }
+
+QString LineaUsuario(const QString& sUsuario, const QDateTime& ahora) {
+    return " " + sUsuario.left(10) + " " + FormatoFecha(ahora, "hh:nn") + " ";
+}
+
+QString LineaEstacion(const QString& sCaja, const QString& sTurno) {
+    return "CAJA: " + sCaja + "   TURNO: " + sTurno;
+}
+
+QString LineaVersion() { return TextoVersion(); }
+
+QString LineaCorrelativo(int nImpresora) { return "Correlativo: " + GenerarCorrelativoImpresion(nImpresora); }
+
+}  // namespace LineasReporte
+
+Sentencia ArmarConsulta(const QString& sBase, const QVariantList& aValores, std::initializer_list<Clausula> aClausulas,
+                        const QString& sFin) {
+    Sentencia s(sBase, aValores);
+    for (const Clausula& c : aClausulas) {
+        s.sql += c.sql;
+        s.valores += c.valores;
+    }
+    s.sql += sFin;
+    return s;
+}
+
+PeriodoReporte LeerPeriodoReporte() {
+    PeriodoReporte p;
+    QString sId, sIdP;
+    Recordset rs;
+    if (objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cOperId, cOperIdP FROM Configuracion", rs) && !rs.Eof()) {
+        sId = ValidaNulo(rs["cOperId"]);
+        sIdP = ValidaNulo(rs["cOperIdP"]);
+    }
+    // The watermarks are compared as numbers; one that is no whole number
+    // counts as not set.
+    bool okId = false, okIdP = false;
+    const qlonglong nId = sId.toLongLong(&okId);
+    const qlonglong nIdP = sIdP.toLongLong(&okIdP);
+    if (okId && okIdP) {
+        p.bPorMarcas = true;
+        p.operacion = {"   and o.cOperId > ? ", {nId}};
+        p.paralela = {"   and o.cOperCode > ? ", {nIdP}};
+    } else {
+        p.operacion = {"   and o.cOperflagabierto = 1 ", {}};
+        p.paralela = p.operacion;
+    }
+    return p;
+}
+
+Clausula ClausulaTurno(bool bParcial, const QString& sColumna) {
+    if (!bParcial) return {};
+    return {" AND " + sColumna + " = ? ", {sTurno}};
+}
+
+void ConsultaReporte(const Sentencia& s, Recordset& rs, Conexion& cnn) {
+    if (!objDBAdmin.EjecutarConsulta(cnn, s, rs)) throw ErrorReporte(QString());
+}
+
+double NumeroCampo(const QVariant& v) {
+    const QString t = ValidaNulo(v);
+    return t.isEmpty() ? 0.0 : t.toDouble();
+}
+
+void AgregarCabeceraReporte(BufferReporte& b, const QDateTime& ahora) {
+    CargarCabeceraImpresion();
+    for (const QString& l : aCabeceraImpresion)
+        if (!l.trimmed().isEmpty()) b.AgregarLineaBloque(LineasReporte::LineaCabecera(l));
+    b.AgregarLineaBloque(LineasReporte::LineaFecha(ahora, sNroSerieImpresora1));
+}
+
+bool ImprimirBufferReporte(const BufferReporte& b, int nImpresora, const QString& sArchivo) {
+    SeleccionarImpresora(nImpresora == 1 ? sImpresora : sImpresoraAlterna);
+    const int nModo = nImpresora == 1 ? nFlagCortaPapel : nFlagCortaPapelALT;
+    if (nModo == 0) return ImprimirEnImpresoraActual(b.BloquesImpresos());
+    if (nModo == 1) return ImprimirReporte(b.aBloques(), nImpresora, b.UltimoBloque(), sArchivo);
+    return true;
+}
+
+bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
+                           const std::function<FinIntento()>& intento) {
+    for (;;) {
+        QString sDescripcion;
+        try {
+            PunteroEspera();
+            const FinIntento fin = intento();
+            PunteroNormal();
+            return fin == FinIntento::Impreso;
+        } catch (const ErrorReporte& e) {
+            sDescripcion = e.Descripcion();
+        } catch (const std::exception& e) {
+            sDescripcion = QString::fromUtf8(e.what());
+        }
+        PunteroNormal();
+        int& nIntento = ctx.IntentoReporte();
+        if (nIntento >= 3) {
+            MsgBox("No fue posible imprimir reporte" + sLetraReporte, Icono::Informacion, Botones::Aceptar,
+                   QStringLiteral("Error"));
+            nIntento = 0;
+            return false;
+        }
+        if (bMostrarDescripcion) MsgBox(sDescripcion, Icono::Ninguno);
+        ++nIntento;
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The line shapes and the frame the shift reports share: 39-column lines,
+// amounts with "###,###,##0.00" in fixed fields (a longer text keeps its
+// rightmost characters, so a field never grows), counts with six zeros in
+// front, the header, date, user, station, version and correlative lines;
+// the print-out of a finished buffer and the retries of a failed attempt.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+#include "core/BaseDatos.h"
+#include "reports/shift/ContextoReporte.h"
+
+namespace LineasReporte {
+constexpr int kAncho = 39;
+inline const QString kPatronImporte = QStringLiteral("###,###,##0.00");
+
+QString ReglaDoble();   // 39 "="
+QString ReglaSimple();  // 39 "-"
+// A ticket header line centred: the rightmost Len/2 + 20 characters of 18
+// blanks and the line.
+QString LineaCabecera(const QString& sLinea);
+// CR LF, dd/mm/yyyy hh:mm (weekday), " NS:" and the printer's serial.
+QString LineaFecha(const QDateTime& ahora, const QString& sSerie);
+QString Importe(double nMonto);  // "###,###,##0.00"
+// The rightmost w characters of w blanks, the marker and the amount.
+QString CampoImporte(int nAncho, const QString& sMarcador, double nMonto);
+// Six zeros, the count, three blanks, right-aligned in 27 columns.
+QString CampoCuenta(qint64 nCuenta);
+// 12 blanks and an amount field of width 27 with "*".
+QString LineaContinuacion(double nMonto);
+// " " + the first 10 characters of the user + " " + hh:mm + " ".
+QString LineaUsuario(const QString& sUsuario, const QDateTime& ahora);
+QString LineaEstacion(const QString& sCaja, const QString& sTurno);
+QString LineaVersion();
+// "Correlativo: " and the next print correlative of the printer (taken now).
+QString LineaCorrelativo(int nImpresora);
+}  // namespace LineasReporte
+
+// ---- SQL pieces of the report queries ---------------------------------------
+
+// A condition with its bound values, appended to a query.
+struct Clausula {
+    QString sql;
+    QVariantList valores;
+};
+
+// The query text with the clauses appended in order and then the tail.
+Sentencia ArmarConsulta(const QString& sBase, const QVariantList& aValores,
+                        std::initializer_list<Clausula> aClausulas, const QString& sFin = QString());
+
+// The period of a shift report: the rows since the last closing, by the
+// watermarks of CONFIGURACION when both are set (compared as numbers),
+// otherwise the rows still open.
+struct PeriodoReporte {
+    Clausula operacion;  // on Operacion o
+    Clausula paralela;   // on OperacionParalela o
+    bool bPorMarcas = false;
+};
+// Reads cOperId and cOperIdP (a failing read is told by the database object
+// and counts as empty).
+PeriodoReporte LeerPeriodoReporte();
+// The shift condition " AND <columna> = sTurno" when bParcial, else nothing.
+Clausula ClausulaTurno(bool bParcial, const QString& sColumna = QStringLiteral("o.cTurnoCodi"));
+
+// Runs a query of a report on the local connection; a failure (told by the
+// database object) ends the attempt with ErrorReporte("").
+void ConsultaReporte(const Sentencia& s, Recordset& rs, Conexion& cnn);
+// A Null or empty field read as a number (0).
+double NumeroCampo(const QVariant& v);
+
+// ---- frame ------------------------------------------------------------------
+
+// The header lines of the station (blank ones skipped) and the date line.
+void AgregarCabeceraReporte(BufferReporte& b, const QDateTime& ahora);
+
+// The print-out of the finished buffer on printer 1 (main: sImpresora,
+// nFlagCortaPapel) or 2 (alternate: sImpresoraAlterna, nFlagCortaPapelALT):
+// mode 0 through the printer object, mode 1 as print files named sArchivo,
+// any other mode nothing. False when the print-out failed (already told).
+bool ImprimirBufferReporte(const BufferReporte& b, int nImpresora, const QString& sArchivo);
+
+// How one attempt of a report ended without an error.
+enum class FinIntento { Impreso, SinImprimir };
+
+// Runs attempts of a report until one ends without ErrorReporte. A failed
+// attempt shows its description first when bMostrarDescripcion (the X/Z
+// report) and runs again with the attempt counter raised; at counter 3 the
+// report gives up with "No fue posible imprimir reporte" + letter (title
+// "Error") and the counter goes back to 0. True when an attempt printed.
+bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
+                           const std::function<FinIntento()>& intento);

@@ -1,0 +1,125 @@
+#include "reports/shift/ReporteConsolidado.h"
+
+#include "core/Entorno.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Puntero.h"
+
+using namespace LineasReporte;
+
+namespace {
+
+QString Bruto(const QString& a) {
+    return "(" + a + ".nProdCant * " + a + ".nProdPrecUnit + " + a + ".nProdCant * " + a + ".nProdPrecUnit * " + a +
+           ".nDscto / 100.0)";
+}
+
+QString Base(const QString& a) { return "(" + Bruto(a) + " / (1 + ? + " + a + ".nServicio / 100.0))"; }
+
+QString LineaTotal(double nMonto) { return " TOTAL    " + CampoImporte(29, "*", nMonto); }
+
+double Suma(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]); }
+
+}  // namespace
+
+QString ExpresionServicioLinea(const QString& alias) { return Base(alias) + " * " + alias + ".nServicio / 100.0"; }
+QString ExpresionIgvLinea(const QString& alias) { return Base(alias) + " * ?"; }
+
+QString SerieBoletaCaja(const QString& sCajaCodigo) { return "B" + sCajaCodigo.trimmed().right(2); }
+QString SerieFacturaCaja(const QString& sCajaCodigo) { return "F" + sCajaCodigo.trimmed().right(2); }
+
+void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres) {
+    const PeriodoReporte p = LeerPeriodoReporte();
+    ReportesConsolidadoPeriodo(b, p.operacion, p.paralela, ClausulaTurno(bParcial, "o.cTurnoCodi"),
+                               ClausulaTurno(bParcial, "o.cTurnoCodi"), Impres);
+}
+
+void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion, const Clausula& periodoParalela,
+                                const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres) {
+    PunteroEspera();
+    Conexion cnnCentral;
+    try {
+        const double r = nIGV;
+        double servicio[2] = {0, 0}, igv[2] = {0, 0};
+        const QString tipos[2] = {"01", "02"};
+        for (int i = 0; i < 2; ++i) {
+            Recordset rs;
+            const Sentencia s = ArmarConsulta(
+                "SELECT SUM(" + ExpresionServicioLinea("o") + ") AS Servicio, SUM(" + ExpresionIgvLinea("o") +
+                    ") AS Igv FROM Operacion o WHERE o.cDocTipo = ? AND o.cOperFlagAnula = 0 AND o.cProdCode <> 0 ",
+                {r, r, r, tipos[i]}, {periodoOperacion, turnoOperacion});
+            if (!objDBAdmin.EjecutarConsulta(cnnLocal, s, rs)) {
+                PunteroNormal();
+                return;
+            }
+            servicio[i] = Suma(rs, "Servicio");
+            igv[i] = Suma(rs, "Igv");
+        }
+
+        // The head office's advance-sale invoices of this till's series.
+        double igvCentral[2] = {0, 0};
+        if (!objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) {
+            PunteroNormal();
+            return;
+        }
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnCentral,
+                                         Sentencia("SELECT TipoDoc, sum(igv) AS SumaIgv FROM VENTA01 "
+                                                   "WHERE cSerieDoc = ? or cSerieDoc = ? GROUP BY TipoDoc",
+                                                   {SerieBoletaCaja(sCaja), SerieFacturaCaja(sCaja)}),
+                                         rs)) {
+            objDBAdmin.CerrarBD(cnnCentral);
+            PunteroNormal();
+            return;
+        }
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const QString tipo = ValidaNulo(rs["TipoDoc"]);
+            if (tipo == "01") igvCentral[0] = NumeroCampo(rs["SumaIgv"]);
+            else if (tipo == "02") igvCentral[1] = NumeroCampo(rs["SumaIgv"]);
+        }
+        objDBAdmin.CerrarBD(cnnCentral);
+
+        const QString regla = ReglaDoble();
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque("        IGV FACTURA        ");
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque(LineaTotal(igvCentral[0] + igv[0]));
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque("        IGV BOLETA         ");
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque(LineaTotal(igv[1] + igvCentral[1]));
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque("        TOTAL IGV          ");
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque(LineaTotal(igvCentral[0] + igv[0] + igv[1] + igvCentral[1]));
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque("     SERVICIOS ( " + sPorcServ + " % )       ");
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque(LineaTotal(servicio[0] + servicio[1]));
+        b.AgregarLineaBloque(regla);
+
+        if (Impres == 2) {
+            Recordset rsOC;
+            const Sentencia s = ArmarConsulta(
+                "SELECT SUM(" + ExpresionServicioLinea("p") +
+                    ") AS Servicio FROM OperacionParalelaProducto p INNER JOIN OperacionParalela o "
+                    "ON p.cOperCode = o.cOperCode WHERE o.cOperTipo = 20 AND p.cProdCode <> 0 "
+                    "AND o.cOperCodeAnul = 0 ",
+                {r}, {periodoParalela, turnoParalela});
+            if (objDBAdmin.EjecutarConsulta(cnnLocal, s, rsOC)) {
+                const double servicioOC = Suma(rsOC, "Servicio");
+                b.AgregarLineaBloque(regla);
+                b.AgregarLineaBloque("     SERV PARALELO( " + sPorcServ + " % )       ");
+                b.AgregarLineaBloque(regla);
+                b.AgregarLineaBloque(LineaTotal(servicioOC));
+                b.AgregarLineaBloque(regla);
+            }
+        }
+    } catch (const ErrorReporte& e) {
+        MsgBox(e.Descripcion(), Icono::Informacion);
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromUtf8(e.what()), Icono::Informacion);
+    }
+    objDBAdmin.CerrarBD(cnnCentral);
+    PunteroNormal();
+}

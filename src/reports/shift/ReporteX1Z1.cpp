@@ -1,0 +1,679 @@
+#include "reports/shift/ReporteX1Z1.h"
+
+#include <QSet>
+
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/Impresoras.h"
+#include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteXZ.h"
+
+using namespace LineasReporte;
+
+namespace {
+
+QString Bruto(const QString& a) {
+    return "(" + a + ".nProdCant * " + a + ".nProdPrecUnit + (" + a + ".nProdCant * " + a + ".nProdPrecUnit) * " + a +
+           ".nDscto / 100.0)";
+}
+
+const QString kCabeceraLista = QStringLiteral("Glosa              Tarjeta     Importe ");
+const QString kCabeceraProductos = "Producto" + QString(24, ' ') + "Cant.  ";
+
+// A void row of a sale (see the X/Z report): a later row names it voided.
+const QString kFilasAnulacion =
+    " WHERE o.cOperFlagAnula = 1 AND o.cProdCode <> 0 AND o.cOperCodeAnula <> 0"
+    " AND NOT EXISTS (SELECT 1 FROM Operacion v WHERE v.cOperCodeAnula = o.cOperCode"
+    " AND v.cOperFlagAnula = 1 AND v.cOperCode > o.cOperCode) ";
+
+// Who recorded a payment: the user's name and surname, or the login when
+// the user is no longer in Usuario.
+const QString kGlosaUsuario =
+    "CASE WHEN u.sUserDesc IS NULL THEN o.cUserDesc "
+    "ELSE COALESCE(u.sUserName, '') || ' ' || COALESCE(u.sUserApel, '') END";
+
+Recordset Consultar(const QString& base, const QVariantList& valores, std::initializer_list<Clausula> c,
+                    const QString& fin = QString()) {
+    Recordset rs;
+    ConsultaReporte(ArmarConsulta(base, valores, c, fin), rs, cnnLocal);
+    return rs;
+}
+
+double Campo(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]); }
+
+QString Ajustar(const QString& t, int n) { return t.left(n).leftJustified(n, ' '); }
+
+QString LineaProducto(const QString& catalogo, const QString& descripcion, double cantidad) {
+    return Ajustar(catalogo, 10) + " " + Ajustar(descripcion, 17) + " " +
+           (QString(10, ' ') + Importe(RedondearComercial(cantidad, 0))).right(10);
+}
+
+QString LineaCuenta(double n) { return "TOTAL     " + CampoImporte(29, "*", n); }
+QString LineaMonto(const QString& marcador, double n) { return QString(10, ' ') + CampoImporte(29, marcador, n); }
+
+QString Continuacion(const QString& marcador, double n) { return QString(12, ' ') + CampoImporte(27, marcador, n); }
+QString ContinuacionParentesis(const QString& marcador, double n) {
+    return QString(12, ' ') + (QString(27, ' ') + marcador + Importe(n) + ")").right(27);
+}
+
+// One payment's list line; its amount in the payment's currency.
+struct LineaPago {
+    QString texto;
+    bool bDolares;
+    double nMonto;
+};
+LineaPago LineaDePago(const Recordset& rs) {
+    const bool dolares = ValidaNulo(rs["nMoneda"]) == "2";
+    const double monto = NumeroCampo(rs[dolares ? "nMontoDolares" : "nMontosoles"]);
+    QString glosa = ValidaNulo(rs["sGlosa"]);
+    glosa.remove("\r\n");
+    const QString texto = Ajustar(glosa, 18) + " " + Ajustar(rs["nTarjNumb"].isNull() ? QString() : rs["nTarjNumb"].toString(), 8) +
+                          (dolares ? " US$" : " S/.") + (QString(8, ' ') + Importe(monto)).right(8);
+    return {texto, dolares, monto};
+}
+
+// The five summary lines of an advance-payment section.
+void Resumen(BufferReporte& b, const QString& letra, const QString& titulo, double cuenta, double suma) {
+    b.AgregarLineaBloque(letra + titulo);
+    b.AgregarLineaBloque(ReglaDoble());
+    b.AgregarLineaBloque(LineaCuenta(cuenta));
+    b.AgregarLineaBloque(LineaMonto("S/. *", suma));
+    b.AgregarLineaBloque(ReglaDoble());
+}
+
+// The list of a section; returns the soles and dollar sums. `alListar`
+// runs before each row's line (the head-office void check).
+void Lista(BufferReporte& b, Recordset& rs, double& soles, double& dolares,
+           const std::function<void(const Recordset&, const LineaPago&)>& alListar = {}) {
+    if (rs.RecordCount() <= 0) return;
+    b.AgregarLineaBloque(kCabeceraLista);
+    b.AgregarLineaBloque(ReglaSimple());
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const LineaPago l = LineaDePago(rs);
+        if (alListar) alListar(rs, l);
+        b.AgregarLineaBloque(l.texto);
+        (l.bDolares ? dolares : soles) += l.nMonto;
+    }
+    b.AgregarLineaBloque(ReglaDoble());
+}
+
+// The payment documents (series and number) voided at the head office among
+// those listed; one query for all of them. A failing query (told by the
+// database object) leaves every payment valid.
+QSet<QString> PagosAnulados(Conexion& cnnCentral, Recordset& rs) {
+    QSet<QString> series;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) series << ValidaNulo(rs["cDocSerie"]);
+    QSet<QString> anulados;
+    if (series.isEmpty()) return anulados;
+    QStringList marcas;
+    QVariantList valores;
+    for (const QString& s : series) {
+        marcas << "?";
+        valores << s;
+    }
+    Recordset p;
+    if (objDBAdmin.EjecutarConsulta(cnnCentral,
+                                    Sentencia("SELECT cSerieDocPago, NroDocPago FROM PAGOS WHERE FechaAnulacion IS NOT "
+                                              "NULL AND cSerieDocPago IN (" + marcas.join(", ") + ")",
+                                              valores),
+                                    p)) {
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            bool ok = false;
+            const qlonglong n = ValidaNulo(p["NroDocPago"]).toLongLong(&ok);
+            if (ok) anulados << ValidaNulo(p["cSerieDocPago"]) + "|" + QString::number(n);
+        }
+    }
+    return anulados;
+}
+
+bool EsAnulado(const QSet<QString>& anulados, const Recordset& rs) {
+    bool ok = false;
+    const qlonglong n = ValidaNulo(rs["cDocCodigo"]).toLongLong(&ok);
+    return ok && anulados.contains(ValidaNulo(rs["cDocSerie"]) + "|" + QString::number(n));
+}
+
+// Sections 03/07 (liquidated in the period) and 04/08 (liquidated in the
+// period, taken before it).
+void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& titulo, int tipo, bool bAnterior,
+                      const FiltroX1Z1& f, double& suma, qint64& cuenta, double& soles, double& dolares) {
+    const Clausula t = ClausulaTurno(f.bParcial, bAnterior ? "cTurnoCodi" : "o.cTurnoCodi");
+    Recordset rsResumen, rsLista;
+    if (!bAnterior) {
+        const QString donde = " WHERE o.cOperTipo = ? and o.cEstado in ('2') ";
+        rsResumen = Consultar(" SELECT sum(o.nMontosoles) as padliq, Count(*) as item FROM OperacionParalela o " + donde,
+                              {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t});
+        rsLista = Consultar(" SELECT o.cOperCode, o.cOperTipo, o.nTarjNumb, o.sGlosa, o.nMontosoles, o.nMontoDolares, "
+                            "o.nMoneda FROM OperacionParalela o " + donde,
+                            {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t}, " ORDER BY o.cOperCode");
+    } else {
+        const QString donde =
+            " WHERE cOperTipo = ? and cOperFlagAbierto=0 and cEstado in ('2') "
+            " AND cOperCodeRela in (SELECT o.cOperCode from OperacionParalela o WHERE o.cOpercodeAnul = 0 ";
+        rsResumen = Consultar(" SELECT sum(nMontosoles) as padliq, count(*) as item FROM OperacionParalela " + donde,
+                              {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t});
+        rsLista = Consultar(" SELECT cOperCode, cOperTipo, nTarjNumb, sGlosa, nMontosoles, nMoneda, nMontoDolares "
+                            "FROM OperacionParalela " + donde,
+                            {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t}, " ORDER BY cOperCode");
+    }
+    suma = Campo(rsResumen, "padliq");
+    cuenta = qint64(Campo(rsResumen, "item"));
+    Resumen(b, letra, titulo, double(cuenta), suma);
+    Lista(b, rsLista, soles, dolares);
+}
+
+// Sections 05 and 09: the payments found voided at the head office.
+void SeccionAnulados(BufferReporte& b, const QString& letra, const QString& titulo, qint64 cuenta, double suma,
+                     const QString& lista) {
+    Resumen(b, letra, titulo, double(cuenta), suma);
+    if (cuenta <= 0) return;
+    b.AgregarLineaBloque(kCabeceraLista);
+    b.AgregarLineaBloque(ReglaSimple());
+    b.AgregarLineaBloque(lista);
+    b.AgregarLineaBloque(ReglaDoble());
+}
+
+// Valid payments of a kind (section 02 PADE, 06 PADV) with their summary,
+// list and head-office void check.
+void SeccionPagos(BufferReporte& b, const QString& letra, const QString& titulo, int tipo, const FiltroX1Z1& f,
+                  Conexion& cnnCentral, double& suma, qint64& cuenta, double& soles, double& dolares,
+                  qint64& iAnulados, double& nAnulados, double& anuladosSoles, double& anuladosDolares,
+                  QString& sAnulados) {
+    const Clausula t = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
+    const Recordset rsResumen = Consultar(
+        " SELECT Sum(o.nMontosoles) as Suma, count(*) as items FROM OperacionParalela o "
+        " WHERE o.cOperTipo = ? and o.cEstado in ('1') AND o.cOpercodeAnul = 0 ",
+        {tipo}, {f.paralela, t});
+    suma = Campo(rsResumen, "Suma");
+    cuenta = qint64(Campo(rsResumen, "items"));
+    iAnulados = 0;
+    nAnulados = 0;
+    Resumen(b, letra, titulo, double(cuenta), suma);
+    Recordset rs = Consultar(" SELECT o.cOperCode, o.cOperTipo, o.nTarjNumb, " + kGlosaUsuario +
+                                 " as sGlosa, o.nMontosoles, o.nMontoDolares, o.nMoneda, o.cDocCodigo, o.cDocSerie "
+                                 "FROM OperacionParalela o LEFT JOIN Usuario u ON o.cUserDesc = u.sUserDesc "
+                                 " WHERE o.cOperTipo = ? and o.cEstado in ('1') AND o.cOpercodeAnul = 0 ",
+                             {tipo}, {f.paralela, t}, " ORDER BY o.cOperCode");
+    if (rs.RecordCount() <= 0) return;
+    const QSet<QString> anulados = PagosAnulados(cnnCentral, rs);
+    Lista(b, rs, soles, dolares, [&](const Recordset& fila, const LineaPago& l) {
+        if (!EsAnulado(anulados, fila)) return;
+        ++iAnulados;
+        nAnulados += NumeroCampo(fila["nMontosoles"]);
+        (l.bDolares ? anuladosDolares : anuladosSoles) += l.nMonto;
+        sAnulados += l.texto + "\r\n";
+    });
+}
+
+}  // namespace
+
+void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1Z1& f, Conexion& cnnCentral,
+                          TotalesX1Z1& t) {
+    const QString R2 = ReglaDoble();
+    const Clausula turnoO = ClausulaTurno(f.bParcial, "O.cTurnoCodi");
+    const Clausula turnoP = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
+
+    // ---- section 01: sales and O/C, product listing
+    const Recordset ventas = Consultar("SELECT SUM(O.nProdCant) AS TotItem, SUM(" + Bruto("O") +
+                                           ") AS TotMonto FROM Operacion AS O WHERE O.cOperTipo in (1,2,3) "
+                                           "AND O.cProdCode <> 0 AND O.cOperFlagAnula = 0 ",
+                                       {}, {f.oper, turnoO});
+    t.nItems = RedondearBancario(Campo(ventas, "TotItem"), 0);
+    t.nMonto = Campo(ventas, "TotMonto");
+    t.nMontoVentas = t.nMonto;
+    const Recordset oc = Consultar("SELECT SUM(p.nProdCant) AS items, SUM(" + Bruto("p") +
+                                       ") AS precio FROM OperacionParalelaProducto p, OperacionParalela o "
+                                       "WHERE p.cOperCode = o.cOperCode AND o.cOperCodeAnul = 0 AND o.cEstado = '1' "
+                                       "AND o.cOperTipo in (20) ",
+                                   {}, {f.paralela, turnoP});
+    t.iItemsOC = Campo(oc, "items");
+    t.nItems += RedondearBancario(t.iItemsOC, 0);
+    t.nMontoOC = Campo(oc, "precio");
+    t.nMonto += t.nMontoOC;
+    t.nCantidadTotal = t.nItems;
+    t.nMontoTotal = t.nMonto;
+
+    b.AgregarLineaBloque(R2);
+    b.AgregarLineaBloque(letra + "1 CHECK                             01");
+    b.AgregarLineaBloque(R2);
+    b.AgregarLineaBloque(LineaCuenta(t.nItems));
+    b.AgregarLineaBloque(LineaMonto("*", t.nMonto));
+    b.AgregarLineaBloque(R2);
+
+    Sentencia sLista;
+    sLista.sql =
+        "SELECT cProdCode, SUM(Cant) AS Cant, MAX(Catal) AS Catal, MAX(Descrip) AS Descrip FROM ("
+        " SELECT 1 AS parte, o.cProdCode AS cProdCode, SUM(o.nProdCant) AS Cant, MAX(p.cCodCatalogo) AS Catal, "
+        "MAX(p.sProdDesc) AS Descrip FROM Operacion o, Producto p WHERE o.cProdCode = p.cProdCode "
+        "AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0 " +
+        f.oper.sql +
+        " GROUP BY o.cProdCode UNION ALL"
+        " SELECT 2, d.cProdCode, SUM(d.nProdCant), MAX(p.cCodCatalogo), MAX(p.sProdDesc) "
+        "FROM OperacionParalelaProducto d, OperacionParalela o, Producto p WHERE d.cOperCode = o.cOperCode "
+        "AND d.cProdCode = p.cProdCode AND d.cProdCode <> 0 AND o.cOperCodeAnul = 0 AND o.cEstado = '1' "
+        "AND o.cOperTipo in (20, 21) " +
+        f.paralela.sql + " GROUP BY d.cProdCode) t GROUP BY cProdCode ORDER BY 3, 1";
+    sLista.valores = f.oper.valores + f.paralela.valores;
+    Recordset lista;
+    ConsultaReporte(sLista, lista, cnnLocal);
+    t.aDetalleZ.clear();
+    if (lista.RecordCount() > 0) {
+        b.AgregarLineaBloque(kCabeceraProductos);
+        b.AgregarLineaBloque(ReglaSimple());
+        for (lista.MoveFirst(); !lista.Eof(); lista.MoveNext()) {
+            const double cant = NumeroCampo(lista["Cant"]);
+            b.AgregarLineaBloque(LineaProducto(ValidaNulo(lista["Catal"]), ValidaNulo(lista["Descrip"]), cant));
+            t.aDetalleZ << DetalleCierre{lista["cProdCode"].toLongLong(), ValidaNulo(lista["Descrip"]), cant};
+        }
+        b.AgregarLineaBloque(R2);
+    }
+
+    // ---- consumption notes not yet liquidated (the whole period)
+    const QString desdeNC = " FROM OperacionParalelaProducto p, OperacionParalela o WHERE p.cOperCode = o.cOperCode "
+                            "AND o.cOperCodeAnul = 0 ";
+    const Recordset nc = Consultar("SELECT SUM(p.nProdCant) AS items, SUM(" + Bruto("p") + ") AS precio" + desdeNC, {},
+                                   {f.paralela, {" AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}});
+    t.nItems = Campo(nc, "items");
+    t.nMonto = Campo(nc, "precio");
+    if (t.nItems > 0) {
+        b.AgregarLineaBloque(letra + "1 CHECK NC S/LIQUIDAR                ");
+        b.AgregarLineaBloque(R2);
+        b.AgregarLineaBloque(LineaCuenta(t.nItems));
+        b.AgregarLineaBloque(LineaMonto("*", t.nMonto));
+        b.AgregarLineaBloque(R2);
+        Recordset rs = Consultar(
+            "SELECT d.cProdCode, SUM(d.nProdCant) AS Cantidad, MAX(p.cCodCatalogo) AS Catalogo, MAX(p.sProdDesc) AS "
+            "Descripcion FROM OperacionParalelaProducto d, OperacionParalela o, Producto p WHERE d.cOperCode = "
+            "o.cOperCode AND d.cProdCode = p.cProdCode AND d.cProdCode <> 0 ",
+            {}, {f.paralela, {" AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}},
+            " GROUP BY d.cProdCode ORDER BY 4, 1");
+        if (rs.RecordCount() > 0) {
+            b.AgregarLineaBloque(kCabeceraProductos);
+            b.AgregarLineaBloque(ReglaSimple());
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                b.AgregarLineaBloque(LineaProducto(ValidaNulo(rs["Catalogo"]), ValidaNulo(rs["Descripcion"]),
+                                                   NumeroCampo(rs["Cantidad"])));
+            b.AgregarLineaBloque(R2);
+        }
+    }
+
+    // ---- 02 to 09: advance payments
+    SeccionPagos(b, letra, "1 CHECK PADE                        02", 22, f, cnnCentral, t.nPADE, t.iPADE,
+                 t.nPADESoles, t.nPADEDolares, t.iPADEAnulados, t.nPADEAnulados, t.nPADEAnuladosSoles,
+                 t.nPADEAnuladosDolares, t.sPADEAnulados);
+    SeccionLiquidada(b, letra, "1 CHECK PADE LIQ  Dia               03", 22, false, f, t.nPADELiqDia, t.iPADELiqDia,
+                     t.nPADELiqDiaSoles, t.nPADELiqDiaDolares);
+    SeccionLiquidada(b, letra, "1 CHECK PADE LIQ                    04", 22, true, f, t.nPADELiq, t.iPADELiq,
+                     t.nPADELiqSoles, t.nPADELiqDolares);
+    SeccionAnulados(b, letra, "1 CHECK PADE ANULADOS               05", t.iPADEAnulados, t.nPADEAnulados,
+                    t.sPADEAnulados);
+    SeccionPagos(b, letra, "1 CHECK PADV                        06", 23, f, cnnCentral, t.nPADV, t.iPADV,
+                 t.nPADVSoles, t.nPADVDolares, t.iPADVAnulados, t.nPADVAnulados, t.nPADVAnuladosSoles,
+                 t.nPADVAnuladosDolares, t.sPADVAnulados);
+    SeccionLiquidada(b, letra, "1 CHECK PADV LIQ Dia                07", 23, false, f, t.nPADVLiqDia, t.iPADVLiqDia,
+                     t.nPADVLiqDiaSoles, t.nPADVLiqDiaDolares);
+    SeccionLiquidada(b, letra, "1 CHECK PADV LIQ                    08", 23, true, f, t.nPADVLiq, t.iPADVLiq,
+                     t.nPADVLiqSoles, t.nPADVLiqDolares);
+    SeccionAnulados(b, letra, "1 CHECK PADV ANULADOS               09", t.iPADVAnulados, t.nPADVAnulados,
+                    t.sPADVAnulados);
+
+    // ---- 10: transactions
+    const Clausula turno = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
+    double nMontoVoucher =
+        Campo(Consultar(" SELECT SUM(" + Bruto("o") + ") AS TOTAL FROM Operacion o WHERE o.cOperTipo = 2 "
+                        "AND o.cOperFlagAnula = 0 AND o.cOpercodeAnula = 0 ",
+                        {}, {f.oper, turno}),
+              "TOTAL");
+    nMontoVoucher -= Campo(Consultar(" SELECT SUM(o.nMontosoles) AS TOTAL FROM Operacion o WHERE o.cOperTipo = 1 "
+                                     "AND TRIM(o.cEmisor) <> '' AND o.cOperFlagAnula = 0 ",
+                                     {}, {f.oper, turno}),
+                           "TOTAL");
+    nMontoVoucher += Campo(Consultar(" SELECT SUM(o.nmontosoles + o.nprodprecunit) as TOTAL FROM operacion o "
+                                     "WHERE o.cOperTipo = 2 and o.cDocTipo = '14' AND o.cOperFlagAnula = 0 ",
+                                     {}, {f.oper, turno}),
+                           "TOTAL");
+    const qint64 iTickets = qint64(Campo(Consultar("SELECT COUNT(DISTINCT o.cOpercode) AS TOTAL FROM operacion o "
+                                                   "WHERE (o.cdoctipo = '02' or o.cdoctipo = '01') "
+                                                   "AND o.cOperFlaganula = 0 ",
+                                                   {}, {f.oper, turno}),
+                                         "TOTAL"));
+    const qint64 iVouchers = qint64(Campo(Consultar("SELECT COUNT(DISTINCT o.cOpercode) AS TOTAL FROM operacion o "
+                                                    "WHERE (o.cemisor <> '' or o.cOperTipo = 2) "
+                                                    "AND o.cOperFlaganula = 0 ",
+                                                    {}, {f.oper, turno}),
+                                          "TOTAL"));
+
+    b.AgregarLineaBloque(R2);
+    b.AgregarLineaBloque(letra + "1 CHECK  TOTAL TRANSACCIONES       10");
+    b.AgregarLineaBloque(R2);
+    if (iTickets != 0) {
+        b.AgregarLineaBloque("TICKET      " + CampoCuenta(iTickets));
+        b.AgregarLineaBloque(Continuacion("*", t.nMontoVentas));
+    }
+    if (t.iPADE != 0) {
+        b.AgregarLineaBloque("PADE        " + CampoCuenta(t.iPADE));
+        b.AgregarLineaBloque(Continuacion("S/. *", t.nPADESoles - t.nPADEAnuladosSoles));
+        b.AgregarLineaBloque(Continuacion("US$ *", t.nPADEDolares - t.nPADEAnuladosDolares));
+    }
+    if (t.nPADELiq != 0) {
+        b.AgregarLineaBloque("PADE LIQ    " + CampoCuenta(t.iPADELiq));
+        b.AgregarLineaBloque(ContinuacionParentesis("S/. *(", t.nPADELiqSoles));
+        b.AgregarLineaBloque(ContinuacionParentesis("US$ *(", t.nPADELiqDolares));
+    }
+    if (t.iPADV != 0) {
+        b.AgregarLineaBloque("PADV        " + CampoCuenta(t.iPADV));
+        b.AgregarLineaBloque(Continuacion("S/. *", t.nPADVSoles - t.nPADVAnuladosSoles));
+        b.AgregarLineaBloque(Continuacion("US$ *", t.nPADVDolares - t.nPADVAnuladosDolares));
+    }
+    if (t.nPADVLiq != 0) {
+        b.AgregarLineaBloque("PADV LIQ    " + CampoCuenta(t.iPADVLiq));
+        b.AgregarLineaBloque(ContinuacionParentesis("S/. *(", t.nPADVLiqSoles));
+        b.AgregarLineaBloque(ContinuacionParentesis("US$ *(", t.nPADVLiqDolares));
+    }
+    if (t.iItemsOC != 0) {
+        b.AgregarLineaBloque("O/C         " + CampoCuenta(qint64(RedondearBancario(t.iItemsOC, 0))));
+        b.AgregarLineaBloque(Continuacion("*", t.nMontoOC) + "\r\n");
+    }
+    b.AgregarLineaBloque(ReglaSimple());
+    if (iVouchers != 0) {
+        b.AgregarLineaBloque("VOUCHER VTA " + CampoCuenta(iVouchers));
+        b.AgregarLineaBloque(Continuacion("*", nMontoVoucher));
+    }
+    if (t.nPADELiqDia != 0) {
+        b.AgregarLineaBloque(QStringLiteral("PADE LQ Día ") + CampoCuenta(t.iPADELiqDia));
+        b.AgregarLineaBloque(Continuacion("S/. *", t.nPADELiqDiaSoles));
+        b.AgregarLineaBloque(Continuacion("US$ *", t.nPADELiqDiaDolares));
+    }
+    if (t.nPADVLiqDia != 0) {
+        b.AgregarLineaBloque(QStringLiteral("PADV LQ Día ") + CampoCuenta(t.iPADVLiqDia));
+        b.AgregarLineaBloque(Continuacion("S/. *", t.nPADVLiqDiaSoles));
+        b.AgregarLineaBloque(Continuacion("US$ *", t.nPADVLiqDiaDolares));
+    }
+
+    const double nMontoNulosTK = Campo(
+        Consultar(" SELECT SUM(" + Bruto("o") + ") AS TOTAL FROM Operacion o" + kFilasAnulacion, {}, {f.oper, turno}),
+        "TOTAL");
+    const qint64 iNulosTK = qint64(Campo(Consultar(" SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o" +
+                                                       kFilasAnulacion,
+                                                   {}, {f.oper, turno}),
+                                         "TOTAL"));
+    const Recordset r1 = Consultar(" SELECT SUM(" + Bruto("o") + ") as TKMontPago, COUNT(*) as TKPago FROM Operacion o "
+                                   "WHERE o.cOperflaganula = 0 AND o.cOpercodeanula = 0 AND o.cOpertipo = 5 ",
+                                   {}, {f.oper});
+    double nMontoPagos = Campo(r1, "TKMontPago");
+    const qint64 iPagos = qint64(Campo(r1, "TKPago"));
+    const Recordset r2 = Consultar(" SELECT nImporApertSol, nImporApertDol FROM Configuracion ", {}, {});
+    const double nAperturaSoles = Campo(r2, "nImporApertSol");
+    const double nAperturaDolares = Campo(r2, "nImporApertDol");
+    const double nDolaresCaja =
+        Campo(Consultar(" SELECT SUM(o.nMontoDolares - o.nVueltoDolares) AS TOTAL FROM Operacion o "
+                        "WHERE o.cOperTipo in (1) AND o.cDoctipo in ('01','02','14','10') AND o.cOperFlaganula = 0 ",
+                        {}, {f.oper}),
+              "TOTAL");
+    const double nSolesCaja =
+        Campo(Consultar(" SELECT SUM(o.nMontoSoles + o.nProdPrecUnit) AS TOTAL FROM Operacion o "
+                        "WHERE (o.cOperTipo in (1)) AND o.cDoctipo in ('01','02','10','14') AND o.cProdCode = 0 "
+                        "AND o.cOperFlaganula = 0 ",
+                        {}, {f.oper}),
+              "TOTAL");
+    if (nSolesCaja + nAperturaSoles < nMontoPagos) nMontoPagos = nSolesCaja + nAperturaSoles;
+    if (nMontoPagos > 0) {
+        b.AgregarLineaBloque("RECAUDACION " +
+                             (QString(29, ' ') + "000000" + QString::number(iPagos) + "   ").right(29) + "   ");
+        b.AgregarLineaBloque(QString(10, ' ') + (QString(28, ' ') + "(" + Importe(nMontoPagos) + ")").right(29));
+    }
+
+    // ---- 11: totals
+    b.AgregarLineaBloque(R2);
+    b.AgregarLineaBloque(letra + "1 CHECK  TOTALES                    11");
+    b.AgregarLineaBloque(R2);
+    const double cajaSoles = nSolesCaja + nAperturaSoles - nMontoPagos + t.nPADESoles + t.nPADELiqDiaSoles;
+    const double cajaDolares = nDolaresCaja + nAperturaDolares + t.nPADEDolares + t.nPADELiqDiaDolares;
+    if (nAperturaSoles > 0) b.AgregarLineaBloque("APERT.  S/  " + CampoImporte(27, "*", nAperturaSoles));
+    if (nAperturaDolares > 0) b.AgregarLineaBloque("APERT. US$  " + CampoImporte(27, "*", nAperturaDolares));
+    if (cajaSoles != 0) {
+        b.AgregarLineaBloque(ReglaSimple());
+        b.AgregarLineaBloque("CASH-DRW S/." + CampoImporte(27, "*", cajaSoles - t.nPADEAnuladosSoles));
+    }
+    if (cajaDolares != 0)
+        b.AgregarLineaBloque("CASH-DRW$(TC S/." + (QString(5, ' ') + QString::number(t.nTipoCambioRep, 'g', 15)).right(5) +
+                             ")" + (QString(17, ' ') + "*" + Importe(cajaDolares - t.nPADEAnuladosDolares)).right(17));
+    if (iVouchers != 0) b.AgregarLineaBloque("VOUCHER     " + CampoImporte(27, "*", nMontoVoucher));
+    if (t.nPADVSoles + t.nPADVLiqDiaSoles != 0)
+        b.AgregarLineaBloque("PADEV S/.   " +
+                             CampoImporte(27, "*", t.nPADVSoles - t.nPADVAnuladosSoles + t.nPADVLiqDiaSoles));
+    if (t.nPADVDolares + t.nPADVLiqDiaDolares != 0)
+        b.AgregarLineaBloque("PADEV US$   " +
+                             CampoImporte(27, "*", t.nPADVDolares - t.nPADVAnuladosDolares + t.nPADVLiqDiaDolares));
+    const Recordset n3 = Consultar(" SELECT sum(o.nmontoSoles) as nulooc, count(*) as item FROM operacionparalela o "
+                                   "WHERE o.copercodeanul <> 0 AND o.cdoctipo = '10' ",
+                                   {}, {f.paralela});
+    const qint64 iNulosOC = qint64(Campo(n3, "item"));
+    if (iNulosOC != 0) {
+        b.AgregarLineaBloque("NULOS  OC   " + CampoCuenta(iNulosOC) + "   ");
+        b.AgregarLineaBloque(Continuacion("*-", Campo(n3, "nulooc")));
+    }
+    if (iNulosTK != 0) {
+        b.AgregarLineaBloque("NULOS  TK   " + CampoCuenta(iNulosTK) + "   ");
+        b.AgregarLineaBloque(Continuacion("*", nMontoNulosTK));
+    }
+    b.AgregarLineaBloque(QString());
+}
+
+void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& ahora) {
+    const QString R2 = ReglaDoble();
+    const QString fecha = QString(6, ' ') + FormatoFecha(ahora, "dd/mm/yyyy (ddd)");
+    const Clausula turno = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
+    b.AgregarLineaBloque(R2);
+    b.AgregarLineaBloque("TICKETS ");
+    b.AgregarLineaBloque(R2);
+    b.AgregarLineaBloque(fecha);
+    Recordset r = Consultar(" SELECT min(o.cdoccodigo) as mini, max(o.cdoccodigo) as maxi FROM Operacion o "
+                            "WHERE o.cOperTipo in (1,2,3,4,5) and o.cdoctipo IN ('01','02') ",
+                            {}, {f.oper, turno});
+    for (r.MoveFirst(); !r.Eof(); r.MoveNext())
+        b.AgregarLineaBloque("RANGO [ " + ValidaNulo(r["mini"]) + "  ---  " + ValidaNulo(r["maxi"]) + " ]");
+    const struct {
+        QString titulo, tipo;
+    } bloques[2] = {{"TICKETS -- BOLETA TOTAL TRANSACC.", "02"}, {"TICKETS -- FACTURA TOTAL TRANSACC.", "01"}};
+    for (const auto& bl : bloques) {
+        b.AgregarLineaBloque(R2);
+        b.AgregarLineaBloque(R2);
+        b.AgregarLineaBloque(bl.titulo);
+        b.AgregarLineaBloque(R2);
+        b.AgregarLineaBloque(fecha);
+        Recordset rs = Consultar(" SELECT COUNT(*) AS TotDoc, SUM(" + Bruto("o") +
+                                     ") AS TotMonto FROM Operacion o WHERE o.cOperTipo in (1,2,3) "
+                                     "AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0 AND o.cDocTipo = ? ",
+                                 {bl.tipo}, {f.oper, turno});
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            b.AgregarLineaBloque("TICKET      " + CampoCuenta(qint64(NumeroCampo(rs["TotDoc"]))));
+            b.AgregarLineaBloque(Continuacion("*", NumeroCampo(rs["TotMonto"])));
+        }
+    }
+    b.AgregarLineaBloque(R2);
+    b.AgregarLineaBloque(R2);
+    b.AgregarLineaBloque("NOTAS DE CONSUMO X VENTA FUTURA ");
+    b.AgregarLineaBloque(R2);
+    b.AgregarLineaBloque(fecha);
+    Recordset n = Consultar(
+        "SELECT p.cCodCatalogo as Catal, p.sProdDescCrta as Descrip, Sum(d.nProdCant) AS Cant "
+        "FROM (OperacionParalela o INNER JOIN OperacionParalelaProducto d ON o.cOperCode = d.cOperCode) "
+        "INNER JOIN Producto p ON d.cProdCode = p.cProdCode WHERE o.cDocTipo = '11' And o.cOperCodeAnul = 0 ",
+        {}, {f.paralela}, " GROUP BY p.cCodCatalogo, p.sProdDescCrta ORDER BY 1, 2");
+    if (n.RecordCount() > 0) {
+        b.AgregarLineaBloque(kCabeceraProductos);
+        b.AgregarLineaBloque(ReglaSimple());
+        for (n.MoveFirst(); !n.Eof(); n.MoveNext())
+            b.AgregarLineaBloque(
+                LineaProducto(ValidaNulo(n["Catal"]), ValidaNulo(n["Descrip"]), NumeroCampo(n["Cant"])));
+        b.AgregarLineaBloque(R2);
+    }
+}
+
+namespace {
+
+// The closing summary already stored for this till and period (a retry, or
+// a closing resumed at this step): its code line, or an empty text.
+QString ResumenExistente(qlonglong nIni, qlonglong nIniP) {
+    Recordset rs;
+    ConsultaReporte(Sentencia("SELECT CodigoRep FROM CabeceraZ WHERE Caja = ? AND cOperIdIni = ? AND cOperIdPIni = ? "
+                              "ORDER BY IdZ DESC",
+                              {sCaja, nIni, nIniP}),
+                    rs, cnnLocal);
+    return rs.Eof() ? QString() : ValidaNulo(rs["CodigoRep"]);
+}
+
+qlonglong Maximo(const QString& sql) {
+    Recordset rs;
+    ConsultaReporte(sql, rs, cnnLocal);
+    return rs.Eof() ? 0 : qlonglong(NumeroCampo(rs[0]));
+}
+
+// The ticket range of one document type, as the range line prints it.
+QString RangoDocumento(const FiltroX1Z1& f, const QString& tipo) {
+    Recordset rs;
+    ConsultaReporte(ArmarConsulta(" SELECT min(o.cDocCodigo) as mini, max(o.cDocCodigo) as maxi FROM Operacion o "
+                                  "WHERE o.cOperTipo in (1,2,3,4,5) and o.cDocTipo = ? ",
+                                  {tipo}, {f.oper}),
+                    rs, cnnLocal);
+    if (rs.Eof() || rs["mini"].isNull()) return QStringLiteral("");  // stored as an empty text
+    return "RANGO [ " + ValidaNulo(rs["mini"]) + "  ---  " + ValidaNulo(rs["maxi"]) + " ]";
+}
+
+}  // namespace
+
+bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial,
+                         bool bOC) {
+    (void)bOC;
+    const bool bZ = sLetraReporte == "Z";
+    const bool bZCierre = bZ && ctx.IntentoReporte() == 1;
+
+    return EjecutarConReintentos(ctx, sLetraReporte, false, [&]() -> FinIntento {
+        BufferReporte& b = ctx.BufferLineas();
+        SeleccionarImpresora(sImpresoraAlterna);
+        b.Reiniciar();
+
+        // The marker row, before anything is read or printed.
+        const qlonglong nCodigoOper = Maximo("SELECT MAX(cOperCode) AS maximo FROM Operacion") + 1;
+        QDateTime momento = Ahora();
+        momento.setTime(QTime(momento.time().hour(), momento.time().minute()));
+        const QString sMomento = FechaBD(momento);
+        const Sentencia marca = ReemplazarParametros(
+            "INSERT INTO OPERACION (cOperCode, cUserDesc, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi) "
+            "VALUES"
+            "($, '$', '$', $, '$', '$')",
+            {nCodigoOper, sUsuario, sMomento, iTipoReporte, sCaja, sTurno});
+        if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
+        const qlonglong nIdZ = Maximo("SELECT MAX(IdZ) as MAXIMO FROM CabeceraZ") + 1;
+
+        // Without the head office the report ends here, without a retry.
+        {
+            Conexion cnnPrueba;
+            if (!objDBAdmin.AbrirBD(cnnPrueba, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
+            objDBAdmin.CerrarBD(cnnPrueba);
+        }
+
+        const PeriodoReporte periodo = LeerPeriodoReporte();
+        FiltroX1Z1 f{periodo.operacion, periodo.paralela, bParcial};
+        TotalesX1Z1 t;
+        t.nTipoCambioRep = TipoCambioPeriodo(periodo.operacion);
+        const QDateTime dFechaRep = Ahora();
+        const QString sCajaRep = sCaja;
+
+        Conexion cnnCentral;
+        AgregarCabeceraReporte(b, dFechaRep);
+        if (!objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) throw ErrorReporte(QString());
+        AgregarSeccionesX1Z1(b, sLetraReporte, f, cnnCentral, t);
+        objDBAdmin.CerrarBD(cnnCentral);
+        if (bZ) AgregarBloqueZ1(b, f, Ahora());
+        ReportesConsolidado(b, true, 2);
+        b.AgregarLineaBloque(QString());
+        b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
+
+        // The period this report covers.
+        qlonglong nIni = 0, nIniP = 0;
+        if (periodo.bPorMarcas) {
+            nIni = periodo.operacion.valores.value(0).toLongLong();
+            nIniP = periodo.paralela.valores.value(0).toLongLong();
+        }
+
+        QString sCodigoRep;
+        qlonglong nNumeroZ1 = 1;
+        QString sExistente;
+        if (bZ) {
+            Recordset rs;
+            ConsultaReporte("SELECT idz + 1 as cod, maxid, Imac FROM _tmp1 WHERE prn = 2", rs, cnnLocal);
+            if (rs.Eof())
+                throw ErrorReporte(QStringLiteral("No existe el contador de reportes Z1 de la impresora 2 (_Tmp1)."));
+            sExistente = ResumenExistente(nIni, nIniP);
+            double nAcumulado = NumeroCampo(rs["Imac"]);
+            if (!sExistente.isEmpty()) {
+                // Printed again with the number and total it was stored with.
+                sCodigoRep = sExistente;
+                nNumeroZ1 = sExistente.right(6).toLongLong();
+            } else {
+                const qlonglong cod = rs["cod"].isNull() ? 1 : rs["cod"].toLongLong();
+                nNumeroZ1 = (!rs["maxid"].isNull() && cod > rs["maxid"].toLongLong()) ? 1 : cod;
+                sCodigoRep = "Código Rep. Z1: " + ("000000" + QString::number(nNumeroZ1)).right(6);
+                nAcumulado += t.nMontoTotal;
+            }
+            b.AgregarLineaBloque(sCodigoRep);
+            b.AgregarLineaBloque("Total acumulado: *" + Importe(nAcumulado));
+        }
+        b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
+        b.AgregarLineaBloque(LineaVersion());
+        b.AgregarLineaBloque(LineaCorrelativo(2));
+
+        const qlonglong nFin = Maximo("select max(coperid) from operacion");
+        const qlonglong nFinP = Maximo("select max(copercode) from operacionParalela");
+
+        // The closing summary and the Z1 counters, once, before the paper.
+        if (bZ && sExistente.isEmpty()) {
+            TransaccionLocal tr;
+            bool ok = tr.Abierta() &&
+                      objDBAdmin.EjecutarSentencia(
+                          cnnLocal,
+                          Sentencia("INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
+                                    "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                    {nIdZ, sCajaRep, t.nCantidadTotal, t.nMontoTotal, dFechaRep.date(),
+                                     RangoDocumento(f, "02"), RangoDocumento(f, "01"), sCodigoRep, nIni, nFin, nIniP,
+                                     nFinP}),
+                          true);
+            for (int i = 0; ok && i < t.aDetalleZ.size(); ++i) {
+                const DetalleCierre& d = t.aDetalleZ[i];
+                ok = objDBAdmin.EjecutarSentencia(
+                    cnnLocal,
+                    Sentencia("INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) "
+                              "VALUES (?, ?, ?, ?, ?, ?)",
+                              {nIdZ, sCajaRep, i + 1, d.CodProd, d.DscProd, d.Cantidad}),
+                    true);
+            }
+            if (ok && bZCierre)
+                ok = objDBAdmin.EjecutarSentencia(
+                         cnnLocal,
+                         Sentencia(" UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 2 ",
+                                   {nNumeroZ1, t.nMontoTotal}),
+                         true) &&
+                     objDBAdmin.EjecutarSentencia(
+                         cnnLocal,
+                         Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 2)",
+                                   {nNumeroZ1, t.nMontoTotal, sMomento}),
+                         true);
+            if (!ok || !tr.Confirmar())
+                throw ErrorReporte(QStringLiteral("No se pudo grabar el resumen de cierre del reporte Z1."));
+        }
+
+        if (!ImprimirBufferReporte(b, 2, "RptX1OZ1")) throw ErrorReporte(QString());
+        ctx.CerrarHabilitado() = true;
+        return FinIntento::Impreso;
+    });
+}
+
+bool ReporteZ1Cierre(ContextoReporte& ctx) {
+    ctx.IntentoReporte() = 1;
+    return ReportesEspeciales1(ctx, 11, "Z", false, false);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The X-1 report (an interim check of the sales, consumption orders and
+// advance payments since the last closing, letter "X", marker type 10) and
+// the Z1 report (the same check made by the closing, letter "Z", marker
+// type 11), printed on the alternate printer.
+//
+// A Z1 also stores the closing summary (CabeceraZ with its DetalleZ rows)
+// that the synchronisation sends to the head office and, when the closing
+// started it, advances the Z1 number and accumulated total of printer 2 and
+// records the Z1 in _Tmp: all in one local transaction, before the paper is
+// printed. A retry, or a closing resumed at this step, finds the summary of
+// the same range (till and watermarks) and stores nothing twice.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include "reports/shift/ContextoReporte.h"
+#include "reports/shift/LineasReporte.h"
+
+// One line of the closing detail (the product listing of section 01).
+struct DetalleCierre {
+    qint64 CodProd = 0;
+    QString DscProd;
+    double Cantidad = 0;
+};
+
+// The totals one run gathers over sections 01 to 11.
+struct TotalesX1Z1 {
+    double nItems = 0, nMonto = 0, nMontoVentas = 0;
+    double iItemsOC = 0, nMontoOC = 0;
+    double nCantidadTotal = 0, nMontoTotal = 0;
+    double nTipoCambioRep = 0;
+    QList<DetalleCierre> aDetalleZ;
+    // section 02 and 05
+    double nPADE = 0;
+    qint64 iPADE = 0;
+    double nPADESoles = 0, nPADEDolares = 0;
+    qint64 iPADEAnulados = 0;
+    double nPADEAnulados = 0, nPADEAnuladosSoles = 0, nPADEAnuladosDolares = 0;
+    QString sPADEAnulados;
+    // 03, 04
+    double nPADELiqDia = 0, nPADELiqDiaSoles = 0, nPADELiqDiaDolares = 0;
+    qint64 iPADELiqDia = 0;
+    double nPADELiq = 0, nPADELiqSoles = 0, nPADELiqDolares = 0;
+    qint64 iPADELiq = 0;
+    // 06, 09
+    double nPADV = 0, nPADVSoles = 0, nPADVDolares = 0;
+    qint64 iPADV = 0;
+    qint64 iPADVAnulados = 0;
+    double nPADVAnulados = 0, nPADVAnuladosSoles = 0, nPADVAnuladosDolares = 0;
+    QString sPADVAnulados;
+    // 07, 08
+    double nPADVLiqDia = 0, nPADVLiqDiaSoles = 0, nPADVLiqDiaDolares = 0;
+    qint64 iPADVLiqDia = 0;
+    double nPADVLiq = 0, nPADVLiqSoles = 0, nPADVLiqDolares = 0;
+    qint64 iPADVLiq = 0;
+};
+
+// The clauses of one report: the period on Operacion o and on
+// OperacionParalela o, and the shift clause (empty when the report covers
+// every shift).
+struct FiltroX1Z1 {
+    Clausula oper, paralela;
+    bool bParcial = false;
+};
+
+// Sections 01 to 11 over the period given. Payments are checked against the
+// head office's Pagos on the open connection cnnCentral (one query for all
+// listed payments). A failing local query throws ErrorReporte.
+void AgregarSeccionesX1Z1(BufferReporte& b, const QString& sLetraReporte, const FiltroX1Z1& f, Conexion& cnnCentral,
+                          TotalesX1Z1& t);
+// The Z1 block: ticket range, boleta and factura totals, consumption notes.
+void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& ahora);
+
+// The report; true when it printed.
+bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial,
+                         bool bOC);
+// The closing sequence's Z1: counter 1, then (11, "Z", False, False).
+bool ReporteZ1Cierre(ContextoReporte& ctx);

@@ -1,0 +1,330 @@
+#include "reports/shift/ReporteXZ.h"
+
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/Impresoras.h"
+#include "reports/shift/ReporteConsolidado.h"
+
+using namespace LineasReporte;
+
+namespace {
+
+const QString kBruto =
+    "(o.nProdCant * o.nProdPrecUnit + (o.nProdCant * o.nProdPrecUnit) * o.nDscto / 100.0)";
+
+// A void row: flagged, with a product, naming the voided sale. The rows of a
+// voided sale issued for a liquidation (type 3) also name a code, their
+// liquidation's; they are told apart because a later row voids them.
+const QString kFilasAnulacion =
+    " WHERE o.cOperFlagAnula = 1 AND o.cProdCode <> 0 AND o.cOperCodeAnula <> 0"
+    " AND NOT EXISTS (SELECT 1 FROM Operacion v WHERE v.cOperCodeAnula = o.cOperCode"
+    " AND v.cOperFlagAnula = 1 AND v.cOperCode > o.cOperCode) ";
+
+Recordset Consultar(const QString& base, const QVariantList& valores, std::initializer_list<Clausula> c,
+                    const QString& fin = QString()) {
+    Recordset rs;
+    ConsultaReporte(ArmarConsulta(base, valores, c, fin), rs, cnnLocal);
+    return rs;
+}
+
+double Primero(const Recordset& rs, const QString& campo = QStringLiteral("TOTAL")) {
+    return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]);
+}
+
+QString Rellenar(const QString& t, int n) { return t.left(n).leftJustified(n, ' '); }
+
+QString Titulo(const QString& letra, const QString& titulo) { return letra + titulo; }
+
+}  // namespace
+
+double TipoCambioPeriodo(const Clausula& periodo) {
+    QDate dia = Ahora().date();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            ArmarConsulta("SELECT MIN(o.dOperFech) AS Fecha FROM Operacion o WHERE o.nMontoDolares > 0 "
+                          "And o.cOperFlagAnula = 0 ",
+                          {}, {periodo}),
+            rs))
+        throw ErrorReporte(QString());
+    const QDateTime primera = rs.Eof() ? QDateTime() : LeerFechaBD(rs["Fecha"]);
+    if (primera.isValid()) dia = primera.date();
+    Recordset rsCambio;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?", {dia}),
+            rsCambio))
+        throw ErrorReporte(QString());
+    if (rsCambio.RecordCount() != 1) {
+        MsgBox(QStringLiteral("Para registrar ventas en dólares debe registrar el tipo de cambio"), Icono::Ninguno);
+        return 0;
+    }
+    return NumeroCampo(rsCambio["nTipoCambMont"]);
+}
+
+void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c) {
+    c = CifrasXZ{};
+    const Recordset q5 = Consultar("SELECT SUM(o.nProdCant) AS TotItem, SUM(" + kBruto +
+                                       ") AS TotMonto FROM Operacion o WHERE o.cOperTipo in (1,2,3) "
+                                       "AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0 ",
+                                   {}, {periodo, turno});
+    if (!q5.Eof()) {
+        c.nItems = RedondearBancario(NumeroCampo(q5["TotItem"]), 0);
+        c.nTotalVentas = NumeroCampo(q5["TotMonto"]);
+    }
+
+    // A product code held in several warehouse rows of Producto counts once.
+    Recordset q6 = Consultar(
+        "SELECT P.cProdCode AS codigo, SUM(O.nProdCant) AS TotalItem, max(P.sProdDescCrta) AS Producto, "
+        "max(P.cCodCatalogo) AS Catalogo FROM (SELECT cProdCode, MAX(sProdDescCrta) AS sProdDescCrta, "
+        "MAX(cCodCatalogo) AS cCodCatalogo FROM Producto GROUP BY cProdCode) P "
+        "LEFT OUTER JOIN Operacion O ON P.cProdCode = O.cProdCode "
+        "WHERE O.cOperFlagAnula = 0 ",
+        {}, {periodo, turno}, " GROUP BY P.cProdCode HAVING SUM(O.nProdCant) > 0 ORDER BY P.cProdCode");
+    for (q6.MoveFirst(); !q6.Eof(); q6.MoveNext())
+        c.aProductos << CifrasXZ::Producto{ValidaNulo(q6["Catalogo"]), ValidaNulo(q6["Producto"]),
+                                           NumeroCampo(q6["TotalItem"])};
+
+    const double q7 = Primero(Consultar("SELECT SUM(" + kBruto + ") AS TOTAL FROM Operacion o "
+                                        "WHERE o.cOperTipo = 2 AND o.cOperFlagAnula = 0 ",
+                                        {}, {periodo, turno}));
+    const double q8 = Primero(Consultar("SELECT SUM(o.nMontoSoles) AS TOTAL FROM Operacion o WHERE o.cOperTipo = 1 "
+                                        "AND TRIM(o.cEmisor) <> '' AND o.cDocTipo in ('01', '02') "
+                                        "AND o.cOperFlagAnula = 0 ",
+                                        {}, {periodo, turno}));
+    const double q9 = Primero(Consultar("SELECT SUM(o.nMontoSoles + o.nProdPrecUnit) AS TOTAL FROM Operacion o "
+                                        "WHERE o.cOperTipo = 2 and o.cDocTipo = '14' AND o.cOperFlagAnula = 0 ",
+                                        {}, {periodo, turno}));
+    c.nTotalVoucher = q7 - q8 + q9;
+
+    c.nTickets = qint64(Primero(Consultar("SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o "
+                                          "WHERE (o.cDocTipo = '02' or o.cDocTipo = '01') AND o.cOperFlagAnula = 0 ",
+                                          {}, {periodo, turno})));
+    c.nTicketsVoucher = qint64(Primero(Consultar("SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o "
+                                                 "WHERE (o.cEmisor <> '' or o.cOperTipo = 2) AND o.cOperFlagAnula = 0 ",
+                                                 {}, {periodo, turno})));
+    c.nMontoNulos = Primero(Consultar("SELECT SUM(" + kBruto + ") AS TOTAL FROM Operacion o" + kFilasAnulacion, {},
+                                      {periodo, turno}));
+    c.nTicketsNulos = qint64(Primero(Consultar(
+        "SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o" + kFilasAnulacion, {}, {periodo, turno})));
+
+    const Recordset q14 = Consultar("SELECT SUM(" + kBruto + ") AS TKMontPago, COUNT(*) AS TKPago FROM Operacion o "
+                                    "WHERE o.cOperFlagAnula = 0 AND o.cOperCodeAnula = 0 AND o.cOperTipo = 5 ",
+                                    {}, {periodo});
+    c.nMontoRetiros = Primero(q14, "TKMontPago");
+    c.nRetiros = qint64(Primero(q14, "TKPago"));
+
+    const Recordset q15 = Consultar("SELECT nImporApertSol, nImporApertDol FROM CONFIGURACION", {}, {});
+    c.nAperturaSoles = Primero(q15, "nImporApertSol");
+    c.nAperturaDolares = Primero(q15, "nImporApertDol");
+
+    c.nEfectivoDolares = Primero(Consultar("SELECT SUM(o.nMontoDolares - o.nVueltoDolares) AS TOTAL FROM Operacion o "
+                                           "WHERE o.cOperTipo in (1, 3) AND o.cDocTipo in ('01','02') "
+                                           "AND o.cOperFlagAnula = 0 ",
+                                           {}, {periodo}));
+    c.nEfectivoSoles = Primero(Consultar("SELECT SUM(o.nMontoSoles + o.nProdPrecUnit) AS TOTAL FROM Operacion o "
+                                         "WHERE o.cOperTipo in (1, 3) AND o.cDocTipo in ('01','02') "
+                                         "AND o.cProdCode = 0 AND o.cOperFlagAnula = 0 ",
+                                         {}, {periodo}));
+
+    // Withdrawals never take the drawer below zero.
+    if (c.nEfectivoSoles + c.nAperturaSoles < c.nMontoRetiros) c.nMontoRetiros = c.nEfectivoSoles + c.nAperturaSoles;
+}
+
+void AgregarSeccionesXZ(BufferReporte& b, const QString& letra, const CifrasXZ& c) {
+    const QString regla = ReglaDoble();
+    // 01: sales and products
+    b.AgregarLineaBloque(regla);
+    b.AgregarLineaBloque(Titulo(letra, "  CHECK                             01"));
+    b.AgregarLineaBloque(regla);
+    b.AgregarLineaBloque("TOTAL     " + CampoImporte(29, "*", c.nItems));
+    b.AgregarLineaBloque(QString(10, ' ') + CampoImporte(29, "*", c.nTotalVentas));
+    b.AgregarLineaBloque(regla);
+    if (!c.aProductos.isEmpty()) {
+        b.AgregarLineaBloque("Producto" + QString(24, ' ') + "Cant.  ");
+        b.AgregarLineaBloque(ReglaSimple());
+        for (const CifrasXZ::Producto& p : c.aProductos)
+            b.AgregarLineaBloque(Rellenar(p.sCatalogo, 10) + " " + Rellenar(p.sProducto, 17) + " " +
+                                 (QString(10, ' ') + Importe(p.nCantidad)).right(10));
+        b.AgregarLineaBloque(regla);
+    }
+
+    // 02: tickets, vouchers, withdrawals
+    b.AgregarLineaBloque(regla);
+    b.AgregarLineaBloque(Titulo(letra, "  CHECK  TOTAL TRANSACCIONES        02"));
+    b.AgregarLineaBloque(regla);
+    if (c.nTickets != 0) {
+        b.AgregarLineaBloque("TICKET      " + CampoCuenta(c.nTickets));
+        b.AgregarLineaBloque(LineaContinuacion(c.nTotalVentas));
+    }
+    b.AgregarLineaBloque(regla);
+    if (c.nTicketsVoucher != 0) {
+        b.AgregarLineaBloque("VOUCHER VTA " + CampoCuenta(c.nTicketsVoucher));
+        b.AgregarLineaBloque(LineaContinuacion(c.nTotalVoucher));
+    }
+    if (c.nMontoRetiros > 0) {
+        b.AgregarLineaBloque("RECAUDACION " + CampoCuenta(c.nRetiros));
+        b.AgregarLineaBloque(QString(12, ' ') + (QString(27, ' ') + "(" + Importe(c.nMontoRetiros) + ")").right(27));
+    }
+
+    // 03: cash drawer
+    b.AgregarLineaBloque(regla);
+    b.AgregarLineaBloque(Titulo(letra, "  CHECK  TOTALES                    03"));
+    b.AgregarLineaBloque(regla);
+    if (c.nAperturaSoles > 0) b.AgregarLineaBloque("APERT.    S/" + CampoImporte(27, "*", c.nAperturaSoles));
+    if (c.nAperturaDolares > 0) b.AgregarLineaBloque("APERT.     $" + CampoImporte(27, "*", c.nAperturaDolares));
+    if (c.CajaSoles() != 0) {
+        b.AgregarLineaBloque(ReglaSimple());
+        b.AgregarLineaBloque("CASH-DRW S/." + CampoImporte(27, "*", c.CajaSoles()));
+    }
+    if (c.CajaDolares() != 0)
+        b.AgregarLineaBloque("CASH-DRW$(TC S/." + (QString(5, ' ') + QString::number(c.nTipoCambio, 'g', 15)).right(5) +
+                             ")" + (QString(17, ' ') + "*" + Importe(c.CajaDolares())).right(17));
+    if (c.nTicketsVoucher != 0) b.AgregarLineaBloque("VOUCHER     " + CampoImporte(27, "*", c.nTotalVoucher));
+    if (c.nTicketsNulos != 0) {
+        b.AgregarLineaBloque("NULOS  TK   " + CampoCuenta(c.nTicketsNulos));
+        b.AgregarLineaBloque(LineaContinuacion(c.nMontoNulos));
+    }
+    b.AgregarLineaBloque(QString());
+}
+
+void AgregarBloqueZ(BufferReporte& b, const Clausula& periodo, const Clausula& turno, const QDateTime& ahora) {
+    const QString regla = ReglaDoble();
+    const QString fecha = QString(6, ' ') + FormatoFecha(ahora, "dd/mm/yyyy (ddd)");
+    b.AgregarLineaBloque(regla);
+    b.AgregarLineaBloque("TICKETS ");
+    b.AgregarLineaBloque(regla);
+    b.AgregarLineaBloque(fecha);
+    Recordset q18 = Consultar("SELECT min(o.cDocCodigo) AS mini, max(o.cDocCodigo) AS maxi FROM Operacion o "
+                              "WHERE o.cOperTipo in (1,2,3,4,5) and o.cDocTipo IN ('01','02') ",
+                              {}, {periodo, turno});
+    for (q18.MoveFirst(); !q18.Eof(); q18.MoveNext())
+        b.AgregarLineaBloque("RANGO [ " + ValidaNulo(q18["mini"]) + "  ---  " + ValidaNulo(q18["maxi"]) + " ]");
+    b.AgregarLineaBloque(regla);
+
+    const struct {
+        QString titulo, tipo;
+    } bloques[2] = {{"TICKETS -- BOLETA TOTAL TRANSACC.", "02"}, {"TICKETS -- FACTURA TOTAL TRANSACC.", "01"}};
+    for (const auto& bl : bloques) {
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque(bl.titulo);
+        b.AgregarLineaBloque(regla);
+        b.AgregarLineaBloque(fecha);
+        Recordset rs = Consultar("SELECT COUNT(*) AS TotDoc, SUM(" + kBruto +
+                                     ") AS TotMonto FROM Operacion o WHERE o.cOperTipo in (1,2,3) "
+                                     "AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0 AND o.cDocTipo = ? ",
+                                 {bl.tipo}, {periodo, turno});
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            b.AgregarLineaBloque("TICKET      " + CampoCuenta(qint64(NumeroCampo(rs["TotDoc"]))));
+            b.AgregarLineaBloque(LineaContinuacion(NumeroCampo(rs["TotMonto"])));
+        }
+        b.AgregarLineaBloque(regla);
+    }
+}
+
+bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial,
+                        bool bOC, const std::function<bool()>& alGrabarZ) {
+    (void)bOC;
+    const bool bZ = sLetraReporte == "Z";
+    // Started by the closing sequence: its Z advances the counters once,
+    // whichever attempt prints.
+    const bool bZCierre = bZ && ctx.IntentoReporte() == 1;
+
+    return EjecutarConReintentos(ctx, sLetraReporte, true, [&]() -> FinIntento {
+        BufferReporte& b = ctx.BufferLineas();
+        SeleccionarImpresora(sImpresora);
+        b.Reiniciar();
+
+        // The marker row, before anything is read or printed.
+        Recordset rsMax;
+        ConsultaReporte("SELECT MAX(cOperCode) AS maximo FROM Operacion", rsMax, cnnLocal);
+        const qlonglong nCodigo = (rsMax.Eof() ? 0 : qlonglong(NumeroCampo(rsMax["maximo"]))) + 1;
+        QDateTime momento = Ahora();
+        momento.setTime(QTime(momento.time().hour(), momento.time().minute()));
+        const QString sMomento = FechaBD(momento);
+        const Sentencia marca = ReemplazarParametros(
+            "INSERT INTO OPERACION (cOperCode, cUserDesc, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi) "
+            "VALUES"
+            "($, '$', '$', $, '$', '$')",
+            {nCodigo, sUsuario, sMomento, iTipoReporte, sCaja, sTurno});
+        if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
+
+        // Without the head office the report ends here, without a retry.
+        {
+            Conexion cnnCentral;
+            if (!objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
+            objDBAdmin.CerrarBD(cnnCentral);
+        }
+
+        const PeriodoReporte periodo = LeerPeriodoReporte();
+        const Clausula turno = ClausulaTurno(bParcial);
+        CifrasXZ c;
+        const double nTipoCambio = TipoCambioPeriodo(periodo.operacion);
+        LeerCifrasXZ(periodo.operacion, turno, c);
+        c.nTipoCambio = nTipoCambio;
+
+        const QDateTime ahora = Ahora();
+        AgregarCabeceraReporte(b, ahora);
+        AgregarSeccionesXZ(b, sLetraReporte, c);
+        if (bZ) AgregarBloqueZ(b, periodo.operacion, turno, ahora);
+        ReportesConsolidado(b, bParcial, 1);
+        b.AgregarLineaBloque(QString());
+        b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
+
+        qlonglong nNumeroZ = 1;
+        if (bZ) {
+            Recordset q21;
+            ConsultaReporte("SELECT idz + 1 AS cod, maxid, Imac FROM _Tmp1 WHERE prn = 1", q21, cnnLocal);
+            if (q21.Eof())
+                throw ErrorReporte(QStringLiteral("No existe el contador de reportes Z de la impresora 1 (_Tmp1)."));
+            const qlonglong cod = q21["cod"].isNull() ? 1 : q21["cod"].toLongLong();
+            const bool bSinLimite = q21["maxid"].isNull();
+            nNumeroZ = (!bSinLimite && cod > q21["maxid"].toLongLong()) ? 1 : cod;
+            b.AgregarLineaBloque("Código Rep. Z: " + ("000000" + QString::number(nNumeroZ)).right(6));
+            b.AgregarLineaBloque("Total acumulado: *" + Importe(NumeroCampo(q21["Imac"]) + c.nTotalVentas));
+        }
+        b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
+        b.AgregarLineaBloque(LineaVersion());
+        b.AgregarLineaBloque(LineaCorrelativo(1));
+
+        // A print-out that failed (already told) is a failed attempt.
+        if (!ImprimirBufferReporte(b, 1, "RptXOZ")) throw ErrorReporte(QString());
+        ctx.CerrarHabilitado() = true;
+
+        if (bZ) {
+            sTurno.clear();
+            ctx.ProcesoCajaReporte(false);
+        }
+        TransaccionLocal t;
+        bool ok = t.Abierta() &&
+                  objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Configuracion SET cCodiTurno = ?", {sTurno}),
+                                               true);
+        if (ok && bZCierre) {
+            ok = objDBAdmin.EjecutarSentencia(
+                     cnnLocal,
+                     Sentencia(" UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 1 ",
+                               {nNumeroZ, c.nTotalVentas}),
+                     true) &&
+                 objDBAdmin.EjecutarSentencia(
+                     cnnLocal,
+                     Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 1)",
+                               {nNumeroZ, c.nTotalVentas, sMomento}),
+                     true) &&
+                 (!alGrabarZ || alGrabarZ());
+        }
+        if (!ok || !t.Confirmar())
+            MsgBox(bZCierre ? QStringLiteral("El reporte Z se imprimió, pero no se pudo grabar su número ni el turno "
+                                             "cerrado. Revise la base de datos local.")
+                            : QStringLiteral("El reporte se imprimió, pero no se pudo grabar el turno en la "
+                                             "configuración."),
+                   Icono::Informacion);
+        return FinIntento::Impreso;
+    });
+}
+
+bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ) {
+    ctx.IntentoReporte() = 1;
+    return ReportesEspeciales(ctx, 11, "Z", false, false, alGrabarZ);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The X report (an interim reading of the till, letter "X", marker type 10)
+// and the Z report (the reading that closes the till's period, letter "Z",
+// marker type 11) on the main printer.
+//
+// Each attempt records its marker row first, then needs the head office; it
+// reads the register operations since the last closing (sections 01 sales
+// and products, 02 tickets and vouchers, 03 cash drawer; a Z adds the ticket
+// range and the boleta and factura totals), the IGV and service appendix and
+// the footer, and prints. A printed Z empties the shift code, puts the menus
+// in the till-closed state and, when the closing sequence started it
+// (attempt counter 1 on entry), advances the Z number and accumulated total
+// of printer 1 and records the Z in _Tmp, in one local transaction.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "reports/shift/ContextoReporte.h"
+#include "reports/shift/LineasReporte.h"
+
+// The figures of sections 01 to 03 over a period.
+struct CifrasXZ {
+    struct Producto {
+        QString sCatalogo, sProducto;
+        double nCantidad = 0;
+    };
+    double nItems = 0;            // items sold
+    double nTotalVentas = 0;      // sales total
+    double nTotalVoucher = 0;     // card sales, card payments and card liquidations
+    qint64 nTickets = 0;          // tickets (boletas and facturas)
+    qint64 nTicketsVoucher = 0;   // card tickets
+    double nMontoNulos = 0;       // amount of the void rows (negative)
+    qint64 nTicketsNulos = 0;     // voids
+    double nMontoRetiros = 0;     // withdrawals, capped to the cash in soles
+    qint64 nRetiros = 0;
+    double nAperturaSoles = 0, nAperturaDolares = 0;
+    double nEfectivoDolares = 0, nEfectivoSoles = 0;
+    double nTipoCambio = 0;
+    QList<Producto> aProductos;
+    double CajaSoles() const { return nEfectivoSoles + nAperturaSoles - nMontoRetiros; }
+    double CajaDolares() const { return nEfectivoDolares + nAperturaDolares; }
+};
+
+// The exchange rate of the day of the period's first dollar sale (today when
+// there is none); without exactly one rate row the cashier is told
+// "Para registrar ventas en dólares debe registrar el tipo de cambio" and
+// the rate is 0.
+double TipoCambioPeriodo(const Clausula& periodo);
+
+// The figures over a period (clause on Operacion o) and shift clause. A
+// failing query throws ErrorReporte.
+void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c);
+// Sections 01 to 03.
+void AgregarSeccionesXZ(BufferReporte& b, const QString& sLetraReporte, const CifrasXZ& c);
+// The Z block: ticket range, boleta and factura totals.
+void AgregarBloqueZ(BufferReporte& b, const Clausula& periodo, const Clausula& turno, const QDateTime& ahora);
+
+// The report. iTipoReporte 10 (X) or 11 (Z); bParcial restricts the sales
+// figures to the current shift; bOC is not read. alGrabarZ, when given, runs
+// inside the transaction of a closing Z's counters (a caller's own writes
+// that must go with them). True when the report printed.
+bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial,
+                        bool bOC, const std::function<bool()>& alGrabarZ = {});
+
+// The closing sequence's Z: ReportesEspeciales(11, "Z", False, False) with
+// the attempt counter set to 1 first.
+bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ = {});

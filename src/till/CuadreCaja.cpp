@@ -1,0 +1,343 @@
+#include "till/CuadreCaja.h"
+
+#include <QVariant>
+
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/Utilidades.h"
+#include "core/Version.h"
+
+namespace {
+
+const char* const kPatronEntero = "###,###,###,###0";
+const QString kCeroImporte = QStringLiteral("0.00");
+
+QString Importe(double v) { return FormatoNumero(v, Formato::kMiles); }
+
+// A number column of the record (Null or empty is 0).
+double Numero(const QVariant& v) {
+    bool ok = false;
+    const double n = ValidaNulo(v).toDouble(&ok);
+    return ok ? n : 0.0;
+}
+
+// The field TOTAL of a one-row sum; *nulo when it is Null (no row summed).
+bool Suma(const QString& sql, double* total, bool* nulo = nullptr) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql), rs)) return false;
+    const QVariant v = rs.Eof() ? QVariant() : rs["TOTAL"];
+    if (nulo) *nulo = ValidaNulo(v).isEmpty();
+    *total = Numero(v);
+    return true;
+}
+
+// The products of Producto, one row per code whatever its warehouses.
+const char* const kProductoPorCodigo =
+    "(SELECT cProdCode, MAX(cCodCatalogo) AS cCodCatalogo, MAX(sProdDesc) AS sProdDesc"
+    " FROM Producto GROUP BY cProdCode)";
+
+// Payments out of the till (type 5) since the last closing.
+const char* const kPagos =
+    " SELECT SUM(nProdPrecUnit) AS TOTAL FROM Operacion"
+    " WHERE cOperFlagAbierto = 1 AND cOperTipo = 5 AND cOperFlagAnula = 0";
+// Voucher sales (the discount divides as a real number).
+const char* const kVentasVoucher =
+    " SELECT SUM((nProdPrecUnit * nProdCant) + ((nProdPrecUnit * nProdCant) * nDscto / 100.0)) AS TOTAL"
+    " FROM Operacion WHERE cOperFlagAbierto = 1 AND cOperTipo = 2 AND cOperFlagAnula = 0"
+    " AND cOperCodeAnula = 0";
+const char* const kLiquidacionesVoucher =
+    " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
+    " WHERE cOperFlagAbierto = 1 AND cOperTipo = 2 AND cDocTipo = '14' AND cOperFlagAnula = 0";
+
+// The opening amounts; false (told) when the configuration row is missing.
+bool Apertura(double* soles, double* dolares) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(" SELECT nImporApertSol, nImporApertDol FROM Configuracion"),
+                                     rs))
+        return false;
+    if (rs.Eof()) {
+        MsgBox(QString::fromUtf8("No existe la fila de configuración de la caja (tabla CONFIGURACION)."),
+               Icono::Informacion);
+        return false;
+    }
+    *soles = Numero(rs["nImporApertSol"]);
+    *dolares = Numero(rs["nImporApertDol"]);
+    return true;
+}
+
+// Steps 14 to 16 of both sets: opening, Cash-DRW, counted cash, FALT/SOB.
+bool Cierre(JuegoCuadre* j, double cs, double cd, double p) {
+    double as = 0, ad = 0;
+    if (!Apertura(&as, &ad)) return false;
+    j->txtapersoles = Importe(as);
+    j->txtaperdolares = Importe(ad);
+    j->txtCashDRW = Importe(cs + as - p);
+    j->txtCashDRWDolares = Importe(cd + ad);  // nothing is paid out in dollars
+    j->txtCaja = kCeroImporte;
+    j->txtCajaDolares = kCeroImporte;
+    j->txtFALTSOB = j->txtCashDRW;
+    j->txtFALTSOBDolares = j->txtCashDRWDolares;
+    return true;
+}
+
+// Valid advance payments of a type: the sums of their cash in soles and in
+// dollars.
+bool AdelantosVigentes(int tipo, double* soles, double* dolares) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(" SELECT SUM(nEfectivoSoles) AS S, SUM(nEfectivoDolares) AS D FROM OperacionParalela"
+                      " WHERE cOperTipo = ? AND cOperFlagAbierto = 1 AND cEstado = '1' AND cOperCodeAnul = 0",
+                      {tipo}),
+            rs))
+        return false;
+    *soles = rs.Eof() ? 0 : Numero(rs["S"]);
+    *dolares = rs.Eof() ? 0 : Numero(rs["D"]);
+    return true;
+}
+
+// Liquidated advance payments of a type: each one's cash in its currency.
+bool AdelantosLiquidados(int tipo, double* soles, double* dolares) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(" SELECT nEfectivoSoles AS padliqs, nEfectivoDolares AS padliqd, nMoneda FROM OperacionParalela"
+                      " WHERE cOperTipo = ? AND cOperFlagAbierto = 1 AND cEstado = '2' AND cOperCodeAnul = 0",
+                      {tipo}),
+            rs))
+        return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (Numero(rs["nMoneda"]) == 2) *dolares += Numero(rs["padliqd"]);
+        else *soles += Numero(rs["padliqs"]);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace CuadreCaja {
+
+bool LeerProductos(QVector<FilaProductoCuadre>* filas) {
+    filas->clear();
+    const QString p = QString::fromLatin1(kProductoPorCodigo);
+    const QString sql =
+        "SELECT cProdCode, SUM(Cantidad) AS Cant, MAX(Catalogo) AS Catal, MAX(Descripcion) AS Descrip FROM ("
+        " SELECT 1 AS Origen, d.cProdCode, SUM(d.nProdCant) AS Cantidad, MAX(p.cCodCatalogo) AS Catalogo,"
+        " MAX(p.sProdDesc) AS Descripcion"
+        " FROM Operacion d JOIN " + p + " p ON d.cProdCode = p.cProdCode"
+        " WHERE d.cProdCode <> 0 AND d.cOperFlagAbierto = 1 AND d.cOperFlagAnula = 0"
+        " GROUP BY d.cProdCode"
+        " UNION ALL"
+        " SELECT 2, d.cProdCode, SUM(d.nProdCant), MAX(p.cCodCatalogo), MAX(p.sProdDesc)"
+        " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
+        " JOIN " + p + " p ON d.cProdCode = p.cProdCode"
+        " WHERE d.cProdCode <> 0 AND o.cOperFlagAbierto = 1 AND o.cOperCodeAnul = 0 AND o.cEstado = '1'"
+        " AND o.cOperTipo IN (20, 21)"
+        " GROUP BY d.cProdCode"
+        ") GROUP BY cProdCode ORDER BY 3";
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql), rs)) return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        FilaProductoCuadre f;
+        const double cantidad = ValorProducto(ValidaNulo(rs["Cant"]));
+        f.cProdCode = ValidaNulo(rs["cProdCode"]);
+        f.sCatalogo = ValidaNulo(rs["Catal"]);
+        f.sDescripcion = ValidaNulo(rs["Descrip"]);
+        f.sIngreso = FormatoNumero(0, kPatronEntero);
+        f.sInicial = FormatoNumero(0, kPatronEntero);
+        f.sSalidas = FormatoNumero(cantidad, kPatronEntero);
+        f.sFinal = FormatoNumero(ValorProducto(f.sInicial) - cantidad, kPatronEntero);
+        f.sFaltSob = QStringLiteral("0");
+        filas->append(f);
+    }
+    return true;
+}
+
+double ValorProducto(const QString& texto) {
+    QString t = texto;
+    t.remove(' ');
+    bool ok = false;
+    const double v = LeerImporte(t, &ok);
+    return ok ? RedondearComercial(v, 0) : 0.0;
+}
+
+QString FaltSobProductos(const QString& ingreso, const QString& inicial, const QString& salidas,
+                         const QString& final) {
+    const double v = ValorProducto(ingreso) + ValorProducto(inicial) - ValorProducto(salidas) - ValorProducto(final);
+    return FormatoNumero(v, "###########0");
+}
+
+bool CalcularCuadreCajaZ1(JuegoCuadre* j) {
+    double p = 0, v1 = 0, v2 = 0, cd = 0, cs = 0, y = 0;
+    bool pNulo = false;
+    if (!Suma(kPagos, &p, &pNulo)) return false;
+    j->txtPagos = pNulo ? QStringLiteral("0") : Importe(p);
+    if (!Suma(kVentasVoucher, &v1) || !Suma(kLiquidacionesVoucher, &v2)) return false;
+    j->txtVoucher = Importe(v1 + v2);
+    if (!Suma(" SELECT SUM(nMontoDolares - nVueltoDolares) AS TOTAL FROM Operacion"
+              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1) AND cDocTipo IN ('01', '02', '14', '10')"
+              " AND cOperFlagAnula = 0",
+              &cd))
+        return false;
+    j->txtCashDolares = Importe(cd);
+    if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
+              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1) AND cDocTipo IN ('01', '02', '10', '14')"
+              " AND cProdCode = 0 AND cOperFlagAnula = 0",
+              &cs))
+        return false;
+    j->txtCash = Importe(cs);
+    double pes = 0, ped = 0, les = 0, led = 0, pvs = 0, pvd = 0, lvs = 0, lvd = 0;
+    if (!AdelantosVigentes(22, &pes, &ped) || !AdelantosLiquidados(22, &les, &led)) return false;
+    cs += pes;
+    cd += ped;
+    if (!AdelantosVigentes(23, &pvs, &pvd) || !AdelantosLiquidados(23, &lvs, &lvd)) return false;
+    if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
+              " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
+              &y))
+        return false;
+    j->txtVoucher = Importe(v1 + v2 + pvs + lvs - y);
+    j->txtVoucherDolares = Importe(pvd + lvd);
+    cs += les;
+    cd += led;
+    j->txtCash = Importe(cs);
+    j->txtCashDolares = Importe(cd);
+    return Cierre(j, cs, cd, p);
+}
+
+bool CalcularCuadreCaja(JuegoCuadre* j) {
+    double p = 0, x = 0, v1 = 0, v2 = 0, cd = 0, cs = 0;
+    bool pNulo = false, v1Nulo = false, cdNulo = false, csNulo = false;
+    if (!Suma(kPagos, &p, &pNulo)) return false;
+    j->txtPagos = pNulo ? kCeroImporte : Importe(p);
+    if (!Suma(" SELECT SUM(nMontoSoles) AS TOTAL FROM Operacion"
+              " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
+              &x))
+        return false;
+    if (!Suma(kVentasVoucher, &v1, &v1Nulo)) return false;
+    if (v1Nulo) j->txtVoucher = kCeroImporte;
+    if (!Suma(kLiquidacionesVoucher, &v2)) return false;
+    j->txtVoucher = Importe((v1Nulo ? 0 : v1 - x) + v2);
+    if (!Suma(" SELECT SUM(nMontoDolares - nVueltoDolares) AS TOTAL FROM Operacion"
+              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1, 3) AND cDocTipo IN ('01', '02')"
+              " AND cOperFlagAnula = 0",
+              &cd, &cdNulo))
+        return false;
+    j->txtCashDolares = cdNulo ? QStringLiteral("0") : Importe(cd);
+    if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
+              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1, 3) AND cDocTipo IN ('01', '02')"
+              " AND cProdCode = 0 AND cOperFlagAnula = 0",
+              &cs, &csNulo))
+        return false;
+    j->txtCash = csNulo ? QStringLiteral("0") : Importe(cs);
+    return Cierre(j, cs, cd, p);
+}
+
+void CalcularFaltSob(JuegoCuadre* j) {
+    j->txtFALTSOB = Importe(ImporteCaja(j->txtCashDRW) - ImporteCaja(j->txtCaja));
+    j->txtFALTSOBDolares = Importe(ImporteCaja(j->txtCashDRWDolares) - ImporteCaja(j->txtCajaDolares));
+}
+
+double ImporteCaja(const QString& texto) {
+    bool ok = false;
+    const double v = LeerImporte(texto, &ok);
+    return ok ? v : 0.0;
+}
+
+bool ImporteContadoValido(const QString& texto) {
+    if (texto.trimmed().isEmpty()) return true;
+    bool ok = false;
+    LeerImporte(texto, &ok, {0, Formato::kImporteMaximo});
+    return ok;
+}
+
+QString CampoImporte(const QString& texto) { return (QString(9, ' ') + "*" + texto).right(9); }
+
+QStringList LineasCuadreZ1(const JuegoCuadre& j, const QString& txtEntregado) {
+    const QString raya(27, '-');
+    return {raya,
+            Rellenar("CUADRE CAJA Z1", 14),
+            raya,
+            "CONCEPTO   SOLES   DOLARES ",
+            "   PAGOS" + CampoImporte(j.txtPagos),
+            " VOUCHER" + CampoImporte(j.txtVoucher) + CampoImporte(j.txtVoucherDolares),
+            "ENTREG. " + CampoImporte(txtEntregado),
+            "APERTURA" + CampoImporte(j.txtapersoles) + CampoImporte(j.txtaperdolares),
+            "    CASH" + CampoImporte(j.txtCash) + CampoImporte(j.txtCashDolares),
+            "CASH-DRW" + CampoImporte(j.txtCashDRW) + CampoImporte(j.txtCashDRWDolares),
+            "    CAJA" + CampoImporte(j.txtCaja) + CampoImporte(j.txtCajaDolares),
+            "FALT/SOB" + CampoImporte(j.txtFALTSOB) + CampoImporte(j.txtFALTSOBDolares)};
+}
+
+QStringList LineasCopia(const JuegoCuadre& j, const QString& txtEntregado) {
+    QStringList l = LineasCuadreZ1(j, txtEntregado);
+    l[1] = Rellenar("CUADRE CAJA", 14);
+    l[5] = " VOUCHER" + CampoImporte(j.txtVoucher);  // no dollar amount on the copy
+    return l;
+}
+
+QString LineaFecha(const QDateTime& ahora) { return QString(6, ' ') + FormatoFecha(ahora, "DD/MM/YYYY (DDD)"); }
+
+QStringList Pie(const QString& sCorrelativo) {
+    return {QString(), "CAJA: " + sCaja, TextoVersion(), "Correlativo: " + sCorrelativo};
+}
+
+QString TextoCuadreZ1(const QDateTime& ahora, const QStringList& lineas, const QString& sCorrelativo) {
+    QString t = LineaFecha(ahora);
+    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + l;
+    return t;
+}
+
+QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const QStringList& lineas,
+                   const QString& sCorrelativo) {
+    QString t;
+    for (const QString& h : aCabecera) t += (QString(14, ' ') + h).right(int(h.size()) / 2 + 14) + "\r\n";
+    t += "\r\n" + LineaFecha(ahora);
+    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + l;
+    return t;
+}
+
+ResultadoGrabacion GrabarCuadreCierre(const QDateTime& ahora, const QStringList& lineas, int* nId,
+                                      QString* sCorrelativo) {
+    TransaccionLocal tx;
+    if (!tx.Abierta()) {
+        MsgBox(QString::fromUtf8("No se pudo iniciar la grabación del cuadre: ") + objDBAdmin.UltimoError(),
+               Icono::Informacion);
+        return ResultadoGrabacion::Fallido;
+    }
+    // Only the closing at its reconciliation step stores one; its state
+    // moves on with the lines, so a reconciliation is stored once.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT iCierreCaja FROM CONFIGURACION"), rs))
+        return ResultadoGrabacion::Fallido;
+    if (rs.Eof() || ValidaNulo(rs["iCierreCaja"]) != "4") return ResultadoGrabacion::NoEsCierre;
+    double maximo = 0;
+    if (!Suma(" SELECT MAX(dCuadreID) AS TOTAL FROM CUADRE_CAJA", &maximo)) return ResultadoGrabacion::Fallido;
+    *nId = int(maximo) + 1;
+    const QString sDia = FechaBD(QDateTime(ahora.date(), QTime(0, 0)));
+    for (int i = 0; i < lineas.size(); ++i) {
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia(" INSERT INTO CUADRE_CAJA (dCuadreFecha, dCuadreID, dCuadreLinea, dCuadreDetalle)"
+                          " VALUES (?, ?, ?, ?)",
+                          {sDia, *nId, i + 1, lineas[i]}),
+                true))
+            return ResultadoGrabacion::Fallido;
+    }
+    *sCorrelativo = GenerarCorrelativoImpresion(2);
+    if (sCorrelativo->isEmpty()) return ResultadoGrabacion::Fallido;
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET iCierreCaja = 5"), true))
+        return ResultadoGrabacion::Fallido;
+    if (!tx.Confirmar()) {
+        MsgBox(QString::fromUtf8("No se pudo grabar el cuadre de caja: ") + objDBAdmin.UltimoError(),
+               Icono::Informacion);
+        return ResultadoGrabacion::Fallido;
+    }
+    return ResultadoGrabacion::Grabado;
+}
+
+}  // namespace CuadreCaja

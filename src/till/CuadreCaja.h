@@ -1,0 +1,91 @@
+#pragma once
+// The till reconciliation "Cuadre del Día" without its window: the product
+// figures, the two sets of cash figures, the printouts "CUADRE CAJA Z1" and
+// "CUADRE CAJA", and the storing of the reconciliation of a closing.
+//
+// Every figure is taken from the rows still open (cOperFlagAbierto = 1), that
+// is everything since the last closing, in all shifts.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// One set of cash boxes, as texts. A null text is a box the computation did
+// not reach (a query failed): the window keeps what the box showed.
+struct JuegoCuadre {
+    QString txtVoucher, txtVoucherDolares;
+    QString txtPagos;
+    QString txtapersoles, txtaperdolares;
+    QString txtCash, txtCashDolares;
+    QString txtCashDRW, txtCashDRWDolares;
+    QString txtCaja, txtCajaDolares;  // the cash counted
+    QString txtFALTSOB, txtFALTSOBDolares;
+};
+
+// One row of the product list (texts as listed).
+struct FilaProductoCuadre {
+    QString cProdCode, sCatalogo, sDescripcion, sIngreso, sInicial, sSalidas, sFinal, sFaltSob;
+};
+
+namespace CuadreCaja {
+// The products that left since the last closing: open, not voided product
+// lines of Operacion plus the products of open, valid, not voided O/C and
+// N/C advance-sale operations, one row per product code (a code held by
+// several warehouse rows of Producto counts once), by catalogue code. False
+// when the query failed (told by the database object).
+bool LeerProductos(QVector<FilaProductoCuadre>* filas);
+
+// A product box's whole number: blanks and thousands separators ignored,
+// rounded; empty or no number is 0.
+double ValorProducto(const QString& texto);
+// Ingreso + Inventario Inicial - Salidas - Inventario Final, as "###########0".
+QString FaltSobProductos(const QString& ingreso, const QString& inicial, const QString& salidas,
+                         const QString& final);
+
+// The visible set (set 0): with the advance-sale payments still open.
+// False when a query failed or the configuration row is missing (told);
+// the boxes reached so far are filled.
+bool CalcularCuadreCajaZ1(JuegoCuadre* j);
+// The hidden set (set 1): without the advance-sale payments.
+bool CalcularCuadreCaja(JuegoCuadre* j);
+// The shortage (positive) or surplus of a set from its Cash-DRW and counted
+// cash, in soles and dollars.
+void CalcularFaltSob(JuegoCuadre* j);
+
+// An amount box's value: thousands separators removed; empty or no amount
+// is 0.
+double ImporteCaja(const QString& texto);
+// The counted cash as typed: empty (0) or an amount of 0 or more.
+bool ImporteContadoValido(const QString& texto);
+
+// A box's text in the 9-character amount field: "*" right before it.
+QString CampoImporte(const QString& texto);
+// The twelve stored lines of "CUADRE CAJA Z1" from set 0.
+QStringList LineasCuadreZ1(const JuegoCuadre& j, const QString& txtEntregado);
+// The lines of the copy "CUADRE CAJA" from set 1 (without header and trailer).
+QStringList LineasCopia(const JuegoCuadre& j, const QString& txtEntregado);
+// 6 blanks and the date as "DD/MM/YYYY (DDD)".
+QString LineaFecha(const QDateTime& ahora);
+// The empty line, the till, the version and the correlative.
+QStringList Pie(const QString& sCorrelativo);
+// The printout text: the date line, then each line after a line break (CR LF).
+QString TextoCuadreZ1(const QDateTime& ahora, const QStringList& lineas, const QString& sCorrelativo);
+// The copy: the ticket header lines centred on column 14, an empty line,
+// the date line and the lines, then the trailer.
+QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const QStringList& lineas,
+                   const QString& sCorrelativo);
+
+enum class ResultadoGrabacion {
+    Grabado,        // the lines and the closing's state 5 are committed
+    NoEsCierre,     // the closing is not at its reconciliation step: nothing stored
+    Fallido,        // a statement failed: nothing stored (told)
+};
+// Stores the reconciliation of a closing in one local transaction: its
+// number (highest dCuadreID plus one, read inside it), the twelve lines, the
+// print correlative of the alternate printer and the closing's next state
+// (5). Only while the closing is at state 4. *nId and *sCorrelativo get the
+// number and the correlative used.
+ResultadoGrabacion GrabarCuadreCierre(const QDateTime& ahora, const QStringList& lineas, int* nId,
+                                      QString* sCorrelativo);
+}  // namespace CuadreCaja

@@ -1,0 +1,110 @@
+// Numbering of the advance-sale documents: the consumption note's counter
+// '11' against the stored notes, and the invoices' shared counter '02'
+// against the head office and the register's documents, with the
+// correction's message and log file.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "Prueba.h"
+#include "advance_sales/NumeracionVentaFutura.h"
+#include "core/Globales.h"
+#include "registers/full/Numeracion.h"
+
+namespace {
+
+QString LeerLog(EstacionPrueba& e, const QString& nombre) {
+    QFile f(QDir(e.carpetaTrabajo()).filePath(nombre));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void Contador(EstacionPrueba& e, const QString& tipo, int numero, const QString& serie) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+               "observacion) VALUES (?, 0, ?, ?, '', '2026-12-01', '')",
+               {tipo, numero, serie});
+}
+
+}  // namespace
+
+class PruebaNumeracionVentaFutura : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ReiniciarGlobales(); }
+
+    void notaDeConsumo_data() {
+        QTest::addColumn<int>("contador");  // -1: no row
+        QTest::addColumn<int>("maximo");    // 0: no stored note
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("primera nota") << -1 << 0 << 1 << "";
+        QTest::newRow("al dia") << 7 << 7 << 8 << "";
+        QTest::newRow("atrasado") << 7 << 9 << 10 << "Error_Full_1118.log";
+        QTest::newRow("adelantado") << 7 << 3 << 4 << "Error_Full_1118.log";
+        QTest::newRow("sin notas guardadas") << 7 << 0 << 8 << "";
+    }
+    void notaDeConsumo() {
+        QFETCH(int, contador);
+        QFETCH(int, maximo);
+        QFETCH(int, numero);
+        QFETCH(QString, log);
+        EstacionPrueba e;
+        if (contador >= 0) Contador(e, "11", contador, "NC1");
+        if (maximo > 0)
+            e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo) "
+                                 "VALUES (1, 21, '11', ?)",
+                       {maximo});
+        NumeroDocumento n;
+        QString sLog;
+        QVERIFY(NumerarNotaConsumo(n, sLog));
+        QCOMPARE(n.sSerie, QString("NC1"));
+        QCOMPARE(n.nNumero, numero);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || ':' || nDocCodigo FROM Config_Documento WHERE cTipoDoc = '11'")
+                     .toString(),
+                 "NC1:" + QString::number(numero));
+        if (log.isEmpty()) {
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+        } else {
+            QCOMPARE(e.mensajes.Ultimo(),
+                     "Ocurrio un error en la numeración, se asignará el " + QString::number(numero) + " al documento ");
+            QVERIFY(LeerLog(e, log).startsWith("Codigo generado 8\rNuevo Codigo " + QString::number(numero) + "\r"));
+        }
+    }
+
+    // Boleta: head-office maximum 12, the register's 15, counter 13 → 16.
+    // A new till's first factura creates row '02' with its series, which
+    // the next boleta reads.
+    void facturasYBoletas() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        sCaja = "05";
+        Conexion central;
+        QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
+        NumeroDocumento primera;
+        QString sLog;
+        QVERIFY(NumerarFacturaVentaFutura("01", central, primera, sLog));
+        QCOMPARE(primera.sSerie, QString("005"));
+        QCOMPARE(primera.nNumero, 1);
+        QVERIFY(primera.bFilaNueva);
+        QCOMPARE(sSerieFactura, QString("005"));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || ':' || cSerieDoc || ':' || nDocCodigo FROM Config_Documento"),
+                 QStringList{"02:005:1"});
+        NumeroDocumento segunda;
+        QVERIFY(NumerarFacturaVentaFutura("02", central, segunda, sLog));
+        QCOMPARE(segunda.nNumero, 2);
+        QVERIFY(!segunda.bFilaNueva);
+
+        e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 12");
+        e.Ejecutar(central, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc) VALUES (1, '02', '005', '000012')");
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo, cCajaCodi) VALUES (1, '01', 15, '05')");
+        NumeroDocumento tercera;
+        QVERIFY(NumerarFacturaVentaFutura("02", central, tercera, sLog));
+        QCOMPARE(tercera.nNumero, 16);
+        QCOMPARE(e.mensajes.Ultimo(), QString("Ocurrio un error en la numeración, se asignará el 16 al documento "));
+        QVERIFY(!LeerLog(e, "Error_Full_10213.log").isEmpty());
+        objDBAdmin.CerrarBD(central);
+    }
+};
+
+QTEST_MAIN(PruebaNumeracionVentaFutura)
+#include "test_numeracionventafutura.moc"

@@ -1,0 +1,147 @@
+// The ticket of a future-sale factura or boleta, line by line.
+#include <QTest>
+
+#include "advance_sales/TicketFacturaVentaFutura.h"
+
+namespace {
+
+DatosTicketFactura Base(bool factura) {
+    DatosTicketFactura d;
+    d.aCabecera = {"LA FINCA", "", "RUC 20123456789"};
+    d.bFactura = factura;
+    d.sTipoDocTexto = factura ? "FADE" : "BADE";
+    d.sNombre = "perez juan";
+    d.sRuc = " 20999999999 ";
+    d.sSerie = "005";
+    d.nNumero = 7;
+    d.sSerieImpresora = "MQ01";
+    d.nTipoCambio = 3.35;
+    d.sPorcServ = "10";
+    d.nIGV = 0.18;
+    d.dFecha = QDateTime(QDate(2026, 12, 12), QTime(9, 5));
+    d.sUsuario = "cajeroprincipal";
+    d.sCaja = "05";
+    d.sTurno = "1";
+    d.sVersion = "1.0.0";
+    d.sCorrelativo = "000042";
+    return d;
+}
+
+LineaTicketFactura Linea(const QString& desc, double q, double p, double r, bool serv, double v, double g) {
+    LineaTicketFactura l;
+    l.sDescripcion = desc;
+    l.nCantidad = q;
+    l.nPrecio = p;
+    l.nPorcentaje = r;
+    l.bServicio = serv;
+    l.nServicio = v;
+    l.nIgv = g;
+    return l;
+}
+
+}  // namespace
+
+class PruebaTicketFactura : public QObject {
+    Q_OBJECT
+private slots:
+    // A soles factura with a service line and a discounted line.
+    void factura() {
+        DatosTicketFactura d = Base(true);
+        d.lineas << Linea("CUMPLEANOS COMPLETO", 1, 128, 0, true, 10, 18)
+                 << Linea("GASEOSA", 2, 5, -10, false, 0, 1.37);
+        d.nTotalSoles = 137;
+        d.nTotalDocumento = 137;
+        d.nIgvDocumento = 19.37;
+        d.nServicioDocumento = 10;
+        d.bAcceso = true;
+        d.sSupervisor = "super";
+        const QStringList lineas = TextoTicketFacturaVentaFutura(d).split("\r\n");
+        const QStringList esperadas{
+            "",
+            "                LA FINCA",
+            "            RUC 20123456789",
+            "",
+            " NOMBRE: ____________________________",
+            "",
+            "         ____________________________",
+            "",
+            " RUC Cliente: 20999999999",
+            "",
+            " TK NRO: 005-000007 NS:MQ01",
+            "",
+            "",
+            "Producto         Cant Precio  SubTotal ",
+            "---------------------------------------",
+            "CUMPLEANOS COMPL    1 128.00    128.00",
+            "GASEOSA             2   5.00     10.00",
+            "*Dscto 10 %                      -1.00",
+            "---------------------------------------",
+            " VALOR VTA                      107.63",
+            " IGV                             19.37",
+            " SERVICIO(10 %)                  10.00",
+            " TOTAL VTA                      137.00",
+            "",
+            " FADE(S/)                       137.00",
+            "",
+            " ITEM                             3.00",
+            "",
+            "         (sáb) 12/12/2026 09:05",
+            "       SUPERVISOR: super",
+            "   cajeroprin  Cj:05 T:1 v1.0.0",
+            "         Correlativo: 000042",
+            "",
+            "   ...LA FINCA MARELA ES EL LUGAR!!!"};
+        QCOMPARE(lineas.size(), esperadas.size());
+        for (int i = 0; i < esperadas.size(); ++i) {
+            if (i == 28) continue;  // the weekday follows the system's language
+            QCOMPARE(lineas[i], esperadas[i]);
+        }
+        QVERIFY(lineas[28].startsWith("         (") && lineas[28].endsWith(") 12/12/2026 09:05"));
+    }
+
+    // A dollar boleta: its name, the rate's label, no IGV nor RUC lines, the
+    // document's total in dollars; the detracción and surcharge lines.
+    void boletaEnDolares() {
+        DatosTicketFactura d = Base(false);
+        d.bDolares = true;
+        d.nTipoCambio = 1234.5;
+        d.lineas << Linea("GASEOSA", 2, 5, 10, false, 0, 1.68);
+        d.nTotalSoles = 11;
+        d.nTotalDocumento = 3.28;
+        const QStringList l = TextoTicketFacturaVentaFutura(d).split("\r\n");
+        QCOMPARE(l.mid(3, 6), (QStringList{"", " NOMBRE: PEREZ JUAN", "", " TK NRO: 005-000007 NS:MQ01",
+                                           "            U$(TC: 1,234.50)", ""}));
+        QVERIFY(l.contains("GASEOSA             2   5.50     11.00"));
+        QVERIFY(l.contains(" VALOR VTA                       11.00"));
+        QVERIFY(l.contains(" BADE(U$)                         3.28"));
+        QVERIFY(!l.join("|").contains(" IGV"));
+        QVERIFY(!l.join("|").contains("RUC Cliente"));
+        QVERIFY(!l.join("|").contains("SUPERVISOR"));
+        QCOMPARE(l.last(), QString("   ...LA FINCA MARELA ES EL LUGAR!!!"));
+
+        DatosTicketFactura f = Base(true);
+        f.lineas << Linea("BUS ESCOLAR", 1, 800, 0, false, 0, 122.03);
+        f.nTotalSoles = 800;
+        f.nTotalDocumento = 800;
+        f.nIgvDocumento = 122.03;
+        f.bDetraccion = true;
+        f.sCuentaDetraccion = "00-123-456789";
+        f.nMontoDetraccion = 80;
+        const QString t = TextoTicketFacturaVentaFutura(f);
+        QVERIFY(t.contains(" ITEM                             1.00\r\n\r\n OPERACION AFECTA A LA DETRACCION \r\n"
+                           " NRO CTA BN: 00-123-456789\r\n Monto S/.80.00\r\n"));
+    }
+
+    // The field rules at their edges.
+    void campos() {
+        QCOMPARE(CentradaTicket(QString(50, 'x')).size(), 45);
+        QCOMPARE(CentradaTicket(QString(39, 'x')), QString(39, 'x'));
+        QCOMPARE(DerechaTicket(NumeroPlano(12345), 4), QString("2345"));
+        QCOMPARE(DerechaTicket(ImporteTicket(1234.5), 6), QString("234.50"));
+        QCOMPARE(NumeroPlano(12.5), QString("12.5"));
+        QCOMPARE(IzquierdaTicket("*Dscto " + NumeroPlano(12.5) + " %", 16), QString("*Dscto 12.5 %   "));
+    }
+};
+
+QTEST_MAIN(PruebaTicketFactura)
+#include "test_ticketfactura.moc"

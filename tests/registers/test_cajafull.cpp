@@ -1,0 +1,337 @@
+// The full register on the offscreen platform: the real form opened from the
+// Operaciones menu and from the quick register, driven by its keys.
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "DialogoModal.h"
+#include "Prueba.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+#include "core/Pantallas.h"
+#include "core/frmPrincipal.h"
+#include "registers/full/RegistroCajaFull.h"
+#include "registers/full/frmCajaRegistradoraFull.h"
+#include "registers/quick/FrmCajaVoucher.h"
+#include "registers/quick/frmCajaRegistradora.h"
+#include "till/MenuOperaciones.h"
+
+namespace {
+
+using C = FilasVentaFull;
+
+void Producto(EstacionPrueba& e, int codigo, const QString& corto, double precio, const QString& catalogo = {}) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+               "nActivo, cCodCatalogo, cFlagCanje) VALUES (?, ?, ?, ?, ?, 1, 1, ?, 1)",
+               {sAlmacen, codigo, "LARGO " + corto, corto, precio, catalogo});
+}
+
+QWidget* Foco(QWidget* ventana) {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : ventana;
+}
+void Pulsar(QWidget* v, Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(Foco(v), tecla, mods);
+}
+void Teclear(QWidget* v, const QString& texto) { QTest::keyClicks(Foco(v), texto); }
+
+// A station with rate, IGV, service, warehouse and a reachable customer
+// database with its points rule.
+void Estacion(EstacionPrueba& e) {
+    sAlmacen = "01";
+    sUsuario = "CAJERO";
+    sCaja = "05";
+    sTurno = "01";
+    nTipoCambio = 3.5;
+    nIGV = 0.18;
+    sPorcServ = "10";
+    sDFlag = "S";
+    QVERIFY(e.CrearCentrales(Motor::SQLite));
+    Conexion cli;
+    QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+    e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
+    objDBAdmin.CerrarBD(cli);
+    Producto(e, 12, "GASEOSA", 10.0, "12.34");
+    Producto(e, 14, "CHOCOLATE", 90.0, "5.432");
+    frmCajaRegistradora::ValidarFecha = [] { return true; };
+    frmCajaRegistradora::FinalizarPrograma = [] {};
+}
+
+// Types into a grid cell from the keyboard.
+void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto) {
+    f->TDBGrid1->setFocus();
+    f->TDBGrid1->setCurrentIndex(f->gfax->index(fila, col));
+    // The first key opens the cell's editor, the others go into it.
+    for (int i = 0; i < texto.size(); ++i)
+        QTest::keyClick(i == 0 ? static_cast<QWidget*>(f->TDBGrid1) : Foco(f), texto[i].toLatin1());
+    Pulsar(f, Qt::Key_Return);
+    // The grid hands the editor's value over from the event loop.
+    QCoreApplication::processEvents();
+}
+
+// A full register whose recording is counted.
+class FullPrueba : public frmCajaRegistradoraFull {
+public:
+    using frmCajaRegistradoraFull::frmCajaRegistradoraFull;
+    int grabaciones = 0;
+    void GrabarVentaFull() override { ++grabaciones; }
+};
+
+}  // namespace
+
+class TestCajaFull : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        Pantallas::Abiertas().clear();
+        Pantallas::RegistrarTodas();
+    }
+
+    // Item 4 of the menu: nothing without a rate; Inicio and a modal screen
+    // with one.
+    void desdeElMenu() {
+        EstacionPrueba e;
+        Estacion(e);
+        frmPrincipal principal;
+        Pantallas::Registrar("frmTipoCambio", [](QWidget*) {});
+        nTipoCambio = 0;
+        mnuOperaciones_Hijo_Click(principal, 4);
+        QVERIFY(!Pantallas::Abiertas().contains("frmCajaRegistradoraFull"));
+        QVERIFY(!frmCajaRegistradoraFull::Actual());
+
+        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES (?, 3.5)", {FechaBD(QDateTime(Hoy(), QTime(0, 0)))});
+        bool visto = false, modal = false;
+        QString cajero, tc, tipo;
+        AlAbrirseModal<frmCajaRegistradoraFull>(
+            [&](frmCajaRegistradoraFull* f) {
+                modal = f->isModal();
+                cajero = f->txtCajero->text();
+                tc = f->txtTC->text();
+                tipo = f->cboTipoVenta->currentText();
+                Pulsar(f, Qt::Key_S, Qt::AltModifier);  // "&Salir"
+            },
+            &visto);
+        mnuOperaciones_Hijo_Click(principal, 4);
+        QVERIFY(visto);
+        QVERIFY(modal);
+        QCOMPARE(cajero, QString("CAJERO"));
+        QCOMPARE(tc, QString("3.5"));
+        QCOMPARE(tipo, QString("EFECTIVO"));
+        QVERIFY(!frmCajaRegistradoraFull::Actual());
+    }
+
+    // From the quick register with two lines: the lines, card and name come
+    // over, the type is VOUCHER, the screen is not modal; switching back and
+    // forth leaves one register open.
+    void desdeLaCajaRapida() {
+        EstacionPrueba e;
+        Estacion(e);
+        e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 12 WHERE cTeclCode = 1");
+        e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 14 WHERE cTeclCode = 2");
+        QTimer::singleShot(0, [] {
+            auto* q = qobject_cast<frmCajaRegistradora*>(QApplication::activeModalWidget());
+            if (!q) return;
+            QVERIFY(QTest::qWaitForWindowActive(q));
+            q->txtCliente->setText("PEREZ JUAN");
+            q->txtCantidad->setFocus();
+            QTest::keyClick(q->txtCantidad, Qt::Key_F1);
+            QTest::keyClick(q->txtCantidad, Qt::Key_F2);
+            QTest::keyClick(q->txtCantidad, Qt::Key_Space);
+        });
+        frmCajaRegistradora::Abrir(nullptr);
+        frmCajaRegistradoraFull* f = frmCajaRegistradoraFull::Actual();
+        QVERIFY(f);
+        QVERIFY(f->isVisible());
+        QVERIFY(!f->isModal());
+        QCOMPARE(f->cboTipoVenta->currentText(), QString("VOUCHER"));
+        QCOMPARE(f->iTipoVenta, 2);
+        QCOMPARE(f->gfax->Filas(), 2);
+        QCOMPARE(f->gfax->Texto(1, C::ColCodigo), QString("000014"));
+        QCOMPARE(f->gfax->Texto(1, C::ColPorcentaje), QString("0.00"));
+        QCOMPARE(f->txtNombres->text(), QString("PEREZ JUAN"));
+        QCOMPARE(f->txtSoles->text(), QString("100.00"));
+        QCOMPARE(f->txtDolares->text(), QString("28.57"));
+
+        // Back and forth three times.
+        for (int i = 0; i < 3; ++i) {
+            QPointer<frmCajaRegistradoraFull> anterior = frmCajaRegistradoraFull::Actual();
+            QVERIFY(anterior);
+            bool vistaRapida = false;
+            QVERIFY(QTest::qWaitForWindowActive(anterior));
+            anterior->TDBGrid1->setFocus();
+            QTest::keyClick(anterior->TDBGrid1, Qt::Key_Space);
+            // The quick register opens once the key's handling has ended.
+            AlAbrirseModal<frmCajaRegistradora>(
+                [](frmCajaRegistradora* q) {
+                    QVERIFY(QTest::qWaitForWindowActive(q));
+                    q->txtCantidad->setFocus();
+                    QTest::keyClick(q->txtCantidad, Qt::Key_Space);
+                },
+                &vistaRapida);
+            QTRY_VERIFY(vistaRapida);
+            QTRY_VERIFY(!anterior);
+            QVERIFY(frmCajaRegistradoraFull::Actual());
+            int visibles = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && (qobject_cast<frmCajaRegistradora*>(w) || qobject_cast<frmCajaRegistradoraFull*>(w)))
+                    ++visibles;
+            QCOMPARE(visibles, 1);
+        }
+        delete frmCajaRegistradoraFull::Actual();
+    }
+
+    // The sale types and what each arranges.
+    void tiposDeVenta() {
+        EstacionPrueba e;
+        Estacion(e);
+        QList<int> enPantalla;
+        Pantallas::Registrar("frmAnulaTransaccion", [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->iTipoVenta; });
+        Pantallas::Registrar("frmPago", [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->iTipoVenta; });
+        FullPrueba f;
+        f.Inicio();
+        QList<int> tipos;
+        for (int pos = 0; pos < 9; ++pos) {
+            f.cboTipoVenta->setCurrentIndex(pos);
+            tipos << f.iTipoVenta;
+            if (pos == 4) {  // PADE
+                QCOMPARE(f.SSTab1->isTabVisible(0), false);
+                QCOMPARE(f.SSTab1->isTabVisible(1), true);
+                QCOMPARE(f.SSTab1->isTabVisible(2), false);
+                QVERIFY(!f.TDBGrid1->isEnabled());
+                QVERIFY(f.fraTotal->isHidden());
+            }
+            if (pos == 3) {  // N/C
+                QVERIFY(!f.frapade->isHidden());
+                QVERIFY(f.frmVuelto->isHidden());
+            }
+            if (pos == 2) {  // O/C: the RUC box empty and closed
+                QVERIFY(!f.txtRUC->isEnabled());
+            }
+            if (pos == 6) {  // LIQPAD
+                QVERIFY(!f.cmdVoucher->isHidden());
+                QCOMPARE(f.SSTab1->currentIndex(), 2);
+            }
+        }
+        QCOMPARE(tipos, (QList<int>{1, 2, 4, 5, 6, 7, 8, 1, 1}));
+        QCOMPARE(enPantalla, (QList<int>{9, 10}));
+        QCOMPARE(f.cboTipoVenta->currentText(), QString("EFECTIVO"));
+        QVERIFY(f.txtRUC->isEnabled());
+        // Typed cash goes back to 0.00 on another type.
+        f.txtEfectivoSoles->setText("50.00");
+        f.cboTipoVenta->setCurrentIndex(1);
+        f.cboTipoVenta->setCurrentIndex(0);
+        QCOMPARE(f.txtEfectivoSoles->text(), QString("0.00"));
+    }
+
+    // The grid from the keyboard: code, catalogue code, quantity, the empty
+    // line, F3 on the sign heading; the totals follow.
+    void grillaConTeclado() {
+        EstacionPrueba e;
+        Estacion(e);
+        FullPrueba f;
+        f.Inicio();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Celda(&f, 0, C::ColCodigo, "12");
+        QCOMPARE(f.gfax->Texto(0, C::ColCodigo), QString("000012"));
+        QCOMPARE(f.gfax->Texto(0, C::ColDescripcion), QString("GASEOSA"));
+        QCOMPARE(f.txtSoles->text(), QString("10.00"));
+        Celda(&f, 0, C::ColCantidad, "3.5");
+        QCOMPARE(f.gfax->Texto(0, C::ColCantidad), QString("4.00"));
+        QCOMPARE(f.txtSoles->text(), QString("40.00"));
+        // The empty line after the last row takes a catalogue code.
+        Celda(&f, 1, C::ColCatalogo, "5432");
+        QCOMPARE(f.gfax->Filas(), 2);
+        QCOMPARE(f.gfax->Texto(1, C::ColCodigo), QString("000014"));
+        QCOMPARE(f.txtSoles->text(), QString("130.00"));
+        QCOMPARE(f.txtEfectivoSoles->text(), QString("130.00"));
+        // A percentage over 100 is refused and the cell keeps its value
+        // (the catalogue scan left the sign and percentage as they were).
+        Celda(&f, 1, C::ColPorcentaje, "100.01");
+        QCOMPARE(e.mensajes.Ultimo(), QString("Porcentaje Recargo/ Descuento incorrecto "));
+        QCOMPARE(f.gfax->Texto(1, C::ColPorcentaje), QString());
+        // Tab moves on through the cells.
+        f.TDBGrid1->setCurrentIndex(f.gfax->index(0, C::ColCantidad));
+        Pulsar(&f, Qt::Key_Tab);
+        QCOMPARE(f.TDBGrid1->currentIndex().column(), int(C::ColPrecio));
+        // "E&liminar" drops the current row and recomputes.
+        f.TDBGrid1->setCurrentIndex(f.gfax->index(0, C::ColCodigo));
+        QTest::mouseClick(f.CmdDelArt, Qt::LeftButton);
+        QCOMPARE(f.gfax->Filas(), 1);
+        QCOMPARE(f.txtSoles->text(), QString("90.00"));
+        QStringList titulos;
+        for (int i = 0; i < 3; ++i) {
+            Pulsar(&f, Qt::Key_F3);
+            titulos << f.gfax->headerData(C::ColSigno, Qt::Horizontal).toString();
+        }
+        QCOMPARE(titulos, (QStringList{"Dscto(S/.)", "Recar(S/.)", "Dscto(S/.)"}));
+        // Cash typed in soles: change, kept when the box is entered again.
+        f.txtEfectivoSoles->setFocus();
+        QCoreApplication::processEvents();  // the box selects its text
+        Teclear(&f, "150");
+        Pulsar(&f, Qt::Key_Tab);
+        QCOMPARE(f.txtVueltoSoles->text(), QString("60.00"));
+        f.txtEfectivoSoles->setFocus();
+        Pulsar(&f, Qt::Key_Tab);
+        QCOMPARE(f.txtEfectivoSoles->text(), QString("150.00"));
+        // Space in the name box is a blank, not a switch.
+        f.txtNombres->setFocus();
+        Teclear(&f, "ANA MARIA");
+        QCOMPARE(f.txtNombres->text(), QString("ANA MARIA"));
+        QVERIFY(f.isVisible());
+        // Ctrl+Enter records (the checks pass with every row coded).
+        Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(f.grabaciones, 1);
+    }
+
+    // "&Cancelar" empties the grid and drops a pending card voucher.
+    void cancelarSueltaElVoucher() {
+        EstacionPrueba e;
+        Estacion(e);
+        FullPrueba f;
+        f.Inicio();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Celda(&f, 0, C::ColCodigo, "12");
+        f.piEmitevoucher = 1;
+        rsPagoTarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago"});
+        QTest::mouseClick(f.cmdTecla[0], Qt::LeftButton);
+        QCOMPARE(f.piEmitevoucher, 0);
+        QVERIFY(!rsPagoTarjeta);
+        QCOMPARE(f.gfax->Filas(), 1);
+        QCOMPARE(f.gfax->Texto(0, C::ColCodigo), QString());
+        QCOMPARE(f.txtSoles->text(), QString("0.00"));
+    }
+
+    // A reset with the customer database down: its message once, the points
+    // rule from the local copy.
+    void reinicioSinBaseDeClientes_data() { FilasMotores(); }
+    void reinicioSinBaseDeClientes() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        Estacion(e);
+        sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, e.carpeta());
+        e.Ejecutar(cnnLocal, "UPDATE Regla_Punto SET nImpoMaxi = 0, nPuntImpo = 20, nPuntCant = 2");
+        FullPrueba f;
+        f.Inicio();
+        f.Inicio();
+        int avisos = 0;
+        for (const QString& t : e.mensajes.Textos())
+            if (t.startsWith("No se pudo conectar a la Base de Datos Cliente.")) ++avisos;
+        QCOMPARE(avisos, 1);
+        QCOMPARE(nPuntImpo, 20.0);
+        QCOMPARE(nPuntCant, 2.0);
+    }
+};
+
+QTEST_MAIN(TestCajaFull)
+#include "test_cajafull.moc"

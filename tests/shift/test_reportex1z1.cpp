@@ -1,0 +1,334 @@
+// The X-1 and Z1 reports: sections over a period of every kind, the Z1's
+// closing summary and counters, retries and a resumed closing, the
+// head-office payment check on both engines.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/Version.h"
+#include "reports/shift/ReporteX1Z1.h"
+
+namespace {
+
+const QString R2 = QString(39, '=');
+const QString R1 = QString(39, '-');
+
+QString Fila(const QString& etiqueta, const QString& valor, int ancho = 39) {
+    return etiqueta + QString(ancho - etiqueta.size() - valor.size(), ' ') + valor;
+}
+
+QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
+    if (!e.CrearCentrales(motor)) return false;
+    sCaja = "05";
+    sTurno = "1";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    sImpresoraAlterna = "ALTERNA";
+    nFlagCortaPapelALT = 1;
+    sNroSerieImpresora1 = "MQ0001";
+    e.impresion.puertos["ALTERNA"] = Puerto(e);
+    Impresoras::UsarPausa([](int) {});
+    e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+    e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserName, sUserApel) VALUES ('ana', 'Ana', 'Rios')");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+               "cCodCatalogo) VALUES ('01', 101, 'GASEOSA DE 500 ML', 'GASEOSA', 5, 1, 'C2'), "
+               "('01', 102, 'PAN D''ORO', 'PAN', 2, 1, 'C1'), ('01', 103, 'TORTA', 'TORTA', 30, 1, 'C3')");
+    return true;
+}
+
+void Op(EstacionPrueba& e, const QVariantMap& c) {
+    QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"dOperFech", "2026-12-12 09:00:00"},
+                  {"cUserDesc", "cajero"}, {"nMontoDolares", 0}};
+    for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + QStringList(v.size(), "?").join(", ") +
+                   ")",
+               v.values());
+}
+
+void Venta(EstacionPrueba& e, int codigo, int numero, int prod, double cant, double precio) {
+    Op(e, {{"cOperCode", codigo}, {"cOperTipo", 1}, {"cDocTipo", "02"}, {"cDocCodigo", numero}, {"cProdCode", prod},
+           {"nProdCant", cant}, {"nProdPrecUnit", precio}, {"nServicio", 0}});
+}
+
+// An advance operation with optional product lines.
+void Paralela(EstacionPrueba& e, const QVariantMap& c, const QList<QPair<int, double>>& lineas = {},
+              double precio = 0) {
+    QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"cUserDesc", "ana"}, {"cEstado", "1"},
+                  {"cOperCodeAnul", 0}, {"nMoneda", 1}, {"nMontoDolares", 0}};
+    for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO OperacionParalela (" + v.keys().join(", ") + ") VALUES (" +
+                   QStringList(v.size(), "?").join(", ") + ")",
+               v.values());
+    for (const auto& [prod, cant] : lineas)
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalelaProducto (cOperCode, cProdCode, nProdCant, nProdPrecUnit, nDscto, "
+                   "nServicio) VALUES (?, ?, ?, ?, 0, 0)",
+                   {v["cOperCode"], prod, cant, precio});
+}
+
+QStringList Lineas(const BufferReporte& b) {
+    QString t;
+    // Each block is printed on its own: a full block, which ends without a
+    // line break, still ends its line.
+    for (const QString& bloque : b.BloquesImpresos()) t += bloque.endsWith("\r\n") ? bloque : bloque + "\r\n";
+    QStringList l = t.split("\r\n");
+    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+    return l;
+}
+
+// The lines of a section: from its title to the line before the next title.
+QStringList Seccion(const QStringList& l, const QString& titulo, const QString& siguiente) {
+    const int i = l.indexOf(titulo);
+    const int j = l.indexOf(siguiente);
+    if (i < 0 || j < i) return {"(sin sección) " + titulo};
+    return l.mid(i, j - i);
+}
+
+}  // namespace
+
+class TestReporteX1Z1 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { objVersion = {2, 4, 17}; }
+
+    // Nothing in the period: zeros, no listing, no N/C section, no list in
+    // section 02; the Z1 stores a header and no detail.
+    void periodoVacio() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        EstadoReportes ctx;
+        QVERIFY(ReporteZ1Cierre(ctx));
+        const QStringList l = Lineas(ctx.buffer);
+        QCOMPARE(Seccion(l, "Z1 CHECK                             01", "Z1 CHECK PADE                        02"),
+                 (QStringList{"Z1 CHECK                             01", R2, Fila("TOTAL     ", "*0.00"),
+                              Fila("", "*0.00"), R2}));
+        QCOMPARE(Seccion(l, "Z1 CHECK PADE                        02", "Z1 CHECK PADE LIQ  Dia               03"),
+                 (QStringList{"Z1 CHECK PADE                        02", R2, Fila("TOTAL     ", "*0.00"),
+                              Fila("", "S/. *0.00"), R2}));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT IdZ || '|' || Caja || '|' || CodigoRep || '|' || cOperIdIni || '|' || "
+                                     "cOperIdFin || '|' || bFlagSincro FROM CabeceraZ"),
+                 QStringList{"1|05|Código Rep. Z1: 000001|0|1|0"});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM DetalleZ").toInt(), 0);
+    }
+
+    // A period of every kind, section by section; the head office's payment
+    // check on both engines ('000057' is document 57).
+    void periodoCompleto_data() { FilasMotores(); }
+    void periodoCompleto() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = 0, cOperIdP = 100");
+        Venta(e, 1, 10, 101, 2, 5);
+        Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cDocTipo", "02"}, {"cDocCodigo", 10}, {"cProdCode", 0},
+               {"nProdCant", 1}, {"nProdPrecUnit", 0}, {"nMontoSoles", 10}, {"nVueltoDolares", 0}});
+        Paralela(e, {{"cOperCode", 101}, {"cOperTipo", 20}, {"cDocTipo", "10"}}, {{101, 1.5}}, 4);  // O/C
+        Paralela(e, {{"cOperCode", 102}, {"cOperTipo", 21}, {"cDocTipo", "11"}}, {{102, 3}}, 2);    // N/C
+        // PADE: valid in soles, valid in dollars by a user no longer in Usuario,
+        // valid but voided at the head office, liquidated in the period,
+        // taken before the period and liquidated now (by 107), voided locally.
+        Paralela(e, {{"cOperCode", 103}, {"cOperTipo", 22}, {"nMontoSoles", 50}, {"cDocSerie", "PA1"},
+                     {"cDocCodigo", 1}, {"nTarjNumb", "1234567890"}});
+        Paralela(e, {{"cOperCode", 104}, {"cOperTipo", 22}, {"nMontoSoles", 67}, {"nMontoDolares", 20}, {"nMoneda", 2},
+                     {"cUserDesc", "pedro"}, {"cDocSerie", "PA1"}, {"cDocCodigo", 2}});
+        Paralela(e, {{"cOperCode", 105}, {"cOperTipo", 22}, {"nMontoSoles", 30}, {"cDocSerie", "PA1"},
+                     {"cDocCodigo", 57}});
+        Paralela(e, {{"cOperCode", 106}, {"cOperTipo", 22}, {"nMontoSoles", 40}, {"cEstado", "2"},
+                     {"sGlosa", "PAGO\r\nDIA"}, {"cOperCodeRela", 107}});
+        Paralela(e, {{"cOperCode", 107}, {"cOperTipo", 24}, {"cDocTipo", "14"}});
+        Paralela(e, {{"cOperCode", 90}, {"cOperTipo", 22}, {"nMontoSoles", 25}, {"cEstado", "2"},
+                     {"cOperFlagAbierto", 0}, {"sGlosa", "ANTERIOR"}, {"cOperCodeRela", 107}});
+        Paralela(e, {{"cOperCode", 108}, {"cOperTipo", 22}, {"nMontoSoles", 99}, {"cOperCodeAnul", 109}});
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        e.Ejecutar(c, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, FechaAnulacion) VALUES "
+                      "('PA1', '000057', CURRENT_TIMESTAMP), ('PA1', '000001', NULL)");
+        objDBAdmin.CerrarBD(c);
+
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales1(ctx, 10, "X", false, false));
+        QCOMPARE(e.mensajes.Textos(), QStringList{});
+        const QStringList l = Lineas(ctx.buffer);
+        // 01: sale 2 x 5 and O/C 1.5 x 4; the listing adds the N/C, in
+        // catalogue order, quantities rounded.
+        QCOMPARE(Seccion(l, "X1 CHECK                             01", "X1 CHECK NC S/LIQUIDAR                "),
+                 (QStringList{"X1 CHECK                             01", R2, Fila("TOTAL     ", "*4.00"),
+                              Fila("", "*16.00"), R2, "Producto                        Cant.  ", R1,
+                              "C1         PAN D'ORO               3.00", "C2         GASEOSA DE 500 ML       4.00",
+                              R2}));
+        QCOMPARE(Seccion(l, "X1 CHECK NC S/LIQUIDAR                ", "X1 CHECK PADE                        02"),
+                 (QStringList{"X1 CHECK NC S/LIQUIDAR                ", R2, Fila("TOTAL     ", "*3.00"),
+                              Fila("", "*6.00"), R2, "Producto                        Cant.  ", R1,
+                              "C1         PAN D'ORO               3.00", R2}));
+        QCOMPARE(Seccion(l, "X1 CHECK PADE                        02", "X1 CHECK PADE LIQ  Dia               03"),
+                 (QStringList{"X1 CHECK PADE                        02", R2, Fila("TOTAL     ", "*3.00"),
+                              Fila("", "S/. *147.00"), R2, "Glosa              Tarjeta     Importe ", R1,
+                              "Ana Rios           12345678 S/.   50.00", "pedro                       US$   20.00",
+                              "Ana Rios                    S/.   30.00", R2}));
+        QCOMPARE(Seccion(l, "X1 CHECK PADE LIQ  Dia               03", "X1 CHECK PADE LIQ                    04"),
+                 (QStringList{"X1 CHECK PADE LIQ  Dia               03", R2, Fila("TOTAL     ", "*1.00"),
+                              Fila("", "S/. *40.00"), R2, "Glosa              Tarjeta     Importe ", R1,
+                              "PAGODIA                     S/.   40.00", R2}));
+        QCOMPARE(Seccion(l, "X1 CHECK PADE LIQ                    04", "X1 CHECK PADE ANULADOS               05"),
+                 (QStringList{"X1 CHECK PADE LIQ                    04", R2, Fila("TOTAL     ", "*1.00"),
+                              Fila("", "S/. *25.00"), R2, "Glosa              Tarjeta     Importe ", R1,
+                              "ANTERIOR                    S/.   25.00", R2}));
+        QCOMPARE(Seccion(l, "X1 CHECK PADE ANULADOS               05", "X1 CHECK PADV                        06"),
+                 (QStringList{"X1 CHECK PADE ANULADOS               05", R2, Fila("TOTAL     ", "*1.00"),
+                              Fila("", "S/. *30.00"), R2, "Glosa              Tarjeta     Importe ", R1,
+                              "Ana Rios                    S/.   30.00", "", R2}));
+        // 10: PADE net of the head-office void; O/C units with its empty line.
+        const QStringList s10 =
+            Seccion(l, "X1 CHECK  TOTAL TRANSACCIONES       10", "X1 CHECK  TOTALES                    11");
+        QCOMPARE(s10.mid(1, 17),
+                 (QStringList{R2, Fila("TICKET      ", "0000001   "), Fila("", "*10.00"),
+                              Fila("PADE        ", "0000003   "), Fila("", "S/. *50.00"), Fila("", "US$ *20.00"),
+                              Fila("PADE LIQ    ", "0000001   "), Fila("", "S/. *(25.00)"), Fila("", "US$ *(0.00)"),
+                              Fila("O/C         ", "0000002   "), Fila("", "*6.00"), "", R1,
+                              Fila("PADE LQ Día ", "0000001   "), Fila("", "S/. *40.00"), Fila("", "US$ *0.00"), R2}));
+        // 11: cash soles = sales 10 + PADE soles 80 + liquidated today 40 - voided 30.
+        const QStringList s11 = l.mid(l.indexOf("X1 CHECK  TOTALES                    11"));
+        QVERIFY(s11.contains(Fila("CASH-DRW S/.", "*100.00")));
+        QVERIFY(s11.contains("CASH-DRW$(TC S/. 3.35)" + QString(11, ' ') + "*20.00"));
+    }
+
+    // The closing's Z1: number from printer 2's row, the summary with its
+    // detail in catalogue order, then the counters and the _Tmp row.
+    void z1DelCierre_data() {
+        QTest::addColumn<int>("idz");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("siguiente") << 41 << "000042";
+        QTest::newRow("en el maximo") << 500 << "000001";
+    }
+    void z1DelCierre() {
+        QFETCH(int, idz);
+        QFETCH(QString, codigo);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idz = ?, maxid = 500, Imac = 1000 WHERE prn = 2", {idz});
+        Venta(e, 1, 10, 103, 1, 30);
+        Venta(e, 1, 10, 101, 1.25, 4);
+        Venta(e, 1, 10, 102, 2, 2);
+        EstadoReportes ctx;
+        QVERIFY(ReporteZ1Cierre(ctx));
+        QVERIFY(ctx.bCerrar);
+        const QStringList l = Lineas(ctx.buffer);
+        const int i = l.indexOf("Código Rep. Z1: " + codigo);
+        QVERIFY(i > 0);
+        QCOMPARE(l[i + 1], QString("Total acumulado: *1,039.00"));
+        // Z1 block: three product lines of one boleta.
+        QVERIFY(l.contains("RANGO [ 10  ---  10 ]"));
+        const int bol = l.indexOf("TICKETS -- BOLETA TOTAL TRANSACC.");
+        QCOMPARE(l[bol + 3], Fila("TICKET      ", "0000003   "));
+        QVERIFY(l.contains(Fila("TICKET      ", "0000001   ")));  // section 10: one ticket
+        QCOMPARE(e.Columna(cnnLocal, "SELECT IdZ || '|' || Caja || '|' || CantidadTotal || '|' || MontoTotal || '|' || "
+                                     "Fecha || '|' || CodigoRep || '|' || RangoTKBOL || '|' || RangoTKFAC FROM CabeceraZ"),
+                 QStringList{"1|05|4.0|39.0|2026-12-12|Código Rep. Z1: " + codigo + "|RANGO [ 10  ---  10 ]|"});
+        QCOMPARE(e.Columna(cnnLocal, "SELECT nItem || '|' || CodProd || '|' || DscProd || '|' || Cantidad FROM DetalleZ "
+                                     "ORDER BY nItem"),
+                 (QStringList{"1|102|PAN D'ORO|2.0", "2|101|GASEOSA DE 500 ML|1.25", "3|103|TORTA|1.0"}));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 2"),
+                 QStringList{QString::number(codigo.toInt()) + "|1039.0"});
+        QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || tvd || '|' || fec || '|' || prn FROM _Tmp"),
+                 QStringList{QString::number(codigo.toInt()) + "|39.0|2026-12-12 10:30:00|2"});
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cOperCode = 2"), QStringList{"11"});
+    }
+
+    // A Z1 whose paper fails once, and a closing resumed at the Z1 step: one
+    // summary, the counters once, the same code printed again.
+    void z1ReintentadoYReanudado() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idz = 41, maxid = 500, Imac = 1000 WHERE prn = 2");
+        Venta(e, 1, 10, 101, 2, 5);
+        EstadoReportes ctx;
+        // The first attempt stores the summary and fails to print; the port
+        // comes back for the retry.
+        struct PuertoUnaVez : ImpresionGrabada {
+            int fallos = 1;
+            bool EnviarAPuerto(const QString& p, const QByteArray& d, QString* error) override {
+                if (fallos-- > 0) return false;
+                return ImpresionGrabada::EnviarAPuerto(p, d, error);
+            }
+        } puerto;
+        puerto.puertos = e.impresion.puertos;
+        Entorno::UsarImpresion(&puerto);
+        QVERIFY(ReporteZ1Cierre(ctx));
+        QVERIFY(ReporteZ1Cierre(ctx));  // the closing resumed at this step
+        Entorno::UsarImpresion(&e.impresion);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 2"), QStringList{"42|1010.0"});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 11").toInt(), 3);
+        const QStringList l = Lineas(ctx.buffer);
+        QVERIFY(l.contains("Código Rep. Z1: 000042"));
+        QVERIFY(l.contains("Total acumulado: *1,010.00"));
+        QCOMPARE(QString::fromLatin1(Leer(Puerto(e))).count("Z1: 000042"), 2);
+    }
+
+    // The X-1 stores nothing but its marker and its correlative; without the
+    // head office only the marker row is left.
+    void x1NoGuarda() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idz = 41, maxid = 500, Imac = 1000 WHERE prn = 2");
+        Venta(e, 1, 10, 101, 2, 5);
+        EstadoReportes ctx;
+        ctx.nIntentoReporte = 1;
+        QVERIFY(ReportesEspeciales1(ctx, 10, "X", true, false));
+        QVERIFY(ctx.bCerrar);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac || '|' || idct FROM _Tmp1 WHERE prn = 2"),
+                 QStringList{"41|1000.0|1"});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt() +
+                     e.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt(),
+                 0);
+        QVERIFY(!Lineas(ctx.buffer).join("\n").contains("Código Rep."));
+
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
+        EstadoReportes sin;
+        QVERIFY(!ReportesEspeciales1(sin, 11, "Z", false, false));
+        QVERIFY(!sin.bCerrar);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cOperCode > 1 ORDER BY cOperCode"),
+                 (QStringList{"10", "11"}));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 0);
+    }
+
+    // Cash corner cases of sections 10 and 11: type-5 lines beyond the cash
+    // (capped), dollars at the period's rate.
+    void cajaX1() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET nImporApertSol = 100");
+        Venta(e, 1, 10, 103, 10, 30);
+        Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cDocTipo", "02"}, {"cDocCodigo", 10}, {"cProdCode", 0},
+               {"nProdCant", 1}, {"nProdPrecUnit", 0}, {"nMontoSoles", 300}, {"nMontoDolares", 100},
+               {"nVueltoDolares", 0}});
+        Op(e, {{"cOperCode", 2}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 500}});
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales1(ctx, 10, "X", true, false));
+        const QStringList l = Lineas(ctx.buffer);
+        QVERIFY(l.contains("RECAUDACION " + QString(19, ' ') + "0000001      "));
+        QVERIFY(l.contains(Fila("", "(400.00)")));
+        QVERIFY(!l.join("\n").contains("CASH-DRW S/."));
+        QVERIFY(l.contains("CASH-DRW$(TC S/. 3.35)          *100.00"));
+    }
+};
+
+QTEST_MAIN(TestReporteX1Z1)
+#include "test_reportex1z1.moc"

@@ -1,0 +1,91 @@
+#pragma once
+// Crash tests: an operation is run in a child process that kills itself
+// (SIGKILL) right after its Nth write statement or commit (core/PuntoFallo.h),
+// for N = 1, 2, ... until it completes; after each run the parent checks what
+// was left behind, as a restarted station would find it.
+//
+// The child is this same test program, started with the name of one of its
+// test functions as its only argument. That function is the operation: it
+// begins with CAIDA_SOLO_EN_HIJA() (in an ordinary run of the program it is
+// skipped), reopens the parent's station with Caida::EstacionHija, sets the
+// in-memory values the operation needs (till, shift, printers, rules...) and
+// runs the operation. Everything on disk is the parent's: the parent prepares
+// the station folder, the local database and the central databases before
+// each child, and the child reaches them through the environment (station
+// folder, work folder, central connection strings, and any parameters the
+// parent passes, read in the child with Caida::Parametro).
+//
+// Example:
+//
+//     void ventaHija() {                       // private slot
+//         CAIDA_SOLO_EN_HIJA();
+//         Caida::EstacionHija e;
+//         PonerValores();                      // sCaja, sTurno, ...
+//         ... run the sale ...
+//     }
+//     void ventaSinCortes() {
+//         std::unique_ptr<EstacionPrueba> e;
+//         int muertes = 0;
+//         QVERIFY(Caida::Recorrer("ventaHija",
+//             [&](int) { e.reset(); e = std::make_unique<EstacionPrueba>(); Preparar(*e); },
+//             [&](int n, Caida::Fin fin) { ... QVERIFY/QCOMPARE the invariants ... },
+//             {}, &muertes));
+//         QVERIFY(muertes > 3);
+//     }
+//
+// With VELQAPOS_CAIDA_SALIDA set, the parent shows each child's output.
+//
+// The parent closes its connections (local, head office, customer) before
+// each child and reopens only the local one after it, so its checks read the
+// files and servers as a restart would. The checks use QVERIFY/QCOMPARE; the
+// first failure stops the loop.
+
+#include <QMap>
+#include <QString>
+#include <QTest>
+#include <functional>
+
+#include "Prueba.h"
+
+namespace Caida {
+
+enum class Fin {
+    Muerta,     // killed right after its Nth write
+    Terminada,  // the operation ran to its end (its test function passed)
+};
+
+using Parametros = QMap<QString, QString>;
+
+// Runs the test function `funcion` in a child process killed after its nth
+// write (n = 0: never killed). *fin tells how it ended. False (the test
+// failed, with the child's output) when the child failed or crashed on its
+// own.
+bool Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& parametros = {});
+
+// For n = 1, 2, ...: preparar(n) (may be empty), the child killed after its
+// nth write, comprobar(n, fin); until the child runs to its end, a check
+// fails, or `maximo` runs. True when the child ran to its end and every
+// check passed; *muertes counts the runs that were killed.
+bool Recorrer(const QString& funcion, const std::function<void(int n)>& preparar,
+              const std::function<void(int n, Fin fin)>& comprobar, const Parametros& parametros = {},
+              int* muertes = nullptr, int maximo = 200);
+
+// In the child: true inside a child process of a crash test.
+bool EsHija();
+// In the child: a parameter the parent passed ("" when none).
+QString Parametro(const QString& nombre);
+
+// In the child: the parent's station reopened, with the parent's central
+// connection strings.
+class EstacionHija : public EstacionPrueba {
+public:
+    EstacionHija();
+};
+
+}  // namespace Caida
+
+// First line of a child's test function.
+#define CAIDA_SOLO_EN_HIJA()                                                                  \
+    do {                                                                                     \
+        if (!Caida::EsHija()) QSKIP("Operación de una prueba de caída: corre en el proceso hijo"); \
+    } while (0)
