@@ -53,8 +53,7 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
 
 // ---- spr_insertar_cabecera_z1 ------------------------------------------------
 
-bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
-                              bool flagMensaje) {
+bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1, bool flagMensaje) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, "SELECT COALESCE(MAX(nidZ1), 0) + 1 AS idZ1 FROM TCABECERAZ1", rs))
         return false;
@@ -80,9 +79,11 @@ bool spr_agrupar_z1(Conexion& cnn, const QString& sIdZ1, bool flagMensaje) {
     Recordset grupos;
     if (!objDBAdmin.EjecutarConsulta(
             cnn,
-            Sentencia("SELECT cCajaCodi, " + dia + " AS dDia, cAlmaCode, cdocTipo, cProdCode, "
-                      "SUM(nProdCant) AS nProdCant, SUM(nMonto) AS nMonto FROM TDETALLEZ1 WHERE nidZ1 = ? "
-                      "GROUP BY cCajaCodi, " + dia + ", cAlmaCode, cdocTipo, cProdCode",
+            Sentencia("SELECT cCajaCodi, " + dia +
+                          " AS dDia, cAlmaCode, cdocTipo, cProdCode, "
+                          "SUM(nProdCant) AS nProdCant, SUM(nMonto) AS nMonto FROM TDETALLEZ1 WHERE nidZ1 = ? "
+                          "GROUP BY cCajaCodi, " +
+                          dia + ", cAlmaCode, cdocTipo, cProdCode",
                       {id}),
             grupos))
         return false;
@@ -122,10 +123,12 @@ bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia,
     return objDBAdmin.EjecutarSentencia(
                cnn,
                Sentencia("DELETE FROM OperacionParalelaProducto WHERE cCajaCodi = ? AND cOperCode IN "
-                         "(SELECT cOperCode FROM OperacionParalela" + delDia + ")",
+                         "(SELECT cOperCode FROM OperacionParalela" +
+                             delDia + ")",
                          QVariantList{sCaja} + valores),
                flagMensaje) &&
-           objDBAdmin.EjecutarSentencia(cnn, Sentencia("DELETE FROM OperacionParalela" + delDia, valores), flagMensaje) &&
+           objDBAdmin.EjecutarSentencia(cnn, Sentencia("DELETE FROM OperacionParalela" + delDia, valores),
+                                        flagMensaje) &&
            objDBAdmin.EjecutarSentencia(cnn, Sentencia("DELETE FROM Operacion" + delDia, valores), flagMensaje);
 }
 

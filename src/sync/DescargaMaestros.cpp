@@ -48,12 +48,15 @@ Guardado Guardar(const Sentencia& actualizar, const Sentencia& insertar) {
 
 // The log line of a saved row: `nuevo` tells the pass (new rows or
 // modified rows) for the failure text.
-QString Linea(Guardado g, bool nuevo, const QString& insertado, const QString& actualizado,
-              const QString& noInsertado, const QString& noActualizado, const QString& codigo) {
+QString Linea(Guardado g, bool nuevo, const QString& insertado, const QString& actualizado, const QString& noInsertado,
+              const QString& noActualizado, const QString& codigo) {
     switch (g) {
-    case Guardado::Insertado: return insertado + codigo;
-    case Guardado::Actualizado: return actualizado + codigo;
-    default: return (nuevo ? noInsertado : noActualizado) + codigo;
+        case Guardado::Insertado:
+            return insertado + codigo;
+        case Guardado::Actualizado:
+            return actualizado + codigo;
+        default:
+            return (nuevo ? noInsertado : noActualizado) + codigo;
     }
 }
 
@@ -103,16 +106,17 @@ bool Descarga::Unidades() {
         QVariantList v;
         const QString filtro = nuevos ? FiltroNuevos(v) : FiltroModificados(v);
         Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
-                                         Sentencia("SELECT cUndmedid, vDscundmd, vDscCrta FROM UnidadMedida" + filtro, v), rs))
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLogistica, Sentencia("SELECT cUndmedid, vDscundmd, vDscCrta FROM UnidadMedida" + filtro, v), rs))
             return false;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QString codigo = ValidaNulo(rs["cUndmedid"]);
             const QVariantList d{Texto(rs["vDscundmd"]), Texto(rs["vDscCrta"])};
-            const Guardado g = Guardar(
-                Sentencia("UPDATE UNIDADMEDIDA SET vDscundmd = ?, vDscCrta = ? WHERE cUndmedid = ?", d + QVariantList{codigo}),
-                Sentencia("INSERT INTO UNIDADMEDIDA (cUndmedid, vDscundmd, vDscCrta) VALUES (?, ?, ?)",
-                          QVariantList{codigo} + d));
+            const Guardado g =
+                Guardar(Sentencia("UPDATE UNIDADMEDIDA SET vDscundmd = ?, vDscCrta = ? WHERE cUndmedid = ?",
+                                  d + QVariantList{codigo}),
+                        Sentencia("INSERT INTO UNIDADMEDIDA (cUndmedid, vDscundmd, vDscCrta) VALUES (?, ?, ?)",
+                                  QVariantList{codigo} + d));
             w.InsertaLinea(Linea(g, nuevos, QString::fromUtf8("Se inserto UM de código: "),
                                  QString::fromUtf8("Se actualizó UM de código: "),
                                  QString::fromUtf8("No se pudo insertar UM de código: "),
@@ -149,7 +153,8 @@ bool Descarga::Articulos() {
                       "AND B.nNumItem = (SELECT MAX(C.nNumItem) FROM ArticuloPrecioVenta C "
                       "WHERE C.cCodArtic = A.cCodArtic)), 0) AS nCostoArt, A.bFlagDetracc "
                       "FROM Articulo A LEFT JOIN Proveedor P ON A.cCodProve = P.cCodProve "
-                      "WHERE A.bFlagVenta = 1 AND NOT A.bFlagDesc = 1" + filtro + " ORDER BY A.cCodArtic",
+                      "WHERE A.bFlagVenta = 1 AND NOT A.bFlagDesc = 1" +
+                          filtro + " ORDER BY A.cCodArtic",
                       v),
             rs))
         return false;
@@ -162,13 +167,13 @@ bool Descarga::Articulos() {
         }
         // cProdEstd 1: in use at the station; cFlagDetracc 1: subject to
         // the detracción; both straight from the head office's flags.
-        const QVariantList datos{Texto(rs["vDscartic"]), Texto(rs["vDscartCt"]), Numero(rs["nCostoArt"], true),
-                                 Bandera(rs["bSwActivo"]), Texto(rs["vRazSocPrv"]), Numero(rs["cFlagCanje"]),
+        const QVariantList datos{Texto(rs["vDscartic"]),   Texto(rs["vDscartCt"]),   Numero(rs["nCostoArt"], true),
+                                 Bandera(rs["bSwActivo"]), Texto(rs["vRazSocPrv"]),  Numero(rs["cFlagCanje"]),
                                  Numero(rs["nPtosxItem"]), Bandera(rs["nFlagServ"]), Texto(rs["cUndSalida"]),
-                                 Texto(rs["cCodCatal"]), Texto(rs["Linea"]), Bandera(rs["bFlagDetracc"])};
+                                 Texto(rs["cCodCatal"]),   Texto(rs["Linea"]),       Bandera(rs["bFlagDetracc"])};
         Recordset existe;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT cProdCode FROM Producto WHERE cProdCode = ?", {numero}),
-                                         existe))
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal, Sentencia("SELECT cProdCode FROM Producto WHERE cProdCode = ?", {numero}), existe))
             return false;
         if (existe.RecordCount() > 0) {
             const bool ok = objDBAdmin.EjecutarSentencia(
@@ -215,8 +220,8 @@ bool Descarga::Activacion() {
                                      "SELECT cCodArtic, cCodCatal, vDscartic, vDscartCt FROM Articulo "
                                      "WHERE bFlagVenta = 1 AND NOT bFlagDesc = 1",
                                      enVenta) ||
-        !objDBAdmin.EjecutarConsulta(cnnLogistica, "SELECT cCodArtic FROM Articulo WHERE bFlagVenta = 0 OR bFlagDesc = 1",
-                                     fueraVenta))
+        !objDBAdmin.EjecutarConsulta(
+            cnnLogistica, "SELECT cCodArtic FROM Articulo WHERE bFlagVenta = 0 OR bFlagDesc = 1", fueraVenta))
         return false;
     QSet<QString> existentes;
     for (todos.MoveFirst(); !todos.Eof(); todos.MoveNext()) existentes << ValidaNulo(todos["cCodArtic"]);
@@ -225,8 +230,8 @@ bool Descarga::Activacion() {
         vendibles.insert(ValidaNulo(enVenta["cCodArtic"]), enVenta.Posicion());
 
     auto Inhabilitar = [](qlonglong n) {
-        return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET nActivo = 0 WHERE cProdCode = ?", {n}),
-                                            false);
+        return objDBAdmin.EjecutarSentencia(
+            cnnLocal, Sentencia("UPDATE Producto SET nActivo = 0 WHERE cProdCode = ?", {n}), false);
     };
 
     // 1. Products whose article has gone: inactive, keys freed at once.
@@ -242,7 +247,8 @@ bool Descarga::Activacion() {
                        codigo);
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
-                Sentencia("UPDATE ConfiguracionTeclado SET cProdCode = 0, cTeclFlagAsig = '0' WHERE cProdCode = ?", {n}),
+                Sentencia("UPDATE ConfiguracionTeclado SET cProdCode = 0, cTeclFlagAsig = '0' WHERE cProdCode = ?",
+                          {n}),
                 true))
             return false;
     }
@@ -258,7 +264,8 @@ bool Descarga::Activacion() {
         qlonglong n = 0;
         if (!NumeroProducto(codigo, n)) continue;
         Recordset p;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT nActivo FROM Producto WHERE cProdCode = ?", {n}), p))
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT nActivo FROM Producto WHERE cProdCode = ?", {n}),
+                                         p))
             return false;
         if (p.RecordCount() == 0 || ValidaNulo(p["nActivo"]) != "1") continue;
         w.InsertaLinea((Inhabilitar(n) ? QString::fromUtf8("Se inhabilitó Artículo de código: ")
@@ -291,32 +298,45 @@ bool Descarga::Activacion() {
 
 bool Descarga::Clientes() {
     w.InsertaLinea("Sincronizando Clientes");
+    // Customers changed here and not yet sent to the customer database keep
+    // their local values until they are.
+    QSet<QString> pendientes;
+    Recordset rsPend;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT DISTINCT cClieCode FROM Cliente WHERE cSincroFlag = 0", rsPend))
+        return false;
+    for (rsPend.MoveFirst(); !rsPend.Eof(); rsPend.MoveNext()) pendientes << ValidaNulo(rsPend["cClieCode"]);
     auto pasada = [&](bool nuevos) {
         QVariantList v;
         const QString filtro = nuevos ? FiltroNuevos(v) : FiltroModificados(v);
         Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLogistica, Sentencia("SELECT * FROM Cliente" + filtro + " ORDER BY cClieCode", v),
-                                         rs))
+        if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
+                                         Sentencia("SELECT * FROM Cliente" + filtro + " ORDER BY cClieCode", v), rs))
             return false;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QString codigo = ValidaNulo(rs["cClieCode"]);
-            const QVariantList d{
-                Texto(rs["sClieApel"]), Texto(rs["sClieName"]), Texto(rs["sClieAddr"]), Numero(rs["cDistCode"]),
-                Numero(rs["cProvCode"]), Numero(rs["cDepaCode"]), Texto(rs["sClieTelf"]), Texto(rs["sClieMail"]),
-                Fecha(rs["dNacmDate"]), Fecha(rs["dUltTDate"]), Numero(rs["cTranCode"]), Numero(rs["nPuntCant"]),
-                Numero(rs["nTickCant"]), Texto(rs["sClieRout"]), Texto(rs["sDistDesc"]), Texto(rs["sProvDesc"]),
-                Texto(rs["sDepaDesc"])};
+            if (pendientes.contains(codigo)) {
+                w.InsertaLinea(QString::fromUtf8("No se pudo actualizar Cliente de código: ") + codigo);
+                continue;
+            }
+            const QVariantList d{Texto(rs["sClieApel"]),  Texto(rs["sClieName"]),  Texto(rs["sClieAddr"]),
+                                 Numero(rs["cDistCode"]), Numero(rs["cProvCode"]), Numero(rs["cDepaCode"]),
+                                 Texto(rs["sClieTelf"]),  Texto(rs["sClieMail"]),  Fecha(rs["dNacmDate"]),
+                                 Fecha(rs["dUltTDate"]),  Numero(rs["cTranCode"]), Numero(rs["nPuntCant"]),
+                                 Numero(rs["nTickCant"]), Texto(rs["sClieRout"]),  Texto(rs["sDistDesc"]),
+                                 Texto(rs["sProvDesc"]),  Texto(rs["sDepaDesc"])};
             const Guardado g = Guardar(
-                Sentencia("UPDATE Cliente SET sClieApel = ?, sClieName = ?, sClieAddr = ?, cDistCode = ?, cProvCode = ?, "
-                          "cDepaCode = ?, sClieTelf = ?, sClieMail = ?, dNacmDate = ?, dUltTDate = ?, cTranCode = ?, "
-                          "nPuntCant = ?, nTickCant = ?, sClieRout = ?, sDistDesc = ?, sProvDesc = ?, sDepaDesc = ? "
-                          "WHERE cClieCode = ?",
-                          d + QVariantList{Numero(rs["cClieCode"])}),
-                Sentencia("INSERT INTO Cliente (cClieCode, sClieApel, sClieName, sClieAddr, cDistCode, cProvCode, "
-                          "cDepaCode, sClieTelf, sClieMail, dNacmDate, dUltTDate, cTranCode, nPuntCant, nTickCant, "
-                          "sClieRout, sDistDesc, sProvDesc, sDepaDesc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                          "?, ?, ?, ?)",
-                          QVariantList{Numero(rs["cClieCode"])} + d));
+                Sentencia(
+                    "UPDATE Cliente SET sClieApel = ?, sClieName = ?, sClieAddr = ?, cDistCode = ?, cProvCode = ?, "
+                    "cDepaCode = ?, sClieTelf = ?, sClieMail = ?, dNacmDate = ?, dUltTDate = ?, cTranCode = ?, "
+                    "nPuntCant = ?, nTickCant = ?, sClieRout = ?, sDistDesc = ?, sProvDesc = ?, sDepaDesc = ? "
+                    "WHERE cClieCode = ?",
+                    d + QVariantList{Numero(rs["cClieCode"])}),
+                Sentencia(
+                    "INSERT INTO Cliente (cClieCode, sClieApel, sClieName, sClieAddr, cDistCode, cProvCode, "
+                    "cDepaCode, sClieTelf, sClieMail, dNacmDate, dUltTDate, cTranCode, nPuntCant, nTickCant, "
+                    "sClieRout, sDistDesc, sProvDesc, sDepaDesc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?, ?)",
+                    QVariantList{Numero(rs["cClieCode"])} + d));
             w.InsertaLinea(Linea(g, nuevos, QString::fromUtf8("Se insertó Cliente de código: "),
                                  QString::fromUtf8("Se actualizó Cliente de código: "),
                                  QString::fromUtf8("No se pudo insertar Cliente de código: "),
@@ -340,8 +360,8 @@ bool Descarga::Tarjetas() {
         QVariantList v;
         const QString filtro = nuevos ? FiltroNuevos(v) : FiltroModificados(v);
         Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLogistica, Sentencia("SELECT * FROM Tarjeta" + filtro + " ORDER BY nTarjNumb", v),
-                                         rs))
+        if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
+                                         Sentencia("SELECT * FROM Tarjeta" + filtro + " ORDER BY nTarjNumb", v), rs))
             return false;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             // The card number keeps its leading zeros.

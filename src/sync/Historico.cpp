@@ -57,8 +57,9 @@ bool PasarAHistorico(frmUpdt& w) {
     const QString paralelas =
         "SELECT cOperCode FROM OperacionParalela WHERE cFlagSincronizacion = '1' AND dOperFech < ? "
         "AND NOT (cEstado = '1') AND NOT (cDocTipo IN ('12', '13'))";
-    const QString condPar = " WHERE cFlagSincronizacion = '1' AND dOperFech < ? AND NOT (cEstado = '1') "
-                            "AND NOT (cDocTipo IN ('12', '13'))";
+    const QString condPar =
+        " WHERE cFlagSincronizacion = '1' AND dOperFech < ? AND NOT (cEstado = '1') "
+        "AND NOT (cDocTipo IN ('12', '13'))";
     const QString condOper = " WHERE cFlagSincronizacion = '1' AND cDocTipo <> '01' AND dOperFech < ?";
     const QString tresMeses = Dia(Hoy().addMonths(-3));
     const QString viejas = "SELECT cOperCode FROM OperacionParalela_Historico WHERE dOperFech < ?";
@@ -68,10 +69,12 @@ bool PasarAHistorico(frmUpdt& w) {
              " FROM OperacionParalelaProducto WHERE cOperCode IN (" + paralelas + ")",
          {limPar}},
         {"DELETE FROM OperacionParalelaProducto WHERE cOperCode IN (" + paralelas + ")", {limPar}},
-        {"INSERT INTO OperacionParalela_Historico (" + colPar + ") SELECT " + colPar + " FROM OperacionParalela" + condPar,
+        {"INSERT INTO OperacionParalela_Historico (" + colPar + ") SELECT " + colPar + " FROM OperacionParalela" +
+             condPar,
          {limPar}},
         {"DELETE FROM OperacionParalela" + condPar, {limPar}},
-        {"INSERT INTO Operacion_Historico (" + colOper + ") SELECT " + colOper + " FROM Operacion" + condOper, {limOper}},
+        {"INSERT INTO Operacion_Historico (" + colOper + ") SELECT " + colOper + " FROM Operacion" + condOper,
+         {limOper}},
         {"DELETE FROM Operacion" + condOper, {limOper}},
         {"DELETE FROM OperacionParalelaProductoHist WHERE cOperCode IN (" + viejas + ")", {tresMeses}},
         {"DELETE FROM OperacionParalela_Historico WHERE dOperFech < ?", {tresMeses}},

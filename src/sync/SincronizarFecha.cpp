@@ -55,11 +55,14 @@ bool Reenvio::LeerDia() {
                                      lineas))
         return false;
     auto validas = [](const QString& tabla) {
-        return "SELECT * FROM " + tabla + " WHERE COALESCE(cOperCodeAnul, 0) = 0 AND date(dOperFech) = ? "
-               "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM " + tabla + " WHERE cOperCodeAnul IS NOT NULL)";
+        return "SELECT * FROM " + tabla +
+               " WHERE COALESCE(cOperCodeAnul, 0) = 0 AND date(dOperFech) = ? "
+               "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM " +
+               tabla + " WHERE cOperCodeAnul IS NOT NULL)";
     };
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia(validas("OperacionParalela") + " UNION " + validas("OperacionParalela_Historico"), {d, d}),
+            cnnLocal,
+            Sentencia(validas("OperacionParalela") + " UNION " + validas("OperacionParalela_Historico"), {d, d}),
             paralelas))
         return false;
     productos.resize(paralelas.RecordCount());
@@ -82,7 +85,8 @@ bool Reenvio::EnviarLineas() {
         Recordset clave;
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLogistica,
-                Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?", {sCaja}),
+                Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?",
+                          {sCaja}),
                 clave))
             return false;
         const QString id = ValidaNulo(clave["cOperId"]);
@@ -123,7 +127,8 @@ bool Reenvio::EnviarParalelas() {
             if (lp.Posicion() == 0 &&
                 !objDBAdmin.EjecutarSentencia(
                     cnnLogistica,
-                    Sentencia("DELETE FROM OperacionParalelaProducto WHERE cOperCode = ? AND cCajaCodi = ?", {codigo, sCaja}),
+                    Sentencia("DELETE FROM OperacionParalelaProducto WHERE cOperCode = ? AND cCajaCodi = ?",
+                              {codigo, sCaja}),
                     true)) {
                 RegistrarError("No se puedo DELETE OPP. cOperCOde:" + sCodigo + ";");
                 return false;

@@ -98,8 +98,7 @@ bool Subida::Ejecutar() {
     }
     const int estado = ValidaNulo(rs["iCierreCaja"]).toInt();
     Recordset cabeceras;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM CabeceraZ WHERE bFlagSincro = 0 ORDER BY IdZ",
-                                     cabeceras))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM CabeceraZ WHERE bFlagSincro = 0 ORDER BY IdZ", cabeceras))
         return false;
     if (estado != 0 && estado != 6) return false;
 
@@ -118,8 +117,7 @@ bool Subida::Ejecutar() {
     w.AumentaBarra(15);
     w.Repintar();
     w.InsertaLinea("Registrando procesamiento de movimientos de ventas");
-    if (!bOmitirZ1Servidor && !sIdZ1.trimmed().isEmpty())
-        ProcedimientosCentral::spr_agrupar_z1(cnnLogistica, sIdZ1);
+    if (!bOmitirZ1Servidor && !sIdZ1.trimmed().isEmpty()) ProcedimientosCentral::spr_agrupar_z1(cnnLogistica, sIdZ1);
     ProcedimientosCentral::spr_inserta_sincronizacion(cnnLogistica, sCaja);
     w.Repintar();
     return true;
@@ -129,9 +127,10 @@ bool Subida::Ejecutar() {
 
 bool Subida::EnviarTickets(const QVariant& ini, const QVariant& fin) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia(QString(kSelOperaciones) + " ORDER BY cOperCode, cOperID", {Numero(ini, true), Numero(fin, true)}),
-            rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia(QString(kSelOperaciones) + " ORDER BY cOperCode, cOperID",
+                                               {Numero(ini, true), Numero(fin, true)}),
+                                     rs))
         return false;
     // One ticket: the lines that share its cOperCode.
     int i = 0;
@@ -180,11 +179,12 @@ Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
         ids << rs["cOperID"];
     }
     Recordset llegadas;
-    if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
-                                     Sentencia("SELECT cOperIdCaja FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja IN (" +
-                                                   Marcas(ids.size() - 1) + ")",
-                                               ids),
-                                     llegadas))
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica,
+            Sentencia("SELECT cOperIdCaja FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja IN (" +
+                          Marcas(ids.size() - 1) + ")",
+                      ids),
+            llegadas))
         return Paso::FinConError;
     QSet<QString> yaEnviadas;
     for (llegadas.MoveFirst(); !llegadas.Eof(); llegadas.MoveNext()) yaEnviadas << ValidaNulo(llegadas[0]);
@@ -192,7 +192,8 @@ Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
     // The till's next head-office keys.
     Recordset clave;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLogistica, Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?", {sCaja}),
+            cnnLogistica,
+            Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?", {sCaja}),
             clave))
         return Paso::FinConError;
     qlonglong nuevoId = clave["cOperId"].toLongLong();
@@ -230,9 +231,8 @@ Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
         rs.Mover(k);
         marcas << rs["cOperID"];
     }
-    const bool marcado =
-        MarcarLocal("UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN (" + Marcas(marcas.size()) + ")",
-                    marcas);
+    const bool marcado = MarcarLocal(
+        "UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN (" + Marcas(marcas.size()) + ")", marcas);
     for (int k = desde; k < hasta; ++k) {
         rs.Mover(k);
         const QString id = ValidaNulo(rs["cOperID"]);
@@ -247,7 +247,8 @@ Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
 bool Subida::EnviarParalelas(const QVariant& ini, const QVariant& fin) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia(QString(kSelParalelas) + " ORDER BY cOperCode", {Numero(ini, true), Numero(fin, true)}), rs))
+            cnnLocal, Sentencia(QString(kSelParalelas) + " ORDER BY cOperCode", {Numero(ini, true), Numero(fin, true)}),
+            rs))
         return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         if (EnviarParalela(rs) == Paso::FinConError) return false;
@@ -262,7 +263,8 @@ Subida::Paso Subida::EnviarParalela(Recordset& rs) {
     const QString sCodigo = ValidaNulo(codigo);
     const QString serie = ValidaNulo(rs["cDocSerie"]);
     const QString numero = NumeroDocumento(rs["cDocCodigo"]);
-    const QString noSe = QString::fromUtf8("No se pudo insertar en el Servidor la Operación Paralela de código: ") + sCodigo;
+    const QString noSe =
+        QString::fromUtf8("No se pudo insertar en el Servidor la Operación Paralela de código: ") + sCodigo;
 
     TransaccionLocal central(cnnLogistica);
     if (!central.Abierta()) return Paso::FinConError;
@@ -308,7 +310,8 @@ Subida::Paso Subida::EnviarParalela(Recordset& rs) {
             if (lineas.Posicion() == 0 &&
                 !objDBAdmin.EjecutarSentencia(
                     cnnLogistica,
-                    Sentencia("DELETE FROM OperacionParalelaProducto WHERE cOperCode = ? AND cCajaCodi = ?", {codigo, sCaja}),
+                    Sentencia("DELETE FROM OperacionParalelaProducto WHERE cOperCode = ? AND cCajaCodi = ?",
+                              {codigo, sCaja}),
                     true))
                 return Paso::FinConError;
             todas = SentenciaTolerada(cnnLogistica, InsertarProductoParalela(lineas, codigo, sCaja)) && todas;
@@ -359,11 +362,10 @@ void Subida::PasoZ() {
     QList<int> listas;
     for (cab.MoveFirst(); !cab.Eof(); cab.MoveNext()) {
         Recordset n1, n2;
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                Sentencia(QString(kSelOperaciones).replace("SELECT *", "SELECT COUNT(*) AS n"),
-                          {Numero(cab["cOperIdIni"], true), Numero(cab["cOperIdFin"], true)}),
-                n1) ||
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                         Sentencia(QString(kSelOperaciones).replace("SELECT *", "SELECT COUNT(*) AS n"),
+                                                   {Numero(cab["cOperIdIni"], true), Numero(cab["cOperIdFin"], true)}),
+                                         n1) ||
             !objDBAdmin.EjecutarConsulta(
                 cnnLocal,
                 Sentencia(QString(kSelParalelas).replace("SELECT *", "SELECT COUNT(*) AS n"),
@@ -385,8 +387,8 @@ void Subida::PasoZ() {
         const QVariant idz = cab["IdZ"];
         const QVariant caja = Texto(cab["Caja"]);
         Recordset srv;
-        ok = objDBAdmin.EjecutarConsulta(cnnLogistica,
-                                         Sentencia("SELECT IdZ FROM CabeceraZ WHERE IdZ = ? AND Caja = ?", {idz, caja}), srv);
+        ok = objDBAdmin.EjecutarConsulta(
+            cnnLogistica, Sentencia("SELECT IdZ FROM CabeceraZ WHERE IdZ = ? AND Caja = ?", {idz, caja}), srv);
         if (!ok) break;
         if (srv.RecordCount() == 0) {
             ok = objDBAdmin.EjecutarSentencia(
@@ -433,9 +435,8 @@ void Subida::PasoZ() {
         if (!ok) break;
         cab.Mover(pos);
         const QVariantList clave{cab["IdZ"], Texto(cab["Caja"])};
-        ok = objDBAdmin.EjecutarSentencia(cnnLocal,
-                                          Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave),
-                                          true) &&
+        ok = objDBAdmin.EjecutarSentencia(
+                 cnnLocal, Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
              objDBAdmin.EjecutarSentencia(
                  cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true);
     }
@@ -495,7 +496,8 @@ QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
         } else {
             Recordset rs;
             if (objDBAdmin.EjecutarConsulta(
-                    cnnCliente, Sentencia("SELECT DISTINCT IdLocal FROM Tarjeta WHERE nTarjNumb = ?", {sTarjeta}), rs) &&
+                    cnnCliente, Sentencia("SELECT DISTINCT IdLocal FROM Tarjeta WHERE nTarjNumb = ?", {sTarjeta}),
+                    rs) &&
                 rs.RecordCount() == 1) {
                 const QString v = ValidaNulo(rs["IdLocal"]);
                 if (!v.isEmpty()) local = QString::number(v.toLongLong());
@@ -517,12 +519,34 @@ Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const Client
         "cCajaCodi, cFlagSincronizacion, cTurnoCodi, nDscto, nServicio, cCodiCLie, vDescClie, cDocCodigo, cDocSerie, "
         "cDocTipo, cRuc, iTipoCliente, IdLocal, cOperIdCaja) VALUES (" +
             Marcas(28) + ")",
-        {nuevoId, Numero(rs["cOperCode"]), Texto(rs["cUserDesc"]), Texto(rs["nTarjNumb"]), Texto(rs["cAlmaCode"]),
-         CodigoProducto(rs["cProdCode"]), Numero(rs["nProdCant"]), Numero(rs["nProdPrecUnit"]),
-         FechaHora(rs["dOperFech"]), Numero(rs["cOperTipo"]), Numero(rs["cOperFlagAnula"]),
-         Numero(rs["cOperCodeAnula"]), Numero(rs["cOperFlagAbierto"]), Numero(rs["nMontoDolares"]), sCaja, sFlag, Texto(rs["cTurnoCodi"]), Numero(rs["nDscto"]), Numero(rs["nServicio"], true), c.sCodigo,
-         c.sNombre, numero.isEmpty() ? QVariant() : QVariant(numero), Texto(rs["cDocSerie"]), Texto(rs["cDocTipo"]),
-         Texto(rs["cRuc"]), c.iTipo, Numero(rs["IdLocal"]), rs["cOperID"]});
+        {nuevoId,
+         Numero(rs["cOperCode"]),
+         Texto(rs["cUserDesc"]),
+         Texto(rs["nTarjNumb"]),
+         Texto(rs["cAlmaCode"]),
+         CodigoProducto(rs["cProdCode"]),
+         Numero(rs["nProdCant"]),
+         Numero(rs["nProdPrecUnit"]),
+         FechaHora(rs["dOperFech"]),
+         Numero(rs["cOperTipo"]),
+         Numero(rs["cOperFlagAnula"]),
+         Numero(rs["cOperCodeAnula"]),
+         Numero(rs["cOperFlagAbierto"]),
+         Numero(rs["nMontoDolares"]),
+         sCaja,
+         sFlag,
+         Texto(rs["cTurnoCodi"]),
+         Numero(rs["nDscto"]),
+         Numero(rs["nServicio"], true),
+         c.sCodigo,
+         c.sNombre,
+         numero.isEmpty() ? QVariant() : QVariant(numero),
+         Texto(rs["cDocSerie"]),
+         Texto(rs["cDocTipo"]),
+         Texto(rs["cRuc"]),
+         c.iTipo,
+         Numero(rs["IdLocal"]),
+         rs["cOperID"]});
 }
 
 Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
@@ -533,11 +557,28 @@ Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjet
         "nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cFlagSincronizacion, cTurnoCodi, cUserDesc, "
         "cOperCodeRela, cOperCodeAnul, cCodiCLie, vDescClie, iTipoCliente, cDocCodigo, cDocSerie, cDocTipo) VALUES (" +
             Marcas(23) + ")",
-        {sCaja, Numero(rs["cOperCode"]), Numero(rs["cOperTipo"]), FechaHora(rs["dOperFech"]), Texto(rs["nTarjNumb"]),
-         Numero(rs["nMoneda"]), Numero(rs["nMontoSoles"]), Numero(rs["nMontoDolares"]), Numero(rs["nEfectivoSoles"]),
-         Numero(rs["nVueltoSoles"]), Texto(rs["sGlosa"]), Texto(rs["cEstado"]), sFlag,
-         Texto(rs["cTurnoCodi"]), Texto(rs["cUserDesc"]), Numero(rs["cOperCodeRela"]), Numero(rs["cOperCodeAnul"], true),
-         c.sCodigo, c.sNombre, c.iTipo, numero.isEmpty() ? QVariant() : QVariant(numero), Texto(rs["cDocSerie"]),
+        {sCaja,
+         Numero(rs["cOperCode"]),
+         Numero(rs["cOperTipo"]),
+         FechaHora(rs["dOperFech"]),
+         Texto(rs["nTarjNumb"]),
+         Numero(rs["nMoneda"]),
+         Numero(rs["nMontoSoles"]),
+         Numero(rs["nMontoDolares"]),
+         Numero(rs["nEfectivoSoles"]),
+         Numero(rs["nVueltoSoles"]),
+         Texto(rs["sGlosa"]),
+         Texto(rs["cEstado"]),
+         sFlag,
+         Texto(rs["cTurnoCodi"]),
+         Texto(rs["cUserDesc"]),
+         Numero(rs["cOperCodeRela"]),
+         Numero(rs["cOperCodeAnul"], true),
+         c.sCodigo,
+         c.sNombre,
+         c.iTipo,
+         numero.isEmpty() ? QVariant() : QVariant(numero),
+         Texto(rs["cDocSerie"]),
          Texto(rs["cDocTipo"])});
 }
 
@@ -555,9 +596,10 @@ Sentencia InsertarDetalleZ1(const QString& sIdZ1, const QString& sCaja, const QV
                             const QVariant& cAlmaCode, const QVariant& cDocTipo, const QVariant& cProdCode,
                             const QVariant& nProdCant) {
     return Sentencia(
-        "INSERT INTO TDETALLEZ1(nidZ1,cCajaCodi,dOperFech,cAlmaCode,cdocTipo,cProdCode,nProdCant) VALUES (?,?,?,?,?,?,?)",
-        {sIdZ1.trimmed().toLongLong(), sCaja, FechaHora(dOperFech), Texto(cAlmaCode), Texto(cDocTipo),
-         Texto(cProdCode), Numero(nProdCant)});
+        "INSERT INTO TDETALLEZ1(nidZ1,cCajaCodi,dOperFech,cAlmaCode,cdocTipo,cProdCode,nProdCant) VALUES "
+        "(?,?,?,?,?,?,?)",
+        {sIdZ1.trimmed().toLongLong(), sCaja, FechaHora(dOperFech), Texto(cAlmaCode), Texto(cDocTipo), Texto(cProdCode),
+         Numero(nProdCant)});
 }
 
 bool DocumentoRegistrado(Conexion& cnn, const QString& sSerie, const QString& sNumero, const QString& sCaja,

@@ -59,8 +59,8 @@ private:
 // sFlag is the server row's cFlagSincronizacion ('0' upload, '1' re-send).
 Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const ClientesPorTarjeta::Cliente& c,
                             const QString& sCaja, const QString& sFlag);
-Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c,
-                                    const QString& sCaja, const QString& sFlag);
+Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
+                                    const QString& sFlag);
 Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QString& sCaja);
 // TDETALLEZ1 row of a ticket line (fecha/docTipo from the line itself) or
 // of an operation's product line (from its operation).

@@ -16,12 +16,15 @@ namespace {
 struct Dias {
     EstacionPrueba e;
     Dias() {
-        const QString linea = "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, dOperFech, cDocTipo, "
-                              "cFlagSincronizacion, cOperFlagAbierto) VALUES (?, 57, 1, ?, ?, ?, 0)";
-        const QString op = "INSERT INTO OperacionParalela (cOperCode, dOperFech, cEstado, cDocTipo, "
-                           "cFlagSincronizacion, cOperFlagAbierto) VALUES (?, ?, ?, ?, '1', 0)";
-        const QString prod = "INSERT INTO OperacionParalelaProducto (cOperCode, cProdCode, nProdCant, nItem) "
-                             "VALUES (?, 60, 1, 1)";
+        const QString linea =
+            "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, dOperFech, cDocTipo, "
+            "cFlagSincronizacion, cOperFlagAbierto) VALUES (?, 57, 1, ?, ?, ?, 0)";
+        const QString op =
+            "INSERT INTO OperacionParalela (cOperCode, dOperFech, cEstado, cDocTipo, "
+            "cFlagSincronizacion, cOperFlagAbierto) VALUES (?, ?, ?, ?, '1', 0)";
+        const QString prod =
+            "INSERT INTO OperacionParalelaProducto (cOperCode, cProdCode, nProdCant, nItem) "
+            "VALUES (?, 60, 1, 1)";
         for (int d = 1; d <= 9; ++d) {
             const QString fecha = QString("2026-12-%1 10:00:00").arg(d, 2, 10, QChar('0'));
             e.Ejecutar(cnnLocal, linea, {100 + d, fecha, "02", "1"});
@@ -35,11 +38,14 @@ struct Dias {
         e.Ejecutar(cnnLocal, prod, {20});
         e.Ejecutar(cnnLocal, prod, {21});
 
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion_Historico (cOperID, cOperCode, dOperFech) VALUES "
-                             "(1, 1, '2026-09-11 23:00:00'), (2, 2, '2026-09-12 08:00:00')");
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela_Historico (cOperCode, dOperFech) VALUES "
-                             "(90, '2026-09-01 10:00:00'), (91, '2026-10-01 10:00:00')");
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalelaProductoHist (cOperCode, cProdCode) VALUES (90, 1), (91, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion_Historico (cOperID, cOperCode, dOperFech) VALUES "
+                   "(1, 1, '2026-09-11 23:00:00'), (2, 2, '2026-09-12 08:00:00')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalela_Historico (cOperCode, dOperFech) VALUES "
+                   "(90, '2026-09-01 10:00:00'), (91, '2026-10-01 10:00:00')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalelaProductoHist (cOperCode, cProdCode) VALUES (90, 1), (91, 1)");
     }
     QStringList Codigos(const QString& tabla) {
         return e.Columna(cnnLocal, "SELECT cOperCode FROM " + tabla + " ORDER BY cOperCode");
@@ -64,21 +70,25 @@ private slots:
 
         QCOMPARE(d.Codigos("Operacion_Historico"), (QStringList{"2", "101"}));
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 101").toInt(), 0);
-        QCOMPARE(d.e.Columna(cnnLocal, "SELECT cOperCode FROM Operacion WHERE dOperFech < '2026-12-02' ORDER BY cOperCode"),
-                 (QStringList{"200", "201"}));
+        QCOMPARE(
+            d.e.Columna(cnnLocal, "SELECT cOperCode FROM Operacion WHERE dOperFech < '2026-12-02' ORDER BY cOperCode"),
+            (QStringList{"200", "201"}));
         // The moved row keeps every column.
-        QCOMPARE(d.e.Valor(cnnLocal, "SELECT cDocTipo || '/' || nProdCant || '/' || dOperFech FROM Operacion_Historico "
-                                     "WHERE cOperCode = 101")
+        QCOMPARE(d.e.Valor(cnnLocal,
+                           "SELECT cDocTipo || '/' || nProdCant || '/' || dOperFech FROM Operacion_Historico "
+                           "WHERE cOperCode = 101")
                      .toString(),
                  QString("02/1.0/2026-12-01 10:00:00"));
 
         QCOMPARE(d.Codigos("OperacionParalela_Historico"), (QStringList{"1", "91"}));
         QCOMPARE(d.Codigos("OperacionParalelaProductoHist"), (QStringList{"1", "91"}));
-        QCOMPARE(d.e.Columna(cnnLocal, "SELECT cOperCode FROM OperacionParalela WHERE dOperFech < '2026-12-02' "
-                                       "ORDER BY cOperCode"),
+        QCOMPARE(d.e.Columna(cnnLocal,
+                             "SELECT cOperCode FROM OperacionParalela WHERE dOperFech < '2026-12-02' "
+                             "ORDER BY cOperCode"),
                  (QStringList{"20", "21"}));
-        QCOMPARE(d.e.Columna(cnnLocal, "SELECT DISTINCT cOperCode FROM OperacionParalelaProducto WHERE cOperCode IN "
-                                       "(1, 20, 21) ORDER BY cOperCode"),
+        QCOMPARE(d.e.Columna(cnnLocal,
+                             "SELECT DISTINCT cOperCode FROM OperacionParalelaProducto WHERE cOperCode IN "
+                             "(1, 20, 21) ORDER BY cOperCode"),
                  (QStringList{"20", "21"}));
 
         // A second run moves nothing more.
@@ -91,8 +101,9 @@ private slots:
         EstacionPrueba e;
         QCOMPARE(Historico::FechaLimite("Operacion"), QDate(1800, 1, 1));
         for (int d = 1; d <= 8; ++d)
-            e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode, dOperFech, cDocTipo, cFlagSincronizacion) "
-                                 "VALUES (?, 1, ?, '02', '1')",
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Operacion (cOperCode, cProdCode, dOperFech, cDocTipo, cFlagSincronizacion) "
+                       "VALUES (?, 1, ?, '02', '1')",
                        {d, QString("2026-12-%1 09:00:00").arg(d, 2, 10, QChar('0'))});
         QCOMPARE(Historico::FechaLimite("Operacion"), QDate(2026, 12, 1));
         frmUpdt w;
@@ -104,8 +115,9 @@ private slots:
     // in both a live and a history table.
     void fallaSinMitades() {
         Dias d;
-        d.e.Ejecutar(cnnLocal, "CREATE TRIGGER sin_historia BEFORE INSERT ON Operacion_Historico "
-                               "BEGIN SELECT RAISE(ABORT, 'historia cerrada'); END");
+        d.e.Ejecutar(cnnLocal,
+                     "CREATE TRIGGER sin_historia BEFORE INSERT ON Operacion_Historico "
+                     "BEGIN SELECT RAISE(ABORT, 'historia cerrada'); END");
         frmUpdt w;
         QVERIFY(!Historico::PasarAHistorico(w));
         QVERIFY(d.e.mensajes.Ultimo().contains("historia cerrada"));

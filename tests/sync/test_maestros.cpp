@@ -31,35 +31,43 @@ struct Maestros {
         bSincronizarMaestros = true;
         bOmitirZ1Servidor = false;
         const QString creado = "2026-01-10 08:00:00";
-        e.Ejecutar(central, "INSERT INTO UnidadMedida (cUndmedid, vDscundmd, vDscCrta, dFechCrea) VALUES "
-                            "('UND', 'UNIDAD', 'UN', ?)", {creado});
+        e.Ejecutar(central,
+                   "INSERT INTO UnidadMedida (cUndmedid, vDscundmd, vDscCrta, dFechCrea) VALUES "
+                   "('UND', 'UNIDAD', 'UN', ?)",
+                   {creado});
         e.Ejecutar(central, "INSERT INTO Linea (CCODLINEA, vDscLinea) VALUES ('L1', 'BEBIDAS')");
         e.Ejecutar(central, "INSERT INTO Proveedor (cCodProve, vRazSocPrv) VALUES ('P1', 'ACME SAC')");
         const QString art =
             "INSERT INTO Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, cFlagCanje, nPtosxItem, "
             "nFlagServ, cUndSalida, bFlagDetracc, cCodProve, CCODLINEA, bFlagVenta, bFlagDesc, dFechCrea, dFechModi) "
             "VALUES (?, ?, ?, ?, 1, 1, 5, ?, 'UND', ?, ?, 'L1', ?, ?, ?, ?)";
-        e.Ejecutar(central, art, {"000123", "GASEOSA 'COLA' 500ML", "01.02.123", "GASEOSA", 2, 1, "P1", 1, 0, creado, creado});
+        e.Ejecutar(central, art,
+                   {"000123", "GASEOSA 'COLA' 500ML", "01.02.123", "GASEOSA", 2, 1, "P1", 1, 0, creado, creado});
         e.Ejecutar(central, art, {"000088", "AGUA", "01.02.088", "AGUA", 0, 0, QVariant(), 0, 0, creado, creado});
-        e.Ejecutar(central, art, {"000055", "CHOCOLATE NUEVO", "01.03.055", "CHOCO", 0, 0, QVariant(), 1, 0, creado, creado});
-        e.Ejecutar(central, "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES "
-                            "('000123', 1, 4.00), ('000123', 2, 4.50)");
+        e.Ejecutar(central, art,
+                   {"000055", "CHOCOLATE NUEVO", "01.03.055", "CHOCO", 0, 0, QVariant(), 1, 0, creado, creado});
+        e.Ejecutar(central,
+                   "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES "
+                   "('000123', 1, 4.00), ('000123', 2, 4.50)");
 
-        const QString prod = "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
-                             "cProdEstd, nActivo) VALUES ('01', ?, ?, ?, 1, 1, ?)";
+        const QString prod =
+            "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+            "cProdEstd, nActivo) VALUES ('01', ?, ?, ?, 1, 1, ?)";
         e.Ejecutar(cnnLocal, prod, {77, "VIEJO", "VIEJO", 1});
         e.Ejecutar(cnnLocal, prod, {88, "AGUA", "AGUA", 1});
         e.Ejecutar(cnnLocal, prod, {55, "CHOCOLATE", "CHOCO", 0});
         e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 77, cTeclFlagAsig = '1' WHERE cTeclCode = 1");
         e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 88, cTeclFlagAsig = '1' WHERE cTeclCode = 2");
 
-        const QString cli = "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, dNacmDate, "
-                            "dFechCrea, dFechModi) VALUES (?, 1, ?, 'ANA', ?, ?, ?, ?)";
+        const QString cli =
+            "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, dNacmDate, "
+            "dFechCrea, dFechModi) VALUES (?, 1, ?, 'ANA', ?, ?, ?, ?)";
         e.Ejecutar(central, cli, {1, "PEREZ", 100, "1990-05-04 00:00:00", creado, creado});
         e.Ejecutar(central, cli, {2, "O'HARA", 0, QVariant(), creado, creado});
         e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, sClieApel, nPuntCant) VALUES (1, 'PEREZ', 10)");
-        const QString tar = "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dEmisDate, sUserDesc, "
-                            "dFechCrea, dFechModi) VALUES (?, ?, 1, 1, ?, 'ana', ?, ?)";
+        const QString tar =
+            "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dEmisDate, sUserDesc, "
+            "dFechCrea, dFechModi) VALUES (?, ?, 1, 1, ?, 'ana', ?, ?)";
         e.Ejecutar(central, tar, {1, "00000001", "2025-02-03 00:00:00", creado, creado});
         e.Ejecutar(central, tar, {2, "00000002", "2025-02-04 00:00:00", creado, creado});
         e.Ejecutar(cnnLocal, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi) VALUES (1, '00000001', 0)");
@@ -75,8 +83,9 @@ struct Maestros {
         lineas.clear();
         bExito = false;
         auto* w = new frmUpdt;
-        QObject::connect(w, &frmUpdt::lineaInsertada,
-                         [this](const QString& l, int barra) { lineas.append({l, barra}); });
+        QObject::connect(w, &frmUpdt::lineaInsertada, [this](const QString& l, int barra) {
+            lineas.append({l, barra});
+        });
         SincronizarDatos(false);
         delete w;
     }
@@ -142,8 +151,9 @@ private slots:
         QCOMPARE(m.e.Columna(cnnLocal, "SELECT cProdCode || ':' || nActivo FROM Producto ORDER BY cProdCode"),
                  (QStringList{"55:1", "77:0", "88:0", "123:1"}));
         QCOMPARE(m.Local("SELECT sProdDesc FROM Producto WHERE cProdCode = 55").toString(), QString("CHOCOLATE NUEVO"));
-        QCOMPARE(m.e.Columna(cnnLocal, "SELECT cProdCode || ':' || cTeclFlagAsig FROM ConfiguracionTeclado "
-                                       "WHERE cTeclCode IN (1, 2) ORDER BY cTeclCode"),
+        QCOMPARE(m.e.Columna(cnnLocal,
+                             "SELECT cProdCode || ':' || cTeclFlagAsig FROM ConfiguracionTeclado "
+                             "WHERE cTeclCode IN (1, 2) ORDER BY cTeclCode"),
                  (QStringList{"0:0", "88:1"}));
 
         // Customers and cards: the one held is refreshed, the new one inserted.
@@ -154,19 +164,24 @@ private slots:
         QCOMPARE(m.Local("SELECT sClieApel FROM Cliente WHERE cClieCode = 2").toString(), QString("O'HARA"));
         QVERIFY(t.contains("Se actualió Tarjeta de número: 00000001"));
         QVERIFY(t.contains("Se insertó Tarjeta de número: 00000002"));
-        QCOMPARE(m.e.Columna(cnnLocal, "SELECT nTarjNumb || ':' || cTarjActi || ':' || dEmisDate FROM Tarjeta "
-                                       "ORDER BY nTarjNumb"),
+        QCOMPARE(m.e.Columna(cnnLocal,
+                             "SELECT nTarjNumb || ':' || cTarjActi || ':' || dEmisDate FROM Tarjeta "
+                             "ORDER BY nTarjNumb"),
                  (QStringList{"00000001:1:2025-02-03", "00000002:1:2025-02-04"}));
         QVERIFY(!t.join('\n').contains("No se pudo"));
         QCOMPARE(m.Local("SELECT COUNT(*) FROM Cliente").toInt(), 2);
 
         // Incremental run: a new price and 000088 for sale again.
         const QString ahora = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
-        m.e.Ejecutar(m.central, "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES "
-                                "('000123', 3, 5.00)");
+        m.e.Ejecutar(m.central,
+                     "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES "
+                     "('000123', 3, 5.00)");
         m.e.Ejecutar(m.central, "UPDATE Articulo SET dFechModi = ? WHERE cCodArtic = '000123'", {ahora});
-        m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagVenta = 1, dFechModi = ? WHERE cCodArtic = '000088'", {ahora});
-        m.e.Ejecutar(m.central, "UPDATE Cliente SET nPuntCant = 150, dFechModi = ? WHERE cClieCode = 1", {ahora});
+        m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagVenta = 1, dFechModi = ? WHERE cCodArtic = '000088'",
+                     {ahora});
+        m.e.Ejecutar(m.central, "UPDATE Cliente SET nPuntCant = 150, dFechModi = ? WHERE cClieCode IN (1, 2)", {ahora});
+        // Customer 2 changed here and not yet sent: kept as it is.
+        m.e.Ejecutar(cnnLocal, "UPDATE Cliente SET nPuntCant = 7, cSincroFlag = 0 WHERE cClieCode = 2");
         m.Correr();
         QVERIFY(m.bExito);
         const QStringList t2 = m.Textos();
@@ -179,13 +194,16 @@ private slots:
                  QString("0:0"));
         QVERIFY(t2.contains("Se actualizó Cliente de código: 1"));
         QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 150);
-        QVERIFY(!t2.contains("Se actualizó Cliente de código: 2"));  // not changed since
+        QVERIFY(t2.contains("No se pudo actualizar Cliente de código: 2"));
+        QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 2").toInt(), 7);
+        QCOMPARE(m.Local("SELECT COUNT(*) FROM Cliente").toInt(), 2);
         QVERIFY(!t2.contains("Se inserto UM de código: UND"));
     }
 
     // Codes of the catalogue as product numbers.
     void numeroProducto() {
-        const std::pair<const char*, qlonglong> buenos[] = {{"000123", 123}, {"123", 123}, {"999999", 999999}, {"0", 0}};
+        const std::pair<const char*, qlonglong> buenos[] = {
+            {"000123", 123}, {"123", 123}, {"999999", 999999}, {"0", 0}};
         for (const auto& [codigo, n] : buenos) {
             qlonglong v = -1;
             QVERIFY(DescargaMaestros::NumeroProducto(codigo, v));

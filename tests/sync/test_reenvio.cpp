@@ -31,35 +31,40 @@ struct Dia {
         if (rechazo) {
             // Product 999 is refused by the head office.
             e.Ejecutar(central, "DROP TABLE OperacionParalelaProducto");
-            e.Ejecutar(central, "CREATE TABLE OperacionParalelaProducto (cCajaCodi VARCHAR(10) NOT NULL, "
-                                "cOperCode INTEGER NOT NULL, cAlmaCode VARCHAR(10), cProdCode INTEGER "
-                                "CHECK (cProdCode <> 999), nProdCant NUMERIC(18,2), nProdPrecUnit NUMERIC(18,2), "
-                                "nDscto NUMERIC(18,2), nServicio NUMERIC(18,2), nItem INTEGER, cSupervisor VARCHAR(50))");
+            e.Ejecutar(central,
+                       "CREATE TABLE OperacionParalelaProducto (cCajaCodi VARCHAR(10) NOT NULL, "
+                       "cOperCode INTEGER NOT NULL, cAlmaCode VARCHAR(10), cProdCode INTEGER "
+                       "CHECK (cProdCode <> 999), nProdCant NUMERIC(18,2), nProdPrecUnit NUMERIC(18,2), "
+                       "nDscto NUMERIC(18,2), nServicio NUMERIC(18,2), nItem INTEGER, cSupervisor VARCHAR(50))");
         }
-        const QString srv = "INSERT INTO Operacion (cOperID, cOperCode, cProdCode, dOperFech, cCajaCodi) "
-                            "VALUES (?, ?, 1, ?, ?)";
+        const QString srv =
+            "INSERT INTO Operacion (cOperID, cOperCode, cProdCode, dOperFech, cCajaCodi) "
+            "VALUES (?, ?, 1, ?, ?)";
         e.Ejecutar(central, srv, {57, 999, "2020-03-05 08:00:00", "005"});
         e.Ejecutar(central, srv, {56, 998, "2020-03-04 08:00:00", "005"});
         e.Ejecutar(central, srv, {1, 997, "2020-03-05 08:00:00", "006"});
 
-        const QString linea = "INSERT INTO %1 (cOperID, cOperCode, cUserDesc, nTarjNumb, IdLocal, cAlmaCode, cProdCode, "
-                              "nProdCant, nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAbierto, cDocTipo, cDocSerie, "
-                              "cDocCodigo, cCajaCodi, cFlagSincronizacion) "
-                              "VALUES (?, ?, 'o''brien', '', 1, '01', ?, 1, 5, ?, 1, ?, '02', 'B01', ?, '005', ?)";
+        const QString linea =
+            "INSERT INTO %1 (cOperID, cOperCode, cUserDesc, nTarjNumb, IdLocal, cAlmaCode, cProdCode, "
+            "nProdCant, nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAbierto, cDocTipo, cDocSerie, "
+            "cDocCodigo, cCajaCodi, cFlagSincronizacion) "
+            "VALUES (?, ?, 'o''brien', '', 1, '01', ?, 1, 5, ?, 1, ?, '02', 'B01', ?, '005', ?)";
         e.Ejecutar(cnnLocal, linea.arg("Operacion"), {10, 1203, 57, "2020-03-05 09:15:00", 1, 1234, "0"});
         e.Ejecutar(cnnLocal, linea.arg("Operacion"), {11, 1203, 0, "2020-03-05 09:15:00", 1, 1234, "0"});
         e.Ejecutar(cnnLocal, linea.arg("Operacion"), {12, 1300, 57, "2020-03-06 09:15:00", 1, 1300, "0"});
         e.Ejecutar(cnnLocal, linea.arg("Operacion_Historico"), {5, 1200, 58, "2020-03-05 07:00:00", 0, 1230, "1"});
 
-        const QString op = "INSERT INTO %1 (cOperCode, cOperTipo, dOperFech, nTarjNumb, sGlosa, cEstado, cCajaCodi, "
-                           "cOperCodeAnul, cOperFlagAbierto, cDocTipo, cDocSerie, cDocCodigo) "
-                           "VALUES (?, 21, ?, '', 'REF. SIST. LOGISTICA', '1', '005', ?, 0, '11', 'NC1', ?)";
+        const QString op =
+            "INSERT INTO %1 (cOperCode, cOperTipo, dOperFech, nTarjNumb, sGlosa, cEstado, cCajaCodi, "
+            "cOperCodeAnul, cOperFlagAbierto, cDocTipo, cDocSerie, cDocCodigo) "
+            "VALUES (?, 21, ?, '', 'REF. SIST. LOGISTICA', '1', '005', ?, 0, '11', 'NC1', ?)";
         e.Ejecutar(cnnLocal, op.arg("OperacionParalela"), {31, "2020-03-05 10:00:00", 0, 31});
         e.Ejecutar(cnnLocal, op.arg("OperacionParalela"), {32, "2020-03-05 11:00:00", 33, 32});
         e.Ejecutar(cnnLocal, op.arg("OperacionParalela"), {33, "2020-03-05 11:05:00", 0, 33});
         e.Ejecutar(cnnLocal, op.arg("OperacionParalela_Historico"), {30, "2020-03-05 08:30:00", 0, 30});
-        const QString prod = "INSERT INTO %1 (cOperCode, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, nItem) "
-                             "VALUES (?, '01', ?, 1, 10, ?)";
+        const QString prod =
+            "INSERT INTO %1 (cOperCode, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, nItem) "
+            "VALUES (?, '01', ?, 1, 10, ?)";
         e.Ejecutar(cnnLocal, prod.arg("OperacionParalelaProducto"), {31, 60, 1});
         e.Ejecutar(cnnLocal, prod.arg("OperacionParalelaProducto"), {31, 999, 2});
         e.Ejecutar(cnnLocal, prod.arg("OperacionParalelaProducto"), {31, 61, 3});
@@ -86,8 +91,9 @@ struct Dia {
     // Everything the station holds of its operations, to prove nothing moved.
     QStringList Local() {
         QStringList t;
-        for (const char* tabla : {"Operacion", "Operacion_Historico", "OperacionParalela", "OperacionParalela_Historico",
-                                  "OperacionParalelaProducto", "OperacionParalelaProductoHist"}) {
+        for (const char* tabla :
+             {"Operacion", "Operacion_Historico", "OperacionParalela", "OperacionParalela_Historico",
+              "OperacionParalelaProducto", "OperacionParalelaProductoHist"}) {
             Recordset rs;
             objDBAdmin.EjecutarConsulta(cnnLocal, QString("SELECT * FROM ") + tabla, rs);
             for (const auto& fila : rs.Filas()) {
@@ -101,7 +107,8 @@ struct Dia {
     QStringList DiaCentral() {
         return Central("SELECT cCajaCodi || ':' || cOperCode FROM Operacion ORDER BY cCajaCodi, cOperCode") +
                Central("SELECT cOperCode FROM OperacionParalela ORDER BY cOperCode") +
-               Central("SELECT cOperCode || ':' || cProdCode FROM OperacionParalelaProducto ORDER BY cOperCode, cProdCode");
+               Central(
+                   "SELECT cOperCode || ':' || cProdCode FROM OperacionParalelaProducto ORDER BY cOperCode, cProdCode");
     }
 };
 
@@ -127,14 +134,18 @@ private slots:
                            "WHERE cOperCode IN (1200, 1203) ORDER BY cOperCode"),
                  (QStringList{"005:1200:1", "005:1203:1"}));
         // The stale row of the day went; another day and another till stay.
-        QCOMPARE(d.Central("SELECT cCajaCodi || ':' || cOperCode FROM Operacion WHERE cOperCode BETWEEN 997 AND 999 ORDER BY 1"),
-                 (QStringList{"005:998", "006:997"}));
+        QCOMPARE(
+            d.Central(
+                "SELECT cCajaCodi || ':' || cOperCode FROM Operacion WHERE cOperCode BETWEEN 997 AND 999 ORDER BY 1"),
+            (QStringList{"005:998", "006:997"}));
         QCOMPARE(d.Central("SELECT cUserDesc FROM Operacion WHERE cOperCode = 1203"), QStringList{"o'brien"});
         QCOMPARE(d.Central("SELECT cOperFlagAbierto FROM Operacion WHERE cOperCode = 1203"), QStringList{"1"});
         QCOMPARE(d.Central("SELECT cOperCode || ':' || cFlagSincronizacion FROM OperacionParalela ORDER BY cOperCode"),
                  (QStringList{"30:1", "31:1"}));
-        QCOMPARE(d.Central("SELECT cOperCode || ':' || cProdCode FROM OperacionParalelaProducto ORDER BY cOperCode, cProdCode"),
-                 (QStringList{"30:62", "31:60", "31:61", "31:999"}));
+        QCOMPARE(
+            d.Central(
+                "SELECT cOperCode || ':' || cProdCode FROM OperacionParalelaProducto ORDER BY cOperCode, cProdCode"),
+            (QStringList{"30:62", "31:60", "31:61", "31:999"}));
         QCOMPARE(d.Central("SELECT COUNT(*) FROM TDETALLEZ1"), QStringList{"0"});
         QCOMPARE(d.Central("SELECT COUNT(*) FROM TREPROCESOVENTA"), QStringList{"1"});
         QVERIFY(d.Log().contains("Sincronizando Operacion..."));
@@ -169,7 +180,8 @@ private slots:
         QCOMPARE(d.e.mensajes.Ultimo(), QString("Proceso Terminado. Caja:005;Fecha:05/03/2020;"));
         QCOMPARE(d.Log().count("No se puedo insertar OPP. cOperCOde:31;"), 1);
         QCOMPARE(d.Central("SELECT cOperCode FROM OperacionParalela ORDER BY cOperCode"), QStringList{"30"});
-        QCOMPARE(d.Central("SELECT cOperCode || ':' || cProdCode FROM OperacionParalelaProducto"), QStringList{"30:62"});
+        QCOMPARE(d.Central("SELECT cOperCode || ':' || cProdCode FROM OperacionParalelaProducto"),
+                 QStringList{"30:62"});
         QCOMPARE(d.Central("SELECT COUNT(*) FROM Operacion WHERE cOperCode IN (1200, 1203)"), QStringList{"2"});
     }
 

@@ -60,9 +60,11 @@ struct Turno {
         bOmitirZ1Servidor = false;
         Conexion cliente;
         if (!objDBAdmin.AbrirBD(cliente, sConnectStringCliente)) return false;
-        e.Ejecutar(cliente, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo) "
-                            "VALUES (1, 1, 'PEREZ', 'ANA', 1)");
-        e.Ejecutar(cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 1)");
+        e.Ejecutar(cliente,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo) "
+                   "VALUES (1, 1, 'PEREZ', 'ANA', 1)");
+        e.Ejecutar(cliente,
+                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 1)");
         objDBAdmin.CerrarBD(cliente);
 
         const QString linea =
@@ -83,18 +85,21 @@ struct Turno {
         e.Ejecutar(cnnLocal, op, {7, 40.0, "PAGO 'A CUENTA'", QVariant(), 55});
         e.Ejecutar(cnnLocal, op, {8, 10.0, "", 9, 56});
         e.Ejecutar(cnnLocal, op, {9, -10.0, "", 0, 57});
-        const QString prod = "INSERT INTO OperacionParalelaProducto (cOperCode, cAlmaCode, cProdCode, nProdCant, "
-                             "nProdPrecUnit, nDscto, nServicio, nItem) VALUES (?, '01', ?, ?, 10, 0, ?, ?)";
+        const QString prod =
+            "INSERT INTO OperacionParalelaProducto (cOperCode, cAlmaCode, cProdCode, nProdCant, "
+            "nProdPrecUnit, nDscto, nServicio, nItem) VALUES (?, '01', ?, ?, 10, 0, ?, ?)";
         e.Ejecutar(cnnLocal, prod, {7, 60, 3, QVariant(), 1});
         e.Ejecutar(cnnLocal, prod, {7, 61, 1, 0, QVariant()});
         e.Ejecutar(cnnLocal, prod, {8, 60, 1, 0, 1});
 
-        e.Ejecutar(cnnLocal, "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
-                             "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) VALUES "
-                             "(1, '005', 8, 59.5, '2026-12-12', 'B01-1234/B01-1235', '', "
-                             "'Código Rep. Z1: 000001', 0, 4, 0, 9)");
-        e.Ejecutar(cnnLocal, "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
-                             "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
+                   "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) VALUES "
+                   "(1, '005', 8, 59.5, '2026-12-12', 'B01-1234/B01-1235', '', "
+                   "'Código Rep. Z1: 000001', 0, 4, 0, 9)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
+                   "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)");
 
         Sincronizacion::UsarAlTerminar([this](frmUpdt& w, bool bExito) {
             vista.terminada = true;
@@ -115,8 +120,9 @@ struct Turno {
     void Correr() {
         vista = Vista();
         auto* w = new frmUpdt;
-        QObject::connect(w, &frmUpdt::lineaInsertada,
-                         [this](const QString& l, int barra) { vista.lineas.append({l, barra}); });
+        QObject::connect(w, &frmUpdt::lineaInsertada, [this](const QString& l, int barra) {
+            vista.lineas.append({l, barra});
+        });
         SincronizarDatos(false);
         delete w;
     }
@@ -148,7 +154,8 @@ struct Turno {
         QCOMPARE(Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
         QCOMPARE(Central("SELECT COUNT(*) FROM DetalleZ").toInt(), 2);
         QCOMPARE(Flags(), (QStringList{"1", "1", "0", "1", "0"}));
-        QCOMPARE(Local("SELECT cFlagSincronizacion FROM OperacionParalela WHERE cOperCode = 7").toString(), QString("1"));
+        QCOMPARE(Local("SELECT cFlagSincronizacion FROM OperacionParalela WHERE cOperCode = 7").toString(),
+                 QString("1"));
         QCOMPARE(Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 1);
         QCOMPARE(Local("SELECT MIN(bFlagSincro) FROM DetalleZ").toInt(), 1);
     }
@@ -170,17 +177,16 @@ private slots:
         t.Correr();
 
         QVERIFY(t.vista.terminada && t.vista.bExito);
-        const QStringList esperadas{
-            "Sincronizando Operaciones",
-            "Se insertó en el Servidor la Operación de código: 1",
-            "Se insertó en el Servidor la Operación de código: 2",
-            "Se insertó en el Servidor la Operación de código: 4",
-            "Sincronizando Operaciones Paralelas",
-            "Se insertó en el Servidor la Operación Paralela de código: 7",
-            "Sincronizando los Z",
-            "Registrando procesamiento de movimientos de ventas",
-            "Depurando transacciones Historicas",
-            "Eliminando operaciones Históricas"};
+        const QStringList esperadas{"Sincronizando Operaciones",
+                                    "Se insertó en el Servidor la Operación de código: 1",
+                                    "Se insertó en el Servidor la Operación de código: 2",
+                                    "Se insertó en el Servidor la Operación de código: 4",
+                                    "Sincronizando Operaciones Paralelas",
+                                    "Se insertó en el Servidor la Operación Paralela de código: 7",
+                                    "Sincronizando los Z",
+                                    "Registrando procesamiento de movimientos de ventas",
+                                    "Depurando transacciones Historicas",
+                                    "Eliminando operaciones Históricas"};
         QCOMPARE(t.vista.Textos(), esperadas);
         QCOMPARE(t.vista.BarraEn("Sincronizando Operaciones"), 70);
         QCOMPARE(t.vista.BarraEn("Sincronizando Operaciones Paralelas"), 85);
@@ -193,8 +199,7 @@ private slots:
 
         // Ticket lines in the head office's forms, under the till's keys.
         Recordset rs;
-        QVERIFY(objDBAdmin.EjecutarConsulta(t.central,
-                                            "SELECT * FROM Operacion ORDER BY cOperIdCaja", rs));
+        QVERIFY(objDBAdmin.EjecutarConsulta(t.central, "SELECT * FROM Operacion ORDER BY cOperIdCaja", rs));
         QCOMPARE(rs.RecordCount(), 3);
         QCOMPARE(rs["cOperID"].toInt(), 1);
         QCOMPARE(rs["cProdCode"].toInt(), 57);
@@ -218,15 +223,17 @@ private slots:
         QCOMPARE(rs["cOperCodeAnul"].toInt(), 0);
         QCOMPARE(rs["cDocCodigo"].toInt(), 55);
         QCOMPARE(rs["cCodiCLie"].toString(), QString("1"));  // the card's one branch
-        QCOMPARE(t.e.Columna(t.central, "SELECT nServicio || '/' || nItem FROM OperacionParalelaProducto "
-                                        "ORDER BY cProdCode"),
+        QCOMPARE(t.e.Columna(t.central,
+                             "SELECT nServicio || '/' || nItem FROM OperacionParalelaProducto "
+                             "ORDER BY cProdCode"),
                  motor == Motor::SQLite ? (QStringList{"0/1", "0/0"}) : (QStringList{"0.00/1", "0.00/0"}));
 
         QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "1", "0"}));  // payment and open lines stay
         QCOMPARE(t.Local("SELECT COUNT(*) FROM OperacionParalela WHERE cFlagSincronizacion = '1'").toInt(), 1);
         QVERIFY(t.Central("SELECT obs FROM CabeceraZ WHERE IdZ = 1 AND Caja = '005'").isNull());
         QCOMPARE(t.Central("SELECT CodigoRep FROM CabeceraZ").toString(), QString("Código Rep. Z1: 000001"));
-        QCOMPARE(t.e.Columna(t.central, "SELECT DscProd FROM DetalleZ ORDER BY nItem"), (QStringList{"GASEOSA", "AGUA"}));
+        QCOMPARE(t.e.Columna(t.central, "SELECT DscProd FROM DetalleZ ORDER BY nItem"),
+                 (QStringList{"GASEOSA", "AGUA"}));
 
         // The run's Z1 header, its detail grouped by product and day, and the
         // till's synchronisation record.
@@ -260,7 +267,8 @@ private slots:
         QCOMPARE(t.e.Columna(t.central, "SELECT cOperIdCaja FROM Operacion"), QStringList{"4"});
         QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
         QCOMPARE(t.Flags(), (QStringList{"1", "1", "1", "1", "0"}));
-        QCOMPARE(t.Local("SELECT cFlagSincronizacion FROM OperacionParalela WHERE cOperCode = 7").toString(), QString("1"));
+        QCOMPARE(t.Local("SELECT cFlagSincronizacion FROM OperacionParalela WHERE cOperCode = 7").toString(),
+                 QString("1"));
         QVERIFY(t.LogErrores().contains("El documento B01-001234 ya existe en la base de datos."));
         QVERIFY(t.LogErrores().contains("El documento P01-000055 ya existe en la base de datos."));
         QVERIFY(!t.vista.Textos().join('\n').contains("1234"));
@@ -300,7 +308,8 @@ private slots:
     }
 
     // A summary the head office has already gets its note and no detail;
-    // the closing's own run writes no Z1 rows but records the run.
+    // the closing's own run writes no Z1 rows but records the run; the
+    // shift change's run opens its header.
     void zYaRegistradoYCierre_data() { FilasMotores(); }
     void zYaRegistradoYCierre() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -327,6 +336,18 @@ private slots:
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TDETALLEZ1").toInt(), 0);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TSINCRONIZACION").toInt(), 1);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
+
+        // The shift change's run: no master data, its own Z1 header.
+        Sincronizacion::UsarAlTerminar([&](frmUpdt&, bool bExito) {
+            t.vista.bExito = bExito;
+            QVERIFY(!bSincronizarMaestros);
+            QVERIFY(!bOmitirZ1Servidor);
+        });
+        bOmitirZ1Servidor = true;
+        SincronizarCambioTurno();
+        QVERIFY(t.vista.bExito);
+        QVERIFY(bSincronizarMaestros);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
     }
 
     // Rows the head office refuses stay unsent with a window line, their
@@ -441,7 +462,9 @@ private slots:
         QCOMPARE(v.prgBar->value(), 85);
 
         for (int i = 0; i < 12; ++i)
-            v.InsertaLinea(i < 3 ? QString("No se pudo insertar %1").arg(i) : i == 3 ? QString("no cuenta") : QString("Se %1").arg(i));
+            v.InsertaLinea(i < 3    ? QString("No se pudo insertar %1").arg(i)
+                           : i == 3 ? QString("no cuenta")
+                                    : QString("Se %1").arg(i));
         v.Refrescar();
         QCOMPARE(v.lblEtiqueta->text(), QString("Se Sincronizaron 9 registros.\r\nHubieron 3 errores."));
         QVERIFY(v.cmdClose->isEnabled());
@@ -488,7 +511,8 @@ private slots:
     void formas() {
         const std::pair<QVariant, QString> productos[] = {{57, "000057"}, {"123", "000123"}, {1234567, "234567"}};
         for (const auto& [v, esperado] : productos) QCOMPARE(SubidaTurnos::CodigoProducto(v), esperado);
-        const std::pair<QVariant, QString> documentos[] = {{1234, "001234"}, {"0042", "000042"}, {QVariant(), ""}, {"", ""}};
+        const std::pair<QVariant, QString> documentos[] = {
+            {1234, "001234"}, {"0042", "000042"}, {QVariant(), ""}, {"", ""}};
         for (const auto& [v, esperado] : documentos) QCOMPARE(SubidaTurnos::NumeroDocumento(v), esperado);
         QCOMPARE(SubidaTurnos::Numero("", true), QVariant(0));
         QVERIFY(SubidaTurnos::Numero(QVariant()).isNull());
