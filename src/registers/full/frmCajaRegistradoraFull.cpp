@@ -29,6 +29,7 @@
 #include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
+#include "registers/full/GrabacionVentaFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/frmBusquedaArticulos.h"
@@ -1377,4 +1378,80 @@ bool frmCajaRegistradoraFull::ValidarVenta() {
     return ::ValidarRUC(txtRUC->text());
 }
 
-void frmCajaRegistradoraFull::GrabarVentaFull() {}
+void frmCajaRegistradoraFull::GrabarVentaFull() {
+    // The grid hands a pending edit to its rows.
+    if (QWidget* editor = QApplication::focusWidget(); editor && editor != TDBGrid1 && TDBGrid1->isAncestorOf(editor))
+        TDBGrid1->setFocus(Qt::OtherFocusReason);
+    if (piEmitevoucher != 1) {
+        CalculaTotales();
+        CalculaVuelto();
+    }
+    PantallaVentaFull p;
+    p.iTipoVenta = iTipoVenta;
+    p.piEmitevoucher = piEmitevoucher;
+    p.bLiquidaNC = bLiquidaNC;
+    p.nIdClienteLocal = nIdClienteLocal;
+    p.txtRUC = txtRUC->text();
+    p.txtTarjeta = txtTarjeta->text();
+    p.txtLocal = txtLocal->text();
+    p.txtNombres = txtNombres->text();
+    p.txtSoles = txtSoles->text();
+    p.txtDolares = txtDolares->text();
+    p.txtEfectivoSoles = txtEfectivoSoles->text();
+    p.txtEfectivoDolares = txtEfectivoDolares->text();
+    p.txtVueltoSoles = txtVueltoSoles->text();
+    p.txtVueltoDolares = txtVueltoDolares->text();
+    p.txtPagoAdelantado = txtPagoAdelantado->text();
+    p.txtPADEDolares = txtPADEDolares->text();
+    p.txtliqefectivosoles = txtliqefectivosoles->text();
+    p.txtliqefectivodolares = txtliqefectivodolares->text();
+    p.txtliqvueltosoles = txtliqvueltosoles->text();
+    p.ttxliqvueltodolares = ttxliqvueltodolares->text();
+    p.txtliqpade = txtliqpade->text();
+    p.txtLiq = txtLiq->text();
+    p.txtTX = txtTX->text();
+    p.txtTotalPA = txtTotalPA->text();
+    p.txtGlosa = txtGlosa->text();
+    p.txtsupervisor = txtsupervisor->text();
+    for (int i = 0; i < 2; ++i)
+        for (int r = 0; r < lvwTX[i]->topLevelItemCount(); ++r)
+            (i == 0 ? p.aOperaciones0 : p.aOperaciones1) << CodigoDeTexto(lvwTX[i]->topLevelItem(r)->text(0));
+
+    GrabacionVentaFull g(p, *gfax);
+    g.bAcceso = bAcceso;
+    g.PedirAutorizacion = [this, &p] {
+        bAcceso = false;
+        frmAutorizarOperacion dlg(this);
+        dlg.frmPadre = this;
+        dlg.exec();
+        p.txtsupervisor = txtsupervisor->text();
+        return bAcceso;
+    };
+    const bool grabada = g.Grabar();
+    bAcceso = g.bAcceso;
+    if (!grabada) {
+        if (g.bFocoPagoAdelantado) txtPagoAdelantado->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    iEfectivo = g.iEfectivo;
+    iVuelto = g.iVuelto;
+    iVueltoDolares = g.iVueltoDolares;
+    nProducto = g.nProducto;
+    const bool bSeguimiento = bLiquidaNC;
+    // What a liquidation leaves for the sale document that follows it.
+    txtliqefectivosoles->setText(p.txtliqefectivosoles);
+    txtliqefectivodolares->setText(p.txtliqefectivodolares);
+    txtliqvueltosoles->setText(p.txtliqvueltosoles);
+    ttxliqvueltodolares->setText(p.ttxliqvueltodolares);
+    txtliqpade->setText(p.txtliqpade);
+    txtLiq->setText(p.txtLiq);
+    bLiquidaNC = false;
+    // The follow-up document recorded: the liquidation's boxes are done.
+    if (bSeguimiento) LimpiarLiquidacion();
+    gfax->Reiniciar();
+    MostrarGrilla();
+    txtEfectivoSoles->setProperty("Tag", QString());
+    Inicio();
+    txtTarjeta->setFocus(Qt::OtherFocusReason);
+    if (g.iTipoOper == 24) CargarProductosNC(g.nCodigo);
+}

@@ -1,0 +1,474 @@
+#include "registers/full/GrabacionVentaFull.h"
+
+#include <QSqlError>
+#include <cmath>
+
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/Impresoras.h"
+#include "core/Version.h"
+#include "core/cfgAdmin.h"
+#include "loyalty/ServicioPuntos.h"
+#include "registers/full/FilasVentaFull.h"
+#include "registers/full/Numeracion.h"
+#include "registers/full/TotalesVentaFull.h"
+#include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/FrmCajaVoucher.h"
+#include "registers/quick/GrabacionVentaRapida.h"
+
+namespace {
+
+using C = FilasVentaFull;
+
+const QString kInsertParalela =
+    "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
+    "nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, cFlagSincronizacion, cTurnoCodi, "
+    "cUserDesc, cOperCodeRela, nEfectivoDolares, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, '0', ?, ?, ?, ?, ?, ?, ?, ?)";
+
+const QString kInsertProducto =
+    "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, nProdPrecUnit, nDscto, "
+    "nServicio, cSupervisor) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
+const QString kInsertLinea =
+    "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
+    "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nDscto, nServicio, cDocCodigo, cRuc, cDocSerie, "
+    "cDocTipo, cEmisor, cOperCodeAnula, IdLocal, cSupervisor) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+const QString kInsertPagoVenta =
+    "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, nProdPrecUnit, nMontoDolares, "
+    "dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, "
+    "cRuc, cEmisor, cOperCodeAnula, IdLocal) "
+    "VALUES (?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+const QString kInsertPagoParalela =
+    "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, nProdPrecUnit, nMontoDolares, "
+    "dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, "
+    "cEmisor, cOperCodeAnula, IdLocal) "
+    "VALUES (?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+double Monto(const QString& t) { return TotalesVentaFull::Monto(t); }
+qint64 Centavos(double v) { return std::llround(v * 100); }
+QString Parametro(const QString& clave) { return LeerConfig("PARAMETROS", clave, sArchivoConfig); }
+bool Ejecutar(const Sentencia& s) { return objDBAdmin.EjecutarSentencia(cnnLocal, s, true); }
+// A typed amount: "," removed, empty "0.00"; false when it is not a number.
+bool NumeroTecleado(const QString& texto, double* v) {
+    QString t = texto.trimmed();
+    if (t.isEmpty()) t = "0.00";
+    bool ok = false;
+    *v = LeerImporte(t, &ok);
+    return ok;
+}
+
+}  // namespace
+
+GrabacionVentaFull::GrabacionVentaFull(PantallaVentaFull& pantalla, FilasVentaFull& filas)
+    : m_p(pantalla), m_filas(filas) {}
+
+// The amounts of the operation, as the change check reads them.
+bool GrabacionVentaFull::LeerImportes() {
+    const bool liq = m_p.piEmitevoucher == 1 && (iTipoOper == 24 || m_p.bLiquidaNC);
+    auto pago = [&](double* es, double* ed, double* vs, double* vd) {
+        if (liq) {
+            *ed = Monto(m_p.txtliqefectivodolares);
+            *es = Monto(m_p.txtliqefectivosoles);
+            *vs = Monto(m_p.txtliqvueltosoles);
+            *vd = Monto(m_p.ttxliqvueltodolares);
+        } else {
+            *ed = Monto(m_p.txtEfectivoDolares);
+            *es = Monto(m_p.txtEfectivoSoles);
+            *vs = Monto(m_p.txtVueltoSoles);
+            *vd = Monto(m_p.txtVueltoDolares);
+        }
+    };
+    double es = 0, ed = 0, vs = 0, vd = 0;
+    if (iTipoOper == 22 || iTipoOper == 23) {
+        double soles = 0, dolares = 0;
+        NumeroTecleado(m_p.txtPagoAdelantado, &soles);
+        NumeroTecleado(m_p.txtPADEDolares, &dolares);
+        m_moneda = dolares > 0 ? 2 : 1;
+        if (m_moneda == 1) {
+            m_totalSoles = soles;
+            m_totalDolares = nTipoCambio != 0 ? RedondearComercial(soles / nTipoCambio, 2) : 0;
+        } else {
+            m_totalDolares = dolares;
+            m_totalSoles = RedondearComercial(nTipoCambio * dolares, 2);
+        }
+        m_efectivoDolares = dolares;
+        iEfectivo = soles;
+        iVuelto = 0;
+        iVueltoDolares = 0;
+        return true;
+    }
+    pago(&es, &ed, &vs, &vd);
+    m_totalSoles = Monto(m_p.txtSoles);
+    m_totalDolares = Monto(m_p.txtDolares);
+    m_efectivoDolares = ed;
+    iEfectivo = es;
+    iVuelto = qMax(0.0, vs);
+    iVueltoDolares = qMax(0.0, vd);
+    if (iTipoOper >= 20) m_efectivoDolares = qMax(0.0, ed);
+    m_moneda = 0;
+    return true;
+}
+
+bool GrabacionVentaFull::Grabar() {
+    bImpreso = false;
+    m_sLog.clear();
+    bFocoPagoAdelantado = false;
+    const int tipo = m_p.iTipoVenta;
+
+    if (!bModoFueraLinea) ConectarBDCliente(true);
+    sRuc = m_p.txtRUC.trimmed();
+    const bool bRuc = !sRuc.isEmpty();
+    sTipoDoc = bRuc ? "01" : "02";
+    QDateTime ahora = Ahora();
+    ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
+    const QString sFecha = FechaBD(ahora);
+    m_tipoLinea = (tipo == 1 || tipo == 4 || tipo == 5) ? 1 : tipo;
+
+    // Supervisor authorisation for any line with a percentage.
+    for (int i = 0; i < m_filas.Filas() && !bAcceso; ++i) {
+        QString t = m_filas.Texto(i, C::ColPorcentaje).remove(',');
+        if (t.trimmed().isEmpty()) t = "0";
+        if (LeerImporte(t) != 0) bAcceso = true;
+    }
+    if (bAcceso) {
+        bAcceso = false;
+        if (!PedirAutorizacion || !PedirAutorizacion()) return false;
+        bAcceso = true;
+    }
+
+    // Amounts typed.
+    if (tipo == 6 || tipo == 7) {
+        double soles = 0, dolares = 0;
+        if (!NumeroTecleado(m_p.txtPagoAdelantado, &soles) || !NumeroTecleado(m_p.txtPADEDolares, &dolares))
+            return false;
+        if (soles == 0 && dolares == 0) {
+            MsgBox("Debe registar una cantidad mayor que cero.", Icono::Ninguno);
+            bFocoPagoAdelantado = true;
+            return false;
+        }
+    }
+    if (tipo == 1 || tipo == 4) {
+        if (m_p.txtEfectivoDolares.trimmed().isEmpty()) m_p.txtEfectivoDolares = "0.00";
+        if (m_p.txtEfectivoSoles.trimmed().isEmpty()) m_p.txtEfectivoSoles = "0.00";
+        if (Monto(m_p.txtEfectivoSoles) == 0 && Monto(m_p.txtEfectivoDolares) == 0)
+            m_p.txtEfectivoSoles = m_p.txtSoles;
+    }
+
+    // Operation type, document type and printer.
+    iTipoOper = (tipo >= 4 && tipo <= 8) ? tipo + 16 : tipo;
+    if (iTipoOper == 1 && (Monto(m_p.txtVueltoSoles) != 0 || Monto(m_p.txtVueltoDolares) != 0)) iTipoOper = 5;
+    const bool adelanto = iTipoOper >= 20;
+    const int nImpresora = adelanto ? 2 : 1;
+    SeleccionarImpresora(adelanto ? sImpresoraAlterna : sImpresora);
+    if (adelanto) sTipoDoc = QString::number(iTipoOper - 10);
+    if (!SiguienteCodigoOperacion(iTipoOper, nCodigo)) return false;
+    if (!(iTipoOper == 2 || m_p.piEmitevoucher == 1)) rsPagoTarjeta.reset();
+
+    const QString sTarjeta = m_p.txtTarjeta.trimmed().isEmpty() ? QString() : NumeroTarjeta(m_p.txtTarjeta);
+    const QString sLocal = m_p.txtLocal.trimmed();
+    bool localNumerico = false;
+    const int nLocal = sLocal.toInt(&localNumerico);
+    const QVariant vLocal = sLocal.isEmpty() ? QVariant() : (localNumerico ? QVariant(nLocal) : QVariant(sLocal));
+    nProducto = (iTipoOper >= 22) ? -1 : m_filas.UltimaFila();
+
+    // The change check: cash less change must be the total, to the cent.
+    LeerImportes();
+    if (iTipoOper != 2 && iTipoOper < 21) {
+        const double pagado = RedondearComercial(nTipoCambio * m_efectivoDolares + iEfectivo, 2);
+        const double vuelto = RedondearComercial(nTipoCambio * iVueltoDolares + iVuelto, 2);
+        if (Centavos(pagado) - Centavos(vuelto) != Centavos(m_totalSoles)) {
+            MsgBox(QString::fromUtf8("Ocurrio un error de Cálculo"), Icono::Ninguno);
+            return false;
+        }
+    }
+
+    // A PADV that repeats the one recorded just before it.
+    if (iTipoOper == 23 && nCodigo > 1) {
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT dOperFech, nTarjNumb, nMoneda, nMontoSoles, nMontoDolares, nEfectivoSoles, sGlosa "
+                          "FROM OperacionParalela WHERE cOperCode = ?",
+                          {nCodigo - 1}),
+                rs))
+            return false;
+        if (!rs.Eof() && LeerFechaBD(rs["dOperFech"]) == ahora && ValidaNulo(rs["nTarjNumb"]) == sTarjeta &&
+            int(LeerImporte(ValidaNulo(rs["nMoneda"]))) == m_moneda &&
+            Centavos(LeerImporte(ValidaNulo(rs["nMontoSoles"]))) == Centavos(m_totalSoles) &&
+            Centavos(LeerImporte(ValidaNulo(rs["nMontoDolares"]))) == Centavos(m_totalDolares) &&
+            Centavos(LeerImporte(ValidaNulo(rs["nEfectivoSoles"]))) == Centavos(iEfectivo) &&
+            ValidaNulo(rs["sGlosa"]) == m_p.txtGlosa.trimmed()) {
+            if (MsgBox(QString::fromUtf8("Este pago adelantado es igual al registrado en la operación anterior.\n"
+                                         "¿Desea registrarlo otra vez?"),
+                       Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
+                return false;
+        }
+    }
+
+    // The customer who earns the points, looked up before anything is written.
+    const double totalPuntos = (iTipoOper == 22 || iTipoOper == 23) ? m_totalSoles : Monto(m_p.txtSoles);
+    qlonglong nCliente = 0;
+    const bool bConPuntos =
+        !sTarjeta.isEmpty() && totalPuntos > 0 && ClienteConPuntos(sTarjeta, m_p.nIdClienteLocal, nCliente);
+
+    // From here every local write belongs to the recording.
+    TransaccionLocal transaccion;
+    if (!transaccion.Abierta()) {
+        MsgBox("No se pudo iniciar la grabación: " + cnnLocal.db().lastError().text(), Icono::Informacion);
+        return false;
+    }
+    auto fallo = [] {
+        MsgBox(QString::fromUtf8("La operación no se grabó. Vuelva a intentarlo."), Icono::Exclamacion);
+        return false;
+    };
+
+    if (!TomarNumeroDocumento(sTipoDoc, bRuc, sSerie, nNumero)) return fallo();
+    if (!adelanto) sSerie = bRuc ? sSerieFactura : sSerieBoleta;
+    if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true)) return fallo();
+    if (!RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
+    if (!adelanto) {
+        // The second check before printing: paper and rows carry one number.
+        const int antes = nNumero;
+        if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, false)) return fallo();
+        if (nNumero != antes && !RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
+    }
+
+    // The ticket.
+    CargarCabeceraImpresion();
+    DatosTicketFull t;
+    t.iTipoOper = iTipoOper;
+    t.bFactura = bRuc;
+    t.sRuc = sRuc;
+    t.sTarjeta = sTarjeta;
+    t.sNombres = m_p.txtNombres;
+    t.aCabecera = aCabeceraImpresion;
+    t.sSerie = sSerie;
+    t.nNumero = nNumero;
+    t.sNroSerieImpresora = (bRuc || !adelanto) ? sNroSerieImpresora1 : sNroSerieImpresora2;
+    t.nTipoCambio = nTipoCambio;
+    if (iTipoOper < 22) {
+        for (int i = 0; i < m_filas.Filas(); ++i) {
+            ItemTicketFull it;
+            it.sDescripcion = m_filas.Texto(i, C::ColDescripcion);
+            it.q = Monto(m_filas.Texto(i, C::ColCantidad));
+            it.p = Monto(m_filas.Texto(i, C::ColPrecio));
+            const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
+            it.d = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;
+            it.sServicio = m_filas.Texto(i, C::ColServicio);
+            it.nServ = Monto(m_filas.Texto(i, C::ColServ));
+            it.nIgv = Monto(m_filas.Texto(i, C::ColIgv));
+            t.items << it;
+        }
+    }
+    if (iTipoOper == 24) {
+        for (qint64 codigo : m_p.aOperaciones1) {
+            NotaTicketFull n;
+            n.nCodigo = codigo;
+            Recordset rs;
+            // Each stored line once, whatever keys its product sits on.
+            if (!objDBAdmin.EjecutarConsulta(
+                    cnnLocal,
+                    Sentencia("SELECT l.nProdCant, l.nProdPrecUnit, p.sProdDescCrta, l.nDscto"
+                              " FROM OperacionParalelaProducto l INNER JOIN Producto p"
+                              " ON p.cProdCode = l.cProdCode AND p.cAlmaCode = l.cAlmaCode"
+                              " WHERE l.cOperCode = ? ORDER BY l.rowid",
+                              {codigo}),
+                    rs))
+                return fallo();
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                n.lineas.append({ValidaNulo(rs["sProdDescCrta"]), LeerImporte(ValidaNulo(rs["nProdCant"])),
+                                 LeerImporte(ValidaNulo(rs["nProdPrecUnit"])), LeerImporte(ValidaNulo(rs["nDscto"]))});
+            t.notas << n;
+        }
+    }
+    t.txtSoles = m_p.txtSoles;
+    t.txtTotalPA = m_p.txtTotalPA;
+    t.txtEfectivoSoles = m_p.txtEfectivoSoles;
+    t.txtEfectivoDolares = m_p.txtEfectivoDolares;
+    t.iEfectivo = iEfectivo;
+    t.iEfectivoDolares = m_efectivoDolares;
+    t.iVuelto = iVuelto;
+    t.iVueltoDolares = iVueltoDolares;
+    t.bLiquidaNC = m_p.bLiquidaNC;
+    t.txtliqefectivosoles = m_p.txtliqefectivosoles;
+    t.txtliqefectivodolares = m_p.txtliqefectivodolares;
+    t.txtliqpade = m_p.txtliqpade;
+    t.txtliqvueltosoles = m_p.txtliqvueltosoles;
+    t.ttxliqvueltodolares = m_p.ttxliqvueltodolares;
+    if (rsPagoTarjeta)
+        for (int i = 0; i < rsPagoTarjeta->RecordCount(); ++i)
+            t.tarjetas.append(
+                {rsPagoTarjeta->Valor(i, "descrip").toString(), rsPagoTarjeta->Valor(i, "Pago").toString()});
+    t.bVoucher = m_p.piEmitevoucher == 1;
+    t.bAdelantoDolares = m_moneda == 2;
+    t.nMontoAdelanto = m_moneda == 2 ? m_totalDolares : m_totalSoles;
+    t.sPorcServ = sPorcServ;
+    t.nIGV = nIGV;
+    if (!sTarjeta.isEmpty()) {
+        const double total = m_p.txtSoles.trimmed().toDouble();
+        bool ok = false;
+        const int ganados = total > 0 ? PuntosDeImporte(total, &ok) : 0;
+        t.nPuntosGanados = ok ? ganados : 0;
+        if (t.nPuntosGanados > 0) {
+            bool leido = false;
+            const QString saldo = ConsultarPuntos(sTarjeta, sLocal, &leido);
+            // Only a balance really read: a failed query's "0" prints nothing.
+            t.nSaldoPuntos = leido ? int(LeerImporte(saldo)) : -1;
+        }
+    }
+    t.dFecha = Ahora();
+    t.bAcceso = bAcceso;
+    t.sSupervisor = m_p.txtsupervisor;
+    t.sUsuario = sUsuario;
+    t.sCaja = sCaja;
+    t.sTurno = sTurno;
+    t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
+                 QString::number(objVersion.nRevision);
+    t.sCorrelativo = GenerarCorrelativoImpresion(nImpresora);
+    if (t.sCorrelativo.isEmpty()) return fallo();
+    double nSubtotalLiq = 0;
+    sTexto = TextoTicketFull(t, &nSubtotalLiq);
+
+    // The rows.
+    const bool bien = adelanto ? EscribirParalela(sTarjeta, vLocal, sFecha, nSubtotalLiq)
+                               : EscribirVenta(sTarjeta, vLocal, sFecha);
+    if (!bien) return fallo();
+    qlonglong nFilaPuntos = 0;
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos,
+                                     m_p.nIdClienteLocal, &nFilaPuntos))
+        return fallo();
+    if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
+    if (!transaccion.Confirmar()) {
+        MsgBox("Error al confirmar la grabación: " + cnnLocal.db().lastError().text(), Icono::Informacion);
+        return fallo();
+    }
+
+    // A liquidation's payment for the sale document that follows it.
+    if (iTipoOper == 24) {
+        auto caja = [](const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("0.00") : v; };
+        if (m_p.piEmitevoucher != 1) {
+            m_p.txtliqefectivodolares = caja(m_p.txtEfectivoDolares);
+            m_p.txtliqefectivosoles = caja(m_p.txtEfectivoSoles);
+            m_p.txtliqvueltosoles = caja(m_p.txtVueltoSoles);
+            m_p.ttxliqvueltodolares = caja(m_p.txtVueltoDolares);
+        }
+        m_p.txtliqpade = caja(m_p.txtTotalPA);
+        m_p.txtLiq = QString::number(nCodigo);
+    }
+
+    // Paper only for what is stored; the drawer opens with it.
+    if (Parametro("GAVETA").trimmed().toUpper() == "S") AbrirGaveta(Parametro("PRINTER"));
+    bImpreso = ImprimirSegunRuta(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigo) : QString());
+    if (!bImpreso)
+        MsgBox(QString::fromUtf8("La operación quedó grabada, pero el ticket no se imprimió. Use \"Imprimir "
+                                 "Tickets\" para imprimirlo de nuevo."),
+               Icono::Exclamacion);
+
+    // The points go to the customer database now when it answers; else they
+    // stay queued for the start-up's upload.
+    if (nFilaPuntos > 0) EntregarPuntosAlInstante(nFilaPuntos);
+    return true;
+}
+
+bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
+                                          double nSubtotalLiq) {
+    qint64 rela = 0;
+    if (iTipoOper == 21) rela = qint64(Monto(m_p.txtTX));
+    else if (iTipoOper == 20 && !m_p.txtLiq.trimmed().isEmpty()) rela = qint64(Monto(m_p.txtLiq));
+    if (!RegistrarOperacionDocumento(sTipoDoc, nCodigo, nNumero)) return false;
+    if (iTipoOper == 20) m_p.txtGlosa = m_p.txtNombres;
+    const double montoSoles = iTipoOper == 24 ? nSubtotalLiq : m_totalSoles;
+    if (!Ejecutar(Sentencia(kInsertParalela,
+                            {nCodigo, iTipoOper, sFecha, sTarjeta, m_moneda, montoSoles, m_totalDolares, iEfectivo,
+                             iVuelto, m_p.txtGlosa, sCaja, sTurno, sUsuario, rela, m_efectivoDolares, iVueltoDolares,
+                             sSerie, nNumero, sTipoDoc})))
+        return false;
+    if (iTipoOper == 20 || iTipoOper == 21) {
+        const double servicio = LeerImporte(sPorcServ.trimmed());
+        for (int i = 0; i < m_filas.Filas(); ++i) {
+            const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
+            const double dscto = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;
+            if (!Ejecutar(Sentencia(kInsertProducto,
+                                    {sAlmacen, nCodigo, qint64(Monto(m_filas.Texto(i, C::ColCodigo))),
+                                     std::fabs(Monto(m_filas.Texto(i, C::ColCantidad))),
+                                     Monto(m_filas.Texto(i, C::ColPrecio)), dscto,
+                                     m_filas.Texto(i, C::ColServicio) == "SI" ? servicio : 0.0,
+                                     dscto != 0 ? m_p.txtsupervisor : QString("")})))
+                return false;
+        }
+    }
+    qint64 anula = 0;
+    if ((iTipoOper == 20 || iTipoOper == 24) && (iEfectivo > 0 || m_efectivoDolares > 0)) {
+        int tipoPago = 1;
+        if (m_p.bLiquidaNC) {
+            tipoPago = 3;
+            anula = qint64(Monto(m_p.txtLiq));
+        } else if (iEfectivo <= 0 && m_p.piEmitevoucher == 1) {
+            tipoPago = 2;
+        }
+        if (!Ejecutar(Sentencia(kInsertPagoParalela,
+                                {nCodigo, sUsuario, sTarjeta, -iVuelto, m_efectivoDolares, sFecha, tipoPago, sCaja,
+                                 sTurno, iEfectivo, iVueltoDolares, sSerie, nNumero, sTipoDoc, QString(""), anula,
+                                 vLocal})))
+            return false;
+    }
+    if (m_p.piEmitevoucher == 1) {
+        // A PADV's card row carries its own amount; the others what the
+        // cards paid of the total.
+        const double tarjeta = iTipoOper == 23 ? m_totalSoles : Monto(m_p.txtSoles) - iEfectivo + iVuelto;
+        if (!Ejecutar(Sentencia(kInsertPagoParalela,
+                                {nCodigo, sUsuario, sTarjeta, 0.0, 0.0, sFecha, 2, sCaja, sTurno, tarjeta, 0.0, sSerie,
+                                 nNumero, sTipoDoc, QString(""), anula, vLocal})))
+            return false;
+    }
+    if (iTipoOper == 24) {
+        if (!Ejecutar(Sentencia("UPDATE OperacionParalela SET cEstado = '2' WHERE cOperCode = ?", {nCodigo})))
+            return false;
+        for (const QList<qint64>& lista : {m_p.aOperaciones0, m_p.aOperaciones1})
+            for (qint64 codigo : lista)
+                if (!Ejecutar(Sentencia("UPDATE OperacionParalela SET cOperCodeRela = ?, cEstado = '2' "
+                                        "WHERE cOperCode = ?",
+                                        {nCodigo, codigo})))
+                    return false;
+    }
+    return true;
+}
+
+bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha) {
+    QString sEmisor;
+    if (rsPagoTarjeta)
+        for (int i = 0; i < rsPagoTarjeta->RecordCount(); ++i)
+            sEmisor += "," + rsPagoTarjeta->Valor(i, "cod_tar").toString().trimmed();
+    if (!RegistrarOperacionDocumento(sTipoDoc, nCodigo)) return false;
+    const int tipoLinea = m_p.bLiquidaNC ? 3 : (m_tipoLinea == 1 ? 1 : 2);
+    const qint64 anula = tipoLinea == 3 ? qint64(Monto(m_p.txtLiq)) : 0;
+    const double servicio = LeerImporte(sPorcServ.trimmed());
+    for (int i = 0; i < m_filas.Filas(); ++i) {
+        const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
+        const double dscto = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;
+        if (!Ejecutar(Sentencia(kInsertLinea,
+                                {nCodigo, sUsuario, sTarjeta, sAlmacen, qint64(Monto(m_filas.Texto(i, C::ColCodigo))),
+                                 Monto(m_filas.Texto(i, C::ColCantidad)), Monto(m_filas.Texto(i, C::ColPrecio)), sFecha,
+                                 tipoLinea, sCaja, sTurno, dscto,
+                                 m_filas.Texto(i, C::ColServicio) == "SI" ? servicio : 0.0, nNumero, sRuc, sSerie,
+                                 sTipoDoc, sEmisor, anula, vLocal, dscto != 0 ? m_p.txtsupervisor : QString("")})))
+            return false;
+    }
+    if (iEfectivo > 0 || m_efectivoDolares > 0) {
+        if (!Ejecutar(Sentencia(kInsertPagoVenta,
+                                {nCodigo, sUsuario, sTarjeta, -iVuelto, m_efectivoDolares, sFecha,
+                                 m_p.bLiquidaNC ? 3 : 1, sCaja, sTurno, iEfectivo, iVueltoDolares, sSerie, nNumero,
+                                 sTipoDoc, sRuc, sEmisor, anula, vLocal})))
+            return false;
+    }
+    return true;
+}

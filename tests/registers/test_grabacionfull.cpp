@@ -1,0 +1,330 @@
+// Recording of the full register without a window: the rows stored, the
+// ticket text, the numbering, the points, and what a failure leaves.
+#include <QTest>
+#include <memory>
+
+#include "Caida.h"
+#include "Prueba.h"
+#include "core/Globales.h"
+#include "registers/full/FilasVentaFull.h"
+#include "registers/full/GrabacionVentaFull.h"
+#include "registers/full/TicketVentaFull.h"
+#include "registers/full/TotalesVentaFull.h"
+#include "registers/quick/FrmCajaVoucher.h"
+
+namespace {
+
+using C = FilasVentaFull;
+
+void Valores() {
+    sAlmacen = "01";
+    sUsuario = "CAJERO";
+    sCaja = "05";
+    sTurno = "01";
+    nTipoCambio = 3.5;
+    nIGV = 0.18;
+    sPorcServ = "10";
+    nFlagCortaPapel = 2;  // nothing printed: the text is read from the recording
+    nFlagCortaPapelALT = 2;
+    nPuntImpo = 10;
+    nPuntCant = 1;
+}
+
+void Estacion(EstacionPrueba& e) {
+    Valores();
+    QVERIFY(e.CrearCentrales(Motor::SQLite));
+    e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                         "nActivo, cFlagServicio) VALUES ('01', 12, 'GASEOSA', 10, 1, 1, 1)");
+    e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                         "nActivo, cFlagServicio) VALUES ('01', 14, 'CHOCOLATE', 5, 1, 1, 0)");
+}
+
+// One row per "code|quantity|price|sign|percentage|service".
+void Filas(FilasVentaFull& f, const QStringList& filas) {
+    f.Dimensionar(filas.size());
+    for (int i = 0; i < filas.size(); ++i) {
+        const QStringList d = filas[i].split('|');
+        f.Fijar(i, C::ColCodigo, d.value(0));
+        f.Fijar(i, C::ColDescripcion, d.value(0) == "000012" ? "GASEOSA" : "CHOCOLATE");
+        f.Fijar(i, C::ColCantidad, d.value(1));
+        f.Fijar(i, C::ColPrecio, d.value(2));
+        f.Fijar(i, C::ColSigno, d.value(3));
+        f.Fijar(i, C::ColPorcentaje, d.value(4));
+        f.Fijar(i, C::ColServicio, d.value(5));
+    }
+}
+
+// The screen's boxes after the totals and change of the rows.
+PantallaVentaFull Pantalla(FilasVentaFull& f, int tipo, const QString& efectivo = QString()) {
+    TotalesVentaFull t;
+    t.iTipoVenta = tipo;
+    t.CalculaTotales(f);
+    if (!efectivo.isEmpty()) {
+        t.tagEfectivo = "1";
+        t.txtEfectivoSoles = efectivo;
+        t.SalirEfectivoSoles();
+    }
+    PantallaVentaFull p;
+    p.iTipoVenta = tipo;
+    p.txtSoles = t.txtSoles;
+    p.txtDolares = t.txtDolares;
+    p.txtEfectivoSoles = t.txtEfectivoSoles;
+    p.txtEfectivoDolares = t.txtEfectivoDolares;
+    p.txtVueltoSoles = t.txtVueltoSoles;
+    p.txtVueltoDolares = t.txtVueltoDolares;
+    return p;
+}
+
+void Operacion(EstacionPrueba& e, int codigo, int tipo, double soles, int rela = 0) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
+               "nMontoDolares, sGlosa, cEstado, cOperCodeRela, cDocSerie, cDocCodigo, cDocTipo, cOperFlagAbierto) "
+               "VALUES (?, ?, '2026-12-12 09:00:00', '', 1, ?, 0, 'G', '1', ?, 'XX1', ?, ?, 1)",
+               {codigo, tipo, soles, rela, codigo, QString::number(tipo - 10)});
+}
+
+QStringList Lineas(const QString& texto) { return texto.split("\r\n"); }
+
+}  // namespace
+
+class TestGrabacionFull : public QObject {
+    Q_OBJECT
+private slots:
+    // 17.50 paid with 20.00: type-1 lines, one payment row.
+    void ventaConVuelto() {
+        EstacionPrueba e;
+        Estacion(e);
+        FilasVentaFull f;
+        Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"});
+        PantallaVentaFull p = Pantalla(f, 1, "20");
+        GrabacionVentaFull g(p, f);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.iTipoOper, 5);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cProdCode <> 0"), (QStringList{"1", "1"}));
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT nProdCant || '/' || nMontoSoles || '/' || nProdPrecUnit || '/' || cOperTipo "
+                           "FROM Operacion WHERE cProdCode = 0"),
+                 QStringList{"1.0/20.0/-2.5/1"});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), g.nCodigo);
+        const QStringList l = Lineas(g.sTexto);
+        QVERIFY(l.contains(LineaImporteFull(" TOTAL VTA", "17.50")));
+        QVERIFY(l.contains(LineaImporteFull(" EFECTIVO(S/)", "20.00")));
+        QVERIFY(l.contains(LineaImporteFull(" VUELTO(S/)", "2.50")));
+        QCOMPARE(l.first(), QString());
+        QVERIFY(g.sTexto.endsWith("   ...LA FINCA MARELA ES EL LUGAR!!!"));
+    }
+
+    // A factura of 128.00 with service on every line; voucher cards 3 and 5.
+    void facturaYVoucher() {
+        EstacionPrueba e;
+        Estacion(e);
+        FilasVentaFull f;
+        Filas(f, {"000012|1|128.00|-|0.00|SI"});
+        PantallaVentaFull p = Pantalla(f, 1);
+        p.txtRUC = "20123456789";
+        GrabacionVentaFull g(p, f);
+        QVERIFY(g.Grabar());
+        const QStringList l = Lineas(g.sTexto);
+        const int i = l.indexOf(LineaImporteFull(" VALOR VTA", "100.00"));
+        QVERIFY(i > 0);
+        QCOMPARE(l.mid(i, 4), (QStringList{LineaImporteFull(" VALOR VTA", "100.00"), LineaImporteFull(" IGV", "18.00"),
+                                           LineaImporteFull(" SERVICIO(10 %)", "10.00"),
+                                           LineaImporteFull(" TOTAL VTA", "128.00")}));
+        QVERIFY(l.contains(" RUC Cliente: 20123456789"));
+
+        FilasVentaFull v;
+        Filas(v, {"000012|2|10.00|-|0.00|NO"});
+        PantallaVentaFull q = Pantalla(v, 2);
+        q.piEmitevoucher = 1;
+        rsPagoTarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago", "SD", "cod_tar"});
+        rsPagoTarjeta->Agregar({"VISA", "12.00", "Soles", "3"});
+        rsPagoTarjeta->Agregar({"MASTER", "8.00", "Soles", "5"});
+        GrabacionVentaFull h(q, v);
+        QVERIFY(h.Grabar());
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cEmisor || '/' || cOperTipo FROM Operacion WHERE cOperCode = ?",
+                           {h.nCodigo}),
+                 QStringList{",3,5/2"});
+        QVERIFY(Lineas(h.sTexto).contains(LineaImporteFull(" VISA", "12.00")));
+        rsPagoTarjeta.reset();
+    }
+
+    // A refused authorisation and a zero advance payment store nothing.
+    void paradasSinGrabar() {
+        EstacionPrueba e;
+        Estacion(e);
+        FilasVentaFull f;
+        Filas(f, {"000012|1|10.00|-|5.00|NO"});
+        PantallaVentaFull p = Pantalla(f, 1);
+        GrabacionVentaFull g(p, f);
+        int pedidos = 0;
+        g.PedirAutorizacion = [&] {
+            ++pedidos;
+            return false;
+        };
+        QVERIFY(!g.Grabar());
+        QCOMPARE(pedidos, 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
+
+        FilasVentaFull a;
+        PantallaVentaFull q;
+        q.iTipoVenta = 6;
+        GrabacionVentaFull h(q, a);
+        QVERIFY(!h.Grabar());
+        QCOMPARE(e.mensajes.Ultimo(), QString("Debe registar una cantidad mayor que cero."));
+        QVERIFY(h.bFocoPagoAdelantado);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
+    }
+
+    // The last insert failing leaves nothing of the recording stored.
+    void falloDelUltimoInsert() {
+        EstacionPrueba e;
+        Estacion(e);
+        e.Ejecutar(cnnLocal, "CREATE TRIGGER sin_pago BEFORE INSERT ON Operacion WHEN NEW.cProdCode = 0 "
+                             "BEGIN SELECT RAISE(ABORT, 'pago rechazado'); END");
+        const QVariant correlativo = e.Valor(cnnLocal, "SELECT idct FROM _tmp1 WHERE prn = 1");
+        FilasVentaFull f;
+        Filas(f, {"000012|1|10.00|-|0.00|NO"});
+        PantallaVentaFull p = Pantalla(f, 1);
+        GrabacionVentaFull g(p, f);
+        QVERIFY(!g.Grabar());
+        QVERIFY(!g.bImpreso);
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("La operación no se grabó. Vuelva a intentarlo."));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _tmp1 WHERE prn = 1"), correlativo);
+        QVERIFY(e.impresion.impresos.isEmpty());
+    }
+
+    // A LIQPAD with cash and two linked operations, and its follow-up boleta.
+    void liquidacion() {
+        EstacionPrueba e;
+        Estacion(e);
+        Operacion(e, 7, 22, 20);
+        Operacion(e, 8, 21, 60, 7);
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
+                             "nProdPrecUnit, nDscto) VALUES ('01', 8, 12, 6, 10, 0)");
+        // A product on two register keys is still one line.
+        e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 12 WHERE cTeclCode IN (1, 2)");
+        FilasVentaFull f;
+        PantallaVentaFull p;
+        p.iTipoVenta = 8;
+        p.txtSoles = "40.00";
+        p.txtTotalPA = "20.00";
+        p.txtEfectivoSoles = "40.00";
+        p.aOperaciones0 = {7};
+        p.aOperaciones1 = {8};
+        GrabacionVentaFull g(p, f);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.iTipoOper, 24);
+        const QString liq = QString::number(g.nCodigo);
+        QCOMPARE(g.nCodigo, 9);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '/' || cEstado || '/' || cOperCodeRela FROM OperacionParalela "
+                                     "ORDER BY cOperCode"),
+                 (QStringList{"7/2/" + liq, "8/2/" + liq, liq + "/2/0"}));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela WHERE cOperCode = ?", {g.nCodigo}).toDouble(),
+                 60.0);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo || '/' || cDocTipo || '/' || nMontoSoles FROM Operacion"),
+                 QStringList{"1/14/40.0"});
+        QCOMPARE(p.txtLiq, QString::number(g.nCodigo));
+        QCOMPARE(p.txtliqefectivosoles, QString("40.00"));
+        QCOMPARE(g.sTexto.count("GASEOSA"), 1);
+        QVERIFY(Lineas(g.sTexto).contains(LineaImporteFull(" SUB/TOTL", "60.00")));
+
+        // The follow-up boleta: type-3 lines and payment, the liquidation's code.
+        FilasVentaFull b;
+        Filas(b, {"000012|6|10.00|-|0.00|NO"});
+        PantallaVentaFull q = Pantalla(b, 1);
+        q.bLiquidaNC = true;
+        q.txtLiq = p.txtLiq;
+        q.txtliqefectivosoles = p.txtliqefectivosoles;
+        q.txtliqpade = p.txtliqpade;
+        GrabacionVentaFull h(q, b);
+        QVERIFY(h.Grabar());
+        QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT cOperTipo || '/' || cOperCodeAnula FROM Operacion WHERE cDocTipo = '02'"),
+                 QStringList{"3/" + liq});
+        QVERIFY(Lineas(h.sTexto).contains(LineaImporteFull(" PADE/PADV", "20.00")));
+    }
+
+    // The points lines: 120 points, a sale of 57.40, 10 soles a point.
+    void lineasDePuntos() {
+        EstacionPrueba e;
+        Estacion(e);
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
+                        "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
+        e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
+        objDBAdmin.CerrarBD(cli);
+        FilasVentaFull f;
+        Filas(f, {"000012|1|57.40|-|0.00|NO"});
+        PantallaVentaFull p = Pantalla(f, 1);
+        p.txtTarjeta = "12";
+        p.txtLocal = "1";
+        p.nIdClienteLocal = 1;
+        GrabacionVentaFull g(p, f);
+        QVERIFY(g.Grabar());
+        const QStringList l = Lineas(g.sTexto);
+        QVERIFY(l.contains(" UD. ACUMULO: 5 PUNTOS"));
+        QVERIFY(l.contains(" TIENE ACUMULADO: 125 PUNTOS"));
+    }
+
+    // The child of the crash test: one cash sale with change.
+    void ventaHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        Valores();
+        FilasVentaFull f;
+        Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"});
+        PantallaVentaFull p = Pantalla(f, 1, "20");
+        GrabacionVentaFull g(p, f);
+        QVERIFY(g.Grabar());
+    }
+
+    // Killed after each of its writes, the sale is stored whole or not at
+    // all: rows, numbering, print correlative and the ticket kept for reprint.
+    void ventaCortada() {
+        std::unique_ptr<EstacionPrueba> e;
+        auto preparar = [&](int) {
+            e.reset();
+            e = std::make_unique<EstacionPrueba>();
+            Estacion(*e);
+        };
+        auto comprobar = [&](int, Caida::Fin fin) {
+            EstacionPrueba& est = *e;
+            const int filas = est.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt();
+            QVERIFY2(filas == 0 || filas == 3, qPrintable(QString::number(filas)));
+            const bool grabada = filas == 3;
+            QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE nDocCodigo = 1").toInt(),
+                     grabada ? 1 : 0);
+            QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM UltimoTicket").toInt(), grabada ? 1 : 0);
+            if (fin == Caida::Fin::Terminada) QVERIFY(grabada);
+        };
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer("ventaHija", preparar, comprobar, {}, &muertes));
+        QVERIFY2(muertes >= 6, qPrintable(QString::number(muertes)));
+    }
+
+    // Line formats of the ticket.
+    void formatos_data() {
+        QTest::addColumn<QString>("obtenido");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("centrada corta") << CentradaFull("0123456789") << QString(15, ' ') + "0123456789";
+        QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + QString(45, 'y')) << QString(45, 'y');
+        QTest::newRow("item") << LineaItemFull("GASEOSA", "2", 5, 10)
+                              << "GASEOSA             2   5.00     10.00";
+        QTest::newRow("precio largo no pierde cifras") << LineaItemFull("DESCRIPCION LARGA", "1", 1250, 1250)
+                                                       << "DESCRIPCION LAR    1 1250.00   1250.00";
+        QTest::newRow("descuento") << LineaDescuentoFull(-10, -1) << "*Dscto 10 %                      -1.00";
+        QTest::newRow("importe") << LineaImporteFull(" ITEM", "3.00") << " ITEM                             3.00";
+    }
+    void formatos() {
+        QFETCH(QString, obtenido);
+        QFETCH(QString, esperado);
+        QCOMPARE(obtenido, esperado);
+    }
+};
+
+QTEST_MAIN(TestGrabacionFull)
+#include "test_grabacionfull.moc"
