@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "Caida.h"
 #include "Prueba.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
@@ -415,29 +415,28 @@ private slots:
     // The run killed right after each of its writes (any table, either
     // database, commits included) and run again: every row at the head
     // office exactly once, every local mark right.
+    void subidaHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        sCaja = "005";
+        bSincronizarMaestros = false;
+        bOmitirZ1Servidor = false;
+        Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+        SincronizarDatos(false);
+    }
     void matadaTrasCadaEscritura() {
         Turno t;
         QVERIFY(t.Preparar(Motor::SQLite));
-        bool termino = false;
-        for (int n = 1; n < 200 && !termino; ++n) {
-            t.Reponer();
-            QProcess hijo;
-            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-            entorno.insert("VELQAPOS_HIJO_SUBIDA", "1");
-            entorno.insert("VELQAPOS_HIJO_LOGISTICA", sConnectStringLogistica);
-            entorno.insert("VELQAPOS_HIJO_CLIENTE", sConnectStringCliente);
-            entorno.insert("VELQAPOS_FALLO_TRAS_ESCRITURA", QString::number(n));
-            hijo.setProcessEnvironment(entorno);
-            hijo.start(QCoreApplication::applicationFilePath(), {});
-            QVERIFY(hijo.waitForFinished(30000));
-            termino = hijo.exitStatus() == QProcess::NormalExit;
-            if (termino) QCOMPARE(hijo.exitCode(), 0);
-            t.Correr();
-            QVERIFY2(t.vista.bExito, qPrintable(QString::number(n)));
-            t.VerificarUnaVez();
-            if (QTest::currentTestFailed()) qWarning("muerta tras la escritura %d", n);
-        }
-        QVERIFY(termino);
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer(
+            "subidaHija", [&](int) { t.Reponer(); },
+            [&](int, Caida::Fin) {
+                t.Correr();
+                QVERIFY(t.vista.bExito);
+                t.VerificarUnaVez();
+            },
+            {}, &muertes));
+        QVERIFY(muertes > 20);
     }
 
     // The window's own rules: the bar's steps stop at 100, partial progress
@@ -519,27 +518,5 @@ private slots:
     }
 };
 
-// The child process of the crash test: one synchronisation run of the
-// station named by the environment, killed by the write counter.
-static int HijoSubida(int argc, char** argv) {
-    QApplication app(argc, argv);
-    MensajesGrabados mensajes;
-    Entorno::UsarMensajes(&mensajes);
-    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(CarpetaEstacion() + "/VelqaPos.db"))) return 3;
-    sConnectStringLogistica = qEnvironmentVariable("VELQAPOS_HIJO_LOGISTICA");
-    sConnectStringCliente = qEnvironmentVariable("VELQAPOS_HIJO_CLIENTE");
-    sCaja = "005";
-    bSincronizarMaestros = false;
-    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
-    SincronizarDatos(false);
-    return 0;
-}
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet("VELQAPOS_HIJO_SUBIDA")) return HijoSubida(argc, argv);
-    QApplication app(argc, argv);
-    TestSubida t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestSubida)
 #include "test_subida.moc"
