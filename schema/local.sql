@@ -51,7 +51,11 @@ CREATE TABLE IF NOT EXISTS CONFIGURACION (
     -- marcas del ultimo cierre: mayor Operacion.cOperID y mayor
     -- OperacionParalela.cOperCode ya cerrados
     cOperId INTEGER,
-    cOperIdP INTEGER
+    cOperIdP INTEGER,
+    -- detalle Z1 que no llego a la central: marcas desde las que se
+    -- enviara en el proximo intento (vacias cuando no hay pendiente)
+    cZ1PendOperId INTEGER,
+    cZ1PendOperIdP INTEGER
 );
 
 -- La fila unica viene con la base de datos.

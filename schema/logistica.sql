@@ -428,8 +428,15 @@ CREATE TABLE IF NOT EXISTS TCABECERAZ1 (
     nidZ1 INTEGER NOT NULL PRIMARY KEY,
     cCajaCodi VARCHAR(10),
     dFecha TIMESTAMP,
-    nidEstado INTEGER
+    nidEstado INTEGER,
+    -- cierre de la caja que la creo (marcas desde las que cuenta); vacio
+    -- en las cabeceras de la sincronizacion
+    cCierre VARCHAR(40),
+    nCantidadTotal NUMERIC(18,2),
+    nMontoTotal NUMERIC(18,2)
 );
+
+CREATE UNIQUE INDEX IF NOT EXISTS ux_TCABECERAZ1_cierre ON TCABECERAZ1 (cCajaCodi, cCierre);
 
 -- Lineas de detalle de cada cabecera Z1.
 CREATE TABLE IF NOT EXISTS TDETALLEZ1 (

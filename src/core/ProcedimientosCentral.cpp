@@ -53,20 +53,37 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
 
 // ---- spr_insertar_cabecera_z1 ------------------------------------------------
 
-bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1, bool flagMensaje) {
+bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
+                              bool flagMensaje, const QString& sCierre) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, "SELECT COALESCE(MAX(nidZ1), 0) + 1 AS idZ1 FROM TCABECERAZ1", rs))
         return false;
     const qlonglong id = rs["idZ1"].toLongLong();
     if (!objDBAdmin.EjecutarSentencia(
             cnn,
-            Sentencia("INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, dFecha, nidEstado) VALUES (?, ?, " +
-                          Dialecto::AhoraSQL(cnn) + ", ?)",
-                      {id, sCaja, nNumero}),
+            Sentencia("INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, dFecha, nidEstado, cCierre) VALUES (?, ?, " +
+                          Dialecto::AhoraSQL(cnn) + ", ?, ?)",
+                      {id, sCaja, nNumero, sCierre.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(sCierre)}),
             flagMensaje))
         return false;
     sIdZ1 = QString::number(id);
     return true;
+}
+
+// ---- spr_promediar_montos_z1 ---------------------------------------------------
+
+bool spr_promediar_montos_z1(Conexion& cnn, const QString& sIdZ1, bool flagMensaje) {
+    bool ok = false;
+    const qlonglong id = sIdZ1.trimmed().toLongLong(&ok);
+    if (!ok) return false;
+    return objDBAdmin.EjecutarSentencia(
+        cnn,
+        Sentencia("UPDATE TCABECERAZ1 SET "
+                  "nCantidadTotal = (SELECT COALESCE(SUM(d.nProdCant), 0) FROM TDETALLEZ1 d WHERE d.nidZ1 = ?), "
+                  "nMontoTotal = (SELECT COALESCE(SUM(d.nMonto), 0) FROM TDETALLEZ1 d WHERE d.nidZ1 = ?) "
+                  "WHERE nidZ1 = ?",
+                  {id, id, id}),
+        flagMensaje);
 }
 
 // ---- spr_agrupar_z1 ------------------------------------------------------------

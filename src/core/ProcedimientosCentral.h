@@ -33,10 +33,17 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
 // ---- spr_insertar_cabecera_z1 ------------------------------------------------
 // Creates a Z1 header for the till (TCABECERAZ1, its state the number given:
 // -1 for a closing, -2 for a synchronisation) and hands back its id, the
-// highest id plus one. False when a statement failed (with flagMensaje, the
-// database object has told it).
+// highest id plus one. sCierre, when given, names the closing that sends it
+// (unique per till at the head office, so a closing never gets two
+// headers). False when a statement failed (with flagMensaje, the database
+// object has told it).
 bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
-                              bool flagMensaje = true);
+                              bool flagMensaje = true, const QString& sCierre = QString());
+
+// ---- spr_promediar_montos_z1 ---------------------------------------------------
+// Works out the totals of a Z1 header from its detail rows: nCantidadTotal
+// and nMontoTotal of TCABECERAZ1 (0 for a header without rows).
+bool spr_promediar_montos_z1(Conexion& cnn, const QString& sIdZ1, bool flagMensaje = true);
 
 // ---- spr_agrupar_z1 ------------------------------------------------------------
 // Groups the TDETALLEZ1 rows of a Z1 header: one row per till, day,

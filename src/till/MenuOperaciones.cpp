@@ -4,28 +4,24 @@
 #include "core/Pantallas.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmPrincipal.h"
+#include "core/Entorno.h"
 #include "reports/other/ExportacionX1.h"
-
-namespace {
-// Supervisor authorisation of a report command; true when granted.
-bool AutorizarSupervisor(frmPrincipal& principal) {
-    principal.bAcceso = false;
-    frmAutorizarOperacion dlg(&principal);
-    dlg.frmPadre = &principal;
-    dlg.exec();
-    return principal.bAcceso;
-}
-}  // namespace
+#include "till/CierreCaja.h"
 
 // The registers, the reports, the reconciliation (menu mode), the operation
-// query and the Excel export open from here; the shift change and the
-// closing are told as not available yet.
+// query, the Excel export, the shift change and the closing ("Reporte Z").
+// Items 1, 6, 8, 16 and 17 need a supervisor; a refusal ends silently.
 void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
     principal.bAcceso = false;
     principal.nIntentoReporte = 0;
     if (nTipoCambio == 0) principal.CapturaTipoCambio();
     switch (Index) {
-    case 1: MostrarNoDisponible("CambioTurno", &principal); break;
+    case 1:
+        if (MsgBox(QString::fromUtf8("Esta Operación Cambiará el Turno") + QChar(13) + " Desea Continuar?",
+                   Icono::Pregunta, Botones::SiNo, "Confirmar Cambio de Turno", 2) != Respuesta::Si)
+            break;
+        if (AutorizarSupervisor(principal)) CambioTurno(principal);
+        break;
     case 3:
         if (nTipoCambio != 0) Pantallas::Abrir("frmCajaRegistradora", &principal);
         break;
@@ -39,7 +35,7 @@ void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
         principal.bCerrar = false;
         Pantallas::Abrir("frmCuadre", &principal);
         break;
-    case 8: MostrarNoDisponible("Reporte Z", &principal); break;
+    case 8: CierreDeCaja(principal); break;
     case 15: Pantallas::Abrir("frmOperacionParalelaConsulta", &principal); break;
     case 16:
         if (AutorizarSupervisor(principal)) principal.ReportesEspeciales1(10, "X", true, false);

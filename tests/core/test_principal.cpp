@@ -252,21 +252,24 @@ private slots:
             QCOMPARE(Pantallas::Abiertas(), QStringList{pantalla});
             QCOMPARE(e.mensajes.Textos(), QStringList{NoDisponible(pantalla)});
         }
-        // Procedures of later subsystems: the same notice, nothing opened.
-        for (QAction* a : {w.mnuOperaciones_Hijo[1], w.mnuOperaciones_Hijo[8]}) {
+        // The shift change and the closing ask first; a No ends them.
+        for (const auto& [item, titulo] : QList<std::pair<int, QString>>{{1, "Confirmar Cambio de Turno"},
+                                                                        {8, "Confirmar Cierre de Caja"}}) {
             e.mensajes.Limpiar();
-            a->trigger();
+            e.mensajes.respuestas.enqueue(Respuesta::No);
+            w.mnuOperaciones_Hijo[item]->trigger();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
-            QVERIFY(e.mensajes.Ultimo().startsWith("Esta opción todavía no está disponible"));
+            QCOMPARE(e.mensajes.mostrados[0].titulo, titulo);
+            QVERIFY(e.mensajes.Ultimo().endsWith("\r Desea Continuar?"));
         }
         QVERIFY(Pantallas::Abiertas().size() == 1);
-        // The X-1 workbook, once a supervisor authorises, is written and
-        // handed to the desktop's opener.
+        // The X-1 workbook, after the supervisor's authorisation, is written
+        // and handed to the desktop's opener.
         CrearSupervisor(e);
         e.mensajes.Limpiar();
         ResponderAutorizacion("", "");
         w.mnuOperaciones_Hijo[17]->trigger();
-        QVERIFY(e.procesos.urls.isEmpty());
+        QCOMPARE(e.procesos.urls.size(), 0);
         ResponderAutorizacion("super", "s1");
         w.mnuOperaciones_Hijo[17]->trigger();
         QCOMPARE(e.procesos.urls.size(), 1);
@@ -296,11 +299,13 @@ private slots:
         }
         QVERIFY(!w.bCerrar);  // the reconciliation from the menu is never stored
         QCOMPARE(nTipoCambio, 3.41);
-        for (int boton : {8, 11}) {
+        for (const auto& [boton, titulo] : QList<std::pair<int, QString>>{{8, "Confirmar Cambio de Turno"},
+                                                                         {11, "Confirmar Cierre de Caja"}}) {
             e.mensajes.Limpiar();
+            e.mensajes.respuestas.enqueue(Respuesta::No);
             ClicBoton(w, boton);
             QCOMPARE(e.mensajes.mostrados.size(), 1);
-            QVERIFY(e.mensajes.Ultimo().startsWith("Esta opción todavía no está disponible"));
+            QCOMPARE(e.mensajes.mostrados[0].titulo, titulo);
         }
     }
 

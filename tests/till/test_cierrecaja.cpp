@@ -1,0 +1,434 @@
+// The closing of the till ("Reporte Z"): the Z1 detail at the head office,
+// the closing of the open operations, the whole sequence on the main window
+// resumed where it stopped, and the shift change.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "Caida.h"
+#include "Prueba.h"
+#include "core/BaseDatos.h"
+#include "core/Contrasena.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/frmAutorizarOperacion.h"
+#include "core/frmPrincipal.h"
+#include "sync/Sincronizacion.h"
+#include "till/CierreCaja.h"
+#include "till/frmCuadre.h"
+
+namespace {
+
+QString Archivo(EstacionPrueba& e, const QString& nombre) { return QDir(e.carpetaTrabajo()).filePath(nombre); }
+
+int Veces(EstacionPrueba& e, const QString& archivo, const QString& texto) {
+    QFile f(Archivo(e, archivo));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return QString::fromLatin1(f.readAll()).count(texto);
+}
+
+// Till 05, shift 01, both printers printing to files, a supervisor, today's
+// rate, products 101 (in two warehouses) and 102, a head office on an engine.
+// The in-memory values of the station (also set in a crash test's child).
+void Valores(EstacionPrueba& e) {
+    sCaja = "05";
+    sTurno = "01";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    sImpresora = "TICKETERA";
+    sImpresoraAlterna = "ALTERNA";
+    nFlagCortaPapel = 1;
+    nFlagCortaPapelALT = 1;
+    sNroSerieImpresora1 = "MQ0001";
+    e.impresion.puertos["ALTERNA"] = Archivo(e, "alterna.bin");
+    Impresoras::UsarPausa([](int) {});
+    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+}
+
+bool Preparar(EstacionPrueba& e, Motor motor) {
+    if (!e.CrearCentrales(motor)) return false;
+    Valores(e);
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?, cCodiTurno = '01', cOperId = 0, cOperIdP = 0",
+               {Archivo(e, "principal.bin")});
+    e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+    e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
+               {"super", Contrasena::Hash("s1")});
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, cCodCatalogo) "
+               "VALUES ('01', 101, 'GASEOSA', 5, 1, 'C101'), ('02', 101, 'GASEOSA', 5, 1, 'C101'), "
+               "('01', 102, 'PAN', 2, 1, 'C102')");
+    return true;
+}
+
+void Op(EstacionPrueba& e, const QVariantMap& c) {
+    QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "01"}, {"dOperFech", "2026-12-12 09:00:00"},
+                  {"cUserDesc", "cajero"}, {"cAlmaCode", "01"}, {"cDocTipo", "02"}, {"nMontoDolares", 0}};
+    for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
+    QStringList marcas(v.size(), "?");
+    e.Ejecutar(cnnLocal, "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + marcas.join(", ") + ")",
+               v.values());
+}
+
+void Paralela(EstacionPrueba& e, int codigo, int tipo, const QString& estado, const QString& doc, int prod,
+              double cant, double precio) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cCajaCodi, cDocTipo, "
+               "cTurnoCodi) VALUES (?, ?, '2026-12-12 11:00:00', ?, '05', ?, '01')",
+               {codigo, tipo, estado, doc});
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, nProdPrecUnit, "
+               "nDscto) VALUES ('01', ?, ?, ?, ?, 0)",
+               {codigo, prod, cant, precio});
+}
+
+// A boleta of three lines of product 101 (one with 10 % off) and its
+// payment.
+void Ventas(EstacionPrueba& e) {
+    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 1}, {"nProdPrecUnit", 5}});
+    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 2}, {"nProdPrecUnit", 5}});
+    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 3}, {"nProdPrecUnit", 5},
+           {"nDscto", -10}});
+    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 0}, {"nProdCant", 1}, {"nProdPrecUnit", 0},
+           {"nMontoSoles", 28.5}});
+}
+
+QVariant Central(const QString& sql, const QVariantList& valores = {}) {
+    Conexion c;
+    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QVariant();
+    Recordset rs;
+    QVariant v;
+    if (objDBAdmin.EjecutarConsulta(c, Sentencia(sql, valores), rs) && !rs.Eof()) v = rs[0];
+    objDBAdmin.CerrarBD(c);
+    return v;
+}
+
+QStringList FilasZ1() {
+    Conexion c;
+    QStringList filas;
+    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return filas;
+    Recordset rs;
+    if (objDBAdmin.EjecutarConsulta(c,
+                                    "SELECT cCajaCodi, cAlmaCode, cdocTipo, cProdCode, nProdCant, nMonto FROM TDETALLEZ1 "
+                                    "ORDER BY cdocTipo, cAlmaCode, cProdCode",
+                                    rs))
+        for (; !rs.Eof(); rs.MoveNext())
+            filas << QStringList{rs["cCajaCodi"].toString(), rs["cAlmaCode"].toString(), rs["cdocTipo"].toString(),
+                                 rs["cProdCode"].toString(), QString::number(rs["nProdCant"].toDouble()),
+                                 QString::number(rs["nMonto"].toDouble())}
+                         .join("|");
+    objDBAdmin.CerrarBD(c);
+    return filas;
+}
+
+// Answers the modal windows of a closing as they come: the supervisor's
+// authorisation, and the reconciliation (its "Cerrar Caja", or its close box
+// while bCuadreSinGrabar).
+struct Respondedor {
+    QTimer timer;
+    bool bCuadreSinGrabar = false;
+    int nCuadres = 0;
+    int nAutorizaciones = 0;
+    int nNegarDesde = 0;  // the authorisation refused from this one on (0: never)
+    Respondedor() {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* a = qobject_cast<frmAutorizarOperacion*>(w)) {
+                if (nNegarDesde > 0 && ++nAutorizaciones >= nNegarDesde) {
+                    a->close();
+                    return;
+                }
+                a->txtUsuario->setText("super");
+                a->txtPassword->setText("s1");
+                a->cmdAceptar->click();
+            } else if (auto* c = qobject_cast<frmCuadre*>(w)) {
+                ++nCuadres;
+                if (bCuadreSinGrabar)
+                    c->close();
+                else
+                    c->Command1->click();
+            }
+        });
+        timer.start();
+    }
+};
+
+}  // namespace
+
+class TestCierreCaja : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        objDBAdmin.CerrarBD(cnnLogistica);
+        CierreCaja::UsarReinicio({});
+        Sincronizacion::UsarAlTerminar({});
+    }
+
+    void siguienteTurno_data() {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("siguiente");
+        QTest::newRow("01") << "01" << "02";
+        QTest::newRow("09") << "09" << "10";
+        QTest::newRow("99") << "99" << "00";
+        QTest::newRow("vacio") << "" << "01";
+    }
+    void siguienteTurno() {
+        QFETCH(QString, actual);
+        QFETCH(QString, siguiente);
+        QCOMPARE(SiguienteTurno(actual), siguiente);
+    }
+
+    // One summed row per till, day, warehouse, document and product; voided
+    // lines, payments, unknown products, lines of the last period and
+    // liquidated consumption orders stay out; a liquidated consumption note
+    // is sent. Sent again, nothing changes.
+    void detalleZ1_data() { FilasMotores(); }
+    void detalleZ1() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        Op(e, {{"cOperCode", 0}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 7}, {"nProdPrecUnit", 2},
+               {"cOperFlagAbierto", 0}});
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = (SELECT MAX(cOperID) FROM Operacion)");
+        Ventas(e);
+        Op(e, {{"cOperCode", 2}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2},
+               {"cOperFlagAnula", 1}});
+        Op(e, {{"cOperCode", 3}, {"cOperTipo", 1}, {"cProdCode", 999}, {"nProdCant", 1}, {"nProdPrecUnit", 9}});
+        Op(e, {{"cOperCode", 4}, {"cOperTipo", 10}});
+        Paralela(e, 1, 20, "2", "10", 102, 4, 2);  // liquidated O/C
+        Paralela(e, 2, 21, "2", "11", 102, 2, 2);  // liquidated N/C
+        Paralela(e, 3, 20, "1", "10", 101, 1, 5);  // valid O/C
+
+        QVERIFY(GenerarZ1(true));
+        const QStringList esperadas{"05|01|02|101|6|28.5", "05|01|10|101|1|5", "05|01|11|102|2|4"};
+        QCOMPARE(FilasZ1(), esperadas);
+        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
+        QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1").toInt(), -1);
+        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1").toDouble(), 37.5);
+        QCOMPARE(sIdZ1, Central("SELECT nidZ1 FROM TCABECERAZ1").toString());
+
+        // A resumed step finds its header and sends nothing again.
+        QVERIFY(GenerarZ1(true));
+        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
+        QCOMPARE(FilasZ1(), esperadas);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // No sales: a header with its totals at 0 and no rows.
+    void detalleZ1SinVentas() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        QVERIFY(GenerarZ1(true));
+        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
+        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1").toDouble(), 0.0);
+        QVERIFY(FilasZ1().isEmpty());
+    }
+
+    // The head office down: a plain message, nothing sent, the detail owed.
+    // The period is closed anyway; the next closing sends both periods once.
+    void detalleZ1Pendiente_data() { FilasMotores(); }
+    void detalleZ1Pendiente() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        const QString cadena = sConnectStringLogistica;
+        Ventas(e);
+        frmPrincipal w;
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpetaTrabajo());
+        QVERIFY(!GenerarZ1(true));
+        QVERIFY(e.mensajes.Textos().contains(
+            QString::fromUtf8("No se pudo enviar el detalle Z1 a la central. Quedó pendiente y se enviará en el "
+                              "próximo cierre.")));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION"), QVariant(0));
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 5");
+        QVERIFY(BlanqueaTransacciones(w));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperId FROM CONFIGURACION").toInt(), 4);
+
+        Op(e, {{"cOperCode", 5}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2},
+               {"dOperFech", "2026-12-13 09:00:00"}});
+        objDBAdmin.CerrarBD(cnnLogistica);
+        sConnectStringLogistica = cadena;
+        QVERIFY(GenerarZ1(true));
+        QCOMPARE(FilasZ1(), (QStringList{"05|01|02|101|6|28.5", "05|01|02|102|1|2"}));
+        QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION").isNull());
+        QVERIFY(GenerarZ1(true));
+        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
+    }
+
+    // Every open operation closed, watermarks at the highest closed rows
+    // ("0" without advance sales), state 6, this till's pending headers
+    // closed and another till's left pending.
+    void blanquea_data() { FilasMotores(); }
+    void blanquea() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = NULL, cOperIdP = NULL, iCierreCaja = 5");
+        Ventas(e);
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        e.Ejecutar(c, "INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, nidEstado) VALUES (1, '05', -1), (2, '06', -1)");
+        objDBAdmin.CerrarBD(c);
+        frmPrincipal w;
+        QVERIFY(BlanqueaTransacciones(w));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperId FROM CONFIGURACION").toString(), QString("4"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperIdP FROM CONFIGURACION").toString(), QString("0"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE cCajaCodi = '05'").toInt(), 0);
+        QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE cCajaCodi = '06'").toInt(), -1);
+        QCOMPARE(e.mensajes.Ultimo(), QString("Se han cerrado todas las operaciones."));
+    }
+
+    // "Reporte Z" on the main window: each step once. A reconciliation
+    // closed without its button leaves state 4; the next "Reporte Z" opens
+    // it again and finishes, with no second header and no reprint.
+    void cierreCompleto_data() { FilasMotores(); }
+    void cierreCompleto() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        Ventas(e);
+        Respondedor r;
+        {
+            frmPrincipal w;
+            w.Form_Load();
+            w.show();
+            r.bCuadreSinGrabar = true;
+            e.mensajes.Limpiar();
+            w.mnuOperaciones_Hijo[8]->trigger();
+            QCOMPARE(e.mensajes.mostrados.value(0).titulo, QString("Confirmar Cierre de Caja"));
+            QCOMPARE(r.nCuadres, 1);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 4);
+            QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
+            QCOMPARE(Veces(e, "alterna.bin", "Rep. Z1:"), 1);
+            QCOMPARE(Veces(e, "principal.bin", "Rep. Z:"), 1);
+        }
+        // The program started again: "Reporte Z" is enabled and goes on.
+        objDBAdmin.CerrarBD(cnnLogistica);
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(w.mnuOperaciones_Hijo[8]->isEnabled());
+        r.bCuadreSinGrabar = false;
+        w.mnuOperaciones_Hijo[8]->trigger();
+        QCOMPARE(r.nCuadres, 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
+        QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1").toInt(), 0);
+        QCOMPARE(FilasZ1(), QStringList{"05|01|02|101|6|28.5"});
+        QCOMPARE(Veces(e, "alterna.bin", "Rep. Z1:"), 1);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z:"), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt(), 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt(), 0);
+        QVERIFY(e.mensajes.Textos().contains("Se han cerrado todas las operaciones."));
+        QVERIFY(!w.mnuOperaciones_Hijo[8]->isEnabled());
+
+        // Nothing sold since: "Debe registrar operaciones.", nothing stored.
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo_Click(8);
+        QCOMPARE(e.mensajes.Ultimo(), QString("Debe registrar operaciones."));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+    }
+
+    // A closing killed after each of its writes and resumed by "Reporte Z"
+    // on a restarted main window: one Z1 header with its rows, one closing
+    // summary, each Z recorded once (a stop between a Z's paper and its
+    // record may print it again, with the same number), state 6.
+    void cierreHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        Valores(e);
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        Respondedor r;
+        w.mnuOperaciones_Hijo_Click(8);
+    }
+    void cierreCortado() {
+        std::unique_ptr<EstacionPrueba> e;
+        auto preparar = [&](int) {
+            e.reset();
+            e = std::make_unique<EstacionPrueba>();
+            QVERIFY(Preparar(*e, Motor::SQLite));
+            Ventas(*e);
+        };
+        auto comprobar = [&](int, Caida::Fin fin) {
+            EstacionPrueba& est = *e;
+            Valores(est);
+            const int estado = est.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt();
+            if (fin == Caida::Fin::Terminada) QCOMPARE(estado, 6);
+            QVERIFY(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt() <= 1);
+            if (estado != 6) {
+                frmPrincipal w;
+                w.Form_Load();
+                w.show();
+                Respondedor r;
+                w.mnuOperaciones_Hijo_Click(8);
+            }
+            QCOMPARE(est.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+            QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
+            QCOMPARE(FilasZ1(), QStringList{"05|01|02|101|6|28.5"});
+            QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
+            QCOMPARE(est.Columna(cnnLocal, "SELECT idz || '-' || prn FROM _Tmp ORDER BY prn"),
+                     (QStringList{"1-1", "1-2"}));
+            QVERIFY(Veces(est, "alterna.bin", "Rep. Z1: 000001") >= 1);
+            QCOMPARE(Veces(est, "alterna.bin", "Rep. Z1: 000002"), 0);
+            QVERIFY(Veces(est, "principal.bin", "Rep. Z: 000001") >= 1);
+            QCOMPARE(Veces(est, "principal.bin", "Rep. Z: 000002"), 0);
+            QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt(), 0);
+            objDBAdmin.CerrarBD(cnnLogistica);
+        };
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer("cierreHija", preparar, comprobar, {}, &muertes));
+        QVERIFY2(muertes >= 6, qPrintable(QString::number(muertes)));
+    }
+
+    // The shift change: the X report, the next shift stored, then the
+    // start-up again.
+    void cambioTurno_data() {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("siguiente");
+        QTest::addColumn<bool>("conX");
+        QTest::newRow("01") << "01" << "02" << true;
+        QTest::newRow("99 sin X") << "99" << "00" << false;
+    }
+    void cambioTurno() {
+        QFETCH(QString, actual);
+        QFETCH(QString, siguiente);
+        QFETCH(bool, conX);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        sTurno = actual;
+        Ventas(e);
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        int reinicios = 0;
+        CierreCaja::UsarReinicio([&] { ++reinicios; });
+        Respondedor r;
+        if (!conX) r.nNegarDesde = 2;  // the X report's own authorisation refused
+        w.mnuOperaciones_Hijo[1]->trigger();
+        QCOMPARE(sTurno, siguiente);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString(), siguiente);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), conX ? 1 : 0);
+        QCOMPARE(reinicios, 1);
+        QVERIFY(!w.isVisible());
+    }
+};
+
+QTEST_MAIN(TestCierreCaja)
+#include "test_cierrecaja.moc"
