@@ -11,6 +11,7 @@
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,6 +252,44 @@ private slots:
         QCOMPARE(m->index(1, 4).data().toString(), QString("VISA"));
         QCOMPARE(m->index(1, 5).data().toString(), QString("20.00"));
         QCOMPARE(m->index(0, 3).data().toString(), QString("EFECTIVO"));
+    }
+
+    // Bank '02' on a deposit: the detracción account and amount, locked;
+    // another bank unlocks and empties them. A fully paid factura with its
+    // detracción pending is marked paid with the voucher typed.
+    void pestanaDetraccion_data() { FilasMotores(); }
+    void pestanaDetraccion() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('CTABN', NULL, '00-123-456789')");
+        EjecutarCentral(e, "INSERT INTO banco (cCodBanco, vDscBanco) VALUES ('01', 'BCP')");
+        EjecutarCentral(e, "INSERT INTO banco (cCodBanco, vDscBanco) VALUES ('02', 'NACION')");
+        frmCajaFacturacionPagos w;
+        w.Form_Load();
+        w.P_TipoDoc = "01";
+        w.P_cSerieDoc = "005";
+        w.CargarPagos("01", "005", "000001", "SOLES", 500, 142.86);
+        QVERIFY(w.cmdActualizarDetracc->isHidden());
+        w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("04"));
+        w.dcbBanco->setCurrentIndex(w.dcbBanco->findData("02"));
+        QCOMPARE(w.txtNroCuenta->text(), QString("00-123-456789"));
+        QCOMPARE(w.txtMontoSoles->text(), QString("90.00"));
+        QVERIFY(w.txtMontoSoles->isReadOnly() && w.txtNroCuenta->isReadOnly());
+        QVERIFY(!w.chkEsDetraccion->isHidden());
+        w.dcbBanco->setCurrentIndex(w.dcbBanco->findData("01"));
+        QVERIFY(w.txtMontoSoles->text().isEmpty() && !w.txtMontoSoles->isReadOnly());
+        QVERIFY(w.chkEsDetraccion->isHidden());
+
+        // Fully paid: the voucher marks the detracción paid.
+        w.CargarPagos("01", "005", "000001", "SOLES", 0, 0);
+        QVERIFY(!w.cmdActualizarDetracc->isHidden());
+        e.mensajes.entradas.enqueue("778899");
+        w.cmdActualizarDetracc->click();
+        QCOMPARE(Central(e, "SELECT Estado || '|' || Observaciones FROM Detraccion").toString(),
+                 QString("C|Cancelado por FM - Nro Voucher: 778899"));
+        QVERIFY(w.cmdActualizarDetracc->isHidden());
     }
 
     // A bank '02' deposit settles the detracción.
