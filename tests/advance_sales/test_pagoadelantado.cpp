@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QTest>
 
+#include "Caida.h"
 #include "Prueba.h"
+#include <memory>
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
@@ -379,6 +381,51 @@ private slots:
         QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: PA1-000001"), 1);
+    }
+
+    // The payment, killed after each of its writes in turn (run in a child
+    // process): after the completion a restart runs, the payment is at both
+    // ends once or nowhere, nothing is pending, at most one ticket.
+    void pagoHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        sCaja = "05";
+        sTurno = "1";
+        sUsuario = "cajero";
+        nTipoCambio = 3.5;
+        sImpresoraAlterna = "ALTERNA";
+        nFlagCortaPapelALT = 1;
+        e.impresion.puertos["ALTERNA"] = Alterna(e);
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(g.Grabar());
+    }
+    void caidas_data() { FilasMotores(); }
+    void caidas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        std::unique_ptr<EstacionPrueba> e;
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer(
+            "pagoHija",
+            [&](int) {
+                e.reset();
+                e = std::make_unique<EstacionPrueba>();
+                QVERIFY(Preparar(*e, motor));
+            },
+            [&](int, Caida::Fin) {
+                RegistrarEnvioPagoAdelantado();
+                GrabacionCentralLocal::CompletarPendientes(false);
+                QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+                const int pagos = Central(*e, "SELECT COUNT(*) FROM Pagos").toInt();
+                QVERIFY(pagos <= 1);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), pagos);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento "
+                                            "WHERE cTipoDoc = '12'").toInt(),
+                         pagos);
+                QVERIFY(QString::fromLatin1(Leer(Alterna(*e))).count("TK NRO: PA1-000001") <= pagos);
+            },
+            {}, &muertes));
+        QVERIFY(muertes > 3);
     }
 };
 
