@@ -355,8 +355,14 @@ CREATE TABLE IF NOT EXISTS Pagos (
     -- nula mientras el pago es valido
     FechaAnulacion TIMESTAMP,
     -- clave propia de la central; la caja no la escribe ni la lee
-    IDPAGO INTEGER
+    IDPAGO INTEGER,
+    -- clave de la caja que grabo el pago (caja y codigo local): un reenvio
+    -- lo encuentra y no lo graba dos veces
+    cCodCaja VARCHAR(10),
+    cCodOperLocal BIGINT
 );
+
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Pagos_Caja ON Pagos (cCodCaja, cCodOperLocal);
 
 CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
 CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);

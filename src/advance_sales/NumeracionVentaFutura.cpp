@@ -88,3 +88,27 @@ bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog) {
     if (!VerificarNumeracion("11", numero.nNumero, m, "Error_Full_1", sLog)) return false;
     return EscribirContador("11", numero);
 }
+
+bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog) {
+    if (!LeerContador(sTipoDoc, sTipoDoc == "12" ? "PA1" : "PV1", numero)) return false;
+    // The head office's payments of the series, whichever station took them,
+    // and the station's own; read twice as the registers do (the second
+    // reading sees what another station stored meanwhile), both before the
+    // ticket is made, so paper and rows carry one number.
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(
+                central,
+                Sentencia("SELECT  COALESCE(MAX(CAST(NroDocPago AS INTEGER)), 0) AS maximo FROM Pagos "
+                          "WHERE cSerieDocPago = ?",
+                          {numero.sSerie}),
+                rs))
+            return false;
+        const qint64 a = rs.Eof() ? 0 : ValidaNulo(rs["maximo"]).toLongLong();
+        qint64 b = 0;
+        if (!MaximoDocumentoLocal(sTipoDoc, b)) return false;
+        if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
+        if (!EscribirContador(sTipoDoc, numero)) return false;
+    }
+    return true;
+}

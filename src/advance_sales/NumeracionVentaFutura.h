@@ -46,3 +46,7 @@ bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog);
 // correction was told and logged (<sPrefijo><type><old number>.log).
 bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo,
                          QString& sLog);
+// A payment on account: '12' PADE (series PA1) or '13' PADV (PV1), checked
+// against the head office's Pagos of the series and the local
+// OperacionParalela.
+bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog);

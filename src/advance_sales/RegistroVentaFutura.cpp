@@ -2,6 +2,7 @@
 
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "core/Pantallas.h"
 
@@ -11,5 +12,6 @@ void RegistrarPantallasVentaFutura() {
 
 void CompletarPendientesVentaFutura() {
     RegistrarEnvioFacturaVentaFutura();
+    RegistrarEnvioPagoAdelantado();
     GrabacionCentralLocal::CompletarPendientes(true);
 }

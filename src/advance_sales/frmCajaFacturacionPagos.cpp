@@ -21,6 +21,10 @@
 
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
+#include <QStandardItemModel>
+#include "advance_sales/DetraccionVentaFutura.h"
+#include <cmath>
 #include "advance_sales/frmDocumentosPendientesLQ.h"
 #include "advance_sales/frmDocumentosPendientesNC.h"
 #include "advance_sales/frmDocumentosPendientesPago.h"
@@ -376,6 +380,15 @@ void frmCajaFacturacionPagos::ConstruirPagos(QWidget* tab) {
     h->addWidget(fraRegistro);
 
     connect(cmdBuscarDocumento, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdBuscarDocumento_Click);
+    connect(cmdBoton[0], &QPushButton::clicked, this, [this] { cmdBoton_Click(0); });
+    connect(cmdBoton[3], &QPushButton::clicked, this, [this] { cmdBoton_Click(3); });
+    connect(dcbFormaPago, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &frmCajaFacturacionPagos::dcbFormaPago_Change);
+    connect(dcbBanco, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &frmCajaFacturacionPagos::dcbBanco_Change);
+    connect(txtMontoSoles, &QLineEdit::textEdited, this, &frmCajaFacturacionPagos::txtMontoSoles_Change);
+    connect(txtMontoDolares, &QLineEdit::textEdited, this, &frmCajaFacturacionPagos::txtMontoDolares_Change);
+    connect(cmdActualizarDetracc, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdActualizarDetracc_Click);
 }
 
 void frmCajaFacturacionPagos::ConstruirNotaConsumo(QWidget* tab) {
@@ -516,6 +529,7 @@ void frmCajaFacturacionPagos::Form_Load() {
     CalculaTotales2();
     // Documents a previous recording left half way are finished now.
     RegistrarEnvioFacturaVentaFutura();
+    RegistrarEnvioPagoAdelantado();
     GrabacionCentralLocal::CompletarPendientes(true);
 }
 
@@ -903,21 +917,214 @@ void frmCajaFacturacionPagos::LimpiarPagos() {
     P_MontoRestante = 0;
     P_MontoRestanteUSD = 0;
     cboMoneda1->setCurrentIndex(cboMoneda1->findText("SOLES"));
-    chkEsDetraccion->setVisible(false);
-    lblDetraccion->setVisible(false);
-    cmdActualizarDetracc->setVisible(false);
+    txtNroCuenta->setReadOnly(false);
+    txtMontoSoles->setReadOnly(false);
+    OcultarCamposPago();
     dgdPagos->setModel(nullptr);
 }
 
 void frmCajaFacturacionPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, const QString& NroDoc,
                                           const QString& Moneda, double Saldo, double SaldoUSD) {
-    Q_UNUSED(TipoDoc);
-    Q_UNUSED(SerieDoc);
     cboTipoDocumento1->setEnabled(false);
+    // The valid payments of the document, in their order; "Anx" names the
+    // card type, the certificate or the bank.
+    Conexion cnn;
+    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) return;
+    Recordset rs;
+    const bool ok = objDBAdmin.EjecutarConsulta(
+        cnn,
+        Sentencia("SELECT P.cSerieDocPago, P.NroDocPago, P.FechaPago, "
+                  "(SELECT vDscTipoPago FROM tipoformapago WHERE cCodTipoPago = P.FormaPago) AS FormaPagoDsc, "
+                  "CASE P.FormaPago WHEN '02' THEN (SELECT descrip FROM tipo_tarjeta WHERE cod_tar = P.IdTarjeta) "
+                  "WHEN '03' THEN P.NroCertificadoRetencion "
+                  "WHEN '04' THEN (SELECT vDscBanco FROM banco WHERE cCodBanco = P.IdBanco) ELSE '' END "
+                  "AS DocFormaPago, P.Monto, CASE P.Moneda WHEN 'N' THEN 'Soles' ELSE 'Dolares' END AS Moneda, "
+                  "P.IdTarjeta, P.IdBanco, P.NroCtaBancaria, P.NroOperacion, P.NroCertificadoRetencion, "
+                  "P.NroDepositoDetraccion, P.cClieCode, P.idLocal FROM Pagos P "
+                  "WHERE P.TipoDoc = ? AND P.cSerieDoc = ? AND P.NroDoc = ? AND P.FechaAnulacion IS NULL "
+                  "ORDER BY P.NroItem",
+                  {TipoDoc, SerieDoc, NroDoc}),
+        rs);
+    bool okDetraccion = false;
+    const bool pendiente = ok && ExisteDetraccionPendiente(SerieDoc, NroDoc, &okDetraccion) && okDetraccion;
+    objDBAdmin.CerrarBD(cnn);
+    if (!ok) return;
+    auto* modelo = new QStandardItemModel(this);
+    modelo->setHorizontalHeaderLabels({"Serie PADE", "Nro PADE", "Fecha Pago", "Forma Pago", "Anx", "Monto", "Moneda",
+                                       "IdTarjeta", "IdBanco", "NroCtaBancaria", "NroOperacion",
+                                       "NroCertificadoRetencion", "NroDepositoDetraccion", "cClieCode", "IdLocal"});
+    for (const auto& fila : rs.Filas()) {
+        QList<QStandardItem*> celdas;
+        for (int c = 0; c < fila.size(); ++c)
+            celdas << new QStandardItem(c == 5 ? DosDecimales(fila.value(c).toDouble()) : ValidaNulo(fila.value(c)));
+        modelo->appendRow(celdas);
+    }
+    if (dgdPagos->model() && dgdPagos->model()->parent() == this) dgdPagos->model()->deleteLater();
+    dgdPagos->setModel(modelo);
     lblNroDocumento2->setText(NroDoc);
     lblMoneda->setText(Moneda);
     lblSaldoSoles->setText(DosDecimales(Saldo));
     lblSaldoDolares->setText(DosDecimales(SaldoUSD));
+    // A fully paid factura whose detracción is still pending: offered to be
+    // marked paid with the bank voucher.
+    const bool ofrecer = pendiente && TipoDoc == "01" && RedondearBancario(Saldo, 2) == 0;
+    lblDetraccion->setVisible(ofrecer);
+    cmdActualizarDetracc->setVisible(ofrecer);
+}
+
+PantallaPago frmCajaFacturacionPagos::PantallaDelPago() const {
+    PantallaPago p;
+    p.sFormaPago = dcbFormaPago->currentIndex() < 0 ? QString() : dcbFormaPago->currentData().toString();
+    p.sDscFormaPago = dcbFormaPago->currentText();
+    p.dFechaPago = DTPFechaPago->date();
+    p.sTipoDocTexto = cboTipoDocumento1->currentText();
+    p.P_TipoDoc = P_TipoDoc;
+    p.P_cSerieDoc = P_cSerieDoc;
+    p.P_cClienteCode = P_cClienteCode;
+    p.P_IdLocal = P_IdLocal;
+    p.P_DscCliente = P_DscCliente;
+    p.lblNroDocumento2 = lblNroDocumento2->text();
+    p.lblSaldoSoles = lblSaldoSoles->text();
+    p.lblSaldoDolares = lblSaldoDolares->text();
+    p.sTarjeta = dcbTarjeta->currentIndex() < 0 ? QString() : dcbTarjeta->currentData().toString();
+    p.txtNroCertificadoRetencion = txtNroCertificadoRetencion->text();
+    p.sBanco = dcbBanco->currentIndex() < 0 ? QString() : dcbBanco->currentData().toString();
+    p.txtNroCuenta = txtNroCuenta->text();
+    p.txtNroOperacion = txtNroOperacion->text();
+    p.cboMoneda1 = cboMoneda1->currentText();
+    p.txtMontoSoles = txtMontoSoles->text();
+    p.txtMontoDolares = txtMontoDolares->text();
+    p.txtRUC = txtRUC->text();
+    p.txtNombres = txtNombres->toPlainText();
+    p.bEsDetraccion = !chkEsDetraccion->isHidden();
+    p.gfax = gfax;
+    return p;
+}
+
+bool frmCajaFacturacionPagos::ValidarPago() {
+    const PantallaPago p = PantallaDelPago();
+    const QString error = ::ValidarPago(p);
+    if (error.isEmpty()) return true;
+    MsgBox(error, Icono::Informacion, Botones::Aceptar, "Mensaje");
+    if (error == "Seleccione el documento (BADE o FADE)") cmdBuscarDocumento->setFocus();
+    else if (error == "Seleccione Tarjeta") dcbTarjeta->setFocus();
+    else if (error == "Seleccione Banco") dcbBanco->setFocus();
+    else if (error == "Ingrese Nro Cuenta") txtNroCuenta->setFocus();
+    else if (error == "Ingrese Nro Operacion") txtNroOperacion->setFocus();
+    else if (error == "Ingrese Nro.Cert.Retencion") txtNroCertificadoRetencion->setFocus();
+    return false;
+}
+
+void frmCajaFacturacionPagos::cmdBoton_Click(int Index) {
+    if (Index == 0) {
+        LimpiarPagos();
+        return;
+    }
+    if (Index != 3 || !ValidarPago()) return;
+    // The invoice tab's authorisation is not carried over to a payment.
+    bAcceso = false;
+    GrabacionPagoAdelantado g(PantallaDelPago());
+    g.Autorizar = [this](QString& supervisor) {
+        bAcceso = false;
+        frmAutorizarOperacion dlg(this);
+        dlg.frmPadre = this;
+        dlg.exec();
+        supervisor = txtsupervisor->text();
+        return bAcceso;
+    };
+    nProducto = -1;
+    const bool grabado = g.Grabar();
+    if (grabado) iEfectivo = g.nMontoSoles;
+    // A payment that was not stored keeps the tab as typed.
+    if (grabado) LimpiarPagos();
+}
+
+void frmCajaFacturacionPagos::dcbFormaPago_Change() {
+    const QString codigo = dcbFormaPago->currentIndex() < 0 ? QString() : dcbFormaPago->currentData().toString();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblTarjeta, dcbTarjeta, lblNroCertificadoRetencion,
+                                                      txtNroCertificadoRetencion, lblBanco, dcbBanco, lblNroCuenta,
+                                                      txtNroCuenta, lblNroOperacion, txtNroOperacion, chkEsDetraccion})
+        w->setVisible(false);
+    lblTarjeta->setVisible(codigo == "02");
+    dcbTarjeta->setVisible(codigo == "02");
+    lblNroCertificadoRetencion->setVisible(codigo == "03");
+    txtNroCertificadoRetencion->setVisible(codigo == "03");
+    for (QWidget* w : std::initializer_list<QWidget*>{lblBanco, dcbBanco, lblNroCuenta, txtNroCuenta, lblNroOperacion,
+                                                      txtNroOperacion})
+        w->setVisible(codigo == "04");
+    if (codigo == "04") dcbBanco_Change();
+}
+
+void frmCajaFacturacionPagos::dcbBanco_Change() {
+    const QString banco = dcbBanco->currentIndex() < 0 ? QString() : dcbBanco->currentData().toString();
+    const bool deposito = !dcbBanco->isHidden() && banco == "02";
+    if (deposito) {
+        // The deposit to the detracción account: account and amount fixed.
+        chkEsDetraccion->setVisible(true);
+        txtNroCuenta->setText(ObtenerCuentaDetraccion());
+        txtNroCuenta->setReadOnly(true);
+        cboMoneda1->setCurrentIndex(cboMoneda1->findText("SOLES"));
+        txtMontoSoles->setText(DosDecimales(ObtenerMontoDetraccion(P_cSerieDoc, lblNroDocumento2->text())));
+        txtMontoSoles_Change();
+        txtMontoSoles->setReadOnly(true);
+        return;
+    }
+    if (!chkEsDetraccion->isHidden() || txtMontoSoles->isReadOnly()) {
+        chkEsDetraccion->setVisible(false);
+        txtNroCuenta->clear();
+        txtNroOperacion->clear();
+        txtMontoSoles->clear();
+        txtMontoDolares->clear();
+    }
+    txtNroCuenta->setReadOnly(false);
+    txtMontoSoles->setReadOnly(false);
+}
+
+void frmCajaFacturacionPagos::txtMontoSoles_Change() {
+    if (cboMoneda1->currentText().isEmpty()) {
+        MsgBox("Seleccione moneda", Icono::Informacion, Botones::Aceptar, "Mensaje");
+        txtMontoSoles->clear();
+        return;
+    }
+    if (cboMoneda1->currentText() != "SOLES") return;
+    QString t = txtMontoSoles->text();
+    t.remove(',');
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    if (t.isEmpty()) txtMontoDolares->clear();
+    else if (ok && nTipoCambio != 0) txtMontoDolares->setText(DosDecimales(std::abs(v / nTipoCambio)));
+}
+
+void frmCajaFacturacionPagos::txtMontoDolares_Change() {
+    if (cboMoneda1->currentText().isEmpty()) {
+        MsgBox("Seleccione moneda", Icono::Informacion, Botones::Aceptar, "Mensaje");
+        txtMontoDolares->clear();
+        return;
+    }
+    if (cboMoneda1->currentText() != "DOLARES") return;
+    QString t = txtMontoDolares->text();
+    t.remove(',');
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    if (t.isEmpty()) txtMontoSoles->clear();
+    else if (ok) txtMontoSoles->setText(DosDecimales(std::abs(v * nTipoCambio)));
+}
+
+void frmCajaFacturacionPagos::cmdActualizarDetracc_Click() {
+    bool aceptado = false;
+    const QString voucher = InputBox("Ingrese Nro Voucher Pago:", "Requerido", QString(), &aceptado).trimmed();
+    if (!aceptado || voucher.isEmpty()) return;
+    Conexion cnn;
+    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) return;
+    const bool ok = objDBAdmin.EjecutarSentencia(
+        cnn,
+        Sentencia("UPDATE Detraccion SET Estado = 'C', Observaciones = ? WHERE SerieDoc = ? AND NroDoc = ?",
+                  {"Cancelado por FM - Nro Voucher: " + voucher, P_cSerieDoc, lblNroDocumento2->text()}),
+        true);
+    objDBAdmin.CerrarBD(cnn);
+    if (!ok) return;
+    lblDetraccion->setVisible(false);
+    cmdActualizarDetracc->setVisible(false);
 }
 
 void frmCajaFacturacionPagos::CargarDocumentoNC() {

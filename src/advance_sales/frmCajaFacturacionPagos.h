@@ -12,6 +12,8 @@
 // controls around them.
 
 #include <QDialog>
+
+#include "advance_sales/GrabacionPagoAdelantado.h"
 #include <QString>
 
 #include "advance_sales/GrillaVentaFutura.h"
@@ -178,6 +180,15 @@ public:
     void CargarListas();
     void NormalizarEfectivo();
     void OcultarCamposPago();
+    // The payments tab.
+    PantallaPago PantallaDelPago() const;
+    bool ValidarPago();
+    void cmdBoton_Click(int Index);
+    void dcbFormaPago_Change();
+    void dcbBanco_Change();
+    void txtMontoSoles_Change();
+    void txtMontoDolares_Change();
+    void cmdActualizarDetracc_Click();
     void InicializarListasLiquidacion();
     void txtBuscaCliente_Click();
     void cmdNuevoCliente_Click();

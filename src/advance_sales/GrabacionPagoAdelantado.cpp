@@ -1,0 +1,373 @@
+#include "advance_sales/GrabacionPagoAdelantado.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/NumeracionVentaFutura.h"
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/FilasMemoria.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/cfgAdmin.h"
+#include "core/Version.h"
+#include "registers/full/Numeracion.h"
+
+namespace {
+
+const char* const kTipoPago = "PAGO";
+
+QString SeisDigitos(qint64 n) { return QString("%1").arg(n, 6, 10, QChar('0')); }
+QString Dos(double v) { return QString::number(v, 'f', 2); }
+double Redondear2(double v) { return Dos(v).toDouble(); }
+
+// A typed amount: every "," removed and the rest must be a number.
+bool EsNumero(const QString& texto) {
+    bool ok = false;
+    QString t = texto;
+    t.remove(',');
+    t.trimmed().toDouble(&ok);
+    return ok;
+}
+
+QString Centrado(const QString& s) {
+    const QString t = QString(60, ' ') + s;
+    return t.right((40 + s.size()) / 2);
+}
+
+QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
+
+// ---- the head office's side -------------------------------------------------
+
+bool BuscarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            central, Sentencia("SELECT NroItem FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?", {sCaja, nCodigo}),
+            rs))
+        return false;
+    *existe = !rs.Eof();
+    if (*existe) *sClave = ValidaNulo(rs["NroItem"]);
+    return true;
+}
+
+bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
+    // The payment's own number is the head office's too: a number another
+    // station stored first is not stored again.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT COUNT(*) AS n FROM Pagos WHERE cSerieDocPago = ? AND "
+                                               "NroDocPago = ?",
+                                               {c["cSerieDocPago"].toString(), c["NroDocPago"].toString()}),
+                                     rs))
+        return false;
+    if (rs["n"].toInt() > 0) {
+        MsgBox("El pago " + c["cSerieDocPago"].toString() + "-" + c["NroDocPago"].toString() +
+                   " ya fue grabado en la central por otra caja.",
+               Icono::Informacion);
+        return false;
+    }
+    // Item numbers count the voided payments too: never reused.
+    Recordset ri;
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT COALESCE(MAX(NroItem), 0) AS maximo FROM Pagos "
+                                               "WHERE TipoDoc = ? AND cSerieDoc = ? AND NroDoc = ?",
+                                               {c["TipoDoc"].toString(), c["cSerieDoc"].toString(),
+                                                c["NroDoc"].toString()}),
+                                     ri))
+        return false;
+    const int nItem = ValidaNulo(ri["maximo"]).toInt() + 1;
+    if (!objDBAdmin.EjecutarSentencia(
+            central,
+            Sentencia("INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+                      "FechaPago, Monto, Moneda, nTipoCambio, IdTarjeta, IdBanco, NroCtaBancaria, NroOperacion, "
+                      "NroCertificadoRetencion, NroDepositoDetraccion, cClieCode, idLocal, bEsPagoDetraccion, "
+                      "cCodCaja, cCodOperLocal) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?)",
+                      {c["cSerieDocPago"].toString(), c["NroDocPago"].toString(), c["TipoDoc"].toString(),
+                       c["cSerieDoc"].toString(), c["NroDoc"].toString(), nItem, c["FormaPago"].toString(),
+                       c["FechaPago"].toString(), c["Monto"].toDouble(), c["Moneda"].toString(),
+                       c["nTipoCambio"].toDouble(), TextoONulo(c["IdTarjeta"].toString()),
+                       TextoONulo(c["IdBanco"].toString()), TextoONulo(c["NroCtaBancaria"].toString()),
+                       TextoONulo(c["NroOperacion"].toString()),
+                       TextoONulo(c["NroCertificadoRetencion"].toString()), c["cClieCode"].toInt(),
+                       c["idLocal"].toInt(), c["bEsPagoDetraccion"].toInt(), sCaja, nCodigo}),
+            true))
+        return false;
+    if (c["bEsPagoDetraccion"].toInt() == 1 &&
+        !objDBAdmin.EjecutarSentencia(central,
+                                      Sentencia("UPDATE Detraccion SET Estado = 'C' WHERE SerieDoc = ? AND NroDoc = ?",
+                                                {c["cSerieDoc"].toString(), c["NroDoc"].toString()}),
+                                      true))
+        return false;
+    *sClave = QString::number(nItem);
+    return true;
+}
+
+}  // namespace
+
+void RegistrarEnvioPagoAdelantado() {
+    EnvioCentral envio;
+    envio.tablasBloqueo = {"Pagos"};
+    envio.Buscar = BuscarPago;
+    envio.Insertar = InsertarPago;
+    GrabacionCentralLocal::RegistrarEnvio(kTipoPago, envio);
+}
+
+QString ValidarPago(const PantallaPago& p) {
+    if (p.lblNroDocumento2.trimmed().isEmpty()) return "Seleccione el documento (BADE o FADE)";
+    if (NumeroInicial(p.lblSaldoSoles) == 0) return "Ya no hay saldo por cancelar para este documento";
+    if (p.sDscFormaPago.isEmpty() && p.sFormaPago.isEmpty()) return "Ingrese la Forma de Pago";
+    if (p.sFormaPago != "01" && p.sFormaPago != "02" && p.sFormaPago != "03" && p.sFormaPago != "04")
+        return QString::fromUtf8("Forma de pago desconocida: ") + p.sFormaPago;
+    if (p.sFormaPago == "02" && p.sTarjeta.isEmpty()) return "Seleccione Tarjeta";
+    if (p.sFormaPago == "03" && p.txtNroCertificadoRetencion.isEmpty()) return "Ingrese Nro.Cert.Retencion";
+    if (p.sFormaPago == "04") {
+        if (p.sBanco.isEmpty()) return "Seleccione Banco";
+        if (p.txtNroCuenta.isEmpty()) return "Ingrese Nro Cuenta";
+        if (p.txtNroOperacion.isEmpty()) return "Ingrese Nro Operacion";
+    }
+    if (p.cboMoneda1.isEmpty()) return "Seleccione moneda";
+    if (p.cboMoneda1 != "SOLES" && p.cboMoneda1 != "DOLARES") return "Moneda desconocida: " + p.cboMoneda1;
+    const bool dolares = p.cboMoneda1 == "DOLARES";
+    const QString monto = dolares ? p.txtMontoDolares : p.txtMontoSoles;
+    if (monto.isEmpty()) return "Ingrese monto del pago";
+    if (!EsNumero(monto)) return "Ingrese valor numerico";
+    const double saldo = NumeroInicial(dolares ? p.lblSaldoDolares : p.lblSaldoSoles);
+    if (Redondear2(saldo) < Redondear2(NumeroInicial(monto))) return "El monto a pagar no debe ser mayor que el saldo";
+    return QString();
+}
+
+QString TextoTicketPago(const DatosTicketPago& t) {
+    const QString CRLF = "\r\n";
+    QString texto, bloque;
+    auto flush = [&] {
+        texto += CRLF + bloque;
+        bloque.clear();
+    };
+    if (!t.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + t.sTarjeta + " ";
+    if (!t.bFactura) {
+        if (!t.sTarjeta.isEmpty())
+            bloque += CRLF + " NOMBRE: " + t.sNombre + CRLF;
+        else if (!t.txtNombres.trimmed().isEmpty())
+            bloque += CRLF + " NOMBRE: " + t.sNombre.trimmed().toUpper() + CRLF;
+    } else {
+        const QString raya(28, '_');
+        bloque += CRLF + " NOMBRE: " + raya;
+        bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
+        bloque += CRLF + " RUC Cliente: " + t.sRuc.trimmed() + CRLF;
+    }
+    bloque += CRLF + " TK NRO: " + t.sSerie + "-" + SeisDigitos(t.nNumero).right(6) + " NS:" +
+              (t.bFactura ? t.sSerieImpresora1 : t.sSerieImpresora2);
+    flush();
+    bloque = Centrado(t.nOperTipo == 22 ? "PADE" : "PADV") + CRLF;
+    texto += CRLF + bloque + CRLF;
+    bloque.clear();
+    bloque = QString(39, '-');
+    flush();
+    // The payment line: form of payment and amount in the payment's currency.
+    const QString dsc = t.nOperTipo == 22 ? t.sDscFormaPago : t.sDscFormaPago.toUpper();
+    const QString izquierda = (" " + dsc + QString(19, ' ')).left(19);
+    const QString derecha = (QString(19, ' ') + (t.bDolares ? "US$ " : "S/. ") + Dos(t.nMonto)).right(19);
+    bloque = izquierda + derecha;
+    // Closing lines.
+    flush();
+    texto += CRLF + bloque + CRLF;
+    bloque.clear();
+    const QString saldo = (QString("  Saldo x pagar (S/) ") + QString(23, ' ')).left(23) +
+                          (QString(15, ' ') + Dos(t.nSaldo)).right(15);
+    bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
+             CRLF + CRLF;
+    const QLocale es(QLocale::Spanish, QLocale::Peru);
+    bloque += QString(9, ' ') + "(" + es.toString(t.dFecha.date(), "ddd") + ") " +
+              t.dFecha.date().toString("dd/MM/yyyy") + " " + t.dFecha.time().toString("hh:mm") + CRLF;
+    if (t.bAcceso) bloque += "       SUPERVISOR: " + t.sSupervisor + CRLF;
+    bloque += "   " + t.sUsuario.left(10) + " " + " Cj:" + t.sCaja + " T:" + t.sTurno + " v" + t.sVersion;
+    bloque += CRLF + "         Correlativo: " + t.sCorrelativo;
+    flush();
+    return texto;
+}
+
+GrabacionPagoAdelantado::GrabacionPagoAdelantado(const PantallaPago& pantalla) : m_p(pantalla) {}
+
+bool GrabacionPagoAdelantado::Grabar() {
+    RegistrarEnvioPagoAdelantado();
+    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    const QString error = ValidarPago(m_p);
+    if (!error.isEmpty()) {
+        MsgBox(error, Icono::Informacion);
+        return false;
+    }
+    nOperTipo = m_p.sFormaPago == "01" ? 22 : 23;
+    sTipoDoc = nOperTipo == 22 ? "12" : "13";
+    const bool dolares = m_p.cboMoneda1 == "DOLARES";
+    sMonedaLetra = dolares ? "E" : "N";
+    // Amounts: the typed one as typed (thousands separators dropped), the
+    // other at the day's rate with two decimals.
+    if (dolares) {
+        nMontoDolares = NumeroInicial(m_p.txtMontoDolares);
+        nMontoSoles = Redondear2(nMontoDolares * nTipoCambio);
+        nMonto = nMontoDolares;
+    } else {
+        nMontoSoles = NumeroInicial(m_p.txtMontoSoles);
+        nMontoDolares = nTipoCambio != 0 ? Redondear2(nMontoSoles / nTipoCambio) : 0;
+        nMonto = nMontoSoles;
+    }
+    const QString sTarjeta =
+        m_p.P_cClienteCode.trimmed().isEmpty() ? QString() : ("00000000" + m_p.P_cClienteCode.trimmed()).right(8);
+
+    // Authorisation: only a percentage left on the invoice tab's lines asks for it.
+    bAcceso = false;
+    sSupervisor.clear();
+    bool conPorcentaje = false;
+    if (m_p.gfax)
+        for (int i = 0; i < m_p.gfax->RecordCount(); ++i) {
+            const QVariant v = m_p.gfax->Celda(i, colPorcentaje);
+            if (!v.isNull() && NumeroInicial(v.toString()) != 0) conPorcentaje = true;
+        }
+    if (conPorcentaje) {
+        QString supervisor;
+        if (!Autorizar || !Autorizar(supervisor)) {
+            MsgBox("No se grabó el pago: el supervisor no autorizó la operación.", Icono::Informacion);
+            return false;
+        }
+        bAcceso = true;
+        sSupervisor = supervisor;
+    }
+
+    Conexion central;
+    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, true)) {
+        objDBAdmin.CerrarBD(central);
+        MsgBox("No se grabó el pago.", Icono::Informacion);
+        return false;
+    }
+    if (LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
+        AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
+
+    const QDateTime ahora = Ahora();
+    const QString sFechaOper = ahora.toString("dd/MM/yyyy hh:mm");
+    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
+        auto noGrabado = [] {
+            MsgBox("No se grabó el pago.", Icono::Informacion);
+            return false;
+        };
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"),
+                                         rs))
+            return noGrabado();
+        nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
+
+        // A PADV that repeats the operation recorded just before it (same
+        // minute, card, amounts) is a double press: nothing is stored.
+        if (nOperTipo == 23) {
+            Recordset rp;
+            if (!objDBAdmin.EjecutarConsulta(
+                    cnnLocal,
+                    Sentencia("SELECT dOperFech, nTarjNumb, nMoneda, nMontoSoles, nMontoDolares, nEfectivoSoles, "
+                              "sGlosa FROM OperacionParalela WHERE cOperCode = ?",
+                              {nOperCode - 1}),
+                    rp))
+                return noGrabado();
+            if (!rp.Eof() && !rp["dOperFech"].isNull() && rp["dOperFech"].toString() == sFechaOper &&
+                rp["nTarjNumb"].toString() == sTarjeta && rp["nMoneda"].toInt() == (dolares ? 2 : 1) &&
+                Redondear2(rp["nMontoSoles"].toDouble()) == nMontoSoles &&
+                Redondear2(rp["nMontoDolares"].toDouble()) == nMontoDolares &&
+                Redondear2(rp["nEfectivoSoles"].toDouble()) == nMontoSoles && rp["sGlosa"].toString().isEmpty()) {
+                MsgBox("El pago repite la operación " + QString::number(nOperCode - 1) +
+                           " grabada en este mismo minuto con el mismo monto. No se grabó el pago.",
+                       Icono::Informacion);
+                return false;
+            }
+        }
+
+        NumeroDocumento numero;
+        QString sLog;
+        if (!NumerarPagoAdelantado(sTipoDoc, central, numero, sLog)) return noGrabado();
+        deshacer << (numero.bFilaNueva
+                         ? Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ?", {sTipoDoc})
+                         : Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
+                                     {numero.sSerieAnterior, numero.nNumeroAnterior, sTipoDoc}));
+        sSerie = numero.sSerie;
+        nNumero = numero.nNumero;
+
+        // A correlative once taken stays taken, stored or not.
+        const QString sCorrelativo = GenerarCorrelativoImpresion(2);
+
+        // The cash columns: the typed dollar text goes in as a number.
+        const double nEfectivoDolares = NumeroInicial(m_p.txtMontoDolares);
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
+                          "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, "
+                          "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, "
+                          "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, '', '1', ?, ?, ?, ?, 0, ?, 0, ?, ?, ?)",
+                          {nOperCode, nOperTipo, sFechaOper, sTarjeta, dolares ? 2 : 1, nMontoSoles, nMontoDolares,
+                           nMontoSoles, sCaja, nOperTipo == 22 ? "1" : "0", sTurno, sUsuario, nEfectivoDolares,
+                           sSerie, nNumero, sTipoDoc}),
+                true))
+            return noGrabado();
+        deshacer << Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ?", {nOperCode});
+
+        DatosTicketPago t;
+        t.nOperTipo = nOperTipo;
+        t.sTarjeta = sTarjeta;
+        t.bFactura = !m_p.txtRUC.trimmed().isEmpty();
+        t.sRuc = m_p.txtRUC;
+        t.sNombre = m_p.P_DscCliente;
+        t.txtNombres = m_p.txtNombres;
+        t.sSerie = sSerie;
+        t.nNumero = nNumero;
+        t.sSerieImpresora1 = sNroSerieImpresora1;
+        t.sSerieImpresora2 = sNroSerieImpresora2;
+        t.sDscFormaPago = m_p.sDscFormaPago;
+        t.bDolares = dolares;
+        t.nMonto = nMonto;
+        t.nSaldo = NumeroInicial(m_p.lblSaldoSoles) - nMontoSoles;
+        t.sTipoDocTexto = m_p.sTipoDocTexto;
+        t.sSerieDoc = m_p.P_cSerieDoc;
+        t.sNroDoc = m_p.lblNroDocumento2;
+        t.dFecha = ahora;
+        t.bAcceso = bAcceso;
+        t.sSupervisor = sSupervisor;
+        t.sUsuario = sUsuario;
+        t.sCaja = sCaja;
+        t.sTurno = sTurno;
+        t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
+                     QString::number(objVersion.nRevision);
+        t.sCorrelativo = sCorrelativo;
+        sTexto = TextoTicketPago(t);
+
+        QJsonObject c;
+        c["cSerieDocPago"] = sSerie;
+        c["NroDocPago"] = SeisDigitos(nNumero);
+        c["TipoDoc"] = m_p.P_TipoDoc;
+        c["cSerieDoc"] = m_p.P_cSerieDoc;
+        c["NroDoc"] = m_p.lblNroDocumento2;
+        c["FormaPago"] = m_p.sFormaPago;
+        c["FechaPago"] = m_p.dFechaPago.toString("yyyyMMdd");
+        c["Monto"] = nMonto;
+        c["Moneda"] = sMonedaLetra;
+        c["nTipoCambio"] = nTipoCambio;
+        c["IdTarjeta"] = m_p.sFormaPago == "02" ? m_p.sTarjeta : QString();
+        c["IdBanco"] = m_p.sFormaPago == "04" ? m_p.sBanco : QString();
+        c["NroCtaBancaria"] = m_p.sFormaPago == "04" ? m_p.txtNroCuenta : QString();
+        c["NroOperacion"] = m_p.sFormaPago == "04" ? m_p.txtNroOperacion : QString();
+        c["NroCertificadoRetencion"] = m_p.sFormaPago == "03" ? m_p.txtNroCertificadoRetencion : QString();
+        c["cClieCode"] = m_p.P_cClienteCode.trimmed().toInt();
+        c["idLocal"] = m_p.P_IdLocal.trimmed().toInt();
+        c["bEsPagoDetraccion"] = m_p.bEsDetraccion ? 1 : 0;
+        doc.contenido = c;
+        doc.sTicket = sTexto;
+        doc.nImpresora = 2;
+        doc.sDescripcion = (nOperTipo == 22 ? "PADE " : "PADV ") + sSerie + "-" + SeisDigitos(nNumero).right(6);
+        return true;
+    };
+
+    resultado = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem);
+    objDBAdmin.CerrarBD(central);
+    return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Recording of a payment on account against a future-sale factura or boleta
+// (PADE in cash, PADV by card, retention certificate or bank deposit): the
+// number (PA1/PV1), the ticket on the alternate printer, the station's
+// OperacionParalela row and the head office's Pagos row (with the
+// detracción marked paid for the deposit to the detracción account), through
+// GrabacionCentralLocal: the station's part pending, the head office's
+// transaction, the station's part done, then the paper.
+//
+// Plain class: the workspace fills it from its payments tab; tests run it
+// without a window.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+#include "advance_sales/GrabacionCentralLocal.h"
+
+class FilasMemoria;
+
+// What the recording reads from the payments tab (and the invoice tab).
+struct PantallaPago {
+    QString sFormaPago;       // bound code of dcbFormaPago: '01'..'04'
+    QString sDscFormaPago;    // its shown text
+    QDate dFechaPago;
+    QString sTipoDocTexto;    // cboTipoDocumento1: "FADE" / "BADE"
+    QString P_TipoDoc, P_cSerieDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
+    QString lblNroDocumento2;
+    QString lblSaldoSoles, lblSaldoDolares;
+    QString sTarjeta;         // bound code of dcbTarjeta ('02')
+    QString txtNroCertificadoRetencion;  // ('03')
+    QString sBanco;           // bound code of dcbBanco ('04')
+    QString txtNroCuenta, txtNroOperacion;
+    QString cboMoneda1;       // "SOLES" / "DOLARES"
+    QString txtMontoSoles, txtMontoDolares;
+    QString txtRUC, txtNombres;
+    bool bEsDetraccion = false;  // chkEsDetraccion shown: bank '02' deposit
+    const FilasMemoria* gfax = nullptr;  // the invoice tab's grid (authorisation)
+};
+
+// The tab's checks: empty when the payment may be recorded, else the
+// message to show.
+QString ValidarPago(const PantallaPago& p);
+
+class GrabacionPagoAdelantado {
+public:
+    explicit GrabacionPagoAdelantado(const PantallaPago& pantalla);
+
+    std::function<bool(QString& sSupervisor)> Autorizar;
+
+    // True when stored (or pending and finished later; told). False when
+    // nothing was stored (told).
+    bool Grabar();
+
+    GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    int nOperTipo = 0;        // 22 PADE, 23 PADV
+    QString sTipoDoc;         // '12' / '13'
+    QString sSerie;
+    int nNumero = 0;
+    qint64 nOperCode = 0;
+    QString sTexto;           // the ticket
+    double nMonto = 0, nMontoSoles = 0, nMontoDolares = 0;
+    QString sMonedaLetra;
+    QString sItem;            // the head office's NroItem, once stored
+    bool bAcceso = false;
+    QString sSupervisor;
+
+private:
+    PantallaPago m_p;
+};
+
+// Ticket of a payment: opening, payment line and closing lines.
+struct DatosTicketPago {
+    int nOperTipo = 22;
+    QString sTarjeta;         // eight digits or empty
+    bool bFactura = false;
+    QString sRuc, sNombre, txtNombres;
+    QString sSerie;
+    int nNumero = 0;
+    QString sSerieImpresora1, sSerieImpresora2;
+    QString sDscFormaPago;
+    bool bDolares = false;
+    double nMonto = 0;
+    double nSaldo = 0;        // balance to pay after this payment
+    QString sTipoDocTexto, sSerieDoc, sNroDoc;
+    QDateTime dFecha;
+    bool bAcceso = false;
+    QString sSupervisor, sUsuario, sCaja, sTurno, sVersion, sCorrelativo;
+};
+QString TextoTicketPago(const DatosTicketPago& t);
+
+void RegistrarEnvioPagoAdelantado();

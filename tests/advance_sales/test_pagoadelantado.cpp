@@ -1,0 +1,433 @@
+// Payments on account against a future-sale invoice, on both head-office
+// engines: the tab's checks, the amounts, the reference values, the PA1/PV1
+// numbering and its correction, the item number, the ticket on the
+// alternate printer, the deposit that settles the detracción, a head office
+// that refuses the payment and a station whose last commit fails.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "Caida.h"
+#include "Prueba.h"
+#include <memory>
+#include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
+#include "advance_sales/frmCajaFacturacionPagos.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include "core/Globales.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Version.h"
+
+namespace {
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Alterna(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
+
+QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
+    Conexion c;
+    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QVariant();
+    const QVariant v = e.Valor(c, sql, valores);
+    objDBAdmin.CerrarBD(c);
+    return v;
+}
+
+void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
+    Conexion c;
+    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+    e.Ejecutar(c, sql, valores);
+    objDBAdmin.CerrarBD(c);
+}
+
+// Till 05; the alternate printer prints files to a port that is a file of
+// the work folder; the head office holds factura 005-000001 of customer 123
+// with a pending detracción of 90.00.
+bool Preparar(EstacionPrueba& e, Motor motor) {
+    if (!e.CrearCentrales(motor)) return false;
+    sCaja = "05";
+    sTurno = "1";
+    sUsuario = "cajero";
+    nTipoCambio = 3.5;
+    sImpresoraAlterna = "ALTERNA";
+    nFlagCortaPapelALT = 1;
+    sNroSerieImpresora2 = "ALT0002";
+    e.impresion.puertos["ALTERNA"] = Alterna(e);
+    objVersion = {1, 2, 3};
+    EjecutarCentral(e, "INSERT INTO Detraccion (SerieDoc, NroDoc, MontoDetracc, PorcDetracc, Estado) "
+                       "VALUES ('005', '000001', 90, 0.1, 'P')");
+    return true;
+}
+
+PantallaPago Pago(const QString& forma, const QString& moneda, const QString& monto) {
+    PantallaPago p;
+    p.sFormaPago = forma;
+    p.sDscFormaPago = forma == "01" ? "Efectivo" : forma == "02" ? "Tarjeta" : forma == "03" ? "Retencion" : "Deposito";
+    p.dFechaPago = QDate(2026, 12, 12);
+    p.sTipoDocTexto = "FADE";
+    p.P_TipoDoc = "01";
+    p.P_cSerieDoc = "005";
+    p.lblNroDocumento2 = "000001";
+    p.P_cClienteCode = "123";
+    p.P_IdLocal = "1";
+    p.P_DscCliente = "COLEGIO SAN JOSE";
+    p.lblSaldoSoles = "2000.00";
+    p.lblSaldoDolares = "571.43";
+    p.cboMoneda1 = moneda;
+    if (moneda == "DOLARES") p.txtMontoDolares = monto;
+    else p.txtMontoSoles = monto;
+    return p;
+}
+
+QString Fila(EstacionPrueba& e, const QString& columnas, const QString& donde = "1 = 1") {
+    Conexion c;
+    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QString();
+    const QStringList v = e.Columna(c, "SELECT " + columnas + " FROM Pagos WHERE " + donde + " ORDER BY NroItem");
+    objDBAdmin.CerrarBD(c);
+    return v.join(";");
+}
+
+}  // namespace
+
+class PruebaPagoAdelantado : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ReiniciarGlobales(); }
+
+    // The tab's checks, in their order.
+    void validacion_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("sin documento") << "doc" << "Seleccione el documento (BADE o FADE)";
+        QTest::newRow("saldo cero") << "saldo" << "Ya no hay saldo por cancelar para este documento";
+        QTest::newRow("un centimo de mas") << "2000.01" << "El monto a pagar no debe ser mayor que el saldo";
+        QTest::newRow("saldo exacto") << "2,000.00" << "";
+        QTest::newRow("forma desconocida") << "forma" << "Forma de pago desconocida: 07";
+        QTest::newRow("moneda desconocida") << "moneda" << "Moneda desconocida: EUROS";
+        QTest::newRow("sin tarjeta") << "tarjeta" << "Seleccione Tarjeta";
+        QTest::newRow("sin operacion") << "operacion" << "Ingrese Nro Operacion";
+        QTest::newRow("no numerico") << "abc" << "Ingrese valor numerico";
+    }
+    void validacion() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        PantallaPago p = Pago("01", "SOLES", "100");
+        if (cambio == "doc") p.lblNroDocumento2.clear();
+        else if (cambio == "saldo") p.lblSaldoSoles = "0.00";
+        else if (cambio == "forma") p.sFormaPago = "07";
+        else if (cambio == "moneda") p.cboMoneda1 = "EUROS";
+        else if (cambio == "tarjeta") p.sFormaPago = "02";
+        else if (cambio == "operacion") {
+            p.sFormaPago = "04";
+            p.sBanco = "01";
+            p.txtNroCuenta = "123";
+        } else p.txtMontoSoles = cambio;
+        QCOMPARE(ValidarPago(p), mensaje);
+    }
+
+    // Pick, pay cash in soles typed with a thousands separator: the rows at
+    // both ends and the ticket on the alternate printer's port; a second
+    // payment in dollars by card takes item 2; after item 2 is voided the
+    // next takes 3.
+    void pagoEnEfectivo_data() { FilasMotores(); }
+    void pagoEnEfectivo() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "1,250.50"));
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.sSerie, QString("PA1"));
+        QCOMPARE(g.nNumero, 1);
+        QCOMPARE(Fila(e, "cSerieDocPago || '|' || NroDocPago || '|' || TipoDoc || '|' || NroDoc || '|' || NroItem || "
+                         "'|' || FormaPago || '|' || FechaPago || '|' || Moneda || '|' || cClieCode || '|' || "
+                         "idLocal || '|' || bEsPagoDetraccion"),
+                 QString("PA1|000001|01|000001|1|01|20261212|N|123|1|0"));
+        QCOMPARE(Central(e, "SELECT Monto FROM Pagos").toDouble(), 1250.5);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos WHERE IdTarjeta IS NULL AND IdBanco IS NULL AND "
+                            "NroCtaBancaria IS NULL AND NroOperacion IS NULL AND NroCertificadoRetencion IS NULL "
+                            "AND NroDepositoDetraccion IS NULL").toInt(),
+                 1);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo || '|' || cDocTipo || '|' || cDocSerie || '|' || cDocCodigo || "
+                                     "'|' || nTarjNumb || '|' || nMoneda || '|' || cFlagSincronizacion || '|' || "
+                                     "cEstado || '|' || cOperFlagAbierto FROM OperacionParalela"),
+                 QStringList{"22|12|PA1|1|00000123|1|1|1|1"});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela").toDouble(), 1250.5);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoDolares FROM OperacionParalela").toDouble(), 357.29);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 1);
+        QCOMPARE(Central(e, "SELECT Estado FROM Detraccion").toString(), QString("P"));
+
+        const QString ticket = QString::fromLatin1(Leer(Alterna(e)));
+        const QStringList l = ticket.split("\r\n");
+        QVERIFY2(l.size() > 12, qPrintable(ticket));
+        // The port gets the printer's reset line (ESC @) first.
+        QCOMPARE(l.value(0), QString("\x1B@"));
+        QCOMPARE(l.mid(1, 11), (QStringList{"", "", " COD.TARJ.: 00000123 ", " NOMBRE: COLEGIO SAN JOSE", "",
+                                            " TK NRO: PA1-000001 NS:ALT0002", QString(18, ' ') + "PADE", "", "",
+                                            QString(39, '-'), " Efectivo" + QString(18, ' ') + "S/. 1250.50"}));
+        QVERIFY(ticket.contains("  Saldo x pagar (S/)" + QString(12, ' ') + "749.50\r\n  Ref: FADE 005-000001\r\n"));
+        QVERIFY(ticket.contains("   cajero  Cj:05 T:1 v1.2.3\r\n         Correlativo: "));
+
+        // Dollars by card: 50 at 3.4.
+        nTipoCambio = 3.4;
+        PantallaPago tarjeta = Pago("02", "DOLARES", "50");
+        tarjeta.sTarjeta = "VI";
+        GrabacionPagoAdelantado g2(tarjeta);
+        QVERIFY(g2.Grabar());
+        QCOMPARE(g2.sSerie, QString("PV1"));
+        QCOMPARE(Fila(e, "NroItem || '|' || Moneda || '|' || IdTarjeta", "NroItem = 2"), QString("2|E|VI"));
+        QCOMPARE(Central(e, "SELECT Monto FROM Pagos WHERE NroItem = 2").toDouble(), 50.0);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos WHERE NroItem = 2 AND IdBanco IS NULL AND "
+                            "NroCertificadoRetencion IS NULL").toInt(),
+                 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperTipo || '|' || cDocTipo || '|' || nMontoSoles FROM OperacionParalela "
+                                   "WHERE cOperCode = 2").toString(),
+                 QString("23|13|170.0"));
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TARJETA" + QString(21, ' ') + "US$ 50.00"));
+        // Item 2 voided: the next payment is item 3.
+        EjecutarCentral(e, "UPDATE Pagos SET FechaAnulacion = ? WHERE NroItem = 2",
+                        {QDateTime(QDate(2026, 12, 12), QTime(10, 0))});
+        GrabacionPagoAdelantado g3(Pago("01", "SOLES", "10"));
+        QVERIFY(g3.Grabar());
+        QCOMPARE(Fila(e, "NroItem"), QString("1;2;3"));
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+    }
+
+    // The tab: the picker's hand-over, 100 soles at 3.50 showing 28.57,
+    // "&Grabar" storing the payment and clearing the tab; picked again, the
+    // payment is listed with its "Anx"; a refused payment keeps the tab.
+    void pestanaPagos_data() { FilasMotores(); }
+    void pestanaPagos() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, "INSERT INTO tipo_tarjeta (cod_tar, descrip) VALUES ('VI', 'VISA')");
+        frmCajaFacturacionPagos w;
+        w.Form_Load();
+        auto elegir = [&] {
+            w.LimpiarPagos();
+            w.cboTipoDocumento1->setCurrentIndex(w.cboTipoDocumento1->findText("FADE"));
+            w.P_TipoDoc = "01";
+            w.P_cSerieDoc = "005";
+            w.P_NroDoc = "000001";
+            w.P_DscCliente = "COLEGIO SAN JOSE";
+            w.P_cClienteCode = "123";
+            w.P_IdLocal = "1";
+            w.CargarPagos("01", "005", "000001", "SOLES", 500, 142.86);
+        };
+        elegir();
+        w.cmdBoton[3]->click();
+        QCOMPARE(e.mensajes.Ultimo(), QString("Ingrese la Forma de Pago"));
+        w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("01"));
+        QTest::keyClicks(w.txtMontoSoles, "100");
+        QCOMPARE(w.txtMontoDolares->text(), QString("28.57"));
+        w.cmdBoton[3]->click();
+        QCOMPARE(Fila(e, "NroDocPago || '|' || FormaPago"), QString("000001|01"));
+        QVERIFY(w.lblNroDocumento2->text().isEmpty());
+        QVERIFY(w.txtMontoSoles->text().isEmpty());
+
+        // Card, over the balance: refused, the tab keeps what was typed.
+        elegir();
+        w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("02"));
+        w.dcbTarjeta->setCurrentIndex(w.dcbTarjeta->findData("VI"));
+        QTest::keyClicks(w.txtMontoSoles, "500.01");
+        w.cmdBoton[3]->click();
+        QCOMPARE(e.mensajes.Ultimo(), QString("El monto a pagar no debe ser mayor que el saldo"));
+        QCOMPARE(w.txtMontoSoles->text(), QString("500.01"));
+        w.txtMontoSoles->clear();
+        QTest::keyClicks(w.txtMontoSoles, "20");
+        w.cmdBoton[3]->click();
+        elegir();
+        QAbstractItemModel* m = w.dgdPagos->model();
+        QVERIFY(m);
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->headerData(4, Qt::Horizontal).toString(), QString("Anx"));
+        QCOMPARE(m->index(1, 4).data().toString(), QString("VISA"));
+        QCOMPARE(m->index(1, 5).data().toString(), QString("20.00"));
+        QCOMPARE(m->index(0, 3).data().toString(), QString("EFECTIVO"));
+    }
+
+    // Bank '02' on a deposit: the detracción account and amount, locked;
+    // another bank unlocks and empties them. A fully paid factura with its
+    // detracción pending is marked paid with the voucher typed.
+    void pestanaDetraccion_data() { FilasMotores(); }
+    void pestanaDetraccion() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('CTABN', NULL, '00-123-456789')");
+        EjecutarCentral(e, "INSERT INTO banco (cCodBanco, vDscBanco) VALUES ('01', 'BCP')");
+        EjecutarCentral(e, "INSERT INTO banco (cCodBanco, vDscBanco) VALUES ('02', 'NACION')");
+        frmCajaFacturacionPagos w;
+        w.Form_Load();
+        w.P_TipoDoc = "01";
+        w.P_cSerieDoc = "005";
+        w.CargarPagos("01", "005", "000001", "SOLES", 500, 142.86);
+        QVERIFY(w.cmdActualizarDetracc->isHidden());
+        w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("04"));
+        w.dcbBanco->setCurrentIndex(w.dcbBanco->findData("02"));
+        QCOMPARE(w.txtNroCuenta->text(), QString("00-123-456789"));
+        QCOMPARE(w.txtMontoSoles->text(), QString("90.00"));
+        QVERIFY(w.txtMontoSoles->isReadOnly() && w.txtNroCuenta->isReadOnly());
+        QVERIFY(!w.chkEsDetraccion->isHidden());
+        w.dcbBanco->setCurrentIndex(w.dcbBanco->findData("01"));
+        QVERIFY(w.txtMontoSoles->text().isEmpty() && !w.txtMontoSoles->isReadOnly());
+        QVERIFY(w.chkEsDetraccion->isHidden());
+
+        // Fully paid: the voucher marks the detracción paid.
+        w.CargarPagos("01", "005", "000001", "SOLES", 0, 0);
+        QVERIFY(!w.cmdActualizarDetracc->isHidden());
+        e.mensajes.entradas.enqueue("778899");
+        w.cmdActualizarDetracc->click();
+        QCOMPARE(Central(e, "SELECT Estado || '|' || Observaciones FROM Detraccion").toString(),
+                 QString("C|Cancelado por FM - Nro Voucher: 778899"));
+        QVERIFY(w.cmdActualizarDetracc->isHidden());
+    }
+
+    // A bank '02' deposit settles the detracción.
+    void depositoDetraccion_data() { FilasMotores(); }
+    void depositoDetraccion() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        PantallaPago p = Pago("04", "SOLES", "90.00");
+        p.sBanco = "02";
+        p.txtNroCuenta = "00-123-456789";
+        p.txtNroOperacion = "55'; DROP TABLE Pagos; --";
+        p.bEsDetraccion = true;
+        GrabacionPagoAdelantado g(p);
+        QVERIFY(g.Grabar());
+        QCOMPARE(Fila(e, "IdBanco || '|' || NroCtaBancaria || '|' || NroOperacion || '|' || bEsPagoDetraccion"),
+                 QString("02|00-123-456789|55'; DROP TABLE Pagos; --|1"));
+        QCOMPARE(Central(e, "SELECT Estado FROM Detraccion").toString(), QString("C"));
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" DEPOSITO" + QString(20, ' ') + "S/. 90.00"));
+    }
+
+    // Counter '13' at 20, the station's highest '13' document 15, nothing at
+    // the head office: the payment takes 16, logged and told.
+    void numeracionCorregida_data() { FilasMotores(); }
+    void numeracionCorregida() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
+                             "observacion) VALUES ('13', 0, 20, 'PV1', '', '')");
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo, cDocSerie, "
+                             "sGlosa) VALUES (7, 23, '13', 15, 'PV1', 'x')");
+        PantallaPago p = Pago("03", "SOLES", "57");
+        p.txtNroCertificadoRetencion = "C-1";
+        GrabacionPagoAdelantado g(p);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.nNumero, 16);
+        QCOMPARE(Fila(e, "NroDocPago || '|' || NroCertificadoRetencion"), QString("000016|C-1"));
+        QVERIFY(e.mensajes.Textos().contains("Ocurrio un error en la numeración, se asignará el 16 al documento "));
+        QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("Error_Full_11321.log")));
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000016 "));
+    }
+
+    // The Pagos insert fails: nothing at either end, the cashier told, no
+    // paper; the numbering and the correlative as they were.
+    void pagoFalla_data() { FilasMotores(); }
+    void pagoFalla() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, motor == Motor::SQLite
+                               ? "CREATE TRIGGER falla_pago BEFORE INSERT ON Pagos "
+                                 "BEGIN SELECT RAISE(ABORT, 'falla pago'); END"
+                               : "ALTER TABLE Pagos ADD CONSTRAINT sin_pagos CHECK (Monto < 0)");
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(!g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt(), 0);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se grabó el documento PADE PA1-000001"));
+        QVERIFY(Leer(Alterna(e)).isEmpty());
+    }
+
+    // The station's last commit fails after the head office's: pending, no
+    // paper; the completion finishes it once, one Pagos row, one ticket.
+    void confirmacionLocalFalla_data() { FilasMotores(); }
+    void confirmacionLocalFalla() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER falla_completo BEFORE UPDATE ON GrabacionCentral WHEN NEW.cEstado = 'C' "
+                   "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
+        QVERIFY(Leer(Alterna(e)).isEmpty());
+        e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
+        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
+        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
+        QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: PA1-000001"), 1);
+    }
+
+    // The payment, killed after each of its writes in turn (run in a child
+    // process): after the completion a restart runs, the payment is at both
+    // ends once or nowhere, nothing is pending, at most one ticket.
+    void pagoHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        sCaja = "05";
+        sTurno = "1";
+        sUsuario = "cajero";
+        nTipoCambio = 3.5;
+        sImpresoraAlterna = "ALTERNA";
+        nFlagCortaPapelALT = 1;
+        e.impresion.puertos["ALTERNA"] = Alterna(e);
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(g.Grabar());
+    }
+    void caidas_data() { FilasMotores(); }
+    void caidas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        std::unique_ptr<EstacionPrueba> e;
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer(
+            "pagoHija",
+            [&](int) {
+                e.reset();
+                e = std::make_unique<EstacionPrueba>();
+                QVERIFY(Preparar(*e, motor));
+            },
+            [&](int, Caida::Fin) {
+                RegistrarEnvioPagoAdelantado();
+                GrabacionCentralLocal::CompletarPendientes(false);
+                QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+                const int pagos = Central(*e, "SELECT COUNT(*) FROM Pagos").toInt();
+                QVERIFY(pagos <= 1);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), pagos);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento "
+                                            "WHERE cTipoDoc = '12'").toInt(),
+                         pagos);
+                QVERIFY(QString::fromLatin1(Leer(Alterna(*e))).count("TK NRO: PA1-000001") <= pagos);
+            },
+            {}, &muertes));
+        QVERIFY(muertes > 3);
+    }
+};
+
+QTEST_MAIN(PruebaPagoAdelantado)
+#include "test_pagoadelantado.moc"
