@@ -73,6 +73,30 @@ void LlenarLista(QComboBox* lista, const Recordset& rs) {
     lista->setCurrentIndex(-1);
 }
 
+// The payment's amount typed in one currency shown in the other at the day's
+// rate, while the chosen currency is the typed box's own; with no currency
+// chosen the typed box is emptied.
+void ConvertirMontoPago(const QString& monedaElegida, const QString& monedaCaja, QLineEdit* origen,
+                        QLineEdit* destino) {
+    if (monedaElegida.isEmpty()) {
+        MsgBox("Seleccione moneda", Icono::Informacion, Botones::Aceptar, "Mensaje");
+        origen->clear();
+        return;
+    }
+    if (monedaElegida != monedaCaja) return;
+    QString t = origen->text();
+    t.remove(',');
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    if (t.isEmpty()) {
+        destino->clear();
+    } else if (ok && monedaCaja == "DOLARES") {
+        destino->setText(DosDecimales(std::abs(v * nTipoCambio)));
+    } else if (ok && nTipoCambio != 0) {
+        destino->setText(DosDecimales(std::abs(v / nTipoCambio)));
+    }
+}
+
 }  // namespace
 
 frmCajaFacturacionPagos* frmCajaFacturacionPagos::Actual() { return g_actual; }
@@ -1081,33 +1105,11 @@ void frmCajaFacturacionPagos::dcbBanco_Change() {
 }
 
 void frmCajaFacturacionPagos::txtMontoSoles_Change() {
-    if (cboMoneda1->currentText().isEmpty()) {
-        MsgBox("Seleccione moneda", Icono::Informacion, Botones::Aceptar, "Mensaje");
-        txtMontoSoles->clear();
-        return;
-    }
-    if (cboMoneda1->currentText() != "SOLES") return;
-    QString t = txtMontoSoles->text();
-    t.remove(',');
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    if (t.isEmpty()) txtMontoDolares->clear();
-    else if (ok && nTipoCambio != 0) txtMontoDolares->setText(DosDecimales(std::abs(v / nTipoCambio)));
+    ConvertirMontoPago(cboMoneda1->currentText(), "SOLES", txtMontoSoles, txtMontoDolares);
 }
 
 void frmCajaFacturacionPagos::txtMontoDolares_Change() {
-    if (cboMoneda1->currentText().isEmpty()) {
-        MsgBox("Seleccione moneda", Icono::Informacion, Botones::Aceptar, "Mensaje");
-        txtMontoDolares->clear();
-        return;
-    }
-    if (cboMoneda1->currentText() != "DOLARES") return;
-    QString t = txtMontoDolares->text();
-    t.remove(',');
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    if (t.isEmpty()) txtMontoSoles->clear();
-    else if (ok) txtMontoSoles->setText(DosDecimales(std::abs(v * nTipoCambio)));
+    ConvertirMontoPago(cboMoneda1->currentText(), "DOLARES", txtMontoDolares, txtMontoSoles);
 }
 
 void frmCajaFacturacionPagos::cmdActualizarDetracc_Click() {
