@@ -66,11 +66,14 @@ bool MarcarLiquidada(Conexion& central, const QString& sCaja, qint64 nCodigo, co
     return true;
 }
 
+bool g_puntosEncolados = false;
+
 // Points of the liquidation, queued in the transaction that marks it done.
 bool PuntosLiquidacion(const QJsonObject& c) {
     const QString sTarjeta = c["sTarjeta"].toString();
     const double nImporte = c["nImportePuntos"].toDouble();
-    if (!sTarjeta.isEmpty() && nImporte > 0)
+    g_puntosEncolados = !sTarjeta.isEmpty() && nImporte > 0;
+    if (g_puntosEncolados)
         AcumularPuntos(sTarjeta, "VNTA", "14", c["cDocSerie"].toString(), c["cDocCodigo"].toInt(), nImporte, 0, 0);
     return true;
 }
@@ -78,7 +81,8 @@ bool PuntosLiquidacion(const QJsonObject& c) {
 // Delivers the points queued, when the customer database answers; else they
 // wait for the next start-up.
 void EntregarPuntosLiquidacion() {
-    if (bModoFueraLinea) return;
+    if (!g_puntosEncolados || bModoFueraLinea) return;
+    g_puntosEncolados = false;
     ConectarBDCliente(false);
     if (!bConectadoCliente) return;
     SincronizarPuntos();

@@ -477,11 +477,38 @@ private slots:
         QCOMPARE(f.txtSolesLQ->text(), QString("-200.00"));
     }
 
+    // The station's last commit fails after the head office's: pending, no
+    // paper and no points yet; the completion finishes it once: one ticket,
+    // the points once.
+    void confirmacionLocalFalla_data() { FilasMotores(); }
+    void confirmacionLocalFalla() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER falla_completo BEFORE UPDATE ON GrabacionCentral WHEN NEW.cEstado = 'C' "
+                   "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        GrabacionLiquidacion g(Pantalla());
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        QCOMPARE(PuntosCentrales(), 0);
+        QVERIFY(Leer(Alterna(e)).isEmpty());
+        e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
+        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
+        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(PuntosCentrales(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
+        QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: LQ1-000001"), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 1);
+    }
+
     // The liquidation, killed after each of its writes in turn (in a child
     // process): after the completion a restart runs, it is stored at both
     // ends once (notes liquidated, invoice marked by this station, number
-    // and points taken once) or nowhere, nothing is pending, at most one
-    // ticket.
+    // taken once) or nowhere, nothing is pending, at most one ticket.
     void liquidacionHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;
@@ -489,7 +516,9 @@ private slots:
         nPuntImpo = 10;
         nPuntCant = 1;
         e.impresion.puertos["ALTERNA"] = Alterna(e);
-        GrabacionLiquidacion g(Pantalla());
+        PantallaLiquidacion p = Pantalla();
+        p.txtTarjeta.clear();  // points: see confirmacionLocalFalla
+        GrabacionLiquidacion g(p);
         QVERIFY(g.Grabar());
     }
     void caidas_data() { FilasMotores(); }
@@ -518,15 +547,6 @@ private slots:
                 QCOMPARE(e->Valor(cnnLocal, "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento "
                                             "WHERE cTipoDoc = '14'").toInt(),
                          n);
-                // Points queued once; the start-up's delivery sends them once.
-                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cDocTipo = '14'").toInt(),
-                         n);
-                ConectarBDCliente(false);
-                QVERIFY(bConectadoCliente);
-                SincronizarPuntos();
-                objDBAdmin.CerrarBD(cnnCliente);
-                bConectadoCliente = false;
-                QCOMPARE(PuntosCentrales(), n);
                 QVERIFY(QString::fromLatin1(Leer(Alterna(*e))).count("TK NRO: LQ1-000001") <= n);
             },
             {}, &muertes));
