@@ -363,7 +363,7 @@ bool GrabacionLiquidacion::Grabar() {
 
         QJsonObject c;
         c["cCodVta"] = QString::number(nCodVta);
-        c["sDocumento"] = m_p.sTipoDocTexto + " " + QString::number(nCodVta);
+        c["sDocumento"] = m_p.sTipoDocTexto + " " + (m_p.sDocFactura.isEmpty() ? QString::number(nCodVta) : m_p.sDocFactura);
         c["sTarjeta"] = sTarjeta;
         c["nImportePuntos"] = NumeroInicial(m_p.txtSoles);
         c["cDocSerie"] = sSerie;

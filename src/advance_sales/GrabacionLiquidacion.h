@@ -23,6 +23,7 @@ struct PantallaLiquidacion {
     QString sTipoDocTexto;        // cboTipoDocumento3: "FADE" / "BADE"
     QString txtTXL;               // the invoice code box
     QStringList facturas;         // codes of the rows of lvwTX(0)
+    QString sDocFactura;          // its "Doc" column: "005-000003"
     QStringList operaciones;      // codes of the rows of lvwTX(1)
     QString txtTotalPA, txtSolesLQ, txtDolaresLQ;
     QString txtEfectivoSolesLQ, txtEfectivoDolaresLQ;

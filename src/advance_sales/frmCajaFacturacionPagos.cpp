@@ -1275,6 +1275,7 @@ PantallaLiquidacion frmCajaFacturacionPagos::PantallaDeLiquidacion() const {
     p.sTipoDocTexto = cboTipoDocumento3->currentText();
     p.txtTXL = txtTXL[0]->text();
     for (int i = 0; i < lvwTX[0]->topLevelItemCount(); ++i) p.facturas << lvwTX[0]->topLevelItem(i)->text(0);
+    if (lvwTX[0]->topLevelItemCount() > 0) p.sDocFactura = lvwTX[0]->topLevelItem(0)->text(2);
     for (int i = 0; i < lvwTX[1]->topLevelItemCount(); ++i) p.operaciones << lvwTX[1]->topLevelItem(i)->text(0);
     p.txtTotalPA = txtTotalPA->text();
     p.txtSolesLQ = txtSolesLQ->text();

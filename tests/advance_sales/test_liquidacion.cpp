@@ -462,7 +462,7 @@ private slots:
         f.cmdGrabaLiq->click();
         if (yaLiquidada)
             QVERIFY(e.mensajes.Textos().contains(QString::fromUtf8(
-                "El documento FADE 7 ya fue liquidado o anulado en la central. No se grabó la liquidación.")));
+                "El documento FADE 005-000003 ya fue liquidado o anulado en la central. No se grabó la liquidación.")));
         QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se grabó el documento LIQPAD LQ1-000001")));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 0);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
