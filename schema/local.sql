@@ -514,6 +514,8 @@ CREATE TABLE IF NOT EXISTS GrabacionCentral (
     sTicket TEXT,
     nImpresora INTEGER,
     sDescripcion TEXT,
+    -- 'P' pendiente, 'C' completo, 'X' rechazado por la central (no se
+    -- grabo en ninguna parte)
     cEstado TEXT DEFAULT 'P',
     -- clave de la central (cCodVta de una factura)
     sClaveCentral TEXT,

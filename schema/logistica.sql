@@ -476,3 +476,23 @@ CREATE TABLE IF NOT EXISTS TREPROCESOVENTA (
     dFecha TIMESTAMP,
     dProceso TIMESTAMP
 );
+
+-- ---------------------------------------------------------------------
+-- Anulaciones de facturas, boletas (TipoDoc '01', '02') y pagos a cuenta
+-- (TipoDoc 'PA') de venta futura hechas desde una caja: una fila por
+-- anulacion, grabada en la misma transaccion que llena FechaAnulacion del
+-- documento. La clave de la caja (caja y codigo local) con su indice unico
+-- hace que reenviar una anulacion no cambie nada.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS AnulacionCtaCte (
+    cCodCaja VARCHAR(10) NOT NULL,
+    cCodOperLocal BIGINT NOT NULL,
+    TipoDoc VARCHAR(2),
+    cSerieDoc VARCHAR(10),
+    NroDoc VARCHAR(10),
+    cCodVta INTEGER,
+    FechaAnulacion TIMESTAMP,
+    cSupervisor VARCHAR(50)
+);
+
+CREATE UNIQUE INDEX IF NOT EXISTS ux_AnulacionCtaCte_Caja ON AnulacionCtaCte (cCodCaja, cCodOperLocal);

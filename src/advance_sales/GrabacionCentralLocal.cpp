@@ -44,9 +44,9 @@ bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
 
 // Step 2. True when the head office holds the document (stored now or
 // found by its key). *bIncierto: the commit failed, so whether it was
-// stored is not known.
+// stored is not known. *sRechazo: the head office refused it (why).
 bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja, qint64 nCodigo,
-                   const QJsonObject& contenido, QString* sClave, bool* bIncierto) {
+                   const QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo = nullptr) {
     *bIncierto = false;
     auto it = Envios().constFind(sTipo);
     if (it == Envios().constEnd()) {
@@ -63,6 +63,16 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
     if (existe) {
         central.DeshacerTransaccion();  // nothing was written
         return true;
+    }
+    if (envio.Admitir) {
+        QString motivo;
+        const EnvioCentral::Admision a = envio.Admitir(central, contenido, &motivo);
+        if (a != EnvioCentral::Admision::Admitido) {
+            central.DeshacerTransaccion();
+            if (a == EnvioCentral::Admision::Rechazado && sRechazo)
+                *sRechazo = motivo.isEmpty() ? QString::fromUtf8("la central no lo admite") : motivo;
+            return false;
+        }
     }
     if (!envio.Insertar(central, sCaja, nCodigo, contenido, sClave)) {
         central.DeshacerTransaccion();
@@ -88,7 +98,8 @@ bool ExisteEnCentral(const QString& sTipo, const QString& sCaja, qint64 nCodigo,
     return *bSabido && existe;
 }
 
-// Step 3: the document is marked done, then its ticket printed.
+// Step 3: the document is marked done (with the kind's own local writes,
+// made once), then its ticket printed.
 bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave, const QJsonObject& contenido,
                     const QString& sTicket, int nImpresora) {
     const auto it = Envios().constFind(sTipo);
@@ -105,7 +116,7 @@ bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave,
                 true, &filas))
             return false;
         if (filas == 0) return true;  // finished already: its paper was printed then
-        if (conEnvio && it->AlCompletar && !it->AlCompletar(contenido)) return false;
+        if (conEnvio && it->CompletarLocal && !it->CompletarLocal(contenido)) return false;
         if (!t.Confirmar()) return false;
     }
     if (conEnvio && it->TrasCompletar) it->TrasCompletar();
@@ -178,7 +189,8 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     // 2. The head office.
     QString clave;
     bool incierto = false;
-    if (!EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto)) {
+    QString rechazo;
+    if (!EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo)) {
         bool enCentral = false;
         if (incierto) {
             bool sabido = false;
@@ -193,7 +205,8 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
                 AvisarPendiente(doc.sDescripcion);
                 return Resultado::Pendiente;
             }
-            MsgBox("No se grabó el documento " + doc.sDescripcion + ": la central no lo pudo guardar.",
+            MsgBox("No se grabó el documento " + doc.sDescripcion + ": " +
+                       (rechazo.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.") : rechazo),
                    Icono::Informacion);
             return Resultado::NoGrabado;
         }
@@ -230,9 +243,23 @@ int CompletarPendientes(bool bAvisar) {
         const QJsonObject contenido = QJsonDocument::fromJson(rs["sContenido"].toString().toUtf8()).object();
         QString clave;
         bool incierto = false;
-        if (!EnviarCentral(central, sTipo, ValidaNulo(rs["cCajaCodi"]), nCodigo, contenido, &clave, &incierto))
-            break;  // the next opening tries again
-        if (!MarcarCompleto(sTipo, nCodigo, clave, contenido, rs["sTicket"].toString(), rs["nImpresora"].toInt())) break;
+        QString rechazo;
+        if (!EnviarCentral(central, sTipo, ValidaNulo(rs["cCajaCodi"]), nCodigo, contenido, &clave, &incierto,
+                           &rechazo)) {
+            if (rechazo.isEmpty()) break;  // the next opening tries again
+            // Refused by the head office: cancelled, stored nowhere.
+            if (!objDBAdmin.EjecutarSentencia(
+                    cnnLocal,
+                    Sentencia("UPDATE GrabacionCentral SET cEstado = 'X' WHERE nCodigo = ? AND cEstado = 'P'",
+                              {nCodigo}),
+                    bAvisar))
+                break;
+            if (bAvisar)
+                MsgBox("No se grabó el documento pendiente " + sDescripcion + ": " + rechazo, Icono::Informacion);
+            continue;
+        }
+        if (!MarcarCompleto(sTipo, nCodigo, clave, contenido, rs["sTicket"].toString(), rs["nImpresora"].toInt()))
+            break;
         ++completos;
         if (bAvisar)
             MsgBox("Se completó la grabación del documento pendiente " + sDescripcion + ".", Icono::Informacion);

@@ -54,11 +54,17 @@ struct EnvioCentral {
     std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& contenido,
                        QString* sClave)>
         Insertar;
-    // Optional: what follows both commits, once. Runs inside the station's
-    // transaction that marks the document done (so a restart never repeats
-    // or loses it); false leaves the document pending.
-    std::function<bool(const QJsonObject& contenido)> AlCompletar;
-    // Optional: runs after that commit (delivers what AlCompletar queued).
+    // Optional. The head office's own checks, inside its transaction (tables
+    // locked) before Insertar: a document it refuses is stored nowhere; the
+    // recording tells *sMotivo and a pending one is cancelled.
+    enum class Admision { Admitido, Rechazado, Fallo };
+    std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
+    // Optional. The station's writes that follow the head office's: they run
+    // in the local transaction that marks the document done, so they are made
+    // exactly once, together with that mark. False rolls that transaction
+    // back: the document stays pending and the next completion tries again.
+    std::function<bool(const QJsonObject& contenido)> CompletarLocal;
+    // Optional: runs after that commit (delivers what CompletarLocal queued).
     std::function<void()> TrasCompletar;
 };
 

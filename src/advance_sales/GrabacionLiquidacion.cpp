@@ -100,7 +100,7 @@ void RegistrarEnvioLiquidacion() {
     EnvioCentral envio;
     envio.Buscar = BuscarLiquidacion;
     envio.Insertar = MarcarLiquidada;
-    envio.AlCompletar = PuntosLiquidacion;
+    envio.CompletarLocal = PuntosLiquidacion;
     envio.TrasCompletar = EntregarPuntosLiquidacion;
     GrabacionCentralLocal::RegistrarEnvio(kTipoLiquidacion, envio);
 }

@@ -1,19 +1,26 @@
 #include "advance_sales/RegistroVentaFutura.h"
 
+#include "advance_sales/AnulacionCtaCte.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
+#include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
+#include "advance_sales/frmConsCtaCteCliente.h"
 #include "core/Pantallas.h"
 
 void RegistrarPantallasVentaFutura() {
     Pantallas::Registrar("frmCajaFacturacionPagos", [](QWidget* padre) { frmCajaFacturacionPagos::Abrir(padre); });
+    Pantallas::Registrar("frmAnularTransaccionCtaCte",
+                         [](QWidget* padre) { frmAnularTransaccionCtaCte::Abrir(padre); });
+    Pantallas::Registrar("frmConsCtaCteCliente", [](QWidget* padre) { frmConsCtaCteCliente::Abrir(padre); });
 }
 
 void CompletarPendientesVentaFutura() {
     RegistrarEnvioFacturaVentaFutura();
     RegistrarEnvioPagoAdelantado();
     RegistrarEnvioLiquidacion();
+    AnulacionCtaCte::RegistrarEnvioAnulacionCtaCte();
     GrabacionCentralLocal::CompletarPendientes(true);
 }

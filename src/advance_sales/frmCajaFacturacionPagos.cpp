@@ -25,6 +25,8 @@
 #include <QStandardItemModel>
 #include "advance_sales/DetraccionVentaFutura.h"
 #include <cmath>
+#include "advance_sales/AnulacionCtaCte.h"
+#include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "advance_sales/frmDocumentosPendientesLQ.h"
 #include "advance_sales/frmDocumentosPendientesNC.h"
 #include "advance_sales/frmDocumentosPendientesPago.h"
@@ -340,6 +342,8 @@ void frmCajaFacturacionPagos::ConstruirPagos(QWidget* tab) {
     auto* vp = new QVBoxLayout(fraPagos);
     vp->addWidget(dgdPagos);
     vp->addLayout(BarraBotones({cmdAnularTransaccionPag}));
+    connect(cmdAnularTransaccionPag, &QPushButton::clicked, this,
+            &frmCajaFacturacionPagos::cmdAnularTransaccionPag_Click);
 
     auto* fraRegistro = new QGroupBox("Registro de Pago:", tab);
     dcbFormaPago = Nombrar(new QComboBox(fraRegistro), "dcbFormaPago");
@@ -562,6 +566,7 @@ void frmCajaFacturacionPagos::Form_Load() {
     RegistrarEnvioFacturaVentaFutura();
     RegistrarEnvioPagoAdelantado();
     RegistrarEnvioLiquidacion();
+    AnulacionCtaCte::RegistrarEnvioAnulacionCtaCte();
     GrabacionCentralLocal::CompletarPendientes(true);
 }
 
@@ -718,7 +723,29 @@ void frmCajaFacturacionPagos::SeleccionBusqueda(const QString& pOpcion, const QS
 
 void frmCajaFacturacionPagos::cmdNuevoCliente_Click() { Pantallas::Abrir("frmCliente", this); }
 
-void frmCajaFacturacionPagos::cmdAnulacionFact_Click() { Pantallas::Abrir("frmAnularTransaccionCtaCte", this); }
+void frmCajaFacturacionPagos::cmdAnulacionFact_Click() {
+    if (cboTipoDocumento->currentIndex() < 0) {
+        MsgBox("Debe elegir un tipo de documento...!", Icono::Informacion, Botones::Aceptar, "Mensaje");
+        return;
+    }
+    frmAnularTransaccionCtaCte::iTipo = cboTipoDocumento->currentIndex();
+    Pantallas::Abrir("frmAnularTransaccionCtaCte", this);
+}
+
+void frmCajaFacturacionPagos::cmdAnularTransaccionPag_Click() {
+    const QModelIndex actual = dgdPagos->model() ? dgdPagos->currentIndex() : QModelIndex();
+    if (!actual.isValid()) {
+        MsgBox("Debe seleccionar un pago...!", Icono::Informacion, Botones::Aceptar, "Mensaje");
+        return;
+    }
+    QAbstractItemModel* m = dgdPagos->model();
+    frmAnularTransaccionCtaCte::sNroSerie = m->index(actual.row(), 0).data().toString().trimmed();
+    frmAnularTransaccionCtaCte::sNroDoc = m->index(actual.row(), 1).data().toString().trimmed();
+    frmAnularTransaccionCtaCte::iTipo = AnulacionCtaCte::PADE;
+    Pantallas::Abrir("frmAnularTransaccionCtaCte", this);
+    const CargaPagos c = m_ultimaCargaPagos;
+    CargarPagos(c.sTipoDoc, c.sSerieDoc, c.sNroDoc, c.sMoneda, c.nSaldo, c.nSaldoUSD);
+}
 
 void frmCajaFacturacionPagos::cmdSalir_Click() { reject(); }
 
@@ -957,6 +984,7 @@ void frmCajaFacturacionPagos::LimpiarPagos() {
 
 void frmCajaFacturacionPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, const QString& NroDoc,
                                           const QString& Moneda, double Saldo, double SaldoUSD) {
+    m_ultimaCargaPagos = {TipoDoc, SerieDoc, NroDoc, Moneda, Saldo, SaldoUSD};
     cboTipoDocumento1->setEnabled(false);
     // The valid payments of the document, in their order; "Anx" names the
     // card type, the certificate or the bank.

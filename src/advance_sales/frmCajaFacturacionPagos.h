@@ -194,6 +194,7 @@ public:
     void txtBuscaCliente_Click();
     void cmdNuevoCliente_Click();
     void cmdAnulacionFact_Click();
+    void cmdAnularTransaccionPag_Click();
     void cmdSalir_Click();
     bool ValidarFactura();
     void LimpiarFactura();
@@ -246,4 +247,10 @@ private:
 
     int m_columnaOrden = -1;
     bool m_ordenAscendente = true;
+    // What the last CargarPagos received: the list is loaded again with it
+    // once a payment's void closes.
+    struct CargaPagos {
+        QString sTipoDoc, sSerieDoc, sNroDoc, sMoneda;
+        double nSaldo = 0, nSaldoUSD = 0;
+    } m_ultimaCargaPagos;
 };

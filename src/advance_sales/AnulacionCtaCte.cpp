@@ -1,0 +1,429 @@
+#include "advance_sales/AnulacionCtaCte.h"
+
+#include <QJsonObject>
+
+#include "core/CorrelativosImpresion.h"
+#include "core/Dialecto.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+namespace AnulacionCtaCte {
+
+namespace {
+
+const char* const kTipoEnvio = "ANULACION_CTACTE";
+const QString CRLF = QStringLiteral("\r\n");
+
+// The factura or boleta type of a kind: "0" and the index plus one.
+QString TipoDocFactura(int iTipo) { return "0" + QString::number(iTipo + 1); }
+
+// Digits only (after trimming); false otherwise.
+bool Digitos(const QString& t, qint64& valor) {
+    if (t.isEmpty()) return false;
+    for (const QChar c : t)
+        if (c.unicode() < '0' || c.unicode() > '9') return false;
+    bool ok = false;
+    valor = t.toLongLong(&ok);
+    return ok;
+}
+
+// A private head-office connection, released on every way out.
+class Central {
+public:
+    Central() : m_ok(objDBAdmin.AbrirBD(m_cnn, sConnectStringLogistica, true)) {}
+    ~Central() { objDBAdmin.CerrarBD(m_cnn); }
+    bool Abierta() const { return m_ok; }
+    Conexion& cnn() { return m_cnn; }
+
+private:
+    Conexion m_cnn;
+    bool m_ok;
+};
+
+bool Contar(Conexion& cnn, const Sentencia& s, qint64* n) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnn, s, rs)) return false;
+    *n = rs.Eof() ? 0 : ValidaNulo(rs[0]).toLongLong();
+    return true;
+}
+
+QDate FechaDe(const QVariant& v) {
+    const QString t = ValidaNulo(v);
+    if (t.size() == 8 && !t.contains('-')) return QDate::fromString(t, "yyyyMMdd");
+    return LeerFechaBD(v).date();
+}
+
+// The consumption notes and liquidations linked to an invoice and not
+// voided, at the head office (every station's uploaded ones) and at this
+// station (those not uploaded yet).
+const QString kNotasVivas =
+    " WHERE cOperCodeRela = ? AND COALESCE(cOperCodeAnul, 0) = 0 AND (cDocTipo = '14' OR "
+    "(cDocTipo = '11' AND sGlosa LIKE '%REF. SIST. LOGISTICA%'))";
+
+// ---- the head office's side -------------------------------------------------
+
+bool BuscarAnulacion(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
+    qint64 n = 0;
+    if (!Contar(central,
+                Sentencia("SELECT COUNT(*) FROM AnulacionCtaCte WHERE cCodCaja = ? AND cCodOperLocal = ?",
+                          {sCaja, nCodigo}),
+                &n))
+        return false;
+    *existe = n > 0;
+    if (*existe) *sClave = "0";
+    return true;
+}
+
+EnvioCentral::Admision AdmitirAnulacion(Conexion& central, const QJsonObject& c, QString* sMotivo) {
+    switch (Verificar(central, c, sMotivo)) {
+    case Verificacion::Valido: return EnvioCentral::Admision::Admitido;
+    case Verificacion::Rechazado: return EnvioCentral::Admision::Rechazado;
+    case Verificacion::NoVerificado: break;
+    }
+    return EnvioCentral::Admision::Fallo;
+}
+
+bool InsertarAnulacion(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c,
+                       QString* sClave) {
+    const int iTipo = c["iTipo"].toInt();
+    const QString ahora = Dialecto::AhoraSQL(central);
+    int filas = 0;
+    const bool ok =
+        iTipo == PADE
+            ? objDBAdmin.EjecutarSentencia(
+                  central,
+                  Sentencia("UPDATE Pagos SET FechaAnulacion = " + ahora +
+                                " WHERE cSerieDocPago = ? AND CAST(NroDocPago AS BIGINT) = ? AND FechaAnulacion IS NULL",
+                            {c["sSerie"].toString(), c["nNumero"].toVariant().toLongLong()}),
+                  true, &filas)
+            : objDBAdmin.EjecutarSentencia(
+                  central,
+                  Sentencia("UPDATE Venta01 SET FechaAnulacion = " + ahora +
+                                " WHERE cCodVta = ? AND FechaAnulacion IS NULL",
+                            {c["nCodVta"].toVariant().toLongLong()}),
+                  true, &filas);
+    if (!ok || filas == 0) return false;
+    if (!objDBAdmin.EjecutarSentencia(
+            central,
+            Sentencia("INSERT INTO AnulacionCtaCte (cCodCaja, cCodOperLocal, TipoDoc, cSerieDoc, NroDoc, cCodVta, "
+                      "FechaAnulacion, cSupervisor) VALUES (?, ?, ?, ?, ?, ?, " +
+                          ahora + ", ?)",
+                      {sCaja, nCodigo, iTipo == PADE ? QString("PA") : TipoDocFactura(iTipo), c["sSerie"].toString(),
+                       c["sNumero"].toString(), c["nCodVta"].toVariant().toLongLong(),
+                       c["sSupervisor"].toString()}),
+            true))
+        return false;
+    *sClave = "0";  // the void ticket's file name
+    return true;
+}
+
+// ---- the station's side, once the head office voided the payment -------------
+
+// The local reversal of the payment's advance-sale operation, inside the
+// transaction that marks the void done: all of it or nothing.
+bool ExtornarOperacion(const QJsonObject& c) {
+    const qint64 nOper = c["cOperCode"].toVariant().toLongLong();
+    if (nOper == 0) return true;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia("SELECT cOperTipo, cOperCodeRela FROM OperacionParalela "
+                                               "WHERE cOperCode = ? AND cEstado = '1' AND cOperFlagAbierto = 1",
+                                               {nOper}),
+                                     rs))
+        return false;
+    if (rs.Eof()) return true;  // closed by a Z report or no longer valid: nothing to reverse
+    const int nTipo = ValidaNulo(rs["cOperTipo"]).toInt();
+    const qint64 nRela = ValidaNulo(rs["cOperCodeRela"]).toLongLong();
+    Recordset rm;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela", rm))
+        return false;
+    const qint64 nNuevo = ValidaNulo(rm["maximo"]).toLongLong() + 1;
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, sGlosa, cEstado, cCajaCodi, "
+                      "cTurnoCodi, cUserDesc) VALUES (?, ?, ?, 'ANULACION', '0', ?, ?, ?)",
+                      {nNuevo, nTipo, c["dOperFech"].toString(), c["sCaja"].toString(), c["sTurno"].toString(),
+                       c["sUsuario"].toString()}),
+            true))
+        return false;
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("UPDATE OperacionParalela SET cEstado = '0', cOperCodeAnul = ? WHERE cOperCode = ?",
+                      {nNuevo, nOper}),
+            true))
+        return false;
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal,
+                                      Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 "
+                                                "AND cDocTipo IN ('10', '14')",
+                                                {nOper}),
+                                      true))
+        return false;
+    if ((nTipo == 20 || nTipo == 3) && nRela != 0) {
+        if (!objDBAdmin.EjecutarSentencia(cnnLocal,
+                                          Sentencia("UPDATE OperacionParalela SET cEstado = '1', cOperCodeRela = 0 "
+                                                    "WHERE cOperCodeRela = ? AND cOperTipo <> 20",
+                                                    {nRela}),
+                                          true) ||
+            !objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ? AND cOperFlagAbierto = 1", {nRela}),
+                true) ||
+            !objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1", {nRela}),
+                true))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QStringList Tipos() { return {"FADE", "BADE", "PADE"}; }
+
+Carga CargarDocumento(int iTipo, const QString& sSerie, const QString& sNumero, Documento& doc) {
+    doc = Documento();
+    const QString serie = sSerie.trimmed();
+    const QString numero = sNumero.trimmed();
+    if (iTipo < FADE || iTipo > PADE || serie.isEmpty() || numero.isEmpty()) return Carga::Vacia;
+    qint64 n = 0;
+    if (!Digitos(numero, n)) return Carga::NumeroInvalido;
+    Central central;
+    if (!central.Abierta()) return Carga::Fallo;
+    Recordset rs;
+    if (iTipo == PADE) {
+        if (!objDBAdmin.EjecutarConsulta(
+                central.cnn(),
+                Sentencia("SELECT P.cSerieDoc AS \"cSerieDoc\", P.NroDoc AS \"NroDoc\", "
+                          "(SELECT vDscTipoPago FROM tipoformapago WHERE cCodTipoPago = P.FormaPago) AS \"Forma Pago\", "
+                          "P.FechaPago AS \"Fecha\", P.Monto AS \"Monto\", "
+                          "CASE P.Moneda WHEN 'N' THEN 'Soles' WHEN 'E' THEN 'Dolares' END AS \"Moneda\" "
+                          "FROM Pagos P WHERE P.cSerieDocPago = ? AND CAST(P.NroDocPago AS BIGINT) = ? "
+                          "AND P.FechaAnulacion IS NULL ORDER BY P.NroItem",
+                          {serie, n}),
+                rs))
+            return Carga::Fallo;
+        doc.aAnchos = {1000 / 15, 1000 / 15, 1000 / 15, 1000 / 15, 1000 / 15, 1000 / 15};
+    } else {
+        if (!objDBAdmin.EjecutarConsulta(
+                central.cnn(),
+                Sentencia("SELECT DscCliente AS \"Cliente\", "
+                          "CASE IdLocal WHEN 1 THEN 'Sur' WHEN 2 THEN 'Norte' END AS \"Local\", "
+                          "CASE cCodMoneda WHEN 'N' THEN 'Soles' WHEN 'E' THEN 'Dolares' END AS \"Moneda\", "
+                          "TotVta AS \"TotVta\", TotVtaUSD AS \"TotVtaUSD\", fechaemision AS \"FechaEmision\", "
+                          "cCodVta AS \"cCodVta\" FROM Venta01 WHERE TipoDoc = ? AND cSerieDoc = ? "
+                          "AND CAST(NroDoc AS BIGINT) = ? AND FechaAnulacion IS NULL ORDER BY cCodVta",
+                          {TipoDocFactura(iTipo), serie, n}),
+                rs))
+            return Carga::Fallo;
+        doc.aAnchos = {3000 / 15, 700 / 15, 700 / 15, 750 / 15, 750 / 15, 1200 / 15};
+    }
+    if (rs.Eof()) return Carga::NoExiste;
+    doc.iTipo = iTipo;
+    doc.sSerie = serie;
+    doc.sNumero = numero;
+    doc.nNumero = n;
+    for (int i = 0; i < 6; ++i) doc.aCaptions << rs.NombreCampo(i);
+    for (const auto& fila : rs.Filas()) doc.aFilas << fila.mid(0, 6);
+    rs.MoveFirst();
+    if (iTipo == PADE) {
+        doc.nMonto = ValidaNulo(rs["Monto"]).toDouble();
+        doc.dFecha = FechaDe(rs["Fecha"]);
+    } else {
+        doc.nMonto = ValidaNulo(rs["TotVta"]).toDouble();
+        doc.dFecha = FechaDe(rs["FechaEmision"]);
+        doc.nCodVta = ValidaNulo(rs["cCodVta"]).toLongLong();
+    }
+    doc.sMoneda = ValidaNulo(rs["Moneda"]);
+    return Carga::Cargado;
+}
+
+QJsonObject Contenido(const Documento& doc) {
+    QJsonObject c;
+    c["iTipo"] = doc.iTipo;
+    c["sSerie"] = doc.sSerie;
+    c["sNumero"] = doc.sNumero;
+    c["nNumero"] = static_cast<double>(doc.nNumero);
+    c["nCodVta"] = static_cast<double>(doc.nCodVta);
+    return c;
+}
+
+Verificacion Verificar(Conexion& central, const QJsonObject& c, QString* sMotivo) {
+    const int iTipo = c["iTipo"].toInt();
+    const QString serie = c["sSerie"].toString();
+    const qint64 n = c["nNumero"].toVariant().toLongLong();
+    const qint64 nCodVta = c["nCodVta"].toVariant().toLongLong();
+    auto rechazar = [&](const QString& motivo) {
+        *sMotivo = motivo;
+        return Verificacion::Rechazado;
+    };
+    qint64 anulados = 0, vigentes = 0;
+    if (iTipo == PADE) {
+        if (!Contar(central,
+                    Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDocPago = ? AND CAST(NroDocPago AS BIGINT) = ? "
+                              "AND FechaAnulacion IS NOT NULL",
+                              {serie, n}),
+                    &anulados) ||
+            !Contar(central,
+                    Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDocPago = ? AND CAST(NroDocPago AS BIGINT) = ? "
+                              "AND FechaAnulacion IS NULL",
+                              {serie, n}),
+                    &vigentes))
+            return Verificacion::NoVerificado;
+        if (anulados > 0) return rechazar("El documento seleccionado ya se encuentra anulado");
+        if (vigentes == 0) return rechazar(QString::fromUtf8("Documento no existe o no es válido"));
+        return Verificacion::Valido;
+    }
+    const QString tipoDoc = TipoDocFactura(iTipo);
+    if (!Contar(central,
+                Sentencia("SELECT COUNT(*) FROM Venta01 WHERE TipoDoc = ? AND cSerieDoc = ? "
+                          "AND CAST(NroDoc AS BIGINT) = ? AND FechaAnulacion IS NOT NULL",
+                          {tipoDoc, serie, n}),
+                &anulados) ||
+        !Contar(central,
+                Sentencia("SELECT COUNT(*) FROM Venta01 WHERE cCodVta = ? AND TipoDoc = ? AND cSerieDoc = ? "
+                          "AND CAST(NroDoc AS BIGINT) = ? AND FechaAnulacion IS NULL",
+                          {nCodVta, tipoDoc, serie, n}),
+                &vigentes))
+        return Verificacion::NoVerificado;
+    if (anulados > 0) return rechazar("El documento seleccionado ya se encuentra anulado");
+    if (vigentes == 0) return rechazar(QString::fromUtf8("Documento no existe o no es válido"));
+    qint64 pagos = 0;
+    if (!Contar(central,
+                Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDoc = ? AND CAST(NroDoc AS BIGINT) = ? "
+                          "AND TipoDoc = ? AND FechaAnulacion IS NULL",
+                          {serie, n, tipoDoc}),
+                &pagos))
+        return Verificacion::NoVerificado;
+    if (pagos > 0)
+        return rechazar("El documento seleccionado no se puede anular por presentar Pagos asociados sin anular.");
+    qint64 notasCentral = 0, notasLocales = 0;
+    if (!Contar(central, Sentencia("SELECT COUNT(*) FROM OperacionParalela" + kNotasVivas, {nCodVta}),
+                &notasCentral) ||
+        !Contar(cnnLocal,
+                Sentencia("SELECT COUNT(*) FROM OperacionParalela" + kNotasVivas +
+                              " AND COALESCE(cFlagSincronizacion, '0') <> '1'",
+                          {nCodVta}),
+                &notasLocales))
+        return Verificacion::NoVerificado;
+    if (notasCentral + notasLocales > 0)
+        return rechazar("El documento seleccionado no se puede anular por presentar Notas de Consumo asociadas "
+                        "sin anular.");
+    return Verificacion::Valido;
+}
+
+Verificacion ValidarAnulacion(const Documento& doc, QString* sMotivo) {
+    Central central;
+    if (!central.Abierta()) return Verificacion::NoVerificado;
+    return Verificar(central.cnn(), Contenido(doc), sMotivo);
+}
+
+qint64 BuscarDocumento(const QString& sSerie, const QString& sNumero) {
+    qint64 n = 0;
+    if (!Digitos(sNumero.trimmed(), n)) return 0;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT DISTINCT cDocTipo, cDocSerie, cDocCodigo, cOperCode FROM OperacionParalela "
+                      "WHERE (cOperFlagAbierto = 1 OR cEstado = '1') AND cDocSerie = ? AND cDocCodigo = ?",
+                      {sSerie.trimmed(), n}),
+            rs))
+        return 0;
+    if (rs.RecordCount() != 1) return 0;
+    rs.MoveFirst();
+    return ValidaNulo(rs["cOperCode"]).toLongLong();
+}
+
+QString Etiqueta(int iTipo, const QString& sSerie) {
+    if (iTipo == FADE || iTipo == BADE) return Tipos().value(iTipo);
+    return sSerie.toUpper().startsWith("PA") ? "PADE" : "PADV";
+}
+
+QString TextoTicket(const DatosTicket& t) {
+    auto centrado = [](const QString& s) { return AlinearDerecha(s, (40 + int(s.size())) / 2); };
+    const QString titulo = centrado("TRANSACCION ANULADA");
+    QString s;
+    for (const QString& linea : t.aCabecera)
+        if (!linea.trimmed().isEmpty()) s += centrado(linea) + CRLF;
+    s += CRLF;
+    s += QString(13, ' ') + FormatoFecha(t.dAhora, "dd/mm/yyyy (ddd)") + CRLF;
+    s += titulo + CRLF;
+    s += QString(13, ' ') + FormatoFecha(t.dFechaDocumento, "dd/mm/yyyy (ddd)") + CRLF;
+    s += QString(18, ' ') + t.sEtiqueta + CRLF;
+    s += QString(39, '-') + CRLF;
+    s += CRLF;
+    s += "CASH/TL  " + QString(t.sMoneda == "Dolares" ? "$  " : "S/.") +
+         AlinearDerecha("*" + FormatoNumero(t.nMonto, "###,###,##0.00"), 26) + CRLF;
+    s += "   ITEM  " + AlinearDerecha("*" + FormatoNumero(1, "###,##0.00"), 29) + CRLF;
+    s += CRLF;
+    s += QString(10, ' ') + "Documento:" + t.sSerie.toUpper() + "-" + ("0000000" + t.sNumero).right(7) + CRLF;
+    s += CRLF;
+    s += titulo + CRLF;
+    s += CRLF;
+    s += " " + t.sUsuario.left(10) + " " + FormatoFecha(t.dAhora, "hh:nn") + " " + CRLF;
+    s += "Supervisor: " + t.sSupervisor.left(10) + " " + CRLF;
+    s += "CAJA: " + t.sCaja + "   TURNO: " + t.sTurno + CRLF;
+    s += "Correlativo: " + t.sCorrelativo;
+    return s;
+}
+
+void RegistrarEnvioAnulacionCtaCte() {
+    EnvioCentral envio;
+    envio.tablasBloqueo = {"Venta01", "Pagos", "AnulacionCtaCte"};
+    envio.Buscar = BuscarAnulacion;
+    envio.Admitir = AdmitirAnulacion;
+    envio.Insertar = InsertarAnulacion;
+    envio.CompletarLocal = ExtornarOperacion;
+    GrabacionCentralLocal::RegistrarEnvio(kTipoEnvio, envio);
+}
+
+Resultado Anular(const Documento& doc, const QString& sSupervisor) {
+    RegistrarEnvioAnulacionCtaCte();
+    Resultado r;
+    if (!doc.Cargado()) return r;
+    Conexion central;
+    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, true)) {
+        objDBAdmin.CerrarBD(central);
+        return r;
+    }
+    r.nOperCode = doc.iTipo == PADE ? BuscarDocumento(doc.sSerie, doc.sNumero) : 0;
+    const QDateTime ahora = Ahora();
+    auto parteLocal = [&](DocumentoCentral& d, QList<Sentencia>&) {
+        const QString sCorrelativo = GenerarCorrelativoImpresion(1);
+        if (sCorrelativo.isEmpty()) return false;  // told
+        CargarCabeceraImpresion();
+        DatosTicket t;
+        t.aCabecera = aCabeceraImpresion;
+        t.dAhora = ahora;
+        t.dFechaDocumento = doc.dFecha;
+        t.sEtiqueta = Etiqueta(doc.iTipo, doc.sSerie);
+        t.sMoneda = doc.sMoneda;
+        t.nMonto = doc.nMonto;
+        t.sSerie = doc.sSerie;
+        t.sNumero = doc.sNumero;
+        t.sUsuario = sUsuario;
+        t.sSupervisor = sSupervisor;
+        t.sCaja = sCaja;
+        t.sTurno = sTurno;
+        t.sCorrelativo = sCorrelativo;
+        r.sTexto = TextoTicket(t);
+        QJsonObject c = Contenido(doc);
+        c["cOperCode"] = static_cast<double>(r.nOperCode);
+        c["sSupervisor"] = sSupervisor;
+        c["sCaja"] = sCaja;
+        c["sTurno"] = sTurno;
+        c["sUsuario"] = sUsuario;
+        c["dOperFech"] = ahora.toString("dd/MM/yyyy hh:mm");
+        d.contenido = c;
+        d.sTicket = r.sTexto;
+        d.nImpresora = 1;
+        d.sDescripcion = doc.sSerie.toUpper() + "-" + ("0000000" + doc.sNumero).right(7) + QString::fromUtf8(" (anulación)");
+        return true;
+    };
+    r.resultado = GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal);
+    objDBAdmin.CerrarBD(central);
+    return r;
+}
+
+}  // namespace AnulacionCtaCte

@@ -1,0 +1,67 @@
+#include "advance_sales/frmConsCtaCteCliente.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "advance_sales/ConsultaCtaCte.h"
+#include "core/BaseDatos.h"
+#include "core/Globales.h"
+
+frmConsCtaCteCliente::frmConsCtaCteCliente(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmConsCtaCteCliente");
+    setWindowTitle("Consulta Cta. Cte. de Clientes");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+    txtFiltro = new QLineEdit(this);
+    txtFiltro->setObjectName("txtFiltro");
+    MSHFlexGrid2 = new QTreeView(this);
+    MSHFlexGrid2->setObjectName("MSHFlexGrid2");
+    MSHFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSHFlexGrid2->setUniformRowHeights(true);
+    MSHFlexGrid2->setAlternatingRowColors(false);
+    m_modelo = new ModeloCtaCte(this);
+    MSHFlexGrid2->setModel(m_modelo);
+    auto* h = new QHBoxLayout;
+    h->addWidget(new QLabel("Cliente:", this));
+    h->addWidget(txtFiltro, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(h);
+    v->addWidget(MSHFlexGrid2, 1);
+    resize(1000, 560);
+    connect(txtFiltro, &QLineEdit::textChanged, this, &frmConsCtaCteCliente::txtFiltro_Change);
+}
+
+void frmConsCtaCteCliente::Abrir(QWidget* padre) {
+    frmConsCtaCteCliente w(padre);
+    w.CargarConsulta();
+    w.exec();
+}
+
+void frmConsCtaCteCliente::CargarConsulta() {
+    // Failures are told by the database object; the grid keeps what it has.
+    Conexion central;
+    CuentaCorriente cc;
+    const bool ok = objDBAdmin.AbrirBD(central, sConnectStringLogistica, true) && ConsultaCtaCte::Cargar(central, cc);
+    objDBAdmin.CerrarBD(central);
+    if (!ok) return;
+    m_modelo->Cargar(std::move(cc));
+    Formatear();
+}
+
+void frmConsCtaCteCliente::Formatear() {
+    for (int c = 0; c < ModeloCtaCte::kColumnas; ++c) {
+        const int ancho = ModeloCtaCte::Ancho(c);
+        MSHFlexGrid2->setColumnHidden(c, ancho == 0);
+        if (ancho > 0) MSHFlexGrid2->setColumnWidth(c, ancho);
+    }
+}
+
+void frmConsCtaCteCliente::txtFiltro_Change() {
+    // The typed text as plain text anywhere in the name; the customers are
+    // shown collapsed again.
+    m_modelo->Filtrar(txtFiltro->text());
+}
