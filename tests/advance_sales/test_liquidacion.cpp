@@ -391,6 +391,13 @@ private slots:
         QCOMPARE(f.lvwTX[0]->topLevelItemCount() + f.lvwTX[1]->topLevelItemCount(), 0);
         QCOMPARE(f.txtTotalPA->text() + f.txtTotalNC->text() + f.txtSolesLQ->text() + f.txtDolaresLQ->text(),
                  QString("0.000.000.000.00"));
+
+        // Another document type: both lists and the totals empty.
+        f.txtTXL[0]->setText("8");
+        f.CmdAdd_Click(0);
+        emit f.cboTipoDocumento3->activated(1);
+        QCOMPARE(f.lvwTX[0]->topLevelItemCount() + f.lvwTX[1]->topLevelItemCount(), 0);
+        QCOMPARE(f.txtTXL[0]->text() + f.txtTotalPA->text() + f.txtSolesLQ->text(), QString());
     }
 
     // Cash in dollars only (the class reads the tab's cash boxes): the cash
