@@ -98,10 +98,11 @@ bool ExisteEnCentral(const QString& sTipo, const QString& sCaja, qint64 nCodigo,
     return *bSabido && existe;
 }
 
-// Step 3: the document is marked done (with the kind's own local writes,
-// made once), then its ticket printed.
+// Step 3: the document is marked done, then its ticket printed.
 bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave, const QJsonObject& contenido,
                     const QString& sTicket, int nImpresora) {
+    const auto it = Envios().constFind(sTipo);
+    const bool conEnvio = it != Envios().constEnd();
     {
         TransaccionLocal t;
         if (!t.Abierta()) return false;
@@ -113,12 +114,11 @@ bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave,
                           {sClave, nCodigo}),
                 true, &filas))
             return false;
-        auto it = Envios().constFind(sTipo);
-        if (filas > 0 && it != Envios().constEnd() && it->CompletarLocal && !it->CompletarLocal(contenido))
-            return false;
-        if (!t.Confirmar()) return false;
         if (filas == 0) return true;  // finished already: its paper was printed then
+        if (conEnvio && it->AlCompletar && !it->AlCompletar(contenido)) return false;
+        if (!t.Confirmar()) return false;
     }
+    if (conEnvio && it->TrasCompletar) it->TrasCompletar();
     if (!sTicket.isEmpty()) {
         SeleccionarImpresora(nImpresora == 1 ? sImpresora : sImpresoraAlterna);
         ImprimirSegunRuta(sTicket, nImpresora, sClave.isEmpty() ? QString::number(nCodigo) : sClave);

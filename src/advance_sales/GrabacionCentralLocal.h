@@ -59,11 +59,12 @@ struct EnvioCentral {
     // recording tells *sMotivo and a pending one is cancelled.
     enum class Admision { Admitido, Rechazado, Fallo };
     std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
-    // Optional. The station's writes that follow the head office's: they run
-    // in the local transaction that marks the document done, so they are made
-    // exactly once, together with that mark. False rolls that transaction
-    // back: the document stays pending and the next completion tries again.
-    std::function<bool(const QJsonObject& contenido)> CompletarLocal;
+    // Optional: what follows both commits, once. Runs inside the station's
+    // transaction that marks the document done (so a restart never repeats
+    // or loses it); false leaves the document pending.
+    std::function<bool(const QJsonObject& contenido)> AlCompletar;
+    // Optional: runs after that commit (delivers what AlCompletar queued).
+    std::function<void()> TrasCompletar;
 };
 
 namespace GrabacionCentralLocal {

@@ -3,6 +3,7 @@
 #include "advance_sales/AnulacionCtaCte.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
@@ -19,6 +20,7 @@ void RegistrarPantallasVentaFutura() {
 void CompletarPendientesVentaFutura() {
     RegistrarEnvioFacturaVentaFutura();
     RegistrarEnvioPagoAdelantado();
+    RegistrarEnvioLiquidacion();
     AnulacionCtaCte::RegistrarEnvioAnulacionCtaCte();
     GrabacionCentralLocal::CompletarPendientes(true);
 }
