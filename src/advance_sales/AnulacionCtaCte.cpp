@@ -374,7 +374,7 @@ void RegistrarEnvioAnulacionCtaCte() {
     envio.Buscar = BuscarAnulacion;
     envio.Admitir = AdmitirAnulacion;
     envio.Insertar = InsertarAnulacion;
-    envio.CompletarLocal = ExtornarOperacion;
+    envio.AlCompletar = ExtornarOperacion;
     GrabacionCentralLocal::RegistrarEnvio(kTipoEnvio, envio);
 }
 

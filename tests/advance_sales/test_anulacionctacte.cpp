@@ -7,6 +7,7 @@
 // void, finished once; the void killed after each of its writes.
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,8 @@
 #include "Prueba.h"
 #include "advance_sales/AnulacionCtaCte.h"
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/RegistroVentaFutura.h"
+#include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
@@ -293,6 +296,41 @@ private slots:
         QVERIFY2(ticket.contains("\r\n" + QString(18, ' ') + "FADE\r\n"), qPrintable(e.mensajes.Textos().join("|")));
         QVERIFY(ticket.contains("CASH/TL  S/." + QString(19, ' ') + "*100.00\r\n"));
         QVERIFY(ticket.contains("\r\n          Documento:005-0000001\r\n"));
+    }
+
+    // From the workspace: "Anular Documento" without a type and "Anular
+    // Pago" without a payment only say so; the payment picked on the tab is
+    // voided through the form and the tab's list no longer shows it.
+    void desdeLaPestana() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        RegistrarPantallasVentaFutura();
+        frmCajaFacturacionPagos w;
+        w.Form_Load();
+        e.mensajes.Limpiar();
+        w.cboTipoDocumento->setCurrentIndex(-1);
+        w.cmdAnulacionFact->click();
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Debe elegir un tipo de documento...!"});
+        w.cmdAnularTransaccionPag->click();
+        QCOMPARE(e.mensajes.Ultimo(), QString("Debe seleccionar un pago...!"));
+
+        w.CargarPagos("01", "005", "000001", "SOLES", 60, 17.14);
+        QCOMPARE(w.dgdPagos->model()->rowCount(), 1);
+        w.dgdPagos->setCurrentIndex(w.dgdPagos->model()->index(0, 0));
+        bool visto = false;
+        AlAbrirseModal<frmAnularTransaccionCtaCte>(
+            [&](frmAnularTransaccionCtaCte* d) {
+                QCOMPARE(d->txtNumero->text(), QString("000045"));
+                e.mensajes.respuestas.enqueue(Respuesta::Si);
+                Autorizar("supervisora", "s1");
+                d->cmdAceptar->click();
+            },
+            &visto);
+        w.cmdAnularTransaccionPag->click();
+        QVERIFY(visto);
+        QVERIFY(!Central(e, "SELECT FechaAnulacion FROM Pagos WHERE NroDocPago = '000045'").isNull());
+        QCOMPARE(w.dgdPagos->model()->rowCount(), 0);
+        QCOMPARE(w.lblSaldoSoles->text(), QString("60.00"));
     }
 
     // The local reversal fails after the head office's void: the void stays
