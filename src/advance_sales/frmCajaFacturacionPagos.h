@@ -13,6 +13,7 @@
 
 #include <QDialog>
 
+#include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include <QString>
 
@@ -203,6 +204,13 @@ public:
     void BuscarProducto(int Index);
     void cmdBuscarDocumento_Click();
     void cmdBuscarDocumentoNC_Click();
+    // The consumption-note tab.
+    void cboTipoDocumento2_Click();
+    bool ValidarNotaConsumo();
+    void LimpiarNotaConsumo();
+    void cmdGrabarNC_Click();
+    void GrabarNotaConsumo();
+    PantallaNotaConsumo PantallaDeLaNota() const;
     void cmdTXL_Click(int Index);
     // The premises list's bound value ("-1" clears the selection).
     QString dcbLocal_BoundText() const;
@@ -235,7 +243,11 @@ private:
     void ConstruirLiquidacion(QWidget* tab);
     QTableView* NuevaGrilla(QWidget* padre, const QString& nombre, ModeloGrillaVentaFutura* modelo, bool notaConsumo);
     void FilasCambiadas(int Index, int filaAnterior);
+    // The picked invoice off the consumption-note tab (fields, labels,
+    // amounts); the grid and its totals stay.
+    void LimpiarDocumentoNC();
 
+    bool m_grabandoNC = false;
     int m_columnaOrden = -1;
     bool m_ordenAscendente = true;
 };
