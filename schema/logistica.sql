@@ -288,6 +288,13 @@ CREATE TABLE IF NOT EXISTS Detraccion (
 ALTER TABLE Venta01 ADD COLUMN cCodOperLocal INTEGER;
 CREATE UNIQUE INDEX IF NOT EXISTS ux_Venta01_Estacion ON Venta01 (cCodCaja, cCodOperLocal);
 
+-- Liquidacion de la factura: caja y codigo local de la liquidacion que la
+-- marco (bLiquidado = 1). Con el indice unico, reenviar la liquidacion no
+-- marca otra factura ni la misma dos veces.
+ALTER TABLE Venta01 ADD COLUMN cCajaLiquidacion VARCHAR(10);
+ALTER TABLE Venta01 ADD COLUMN cCodLiquidacionLocal BIGINT;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Venta01_Liquidacion ON Venta01 (cCajaLiquidacion, cCodLiquidacionLocal);
+
 -- ---------------------------------------------------------------------
 -- Tipos de credito, formas de pago y bancos de la venta futura
 -- ---------------------------------------------------------------------

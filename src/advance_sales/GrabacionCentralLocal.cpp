@@ -89,7 +89,10 @@ bool ExisteEnCentral(const QString& sTipo, const QString& sCaja, qint64 nCodigo,
 }
 
 // Step 3: the document is marked done, then its ticket printed.
-bool MarcarCompleto(qint64 nCodigo, const QString& sClave, const QString& sTicket, int nImpresora) {
+bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave, const QJsonObject& contenido,
+                    const QString& sTicket, int nImpresora) {
+    const auto it = Envios().constFind(sTipo);
+    const bool conEnvio = it != Envios().constEnd();
     {
         TransaccionLocal t;
         if (!t.Abierta()) return false;
@@ -101,9 +104,11 @@ bool MarcarCompleto(qint64 nCodigo, const QString& sClave, const QString& sTicke
                           {sClave, nCodigo}),
                 true, &filas))
             return false;
-        if (!t.Confirmar()) return false;
         if (filas == 0) return true;  // finished already: its paper was printed then
+        if (conEnvio && it->AlCompletar && !it->AlCompletar(contenido)) return false;
+        if (!t.Confirmar()) return false;
     }
+    if (conEnvio && it->TrasCompletar) it->TrasCompletar();
     if (!sTicket.isEmpty()) {
         SeleccionarImpresora(nImpresora == 1 ? sImpresora : sImpresoraAlterna);
         ImprimirSegunRuta(sTicket, nImpresora, sClave.isEmpty() ? QString::number(nCodigo) : sClave);
@@ -196,7 +201,7 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
 
     // 3. Done at the station, then the paper.
     if (sClave) *sClave = clave;
-    if (!MarcarCompleto(doc.nCodigo, clave, doc.sTicket, doc.nImpresora)) {
+    if (!MarcarCompleto(sTipo, doc.nCodigo, clave, doc.contenido, doc.sTicket, doc.nImpresora)) {
         AvisarPendiente(doc.sDescripcion);
         return Resultado::Pendiente;
     }
@@ -227,7 +232,7 @@ int CompletarPendientes(bool bAvisar) {
         bool incierto = false;
         if (!EnviarCentral(central, sTipo, ValidaNulo(rs["cCajaCodi"]), nCodigo, contenido, &clave, &incierto))
             break;  // the next opening tries again
-        if (!MarcarCompleto(nCodigo, clave, rs["sTicket"].toString(), rs["nImpresora"].toInt())) break;
+        if (!MarcarCompleto(sTipo, nCodigo, clave, contenido, rs["sTicket"].toString(), rs["nImpresora"].toInt())) break;
         ++completos;
         if (bAvisar)
             MsgBox("Se completó la grabación del documento pendiente " + sDescripcion + ".", Icono::Informacion);

@@ -54,6 +54,12 @@ struct EnvioCentral {
     std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& contenido,
                        QString* sClave)>
         Insertar;
+    // Optional: what follows both commits, once. Runs inside the station's
+    // transaction that marks the document done (so a restart never repeats
+    // or loses it); false leaves the document pending.
+    std::function<bool(const QJsonObject& contenido)> AlCompletar;
+    // Optional: runs after that commit (delivers what AlCompletar queued).
+    std::function<void()> TrasCompletar;
 };
 
 namespace GrabacionCentralLocal {

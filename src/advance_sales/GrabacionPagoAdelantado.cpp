@@ -141,6 +141,41 @@ QString ValidarPago(const PantallaPago& p) {
     return QString();
 }
 
+void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a) {
+    const QString CRLF = "\r\n";
+    if (!a.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + a.sTarjeta + " ";
+    if (!a.bFactura) {
+        if (!a.sTarjeta.isEmpty())
+            bloque += CRLF + " NOMBRE: " + a.sNombre + CRLF;
+        else if (!a.txtNombres.trimmed().isEmpty())
+            bloque += CRLF + " NOMBRE: " + a.sNombre.trimmed().toUpper() + CRLF;
+    } else {
+        const QString raya(28, '_');
+        bloque += CRLF + " NOMBRE: " + raya;
+        bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
+        bloque += CRLF + " RUC Cliente: " + a.sRuc.trimmed() + CRLF;
+    }
+    bloque += CRLF + " TK NRO: " + a.sSerie + "-" + SeisDigitos(a.nNumero).right(6) + " NS:" +
+              (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
+    texto += CRLF + bloque;
+    bloque = Centrado(a.sEtiqueta) + CRLF;
+    texto += CRLF + bloque + CRLF;
+    bloque.clear();
+}
+
+QString LineasCierreTicketCuenta(const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
+                                 const QString& sUsuario, const QString& sCaja, const QString& sTurno,
+                                 const QString& sVersion, const QString& sCorrelativo) {
+    const QString CRLF = "\r\n";
+    const QLocale es(QLocale::Spanish, QLocale::Peru);
+    QString bloque = QString(9, ' ') + "(" + es.toString(dFecha.date(), "ddd") + ") " +
+                     dFecha.date().toString("dd/MM/yyyy") + " " + dFecha.time().toString("hh:mm") + CRLF;
+    if (bAcceso) bloque += "       SUPERVISOR: " + sSupervisor + CRLF;
+    bloque += "   " + sUsuario.left(10) + " " + " Cj:" + sCaja + " T:" + sTurno + " v" + sVersion;
+    bloque += CRLF + "         Correlativo: " + sCorrelativo;
+    return bloque;
+}
+
 QString TextoTicketPago(const DatosTicketPago& t) {
     const QString CRLF = "\r\n";
     QString texto, bloque;
@@ -148,24 +183,18 @@ QString TextoTicketPago(const DatosTicketPago& t) {
         texto += CRLF + bloque;
         bloque.clear();
     };
-    if (!t.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + t.sTarjeta + " ";
-    if (!t.bFactura) {
-        if (!t.sTarjeta.isEmpty())
-            bloque += CRLF + " NOMBRE: " + t.sNombre + CRLF;
-        else if (!t.txtNombres.trimmed().isEmpty())
-            bloque += CRLF + " NOMBRE: " + t.sNombre.trimmed().toUpper() + CRLF;
-    } else {
-        const QString raya(28, '_');
-        bloque += CRLF + " NOMBRE: " + raya;
-        bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
-        bloque += CRLF + " RUC Cliente: " + t.sRuc.trimmed() + CRLF;
-    }
-    bloque += CRLF + " TK NRO: " + t.sSerie + "-" + SeisDigitos(t.nNumero).right(6) + " NS:" +
-              (t.bFactura ? t.sSerieImpresora1 : t.sSerieImpresora2);
-    flush();
-    bloque = Centrado(t.nOperTipo == 22 ? "PADE" : "PADV") + CRLF;
-    texto += CRLF + bloque + CRLF;
-    bloque.clear();
+    AperturaTicketCuenta a;
+    a.sTarjeta = t.sTarjeta;
+    a.bFactura = t.bFactura;
+    a.sRuc = t.sRuc;
+    a.sNombre = t.sNombre;
+    a.txtNombres = t.txtNombres;
+    a.sSerie = t.sSerie;
+    a.nNumero = t.nNumero;
+    a.sSerieImpresora1 = t.sSerieImpresora1;
+    a.sSerieImpresora2 = t.sSerieImpresora2;
+    a.sEtiqueta = t.nOperTipo == 22 ? "PADE" : "PADV";
+    AbrirTicketCuenta(texto, bloque, a);
     bloque = QString(39, '-');
     flush();
     // The payment line: form of payment and amount in the payment's currency.
@@ -181,12 +210,8 @@ QString TextoTicketPago(const DatosTicketPago& t) {
                           (QString(15, ' ') + Dos(t.nSaldo)).right(15);
     bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
              CRLF + CRLF;
-    const QLocale es(QLocale::Spanish, QLocale::Peru);
-    bloque += QString(9, ' ') + "(" + es.toString(t.dFecha.date(), "ddd") + ") " +
-              t.dFecha.date().toString("dd/MM/yyyy") + " " + t.dFecha.time().toString("hh:mm") + CRLF;
-    if (t.bAcceso) bloque += "       SUPERVISOR: " + t.sSupervisor + CRLF;
-    bloque += "   " + t.sUsuario.left(10) + " " + " Cj:" + t.sCaja + " T:" + t.sTurno + " v" + t.sVersion;
-    bloque += CRLF + "         Correlativo: " + t.sCorrelativo;
+    bloque += LineasCierreTicketCuenta(t.dFecha, t.bAcceso, t.sSupervisor, t.sUsuario, t.sCaja, t.sTurno, t.sVersion,
+                                       t.sCorrelativo);
     flush();
     return texto;
 }

@@ -90,4 +90,23 @@ struct DatosTicketPago {
 };
 QString TextoTicketPago(const DatosTicketPago& t);
 
+// The opening shared by the payment and liquidation tickets: card, name or
+// factura lines, the ticket-number line and the centred label, left in the
+// ticket text `texto` with the pending block `bloque` empty.
+struct AperturaTicketCuenta {
+    QString sTarjeta;         // eight digits or empty
+    bool bFactura = false;
+    QString sRuc, sNombre, txtNombres;
+    QString sSerie;
+    int nNumero = 0;
+    QString sSerieImpresora1, sSerieImpresora2;
+    QString sEtiqueta;        // "PADE", "PADV", "LIQPAD"
+};
+void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a);
+// The closing shared by both: date, supervisor when authorised, till and
+// print correlative lines.
+QString LineasCierreTicketCuenta(const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
+                                 const QString& sUsuario, const QString& sCaja, const QString& sTurno,
+                                 const QString& sVersion, const QString& sCorrelativo);
+
 void RegistrarEnvioPagoAdelantado();

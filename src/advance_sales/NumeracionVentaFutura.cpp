@@ -33,6 +33,8 @@ bool LeerContador(const QString& sFila, const QString& sSerieNueva, NumeroDocume
     numero.bFilaNueva = false;
     numero.sSerieAnterior = ValidaNulo(rs["cSerieDoc"]);
     numero.nNumeroAnterior = ValidaNulo(rs["nDocCodigo"]).toInt();
+    numero.nOperCodeAnterior = ValidaNulo(rs["cOperCode"]).toLongLong();
+    numero.sUsuarioAnterior = ValidaNulo(rs["cUserDesc"]);
     numero.sSerie = numero.sSerieAnterior;
     numero.nNumero = numero.nNumeroAnterior + 1;
     return true;
@@ -111,4 +113,17 @@ bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDoc
         if (!EscribirContador(sTipoDoc, numero)) return false;
     }
     return true;
+}
+
+bool NumerarLiquidacion(qint64 nOperCode, NumeroDocumento& numero, QString& sLog) {
+    if (!LeerContador("14", "LQ1", numero)) return false;
+    qint64 m = 0;
+    if (!MaximoDocumentoLocal("14", m)) return false;
+    if (!VerificarNumeracion("14", numero.nNumero, m, "Error_Full_1", sLog)) return false;
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
+                  "WHERE cTipoDoc = '14'",
+                  {numero.sSerie, nOperCode, numero.nNumero, sUsuario}),
+        true);
 }

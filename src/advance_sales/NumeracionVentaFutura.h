@@ -15,6 +15,7 @@
 // update are undone with the rest of the recording.
 
 #include <QString>
+#include <QtGlobal>
 
 class Conexion;
 
@@ -26,6 +27,8 @@ struct NumeroDocumento {
     bool bFilaNueva = false;
     QString sSerieAnterior;
     int nNumeroAnterior = 0;
+    qint64 nOperCodeAnterior = 0;
+    QString sUsuarioAnterior;
 };
 
 // The counter row of a document type: '02' for facturas and boletas, the
@@ -51,3 +54,7 @@ bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, 
 // against the head office's Pagos of the series and the local
 // OperacionParalela.
 bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog);
+// A liquidation ('14', series LQ1), checked against the local
+// OperacionParalela; the row also keeps the liquidation's operation code and
+// the cashier.
+bool NumerarLiquidacion(qint64 nOperCode, NumeroDocumento& numero, QString& sLog);

@@ -2,6 +2,7 @@
 
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "core/Pantallas.h"
@@ -13,5 +14,6 @@ void RegistrarPantallasVentaFutura() {
 void CompletarPendientesVentaFutura() {
     RegistrarEnvioFacturaVentaFutura();
     RegistrarEnvioPagoAdelantado();
+    RegistrarEnvioLiquidacion();
     GrabacionCentralLocal::CompletarPendientes(true);
 }

@@ -536,7 +536,14 @@ void frmCajaFacturacionPagos::ConstruirLiquidacion(QWidget* tab) {
     g->addLayout(abajo, 7, 0, 1, 4);
     g->addWidget(fraEfectivo, 8, 0);
 
+    // The invoice to liquidate is the one the picker lists: the box only
+    // shows its code.
+    txtTXL[0]->setReadOnly(true);
     connect(cmdTXL[0], &QPushButton::clicked, this, [this] { cmdTXL_Click(0); });
+    connect(CmdDel[0], &QPushButton::clicked, this, [this] { CmdDel_Click(0); });
+    connect(cmdGrabaLiq, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdGrabaLiq_Click);
+    connect(cboTipoDocumento3, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { LimpiarLiquidacion(); });
     connect(Command1, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdSalir_Click);
 }
 
@@ -557,6 +564,7 @@ void frmCajaFacturacionPagos::Form_Load() {
     // Documents a previous recording left half way are finished now.
     RegistrarEnvioFacturaVentaFutura();
     RegistrarEnvioPagoAdelantado();
+    RegistrarEnvioLiquidacion();
     GrabacionCentralLocal::CompletarPendientes(true);
 }
 
@@ -1273,7 +1281,172 @@ void frmCajaFacturacionPagos::GrabarNotaConsumo() {
     LimpiarNotaConsumo();
 }
 
-void frmCajaFacturacionPagos::CmdAdd_Click(int Index) { Q_UNUSED(Index); }
+// ---- the liquidation tab --------------------------------------------------------
+
+namespace {
+
+// A code of a list row as a whole number ("0012" is 12).
+qint64 CodigoFila(const QString& texto) { return std::llround(NumeroInicial(texto)); }
+
+QString FechaLista(const QVariant& v) {
+    const QDateTime f = LeerFechaBD(v);
+    return f.isValid() ? FormatoFecha(f, "dd/mm/yyyy") : ValidaNulo(v).left(10);
+}
+
+// A row of a list, each cell aligned as its column's header.
+void AgregarFilaLista(QTreeWidget* lista, const QStringList& celdas) {
+    auto* item = new QTreeWidgetItem(lista, celdas);
+    for (int c = 0; c < celdas.size(); ++c) item->setTextAlignment(c, Qt::Alignment(lista->headerItem()->textAlignment(c)));
+}
+
+bool ListaTieneCodigo(QTreeWidget* lista, qint64 codigo, int columna = 0) {
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        if (CodigoFila(lista->topLevelItem(i)->text(columna)) == codigo) return true;
+    return false;
+}
+
+}  // namespace
+
+void frmCajaFacturacionPagos::CmdAdd_Click(int Index) {
+    if (Index != 0) return;
+    if (txtTXL[0]->text().trimmed().isEmpty()) {
+        MsgBox(QString::fromUtf8("Debe ingresar el código de transacción."), Icono::Ninguno);
+        txtTXL[0]->setFocus();
+        return;
+    }
+    const qint64 codigo = CodigoFila(txtTXL[0]->text());
+    if (ListaTieneCodigo(lvwTX[0], codigo)) {
+        MsgBox(QString::fromUtf8("El código de transacciòn ya existe."), Icono::Ninguno);
+        return;
+    }
+    Conexion cnn;
+    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
+        objDBAdmin.CerrarBD(cnn);
+        // The lists are empty now: so are their totals.
+        CalculaTotalesLiquidacion();
+        return;
+    }
+    Recordset rs;
+    const bool ok = objDBAdmin.EjecutarConsulta(
+        cnn,
+        Sentencia("SELECT v.cCodVta, v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision, v.DscCliente, v.cClienteCode, "
+                  "v.IdLocal, CASE v.cCodMoneda WHEN 'N' THEN 'SOLES' WHEN 'E' THEN 'DOLARES' END AS Moneda, "
+                  "v.TotVta, v.TotVtaUSD FROM Venta01 v WHERE v.cCodVta = ?",
+                  {codigo}),
+        rs);
+    objDBAdmin.CerrarBD(cnn);
+    int agregadas = 0;
+    if (ok) {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const bool dolares = ValidaNulo(rs["Moneda"]) == "DOLARES";
+            AgregarFilaLista(
+                lvwTX[0],
+                {ValidaNulo(rs["cCodVta"]).trimmed(), ValidaNulo(rs["TipoDoc"]) == "01" ? "FADE" : "BADE",
+                 ValidaNulo(rs["cSerieDoc"]) + "-" + ValidaNulo(rs["NroDoc"]), ValidaNulo(rs["cClienteCode"]),
+                 DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()), FechaLista(rs["FechaEmision"]),
+                 dolares ? "US$ " + DosDecimales(ValidaNulo(rs["TotVtaUSD"]).toDouble())
+                         : "S/. " + DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()),
+                 ValidaNulo(rs["DscCliente"])});
+            ++agregadas;
+        }
+    }
+    if (agregadas > 0) {
+        Recordset ro;
+        if (objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT b.cOperCode, c.nTarjNumb, b.dOperFech, b.nMontoSoles, b.cOperTipo, b.cOperCodeRela, "
+                          "b.cDocSerie, b.cDocCodigo FROM OperacionParalela b LEFT JOIN "
+                          "(SELECT Tarjeta.nTarjNumb FROM Cliente INNER JOIN Tarjeta "
+                          "ON Cliente.cClieCode = Tarjeta.cClieCode GROUP BY Tarjeta.nTarjNumb) c "
+                          "ON b.nTarjNumb = c.nTarjNumb "
+                          "WHERE b.cOperCodeRela = ? AND b.cEstado = '1' ORDER BY b.cOperCode",
+                          {codigo}),
+                ro)) {
+            for (ro.MoveFirst(); !ro.Eof(); ro.MoveNext()) {
+                const qint64 oper = ValidaNulo(ro["cOperCode"]).toLongLong();
+                if (ListaTieneCodigo(lvwTX[1], oper)) continue;
+                const int tipo = ValidaNulo(ro["cOperTipo"]).toInt();
+                AgregarFilaLista(lvwTX[1],
+                                 {QString::number(oper), tipo == 22 ? "PADE" : tipo == 23 ? "PADV" : "N/C",
+                                  ValidaNulo(ro["cDocSerie"]) + "-" + ValidaNulo(ro["cDocCodigo"]),
+                                  ValidaNulo(ro["nTarjNumb"]), DosDecimales(ValidaNulo(ro["nMontoSoles"]).toDouble()),
+                                  FechaLista(ro["dOperFech"]), ValidaNulo(ro["cOperCodeRela"])});
+            }
+        }
+    }
+    CalculaTotalesLiquidacion();
+}
+
+void frmCajaFacturacionPagos::CmdDel_Click(int Index) {
+    if (Index != 0 || lvwTX[0]->topLevelItemCount() == 0) return;
+    QTreeWidgetItem* item = lvwTX[0]->currentItem();
+    if (!item) return;  // none selected: nothing removed
+    const qint64 codigo = CodigoFila(item->text(0));
+    delete item;
+    for (int i = lvwTX[1]->topLevelItemCount() - 1; i >= 0; --i)
+        if (CodigoFila(lvwTX[1]->topLevelItem(i)->text(6)) == codigo) delete lvwTX[1]->topLevelItem(i);
+    CalculaTotalesLiquidacion();
+}
+
+void frmCajaFacturacionPagos::CalculaTotalesLiquidacion() {
+    QStringList a, b;
+    for (int i = 0; i < lvwTX[0]->topLevelItemCount(); ++i) a << lvwTX[0]->topLevelItem(i)->text(4);
+    for (int i = 0; i < lvwTX[1]->topLevelItemCount(); ++i) b << lvwTX[1]->topLevelItem(i)->text(4);
+    const TotalesLiquidacion t = ::CalcularTotalesLiquidacion(a, b, nTipoCambio);
+    txtTotalPA->setText(t.sTotalPA);
+    txtTotalNC->setText(t.sTotalNC);
+    txtSolesLQ->setText(t.sSoles);
+    txtDolaresLQ->setText(t.sDolares);
+}
+
+void frmCajaFacturacionPagos::LimpiarLiquidacion() {
+    for (QLineEdit* c : {txtTXL[0], txtTXL[1], txtTotalPA, txtTotalNC, txtSolesLQ, txtDolaresLQ}) c->clear();
+    lvwTX[0]->clear();
+    lvwTX[1]->clear();
+}
+
+PantallaLiquidacion frmCajaFacturacionPagos::PantallaDeLiquidacion() const {
+    PantallaLiquidacion p;
+    p.sTipoDocTexto = cboTipoDocumento3->currentText();
+    p.txtTXL = txtTXL[0]->text();
+    for (int i = 0; i < lvwTX[0]->topLevelItemCount(); ++i) p.facturas << lvwTX[0]->topLevelItem(i)->text(0);
+    for (int i = 0; i < lvwTX[1]->topLevelItemCount(); ++i) p.operaciones << lvwTX[1]->topLevelItem(i)->text(0);
+    p.txtTotalPA = txtTotalPA->text();
+    p.txtSolesLQ = txtSolesLQ->text();
+    p.txtDolaresLQ = txtDolaresLQ->text();
+    p.txtEfectivoSolesLQ = txtEfectivoSolesLQ->text();
+    p.txtEfectivoDolaresLQ = txtEfectivoDolaresLQ->text();
+    p.txtRUC = txtRUC->text();
+    p.txtTarjeta = txtTarjeta->text();
+    p.txtLocal = txtLocal->text();
+    p.txtNombres = txtNombres->toPlainText();
+    p.txtSoles = txtSoles->text();
+    return p;
+}
+
+bool frmCajaFacturacionPagos::ValidarLiquidacion() {
+    const QString error = ::ValidarLiquidacion(PantallaDeLiquidacion());
+    if (error.isEmpty()) return true;
+    MsgBox(error, Icono::Ninguno);
+    if (error == "Ingrese el Tipo Documento") cboTipoDocumento3->setFocus();
+    else if (error == "Ingrese correctamente el nro documento") txtTXL[0]->setFocus();
+    else lvwTX[0]->setFocus();
+    return false;
+}
+
+void frmCajaFacturacionPagos::cmdGrabaLiq_Click() {
+    if (!ValidarLiquidacion()) return;
+    if (NumeroInicial(txtSolesLQ->text()) < 0 &&
+        MsgBox(QString::fromUtf8("Hay un saldo a favor del cliente...¿Desea liquidar de todas maneras?"),
+               Icono::Pregunta, Botones::SiNo, "Confirmar") != Respuesta::Si)
+        return;
+    GrabacionLiquidacion g(PantallaDeLiquidacion());
+    nProducto = -1;
+    if (!g.Grabar()) return;  // not stored: the tab keeps the liquidation
+    iEfectivo = g.nEfectivoSoles;
+    txtTarjeta->setFocus();
+    LimpiarLiquidacion();
+}
 
 void frmCajaFacturacionPagos::cmdBuscarDocumento_Click() {
     const int i = cboTipoDocumento1->currentIndex();
@@ -1301,7 +1474,11 @@ void frmCajaFacturacionPagos::cmdBuscarDocumentoNC_Click() {
 void frmCajaFacturacionPagos::cmdTXL_Click(int Index) {
     if (Index != 0) return;
     const int i = cboTipoDocumento3->currentIndex();
-    if (i < 0) return;
+    if (i < 0) {
+        MsgBox("Seleccione tipo documento", Icono::Informacion);
+        cboTipoDocumento3->setFocus();
+        return;
+    }
     frmDocumentosPendientesLQ dlg(this);
     dlg.frmPadre = this;
     dlg.sTipoDoc = i == 0 ? "01" : "02";

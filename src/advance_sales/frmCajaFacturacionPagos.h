@@ -13,6 +13,7 @@
 
 #include <QDialog>
 
+#include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include <QString>
@@ -212,6 +213,13 @@ public:
     void GrabarNotaConsumo();
     PantallaNotaConsumo PantallaDeLaNota() const;
     void cmdTXL_Click(int Index);
+    // The liquidation tab.
+    void CmdDel_Click(int Index);
+    void CalculaTotalesLiquidacion();
+    void LimpiarLiquidacion();
+    PantallaLiquidacion PantallaDeLiquidacion() const;
+    bool ValidarLiquidacion();
+    void cmdGrabaLiq_Click();
     // The premises list's bound value ("-1" clears the selection).
     QString dcbLocal_BoundText() const;
     void dcbLocal_SetBoundText(const QString& codigo);

@@ -1,0 +1,378 @@
+#include "advance_sales/GrabacionLiquidacion.h"
+
+#include <cmath>
+
+#include "advance_sales/GrabacionPagoAdelantado.h"
+#include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/NumeracionVentaFutura.h"
+#include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/Version.h"
+#include "core/cfgAdmin.h"
+#include "loyalty/ServicioPuntos.h"
+
+namespace {
+
+const char* const kTipoLiquidacion = "LIQUIDACION";
+const QString CRLF = QStringLiteral("\r\n");
+
+QString Dos(double v) { return QString::number(v, 'f', 2); }
+QString Izquierda(const QString& s, int n) { return (s + QString(n, ' ')).left(n); }
+QString Derecha(const QString& s, int n) { return (QString(n, ' ') + s).right(n); }
+// A number in its shortest plain form: 10, 12.5.
+QString Numero(double v) { return QString::number(v, 'g', 15); }
+
+// A code of a list row read as a whole number ("0012" is 12).
+qint64 Codigo(const QString& texto) { return std::llround(NumeroInicial(texto)); }
+
+// ---- the head office's side -------------------------------------------------
+
+bool BuscarLiquidacion(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT cCodVta FROM Venta01 WHERE cCajaLiquidacion = ? AND "
+                                               "cCodLiquidacionLocal = ?",
+                                               {sCaja, nCodigo}),
+                                     rs))
+        return false;
+    *existe = !rs.Eof();
+    if (*existe) *sClave = ValidaNulo(rs["cCodVta"]);
+    return true;
+}
+
+// Marks the invoice liquidated by this station's liquidation; an invoice
+// another liquidation took first, or voided meanwhile, is left alone.
+bool MarcarLiquidada(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
+    const qint64 nCodVta = c["cCodVta"].toVariant().toLongLong();
+    int filas = 0;
+    if (!objDBAdmin.EjecutarSentencia(
+            central,
+            Sentencia("UPDATE Venta01 SET bLiquidado = 1, cCajaLiquidacion = ?, cCodLiquidacionLocal = ? "
+                      "WHERE cCodVta = ? AND COALESCE(bLiquidado, 0) = 0 AND FechaAnulacion IS NULL",
+                      {sCaja, nCodigo, nCodVta}),
+            true, &filas))
+        return false;
+    if (filas == 0) {
+        MsgBox("El documento " + c["sDocumento"].toString() +
+                   " ya fue liquidado o anulado en la central. No se grabó la liquidación.",
+               Icono::Informacion);
+        return false;
+    }
+    *sClave = QString::number(nCodVta);
+    return true;
+}
+
+// Points of the liquidation, queued in the transaction that marks it done.
+bool PuntosLiquidacion(const QJsonObject& c) {
+    const QString sTarjeta = c["sTarjeta"].toString();
+    const double nImporte = c["nImportePuntos"].toDouble();
+    if (!sTarjeta.isEmpty() && nImporte > 0)
+        AcumularPuntos(sTarjeta, "VNTA", "14", c["cDocSerie"].toString(), c["cDocCodigo"].toInt(), nImporte, 0, 0);
+    return true;
+}
+
+// Delivers the points queued, when the customer database answers; else they
+// wait for the next start-up.
+void EntregarPuntosLiquidacion() {
+    if (bModoFueraLinea) return;
+    ConectarBDCliente(false);
+    if (!bConectadoCliente) return;
+    SincronizarPuntos();
+    objDBAdmin.CerrarBD(cnnCliente);
+    bConectadoCliente = false;
+}
+
+QString LineaTotal(const QString& etiqueta, const QString& monto) {
+    return Izquierda(etiqueta, 23) + Derecha(monto, 15) + CRLF;
+}
+
+}  // namespace
+
+void RegistrarEnvioLiquidacion() {
+    EnvioCentral envio;
+    envio.Buscar = BuscarLiquidacion;
+    envio.Insertar = MarcarLiquidada;
+    envio.AlCompletar = PuntosLiquidacion;
+    envio.TrasCompletar = EntregarPuntosLiquidacion;
+    GrabacionCentralLocal::RegistrarEnvio(kTipoLiquidacion, envio);
+}
+
+QString ValidarLiquidacion(const PantallaLiquidacion& p) {
+    if (p.sTipoDocTexto.isEmpty()) return "Ingrese el Tipo Documento";
+    if (p.txtTXL.trimmed().isEmpty()) return "Ingrese correctamente el nro documento";
+    if (p.facturas.isEmpty()) return "Debe ingresar 1 documento";
+    if (p.facturas.size() > 1) return "Debe ingresar solo 1 documento";
+    // The box must name the listed invoice: that is the one liquidated.
+    if (Codigo(p.txtTXL) != Codigo(p.facturas.first()) || Codigo(p.facturas.first()) <= 0)
+        return "Ingrese correctamente el nro documento";
+    return QString();
+}
+
+TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& totalesFactura, const QStringList& totalesOperaciones,
+                                              double nTipoCambio) {
+    double a = 0, b = 0;
+    for (const QString& t : totalesFactura) a += NumeroInicial(t);
+    for (const QString& t : totalesOperaciones) b += NumeroInicial(t);
+    TotalesLiquidacion r;
+    r.sTotalPA = Dos(a);
+    r.sTotalNC = Dos(b);
+    r.sSoles = Dos(b - a);
+    r.sDolares = Dos(nTipoCambio != 0 ? (b - a) / nTipoCambio : 0);
+    return r;
+}
+
+bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas) {
+    lineas.clear();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT O.nProdCant, O.nProdPrecUnit, O.nDscto, "
+                      "COALESCE(P.sProdDescCrta, CAST(O.cProdCode AS TEXT)) AS sProdDescCrta "
+                      "FROM OperacionParalelaProducto O LEFT JOIN Producto P "
+                      "ON O.cProdCode = P.cProdCode AND O.cAlmaCode = P.cAlmaCode "
+                      "WHERE O.cOperCode = ? ORDER BY O.rowid",
+                      {nOperCode}),
+            rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        LineaLiquidacion l;
+        l.nCantidad = static_cast<int>(std::lrint(ValidaNulo(rs["nProdCant"]).toDouble()));
+        l.nPrecio = ValidaNulo(rs["nProdPrecUnit"]).toDouble();
+        l.nPorcentaje = ValidaNulo(rs["nDscto"]).toDouble();
+        l.sDescripcion = ValidaNulo(rs["sProdDescCrta"]);
+        lineas << l;
+    }
+    return true;
+}
+
+QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, double* nItems) {
+    QString texto, bloque;
+    auto flush = [&] {
+        texto += CRLF + bloque;
+        bloque.clear();
+    };
+    AperturaTicketCuenta a;
+    a.sTarjeta = t.sTarjeta;
+    a.bFactura = t.bFactura;
+    a.sRuc = t.sRuc;
+    a.sNombre = t.txtNombres;
+    a.txtNombres = t.txtNombres;
+    a.sSerie = t.sSerie;
+    a.nNumero = t.nNumero;
+    a.sSerieImpresora1 = t.sSerieImpresora1;
+    a.sSerieImpresora2 = t.sSerieImpresora2;
+    a.sEtiqueta = "LIQPAD";
+    AbrirTicketCuenta(texto, bloque, a);
+
+    // The listing: each operation, its products and its subtotal.
+    bloque += "Producto         Cant Precio  SubTotal " + CRLF + QString(39, '-') + CRLF;
+    double total = 0, items = 0;
+    for (const OperacionLiquidada& op : t.operaciones) {
+        double subtotal = 0;
+        bloque += "TX" + QString::number(op.nOperCode) + CRLF;
+        for (const LineaLiquidacion& l : op.lineas) {
+            double precio = l.nPrecio;
+            if (l.nPorcentaje > 0) precio = precio + precio * l.nPorcentaje / 100;
+            bloque += Izquierda(l.sDescripcion, 16) + " " + Derecha(QString::number(l.nCantidad), 4) + " " +
+                      Derecha(Dos(precio), 6) + " " + Derecha(Dos(l.nCantidad * precio), 9) + CRLF;
+            if (l.nPorcentaje < 0) {
+                bloque += Izquierda("*Dscto " + Numero(std::fabs(l.nPorcentaje)) + " %", 16) + " " + QString(4, ' ') +
+                          " " + QString(6, ' ') + " " + Derecha(Dos(l.nCantidad * precio * l.nPorcentaje / 100), 9) +
+                          CRLF;
+                precio = precio + precio * l.nPorcentaje / 100;
+            }
+            subtotal += l.nCantidad * precio;
+            items += l.nCantidad;
+        }
+        bloque += "\r" + Izquierda(" AV./ITEM", 23) + Derecha(Dos(subtotal), 15) + CRLF;
+        total += subtotal;
+    }
+    bloque += QString(39, '-');
+    flush();
+
+    // The totals section.
+    bloque += LineaTotal(" SUB/TOTL", Dos(total));
+    bloque += LineaTotal(" FADE/BADE", t.txtTotalPA);
+    bloque += LineaTotal(" TOT-PAGAR", t.txtSolesLQ);
+    if (t.nEfectivoSoles > 0) bloque += LineaTotal(" EFECTIVO(S/)", Dos(t.nEfectivoSoles));
+    if (t.nEfectivoDolares > 0) bloque += LineaTotal(" EFECTIVO(U$)", Dos(t.nEfectivoDolares));
+    if (t.nVueltoSoles != 0) bloque += LineaTotal(" VUELTO(S/)", Dos(t.nVueltoSoles));
+
+    // Closing lines.
+    flush();
+    if (items > 0) bloque = Izquierda(" ITEM", 23) + Derecha(Dos(items), 15);
+    texto += CRLF + bloque + CRLF;
+    bloque.clear();
+    bloque += LineasCierreTicketCuenta(t.dFecha, t.bAcceso, t.sSupervisor, t.sUsuario, t.sCaja, t.sTurno, t.sVersion,
+                                       t.sCorrelativo);
+    flush();
+    if (nTotal) *nTotal = total;
+    if (nItems) *nItems = items;
+    return texto;
+}
+
+GrabacionLiquidacion::GrabacionLiquidacion(const PantallaLiquidacion& pantalla) : m_p(pantalla) {}
+
+bool GrabacionLiquidacion::Grabar() {
+    RegistrarEnvioLiquidacion();
+    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    const QString error = ValidarLiquidacion(m_p);
+    if (!error.isEmpty()) {
+        MsgBox(error, Icono::Informacion);
+        return false;
+    }
+    // The listed invoice is the one liquidated.
+    nCodVta = Codigo(m_p.facturas.first());
+    QList<qint64> operaciones;
+    for (const QString& o : m_p.operaciones) operaciones << Codigo(o);
+
+    const bool bFactura = !m_p.txtRUC.trimmed().isEmpty();
+    // Without a card the rows hold the empty text (not Null).
+    const QString sTarjeta =
+        m_p.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : ("00000000" + m_p.txtTarjeta.trimmed()).right(8);
+    const QString sLocal = m_p.txtLocal.trimmed();
+    const double nSaldoDolares = NumeroInicial(m_p.txtDolaresLQ);
+    nEfectivoDolares = std::max(0.0, NumeroInicial(m_p.txtEfectivoDolaresLQ));
+    nEfectivoSoles = NumeroInicial(m_p.txtEfectivoSolesLQ);
+    nVueltoSoles = std::max(0.0, -NumeroInicial(m_p.txtSolesLQ));
+    const bool conEfectivo = nEfectivoSoles > 0 || nEfectivoDolares > 0;
+
+    Conexion central;
+    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, true)) {
+        objDBAdmin.CerrarBD(central);
+        MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);
+        return false;
+    }
+    // The drawer opens only when cash is taken.
+    if (conEfectivo && LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
+        AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
+
+    const QDateTime ahora = Ahora();
+    const QString sFechaOper = ahora.toString("dd/MM/yyyy hh:mm");
+    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
+        auto noGrabado = [] {
+            MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);
+            return false;
+        };
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"),
+                                         rs))
+            return noGrabado();
+        nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
+
+        NumeroDocumento numero;
+        QString sLog;
+        if (!NumerarLiquidacion(nOperCode, numero, sLog)) return noGrabado();
+        deshacer << (numero.bFilaNueva
+                         ? Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = '14'")
+                         : Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, "
+                                     "cUserDesc = ? WHERE cTipoDoc = '14'",
+                                     {numero.sSerieAnterior, numero.nOperCodeAnterior, numero.nNumeroAnterior,
+                                      numero.sUsuarioAnterior}));
+        sSerie = numero.sSerie;
+        nNumero = numero.nNumero;
+
+        // A correlative once taken stays taken, stored or not.
+        const QString sCorrelativo = GenerarCorrelativoImpresion(2);
+
+        DatosTicketLiquidacion t;
+        for (qint64 codigo : operaciones) {
+            OperacionLiquidada op;
+            op.nOperCode = codigo;
+            if (!LeerLineasOperacion(codigo, op.lineas)) return noGrabado();
+            t.operaciones << op;
+        }
+        t.sTarjeta = sTarjeta;
+        t.bFactura = bFactura;
+        t.sRuc = m_p.txtRUC;
+        t.txtNombres = m_p.txtNombres;
+        t.sSerie = sSerie;
+        t.nNumero = nNumero;
+        t.sSerieImpresora1 = sNroSerieImpresora1;
+        t.sSerieImpresora2 = sNroSerieImpresora2;
+        t.txtTotalPA = m_p.txtTotalPA;
+        t.txtSolesLQ = m_p.txtSolesLQ;
+        t.nEfectivoSoles = nEfectivoSoles;
+        t.nEfectivoDolares = nEfectivoDolares;
+        t.nVueltoSoles = nVueltoSoles;
+        t.dFecha = ahora;
+        t.sUsuario = sUsuario;
+        t.sCaja = sCaja;
+        t.sTurno = sTurno;
+        t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
+                     QString::number(objVersion.nRevision);
+        t.sCorrelativo = sCorrelativo;
+        sTexto = TextoTicketLiquidacion(t, &nTotalListado);
+
+        // The LIQPAD row, liquidated and linked to the invoice.
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
+                          "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, "
+                          "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, "
+                          "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
+                          "VALUES (?, 24, ?, ?, 0, ?, ?, ?, ?, '', '2', ?, '0', ?, ?, ?, ?, 0, ?, ?, '14')",
+                          {nOperCode, sFechaOper, sTarjeta, nTotalListado, nSaldoDolares, nEfectivoSoles,
+                           nVueltoSoles, sCaja, sTurno, sUsuario, nCodVta, nEfectivoDolares, sSerie, nNumero}),
+                true))
+            return noGrabado();
+        deshacer << Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ?", {nOperCode});
+
+        // The cash row, only when cash was taken.
+        if (conEfectivo) {
+            if (!objDBAdmin.EjecutarSentencia(
+                    cnnLocal,
+                    Sentencia("INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, "
+                              "nProdPrecUnit, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, "
+                              "nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnula, IdLocal) "
+                              "VALUES (?, ?, ?, 0, 1, ?, ?, ?, 1, ?, ?, ?, 0, ?, ?, '14', 0, ?)",
+                              {nOperCode, sUsuario, sTarjeta, -nVueltoSoles, nEfectivoDolares, sFechaOper, sCaja,
+                               sTurno, nEfectivoSoles, sSerie, nNumero,
+                               sLocal.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(sLocal)}),
+                    true))
+                return noGrabado();
+            deshacer << Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cDocTipo = '14'", {nOperCode});
+        }
+
+        // The listed notes, liquidated; one no longer valid for this invoice
+        // (voided or liquidated meanwhile) stops the liquidation.
+        for (qint64 codigo : operaciones) {
+            int filas = 0;
+            if (!objDBAdmin.EjecutarSentencia(cnnLocal,
+                                              Sentencia("UPDATE OperacionParalela SET cEstado = '2' WHERE cOperCode = ? "
+                                                        "AND cEstado = '1' AND cOperCodeRela = ?",
+                                                        {codigo, nCodVta}),
+                                              true, &filas))
+                return noGrabado();
+            if (filas == 0) {
+                MsgBox(QString::fromUtf8("La operación ") + QString::number(codigo) +
+                           QString::fromUtf8(" ya no está vigente para el documento. No se grabó la liquidación."),
+                       Icono::Informacion);
+                return false;
+            }
+            deshacer << Sentencia("UPDATE OperacionParalela SET cEstado = '1' WHERE cOperCode = ?", {codigo});
+        }
+
+        QJsonObject c;
+        c["cCodVta"] = QString::number(nCodVta);
+        c["sDocumento"] = m_p.sTipoDocTexto + " " + QString::number(nCodVta);
+        c["sTarjeta"] = sTarjeta;
+        c["nImportePuntos"] = NumeroInicial(m_p.txtSoles);
+        c["cDocSerie"] = sSerie;
+        c["cDocCodigo"] = nNumero;
+        doc.contenido = c;
+        doc.sTicket = sTexto;
+        doc.nImpresora = 2;
+        doc.sDescripcion = "LIQPAD " + sSerie + "-" + QString("%1").arg(nNumero, 6, 10, QChar('0')).right(6);
+        return true;
+    };
+
+    QString clave;
+    resultado = GrabacionCentralLocal::Grabar(kTipoLiquidacion, central, parteLocal, &clave);
+    objDBAdmin.CerrarBD(central);
+    return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
+}

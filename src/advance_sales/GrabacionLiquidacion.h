@@ -1,0 +1,99 @@
+#pragma once
+// Liquidation of a future-sale factura or boleta against the consumption
+// notes recorded on it (LIQPAD, series LQ1): the number, the ticket on the
+// alternate printer (the notes' products listed), the station's rows (the
+// LIQPAD row, the cash row when cash is taken, the notes marked liquidated)
+// and the head office's Venta01.bLiquidado, through GrabacionCentralLocal:
+// the station's part pending, the head office's transaction, the station's
+// part done (with the points queued), then the paper.
+//
+// Plain functions and a plain class: the workspace's "Liquidacion" tab fills
+// them; tests run them without a window.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "advance_sales/GrabacionCentralLocal.h"
+
+// What the recording reads from the liquidation tab (and the invoice tab's
+// customer block).
+struct PantallaLiquidacion {
+    QString sTipoDocTexto;        // cboTipoDocumento3: "FADE" / "BADE"
+    QString txtTXL;               // the invoice code box
+    QStringList facturas;         // codes of the rows of lvwTX(0)
+    QStringList operaciones;      // codes of the rows of lvwTX(1)
+    QString txtTotalPA, txtSolesLQ, txtDolaresLQ;
+    QString txtEfectivoSolesLQ, txtEfectivoDolaresLQ;
+    QString txtRUC, txtTarjeta, txtLocal, txtNombres, txtSoles;
+};
+
+// The checks of the save button: empty when the liquidation may be
+// recorded, else the message to show.
+QString ValidarLiquidacion(const PantallaLiquidacion& p);
+
+// The tab's four totals from the "Total(S/.)" column of both lists.
+struct TotalesLiquidacion {
+    QString sTotalPA, sTotalNC, sSoles, sDolares;
+};
+TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& totalesFactura, const QStringList& totalesOperaciones,
+                                              double nTipoCambio);
+
+// One listed operation and its product lines, as the ticket lists them.
+struct LineaLiquidacion {
+    QString sDescripcion;
+    int nCantidad = 0;
+    double nPrecio = 0;
+    double nPorcentaje = 0;
+};
+struct OperacionLiquidada {
+    qint64 nOperCode = 0;
+    QList<LineaLiquidacion> lineas;
+};
+
+// The product lines of a stored operation, in the order they were stored;
+// each line once, whatever the register keys or the product table hold
+// (a product missing there shows its code). False when the query failed.
+bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas);
+
+struct DatosTicketLiquidacion {
+    QString sTarjeta;             // eight digits or empty
+    bool bFactura = false;
+    QString sRuc, txtNombres;
+    QString sSerie;
+    int nNumero = 0;
+    QString sSerieImpresora1, sSerieImpresora2;
+    QList<OperacionLiquidada> operaciones;
+    QString txtTotalPA, txtSolesLQ;
+    double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
+    QDateTime dFecha;
+    bool bAcceso = false;
+    QString sSupervisor, sUsuario, sCaja, sTurno, sVersion, sCorrelativo;
+};
+// The ticket; *nTotal gets the listing's total (what the LIQPAD row
+// stores), *nItems the quantities listed.
+QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal = nullptr, double* nItems = nullptr);
+
+class GrabacionLiquidacion {
+public:
+    explicit GrabacionLiquidacion(const PantallaLiquidacion& pantalla);
+
+    // True when stored (or pending and finished later; told). False when
+    // nothing was stored (told): the tab keeps what it holds.
+    bool Grabar();
+
+    GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    qint64 nOperCode = 0;
+    qint64 nCodVta = 0;           // the listed invoice
+    QString sSerie;
+    int nNumero = 0;
+    QString sTexto;               // the ticket
+    double nTotalListado = 0;
+    double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
+
+private:
+    PantallaLiquidacion m_p;
+};
+
+void RegistrarEnvioLiquidacion();

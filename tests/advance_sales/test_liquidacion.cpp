@@ -1,0 +1,538 @@
+// Liquidation of a future-sale invoice against its consumption notes: the
+// tab's lists, totals and checks through the real workspace, the ticket's
+// listing and totals, and the recording end to end on both head-office
+// engines (rows at both ends, the print file, points only after both
+// commits), a head office that refuses it, and a crash after each write.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+#include "Caida.h"
+#include "DialogoModal.h"
+#include "Prueba.h"
+#include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/GrabacionLiquidacion.h"
+#include "advance_sales/frmCajaFacturacionPagos.h"
+#include "advance_sales/frmDocumentosPendientesLQ.h"
+#include "core/Globales.h"
+#include "loyalty/ServicioPuntos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Version.h"
+
+namespace {
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Alterna(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
+
+QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
+    Conexion c;
+    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QVariant();
+    const QVariant v = e.Valor(c, sql, valores);
+    objDBAdmin.CerrarBD(c);
+    return v;
+}
+
+void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
+    Conexion c;
+    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+    e.Ejecutar(c, sql, valores);
+    objDBAdmin.CerrarBD(c);
+}
+
+void Valores() {
+    sCaja = "05";
+    sTurno = "1";
+    sUsuario = "cajero";
+    nTipoCambio = 3.5;
+    sImpresoraAlterna = "ALTERNA";
+    nFlagCortaPapelALT = 1;
+    sNroSerieImpresora2 = "ALT0002";
+    objVersion = {1, 2, 3};
+}
+
+// Till 05. The head office holds factura 005-000003 (cCodVta 7) of 500.00;
+// the station holds its notes 41 (200.00: two GASEOSA at 50 and one
+// BUS at 100) and 42 (100.00: one CUMPLEANOS at 60 and product 9, which the
+// product table lacks, at 40), a voided note, a liquidated one, a payment on
+// account and a note of another invoice. GASEOSA is sold by two register
+// keys. Card 00000001 is a natural person's at premises 0.
+bool Preparar(EstacionPrueba& e, Motor motor) {
+    if (!e.CrearCentrales(motor)) return false;
+    Valores();
+    e.impresion.puertos["ALTERNA"] = Alterna(e);
+    EjecutarCentral(e,
+                    "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
+                    "DscCliente, TotVta, TotVtaUSD, cCodMoneda, fechaemision, bLiquidado) "
+                    "VALUES (7, '01', '005', '000003', '05', '123', 1, 'COLEGIO SAN JOSE', 500, 142.86, 'N', ?, 0)",
+                    {QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
+    EjecutarCentral(e,
+                    "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
+                    "DscCliente, TotVta, TotVtaUSD, cCodMoneda, fechaemision, bLiquidado) "
+                    "VALUES (8, '01', '005', '000004', '05', '124', 1, 'EMPRESA SAC', 70, 20, 'E', ?, 0)",
+                    {QDateTime(QDate(2026, 12, 2), QTime(9, 0))});
+    const struct {
+        int codigo, tipo;
+        const char* estado;
+        int rela;
+        double monto;
+        int numero;
+    } ops[] = {{41, 21, "1", 7, 200, 1}, {42, 21, "1", 7, 100, 2}, {43, 21, "0", 7, 50, 3},
+               {44, 21, "2", 7, 70, 4},  {45, 22, "1", 0, 300, 1}, {46, 21, "1", 8, 30, 5}};
+    for (const auto& o : ops)
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
+                   "cEstado, cCajaCodi, cOperCodeRela, cDocSerie, cDocCodigo, cDocTipo) "
+                   "VALUES (?, ?, '10/12/2026 10:00', '00000123', 1, ?, ?, '05', ?, ?, ?, ?)",
+                   {o.codigo, o.tipo, o.monto, o.estado, o.rela, o.tipo == 22 ? "PA1" : "NC1", o.numero,
+                    o.tipo == 22 ? "12" : "11"});
+    e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (123, 1, 'SAN', 'JOSE')");
+    e.Ejecutar(cnnLocal, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (123, '00000123', 1)");
+    for (const auto& p : {std::pair<int, const char*>{1, "GASEOSA"}, {2, "BUS"}, {3, "CUMPLEANOS"}})
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd) "
+                   "VALUES ('01', ?, ?, ?, 0, 1)",
+                   {p.first, p.second, p.second});
+    e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 1 WHERE cTeclCode IN (1, 2)");
+    const struct {
+        int oper, prod;
+        double cant, precio;
+    } lineas[] = {{41, 1, 2, 50}, {41, 2, 1, 100}, {42, 3, 1, 60}, {42, 9, 1, 40}, {46, 1, 1, 30}};
+    for (const auto& l : lineas)
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
+                   "nProdPrecUnit, nDscto) VALUES ('01', ?, ?, ?, ?, 0)",
+                   {l.oper, l.prod, l.cant, l.precio});
+    Conexion cli;
+    if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
+    e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, cTranCode) "
+                    "VALUES (1, 0, 'PEREZ', 'JUAN', 1, 0, 1)");
+    e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 0)");
+    objDBAdmin.CerrarBD(cli);
+    nPuntImpo = 10;
+    nPuntCant = 1;
+    return true;
+}
+
+int PuntosCentrales() {
+    Conexion cli;
+    if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return -1;
+    Recordset rs;
+    objDBAdmin.EjecutarConsulta(cli, Sentencia("SELECT COUNT(*) AS n FROM Acumulacion_Punto WHERE cDocTipo = '14'"),
+                                rs);
+    const int n = rs["n"].toInt();
+    objDBAdmin.CerrarBD(cli);
+    return n;
+}
+
+PantallaLiquidacion Pantalla() {
+    PantallaLiquidacion p;
+    p.sTipoDocTexto = "FADE";
+    p.txtTXL = "7";
+    p.facturas = {"7"};
+    p.operaciones = {"41", "0042"};
+    p.txtTotalPA = "500.00";
+    p.txtSolesLQ = "-200.00";
+    p.txtDolaresLQ = "-57.14";
+    p.txtEfectivoSolesLQ = p.txtEfectivoDolaresLQ = "0.00";
+    p.txtTarjeta = "1";
+    p.txtSoles = "50.00";
+    return p;
+}
+
+QStringList Columna(QTreeWidget* lista, int c) {
+    QStringList v;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) v << lista->topLevelItem(i)->text(c);
+    return v;
+}
+
+}  // namespace
+
+class PruebaLiquidacion : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ReiniciarGlobales(); }
+
+    // The save button's checks, in their order; the box must name the
+    // listed invoice.
+    void validacion_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("sin tipo") << "tipo" << "Ingrese el Tipo Documento";
+        QTest::newRow("caja vacia y lista vacia") << "vacio" << "Ingrese correctamente el nro documento";
+        QTest::newRow("lista vacia") << "lista" << "Debe ingresar 1 documento";
+        QTest::newRow("dos documentos") << "dos" << "Debe ingresar solo 1 documento";
+        QTest::newRow("caja cambiada") << "otra" << "Ingrese correctamente el nro documento";
+        QTest::newRow("ceros a la izquierda") << "0007" << "";
+    }
+    void validacion() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        PantallaLiquidacion p = Pantalla();
+        if (cambio == "tipo") p.sTipoDocTexto.clear();
+        else if (cambio == "vacio") {
+            p.txtTXL = "  ";
+            p.facturas.clear();
+        } else if (cambio == "lista") p.facturas.clear();
+        else if (cambio == "dos") p.facturas << "8";
+        else if (cambio == "otra") p.txtTXL = "8";
+        else p.txtTXL = cambio;
+        QCOMPARE(ValidarLiquidacion(p), mensaje);
+    }
+
+    // The ticket: listing with surcharge, discount and a fractional
+    // percentage, an operation without products, cut fields, the totals
+    // section and the closing, byte for byte.
+    void ticket() {
+        DatosTicketLiquidacion t;
+        t.sTarjeta = "00000123";
+        t.txtNombres = "Colegio San Jose";
+        t.sSerie = "LQ1";
+        t.nNumero = 4;
+        t.sSerieImpresora2 = "ALT0002";
+        t.operaciones = {{125, {{"GASEOSA", 2, 5, 10}, {"CHOCOLATE GRANDE DE LECHE", 2, 5, -10}}},
+                         {12, {}},
+                         {13, {{"BUS", 12345, 1, -12.5}}}};
+        t.txtTotalPA = "500.00";
+        t.txtSolesLQ = "-25.00";
+        t.nEfectivoSoles = 1250.5;
+        t.nVueltoSoles = 25;
+        t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
+        t.sUsuario = "CAJERO1";
+        t.sCaja = "02";
+        t.sTurno = "3";
+        t.sVersion = "1.2.3";
+        t.sCorrelativo = "000009";
+        double total = 0, items = 0;
+        const QString texto = TextoTicketLiquidacion(t, &total, &items);
+        const QString esperado =
+            "\r\n\r\n COD.TARJ.: 00000123 \r\n NOMBRE: Colegio San Jose\r\n"
+            "\r\n TK NRO: LQ1-000004 NS:ALT0002"
+            "\r\n                 LIQPAD\r\n\r\n"
+            "\r\nProducto         Cant Precio  SubTotal \r\n"
+            "---------------------------------------\r\n"
+            "TX125\r\n"
+            "GASEOSA             2   5.50     11.00\r\n"
+            "CHOCOLATE GRANDE    2   5.00     10.00\r\n"
+            "*Dscto 10 %                      -1.00\r\n"
+            "\r AV./ITEM                        20.00\r\n"
+            "TX12\r\n"
+            "\r AV./ITEM                         0.00\r\n"
+            "TX13\r\n"
+            "BUS              2345   1.00  12345.00\r\n"
+            "*Dscto 12.5 %                 -1543.13\r\n"
+            "\r AV./ITEM                     10801.88\r\n"
+            "---------------------------------------"
+            "\r\n SUB/TOTL                     10821.88\r\n"
+            " FADE/BADE                      500.00\r\n"
+            " TOT-PAGAR                      -25.00\r\n"
+            " EFECTIVO(S/)                  1250.50\r\n"
+            " VUELTO(S/)                      25.00\r\n"
+            "\r\n ITEM                         12349.00\r\n"
+            "\r\n         (sáb) 12/12/2026 10:30\r\n"
+            "   CAJERO1  Cj:02 T:3 v1.2.3\r\n"
+            "         Correlativo: 000009";
+        QCOMPARE(texto.split('\n'), esperado.split('\n'));
+        QCOMPARE(QString::number(total, 'f', 2), QString("10821.88"));
+        QCOMPARE(items, 12349.0);
+
+        // No products at all and nothing paid, balance 0: three totals lines,
+        // no item line, three empty lines before the date.
+        DatosTicketLiquidacion v;
+        v.sSerie = "LQ1";
+        v.nNumero = 1;
+        v.txtTotalPA = "0.00";
+        v.txtSolesLQ = "0.00";
+        v.dFecha = t.dFecha;
+        const QString vacio = TextoTicketLiquidacion(v);
+        QVERIFY(vacio.contains("---------------------------------------\r\n"
+                               "---------------------------------------\r\n SUB/TOTL"));
+        QVERIFY(vacio.contains(" TOT-PAGAR                        0.00\r\n\r\n\r\n\r\n         ("));
+        QVERIFY(!vacio.contains("VUELTO"));
+        QVERIFY(!vacio.contains("EFECTIVO"));
+    }
+
+    // Each stored product line once, in the order stored: two register keys
+    // selling GASEOSA do not double it; a product the table lacks shows its
+    // code and counts.
+    void lineasOperacion() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        QList<LineaLiquidacion> l;
+        QVERIFY(LeerLineasOperacion(41, l));
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[0].sDescripcion, QString("GASEOSA"));
+        QCOMPARE(l[0].nCantidad, 2);
+        QVERIFY(LeerLineasOperacion(42, l));
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[1].sDescripcion, QString("9"));
+        QCOMPARE(l[1].nPrecio, 40.0);
+    }
+
+    // The tab end to end: the picker lists the invoice and its valid notes
+    // (not the voided, liquidated, payment or other invoice's rows), the
+    // totals and the credit question; saving stores the LIQPAD row, the
+    // notes liquidated, the invoice liquidated at the head office and the
+    // points, prints the ticket with the same number, leaves the invoice
+    // tab alone and clears the tab.
+    void liquidarConDosNotas_data() { FilasMotores(); }
+    void liquidarConDosNotas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        frmCajaFacturacionPagos f;
+        f.Form_Load();
+        QVERIFY(f.txtTXL[0]->isReadOnly());
+        e.mensajes.Limpiar();
+        f.cmdTXL[0]->click();
+        QCOMPARE(e.mensajes.Ultimo(), QString("Seleccione tipo documento"));
+        f.cboTipoDocumento3->setCurrentIndex(0);
+        bool visto = false;
+        AlAbrirseModal<frmDocumentosPendientesLQ>(
+            [](frmDocumentosPendientesLQ* d) {
+                d->SeleccionarFila(0);
+                d->DgdPendientes_DblClick();
+            },
+            &visto);
+        f.cmdTXL[0]->click();
+        QVERIFY(visto);
+        QCOMPARE(f.txtTXL[0]->text(), QString("7"));
+        QCOMPARE(Columna(f.lvwTX[0], 0), QStringList{"7"});
+        QCOMPARE(f.lvwTX[0]->topLevelItem(0)->text(2), QString("005-000003"));
+        QCOMPARE(f.lvwTX[0]->topLevelItem(0)->text(5), QString("01/12/2026"));
+        QCOMPARE(f.lvwTX[0]->topLevelItem(0)->text(6), QString("S/. 500.00"));
+        QCOMPARE(Columna(f.lvwTX[1], 0), (QStringList{"41", "42"}));
+        QCOMPARE(Columna(f.lvwTX[1], 1), (QStringList{"N/C", "N/C"}));
+        QCOMPARE(Columna(f.lvwTX[1], 3), (QStringList{"00000123", "00000123"}));
+        QCOMPARE(Columna(f.lvwTX[1], 4), (QStringList{"200.00", "100.00"}));
+        QCOMPARE(f.txtTotalPA->text(), QString("500.00"));
+        QCOMPARE(f.txtTotalNC->text(), QString("300.00"));
+        QCOMPARE(f.txtSolesLQ->text(), QString("-200.00"));
+        QCOMPARE(f.txtDolaresLQ->text(), QString("-57.14"));
+
+        // The invoice tab holds a line of its own and the customer's card.
+        f.gfax->FijarCelda(0, colCodigo, "000001");
+        f.gfax->FijarCelda(0, colPorcentaje, "5");
+        const int filasFactura = f.gfax->RecordCount();
+        f.txtTarjeta->setText("1");
+        f.txtSoles->setText("50.00");
+
+        // A "No" to the credit question keeps everything.
+        e.mensajes.Limpiar();
+        e.mensajes.respuestas.enqueue(Respuesta::No);
+        f.cmdGrabaLiq->click();
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Hay un saldo a favor del cliente...¿Desea liquidar de todas maneras?")});
+        QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Confirmar"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 0);
+
+        f.cmdGrabaLiq->click();  // Yes
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode || ':' || cOperTipo || ':' || cDocTipo || ':' || cEstado || ':' || "
+                                   "cOperCodeRela || ':' || cDocSerie || '-' || cDocCodigo || ':' || nTarjNumb || ':' || "
+                                   "nMontoSoles || ':' || nMontoDolares || ':' || nVueltoSoles || ':' || nEfectivoSoles "
+                                   "|| ':' || nMoneda || ':' || cFlagSincronizacion FROM OperacionParalela "
+                                   "WHERE cOperTipo = 24")
+                     .toString(),
+                 QString("47:24:14:2:7:LQ1-1:00000001:300.0:-57.14:200.0:0.0:0:0"));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '=' || cEstado FROM OperacionParalela "
+                                     "WHERE cOperCode BETWEEN 41 AND 46 ORDER BY cOperCode"),
+                 (QStringList{"41=2", "42=2", "43=0", "44=2", "45=1", "46=1"}));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);  // no cash
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || ':' || nDocCodigo || ':' || cOperCode || ':' || cUserDesc "
+                                   "FROM Config_Documento WHERE cTipoDoc = '14'")
+                     .toString(),
+                 QString("LQ1:1:47:cajero"));
+        QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), 1);
+        QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 8").toInt(), 0);
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+        QCOMPARE(PuntosCentrales(), 1);
+
+        const QString papel = QString::fromLatin1(Leer(Alterna(e)));
+        QCOMPARE(papel.count("TK NRO: LQ1-000001 NS:ALT0002"), 1);
+        QVERIFY(papel.contains("\r\n                 LIQPAD\r\n"));
+        QVERIFY(papel.contains("TX41\r\nGASEOSA             2  50.00    100.00\r\n"
+                               "BUS                 1 100.00    100.00\r\n\r AV./ITEM"));
+        QVERIFY(papel.contains("TX42\r\nCUMPLEANOS          1  60.00     60.00\r\n"
+                               "9                   1  40.00     40.00\r\n"));
+        QVERIFY(papel.contains(" SUB/TOTL                       300.00\r\n"
+                               " FADE/BADE                      500.00\r\n"
+                               " TOT-PAGAR                     -200.00\r\n"
+                               " VUELTO(S/)                     200.00\r\n"));
+        QVERIFY(papel.contains(" ITEM                             5.00"));
+        QVERIFY(!papel.contains("SUPERVISOR"));
+
+        // The tab is cleared; the invoice tab is as it was.
+        QVERIFY(f.txtTXL[0]->text().isEmpty());
+        QCOMPARE(f.lvwTX[0]->topLevelItemCount(), 0);
+        QCOMPARE(f.lvwTX[1]->topLevelItemCount(), 0);
+        QVERIFY(f.txtTotalPA->text().isEmpty());
+        QCOMPARE(f.gfax->RecordCount(), filasFactura);
+        QCOMPARE(f.gfax->Celda(0, colCodigo).toString(), QString("000001"));
+        QCOMPARE(f.cboTipoDocumento3->currentText(), QString("FADE"));
+
+        // Removing: the invoice and its notes go, the totals return to 0.00.
+        f.txtTXL[0]->setText("8");
+        f.CmdAdd_Click(0);
+        QCOMPARE(Columna(f.lvwTX[1], 0), QStringList{"46"});
+        QCOMPARE(f.lvwTX[0]->topLevelItem(0)->text(6), QString("US$ 20.00"));
+        f.CmdAdd_Click(0);
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El código de transacciòn ya existe."));
+        f.lvwTX[0]->setCurrentItem(f.lvwTX[0]->topLevelItem(0));
+        f.CmdDel[0]->click();
+        QCOMPARE(f.lvwTX[0]->topLevelItemCount() + f.lvwTX[1]->topLevelItemCount(), 0);
+        QCOMPARE(f.txtTotalPA->text() + f.txtTotalNC->text() + f.txtSolesLQ->text() + f.txtDolaresLQ->text(),
+                 QString("0.000.000.000.00"));
+    }
+
+    // Cash in dollars only (the class reads the tab's cash boxes): the cash
+    // row with soles 0 and the dollars typed; a balance of -25.00 gives the
+    // change 25 on the LIQPAD row and -25 on the cash row.
+    void efectivo_data() { FilasMotores(); }
+    void efectivo() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        PantallaLiquidacion p = Pantalla();
+        p.operaciones = {"41"};
+        p.txtSolesLQ = "-25.00";
+        p.txtEfectivoDolaresLQ = "10";
+        p.txtTarjeta.clear();
+        p.txtLocal = "1";
+        GrabacionLiquidacion g(p);
+        QVERIFY(g.Grabar());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nVueltoSoles || ':' || nEfectivoDolares FROM OperacionParalela "
+                                   "WHERE cOperTipo = 24")
+                     .toString(),
+                 QString("25.0:10.0"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles || ':' || nMontoDolares || ':' || nProdPrecUnit || ':' || "
+                                   "cOperTipo || ':' || cProdCode || ':' || cDocTipo || ':' || cDocSerie || ':' || "
+                                   "IdLocal || ':' || nTarjNumb FROM Operacion")
+                     .toString(),
+                 QString("0.0:10.0:-25.0:1:0:14:LQ1:1:"));
+        QCOMPARE(PuntosCentrales(), 0);  // no card
+        const QString papel = QString::fromLatin1(Leer(Alterna(e)));
+        QVERIFY(papel.contains(" TOT-PAGAR                      -25.00\r\n"
+                               " EFECTIVO(U$)                    10.00\r\n"
+                               " VUELTO(S/)                      25.00\r\n"));
+    }
+
+    // The head office refuses (its update fails, or another liquidation
+    // took the invoice first): nothing stored at either end, no points, no
+    // paper, the numbering as it was, and the tab keeps the liquidation.
+    void centralRechaza_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<bool>("yaLiquidada");
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const char* n = m == Motor::SQLite ? "sqlite" : "postgresql";
+            QTest::newRow(QByteArray(n) + " falla el update") << int(m) << false;
+            QTest::newRow(QByteArray(n) + " ya liquidada") << int(m) << true;
+        }
+    }
+    void centralRechaza() {
+        QFETCH(int, motor);
+        QFETCH(bool, yaLiquidada);
+        const Motor m = Motor(motor);
+        SALTAR_SI_SIN_SERVIDOR(m);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, m));
+        frmCajaFacturacionPagos f;
+        f.Form_Load();
+        f.cboTipoDocumento3->setCurrentIndex(0);
+        f.txtTXL[0]->setText("7");
+        f.CmdAdd_Click(0);
+        f.txtTarjeta->setText("1");
+        f.txtSoles->setText("50.00");
+        if (yaLiquidada)
+            EjecutarCentral(e, "UPDATE Venta01 SET bLiquidado = 1 WHERE cCodVta = 7");
+        else
+            EjecutarCentral(e, m == Motor::SQLite ? "CREATE TRIGGER falla_liq BEFORE UPDATE ON Venta01 "
+                                                    "BEGIN SELECT RAISE(ABORT, 'falla venta01'); END"
+                                                  : "ALTER TABLE Venta01 ADD CONSTRAINT sin_liq CHECK (bLiquidado = 0)");
+        e.mensajes.Limpiar();
+        f.cmdGrabaLiq->click();
+        if (yaLiquidada)
+            QVERIFY(e.mensajes.Textos().contains(QString::fromUtf8(
+                "El documento FADE 7 ya fue liquidado o anulado en la central. No se grabó la liquidación.")));
+        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se grabó el documento LIQPAD LQ1-000001")));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 0);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
+                 (QStringList{"1", "1"}));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '14'").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt(), 0);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCajaLiquidacion IS NOT NULL").toInt(), 0);
+        QCOMPARE(PuntosCentrales(), 0);
+        QVERIFY(Leer(Alterna(e)).isEmpty());
+        QCOMPARE(f.txtTXL[0]->text(), QString("7"));
+        QCOMPARE(Columna(f.lvwTX[1], 0), (QStringList{"41", "42"}));
+        QCOMPARE(f.txtSolesLQ->text(), QString("-200.00"));
+    }
+
+    // The liquidation, killed after each of its writes in turn (in a child
+    // process): after the completion a restart runs, it is stored at both
+    // ends once (notes liquidated, invoice marked by this station, number
+    // and points taken once) or nowhere, nothing is pending, at most one
+    // ticket.
+    void liquidacionHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        Valores();
+        nPuntImpo = 10;
+        nPuntCant = 1;
+        e.impresion.puertos["ALTERNA"] = Alterna(e);
+        GrabacionLiquidacion g(Pantalla());
+        QVERIFY(g.Grabar());
+    }
+    void caidas_data() { FilasMotores(); }
+    void caidas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        std::unique_ptr<EstacionPrueba> e;
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer(
+            "liquidacionHija",
+            [&](int) {
+                e.reset();
+                e = std::make_unique<EstacionPrueba>();
+                QVERIFY(Preparar(*e, motor));
+            },
+            [&](int, Caida::Fin) {
+                RegistrarEnvioLiquidacion();
+                GrabacionCentralLocal::CompletarPendientes(false);
+                QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+                const int n = e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt();
+                QVERIFY(n <= 1);
+                QCOMPARE(Central(*e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), n);
+                QCOMPARE(Central(*e, "SELECT COUNT(*) FROM Venta01 WHERE cCajaLiquidacion = '05'").toInt(), n);
+                QCOMPARE(e->Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
+                         (QStringList{n ? "2" : "1", n ? "2" : "1"}));
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento "
+                                            "WHERE cTipoDoc = '14'").toInt(),
+                         n);
+                // Points queued once; the start-up's delivery sends them once.
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cDocTipo = '14'").toInt(),
+                         n);
+                ConectarBDCliente(false);
+                QVERIFY(bConectadoCliente);
+                SincronizarPuntos();
+                objDBAdmin.CerrarBD(cnnCliente);
+                bConectadoCliente = false;
+                QCOMPARE(PuntosCentrales(), n);
+                QVERIFY(QString::fromLatin1(Leer(Alterna(*e))).count("TK NRO: LQ1-000001") <= n);
+            },
+            {}, &muertes));
+        QVERIFY(muertes > 3);
+    }
+};
+
+QTEST_MAIN(PruebaLiquidacion)
+#include "test_liquidacion.moc"
