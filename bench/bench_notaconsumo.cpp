@@ -59,6 +59,10 @@ bool Poblar(Conexion& central) {
         for (int i = 20501; i <= 40500; ++i)
             objDBAdmin.EjecutarSentencia(
                 cnnLocal, Sentencia(QString(kInsertNota).arg("OperacionParalela_Historico"), {i, 8, "2", i}));
+        objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE OperacionParalela_Historico SET cFlagSincronizacion = '1'");
+        objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, "
+                                               "cSerieDoc, cUserDesc, observacion) VALUES ('11', 20500, 20500, 'NC1', "
+                                               "'', '')");
         if (!t.Confirmar()) return false;
     }
     if (!central.IniciarTransaccion()) return false;

@@ -1,6 +1,5 @@
 #include "advance_sales/ConsumoVentaFutura.h"
 
-#include <QHash>
 #include <QSet>
 
 #include "core/BaseDatos.h"
@@ -9,23 +8,62 @@
 namespace {
 
 const char* const kGlosaNota = "%REF. SIST. LOGISTICA%";
+const char* const kVigente = "COALESCE(cEstado, '1') <> '0' AND COALESCE(cOperCodeAnul, 0) = 0";
 
-// The station's notes of the invoice, live and history, voided ones
-// included (their key hides the head office's copy, which cannot be newer).
-const char* const kNotasLocales =
-    "SELECT cCajaCodi, cOperCode, nMontoSoles, cEstado, cOperCodeAnul FROM OperacionParalela "
-    "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ? "
-    "UNION ALL "
-    "SELECT cCajaCodi, cOperCode, nMontoSoles, cEstado, cOperCodeAnul FROM OperacionParalela_Historico "
-    "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ?";
+// The station's notes of the invoice, live and history: the valid ones
+// summed, and how many of all of them were delivered to the head office.
+QString NotasLocales() {
+    const QString filtro = " WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ?";
+    const QString columnas = QString("SELECT CASE WHEN %1 THEN nMontoSoles ELSE 0 END AS monto, "
+                                     "CASE WHEN %1 THEN 1 ELSE 0 END AS vigente, "
+                                     "CASE WHEN cFlagSincronizacion = '1' THEN 1 ELSE 0 END AS enviada FROM ")
+                                 .arg(kVigente);
+    return "SELECT SUM(monto) AS monto, SUM(vigente) AS notas, SUM(enviada) AS enviadas FROM (" + columnas +
+           "OperacionParalela" + filtro + " UNION ALL " + columnas + "OperacionParalela_Historico" + filtro + ") n";
+}
 
-// The head office's valid notes of the invoice, every till.
-const char* const kNotasCentrales =
-    "SELECT cCajaCodi, cOperCode, nMontoSoles FROM OperacionParalela "
-    "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ? "
-    "AND COALESCE(cEstado, '1') <> '0' AND COALESCE(cOperCodeAnul, 0) = 0";
+// The head office's valid notes of the invoice: other tills' summed, this
+// till's counted.
+QString NotasCentrales() {
+    return QString("SELECT SUM(CASE WHEN cCajaCodi = ? THEN 0 ELSE nMontoSoles END) AS otras, "
+                   "SUM(CASE WHEN cCajaCodi = ? THEN 0 ELSE 1 END) AS notasotras, "
+                   "SUM(CASE WHEN cCajaCodi = ? THEN 1 ELSE 0 END) AS propias FROM OperacionParalela "
+                   "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ? AND %1")
+        .arg(kVigente);
+}
 
-QString Clave(const QString& caja, qint64 codigo) { return caja.trimmed() + '\x1f' + QString::number(codigo); }
+// When the head office holds notes of this till that the station does not
+// have (moved out of its history, or a delivery that found the key taken),
+// they are found one by one: the head office's rows of this till whose
+// operation code no row of the station has.
+bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, double& monto, int& notas) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? AND cDocTipo = '11' AND "
+                      "sGlosa LIKE ? UNION ALL SELECT cOperCode FROM OperacionParalela_Historico WHERE "
+                      "cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ?",
+                      {codigo, kGlosaNota, codigo, kGlosaNota}),
+            rs))
+        return false;
+    QSet<qint64> locales;
+    locales.reserve(rs.RecordCount());
+    for (const auto& f : rs.Filas()) locales.insert(f.value(0).toLongLong());
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia(QString("SELECT cOperCode, nMontoSoles FROM OperacionParalela "
+                                                       "WHERE cCajaCodi = ? AND cOperCodeRela = ? AND cDocTipo = '11' "
+                                                       "AND sGlosa LIKE ? AND %1")
+                                                   .arg(kVigente),
+                                               {sCaja, codigo, kGlosaNota}),
+                                     rs))
+        return false;
+    for (const auto& f : rs.Filas()) {
+        if (locales.contains(f.value(0).toLongLong())) continue;
+        monto += f.value(1).toDouble();
+        ++notas;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -42,24 +80,12 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
     if (!CodigoVentaValido(sCodVta, &codigo)) return false;
 
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(kNotasLocales, {codigo, kGlosaNota, codigo, kGlosaNota}),
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(NotasLocales(), {codigo, kGlosaNota, codigo, kGlosaNota}),
                                      rs))
         return false;
-    QSet<QString> vistas;
-    vistas.reserve(rs.RecordCount());
-    double monto = 0;
-    int notas = 0;
-    for (const auto& f : rs.Filas()) {
-        const QString caja = f.value(0).isNull() || f.value(0).toString().trimmed().isEmpty() ? sCaja
-                                                                                               : f.value(0).toString();
-        const QString clave = Clave(caja, f.value(1).toLongLong());
-        if (vistas.contains(clave)) continue;  // a row copied to history and not yet deleted
-        vistas.insert(clave);
-        const bool anulada = f.value(3).toString().trimmed() == "0" || f.value(4).toLongLong() != 0;
-        if (anulada) continue;
-        monto += f.value(2).toDouble();
-        ++notas;
-    }
+    double monto = rs["monto"].toDouble();
+    int notas = rs["notas"].toInt();
+    const int enviadas = rs["enviadas"].toInt();
 
     Conexion propia;
     Conexion* cnn = central;
@@ -71,14 +97,17 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
         cnn = &propia;
     }
     Recordset rc;
-    const bool ok = objDBAdmin.EjecutarConsulta(*cnn, Sentencia(kNotasCentrales, {codigo, kGlosaNota}), rc);
+    bool ok = objDBAdmin.EjecutarConsulta(*cnn, Sentencia(NotasCentrales(), {sCaja, sCaja, sCaja, codigo, kGlosaNota}),
+                                          rc);
+    if (ok) {
+        monto += rc["otras"].toDouble();
+        notas += rc["notasotras"].toInt();
+        // Every note the station delivered is at the head office: when the
+        // head office holds as many of this till's, they are those.
+        if (rc["propias"].toInt() != enviadas) ok = NotasPropiasSoloCentrales(*cnn, codigo, monto, notas);
+    }
     if (cnn == &propia) objDBAdmin.CerrarBD(propia);
     if (!ok) return false;
-    for (const auto& f : rc.Filas()) {
-        if (vistas.contains(Clave(f.value(0).toString(), f.value(1).toLongLong()))) continue;
-        monto += f.value(2).toDouble();
-        ++notas;
-    }
     consumo.nMonto = monto;
     consumo.nNotas = notas;
     return true;

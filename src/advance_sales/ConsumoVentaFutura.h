@@ -11,7 +11,9 @@
 //   - those the head office holds (uploaded by every station at its
 //     closing), a head-office row counted only when no row of the station
 //     has its till and operation code: a note this station still keeps is
-//     counted once, as the station knows it.
+//     counted once, as the station knows it. (When the head office holds as
+//     many of this till's notes as the station has delivered, they are
+//     those; only otherwise are this till's rows compared one by one.)
 // A note another station has recorded but not uploaded yet is not seen.
 //
 // Plain functions: the consumption-note tab and its recording use them, and

@@ -176,6 +176,7 @@ private slots:
         Nota(e, "OperacionParalela", 3, 40, "0", 4);
         Nota(e, "OperacionParalela", 5, 999, "1", 0, 8);  // another invoice
         NotaCentral(e, "05", 1, 120);                      // note 1, uploaded: counted once
+        e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode = 1");
         e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
                              "observacion) VALUES ('11', 5, 5, 'NC1', 'otro', '')");
         e.Ejecutar(cnnLocal, "CREATE TABLE cuenta (tabla TEXT)");
@@ -290,22 +291,23 @@ private slots:
         QVERIFY(Preparar(e, motor));
         Nota(e, "OperacionParalela", 1, 100);
         NotaCentral(e, "09", 1, 50);  // till 09's code 1: another note
+        NotaCentral(e, "05", 99, 20); // this till's, gone from its history
         bool ok = false;
-        QCOMPARE(ObtenerMontoConsumido("7", &ok), 150.0);
+        QCOMPARE(ObtenerMontoConsumido("7", &ok), 170.0);
         QVERIFY(ok);
 
         Pestana n;
         n.Linea(3, "CUMPLEANOS", "2", 128).Linea(1, "GASEOSA", "19", 5);  // 351.00
         GrabacionNotaConsumo g(n.p);
         QVERIFY(!g.Grabar());
-        QCOMPARE(e.mensajes.Ultimo(), QString("No puede consumir mas de 350.00 Soles."));
+        QCOMPARE(e.mensajes.Ultimo(), QString("No puede consumir mas de 330.00 Soles."));
 
-        NotaCentral(e, "09", 2, 100);   // uploaded meanwhile: 250.00 left
-        n.p.txtSolesNC = "250.01";
+        NotaCentral(e, "09", 2, 100);   // uploaded meanwhile: 230.00 left
+        n.p.txtSolesNC = "230.01";
         GrabacionNotaConsumo g2(n.p);
         QVERIFY(!g2.Grabar());
-        QCOMPARE(e.mensajes.Ultimo(), QString("No puede consumir mas de 250.00 Soles."));
-        QCOMPARE(g2.nMontoConsumido, 250.0);
+        QCOMPARE(e.mensajes.Ultimo(), QString("No puede consumir mas de 230.00 Soles."));
+        QCOMPARE(g2.nMontoConsumido, 270.0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
 
         const QString cadena = sConnectStringLogistica;
@@ -335,7 +337,7 @@ private slots:
         w.NC_NroDoc = "000001";
         w.NC_TotVta = 500;
         w.CargarDocumentoNC();
-        QCOMPARE(w.txtMontoPorConsumirDocumento->text(), QString("250.00"));
+        QCOMPARE(w.txtMontoPorConsumirDocumento->text(), QString("230.00"));
     }
 
     // The third line's insert fails: nothing stored (no header, no lines,
