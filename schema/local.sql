@@ -312,6 +312,10 @@ CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Documento ON OperacionParalela (
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Tipo ON OperacionParalela (cOperTipo, cEstado);
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Abierto ON OperacionParalela (cOperFlagAbierto);
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_dOperFech ON OperacionParalela (dOperFech);
+-- notas de consumo de una factura de venta futura (cOperCodeRela = cCodVta):
+-- el indice cubre lo que se suma, sin leer la tabla
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Rela ON OperacionParalela (cOperCodeRela, cDocTipo, cEstado,
+    cOperCodeAnul, cFlagSincronizacion, nMontoSoles, sGlosa, cOperCode);
 
 -- Lineas de producto de una operacion de venta adelantada, en el orden
 -- de insercion.
@@ -674,6 +678,8 @@ CREATE TABLE IF NOT EXISTS OperacionParalela_Historico (
 );
 
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Historico_dOperFech ON OperacionParalela_Historico (dOperFech);
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Historico_Rela ON OperacionParalela_Historico (cOperCodeRela,
+    cDocTipo, cEstado, cOperCodeAnul, cFlagSincronizacion, nMontoSoles, sGlosa, cOperCode);
 
 CREATE TABLE IF NOT EXISTS OperacionParalelaProductoHist (
     cAlmaCode TEXT,

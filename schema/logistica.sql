@@ -202,6 +202,9 @@ CREATE TABLE IF NOT EXISTS OperacionParalela (
 
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_cOperCode ON OperacionParalela (cCajaCodi, cOperCode);
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Serie ON OperacionParalela (cCajaCodi, cDocSerie, cDocCodigo);
+-- notas de consumo de una factura de venta futura, de todas las cajas
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Rela ON OperacionParalela (cOperCodeRela, cDocTipo, cCajaCodi,
+    cEstado, cOperCodeAnul, nMontoSoles, sGlosa, cOperCode);
 
 CREATE TABLE IF NOT EXISTS OperacionParalelaProducto (
     cCajaCodi VARCHAR(10) NOT NULL,

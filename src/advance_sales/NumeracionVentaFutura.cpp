@@ -83,12 +83,12 @@ bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, Numer
     return EscribirContador(fila, numero);
 }
 
-bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog) {
+bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog, bool bEscribir) {
     if (!LeerContador("11", "NC1", numero)) return false;
     qint64 m = 0;
     if (!MaximoDocumentoLocal("11", m)) return false;
     if (!VerificarNumeracion("11", numero.nNumero, m, "Error_Full_1", sLog)) return false;
-    return EscribirContador("11", numero);
+    return !bEscribir || EscribirContador("11", numero);
 }
 
 bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog) {

@@ -42,8 +42,9 @@ QString FilaContadorVentaFutura(const QString& sTipoDoc);
 bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero,
                                QString& sLog);
 // The same for a consumption note ('11', series NC1), checked against the
-// local OperacionParalela.
-bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog);
+// local OperacionParalela. bEscribir false: the row is created when missing
+// but not advanced (the note's recording advances it with its own update).
+bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog, bool bEscribir = true);
 
 // The check itself: the number, or the stored maximum plus one after the
 // correction was told and logged (<sPrefijo><type><old number>.log).

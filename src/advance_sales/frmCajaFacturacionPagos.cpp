@@ -29,6 +29,7 @@
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "advance_sales/frmDocumentosPendientesLQ.h"
 #include "advance_sales/frmDocumentosPendientesNC.h"
+#include "advance_sales/ConsumoVentaFutura.h"
 #include "advance_sales/frmDocumentosPendientesPago.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -478,6 +479,8 @@ void frmCajaFacturacionPagos::ConstruirNotaConsumo(QWidget* tab) {
     v->addLayout(abajo);
 
     connect(cmdBuscarDocumentoNC, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdBuscarDocumentoNC_Click);
+    connect(cboTipoDocumento2, &QComboBox::activated, this, &frmCajaFacturacionPagos::cboTipoDocumento2_Click);
+    connect(cmdGrabarNC, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdGrabarNC_Click);
     connect(Command3, &QPushButton::clicked, this, &frmCajaFacturacionPagos::cmdSalir_Click);
     connect(CmdAddArt[0], &QPushButton::clicked, this, [this] { CmdAddArt_Click(0); });
     connect(CmdDelArt[0], &QPushButton::clicked, this, [this] { CmdDelArt_Click(0); });
@@ -1165,13 +1168,145 @@ void frmCajaFacturacionPagos::cmdActualizarDetracc_Click() {
     cmdActualizarDetracc->setVisible(false);
 }
 
+// ---- consumption-note tab -----------------------------------------------------
+
 void frmCajaFacturacionPagos::CargarDocumentoNC() {
+    // A load that fails leaves no invoice on the tab: fields, labels and
+    // amounts empty together (the lines typed stay), so nothing is saved
+    // against an invoice the tab does not show.
+    qint64 nCodVta = 0;
+    if (!CodigoVentaValido(NC_cCodVta, &nCodVta)) {
+        MsgBox(QString::fromUtf8("El documento elegido no tiene un código de venta válido (") + NC_cCodVta.trimmed() +
+                   ").",
+               Icono::Informacion);
+        LimpiarDocumentoNC();
+        return;
+    }
+    Conexion cnn;
+    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
+        objDBAdmin.CerrarBD(cnn);
+        LimpiarDocumentoNC();
+        return;
+    }
+    Recordset rs;
+    bool ok = objDBAdmin.EjecutarConsulta(
+        cnn,
+        Sentencia("select nroitem,cCodArtic,sProdDscCrta,nPrecioOrig,nQtdVendida,nDescuento,nServicio from venta02 "
+                  "where ccodvta = ? order by nroitem",
+                  {nCodVta}),
+        rs);
+    double consumido = 0;
+    if (ok) {
+        consumido = ObtenerMontoConsumido(NC_cCodVta, &ok, &cnn);
+        if (!ok)
+            MsgBox(QString::fromUtf8("No se pudo leer lo ya consumido del documento. Elija el documento otra vez."),
+                   Icono::Informacion);
+    }
+    objDBAdmin.CerrarBD(cnn);
+    if (!ok) {
+        LimpiarDocumentoNC();
+        return;
+    }
     lblNroDocumentoNC->setText(NC_NroDoc);
     lblClienteNC->setText(NC_DscCliente);
     lblLocalNC->setText(NC_DscLocal);
+    txtMontoDocumento->setText(DosDecimales(NC_TotVta));
+    txtMontoPorConsumirDocumento->setText(DosDecimales(NC_TotVta - consumido));
     lblFecEmisionNC->setText(NC_FecEmision);
     lblCreditoaNC->setText(NC_DscTipoCredito);
-    txtMontoDocumento->setText(DosDecimales(NC_TotVta));
+}
+
+void frmCajaFacturacionPagos::LimpiarDocumentoNC() {
+    for (QLabel* l : {lblNroDocumentoNC, lblClienteNC, lblLocalNC, lblFecEmisionNC, lblCreditoaNC}) l->clear();
+    txtMontoDocumento->setText("0.00");
+    txtMontoPorConsumirDocumento->setText("0.00");
+    NC_cCodVta.clear();
+    NC_NroDoc.clear();
+    NC_DscCliente.clear();
+    NC_cClienteCode.clear();
+    NC_DscLocal.clear();
+    NC_IdLocal.clear();
+    NC_DscTipoCredito.clear();
+    NC_FecEmision.clear();
+    NC_TotVta = 0;
+}
+
+void frmCajaFacturacionPagos::LimpiarNotaConsumo() {
+    LimpiarDocumentoNC();
+    txtSolesNC->setText("0.00");
+    txtDolaresNC->setText("0.00");
+    grilla2->Reiniciar();
+    grilla2->sSoles = grilla2->sDolares = "0.00";
+    TDGNotaConsumo->viewport()->update();
+}
+
+void frmCajaFacturacionPagos::cboTipoDocumento2_Click() { LimpiarNotaConsumo(); }
+
+bool frmCajaFacturacionPagos::ValidarNotaConsumo() {
+    for (int i = 0; i < gfax2->RecordCount(); ++i) {
+        if (!grilla2->Codigo(i).isEmpty()) continue;
+        gfax2->FijarCelda(i, colItem, QString::number(i + 1));
+        MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
+        return false;
+    }
+    return true;
+}
+
+void frmCajaFacturacionPagos::cmdGrabarNC_Click() {
+    if (m_grabandoNC) return;
+    if (!ValidarNotaConsumo()) return;
+    if (RedondearComercial(NumeroInicial(txtMontoPorConsumirDocumento->text()), 2) <
+        RedondearComercial(NumeroInicial(txtSolesNC->text()), 2)) {
+        MsgBox("No puede consumir mas de " + txtMontoPorConsumirDocumento->text() + " Soles.", Icono::Informacion);
+        return;
+    }
+    GrabarNotaConsumo();
+}
+
+PantallaNotaConsumo frmCajaFacturacionPagos::PantallaDeLaNota() const {
+    PantallaNotaConsumo p;
+    p.gfax2 = gfax2;
+    p.txtSolesNC = txtSolesNC->text();
+    p.txtDolaresNC = txtDolaresNC->text();
+    p.txtEfectivoSoles = txtEfectivoSoles->text();
+    p.txtEfectivoDolares = txtEfectivoDolares->text();
+    p.txtVueltoSoles = txtVueltoSoles->text();
+    p.txtVueltoDolares = txtVueltoDolares->text();
+    p.NC_cCodVta = NC_cCodVta;
+    p.NC_DscCliente = NC_DscCliente;
+    p.NC_cClienteCode = NC_cClienteCode;
+    p.NC_IdLocal = NC_IdLocal;
+    p.NC_TotVta = NC_TotVta;
+    p.txtNombres = txtNombres->toPlainText();
+    p.txtRUC = txtRUC->text();
+    return p;
+}
+
+void frmCajaFacturacionPagos::GrabarNotaConsumo() {
+    m_grabandoNC = true;
+    bAcceso = false;
+    GrabacionNotaConsumo g(PantallaDeLaNota());
+    g.Autorizar = [this](QString& supervisor) {
+        bAcceso = false;
+        frmAutorizarOperacion dlg(this);
+        dlg.frmPadre = this;
+        dlg.exec();
+        supervisor = txtsupervisor->text();
+        return bAcceso;
+    };
+    nProducto2 = gfax2->RecordCount() - 1;
+    const bool grabada = g.Grabar();
+    m_grabandoNC = false;
+    // A note that was not stored stays on the tab, as typed.
+    if (!grabada) {
+        bAcceso = false;
+        return;
+    }
+    iEfectivo = g.nEfectivoSoles;
+    grilla2->Reiniciar();
+    CargarReglaPuntos();
+    txtTarjeta->setFocus();
+    LimpiarNotaConsumo();
 }
 
 // ---- the liquidation tab --------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QDialog>
 
 #include "advance_sales/GrabacionLiquidacion.h"
+#include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include <QString>
 
@@ -205,6 +206,13 @@ public:
     void BuscarProducto(int Index);
     void cmdBuscarDocumento_Click();
     void cmdBuscarDocumentoNC_Click();
+    // The consumption-note tab.
+    void cboTipoDocumento2_Click();
+    bool ValidarNotaConsumo();
+    void LimpiarNotaConsumo();
+    void cmdGrabarNC_Click();
+    void GrabarNotaConsumo();
+    PantallaNotaConsumo PantallaDeLaNota() const;
     void cmdTXL_Click(int Index);
     // The liquidation tab.
     void CmdDel_Click(int Index);
@@ -244,7 +252,11 @@ private:
     void ConstruirLiquidacion(QWidget* tab);
     QTableView* NuevaGrilla(QWidget* padre, const QString& nombre, ModeloGrillaVentaFutura* modelo, bool notaConsumo);
     void FilasCambiadas(int Index, int filaAnterior);
+    // The picked invoice off the consumption-note tab (fields, labels,
+    // amounts); the grid and its totals stay.
+    void LimpiarDocumentoNC();
 
+    bool m_grabandoNC = false;
     int m_columnaOrden = -1;
     bool m_ordenAscendente = true;
     // What the last CargarPagos received: the list is loaded again with it
