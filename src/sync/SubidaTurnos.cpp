@@ -11,6 +11,7 @@
 #include "core/ProcedimientosCentral.h"
 #include "loyalty/ServicioPuntos.h"
 #include "sync/frmUpdt.h"
+#include "till/CierreCaja.h"
 
 namespace SubidaTurnos {
 
@@ -101,6 +102,11 @@ bool Subida::Ejecutar() {
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM CabeceraZ WHERE bFlagSincro = 0 ORDER BY IdZ", cabeceras))
         return false;
     if (estado != 0 && estado != 6) return false;
+
+    // The Z1 detail a closing could not send: delivered now, once.
+    if (!EnviarZ1Pendiente())
+        w.InsertaLinea(
+            QString::fromUtf8("No se pudo enviar el detalle Z1 pendiente; se enviará en la próxima sincronización."));
 
     for (cabeceras.MoveFirst(); !cabeceras.Eof(); cabeceras.MoveNext()) {
         if (!EnviarTickets(cabeceras["cOperIdIni"], cabeceras["cOperIdFin"])) return false;

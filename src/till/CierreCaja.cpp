@@ -7,6 +7,7 @@
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Inicio.h"
@@ -43,10 +44,18 @@ bool GuardarEstado(int nEstado) {
 struct LimitesZ1 {
     LimitesZ1() : sNombre(QStringLiteral("Z1:abiertas")) {}
     QVariant nOperId, nOperIdP;
+    // Upper bounds (inclusive), when the period ends at a finished closing.
+    QVariant nHastaId, nHastaIdP;
     bool Pendiente = false;
     QString sNombre;  // the closing's name: its own watermarks
     bool Definidos() const { return !nOperId.isNull() && !nOperIdP.isNull(); }
+    bool Acotados() const { return !nHastaId.isNull() && !nHastaIdP.isNull(); }
     QString Nombre() const { return sNombre; }
+    // The name of the closing that left the detail owed: the watermarks it
+    // started from, which are the pending bounds.
+    QString NombrePendiente() const {
+        return QString("Z1:%1:%2").arg(nOperId.toLongLong()).arg(nOperIdP.toLongLong());
+    }
 };
 
 bool LeerLimitesZ1(LimitesZ1& l) {
@@ -93,6 +102,10 @@ bool ConsultarDetalleZ1(const LimitesZ1& l, Recordset& rs) {
     if (l.Definidos()) {
         filtro = " AND o.cOperID > ? ";
         filtroP = " AND o.cOperCode > ? ";
+        if (l.Acotados()) {
+            filtro += " AND o.cOperID <= ? ";
+            filtroP += " AND o.cOperCode <= ? ";
+        }
     } else {
         filtro = " AND o.cOperFlagAbierto = 1 ";
         filtroP = " AND o.cOperFlagAbierto = 1 ";
@@ -117,28 +130,44 @@ bool ConsultarDetalleZ1(const LimitesZ1& l, Recordset& rs) {
         "  AND ((o.cEstado = '1' AND o.cOperTipo IN (20, 21)) OR o.cDocTipo = '11')"
         ") x GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode"
         " ORDER BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode";
-    if (l.Definidos()) valores << l.nOperId.toLongLong() << l.nOperIdP.toLongLong();
+    if (l.Definidos()) {
+        valores << l.nOperId.toLongLong();
+        if (l.Acotados()) valores << l.nHastaId.toLongLong();
+        valores << l.nOperIdP.toLongLong();
+        if (l.Acotados()) valores << l.nHastaIdP.toLongLong();
+    }
     return objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, valores), rs);
 }
 
-// Header, rows and totals in one head-office transaction. *bYaEnviado: the
-// closing's header was already there (nothing sent).
-bool EnviarDetalleZ1(const QString& sNombre, bool bCierre, Recordset& rs, bool* bYaEnviado) {
-    *bYaEnviado = false;
+// The head office's header of this till's closing named sNombre, if any
+// (its id in *sId). False when the query failed.
+bool BuscarCabeceraZ1(const QString& sNombre, bool& bExiste, QString* sId = nullptr) {
     Recordset previo;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLogistica,
             Sentencia("SELECT nidZ1 FROM TCABECERAZ1 WHERE cCajaCodi = ? AND cCierre = ?", {sCaja, sNombre}), previo))
         return false;
-    if (!previo.Eof()) {
-        sIdZ1 = previo["nidZ1"].toString();
+    bExiste = !previo.Eof();
+    if (bExiste && sId) *sId = previo["nidZ1"].toString();
+    return true;
+}
+
+// Header (state nEstado), rows and totals in one head-office transaction.
+// *bYaEnviado: the closing's header was already there (nothing sent).
+bool EnviarDetalleZ1(const QString& sNombre, int nEstado, Recordset& rs, bool* bYaEnviado) {
+    *bYaEnviado = false;
+    bool bExiste = false;
+    QString previo;
+    if (!BuscarCabeceraZ1(sNombre, bExiste, &previo)) return false;
+    if (bExiste) {
+        sIdZ1 = previo;
         *bYaEnviado = true;
         return true;
     }
     TransaccionLocal t(cnnLogistica);
     if (!t.Abierta()) return false;
     QString id;
-    if (!ProcedimientosCentral::spr_insertar_cabecera_z1(cnnLogistica, sCaja, bCierre ? -1 : -2, id, false, sNombre))
+    if (!ProcedimientosCentral::spr_insertar_cabecera_z1(cnnLogistica, sCaja, nEstado, id, false, sNombre))
         return false;
     const qlonglong nId = id.toLongLong();
     rs.MoveFirst();
@@ -176,6 +205,11 @@ bool AutorizarSupervisor(frmPrincipal& principal) {
     return principal.bAcceso;
 }
 
+bool LeerDetalleZ1(Recordset& rs) {
+    LimitesZ1 l;
+    return LeerLimitesZ1(l) && ConsultarDetalleZ1(l, rs);
+}
+
 QString NombreCierreZ1() {
     LimitesZ1 l;
     if (!LeerLimitesZ1(l)) return QString();
@@ -189,12 +223,23 @@ bool GenerarZ1(bool bCierre) {
     } fin;
     LimitesZ1 l;
     if (!LeerLimitesZ1(l)) return false;
+    const bool bConexion = cnnLogistica.Abierta() || objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true);
+    // A detail owed by an earlier closing that the synchronisation has since
+    // delivered (under that closing's name): this one counts from its own
+    // watermarks.
+    if (bConexion && l.Pendiente && l.NombrePendiente() != l.Nombre()) {
+        bool bEntregado = false;
+        if (BuscarCabeceraZ1(l.NombrePendiente(), bEntregado) && bEntregado) {
+            if (!MarcarPendienteZ1(l, false)) return false;
+            l = LimitesZ1();
+            if (!LeerLimitesZ1(l)) return false;
+        }
+    }
     Recordset rs;
     if (!ConsultarDetalleZ1(l, rs)) return false;
 
     bool bYaEnviado = false;
-    const bool bConexion = cnnLogistica.Abierta() || objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true);
-    if (!bConexion || !EnviarDetalleZ1(l.Nombre(), bCierre, rs, &bYaEnviado)) {
+    if (!bConexion || !EnviarDetalleZ1(l.Nombre(), bCierre ? -1 : -2, rs, &bYaEnviado)) {
         // Nothing of it stayed at the head office; it is sent, whole, by the
         // next try.
         MarcarPendienteZ1(l, true);
@@ -205,6 +250,45 @@ bool GenerarZ1(bool bCierre) {
     }
     if (l.Pendiente) MarcarPendienteZ1(l, false);
     return true;
+}
+
+bool EnviarZ1Pendiente() {
+    LimitesZ1 l;
+    if (!LeerLimitesZ1(l)) return false;
+    if (!l.Pendiente) return true;
+    // While a closing is under way (or before one has ended since the detail
+    // became owed) the period has no end yet: the closing sends it.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT iCierreCaja, cOperId, cOperIdP FROM Configuracion", rs))
+        return false;
+    if (rs.Eof()) return true;
+    const int nEstado = ValidaNulo(rs["iCierreCaja"]).toInt();
+    if ((nEstado >= 1 && nEstado <= 5) || rs["cOperId"].isNull() || rs["cOperIdP"].isNull()) return true;
+    const QString sNombre = l.NombrePendiente();
+    if (sNombre == l.Nombre()) return true;  // the watermarks have not moved
+
+    if (!cnnLogistica.Abierta() && !objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, false)) return false;
+    // Already there: under the owed closing's own name (a run stopped after
+    // the commit), or with the next closing's detail, which counts from the
+    // pending bounds while they are stored.
+    bool bExiste = false;
+    if (!BuscarCabeceraZ1(sNombre, bExiste)) return false;
+    if (!bExiste && !BuscarCabeceraZ1(l.Nombre(), bExiste)) return false;
+    if (bExiste) return MarcarPendienteZ1(l, false);
+
+    // The owed period: from the pending bounds to the watermarks the
+    // closing left; the open period after them is the next closing's.
+    l.nHastaId = rs["cOperId"].toLongLong();
+    l.nHastaIdP = rs["cOperIdP"].toLongLong();
+    Recordset detalle;
+    if (!ConsultarDetalleZ1(l, detalle)) return false;
+    // The run's own header id (sIdZ1) is kept for the run.
+    const QString sIdRun = sIdZ1;
+    bool bYaEnviado = false;
+    // The closing has ended: its header goes closed (state 0).
+    const bool bEnviado = EnviarDetalleZ1(sNombre, 0, detalle, &bYaEnviado);
+    sIdZ1 = sIdRun;
+    return bEnviado && MarcarPendienteZ1(l, false);
 }
 
 bool BlanqueaTransacciones(frmPrincipal& principal) {

@@ -15,6 +15,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/BaseDatos.h"
+
 class frmPrincipal;
 
 // The supervisor authorisation of a menu command; true when granted.
@@ -34,6 +36,22 @@ void CierreDeCaja(frmPrincipal& principal);
 // closing's included, sends that whole period once. True when the detail
 // is at the head office.
 bool GenerarZ1(bool bCierre);
+
+// The Z1 detail a finished closing could not send (its pending bounds),
+// sent by the synchronisation: the period from the pending bounds to the
+// watermarks that closing left, under that closing's name ("Z1:" and the
+// bounds), header, rows and totals in one head-office transaction; the
+// pending bounds are cleared only after the commit. Nothing is sent when
+// nothing is owed, while a closing is under way (the period has no end yet),
+// or when the head office already has it (under that name, or with the next
+// closing's detail); a next closing that finds it there counts from its own
+// watermarks. True when nothing is owed any more, false when it is still
+// pending (head office unreachable, a refused statement).
+bool EnviarZ1Pendiente();
+
+// The rows the next GenerarZ1 sends (its one local query), for callers that
+// measure it.
+bool LeerDetalleZ1(Recordset& rs);
 
 // The closing name of the Z1 detail the next GenerarZ1 sends.
 QString NombreCierreZ1();

@@ -265,6 +265,50 @@ private slots:
         QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
     }
 
+    // A closing whose Z1 detail could not be sent ends anyway; the next
+    // synchronisation's upload sends that closing's period (not the sales
+    // made since) under the closing's name, once: a second upload sends
+    // nothing. The next closing sends only its own period, also when the
+    // pending mark survived the upload's commit (a stop in between).
+    void detalleZ1EnSincronizacion_data() { FilasMotores(); }
+    void detalleZ1EnSincronizacion() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        const QString cadena = sConnectStringLogistica;
+        Ventas(e);
+        frmPrincipal w;
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpetaTrabajo());
+        QVERIFY(!GenerarZ1(true));
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 5");
+        QVERIFY(BlanqueaTransacciones(w));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION"), QVariant(0));
+        Op(e, {{"cOperCode", 5}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2},
+               {"dOperFech", "2026-12-13 09:00:00"}});
+
+        objDBAdmin.CerrarBD(cnnLogistica);
+        sConnectStringLogistica = cadena;
+        const QString cabeceras = "SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL";
+        for (int vez = 1; vez <= 2; ++vez) {
+            SincronizarCierreCaja();
+            objDBAdmin.CerrarBD(cnnLogistica);
+            QCOMPARE(Central(cabeceras).toInt(), 1);
+            QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE cCierre = 'Z1:0:0'").toInt(), 0);
+            QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE cCierre = 'Z1:0:0'").toDouble(), 28.5);
+            QCOMPARE(FilasZ1(), QStringList{"05|01|02|101|6|28.5"});
+            QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION").isNull());
+            QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperIdP FROM CONFIGURACION").isNull());
+        }
+
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cZ1PendOperId = 0, cZ1PendOperIdP = 0, iCierreCaja = 1");
+        QVERIFY(GenerarZ1(true));
+        QCOMPARE(Central(cabeceras).toInt(), 2);
+        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE cCierre = 'Z1:4:0'").toDouble(), 2.0);
+        QCOMPARE(FilasZ1(), (QStringList{"05|01|02|101|6|28.5", "05|01|02|102|1|2"}));
+        QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION").isNull());
+    }
+
     // Every open operation closed, watermarks at the highest closed rows
     // ("0" without advance sales), state 6, this till's pending headers
     // closed and another till's left pending.

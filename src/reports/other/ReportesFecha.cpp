@@ -54,10 +54,10 @@ QDate PedirFecha() {
 
 }  // namespace
 
-void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo) {
+void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo, Conexion* cnnCentral) {
     const Clausula dia = ClausulaDia(dFecha);
     ReportesConsolidadoPeriodo(b, dia, dia, ClausulaTurno(bTurno, "o.cTurnoCodi"), ClausulaTurno(bTurno, "o.cTurnoCodi"),
-                               iModo);
+                               iModo, cnnCentral);
 }
 
 bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bTurno) {
@@ -125,11 +125,9 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         const QDate dia = PedirFecha();
         if (!dia.isValid()) return FinIntento::SinImprimir;
         b.Reiniciar();
-        {
-            Conexion cnnPrueba;
-            if (!objDBAdmin.AbrirBD(cnnPrueba, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
-            objDBAdmin.CerrarBD(cnnPrueba);
-        }
+        // The connection that finds the head office serves the whole attempt.
+        ConexionCentralReporte cnnCentral;
+        if (!objDBAdmin.AbrirBD(cnnCentral.cnn, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
         const Clausula filtro = ClausulaDia(dia);
         const FiltroX1Z1 f{filtro, filtro, bTurno};
         TotalesX1Z1 t;
@@ -142,13 +140,11 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(sDia + " " + FormatoFecha(Ahora(), "hh:nn") + " " + FormatoFecha(dia, "(ddd)") + " NS:" +
                              sNroSerieImpresora1);
-        Conexion cnnCentral;
-        if (!objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) throw ErrorReporte(QString());
-        AgregarSeccionesX1Z1(b, sTipo, f, cnnCentral, t);
-        objDBAdmin.CerrarBD(cnnCentral);
+        AgregarSeccionesX1Z1(b, sTipo, f, cnnCentral.cnn, t);
         if (bZ) AgregarBloqueZ1(b, f, QDateTime(dia, QTime(0, 0)));
         // The appendix of this report is always per shift.
-        ReportesConsolidadoFecha(b, dia, true, 2);
+        ReportesConsolidadoFecha(b, dia, true, 2, &cnnCentral.cnn);
+        cnnCentral.Cerrar();
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(sUsuario.left(10) + " " + FormatoFecha(Ahora(), "hh:nn") + " ");
         if (bZ) {

@@ -6,12 +6,15 @@
 #include <QDate>
 #include <QString>
 
+#include "core/BaseDatos.h"
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/ContextoReporte.h"
 
 // The IGV and service appendix over the operations of one day (iModo 2 adds
-// the consumption orders' service).
-void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo);
+// the consumption orders' service). cnnCentral: the head-office connection
+// the calling report holds, if any (see ReportesConsolidado).
+void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo,
+                              Conexion* cnnCentral = nullptr);
 
 // The dated X/Z report on the main printer ("RptFecXOZ"); true when it
 // printed. Only the user "admin" with profile 1 may run it.

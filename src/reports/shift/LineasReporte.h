@@ -65,6 +65,17 @@ PeriodoReporte LeerPeriodoReporte();
 // The shift condition " AND <columna> = sTurno" when bParcial, else nothing.
 Clausula ClausulaTurno(bool bParcial, const QString& sColumna = QStringLiteral("o.cTurnoCodi"));
 
+// A head-office connection held by one attempt of a report, closed when the
+// attempt ends, a failed one included.
+struct ConexionCentralReporte {
+    Conexion cnn;
+    ConexionCentralReporte() = default;
+    ConexionCentralReporte(const ConexionCentralReporte&) = delete;
+    ConexionCentralReporte& operator=(const ConexionCentralReporte&) = delete;
+    ~ConexionCentralReporte() { Cerrar(); }
+    void Cerrar() { objDBAdmin.CerrarBD(cnn); }
+};
+
 // Runs a query of a report on the local connection; a failure (told by the
 // database object) ends the attempt with ErrorReporte("").
 void ConsultaReporte(const Sentencia& s, Recordset& rs, Conexion& cnn);

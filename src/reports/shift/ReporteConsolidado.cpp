@@ -28,16 +28,23 @@ QString ExpresionIgvLinea(const QString& alias) { return Base(alias) + " * ?"; }
 QString SerieBoletaCaja(const QString& sCajaCodigo) { return "B" + sCajaCodigo.trimmed().right(2); }
 QString SerieFacturaCaja(const QString& sCajaCodigo) { return "F" + sCajaCodigo.trimmed().right(2); }
 
-void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres) {
+void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral) {
     const PeriodoReporte p = LeerPeriodoReporte();
     ReportesConsolidadoPeriodo(b, p.operacion, p.paralela, ClausulaTurno(bParcial, "o.cTurnoCodi"),
-                               ClausulaTurno(bParcial, "o.cTurnoCodi"), Impres);
+                               ClausulaTurno(bParcial, "o.cTurnoCodi"), Impres, cnnCentral);
 }
 
 void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion, const Clausula& periodoParalela,
-                                const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres) {
+                                const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres,
+                                Conexion* cnnAbierta) {
     PunteroEspera();
-    Conexion cnnCentral;
+    // The caller's open connection, or one of our own (closed at the end).
+    const bool bPropia = !cnnAbierta || !cnnAbierta->Abierta();
+    Conexion cnnPropia;
+    Conexion& cnnCentral = bPropia ? cnnPropia : *cnnAbierta;
+    const auto cerrar = [&]() {
+        if (bPropia) objDBAdmin.CerrarBD(cnnPropia);
+    };
     try {
         const double r = nIGV;
         double servicio[2] = {0, 0}, igv[2] = {0, 0};
@@ -58,7 +65,7 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
 
         // The head office's advance-sale invoices of this till's series.
         double igvCentral[2] = {0, 0};
-        if (!objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) {
+        if (bPropia && !objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) {
             PunteroNormal();
             return;
         }
@@ -68,7 +75,7 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
                                                    "WHERE cSerieDoc = ? or cSerieDoc = ? GROUP BY TipoDoc",
                                                    {SerieBoletaCaja(sCaja), SerieFacturaCaja(sCaja)}),
                                          rs)) {
-            objDBAdmin.CerrarBD(cnnCentral);
+            cerrar();
             PunteroNormal();
             return;
         }
@@ -77,7 +84,7 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
             if (tipo == "01") igvCentral[0] = NumeroCampo(rs["SumaIgv"]);
             else if (tipo == "02") igvCentral[1] = NumeroCampo(rs["SumaIgv"]);
         }
-        objDBAdmin.CerrarBD(cnnCentral);
+        cerrar();
 
         const QString regla = ReglaDoble();
         b.AgregarLineaBloque(regla);
@@ -120,6 +127,6 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()), Icono::Informacion);
     }
-    objDBAdmin.CerrarBD(cnnCentral);
+    cerrar();
     PunteroNormal();
 }

@@ -13,14 +13,16 @@
 #include "reports/shift/LineasReporte.h"
 
 // Over the period since the last closing; bParcial restricts the local
-// queries to the current shift.
-void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres);
+// queries to the current shift. cnnCentral, when given and open, is the
+// head-office connection the calling report already holds (used, not
+// closed); otherwise one is opened for the appendix and closed.
+void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral = nullptr);
 
 // The same over the period given (the clauses on Operacion o and on
 // OperacionParalela o) and the shift clauses given.
 void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion,
                                 const Clausula& periodoParalela, const Clausula& turnoOperacion,
-                                const Clausula& turnoParalela, int Impres);
+                                const Clausula& turnoParalela, int Impres, Conexion* cnnCentral = nullptr);
 
 // The till's boleta and factura series of the head-office invoices: "B" and
 // "F" followed by the last two characters of the trimmed till code.

@@ -248,18 +248,21 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     b.AgregarLineaBloque(R2);
 
     Sentencia sLista;
+    // Each part is summed per product code first, then joined to the
+    // products (a join of every sale row to the per-code view of Producto
+    // costs a scan of the view per row).
     sLista.sql =
-        "SELECT cProdCode, SUM(Cant) AS Cant, MAX(Catal) AS Catal, MAX(Descrip) AS Descrip FROM ("
-        " SELECT 1 AS parte, o.cProdCode AS cProdCode, SUM(o.nProdCant) AS Cant, MAX(p.cCodCatalogo) AS Catal, "
-        "MAX(p.sProdDesc) AS Descrip FROM Operacion o, " + kProductos + " p WHERE o.cProdCode = p.cProdCode "
-        "AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0 " +
+        "SELECT t.cProdCode AS cProdCode, SUM(t.Cant) AS Cant, MAX(p.cCodCatalogo) AS Catal, "
+        "MAX(p.sProdDesc) AS Descrip FROM ("
+        " SELECT o.cProdCode AS cProdCode, SUM(o.nProdCant) AS Cant FROM Operacion o "
+        "WHERE o.cProdCode <> 0 AND o.cOperFlagAnula = 0 " +
         f.oper.sql +
         " GROUP BY o.cProdCode UNION ALL"
-        " SELECT 2, d.cProdCode, SUM(d.nProdCant), MAX(p.cCodCatalogo), MAX(p.sProdDesc) "
-        "FROM OperacionParalelaProducto d, OperacionParalela o, " + kProductos + " p WHERE d.cOperCode = o.cOperCode "
-        "AND d.cProdCode = p.cProdCode AND d.cProdCode <> 0 AND o.cOperCodeAnul = 0 AND o.cEstado = '1' "
+        " SELECT d.cProdCode, SUM(d.nProdCant) FROM OperacionParalelaProducto d, OperacionParalela o "
+        "WHERE d.cOperCode = o.cOperCode AND d.cProdCode <> 0 AND o.cOperCodeAnul = 0 AND o.cEstado = '1' "
         "AND o.cOperTipo in (20, 21) " +
-        f.paralela.sql + " GROUP BY d.cProdCode) t GROUP BY cProdCode ORDER BY 3, 1";
+        f.paralela.sql + " GROUP BY d.cProdCode) t, " + kProductos +
+        " p WHERE t.cProdCode = p.cProdCode GROUP BY t.cProdCode ORDER BY 3, 1";
     sLista.valores = f.oper.valores + f.paralela.valores;
     Recordset lista;
     ConsultaReporte(sLista, lista, cnnLocal);
@@ -574,12 +577,11 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
         const qlonglong nIdZ = Maximo("SELECT MAX(IdZ) as MAXIMO FROM CabeceraZ") + 1;
 
-        // Without the head office the report ends here, without a retry.
-        {
-            Conexion cnnPrueba;
-            if (!objDBAdmin.AbrirBD(cnnPrueba, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
-            objDBAdmin.CerrarBD(cnnPrueba);
-        }
+        // Without the head office the report ends here, without a retry. The
+        // connection opened to find out serves the whole attempt (the payment
+        // checks and the appendix): each new one costs a server process.
+        ConexionCentralReporte cnnCentral;
+        if (!objDBAdmin.AbrirBD(cnnCentral.cnn, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
 
         const PeriodoReporte periodo = LeerPeriodoReporte();
         FiltroX1Z1 f{periodo.operacion, periodo.paralela, bParcial};
@@ -588,13 +590,11 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         const QDateTime dFechaRep = Ahora();
         const QString sCajaRep = sCaja;
 
-        Conexion cnnCentral;
         AgregarCabeceraReporte(b, dFechaRep);
-        if (!objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) throw ErrorReporte(QString());
-        AgregarSeccionesX1Z1(b, sLetraReporte, f, cnnCentral, t);
-        objDBAdmin.CerrarBD(cnnCentral);
+        AgregarSeccionesX1Z1(b, sLetraReporte, f, cnnCentral.cnn, t);
         if (bZ) AgregarBloqueZ1(b, f, Ahora());
-        ReportesConsolidado(b, true, 2);
+        ReportesConsolidado(b, true, 2, &cnnCentral.cnn);
+        cnnCentral.Cerrar();
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 

@@ -1,0 +1,179 @@
+// The X-1 and Z1 reports over a shift of 20,000 operation rows (sales, their
+// payments, consumption orders and notes, advance payments of both kinds),
+// with the head office on the loopback PostgreSQL, printed as files to a port
+// that is a file, without the pause between blocks: each report must take
+// under 100 ms and at most twice the time of its queries run alone (the
+// period, the rate, sections 01 to 11 with the head-office payment check, the
+// Z1 block and the appendix, on connections already open).
+#include <QApplication>
+#include <cstdio>
+
+#include "core/BaseDatos.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteX1Z1.h"
+#include "reports/shift/ReporteXZ.h"
+#include "support/CentralPg.h"
+#include "support/EstacionMedicion.h"
+#include "support/Medicion.h"
+
+namespace {
+
+constexpr int kFilasVenta = 18000;
+constexpr int kFilasAdelantadas = 2000;
+
+void Poblar() {
+    TransaccionLocal t;
+    for (int p = 1; p <= 200; ++p)
+        for (const char* almacen : {"01", "02"})
+            objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, "
+                                    "cCodCatalogo, nProdPrecUnit) VALUES (?, ?, ?, ?, ?, ?)",
+                                    {almacen, p, QString("PRODUCTO %1").arg(p), QString("PROD %1").arg(p),
+                                     QString("C%1").arg(p, 4, 10, QChar('0')), 1.5 * p}));
+    for (int i = 1; i <= kFilasVenta; ++i) {
+        const int ticket = (i + 2) / 3;
+        const bool pago = i % 3 == 0;
+        const bool anulada = ticket % 50 == 0;
+        objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, cProdCode, "
+                      "nProdCant, nProdPrecUnit, nDscto, nServicio, nMontoSoles, nMontoDolares, nVueltoDolares, "
+                      "cEmisor, cOperFlagAnula, cOperCodeAnula, cTurnoCodi, cCajaCodi, dOperFech) "
+                      "VALUES (?, ?, ?, 'B001', ?, ?, ?, ?, 0, 10, ?, ?, 0, ?, ?, 0, '1', '05', '2026-12-12 09:00:00')",
+                      {ticket, i % 97 == 0 ? 5 : 1 + i % 2, i % 5 ? "02" : "01", ticket, pago ? 0 : 1 + i % 200,
+                       pago ? 1 : 1 + i % 4, pago ? 0.0 : 2.5, pago ? 30.0 : 0.0, i % 7 == 0 ? 5.0 : 0.0,
+                       i % 11 == 0 ? "VI" : "", anulada ? 1 : 0}));
+    }
+    // Consumption orders (20) and notes (21) with their products, advance
+    // payments (22 PADE, 23 PADV), some liquidated, some voided.
+    for (int i = 1; i <= kFilasAdelantadas; ++i) {
+        const int tipo = 20 + i % 4;
+        const bool liquidada = i % 5 == 0;
+        const bool anulada = i % 37 == 0;
+        const int moneda = i % 6 == 0 ? 2 : 1;
+        const char* docTipo = tipo == 20 ? "10" : tipo == 21 ? "11" : tipo == 22 ? "12" : "13";
+        objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, cEstado, cDocTipo, cDocSerie, cDocCodigo, "
+                      "nMoneda, nMontoSoles, nMontoDolares, nEfectivoSoles, nEfectivoDolares, sGlosa, nTarjNumb, "
+                      "cUserDesc, cTurnoCodi, cCajaCodi, cOperCodeRela, cOperCodeAnul, cOperFlagAbierto, dOperFech) "
+                      "VALUES (?, ?, ?, ?, 'P001', ?, ?, ?, ?, 50, 5, 'GLOSA', '', 'cajero', '1', '05', ?, ?, ?, "
+                      "'2026-12-12 10:00:00')",
+                      {i, tipo, liquidada ? "2" : "1", docTipo, i, moneda, 50.0, moneda == 2 ? 15.0 : 0.0,
+                       liquidada ? i - 4 : 0, anulada ? i + 1 : 0, liquidada ? 0 : 1}));
+        if (tipo == 20 || tipo == 21)
+            for (int l = 0; l < 3; ++l)
+                objDBAdmin.EjecutarSentencia(
+                    cnnLocal, Sentencia("INSERT INTO OperacionParalelaProducto (cOperCode, cAlmaCode, cProdCode, "
+                                        "nProdCant, nProdPrecUnit, nDscto) VALUES (?, '01', ?, 2, 10, 5)",
+                                        {i, 1 + (i + l) % 200}));
+    }
+    objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+    objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET cOperId = 0, cOperIdP = 0, nImporApertSol = 100, "
+                                           "nImporApertDol = 10");
+    t.Confirmar();
+}
+
+// The head office's payments: the advance payments of the shift among those
+// of other tills and days, one in nine voided.
+bool PoblarCentral(const QString& cadena) {
+    Conexion c;
+    if (!objDBAdmin.AbrirBD(c, cadena) || !c.IniciarTransaccion()) return false;
+    bool ok = true;
+    for (int i = 1; ok && i <= 20000; i += 500) {
+        QStringList filas;
+        QVariantList valores;
+        for (int j = i; j < i + 500; ++j) {
+            filas << "(?, ?, '02', 'B001', ?, 1, '01', '20261212', 50, 'N', ?, ?, ?)";
+            valores << (j % 4 ? "P001" : "P002") << QString("%1").arg(j / 2 + 1, 8, 10, QChar('0')) << j
+                    << (j % 9 == 0 ? QVariant(QDateTime(QDate(2026, 12, 12), QTime(11, 0))) : QVariant())
+                    << QString("C%1").arg(j % 7) << j;
+        }
+        ok = objDBAdmin.EjecutarSentencia(
+            c, Sentencia("INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                         "FormaPago, FechaPago, Monto, Moneda, FechaAnulacion, cCodCaja, cCodOperLocal) VALUES " +
+                             filas.join(", "),
+                         valores));
+    }
+    ok = ok && c.ConfirmarTransaccion();
+    objDBAdmin.CerrarBD(c);
+    return ok;
+}
+
+// The report's queries alone, on connections already open.
+void SoloConsultas(bool bZ, Conexion& cnnCentral) {
+    const PeriodoReporte p = LeerPeriodoReporte();
+    FiltroX1Z1 f{p.operacion, p.paralela, !bZ};
+    TotalesX1Z1 t;
+    t.nTipoCambioRep = TipoCambioPeriodo(p.operacion);
+    BufferReporte b;
+    AgregarSeccionesX1Z1(b, bZ ? "Z" : "X", f, cnnCentral, t);
+    if (bZ) AgregarBloqueZ1(b, f, QDateTime::currentDateTime());
+    ReportesConsolidado(b, true, 2);
+}
+
+// The closing summary and counters of the previous Z1, undone so that each
+// measured Z1 stores its own.
+void DeshacerZ1() {
+    TransaccionLocal t;
+    objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM DetalleZ");
+    objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM CabeceraZ");
+    objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM _Tmp WHERE prn = 2");
+    objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE _Tmp1 SET idz = 0, Imac = 0 WHERE prn = 2");
+    t.Confirmar();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Medicion::EstacionMedicion estacion;
+    Medicion::CentralPg central;
+    if (!estacion.Lista() || !central.Lista()) {
+        std::fprintf(stderr, "bases: %s %s\n", qPrintable(estacion.Error()), qPrintable(central.Error()));
+        return 2;
+    }
+    sConnectStringLogistica = central.CadenaConexion();
+    sCaja = "05";
+    sTurno = "1";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    Poblar();
+    if (!PoblarCentral(sConnectStringLogistica)) {
+        std::fprintf(stderr, "central: %s\n", qPrintable(objDBAdmin.UltimoError()));
+        return 2;
+    }
+
+    Conexion cnnCentral;
+    objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica);
+    bool bien = true;
+    for (const bool bZ : {false, true}) {
+        const Medicion::Medida consultas = Medicion::Medir(15, [&](int) { SoloConsultas(bZ, cnnCentral); });
+        bool impreso = true;
+        EstadoReportes ctx;
+        const Medicion::Medida reporte = Medicion::Medir(
+            15,
+            [&](int) {
+                impreso = (bZ ? ReporteZ1Cierre(ctx) : ReportesEspeciales1(ctx, 10, "X", true, false)) && impreso;
+            },
+            1, [&](int) {
+                if (bZ) DeshacerZ1();
+            });
+        bien = Medicion::Informar(bZ ? "Z1 (20.000 filas, central PostgreSQL)" : "X-1 (20.000 filas, central PostgreSQL)",
+                                  reporte, consultas, 2.0, 100) &&
+               bien;
+        if (!impreso) {
+            std::printf("  el reporte no se imprimió\n");
+            bien = false;
+        }
+    }
+    Recordset rs;
+    objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT COUNT(*) FROM DetalleZ", rs);
+    std::printf("filas del resumen Z1: %s\n", qPrintable(rs[0].toString()));
+    objDBAdmin.CerrarBD(cnnCentral);
+    return bien ? 0 : 1;
+}
