@@ -374,7 +374,7 @@ void RegistrarEnvioAnulacionCtaCte() {
     envio.Buscar = BuscarAnulacion;
     envio.Admitir = AdmitirAnulacion;
     envio.Insertar = InsertarAnulacion;
-    envio.AlCompletar = ExtornarOperacion;
+    envio.CompletarLocal = ExtornarOperacion;
     GrabacionCentralLocal::RegistrarEnvio(kTipoEnvio, envio);
 }
 
