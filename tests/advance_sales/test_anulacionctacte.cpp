@@ -380,6 +380,20 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 9").toString(),
                  QString("1"));
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+
+        // The same void left pending (the station stopped before the head
+        // office heard of it): the completion cancels it and goes on.
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, sTicket, nImpresora, "
+                   "sDescripcion, cEstado) VALUES (50, '05', 'ANULACION_CTACTE', ?, 'TICKET', 1, 'PA1-0040000', 'P')",
+                   {QString("{\"iTipo\":2,\"sSerie\":\"PA1\",\"sNumero\":\"040000\",\"nNumero\":40000,"
+                            "\"nCodVta\":0,\"cOperCode\":9}")});
+        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM GrabacionCentral WHERE nCodigo = 50").toString(), QString("X"));
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 9").toString(),
+                 QString("1"));
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM AnulacionCtaCte").toInt(), 1);
     }
 
     // The payment's void killed after each of its writes (child process):
