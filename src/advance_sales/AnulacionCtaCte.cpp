@@ -414,7 +414,7 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         c["sCaja"] = sCaja;
         c["sTurno"] = sTurno;
         c["sUsuario"] = sUsuario;
-        c["dOperFech"] = ahora.toString("dd/MM/yyyy hh:mm");
+        c["dOperFech"] = FechaBD(ahora);
         d.contenido = c;
         d.sTicket = r.sTexto;
         d.nImpresora = 1;

@@ -8,6 +8,7 @@
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
@@ -256,7 +257,7 @@ bool GrabacionLiquidacion::Grabar() {
         AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
 
     const QDateTime ahora = Ahora();
-    const QString sFechaOper = ahora.toString("dd/MM/yyyy hh:mm");
+    const QString sFechaOper = FechaBD(ahora);
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
         auto noGrabado = [] {
             MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);

@@ -21,6 +21,12 @@ namespace {
 
 const char* const kTipoPago = "PAGO";
 
+// Whether two moments fall in the same minute of the same day.
+bool MismoMinuto(const QDateTime& a, const QDateTime& b) {
+    return a.isValid() && b.isValid() && a.date() == b.date() && a.time().hour() == b.time().hour() &&
+           a.time().minute() == b.time().minute();
+}
+
 QString SeisDigitos(qint64 n) { return QString("%1").arg(n, 6, 10, QChar('0')); }
 QString Dos(double v) { return QString::number(v, 'f', 2); }
 double Redondear2(double v) { return Dos(v).toDouble(); }
@@ -273,7 +279,9 @@ bool GrabacionPagoAdelantado::Grabar() {
         AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
 
     const QDateTime ahora = Ahora();
-    const QString sFechaOper = ahora.toString("dd/MM/yyyy hh:mm");
+    // Stored as the station stores every date, so the upload, the history
+    // move and the reports read it back.
+    const QString sFechaOper = FechaBD(ahora);
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
         auto noGrabado = [] {
             MsgBox("No se grabó el pago.", Icono::Informacion);
@@ -296,7 +304,7 @@ bool GrabacionPagoAdelantado::Grabar() {
                               {nOperCode - 1}),
                     rp))
                 return noGrabado();
-            if (!rp.Eof() && !rp["dOperFech"].isNull() && rp["dOperFech"].toString() == sFechaOper &&
+            if (!rp.Eof() && !rp["dOperFech"].isNull() && MismoMinuto(LeerFechaBD(rp["dOperFech"]), ahora) &&
                 rp["nTarjNumb"].toString() == sTarjeta && rp["nMoneda"].toInt() == (dolares ? 2 : 1) &&
                 Redondear2(rp["nMontoSoles"].toDouble()) == nMontoSoles &&
                 Redondear2(rp["nMontoDolares"].toDouble()) == nMontoDolares &&

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Version.h"
@@ -162,6 +163,8 @@ private slots:
                  QStringList{"22|12|PA1|1|00000123|1|1|1|1"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela").toDouble(), 1250.5);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoDolares FROM OperacionParalela").toDouble(), 357.29);
+        // The date reads back the way the upload and the reports read dates.
+        QCOMPARE(LeerFechaBD(e.Valor(cnnLocal, "SELECT dOperFech FROM OperacionParalela")), e.reloj.ahora);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 1);
         QCOMPARE(Central(e, "SELECT Estado FROM Detraccion").toString(), QString("P"));
 
