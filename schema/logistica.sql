@@ -286,6 +286,12 @@ CREATE TABLE IF NOT EXISTS Detraccion (
 ALTER TABLE Venta01 ADD COLUMN cCodOperLocal INTEGER;
 CREATE UNIQUE INDEX IF NOT EXISTS ux_Venta01_Estacion ON Venta01 (cCodCaja, cCodOperLocal);
 
+-- El mayor numero de factura o boleta de una caja, que cada venta consulta
+-- al numerarse: el indice lo da de inmediato, sin recorrer el historial de
+-- la caja (MAX(CAST(NroDoc AS INTEGER)) ... WHERE cCodCaja = ? AND
+-- TipoDoc IN ('01','02')).
+CREATE INDEX IF NOT EXISTS ix_Venta01_NumeroCaja ON Venta01 (cCodCaja, (CAST(NroDoc AS INTEGER))) WHERE TipoDoc IN ('01','02');
+
 -- ---------------------------------------------------------------------
 -- Tipos de credito, formas de pago y bancos de la venta futura
 -- ---------------------------------------------------------------------
