@@ -296,6 +296,12 @@ ALTER TABLE Venta01 ADD COLUMN cCajaLiquidacion VARCHAR(10);
 ALTER TABLE Venta01 ADD COLUMN cCodLiquidacionLocal BIGINT;
 CREATE UNIQUE INDEX IF NOT EXISTS ux_Venta01_Liquidacion ON Venta01 (cCajaLiquidacion, cCodLiquidacionLocal);
 
+-- El mayor numero de factura o boleta de una caja, que cada venta consulta
+-- al numerarse: el indice lo da de inmediato, sin recorrer el historial de
+-- la caja (MAX(CAST(NroDoc AS INTEGER)) ... WHERE cCodCaja = ? AND
+-- TipoDoc IN ('01','02')).
+CREATE INDEX IF NOT EXISTS ix_Venta01_NumeroCaja ON Venta01 (cCodCaja, (CAST(NroDoc AS INTEGER))) WHERE TipoDoc IN ('01','02');
+
 -- ---------------------------------------------------------------------
 -- Tipos de credito, formas de pago y bancos de la venta futura
 -- ---------------------------------------------------------------------

@@ -17,6 +17,17 @@ struct Medida {
     double p95 = 0;      // ms
 };
 
+// Median and p95 of times taken elsewhere (e.g. two operations measured in
+// turn), in the unit they were given in.
+inline Medida Resumir(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    Medida m;
+    if (ms.empty()) return m;
+    m.mediana = ms[ms.size() / 2];
+    m.p95 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
+    return m;
+}
+
 // Runs `paso` `veces` times (after `calentar` unmeasured runs) and returns the
 // median and p95 of one run, in milliseconds. `paso` receives the run number;
 // `preparar`, when given, runs before each run, outside the measure.
@@ -35,12 +46,7 @@ inline Medida Medir(int veces, const std::function<void(int)>& paso, int calenta
         paso(i);
         ms.push_back(r.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    Medida m;
-    if (ms.empty()) return m;
-    m.mediana = ms[ms.size() / 2];
-    m.p95 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
-    return m;
+    return Resumir(std::move(ms));
 }
 
 // Prints one line: the operation and its floor, median and p95 of each, and the

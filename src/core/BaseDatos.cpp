@@ -61,6 +61,72 @@ bool Ejecutar(QSqlQuery& q, const Conexion& cnn, const Sentencia& s) {
     return q.exec();
 }
 
+// ---- prepared statements kept per connection ----------------------------
+//
+// The SQLite connections keep their row statements (SELECT, INSERT, UPDATE,
+// DELETE, WITH; not those reading "*", whose columns follow the schema)
+// prepared, by text, for as long as the connection is open: a
+// recording runs the same few statements again and again, and preparing
+// each one anew costs as much as running it. SQLite prepares a kept
+// statement again by itself when the schema changed under it. A kept
+// statement is reset after each use, so it holds no lock or read
+// transaction open. PostgreSQL connections prepare each time (a server-side
+// plan whose result columns change would fail after a schema change).
+
+constexpr int kSentenciasPorConexion = 128;
+
+QHash<QString, QHash<QString, QSqlQuery>>& SentenciasGuardadas() {
+    static QHash<QString, QHash<QString, QSqlQuery>> guardadas;
+    return guardadas;
+}
+
+// A statement whose result columns are fixed by its text: "*" (other than
+// COUNT(*)) takes the table's columns as they are when it is prepared, and
+// the driver keeps that count while SQLite may prepare it again with others.
+bool ColumnasFijas(const QString& sql) {
+    QString sinConteo = sql;
+    sinConteo.remove(QLatin1String("(*)"));
+    return !sinConteo.contains(QLatin1Char('*'));
+}
+
+bool EsSentenciaDeFilas(const QString& sql) {
+    int i = 0;
+    while (i < sql.size() && sql[i].isSpace()) ++i;
+    const QStringView inicio = QStringView(sql).mid(i, 7);
+    for (const char* palabra : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"})
+        if (inicio.startsWith(QLatin1String(palabra), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// The connection's kept statement for that text, prepared on first use;
+// null when the statement is not kept (then the caller prepares its own).
+QSqlQuery* SentenciaGuardada(const Conexion& cnn, const QString& sql) {
+    if (cnn.motor() != Motor::SQLite || !EsSentenciaDeFilas(sql) || sql.contains(';') || !ColumnasFijas(sql))
+        return nullptr;
+    auto& propias = SentenciasGuardadas()[cnn.Nombre()];
+    auto it = propias.find(sql);
+    if (it != propias.end()) return &it.value();
+    QSqlQuery q(cnn.db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) return nullptr;  // the caller prepares it again and reports the error
+    if (propias.size() >= kSentenciasPorConexion) propias.clear();
+    return &propias.insert(sql, q).value();
+}
+
+void OlvidarSentencias(const QString& nombreConexion) { SentenciasGuardadas().remove(nombreConexion); }
+
+// Runs a statement on the connection's kept statement when there is one,
+// else on `propia`; `usada` points at the query that ran.
+bool EjecutarEn(QSqlQuery& propia, QSqlQuery*& usada, const Conexion& cnn, const Sentencia& s) {
+    usada = SentenciaGuardada(cnn, s.sql);
+    if (!usada) {
+        usada = &propia;
+        return Ejecutar(propia, cnn, s);
+    }
+    for (int i = 0; i < s.valores.size(); ++i) usada->bindValue(i, ValorParaMotor(s.valores[i], cnn.motor()));
+    return usada->exec();
+}
+
 }  // namespace
 
 // ---- Conexion ---------------------------------------------------------------
@@ -136,6 +202,9 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
             db.setDatabaseName(archivo);
             db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=20000");
             if (!db.open()) error = TextoError(db.lastError());
+            // A committed transaction is on the disk before the commit
+            // returns (rollback journal, synced in full).
+            else QSqlQuery(db).exec("PRAGMA synchronous = FULL");
         }
     } else if (driver == "QPSQL") {
         Cnn.m_motor = Motor::PostgreSQL;
@@ -168,6 +237,7 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
 
 void clsDBAdmin::CerrarBD(Conexion& Cnn) {
     if (!Cnn.m_nombre.isEmpty()) {
+        OlvidarSentencias(Cnn.m_nombre);
         {
             QSqlDatabase db = QSqlDatabase::database(Cnn.m_nombre, false);
             if (db.isValid()) {
@@ -187,21 +257,25 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
     if (!Cnn.Abierta()) {
         error = Cnn.m_nombre.isEmpty() ? QString() : TextoError(Cnn.db().lastError());
     } else {
-        QSqlQuery q(Cnn.db());
-        q.setForwardOnly(true);
-        if (Ejecutar(q, Cnn, sSQL)) {
+        QSqlQuery propia(Cnn.db());
+        propia.setForwardOnly(true);
+        QSqlQuery* q = nullptr;
+        const bool ok = EjecutarEn(propia, q, Cnn, sSQL);
+        if (ok) {
             QStringList campos;
-            const QSqlRecord r = q.record();
+            const QSqlRecord r = q->record();
             for (int i = 0; i < r.count(); ++i) campos << r.fieldName(i);
             ADORS.Definir(campos);
-            while (q.next()) {
+            while (q->next()) {
                 QVector<QVariant> fila(campos.size());
-                for (int i = 0; i < campos.size(); ++i) fila[i] = q.value(i);
+                for (int i = 0; i < campos.size(); ++i) fila[i] = q->value(i);
                 ADORS.Agregar(fila);
             }
-            return true;
+        } else {
+            error = TextoError(q->lastError());
         }
-        error = TextoError(q.lastError());
+        q->finish();
+        if (ok) return true;
     }
     m_ultimoError = error;
     MsgBox(error + " - " + sSQL.sql, Icono::Informacion);
@@ -216,14 +290,20 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
     if (!Cnn.Abierta()) {
         error = Cnn.m_nombre.isEmpty() ? QString() : TextoError(Cnn.db().lastError());
     } else {
-        QSqlQuery q(Cnn.db());
-        if (Ejecutar(q, Cnn, sSQL)) {
-            if (filasAfectadas) *filasAfectadas = q.numRowsAffected();
+        QSqlQuery propia(Cnn.db());
+        QSqlQuery* q = nullptr;
+        const bool ok = EjecutarEn(propia, q, Cnn, sSQL);
+        if (ok) {
+            if (filasAfectadas) *filasAfectadas = q->numRowsAffected();
+        } else {
+            error = TextoError(q->lastError());
+            duplicado = Cnn.EsLocal() && EsClaveDuplicadaSQLite(q->lastError());
+        }
+        q->finish();
+        if (ok) {
             PuntoFallo::TrasEscritura();
             return true;
         }
-        error = TextoError(q.lastError());
-        duplicado = Cnn.EsLocal() && EsClaveDuplicadaSQLite(q.lastError());
     }
     m_ultimoError = error;
     if (flagMensaje && !duplicado) MsgBox(error + " - " + sSQL.sql, Icono::Informacion);

@@ -67,7 +67,7 @@ QString ObtenerSerieImpresora(int nImpresora) {
 
 void CargarCabeceraImpresion() {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, " SELECT * FROM CABECERA_IMPRESION ORDER BY 1", rs)) return;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea", rs)) return;
     if (rs.RecordCount() == 0) return;  // an empty table leaves the lines loaded before
     QStringList aLineas;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) aLineas << ValidaNulo(rs["sCabeDescripcion"]);

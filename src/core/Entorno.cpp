@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -159,27 +160,15 @@ public:
     QString PuertoImpresora(const QString& impresora) override {
         const QString archivo = ArchivoDeImpresora(impresora);
         if (!archivo.isEmpty()) return archivo;
-        // The queue's device, as the print system reports it.
-        QProcess lpstat;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LC_ALL", "C");
-        lpstat.setProcessEnvironment(env);
-        lpstat.start("lpstat", {"-v" + impresora});  // one argument: never read as an option
-        if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit ||
-            lpstat.exitCode() != 0)
-            return impresora;
-        const QString salida = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).trimmed();
-        const int i = salida.indexOf(": ");
-        if (i < 0) return impresora;
-        const QString uri = salida.mid(i + 2).section('\n', 0, 0).trimmed();
-        for (const char* esquema : {"serial:", "parallel:", "file:"}) {
-            if (!uri.startsWith(QLatin1String(esquema))) continue;
-            QString ruta = uri.mid(int(qstrlen(esquema))).section('?', 0, 0);
-            while (ruta.startsWith("//")) ruta.remove(0, 1);
-            if (ruta.startsWith('/')) return ruta;
-        }
-        return impresora;
+        // The queue's device, as the print system reports it, asked once.
+        const auto guardado = m_puertos.constFind(impresora);
+        if (guardado != m_puertos.constEnd()) return *guardado;
+        const QString puerto = PuertoDeCola(impresora);
+        m_puertos.insert(impresora, puerto);
+        return puerto;
     }
+
+    void OlvidarPuertos() override { m_puertos.clear(); }
 
     bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
         // A device (/dev/usb/lp0, /dev/ttyS0) or a plain file.
@@ -204,6 +193,31 @@ public:
             return false;
         }
         return true;
+    }
+
+private:
+    QHash<QString, QString> m_puertos;  // queue -> its port
+
+    static QString PuertoDeCola(const QString& impresora) {
+        QProcess lpstat;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", "C");
+        lpstat.setProcessEnvironment(env);
+        lpstat.start("lpstat", {"-v" + impresora});  // one argument: never read as an option
+        if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit ||
+            lpstat.exitCode() != 0)
+            return impresora;
+        const QString salida = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).trimmed();
+        const int i = salida.indexOf(": ");
+        if (i < 0) return impresora;
+        const QString uri = salida.mid(i + 2).section('\n', 0, 0).trimmed();
+        for (const char* esquema : {"serial:", "parallel:", "file:"}) {
+            if (!uri.startsWith(QLatin1String(esquema))) continue;
+            QString ruta = uri.mid(int(qstrlen(esquema))).section('?', 0, 0);
+            while (ruta.startsWith("//")) ruta.remove(0, 1);
+            if (ruta.startsWith('/')) return ruta;
+        }
+        return impresora;
     }
 };
 

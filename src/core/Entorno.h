@@ -75,7 +75,11 @@ public:
     // The port of an installed printer: the device path its queue prints to
     // when it is a serial, parallel or file device (/dev/ttyS0, /dev/lp0),
     // else the printer's own queue name (bytes sent there go to it raw).
+    // The print system is asked once per printer: the answer is kept until
+    // the station's printer settings change (OlvidarPuertos).
     virtual QString PuertoImpresora(const QString& impresora) { return impresora; }
+    // Drops the ports kept by PuertoImpresora.
+    virtual void OlvidarPuertos() {}
 };
 
 class QPrinter;

@@ -53,31 +53,38 @@ QString PuertoActual() {
 
 QString LeerPuertoPrinter() { return LeerConfig("PARAMETROS", "PuertoPrinter", sArchivoConfig); }
 
+// The ports a print looks at, read once for it: the current printer's port
+// and the key PuertoPrinter.
+struct Puertos {
+    QString actual = PuertoActual();
+    QString printer = LeerPuertoPrinter();
+};
+
 // Where a print file of that printer goes. A network printer (a name that
 // begins with "\") gets it itself; a printer on a serial port gets it on that
 // port; otherwise the main printer's file goes to PuertoPrinter (LPT1 when
 // empty) and the alternate printer's to the current printer's port.
-QString Destino(int nImpresora) {
+QString Destino(int nImpresora, const Puertos& puertos) {
     const QString nombre = nImpresora == 1 ? sImpresora : sImpresoraAlterna;
     if (nombre.startsWith('\\')) return nombre;
-    QString puerto = PuertoActual();
+    QString puerto = puertos.actual;
     if (puerto.endsWith(':')) puerto.chop(1);  // Windows-style port names: LPT2:
     if (EsPuertoSerie(puerto)) return puerto;
     if (nImpresora == 1) {
-        sPuertoPrinter = LeerPuertoPrinter();
+        sPuertoPrinter = puertos.printer;
         return sPuertoPrinter.isEmpty() ? QString::fromLatin1(PUERTO_PREDETERMINADO) : sPuertoPrinter;
     }
     return puerto;
 }
 
 // The diagnostic line every print file leaves in the error log.
-QString LineaDiagnostico(int nImpresora) {
+QString LineaDiagnostico(int nImpresora, const Puertos& puertos) {
     return "p:" + QString::number(nImpresora) + ";kPAR_IMPRESORA:" + sImpresora +
-           ";printer.Port:" + PuertoActual() + ";psPuertoPrint:" + LeerPuertoPrinter() + ";";
+           ";printer.Port:" + puertos.actual + ";psPuertoPrint:" + puertos.printer + ";";
 }
 
-bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo) {
-    const QString destino = Destino(nImpresora);
+bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, const Puertos& puertos) {
+    const QString destino = Destino(nImpresora, puertos);
     if (destino.isEmpty()) {
         MsgBox("No se pudo imprimir: la impresora " + QString(nImpresora == 1 ? "principal" : "alterna") +
                    " no tiene puerto de impresión. Revise la configuración de impresoras.",
@@ -129,6 +136,7 @@ int LeerIndicador(const QVariant& valor, const QString& columna) {
 void Impresoras::UsarPausa(Pausa pausa) { g_pausa = std::move(pausa); }
 
 void Impresoras::Reiniciar() {
+    Entorno::Impresion().OlvidarPuertos();
     g_impresoraActual.clear();
     g_pausa = nullptr;
     sPuertoPrinter.clear();
@@ -160,6 +168,9 @@ void SeleccionarImpresora(const QString& sNombre) {
 
 void LeerImpresoras() {
     sTurno.clear();
+    // The printer settings are (re)loaded: ports looked up before are
+    // looked up again.
+    Entorno::Impresion().OlvidarPuertos();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      "SELECT sImpresora, sImpresoraAlterna, cCodiTurno, nFlagCortaPapel, "
@@ -183,9 +194,10 @@ bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombr
     QFile f(ruta);
     if (!CrearArchivo(f) || !EscribirArchivo(f, datos)) return false;
     f.close();
-    RegistrarError(LineaDiagnostico(nImpresora) + "kPAR_IMPRESORA_ALTERNA:" + sImpresoraAlterna +
+    const Puertos puertos;
+    RegistrarError(LineaDiagnostico(nImpresora, puertos) + "kPAR_IMPRESORA_ALTERNA:" + sImpresoraAlterna +
                    ";NameArchivo:" + ruta + ";");
-    return Enviar(nImpresora, datos, ruta);
+    return Enviar(nImpresora, datos, ruta, puertos);
 }
 
 bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque,
@@ -204,8 +216,9 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
         if (!CrearArchivo(f) || !EscribirArchivo(f, datos) || !EscribirArchivo(copia, datos))
             return false;
         f.close();
-        RegistrarError(LineaDiagnostico(nImpresora));
-        if (!Enviar(nImpresora, datos, ruta)) return false;
+        const Puertos puertos;
+        RegistrarError(LineaDiagnostico(nImpresora, puertos));
+        if (!Enviar(nImpresora, datos, ruta, puertos)) return false;
         Pausar((int(bloque.size()) / 150 + 1) * 1000);
     }
     copia.close();

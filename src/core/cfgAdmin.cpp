@@ -16,24 +16,99 @@ bool EsNombreClave(const QString& clave) {
     return re.match(clave).hasMatch();
 }
 
+// The row of CONFIGURACION kept by RetencionConfig.
+struct FilaRetenida {
+    int usos = 0;
+    bool leida = false;
+    bool hay = false;  // the table has its row
+    QString conexion;  // the local connection it was read from
+    Recordset rs;
+};
+
+FilaRetenida& Retenida() {
+    static FilaRetenida fila;
+    return fila;
+}
+
+// The column of a key as stored: from the kept row while a RetencionConfig
+// lives, else read on its own. *leida false when it could not be read (an
+// unknown column: the database object has told it).
+QVariant ColumnaConfig(const QString& clave, bool* leida) {
+    *leida = false;
+    FilaRetenida& f = Retenida();
+    if (f.usos > 0 && f.leida && f.conexion != cnnLocal.Nombre()) f.leida = false;  // another database
+    if (f.usos > 0 && !f.leida) {
+        f.hay = false;
+        f.leida = objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM CONFIGURACION", f.rs);
+        f.hay = f.leida && !f.rs.Eof();
+        f.conexion = cnnLocal.Nombre();
+    }
+    if (f.usos > 0 && f.leida) {
+        if (!f.hay) {
+            *leida = true;
+            return QVariant();
+        }
+        for (const QString& campo : f.rs.Campos())
+            if (campo.compare(clave, Qt::CaseInsensitive) == 0) {
+                *leida = true;
+                return f.rs[campo];
+            }
+        // Not a column: read on its own below, as without the copy.
+    }
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT " + clave + " FROM CONFIGURACION", rs)) return QVariant();
+    *leida = true;
+    return rs.Eof() ? QVariant() : rs[0];
+}
+
+void RecordarColumna(const QString& clave, const QString& valor) {
+    FilaRetenida& f = Retenida();
+    if (f.usos <= 0 || !f.leida || !f.hay) return;
+    for (int i = 0; i < f.rs.FieldCount(); ++i)
+        if (f.rs.NombreCampo(i).compare(clave, Qt::CaseInsensitive) == 0) {
+            QVector<QVector<QVariant>> filas = f.rs.Filas();
+            filas[f.rs.Posicion()][i] = valor;
+            const QStringList campos = f.rs.Campos();
+            f.rs.Definir(campos);
+            for (const auto& fila : filas) f.rs.Agregar(fila);
+            return;
+        }
+}
+
+// The file's value of a key, written back where it differs from what is
+// stored: `columna` is the table's value when already read.
+QString LeerArchivo(const QString& seccion, const QString& clave, const QString& archivo,
+                    const QVariant* columna) {
+    const QString valor = ArchivoIni::Leer(archivo, seccion, clave).trimmed();
+    // An empty value read back over an empty column changes nothing.
+    if (columna && valor.isEmpty() && ValidaNulo(*columna).isEmpty()) return valor;
+    GrabarConfig(seccion, clave, archivo, valor);
+    return valor;
+}
+
 }  // namespace
+
+RetencionConfig::RetencionConfig() { ++Retenida().usos; }
+
+RetencionConfig::~RetencionConfig() {
+    FilaRetenida& f = Retenida();
+    if (--f.usos <= 0) f = FilaRetenida();
+}
 
 QString LeerConfig(const QString& seccion, const QString& clave, const QString& archivo) {
     QString valor;
+    QVariant columna;
+    bool leida = false;
     if (EsNombreClave(clave)) {
-        Recordset rs;
-        if (objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT " + clave + " FROM CONFIGURACION", rs) &&
-            !rs.Eof())
-            valor = ValidaNulo(rs[0]);
+        columna = ColumnaConfig(clave, &leida);
+        valor = ValidaNulo(columna);
     }
-    if (valor.isEmpty()) valor = LeerIni(seccion, clave, archivo);
+    if (valor.isEmpty()) valor = LeerArchivo(seccion, clave, archivo, leida ? &columna : nullptr);
     return valor;
 }
 
 QString LeerIni(const QString& seccion, const QString& clave, const QString& archivo) {
-    const QString valor = ArchivoIni::Leer(archivo, seccion, clave).trimmed();
-    GrabarConfig(seccion, clave, archivo, valor);
-    return valor;
+    return LeerArchivo(seccion, clave, archivo, nullptr);
 }
 
 void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo,
@@ -44,13 +119,21 @@ void GrabarConfig(const QString& seccion, const QString& clave, const QString& a
     if (!valor.isEmpty() || ArchivoIni::Contiene(archivo, seccion, clave))
         ArchivoIni::Escribir(archivo, seccion, clave, valor);
     if (!EsNombreClave(clave)) return;
-    objDBAdmin.EjecutarSentencia(
-        cnnLocal, Sentencia("UPDATE CONFIGURACION SET " + clave + " = ?", {valor}), true);
+    // Nor does the table change for the value it holds already (a Null
+    // column reads as empty).
+    const QString condicion = valor.isEmpty() ? " WHERE COALESCE(" + clave + ", '') <> ''"
+                                              : " WHERE " + clave + " IS NOT ?";
+    const QVariantList valores = valor.isEmpty() ? QVariantList{valor} : QVariantList{valor, valor};
+    if (objDBAdmin.EjecutarSentencia(cnnLocal,
+                                     Sentencia("UPDATE CONFIGURACION SET " + clave + " = ?" + condicion, valores),
+                                     true))
+        RecordarColumna(clave, valor);
 }
 
 bool LeerConfiguracion() {
     const QString& f = sArchivoConfig;
     const ArchivoIni::Retencion unaLectura(f);
+    const RetencionConfig unaLecturaTabla;
     sUserName = LeerConfig("INICIO", "UserName", f);
     sPassWord = LeerConfig("INICIO", "PassWord", f);
     sDataBase = LeerConfig("INICIO", "DataBase", f);
@@ -113,6 +196,7 @@ bool LeerConfiguracion() {
 void GrabarConfiguracion() {
     const QString& f = sArchivoConfig;
     const ArchivoIni::Retencion unaLectura(f);
+    const RetencionConfig unaLecturaTabla;
     GrabarConfig("INICIO", "UserName", f, sUserName);
     GrabarConfig("INICIO", "PassWord", f, sPassWord);
     GrabarConfig("INICIO", "DataBase", f, sDataBase);

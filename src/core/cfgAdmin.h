@@ -9,14 +9,27 @@
 // Value of one key: the table's column first, the file second.
 QString LeerConfig(const QString& seccion, const QString& clave, const QString& archivo);
 // Value of one key from the file (trimmed, at most 254 characters); what was
-// read is written back to both stores, even when empty (the file changes only
-// when its text would: see GrabarConfig).
+// read is written back to both stores where it differs (an empty value for a
+// key the file lacks changes nothing in it: see GrabarConfig).
 QString LeerIni(const QString& seccion, const QString& clave, const QString& archivo);
-// Writes one key to the file and to the table. The file is written only when
-// the key's value changes there; an empty value for a key the file lacks
-// changes nothing in it.
+// Writes one key to the file and to the table, each only where the value
+// changes: the file when the key's text there differs (an empty value for a
+// key the file lacks changes nothing in it), the table when the column holds
+// another value (an empty value leaves a Null column as it is).
 void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo,
                   const QString& valor);
+
+// While one of these lives, the row of CONFIGURACION is read once, at the
+// first LeerConfig: every LeerConfig takes its column from that copy, and
+// GrabarConfig keeps the copy up to date. Used where many keys are read in a
+// row (a sale, the start-up). Nested ones share the outer one's copy.
+class RetencionConfig {
+public:
+    RetencionConfig();
+    ~RetencionConfig();
+    RetencionConfig(const RetencionConfig&) = delete;
+    RetencionConfig& operator=(const RetencionConfig&) = delete;
+};
 
 // Loads the start-up keys into the program-wide variables and builds the
 // central connection strings; the file is read once for all the keys. False

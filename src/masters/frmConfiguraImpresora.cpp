@@ -93,6 +93,8 @@ void frmConfiguraImpresora::cmdAceptar_Click() {
                                            "nFlagCortaPapel = ?, nFlagCortaPapelALT = ?",
                                            {sImpresora, sImpresoraAlterna, nFlagCortaPapel, nFlagCortaPapelALT}),
                                  true);
+    // The printers' ports are looked up again for the new settings.
+    Entorno::Impresion().OlvidarPuertos();
     accept();
 }
 

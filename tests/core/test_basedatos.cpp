@@ -1,9 +1,11 @@
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTest>
 
 #include "Prueba.h"
+#include "core/Esquema.h"
 #include "core/Funciones.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
@@ -148,6 +150,62 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO Perfil (cPerfCode, sPerfDesc) VALUES ('8', 'T')");
         QVERIFY(cnnLocal.DeshacerTransaccion());
         QVERIFY(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Perfil WHERE cPerfCode = '8'").toInt() == 0);
+    }
+
+    // The SQLite connections keep their statements prepared: what they give
+    // must follow the schema and the connection as they are now.
+    void sentenciasGuardadas() {
+        EstacionPrueba e;
+        const Sentencia leer("SELECT * FROM Muestra WHERE n >= ? ORDER BY n", {0});
+        e.Ejecutar(cnnLocal, "CREATE TABLE Muestra (n INTEGER)");
+        e.Ejecutar(cnnLocal, "INSERT INTO Muestra (n) VALUES (?)", {1});
+        Recordset rs;
+        QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal, leer, rs));
+        QCOMPARE(rs.Campos(), QStringList{"n"});
+
+        // A column added on the same connection shows up in the kept query.
+        e.Ejecutar(cnnLocal, "ALTER TABLE Muestra ADD COLUMN t TEXT");
+        e.Ejecutar(cnnLocal, "INSERT INTO Muestra (n, t) VALUES (?, ?)", {2, "dos"});
+        QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal, leer, rs));
+        QCOMPARE(rs.Campos(), (QStringList{"n", "t"}));
+        QCOMPARE(rs.RecordCount(), 2);
+
+        // A kept query holds no lock: another connection writes, and the
+        // table can be dropped and made again with other columns.
+        Conexion otra;
+        QVERIFY(objDBAdmin.AbrirBD(otra, CadenaConexionLocal(sRutaBDLocal)));
+        e.Ejecutar(otra, "INSERT INTO Muestra (n, t) VALUES (?, ?)", {3, "tres"});
+        QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal, leer, rs));
+        QCOMPARE(rs.RecordCount(), 3);
+        const QString contar = "SELECT COUNT(*) FROM Muestra WHERE n >= ?";
+        QCOMPARE(e.Valor(cnnLocal, contar, {0}).toInt(), 3);
+        e.Ejecutar(otra, "DROP TABLE Muestra");
+        e.Ejecutar(otra, "CREATE TABLE Muestra (n INTEGER, z REAL)");
+        e.Ejecutar(otra, "INSERT INTO Muestra (n, z) VALUES (?, ?)", {7, 1.5});
+        QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal, leer, rs));
+        QCOMPARE(rs.Campos(), (QStringList{"n", "z"}));
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs["z"].toDouble(), 1.5);
+        QCOMPARE(e.Valor(cnnLocal, contar, {0}).toInt(), 1);
+        objDBAdmin.CerrarBD(otra);
+
+        // The same statement on the same connection object opened on
+        // another file reads that file.
+        const QString otraBase = QDir(e.carpeta()).filePath("Otra.db");
+        QVERIFY(Esquema::CrearBaseSQLite(otraBase, Esquema::kLocal));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(otraBase)));
+        e.Ejecutar(cnnLocal, "CREATE TABLE Muestra (n INTEGER)");
+        QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal, leer, rs));
+        QCOMPARE(rs.RecordCount(), 0);
+        e.Ejecutar(cnnLocal, "INSERT INTO Muestra (n) VALUES (?)", {9});
+        QCOMPARE(e.Valor(cnnLocal, contar, {0}).toInt(), 1);
+
+        // A failed run (a duplicate key) leaves the statement usable.
+        e.Ejecutar(cnnLocal, "CREATE UNIQUE INDEX ux_Muestra ON Muestra (n)");
+        const Sentencia insertar("INSERT INTO Muestra (n) VALUES (?)", {9});
+        QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLocal, insertar));
+        QVERIFY(objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(insertar.sql, {10})));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Muestra").toInt(), 2);
     }
 
     void baseLocalSoloDelDueno() {

@@ -1,11 +1,14 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <optional>
 #include <QTest>
 
 #include "Prueba.h"
 #include "core/ArchivoIni.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
+#include "core/PuntoFallo.h"
 #include "core/cfgAdmin.h"
 
 namespace {
@@ -199,6 +202,42 @@ private slots:
         } else {
             QCOMPARE(sFormatoFechaSQL, formato);
         }
+    }
+
+    // Reading keys that are empty everywhere writes nothing: not the file
+    // (its bytes and its time stay) and not the table (no write counted).
+    // Inside a RetencionConfig the table is read once, and a key written
+    // there reads back its new value.
+    void claveVaciaNoEscribe() {
+        EstacionPrueba e;
+        e.EscribirConfig(QString(kConfigCompleta).replace("PorcServ=10\r\n", "PorcServ=10\r\nPuertoPrinter=\r\n"));
+        const QDateTime antiguo(QDate(2020, 1, 2), QTime(3, 4, 5));
+        {
+            QFile f(e.archivoConfig());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(antiguo, QFileDevice::FileModificationTime));
+        }
+        const QByteArray antes = Bytes(e.archivoConfig());
+        const int escrituras = PuntoFallo::Escrituras();
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            std::optional<RetencionConfig> retencion;
+            if (vuelta == 1) retencion.emplace();
+            QCOMPARE(LeerConfig("PARAMETROS", "PuertoPrinter", e.archivoConfig()), QString());
+            QCOMPARE(LeerConfig("PARAMETROS", "GAVETA", e.archivoConfig()), QString());
+            QCOMPARE(LeerConfig("PARAMETROS", "Caja", e.archivoConfig()), QString("05"));
+            QCOMPARE(LeerConfig("PARAMETROS", "Caja", e.archivoConfig()), QString("05"));
+        }
+        QCOMPARE(PuntoFallo::Escrituras(), escrituras + 1);  // Caja, once, into the table
+        QCOMPARE(Bytes(e.archivoConfig()), antes);
+        QCOMPARE(QFileInfo(e.archivoConfig()).lastModified(), antiguo);
+        {
+            const RetencionConfig retencion;
+            QCOMPARE(LeerConfig("PARAMETROS", "PRINTER", e.archivoConfig()), QString());
+            GrabarConfig("PARAMETROS", "PRINTER", e.archivoConfig(), "EPSON");
+            QCOMPARE(LeerConfig("PARAMETROS", "PRINTER", e.archivoConfig()), QString("EPSON"));
+        }
+        QCOMPARE(e.Valor(cnnLocal, "SELECT PRINTER FROM CONFIGURACION").toString(), QString("EPSON"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
     void valorConComillaSeGuardaComoSeEscribio() {

@@ -295,6 +295,41 @@ private slots:
         QTEST(int(e.mensajes.mostrados.size()), "mensajes");
     }
 
+    // A queue's device is asked of the print system once, and asked again
+    // when the printer settings are loaded anew (a fake lpstat counts).
+    void puertoDeColaGuardado() {
+        EstacionPrueba e;
+        Entorno::UsarImpresion(nullptr);
+        QTemporaryDir bin;
+        const QString llamadas = QDir(bin.path()).filePath("llamadas");
+        const QString dispositivo = QDir(bin.path()).filePath("dispositivo");
+        auto escribir = [](const QString& ruta, const QByteArray& texto) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(texto);
+        };
+        escribir(dispositivo, "serial:/dev/ttyS9");
+        const QString lpstat = QDir(bin.path()).filePath("lpstat");
+        escribir(lpstat, ("#!/bin/sh\necho \"$1\" >> '" + llamadas + "'\necho \"device for COLA: $(cat '" +
+                          dispositivo + "')\"\n")
+                             .toUtf8());
+        QFile::setPermissions(lpstat, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+
+        InterfazImpresion& impresion = Entorno::Impresion();
+        QCOMPARE(impresion.PuertoImpresora("COLA"), QString("/dev/ttyS9"));
+        escribir(dispositivo, "parallel:/dev/lp1");
+        QCOMPARE(impresion.PuertoImpresora("COLA"), QString("/dev/ttyS9"));
+        QCOMPARE(Leer(llamadas), QByteArray("-vCOLA\n"));
+        LeerImpresoras();
+        QCOMPARE(impresion.PuertoImpresora("COLA"), QString("/dev/lp1"));
+        QCOMPARE(impresion.PuertoImpresora("COLA"), QString("/dev/lp1"));
+        QCOMPARE(Leer(llamadas), QByteArray("-vCOLA\n-vCOLA\n"));
+        qputenv("PATH", path);
+        impresion.OlvidarPuertos();
+    }
+
     void seleccionarImpresora() {
         EstacionPrueba e;
         QCOMPARE(ImpresoraActual(), QString("TICKETERA"));  // the system's default

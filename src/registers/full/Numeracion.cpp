@@ -67,7 +67,7 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
     Recordset rs;
     if (bLecturaFallida) *bLecturaFallida = false;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT * FROM Config_Documento WHERE cTipoDoc = ?", {fila}), rs)) {
+            cnnLocal, Sentencia("SELECT nDocCodigo, cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {fila}), rs)) {
         if (bLecturaFallida) *bLecturaFallida = true;
         return false;
     }
@@ -106,13 +106,15 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
     return true;
 }
 
-bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
+bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion, Conexion* cnnCentral) {
     nMaximo = 0;
-    Conexion cnn;
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, bMensajeConexion)) {
+    Conexion propia;
+    Conexion& cnn = cnnCentral ? *cnnCentral : propia;
+    if (!cnn.Abierta() && !objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, bMensajeConexion)) {
         objDBAdmin.CerrarBD(cnn);
         return false;
     }
+    // Answered by the index ix_Venta01_NumeroCaja of the head office.
     Recordset rs;
     const bool ok = objDBAdmin.EjecutarConsulta(
         cnn,
@@ -120,7 +122,7 @@ bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
                   "WHERE cCodCaja = ? AND TipoDoc IN ('01','02')",
                   {sCaja}),
         rs);
-    objDBAdmin.CerrarBD(cnn);
+    if (!cnnCentral) objDBAdmin.CerrarBD(cnn);
     if (!ok || rs.Eof()) return false;
     nMaximo = rs["maximo"].toLongLong();
     return nMaximo != 0;
@@ -169,11 +171,11 @@ bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaxi
 }
 
 bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog,
-                              bool bConParalela) {
+                              bool bConParalela, Conexion* cnnCentral) {
     qint64 maximo = 0;
     if (EsDocumentoVenta(sTipoDoc)) {
         qint64 central = 0;
-        const bool conCentral = MaximoVentaCentral(central);
+        const bool conCentral = MaximoVentaCentral(central, false, cnnCentral);
         qint64 local = 0;
         if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
         // A station with no sale of its own yet counts 0 beside the head

@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "core/BaseDatos.h"
 #include "registers/quick/VentaRapida.h"
 
 // What the recording reads from the register's boxes.
@@ -73,6 +74,7 @@ private:
     PantallaVentaRapida m_pantalla;
     PagoVentaRapida& m_pago;
     QString m_sLog;
+    Conexion m_central;  // the head office, for the sale's two number checks
 };
 
 // The last stored ticket of a register ("RAPIDA" for the quick register),
