@@ -291,12 +291,14 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque(LineaCuenta(t.nItems));
         b.AgregarLineaBloque(LineaMonto("*", t.nMonto));
         b.AgregarLineaBloque(R2);
+        // Summed per product code first, then joined to the products.
         Recordset rs = Consultar(
-            "SELECT d.cProdCode, SUM(d.nProdCant) AS Cantidad, MAX(p.cCodCatalogo) AS Catalogo, MAX(p.sProdDesc) AS "
-            "Descripcion FROM OperacionParalelaProducto d, OperacionParalela o, " + kProductos + " p WHERE d.cOperCode = "
-            "o.cOperCode AND d.cProdCode = p.cProdCode AND d.cProdCode <> 0 ",
+            "SELECT t.cProdCode AS cProdCode, t.Cantidad AS Cantidad, p.cCodCatalogo AS Catalogo, p.sProdDesc AS "
+            "Descripcion FROM (SELECT d.cProdCode AS cProdCode, SUM(d.nProdCant) AS Cantidad "
+            "FROM OperacionParalelaProducto d, OperacionParalela o WHERE d.cOperCode = o.cOperCode "
+            "AND d.cProdCode <> 0 ",
             {}, {f.paralela, {" AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}},
-            " GROUP BY d.cProdCode ORDER BY 4, 1");
+            " GROUP BY d.cProdCode) t, " + kProductos + " p WHERE t.cProdCode = p.cProdCode ORDER BY 4, 1");
         if (rs.RecordCount() > 0) {
             b.AgregarLineaBloque(kCabeceraProductos);
             b.AgregarLineaBloque(ReglaSimple());
@@ -506,11 +508,15 @@ void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& aho
     b.AgregarLineaBloque("NOTAS DE CONSUMO X VENTA FUTURA ");
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque(fecha);
+    // Summed per product code first, then joined to the products.
     Recordset n = Consultar(
-        "SELECT p.cCodCatalogo as Catal, p.sProdDescCrta as Descrip, Sum(d.nProdCant) AS Cant "
-        "FROM (OperacionParalela o INNER JOIN OperacionParalelaProducto d ON o.cOperCode = d.cOperCode) "
-        "INNER JOIN " + kProductos + " p ON d.cProdCode = p.cProdCode WHERE o.cDocTipo = '11' And o.cOperCodeAnul = 0 ",
-        {}, {f.paralela}, " GROUP BY p.cCodCatalogo, p.sProdDescCrta ORDER BY 1, 2");
+        "SELECT p.cCodCatalogo as Catal, p.sProdDescCrta as Descrip, Sum(t.Cant) AS Cant "
+        "FROM (SELECT d.cProdCode AS cProdCode, SUM(d.nProdCant) AS Cant "
+        "FROM OperacionParalela o INNER JOIN OperacionParalelaProducto d ON o.cOperCode = d.cOperCode "
+        "WHERE o.cDocTipo = '11' And o.cOperCodeAnul = 0 ",
+        {}, {f.paralela},
+        " GROUP BY d.cProdCode) t INNER JOIN " + kProductos +
+            " p ON t.cProdCode = p.cProdCode GROUP BY p.cCodCatalogo, p.sProdDescCrta ORDER BY 1, 2");
     if (n.RecordCount() > 0) {
         b.AgregarLineaBloque(kCabeceraProductos);
         b.AgregarLineaBloque(ReglaSimple());
@@ -578,10 +584,10 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         const qlonglong nIdZ = Maximo("SELECT MAX(IdZ) as MAXIMO FROM CabeceraZ") + 1;
 
         // Without the head office the report ends here, without a retry. The
-        // connection opened to find out serves the whole attempt (the payment
-        // checks and the appendix): each new one costs a server process.
-        ConexionCentralReporte cnnCentral;
-        if (!objDBAdmin.AbrirBD(cnnCentral.cnn, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
+        // reports' head-office connection serves the payment checks and the
+        // appendix.
+        Conexion* cnnCentral = CentralReportes(true);
+        if (!cnnCentral) return FinIntento::SinImprimir;
 
         const PeriodoReporte periodo = LeerPeriodoReporte();
         FiltroX1Z1 f{periodo.operacion, periodo.paralela, bParcial};
@@ -591,10 +597,9 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         const QString sCajaRep = sCaja;
 
         AgregarCabeceraReporte(b, dFechaRep);
-        AgregarSeccionesX1Z1(b, sLetraReporte, f, cnnCentral.cnn, t);
+        AgregarSeccionesX1Z1(b, sLetraReporte, f, *cnnCentral, t);
         if (bZ) AgregarBloqueZ1(b, f, Ahora());
-        ReportesConsolidado(b, true, 2, &cnnCentral.cnn);
-        cnnCentral.Cerrar();
+        ReportesConsolidado(b, true, 2, cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 
