@@ -1,6 +1,7 @@
 #include "reports/shift/ReporteX1Z1.h"
 
 #include <QSet>
+#include <optional>
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -635,16 +636,23 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         }
         b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
         b.AgregarLineaBloque(LineaVersion());
+        // A Z1 that stores its summary draws its print correlative in the
+        // summary's own local transaction: one recording, one commit.
+        const bool bResumen = bZ && sExistente.isEmpty();
+        const QString sErrorResumen = QStringLiteral("No se pudo grabar el resumen de cierre del reporte Z1.");
+        std::optional<TransaccionLocal> tr;
+        if (bResumen) {
+            tr.emplace();
+            if (!tr->Abierta()) throw ErrorReporte(sErrorResumen);
+        }
         b.AgregarLineaBloque(LineaCorrelativo(2));
 
         const qlonglong nFin = Maximo("select max(coperid) from operacion");
         const qlonglong nFinP = Maximo("select max(copercode) from operacionParalela");
 
         // The closing summary and the Z1 counters, once, before the paper.
-        if (bZ && sExistente.isEmpty()) {
-            TransaccionLocal tr;
-            bool ok = tr.Abierta() &&
-                      objDBAdmin.EjecutarSentencia(
+        if (bResumen) {
+            bool ok = objDBAdmin.EjecutarSentencia(
                           cnnLocal,
                           Sentencia("INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
                                     "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) "
@@ -673,8 +681,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
                          Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 2)",
                                    {nNumeroZ1, t.nMontoTotal, sMomento}),
                          true);
-            if (!ok || !tr.Confirmar())
-                throw ErrorReporte(QStringLiteral("No se pudo grabar el resumen de cierre del reporte Z1."));
+            if (!ok || !tr->Confirmar()) throw ErrorReporte(sErrorResumen);
         }
 
         if (!ImprimirBufferReporte(b, 2, "RptX1OZ1")) throw ErrorReporte(QString());
