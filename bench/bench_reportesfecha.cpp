@@ -144,6 +144,8 @@ int LecturasSinIndice() {
         "AND o.cOpercodeAnul = 0 " + dia.sql,
         "SELECT min(o.cdoccodigo) FROM Operacion o WHERE o.cOperTipo in (1,2,3,4,5) and o.cdoctipo IN ('01','02') " +
             dia.sql,
+        "SELECT COUNT(*) FROM Operacion o WHERE o.cOperflaganula = 0 AND o.cOpercodeanula = 0 AND o.cOpertipo = 5 " +
+            dia.sql,
     };
     int sinIndice = 0;
     for (const QString& sql : consultas) {

@@ -67,11 +67,7 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
         BufferReporte& b = ctx.BufferLineas();
         SeleccionarImpresora(sImpresora);
         b.Reiniciar();
-        {
-            Conexion cnnCentral;
-            if (!objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
-            objDBAdmin.CerrarBD(cnnCentral);
-        }
+        if (!CentralReportes(true)) return FinIntento::SinImprimir;
         const QDate dia = PedirFecha();
         if (!dia.isValid()) return FinIntento::SinImprimir;
 
@@ -125,9 +121,9 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         const QDate dia = PedirFecha();
         if (!dia.isValid()) return FinIntento::SinImprimir;
         b.Reiniciar();
-        // The connection that finds the head office serves the whole attempt.
-        ConexionCentralReporte cnnCentral;
-        if (!objDBAdmin.AbrirBD(cnnCentral.cnn, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
+        // The reports' head-office connection serves the whole attempt.
+        Conexion* cnnCentral = CentralReportes(true);
+        if (!cnnCentral) return FinIntento::SinImprimir;
         const Clausula filtro = ClausulaDia(dia);
         const FiltroX1Z1 f{filtro, filtro, bTurno};
         TotalesX1Z1 t;
@@ -140,11 +136,10 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(sDia + " " + FormatoFecha(Ahora(), "hh:nn") + " " + FormatoFecha(dia, "(ddd)") + " NS:" +
                              sNroSerieImpresora1);
-        AgregarSeccionesX1Z1(b, sTipo, f, cnnCentral.cnn, t);
+        AgregarSeccionesX1Z1(b, sTipo, f, *cnnCentral, t);
         if (bZ) AgregarBloqueZ1(b, f, QDateTime(dia, QTime(0, 0)));
         // The appendix of this report is always per shift.
-        ReportesConsolidadoFecha(b, dia, true, 2, &cnnCentral.cnn);
-        cnnCentral.Cerrar();
+        ReportesConsolidadoFecha(b, dia, true, 2, cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(sUsuario.left(10) + " " + FormatoFecha(Ahora(), "hh:nn") + " ");
         if (bZ) {

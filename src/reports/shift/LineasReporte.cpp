@@ -1,5 +1,7 @@
 #include "reports/shift/LineasReporte.h"
 
+#include <QSqlQuery>
+
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -86,6 +88,20 @@ PeriodoReporte LeerPeriodoReporte() {
 Clausula ClausulaTurno(bool bParcial, const QString& sColumna) {
     if (!bParcial) return {};
     return {" AND " + sColumna + " = ? ", {sTurno}};
+}
+
+Conexion* CentralReportes(bool flagMensaje) {
+    static Conexion cnn;
+    static QString sCadena;
+    if (cnn.Abierta() && sCadena == sConnectStringLogistica) {
+        QSqlQuery q(cnn.db());
+        if (q.exec(QStringLiteral("SELECT 1"))) return &cnn;
+    }
+    objDBAdmin.CerrarBD(cnn);
+    sCadena = sConnectStringLogistica;
+    if (objDBAdmin.AbrirBD(cnn, sCadena, flagMensaje)) return &cnn;
+    sCadena.clear();
+    return nullptr;
 }
 
 void ConsultaReporte(const Sentencia& s, Recordset& rs, Conexion& cnn) {

@@ -38,13 +38,8 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
                                 const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres,
                                 Conexion* cnnAbierta) {
     PunteroEspera();
-    // The caller's open connection, or one of our own (closed at the end).
+    // The caller's open connection, or the reports' own (see CentralReportes).
     const bool bPropia = !cnnAbierta || !cnnAbierta->Abierta();
-    Conexion cnnPropia;
-    Conexion& cnnCentral = bPropia ? cnnPropia : *cnnAbierta;
-    const auto cerrar = [&]() {
-        if (bPropia) objDBAdmin.CerrarBD(cnnPropia);
-    };
     try {
         const double r = nIGV;
         double servicio[2] = {0, 0}, igv[2] = {0, 0};
@@ -65,17 +60,17 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
 
         // The head office's advance-sale invoices of this till's series.
         double igvCentral[2] = {0, 0};
-        if (bPropia && !objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica, true)) {
+        Conexion* cnnCentral = bPropia ? CentralReportes(true) : cnnAbierta;
+        if (!cnnCentral) {
             PunteroNormal();
             return;
         }
         Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnCentral,
+        if (!objDBAdmin.EjecutarConsulta(*cnnCentral,
                                          Sentencia("SELECT TipoDoc, sum(igv) AS SumaIgv FROM VENTA01 "
                                                    "WHERE cSerieDoc = ? or cSerieDoc = ? GROUP BY TipoDoc",
                                                    {SerieBoletaCaja(sCaja), SerieFacturaCaja(sCaja)}),
                                          rs)) {
-            cerrar();
             PunteroNormal();
             return;
         }
@@ -84,7 +79,6 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
             if (tipo == "01") igvCentral[0] = NumeroCampo(rs["SumaIgv"]);
             else if (tipo == "02") igvCentral[1] = NumeroCampo(rs["SumaIgv"]);
         }
-        cerrar();
 
         const QString regla = ReglaDoble();
         b.AgregarLineaBloque(regla);
@@ -127,6 +121,5 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()), Icono::Informacion);
     }
-    cerrar();
     PunteroNormal();
 }

@@ -14,8 +14,8 @@
 
 // Over the period since the last closing; bParcial restricts the local
 // queries to the current shift. cnnCentral, when given and open, is the
-// head-office connection the calling report already holds (used, not
-// closed); otherwise one is opened for the appendix and closed.
+// head-office connection the calling report already holds; otherwise the
+// reports' own (CentralReportes).
 void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral = nullptr);
 
 // The same over the period given (the clauses on Operacion o and on

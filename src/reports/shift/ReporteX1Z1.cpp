@@ -1,6 +1,7 @@
 #include "reports/shift/ReporteX1Z1.h"
 
 #include <QSet>
+#include <optional>
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -291,12 +292,14 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque(LineaCuenta(t.nItems));
         b.AgregarLineaBloque(LineaMonto("*", t.nMonto));
         b.AgregarLineaBloque(R2);
+        // Summed per product code first, then joined to the products.
         Recordset rs = Consultar(
-            "SELECT d.cProdCode, SUM(d.nProdCant) AS Cantidad, MAX(p.cCodCatalogo) AS Catalogo, MAX(p.sProdDesc) AS "
-            "Descripcion FROM OperacionParalelaProducto d, OperacionParalela o, " + kProductos + " p WHERE d.cOperCode = "
-            "o.cOperCode AND d.cProdCode = p.cProdCode AND d.cProdCode <> 0 ",
+            "SELECT t.cProdCode AS cProdCode, t.Cantidad AS Cantidad, p.cCodCatalogo AS Catalogo, p.sProdDesc AS "
+            "Descripcion FROM (SELECT d.cProdCode AS cProdCode, SUM(d.nProdCant) AS Cantidad "
+            "FROM OperacionParalelaProducto d, OperacionParalela o WHERE d.cOperCode = o.cOperCode "
+            "AND d.cProdCode <> 0 ",
             {}, {f.paralela, {" AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}},
-            " GROUP BY d.cProdCode ORDER BY 4, 1");
+            " GROUP BY d.cProdCode) t, " + kProductos + " p WHERE t.cProdCode = p.cProdCode ORDER BY 4, 1");
         if (rs.RecordCount() > 0) {
             b.AgregarLineaBloque(kCabeceraProductos);
             b.AgregarLineaBloque(ReglaSimple());
@@ -506,11 +509,15 @@ void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& aho
     b.AgregarLineaBloque("NOTAS DE CONSUMO X VENTA FUTURA ");
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque(fecha);
+    // Summed per product code first, then joined to the products.
     Recordset n = Consultar(
-        "SELECT p.cCodCatalogo as Catal, p.sProdDescCrta as Descrip, Sum(d.nProdCant) AS Cant "
-        "FROM (OperacionParalela o INNER JOIN OperacionParalelaProducto d ON o.cOperCode = d.cOperCode) "
-        "INNER JOIN " + kProductos + " p ON d.cProdCode = p.cProdCode WHERE o.cDocTipo = '11' And o.cOperCodeAnul = 0 ",
-        {}, {f.paralela}, " GROUP BY p.cCodCatalogo, p.sProdDescCrta ORDER BY 1, 2");
+        "SELECT p.cCodCatalogo as Catal, p.sProdDescCrta as Descrip, Sum(t.Cant) AS Cant "
+        "FROM (SELECT d.cProdCode AS cProdCode, SUM(d.nProdCant) AS Cant "
+        "FROM OperacionParalela o INNER JOIN OperacionParalelaProducto d ON o.cOperCode = d.cOperCode "
+        "WHERE o.cDocTipo = '11' And o.cOperCodeAnul = 0 ",
+        {}, {f.paralela},
+        " GROUP BY d.cProdCode) t INNER JOIN " + kProductos +
+            " p ON t.cProdCode = p.cProdCode GROUP BY p.cCodCatalogo, p.sProdDescCrta ORDER BY 1, 2");
     if (n.RecordCount() > 0) {
         b.AgregarLineaBloque(kCabeceraProductos);
         b.AgregarLineaBloque(ReglaSimple());
@@ -578,10 +585,10 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         const qlonglong nIdZ = Maximo("SELECT MAX(IdZ) as MAXIMO FROM CabeceraZ") + 1;
 
         // Without the head office the report ends here, without a retry. The
-        // connection opened to find out serves the whole attempt (the payment
-        // checks and the appendix): each new one costs a server process.
-        ConexionCentralReporte cnnCentral;
-        if (!objDBAdmin.AbrirBD(cnnCentral.cnn, sConnectStringLogistica, true)) return FinIntento::SinImprimir;
+        // reports' head-office connection serves the payment checks and the
+        // appendix.
+        Conexion* cnnCentral = CentralReportes(true);
+        if (!cnnCentral) return FinIntento::SinImprimir;
 
         const PeriodoReporte periodo = LeerPeriodoReporte();
         FiltroX1Z1 f{periodo.operacion, periodo.paralela, bParcial};
@@ -591,10 +598,9 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         const QString sCajaRep = sCaja;
 
         AgregarCabeceraReporte(b, dFechaRep);
-        AgregarSeccionesX1Z1(b, sLetraReporte, f, cnnCentral.cnn, t);
+        AgregarSeccionesX1Z1(b, sLetraReporte, f, *cnnCentral, t);
         if (bZ) AgregarBloqueZ1(b, f, Ahora());
-        ReportesConsolidado(b, true, 2, &cnnCentral.cnn);
-        cnnCentral.Cerrar();
+        ReportesConsolidado(b, true, 2, cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 
@@ -630,16 +636,23 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         }
         b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
         b.AgregarLineaBloque(LineaVersion());
+        // A Z1 that stores its summary draws its print correlative in the
+        // summary's own local transaction: one recording, one commit.
+        const bool bResumen = bZ && sExistente.isEmpty();
+        const QString sErrorResumen = QStringLiteral("No se pudo grabar el resumen de cierre del reporte Z1.");
+        std::optional<TransaccionLocal> tr;
+        if (bResumen) {
+            tr.emplace();
+            if (!tr->Abierta()) throw ErrorReporte(sErrorResumen);
+        }
         b.AgregarLineaBloque(LineaCorrelativo(2));
 
         const qlonglong nFin = Maximo("select max(coperid) from operacion");
         const qlonglong nFinP = Maximo("select max(copercode) from operacionParalela");
 
         // The closing summary and the Z1 counters, once, before the paper.
-        if (bZ && sExistente.isEmpty()) {
-            TransaccionLocal tr;
-            bool ok = tr.Abierta() &&
-                      objDBAdmin.EjecutarSentencia(
+        if (bResumen) {
+            bool ok = objDBAdmin.EjecutarSentencia(
                           cnnLocal,
                           Sentencia("INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
                                     "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) "
@@ -668,8 +681,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
                          Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 2)",
                                    {nNumeroZ1, t.nMontoTotal, sMomento}),
                          true);
-            if (!ok || !tr.Confirmar())
-                throw ErrorReporte(QStringLiteral("No se pudo grabar el resumen de cierre del reporte Z1."));
+            if (!ok || !tr->Confirmar()) throw ErrorReporte(sErrorResumen);
         }
 
         if (!ImprimirBufferReporte(b, 2, "RptX1OZ1")) throw ErrorReporte(QString());
