@@ -19,11 +19,18 @@ struct Medida {
 
 // Runs `paso` `veces` times (after `calentar` unmeasured runs) and returns the
 // median and p95 of one run, in milliseconds. `paso` receives the run number.
-inline Medida Medir(int veces, const std::function<void(int)>& paso, int calentar = 1) {
-    for (int i = 0; i < calentar; ++i) paso(-1 - i);
+// `preparar`, when given, runs before each run (warm-up ones included) and is
+// not timed: it puts back what the previous run changed.
+inline Medida Medir(int veces, const std::function<void(int)>& paso, int calentar = 1,
+                    const std::function<void(int)>& preparar = {}) {
+    for (int i = 0; i < calentar; ++i) {
+        if (preparar) preparar(-1 - i);
+        paso(-1 - i);
+    }
     std::vector<double> ms;
     ms.reserve(veces);
     for (int i = 0; i < veces; ++i) {
+        if (preparar) preparar(i);
         QElapsedTimer r;
         r.start();
         paso(i);

@@ -396,8 +396,9 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         Turno t;
         QVERIFY(t.Preparar(motor));
-        // Commits: ticket 1203, ticket 1204, operation 7, the Z step.
-        for (int parada = 1; parada <= 4; ++parada) {
+        // Commits: the batch of tickets 1203 and 1204, the batch of operation
+        // 7, the Z step.
+        for (int parada = 1; parada <= 3; ++parada) {
             t.Reponer();
             int confirmaciones = 0;
             SubidaTurnos::UsarDetencion([&] { return ++confirmaciones == parada; });
