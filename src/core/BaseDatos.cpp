@@ -152,6 +152,8 @@ bool Conexion::DeshacerTransaccion() { return Abierta() && db().rollback(); }
 
 QVariant Recordset::operator[](const QString& campo) const {
     if (Eof()) return QVariant();
+    const auto it = m_posicionCampo.constFind(campo);
+    if (it != m_posicionCampo.constEnd()) return m_filas[m_pos].value(*it);
     for (int i = 0; i < m_campos.size(); ++i)
         if (m_campos[i].compare(campo, Qt::CaseInsensitive) == 0) return m_filas[m_pos].value(i);
     return QVariant();
@@ -164,6 +166,16 @@ QVariant Recordset::operator[](int i) const {
 
 void Recordset::Definir(const QStringList& campos) {
     m_campos = campos;
+    m_posicionCampo.clear();
+    for (int i = 0; i < campos.size(); ++i) {
+        int primera = i;
+        for (int k = 0; k < i; ++k)
+            if (campos[k].compare(campos[i], Qt::CaseInsensitive) == 0) {
+                primera = k;
+                break;
+            }
+        m_posicionCampo.insert(campos[i], primera);
+    }
     m_filas.clear();
     m_pos = 0;
     m_abierto = true;
@@ -174,6 +186,7 @@ void Recordset::Agregar(const QVector<QVariant>& fila) { m_filas.append(fila); }
 void Recordset::Cerrar() {
     m_abierto = false;
     m_campos.clear();
+    m_posicionCampo.clear();
     m_filas.clear();
     m_pos = 0;
 }

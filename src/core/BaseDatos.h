@@ -7,6 +7,7 @@
 // values bound to them: values never become SQL text.
 
 #include <QSqlDatabase>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -76,6 +77,9 @@ private:
     bool m_abierto = false;
     int m_pos = 0;
     QStringList m_campos;
+    // Each field's spelling -> the position the by-name lookup gives it (the
+    // first field equal in any letter case), so a lookup costs one hash.
+    QHash<QString, int> m_posicionCampo;
     QVector<QVector<QVariant>> m_filas;
 };
 

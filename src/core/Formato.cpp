@@ -242,6 +242,26 @@ QDateTime LeerFechaBD(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime();
     if (valor.typeId() == QMetaType::QDate) return QDateTime(valor.toDate(), QTime(0, 0));
     const QString t = valor.toString().trimmed();
+    // The form the station stores ("yyyy-MM-dd HH:mm:ss") read directly: the
+    // format parser costs tens of microseconds a value, which counts when a
+    // synchronisation reads thousands of rows.
+    if (t.size() == 19 && t[4] == '-' && t[7] == '-' && (t[10] == ' ' || t[10] == 'T') && t[13] == ':' &&
+        t[16] == ':') {
+        auto numero = [&t](int desde, int largo) {
+            int n = 0;
+            for (int i = desde; i < desde + largo; ++i) {
+                if (!t[i].isDigit() || t[i].unicode() > '9') return -1;
+                n = n * 10 + (t[i].unicode() - '0');
+            }
+            return n;
+        };
+        const int y = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2), h = numero(11, 2), mi = numero(14, 2),
+                  se = numero(17, 2);
+        if (y >= 0 && mes >= 0 && dia >= 0 && h >= 0 && mi >= 0 && se >= 0) {
+            const QDateTime d(QDate(y, mes, dia), QTime(h, mi, se));
+            if (d.isValid()) return d;
+        }
+    }
     for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss",
                           "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss.zzz"}) {
         QDateTime d = QDateTime::fromString(t, f);

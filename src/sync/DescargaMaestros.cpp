@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <functional>
 
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
@@ -58,6 +59,83 @@ QString Linea(Guardado g, bool nuevo, const QString& insertado, const QString& a
         default:
             return (nuevo ? noInsertado : noActualizado) + codigo;
     }
+}
+
+// Rows saved "refreshed where held, inserted where not" a few hundred at a
+// time: the held keys are read once, the new rows go as multi-row INSERTs
+// (row by row when one is refused, so only the bad row fails) and every row
+// still gets its own line, in order.
+class Lote {
+public:
+    using Texto = std::function<QString(Guardado, bool)>;  // outcome, row held before
+    Lote(frmUpdt& w, QSet<QString>& tenidas) : w(w), tenidas(tenidas) {}
+    ~Lote() { Vaciar(); }
+    // `soloActualizar`: a held row is only refreshed (no insert when the
+    // refresh finds nothing); `aviso`: a failed refresh is shown.
+    void Agregar(const QString& clave, const Sentencia& actualizar, const Sentencia& insertar, Texto linea,
+                 bool soloActualizar = false, bool aviso = false) {
+        if (nuevas.contains(clave)) Vaciar();
+        Fila f{clave, actualizar, insertar, std::move(linea), tenidas.contains(clave), soloActualizar, aviso,
+               Guardado::Fallo};
+        if (!f.tenida) nuevas << clave;
+        filas.append(std::move(f));
+        if (filas.size() >= 500) Vaciar();
+    }
+    void Vaciar() {
+        if (filas.isEmpty()) return;
+        QList<Sentencia> inserciones;
+        for (Fila& f : filas) {
+            if (!f.tenida) {
+                inserciones << f.insertar;
+                continue;
+            }
+            int n = 0;
+            if (!objDBAdmin.EjecutarSentencia(cnnLocal, f.actualizar, f.aviso, &n))
+                f.g = Guardado::Fallo;
+            else if (n > 0 || f.soloActualizar)
+                f.g = Guardado::Actualizado;
+            else
+                f.g = objDBAdmin.EjecutarSentencia(cnnLocal, f.insertar, false) ? Guardado::Insertado : Guardado::Fallo;
+        }
+        bool juntas = inserciones.isEmpty();
+        if (!juntas && SubidaTurnos::PuntoGuardado(cnnLocal, "lote")) {
+            juntas = SubidaTurnos::InsertarEnLotes(cnnLocal, inserciones);
+            if (juntas)
+                SubidaTurnos::LiberarPunto(cnnLocal, "lote");
+            else
+                SubidaTurnos::VolverAlPunto(cnnLocal, "lote");
+        }
+        for (Fila& f : filas) {
+            if (f.tenida) continue;
+            f.g = juntas || objDBAdmin.EjecutarSentencia(cnnLocal, f.insertar, false) ? Guardado::Insertado
+                                                                                      : Guardado::Fallo;
+            if (f.g == Guardado::Insertado) tenidas << f.clave;
+        }
+        for (const Fila& f : std::as_const(filas)) w.InsertaLinea(f.linea(f.g, f.tenida));
+        filas.clear();
+        nuevas.clear();
+    }
+
+private:
+    struct Fila {
+        QString clave;
+        Sentencia actualizar, insertar;
+        Texto linea;
+        bool tenida, soloActualizar, aviso;
+        Guardado g;
+    };
+    frmUpdt& w;
+    QSet<QString>& tenidas;
+    QSet<QString> nuevas;
+    QList<Fila> filas;
+};
+
+// The first column of a local query, as texts.
+bool Claves(const QString& sql, QSet<QString>& claves) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, sql, rs)) return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) claves << ValidaNulo(rs[0]);
+    return true;
 }
 
 class Descarga {
@@ -158,6 +236,11 @@ bool Descarga::Articulos() {
                       v),
             rs))
         return false;
+    // The station's products, read once: held ones are refreshed (in every
+    // warehouse), the others inserted in the station's warehouse.
+    QSet<QString> tenidos;
+    if (!Claves("SELECT DISTINCT cProdCode FROM Producto", tenidos)) return false;
+    Lote lote(w, tenidos);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QString codigo = ValidaNulo(rs["cCodArtic"]);
         qlonglong numero = 0;
@@ -171,35 +254,27 @@ bool Descarga::Articulos() {
                                  Bandera(rs["bSwActivo"]), Texto(rs["vRazSocPrv"]),  Numero(rs["cFlagCanje"]),
                                  Numero(rs["nPtosxItem"]), Bandera(rs["nFlagServ"]), Texto(rs["cUndSalida"]),
                                  Texto(rs["cCodCatal"]),   Texto(rs["Linea"]),       Bandera(rs["bFlagDetracc"])};
-        Recordset existe;
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal, Sentencia("SELECT cProdCode FROM Producto WHERE cProdCode = ?", {numero}), existe))
-            return false;
-        if (existe.RecordCount() > 0) {
-            const bool ok = objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("UPDATE Producto SET sProdDesc = ?, sProdDescCrta = ?, nProdPrecUnit = ?, cProdEstd = ?, "
-                          "vDescProv = ?, cFlagCanje = ?, nPuntos = ?, cFlagServicio = ?, cUndSalida = ?, "
-                          "cCodCatalogo = ?, sDescLinea = ?, cFlagDetracc = ? WHERE cProdCode = ?",
-                          datos + QVariantList{numero}),
-                true);
-            w.InsertaLinea((ok ? QString::fromUtf8("Se actualizó Artículo de código: ")
-                               : QString::fromUtf8("No se pudo actualizar Artículo de código: ")) +
-                           codigo);
-        } else {
-            const bool ok = objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
-                          "cProdEstd, vDescProv, cFlagCanje, nPuntos, cFlagServicio, cUndSalida, cCodCatalogo, "
-                          "sDescLinea, cFlagDetracc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          QVariantList{sAlmacen, numero} + datos),
-                false);
-            w.InsertaLinea((ok ? QString::fromUtf8("Se insertó Artículo de código: ")
-                               : QString::fromUtf8("No se pudo insertar Artículo de código: ")) +
-                           codigo);
-        }
+        const QString clave = QString::number(numero);
+        lote.Agregar(
+            clave,
+            Sentencia("UPDATE Producto SET sProdDesc = ?, sProdDescCrta = ?, nProdPrecUnit = ?, cProdEstd = ?, "
+                      "vDescProv = ?, cFlagCanje = ?, nPuntos = ?, cFlagServicio = ?, cUndSalida = ?, "
+                      "cCodCatalogo = ?, sDescLinea = ?, cFlagDetracc = ? WHERE cProdCode = ?",
+                      datos + QVariantList{numero}),
+            Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+                      "cProdEstd, vDescProv, cFlagCanje, nPuntos, cFlagServicio, cUndSalida, cCodCatalogo, "
+                      "sDescLinea, cFlagDetracc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      QVariantList{sAlmacen, numero} + datos),
+            [codigo](Guardado g, bool tenido) {
+                return Linea(g, !tenido, QString::fromUtf8("Se insertó Artículo de código: "),
+                             QString::fromUtf8("Se actualizó Artículo de código: "),
+                             QString::fromUtf8("No se pudo insertar Artículo de código: "),
+                             QString::fromUtf8("No se pudo actualizar Artículo de código: "), codigo);
+            },
+            true, true);
         w.AvanceParcial(rs.Posicion() + 1, rs.RecordCount(), 10);
     }
+    lote.Vaciar();
     w.AumentaBarra(10);
     w.Repintar();
     // The pass over modified articles is the one above: it takes created and
@@ -305,6 +380,8 @@ bool Descarga::Clientes() {
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT DISTINCT cClieCode FROM Cliente WHERE cSincroFlag = 0", rsPend))
         return false;
     for (rsPend.MoveFirst(); !rsPend.Eof(); rsPend.MoveNext()) pendientes << ValidaNulo(rsPend["cClieCode"]);
+    QSet<QString> tenidos;
+    if (!Claves("SELECT DISTINCT cClieCode FROM Cliente", tenidos)) return false;
     auto pasada = [&](bool nuevos) {
         QVariantList v;
         const QString filtro = nuevos ? FiltroNuevos(v) : FiltroModificados(v);
@@ -312,9 +389,11 @@ bool Descarga::Clientes() {
         if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
                                          Sentencia("SELECT * FROM Cliente" + filtro + " ORDER BY cClieCode", v), rs))
             return false;
+        Lote lote(w, tenidos);
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QString codigo = ValidaNulo(rs["cClieCode"]);
             if (pendientes.contains(codigo)) {
+                lote.Vaciar();
                 w.InsertaLinea(QString::fromUtf8("No se pudo actualizar Cliente de código: ") + codigo);
                 continue;
             }
@@ -324,7 +403,8 @@ bool Descarga::Clientes() {
                                  Fecha(rs["dUltTDate"]),  Numero(rs["cTranCode"]), Numero(rs["nPuntCant"]),
                                  Numero(rs["nTickCant"]), Texto(rs["sClieRout"]),  Texto(rs["sDistDesc"]),
                                  Texto(rs["sProvDesc"]),  Texto(rs["sDepaDesc"])};
-            const Guardado g = Guardar(
+            lote.Agregar(
+                codigo,
                 Sentencia(
                     "UPDATE Cliente SET sClieApel = ?, sClieName = ?, sClieAddr = ?, cDistCode = ?, cProvCode = ?, "
                     "cDepaCode = ?, sClieTelf = ?, sClieMail = ?, dNacmDate = ?, dUltTDate = ?, cTranCode = ?, "
@@ -336,11 +416,13 @@ bool Descarga::Clientes() {
                     "cDepaCode, sClieTelf, sClieMail, dNacmDate, dUltTDate, cTranCode, nPuntCant, nTickCant, "
                     "sClieRout, sDistDesc, sProvDesc, sDepaDesc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                     "?, ?, ?, ?)",
-                    QVariantList{Numero(rs["cClieCode"])} + d));
-            w.InsertaLinea(Linea(g, nuevos, QString::fromUtf8("Se insertó Cliente de código: "),
+                    QVariantList{Numero(rs["cClieCode"])} + d),
+                [codigo, nuevos](Guardado g, bool) {
+                    return Linea(g, nuevos, QString::fromUtf8("Se insertó Cliente de código: "),
                                  QString::fromUtf8("Se actualizó Cliente de código: "),
                                  QString::fromUtf8("No se pudo insertar Cliente de código: "),
-                                 QString::fromUtf8("No se pudo actualizar Cliente de código: "), codigo));
+                                 QString::fromUtf8("No se pudo actualizar Cliente de código: "), codigo);
+                });
             w.AvanceParcial(rs.Posicion() + 1, rs.RecordCount(), 10);
         }
         return true;
@@ -356,6 +438,8 @@ bool Descarga::Clientes() {
 
 bool Descarga::Tarjetas() {
     w.InsertaLinea("Sincronizando Tarjetas");
+    QSet<QString> tenidas;
+    if (!Claves("SELECT DISTINCT nTarjNumb FROM Tarjeta", tenidas)) return false;
     auto pasada = [&](bool nuevos) {
         QVariantList v;
         const QString filtro = nuevos ? FiltroNuevos(v) : FiltroModificados(v);
@@ -363,22 +447,26 @@ bool Descarga::Tarjetas() {
         if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
                                          Sentencia("SELECT * FROM Tarjeta" + filtro + " ORDER BY nTarjNumb", v), rs))
             return false;
+        Lote lote(w, tenidas);
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             // The card number keeps its leading zeros.
             const QString numero = ValidaNulo(rs["nTarjNumb"]);
             const QVariantList d{Numero(rs["cClieCode"]), Numero(rs["cTarjActi"]), Fecha(rs["dEmisDate"]),
                                  Texto(rs["sUserDesc"]), FechaBD(Ahora())};
-            const Guardado g = Guardar(
+            lote.Agregar(
+                numero,
                 Sentencia("UPDATE Tarjeta SET cClieCode = ?, cTarjActi = ?, dEmisDate = ?, sUserDesc = ?, dUltOper = ? "
                           "WHERE nTarjNumb = ?",
                           d + QVariantList{numero}),
                 Sentencia("INSERT INTO Tarjeta (cClieCode, cTarjActi, dEmisDate, sUserDesc, dUltOper, nTarjNumb) "
                           "VALUES (?, ?, ?, ?, ?, ?)",
-                          d + QVariantList{numero}));
-            w.InsertaLinea(Linea(g, nuevos, QString::fromUtf8("Se insertó Tarjeta de número: "),
+                          d + QVariantList{numero}),
+                [numero, nuevos](Guardado g, bool) {
+                    return Linea(g, nuevos, QString::fromUtf8("Se insertó Tarjeta de número: "),
                                  QString::fromUtf8("Se actualió Tarjeta de número: "),
                                  QString::fromUtf8("No se pudo insertar Tarjeta de número: "),
-                                 QString::fromUtf8("No se pudo actualizar Tarjeta de número: "), numero));
+                                 QString::fromUtf8("No se pudo actualizar Tarjeta de número: "), numero);
+                });
         }
         return true;
     };

@@ -1,6 +1,7 @@
 #include "sync/SubidaTurnos.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QStringList>
 
 #include "core/Entorno.h"
@@ -36,6 +37,87 @@ QString Marcas(int n) {
     return m.join(", ");
 }
 
+// Documents per head-office transaction of the upload: tickets up to about
+// this many lines, advance-sale operations this many.
+constexpr int kLineasPorLote = 1000;
+constexpr int kOperacionesPorLote = 200;
+// Values bound in one multi-row statement at most: PostgreSQL slows down
+// sharply on prepared statements of several thousand parameters, SQLite
+// (which numbers the parameters by name) on more than a few hundred.
+int ValoresPorSentencia(const Conexion& cnn) { return cnn.motor() == Motor::PostgreSQL ? 2000 : 250; }
+
+// "(?, ?, ?)" for n values.
+QString Grupo(int n) { return "(" + Marcas(n) + ")"; }
+
+// A document's series and number as Cuentacte holds them; empty without a
+// number.
+QString ClaveDocumento(const Recordset& rs) {
+    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
+    return numero.isEmpty() ? QString() : ValidaNulo(rs["cDocSerie"]) + '\x1f' + numero;
+}
+
+QString AvisoRegistrado(const Recordset& rs) {
+    return "El documento " + ValidaNulo(rs["cDocSerie"]) + "-" + NumeroDocumento(rs["cDocCodigo"]) +
+           " ya existe en la base de datos.";
+}
+
+// `prefijo` ends in "IN ": runs it for `valores` in groups, each group after
+// the values `previos`.
+bool MarcarEnLotes(const QString& prefijo, const QVariantList& valores, Conexion& cnn = cnnLocal,
+                   const QVariantList& previos = {}) {
+    const int porGrupo = std::max(1, std::min(500, ValoresPorSentencia(cnn) - int(previos.size())));
+    for (int i = 0; i < valores.size(); i += porGrupo) {
+        const QVariantList grupo = valores.mid(i, porGrupo);
+        if (!objDBAdmin.EjecutarSentencia(cnn, Sentencia(prefijo + Grupo(grupo.size()), previos + grupo), false))
+            return false;
+    }
+    return true;
+}
+
+// The first column of a query `prefijo` (ending in "IN ") for `valores` in
+// groups, after the till: what the head office already holds.
+bool Llegadas(Conexion& cnn, const QString& prefijo, const QVariantList& valores, QSet<QString>& llegadas) {
+    for (int i = 0; i < valores.size(); i += 500) {
+        const QVariantList grupo = valores.mid(i, 500);
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(prefijo + Grupo(grupo.size()), QVariantList{sCaja} + grupo),
+                                         rs))
+            return false;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) llegadas << ValidaNulo(rs[0]);
+    }
+    return true;
+}
+
+// The documents of `tramos` (the first row of each) that the head office's
+// Cuentacte holds for the till, as ClaveDocumento keys.
+bool DocumentosRegistrados(Conexion& cnn, Recordset& rs, const QList<std::pair<int, int>>& tramos,
+                           const QString& sCaja, QSet<QString>& registrados) {
+    QVariantList numeros;
+    QSet<QString> vistos;
+    for (const auto& t : tramos) {
+        rs.Mover(t.first);
+        const QString numero = NumeroDocumento(rs["cDocCodigo"]);
+        if (!numero.isEmpty() && !vistos.contains(numero)) {
+            vistos << numero;
+            numeros << numero;
+        }
+    }
+    for (int i = 0; i < numeros.size(); i += 500) {
+        const QVariantList grupo = numeros.mid(i, 500);
+        Recordset r;
+        if (!objDBAdmin.EjecutarConsulta(cnn,
+                                         Sentencia("SELECT cSerieDoc, cNroDoc FROM Cuentacte WHERE cCodCaja = ? AND "
+                                                   "cNroDoc IN " +
+                                                       Grupo(grupo.size()),
+                                                   QVariantList{sCaja} + grupo),
+                                         r))
+            return false;
+        for (r.MoveFirst(); !r.Eof(); r.MoveNext())
+            registrados << ValidaNulo(r["cSerieDoc"]) + '\x1f' + ValidaNulo(r["cNroDoc"]);
+    }
+    return true;
+}
+
 // A statement that may fail without spoiling the head-office transaction:
 // PostgreSQL refuses every later statement after a failure, so it goes under
 // a savepoint there; SQLite keeps the transaction as it was.
@@ -68,9 +150,13 @@ public:
 private:
     enum class Paso { Siguiente, FinConError };
     bool EnviarTickets(const QVariant& ini, const QVariant& fin);
+    Paso EnviarLoteTickets(Recordset& rs, const QList<std::pair<int, int>>& tickets);
     Paso EnviarTicket(Recordset& rs, int desde, int hasta);
     bool EnviarParalelas(const QVariant& ini, const QVariant& fin);
+    Paso EnviarLoteParalelas(Recordset& rs, int desde, int hasta);
     Paso EnviarParalela(Recordset& rs);
+    bool InsertarDetallesZ1(const QList<Sentencia>& detalles);
+    bool ConZ1() const { return !bOmitirZ1Servidor && !sIdZ1.trimmed().isEmpty(); }
     void PasoZ();
     bool MarcarLocal(const QString& sql, const QVariantList& valores);
 
@@ -138,7 +224,10 @@ bool Subida::EnviarTickets(const QVariant& ini, const QVariant& fin) {
                                                {Numero(ini, true), Numero(fin, true)}),
                                      rs))
         return false;
-    // One ticket: the lines that share its cOperCode.
+    // Tickets (the lines that share a cOperCode) go in batches of whole
+    // tickets, about kLineasPorLote lines each.
+    QList<std::pair<int, int>> lote;
+    int lineas = 0;
     int i = 0;
     while (i < rs.RecordCount()) {
         rs.Mover(i);
@@ -148,12 +237,112 @@ bool Subida::EnviarTickets(const QVariant& ini, const QVariant& fin) {
             rs.Mover(j);
             if (ValidaNulo(rs["cOperCode"]) != codigo) break;
         }
-        if (EnviarTicket(rs, i, j) == Paso::FinConError) return false;
-        if (Detenida()) return false;
-        w.AvanceParcial(j, rs.RecordCount(), 15);
+        lote.append({i, j});
+        lineas += j - i;
         i = j;
+        if (lineas >= kLineasPorLote || i == rs.RecordCount()) {
+            if (EnviarLoteTickets(rs, lote) == Paso::FinConError) return false;
+            if (Detenida()) return false;
+            w.AvanceParcial(i, rs.RecordCount(), 15);
+            lote.clear();
+            lineas = 0;
+        }
     }
     return true;
+}
+
+// A batch of tickets in one head-office transaction, its local marks in one
+// local transaction after that commit. Any refusal sends the batch again
+// ticket by ticket, so a bad ticket costs only itself.
+Subida::Paso Subida::EnviarLoteTickets(Recordset& rs, const QList<std::pair<int, int>>& tickets) {
+    auto unoPorUno = [&]() {
+        for (const auto& t : tickets) {
+            if (EnviarTicket(rs, t.first, t.second) == Paso::FinConError) return Paso::FinConError;
+            if (Detenida()) break;
+        }
+        return Paso::Siguiente;
+    };
+
+    TransaccionLocal central(cnnLogistica);
+    if (!central.Abierta()) return Paso::FinConError;
+
+    // Documents the head office registered already: only marked here.
+    QSet<QString> registrados;
+    if (!DocumentosRegistrados(cnnLogistica, rs, tickets, sCaja, registrados)) return Paso::FinConError;
+
+    // Lines an earlier, stopped run delivered already.
+    QVariantList ids;
+    QList<std::pair<int, int>> aEnviar;
+    QVariantList codigosRegistrados;
+    QStringList avisos;
+    for (const auto& t : tickets) {
+        rs.Mover(t.first);
+        if (registrados.contains(ClaveDocumento(rs))) {
+            codigosRegistrados << rs["cOperCode"];
+            avisos << AvisoRegistrado(rs);
+            continue;
+        }
+        aEnviar.append(t);
+        for (int k = t.first; k < t.second; ++k) {
+            rs.Mover(k);
+            ids << rs["cOperID"];
+        }
+    }
+    QSet<QString> yaEnviadas;
+    if (!Llegadas(cnnLogistica, "SELECT cOperIdCaja FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja IN ", ids,
+                  yaEnviadas))
+        return Paso::FinConError;
+
+    // The till's next head-office keys, once for the batch.
+    Recordset clave;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica,
+            Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?", {sCaja}),
+            clave))
+        return Paso::FinConError;
+    qlonglong nuevoId = clave["cOperId"].toLongLong();
+
+    QList<Sentencia> filas, detalles;
+    for (const auto& t : std::as_const(aEnviar))
+        for (int k = t.first; k < t.second; ++k) {
+            rs.Mover(k);
+            if (yaEnviadas.contains(ValidaNulo(rs["cOperID"]))) continue;
+            const auto c = clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"]));
+            filas << InsertarOperacion(rs, nuevoId++, c, sCaja, "0");
+            if (ConZ1())
+                detalles << InsertarDetalleZ1(sIdZ1, sCaja, rs["dOperFech"], rs["cAlmaCode"], rs["cDocTipo"],
+                                              rs["cProdCode"], rs["nProdCant"]);
+        }
+    if (!InsertarEnLotes(cnnLogistica, filas) || !InsertarDetallesZ1(detalles) || !central.Confirmar()) {
+        central.Deshacer();
+        return unoPorUno();
+    }
+    if (!aEnviar.isEmpty() && PuntoDeDetencion()) return Paso::Siguiente;
+
+    for (const QString& aviso : std::as_const(avisos)) RegistrarError(aviso);
+
+    // Sent: every line of the batch marked at once (a registered document:
+    // every line of its ticket).
+    QVariantList marcas;
+    for (const auto& t : std::as_const(aEnviar))
+        for (int k = t.first; k < t.second; ++k) {
+            rs.Mover(k);
+            marcas << rs["cOperID"];
+        }
+    TransaccionLocal local(cnnLocal);
+    const bool marcado =
+        local.Abierta() &&
+        MarcarEnLotes("UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN ", marcas) &&
+        MarcarEnLotes("UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperCode IN ", codigosRegistrados) &&
+        local.Confirmar();
+    for (const auto& t : std::as_const(aEnviar))
+        for (int k = t.first; k < t.second; ++k) {
+            rs.Mover(k);
+            const QString id = ValidaNulo(rs["cOperID"]);
+            w.InsertaLinea(marcado ? QString::fromUtf8("Se insertó en el Servidor la Operación de código: ") + id
+                                   : QString::fromUtf8("No se pudo marcar como enviada la Operación de código: ") + id);
+        }
+    return marcado || codigosRegistrados.isEmpty() ? Paso::Siguiente : Paso::FinConError;
 }
 
 Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
@@ -256,12 +445,121 @@ bool Subida::EnviarParalelas(const QVariant& ini, const QVariant& fin) {
             cnnLocal, Sentencia(QString(kSelParalelas) + " ORDER BY cOperCode", {Numero(ini, true), Numero(fin, true)}),
             rs))
         return false;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (EnviarParalela(rs) == Paso::FinConError) return false;
+    for (int i = 0; i < rs.RecordCount(); i += kOperacionesPorLote) {
+        const int j = std::min(rs.RecordCount(), i + kOperacionesPorLote);
+        if (EnviarLoteParalelas(rs, i, j) == Paso::FinConError) return false;
         if (Detenida()) return false;
-        w.AvanceParcial(rs.Posicion() + 1, rs.RecordCount(), 15);
+        w.AvanceParcial(j, rs.RecordCount(), 15);
     }
     return true;
+}
+
+// A batch of operations with their product lines in one head-office
+// transaction, their local marks in one local transaction after that commit.
+// Any refusal sends the batch again operation by operation.
+Subida::Paso Subida::EnviarLoteParalelas(Recordset& rs, int desde, int hasta) {
+    auto unaPorUna = [&]() {
+        for (int k = desde; k < hasta; ++k) {
+            rs.Mover(k);
+            if (EnviarParalela(rs) == Paso::FinConError) return Paso::FinConError;
+            if (Detenida()) break;
+        }
+        return Paso::Siguiente;
+    };
+
+    TransaccionLocal central(cnnLogistica);
+    if (!central.Abierta()) return Paso::FinConError;
+
+    QList<std::pair<int, int>> documentos;
+    for (int k = desde; k < hasta; ++k) documentos.append({k, k + 1});
+    QSet<QString> registrados;
+    if (!DocumentosRegistrados(cnnLogistica, rs, documentos, sCaja, registrados)) return Paso::FinConError;
+
+    QVariantList codigos, codigosRegistrados;
+    QStringList avisos;
+    for (int k = desde; k < hasta; ++k) {
+        rs.Mover(k);
+        if (registrados.contains(ClaveDocumento(rs))) {
+            codigosRegistrados << rs["cOperCode"];
+            avisos << AvisoRegistrado(rs);
+        } else {
+            codigos << rs["cOperCode"];
+        }
+    }
+    // Delivered already by a stopped run (with their lines, in one commit).
+    QSet<QString> llegadas;
+    if (!Llegadas(cnnLogistica, "SELECT cOperCode FROM OperacionParalela WHERE cCajaCodi = ? AND cOperCode IN ",
+                  codigos, llegadas))
+        return Paso::FinConError;
+    QVariantList nuevas;
+    QSet<QString> sonNuevas;
+    for (const QVariant& c : std::as_const(codigos))
+        if (!llegadas.contains(ValidaNulo(c))) {
+            nuevas << c;
+            sonNuevas << ValidaNulo(c);
+        }
+
+    // The product lines of the new ones, read once.
+    QHash<QString, QList<int>> lineasDe;
+    Recordset lineas;
+    if (!nuevas.isEmpty()) {
+        QStringList marcas;
+        for (int k = 0; k < nuevas.size(); ++k) marcas << "?";
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT * FROM OperacionParalelaProducto WHERE cOperCode IN (" + marcas.join(", ") +
+                              ") AND cProdCode <> 0 ORDER BY cOperCode, nItem, rowid",
+                          nuevas),
+                lineas))
+            return Paso::FinConError;
+        for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext())
+            lineasDe[ValidaNulo(lineas["cOperCode"])] << lineas.Posicion();
+    }
+
+    QList<Sentencia> cabeceras, productos, detalles;
+    QVariantList conLineas;
+    for (int k = desde; k < hasta; ++k) {
+        rs.Mover(k);
+        const QString codigo = ValidaNulo(rs["cOperCode"]);
+        if (!sonNuevas.contains(codigo)) continue;
+        const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
+        cabeceras << InsertarOperacionParalela(rs, clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta)), sCaja,
+                                               "0");
+        const QList<int> propias = lineasDe.value(codigo);
+        if (!propias.isEmpty()) conLineas << rs["cOperCode"];
+        for (int p : propias) {
+            lineas.Mover(p);
+            productos << InsertarProductoParalela(lineas, rs["cOperCode"], sCaja);
+            if (ConZ1())
+                detalles << InsertarDetalleZ1(sIdZ1, sCaja, rs["dOperFech"], lineas["cAlmaCode"], rs["cDocTipo"],
+                                              lineas["cProdCode"], lineas["nProdCant"]);
+        }
+    }
+    const bool enviado =
+        InsertarEnLotes(cnnLogistica, cabeceras) &&
+        MarcarEnLotes("DELETE FROM OperacionParalelaProducto WHERE cCajaCodi = ? AND cOperCode IN ", conLineas,
+                      cnnLogistica, {sCaja}) &&
+        InsertarEnLotes(cnnLogistica, productos) && InsertarDetallesZ1(detalles);
+    if (!enviado || !central.Confirmar()) {
+        central.Deshacer();
+        return unaPorUna();
+    }
+    if (!nuevas.isEmpty() && PuntoDeDetencion()) return Paso::Siguiente;
+
+    for (const QString& aviso : std::as_const(avisos)) RegistrarError(aviso);
+    TransaccionLocal local(cnnLocal);
+    const bool marcado =
+        local.Abierta() &&
+        MarcarEnLotes("UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode IN ", codigos) &&
+        MarcarEnLotes("UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode IN ",
+                      codigosRegistrados) &&
+        local.Confirmar();
+    for (const QVariant& c : std::as_const(codigos))
+        w.InsertaLinea(
+            (marcado ? QString::fromUtf8("Se insertó en el Servidor la Operación Paralela de código: ")
+                     : QString::fromUtf8("No se pudo marcar como enviada la Operación Paralela de código: ")) +
+            ValidaNulo(c));
+    return marcado || codigosRegistrados.isEmpty() ? Paso::Siguiente : Paso::FinConError;
 }
 
 Subida::Paso Subida::EnviarParalela(Recordset& rs) {
@@ -341,6 +639,17 @@ Subida::Paso Subida::EnviarParalela(Recordset& rs) {
     else
         w.InsertaLinea(QString::fromUtf8("Se insertó en el Servidor la Operación Paralela de código: ") + sCodigo);
     return Paso::Siguiente;
+}
+
+// The Z1 detail rows of a batch, which may be refused without spoiling it:
+// all at once under a savepoint, and row by row when that is refused.
+bool Subida::InsertarDetallesZ1(const QList<Sentencia>& detalles) {
+    if (detalles.isEmpty()) return true;
+    if (!PuntoGuardado(cnnLogistica, "detallez1")) return false;
+    if (InsertarEnLotes(cnnLogistica, detalles)) return LiberarPunto(cnnLogistica, "detallez1");
+    VolverAlPunto(cnnLogistica, "detallez1");
+    for (const Sentencia& d : detalles) SentenciaTolerada(cnnLogistica, d);
+    return true;
 }
 
 bool Subida::MarcarLocal(const QString& sql, const QVariantList& valores) {
@@ -633,6 +942,28 @@ bool LiberarPunto(Conexion& cnn, const QString& nombre) {
 void VolverAlPunto(Conexion& cnn, const QString& nombre) {
     objDBAdmin.EjecutarSentencia(cnn, Sentencia("ROLLBACK TO SAVEPOINT " + nombre), false);
     LiberarPunto(cnn, nombre);
+}
+
+bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas) {
+    int i = 0;
+    while (i < filas.size()) {
+        const Sentencia& primera = filas[i];
+        const int v = primera.sql.lastIndexOf(" VALUES ");
+        const int porFila = std::max<int>(1, primera.valores.size());
+        const int tope = std::max(1, ValoresPorSentencia(cnn) / porFila);
+        QStringList grupos;
+        QVariantList valores;
+        int j = i;
+        for (; j < filas.size() && j - i < tope && filas[j].sql == primera.sql; ++j) {
+            grupos << primera.sql.mid(v + 8).trimmed();
+            valores << filas[j].valores;
+        }
+        if (!objDBAdmin.EjecutarSentencia(cnn, Sentencia(primera.sql.left(v) + " VALUES " + grupos.join(", "), valores),
+                                          false))
+            return false;
+        i = j;
+    }
+    return true;
 }
 
 bool SubirTurnosCerrados(frmUpdt& w) { return Subida(w).Ejecutar(); }

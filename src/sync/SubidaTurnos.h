@@ -3,10 +3,12 @@
 // synchronisation run: the ticket lines, advance-sale operations and closing
 // summaries (CabeceraZ, DetalleZ) that the till closed and has not sent yet.
 //
-// Every document reaches the head office in one head-office transaction (a
-// ticket with its lines; an operation with its product lines) under the
-// station's own key (till + local cOperID for a line, till + cOperCode for an
-// operation, both under unique indexes there). The local "sent" marks are
+// Documents reach the head office in batches, one head-office transaction
+// each (whole tickets with their lines; operations with their product lines;
+// a batch refused is sent again document by document, so a bad document
+// costs only itself), under the station's own key (till + local cOperID for
+// a line, till + cOperCode for an operation, both under unique indexes
+// there). The local "sent" marks are
 // written only after that commit, so a run stopped at any point and run again
 // finds what already arrived, only marks it, and sends the rest once.
 
@@ -67,6 +69,11 @@ Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOper
 Sentencia InsertarDetalleZ1(const QString& sIdZ1, const QString& sCaja, const QVariant& dOperFech,
                             const QVariant& cAlmaCode, const QVariant& cDocTipo, const QVariant& cProdCode,
                             const QVariant& nProdCant);
+
+// Runs INSERT statements of the form "INSERT INTO t (...) VALUES (?, ...)" as
+// multi-row INSERTs (consecutive ones with the same text together), so a
+// batch of rows costs a few round trips. False at the first refusal.
+bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas);
 
 // Savepoints inside an open head-office transaction (both engines): a
 // refused statement rolled back to one leaves the rest of the transaction

@@ -48,6 +48,8 @@ frmUpdt::frmUpdt(QWidget* parent) : QDialog(parent) {
     Frame2->setObjectName("Frame2");
     lstLog = new QListWidget(Frame2);
     lstLog->setObjectName("lstLog");
+    // One text line per row: the list lays out thousands of lines cheaply.
+    lstLog->setUniformItemSizes(true);
     prgBar = new QProgressBar(Frame2);
     prgBar->setObjectName("prgBar");
     prgBar->setRange(0, 100);
@@ -84,8 +86,9 @@ void frmUpdt::Form_Load() {
 void frmUpdt::cmdClose_Click() { close(); }
 
 void frmUpdt::InsertaLinea(const QString& strLinea) {
+    // The list is scrolled to its last line when the window repaints: doing
+    // it per line lays the whole list out again each time.
     lstLog->addItem(strLinea);
-    lstLog->scrollToBottom();
     emit lineaInsertada(strLinea, prgBar->value());
 }
 
@@ -124,6 +127,7 @@ void frmUpdt::Refrescar() {
 
 void frmUpdt::Repintar() {
     if (!isVisible()) return;
+    lstLog->scrollToBottom();
     repaint();
     // Paint only: the cashier's keys and clicks wait until the run is over.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,16 +1,16 @@
 // The future-sale invoice killed after each of its writes, on both
-// head-office engines: a child process records one invoice and kills itself
-// right after its Nth write (VELQAPOS_FALLO_TRAS_ESCRITURA=N), for every N
-// until it runs to its end; each time the parent finishes what was left
+// head-office engines (the shared crash harness): a child process records
+// one invoice and is killed right after its Nth write, for every N until it
+// runs to its end; each time the parent finishes what was left
 // pending, as the next opening of the workspace does, and finds the data
 // whole: the invoice at the head office once or not at all, the number
 // taken exactly when it is there, nothing left pending, at most one paper.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
+#include "Caida.h"
 #include "Prueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
@@ -20,8 +20,6 @@
 #include "core/Globales.h"
 
 namespace {
-
-const char* const kHijo = "VELQAPOS_HIJO_FACTURA";
 
 void Globales() {
     sCaja = "05";
@@ -36,49 +34,6 @@ void Globales() {
 }
 
 QString Puerto() { return QDir(CarpetaTrabajo()).filePath("puerto.bin"); }
-
-// The child: one invoice of two lines, one of them subject to the
-// detracción above the threshold (so Detraccion is written too).
-int Hijo() {
-    MensajesGrabados mensajes;
-    ImpresionGrabada impresion;
-    RelojFijo reloj;
-    Entorno::UsarMensajes(&mensajes);
-    Entorno::UsarImpresion(&impresion);
-    Entorno::UsarReloj(&reloj);
-    Globales();
-    sConnectStringLogistica = qEnvironmentVariable(kHijo);
-    sRutaBDLocal = QDir(CarpetaEstacion()).filePath("VelqaPos.db");
-    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal))) return 2;
-    ModeloGrillaVentaFutura filas;
-    GrillaVentaFutura grilla(&filas);
-    for (auto [codigo, precio] : {std::pair{1, 5.0}, std::pair{2, 800.0}}) {
-        const int f = grilla.AgregarLinea();
-        filas.FijarCelda(f, colCodigo, QString("%1").arg(codigo, 6, 10, QChar('0')));
-        filas.FijarCelda(f, colDescripcion, codigo == 1 ? "GASEOSA" : "BUS ESCOLAR");
-        filas.FijarCelda(f, colCantidad, "1.00");
-        filas.FijarCelda(f, colPrecio, QString::number(precio, 'f', 2));
-        filas.FijarCelda(f, colSigno, "-");
-        filas.FijarCelda(f, colPorcentaje, "0.00");
-        filas.FijarCelda(f, colMarcaServicio, "NO");
-    }
-    grilla.CalculaTotales();
-    PantallaFacturaVentaFutura p;
-    p.iTipoDocumento = 0;
-    p.iMoneda = 0;
-    p.txtTarjeta = "00000123";
-    p.txtLocal = "1";
-    p.txtNombres = "COLEGIO SAN JOSE";
-    p.txtRUC = "20123456789";
-    p.sTipoCredito = "01";
-    p.dFechaEmision = QDate(2026, 12, 12);
-    p.txtSoles = grilla.sSoles;
-    p.txtDolares = grilla.sDolares;
-    p.nIgvSuma = grilla.nIgvSuma;
-    p.gfax = &filas;
-    GrabacionFacturaVentaFutura g(p);
-    return g.Grabar() ? 0 : 1;
-}
 
 bool Preparar(EstacionPrueba& e, Motor motor) {
     if (!e.CrearCentrales(motor)) return false;
@@ -110,14 +65,50 @@ class PruebaCaidaFactura : public QObject {
 private slots:
     void init() { ReiniciarGlobales(); }
 
+    // The child: one invoice of two lines, one of them subject to the
+    // detracción above the threshold (so Detraccion is written too).
+    void facturaHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        Globales();
+        ModeloGrillaVentaFutura filas;
+        GrillaVentaFutura grilla(&filas);
+        for (auto [codigo, precio] : {std::pair{1, 5.0}, std::pair{2, 800.0}}) {
+            const int f = grilla.AgregarLinea();
+            filas.FijarCelda(f, colCodigo, QString("%1").arg(codigo, 6, 10, QChar('0')));
+            filas.FijarCelda(f, colDescripcion, codigo == 1 ? "GASEOSA" : "BUS ESCOLAR");
+            filas.FijarCelda(f, colCantidad, "1.00");
+            filas.FijarCelda(f, colPrecio, QString::number(precio, 'f', 2));
+            filas.FijarCelda(f, colSigno, "-");
+            filas.FijarCelda(f, colPorcentaje, "0.00");
+            filas.FijarCelda(f, colMarcaServicio, "NO");
+        }
+        grilla.CalculaTotales();
+        PantallaFacturaVentaFutura p;
+        p.iTipoDocumento = 0;
+        p.iMoneda = 0;
+        p.txtTarjeta = "00000123";
+        p.txtLocal = "1";
+        p.txtNombres = "COLEGIO SAN JOSE";
+        p.txtRUC = "20123456789";
+        p.sTipoCredito = "01";
+        p.dFechaEmision = QDate(2026, 12, 12);
+        p.txtSoles = grilla.sSoles;
+        p.txtDolares = grilla.sDolares;
+        p.nIgvSuma = grilla.nIgvSuma;
+        p.gfax = &filas;
+        GrabacionFacturaVentaFutura g(p);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+    }
+
     void muertaTrasCadaEscritura_data() { FilasMotores(); }
     void muertaTrasCadaEscritura() {
         const Motor motor = MOTOR_DE_LA_FILA();
         SALTAR_SI_SIN_SERVIDOR(motor);
-        bool terminada = false;
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        for (int n = 1; n <= 40 && !terminada; ++n) {
+        auto preparar = [&](int) {
             // Back to the station before the invoice.
             Conexion central;
             QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
@@ -128,17 +119,9 @@ private slots:
             e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
             e.Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idct = 0");
             QFile::remove(Puerto());
-            QProcess hijo;
-            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-            entorno.insert(kHijo, sConnectStringLogistica);
-            entorno.insert("VELQAPOS_FALLO_TRAS_ESCRITURA", QString::number(n));
-            hijo.setProcessEnvironment(entorno);
-            hijo.start(QCoreApplication::applicationFilePath(), {});
-            QVERIFY(hijo.waitForFinished(30000));
-            terminada = hijo.exitStatus() == QProcess::NormalExit;
-            if (terminada) QCOMPARE(hijo.exitCode(), 0);
-
-            // The next opening of the workspace.
+        };
+        auto comprobar = [&](int n, Caida::Fin fin) {
+            // The next opening of the workspace (or the next start-up).
             CompletarPendientesVentaFutura();
             const QString contexto = QString("muerta tras la escritura %1").arg(n);
             Conexion c;
@@ -155,17 +138,14 @@ private slots:
             QVERIFY2(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'").toInt() == ventas,
                      qPrintable(contexto));
             QVERIFY2(Leer(Puerto()).count("TK NRO: 005-000001") <= ventas, qPrintable(contexto));
-            if (terminada) QCOMPARE(Leer(Puerto()).count("TK NRO: 005-000001"), 1);
-        }
-        QVERIFY(terminada);
+            if (fin == Caida::Fin::Terminada) QCOMPARE(Leer(Puerto()).count("TK NRO: 005-000001"), 1);
+        };
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer("facturaHija", preparar, comprobar, {}, &muertes));
+        // Every write of the three steps was a kill point.
+        QVERIFY2(muertes >= 10, qPrintable(QString::number(muertes)));
     }
 };
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet(kHijo)) return Hijo();
-    PruebaCaidaFactura prueba;
-    return QTest::qExec(&prueba, argc, argv);
-}
-
+QTEST_MAIN(PruebaCaidaFactura)
 #include "test_caidafactura.moc"

@@ -252,6 +252,25 @@ private slots:
         QCOMPARE(t.vista.barra, 90);
     }
 
+    // Tickets go up in batches: one ticket the head office refuses (a card
+    // number too long for its column) sends the batch again ticket by
+    // ticket, so the other ticket still goes and only the refused one waits.
+    void loteConUnTicketRechazado() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        Turno t;
+        QVERIFY(t.Preparar(Motor::PostgreSQL));
+        t.e.Ejecutar(cnnLocal, "UPDATE Operacion SET nTarjNumb = ? WHERE cOperCode = 1204",
+                     {QString(25, QChar('9'))});
+        t.Correr();
+        const QStringList textos = t.vista.Textos();
+        QVERIFY(textos.contains("Se insertó en el Servidor la Operación de código: 1"));
+        QVERIFY(textos.contains("Se insertó en el Servidor la Operación de código: 2"));
+        QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 4"));
+        QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "0", "0"}));
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 2);
+        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 0);
+    }
+
     // A document the head office registered already is only marked here,
     // every line of it; the others go.
     void documentoRegistrado_data() { FilasMotores(); }
@@ -396,8 +415,9 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         Turno t;
         QVERIFY(t.Preparar(motor));
-        // Commits: ticket 1203, ticket 1204, operation 7, the Z step.
-        for (int parada = 1; parada <= 4; ++parada) {
+        // Commits: the batch of tickets 1203 and 1204, the batch of operation
+        // 7, the Z step.
+        for (int parada = 1; parada <= 3; ++parada) {
             t.Reponer();
             int confirmaciones = 0;
             SubidaTurnos::UsarDetencion([&] { return ++confirmaciones == parada; });
