@@ -60,7 +60,10 @@ bool PoblarCentral(Conexion& central, int filas) {
                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, cCodOperLocal) "
                   "SELECT i, '02', 'B01', CAST(i AS VARCHAR(10)), ?, 10, i FROM n",
                   {filas, sCaja}));
-    return ok && t.Confirmar();
+    if (!ok || !t.Confirmar()) return false;
+    // A head office in service has its statistics; a table just filled on
+    // PostgreSQL gets them now, as the server's own analysis would soon.
+    return central.motor() != Motor::PostgreSQL || objDBAdmin.EjecutarSentencia(central, "ANALYZE Venta01");
 }
 
 // A fresh head-office database: a SQLite file in `carpeta`, or a new
