@@ -60,7 +60,10 @@ bool PoblarCentral(Conexion& central, int filas) {
                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, cCodOperLocal) "
                   "SELECT i, '02', 'B01', CAST(i AS VARCHAR(10)), ?, 10, i FROM n",
                   {filas, sCaja}));
-    return ok && t.Confirmar();
+    if (!ok || !t.Confirmar()) return false;
+    // A head office in service has its statistics; a table just filled on
+    // PostgreSQL gets them now, as the server's own analysis would soon.
+    return central.motor() != Motor::PostgreSQL || objDBAdmin.EjecutarSentencia(central, "ANALYZE Venta01");
 }
 
 // A fresh head-office database: a SQLite file in `carpeta`, or a new
@@ -237,11 +240,15 @@ int main(int argc, char** argv) {
             // which the floor does not: those rows are shown for reference.
             const bool conMeta = motor == Motor::SQLite;
             bien = Medicion::Informar(linea.constData(), r.venta, r.piso, conMeta ? 2.5 : 0) && bien;
-            if (filas == 0) base = r.venta.mediana;
+            // The growth is taken on each row's ratio to its own floor, measured
+            // alongside it, so that a machine whose disk slows down between rows
+            // does not count as history growing.
+            const double ratio = r.piso.mediana > 0 ? r.venta.mediana / r.piso.mediana : 0;
+            if (filas == 0) base = ratio;
             if (filas == 200000 && conMeta) {
-                const double crecimiento = base > 0 ? r.venta.mediana / base : 0;
+                const double crecimiento = base > 0 ? ratio / base : 0;
                 const bool plano = crecimiento <= 1.2;
-                std::printf("%-44s %.2fx la venta con 0 filas (meta 1.20x)%s\n",
+                std::printf("%-44s %.2fx la venta con 0 filas, cada una sobre su piso (meta 1.20x)%s\n",
                             QString("  %1, 200000 / 0 filas").arg(nombreMotor).toUtf8().constData(), crecimiento,
                             plano ? "" : "  FUERA DE META");
                 bien = bien && plano;
