@@ -123,6 +123,22 @@ CREATE TABLE IF NOT EXISTS Producto (
 CREATE INDEX IF NOT EXISTS ix_Producto_cProdCode ON Producto (cProdCode);
 
 -- ---------------------------------------------------------------------
+-- Marca de cambios de una tabla: un numero al azar nuevo con cada alta,
+-- cambio o baja en ella, desde cualquier conexion. La lista de productos
+-- en memoria del dialogo de busqueda la compara para saber si debe leer
+-- la tabla de nuevo (al azar y no un contador: una transaccion deshecha
+-- no puede repetir una marca ya vista).
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS MarcaCambios (
+    sTabla TEXT NOT NULL PRIMARY KEY,
+    nMarca INTEGER
+);
+INSERT OR IGNORE INTO MarcaCambios (sTabla, nMarca) VALUES ('Producto', 0);
+CREATE TRIGGER IF NOT EXISTS trProductoAlta AFTER INSERT ON Producto BEGIN UPDATE MarcaCambios SET nMarca = random() WHERE sTabla = 'Producto'; END;
+CREATE TRIGGER IF NOT EXISTS trProductoCambio AFTER UPDATE ON Producto BEGIN UPDATE MarcaCambios SET nMarca = random() WHERE sTabla = 'Producto'; END;
+CREATE TRIGGER IF NOT EXISTS trProductoBaja AFTER DELETE ON Producto BEGIN UPDATE MarcaCambios SET nMarca = random() WHERE sTabla = 'Producto'; END;
+
+-- ---------------------------------------------------------------------
 -- Tipo de cambio: una fila por dia
 -- ---------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS Tipo_Cambio (

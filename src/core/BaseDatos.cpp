@@ -295,6 +295,26 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
     return false;
 }
 
+bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
+                                  const std::function<bool(const QSqlQuery&)>& porFila) {
+    QString error;
+    if (!Cnn.Abierta()) {
+        error = Cnn.m_nombre.isEmpty() ? QString() : TextoError(Cnn.db().lastError());
+    } else {
+        QSqlQuery q(Cnn.db());
+        q.setForwardOnly(true);
+        if (Ejecutar(q, Cnn, sSQL)) {
+            while (q.next())
+                if (!porFila(q)) return true;
+            if (!q.lastError().isValid()) return true;
+        }
+        error = TextoError(q.lastError());
+    }
+    m_ultimoError = error;
+    MsgBox(error + " - " + sSQL.sql, Icono::Informacion);
+    return false;
+}
+
 bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje,
                                    int* filasAfectadas) {
     if (filasAfectadas) *filasAfectadas = 0;

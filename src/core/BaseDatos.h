@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
+
+class QSqlQuery;
 
 enum class Motor { Ninguno, SQLite, PostgreSQL };
 
@@ -92,6 +95,11 @@ public:
     void CerrarBD(Conexion& Cnn);
     // Runs a query into ADORS; a failure is always told to the user.
     bool EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS);
+    // Runs a query and hands each row, positioned on it, to porFila without
+    // copying the result (large reads kept in memory in a form of their own,
+    // scans that stop at the first row found); porFila returns false to stop.
+    // A failure is told as EjecutarConsulta tells it.
+    bool RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL, const std::function<bool(const QSqlQuery&)>& porFila);
     // Runs a statement. With flagMensaje a failure is told to the user, except
     // the local database's duplicate key, which stays silent.
     bool EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje = false,

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCollator>
 #include <QLocale>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
@@ -244,23 +245,42 @@ bool FilasVentaFull::BuscarPorCatalogo(int fila, const QString& textoTecleado) {
         Mensaje(kNoExiste);
         return false;
     }
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     Sentencia(" SELECT" + kCamposProducto +
-                                                   " WHERE cAlmaCode = ? AND nActivo = 1 ORDER BY cProdCode",
-                                               {sAlmacen}),
-                                     rs)) {
+    // Only the code and the catalogue code of each product are read, the
+    // engine leaves out values more than a unit away (rounding moves a value
+    // by half a unit at most), and the scan stops at the first match; then
+    // that product's row is read.
+    Sentencia cercanos(" SELECT cProdCode, cCodCatalogo FROM Producto WHERE cAlmaCode = ? AND nActivo = 1", {sAlmacen});
+    if (std::isfinite(buscado)) {
+        cercanos.sql += " AND CAST(REPLACE(cCodCatalogo, '.', '') AS REAL) BETWEEN ? AND ?";
+        cercanos.valores << buscado - 1 << buscado + 1;
+    }
+    cercanos.sql += " ORDER BY cProdCode";
+    QVariant encontrado;
+    if (!objDBAdmin.RecorrerConsulta(cnnLocal, cercanos,
+                                     [&](const QSqlQuery& q) {
+                                         const QString cat = ValidaNulo(q.value(1)).remove('.');
+                                         bool ok = false;
+                                         const double v = cat.toDouble(&ok);
+                                         // Rounding moves a value by half a unit at most:
+                                         // the exact rounding only for values that near.
+                                         if (!ok || cat.isEmpty() || std::fabs(v - buscado) > 1 ||
+                                             RedondearBancario(v, 0) != buscado)
+                                             return true;
+                                         encontrado = q.value(0);
+                                         return false;
+                                     }) ||
+        (encontrado.isValid() &&
+         !objDBAdmin.EjecutarConsulta(cnnLocal,
+                                      Sentencia(" SELECT" + kCamposProducto + " WHERE cAlmaCode = ? AND cProdCode = ?",
+                                                {sAlmacen, encontrado}),
+                                      rs))) {
         Mensaje(QString::fromUtf8(kSinArticulo));
         return false;
     }
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const QString cat = ValidaNulo(rs["cCodCatalogo"]).remove('.');
-        bool ok = false;
-        const double v = cat.toDouble(&ok);
-        if (!ok || cat.isEmpty()) continue;
-        if (RedondearBancario(v, 0) == buscado) {
-            llenar(true);
-            return true;
-        }
+    if (encontrado.isValid() && rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        llenar(true);
+        return true;
     }
     Fijar(fila, ColDescripcion, QString(""));
     Mensaje(kNoExiste);

@@ -68,6 +68,13 @@ QVector<ColumnaBusqueda> ColumnasBusqueda(const QString& pOpcion) {
     return {};
 }
 
+QString CamposProductoBusqueda() {
+    return "cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, vDescProv,"
+           " cFlagCanje, nPuntos, cFlagServicio, cCodCatalogo, sDescLinea";
+}
+
+QString CondicionProductoBusqueda() { return "cProdEstd = 1 AND nActivo = 1"; }
+
 QString TituloBusqueda(const QString& pOpcion) {
     if (pOpcion == "Producto") return "Listado de Articulos";
     if (pOpcion == "Cliente") return "Listado de Clientes";
@@ -99,9 +106,7 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
     const QString literal = Dialecto::TextoLiteralComo(T);
     const QString anywhere = "%" + literal + "%";
     if (pOpcion == "Producto") {
-        s.sql = " SELECT cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, vDescProv,"
-                " cFlagCanje, nPuntos, cFlagServicio, cCodCatalogo, sDescLinea"
-                " FROM Producto WHERE cProdEstd = 1 AND nActivo = 1";
+        s.sql = " SELECT " + CamposProductoBusqueda() + " FROM Producto WHERE " + CondicionProductoBusqueda();
         if (!T.isEmpty()) {
             const QString patron = iBuscarInicio == 0 ? anywhere : literal + "%";
             s.sql += " AND (sProdDesc" + Como(cnn);

@@ -41,6 +41,11 @@ bool TextoNumerico(const QString& texto);
 Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBuscarInicio,
                             const Conexion& cnn);
 
+// The product statement's fields (what FilaBusqueda reads) and its
+// condition: the products that can be listed at all.
+QString CamposProductoBusqueda();
+QString CondicionProductoBusqueda();
+
 // The texts of the current row of a result, as the list shows them: index 0
 // the first column, N the N-th sub-column.
 QStringList FilaBusqueda(const QString& pOpcion, const Recordset& rs);

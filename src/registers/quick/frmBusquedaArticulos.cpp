@@ -16,6 +16,7 @@
 #include "core/Puntero.h"
 #include "core/Utilidades.h"
 #include "registers/quick/BusquedaListado.h"
+#include "registers/quick/ListaProductosBusqueda.h"
 
 frmBusquedaArticulos::frmBusquedaArticulos(QWidget* parent) : QDialog(parent) {
     setObjectName("frmBusquedaArticulos");
@@ -145,39 +146,61 @@ void frmBusquedaArticulos::LlenarListado() {
     const QString T = TextoBusqueda(txtBuscar->text());
     if (const QString titulo = TituloBusqueda(pOpcion); !titulo.isEmpty()) setWindowTitle(titulo);
 
-    Recordset rs;
+    // The rows of the page asked for, and how many rows the search found.
+    QList<QStringList> pagina;
+    int total = 0;
     bool bien = false;
-    if (pOpcion == "Cliente") {
-        // The customer database when connected; its local copy when it is
-        // not, or when the query fails there (the database object told it).
-        if (bConectadoCliente && cnnCliente.Abierta())
-            bien = objDBAdmin.EjecutarConsulta(cnnCliente, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnCliente), rs);
-        if (!bien)
-            bien = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
+    // A page beyond the result (the text changed without a new search)
+    // shows the last one; a page before the first shows the first.
+    auto paginar = [this](int filas) {
+        iTotalPaginas = PaginasBusqueda(filas);
+        iPaginaActual = qBound(1, iPaginaActual, iTotalPaginas);
+        return (iPaginaActual - 1) * kFilasPorPagina;
+    };
+    if (pOpcion == "Producto") {
+        // The products are searched in memory; only the page is read.
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        bien = lista.Actualizar(cnnLocal);
+        if (bien) {
+            total = lista.Buscar(T, iBuscarInicio);
+            if (total > 0) bien = lista.Pagina(cnnLocal, paginar(total), kFilasPorPagina, &pagina);
+        }
     } else {
-        bien = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
+        Recordset rs;
+        if (pOpcion == "Cliente") {
+            // The customer database when connected; its local copy when it
+            // is not, or when the query fails there (the database object
+            // told it).
+            if (bConectadoCliente && cnnCliente.Abierta())
+                bien = objDBAdmin.EjecutarConsulta(cnnCliente, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnCliente),
+                                                   rs);
+            if (!bien)
+                bien = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
+        } else {
+            bien = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
+        }
+        if (bien && rs.RecordCount() > 0) {
+            total = rs.RecordCount();
+            const int desde = paginar(total);
+            const int hasta = qMin(desde + kFilasPorPagina, total);
+            for (int i = desde; i < hasta; ++i) {
+                rs.Mover(i);
+                pagina << FilaBusqueda(pOpcion, rs);
+            }
+        }
     }
     if (!bien) {
+        iTotalPaginas = 0;
         PunteroNormal();
         MsgBox("No se pudo recuperar los datos", Icono::Ninguno, Botones::Aceptar);
         return;
     }
-    if (rs.RecordCount() > 0) {
-        iTotalPaginas = PaginasBusqueda(rs.RecordCount());
-        // A page beyond the result (the text changed without a new search)
-        // shows the last one; a page before the first shows the first.
-        iPaginaActual = qBound(1, iPaginaActual, iTotalPaginas);
-        const int desde = (iPaginaActual - 1) * kFilasPorPagina;
-        const int hasta = qMin(desde + kFilasPorPagina, rs.RecordCount());
+    if (!pagina.isEmpty()) {
         QList<QTreeWidgetItem*> filas;
-        for (int i = desde; i < hasta; ++i) {
-            rs.Mover(i);
-            filas << new QTreeWidgetItem(FilaBusqueda(pOpcion, rs));
-        }
+        for (const QStringList& f : std::as_const(pagina)) filas << new QTreeWidgetItem(f);
         lvwListado->addTopLevelItems(filas);
         lvwListado->setCurrentItem(filas.first());
     }
-    rs.Cerrar();
     PunteroNormal();
 }
 
