@@ -6,8 +6,9 @@
 // Each phase takes the head-office rows created since the last
 // synchronisation date and then those modified since; without a date it takes
 // every row. A row the station holds already is refreshed in place (prices,
-// points balances, cards), one it lacks is inserted; each gives its line in
-// the progress window. The rows go to the local database in one
+// points balances, cards), one it lacks is inserted (the station's keys read
+// once per pass, new rows a few hundred to a multi-row INSERT); each gives
+// its line in the progress window. The rows go to the local database in one
 // transaction, committed at the end of the phases whatever their outcome.
 
 #include <QString>
