@@ -2,6 +2,8 @@
 // Operaciones menu and from the quick register, driven by its keys.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -330,6 +332,78 @@ private slots:
         QCOMPARE(avisos, 1);
         QCOMPARE(nPuntImpo, 20.0);
         QCOMPARE(nPuntCant, 2.0);
+    }
+
+    // Each type recorded from the real form: a line typed into the grid, the
+    // type chosen, cash or amount typed, Ctrl+Enter; then the rows and the
+    // ticket file sent to the printer port read back.
+    void grabarDesdeElFormulario_data() {
+        QTest::addColumn<int>("pos");          // row of the type list
+        QTest::addColumn<QString>("efectivo"); // cash typed ("" = none)
+        QTest::addColumn<QString>("pade");     // advance amount typed ("" = none)
+        QTest::addColumn<QString>("tabla");    // where the rows land
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<QString>("documento"); // amount/document type/series of the paying row
+        QTest::addColumn<QString>("numero");   // the ticket's number line
+        QTest::addColumn<QString>("linea");    // its total line
+        QTest::newRow("efectivo") << 0 << "20" << "" << "Operacion" << 2 << "20.0/02/005" << " TK NRO: 005-000001 NS:"
+                                 << " TOTAL VTA                       10.00";
+        QTest::newRow("o/c") << 2 << "" << "" << "OperacionParalela" << 1 << "10.0/10/OC1" << " TK NRO: OC1-000001 NS:"
+                            << " VALOR VTA                       10.00";
+        QTest::newRow("pade") << 4 << "" << "25" << "OperacionParalela" << 1 << "25.0/12/PA1"
+                              << " TK NRO: PA1-000001 NS:" << "25.00";
+    }
+    void grabarDesdeElFormulario() {
+        QFETCH(int, pos);
+        QFETCH(QString, efectivo);
+        QFETCH(QString, pade);
+        QFETCH(QString, tabla);
+        QFETCH(int, filas);
+        QFETCH(QString, documento);
+        QFETCH(QString, numero);
+        QFETCH(QString, linea);
+        EstacionPrueba e;
+        Estacion(e);
+        sImpresora = "TICKETERA";
+        nFlagCortaPapel = 1;
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', PuertoPrinter = ?", {puerto});
+        frmCajaRegistradoraFull f;
+        f.Inicio();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.cboTipoVenta->setCurrentIndex(pos);
+        if (pos != 4) Celda(&f, 0, C::ColCodigo, "12");
+        if (!pade.isEmpty()) {
+            QTest::keyClick(f.txtPagoAdelantado, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f.txtPagoAdelantado, pade);
+            QTest::keyClick(f.txtPagoAdelantado, Qt::Key_Tab);
+            QTest::keyClicks(f.txtGlosa1, "ADELANTO");
+        }
+        if (!efectivo.isEmpty()) {
+            f.txtEfectivoSoles->setFocus();
+            QCoreApplication::processEvents();
+            Teclear(&f, efectivo);
+            Pulsar(&f, Qt::Key_Tab);
+        }
+        f.TDBGrid1->setFocus();
+        Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        const QStringList guardadas =
+            e.Columna(cnnLocal, "SELECT nMontoSoles || '/' || cDocTipo || '/' || cDocSerie FROM " + tabla);
+        QCOMPARE(guardadas.size(), filas);
+        QVERIFY2(guardadas.contains(documento), qPrintable(guardadas.join(' ')));
+        QDir trabajo(e.carpetaTrabajo());
+        QByteArray bytes;
+        for (const QString& n : trabajo.entryList(QDir::Files)) {
+            QFile a(trabajo.filePath(n));
+            if (a.open(QIODevice::ReadOnly)) bytes += "[" + n.toUtf8() + "]" + a.readAll();
+        }
+        for (const auto& i : e.impresion.impresos) bytes += "[" + i.impresora.toUtf8() + "]" + i.lineas.join("\n").toLatin1();
+        QVERIFY(bytes.contains(numero.toLatin1()));
+        QVERIFY(bytes.contains(linea.toLatin1()));
+        // The screen is ready for the next sale.
+        QCOMPARE(f.txtSoles->text(), QString("0.00"));
     }
 };
 
