@@ -133,7 +133,10 @@ int ListaProductosBusqueda::Buscar(const QString& T, int iBuscarInicio) {
         std::iota(coincidencias.begin(), coincidencias.end(), 0);
     } else {
         auto coincide = [&T, inicio](const QString& campo) {
-            return inicio == 1 ? campo.startsWith(T) : campo.contains(T);
+            // Compared unit by unit inline: the first one turns most rows away.
+            if (inicio == 1)
+                return campo.size() >= T.size() && std::equal(T.cbegin(), T.cend(), campo.cbegin());
+            return campo.contains(T);
         };
         auto revisar = [&](int i) {
             const Fila& f = m_filas[i];
