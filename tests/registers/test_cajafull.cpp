@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "DialogoModal.h"
 #include "Prueba.h"
@@ -77,6 +78,53 @@ void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto) 
     Pulsar(f, Qt::Key_Return);
     // The grid hands the editor's value over from the event loop.
     QCoreApplication::processEvents();
+}
+
+// Answers every modal dialog that opens while it lives: the handler takes
+// the ones it knows (and must close them); any other is closed at once and
+// recorded, so a dialog nobody expected fails the test instead of hanging it.
+class Modales {
+public:
+    explicit Modales(std::function<bool(QWidget*)> manejar) : m_manejar(std::move(manejar)) {
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || m_ocupado) return;
+            m_ocupado = true;
+            vistos << w->metaObject()->className();
+            if (!m_manejar(w)) vistos.last() += " (no esperado)";
+            if (w->isVisible()) w->close();
+            m_ocupado = false;
+        });
+        m_reloj.start(20);
+    }
+    QStringList vistos;
+
+private:
+    std::function<bool(QWidget*)> m_manejar;
+    QTimer m_reloj;
+    bool m_ocupado = false;
+};
+
+// One step of the cashier in the card voucher dialog:
+//   "eN" Enter on card type row N   "pN=X" types X as the amount of payment N   "ok" Aceptar
+void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
+    if (paso == "ok") {
+        QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
+    } else if (paso.startsWith('e')) {
+        d.grdTar->setFocus();
+        d.grdTar->setCurrentIndex(d.grdTar->model()->index(paso.mid(1).toInt(), 0));
+        QTest::keyClick(d.grdTar, Qt::Key_Return);
+    } else if (paso.startsWith('p')) {
+        const QModelIndex i = d.grdPagTar->model()->index(paso.mid(1, paso.indexOf('=') - 1).toInt(), 1);
+        d.grdPagTar->setFocus();
+        d.grdPagTar->setCurrentIndex(i);
+        d.grdPagTar->edit(i);
+        auto* editor = qobject_cast<QLineEdit*>(d.grdPagTar->indexWidget(i));
+        QVERIFY2(editor, qPrintable(paso));
+        editor->selectAll();
+        QTest::keyClicks(editor, paso.mid(paso.indexOf('=') + 1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
 }
 
 // A full register whose recording is counted.
@@ -343,15 +391,23 @@ private slots:
         QTest::addColumn<QString>("pade");     // advance amount typed ("" = none)
         QTest::addColumn<QString>("tabla");    // where the rows land
         QTest::addColumn<int>("filas");
-        QTest::addColumn<QString>("documento"); // amount/document type/series of the paying row
+        QTest::addColumn<QString>("documento"); // amount (or unit price)/document type/series of a row
         QTest::addColumn<QString>("numero");   // the ticket's number line
         QTest::addColumn<QString>("linea");    // its total line
+        QTest::addColumn<QString>("tarjetas"); // what the cashier does in the card voucher dialog
+        QTest::addColumn<QString>("emisor");   // cEmisor of every row ("" = not checked)
         QTest::newRow("efectivo") << 0 << "20" << "" << "Operacion" << 2 << "20.0/02/005" << " TK NRO: 005-000001 NS:"
-                                 << " TOTAL VTA                       10.00";
+                                 << " TOTAL VTA                       10.00" << "" << "";
         QTest::newRow("o/c") << 2 << "" << "" << "OperacionParalela" << 1 << "10.0/10/OC1" << " TK NRO: OC1-000001 NS:"
-                            << " VALOR VTA                       10.00";
+                            << " VALOR VTA                       10.00" << "" << "";
         QTest::newRow("pade") << 4 << "" << "25" << "OperacionParalela" << 1 << "25.0/12/PA1"
-                              << " TK NRO: PA1-000001 NS:" << "25.00";
+                              << " TK NRO: PA1-000001 NS:" << "25.00" << "" << "";
+        // Two cards: 6.00 typed on VISA, MASTER takes the rest; no cash, so no payment row.
+        QTest::newRow("voucher") << 1 << "" << "" << "Operacion" << 1 << "10.0/02/005" << " TK NRO: 005-000001 NS:"
+                                 << " MASTER                           4.00" << "e0 p0=6 e1 ok" << ",3,5";
+        QTest::newRow("padv") << 5 << "" << "30" << "OperacionParalela" << 1 << "30.0/13/PV1"
+                              << " TK NRO: PV1-000001 NS:" << " TARJETA                     S/. 30.00" << "e0 ok"
+                              << "";
     }
     void grabarDesdeElFormulario() {
         QFETCH(int, pos);
@@ -362,8 +418,11 @@ private slots:
         QFETCH(QString, documento);
         QFETCH(QString, numero);
         QFETCH(QString, linea);
+        QFETCH(QString, tarjetas);
+        QFETCH(QString, emisor);
         EstacionPrueba e;
         Estacion(e);
+        e.Ejecutar(cnnLocal, "INSERT INTO tipo_tarjeta VALUES ('3', 'VISA'), ('5', 'MASTER')");
         sImpresora = "TICKETERA";
         nFlagCortaPapel = 1;
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
@@ -373,7 +432,7 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.cboTipoVenta->setCurrentIndex(pos);
-        if (pos != 4) Celda(&f, 0, C::ColCodigo, "12");
+        if (pos != 4 && pos != 5) Celda(&f, 0, C::ColCodigo, "12");
         if (!pade.isEmpty()) {
             QTest::keyClick(f.txtPagoAdelantado, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(f.txtPagoAdelantado, pade);
@@ -387,10 +446,26 @@ private slots:
             Pulsar(&f, Qt::Key_Tab);
         }
         f.TDBGrid1->setFocus();
-        Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        QStringList respondidos;
+        const bool conVoucher = !tarjetas.isEmpty();
+        {
+            Modales m([&](QWidget* w) {
+                auto* d = qobject_cast<FrmCajaVoucher*>(w);
+                if (!d || tarjetas.isEmpty()) return false;
+                for (const QString& paso : tarjetas.split(' ')) PasoVoucher(*d, paso);
+                tarjetas.clear();  // answered once
+                return true;
+            });
+            Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+            respondidos = m.vistos;
+        }
+        QCOMPARE(respondidos, conVoucher ? QStringList{"FrmCajaVoucher"} : QStringList());
         QCOMPARE(e.mensajes.Textos(), QStringList());
+        if (!emisor.isEmpty())
+            QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT cEmisor FROM " + tabla), QStringList{emisor});
         const QStringList guardadas =
-            e.Columna(cnnLocal, "SELECT nMontoSoles || '/' || cDocTipo || '/' || cDocSerie FROM " + tabla);
+            e.Columna(cnnLocal, "SELECT " + QString(tabla == "Operacion" ? "COALESCE(nMontoSoles, nProdPrecUnit)" : "nMontoSoles") +
+                       " || '/' || cDocTipo || '/' || cDocSerie FROM " + tabla);
         QCOMPARE(guardadas.size(), filas);
         QVERIFY2(guardadas.contains(documento), qPrintable(guardadas.join(' ')));
         QDir trabajo(e.carpetaTrabajo());
@@ -401,7 +476,7 @@ private slots:
         }
         for (const auto& i : e.impresion.impresos) bytes += "[" + i.impresora.toUtf8() + "]" + i.lineas.join("\n").toLatin1();
         QVERIFY(bytes.contains(numero.toLatin1()));
-        QVERIFY(bytes.contains(linea.toLatin1()));
+        QVERIFY2(bytes.contains(linea.toLatin1()), bytes.constData());
         // The screen is ready for the next sale.
         QCOMPARE(f.txtSoles->text(), QString("0.00"));
     }
