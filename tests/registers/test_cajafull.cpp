@@ -23,6 +23,7 @@
 #include "registers/full/RegistroCajaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
 #include "registers/quick/FrmCajaVoucher.h"
+#include "registers/quick/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "till/MenuOperaciones.h"
 
@@ -396,18 +397,23 @@ private slots:
         QTest::addColumn<QString>("linea");    // its total line
         QTest::addColumn<QString>("tarjetas"); // what the cashier does in the card voucher dialog
         QTest::addColumn<QString>("emisor");   // cEmisor of every row ("" = not checked)
+        QTest::addColumn<bool>("busqueda");    // the advance payment is picked from the search dialog
         QTest::newRow("efectivo") << 0 << "20" << "" << "Operacion" << 2 << "20.0/02/005" << " TK NRO: 005-000001 NS:"
-                                 << " TOTAL VTA                       10.00" << "" << "";
+                                 << " TOTAL VTA                       10.00" << "" << "" << false;
         QTest::newRow("o/c") << 2 << "" << "" << "OperacionParalela" << 1 << "10.0/10/OC1" << " TK NRO: OC1-000001 NS:"
-                            << " VALOR VTA                       10.00" << "" << "";
+                            << " VALOR VTA                       10.00" << "" << "" << false;
         QTest::newRow("pade") << 4 << "" << "25" << "OperacionParalela" << 1 << "25.0/12/PA1"
-                              << " TK NRO: PA1-000001 NS:" << "25.00" << "" << "";
+                              << " TK NRO: PA1-000001 NS:" << "25.00" << "" << "" << false;
         // Two cards: 6.00 typed on VISA, MASTER takes the rest; no cash, so no payment row.
         QTest::newRow("voucher") << 1 << "" << "" << "Operacion" << 1 << "10.0/02/005" << " TK NRO: 005-000001 NS:"
-                                 << " MASTER                           4.00" << "e0 p0=6 e1 ok" << ",3,5";
+                                 << " MASTER                           4.00" << "e0 p0=6 e1 ok" << ",3,5" << false;
         QTest::newRow("padv") << 5 << "" << "30" << "OperacionParalela" << 1 << "30.0/13/PV1"
                               << " TK NRO: PV1-000001 NS:" << " TARJETA                     S/. 30.00" << "e0 ok"
-                              << "";
+                              << "" << false;
+        // A note against the advance payment 900 (25.00): the first Ctrl+Enter asks for it in the
+        // search dialog, the second records.
+        QTest::newRow("n/c") << 3 << "" << "" << "OperacionParalela" << 2 << "10.0/11/NC1" << " TK NRO: NC1-000001 NS:" << " TOTAL S/.                       10.00" << "" << ""
+                             << true;
     }
     void grabarDesdeElFormulario() {
         QFETCH(int, pos);
@@ -420,9 +426,15 @@ private slots:
         QFETCH(QString, linea);
         QFETCH(QString, tarjetas);
         QFETCH(QString, emisor);
+        QFETCH(bool, busqueda);
         EstacionPrueba e;
         Estacion(e);
         e.Ejecutar(cnnLocal, "INSERT INTO tipo_tarjeta VALUES ('3', 'VISA'), ('5', 'MASTER')");
+        if (busqueda)
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
+                       "nMontoSoles, nMontoDolares, sGlosa, cEstado, cOperCodeRela, cDocSerie, cDocCodigo, cDocTipo) "
+                       "VALUES (900, 22, '2026-12-12 10:00:00', '', 1, 25, 0, 'ADELANTO', '1', 0, 'PA1', 7, '12')");
         sImpresora = "TICKETERA";
         nFlagCortaPapel = 1;
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
@@ -450,6 +462,10 @@ private slots:
         const bool conVoucher = !tarjetas.isEmpty();
         {
             Modales m([&](QWidget* w) {
+                if (auto* b = qobject_cast<frmBusquedaArticulos*>(w); b && busqueda) {
+                    QTest::mouseClick(b->cmdSeleccionar, Qt::LeftButton);
+                    return true;
+                }
                 auto* d = qobject_cast<FrmCajaVoucher*>(w);
                 if (!d || tarjetas.isEmpty()) return false;
                 for (const QString& paso : tarjetas.split(' ')) PasoVoucher(*d, paso);
@@ -457,12 +473,24 @@ private slots:
                 return true;
             });
             Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+            if (busqueda) {
+                // Nothing is stored before the payment is picked.
+                QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM " + tabla).toInt(), 1);
+                QCOMPARE(f.txtPADE->text(), QString("900"));
+                f.TDBGrid1->setFocus();
+                Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+            }
             respondidos = m.vistos;
         }
-        QCOMPARE(respondidos, conVoucher ? QStringList{"FrmCajaVoucher"} : QStringList());
+        QCOMPARE(respondidos, conVoucher ? QStringList{"FrmCajaVoucher"}
+                              : busqueda ? QStringList{"frmBusquedaArticulos"}
+                                         : QStringList());
         QCOMPARE(e.mensajes.Textos(), QStringList());
         if (!emisor.isEmpty())
             QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT cEmisor FROM " + tabla), QStringList{emisor});
+        if (busqueda)  // the note hangs from the advance payment picked
+            QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCodeRela FROM " + tabla + " WHERE cOperCode <> 900"),
+                     QStringList{"900"});
         const QStringList guardadas =
             e.Columna(cnnLocal, "SELECT " + QString(tabla == "Operacion" ? "COALESCE(nMontoSoles, nProdPrecUnit)" : "nMontoSoles") +
                        " || '/' || cDocTipo || '/' || cDocSerie FROM " + tabla);
