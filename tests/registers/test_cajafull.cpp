@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "core/Pantallas.h"
 #include "core/frmPrincipal.h"
 #include "registers/full/RegistroCajaFull.h"
+#include "registers/full/TicketVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/frmBusquedaArticulos.h"
@@ -506,6 +508,81 @@ private slots:
         QVERIFY(bytes.contains(numero.toLatin1()));
         QVERIFY2(bytes.contains(linea.toLatin1()), bytes.constData());
         // The screen is ready for the next sale.
+        QCOMPARE(f.txtSoles->text(), QString("0.00"));
+    }
+
+    // A LIQPAD from the real form: the advance payment picked in the search
+    // dialog brings its note, cash typed, Ctrl+Enter settles both; the note's
+    // lines come back in the grid and a second Ctrl+Enter records the boleta.
+    void liquidacionDesdeElFormulario() {
+        EstacionPrueba e;
+        Estacion(e);
+        sImpresora = "TICKETERA";
+        nFlagCortaPapel = 1;
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', PuertoPrinter = ?", {puerto});
+        const QString alta =
+            "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
+            "nMontoDolares, sGlosa, cEstado, cOperCodeRela, cDocSerie, cDocCodigo, cDocTipo) "
+            "VALUES (?, ?, '2026-12-12 10:00:00', '', 1, ?, 0, 'CUMPLE', '1', ?, ?, ?, ?)";
+        e.Ejecutar(cnnLocal, alta, {7, 22, 20, 0, "PA1", 7, "12"});
+        e.Ejecutar(cnnLocal, alta, {8, 21, 60, 7, "NC1", 8, "11"});
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
+                             "nProdPrecUnit, nDscto) VALUES ('01', 8, 12, 6, 10, 0)");
+        frmCajaRegistradoraFull f;
+        f.Inicio();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.cboTipoVenta->setCurrentIndex(6);
+        Modales m([](QWidget* w) {
+            auto* b = qobject_cast<frmBusquedaArticulos*>(w);
+            if (!b || b->lvwListado->topLevelItemCount() != 1) return false;
+            QTest::mouseClick(b->cmdSeleccionar, Qt::LeftButton);
+            return true;
+        });
+        QTest::mouseClick(f.cmdTXL[0], Qt::LeftButton);
+        QCOMPARE(m.vistos, QStringList{"frmBusquedaArticulos"});
+        QCOMPARE(f.lvwTX[1]->topLevelItemCount(), 1);
+        QCOMPARE(f.txtSoles->text(), QString("40.00"));
+        f.txtEfectivoSoles->setFocus();
+        QCoreApplication::processEvents();
+        Teclear(&f, "40");
+        Pulsar(&f, Qt::Key_Tab);
+        Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        const QString liq = f.txtLiq->text();
+        QVERIFY(!liq.isEmpty());
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '/' || cEstado || '/' || cOperCodeRela FROM OperacionParalela "
+                                     "ORDER BY cOperCode"),
+                 (QStringList{"7/2/" + liq, "8/2/" + liq, liq + "/2/0"}));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo || '/' || cDocTipo || '/' || nMontoSoles FROM Operacion"),
+                 QStringList{"1/14/40.0"});
+        // The liquidation's ticket: the note's line once, its subtotal.
+        QByteArray liquidacion;
+        QFile primero(puerto);
+        if (primero.open(QIODevice::ReadOnly)) liquidacion = primero.readAll();
+        for (const auto& i : e.impresion.impresos) liquidacion += i.lineas.join("\n").toLatin1();
+        QVERIFY2(liquidacion.contains(LineaImporteFull(" SUB/TOTL", "60.00").toLatin1()), liquidacion.constData());
+        QCOMPARE(liquidacion.count("GASEOSA"), 1);
+        // The note's line is back in the grid, for the boleta that must follow.
+        QCOMPARE(f.gfax->Filas(), 1);
+        QCOMPARE(f.gfax->Texto(0, C::ColCodigo), QString("000012"));
+        QCOMPARE(f.cboTipoVenta->currentText(), QString("EFECTIVO"));
+
+        f.TDBGrid1->setFocus();
+        Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QCOMPARE(m.vistos, QStringList{"frmBusquedaArticulos"});
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT DISTINCT cOperTipo || '/' || cOperCodeAnula FROM Operacion WHERE cDocTipo = '02'"),
+                 QStringList{"3/" + liq});
+        QFile archivo(puerto);
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archivo.readAll();
+        QVERIFY2(bytes.contains(LineaImporteFull(" PADE/PADV", "20.00").toLatin1()), bytes.constData());
+        QVERIFY(bytes.contains(" TK NRO: 005-000001 NS:"));
+        // The follow-up is done: no later sale links to this liquidation.
+        QCOMPARE(f.txtLiq->text(), QString());
         QCOMPARE(f.txtSoles->text(), QString("0.00"));
     }
 };
