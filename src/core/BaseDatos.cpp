@@ -334,6 +334,7 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
         }
         q->finish();
         if (ok) {
+            if (m_anotadas) m_anotadas->append({Cnn.EsLocal(), sSQL});
             PuntoFallo::TrasEscritura();
             return true;
         }

@@ -107,8 +107,18 @@ public:
     // The text of the last failure of either operation (driver text).
     QString UltimoError() const { return m_ultimoError; }
 
+    // Statements run successfully by EjecutarSentencia, with whether their
+    // connection was the station's own, are appended to `destino` while it is
+    // set (benchmarks replay a recording's statements bare); null stops it.
+    struct SentenciaEjecutada {
+        bool bLocal = false;
+        Sentencia sentencia;
+    };
+    void AnotarSentencias(QList<SentenciaEjecutada>* destino) { m_anotadas = destino; }
+
 private:
     QString m_ultimoError;
+    QList<SentenciaEjecutada>* m_anotadas = nullptr;
 };
 
 extern clsDBAdmin objDBAdmin;
