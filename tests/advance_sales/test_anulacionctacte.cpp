@@ -29,27 +29,7 @@
 
 namespace {
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("ticketera.bin"); }
-
-QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
-    Conexion c;
-    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QVariant();
-    const QVariant v = e.Valor(c, sql, valores);
-    objDBAdmin.CerrarBD(c);
-    return v;
-}
-
-void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
-    Conexion c;
-    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-    e.Ejecutar(c, sql, valores);
-    objDBAdmin.CerrarBD(c);
-}
 
 void PonerValores(EstacionPrueba& e) {
     sCaja = "05";

@@ -53,11 +53,6 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     return true;
 }
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class PruebaCaidaFactura : public QObject {

@@ -17,13 +17,6 @@
 
 namespace {
 
-void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
-    Conexion c;
-    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-    e.Ejecutar(c, sql, valores);
-    objDBAdmin.CerrarBD(c);
-}
-
 // ANA PEREZ: 100.00 soles with 40.00 paid and 10.00 voided. BETO RUIZ: 50.00
 // paid exactly, and 100.00 dollars paid 175.00 soles at 3.50 and 50.00
 // dollars. CARLA DIAZ: only a voided invoice. MARIANA LOPEZ: 30.00, unpaid.

@@ -36,11 +36,6 @@
 
 namespace {
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("puerto.bin"); }
 
 // A station of till 05 with its central databases on an engine: products
@@ -134,21 +129,6 @@ struct Factura {
         return *this;
     }
 };
-
-QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
-    Conexion c;
-    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QVariant();
-    const QVariant v = e.Valor(c, sql, valores);
-    objDBAdmin.CerrarBD(c);
-    return v;
-}
-
-void EjecutarCentral(EstacionPrueba& e, const QString& sql) {
-    Conexion c;
-    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-    e.Ejecutar(c, sql);
-    objDBAdmin.CerrarBD(c);
-}
 
 // The whole state a failed recording must leave as it found it.
 QStringList Estado(EstacionPrueba& e) {

@@ -26,27 +26,7 @@
 
 namespace {
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString Alterna(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
-
-QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
-    Conexion c;
-    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QVariant();
-    const QVariant v = e.Valor(c, sql, valores);
-    objDBAdmin.CerrarBD(c);
-    return v;
-}
-
-void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
-    Conexion c;
-    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-    e.Ejecutar(c, sql, valores);
-    objDBAdmin.CerrarBD(c);
-}
 
 void Valores() {
     sCaja = "05";

@@ -29,19 +29,7 @@
 
 namespace {
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString Alterna(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
-
-void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {}) {
-    Conexion c;
-    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-    e.Ejecutar(c, sql, valores);
-    objDBAdmin.CerrarBD(c);
-}
 
 // A consumption note row of a table (OperacionParalela or its history) of
 // the station, or of the head office (with its till).

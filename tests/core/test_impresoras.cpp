@@ -13,12 +13,6 @@
 
 namespace {
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
-}
-
 QString LogDeHoy(EstacionPrueba& e) {
     return QString::fromUtf8(Leer(QDir(e.carpeta()).filePath("Err_20261212.log")));
 }

@@ -50,11 +50,7 @@ void EscribirConfiguracion(EstacionPrueba& e) {
                      "IdionaSQLServer=ENGLISH\r\n");
 }
 
-QString Leer(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
+QString LeerTexto(const QString& ruta) { return QString::fromUtf8(Leer(ruta)); }
 
 // Runs the real Main. alMostrarse runs once the sign-in form is on screen;
 // it must end the sign-in so the program ends.
@@ -221,7 +217,7 @@ private slots:
         QVERIFY(primera.waitForStarted());
         const QString candado = e.carpetaTrabajo() + "/velqapos.lock";
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(candado), 20000);
-        const QString contenido = Leer(candado);
+        const QString contenido = LeerTexto(candado);
 
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(), QStringList{"La aplicación ya se encuentra en uso"});
@@ -229,7 +225,7 @@ private slots:
         QCOMPARE(frmPassword::Existente(), nullptr);
         QTest::qWait(200);
         QCOMPARE(primera.state(), QProcess::Running);
-        QCOMPARE(Leer(candado), contenido);
+        QCOMPARE(LeerTexto(candado), contenido);
     }
 
     void sinBaseLocal() {
@@ -332,7 +328,7 @@ private slots:
             objDBAdmin.CerrarBD(c);
         }
         EscribirConfiguracion(e);
-        QString texto = Leer(e.archivoConfig());
+        QString texto = LeerTexto(e.archivoConfig());
         texto.replace("\r\n", "\n");
         texto.prepend(QString::fromUtf8("; Almacén de la caja – Señor Núñez\n"));
         texto.replace("PorcServ=10\n", "PorcServ=10\nnIGV=0.18\nDFlag=Ñ\n");

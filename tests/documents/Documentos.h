@@ -133,11 +133,6 @@ inline void GrabarParalela(EstacionPrueba& e, const Paralela& p) {
     }
 }
 
-inline QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The text lines of a print file, without the reset and cut codes.
 inline QStringList LineasImpresas(const QByteArray& archivo) {
     QByteArray datos = archivo;

@@ -7,14 +7,14 @@
 
 namespace {
 
-struct Central {
+struct CentralAbierta {
     EstacionPrueba& e;
     Conexion cnn;
-    explicit Central(EstacionPrueba& est) : e(est) {
+    explicit CentralAbierta(EstacionPrueba& est) : e(est) {
         if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica))
             QTest::qFail("no abre la central", __FILE__, __LINE__);
     }
-    ~Central() { objDBAdmin.CerrarBD(cnn); }
+    ~CentralAbierta() { objDBAdmin.CerrarBD(cnn); }
     void Operacion(int id, const QString& caja, const QVariant& serie, int numero, int codigo) {
         e.Ejecutar(cnn,
                    "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cDocSerie, cDocCodigo, cDocTipo) "
@@ -65,7 +65,7 @@ private slots:
         QVERIFY(e.CrearCentrales(motor));
         Estacion();
         {
-            Central c(e);
+            CentralAbierta c(e);
             c.Operacion(1, "01", "B01", 3, 40);
             c.Operacion(2, "01", "B01", 12, 50);
             c.Operacion(3, "01", "B01", 11, 57);   // the highest code need not be the highest number's
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(e.CrearCentrales(motor));
         Estacion();
         {
-            Central c(e);
+            CentralAbierta c(e);
             c.Paralela(1, "01", "PA1", 15);
             c.Paralela(2, "01", "PA1", 14);
             c.Paralela(3, "01", "LQ1", 3);
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(e.CrearCentrales(Motor::SQLite));
         Estacion();
         {
-            Central c(e);
+            CentralAbierta c(e);
             c.Paralela(1, "01", "PA1", 9);
         }
         Numeracion(e, "12", "PA1", 2);
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(e.CrearCentrales(Motor::SQLite));
         Estacion();
         {
-            Central c(e);
+            CentralAbierta c(e);
             c.Operacion(1, "01", "B01", 12, 50);
         }
         Numeracion(e, "02", "B01", 5);

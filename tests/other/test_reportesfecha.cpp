@@ -23,11 +23,6 @@ QString Fila(const QString& etiqueta, const QString& valor) {
 
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("puerto.bin"); }
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void Op(EstacionPrueba& e, const QVariantMap& c) {
     QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"cUserDesc", "cajero"}, {"nMontoDolares", 0},
                   {"nServicio", 0}};

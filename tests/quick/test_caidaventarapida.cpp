@@ -87,11 +87,6 @@ bool Vender(int* numero = nullptr) {
     return ok;
 }
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class TestCaidaVentaRapida : public QObject {

@@ -26,11 +26,6 @@ namespace {
 
 const QByteArray kCorte("\x1d\x56\x01", 3);
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A station ready to sell: till 03, shift 1, warehouse 01, the main printer
 // printing files to a port that is a file of the work folder, the drawer of
 // an EPSON printer, two header lines, the numbering row '02' at 122 and the

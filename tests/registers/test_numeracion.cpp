@@ -12,11 +12,6 @@ namespace {
 
 const QString kMensaje = QStringLiteral("Ocurrio un error en la numeración, se asignará el %1 al documento ");
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Head-office invoices of a till.
 void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QString& numero,
                     const QString& caja) {

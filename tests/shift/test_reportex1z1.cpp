@@ -23,11 +23,6 @@ QString Fila(const QString& etiqueta, const QString& valor, int ancho = 39) {
 
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
     if (!e.CrearCentrales(motor)) return false;
     sCaja = "05";

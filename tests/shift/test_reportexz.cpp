@@ -34,11 +34,6 @@ QString Fila(const QString& etiqueta, const QString& valor) {
 
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("puerto.bin"); }
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Till 05, shift 1, IGV 18 %, service 10 %, the main printer printing files
 // to a port that is a file, one header line, and a head office on an engine.
 bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {

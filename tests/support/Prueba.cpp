@@ -301,3 +301,23 @@ void FilasMotores() {
     QTest::newRow("sqlite") << static_cast<int>(Motor::SQLite);
     QTest::newRow("postgresql") << static_cast<int>(Motor::PostgreSQL);
 }
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores) {
+    Conexion c;
+    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QVariant();
+    const QVariant v = e.Valor(c, sql, valores);
+    objDBAdmin.CerrarBD(c);
+    return v;
+}
+
+void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& valores) {
+    Conexion c;
+    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+    e.Ejecutar(c, sql, valores);
+    objDBAdmin.CerrarBD(c);
+}

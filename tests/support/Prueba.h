@@ -143,6 +143,15 @@ private:
     QStringList m_basesPg;
 };
 
+// The bytes of a file (a print file, a port): empty when it cannot be read.
+QByteArray Leer(const QString& ruta);
+
+// On the head office of sConnectStringLogistica, through a connection of its
+// own: the first column of the first row of a query, or a statement run (the
+// test fails when the head office does not open).
+QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {});
+void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {});
+
 // The first two columns of each row of a list, joined by `separador`.
 QStringList FilasLista(QTreeWidget* lista, const QString& separador = QStringLiteral(" "));
 

@@ -39,11 +39,6 @@ void Apertura(EstacionPrueba& e, double soles, double dolares) {
     e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET nImporApertSol = ?, nImporApertDol = ?", {soles, dolares});
 }
 
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList Fila(QTreeWidget* l, int i) {
     QStringList r;
     for (int c = 0; c < l->columnCount(); ++c) r << l->topLevelItem(i)->text(c);
