@@ -135,13 +135,6 @@ int main(int argc, char** argv) {
     bool repetida = true;
     const Medicion::Medida piso = Medicion::Medir(
         kVeces, [&](int) { repetida = Medicion::RepetirEscrituras(grupos, central) && repetida; }, 2, vaciar);
-    // Where the time goes: the recording opens its own head-office connection.
-    const Medicion::Medida abrir = Medicion::Medir(kVeces, [&](int) {
-        Conexion c;
-        objDBAdmin.AbrirBD(c, sConnectStringLogistica);
-        objDBAdmin.CerrarBD(c);
-    });
-    std::printf("abrir y cerrar una conexión a la central: mediana %.3f ms\n", abrir.mediana);
     if (!grabada || !repetida) {
         std::fprintf(stderr, "fallo %d, Venta01 %lld, Venta02 %lld, hechas %lld, carpeta %s\n", fallo,
                      Contar(central, "SELECT COUNT(*) FROM Venta01"),

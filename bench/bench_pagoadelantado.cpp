@@ -103,13 +103,6 @@ int main(int argc, char** argv) {
     bool repetido = true;
     const Medicion::Medida piso = Medicion::Medir(
         kVeces, [&](int) { repetido = Medicion::RepetirEscrituras(grupos, central) && repetido; }, 2, vaciar);
-    // Where the time goes: the recording opens its own head-office connection.
-    const Medicion::Medida abrir = Medicion::Medir(kVeces, [&](int) {
-        Conexion c;
-        objDBAdmin.AbrirBD(c, sConnectStringLogistica);
-        objDBAdmin.CerrarBD(c);
-    });
-    std::printf("abrir y cerrar una conexión a la central: mediana %.3f ms\n", abrir.mediana);
     if (!grabado || !repetido) {
         std::fprintf(stderr, "comprobación fallida: grabado %d, piso %d (%s)\n", grabado, repetido,
                      qPrintable(objDBAdmin.UltimoError()));

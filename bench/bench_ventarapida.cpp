@@ -235,9 +235,8 @@ int main(int argc, char** argv) {
             Resultado r;
             if (!Medir(motor, filas, dir.path(), mensajes, &r)) return 2;
             const QByteArray linea = QString("venta rápida, %1, Venta01 %2 filas").arg(nombreMotor).arg(filas).toUtf8();
-            // The goals are those of the embedded head office; on PostgreSQL
-            // each sale opens its head-office connection (a server process),
-            // which the floor does not: those rows are shown for reference.
+            // The goals are those of the embedded head office; the rows of a
+            // PostgreSQL head office are shown for reference.
             const bool conMeta = motor == Motor::SQLite;
             bien = Medicion::Informar(linea.constData(), r.venta, r.piso, conMeta ? 2.5 : 0) && bien;
             // The growth is taken on each row's ratio to its own floor, measured

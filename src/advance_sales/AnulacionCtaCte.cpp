@@ -382,11 +382,9 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
     RegistrarEnvioAnulacionCtaCte();
     Resultado r;
     if (!doc.Cargado()) return r;
-    Conexion central;
-    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, true)) {
-        objDBAdmin.CerrarBD(central);
-        return r;
-    }
+    Conexion* pCentral = CentralMantenida(true);
+    if (!pCentral) return r;
+    Conexion& central = *pCentral;
     r.nOperCode = doc.iTipo == PADE ? BuscarDocumento(doc.sSerie, doc.sNumero) : 0;
     const QDateTime ahora = Ahora();
     auto parteLocal = [&](DocumentoCentral& d, QList<Sentencia>&) {
@@ -422,7 +420,6 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         return true;
     };
     r.resultado = GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal);
-    objDBAdmin.CerrarBD(central);
     return r;
 }
 

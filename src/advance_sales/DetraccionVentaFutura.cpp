@@ -7,12 +7,11 @@
 
 namespace {
 
-// Runs a query on a head-office connection of its own. False (the messages
+// Runs a query on the station's head-office connection. False (the messages
 // shown) when the connection or the query failed.
 bool ConsultarCentral(const Sentencia& s, Recordset& rs) {
-    Conexion cnn;
-    bool bien = objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true) && objDBAdmin.EjecutarConsulta(cnn, s, rs);
-    objDBAdmin.CerrarBD(cnn);
+    Conexion* cnn = CentralMantenida(true);
+    const bool bien = cnn && objDBAdmin.EjecutarConsulta(*cnn, s, rs);
     if (!bien) MsgBox(objDBAdmin.UltimoError(), Icono::Ninguno);
     return bien;
 }

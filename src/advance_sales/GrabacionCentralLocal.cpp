@@ -230,11 +230,9 @@ int CompletarPendientes(bool bAvisar) {
                                      rs) ||
         rs.RecordCount() == 0)
         return 0;
-    Conexion central;
-    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, bAvisar)) {
-        objDBAdmin.CerrarBD(central);
-        return 0;
-    }
+    Conexion* pCentral = CentralMantenida(bAvisar);
+    if (!pCentral) return 0;
+    Conexion& central = *pCentral;
     int completos = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const qint64 nCodigo = rs["nCodigo"].toLongLong();
@@ -264,7 +262,6 @@ int CompletarPendientes(bool bAvisar) {
         if (bAvisar)
             MsgBox("Se completó la grabación del documento pendiente " + sDescripcion + ".", Icono::Informacion);
     }
-    objDBAdmin.CerrarBD(central);
     return completos;
 }
 

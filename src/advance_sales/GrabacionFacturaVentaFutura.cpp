@@ -211,16 +211,13 @@ bool GrabacionFacturaVentaFutura::Grabar() {
     for (const LineaFactura& l : aLineasFactura)
         if (l.sServicio == "SI") nServicio += l.nServicioLinea;
 
-    Conexion central;
-    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, true)) {
-        objDBAdmin.CerrarBD(central);
+    Conexion* pCentral = CentralMantenida(true);
+    if (!pCentral) {
         MsgBox("No se grabó el documento.", Icono::Informacion);
         return false;
     }
-    if (!DecidirDetraccion(nTotal)) {
-        objDBAdmin.CerrarBD(central);
-        return false;
-    }
+    Conexion& central = *pCentral;
+    if (!DecidirDetraccion(nTotal)) return false;
 
     const QString sTipoDocTexto = bFactura ? "FADE" : "BADE";
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
@@ -338,6 +335,5 @@ bool GrabacionFacturaVentaFutura::Grabar() {
     };
 
     resultado = GrabacionCentralLocal::Grabar(kTipoFactura, central, parteLocal, &sCodVta);
-    objDBAdmin.CerrarBD(central);
     return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
 }

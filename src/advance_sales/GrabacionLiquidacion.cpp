@@ -246,12 +246,12 @@ bool GrabacionLiquidacion::Grabar() {
     nVueltoSoles = std::max(0.0, -NumeroInicial(m_p.txtSolesLQ));
     const bool conEfectivo = nEfectivoSoles > 0 || nEfectivoDolares > 0;
 
-    Conexion central;
-    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, true)) {
-        objDBAdmin.CerrarBD(central);
+    Conexion* pCentral = CentralMantenida(true);
+    if (!pCentral) {
         MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);
         return false;
     }
+    Conexion& central = *pCentral;
     // The drawer opens only when cash is taken.
     if (conEfectivo && LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
         AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
@@ -378,6 +378,5 @@ bool GrabacionLiquidacion::Grabar() {
 
     QString clave;
     resultado = GrabacionCentralLocal::Grabar(kTipoLiquidacion, central, parteLocal, &clave);
-    objDBAdmin.CerrarBD(central);
     return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
 }

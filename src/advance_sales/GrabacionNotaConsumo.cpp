@@ -112,10 +112,9 @@ bool GrabacionNotaConsumo::Grabar() {
     // stores nothing.
     const double nTotal = NumeroInicial(m_p.txtSolesNC);
     {
-        Conexion central;
-        bool ok = objDBAdmin.AbrirBD(central, sConnectStringLogistica, true);
-        if (ok) nMontoConsumido = ObtenerMontoConsumido(m_p.NC_cCodVta, &ok, &central);
-        objDBAdmin.CerrarBD(central);
+        Conexion* central = CentralMantenida(true);
+        bool ok = central != nullptr;
+        if (ok) nMontoConsumido = ObtenerMontoConsumido(m_p.NC_cCodVta, &ok, central);
         if (!ok) {
             MsgBox(QString::fromUtf8("No se pudo leer lo ya consumido del documento en la caja y en la central. ") +
                        kNoGrabada,

@@ -269,12 +269,12 @@ bool GrabacionPagoAdelantado::Grabar() {
         sSupervisor = supervisor;
     }
 
-    Conexion central;
-    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica, true)) {
-        objDBAdmin.CerrarBD(central);
+    Conexion* pCentral = CentralMantenida(true);
+    if (!pCentral) {
         MsgBox("No se grabó el pago.", Icono::Informacion);
         return false;
     }
+    Conexion& central = *pCentral;
     if (LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
         AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
 
@@ -401,6 +401,5 @@ bool GrabacionPagoAdelantado::Grabar() {
     };
 
     resultado = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem);
-    objDBAdmin.CerrarBD(central);
     return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
 }

@@ -350,6 +350,20 @@ QString CadenaConexionLocal(const QString& rutaArchivo) {
     return "Driver=QSQLITE;Local=1;Data Source=" + rutaArchivo;
 }
 
+Conexion* CentralMantenida(bool flagMensaje) {
+    static Conexion cnn;
+    static QString sCadena;
+    if (cnn.Abierta() && sCadena == sConnectStringLogistica) {
+        QSqlQuery q(cnn.db());
+        if (q.exec(QStringLiteral("SELECT 1"))) return &cnn;
+    }
+    objDBAdmin.CerrarBD(cnn);
+    sCadena = sConnectStringLogistica;
+    if (objDBAdmin.AbrirBD(cnn, sCadena, flagMensaje)) return &cnn;
+    sCadena.clear();
+    return nullptr;
+}
+
 QString PlantillaConexionCentral(const QString& motor) {
     const QString m = motor.trimmed().toUpper();
     const QString driver = (m == "POSTGRESQL" || m == "POSTGRES" || m == "PGSQL") ? "QPSQL" : "QSQLITE";

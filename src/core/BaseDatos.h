@@ -132,6 +132,14 @@ QString CadenaConexionLocal(const QString& rutaArchivo);
 // configuration ("SQLITE", "POSTGRESQL"; empty means SQLITE).
 QString PlantillaConexionCentral(const QString& motor);
 
+// The station's head-office connection (sConnectStringLogistica), kept open
+// from one use to the next: a new connection costs the server a process and
+// takes longer than a whole recording. Reused while it was opened with the
+// current connection string and still answers; otherwise opened again (with
+// flagMensaje, a failure is told). Null when the head office cannot be
+// reached. Users never close it and end every transaction they begin on it.
+Conexion* CentralMantenida(bool flagMensaje);
+
 // Opens the customer database into cnnCliente and sets the online and offline
 // flags; with avisar, tells the cashier that operations are kept locally.
 void ConectarBDCliente(bool avisar);

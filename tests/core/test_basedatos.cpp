@@ -125,6 +125,51 @@ private slots:
         QVERIFY(nunca.Nombre().isEmpty());
     }
 
+    // The kept head-office connection: the same one while it answers and the
+    // connection string stays; a new one when the server dropped it or the
+    // string changed; none (told) when the head office cannot be reached.
+    void centralMantenida_data() { FilasMotores(); }
+    void centralMantenida() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        Conexion* c = CentralMantenida(true);
+        QVERIFY(c && c->Abierta());
+        QCOMPARE(c->motor(), motor);
+        const QString primera = c->Nombre();
+        QCOMPARE(CentralMantenida(true)->Nombre(), primera);
+
+        if (motor == Motor::PostgreSQL) {
+            // The server ends the session (a restart, an administrator).
+            const qint64 pid = e.Valor(*c, "SELECT pg_backend_pid()").toLongLong();
+            Conexion otra;
+            QVERIFY(objDBAdmin.AbrirBD(otra, sConnectStringLogistica));
+            e.Valor(otra, "SELECT pg_terminate_backend(?)", {pid});
+            objDBAdmin.CerrarBD(otra);
+            c = CentralMantenida(true);
+            QVERIFY(c && c->Nombre() != primera);
+            QCOMPARE(e.Valor(*c, "SELECT COUNT(*) FROM parametro").toInt(), 0);
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+        }
+
+        // Another head office configured: the next use reaches it.
+        const QString anterior = sConnectStringLogistica;
+        EstacionPrueba otraEstacion;
+        QVERIFY(otraEstacion.CrearCentrales(motor));
+        EjecutarCentral(otraEstacion, "INSERT INTO parametro (cCodParam, nmonto1) VALUES ('OTRA', 1)");
+        QVERIFY(sConnectStringLogistica != anterior);
+        c = CentralMantenida(true);
+        QVERIFY(c);
+        QCOMPARE(e.Valor(*c, "SELECT COUNT(*) FROM parametro WHERE cCodParam = 'OTRA'").toInt(), 1);
+
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpeta());
+        QVERIFY(!CentralMantenida(false));
+        QVERIFY(otraEstacion.mensajes.mostrados.isEmpty());
+        QVERIFY(!CentralMantenida(true));
+        QCOMPARE(otraEstacion.mensajes.mostrados.size(), 1);
+    }
+
     void conectarCliente() {
         EstacionPrueba e;
         sConnectStringCliente = "Driver=QSQLITE;Initial Catalog=" + e.carpeta() + "/NoHay.db";

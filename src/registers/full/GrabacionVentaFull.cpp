@@ -122,14 +122,8 @@ bool GrabacionVentaFull::Grabar() {
     bImpreso = false;
     m_sLog.clear();
     bFocoPagoAdelantado = false;
-    // The settings are read once for the whole recording; the two number
-    // checks share one head-office connection, closed however it ends.
+    // The settings are read once for the whole recording.
     const RetencionConfig unaLectura;
-    Conexion central;
-    struct CerrarCentral {
-        Conexion& cnn;
-        ~CerrarCentral() { objDBAdmin.CerrarBD(cnn); }
-    } cerrarCentral{central};
     const int tipo = m_p.iTipoVenta;
 
     if (!bModoFueraLinea) ConectarBDCliente(true);
@@ -241,12 +235,12 @@ bool GrabacionVentaFull::Grabar() {
 
     if (!TomarNumeroDocumento(sTipoDoc, bRuc, sSerie, nNumero)) return fallo();
     if (!adelanto) sSerie = bRuc ? sSerieFactura : sSerieBoleta;
-    if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true, &central)) return fallo();
+    if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true)) return fallo();
     if (!RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
     if (!adelanto) {
         // The second check before printing: paper and rows carry one number.
         const int antes = nNumero;
-        if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, false, &central)) return fallo();
+        if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, false)) return fallo();
         if (nNumero != antes && !RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
     }
 
@@ -359,7 +353,6 @@ bool GrabacionVentaFull::Grabar() {
         MsgBox("Error al confirmar la grabación: " + cnnLocal.db().lastError().text(), Icono::Informacion);
         return fallo();
     }
-    objDBAdmin.CerrarBD(central);
 
     // A liquidation's payment for the sale document that follows it.
     if (iTipoOper == 24) {

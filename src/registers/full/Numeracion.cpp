@@ -106,23 +106,18 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
     return true;
 }
 
-bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion, Conexion* cnnCentral) {
+bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
     nMaximo = 0;
-    Conexion propia;
-    Conexion& cnn = cnnCentral ? *cnnCentral : propia;
-    if (!cnn.Abierta() && !objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, bMensajeConexion)) {
-        objDBAdmin.CerrarBD(cnn);
-        return false;
-    }
+    Conexion* central = CentralMantenida(bMensajeConexion);
+    if (!central) return false;
     // Answered by the index ix_Venta01_NumeroCaja of the head office.
     Recordset rs;
     const bool ok = objDBAdmin.EjecutarConsulta(
-        cnn,
+        *central,
         Sentencia("SELECT COALESCE(MAX(CAST(NroDoc AS INTEGER)), 0) AS maximo FROM Venta01 "
                   "WHERE cCodCaja = ? AND TipoDoc IN ('01','02')",
                   {sCaja}),
         rs);
-    if (!cnnCentral) objDBAdmin.CerrarBD(cnn);
     if (!ok || rs.Eof()) return false;
     nMaximo = rs["maximo"].toLongLong();
     return nMaximo != 0;
@@ -170,12 +165,11 @@ bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaxi
     return true;
 }
 
-bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog,
-                              bool bConParalela, Conexion* cnnCentral) {
+bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela) {
     qint64 maximo = 0;
     if (EsDocumentoVenta(sTipoDoc)) {
         qint64 central = 0;
-        const bool conCentral = MaximoVentaCentral(central, false, cnnCentral);
+        const bool conCentral = MaximoVentaCentral(central, false);
         qint64 local = 0;
         if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
         // A station with no sale of its own yet counts 0 beside the head

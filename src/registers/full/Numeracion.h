@@ -47,9 +47,7 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
 // correction is appended to sLog and written to the log file
 // Error_Full_1<type><old number>.log of the work folder, and the cashier is
 // told.
-// cnnCentral: as in MaximoVentaCentral.
-bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog,
-                              bool bConParalela, Conexion* cnnCentral = nullptr);
+bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela);
 
 // Stores series and number in the numbering row of the document type (row
 // '02' for a factura); a missing row changes nothing.
@@ -63,12 +61,10 @@ bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo,
 // ---- pieces of the check, for recordings with their own variant ----------
 
 // Highest factura or boleta number of this till (sCaja) at the head office,
-// on a connection of its own, or on *cnnCentral when given: it is opened
-// there when not open yet and left open, so that a recording's two checks
-// share one connection (the caller closes it). False when the head office
-// cannot be reached, its query fails (its message has been shown) or it has
-// none (0).
-bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion = false, Conexion* cnnCentral = nullptr);
+// on the station's kept head-office connection (CentralMantenida). False when
+// the head office cannot be reached, its query fails (its message has been
+// shown) or it has none (0).
+bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion = false);
 
 // Highest number stored locally: facturas and boletas in Operacion, or the
 // given advance type in OperacionParalela. A Null maximum gives 0.

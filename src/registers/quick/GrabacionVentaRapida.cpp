@@ -85,7 +85,7 @@ bool GrabacionVentaRapida::TomarNumero() {
 
 bool GrabacionVentaRapida::VerificarNumero(bool bPrimera) {
     qint64 central = 0;
-    const bool conCentral = MaximoVentaCentral(central, true, &m_central);
+    const bool conCentral = MaximoVentaCentral(central, true);
     qint64 local = 0;
     if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
     if (conCentral)
@@ -120,13 +120,8 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
 bool GrabacionVentaRapida::Grabar() {
     m_sLog.clear();
     bImpreso = false;
-    // The settings are read once for the whole sale, and the head office's
-    // connection of the number checks is closed whichever way the sale ends.
+    // The settings are read once for the whole sale.
     const RetencionConfig unaLectura;
-    struct CerrarCentral {
-        Conexion& cnn;
-        ~CerrarCentral() { objDBAdmin.CerrarBD(cnn); }
-    } cerrarCentral{m_central};
 
     // Document type: a RUC makes a factura. An empty RUC and an empty card
     // are stored as empty text, never as Null.
@@ -256,7 +251,6 @@ bool GrabacionVentaRapida::Grabar() {
         MsgBox("Error al confirmar la venta: " + cnnLocal.db().lastError().text(), Icono::Informacion);
         return fallo();
     }
-    objDBAdmin.CerrarBD(m_central);
 
     // The sale is stored: the drawer opens, then the ticket prints. A ticket
     // that does not print leaves the sale stored; the cashier is told how to

@@ -74,7 +74,6 @@ private:
     PantallaVentaRapida m_pantalla;
     PagoVentaRapida& m_pago;
     QString m_sLog;
-    Conexion m_central;  // the head office, for the sale's two number checks
 };
 
 // The last stored ticket of a register ("RAPIDA" for the quick register),

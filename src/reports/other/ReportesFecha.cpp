@@ -67,7 +67,7 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
         BufferReporte& b = ctx.BufferLineas();
         SeleccionarImpresora(sImpresora);
         b.Reiniciar();
-        if (!CentralReportes(true)) return FinIntento::SinImprimir;
+        if (!CentralMantenida(true)) return FinIntento::SinImprimir;
         const QDate dia = PedirFecha();
         if (!dia.isValid()) return FinIntento::SinImprimir;
 
@@ -122,7 +122,7 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         if (!dia.isValid()) return FinIntento::SinImprimir;
         b.Reiniciar();
         // The reports' head-office connection serves the whole attempt.
-        Conexion* cnnCentral = CentralReportes(true);
+        Conexion* cnnCentral = CentralMantenida(true);
         if (!cnnCentral) return FinIntento::SinImprimir;
         const Clausula filtro = ClausulaDia(dia);
         const FiltroX1Z1 f{filtro, filtro, bTurno};

@@ -90,20 +90,6 @@ Clausula ClausulaTurno(bool bParcial, const QString& sColumna) {
     return {" AND " + sColumna + " = ? ", {sTurno}};
 }
 
-Conexion* CentralReportes(bool flagMensaje) {
-    static Conexion cnn;
-    static QString sCadena;
-    if (cnn.Abierta() && sCadena == sConnectStringLogistica) {
-        QSqlQuery q(cnn.db());
-        if (q.exec(QStringLiteral("SELECT 1"))) return &cnn;
-    }
-    objDBAdmin.CerrarBD(cnn);
-    sCadena = sConnectStringLogistica;
-    if (objDBAdmin.AbrirBD(cnn, sCadena, flagMensaje)) return &cnn;
-    sCadena.clear();
-    return nullptr;
-}
-
 void ConsultaReporte(const Sentencia& s, Recordset& rs, Conexion& cnn) {
     if (!objDBAdmin.EjecutarConsulta(cnn, s, rs)) throw ErrorReporte(QString());
 }

@@ -65,14 +65,6 @@ PeriodoReporte LeerPeriodoReporte();
 // The shift condition " AND <columna> = sTurno" when bParcial, else nothing.
 Clausula ClausulaTurno(bool bParcial, const QString& sColumna = QStringLiteral("o.cTurnoCodi"));
 
-// The head-office connection of the reports, kept open from one report to
-// the next (a new connection costs the server a process and the first
-// queries of each report): reused while it was opened with the current
-// connection string and still answers, otherwise opened again (with
-// flagMensaje, a failure is told). Null when the head office cannot be
-// reached.
-Conexion* CentralReportes(bool flagMensaje);
-
 // Runs a query of a report on the local connection; a failure (told by the
 // database object) ends the attempt with ErrorReporte("").
 void ConsultaReporte(const Sentencia& s, Recordset& rs, Conexion& cnn);

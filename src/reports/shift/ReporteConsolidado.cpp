@@ -38,7 +38,7 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
                                 const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres,
                                 Conexion* cnnAbierta) {
     PunteroEspera();
-    // The caller's open connection, or the reports' own (see CentralReportes).
+    // The caller's open connection, or the station's kept one (see CentralMantenida).
     const bool bPropia = !cnnAbierta || !cnnAbierta->Abierta();
     try {
         const double r = nIGV;
@@ -60,7 +60,7 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
 
         // The head office's advance-sale invoices of this till's series.
         double igvCentral[2] = {0, 0};
-        Conexion* cnnCentral = bPropia ? CentralReportes(true) : cnnAbierta;
+        Conexion* cnnCentral = bPropia ? CentralMantenida(true) : cnnAbierta;
         if (!cnnCentral) {
             PunteroNormal();
             return;

@@ -15,7 +15,7 @@
 // Over the period since the last closing; bParcial restricts the local
 // queries to the current shift. cnnCentral, when given and open, is the
 // head-office connection the calling report already holds; otherwise the
-// reports' own (CentralReportes).
+// station's kept one (CentralMantenida).
 void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral = nullptr);
 
 // The same over the period given (the clauses on Operacion o and on

@@ -587,7 +587,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         // Without the head office the report ends here, without a retry. The
         // reports' head-office connection serves the payment checks and the
         // appendix.
-        Conexion* cnnCentral = CentralReportes(true);
+        Conexion* cnnCentral = CentralMantenida(true);
         if (!cnnCentral) return FinIntento::SinImprimir;
 
         const PeriodoReporte periodo = LeerPeriodoReporte();

@@ -252,7 +252,7 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
         if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
 
         // Without the head office the report ends here, without a retry.
-        if (!CentralReportes(true)) return FinIntento::SinImprimir;
+        if (!CentralMantenida(true)) return FinIntento::SinImprimir;
 
         const PeriodoReporte periodo = LeerPeriodoReporte();
         const Clausula turno = ClausulaTurno(bParcial);
