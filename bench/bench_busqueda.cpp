@@ -20,20 +20,9 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "registers/quick/frmBusquedaArticulos.h"
+#include "support/SinMensajes.h"
 
 namespace {
-
-class SinMensajes : public InterfazMensajes {
-public:
-    Respuesta Mensaje(const QString& texto, Icono, Botones, const QString&, int) override {
-        std::fprintf(stderr, "mensaje: %s\n", qPrintable(texto));
-        return Respuesta::Aceptar;
-    }
-    QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
-        if (a) *a = false;
-        return {};
-    }
-};
 
 constexpr int kProductos = 100000;
 
@@ -89,7 +78,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("VELQAPOS_HOME", dir.path().toLocal8Bit());
     qputenv("VELQAPOS_TEMP", dir.path().toLocal8Bit());
-    SinMensajes mensajes;
+    Medicion::SinMensajes mensajes(true);
     Entorno::UsarMensajes(&mensajes);
     const QString base = QDir(dir.path()).filePath("VelqaPos.db");
     QString error;

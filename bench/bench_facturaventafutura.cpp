@@ -18,28 +18,15 @@
 #include "support/Medicion.h"
 #include "support/SentenciasGrabadas.h"
 
-namespace {
-
 constexpr int kLineas = 20;
 constexpr int kVeces = 25;
-
-qlonglong Contar(Conexion& cnn, const QString& sql) {
-    Recordset rs;
-    return objDBAdmin.EjecutarConsulta(cnn, sql, rs) ? rs[0].toLongLong() : -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Medicion::EstacionMedicion estacion;
     Medicion::CentralPg pg;
-    if (!estacion.Lista() || !pg.Lista()) {
-        std::fprintf(stderr, "preparación: %s %s\n", qPrintable(estacion.Error()), qPrintable(pg.Error()));
-        return 2;
-    }
-    sConnectStringLogistica = pg.CadenaConexion();
+    if (!Medicion::UsarCentral(estacion, pg)) return 2;
     sCaja = "05";
     sTurno = "1";
     sAlmacen = "01";
@@ -119,7 +106,7 @@ int main(int argc, char** argv) {
     grabar(0);
     vaciar(0);
     const QList<Medicion::GrupoSentencias> grupos = Medicion::AnotarEscrituras([&] { grabar(0); });
-    if (fallo || Contar(central, "SELECT COUNT(*) FROM Venta02") != kLineas) {
+    if (fallo || Medicion::Contar(central, "SELECT COUNT(*) FROM Venta02") != kLineas) {
         std::fprintf(stderr, "la factura no se grabó: %s\n", qPrintable(objDBAdmin.UltimoError()));
         return 2;
     }
@@ -128,18 +115,18 @@ int main(int argc, char** argv) {
                 qPrintable(Medicion::DescribirGrupos(grupos)));
 
     const Medicion::Medida operacion = Medicion::Medir(kVeces, grabar, 2, vaciar);
-    const bool grabada = !fallo && Contar(central, "SELECT COUNT(*) FROM Venta01") == 1 &&
-                         Contar(central, "SELECT COUNT(*) FROM Venta02") == kLineas &&
-                         Contar(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'") == 1 &&
+    const bool grabada = !fallo && Medicion::Contar(central, "SELECT COUNT(*) FROM Venta01") == 1 &&
+                         Medicion::Contar(central, "SELECT COUNT(*) FROM Venta02") == kLineas &&
+                         Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'") == 1 &&
                          QFile(QDir(estacion.Carpeta()).filePath("puerto.bin")).size() > 0;
     bool repetida = true;
     const Medicion::Medida piso = Medicion::Medir(
         kVeces, [&](int) { repetida = Medicion::RepetirEscrituras(grupos, central) && repetida; }, 2, vaciar);
     if (!grabada || !repetida) {
         std::fprintf(stderr, "fallo %d, Venta01 %lld, Venta02 %lld, hechas %lld, carpeta %s\n", fallo,
-                     Contar(central, "SELECT COUNT(*) FROM Venta01"),
-                     Contar(central, "SELECT COUNT(*) FROM Venta02"),
-                     Contar(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'"),
+                     Medicion::Contar(central, "SELECT COUNT(*) FROM Venta01"),
+                     Medicion::Contar(central, "SELECT COUNT(*) FROM Venta02"),
+                     Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'"),
                      qPrintable(QDir(estacion.Carpeta()).entryList().join(",")));
         std::fprintf(stderr, "comprobación fallida: grabada %d, piso %d (%s)\n", grabada, repetida,
                      qPrintable(objDBAdmin.UltimoError()));

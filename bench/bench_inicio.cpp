@@ -18,25 +18,7 @@
 #include "core/frmPassword.h"
 #include "core/frmSplash.h"
 #include "support/Medicion.h"
-
-namespace {
-
-class SinMensajes : public InterfazMensajes {
-public:
-    int mostrados = 0;
-    QString ultimo;
-    Respuesta Mensaje(const QString& texto, Icono, Botones, const QString&, int) override {
-        ++mostrados;
-        ultimo = texto;
-        return Respuesta::Aceptar;
-    }
-    QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
-        if (a) *a = false;
-        return {};
-    }
-};
-
-}  // namespace
+#include "support/SinMensajes.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,7 +27,7 @@ int main(int argc, char** argv) {
     const QString trabajo = QDir(dir.path()).filePath("trabajo");
     qputenv("VELQAPOS_HOME", dir.path().toLocal8Bit());
     qputenv("VELQAPOS_TEMP", trabajo.toLocal8Bit());
-    SinMensajes mensajes;
+    Medicion::SinMensajes mensajes;
     Entorno::UsarMensajes(&mensajes);
     bool creada = false;
     QString error;

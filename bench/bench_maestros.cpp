@@ -11,7 +11,8 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "support/Estacion.h"
+#include "support/CentralPg.h"
+#include "support/EstacionMedicion.h"
 #include "support/Medicion.h"
 #include "sync/DescargaMaestros.h"
 #include "sync/SubidaTurnos.h"
@@ -70,11 +71,6 @@ void Vaciar() {
     t.Confirmar();
 }
 
-qlonglong Contar(const QString& sql) {
-    Recordset rs;
-    return objDBAdmin.EjecutarConsulta(cnnLocal, sql, rs) ? rs[0].toLongLong() : -1;
-}
-
 // The floor: the head office's rows read as the copy reads them, and inserted
 // into the same local columns in one transaction.
 bool Piso() {
@@ -124,10 +120,10 @@ bool Piso() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Banco::Estacion estacion;
-    if (!estacion.Abrir()) return 2;
-    sConnectStringLogistica = Banco::Estacion::CentralPg("banco_maestros", Esquema::kLogistica);
-    if (sConnectStringLogistica.isEmpty() || !objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica)) return 2;
+    Medicion::EstacionMedicion estacion;
+    Medicion::CentralPg central;
+    if (!Medicion::UsarCentral(estacion, central)) return 2;
+    if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica)) return 2;
     sCaja = "005";
     sAlmacen = "A1";
     if (!PoblarCentral()) {
@@ -143,10 +139,10 @@ int main(int argc, char** argv) {
             Vaciar();
             ventana = std::make_unique<frmUpdt>();
         });
-    copiadas = copiadas && Contar("SELECT COUNT(*) FROM Producto WHERE cAlmaCode = 'A1'") == kArticulos &&
-               Contar("SELECT COUNT(*) FROM Cliente") == kClientes &&
-               Contar("SELECT COUNT(*) FROM UNIDADMEDIDA") == 2 &&
-               Contar("SELECT COUNT(*) FROM Producto WHERE nProdPrecUnit > 0 AND sDescLinea <> ''") == kArticulos;
+    copiadas = copiadas && Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM Producto WHERE cAlmaCode = 'A1'") == kArticulos &&
+               Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM Cliente") == kClientes &&
+               Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM UNIDADMEDIDA") == 2 &&
+               Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM Producto WHERE nProdPrecUnit > 0 AND sDescLinea <> ''") == kArticulos;
     if (!copiadas) std::fprintf(stderr, "la copia no dejo todas las filas en la estacion\n");
 
     bool leidas = true;

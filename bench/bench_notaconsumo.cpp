@@ -21,22 +21,9 @@
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "support/SinMensajes.h"
 
 namespace {
-
-class SinMensajes : public InterfazMensajes {
-public:
-    int vistos = 0;
-    Respuesta Mensaje(const QString& t, Icono, Botones, const QString&, int) override {
-        ++vistos;
-        std::fprintf(stderr, "mensaje: %s\n", qPrintable(t));
-        return Respuesta::Aceptar;
-    }
-    QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
-        if (a) *a = false;
-        return {};
-    }
-};
 
 const char* const kInsertNota =
     "INSERT INTO %1 (cOperCode, cOperTipo, cDocTipo, sGlosa, cCajaCodi, cOperCodeRela, nMontoSoles, cEstado, "
@@ -122,7 +109,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("VELQAPOS_HOME", dir.path().toLocal8Bit());
     qputenv("VELQAPOS_TEMP", dir.path().toLocal8Bit());
-    SinMensajes mensajes;
+    Medicion::SinMensajes mensajes(true);
     Entorno::UsarMensajes(&mensajes);
     const QString base = QDir(dir.path()).filePath("VelqaPos.db");
     const QString logistica = QDir(dir.path()).filePath("Logistica.db");
@@ -199,8 +186,8 @@ int main(int argc, char** argv) {
     });
     qint64 codigo = 900000;
     const auto piso = Medicion::Medir(31, [&](int) { SoloSentencias(central, ++codigo); });
-    if (grabadas != 32 || mensajes.vistos != 0) {
-        std::fprintf(stderr, "notas grabadas: %d, mensajes: %d\n", grabadas, mensajes.vistos);
+    if (grabadas != 32 || mensajes.mostrados != 0) {
+        std::fprintf(stderr, "notas grabadas: %d, mensajes: %d\n", grabadas, mensajes.mostrados);
         bien = false;
     }
     bien = Medicion::Informar("nota de consumo de 10 lineas", nota, piso, 3) && bien;

@@ -17,27 +17,14 @@
 #include "support/Medicion.h"
 #include "support/SentenciasGrabadas.h"
 
-namespace {
-
 constexpr int kVeces = 40;
-
-qlonglong Contar(Conexion& cnn, const QString& sql) {
-    Recordset rs;
-    return objDBAdmin.EjecutarConsulta(cnn, sql, rs) ? rs[0].toLongLong() : -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Medicion::EstacionMedicion estacion;
     Medicion::CentralPg pg;
-    if (!estacion.Lista() || !pg.Lista()) {
-        std::fprintf(stderr, "preparación: %s %s\n", qPrintable(estacion.Error()), qPrintable(pg.Error()));
-        return 2;
-    }
-    sConnectStringLogistica = pg.CadenaConexion();
+    if (!Medicion::UsarCentral(estacion, pg)) return 2;
     sCaja = "05";
     sTurno = "1";
     sUsuario = "cajero";
@@ -87,7 +74,7 @@ int main(int argc, char** argv) {
     grabar(0);
     vaciar(0);
     const QList<Medicion::GrupoSentencias> grupos = Medicion::AnotarEscrituras([&] { grabar(0); });
-    if (fallo || Contar(central, "SELECT COUNT(*) FROM Pagos") != 1) {
+    if (fallo || Medicion::Contar(central, "SELECT COUNT(*) FROM Pagos") != 1) {
         std::fprintf(stderr, "el pago no se grabó: %s\n", qPrintable(objDBAdmin.UltimoError()));
         return 2;
     }
@@ -96,9 +83,9 @@ int main(int argc, char** argv) {
                 qPrintable(Medicion::DescribirGrupos(grupos)));
 
     const Medicion::Medida operacion = Medicion::Medir(kVeces, grabar, 2, vaciar);
-    const bool grabado = !fallo && Contar(central, "SELECT COUNT(*) FROM Pagos") == 1 &&
-                         Contar(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela") == 1 &&
-                         Contar(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'") == 1 &&
+    const bool grabado = !fallo && Medicion::Contar(central, "SELECT COUNT(*) FROM Pagos") == 1 &&
+                         Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela") == 1 &&
+                         Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'") == 1 &&
                          QFile(QDir(estacion.Carpeta()).filePath("alterna.bin")).size() > 0;
     bool repetido = true;
     const Medicion::Medida piso = Medicion::Medir(

@@ -18,23 +18,9 @@
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
 #include "support/Medicion.h"
+#include "support/SinMensajes.h"
 
 namespace {
-
-class SinMensajes : public InterfazMensajes {
-public:
-    Respuesta Mensaje(const QString& texto, Icono, Botones, const QString&, int) override {
-        ++mostrados;
-        ultimo = texto;
-        return Respuesta::Aceptar;
-    }
-    QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
-        if (a) *a = false;
-        return {};
-    }
-    int mostrados = 0;
-    QString ultimo;
-};
 
 constexpr int kProductos = 100000;
 
@@ -74,7 +60,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("VELQAPOS_HOME", dir.path().toLocal8Bit());
     qputenv("VELQAPOS_TEMP", dir.path().toLocal8Bit());
-    SinMensajes mensajes;
+    Medicion::SinMensajes mensajes;
     Entorno::UsarMensajes(&mensajes);
     const QString base = QDir(dir.path()).filePath("VelqaPos.db");
     QString error;

@@ -16,17 +16,9 @@
 #include "core/Impresoras.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
+#include "support/SinMensajes.h"
 
 namespace {
-
-class SinMensajes : public InterfazMensajes {
-public:
-    Respuesta Mensaje(const QString&, Icono, Botones, const QString&, int) override { return Respuesta::Aceptar; }
-    QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
-        if (a) *a = false;
-        return {};
-    }
-};
 
 void Poblar(int filas) {
     TransaccionLocal t;
@@ -74,7 +66,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("VELQAPOS_HOME", dir.path().toLocal8Bit());
     qputenv("VELQAPOS_TEMP", dir.path().toLocal8Bit());
-    SinMensajes mensajes;
+    Medicion::SinMensajes mensajes;
     Entorno::UsarMensajes(&mensajes);
     const QString base = QDir(dir.path()).filePath("VelqaPos.db");
     const QString central = QDir(dir.path()).filePath("Logistica.db");

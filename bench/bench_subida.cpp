@@ -11,7 +11,8 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "support/Estacion.h"
+#include "support/CentralPg.h"
+#include "support/EstacionMedicion.h"
 #include "support/Medicion.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
@@ -71,28 +72,23 @@ void Reponer() {
     t.Confirmar();
 }
 
-qlonglong Contar(Conexion& cnn, const QString& sql) {
-    Recordset rs;
-    return objDBAdmin.EjecutarConsulta(cnn, sql, rs) ? rs[0].toLongLong() : -1;
-}
-
 // Every row at the head office exactly once and every local mark set.
 bool UnaVez() {
     const qlonglong lineas = kTickets * kLineasPorTicket;
     const bool bien =
-        Contar(cnnLogistica, "SELECT COUNT(*) FROM Operacion") == lineas &&
-        Contar(cnnLogistica, "SELECT COUNT(DISTINCT cOperIdCaja) FROM Operacion") == lineas &&
-        Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalela") == kOperaciones &&
-        Contar(cnnLogistica, "SELECT COUNT(DISTINCT cOperCode) FROM OperacionParalela") == kOperaciones &&
-        Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalelaProducto") == kOperaciones &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM Operacion") == lineas &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT cOperIdCaja) FROM Operacion") == lineas &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalela") == kOperaciones &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT cOperCode) FROM OperacionParalela") == kOperaciones &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalelaProducto") == kOperaciones &&
         // The Z1 detail, grouped by product at the end: every quantity once.
-        Contar(cnnLogistica, "SELECT CAST(SUM(nProdCant) AS INTEGER) FROM TDETALLEZ1") ==
+        Medicion::Contar(cnnLogistica, "SELECT CAST(SUM(nProdCant) AS INTEGER) FROM TDETALLEZ1") ==
             kTickets * (1 + kLineasPorTicket) * kLineasPorTicket / 2 + 2 * kOperaciones &&
-        Contar(cnnLogistica, "SELECT COUNT(*) FROM CabeceraZ") == 1 &&
-        Contar(cnnLogistica, "SELECT COUNT(*) FROM DetalleZ") == 2 &&
-        Contar(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cFlagSincronizacion = '1'") == lineas &&
-        Contar(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cFlagSincronizacion = '1'") == kOperaciones &&
-        Contar(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 1") == 1;
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM CabeceraZ") == 1 &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM DetalleZ") == 2 &&
+        Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cFlagSincronizacion = '1'") == lineas &&
+        Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cFlagSincronizacion = '1'") == kOperaciones &&
+        Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 1") == 1;
     if (!bien) std::fprintf(stderr, "filas en la central o marcas locales distintas de lo esperado\n");
     return bien;
 }
@@ -122,13 +118,16 @@ QList<QList<Sentencia>> LotesDelPiso() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Banco::Estacion estacion;
-    if (!estacion.Abrir()) return 2;
-    sConnectStringLogistica = Banco::Estacion::CentralPg("banco_subida", Esquema::kLogistica);
-    sConnectStringCliente = Banco::Estacion::CentralPg("banco_subida_cliente", Esquema::kCliente);
-    if (sConnectStringLogistica.isEmpty() || sConnectStringCliente.isEmpty() ||
-        !objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica))
+    Medicion::EstacionMedicion estacion;
+    Medicion::CentralPg central;
+    Medicion::CentralPg cliente(Esquema::kCliente, "_cliente");
+    if (!Medicion::UsarCentral(estacion, central)) return 2;
+    if (!cliente.Lista()) {
+        std::fprintf(stderr, "preparación: %s\n", qPrintable(cliente.Error()));
         return 2;
+    }
+    sConnectStringCliente = cliente.CadenaConexion();
+    if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica)) return 2;
     sCaja = "005";
     sTurno = "1";
     sUsuario = "cajero";

@@ -25,27 +25,13 @@
 #include "registers/full/TotalesVentaFull.h"
 #include "support/Medicion.h"
 #include "support/PisoVenta.h"
+#include "support/SinMensajes.h"
 
 namespace {
 
 constexpr int kVentas = 500;
 constexpr int kLineas = 5;
 constexpr int kFilasCentral = 20000;
-
-class SinMensajes : public InterfazMensajes {
-public:
-    int mostrados = 0;
-    QString ultimo;
-    Respuesta Mensaje(const QString& texto, Icono, Botones, const QString&, int) override {
-        ++mostrados;
-        ultimo = texto;
-        return Respuesta::Aceptar;
-    }
-    QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
-        if (a) *a = false;
-        return {};
-    }
-};
 
 bool Ejecutar(Conexion& cnn, const Sentencia& s) {
     if (objDBAdmin.EjecutarSentencia(cnn, s)) return true;
@@ -118,7 +104,7 @@ int main(int argc, char** argv) {
     qputenv("VELQAPOS_HOME", dir.path().toLocal8Bit());
     qputenv("VELQAPOS_TEMP", dir.path().toLocal8Bit());
     sArchivoConfig = QDir(dir.path()).filePath("TXK.cfg");
-    SinMensajes mensajes;
+    Medicion::SinMensajes mensajes;
     Entorno::UsarMensajes(&mensajes);
     if (!Preparar(dir.path())) return 2;
     PisoVenta piso;

@@ -29,26 +29,12 @@
 #include "core/Impresoras.h"
 #include "registers/full/Numeracion.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "support/SinMensajes.h"
 
 namespace {
 
 constexpr int kVentas = 1000;
 constexpr int kLineas = 5;
-
-class SinMensajes : public InterfazMensajes {
-public:
-    int mostrados = 0;
-    QString ultimo;
-    Respuesta Mensaje(const QString& texto, Icono, Botones, const QString&, int) override {
-        ++mostrados;
-        ultimo = texto;
-        return Respuesta::Aceptar;
-    }
-    QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
-        if (a) *a = false;
-        return {};
-    }
-};
 
 // The head office's Venta01 with `filas` boletas of this till, numbered 1..filas.
 bool PoblarCentral(Conexion& central, int filas) {
@@ -122,7 +108,7 @@ struct Resultado {
 // One row of the table: a fresh station and head office, then the sales and
 // the floor's transactions taken in turn, so that the machine's load falls on
 // both alike.
-bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, SinMensajes& mensajes, Resultado* r) {
+bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::SinMensajes& mensajes, Resultado* r) {
     const QString nombre = QString("bench_vr_%1_%2").arg(motor == Motor::SQLite ? "sqlite" : "pg").arg(filasCentral);
     const QString carpeta = QDir(carpetaBase).filePath(nombre);
     QDir().mkpath(carpeta);
@@ -220,7 +206,7 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, SinMensaje
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    SinMensajes mensajes;
+    Medicion::SinMensajes mensajes;
     Entorno::UsarMensajes(&mensajes);
 
     QList<Motor> motores{Motor::SQLite};

@@ -132,11 +132,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Medicion::EstacionMedicion estacion;
     Medicion::CentralPg central;
-    if (!estacion.Lista() || !central.Lista()) {
-        std::fprintf(stderr, "bases: %s %s\n", qPrintable(estacion.Error()), qPrintable(central.Error()));
-        return 2;
-    }
-    sConnectStringLogistica = central.CadenaConexion();
+    if (!Medicion::UsarCentral(estacion, central)) return 2;
     sCaja = "05";
     sTurno = "1";
     sUsuario = "cajero";

@@ -13,20 +13,9 @@
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "SinMensajes.h"
 
 namespace Medicion {
-
-// Every message accepted; a box asking for text answers `respuesta` (Cancel
-// when empty).
-class SinMensajes : public InterfazMensajes {
-public:
-    QString respuesta;
-    Respuesta Mensaje(const QString&, Icono, Botones, const QString&, int) override { return Respuesta::Aceptar; }
-    QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
-        if (a) *a = !respuesta.isEmpty();
-        return respuesta;
-    }
-};
 
 // Two printers, "PRINCIPAL" and "ALTERNA", whose ports are files of the folder.
 class ImpresorasArchivo : public InterfazImpresion {
@@ -43,6 +32,13 @@ public:
         return QDir(carpeta).filePath(impresora.toLower() + ".bin");
     }
 };
+
+// The first column of the first row of a query as a number; -1 when the
+// query fails.
+inline qlonglong Contar(Conexion& cnn, const QString& sql) {
+    Recordset rs;
+    return objDBAdmin.EjecutarConsulta(cnn, sql, rs) ? rs[0].toLongLong() : -1;
+}
 
 class EstacionMedicion {
 public:

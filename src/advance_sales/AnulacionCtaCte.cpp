@@ -29,19 +29,6 @@ bool Digitos(const QString& t, qint64& valor) {
     return ok;
 }
 
-// A private head-office connection, released on every way out.
-class Central {
-public:
-    Central() : m_ok(objDBAdmin.AbrirBD(m_cnn, sConnectStringLogistica, true)) {}
-    ~Central() { objDBAdmin.CerrarBD(m_cnn); }
-    bool Abierta() const { return m_ok; }
-    Conexion& cnn() { return m_cnn; }
-
-private:
-    Conexion m_cnn;
-    bool m_ok;
-};
-
 bool Contar(Conexion& cnn, const Sentencia& s, qint64* n) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, s, rs)) return false;
@@ -189,7 +176,7 @@ Carga CargarDocumento(int iTipo, const QString& sSerie, const QString& sNumero, 
     if (iTipo < FADE || iTipo > PADE || serie.isEmpty() || numero.isEmpty()) return Carga::Vacia;
     qint64 n = 0;
     if (!Digitos(numero, n)) return Carga::NumeroInvalido;
-    Central central;
+    CentralPropia central;
     if (!central.Abierta()) return Carga::Fallo;
     Recordset rs;
     if (iTipo == PADE) {
@@ -314,7 +301,7 @@ Verificacion Verificar(Conexion& central, const QJsonObject& c, QString* sMotivo
 }
 
 Verificacion ValidarAnulacion(const Documento& doc, QString* sMotivo) {
-    Central central;
+    CentralPropia central;
     if (!central.Abierta()) return Verificacion::NoVerificado;
     return Verificar(central.cnn(), Contenido(doc), sMotivo);
 }

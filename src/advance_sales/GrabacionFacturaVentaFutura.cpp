@@ -282,8 +282,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         t.sUsuario = sUsuario;
         t.sCaja = sCaja;
         t.sTurno = sTurno;
-        t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
-                     QString::number(objVersion.nRevision);
+        t.sVersion = NumeroVersion();
         t.sCorrelativo = sCorrelativo;
         bool inconsistente = false;
         sTexto = TextoTicketFacturaVentaFutura(t, &inconsistente);

@@ -308,8 +308,7 @@ bool GrabacionLiquidacion::Grabar() {
         t.sUsuario = sUsuario;
         t.sCaja = sCaja;
         t.sTurno = sTurno;
-        t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
-                     QString::number(objVersion.nRevision);
+        t.sVersion = NumeroVersion();
         t.sCorrelativo = sCorrelativo;
         sTexto = TextoTicketLiquidacion(t, &nTotalListado);
 

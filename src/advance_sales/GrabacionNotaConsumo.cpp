@@ -185,8 +185,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     d.sUsuario = sUsuario;
     d.sCaja = sCaja;
     d.sTurno = sTurno;
-    d.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
-                 QString::number(objVersion.nRevision);
+    d.sVersion = NumeroVersion();
     d.sCorrelativo = GenerarCorrelativoImpresion(2);
     sTexto = TextoTicketNotaConsumo(d);
 

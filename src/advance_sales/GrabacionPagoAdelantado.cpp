@@ -369,8 +369,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         t.sUsuario = sUsuario;
         t.sCaja = sCaja;
         t.sTurno = sTurno;
-        t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
-                     QString::number(objVersion.nRevision);
+        t.sVersion = NumeroVersion();
         t.sCorrelativo = sCorrelativo;
         sTexto = TextoTicketPago(t);
 

@@ -939,14 +939,7 @@ void frmCajaFacturacionPagos::cmdGrabarFactura_Click() {
     p.nIgvSuma = grilla->nIgvSuma;
     p.gfax = gfax;
     GrabacionFacturaVentaFutura g(p);
-    g.Autorizar = [this](QString& supervisor) {
-        bAcceso = false;
-        frmAutorizarOperacion dlg(this);
-        dlg.frmPadre = this;
-        dlg.exec();
-        supervisor = txtsupervisor->text();
-        return bAcceso;
-    };
+    g.Autorizar = [this](QString& supervisor) { return AutorizarSupervisor(supervisor); };
     nProducto = gfax->RecordCount() - 1;
     const bool limpiar = g.Grabar();
     bAcceso = false;
@@ -1087,14 +1080,7 @@ void frmCajaFacturacionPagos::cmdBoton_Click(int Index) {
     // The invoice tab's authorisation is not carried over to a payment.
     bAcceso = false;
     GrabacionPagoAdelantado g(PantallaDelPago());
-    g.Autorizar = [this](QString& supervisor) {
-        bAcceso = false;
-        frmAutorizarOperacion dlg(this);
-        dlg.frmPadre = this;
-        dlg.exec();
-        supervisor = txtsupervisor->text();
-        return bAcceso;
-    };
+    g.Autorizar = [this](QString& supervisor) { return AutorizarSupervisor(supervisor); };
     nProducto = -1;
     const bool grabado = g.Grabar();
     if (grabado) iEfectivo = g.nMontoSoles;
@@ -1282,18 +1268,20 @@ PantallaNotaConsumo frmCajaFacturacionPagos::PantallaDeLaNota() const {
     return p;
 }
 
+bool frmCajaFacturacionPagos::AutorizarSupervisor(QString& supervisor) {
+    bAcceso = false;
+    frmAutorizarOperacion dlg(this);
+    dlg.frmPadre = this;
+    dlg.exec();
+    supervisor = txtsupervisor->text();
+    return bAcceso;
+}
+
 void frmCajaFacturacionPagos::GrabarNotaConsumo() {
     m_grabandoNC = true;
     bAcceso = false;
     GrabacionNotaConsumo g(PantallaDeLaNota());
-    g.Autorizar = [this](QString& supervisor) {
-        bAcceso = false;
-        frmAutorizarOperacion dlg(this);
-        dlg.frmPadre = this;
-        dlg.exec();
-        supervisor = txtsupervisor->text();
-        return bAcceso;
-    };
+    g.Autorizar = [this](QString& supervisor) { return AutorizarSupervisor(supervisor); };
     nProducto2 = gfax2->RecordCount() - 1;
     const bool grabada = g.Grabar();
     m_grabandoNC = false;

@@ -252,6 +252,9 @@ private:
     void ConstruirLiquidacion(QWidget* tab);
     QTableView* NuevaGrilla(QWidget* padre, const QString& nombre, ModeloGrillaVentaFutura* modelo, bool notaConsumo);
     void FilasCambiadas(int Index, int filaAnterior);
+    // The supervisor's authorisation a recording asks for: true when given,
+    // with the supervisor's name in `supervisor`.
+    bool AutorizarSupervisor(QString& supervisor);
     // The picked invoice off the consumption-note tab (fields, labels,
     // amounts); the grid and its totals stay.
     void LimpiarDocumentoNC();

@@ -364,6 +364,9 @@ Conexion* CentralMantenida(bool flagMensaje) {
     return nullptr;
 }
 
+CentralPropia::CentralPropia() : m_ok(objDBAdmin.AbrirBD(m_cnn, sConnectStringLogistica, true)) {}
+CentralPropia::~CentralPropia() { objDBAdmin.CerrarBD(m_cnn); }
+
 QString PlantillaConexionCentral(const QString& motor) {
     const QString m = motor.trimmed().toUpper();
     const QString driver = (m == "POSTGRESQL" || m == "POSTGRES" || m == "PGSQL") ? "QPSQL" : "QSQLITE";

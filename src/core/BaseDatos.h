@@ -140,6 +140,22 @@ QString PlantillaConexionCentral(const QString& motor);
 // reached. Users never close it and end every transaction they begin on it.
 Conexion* CentralMantenida(bool flagMensaje);
 
+// A head-office connection of its own (sConnectStringLogistica; a failure to
+// open it is told), closed on every way out.
+class CentralPropia {
+public:
+    CentralPropia();
+    ~CentralPropia();
+    CentralPropia(const CentralPropia&) = delete;
+    CentralPropia& operator=(const CentralPropia&) = delete;
+    bool Abierta() const { return m_ok; }
+    Conexion& cnn() { return m_cnn; }
+
+private:
+    Conexion m_cnn;
+    bool m_ok;
+};
+
 // Opens the customer database into cnnCliente and sets the online and offline
 // flags; with avisar, tells the cashier that operations are kept locally.
 void ConectarBDCliente(bool avisar);

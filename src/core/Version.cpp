@@ -2,7 +2,9 @@
 
 VersionPrograma objVersion = {1, 0, 0};
 
-QString TextoVersion() {
-    return QString::fromUtf8("Versión ") + QString::number(objVersion.nMayor) + "." +
-           QString::number(objVersion.nMenor) + "." + QString::number(objVersion.nRevision);
+QString NumeroVersion() {
+    return QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
+           QString::number(objVersion.nRevision);
 }
+
+QString TextoVersion() { return QString::fromUtf8("Versión ") + NumeroVersion(); }

@@ -12,5 +12,7 @@ struct VersionPrograma {
 // The running program's version (tests may set another one).
 extern VersionPrograma objVersion;
 
-// "Versión " + major + "." + minor + "." + revision, without leading zeros.
+// major + "." + minor + "." + revision, without leading zeros ("1.0.0").
+QString NumeroVersion();
+// "Versión " + NumeroVersion().
 QString TextoVersion();

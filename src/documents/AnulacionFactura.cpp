@@ -17,19 +17,6 @@ QString PatronSerie() { return "%" + QString("%1").arg(FacturaCentral::NumeroCaj
 
 const QString kDeLaCaja = " RTRIM(cSerieDoc) LIKE ?";
 
-// A private head-office connection, released on every way out.
-class Central {
-public:
-    Central() : m_ok(objDBAdmin.AbrirBD(m_cnn, sConnectStringLogistica, true)) {}
-    ~Central() { objDBAdmin.CerrarBD(m_cnn); }
-    bool Abierta() const { return m_ok; }
-    Conexion& cnn() { return m_cnn; }
-
-private:
-    Conexion m_cnn;
-    bool m_ok;
-};
-
 double Numero(const QVariant& v) {
     const QString t = ValidaNulo(v);
     return t.isEmpty() ? 0 : t.toDouble();
@@ -67,7 +54,7 @@ int NumeroCaja() {
 }
 
 bool UltimaFactura(DocumentoHallado& doc) {
-    Central central;
+    CentralPropia central;
     if (!central.Abierta()) return false;
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(central.cnn(),
@@ -96,7 +83,7 @@ ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumer
     const QString numero = sNumero.trimmed();
     qlonglong valor = 0;
     if (!numero.isEmpty() && !Digitos(numero, valor)) return Busqueda::NumeroInvalido;
-    Central central;
+    CentralPropia central;
     if (!central.Abierta()) return Busqueda::Fallo;
     QString sql = "SELECT TipoDoc, cSerieDoc, NroDoc, cCodVta FROM Venta01 WHERE FechaAnulacion IS NULL AND" + kDeLaCaja;
     QVariantList valores{PatronSerie()};
@@ -121,7 +108,7 @@ ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumer
 
 ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc) {
     using ConsultaDocumentos::Carga;
-    Central central;
+    CentralPropia central;
     if (!central.Abierta()) return Carga::Fallo;
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
@@ -152,14 +139,14 @@ ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc) {
 }
 
 bool LeerFactura(qint64 nCodigo) {
-    Central central;
+    CentralPropia central;
     if (!central.Abierta()) return false;
     Recordset rs;
     return objDBAdmin.EjecutarConsulta(central.cnn(), Sentencia("SELECT * FROM Venta01 WHERE cCodVta = ?", {nCodigo}), rs);
 }
 
 Pagos DocumentoTienePagos(const QString& sSerie, const QString& sNumero) {
-    Central central;
+    CentralPropia central;
     if (!central.Abierta()) return Pagos::Fallo;
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(central.cnn(),

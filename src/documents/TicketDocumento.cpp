@@ -156,8 +156,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     }
     b6 += QString(9, ' ') + FormatoFecha(dOperFech, "(ddd) dd/mm/yyyy ") + FormatoFecha(dOperFech, "hh:nn") + CRLF;
     b6 += "   " + ValidaNulo(rs["cUserDesc"]).left(10) + "  Cj:" + ValidaNulo(rs["cCajaCodi"]) +
-          "  T:" + ValidaNulo(rs["cTurnoCodi"]) + " v" + QString::number(objVersion.nMayor) + "." +
-          QString::number(objVersion.nMenor) + "." + QString::number(objVersion.nRevision);
+          "  T:" + ValidaNulo(rs["cTurnoCodi"]) + " v" + NumeroVersion();
     b6 += CRLF + CRLF + "   ...LA FINCA MARELA ES EL LUGAR!!!";
 
     sTexto = CRLF + b1 + CRLF + b2 + CRLF + b3 + CRLF + b4 + CRLF + b5 + CRLF + CRLF + b6 + CRLF;

@@ -88,6 +88,18 @@ bool Llegadas(Conexion& cnn, const QString& prefijo, const QVariantList& valores
     return true;
 }
 
+// The till's next key of a line at the head office (cOperID of Operacion).
+bool SiguienteIdCentral(qlonglong& nuevoId) {
+    Recordset clave;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica,
+            Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?", {sCaja}),
+            clave))
+        return false;
+    nuevoId = clave["cOperId"].toLongLong();
+    return true;
+}
+
 // The documents of `tramos` (the first row of each) that the head office's
 // Cuentacte holds for the till, as ClaveDocumento keys.
 bool DocumentosRegistrados(Conexion& cnn, Recordset& rs, const QList<std::pair<int, int>>& tramos,
@@ -294,13 +306,8 @@ Subida::Paso Subida::EnviarLoteTickets(Recordset& rs, const QList<std::pair<int,
         return Paso::FinConError;
 
     // The till's next head-office keys, once for the batch.
-    Recordset clave;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLogistica,
-            Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?", {sCaja}),
-            clave))
-        return Paso::FinConError;
-    qlonglong nuevoId = clave["cOperId"].toLongLong();
+    qlonglong nuevoId = 0;
+    if (!SiguienteIdCentral(nuevoId)) return Paso::FinConError;
 
     QList<Sentencia> filas, detalles;
     for (const auto& t : std::as_const(aEnviar))
@@ -368,30 +375,19 @@ Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
     }
 
     // Lines an earlier, stopped run delivered already.
-    QVariantList ids{sCaja};
+    QVariantList ids;
     for (int k = desde; k < hasta; ++k) {
         rs.Mover(k);
         ids << rs["cOperID"];
     }
-    Recordset llegadas;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLogistica,
-            Sentencia("SELECT cOperIdCaja FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja IN (" +
-                          Marcas(ids.size() - 1) + ")",
-                      ids),
-            llegadas))
-        return Paso::FinConError;
     QSet<QString> yaEnviadas;
-    for (llegadas.MoveFirst(); !llegadas.Eof(); llegadas.MoveNext()) yaEnviadas << ValidaNulo(llegadas[0]);
+    if (!Llegadas(cnnLogistica, "SELECT cOperIdCaja FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja IN ", ids,
+                  yaEnviadas))
+        return Paso::FinConError;
 
     // The till's next head-office keys.
-    Recordset clave;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLogistica,
-            Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?", {sCaja}),
-            clave))
-        return Paso::FinConError;
-    qlonglong nuevoId = clave["cOperId"].toLongLong();
+    qlonglong nuevoId = 0;
+    if (!SiguienteIdCentral(nuevoId)) return Paso::FinConError;
 
     bool todo = true;
     for (int k = desde; k < hasta && todo; ++k) {

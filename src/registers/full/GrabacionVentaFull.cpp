@@ -333,8 +333,7 @@ bool GrabacionVentaFull::Grabar() {
     t.sUsuario = sUsuario;
     t.sCaja = sCaja;
     t.sTurno = sTurno;
-    t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
-                 QString::number(objVersion.nRevision);
+    t.sVersion = NumeroVersion();
     t.sCorrelativo = GenerarCorrelativoImpresion(nImpresora);
     if (t.sCorrelativo.isEmpty()) return fallo();
     double nSubtotalLiq = 0;

@@ -235,8 +235,7 @@ bool GrabacionVentaRapida::Grabar() {
     t.sUsuario = sUsuario;
     t.sCaja = sCaja;
     t.sTurno = sTurno;
-    t.sVersion = QString::number(objVersion.nMayor) + "." + QString::number(objVersion.nMenor) + "." +
-                 QString::number(objVersion.nRevision);
+    t.sVersion = NumeroVersion();
     t.sCorrelativo = sCorrelativo;
     sTexto = TextoTicketRapida(t);
 

@@ -52,6 +52,18 @@ QDate PedirFecha() {
     return dia;
 }
 
+// The foot of a dated Z: the highest Z code stored that day ("1" when it
+// has none) and the accumulated total.
+void AgregarCodigoZDia(BufferReporte& b, const QDate& dia, double nTotal) {
+    Recordset rs;
+    ConsultaReporte(Sentencia("SELECT MAX(CodigoRep) AS CodigoRepZ FROM CabeceraZ WHERE Fecha = ?",
+                              {FormatoFecha(dia, "yyyy-mm-dd")}),
+                    rs, cnnLocal);
+    const QString codigo = rs.Eof() ? QStringLiteral("000001") : ValidaNulo(rs["CodigoRepZ"]);
+    b.AgregarLineaBloque(codigo.isEmpty() ? QStringLiteral("1") : codigo);
+    b.AgregarLineaBloque("Total acumulado: *" + Importe(nTotal));
+}
+
 }  // namespace
 
 void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo, Conexion* cnnCentral) {
@@ -90,15 +102,7 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
         ReportesConsolidadoFecha(b, dia, bTurno, 1);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
-        if (bZ) {
-            Recordset rs;
-            ConsultaReporte(Sentencia("SELECT MAX(CodigoRep) AS CodigoRepX FROM CabeceraZ WHERE Fecha = ?",
-                                      {FormatoFecha(dia, "yyyy-mm-dd")}),
-                            rs, cnnLocal);
-            const QString codigo = rs.Eof() ? QStringLiteral("000001") : ValidaNulo(rs["CodigoRepX"]);
-            b.AgregarLineaBloque(codigo.isEmpty() ? QStringLiteral("1") : codigo);
-            b.AgregarLineaBloque("Total acumulado: *" + Importe(c.nTotalVentas));
-        }
+        if (bZ) AgregarCodigoZDia(b, dia, c.nTotalVentas);
         b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
         b.AgregarLineaBloque(LineaVersion());
         Recordset rsX;
@@ -142,15 +146,7 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         ReportesConsolidadoFecha(b, dia, true, 2, cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(sUsuario.left(10) + " " + FormatoFecha(Ahora(), "hh:nn") + " ");
-        if (bZ) {
-            Recordset rs;
-            ConsultaReporte(Sentencia("SELECT MAX(CodigoRep) AS CodigoRepZ FROM CabeceraZ WHERE Fecha = ?",
-                                      {FormatoFecha(dia, "yyyy-mm-dd")}),
-                            rs, cnnLocal);
-            const QString codigo = rs.Eof() ? QStringLiteral("000001") : ValidaNulo(rs["CodigoRepZ"]);
-            b.AgregarLineaBloque(codigo.isEmpty() ? QStringLiteral("1") : codigo);
-            b.AgregarLineaBloque("Total acumulado: *" + Importe(t.nMontoTotal));
-        }
+        if (bZ) AgregarCodigoZDia(b, dia, t.nMontoTotal);
         b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
         b.AgregarLineaBloque(LineaVersion());
 
