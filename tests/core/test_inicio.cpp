@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -52,15 +53,17 @@ void EscribirConfiguracion(EstacionPrueba& e) {
 
 QString LeerTexto(const QString& ruta) { return QString::fromUtf8(Leer(ruta)); }
 
-// Runs the real Main. alMostrarse runs once the sign-in form is on screen;
-// it must end the sign-in so the program ends.
+// Runs the real Main. alMostrarse runs once the sign-in form is on screen
+// and the program's event loop runs (the start-up shows the form while it
+// still processes events of its own, before that loop); it must end the
+// sign-in so the program ends.
 int CorrerMain(const std::function<void(frmPassword*)>& alMostrarse) {
     bool visto = false;
     QTimer sondeo;
     sondeo.setInterval(10);
     QObject::connect(&sondeo, &QTimer::timeout, [&] {
         frmPassword* f = frmPassword::Existente();
-        if (visto || !f || !f->isVisible()) return;
+        if (visto || !f || !f->isVisible() || QThread::currentThread()->loopLevel() == 0) return;
         visto = true;
         sondeo.stop();
         alMostrarse(f);
