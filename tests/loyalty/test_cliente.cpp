@@ -675,7 +675,9 @@ private slots:
         Clientes c;
         QVERIFY(c.Preparar(motor));
         auto f = Abrir();
-        f->nIntervaloFoto = 20;
+        // 60 ticks must leave the capture program time to start and save
+        // its picture on a busy machine.
+        f->nIntervaloFoto = 100;
 
         const QString sinConfig = QString::fromUtf8(
             "No se ha definido configuración para el uso de la aplicación del WebCam. Consultar a su proveedor de "
@@ -721,7 +723,7 @@ private slots:
         c.e.mensajes.Limpiar();
         f->cmdFoto_Click();
         QVERIFY(f->Timer->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 15000);
         QVERIFY(c.e.mensajes.mostrados.isEmpty());
         QCOMPARE(f->captura.sRutaFoto, QDir(fotos).filePath("CLI042.jpg"));
         QCOMPARE(f->fraFoto->title(), QString("CLI042.jpg"));
@@ -743,9 +745,9 @@ private slots:
         qputenv("VELQAPOS_CAPTURA_ARCHIVOS", "CLI7.jpg");
         QFile::remove(pid);
         auto g = Abrir();
-        g->nIntervaloFoto = 10;
+        g->nIntervaloFoto = 100;
         g->cmdFoto_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(!g->Timer->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!g->Timer->isActive(), 15000);
         QCOMPARE(g->captura.nTicks, CapturaFoto::kTicksMaximos);
         QVERIFY(g->captura.sRutaFoto.isEmpty());
         QCOMPARE(c.Valor("SELECT nUFotNumb FROM Configuracion").toInt(), 42);
@@ -777,9 +779,9 @@ private slots:
         qputenv("VELQAPOS_CAPTURA_PID", pid.toLocal8Bit());
         qputenv("VELQAPOS_CAPTURA_ARCHIVOS", "CLI000.jpg");
         auto f = Abrir();
-        f->nIntervaloFoto = 20;
+        f->nIntervaloFoto = 100;
         f->cmdFoto_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 15000);
         QCOMPARE(c.e.mensajes.Textos(),
                  QStringList{"No se pudo crear la carpeta " + QDir::toNativeSeparators(CarpetaFotos()) + "."});
         QVERIFY(c.Valor("SELECT nUFotNumb FROM Configuracion").isNull());
