@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/ImportesOperacion.h"
 #include "documents/EntregasAnulacion.h"
 
 namespace {
@@ -57,8 +58,11 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
     if (!m_doc.bAlterno) {
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
-                Sentencia("SELECT COUNT(*) AS TOTAL FROM Operacion WHERE cOperCodeAnula = ? "
-                          "AND cOperFlagAnula = 1 AND cOperFlagAbierto = 1",
+                // Rows that void this sale; the rows of a voided sale issued
+                // for a liquidation name their liquidation's code, which may
+                // equal this sale's: they are no void of it.
+                Sentencia("SELECT COUNT(*) AS TOTAL FROM Operacion a WHERE a.cOperCodeAnula = ? AND " +
+                              ImportesOperacion::CondicionFilaAnulacion("a") + " AND a.cOperFlagAbierto = 1",
                           {m_doc.nCodigo}),
                 rs))
             return Resultado::Detenida;
@@ -183,17 +187,19 @@ bool AnulacionDocumento::EscribirParalela(const QString& sFecha) {
 bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
     const QString sIdLocal = m_doc.ticket.sIdLocalPuntos.trimmed();
     for (const LineaDocumento& l : m_doc.aLineas) {
+        // The negated line keeps the line's percentage and service, so the
+        // void takes back what the sale took.
         QString sql =
             "INSERT INTO Operacion (cOperCode, cUserDesc, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
-            "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cCajaCodi, cTurnoCodi";
+            "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cCajaCodi, cTurnoCodi, nDscto, nServicio";
         QVariantList valores{nCodigoNuevo, sUsuario,        l.cAlmaCode, l.cProdCode, -static_cast<qint64>(l.nProdCant),
                              l.nProdPrecUnit, sFecha,       m_doc.iTipoOper, 1,     m_doc.nCodigo,
-                             sCaja,          sTurno};
+                             sCaja,          sTurno,        l.nDscto,    LeerImporte(l.nServicio)};
         if (!sIdLocal.isEmpty()) {
-            sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
             valores << sIdLocal.toLongLong();
         } else {
-            sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         }
         if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores), true)) return false;
     }

@@ -7,6 +7,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ImportesOperacion.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ void LlenarHallado(const Recordset& rs, DocumentoHallado& doc) {
 }
 
 }  // namespace
+
+double LineaDocumento::Importe() const { return ImportesOperacion::Importe(nProdCant, nProdPrecUnit, nDscto); }
 
 namespace ConsultaDocumentos {
 
@@ -135,10 +138,13 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
     const bool anulacion = pantalla == PantallaDocumento::Anulacion;
     QString sql;
     if (!bAlterno) {
+        // One product row per code: a code held in two warehouses is still
+        // one line. The line keeps its percentage: what it was sold at.
         sql = "SELECT O.cOperCode, O.cUserDesc, O.nTarjNumb, O.cProdCode, O.cAlmaCode, O.nProdCant, "
               "O.nProdPrecUnit, O.dOperFech, O.cOperTipo, O.cOperFlagAnula, P.sProdDesc, P.sProdDescCrta, "
-              "0 AS nDscto, O.nServicio "
-              "FROM Operacion AS O INNER JOIN Producto AS P ON O.cProdCode = P.cProdCode "
+              "O.nDscto, O.nServicio "
+              "FROM Operacion AS O INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
+              " AS P ON O.cProdCode = P.cProdCode "
               "WHERE O.cOperCode = ?";
         if (anulacion) sql += " AND O.cOperFlagAbierto = 1";
         sql += " ORDER BY O.cOperID";
@@ -149,7 +155,8 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
               "FROM OperacionParalela AS O LEFT JOIN "
               "(SELECT A.rowid AS nFila, A.cOperCode, A.cProdCode, A.nProdCant, A.nProdPrecUnit, A.nDscto, "
               "P.sProdDescCrta, A.cAlmaCode, A.nServicio FROM OperacionParalelaProducto AS A "
-              "INNER JOIN Producto AS P ON A.cProdCode = P.cProdCode) AS B ON O.cOperCode = B.cOperCode "
+              "INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
+              " AS P ON A.cProdCode = P.cProdCode) AS B ON O.cOperCode = B.cOperCode "
               "WHERE O.cOperCode = ? AND O.cEstado IN ('1')";
         if (anulacion) sql += " AND O.cOperFlagAbierto = 1";
         sql += " ORDER BY B.nFila";

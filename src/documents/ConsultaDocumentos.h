@@ -20,8 +20,10 @@ struct LineaDocumento {
     QString sProdDescCrta;
     double nProdPrecUnit = 0;
     qint32 nProdCant = 0;
-    double nDscto = 0;
+    double nDscto = 0;  // percentage added to the line's amount (a discount is negative)
     QString nServicio;  // the stored service value, as text
+    // What the line was sold at: quantity x price with its percentage.
+    double Importe() const;
 };
 
 // Which screen asks: the void screen looks only at open documents.

@@ -70,7 +70,7 @@ private slots:
                                  << 17.0;
         QTest::newRow("O/C con descuento")
             << 20
-            << QStringList{QString(18, ' ') + "O/C", item1, QString(4, ' ') + "%Dscto    " + " " + "     *10.00",
+            << QStringList{QString(18, ' ') + "O/C", item1, QString(4, ' ') + "%Dscto    " + " " + "    *-10.00",
                            "CASH/TL  " + Campo(29, "16.30")}
             << 17.0;
         QTest::newRow("PADE en dolares")
@@ -100,7 +100,7 @@ private slots:
         if (tipo == 1 || tipo == 2) GrabarVenta(e, {.codigo = 8, .numero = 124, .tipo = tipo, .lineas = {{1, 2, 3.50}, {2, 1, 10.00}}});
         if (tipo == 20) {
             d.bAlterno = true;
-            d.aLineas[0].nDscto = 10;
+            d.aLineas[0].nDscto = -10;  // 10 % off, stored as the registers store it
             GrabarParalela(e, {.codigo = 8, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 124});
         }
         if (tipo == 22) {

@@ -101,8 +101,8 @@ struct Turno {
                        "nProdPrecUnit, nDscto) VALUES (?, ?, ?, ?, ?, ?)",
                        {codigo, almacen, producto, cant, precio, dscto});
         };
-        Linea(51, "A1", 1, 2, 10, 10);
-        Linea(51, "A1", 2, 10, 5, QVariant());
+        Linea(51, "A1", 1, 2, 10, -10);       // 10 % off, as the registers store it
+        Linea(51, "A1", 2, 10, 5, QVariant());  // no percentage: counts as 0
         Linea(40, "A1", 2, 4, 2, 0);
     }
 };
@@ -186,7 +186,7 @@ private slots:
             {"A9", T("GASEOSA")}, {"B9", N(2)}, {"C9", N(9)}, {"D9", N(18)},
             {"A11", T("Articulos en N/C sin Liquidar ")}, {"A12", T("Articulo")},
             {"A13", T("FICHA")}, {"B13", N(4)}, {"C13", N(2)}, {"D13", N(8)},
-            {"A15", T("TOTALES ")}, {"B16", T("O/C")}, {"C16", T("0000012")}, {"C17", N(18)},
+            {"A15", T("TOTALES ")}, {"B16", T("O/C")}, {"C16", T("0000012")}, {"C17", N(68)},
             {"B18", T("Total en vouchers tickets")}, {"C18", N(0)},
             {"B19", T("Total en efectivo en vouchers")}, {"B20", T("Total solo voucher")},
             {"B21", T("Total en voucher en liquidacion")}, {"B22", T("Total en dolares")}, {"C22", N(0)},

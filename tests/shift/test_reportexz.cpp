@@ -398,9 +398,11 @@ private slots:
         }
     }
 
-    // Failed print-outs are failed attempts: no bCerrar, no Z effects. A Z
-    // that never prints gives up after three attempts with a marker row
-    // each; one that prints on its second attempt stores its counters once.
+    // The Z is recorded (counters, _Tmp, emptied shift, one marker row, one
+    // correlative) before its paper; failed print-outs are failed attempts
+    // that print the same paper again, recording nothing more. One that
+    // never prints gives up after three attempts, without bCerrar, its
+    // record kept.
     void zQueNoImprime_data() {
         QTest::addColumn<int>("fallos");
         QTest::addColumn<bool>("impreso");
@@ -434,22 +436,20 @@ private slots:
         Entorno::UsarImpresion(&e.impresion);
         QCOMPARE(resultado, impreso);
         QCOMPARE(ctx.bCerrar, impreso);
-        const int intentos = impreso ? 2 : 3;
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 11").toInt(), intentos);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), intentos);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 11").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 1);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"), QStringList{"42|1250.5"});
+        QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 1);
+        QVERIFY(sTurno.isEmpty());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COALESCE(cCodiTurno, '') FROM CONFIGURACION").toString(), QString());
+        const QString papel = QString::fromLatin1(Leer(Puerto(e)));
         if (impreso) {
-            QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
-                     QStringList{"42|1250.5"});
-            QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 1);
-            QVERIFY(sTurno.isEmpty());
+            QCOMPARE(papel.count("Rep. Z: 000042"), 1);
+            QCOMPARE(papel.count("Correlativo: 000001"), 1);
         } else {
+            QVERIFY(papel.isEmpty());
             QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
             QCOMPARE(e.mensajes.mostrados.last().titulo, QString("Error"));
-            QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
-                     QStringList{"41|1000.0"});
-            QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 0);
-            QCOMPARE(sTurno, QString("1"));
-            QCOMPARE(e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString(), QString("1"));
         }
     }
 
