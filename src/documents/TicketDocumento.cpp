@@ -58,7 +58,7 @@ QString LineaTotal(const QString& sEtiqueta, const QString& sImporte) {
 bool LineaConServicio(const LineaDocumento& linea, double& nPorcentaje) {
     const QString s = linea.nServicio.trimmed();
     if (s.compare("SI", Qt::CaseInsensitive) == 0) {
-        nPorcentaje = ValorInicial(sPorcServ);
+        nPorcentaje = LeerPorcentaje(sPorcServ);
         return true;
     }
     bool ok = false;
