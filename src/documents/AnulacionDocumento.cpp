@@ -8,7 +8,6 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
-#include "core/ImportesOperacion.h"
 #include "documents/EntregasAnulacion.h"
 
 namespace {
@@ -56,17 +55,9 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
 
     Recordset rs;
     if (!m_doc.bAlterno) {
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                // Rows that void this sale; the rows of a voided sale issued
-                // for a liquidation name their liquidation's code, which may
-                // equal this sale's: they are no void of it.
-                Sentencia("SELECT COUNT(*) AS TOTAL FROM Operacion a WHERE a.cOperCodeAnula = ? AND " +
-                              ImportesOperacion::CondicionFilaAnulacion("a") + " AND a.cOperFlagAbierto = 1",
-                          {m_doc.nCodigo}),
-                rs))
-            return Resultado::Detenida;
-        if (ValidaNulo(rs["TOTAL"]) != "0") {
+        bool anulada = false;
+        if (!ConsultaDocumentos::VentaAnulada(m_doc.nCodigo, anulada)) return Resultado::Detenida;
+        if (anulada) {
             MsgBox(QString::fromUtf8("Esta transacción ya ha sido anulada"), Icono::Ninguno);
             return Resultado::Detenida;
         }

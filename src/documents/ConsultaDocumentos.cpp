@@ -82,6 +82,23 @@ Busqueda Buscar(PantallaDocumento pantalla, bool bAlterno, const QString& sSerie
     return Busqueda::Hallados;
 }
 
+bool VentaAnulada(qint64 nCodigo, bool& bAnulada) {
+    // The rows that void the sale, still open; the rows of a voided sale
+    // issued for a liquidation name their liquidation's code, which may
+    // equal this sale's: they are no void of it.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT COUNT(*) AS nulo FROM Operacion a WHERE a.cOperCodeAnula = ? AND " +
+                          ImportesOperacion::CondicionFilaAnulacion("a") + " AND a.cOperFlagAbierto = 1",
+                      {nCodigo}),
+            rs) ||
+        rs.Eof())
+        return false;
+    bAnulada = ValidaNulo(rs["nulo"]) != "0";
+    return true;
+}
+
 bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
@@ -91,14 +108,8 @@ bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc) {
     qint64 codigo = 0;
     if (!LeerCodigo("0" + ValidaNulo(rs["maximo"]), codigo) || codigo == 0) return false;
     if (pantalla == PantallaDocumento::Anulacion) {
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                Sentencia("SELECT COUNT(*) AS nulo FROM Operacion WHERE cOperFlagAnula = 1 "
-                          "AND cOperFlagAbierto = 1 AND cOperCodeAnula = ?",
-                          {codigo}),
-                rs) ||
-            rs.Eof() || ValidaNulo(rs["nulo"]) != "0")
-            return false;
+        bool anulada = true;
+        if (!VentaAnulada(codigo, anulada) || anulada) return false;
     }
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,

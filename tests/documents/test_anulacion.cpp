@@ -184,6 +184,38 @@ private slots:
         QVERIFY(otra.txtTexto->toPlainText().isEmpty());
     }
 
+    // GASEOSA is held in two warehouses: the sale's line is still one line
+    // on the reprint, on the void screen and in the void. A voided sale
+    // issued for liquidation 5 (its rows name that code) does not make sale 5
+    // look voided already.
+    void dosAlmacenesYLiquidacionAnulada() {
+        EstacionPrueba e;
+        Preparar(e);
+        e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+                             "cProdEstd) VALUES ('02', 1, 'GASEOSA', 'GASEOSA', 3.50, 1)");
+        GrabarVenta(e, {.codigo = 3, .numero = 128, .tipo = 3, .lineas = {{2, 1, 10.00}}});
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperCodeAnula = 5, cOperFlagAnula = 1 WHERE cOperCode = 3");
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, cOperTipo, "
+                             "cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto) VALUES (4, 2, -1, 10, 3, 1, 3, 1)");
+        GrabarVenta(e, kVenta);
+
+        DocumentoCargado reimpresion;
+        QCOMPARE(ConsultaDocumentos::Cargar(PantallaDocumento::Reimpresion, false, 5, reimpresion),
+                 ConsultaDocumentos::Carga::Cargado);
+        QCOMPARE(reimpresion.aLineas.size(), 3);
+
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        QCOMPARE(f.TextoTicket().count("GASEOSA"), 1);
+        QVERIFY(f.TextoTicket().contains("CASH/TL  " + Campo(29, "57.80")));
+        Anular(f);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cProdCode || ':' || nProdCant FROM Operacion WHERE cOperCode = 6 "
+                                     "ORDER BY cOperID"),
+                 (QStringList{"1:-2.0", "2:-5.0", "3:-4.0"}));
+    }
+
     // A statement failing half-way leaves nothing: no rows, no flags, no
     // correlative, no paper.
     void falla_a_medias() {

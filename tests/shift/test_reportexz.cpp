@@ -281,7 +281,7 @@ private slots:
     // The appendix on both engines: the till's two series at the head
     // office, voided and other days included, another till's excluded; with
     // Impres 2 the consumption orders' service; voided O/C and other types
-    // out.
+    // out; a line without service or percentage stays in the sums.
     void apendice_data() { FilasMotores(); }
     void apendice() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -302,14 +302,20 @@ private slots:
         oc(1, 20, 0, 12.8);
         oc(2, 20, 7, 128);  // voided O/C
         oc(3, 21, 0, 128);  // consumption note
+        // Lines whose service or percentage is empty count as 0 %: a boleta
+        // line of 11.80 (IGV 1.80) and an O/C line of 12.80 (service 1.00).
+        const QVariant nulo(QMetaType::fromType<double>());
+        Linea(e, 11, 1, "02", 106, 102, 1, 11.8, 0, {{"nServicio", nulo}, {"nDscto", nulo}});
+        oc(4, 20, 0, 12.8);
+        e.Ejecutar(cnnLocal, "UPDATE OperacionParalelaProducto SET nDscto = NULL WHERE cOperCode = 4");
         BufferReporte b;
         ReportesConsolidado(b, true, 2);
         QVERIFY(e.mensajes.mostrados.isEmpty());
         const QStringList l = Lineas(b);
         QCOMPARE(l.size(), 22);
-        QCOMPARE(l.mid(0, 17), Apendice("3.66", "6.08", "9.74", "0.92"));
+        QCOMPARE(l.mid(0, 17), Apendice("3.66", "7.88", "11.54", "0.92"));
         QCOMPARE(l[18], QString("     SERV PARALELO( 10 % )       "));
-        QCOMPARE(l[20], Fila(" TOTAL    ", "*1.00"));
+        QCOMPARE(l[20], Fila(" TOTAL    ", "*2.00"));
         BufferReporte b1;
         ReportesConsolidado(b1, true, 1);
         QCOMPARE(Lineas(b1).size(), 17);
