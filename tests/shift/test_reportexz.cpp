@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
+#include "Caida.h"
 #include "Prueba.h"
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
@@ -33,6 +35,20 @@ QString Fila(const QString& etiqueta, const QString& valor) {
 }
 
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("puerto.bin"); }
+
+// The in-memory values of the station (also in a crash test's child).
+void ValoresZ(EstacionPrueba& e) {
+    (void)e;
+    sCaja = "05";
+    sTurno = "1";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    sImpresora = "TICKETERA";
+    nFlagCortaPapel = 1;
+    sNroSerieImpresora1 = "MQ0001";
+    Impresoras::UsarPausa([](int) {});
+}
 
 // Till 05, shift 1, IGV 18 %, service 10 %, the main printer printing files
 // to a port that is a file, one header line, and a head office on an engine.
@@ -457,6 +473,70 @@ private slots:
             QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
             QCOMPARE(e.mensajes.mostrados.last().titulo, QString("Error"));
         }
+    }
+
+    // The closing's Z killed after each of its writes (child process): its
+    // number, accumulated total, _Tmp row and the closing's next state are
+    // stored together or not at all, and the paper only follows them: never
+    // a paper of a number not stored, never two papers of one number. A Z
+    // not stored is run again by the restarted closing: one record, one
+    // paper.
+    void zHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        ValoresZ(e);
+        EstadoReportes ctx;
+        QVERIFY(ReporteZCierre(ctx, [] {
+            return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4", true);
+        }));
+    }
+    void zCortado() {
+        std::unique_ptr<EstacionPrueba> e;
+        auto preparar = [&](int) {
+            e.reset();
+            e = std::make_unique<EstacionPrueba>();
+            QVERIFY(Preparar(*e));
+            e->Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idz = 41, maxid = 500, Imac = 1000 WHERE prn = 1");
+            e->Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 3");
+            e->Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+            Linea(*e, 1, 1, "02", 7, 101, 1, 250.5);
+            Pago(*e, 1, "02", 7, 250.5, 0);
+        };
+        int sinPapel = 0;
+        auto comprobar = [&](int, Caida::Fin fin) {
+            EstacionPrueba& est = *e;
+            ValoresZ(est);
+            const int estado = est.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt();
+            const QStringList contadores = est.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1");
+            const int registros = est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt();
+            const int papeles = QString::fromLatin1(Leer(Puerto(est))).count("Rep. Z: ");
+            if (estado == 4) {
+                QCOMPARE(contadores, QStringList{"42|1250.5"});
+                QCOMPARE(registros, 1);
+                QVERIFY2(papeles <= 1, qPrintable(QString::number(papeles)));
+                if (papeles == 0) ++sinPapel;
+            } else {
+                QCOMPARE(estado, 3);
+                QVERIFY(fin != Caida::Fin::Terminada);
+                QCOMPARE(contadores, QStringList{"41|1000.0"});
+                QCOMPARE(registros, 0);
+                QCOMPARE(papeles, 0);
+                // Restarted, the closing runs its Z again.
+                EstadoReportes ctx;
+                QVERIFY(ReporteZCierre(ctx, [] {
+                    return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4", true);
+                }));
+                QCOMPARE(est.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
+                         QStringList{"42|1250.5"});
+                QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt(), 1);
+                QCOMPARE(QString::fromLatin1(Leer(Puerto(est))).count("Rep. Z: 000042"), 1);
+            }
+        };
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer("zHija", preparar, comprobar, {}, &muertes));
+        QVERIFY2(muertes >= 3, qPrintable(QString::number(muertes)));
+        // Only a stop right after the commit leaves a stored Z without paper.
+        QVERIFY2(sinPapel <= 1, qPrintable(QString::number(sinPapel)));
     }
 
     // Print mode 0 goes through the printer object: the blocks and two
