@@ -308,7 +308,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         c["fechaemision"] = m_pantalla.dFechaEmision.toString(Qt::ISODate);
         c["bTieneDetraccion"] = bDetraccion ? 1 : 0;
         QJsonArray lineas;
-        const double servicio = NumeroInicial(sPorcServ);
+        const double servicio = LeerPorcentaje(sPorcServ);
         for (const LineaFactura& l : aLineasFactura) {
             QJsonObject o;
             o["cCodartic"] = QString::number(l.nProdCode);

@@ -11,6 +11,8 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ImportesOperacion.h"
+#include "core/ProcedimientosCentral.h"
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
@@ -75,7 +77,8 @@ bool PuntosLiquidacion(const QJsonObject& c) {
     const double nImporte = c["nImportePuntos"].toDouble();
     g_puntosEncolados = !sTarjeta.isEmpty() && nImporte > 0;
     if (g_puntosEncolados)
-        AcumularPuntos(sTarjeta, "VNTA", "14", c["cDocSerie"].toString(), c["cDocCodigo"].toInt(), nImporte, 0, 0);
+        AcumularPuntos(sTarjeta, "VNTA", "14", c["cDocSerie"].toString(), c["cDocCodigo"].toInt(), nImporte, 0,
+                       c["nIdLocal"].toInt());
     return true;
 }
 
@@ -128,6 +131,17 @@ TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& totalesFactura,
     r.sSoles = Dos(b - a);
     r.sDolares = Dos(nTipoCambio != 0 ? (b - a) / nTipoCambio : 0);
     return r;
+}
+
+double TotalLiquidado(const QList<OperacionLiquidada>& operaciones) {
+    double total = 0;
+    for (const OperacionLiquidada& op : operaciones)
+        for (const LineaLiquidacion& l : op.lineas) total += ImportesOperacion::Importe(l.nCantidad, l.nPrecio, l.nPorcentaje);
+    return total;
+}
+
+double VueltoLiquidacion(double nPagado, double nConsumido) {
+    return std::max(0.0, RedondearComercial(nPagado - nConsumido, 2));
 }
 
 bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas) {
@@ -243,8 +257,6 @@ bool GrabacionLiquidacion::Grabar() {
     const double nSaldoDolares = NumeroInicial(m_p.txtDolaresLQ);
     nEfectivoDolares = std::max(0.0, NumeroInicial(m_p.txtEfectivoDolaresLQ));
     nEfectivoSoles = NumeroInicial(m_p.txtEfectivoSolesLQ);
-    nVueltoSoles = std::max(0.0, -NumeroInicial(m_p.txtSolesLQ));
-    const bool conEfectivo = nEfectivoSoles > 0 || nEfectivoDolares > 0;
 
     Conexion* pCentral = CentralMantenida(true);
     if (!pCentral) {
@@ -252,9 +264,31 @@ bool GrabacionLiquidacion::Grabar() {
         return false;
     }
     Conexion& central = *pCentral;
-    // The drawer opens only when cash is taken.
-    if (conEfectivo && LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
-        AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
+
+    // What was consumed (the listing) and what the customer paid: the
+    // invoice's valid payments on account and the cash taken now.
+    QList<OperacionLiquidada> liquidadas;
+    for (qint64 codigo : operaciones) {
+        OperacionLiquidada op;
+        op.nOperCode = codigo;
+        if (!LeerLineasOperacion(codigo, op.lineas)) {
+            MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);
+            return false;
+        }
+        liquidadas << op;
+    }
+    double nPagado = 0;
+    if (!ProcedimientosCentral::PagadoDocumento(central, nCodVta, nPagado)) {
+        MsgBox(QString::fromUtf8("No se pudo leer lo pagado del documento en la central. No se grabó la "
+                                 "liquidación."),
+               Icono::Informacion);
+        return false;
+    }
+    nVueltoSoles = VueltoLiquidacion(nPagado + nEfectivoSoles + nEfectivoDolares * nTipoCambio,
+                                     TotalLiquidado(liquidadas));
+    // Cash taken or change handed out: the drawer moves, and a cash row
+    // records it.
+    const bool conEfectivo = nEfectivoSoles > 0 || nEfectivoDolares > 0 || nVueltoSoles > 0;
 
     const QDateTime ahora = Ahora();
     const QString sFechaOper = FechaBD(ahora);
@@ -285,12 +319,7 @@ bool GrabacionLiquidacion::Grabar() {
         const QString sCorrelativo = GenerarCorrelativoImpresion(2);
 
         DatosTicketLiquidacion t;
-        for (qint64 codigo : operaciones) {
-            OperacionLiquidada op;
-            op.nOperCode = codigo;
-            if (!LeerLineasOperacion(codigo, op.lineas)) return noGrabado();
-            t.operaciones << op;
-        }
+        t.operaciones = liquidadas;
         t.sTarjeta = sTarjeta;
         t.bFactura = bFactura;
         t.sRuc = m_p.txtRUC;
@@ -365,7 +394,10 @@ bool GrabacionLiquidacion::Grabar() {
         c["cCodVta"] = QString::number(nCodVta);
         c["sDocumento"] = m_p.sTipoDocTexto + " " + (m_p.sDocFactura.isEmpty() ? QString::number(nCodVta) : m_p.sDocFactura);
         c["sTarjeta"] = sTarjeta;
-        c["nImportePuntos"] = NumeroInicial(m_p.txtSoles);
+        // The points of what was consumed, for the customer of the card's
+        // own premises.
+        c["nImportePuntos"] = nTotalListado;
+        c["nIdLocal"] = sLocal.toInt();
         c["cDocSerie"] = sSerie;
         c["cDocCodigo"] = nNumero;
         doc.contenido = c;
@@ -377,5 +409,8 @@ bool GrabacionLiquidacion::Grabar() {
 
     QString clave;
     resultado = GrabacionCentralLocal::Grabar(kTipoLiquidacion, central, parteLocal, &clave);
-    return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
+    if (resultado == GrabacionCentralLocal::Resultado::NoGrabado) return false;
+    // Stored (its cash row with it): the drawer opens.
+    if (conEfectivo) AbrirGavetaConfigurada();
+    return true;
 }

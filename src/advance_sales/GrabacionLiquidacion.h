@@ -5,7 +5,10 @@
 // LIQPAD row, the cash row when cash is taken, the notes marked liquidated)
 // and the head office's Venta01.bLiquidado, through GrabacionCentralLocal:
 // the station's part pending, the head office's transaction, the station's
-// part done (with the points queued), then the paper.
+// part done (with the points queued), then the paper. The change is what
+// the customer paid beyond what was consumed (VueltoLiquidacion); a
+// liquidation that takes cash or hands out change writes its cash row and
+// opens the drawer once stored.
 //
 // Plain functions and a plain class: the workspace's "Liquidacion" tab fills
 // them; tests run them without a window.
@@ -52,6 +55,17 @@ struct OperacionLiquidada {
     qint64 nOperCode = 0;
     QList<LineaLiquidacion> lineas;
 };
+
+// What the listed operations consumed: the sum of their lines' amounts,
+// each with its percentage (the listing total the ticket prints).
+double TotalLiquidado(const QList<OperacionLiquidada>& operaciones);
+
+// The change a liquidation hands out: what the customer paid (the invoice's
+// valid payments on account and the cash taken now) beyond what was
+// consumed, never below 0. It is never money the customer did not pay: an
+// invoice of 880 paid 500 on account with 220 consumed gives back 280, not
+// the 660 the invoice total less the consumption would say.
+double VueltoLiquidacion(double nPagado, double nConsumido);
 
 // The product lines of a stored operation, in the order they were stored;
 // each line once, whatever the register keys or the product table hold

@@ -128,15 +128,13 @@ bool GrabacionNotaConsumo::Grabar() {
         return false;
     }
 
-    if (LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
-        AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
-
     if (!Escribir(nCodVta)) {
         MsgBox(kNoGrabada, Icono::Informacion);
         return false;
     }
 
-    // Stored: the paper.
+    // Stored: the drawer, then the paper.
+    AbrirGavetaConfigurada();
     SeleccionarImpresora(sImpresoraAlterna);
     ImprimirSegunRuta(sTexto, 2, QString());
     return true;
@@ -216,7 +214,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
             true))
         return false;
 
-    const double nServicio = LeerImporte(sPorcServ.trimmed());
+    const double nServicio = LeerPorcentaje(sPorcServ);
     for (const LineaNotaConsumo& l : aLineasNC)
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,

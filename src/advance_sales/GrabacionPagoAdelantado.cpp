@@ -275,8 +275,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         return false;
     }
     Conexion& central = *pCentral;
-    if (LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
-        AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
+    AbrirGavetaConfigurada();
 
     const QDateTime ahora = Ahora();
     // Stored as the station stores every date, so the upload, the history

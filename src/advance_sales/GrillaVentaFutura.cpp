@@ -80,7 +80,7 @@ QString GrillaVentaFutura::Codigo(int fila) const { return Texto(m_filas, fila, 
 void GrillaVentaFutura::CalculaTotales() {
     double total = 0;
     double igv = 0;
-    const double servicio = NumeroInicial(sPorcServ);
+    const double servicio = LeerPorcentaje(sPorcServ);
     for (int i = 0; i < m_filas->RecordCount(); ++i) {
         QString q = Texto(m_filas, i, colCantidad, "1.00");
         QString p = Texto(m_filas, i, colPrecio, "0.00");

@@ -56,7 +56,7 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& d, bool* bIncons
     // 3. Products.
     QString productos = "Producto         Cant Precio  SubTotal " + kCRLF + QString(39, '-') + kCRLF;
     double U = 0, I = 0, V = 0, B = 0;
-    const double servicio = LeerImporte(d.sPorcServ.trimmed());
+    const double servicio = LeerPorcentaje(d.sPorcServ);
     for (const LineaTicketFactura& l : d.lineas) {
         const double q = l.nCantidad, p = l.nPrecio, r = l.nPorcentaje;
         const double cobrado = r > 0 ? p + p * r / 100 : p;

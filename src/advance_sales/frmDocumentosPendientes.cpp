@@ -1,7 +1,9 @@
 #include "advance_sales/frmDocumentosPendientes.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
@@ -12,6 +14,31 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "registers/quick/ClienteCajaRapida.h"
+
+namespace {
+
+// The column "Local" of the list holds the premises id: it is shown by the
+// name the customer database gives that premises (its id when that database
+// cannot be reached or does not know it).
+void NombrarLocales(Recordset& rs) {
+    const int columna = rs.Campos().indexOf(QRegularExpression("^local$", QRegularExpression::CaseInsensitiveOption));
+    if (columna < 0 || rs.RecordCount() == 0) return;
+    QVector<QPair<int, QString>> locales;
+    LeerLocales(&locales);
+    QHash<QString, QString> nombres;
+    for (const auto& l : locales) nombres.insert(QString::number(l.first), l.second);
+    Recordset nombrado;
+    nombrado.Definir(rs.Campos());
+    for (QVector<QVariant> fila : rs.Filas()) {
+        const QString id = ValidaNulo(fila[columna]);
+        fila[columna] = nombres.value(id, id);
+        nombrado.Agregar(fila);
+    }
+    rs = nombrado;
+}
+
+}  // namespace
 
 frmDocumentosPendientes::frmDocumentosPendientes(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -49,6 +76,7 @@ void frmDocumentosPendientes::Cargar() {
         m_rs.Cerrar();
         return;
     }
+    NombrarLocales(m_rs);
     const QVector<ColumnaPendiente> columnas = Columnas();
     m_columnaCliente = -1;
     QStringList titulos;

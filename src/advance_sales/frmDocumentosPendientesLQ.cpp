@@ -15,7 +15,7 @@ bool frmDocumentosPendientesLQ::Consultar(Conexion& cnn, Recordset& rs) {
     return objDBAdmin.EjecutarConsulta(
         cnn,
         Sentencia("SELECT v.cCodVta, v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision,"
-                  " CASE v.IdLocal WHEN 1 THEN 'SUR' WHEN 2 THEN 'NORTE' END AS Local,"
+                  " CAST(v.IdLocal AS VARCHAR(10)) AS Local,"
                   " v.DscCliente, v.cClienteCode, v.IdLocal,"
                   " CASE v.cCodMoneda WHEN 'N' THEN 'SOLES' WHEN 'E' THEN 'DOLARES' END AS Moneda,"
                   " v.TotVta, v.TotVtaUSD FROM Venta01 v"

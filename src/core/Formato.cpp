@@ -1,5 +1,7 @@
 #include "core/Formato.h"
 
+#include <QRegularExpression>
+
 #include <QStringList>
 #include <cmath>
 
@@ -138,6 +140,18 @@ QByteArray AWindows1252(const QString& texto, bool* completo) {
     }
     return r;
 }
+
+double LeerPorcentaje(const QString& texto, bool* ok) {
+    QString t;
+    for (const QChar c : texto)
+        if (!c.isSpace()) t += c;
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const auto m = re.match(t);
+    if (ok) *ok = m.hasMatch();
+    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+double LeerPorcentaje(const QString& texto) { return LeerPorcentaje(texto, nullptr); }
 
 double LeerImporte(const QString& texto, bool* ok, const LimitesImporte& limites) {
     if (ok) *ok = false;

@@ -42,6 +42,15 @@ struct LimitesImporte {
 // *ok false (and 0) when the text is no such amount.
 double LeerImporte(const QString& texto, bool* ok = nullptr, const LimitesImporte& limites = {});
 
+// The station's service percentage (sPorcServ, or a text like it) as the
+// number it stands for: blanks anywhere are ignored and the number it begins
+// with is read ("1 0" and " 10 %" are 10); a text without one is 0. Every
+// reader of the percentage goes through here, so none of them drops the
+// service charge on a stray blank.
+double LeerPorcentaje(const QString& texto);
+// *ok false when the text holds no number at all.
+double LeerPorcentaje(const QString& texto, bool* ok);
+
 // Halves away from zero (amounts shown or printed).
 double RedondearComercial(double valor, int decimales);
 // Halves to the even neighbour (values rounded "to a whole number or to two

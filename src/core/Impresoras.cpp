@@ -237,6 +237,11 @@ void AbrirGaveta(const QString& sMarca) {
     Entorno::Impresion().EnviarAPuerto(QString::fromLatin1(PUERTO_PREDETERMINADO), datos, nullptr);
 }
 
+void AbrirGavetaConfigurada() {
+    if (LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
+        AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
+}
+
 bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
     static const QRegularExpression kSalto("\r\n|\n|\r");
     QStringList lineas;

@@ -54,6 +54,10 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
 // START; any letter case, blanks around ignored). An unknown brand sends
 // nothing. Never reports anything.
 void AbrirGaveta(const QString& sMarca);
+// The drawer of a recording that moved cash, once it is stored: kicked when
+// the station has one (PARAMETROS GAVETA "S"), with the code of its printer
+// (PARAMETROS PRINTER).
+void AbrirGavetaConfigurada();
 
 // The printer-object route on the current printer: each text is one print
 // (its line breaks start new lines), then two lines holding one blank, then

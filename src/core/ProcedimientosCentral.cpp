@@ -7,6 +7,7 @@
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
+#include "core/Funciones.h"
 #include "core/Grabacion.h"
 
 namespace ProcedimientosCentral {
@@ -160,9 +161,11 @@ bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje)
 }
 
 namespace {
-// The premises of the venue by their id.
-const char* const kLocalVenta =
-    "CASE v.IdLocal WHEN 1 THEN 'SUR' WHEN 2 THEN 'NORTE' ELSE '' END";
+// The premises of the document by its id, as text: the pickers show it by
+// the name the customer database gives it.
+const char* const kLocalVenta = "CAST(v.IdLocal AS VARCHAR(10))";
+// A payment's amount in soles: a payment in dollars at its own rate.
+const char* const kPagoSoles = "CASE WHEN p.Moneda = 'E' THEN p.Monto * p.nTipoCambio ELSE p.Monto END";
 }  // namespace
 
 // ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
@@ -170,7 +173,7 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
     // Valid payments of each document, in soles and in dollars.
     const QString pagos =
         "SELECT p.TipoDoc, p.cSerieDoc, CAST(p.NroDoc AS INTEGER) AS nNro,"
-        " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto * p.nTipoCambio ELSE p.Monto END) AS PagadoSoles,"
+        " SUM(" + QString(kPagoSoles) + ") AS PagadoSoles,"
         " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto"
         "          WHEN p.nTipoCambio IS NULL OR p.nTipoCambio = 0 THEN 0"
         "          ELSE p.Monto / p.nTipoCambio END) AS PagadoDolares"
@@ -205,6 +208,21 @@ bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDo
         " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0"
         " ORDER BY v.cSerieDoc, CAST(v.NroDoc AS INTEGER)";
     return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
+}
+
+bool PagadoDocumento(Conexion& cnn, qint64 nCodVta, double& nPagadoSoles) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT SUM(" + QString(kPagoSoles) + ") AS Pagado FROM Pagos p JOIN Venta01 v"
+                      " ON p.TipoDoc = v.TipoDoc AND p.cSerieDoc = v.cSerieDoc"
+                      " AND CAST(p.NroDoc AS INTEGER) = CAST(v.NroDoc AS INTEGER)"
+                      " WHERE v.cCodVta = ? AND p.FechaAnulacion IS NULL",
+                      {nCodVta}),
+            rs))
+        return false;
+    nPagadoSoles = rs.Eof() ? 0.0 : ValidaNulo(rs["Pagado"]).toDouble();
+    return true;
 }
 
 }  // namespace ProcedimientosCentral

@@ -68,8 +68,8 @@ bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje 
 // ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
 // The valid advance-sale documents of a type ('01' factura, '02' boleta) that
 // still owe something in their own currency, by series and number. Columns
-// by position: TipoDoc, cSerieDoc, NroDoc, FechaEmision, Local ('SUR' or
-// 'NORTE'), DscCliente, cClienteCode, IdLocal, Moneda ('SOLES' or
+// by position: TipoDoc, cSerieDoc, NroDoc, FechaEmision, Local (the premises
+// id as text), DscCliente, cClienteCode, IdLocal, Moneda ('SOLES' or
 // 'DOLARES'), TotVta, TotVtaUSD, MontoRestante, MontoRestanteUSD. The
 // balances take off the valid payments (Pagos), each turned into the other
 // currency with its own exchange rate.
@@ -81,5 +81,11 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
 // NroDoc, cClienteCode, IdLocal, Local, DscCliente, cCodMoneda, TotVta,
 // TotVtaUSD, bTieneDetraccion, TipoCredito (description), FechaEmision.
 bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDoc, Recordset& rs);
+
+// ---- what a document has received -----------------------------------------
+// The valid payments on account (Pagos, not voided) of the advance-sale
+// document of code nCodVta, in soles (a payment in dollars at its own rate);
+// 0 when it has none. False when the query failed (told).
+bool PagadoDocumento(Conexion& cnn, qint64 nCodVta, double& nPagadoSoles);
 
 }  // namespace ProcedimientosCentral

@@ -55,14 +55,9 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
 
     Recordset rs;
     if (!m_doc.bAlterno) {
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                Sentencia("SELECT COUNT(*) AS TOTAL FROM Operacion WHERE cOperCodeAnula = ? "
-                          "AND cOperFlagAnula = 1 AND cOperFlagAbierto = 1",
-                          {m_doc.nCodigo}),
-                rs))
-            return Resultado::Detenida;
-        if (ValidaNulo(rs["TOTAL"]) != "0") {
+        bool anulada = false;
+        if (!ConsultaDocumentos::VentaAnulada(m_doc.nCodigo, anulada)) return Resultado::Detenida;
+        if (anulada) {
             MsgBox(QString::fromUtf8("Esta transacción ya ha sido anulada"), Icono::Ninguno);
             return Resultado::Detenida;
         }
@@ -183,17 +178,19 @@ bool AnulacionDocumento::EscribirParalela(const QString& sFecha) {
 bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
     const QString sIdLocal = m_doc.ticket.sIdLocalPuntos.trimmed();
     for (const LineaDocumento& l : m_doc.aLineas) {
+        // The negated line keeps the line's percentage and service, so the
+        // void takes back what the sale took.
         QString sql =
             "INSERT INTO Operacion (cOperCode, cUserDesc, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
-            "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cCajaCodi, cTurnoCodi";
+            "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cCajaCodi, cTurnoCodi, nDscto, nServicio";
         QVariantList valores{nCodigoNuevo, sUsuario,        l.cAlmaCode, l.cProdCode, -static_cast<qint64>(l.nProdCant),
                              l.nProdPrecUnit, sFecha,       m_doc.iTipoOper, 1,     m_doc.nCodigo,
-                             sCaja,          sTurno};
+                             sCaja,          sTurno,        l.nDscto,    LeerImporte(l.nServicio)};
         if (!sIdLocal.isEmpty()) {
-            sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
             valores << sIdLocal.toLongLong();
         } else {
-            sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         }
         if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores), true)) return false;
     }

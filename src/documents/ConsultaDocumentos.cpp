@@ -7,6 +7,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ImportesOperacion.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ void LlenarHallado(const Recordset& rs, DocumentoHallado& doc) {
 }
 
 }  // namespace
+
+double LineaDocumento::Importe() const { return ImportesOperacion::Importe(nProdCant, nProdPrecUnit, nDscto); }
 
 namespace ConsultaDocumentos {
 
@@ -79,6 +82,23 @@ Busqueda Buscar(PantallaDocumento pantalla, bool bAlterno, const QString& sSerie
     return Busqueda::Hallados;
 }
 
+bool VentaAnulada(qint64 nCodigo, bool& bAnulada) {
+    // The rows that void the sale, still open; the rows of a voided sale
+    // issued for a liquidation name their liquidation's code, which may
+    // equal this sale's: they are no void of it.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT COUNT(*) AS nulo FROM Operacion a WHERE a.cOperCodeAnula = ? AND " +
+                          ImportesOperacion::CondicionFilaAnulacion("a") + " AND a.cOperFlagAbierto = 1",
+                      {nCodigo}),
+            rs) ||
+        rs.Eof())
+        return false;
+    bAnulada = ValidaNulo(rs["nulo"]) != "0";
+    return true;
+}
+
 bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
@@ -88,14 +108,8 @@ bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc) {
     qint64 codigo = 0;
     if (!LeerCodigo("0" + ValidaNulo(rs["maximo"]), codigo) || codigo == 0) return false;
     if (pantalla == PantallaDocumento::Anulacion) {
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                Sentencia("SELECT COUNT(*) AS nulo FROM Operacion WHERE cOperFlagAnula = 1 "
-                          "AND cOperFlagAbierto = 1 AND cOperCodeAnula = ?",
-                          {codigo}),
-                rs) ||
-            rs.Eof() || ValidaNulo(rs["nulo"]) != "0")
-            return false;
+        bool anulada = true;
+        if (!VentaAnulada(codigo, anulada) || anulada) return false;
     }
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
@@ -135,10 +149,13 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
     const bool anulacion = pantalla == PantallaDocumento::Anulacion;
     QString sql;
     if (!bAlterno) {
+        // One product row per code: a code held in two warehouses is still
+        // one line. The line keeps its percentage: what it was sold at.
         sql = "SELECT O.cOperCode, O.cUserDesc, O.nTarjNumb, O.cProdCode, O.cAlmaCode, O.nProdCant, "
               "O.nProdPrecUnit, O.dOperFech, O.cOperTipo, O.cOperFlagAnula, P.sProdDesc, P.sProdDescCrta, "
-              "0 AS nDscto, O.nServicio "
-              "FROM Operacion AS O INNER JOIN Producto AS P ON O.cProdCode = P.cProdCode "
+              "O.nDscto, O.nServicio "
+              "FROM Operacion AS O INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
+              " AS P ON O.cProdCode = P.cProdCode "
               "WHERE O.cOperCode = ?";
         if (anulacion) sql += " AND O.cOperFlagAbierto = 1";
         sql += " ORDER BY O.cOperID";
@@ -149,7 +166,8 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
               "FROM OperacionParalela AS O LEFT JOIN "
               "(SELECT A.rowid AS nFila, A.cOperCode, A.cProdCode, A.nProdCant, A.nProdPrecUnit, A.nDscto, "
               "P.sProdDescCrta, A.cAlmaCode, A.nServicio FROM OperacionParalelaProducto AS A "
-              "INNER JOIN Producto AS P ON A.cProdCode = P.cProdCode) AS B ON O.cOperCode = B.cOperCode "
+              "INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
+              " AS P ON A.cProdCode = P.cProdCode) AS B ON O.cOperCode = B.cOperCode "
               "WHERE O.cOperCode = ? AND O.cEstado IN ('1')";
         if (anulacion) sql += " AND O.cOperFlagAbierto = 1";
         sql += " ORDER BY B.nFila";

@@ -20,8 +20,10 @@ struct LineaDocumento {
     QString sProdDescCrta;
     double nProdPrecUnit = 0;
     qint32 nProdCant = 0;
-    double nDscto = 0;
+    double nDscto = 0;  // percentage added to the line's amount (a discount is negative)
     QString nServicio;  // the stored service value, as text
+    // What the line was sold at: quantity x price with its percentage.
+    double Importe() const;
 };
 
 // Which screen asks: the void screen looks only at open documents.
@@ -56,6 +58,9 @@ Busqueda Buscar(PantallaDocumento pantalla, bool bAlterno, const QString& sSerie
 // The newest sale ('01' or '02'); false when there is none to show (for the
 // void screen also when an open void row already refers to it).
 bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc);
+// Whether a still open sale has been voided (rows voiding it exist). False
+// when the query failed (told by the database object).
+bool VentaAnulada(qint64 nCodigo, bool& bAnulada);
 // The newest valid advance-sale document; false when none.
 bool UltimaOperacionParalela(DocumentoHallado& doc);
 

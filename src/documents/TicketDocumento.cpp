@@ -8,6 +8,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ImportesOperacion.h"
 #include "core/Version.h"
 #include "loyalty/ServicioPuntos.h"
 
@@ -57,7 +58,7 @@ QString LineaTotal(const QString& sEtiqueta, const QString& sImporte) {
 bool LineaConServicio(const LineaDocumento& linea, double& nPorcentaje) {
     const QString s = linea.nServicio.trimmed();
     if (s.compare("SI", Qt::CaseInsensitive) == 0) {
-        nPorcentaje = ValorInicial(sPorcServ);
+        nPorcentaje = LeerPorcentaje(sPorcServ);
         return true;
     }
     bool ok = false;
@@ -111,7 +112,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     double N = 0, S = 0, Q = 0, G = 0;
     QString b3 = "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF;
     for (const LineaDocumento& l : d.aLineas) {
-        const double a = l.nProdCant * l.nProdPrecUnit;
+        const double a = l.Importe();
         double r = 0;
         const bool f = LineaConServicio(l, r);
         double n = a;
@@ -219,17 +220,22 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     if (tipo != 22 && tipo != 23 && tipo != 24) {
         bloque += cabeceraLineas + kRaya + CRLF;
         for (const LineaDocumento& l : d.aLineas) {
-            const double monto = l.nProdCant * l.nProdPrecUnit;
+            // An O/C prints its percentage on a line of its own; a sale line
+            // shows what it was sold at.
+            const double monto = tipo == 20 ? l.nProdCant * l.nProdPrecUnit : l.Importe();
             bloque += LineaItem(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, monto) + CRLF;
             total += monto;
             items += l.nProdCant;
             if (tipo == 20) {
-                neto += monto * (100 - l.nDscto) / 100;
+                neto += l.Importe();
                 if (l.nDscto != 0)
                     bloque += QString(4, ' ') + QString("%Dscto          ").left(10) + " " +
                               AlinearDerecha("*" + FormatoNumero(l.nDscto, kCantidad), 11) + CRLF;
             } else {
-                servicio += monto * ValorInicial(l.nServicio) / 100;
+                // The service charge held in the amount, as the sale's ticket
+                // shows it: amount / (1 + IGV + service) x service.
+                const double r = ValorInicial(l.nServicio) / 100;
+                servicio += monto / (1 + nIGV + r) * r;
             }
         }
     }
@@ -269,9 +275,8 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
                     cnnLocal,
                     Sentencia("SELECT O.cOperCode, O.cProdCode, O.nProdCant, O.nProdPrecUnit, O.nDscto, "
                               "P.sProdDescCrta, "
-                              "O.nProdCant * O.nProdPrecUnit * (100 - COALESCE(O.nDscto, 0)) / 100.0 AS TotalMonto, "
-                              "C.cTeclCode, C.sTeclDesc FROM OperacionParalelaProducto O INNER JOIN "
-                              "(Producto P LEFT JOIN ConfiguracionTeclado AS C ON P.cProdCode = C.cProdCode) "
+                              + ImportesOperacion::Importe("O") + " AS TotalMonto "
+                              "FROM OperacionParalelaProducto O INNER JOIN Producto P "
                               "ON O.cProdCode = P.cProdCode AND O.cAlmaCode = P.cAlmaCode "
                               "WHERE O.cOperCode = ? ORDER BY O.rowid",
                               {codigoNota.toLongLong()}),

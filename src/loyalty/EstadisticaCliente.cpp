@@ -15,8 +15,9 @@ struct Suma {
 
 // In the order of the list's columns.
 const Suma kSumas[6] = {
-    {"Acumulacion_Punto", "nPuntCant", "dAcumDate", "cAjusFlag <> 1"},
-    {"Acumulacion_Ticket", "nTickCant", "dAcumDate", "cAjusFlag <> 1"},
+    // A row without the flag is no adjustment.
+    {"Acumulacion_Punto", "nPuntCant", "dAcumDate", "COALESCE(cAjusFlag, 0) <> 1"},
+    {"Acumulacion_Ticket", "nTickCant", "dAcumDate", "COALESCE(cAjusFlag, 0) <> 1"},
     {"Acumulacion_Punto", "nPuntCant", "dAcumDate", "cAjusFlag = 1"},
     {"Acumulacion_Ticket", "nTickCant", "dAcumDate", "cAjusFlag = 1"},
     {"Canje_Punto", "nPuntCant", "dCanjDate", nullptr},

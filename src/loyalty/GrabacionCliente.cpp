@@ -62,14 +62,20 @@ int ComprobarCliente(const DatosCliente& d, int iEditar, const QDate& hoy, QStri
 
 QString TarjetaDeCodigo(const QString& sCodigo) { return Rellenar(sCodigo.trimmed(), 8, "0").right(8); }
 
-bool TarjetaPropuesta(Conexion& cnn, const QVariant& IdLocal, QString& sTarjeta) {
+bool SiguienteCodigoCliente(Conexion& cnn, const QVariant& IdLocal, qlonglong& nCodigo) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
-            cnn, Sentencia("SELECT MAX(cClieCode) + 1 AS nume FROM Cliente WHERE IdLocal = ?", {IdLocal}),
-            rs))
+            cnn, Sentencia("SELECT MAX(cClieCode) AS Codigo FROM Cliente WHERE IdLocal = ?", {IdLocal}), rs))
         return false;
-    const QString nume = ValidaNulo(rs["nume"]);
-    sTarjeta = TarjetaDeCodigo(QString::number(nume.isEmpty() ? 0 : nume.toLongLong()));
+    const QString maximo = ValidaNulo(rs["Codigo"]);
+    nCodigo = maximo.isEmpty() ? 1 : maximo.toLongLong() + 1;
+    return true;
+}
+
+bool TarjetaPropuesta(Conexion& cnn, const QVariant& IdLocal, QString& sTarjeta) {
+    qlonglong nCodigo = 0;
+    if (!SiguienteCodigoCliente(cnn, IdLocal, nCodigo)) return false;
+    sTarjeta = TarjetaDeCodigo(QString::number(nCodigo));
     return true;
 }
 
@@ -107,12 +113,9 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
             MsgBox("El Cliente ya existe", Icono::Ninguno);
             return false;
         }
-        if (!objDBAdmin.EjecutarConsulta(
-                cnn, Sentencia("SELECT MAX(cClieCode) AS Codigo FROM Cliente WHERE IdLocal = ?", {d.IdLocal}),
-                rs))
-            return false;
-        const QString maximo = ValidaNulo(rs["Codigo"]);
-        sCodigo = QString::number(maximo.isEmpty() ? 1 : maximo.toLongLong() + 1);
+        qlonglong nCodigo = 0;
+        if (!SiguienteCodigoCliente(cnn, d.IdLocal, nCodigo)) return false;
+        sCodigo = QString::number(nCodigo);
         const QString tarjeta = TarjetaDeCodigo(sCodigo);
         if (tarjeta != d.sTarjeta.trimmed())
             MsgBox(QString::fromUtf8("Nro. de Tarjeta ya se encuentra registrado en la Base de datos\n"

@@ -35,9 +35,13 @@ int ComprobarCliente(const DatosCliente& d, int iEditar, const QDate& hoy, QStri
 // the last eight of a longer code.
 QString TarjetaDeCodigo(const QString& sCodigo);
 
-// The card number the screen proposes for a premises: the next customer code
-// padded to eight digits, "00000000" while the premises has none. False when
-// the query failed (the database object told it).
+// The code the next new customer of a premises gets: its highest code plus
+// one, 1 while it has none. False when the query failed (told).
+bool SiguienteCodigoCliente(Conexion& cnn, const QVariant& IdLocal, qlonglong& nCodigo);
+
+// The card number the screen proposes for a premises: the card of the code
+// the next new customer gets (SiguienteCodigoCliente), the one saving
+// assigns. False when the query failed (the database object told it).
 bool TarjetaPropuesta(Conexion& cnn, const QVariant& IdLocal, QString& sTarjeta);
 
 // Saves the customer for the mode (0 new, 1 edit, 2 delete) in one

@@ -90,7 +90,7 @@ bool CopiarFilas(Conexion& cnn, const Copia& c, const QVariant& viejo, const QVa
 }
 
 // The balance of the customer at its premises: points earned less points
-// redeemed.
+// redeemed, leaving out the rows reversed since.
 bool FijarSaldo(Conexion& cnn, const QVariant& codigo, const QVariant& idLocal) {
     qlonglong suma[2] = {0, 0};
     const char* const tablas[2] = {"Acumulacion_Punto", "Canje_Punto"};
@@ -98,7 +98,10 @@ bool FijarSaldo(Conexion& cnn, const QVariant& codigo, const QVariant& idLocal) 
         Recordset rs;
         if (!objDBAdmin.EjecutarConsulta(
                 cnn,
-                Sentencia(QString("SELECT SUM(nPuntCant) AS puntos FROM %1 WHERE cClieCode = ? AND IdLocal = ?").arg(QString::fromLatin1(tablas[i])),
+                // A reversed row (its reversal date set) earned or used nothing.
+                Sentencia(QString("SELECT SUM(nPuntCant) AS puntos FROM %1 WHERE cClieCode = ? AND IdLocal = ? "
+                                  "AND dExtoDate IS NULL")
+                              .arg(QString::fromLatin1(tablas[i])),
                           {codigo, idLocal}),
                 rs))
             return false;

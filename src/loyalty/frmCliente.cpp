@@ -117,6 +117,9 @@ frmCliente::frmCliente(QWidget* parent) : QDialog(parent) {
     fraCliente->setObjectName("fraCliente");
     txtLocal = Caja("txtLocal", 0, fraCliente);
     txtLocal->setFixedWidth(50);
+    // It shows the premises chosen in the list: one premises for the card
+    // proposed and the customer saved.
+    txtLocal->setReadOnly(true);
     lblRaya = new QLabel("_", fraCliente);
     lblRaya->setObjectName("lblRaya");
     Label1 = new QLabel("Local", fraCliente);
@@ -313,6 +316,7 @@ frmCliente::frmCliente(QWidget* parent) : QDialog(parent) {
     connect(dcbDepartamento, &QComboBox::currentIndexChanged, this, &frmCliente::dcbDepartamento_Change);
     connect(dcbProvincia, &QComboBox::currentIndexChanged, this, &frmCliente::dcbProvincia_Change);
     connect(dcbDistrito, &QComboBox::currentIndexChanged, this, &frmCliente::dcbDistrito_Change);
+    connect(dcbLocal, &QComboBox::currentIndexChanged, this, &frmCliente::dcbLocal_Change);
     connect(lvwTarjeta, &QTreeWidget::itemClicked, this, &frmCliente::lvwTarjeta_Click);
     connect(cmdRenovar, &QPushButton::clicked, this, &frmCliente::cmdRenovar_Click);
     connect(cmdActivar, &QPushButton::clicked, this, &frmCliente::cmdActivar_Click);
@@ -491,8 +495,7 @@ void frmCliente::ConfigurarModo() {
     lblPuntos->setVisible(!nuevo);
     lblTickets->setVisible(!nuevo);
     if (nuevo) {
-        QString tarjeta;
-        if (TarjetaPropuesta(cnnCliente, Numero(txtLocal->text()), tarjeta)) txtTarjeta->setText(tarjeta);
+        dcbLocal_Change();
         return;
     }
     if (iEditar == 1) {
@@ -515,6 +518,15 @@ void frmCliente::ConfigurarModo() {
                                                           dtpFNacimiento, cmdFoto, cboTip, dcbLocal})
             DeshabilitarControl(w, false);
     }
+}
+
+void frmCliente::dcbLocal_Change() {
+    if (iEditar != 0 || !cnnCliente.Abierta()) return;
+    const QVariant local = ValorElegido(dcbLocal);
+    txtLocal->setText(ValidaNulo(local));
+    QString tarjeta;
+    if (!ValidaNulo(local).isEmpty() && TarjetaPropuesta(cnnCliente, Numero(txtLocal->text()), tarjeta))
+        txtTarjeta->setText(tarjeta);
 }
 
 void frmCliente::CargarCliente() {

@@ -71,6 +71,9 @@ public:
     void dcbDepartamento_Change();
     void dcbProvincia_Change();
     void dcbDistrito_Change();
+    // New mode: the premises chosen is the new customer's; its code box and
+    // the proposed card follow it.
+    void dcbLocal_Change();
 
     // The search dialog's choice: the chosen card's customer is put in
     // txtcliecode and its premises in nIdLocal.

@@ -20,15 +20,16 @@ bool LeerNumero(const Sentencia& sql, const QString& campo, qlonglong& valor) {
     return true;
 }
 
-// Closes the rows of a table dated before the last Z report when two or more
-// of them are still open. False when a statement failed.
+// Closes the rows of a table dated before the last Z report that are still
+// open, one or many: a row that period's Z already counted stays out of the
+// next one. False when a statement failed.
 bool CerrarAnteriores(const QString& tabla, bool& cerradas) {
     qlonglong abiertas = 0;
     if (!LeerNumero("SELECT COUNT(*) AS nCount FROM " + tabla +
                         " WHERE cOperFlagAbierto = 1 AND dOperFech < (SELECT MAX(fec) FROM _Tmp)",
                     "nCount", abiertas))
         return false;
-    cerradas = abiertas > 1;
+    cerradas = abiertas > 0;
     if (!cerradas) return true;
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
@@ -55,6 +56,13 @@ ResultadoApertura AperturarCaja(double nImporApertSol, double nImporApertDol) {
         return fallar(ResultadoApertura::Fallida);
     if (cierre >= 1 && cierre <= 5) return fallar(ResultadoApertura::CierrePendiente);
 
+    // Rows still open from before the last Z report are closed first, and
+    // the watermarks read after: the new period starts above them, so no
+    // report of it (by watermark or by open flag) counts them again.
+    if (!CerrarAnteriores("Operacion", r.bCerroOperaciones) ||
+        !CerrarAnteriores("OperacionParalela", r.bCerroParalelas))
+        return fallar(ResultadoApertura::Fallida);
+
     qlonglong cOperId = 0, cOperIdP = 0;
     if (!LeerNumero("SELECT COALESCE(MAX(cOperID), 0) AS cOperIDx FROM Operacion WHERE cOperFlagAbierto = 0",
                     "cOperIDx", cOperId) ||
@@ -69,12 +77,6 @@ ResultadoApertura AperturarCaja(double nImporApertSol, double nImporApertDol) {
                       "cOperId = ?, cOperIdP = ?",
                       {kTurnoInicial, nImporApertSol, nImporApertDol, cOperId, cOperIdP}),
             true))
-        return fallar(ResultadoApertura::Fallida);
-
-    // Rows still open from before the last Z report (the watermarks above
-    // were read first, so these rows lie above them).
-    if (!CerrarAnteriores("Operacion", r.bCerroOperaciones) ||
-        !CerrarAnteriores("OperacionParalela", r.bCerroParalelas))
         return fallar(ResultadoApertura::Fallida);
 
     if (!transaccion.Confirmar()) return fallar(ResultadoApertura::Fallida);

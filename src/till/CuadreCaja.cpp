@@ -9,6 +9,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/ImportesOperacion.h"
 #include "core/Utilidades.h"
 #include "core/Version.h"
 
@@ -36,20 +37,15 @@ bool Suma(const QString& sql, double* total, bool* nulo = nullptr) {
     return true;
 }
 
-// The products of Producto, one row per code whatever its warehouses.
-const char* const kProductoPorCodigo =
-    "(SELECT cProdCode, MAX(cCodCatalogo) AS cCodCatalogo, MAX(sProdDesc) AS sProdDesc"
-    " FROM Producto GROUP BY cProdCode)";
-
 // Payments out of the till (type 5) since the last closing.
 const char* const kPagos =
     " SELECT SUM(nProdPrecUnit) AS TOTAL FROM Operacion"
     " WHERE cOperFlagAbierto = 1 AND cOperTipo = 5 AND cOperFlagAnula = 0";
-// Voucher sales (the discount divides as a real number).
-const char* const kVentasVoucher =
-    " SELECT SUM((nProdPrecUnit * nProdCant) + ((nProdPrecUnit * nProdCant) * nDscto / 100.0)) AS TOTAL"
-    " FROM Operacion WHERE cOperFlagAbierto = 1 AND cOperTipo = 2 AND cOperFlagAnula = 0"
-    " AND cOperCodeAnula = 0";
+// Voucher sales.
+const QString kVentasVoucher =
+    " SELECT SUM(" + ImportesOperacion::Importe("o") + ") AS TOTAL"
+    " FROM Operacion o WHERE o.cOperFlagAbierto = 1 AND o.cOperTipo = 2 AND o.cOperFlagAnula = 0"
+    " AND o.cOperCodeAnula = 0";
 const char* const kLiquidacionesVoucher =
     " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
     " WHERE cOperFlagAbierto = 1 AND cOperTipo = 2 AND cDocTipo = '14' AND cOperFlagAnula = 0";
@@ -85,30 +81,17 @@ bool Cierre(JuegoCuadre* j, double cs, double cd, double p) {
     return true;
 }
 
-// Valid advance payments of a type: the sums of their cash in soles and in
-// dollars.
-bool AdelantosVigentes(int tipo, double* soles, double* dolares) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            Sentencia(" SELECT SUM(nEfectivoSoles) AS S, SUM(nEfectivoDolares) AS D FROM OperacionParalela"
-                      " WHERE cOperTipo = ? AND cOperFlagAbierto = 1 AND cEstado = '1' AND cOperCodeAnul = 0",
-                      {tipo}),
-            rs))
-        return false;
-    *soles = rs.Eof() ? 0 : Numero(rs["S"]);
-    *dolares = rs.Eof() ? 0 : Numero(rs["D"]);
-    return true;
-}
-
-// Liquidated advance payments of a type: each one's cash in its currency.
-bool AdelantosLiquidados(int tipo, double* soles, double* dolares) {
+// Advance payments of a type in a state ('1' valid, '2' liquidated): each
+// one's cash in the currency it was taken in. A payment in soles also
+// stores its dollar equivalent, and one in dollars its soles equivalent:
+// those are the same money, never counted twice.
+bool Adelantos(int tipo, const char* estado, double* soles, double* dolares) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
             Sentencia(" SELECT nEfectivoSoles AS padliqs, nEfectivoDolares AS padliqd, nMoneda FROM OperacionParalela"
-                      " WHERE cOperTipo = ? AND cOperFlagAbierto = 1 AND cEstado = '2' AND cOperCodeAnul = 0",
-                      {tipo}),
+                      " WHERE cOperTipo = ? AND cOperFlagAbierto = 1 AND cEstado = ? AND cOperCodeAnul = 0",
+                      {tipo, QString::fromLatin1(estado)}),
             rs))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -117,6 +100,8 @@ bool AdelantosLiquidados(int tipo, double* soles, double* dolares) {
     }
     return true;
 }
+bool AdelantosVigentes(int tipo, double* soles, double* dolares) { return Adelantos(tipo, "1", soles, dolares); }
+bool AdelantosLiquidados(int tipo, double* soles, double* dolares) { return Adelantos(tipo, "2", soles, dolares); }
 
 }  // namespace
 
@@ -124,7 +109,7 @@ namespace CuadreCaja {
 
 bool LeerProductos(QVector<FilaProductoCuadre>* filas) {
     filas->clear();
-    const QString p = QString::fromLatin1(kProductoPorCodigo);
+    const QString p = ImportesOperacion::ProductoPorCodigo();
     const QString sql =
         "SELECT cProdCode, SUM(Cantidad) AS Cant, MAX(Catalogo) AS Catal, MAX(Descripcion) AS Descrip FROM ("
         " SELECT 1 AS Origen, d.cProdCode, SUM(d.nProdCant) AS Cantidad, MAX(p.cCodCatalogo) AS Catalogo,"
@@ -255,7 +240,14 @@ bool ImporteContadoValido(const QString& texto) {
     return ok;
 }
 
-QString CampoImporte(const QString& texto) { return (QString(9, ' ') + "*" + texto).right(9); }
+QString CampoImporte(const QString& texto) {
+    const QString marcado = "*" + texto;
+    if (marcado.size() <= 9) return marcado.rightJustified(9, ' ');
+    if (texto.size() == 9) return texto;
+    // A longer amount keeps every figure and its sign: the field grows, a
+    // blank keeping it apart from the label before it.
+    return " " + texto;
+}
 
 QStringList LineasCuadreZ1(const JuegoCuadre& j, const QString& txtEntregado) {
     const QString raya(27, '-');

@@ -47,7 +47,9 @@ QString FaltSobProductos(const QString& ingreso, const QString& inicial, const Q
 // False when a query failed or the configuration row is missing (told);
 // the boxes reached so far are filled.
 bool CalcularCuadreCajaZ1(JuegoCuadre* j);
-// The hidden set (set 1): without the advance-sale payments.
+// The hidden set (set 1): without the advance-sale payments. Nothing prints
+// it: the drawer holds the advance-sale cash too, so only set 0 compares with
+// the cash counted.
 bool CalcularCuadreCaja(JuegoCuadre* j);
 // The shortage (positive) or surplus of a set from its Cash-DRW and counted
 // cash, in soles and dollars.
@@ -59,11 +61,16 @@ double ImporteCaja(const QString& texto);
 // The counted cash as typed: empty (0) or an amount of 0 or more.
 bool ImporteContadoValido(const QString& texto);
 
-// A box's text in the 9-character amount field: "*" right before it.
+// A box's text in the 9-character amount field: "*" right before it; an
+// amount of 9 characters fills the field without it, a longer one (a large
+// surplus with its minus sign) makes the field grow rather than lose a
+// figure or its sign.
 QString CampoImporte(const QString& texto);
 // The twelve stored lines of "CUADRE CAJA Z1" from set 0.
 QStringList LineasCuadreZ1(const JuegoCuadre& j, const QString& txtEntregado);
-// The lines of the copy "CUADRE CAJA" from set 1 (without header and trailer).
+// The lines of the copy "CUADRE CAJA" (without header and trailer): the
+// reconciliation the cashier completed (set 0), its counted cash and
+// shortage or surplus, with the voucher in soles only.
 QStringList LineasCopia(const JuegoCuadre& j, const QString& txtEntregado);
 // 6 blanks and the date as "DD/MM/YYYY (DDD)".
 QString LineaFecha(const QDateTime& ahora);

@@ -150,7 +150,7 @@ QWidget* frmCuadre::CrearTabCaja() {
         }
         v->addWidget(marco);
     }
-    // The hidden set only feeds the printed copy.
+    // The hidden set is the reckoning without the advance-sale payments.
     fraCaja[1]->setVisible(false);
     fraCaja[1]->setEnabled(false);
     for (QVector<QLineEdit*>* cajas : {&txtCaja, &txtCajaDolares}) {
@@ -352,14 +352,16 @@ void frmCuadre::Imprimir() {
         SeleccionarImpresora(sImpresoraAlterna);
         ImprimirSegunRuta(CuadreCaja::TextoCuadreZ1(ahora, lineas, sCorrelativo2), 2, "Cuadre1");
     }
-    // The copy, from the hidden set, in every case.
+    // The copy, in every case: the same drawer and the same counted cash
+    // (the hidden set leaves out the advance-sale cash that is in the
+    // drawer, so its shortage would not be the drawer's).
     CargarCabeceraImpresion();
     QStringList aCabecera = aCabeceraImpresion;
     if (!aCabecera.isEmpty() && aCabecera.last().isEmpty()) aCabecera.removeLast();
     const QString sCorrelativo1 = GenerarCorrelativoImpresion(1);
     SeleccionarImpresora(sImpresora);
     ImprimirSegunRuta(
-        CuadreCaja::TextoCopia(aCabecera, ahora, CuadreCaja::LineasCopia(Juego(1), txtEntregado->text()),
+        CuadreCaja::TextoCopia(aCabecera, ahora, CuadreCaja::LineasCopia(Juego(0), txtEntregado->text()),
                                sCorrelativo1),
         1, "Cuadre");
 }

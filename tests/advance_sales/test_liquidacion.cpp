@@ -17,6 +17,7 @@
 #include "Prueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionLiquidacion.h"
+#include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmDocumentosPendientesLQ.h"
 #include "core/Globales.h"
@@ -44,7 +45,8 @@ void Valores() {
 // BUS at 100) and 42 (100.00: one CUMPLEANOS at 60 and product 9, which the
 // product table lacks, at 40), a voided note, a liquidated one, a payment on
 // account and a note of another invoice. GASEOSA is sold by two register
-// keys. Card 00000001 is a natural person's at premises 0.
+// keys. The factura is paid in full on account (500.00 at the head office).
+// Card 00000001 is a natural person's at premises 0, 00000002 at premises 1.
 bool Preparar(EstacionPrueba& e, Motor motor) {
     if (!e.CrearCentrales(motor)) return false;
     Valores();
@@ -91,15 +93,31 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
                    "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
                    "nProdPrecUnit, nDscto) VALUES ('01', ?, ?, ?, ?, 0)",
                    {l.oper, l.prod, l.cant, l.precio});
+    // Factura 005-000003 paid in full on account.
+    EjecutarCentral(e,
+                    "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+                    "Monto, Moneda, nTipoCambio) VALUES ('PA1', '000001', '01', '005', '000003', 1, '01', 500, 'N', 3.5)");
     Conexion cli;
     if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
     e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, cTranCode) "
-                    "VALUES (1, 0, 'PEREZ', 'JUAN', 1, 0, 1)");
-    e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 0)");
+                    "VALUES (1, 0, 'PEREZ', 'JUAN', 1, 0, 1), (2, 1, 'ROJAS', 'ANA', 1, 0, 1)");
+    e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 0), "
+                    "(2, '00000002', 1, 1)");
     objDBAdmin.CerrarBD(cli);
     nPuntImpo = 10;
     nPuntCant = 1;
     return true;
+}
+
+// The first column of the first row of a query on the customer database.
+QVariant Puntos(const QString& sql) {
+    Conexion cli;
+    if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return QVariant();
+    Recordset rs;
+    objDBAdmin.EjecutarConsulta(cli, Sentencia(sql), rs);
+    const QVariant v = rs.Eof() ? QVariant() : rs[0];
+    objDBAdmin.CerrarBD(cli);
+    return v;
 }
 
 int PuntosCentrales() {
@@ -326,7 +344,9 @@ private slots:
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '=' || cEstado FROM OperacionParalela "
                                      "WHERE cOperCode BETWEEN 41 AND 46 ORDER BY cOperCode"),
                  (QStringList{"41=2", "42=2", "43=0", "44=2", "45=1", "46=1"}));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);  // no cash
+        // No cash taken, 200.00 handed back: the cash row records it.
+        QCOMPARE(e.Columna(cnnLocal, "SELECT nMontoSoles || ':' || nProdPrecUnit FROM Operacion"),
+                 QStringList{"0.0:-200.0"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || ':' || nDocCodigo || ':' || cOperCode || ':' || cUserDesc "
                                    "FROM Config_Documento WHERE cTipoDoc = '14'")
                      .toString(),
@@ -335,6 +355,8 @@ private slots:
         QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 8").toInt(), 0);
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
         QCOMPARE(PuntosCentrales(), 1);
+        // The points are those of what was consumed, not of the invoice tab.
+        QCOMPARE(Puntos("SELECT nAcumImpo FROM Acumulacion_Punto WHERE cDocTipo = '14'").toDouble(), 300.0);
 
         const QString papel = QString::fromLatin1(Leer(Alterna(e)));
         QCOMPARE(papel.count("TK NRO: LQ1-000001 NS:ALT0002"), 1);
@@ -381,14 +403,16 @@ private slots:
     }
 
     // Cash in dollars only (the class reads the tab's cash boxes): the cash
-    // row with soles 0 and the dollars typed; a balance of -25.00 gives the
-    // change 25 on the LIQPAD row and -25 on the cash row.
+    // row with soles 0 and the dollars typed; 190.00 paid on account and
+    // 35.00 in dollars now against 200.00 consumed give the change 25 on the
+    // LIQPAD row and -25 on the cash row.
     void efectivo_data() { FilasMotores(); }
     void efectivo() {
         const Motor motor = MOTOR_DE_LA_FILA();
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, "UPDATE Pagos SET Monto = 190");
         PantallaLiquidacion p = Pantalla();
         p.operaciones = {"41"};
         p.txtSolesLQ = "-25.00";
@@ -411,6 +435,63 @@ private slots:
         QVERIFY(papel.contains(" TOT-PAGAR                      -25.00\r\n"
                                " EFECTIVO(U$)                    10.00\r\n"
                                " VUELTO(S/)                      25.00\r\n"));
+    }
+
+    // The change is what the customer paid (on account and now) beyond what
+    // was consumed, never more: the balance in the customer's favour on the
+    // tab (invoice 500.00 less 200.00 consumed) is no money received. Change
+    // handed out with no cash typed (the cash boxes hidden) still writes the
+    // cash row and opens the drawer once stored. A card of premises 1 earns
+    // the points of what was consumed.
+    void vuelto_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<double>("pagado");
+        QTest::addColumn<QString>("efectivo");
+        QTest::addColumn<double>("vuelto");
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QByteArray n = m == Motor::SQLite ? "sqlite" : "postgresql";
+            QTest::newRow(n + " pagado en parte") << int(m) << 250.0 << "0.00" << 50.0;
+            QTest::newRow(n + " pagado todo") << int(m) << 500.0 << "0.00" << 300.0;
+            QTest::newRow(n + " nada pagado") << int(m) << 0.0 << "0.00" << 0.0;
+            QTest::newRow(n + " nada pagado y efectivo de mas") << int(m) << 0.0 << "250" << 50.0;
+        }
+    }
+    void vuelto() {
+        QFETCH(int, motor);
+        QFETCH(double, pagado);
+        QFETCH(QString, efectivo);
+        QFETCH(double, vuelto);
+        const Motor m = Motor(motor);
+        SALTAR_SI_SIN_SERVIDOR(m);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, m));
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'S', PRINTER = 'EPSON'");
+        EjecutarCentral(e, "UPDATE Pagos SET Monto = ?", {pagado});
+        PantallaLiquidacion p = Pantalla();
+        p.operaciones = {"41"};
+        p.txtSolesLQ = "-300.00";  // the tab: 200.00 consumed less the invoice's 500.00
+        p.txtEfectivoSolesLQ = efectivo;
+        p.txtTarjeta = "2";
+        p.txtLocal = "1";
+        GrabacionLiquidacion g(p);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.nVueltoSoles, vuelto);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nVueltoSoles FROM OperacionParalela WHERE cOperTipo = 24").toDouble(),
+                 vuelto);
+        const bool mueveCaja = vuelto > 0 || efectivo != "0.00";
+        QCOMPARE(e.Columna(cnnLocal, "SELECT nMontoSoles || ':' || nProdPrecUnit FROM Operacion"),
+                 mueveCaja ? QStringList{QString::number(NumeroInicial(efectivo), 'f', 1) + ":" +
+                                         QString::number(-vuelto, 'f', 1)}
+                           : QStringList{});
+        QCOMPARE(e.impresion.colas.value("LPT1").isEmpty(), !mueveCaja);
+        const QString papel = QString::fromLatin1(Leer(Alterna(e)));
+        QCOMPARE(papel.contains(" VUELTO(S/)"), vuelto > 0);
+        if (vuelto > 0)
+            QVERIFY2(papel.contains(" VUELTO(S/)" + QString(27 - QString::number(vuelto, 'f', 2).size(), ' ') +
+                                    QString::number(vuelto, 'f', 2) + "\r\n"),
+                     qPrintable(papel));
+        QCOMPARE(Puntos("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cDocTipo = '14' AND IdLocal = 1").toInt(), 1);
+        QCOMPARE(Puntos("SELECT nAcumImpo FROM Acumulacion_Punto WHERE cDocTipo = '14'").toDouble(), 200.0);
     }
 
     // The head office refuses (its update fails, or another liquidation

@@ -329,14 +329,16 @@ private slots:
     }
 
     // The third line's insert fails: nothing stored (no header, no lines,
-    // no numbering row, the correlative as it was), no paper, told, the
-    // same note then stored as NC1-000001.
+    // no numbering row, the correlative as it was), no paper, no drawer
+    // kick, told; the same note then stored as NC1-000001, and only then
+    // the drawer opens.
     void lineaFalla_data() { FilasMotores(); }
     void lineaFalla() {
         const Motor motor = MOTOR_DE_LA_FILA();
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'S', PRINTER = 'EPSON'");
         e.Ejecutar(cnnLocal, "CREATE TRIGGER falla_linea BEFORE INSERT ON OperacionParalelaProducto "
                              "WHEN NEW.cProdCode = 4 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         const QStringList antes = Estado(e);
@@ -347,6 +349,7 @@ private slots:
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se grabó la nota de consumo."));
         QCOMPARE(Estado(e), antes);
         QVERIFY(Leer(Alterna(e)).isEmpty());
+        QVERIFY(e.impresion.colas.value("LPT1").isEmpty());
 
         // The station's first note: row '11' created with NC1, number 1,
         // no numbering message.
@@ -360,6 +363,7 @@ private slots:
                  QStringList{"11|NC1|1|1|Primer Registro"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalelaProducto").toInt(), 3);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: NC1-000001"), 1);
+        QVERIFY(!e.impresion.colas.value("LPT1").isEmpty());
         bool ok = false;
         QCOMPARE(ObtenerMontoConsumido("7", &ok), 138.03);
     }

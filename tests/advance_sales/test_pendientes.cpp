@@ -55,6 +55,12 @@ void Documentos(EstacionPrueba& e) {
     e.Ejecutar(c, "INSERT INTO Pagos (TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, Moneda, nTipoCambio) "
                   "VALUES ('01', '005', '000005', 1, 120, 'N', 3.35)");
     objDBAdmin.CerrarBD(c);
+    // The premises of the documents, by the name the customer database gives.
+    Conexion cli;
+    QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+    e.Ejecutar(cli, "INSERT INTO local (idlocal, dsclocal, Activo) VALUES (1, 'LOCAL PRINCIPAL', 1), "
+                    "(2, 'LOCAL PLAYA', 1)");
+    objDBAdmin.CerrarBD(cli);
 }
 
 QStringList Columna(frmDocumentosPendientes& d, int columna) {
@@ -86,6 +92,7 @@ private slots:
         d.Cargar();
         QCOMPARE(d.windowTitle(), QString("Docs Pendientes de Pago"));
         QCOMPARE(Columna(d, 2), (QStringList{"000001", "000002", "000004"}));
+        QCOMPARE(Columna(d, 4), (QStringList{"LOCAL PLAYA", "LOCAL PLAYA", "LOCAL PLAYA"}));
         QCOMPARE(Columna(d, 11), (QStringList{"200.00", "268.00", "80.00"}));
         QCOMPARE(Columna(d, 12), (QStringList{"70.15", "80.00", "24.00"}));
         QVERIFY(d.DgdPendientes->isColumnHidden(0) && d.DgdPendientes->isColumnHidden(6));
@@ -116,7 +123,7 @@ private slots:
         d.sTipoDoc = "01";
         d.Cargar();
         QCOMPARE(Columna(d, 3), (QStringList{"000001", "000002", "000005"}));
-        QCOMPARE(Columna(d, 5), (QStringList{"NORTE", "NORTE", "NORTE"}));
+        QCOMPARE(Columna(d, 5), (QStringList{"LOCAL PLAYA", "LOCAL PLAYA", "LOCAL PLAYA"}));
         QCOMPARE(Columna(d, 9), (QStringList{"SOLES", "DOLARES", "SOLES"}));
         d.txtCliente->setText("ana");
         QCOMPARE(Columna(d, 6), (QStringList{"COLEGIO SANTA ANA", "EMPRESA DIANA SAC"}));
@@ -164,6 +171,7 @@ private slots:
         QCOMPARE(w.NC_TotVta, 120.0);
         QCOMPARE(w.NC_FecEmision, QString("01/12/2026"));
         QCOMPARE(w.lblClienteNC->text(), QString("BANCO DEL NORTE"));
+        QCOMPARE(w.NC_DscLocal, QString("LOCAL PLAYA"));
     }
 };
 

@@ -67,6 +67,23 @@ private slots:
         QCOMPARE(ok, valido);
     }
 
+    // The service percentage as stored: a stray blank never makes it 0.
+    void porcentajes_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("simple") << "10" << 10.0;
+        QTest::newRow("blanco interior") << "1 0" << 10.0;
+        QTest::newRow("blancos y signo") << " 12.5 %" << 12.5;
+        QTest::newRow("decimal con blanco") << "10 .5" << 10.5;
+        QTest::newRow("vacio") << "" << 0.0;
+        QTest::newRow("letras") << "SI" << 0.0;
+    }
+    void porcentajes() {
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QCOMPARE(LeerPorcentaje(texto), valor);
+    }
+
     // The caller's bounds: a sign only where the minimum is below zero.
     void importesAcotados_data() {
         QTest::addColumn<QString>("texto");

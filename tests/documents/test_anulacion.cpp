@@ -70,7 +70,7 @@ private slots:
                                  << 17.0;
         QTest::newRow("O/C con descuento")
             << 20
-            << QStringList{QString(18, ' ') + "O/C", item1, QString(4, ' ') + "%Dscto    " + " " + "     *10.00",
+            << QStringList{QString(18, ' ') + "O/C", item1, QString(4, ' ') + "%Dscto    " + " " + "    *-10.00",
                            "CASH/TL  " + Campo(29, "16.30")}
             << 17.0;
         QTest::newRow("PADE en dolares")
@@ -100,7 +100,7 @@ private slots:
         if (tipo == 1 || tipo == 2) GrabarVenta(e, {.codigo = 8, .numero = 124, .tipo = tipo, .lineas = {{1, 2, 3.50}, {2, 1, 10.00}}});
         if (tipo == 20) {
             d.bAlterno = true;
-            d.aLineas[0].nDscto = 10;
+            d.aLineas[0].nDscto = -10;  // 10 % off, stored as the registers store it
             GrabarParalela(e, {.codigo = 8, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 124});
         }
         if (tipo == 22) {
@@ -182,6 +182,38 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(otra.txtTransaccion->text().isEmpty());
         QVERIFY(otra.txtTexto->toPlainText().isEmpty());
+    }
+
+    // GASEOSA is held in two warehouses: the sale's line is still one line
+    // on the reprint, on the void screen and in the void. A voided sale
+    // issued for liquidation 5 (its rows name that code) does not make sale 5
+    // look voided already.
+    void dosAlmacenesYLiquidacionAnulada() {
+        EstacionPrueba e;
+        Preparar(e);
+        e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+                             "cProdEstd) VALUES ('02', 1, 'GASEOSA', 'GASEOSA', 3.50, 1)");
+        GrabarVenta(e, {.codigo = 3, .numero = 128, .tipo = 3, .lineas = {{2, 1, 10.00}}});
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperCodeAnula = 5, cOperFlagAnula = 1 WHERE cOperCode = 3");
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, cOperTipo, "
+                             "cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto) VALUES (4, 2, -1, 10, 3, 1, 3, 1)");
+        GrabarVenta(e, kVenta);
+
+        DocumentoCargado reimpresion;
+        QCOMPARE(ConsultaDocumentos::Cargar(PantallaDocumento::Reimpresion, false, 5, reimpresion),
+                 ConsultaDocumentos::Carga::Cargado);
+        QCOMPARE(reimpresion.aLineas.size(), 3);
+
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        QCOMPARE(f.TextoTicket().count("GASEOSA"), 1);
+        QVERIFY(f.TextoTicket().contains("CASH/TL  " + Campo(29, "57.80")));
+        Anular(f);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cProdCode || ':' || nProdCant FROM Operacion WHERE cOperCode = 6 "
+                                     "ORDER BY cOperID"),
+                 (QStringList{"1:-2.0", "2:-5.0", "3:-4.0"}));
     }
 
     // A statement failing half-way leaves nothing: no rows, no flags, no

@@ -198,7 +198,7 @@ private slots:
         const struct {
             int local;
             const char* tarjeta;
-        } casos[] = {{1, "00000042"}, {2, "23456790"}, {3, "00000000"}};
+        } casos[] = {{1, "00000042"}, {2, "23456790"}, {3, "00000001"}};  // a premises' first customer is 1
         for (const auto& caso : casos) {
             QString t;
             QVERIFY(TarjetaPropuesta(c.cli, caso.local, t));
@@ -328,6 +328,38 @@ private slots:
         QCOMPARE(c.Valor("SELECT sDepaDesc FROM Cliente WHERE cClieCode = 59").toString(), QString("MADRID"));
         QCOMPARE(c.Valor("SELECT sProvDesc FROM Cliente WHERE cClieCode = 59").toString(), QString());
         QCOMPARE(c.Fecha("SELECT dNacmDate FROM Cliente WHERE cClieCode = 59"), QDate(1990, 5, 4));
+
+        // Another premises chosen: its code box and proposed card follow it,
+        // and the customer is saved there with that card, unannounced.
+        c.e.mensajes.Limpiar();
+        auto g = Abrir();
+        g->dcbLocal->setCurrentIndex(g->dcbLocal->findText("NORTE"));
+        QCOMPARE(g->txtLocal->text(), QString("2"));
+        QCOMPARE(g->txtTarjeta->text(), QString("00000081"));
+        Escribir(g->txtApellidos, "ibarra");
+        Escribir(g->txtNombres, "ada");
+        g->cmdEstandar_Click(0);
+        QVERIFY2(c.e.mensajes.mostrados.isEmpty(), qPrintable(c.e.mensajes.Textos().join("|")));
+        QCOMPARE(c.Valor("SELECT nTarjNumb FROM Tarjeta WHERE cClieCode = 81 AND IdLocal = 2").toString(),
+                 QString("00000081"));
+    }
+
+    // The very first customer of a premises gets card 00000001, proposed
+    // and saved without any message.
+    void primerCliente_data() { FilasMotores(); }
+    void primerCliente() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        auto f = Abrir();
+        QCOMPARE(f->txtTarjeta->text(), QString("00000001"));
+        Escribir(f->txtApellidos, "prado");
+        Escribir(f->txtNombres, "rosa");
+        f->cmdEstandar_Click(0);
+        QVERIFY2(c.e.mensajes.mostrados.isEmpty(), qPrintable(c.e.mensajes.Textos().join("|")));
+        QCOMPARE(c.Valor("SELECT nTarjNumb FROM Tarjeta WHERE cClieCode = 1 AND IdLocal = 1").toString(),
+                 QString("00000001"));
     }
 
     // Refusals leave nothing written: a name already registered anywhere
@@ -603,7 +635,8 @@ private slots:
     }
 
     // Twelve months at most, newest first, from the first card's month;
-    // adjustments apart, reversed rows nowhere; celebrations.
+    // adjustments apart (a row without the flag is no adjustment), reversed
+    // rows nowhere; celebrations.
     void estadistica_data() { FilasMotores(); }
     void estadistica() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -640,7 +673,7 @@ private slots:
                      {QDateTime(QDate(2027, 1, 3), QTime(16, 0)), QDateTime(QDate(2027, 2, 4), QTime(17, 30))});
 
         auto f = Abrir(3, "4", 1);
-        const QStringList esperado{"12/2026|1,200|3|30|0|0|1", "11/2026|0|0|0|0|40|0", "10/2026|20|0|0|0|0|0",
+        const QStringList esperado{"12/2026|1,207|3|30|0|0|1", "11/2026|0|0|0|0|40|0", "10/2026|20|0|0|0|0|0",
                                    "09/2026|0|0|0|2|0|0"};
         QCOMPARE(Filas(f->lvwEstadistica), esperado);
         f->LlenarEstadistica();
@@ -792,7 +825,8 @@ private slots:
     }
 
     // The rebuild copies each customer's older rows once, under its code
-    // and premises, and sets its balance from its rows.
+    // and premises, and sets its balance from its rows; a redemption
+    // reversed since used nothing.
     void reconstruccion_data() { FilasMotores(); }
     void reconstruccion() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -809,8 +843,9 @@ private slots:
                             "(901, 10, 8, NULL, ?), (555, 10, 8, 'x', ?)",
                      {dia, dia, dia, dia, dia});
         c.e.Ejecutar(c.cli, "INSERT INTO Canje (cClieCode, cCanjCode, nPuntCant, cPremCode, nPremCant, sUserDesc, "
-                            "dCanjDate) VALUES (900, 3, 50, 'P1', 1, 'ana', ?)",
-                     {dia});
+                            "dCanjDate, dExtoDate) VALUES (900, 3, 50, 'P1', 1, 'ana', ?, NULL), "
+                            "(900, 4, 30, 'P2', 1, 'ana', ?, ?)",
+                     {dia, dia, dia.addDays(1)});
         for (int vuelta = 0; vuelta < 2; ++vuelta) {
             c.e.mensajes.Limpiar();
             QVERIFY(ReconstruirPuntos());
@@ -825,6 +860,7 @@ private slots:
             QCOMPARE(c.Cuenta("Acumulacion_Punto"), 4);
             QCOMPARE(c.Valor("SELECT COUNT(*) FROM Canje_Punto WHERE cClieCode = 57 AND IdLocal = 1 AND "
                              "nTarjNumb = '00000057' AND cCanjCode = 3").toInt(), 1);
+            QCOMPARE(c.Valor("SELECT COUNT(*) FROM Canje_Punto WHERE cClieCode = 57 AND cCanjCode = 4").toInt(), 1);
         }
     }
 

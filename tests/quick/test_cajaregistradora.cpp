@@ -541,11 +541,23 @@ private slots:
         Pulsar(&g, Qt::Key_A, Qt::ControlModifier);
         Pulsar(&g, Qt::Key_Space);
         QCOMPARE(Full().traspaso.iTipoVenta, 2);
+        // A last line whose quantity box was emptied (0) sells nothing: only
+        // the lines sold go over.
+        CajaPrueba cero;
+        cero.show();
+        QVERIFY(QTest::qWaitForWindowActive(&cero));
+        Pulsar(&cero, Qt::Key_F1);
+        Pulsar(&cero, Qt::Key_F2);
+        cero.txtCantidad->clear();
+        Pulsar(&cero, Qt::Key_Space);
+        QCOMPARE(Full().traspaso.nProducto, 1);
+        QCOMPARE(Full().traspaso.gfax.size(), 1);
+        QCOMPARE(Full().traspaso.gfax[0][1].toString(), QString("000010"));
         CajaPrueba h;
         h.show();
         QVERIFY(QTest::qWaitForWindowActive(&h));
         Pulsar(&h, Qt::Key_Space);
-        QCOMPARE(Full().veces, 3);
+        QCOMPARE(Full().veces, 4);
         QVERIFY(!h.isVisible());
         QVERIFY(!Full().traspaso.bSincronizaPantalla);
         QCOMPARE(Full().traspaso.gfax.size(), 0);

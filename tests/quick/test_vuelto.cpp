@@ -145,6 +145,24 @@ private slots:
             QCOMPARE(f.iVuelto, 0.10);
             QCOMPARE(f.iVueltoDolares, 0.0);
         }
+        // Dollars typed and Ctrl+Enter (or the button's mnemonic) pressed
+        // before their box is left: the figures accepted are those of the
+        // amounts typed, 10 dollars in and 5.10 soles back, never 24.90
+        // soles as well.
+        for (const bool mnemonico : {false, true}) {
+            frmVuelto f(24.90);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            Escribir(f.txtEfectivoDolares, "10");
+            if (mnemonico) QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+            else QTest::keyClick(f.txtEfectivoDolares, Qt::Key_Return, Qt::ControlModifier);
+            QTRY_VERIFY(!f.isVisible());
+            QVERIFY(f.bVuelto);
+            QCOMPARE(f.iEfectivo, 0.0);
+            QCOMPARE(f.iEfectivoDolares, 10.0);
+            QCOMPARE(f.iVuelto, 5.10);
+            QCOMPARE(f.iVueltoDolares, 0.0);
+        }
         {
             frmVuelto f(24.90);
             f.show();

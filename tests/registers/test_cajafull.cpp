@@ -388,6 +388,23 @@ private slots:
     // Each type recorded from the real form: a line typed into the grid, the
     // type chosen, cash or amount typed, Ctrl+Enter; then the rows and the
     // ticket file sent to the printer port read back.
+    // The advance amount box: focus on it selects its "0.00", so what is
+    // typed at once replaces it.
+    void importeAdelantoSeleccionado() {
+        EstacionPrueba e;
+        Estacion(e);
+        frmCajaRegistradoraFull f;
+        f.Inicio();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.cboTipoVenta->setCurrentIndex(4);
+        f.txtPagoAdelantado->setFocus();
+        QTest::keyClicks(f.txtPagoAdelantado, "25");
+        QCOMPARE(f.txtPagoAdelantado->text(), QString("25"));
+        f.txtGlosa1->setFocus();
+        QCOMPARE(f.txtPagoAdelantado->text(), QString("25.00"));
+    }
+
     void grabarDesdeElFormulario_data() {
         QTest::addColumn<int>("pos");          // row of the type list
         QTest::addColumn<QString>("efectivo"); // cash typed ("" = none)
@@ -448,9 +465,9 @@ private slots:
         f.cboTipoVenta->setCurrentIndex(pos);
         if (pos != 4 && pos != 5) Celda(&f, 0, C::ColCodigo, "12");
         if (!pade.isEmpty()) {
-            QTest::keyClick(f.txtPagoAdelantado, Qt::Key_A, Qt::ControlModifier);
+            f.txtPagoAdelantado->setFocus();
             QTest::keyClicks(f.txtPagoAdelantado, pade);
-            QTest::keyClick(f.txtPagoAdelantado, Qt::Key_Tab);
+            f.txtGlosa1->setFocus();
             QTest::keyClicks(f.txtGlosa1, "ADELANTO");
         }
         if (!efectivo.isEmpty()) {

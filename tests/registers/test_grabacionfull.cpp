@@ -105,6 +105,9 @@ private slots:
                            "SELECT nProdCant || '/' || nMontoSoles || '/' || nProdPrecUnit || '/' || cOperTipo "
                            "FROM Operacion WHERE cProdCode = 0"),
                  QStringList{"1.0/20.0/-2.5/1"});
+        // No card, no voucher: the empty text, as the quick register stores it.
+        QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT '[' || nTarjNumb || '|' || cEmisor || ']' FROM Operacion"),
+                 QStringList{"[|]"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), g.nCodigo);
         const QStringList l = Lineas(g.sTexto);
@@ -116,9 +119,12 @@ private slots:
     }
 
     // A factura of 128.00 with service on every line; voucher cards 3 and 5.
+    // The station's service percentage is stored with a stray blank: it is
+    // still 10 %.
     void facturaYVoucher() {
         EstacionPrueba e;
         Estacion(e);
+        sPorcServ = "1 0";
         FilasVentaFull f;
         Filas(f, {"000012|1|128.00|-|0.00|SI"});
         PantallaVentaFull p = Pantalla(f, 1);

@@ -2,57 +2,20 @@
 // cell (sheet order, widths, page set-up, texts against numbers), the opener
 // recorded; the block layout and the failures on the cells worked out.
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QTest>
-#include <QXmlStreamReader>
 
+#include "LibroXlsx.h"
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "reports/other/ExportacionX1.h"
 
 namespace {
 
-// One part of the .xlsx (a zip file), read with the system's unzip.
-QString Parte(const QString& archivo, const QString& parte) {
-    QProcess p;
-    p.start("unzip", {"-p", archivo, parte});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The cells of a sheet part: reference -> text (shared strings) or number.
-QMap<QString, QVariant> Celdas(const QString& hoja, const QStringList& compartidas) {
-    QMap<QString, QVariant> r;
-    QXmlStreamReader x(hoja);
-    QString ref, tipo;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == u"c") {
-            ref = x.attributes().value("r").toString();
-            tipo = x.attributes().value("t").toString();
-        } else if (x.isStartElement() && x.name() == u"v") {
-            const QString v = x.readElementText();
-            r[ref] = tipo == "s" ? QVariant(compartidas.value(v.toInt())) : QVariant(v.toDouble());
-        }
-    }
-    return r;
-}
-
-QStringList Compartidas(const QString& xml) {
-    QStringList r;
-    QXmlStreamReader x(xml);
-    QString actual;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == u"si") actual.clear();
-        else if (x.isStartElement() && x.name() == u"t") actual += x.readElementText();
-        else if (x.isEndElement() && x.name() == u"si") r << actual;
-    }
-    return r;
-}
+using LibroXlsx::Celdas;
+using LibroXlsx::Compartidas;
+using LibroXlsx::Parte;
 
 QVariant T(const char* s) { return QVariant(QString::fromUtf8(s)); }
 QVariant N(double d) { return QVariant(d); }
@@ -101,8 +64,8 @@ struct Turno {
                        "nProdPrecUnit, nDscto) VALUES (?, ?, ?, ?, ?, ?)",
                        {codigo, almacen, producto, cant, precio, dscto});
         };
-        Linea(51, "A1", 1, 2, 10, 10);
-        Linea(51, "A1", 2, 10, 5, QVariant());
+        Linea(51, "A1", 1, 2, 10, -10);       // 10 % off, as the registers store it
+        Linea(51, "A1", 2, 10, 5, QVariant());  // no percentage: counts as 0
         Linea(40, "A1", 2, 4, 2, 0);
     }
 };
@@ -114,7 +77,7 @@ class TestExportacionX1 : public QObject {
 private slots:
     // The shift exported: the file read back and opened.
     void libroLeido() {
-        if (QStandardPaths::findExecutable("unzip").isEmpty()) QSKIP("Sin unzip para leer el libro");
+        if (!LibroXlsx::Disponible()) QSKIP("Sin unzip para leer el libro");
         Turno t;
         t.e.reloj.ahora = QDateTime(QDate(2026, 12, 12), QTime(18, 5, 9));
         const QString ruta = ExportaX1aExcel();
@@ -186,7 +149,7 @@ private slots:
             {"A9", T("GASEOSA")}, {"B9", N(2)}, {"C9", N(9)}, {"D9", N(18)},
             {"A11", T("Articulos en N/C sin Liquidar ")}, {"A12", T("Articulo")},
             {"A13", T("FICHA")}, {"B13", N(4)}, {"C13", N(2)}, {"D13", N(8)},
-            {"A15", T("TOTALES ")}, {"B16", T("O/C")}, {"C16", T("0000012")}, {"C17", N(18)},
+            {"A15", T("TOTALES ")}, {"B16", T("O/C")}, {"C16", T("0000012")}, {"C17", N(68)},
             {"B18", T("Total en vouchers tickets")}, {"C18", N(0)},
             {"B19", T("Total en efectivo en vouchers")}, {"B20", T("Total solo voucher")},
             {"B21", T("Total en voucher en liquidacion")}, {"B22", T("Total en dolares")}, {"C22", N(0)},

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
+#include "Caida.h"
 #include "Prueba.h"
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
@@ -33,6 +35,20 @@ QString Fila(const QString& etiqueta, const QString& valor) {
 }
 
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("puerto.bin"); }
+
+// The in-memory values of the station (also in a crash test's child).
+void ValoresZ(EstacionPrueba& e) {
+    (void)e;
+    sCaja = "05";
+    sTurno = "1";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    sImpresora = "TICKETERA";
+    nFlagCortaPapel = 1;
+    sNroSerieImpresora1 = "MQ0001";
+    Impresoras::UsarPausa([](int) {});
+}
 
 // Till 05, shift 1, IGV 18 %, service 10 %, the main printer printing files
 // to a port that is a file, one header line, and a head office on an engine.
@@ -281,7 +297,7 @@ private slots:
     // The appendix on both engines: the till's two series at the head
     // office, voided and other days included, another till's excluded; with
     // Impres 2 the consumption orders' service; voided O/C and other types
-    // out.
+    // out; a line without service or percentage stays in the sums.
     void apendice_data() { FilasMotores(); }
     void apendice() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -302,14 +318,20 @@ private slots:
         oc(1, 20, 0, 12.8);
         oc(2, 20, 7, 128);  // voided O/C
         oc(3, 21, 0, 128);  // consumption note
+        // Lines whose service or percentage is empty count as 0 %: a boleta
+        // line of 11.80 (IGV 1.80) and an O/C line of 12.80 (service 1.00).
+        const QVariant nulo(QMetaType::fromType<double>());
+        Linea(e, 11, 1, "02", 106, 102, 1, 11.8, 0, {{"nServicio", nulo}, {"nDscto", nulo}});
+        oc(4, 20, 0, 12.8);
+        e.Ejecutar(cnnLocal, "UPDATE OperacionParalelaProducto SET nDscto = NULL WHERE cOperCode = 4");
         BufferReporte b;
         ReportesConsolidado(b, true, 2);
         QVERIFY(e.mensajes.mostrados.isEmpty());
         const QStringList l = Lineas(b);
         QCOMPARE(l.size(), 22);
-        QCOMPARE(l.mid(0, 17), Apendice("3.66", "6.08", "9.74", "0.92"));
+        QCOMPARE(l.mid(0, 17), Apendice("3.66", "7.88", "11.54", "0.92"));
         QCOMPARE(l[18], QString("     SERV PARALELO( 10 % )       "));
-        QCOMPARE(l[20], Fila(" TOTAL    ", "*1.00"));
+        QCOMPARE(l[20], Fila(" TOTAL    ", "*2.00"));
         BufferReporte b1;
         ReportesConsolidado(b1, true, 1);
         QCOMPARE(Lineas(b1).size(), 17);
@@ -398,9 +420,11 @@ private slots:
         }
     }
 
-    // Failed print-outs are failed attempts: no bCerrar, no Z effects. A Z
-    // that never prints gives up after three attempts with a marker row
-    // each; one that prints on its second attempt stores its counters once.
+    // The Z is recorded (counters, _Tmp, emptied shift, one marker row, one
+    // correlative) before its paper; failed print-outs are failed attempts
+    // that print the same paper again, recording nothing more. One that
+    // never prints gives up after three attempts, without bCerrar, its
+    // record kept.
     void zQueNoImprime_data() {
         QTest::addColumn<int>("fallos");
         QTest::addColumn<bool>("impreso");
@@ -434,23 +458,85 @@ private slots:
         Entorno::UsarImpresion(&e.impresion);
         QCOMPARE(resultado, impreso);
         QCOMPARE(ctx.bCerrar, impreso);
-        const int intentos = impreso ? 2 : 3;
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 11").toInt(), intentos);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), intentos);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 11").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 1);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"), QStringList{"42|1250.5"});
+        QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 1);
+        QVERIFY(sTurno.isEmpty());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COALESCE(cCodiTurno, '') FROM CONFIGURACION").toString(), QString());
+        const QString papel = QString::fromLatin1(Leer(Puerto(e)));
         if (impreso) {
-            QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
-                     QStringList{"42|1250.5"});
-            QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 1);
-            QVERIFY(sTurno.isEmpty());
+            QCOMPARE(papel.count("Rep. Z: 000042"), 1);
+            QCOMPARE(papel.count("Correlativo: 000001"), 1);
         } else {
+            QVERIFY(papel.isEmpty());
             QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
             QCOMPARE(e.mensajes.mostrados.last().titulo, QString("Error"));
-            QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
-                     QStringList{"41|1000.0"});
-            QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 0);
-            QCOMPARE(sTurno, QString("1"));
-            QCOMPARE(e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString(), QString("1"));
         }
+    }
+
+    // The closing's Z killed after each of its writes (child process): its
+    // number, accumulated total, _Tmp row and the closing's next state are
+    // stored together or not at all, and the paper only follows them: never
+    // a paper of a number not stored, never two papers of one number. A Z
+    // not stored is run again by the restarted closing: one record, one
+    // paper.
+    void zHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        ValoresZ(e);
+        EstadoReportes ctx;
+        QVERIFY(ReporteZCierre(ctx, [] {
+            return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4", true);
+        }));
+    }
+    void zCortado() {
+        std::unique_ptr<EstacionPrueba> e;
+        auto preparar = [&](int) {
+            e.reset();
+            e = std::make_unique<EstacionPrueba>();
+            QVERIFY(Preparar(*e));
+            e->Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idz = 41, maxid = 500, Imac = 1000 WHERE prn = 1");
+            e->Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 3");
+            e->Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+            Linea(*e, 1, 1, "02", 7, 101, 1, 250.5);
+            Pago(*e, 1, "02", 7, 250.5, 0);
+        };
+        int sinPapel = 0;
+        auto comprobar = [&](int, Caida::Fin fin) {
+            EstacionPrueba& est = *e;
+            ValoresZ(est);
+            const int estado = est.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt();
+            const QStringList contadores = est.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1");
+            const int registros = est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt();
+            const int papeles = QString::fromLatin1(Leer(Puerto(est))).count("Rep. Z: ");
+            if (estado == 4) {
+                QCOMPARE(contadores, QStringList{"42|1250.5"});
+                QCOMPARE(registros, 1);
+                QVERIFY2(papeles <= 1, qPrintable(QString::number(papeles)));
+                if (papeles == 0) ++sinPapel;
+            } else {
+                QCOMPARE(estado, 3);
+                QVERIFY(fin != Caida::Fin::Terminada);
+                QCOMPARE(contadores, QStringList{"41|1000.0"});
+                QCOMPARE(registros, 0);
+                QCOMPARE(papeles, 0);
+                // Restarted, the closing runs its Z again.
+                EstadoReportes ctx;
+                QVERIFY(ReporteZCierre(ctx, [] {
+                    return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4", true);
+                }));
+                QCOMPARE(est.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
+                         QStringList{"42|1250.5"});
+                QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt(), 1);
+                QCOMPARE(QString::fromLatin1(Leer(Puerto(est))).count("Rep. Z: 000042"), 1);
+            }
+        };
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer("zHija", preparar, comprobar, {}, &muertes));
+        QVERIFY2(muertes >= 3, qPrintable(QString::number(muertes)));
+        // Only a stop right after the commit leaves a stored Z without paper.
+        QVERIFY2(sinPapel <= 1, qPrintable(QString::number(sinPapel)));
     }
 
     // Print mode 0 goes through the printer object: the blocks and two

@@ -157,8 +157,9 @@ private slots:
         QVERIFY(LineasLog(e).isEmpty());
     }
 
-    // Rows still open from before the last Z report: two or more are closed
-    // and the cashier is reminded to synchronise the previous day.
+    // Rows still open from before the last Z report, one or more, are closed
+    // and the cashier is reminded to synchronise the previous day; the
+    // watermarks are read after, so the new period starts above them.
     void operacionesAnteriores_data() {
         QTest::addColumn<int>("anteriores");
         QTest::addColumn<int>("anterioresP");
@@ -166,9 +167,9 @@ private slots:
         QTest::addColumn<int>("abiertas");   // open Operacion rows afterwards
         QTest::addColumn<int>("abiertasP");  // open OperacionParalela rows afterwards
         QTest::newRow("ninguna") << 0 << 0 << true << 1 << 1;
-        QTest::newRow("una de cada una queda abierta") << 1 << 1 << true << 2 << 2;
+        QTest::newRow("una de cada una se cierra") << 1 << 1 << true << 1 << 1;
         QTest::newRow("dos ventas") << 2 << 0 << true << 1 << 1;
-        QTest::newRow("tres de venta adelantada") << 1 << 3 << true << 2 << 1;
+        QTest::newRow("tres de venta adelantada") << 1 << 3 << true << 1 << 1;
         QTest::newRow("de las dos") << 4 << 2 << true << 1 << 1;
         QTest::newRow("sin reporte Z") << 3 << 3 << false << 4 << 4;
     }
@@ -183,8 +184,8 @@ private slots:
         Escena s(e);
         QTest::mouseClick(s.apertura->CmdGrabar, Qt::LeftButton);
 
-        const bool cerroVentas = conZ && anteriores > 1;
-        const bool cerroParalelas = conZ && anterioresP > 1;
+        const bool cerroVentas = conZ && anteriores > 0;
+        const bool cerroParalelas = conZ && anterioresP > 0;
         QStringList mensajes{kAperturada};
         if (cerroVentas) mensajes << kAnteriores;
         if (cerroParalelas) mensajes << kAnteriores;
@@ -196,10 +197,10 @@ private slots:
         QCOMPARE(Abiertas(e, "Operacion"), abiertas);
         QCOMPARE(Abiertas(e, "OperacionParalela"), abiertasP);
         QCOMPARE(s.w.mnu_sincronizar_DiaAnt->isEnabled(), cerroVentas);
-        // The watermarks were read before the old rows were closed.
+        // The watermarks lie above the old rows closed now.
         const Configuracion c = LeerConfiguracion(e);
-        QCOMPARE(c.operId.toInt(), 3);
-        QCOMPARE(c.operIdP.toInt(), 2);
+        QCOMPARE(c.operId.toInt(), 3 + (cerroVentas ? anteriores : 0));
+        QCOMPARE(c.operIdP.toInt(), 2 + (cerroParalelas ? anterioresP : 0));
         QCOMPARE(c.soles.toDouble(), 0.0);
         const QStringList log = LineasLog(e);
         QCOMPARE(log.size(), int(cerroVentas) + int(cerroParalelas));

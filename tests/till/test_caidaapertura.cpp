@@ -41,7 +41,8 @@ QString Estado(EstacionPrueba& e) {
 }
 
 const QString kAntes = QStringLiteral("03:5.0:1.0:0:0 3/3");
-const QString kAbierta = QStringLiteral("01:100.0:20.0:1:0 1/1");
+// The watermarks lie above the rows the opening closed.
+const QString kAbierta = QStringLiteral("01:100.0:20.0:3:2 1/1");
 
 }  // namespace
 

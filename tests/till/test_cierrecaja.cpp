@@ -390,8 +390,10 @@ private slots:
 
     // A closing killed after each of its writes and resumed by "Reporte Z"
     // on a restarted main window: one Z1 header with its rows, one closing
-    // summary, each Z recorded once (a stop between a Z's paper and its
-    // record may print it again, with the same number), state 6.
+    // summary, each Z recorded once, state 6. The Z's number is stored
+    // before its paper: never two papers with one number (only a stop
+    // right after that commit leaves the Z without its paper); the Z1,
+    // stored before its paper too, is printed again by a resumed closing.
     void cierreHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;
@@ -410,6 +412,7 @@ private slots:
             QVERIFY(Preparar(*e, Motor::SQLite));
             Ventas(*e);
         };
+        int sinPapelZ = 0;
         auto comprobar = [&](int, Caida::Fin fin) {
             EstacionPrueba& est = *e;
             Valores(est);
@@ -431,7 +434,9 @@ private slots:
                      (QStringList{"1-1", "1-2"}));
             QVERIFY(Veces(est, "alterna.bin", "Rep. Z1: 000001") >= 1);
             QCOMPARE(Veces(est, "alterna.bin", "Rep. Z1: 000002"), 0);
-            QVERIFY(Veces(est, "principal.bin", "Rep. Z: 000001") >= 1);
+            const int papelesZ = Veces(est, "principal.bin", "Rep. Z: 000001");
+            QVERIFY2(papelesZ <= 1, qPrintable(QString::number(papelesZ)));
+            if (papelesZ == 0) ++sinPapelZ;
             QCOMPARE(Veces(est, "principal.bin", "Rep. Z: 000002"), 0);
             QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt(), 0);
             objDBAdmin.CerrarBD(cnnLogistica);
@@ -439,6 +444,7 @@ private slots:
         int muertes = 0;
         QVERIFY(Caida::Recorrer("cierreHija", preparar, comprobar, {}, &muertes));
         QVERIFY2(muertes >= 6, qPrintable(QString::number(muertes)));
+        QVERIFY2(sinPapelZ <= 1, qPrintable(QString::number(sinPapelZ)));
     }
 
     // The shift change: the X report, the next shift stored, then the

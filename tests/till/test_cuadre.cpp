@@ -187,7 +187,8 @@ private slots:
                       {"nMontoSoles", 20}, {"nProdPrecUnit", 0}, {"nProdCant", 1}});
         Operacion(e, {{"cOperCode", 6}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "01"},
                       {"cEmisor", "VI"}, {"nMontoSoles", 150}, {"nProdPrecUnit", 0}});
-        // A liquidated PADE in dollars; a valid PADE in both currencies.
+        // A liquidated PADE in dollars; a valid PADE taken in soles, which
+        // also stores its dollar equivalent (the same money, counted once).
         e.Ejecutar(cnnLocal,
                    "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cEstado, cOperCodeAnul, cOperFlagAbierto, "
                    "nEfectivoSoles, nEfectivoDolares, nMoneda) VALUES (1, 22, '2', 0, 1, 99, 5, 2), "
@@ -199,7 +200,7 @@ private slots:
         QCOMPARE(f.txtPagos[0]->text(), QString("50.00"));
         // Cash: 500 + 150 (the card payment is a cash-sale row too) + 30.
         QCOMPARE(f.txtCash[0]->text(), QString("680.00"));
-        QCOMPARE(f.txtCashDolares[0]->text(), QString("13.00"));  // 10 - 4 + 2 + 5
+        QCOMPARE(f.txtCashDolares[0]->text(), QString("11.00"));  // 10 - 4 + 5
         // Voucher: 1650 + 20 - card part 150 of the cash sales.
         QCOMPARE(f.txtVoucher[0]->text(), QString("1,520.00"));
         QCOMPARE(f.txtVoucher[1]->text(), QString("1,520.00"));  // (1650 - 150) + 20
@@ -240,7 +241,9 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::newRow("con asterisco") << "1,234.50" << "*1,234.50";
         QTest::newRow("lleno") << "12,345.67" << "12,345.67";
-        QTest::newRow("recortado") << "123,456.78" << "23,456.78";
+        // Longer: the field grows, no figure or sign lost.
+        QTest::newRow("largo") << "123,456.78" << " 123,456.78";
+        QTest::newRow("sobrante largo") << "-11,765.67" << " -11,765.67";
         QTest::newRow("vacio") << "" << "        *";
     }
     void campoImporte() {
@@ -288,13 +291,11 @@ private slots:
         const QString pie = "\n\nCAJA: 03\n" + QString::fromUtf8("Versión 2.0.4") + "\nCorrelativo: ";
         QCOMPARE(Leer(c.alterna), Impreso(QString::fromUtf8("      12/12/2026 (sáb)\n") + lineas.join("\n") + pie +
                                           "000001"));
+        // The copy: the same drawer, counted cash and shortage, the voucher
+        // in soles only.
         QStringList copia = lineas;
         copia[1] = "   CUADRE CAJA";
-        copia[4] = "   PAGOS    *0.00";  // an empty sum shows 0.00 in this set
         copia[5] = " VOUCHER    *0.00";
-        copia[8] = "    CASH*1,200.00       *0";  // no dollar sale: its empty sum shows 0
-        copia[10] = "    CAJA    *0.00    *0.00";
-        copia[11] = "FALT/SOB*1,300.00    *0.00";
         QCOMPARE(Leer(c.principal), Impreso("          LA FINCA\n\n" + QString::fromUtf8("      12/12/2026 (sáb)\n") +
                                             copia.join("\n") + pie + "000001"));
 

@@ -55,7 +55,6 @@ const QString kInsertPagoParalela =
 
 double Monto(const QString& t) { return TotalesVentaFull::Monto(t); }
 qint64 Centavos(double v) { return std::llround(v * 100); }
-QString Parametro(const QString& clave) { return LeerConfig("PARAMETROS", clave, sArchivoConfig); }
 bool Ejecutar(const Sentencia& s) { return objDBAdmin.EjecutarSentencia(cnnLocal, s, true); }
 // A typed amount: "," removed, empty "0.00"; false when it is not a number.
 bool NumeroTecleado(const QString& texto, double* v) {
@@ -175,7 +174,10 @@ bool GrabacionVentaFull::Grabar() {
     if (!SiguienteCodigoOperacion(iTipoOper, nCodigo)) return false;
     if (!(iTipoOper == 2 || m_p.piEmitevoucher == 1)) rsPagoTarjeta.reset();
 
-    const QString sTarjeta = m_p.txtTarjeta.trimmed().isEmpty() ? QString() : NumeroTarjeta(m_p.txtTarjeta);
+    // Without a card the rows hold the empty text, as the quick register
+    // stores them (never Null).
+    const QString sTarjeta =
+        m_p.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : NumeroTarjeta(m_p.txtTarjeta);
     const QString sLocal = m_p.txtLocal.trimmed();
     bool localNumerico = false;
     const int nLocal = sLocal.toInt(&localNumerico);
@@ -367,7 +369,7 @@ bool GrabacionVentaFull::Grabar() {
     }
 
     // Paper only for what is stored; the drawer opens with it.
-    if (Parametro("GAVETA").trimmed().toUpper() == "S") AbrirGaveta(Parametro("PRINTER"));
+    AbrirGavetaConfigurada();
     bImpreso = ImprimirSegunRuta(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigo) : QString());
     if (!bImpreso)
         MsgBox(QString::fromUtf8("La operación quedó grabada, pero el ticket no se imprimió. Use \"Imprimir "
@@ -394,7 +396,7 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
                              sSerie, nNumero, sTipoDoc})))
         return false;
     if (iTipoOper == 20 || iTipoOper == 21) {
-        const double servicio = LeerImporte(sPorcServ.trimmed());
+        const double servicio = LeerPorcentaje(sPorcServ);
         for (int i = 0; i < m_filas.Filas(); ++i) {
             const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
             const double dscto = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;
@@ -445,14 +447,15 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
 }
 
 bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha) {
-    QString sEmisor;
+    // No card voucher: the empty text, as the quick register stores it.
+    QString sEmisor = QStringLiteral("");
     if (rsPagoTarjeta)
         for (int i = 0; i < rsPagoTarjeta->RecordCount(); ++i)
             sEmisor += "," + rsPagoTarjeta->Valor(i, "cod_tar").toString().trimmed();
     if (!RegistrarOperacionDocumento(sTipoDoc, nCodigo)) return false;
     const int tipoLinea = m_p.bLiquidaNC ? 3 : (m_tipoLinea == 1 ? 1 : 2);
     const qint64 anula = tipoLinea == 3 ? qint64(Monto(m_p.txtLiq)) : 0;
-    const double servicio = LeerImporte(sPorcServ.trimmed());
+    const double servicio = LeerPorcentaje(sPorcServ);
     for (int i = 0; i < m_filas.Filas(); ++i) {
         const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
         const double dscto = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;

@@ -83,7 +83,7 @@ QString TextoTicketFull(const DatosTicketFull& d, double* nSubtotalLiq) {
     // ---- items ----
     QString items;
     double unidades = 0, S = 0, igv = 0, V = 0, subtotalLiq = 0;
-    const double servicio = LeerImporte(d.sPorcServ.trimmed());
+    const double servicio = LeerPorcentaje(d.sPorcServ);
     if (t == 22 || t == 23) {
         items = LineaRegla();
     } else if (t == 24) {
@@ -129,7 +129,7 @@ QString TextoTicketFull(const DatosTicketFull& d, double* nSubtotalLiq) {
 
     // ---- totals ----
     const double T = NumeroCaja(d.txtSoles);
-    const QString etiquetaServicio = " SERVICIO(" + d.sPorcServ + " %)";
+    const QString etiquetaServicio = " SERVICIO(" + QString(d.sPorcServ).remove(QChar(' ')) + " %)";
     QString tot;
     auto impuestos = [&] {
         if (d.bFactura) {

@@ -43,7 +43,7 @@ void TotalesVentaFull::CalculaTotales(FilasVentaFull& filas) {
     }
     // A service percentage that is not a number gives no service.
     bool servicioNumerico = false;
-    const double s = LeerImporte(sPorcServ.trimmed(), &servicioNumerico);
+    const double s = LeerPorcentaje(sPorcServ, &servicioNumerico);
     const bool conServicio = servicioNumerico && (iTipoVenta == 1 || iTipoVenta == 2 || iTipoVenta == 4 || iTipoVenta == 5);
     double T = 0;
     for (int i = 0; i < filas.Filas(); ++i) {

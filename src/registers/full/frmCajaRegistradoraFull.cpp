@@ -1013,21 +1013,28 @@ bool frmCajaRegistradoraFull::eventFilter(QObject* objeto, QEvent* evento) {
         break;
     }
     case QEvent::FocusIn: {
+        // The whole text is selected at once, so the first key typed
+        // replaces it (never "0.0025"), and again once a click that gave
+        // the focus has placed its cursor.
+        auto seleccionar = [](QLineEdit* c) {
+            c->selectAll();
+            QTimer::singleShot(0, c, [c] { c->selectAll(); });
+        };
         if (objeto == txtEfectivoSoles) {
             CalculaVuelto();
-            QTimer::singleShot(0, txtEfectivoSoles, [this] { txtEfectivoSoles->selectAll(); });
+            seleccionar(txtEfectivoSoles);
         } else if (objeto == txtEfectivoDolares) {
             CalculaTotales();
-            QTimer::singleShot(0, txtEfectivoDolares, [this] { txtEfectivoDolares->selectAll(); });
+            seleccionar(txtEfectivoDolares);
         } else if (objeto == txtVueltoDolares) {
             CalculaVuelto();
-            QTimer::singleShot(0, txtVueltoDolares, [this] { txtVueltoDolares->selectAll(); });
+            seleccionar(txtVueltoDolares);
         } else if (objeto == txtPagoAdelantado) {
             txtPADEDolares->setText("0.00");
-            QTimer::singleShot(0, txtPagoAdelantado, [this] { txtPagoAdelantado->selectAll(); });
+            seleccionar(txtPagoAdelantado);
         } else if (objeto == txtPADEDolares) {
             txtPagoAdelantado->setText("0.00");
-            QTimer::singleShot(0, txtPADEDolares, [this] { txtPADEDolares->selectAll(); });
+            seleccionar(txtPADEDolares);
         } else if (objeto == txtNombres || objeto == txtGlosa || objeto == txtGlosa1) {
             cmdCambio->setEnabled(false);
         }

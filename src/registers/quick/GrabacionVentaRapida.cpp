@@ -98,7 +98,7 @@ bool GrabacionVentaRapida::VerificarNumero(bool bPrimera) {
 bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
                                          double nImportePuntos) {
     const int iTipoOper = m_venta.iTipoVenta == VentaVoucher ? 2 : 1;
-    const double nServicio = LeerImporte(sPorcServ.trimmed());
+    const double nServicio = LeerPorcentaje(sPorcServ);
     for (int i = 1; i <= m_venta.nLineas && i < m_venta.aDetalle.size(); ++i) {
         const DetalleVenta& d = m_venta.aDetalle[i];
         const Sentencia s = ReemplazarParametros(
@@ -254,7 +254,7 @@ bool GrabacionVentaRapida::Grabar() {
     // The sale is stored: the drawer opens, then the ticket prints. A ticket
     // that does not print leaves the sale stored; the cashier is told how to
     // print it again.
-    if (Parametro("GAVETA").trimmed().toUpper() == "S") AbrirGaveta(Parametro("PRINTER"));
+    AbrirGavetaConfigurada();
     bImpreso = ImprimirSegunRuta(sTexto, 1, QString::number(nCodigo));
     if (!bImpreso)
         MsgBox(QString::fromUtf8("La venta quedó grabada, pero el ticket no se imprimió. Pulse \"Impr. "

@@ -20,7 +20,7 @@ QStringList AlAncho(QStringList lineas) {
     return lineas;
 }
 
-double PorcentajeServicio(const QString& sPorcServ) { return LeerImporte(sPorcServ.trimmed()); }
+double PorcentajeServicio(const QString& sPorcServ) { return LeerPorcentaje(sPorcServ); }
 
 }  // namespace
 

@@ -26,16 +26,18 @@ QString ObtenerCodigoCatalogo(int nProdCode) {
 TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& sTarjeta,
                                        const QString& sCliente, const std::function<QString(int)>& catalogo) {
     TraspasoCajaFull t;
-    const int lineas = qMin(venta.nLineas, int(venta.aDetalle.size()) - 1);
-    if (lineas < 1) return t;
+    // A line of quantity 0 sells nothing: it is not handed over.
+    QVector<DetalleVenta> vendidas;
+    for (int r = 1; r <= venta.nLineas && r < venta.aDetalle.size(); ++r)
+        if (venta.aDetalle[r].nCantidad != 0) vendidas << venta.aDetalle[r];
+    if (vendidas.isEmpty()) return t;
     t.bSincronizaPantalla = true;
-    t.nProducto = lineas;
+    t.nProducto = vendidas.size();
     t.txtTarjeta = sTarjeta;
     t.txtNombres = sCliente;
     t.iTipoVenta = venta.iTipoVenta == VentaConVuelto ? VentaCash : venta.iTipoVenta;
     const QString patron = "###,###,##0.00";
-    for (int r = 0; r < lineas; ++r) {
-        const DetalleVenta& d = venta.aDetalle[r + 1];
+    for (const DetalleVenta& d : vendidas) {
         QVector<QVariant> fila(kColumnasGfax, QString());
         fila[1] = CodigoProductoSeisDigitos(QString::number(d.nProdCode));
         fila[2] = catalogo ? catalogo(d.nProdCode) : QString();

@@ -12,9 +12,10 @@
 // condition); empty when the query fails or finds nothing.
 QString ObtenerCodigoCatalogo(int nProdCode);
 
-// The hand-over of a sale: with at least one line, the flag, the line count,
-// the card and customer texts, the sale type (C/VUELTO becomes 1) and one row
-// per line; otherwise only the flag, false. `catalogo` gives a product's
+// The hand-over of a sale: with at least one line of a quantity other than
+// 0, the flag, the line count, the card and customer texts, the sale type
+// (C/VUELTO becomes 1) and one row per such line; otherwise only the flag,
+// false. `catalogo` gives a product's
 // catalogue code.
 TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& sTarjeta,
                                        const QString& sCliente,

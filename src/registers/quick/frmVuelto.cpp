@@ -121,6 +121,11 @@ void frmVuelto::SalirDeCaja(QLineEdit* caja) {
 }
 
 void frmVuelto::cmdAceptar_Click() {
+    // An amount typed into a box not yet left counts as if it had been left
+    // (Ctrl+Enter, the button's mnemonic): the figures accepted are always
+    // those worked out from every amount typed.
+    auto* caja = qobject_cast<QLineEdit*>(focusWidget());
+    if (caja && (caja == txtEfectivo || caja == txtEfectivoDolares || caja == txtVueltoDolares)) SalirDeCaja(caja);
     Leer();
     if (!m_calculo.Aceptar()) return;
     Mostrar();
@@ -142,10 +147,8 @@ bool frmVuelto::eventFilter(QObject* objeto, QEvent* evento) {
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
         if (enter && mods == Qt::ControlModifier && objeto == focusWidget()) {
-            // Ctrl+Enter accepts; when the dialog stays open the box in focus
-            // still takes the Enter.
+            // Ctrl+Enter accepts, the box in focus left first.
             cmdAceptar_Click();
-            if (isVisible() && editable) SalirDeCaja(caja);
             return true;
         }
         if (enter && mods == Qt::NoModifier && editable) {

@@ -11,6 +11,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ImportesOperacion.h"
 #include "core/Puntero.h"
 
 // ---- cells ------------------------------------------------------------------
@@ -85,9 +86,7 @@ private:
 
 // One product row per product code, however many warehouses list it: the
 // lines are then listed and summed once.
-const char* const kProductoUnico =
-    "(SELECT cProdCode, MAX(sProdDescCrta) AS sProdDescCrta, MAX(nProdPrecUnit) AS nProdPrecUnit, "
-    "MAX(cCodCatalogo) AS cCodCatalogo FROM Producto GROUP BY cProdCode)";
+const QString kProductoUnico = ImportesOperacion::ProductoPorCodigo();
 
 struct Exportacion {
     LibroX1& libro;
@@ -118,6 +117,14 @@ struct Exportacion {
         filtroOpSinAlias.sql.replace("o.", "");
     }
 
+    // The codes of the sales voided by void rows (of the period, when a
+    // filter without alias is given), as a subquery.
+    static Filtro VentasAnuladas(const Filtro& filtro = {}) {
+        return {"(SELECT a.cOperCodeAnula FROM Operacion a WHERE " + ImportesOperacion::CondicionFilaAnulacion("a") +
+                    " " + filtro.sql + ")",
+                filtro.valores};
+    }
+
     // ---- detailed sheet -----------------------------------------------------
 
     void Cabecera(HojaX1& h, int fila, const QStringList& titulos, int desde = 1) {
@@ -132,15 +139,15 @@ struct Exportacion {
 
     Consulta ConsultaVentas(bool anuladas) {
         Consulta c;
-        c << " SELECT  cOperTipo,  p.sProdDescCrta, P.nProdPrecUnit,"
+        // The price and amount the line was sold at, its discount included.
+        c << " SELECT  cOperTipo,  p.sProdDescCrta, o.nProdPrecUnit,"
           << " o.nProdCant, o.cDocSerie, o.cDocCodigo, o.cDocTipo, o.cOpercodeAnula, "
-          << " o.nProdCant * o.nProdPrecUnit AS TotalMonto, cemisor "
+          << " " << ImportesOperacion::Importe("o") << " AS TotalMonto, cemisor "
           << " FROM operacion o "
           << " Left Outer Join " << kProductoUnico << " p "
           << "  on o.cprodcode= p.cprodcode "
           << " WHERE cdoctipo in ('01', '02') and o.cprodcode <> 0 " << filtroOp
-          << (anuladas ? " AND copercode in (select copercodeanula from operacion where cOperflaganula=1 )"
-                       : " AND not copercode in (select copercodeanula from operacion where cOperflaganula=1 )");
+          << (anuladas ? " AND o.copercode in " : " AND not o.copercode in ") << VentasAnuladas();
         return c;
     }
 
@@ -281,11 +288,10 @@ struct Exportacion {
         return true;
     }
 
-    // Net unit price of an item: the price less its discount percentage.
+    // Net unit price of an item: the price with its percentage applied (a
+    // discount is negative, an empty one is 0).
     double PrecioNeto() const {
-        const double precio = NumeroInicial(ValidaNulo(rs["Precio"]));
-        const double descuento = precio * ValorConCero(rs["nDscto"]) / 100;
-        return precio - descuento;
+        return ImportesOperacion::Importe(1, NumeroInicial(ValidaNulo(rs["Precio"])), Numero(rs["nDscto"]));
     }
 
     void FilaProductoParalelo(HojaX1& h) {
@@ -337,7 +343,7 @@ struct Exportacion {
         Consulta ventas;
         ventas << " SELECT  C.sTeclDesc, P.sProdDescCrta, MAX(P.nProdPrecUnit) AS PrecioUnit,"
                << " SUM(O.nProdCant) AS TotalItem,"
-               << " SUM(O.nProdCant * O.nProdPrecUnit) AS TotalMonto"
+               << " SUM(" << ImportesOperacion::Importe("O") << ") AS TotalMonto"
                << " FROM Operacion AS O INNER JOIN " << kProductoUnico << " AS P ON P.cProdCode = O.cProdCode "
                << " LEFT JOIN ConfiguracionTeclado AS C ON C.cProdCode = P.cProdCode"
                << " WHERE cOperTipo in (1,2,3,4,5)" << filtroOp
@@ -398,8 +404,8 @@ struct Exportacion {
         h.Texto(++nFila, 1, "TOTALES ");
 
         Consulta oc;
-        oc << " Select sum(nProdCant) as items  , sum(nProdCant * (nProdPrecUnit * ( ( 100 - nDscto)/100.0)) ) as precio "
-           << " From operacionparalelaproducto "
+        oc << " Select sum(d.nProdCant) as items  , sum(" << ImportesOperacion::Importe("d") << ") as precio "
+           << " From operacionparalelaproducto d "
            << " where copercode in (select o.copercode  from operacionparalela o "
            << " where o.cestado='1' and o.cOperTipo in (20) " << filtroOpP << " ) ";
         if (!Consultar(oc)) return false;
@@ -411,12 +417,10 @@ struct Exportacion {
 
         const auto SinAnuladas = [this](Consulta& c) {
             c << " AND NOT o.cOperFlagAnula = 1 "
-              << " AND o.cOperCode Not In (Select cOperCodeAnula "
-              << "                         From Operacion "
-              << "                        Where cOperFlagAnula = 1 " << filtroOpSinAlias << " )";
+              << " AND o.cOperCode Not In " << VentasAnuladas(filtroOpSinAlias);
         };
         Consulta vouchers;
-        vouchers << " SELECT SUM(o.nProdCant * o.nProdPrecUnit * (100 - o.nDscto) /100.0) AS TOTAL "
+        vouchers << " SELECT SUM(" << ImportesOperacion::Importe("o") << ") AS TOTAL "
                  << " FROM Operacion o " << " WHERE o.cOperTipo = 2  " << filtroOp;
         SinAnuladas(vouchers);
         double voucher = 0, efectivo = 0, liquidacion = 0, dolares = 0, soles = 0;
@@ -445,8 +449,7 @@ struct Exportacion {
         h.Numero(nFila, 3, voucher);
 
         const auto Exclusiones = [this](Consulta& c) {
-            c << " AND ( o.coperCode not in (SELECT cOperCodeanula "
-              << "                          FROM Operacion WHERE cOperFlagAnula=1 " << filtroOpSinAlias << " ) "
+            c << " AND ( o.coperCode not in " << VentasAnuladas(filtroOpSinAlias)
               << "                          OR  cdocTipo NOT in ('02', '01')) "
               << " AND (o.cOperCode NOT in (Select cOperCode FROM OperacionParalela WHERE cOperCodeAnul <> 0 ) OR  "
                  "cDocTipo in ('02', '01')) ";

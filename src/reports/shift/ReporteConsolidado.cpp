@@ -3,18 +3,12 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ImportesOperacion.h"
 #include "core/Puntero.h"
 
 using namespace LineasReporte;
 
 namespace {
-
-QString Bruto(const QString& a) {
-    return "(" + a + ".nProdCant * " + a + ".nProdPrecUnit + " + a + ".nProdCant * " + a + ".nProdPrecUnit * " + a +
-           ".nDscto / 100.0)";
-}
-
-QString Base(const QString& a) { return "(" + Bruto(a) + " / (1 + ? + " + a + ".nServicio / 100.0))"; }
 
 QString LineaTotal(double nMonto) { return " TOTAL    " + CampoImporte(29, "*", nMonto); }
 
@@ -22,8 +16,6 @@ double Suma(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 :
 
 }  // namespace
 
-QString ExpresionServicioLinea(const QString& alias) { return Base(alias) + " * " + alias + ".nServicio / 100.0"; }
-QString ExpresionIgvLinea(const QString& alias) { return Base(alias) + " * ?"; }
 
 QString SerieBoletaCaja(const QString& sCajaCodigo) { return "B" + sCajaCodigo.trimmed().right(2); }
 QString SerieFacturaCaja(const QString& sCajaCodigo) { return "F" + sCajaCodigo.trimmed().right(2); }
@@ -47,7 +39,7 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
         for (int i = 0; i < 2; ++i) {
             Recordset rs;
             const Sentencia s = ArmarConsulta(
-                "SELECT SUM(" + ExpresionServicioLinea("o") + ") AS Servicio, SUM(" + ExpresionIgvLinea("o") +
+                "SELECT SUM(" + ImportesOperacion::Servicio("o") + ") AS Servicio, SUM(" + ImportesOperacion::Igv("o") +
                     ") AS Igv FROM Operacion o WHERE o.cDocTipo = ? AND o.cOperFlagAnula = 0 AND o.cProdCode <> 0 ",
                 {r, r, r, tipos[i]}, {periodoOperacion, turnoOperacion});
             if (!objDBAdmin.EjecutarConsulta(cnnLocal, s, rs)) {
@@ -102,7 +94,7 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
         if (Impres == 2) {
             Recordset rsOC;
             const Sentencia s = ArmarConsulta(
-                "SELECT SUM(" + ExpresionServicioLinea("p") +
+                "SELECT SUM(" + ImportesOperacion::Servicio("p") +
                     ") AS Servicio FROM OperacionParalelaProducto p INNER JOIN OperacionParalela o "
                     "ON p.cOperCode = o.cOperCode WHERE o.cOperTipo = 20 AND p.cProdCode <> 0 "
                     "AND o.cOperCodeAnul = 0 ",

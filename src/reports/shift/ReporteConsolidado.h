@@ -28,8 +28,3 @@ void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperaci
 // "F" followed by the last two characters of the trimmed till code.
 QString SerieBoletaCaja(const QString& sCaja);
 QString SerieFacturaCaja(const QString& sCaja);
-
-// Sum of the IGV or of the service charge held in the lines of Operacion o
-// (gross amount / (1 + IGV + service) times the IGV rate or the service).
-QString ExpresionIgvLinea(const QString& alias);
-QString ExpresionServicioLinea(const QString& alias);

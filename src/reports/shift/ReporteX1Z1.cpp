@@ -8,6 +8,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
@@ -16,24 +17,16 @@ using namespace LineasReporte;
 
 namespace {
 
-QString Bruto(const QString& a) {
-    return "(" + a + ".nProdCant * " + a + ".nProdPrecUnit + (" + a + ".nProdCant * " + a + ".nProdPrecUnit) * " + a +
-           ".nDscto / 100.0)";
-}
+QString Bruto(const QString& a) { return ImportesOperacion::Importe(a); }
 
 // Products by code: a code held in several warehouse rows counts once.
-const QString kProductos =
-    "(SELECT cProdCode, MAX(sProdDesc) AS sProdDesc, MAX(sProdDescCrta) AS sProdDescCrta, "
-    "MAX(cCodCatalogo) AS cCodCatalogo FROM Producto GROUP BY cProdCode)";
+const QString kProductos = ImportesOperacion::ProductoPorCodigo();
 
 const QString kCabeceraLista = QStringLiteral("Glosa              Tarjeta     Importe ");
 const QString kCabeceraProductos = "Producto" + QString(24, ' ') + "Cant.  ";
 
-// A void row of a sale (see the X/Z report): a later row names it voided.
-const QString kFilasAnulacion =
-    " WHERE o.cOperFlagAnula = 1 AND o.cProdCode <> 0 AND o.cOperCodeAnula <> 0"
-    " AND NOT EXISTS (SELECT 1 FROM Operacion v WHERE v.cOperCodeAnula = o.cOperCode"
-    " AND v.cOperFlagAnula = 1 AND v.cOperCode > o.cOperCode) ";
+// The rows that void a sale.
+const QString kFilasAnulacion = " WHERE " + ImportesOperacion::CondicionFilaAnulacion("o") + " ";
 
 // Who recorded a payment: the user's name and surname, or the login when
 // the user is no longer in Usuario.

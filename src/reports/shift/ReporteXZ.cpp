@@ -1,10 +1,13 @@
 #include "reports/shift/ReporteXZ.h"
 
+#include <optional>
+
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
 #include "reports/shift/ReporteConsolidado.h"
 
@@ -12,16 +15,10 @@ using namespace LineasReporte;
 
 namespace {
 
-const QString kBruto =
-    "(o.nProdCant * o.nProdPrecUnit + (o.nProdCant * o.nProdPrecUnit) * o.nDscto / 100.0)";
+const QString kBruto = ImportesOperacion::Importe("o");
 
-// A void row: flagged, with a product, naming the voided sale. The rows of a
-// voided sale issued for a liquidation (type 3) also name a code, their
-// liquidation's; they are told apart because a later row voids them.
-const QString kFilasAnulacion =
-    " WHERE o.cOperFlagAnula = 1 AND o.cProdCode <> 0 AND o.cOperCodeAnula <> 0"
-    " AND NOT EXISTS (SELECT 1 FROM Operacion v WHERE v.cOperCodeAnula = o.cOperCode"
-    " AND v.cOperFlagAnula = 1 AND v.cOperCode > o.cOperCode) ";
+// The rows that void a sale.
+const QString kFilasAnulacion = " WHERE " + ImportesOperacion::CondicionFilaAnulacion("o") + " ";
 
 Recordset Consultar(const QString& base, const QVariantList& valores, std::initializer_list<Clausula> c,
                     const QString& fin = QString()) {
@@ -78,8 +75,7 @@ void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c) {
     // A product code held in several warehouse rows of Producto counts once.
     Recordset q6 = Consultar(
         "SELECT P.cProdCode AS codigo, SUM(O.nProdCant) AS TotalItem, max(P.sProdDescCrta) AS Producto, "
-        "max(P.cCodCatalogo) AS Catalogo FROM (SELECT cProdCode, MAX(sProdDescCrta) AS sProdDescCrta, "
-        "MAX(cCodCatalogo) AS cCodCatalogo FROM Producto GROUP BY cProdCode) P "
+        "max(P.cCodCatalogo) AS Catalogo FROM " + ImportesOperacion::ProductoPorCodigo() + " P "
         "LEFT OUTER JOIN Operacion O ON P.cProdCode = O.cProdCode "
         "WHERE O.cOperFlagAnula = 0 ",
         {}, {periodo, turno}, " GROUP BY P.cProdCode HAVING SUM(O.nProdCant) > 0 ORDER BY P.cProdCode");
@@ -229,11 +225,25 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
     (void)bOC;
     const bool bZ = sLetraReporte == "Z";
     // Started by the closing sequence: its Z advances the counters once,
-    // whichever attempt prints.
+    // whichever attempt records it.
     const bool bZCierre = bZ && ctx.IntentoReporte() == 1;
+    // The paper of the attempt that was recorded: a retry after a failed
+    // print-out prints it again, with the same number, and records nothing.
+    std::optional<BufferReporte> grabado;
+
+    auto imprimir = [&ctx](const BufferReporte& b) {
+        // A print-out that failed (already told) is a failed attempt.
+        if (!ImprimirBufferReporte(b, 1, "RptXOZ")) throw ErrorReporte(QString());
+        ctx.CerrarHabilitado() = true;
+        return FinIntento::Impreso;
+    };
 
     return EjecutarConReintentos(ctx, sLetraReporte, true, [&]() -> FinIntento {
         BufferReporte& b = ctx.BufferLineas();
+        if (grabado) {
+            b = *grabado;
+            return imprimir(b);
+        }
         SeleccionarImpresora(sImpresora);
         b.Reiniciar();
 
@@ -283,40 +293,42 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
         }
         b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
         b.AgregarLineaBloque(LineaVersion());
-        b.AgregarLineaBloque(LineaCorrelativo(1));
 
-        // A print-out that failed (already told) is a failed attempt.
-        if (!ImprimirBufferReporte(b, 1, "RptXOZ")) throw ErrorReporte(QString());
-        ctx.CerrarHabilitado() = true;
-
+        // The recording, in one local transaction before the paper: the
+        // print correlative, the shift code (emptied by a Z) and, for the
+        // closing's Z, its number and accumulated total, its _Tmp row and the
+        // caller's own writes. A Z is never printed with a number that was
+        // not stored, nor twice with the same one.
+        const QString sErrorGrabacion =
+            bZCierre ? QStringLiteral("No se pudo grabar el número del reporte Z. No se imprimió.")
+                     : QStringLiteral("No se pudo grabar el reporte. No se imprimió.");
+        {
+            TransaccionLocal t;
+            if (!t.Abierta()) throw ErrorReporte(sErrorGrabacion);
+            b.AgregarLineaBloque(LineaCorrelativo(1));
+            bool ok = objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("UPDATE Configuracion SET cCodiTurno = ?", {bZ ? QString() : sTurno}), true);
+            if (ok && bZCierre) {
+                ok = objDBAdmin.EjecutarSentencia(
+                         cnnLocal,
+                         Sentencia(" UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 1 ",
+                                   {nNumeroZ, c.nTotalVentas}),
+                         true) &&
+                     objDBAdmin.EjecutarSentencia(
+                         cnnLocal,
+                         Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 1)",
+                                   {nNumeroZ, c.nTotalVentas, sMomento}),
+                         true) &&
+                     (!alGrabarZ || alGrabarZ());
+            }
+            if (!ok || !t.Confirmar()) throw ErrorReporte(sErrorGrabacion);
+        }
+        grabado = b;
         if (bZ) {
             sTurno.clear();
             ctx.ProcesoCajaReporte(false);
         }
-        TransaccionLocal t;
-        bool ok = t.Abierta() &&
-                  objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Configuracion SET cCodiTurno = ?", {sTurno}),
-                                               true);
-        if (ok && bZCierre) {
-            ok = objDBAdmin.EjecutarSentencia(
-                     cnnLocal,
-                     Sentencia(" UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 1 ",
-                               {nNumeroZ, c.nTotalVentas}),
-                     true) &&
-                 objDBAdmin.EjecutarSentencia(
-                     cnnLocal,
-                     Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 1)",
-                               {nNumeroZ, c.nTotalVentas, sMomento}),
-                     true) &&
-                 (!alGrabarZ || alGrabarZ());
-        }
-        if (!ok || !t.Confirmar())
-            MsgBox(bZCierre ? QStringLiteral("El reporte Z se imprimió, pero no se pudo grabar su número ni el turno "
-                                             "cerrado. Revise la base de datos local.")
-                            : QStringLiteral("El reporte se imprimió, pero no se pudo grabar el turno en la "
-                                             "configuración."),
-                   Icono::Informacion);
-        return FinIntento::Impreso;
+        return imprimir(b);
     });
 }
 

@@ -7,10 +7,12 @@
 // reads the register operations since the last closing (sections 01 sales
 // and products, 02 tickets and vouchers, 03 cash drawer; a Z adds the ticket
 // range and the boleta and factura totals), the IGV and service appendix and
-// the footer, and prints. A printed Z empties the shift code, puts the menus
-// in the till-closed state and, when the closing sequence started it
-// (attempt counter 1 on entry), advances the Z number and accumulated total
-// of printer 1 and records the Z in _Tmp, in one local transaction.
+// the footer. Then, in one local transaction and before the paper: the
+// print correlative, the shift code (a Z empties it) and, when the closing
+// sequence started the Z (attempt counter 1 on entry), its number and
+// accumulated total of printer 1 and its _Tmp row. The paper follows the
+// commit; a print-out that fails is printed again, the same paper, by the
+// next attempt. A recorded Z puts the menus in the till-closed state.
 
 #include <QDateTime>
 #include <QList>
