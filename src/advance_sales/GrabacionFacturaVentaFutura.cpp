@@ -187,6 +187,10 @@ bool GrabacionFacturaVentaFutura::Grabar() {
     sTipoDoc = bFactura ? "01" : "02";
     sMoneda = m_pantalla.iMoneda == 0 ? "N" : "E";
     if (!LeerLineas()) return false;
+    if (NumeroInicial(m_pantalla.txtSoles) > Formato::kMontoMaximo) {
+        MsgBox(MensajeMontoExcedido("Total"), Icono::Informacion);
+        return false;
+    }
 
     // A line with a percentage needs a supervisor.
     bAcceso = false;

@@ -36,6 +36,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ProcedimientosCentral.h"
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
@@ -87,10 +88,11 @@ void ConvertirMontoPago(const QString& monedaElegida, const QString& monedaCaja,
         return;
     }
     if (monedaElegida != monedaCaja) return;
-    QString t = origen->text();
-    t.remove(',');
+    const QString t = origen->text();
+    // Only an amount a payment may have is converted (no sign, exponent,
+    // "nan" or "inf").
     bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
+    const double v = LeerImporte(t, &ok, {0, Formato::kMontoMaximo});
     if (t.isEmpty()) {
         destino->clear();
     } else if (ok && monedaCaja == "DOLARES") {
@@ -1062,7 +1064,13 @@ bool frmCajaFacturacionPagos::ValidarPago() {
     const QString error = ::ValidarPago(p);
     if (error.isEmpty()) return true;
     MsgBox(error, Icono::Informacion, Botones::Aceptar, "Mensaje");
+    QLineEdit* monto = p.cboMoneda1 == "DOLARES" ? txtMontoDolares : txtMontoSoles;
     if (error == "Seleccione el documento (BADE o FADE)") cmdBuscarDocumento->setFocus();
+    else if (error == "Ingrese monto del pago" || error == "El monto a pagar no debe ser mayor que el saldo" ||
+             error.startsWith(CajaMonto(p.cboMoneda1 == "DOLARES") + ":")) {
+        monto->setFocus();
+        monto->selectAll();
+    }
     else if (error == "Seleccione Tarjeta") dcbTarjeta->setFocus();
     else if (error == "Seleccione Banco") dcbBanco->setFocus();
     else if (error == "Ingrese Nro Cuenta") txtNroCuenta->setFocus();
@@ -1084,8 +1092,34 @@ void frmCajaFacturacionPagos::cmdBoton_Click(int Index) {
     nProducto = -1;
     const bool grabado = g.Grabar();
     if (grabado) iEfectivo = g.nMontoSoles;
-    // A payment that was not stored keeps the tab as typed.
+    // A payment that was not stored keeps the tab as typed, with the balance
+    // the head office holds now.
     if (grabado) LimpiarPagos();
+    else RefrescarSaldoPago();
+}
+
+void frmCajaFacturacionPagos::RefrescarSaldoPago() {
+    const CargaPagos c = m_ultimaCargaPagos;
+    if (lblNroDocumento2->text().trimmed().isEmpty() || c.sNroDoc.trimmed().isEmpty()) return;
+    bool vigente = false;
+    double saldo = 0, saldoUSD = 0;
+    {
+        const AvisosBDRetenidos silencio;  // the failed payment was told already
+        Conexion* central = CentralMantenida(false);
+        if (!central || !ProcedimientosCentral::SaldoDocumento(*central, c.sTipoDoc, c.sSerieDoc,
+                                                               c.sNroDoc.trimmed().toLongLong(), &vigente, &saldo,
+                                                               &saldoUSD) ||
+            !vigente)
+            return;
+    }
+    saldo = qMax(0.0, saldo);
+    saldoUSD = qMax(0.0, saldoUSD);
+    if (RedondearBancario(saldo, 2) == RedondearBancario(c.nSaldo, 2) &&
+        RedondearBancario(saldoUSD, 2) == RedondearBancario(c.nSaldoUSD, 2))
+        return;
+    P_MontoRestante = saldo;
+    P_MontoRestanteUSD = saldoUSD;
+    CargarPagos(c.sTipoDoc, c.sSerieDoc, c.sNroDoc, c.sMoneda, saldo, saldoUSD);
 }
 
 void frmCajaFacturacionPagos::dcbFormaPago_Change() {

@@ -26,7 +26,13 @@ struct MensajeMostrado {
     QString titulo;
 };
 
+// Whether a message shows what belongs only in the error log: the database
+// driver's text or an SQL statement. *hallado: what gave it away.
+bool TextoTecnico(const QString& texto, QString* hallado = nullptr);
+
 // Records every message; answers from a script (default: the first button).
+// A message with the driver's text or SQL in it fails the running test: the
+// cashier is told in Spanish, the details go to the error log.
 class MensajesGrabados : public InterfazMensajes {
 public:
     QList<MensajeMostrado> mostrados;
