@@ -47,6 +47,10 @@ namespace {
 
 frmCajaFacturacionPagos* g_actual = nullptr;
 
+// The widths of the head office's columns the boxes go to.
+constexpr int kLargoReferenciaPago = 30;  // Pagos.NroCtaBancaria, NroOperacion, NroCertificadoRetencion
+constexpr int kLargoNombreFactura = 150;  // Venta01.DscCliente
+
 QString DosDecimales(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
 
 template <class W>
@@ -365,6 +369,9 @@ void frmCajaFacturacionPagos::ConstruirPagos(QWidget* tab) {
     txtNroOperacion = Nombrar(new QLineEdit(fraRegistro), "txtNroOperacion");
     lblNroDepositoDetraccion = new QLabel("Nro Dep. Detraccion:", fraRegistro);
     txtNroDepositoDetraccion = Nombrar(new QLineEdit(fraRegistro), "txtNroDepositoDetraccion");
+    // As long as the head office's Pagos columns.
+    for (QLineEdit* c : {txtNroCertificadoRetencion, txtNroCuenta, txtNroOperacion, txtNroDepositoDetraccion})
+        c->setMaxLength(kLargoReferenciaPago);
     cboMoneda1 = Nombrar(new QComboBox(fraRegistro), "cboMoneda1");
     txtMontoSoles = Nombrar(new QLineEdit(fraRegistro), "txtMontoSoles");
     txtMontoDolares = Nombrar(new QLineEdit(fraRegistro), "txtMontoDolares");
@@ -876,6 +883,15 @@ bool frmCajaFacturacionPagos::ValidarFactura() {
         txtTarjeta->text().isEmpty()) {
         MsgBox("Ingrese correctamente el cliente", Icono::Ninguno);
         txtTarjeta->setFocus();
+        return false;
+    }
+    // The invoice's customer goes to Venta01.DscCliente at the head office.
+    if (txtNombres->toPlainText().size() > kLargoNombreFactura) {
+        MsgBox(QString::fromUtf8("Nombres: ingrese a lo más %1 caracteres (tiene %2).")
+                   .arg(kLargoNombreFactura)
+                   .arg(txtNombres->toPlainText().size()),
+               Icono::Ninguno);
+        txtNombres->setFocus();
         return false;
     }
     if (cboTipoDocumento->currentText().isEmpty()) {

@@ -64,8 +64,12 @@ QString ArchivoLog() { return "Err_" + Ahora().toString("yyyyMMdd") + ".log"; }
 enum class Causa { Conexion, Ocupada, Dato, Duplicado, Archivo, Otra };
 
 Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
-    if (!cnn.Abierta() || e.type() == QSqlError::ConnectionError) return Causa::Conexion;
+    if (!cnn.Abierta()) return Causa::Conexion;
     const QString codigo = e.nativeErrorCode().trimmed();
+    // SQLite's driver gives its statement failures the connection type too:
+    // only PostgreSQL's say the connection is gone.
+    if (cnn.motor() == Motor::PostgreSQL && e.type() == QSqlError::ConnectionError && codigo.isEmpty())
+        return Causa::Conexion;
     const QString texto = e.text();
     for (const char* perdida : {"server closed the connection", "no connection to the server", "terminating connection",
                                 "could not send data", "could not receive data", "Driver not loaded"})
@@ -83,7 +87,10 @@ Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
         case 13:  // full
         case 14:  // cannot open
         case 26: return Causa::Archivo;  // not a database
-        case 19: return (extendido == 1555 || extendido == 2067) ? Causa::Duplicado : Causa::Dato;
+        case 19:  // constraint: a key taken, a value missing or not allowed; a trigger's own refusal is none
+            if (extendido == 1555 || extendido == 2067) return Causa::Duplicado;
+            if (extendido == 1299 || extendido == 275) return Causa::Dato;
+            return Causa::Otra;
         case 18:  // too big
         case 20:  // mismatch
         case 25: return Causa::Dato;  // range
@@ -94,7 +101,7 @@ Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
         if (codigo.startsWith("08") || codigo.startsWith("57P")) return Causa::Conexion;
         if (codigo == "40001" || codigo == "40P01" || codigo == "55P03" || codigo == "57014") return Causa::Ocupada;
         if (codigo == "23505") return Causa::Duplicado;
-        if (codigo.startsWith("22") || codigo.startsWith("23")) return Causa::Dato;
+        if (codigo.startsWith("22") || codigo == "23502" || codigo == "23514") return Causa::Dato;
         if (codigo.startsWith("53") || codigo.startsWith("58")) return Causa::Archivo;
     }
     return Causa::Otra;

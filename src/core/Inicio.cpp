@@ -119,6 +119,15 @@ bool ComprobarArchivoBaseLocal(const QString& ruta, QString* mensaje) {
     return true;
 }
 
+// What a failed probe of the local database says of it: damaged pages, or
+// a file or folder SQLite may not use.
+QString ProblemaBaseLocal(const QSqlError& e) {
+    const int codigo = e.nativeErrorCode().toInt() & 0xFF;
+    if (codigo == 11 || codigo == 26) return QString::fromUtf8("está dañada");
+    return QString::fromUtf8("no se puede usar (revise los permisos del archivo y de su carpeta, y el espacio libre "
+                             "en el disco)");
+}
+
 // The local database is the station's, readable and writable: a corrupt
 // file, one without the station's tables, or a station folder where SQLite
 // cannot write its journal is found here rather than by the first statement
@@ -130,7 +139,7 @@ bool ProbarBaseLocal(QString* mensaje) {
         "'Config_Documento')";
     if (!q.exec(tablas) || !q.next()) {
         objDBAdmin.AnotarFallo(cnnLocal, q.lastError(), tablas, false);
-        *mensaje = MensajeBaseLocal(QString::fromUtf8("está dañada"));
+        *mensaje = MensajeBaseLocal(ProblemaBaseLocal(q.lastError()));
         return false;
     }
     const int propias = q.value(0).toInt();
@@ -140,18 +149,20 @@ bool ProbarBaseLocal(QString* mensaje) {
         return false;
     }
     const QString prueba = "CREATE TABLE velqapos_prueba_escritura (x INTEGER)";
+    QSqlError fallo;
     bool escrito = cnnLocal.db().transaction();
     if (escrito) {
         escrito = q.exec(prueba);
-        if (!escrito) objDBAdmin.AnotarFallo(cnnLocal, q.lastError(), prueba, true);
+        if (!escrito) fallo = q.lastError();
         q.finish();
         cnnLocal.db().rollback();
     } else {
-        objDBAdmin.AnotarFallo(cnnLocal, cnnLocal.db().lastError(), "BEGIN", true);
+        fallo = cnnLocal.db().lastError();
     }
-    if (!escrito)
-        *mensaje = MensajeBaseLocal(QString::fromUtf8("no se puede escribir (revise los permisos del archivo y de "
-                                                      "su carpeta, y el espacio libre en el disco)"));
+    if (!escrito) {
+        objDBAdmin.AnotarFallo(cnnLocal, fallo, prueba, true);
+        *mensaje = MensajeBaseLocal(ProblemaBaseLocal(fallo));
+    }
     return escrito;
 }
 
@@ -272,6 +283,7 @@ bool EjecutarInicio() {
     }
     if (!ProbarBaseLocal(&error)) {
         objDBAdmin.CerrarBD(cnnLocal);
+        RegistrarError(error);
         MsgBox(error, Icono::Critico);
         return false;
     }

@@ -79,11 +79,15 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
         MsgBox(QString::fromUtf8(kSinConexion), Icono::Informacion);
         return false;
     }
-    TransaccionLocal t(cnn);
-    if (!t.Abierta()) {
-        MsgBox(QString::fromUtf8(kSinConexion) + "\n" + cnn.db().lastError().text(), Icono::Informacion);
+    // One failure, one message: the database object's is held and told in
+    // the customer's.
+    const AvisosBDRetenidos avisos;
+    auto noGrabado = [&avisos] {
+        MsgBox(QString::fromUtf8("No se grabó el cliente. ") + avisos.Aviso(), Icono::Informacion);
         return false;
-    }
+    };
+    TransaccionLocal t(cnn);
+    if (!t.Abierta()) return noGrabado();
     const QString apellidos = d.sApellidos.trimmed();
     const QString nombres = d.sNombres.trimmed();
     const QVariantList lugar{d.cDepaCode,
@@ -110,7 +114,7 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
         if (!objDBAdmin.EjecutarConsulta(
                 cnn, Sentencia("SELECT MAX(cClieCode) AS Codigo FROM Cliente WHERE IdLocal = ?", {d.IdLocal}),
                 rs))
-            return false;
+            return noGrabado();
         const QString maximo = ValidaNulo(rs["Codigo"]);
         sCodigo = QString::number(maximo.isEmpty() ? 1 : maximo.toLongLong() + 1);
         const QString tarjeta = TarjetaDeCodigo(sCodigo);
@@ -135,10 +139,10 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
             // Another station may have taken the same code meanwhile: its
             // key refuses ours, and the cashier saves again.
             t.Deshacer();
-            if (CodigoTomado(cnn, sCodigo, d.IdLocal))
-                MsgBox(QString::fromUtf8("Otra caja acaba de registrar un cliente con el código ") + sCodigo +
-                           QString::fromUtf8(". No se grabó nada; vuelva a aceptar para asignarle un nuevo código."),
-                       Icono::Informacion);
+            if (!CodigoTomado(cnn, sCodigo, d.IdLocal)) return noGrabado();
+            MsgBox(QString::fromUtf8("Otra caja acaba de registrar un cliente con el código ") + sCodigo +
+                       QString::fromUtf8(". No se grabó nada; vuelva a aceptar para asignarle un nuevo código."),
+                   Icono::Informacion);
             return false;
         }
         if (!objDBAdmin.EjecutarSentencia(
@@ -147,14 +151,14 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                           "IdLocal, dUltOper) VALUES (?, ?, 1, ?, NULL, ?, ?, ?)",
                           {sCodigo.toLongLong(), tarjeta, ahora.date(), sUsuario, d.IdLocal, ahora}),
                 true))
-            return false;
+            return noGrabado();
         if (!objDBAdmin.EjecutarSentencia(
                 cnn,
                 Sentencia("UPDATE Tarjeta SET dCaduDate = " + Dialecto::UnAnioMenosUnDia(cnn, "dEmisDate") +
                               ", bFlagSincro = 0, dUltOper = ? WHERE nTarjNumb = ? AND IdLocal = ?",
                           {ahora, tarjeta, d.IdLocal}),
                 true))
-            return false;
+            return noGrabado();
         if (sTarjetaGrabada) *sTarjetaGrabada = tarjeta;
     } else if (iEditar == 1) {
         QVariantList valores{apellidos, nombres, d.sDireccion.trimmed()};
@@ -168,7 +172,7 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                           "WHERE cClieCode = ? AND IdLocal = ?",
                           valores),
                 true))
-            return false;
+            return noGrabado();
     } else if (iEditar == 2) {
         for (const char* tabla : {"Tarjeta", "Cliente"})
             if (!objDBAdmin.EjecutarSentencia(
@@ -176,11 +180,8 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                     Sentencia(QString("DELETE FROM %1 WHERE cClieCode = ? AND IdLocal = ?").arg(QString::fromLatin1(tabla)),
                               {sCodigo.toLongLong(), d.IdLocal}),
                     true))
-                return false;
+                return noGrabado();
     }
-    if (!t.Confirmar()) {
-        MsgBox(cnn.db().lastError().text(), Icono::Informacion);
-        return false;
-    }
+    if (!t.Confirmar()) return noGrabado();
     return true;
 }

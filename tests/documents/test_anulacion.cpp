@@ -196,8 +196,10 @@ private slots:
         f.show();
         f.Form_Load();
         Anular(f);
-        QCOMPARE(e.mensajes.Ultimo(), kNoGrabada);
-        QVERIFY(e.mensajes.Textos().join("|").contains("disco lleno"));
+        // One message, in Spanish; the driver's text in the error log.
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La anulación no se grabó. ") + AvisoEscritura(e, "local (VelqaPos.db)")});
+        QVERIFY(Leer(e.carpeta() + "/Err_20261212.log").contains("disco lleno"));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 0);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAnula = 1"), 0);
         QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 1"), 0);

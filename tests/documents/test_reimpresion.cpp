@@ -198,10 +198,13 @@ private slots:
         frmReimpresion f;
         f.show();
         f.Form_Load();
+        // The newest one is loaded once: its refusal is told once, and the
+        // sale shown before is neither shown nor printable any more.
         f.chkAlterno->setChecked(true);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList(2, QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada")));
+                 QStringList{QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada")});
         QVERIFY(!f.cmdImprimir->isEnabled());
+        QVERIFY(f.TextoTicket().isEmpty());
         e.mensajes.Limpiar();
         Buscar(f, "PA1", "57");
         QVERIFY(e.mensajes.mostrados.isEmpty());

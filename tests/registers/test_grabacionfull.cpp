@@ -190,7 +190,9 @@ private slots:
         GrabacionVentaFull g(p, f);
         QVERIFY(!g.Grabar());
         QVERIFY(!g.bImpreso);
-        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("La operación no se grabó. Vuelva a intentarlo."));
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La operación no se grabó. ") + AvisoEscritura(e, "local (VelqaPos.db)")});
+        QVERIFY(LogErrores(e).contains("pago rechazado"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _tmp1 WHERE prn = 1"), correlativo);

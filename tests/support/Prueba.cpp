@@ -334,6 +334,17 @@ QByteArray Leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QString AvisoEscritura(EstacionPrueba& e, const QString& base) {
+    return QString::fromUtf8("No se pudo grabar en la base de datos ") + base +
+           QString::fromUtf8(". Vuelva a intentarlo; si se repite, avise al encargado de sistemas (el detalle quedó "
+                             "en el archivo Err_") +
+           e.reloj.ahora.toString("yyyyMMdd") + ".log).";
+}
+
+QString LogErrores(EstacionPrueba& e) {
+    return QString::fromUtf8(Leer(QDir(e.carpeta()).filePath("Err_" + e.reloj.ahora.toString("yyyyMMdd") + ".log")));
+}
+
 QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores) {
     Conexion c;
     if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QVariant();
