@@ -362,6 +362,34 @@ private slots:
         QCOMPARE(m->index(0, 3).data().toString(), QString("EFECTIVO"));
     }
 
+    // A card payment in the same minute as a cash one of the same amount is
+    // another payment, stored; the same card payment pressed again is the
+    // repeat, refused with nothing stored.
+    void tarjetaTrasEfectivoDelMismoMinuto_data() { FilasMotores(); }
+    void tarjetaTrasEfectivoDelMismoMinuto() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        GrabacionPagoAdelantado efectivo(Pago("01", "SOLES", "50"));
+        QVERIFY(efectivo.Grabar());
+        PantallaPago tarjeta = Pago("02", "SOLES", "50");
+        tarjeta.sTarjeta = "VI";
+        GrabacionPagoAdelantado primera(tarjeta);
+        QVERIFY(primera.Grabar());
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM OperacionParalela ORDER BY cOperCode"),
+                 (QStringList{"22", "23"}));
+        GrabacionPagoAdelantado otraVez(tarjeta);
+        QVERIFY(!otraVez.Grabar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("El pago repite la operación 2 grabada en este mismo minuto con el "
+                                               "mismo monto. No se grabó el pago.")});
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 1);
+    }
+
     // Bank '02' on a deposit: the detracción account and amount, locked;
     // another bank unlocks and empties them. A fully paid factura with its
     // detracción pending is marked paid with the voucher typed.

@@ -290,9 +290,14 @@ private slots:
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No es una transacción de venta."));
         QVERIFY(!f.cmdAnular->isEnabled());
 
-        f.chkAlterno->setChecked(true);  // the newest valid one is the liquidation
-        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada"));
+        // The newest valid advance-sale document is the liquidation: loaded
+        // once, refused once; the sale shown before is not the one to void.
+        e.mensajes.Limpiar();
+        f.chkAlterno->setChecked(true);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada")});
         QVERIFY(!f.cmdAnular->isEnabled());
+        QVERIFY(f.TextoTicket().isEmpty());
         Buscar(f, "PA1", "40");
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El número de transacción no existe o ya ha sido cerrada."));
         QVERIFY(!f.cmdAnular->isEnabled());

@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
+#include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TicketVentaFull.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/FrmCajaVoucher.h"
@@ -90,6 +91,51 @@ QStringList Lineas(const QString& texto) { return texto.split("\r\n"); }
 class TestGrabacionFull : public QObject {
     Q_OBJECT
 private slots:
+    // An advance payment by card repeats the operation just before it only
+    // when that one is a card payment too, of the same minute, card, amounts
+    // and gloss (a second press): a cash payment of the same amount is
+    // another payment.
+    void pagoAdelantadoRepetido_data() {
+        QTest::addColumn<int>("tipoAnterior");
+        QTest::addColumn<QString>("fechaAnterior");
+        QTest::addColumn<double>("montoAnterior");
+        QTest::addColumn<QString>("glosaAnterior");
+        QTest::addColumn<bool>("repite");
+        QTest::newRow("igual") << 23 << "2026-12-12 10:30:00" << 50.0 << "ADELANTO" << true;
+        QTest::newRow("mismo minuto, otros segundos") << 23 << "2026-12-12 10:30:41" << 50.0 << "ADELANTO" << true;
+        QTest::newRow("el anterior en efectivo") << 22 << "2026-12-12 10:30:00" << 50.0 << "ADELANTO" << false;
+        QTest::newRow("otro minuto") << 23 << "2026-12-12 10:29:00" << 50.0 << "ADELANTO" << false;
+        QTest::newRow("otro monto") << 23 << "2026-12-12 10:30:00" << 50.01 << "ADELANTO" << false;
+        QTest::newRow("otra glosa") << 23 << "2026-12-12 10:30:00" << 50.0 << "OTRO" << false;
+        QTest::newRow("sin anterior") << 0 << "" << 0.0 << "" << false;
+    }
+    void pagoAdelantadoRepetido() {
+        QFETCH(int, tipoAnterior);
+        QFETCH(QString, fechaAnterior);
+        QFETCH(double, montoAnterior);
+        QFETCH(QString, glosaAnterior);
+        QFETCH(bool, repite);
+        EstacionPrueba e;
+        if (tipoAnterior != 0)
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
+                       "nMontoSoles, nMontoDolares, nEfectivoSoles, sGlosa, cEstado) "
+                       "VALUES (7, ?, ?, '00000123', 1, ?, ?, ?, ?, '1')",
+                       {tipoAnterior, fechaAnterior, montoAnterior, 14.29, montoAnterior, glosaAnterior});
+        PagoAdelantadoNuevo p;
+        p.nOperTipo = 23;
+        p.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5));
+        p.sTarjeta = "00000123";
+        p.nMoneda = 1;
+        p.nMontoSoles = 50;
+        p.nMontoDolares = 14.29;
+        p.nEfectivoSoles = 50;
+        p.sGlosa = " ADELANTO ";
+        bool r = !repite;
+        QVERIFY(RepitePagoAnterior(8, p, &r));
+        QCOMPARE(r, repite);
+    }
+
     // 17.50 paid with 20.00: type-1 lines, one payment row.
     void ventaConVuelto() {
         EstacionPrueba e;
