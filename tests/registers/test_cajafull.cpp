@@ -382,6 +382,7 @@ private slots:
             f.TDBGrid1->setFocus();
             Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+            QCOMPARE(QApplication::focusWidget(), caja == "pade" ? f.txtPagoAdelantado : f.txtPADEDolares);
         } else {
             Celda(&f, 0, C::ColCodigo, "12");
             Celda(&f, 0, caja.toInt(), tecleado);

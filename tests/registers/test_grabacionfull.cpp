@@ -223,6 +223,23 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
     }
 
+    // A sale past the one bound of amounts (rows that did not come through
+    // the grid's cell checks) is refused whole: told, nothing stored.
+    void totalFueraDelTope() {
+        EstacionPrueba e;
+        Estacion(e);
+        FilasVentaFull f;
+        Filas(f, {"000012|99999999999|10.00|-|0.00|NO"});
+        PantallaVentaFull p = Pantalla(f, 1);
+        GrabacionVentaFull g(p, f);
+        QVERIFY(!g.Grabar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Total: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor "
+                                               "menor.")});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
+    }
+
     // The last insert failing leaves nothing of the recording stored.
     void falloDelUltimoInsert() {
         EstacionPrueba e;

@@ -123,6 +123,7 @@ bool GrabacionVentaFull::Grabar() {
     bImpreso = false;
     m_sLog.clear();
     bFocoPagoAdelantado = false;
+    bFocoPADEDolares = false;
     // The settings are read once for the whole recording.
     const RetencionConfig unaLectura;
     const int tipo = m_p.iTipoVenta;
@@ -154,12 +155,15 @@ bool GrabacionVentaFull::Grabar() {
         if (!NumeroTecleado(m_p.txtPagoAdelantado, &soles) || !NumeroTecleado(m_p.txtPADEDolares, &dolares))
             return false;
         // Neither below 0 nor past the bound of a payment.
-        for (const auto& [monto, caja] : {std::pair{soles, "Pago adelantado S/."}, std::pair{dolares, "Pago adelantado US$"}})
-            if (monto < 0 || monto > Formato::kMontoMaximo) {
-                MsgBox(MensajeRango(QString::fromUtf8(caja), 0, Formato::kMontoMaximo), Icono::Ninguno);
-                bFocoPagoAdelantado = true;
-                return false;
-            }
+        for (const bool bDolares : {false, true}) {
+            const double monto = bDolares ? dolares : soles;
+            if (monto >= 0 && monto <= Formato::kMontoMaximo) continue;
+            MsgBox(MensajeRango(bDolares ? QStringLiteral("Pago adelantado US$") : QStringLiteral("Pago adelantado S/."),
+                                0, Formato::kMontoMaximo),
+                   Icono::Ninguno);
+            (bDolares ? bFocoPADEDolares : bFocoPagoAdelantado) = true;
+            return false;
+        }
         if (soles == 0 && dolares == 0) {
             MsgBox("Debe registar una cantidad mayor que cero.", Icono::Ninguno);
             bFocoPagoAdelantado = true;

@@ -1432,6 +1432,7 @@ void frmCajaRegistradoraFull::GrabarVentaFull() {
     bAcceso = g.bAcceso;
     if (!grabada) {
         if (g.bFocoPagoAdelantado) txtPagoAdelantado->setFocus(Qt::OtherFocusReason);
+        if (g.bFocoPADEDolares) txtPADEDolares->setFocus(Qt::OtherFocusReason);
         return;
     }
     iEfectivo = g.iEfectivo;
