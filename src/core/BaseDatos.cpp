@@ -128,7 +128,10 @@ QString TextoAviso(const Conexion& cnn, const QSqlError& e, bool escritura) {
     case Causa::Duplicado:
         return inicio + QString::fromUtf8(": ya existe un registro con la misma clave. Vuelva a intentarlo.");
     case Causa::Archivo:
-        return inicio + QString::fromUtf8(": el archivo está dañado, no se puede escribir o el disco está lleno.") +
+        return inicio +
+               (cnn.motor() == Motor::PostgreSQL
+                    ? QString::fromUtf8(": el servidor no puede guardar los datos (disco lleno o dañado).")
+                    : QString::fromUtf8(": el archivo está dañado, no se puede escribir o el disco está lleno.")) +
                avisarSistemas;
     case Causa::Otra: break;
     }

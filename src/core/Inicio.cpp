@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -102,6 +103,11 @@ bool ComprobarArchivoBaseLocal(const QString& ruta, QString* mensaje) {
         *mensaje = MensajeBaseLocal(QString::fromUtf8("no es una base de datos de VelqaPos o está dañada"));
         return false;
     }
+    // A journal left by a recording that was cut off (a crash, a power
+    // failure) is SQLite's to play back on opening, which may well change
+    // the size: the size is not judged then.
+    const QFileInfo diario(ruta + "-journal");
+    if (diario.isFile() && diario.size() > 0) return true;
     auto entero = [&](int desde, int bytes) {
         quint64 v = 0;
         for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(cabecera[desde + i]);
