@@ -86,6 +86,28 @@ private slots:
                                                         "el servidor. Revise la red y vuelva a intentarlo."));
     }
 
+    // What the tests' message recorder takes for driver text or SQL (any
+    // message shown with it fails the test that shows it).
+    void textoTecnico_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("tecnico");
+        QTest::newRow("driver") << "Driver not loaded Driver not loaded - SELECT sClieName FROM Cliente" << true;
+        QTest::newRow("sql en minusculas") << "fallo local - update Acumulacion_Punto set cSincroFlag = 1" << true;
+        QTest::newRow("postgresql") << "ERROR:  value too long for type character varying(200)" << true;
+        QTest::newRow("sqlite") << "UNIQUE constraint failed: Producto.cAlmaCode" << true;
+        QTest::newRow("archivo dañado") << "file is not a database Unable to fetch row" << true;
+        QTest::newRow("aviso") << QString::fromUtf8("No se pudo grabar en la base de datos central: se perdió la "
+                                                    "conexión con el servidor. Revise la red y vuelva a intentarlo.")
+                               << false;
+        QTest::newRow("seleccione") << "Seleccione el documento (BADE o FADE)" << false;
+        QTest::newRow("conexion de la parte") << "No se pudo conectar a la BD de Logistica en SQL SERVER. " << false;
+    }
+    void textoTecnico() {
+        QFETCH(QString, texto);
+        QFETCH(bool, tecnico);
+        QCOMPARE(TextoTecnico(texto), tecnico);
+    }
+
     // The local database keeps its duplicate keys silent; a central one does not.
     void claveDuplicada_data() { FilasMotores(); }
     void claveDuplicada() {
