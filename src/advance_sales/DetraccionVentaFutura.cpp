@@ -7,13 +7,11 @@
 
 namespace {
 
-// Runs a query on the station's head-office connection. False (the messages
-// shown) when the connection or the query failed.
+// Runs a query on the station's head-office connection. False (told by the
+// database object) when the connection or the query failed.
 bool ConsultarCentral(const Sentencia& s, Recordset& rs) {
     Conexion* cnn = CentralMantenida(true);
-    const bool bien = cnn && objDBAdmin.EjecutarConsulta(*cnn, s, rs);
-    if (!bien) MsgBox(objDBAdmin.UltimoError(), Icono::Ninguno);
-    return bien;
+    return cnn && objDBAdmin.EjecutarConsulta(*cnn, s, rs);
 }
 
 // A number of a parameter: a missing row gives 0; a row whose value is Null
@@ -84,10 +82,8 @@ bool ProductoAfectoDetraccion(const QString& sProdCode, bool* ok) {
     }
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT  cFlagDetracc FROM Producto WHERE cProdCode = ?", {codigo}), rs)) {
-        MsgBox(objDBAdmin.UltimoError(), Icono::Ninguno);
+            cnnLocal, Sentencia("SELECT  cFlagDetracc FROM Producto WHERE cProdCode = ?", {codigo}), rs))
         return false;
-    }
     if (ok) *ok = true;
     return !rs.Eof() && ValidaNulo(rs["cFlagDetracc"]) == "1";
 }

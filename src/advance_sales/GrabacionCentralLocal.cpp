@@ -27,11 +27,7 @@ QHash<QString, EnvioCentral>& Envios() {
 bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
     if (central.motor() == Motor::SQLite)
         return objDBAdmin.EjecutarSentencia(central, Sentencia("BEGIN IMMEDIATE"), true);
-    if (!central.IniciarTransaccion()) {
-        MsgBox("No se pudo iniciar la grabación en la central: " + central.db().lastError().text(),
-               Icono::Informacion);
-        return false;
-    }
+    if (!central.IniciarTransaccion()) return false;  // noted: the recording tells it
     for (const QString& tabla : envio.tablasBloqueo) {
         if (!objDBAdmin.EjecutarSentencia(central, Sentencia("LOCK TABLE " + tabla + " IN SHARE ROW EXCLUSIVE MODE"),
                                           true)) {
@@ -156,9 +152,7 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     {
         TransaccionLocal t;
         if (!t.Abierta()) {
-            MsgBox("No se grabó el documento: no se pudo iniciar la grabación local (" +
-                       cnnLocal.db().lastError().text() + ").",
-                   Icono::Informacion);
+            MsgBox("No se grabó el documento. " + objDBAdmin.UltimoAviso(), Icono::Informacion);
             return Resultado::NoGrabado;
         }
         Recordset rs;
@@ -180,17 +174,25 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
         }
         deshacer << Sentencia("DELETE FROM GrabacionCentral WHERE nCodigo = ?", {doc.nCodigo});
         if (!t.Confirmar()) {
-            MsgBox("No se grabó el documento " + doc.sDescripcion + ": " + cnnLocal.db().lastError().text(),
+            MsgBox("No se grabó el documento " + doc.sDescripcion + ". " + objDBAdmin.UltimoAviso(),
                    Icono::Informacion);
             return Resultado::NoGrabado;
         }
     }
 
-    // 2. The head office.
+    // 2. The head office. One failure, one message: the database object's
+    // is held and told in the document's.
     QString clave;
     bool incierto = false;
     QString rechazo;
-    if (!EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo)) {
+    QString avisoCentral;
+    bool enviado = false;
+    {
+        const AvisosBDRetenidos avisos;
+        enviado = EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo);
+        avisoCentral = avisos.Aviso();
+    }
+    if (!enviado) {
         bool enCentral = false;
         if (incierto) {
             bool sabido = false;
@@ -206,7 +208,9 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
                 return Resultado::Pendiente;
             }
             MsgBox("No se grabó el documento " + doc.sDescripcion + ": " +
-                       (rechazo.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.") : rechazo),
+                       (!rechazo.isEmpty()       ? rechazo
+                        : avisoCentral.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.")
+                                                 : QString::fromUtf8("la central no lo pudo guardar. ") + avisoCentral),
                    Icono::Informacion);
             return Resultado::NoGrabado;
         }

@@ -146,8 +146,12 @@ bool GrabacionFacturaVentaFutura::LeerLineas() {
 }
 
 bool GrabacionFacturaVentaFutura::DecidirDetraccion(double nTotal) {
-    auto noLeido = [] {
-        MsgBox("No se pudo leer la detracción en la central. No se grabó el documento.", Icono::Informacion);
+    // One failure, one message: the database object's is told in it.
+    const AvisosBDRetenidos avisos;
+    auto noLeido = [&avisos] {
+        MsgBox(QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento.") +
+                   (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()),
+               Icono::Informacion);
         return false;
     };
     bDetraccion = false;
@@ -187,6 +191,10 @@ bool GrabacionFacturaVentaFutura::Grabar() {
     sTipoDoc = bFactura ? "01" : "02";
     sMoneda = m_pantalla.iMoneda == 0 ? "N" : "E";
     if (!LeerLineas()) return false;
+    if (NumeroInicial(m_pantalla.txtSoles) > Formato::kMontoMaximo) {
+        MsgBox(MensajeMontoExcedido("Total"), Icono::Informacion);
+        return false;
+    }
 
     // A line with a percentage needs a supervisor.
     bAcceso = false;

@@ -12,33 +12,23 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ProcedimientosCentral.h"
 #include "core/Impresoras.h"
 #include "core/cfgAdmin.h"
 #include "core/Version.h"
 #include "registers/full/Numeracion.h"
+#include "registers/full/OperacionesVinculadas.h"
 
 namespace {
 
 const char* const kTipoPago = "PAGO";
 
-// Whether two moments fall in the same minute of the same day.
-bool MismoMinuto(const QDateTime& a, const QDateTime& b) {
-    return a.isValid() && b.isValid() && a.date() == b.date() && a.time().hour() == b.time().hour() &&
-           a.time().minute() == b.time().minute();
-}
-
 QString SeisDigitos(qint64 n) { return QString("%1").arg(n, 6, 10, QChar('0')); }
 QString Dos(double v) { return QString::number(v, 'f', 2); }
 double Redondear2(double v) { return Dos(v).toDouble(); }
 
-// A typed amount: every "," removed and the rest must be a number.
-bool EsNumero(const QString& texto) {
-    bool ok = false;
-    QString t = texto;
-    t.remove(',');
-    t.trimmed().toDouble(&ok);
-    return ok;
-}
+// The least a payment can be.
+constexpr double kPagoMinimo = 0.01;
 
 QString Centrado(const QString& s) {
     const QString t = QString(60, ' ') + s;
@@ -113,12 +103,46 @@ bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const
     return true;
 }
 
+// The head office's own check of a payment, inside its transaction with
+// Pagos locked, so that what another till paid meanwhile counts: the amount
+// must be one a payment may have, and the paid document must still be valid
+// and owe at least that much in the payment's currency.
+EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QString* sMotivo) {
+    const double nMonto = c["Monto"].toDouble();
+    const bool dolares = c["Moneda"].toString() == "E";
+    if (!std::isfinite(nMonto) || Redondear2(nMonto) < kPagoMinimo || nMonto > Formato::kMontoMaximo) {
+        *sMotivo = MensajeRango(CajaMonto(dolares), kPagoMinimo, Formato::kMontoMaximo);
+        return EnvioCentral::Admision::Rechazado;
+    }
+    const QString documento = c["cSerieDoc"].toString().trimmed() + "-" + c["NroDoc"].toString().trimmed();
+    bool vigente = false;
+    double saldo = 0, saldoUSD = 0;
+    if (!ProcedimientosCentral::SaldoDocumento(central, c["TipoDoc"].toString(), c["cSerieDoc"].toString(),
+                                               c["NroDoc"].toString().trimmed().toLongLong(), &vigente, &saldo,
+                                               &saldoUSD))
+        return EnvioCentral::Admision::Fallo;
+    if (!vigente) {
+        *sMotivo = "el documento " + documento + QString::fromUtf8(" ya no está vigente en la central.");
+        return EnvioCentral::Admision::Rechazado;
+    }
+    const double disponible = Redondear2(dolares ? saldoUSD : saldo);
+    if (Redondear2(nMonto) > disponible) {
+        *sMotivo = "el saldo del documento " + documento + " en la central es " + (dolares ? "US$ " : "S/. ") +
+                   FormatoNumero(qMax(0.0, disponible), Formato::kMiles) +
+                   QString::fromUtf8(" (otra caja registró un pago). El monto a pagar no debe ser mayor que el "
+                                     "saldo.");
+        return EnvioCentral::Admision::Rechazado;
+    }
+    return EnvioCentral::Admision::Admitido;
+}
+
 }  // namespace
 
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Pagos"};
     envio.Buscar = BuscarPago;
+    envio.Admitir = AdmitirPago;
     envio.Insertar = InsertarPago;
     GrabacionCentralLocal::RegistrarEnvio(kTipoPago, envio);
 }
@@ -141,10 +165,22 @@ QString ValidarPago(const PantallaPago& p) {
     const bool dolares = p.cboMoneda1 == "DOLARES";
     const QString monto = dolares ? p.txtMontoDolares : p.txtMontoSoles;
     if (monto.isEmpty()) return "Ingrese monto del pago";
-    if (!EsNumero(monto)) return "Ingrese valor numerico";
+    bool ok = false;
+    const double nMonto = MontoTecleado(monto, &ok);
+    if (!ok) return MensajeRango(CajaMonto(dolares), kPagoMinimo, Formato::kMontoMaximo);
     const double saldo = NumeroInicial(dolares ? p.lblSaldoDolares : p.lblSaldoSoles);
-    if (Redondear2(saldo) < Redondear2(NumeroInicial(monto))) return "El monto a pagar no debe ser mayor que el saldo";
+    if (Redondear2(saldo) < nMonto) return "El monto a pagar no debe ser mayor que el saldo";
     return QString();
+}
+
+QString CajaMonto(bool bDolares) { return bDolares ? QStringLiteral("Monto $/.") : QStringLiteral("Monto S/."); }
+
+double MontoTecleado(const QString& texto, bool* ok) {
+    bool bien = false;
+    const double v = Redondear2(LeerImporte(texto, &bien, {kPagoMinimo, Formato::kMontoMaximo}));
+    bien = bien && v >= kPagoMinimo;
+    if (ok) *ok = bien;
+    return bien ? v : 0;
 }
 
 void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a) {
@@ -239,11 +275,11 @@ bool GrabacionPagoAdelantado::Grabar() {
     // Amounts: the typed one as typed (thousands separators dropped), the
     // other at the day's rate with two decimals.
     if (dolares) {
-        nMontoDolares = NumeroInicial(m_p.txtMontoDolares);
+        nMontoDolares = MontoTecleado(m_p.txtMontoDolares);
         nMontoSoles = Redondear2(nMontoDolares * nTipoCambio);
         nMonto = nMontoDolares;
     } else {
-        nMontoSoles = NumeroInicial(m_p.txtMontoSoles);
+        nMontoSoles = MontoTecleado(m_p.txtMontoSoles);
         nMontoDolares = nTipoCambio != 0 ? Redondear2(nMontoSoles / nTipoCambio) : 0;
         nMonto = nMontoSoles;
     }
@@ -282,8 +318,12 @@ bool GrabacionPagoAdelantado::Grabar() {
     // move and the reports read it back.
     const QString sFechaOper = FechaBD(ahora);
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
-        auto noGrabado = [] {
-            MsgBox("No se grabó el pago.", Icono::Informacion);
+        // One failure, one message: the database object's is told in it.
+        const AvisosBDRetenidos avisos;
+        auto noGrabado = [&avisos] {
+            MsgBox(QString::fromUtf8("No se grabó el pago.") +
+                       (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()),
+                   Icono::Informacion);
             return false;
         };
         Recordset rs;
@@ -293,21 +333,19 @@ bool GrabacionPagoAdelantado::Grabar() {
         nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
 
         // A PADV that repeats the operation recorded just before it (same
-        // minute, card, amounts) is a double press: nothing is stored.
+        // type, minute, card, amounts) is a double press: nothing is stored.
         if (nOperTipo == 23) {
-            Recordset rp;
-            if (!objDBAdmin.EjecutarConsulta(
-                    cnnLocal,
-                    Sentencia("SELECT dOperFech, nTarjNumb, nMoneda, nMontoSoles, nMontoDolares, nEfectivoSoles, "
-                              "sGlosa FROM OperacionParalela WHERE cOperCode = ?",
-                              {nOperCode - 1}),
-                    rp))
-                return noGrabado();
-            if (!rp.Eof() && !rp["dOperFech"].isNull() && MismoMinuto(LeerFechaBD(rp["dOperFech"]), ahora) &&
-                rp["nTarjNumb"].toString() == sTarjeta && rp["nMoneda"].toInt() == (dolares ? 2 : 1) &&
-                Redondear2(rp["nMontoSoles"].toDouble()) == nMontoSoles &&
-                Redondear2(rp["nMontoDolares"].toDouble()) == nMontoDolares &&
-                Redondear2(rp["nEfectivoSoles"].toDouble()) == nMontoSoles && rp["sGlosa"].toString().isEmpty()) {
+            PagoAdelantadoNuevo nuevo;
+            nuevo.nOperTipo = nOperTipo;
+            nuevo.dFecha = ahora;
+            nuevo.sTarjeta = sTarjeta;
+            nuevo.nMoneda = dolares ? 2 : 1;
+            nuevo.nMontoSoles = nMontoSoles;
+            nuevo.nMontoDolares = nMontoDolares;
+            nuevo.nEfectivoSoles = nMontoSoles;
+            bool repite = false;
+            if (!RepitePagoAnterior(nOperCode, nuevo, &repite)) return noGrabado();
+            if (repite) {
                 MsgBox("El pago repite la operación " + QString::number(nOperCode - 1) +
                            " grabada en este mismo minuto con el mismo monto. No se grabó el pago.",
                        Icono::Informacion);
@@ -328,8 +366,9 @@ bool GrabacionPagoAdelantado::Grabar() {
         // A correlative once taken stays taken, stored or not.
         const QString sCorrelativo = GenerarCorrelativoImpresion(2);
 
-        // The cash columns: the typed dollar text goes in as a number.
-        const double nEfectivoDolares = NumeroInicial(m_p.txtMontoDolares);
+        // The cash columns: the dollar box (typed, or the conversion) as a
+        // number.
+        const double nEfectivoDolares = dolares ? nMontoDolares : Redondear2(NumeroInicial(m_p.txtMontoDolares));
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
                 Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "

@@ -40,8 +40,15 @@ struct PantallaPago {
 };
 
 // The tab's checks: empty when the payment may be recorded, else the
-// message to show.
+// message to show. The amount of the chosen currency must be a plain number
+// from 0.01 to Formato::kMontoMaximo (no sign, exponent, "nan" or "inf"),
+// not above the balance shown.
 QString ValidarPago(const PantallaPago& p);
+// The name of the amount box of a currency, as the messages give it.
+QString CajaMonto(bool bDolares);
+// A typed payment amount, to the cent; *ok false (and 0) when it is no
+// amount a payment may have.
+double MontoTecleado(const QString& texto, bool* ok = nullptr);
 
 class GrabacionPagoAdelantado {
 public:

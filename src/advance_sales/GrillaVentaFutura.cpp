@@ -127,26 +127,35 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
         // A quantity is a whole number of units: one that rounds to 0 is
         // refused like any quantity not above 0.
         const double redondeada = RedondearBancario(nueva, 0);
-        if (!ok || nueva <= 0 || redondeada == 0) {
-            Beep();
-            return false;
-        }
+        if (!ok || nueva <= 0 || redondeada < 1 || nueva > Formato::kCantidadMaxima)
+            return Rechazar(MensajeRango("Cant.", 1, Formato::kCantidadMaxima, true));
         const double Q = NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr);
         const double P = NumeroCelda(Texto(m_filas, fila, colPrecio), nullptr);
+        if (!ImporteDentroDelLimite(fila, redondeada, P)) return Rechazar(MensajeMontoExcedido("Cant."));
         if (RedondearBancario(P * Q, 0) != 0) m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
         valor = DosDecimales(redondeada);
         return true;
     }
     case colPrecio:
-    case colPorcentaje:
     case colSubTotal: {
+        const QString caja = columna == colPrecio ? QStringLiteral("Prec.Unit.") : QStringLiteral("SubTotal");
+        bool ok = false;
+        const double v = NumeroCelda(valor, &ok);
+        if (!ok || v < 0 || v > Formato::kMontoMaximo) return Rechazar(MensajeRango(caja, 0, Formato::kMontoMaximo));
+        if (columna == colPrecio &&
+            !ImporteDentroDelLimite(fila, NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr), v))
+            return Rechazar(MensajeMontoExcedido(caja));
+        valor = DosDecimales(v);
+        return true;
+    }
+    case colPorcentaje: {
         bool ok = false;
         const double v = NumeroCelda(valor, &ok);
         if (!ok || v < 0) {
             Beep();
             return false;
         }
-        if (columna == colPorcentaje && v > 100) {
+        if (v > 100) {
             Beep();
             MsgBox("Porcentaje Recargo/ Descuento incorrecto ", Icono::Ninguno);
             return false;
@@ -169,6 +178,21 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
     }
     default: return true;
     }
+}
+
+bool GrillaVentaFutura::Rechazar(const QString& sMensaje) {
+    Beep();
+    MsgBox(sMensaje, Icono::Ninguno);
+    return false;
+}
+
+bool GrillaVentaFutura::ImporteDentroDelLimite(int fila, double nCantidad, double nPrecio) const {
+    double total = nCantidad * nPrecio;
+    if (RedondearComercial(total, 2) > Formato::kMontoMaximo) return false;
+    for (int i = 0; i < m_filas->RecordCount(); ++i)
+        if (i != fila)
+            total += NumeroCelda(Texto(m_filas, i, colCantidad), nullptr) * NumeroCelda(Texto(m_filas, i, colPrecio), nullptr);
+    return RedondearComercial(total, 2) <= Formato::kMontoMaximo;
 }
 
 bool GrillaVentaFutura::BuscarPorCodigo(int fila, QString& valor) {

@@ -78,8 +78,15 @@ public:
     // The check of a value typed into a cell of a line, before it is stored:
     // false refuses it (the cell keeps its value); true stores `valor`, which
     // the check may have changed (a padded code, a formatted amount). Fills
-    // the line from the product look-ups.
+    // the line from the product look-ups. A quantity (1 to
+    // Formato::kCantidadMaxima), a price or an amount (0 to
+    // Formato::kMontoMaximo) out of range, or one that takes the line or the
+    // document past Formato::kMontoMaximo, is told with the column and the
+    // range.
     bool AntesDeActualizar(int fila, int columna, QString& valor);
+    // Whether the line at that quantity and price, and the document with it,
+    // stay within Formato::kMontoMaximo.
+    bool ImporteDentroDelLimite(int fila, double nCantidad, double nPrecio) const;
 
     // The product of the search dialog into a line.
     void LlenarDesdeBusqueda(int fila, const ProductoElegido& p);
@@ -100,6 +107,7 @@ private:
     bool BuscarPorCodigo(int fila, QString& valor);
     bool BuscarPorCatalogo(int fila, QString& valor);
     void Beep();
+    bool Rechazar(const QString& sMensaje);
 
     ModeloGrillaVentaFutura* m_filas;
 };

@@ -36,6 +36,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ProcedimientosCentral.h"
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
@@ -45,6 +46,10 @@
 namespace {
 
 frmCajaFacturacionPagos* g_actual = nullptr;
+
+// The widths of the head office's columns the boxes go to.
+constexpr int kLargoReferenciaPago = 30;  // Pagos.NroCtaBancaria, NroOperacion, NroCertificadoRetencion
+constexpr int kLargoNombreFactura = 150;  // Venta01.DscCliente
 
 QString DosDecimales(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
 
@@ -87,10 +92,11 @@ void ConvertirMontoPago(const QString& monedaElegida, const QString& monedaCaja,
         return;
     }
     if (monedaElegida != monedaCaja) return;
-    QString t = origen->text();
-    t.remove(',');
+    const QString t = origen->text();
+    // Only an amount a payment may have is converted (no sign, exponent,
+    // "nan" or "inf").
     bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
+    const double v = LeerImporte(t, &ok, {0, Formato::kMontoMaximo});
     if (t.isEmpty()) {
         destino->clear();
     } else if (ok && monedaCaja == "DOLARES") {
@@ -363,6 +369,9 @@ void frmCajaFacturacionPagos::ConstruirPagos(QWidget* tab) {
     txtNroOperacion = Nombrar(new QLineEdit(fraRegistro), "txtNroOperacion");
     lblNroDepositoDetraccion = new QLabel("Nro Dep. Detraccion:", fraRegistro);
     txtNroDepositoDetraccion = Nombrar(new QLineEdit(fraRegistro), "txtNroDepositoDetraccion");
+    // As long as the head office's Pagos columns.
+    for (QLineEdit* c : {txtNroCertificadoRetencion, txtNroCuenta, txtNroOperacion, txtNroDepositoDetraccion})
+        c->setMaxLength(kLargoReferenciaPago);
     cboMoneda1 = Nombrar(new QComboBox(fraRegistro), "cboMoneda1");
     txtMontoSoles = Nombrar(new QLineEdit(fraRegistro), "txtMontoSoles");
     txtMontoDolares = Nombrar(new QLineEdit(fraRegistro), "txtMontoDolares");
@@ -876,6 +885,15 @@ bool frmCajaFacturacionPagos::ValidarFactura() {
         txtTarjeta->setFocus();
         return false;
     }
+    // The invoice's customer goes to Venta01.DscCliente at the head office.
+    if (txtNombres->toPlainText().size() > kLargoNombreFactura) {
+        MsgBox(QString::fromUtf8("Nombres: ingrese a lo más %1 caracteres (tiene %2).")
+                   .arg(kLargoNombreFactura)
+                   .arg(txtNombres->toPlainText().size()),
+               Icono::Ninguno);
+        txtNombres->setFocus();
+        return false;
+    }
     if (cboTipoDocumento->currentText().isEmpty()) {
         MsgBox("Ingrese el Tipo Documento", Icono::Ninguno);
         cboTipoDocumento->setFocus();
@@ -1062,7 +1080,13 @@ bool frmCajaFacturacionPagos::ValidarPago() {
     const QString error = ::ValidarPago(p);
     if (error.isEmpty()) return true;
     MsgBox(error, Icono::Informacion, Botones::Aceptar, "Mensaje");
+    QLineEdit* monto = p.cboMoneda1 == "DOLARES" ? txtMontoDolares : txtMontoSoles;
     if (error == "Seleccione el documento (BADE o FADE)") cmdBuscarDocumento->setFocus();
+    else if (error == "Ingrese monto del pago" || error == "El monto a pagar no debe ser mayor que el saldo" ||
+             error.startsWith(CajaMonto(p.cboMoneda1 == "DOLARES") + ":")) {
+        monto->setFocus();
+        monto->selectAll();
+    }
     else if (error == "Seleccione Tarjeta") dcbTarjeta->setFocus();
     else if (error == "Seleccione Banco") dcbBanco->setFocus();
     else if (error == "Ingrese Nro Cuenta") txtNroCuenta->setFocus();
@@ -1084,8 +1108,34 @@ void frmCajaFacturacionPagos::cmdBoton_Click(int Index) {
     nProducto = -1;
     const bool grabado = g.Grabar();
     if (grabado) iEfectivo = g.nMontoSoles;
-    // A payment that was not stored keeps the tab as typed.
+    // A payment that was not stored keeps the tab as typed, with the balance
+    // the head office holds now.
     if (grabado) LimpiarPagos();
+    else RefrescarSaldoPago();
+}
+
+void frmCajaFacturacionPagos::RefrescarSaldoPago() {
+    const CargaPagos c = m_ultimaCargaPagos;
+    if (lblNroDocumento2->text().trimmed().isEmpty() || c.sNroDoc.trimmed().isEmpty()) return;
+    bool vigente = false;
+    double saldo = 0, saldoUSD = 0;
+    {
+        const AvisosBDRetenidos silencio;  // the failed payment was told already
+        Conexion* central = CentralMantenida(false);
+        if (!central || !ProcedimientosCentral::SaldoDocumento(*central, c.sTipoDoc, c.sSerieDoc,
+                                                               c.sNroDoc.trimmed().toLongLong(), &vigente, &saldo,
+                                                               &saldoUSD) ||
+            !vigente)
+            return;
+    }
+    saldo = qMax(0.0, saldo);
+    saldoUSD = qMax(0.0, saldoUSD);
+    if (RedondearBancario(saldo, 2) == RedondearBancario(c.nSaldo, 2) &&
+        RedondearBancario(saldoUSD, 2) == RedondearBancario(c.nSaldoUSD, 2))
+        return;
+    P_MontoRestante = saldo;
+    P_MontoRestanteUSD = saldoUSD;
+    CargarPagos(c.sTipoDoc, c.sSerieDoc, c.sNroDoc, c.sMoneda, saldo, saldoUSD);
 }
 
 void frmCajaFacturacionPagos::dcbFormaPago_Change() {

@@ -186,6 +186,10 @@ public:
     PantallaPago PantallaDelPago() const;
     bool ValidarPago();
     void cmdBoton_Click(int Index);
+    // The loaded document's balance read again from the head office (after
+    // a payment it refused: another till may have paid meanwhile). Nothing
+    // changes when it cannot be read.
+    void RefrescarSaldoPago();
     void dcbFormaPago_Change();
     void dcbBanco_Change();
     void txtMontoSoles_Change();

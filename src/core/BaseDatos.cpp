@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 
 #include "core/Entorno.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/PuntoFallo.h"
 
@@ -44,6 +45,106 @@ QString TextoError(const QSqlError& e) {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
     return t;
+}
+
+// ---- failures told in Spanish ------------------------------------------------
+
+QString NombreBase(BaseConexion base) {
+    switch (base) {
+    case BaseConexion::Local: return QString::fromUtf8("la base de datos local (VelqaPos.db)");
+    case BaseConexion::Central: return QString::fromUtf8("la base de datos central");
+    case BaseConexion::Clientes: return QString::fromUtf8("la base de datos de clientes");
+    case BaseConexion::Otra: break;
+    }
+    return QString::fromUtf8("la base de datos");
+}
+
+QString ArchivoLog() { return "Err_" + Ahora().toString("yyyyMMdd") + ".log"; }
+
+enum class Causa { Conexion, Ocupada, Dato, Duplicado, Archivo, Otra };
+
+Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
+    if (!cnn.Abierta()) return Causa::Conexion;
+    const QString codigo = e.nativeErrorCode().trimmed();
+    // SQLite's driver gives its statement failures the connection type too:
+    // only PostgreSQL's say the connection is gone.
+    if (cnn.motor() == Motor::PostgreSQL && e.type() == QSqlError::ConnectionError && codigo.isEmpty())
+        return Causa::Conexion;
+    const QString texto = e.text();
+    for (const char* perdida : {"server closed the connection", "no connection to the server", "terminating connection",
+                                "could not send data", "could not receive data", "Driver not loaded"})
+        if (texto.contains(QLatin1String(perdida), Qt::CaseInsensitive)) return Causa::Conexion;
+    if (cnn.motor() == Motor::SQLite) {
+        bool ok = false;
+        const int extendido = codigo.toInt(&ok);
+        if (!ok) return Causa::Otra;
+        switch (extendido & 0xFF) {
+        case 5:   // busy
+        case 6: return Causa::Ocupada;  // locked
+        case 8:   // read only
+        case 10:  // I/O
+        case 11:  // corrupt
+        case 13:  // full
+        case 14:  // cannot open
+        case 26: return Causa::Archivo;  // not a database
+        case 19:  // constraint: a key taken, a value missing or not allowed; a trigger's own refusal is none
+            if (extendido == 1555 || extendido == 2067) return Causa::Duplicado;
+            if (extendido == 1299 || extendido == 275) return Causa::Dato;
+            return Causa::Otra;
+        case 18:  // too big
+        case 20:  // mismatch
+        case 25: return Causa::Dato;  // range
+        default: return Causa::Otra;
+        }
+    }
+    if (cnn.motor() == Motor::PostgreSQL) {
+        if (codigo.startsWith("08") || codigo.startsWith("57P")) return Causa::Conexion;
+        if (codigo == "40001" || codigo == "40P01" || codigo == "55P03" || codigo == "57014") return Causa::Ocupada;
+        if (codigo == "23505") return Causa::Duplicado;
+        if (codigo.startsWith("22") || codigo == "23502" || codigo == "23514") return Causa::Dato;
+        if (codigo.startsWith("53") || codigo.startsWith("58")) return Causa::Archivo;
+    }
+    return Causa::Otra;
+}
+
+// What the cashier is told of a failure on a connection.
+QString TextoAviso(const Conexion& cnn, const QSqlError& e, bool escritura) {
+    const QString base = NombreBase(cnn.Base());
+    const QString inicio = (escritura ? QString::fromUtf8("No se pudo grabar en ") : QString::fromUtf8("No se pudo leer "))
+                           + base;
+    const QString avisarSistemas =
+        QString::fromUtf8(" Avise al encargado de sistemas (el detalle quedó en el archivo ") + ArchivoLog() + ").";
+    switch (CausaDe(cnn, e)) {
+    case Causa::Conexion:
+        if (cnn.Base() == BaseConexion::Local)
+            return inicio + QString::fromUtf8(": la base de datos no está abierta. Salga del sistema y vuelva a entrar.");
+        return inicio + QString::fromUtf8(": se perdió la conexión con el servidor. Revise la red y vuelva a intentarlo.");
+    case Causa::Ocupada:
+        return inicio + QString::fromUtf8(": está ocupada por otro programa o por otra caja. Espere un momento y "
+                                          "vuelva a intentarlo.");
+    case Causa::Dato:
+        return inicio + QString::fromUtf8(": un dato es demasiado largo o no es válido. Revise lo ingresado y "
+                                          "vuelva a intentarlo.");
+    case Causa::Duplicado:
+        return inicio + QString::fromUtf8(": ya existe un registro con la misma clave. Vuelva a intentarlo.");
+    case Causa::Archivo:
+        return inicio +
+               (cnn.motor() == Motor::PostgreSQL
+                    ? QString::fromUtf8(": el servidor no puede guardar los datos (disco lleno o dañado).")
+                    : QString::fromUtf8(": el archivo está dañado, no se puede escribir o el disco está lleno.")) +
+               avisarSistemas;
+    case Causa::Otra: break;
+    }
+    return inicio + QString::fromUtf8(". Vuelva a intentarlo; si se repite, avise al encargado de sistemas (el "
+                                      "detalle quedó en el archivo ") +
+           ArchivoLog() + ").";
+}
+
+// A statement's first word: what a failed one was doing (writing or not).
+bool EsEscritura(const QString& sql) {
+    const QString t = sql.trimmed();
+    return !(t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+             t.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive));
 }
 
 bool EsClaveDuplicadaSQLite(const QSqlError& e) {
@@ -140,9 +241,16 @@ QSqlDatabase Conexion::db() const {
     return m_nombre.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(m_nombre, false);
 }
 
-bool Conexion::IniciarTransaccion() { return Abierta() && db().transaction(); }
+bool Conexion::IniciarTransaccion() {
+    if (Abierta() && db().transaction()) return true;
+    objDBAdmin.AnotarFallo(*this, Abierta() ? db().lastError() : QSqlError(), "BEGIN", true);
+    return false;
+}
 bool Conexion::ConfirmarTransaccion() {
-    if (!Abierta() || !db().commit()) return false;
+    if (!Abierta() || !db().commit()) {
+        objDBAdmin.AnotarFallo(*this, Abierta() ? db().lastError() : QSqlError(), "COMMIT", true);
+        return false;
+    }
     PuntoFallo::TrasEscritura();
     return true;
 }
@@ -201,6 +309,13 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
     Cnn.m_nombre = QString("velqapos_%1").arg(++g_contadorConexiones);
     Cnn.m_local = partes.value("local") == "1";
     Cnn.m_motor = Motor::Ninguno;
+    Cnn.m_base = Cnn.m_local                              ? BaseConexion::Local
+                 : sConnectString == sConnectStringLogistica ? BaseConexion::Central
+                 : sConnectString == sConnectStringCliente   ? BaseConexion::Clientes
+                                                             : BaseConexion::Otra;
+    // Told to the cashier when the driver's text is not: the file's own
+    // name (ours) or what to check.
+    QString aviso;
 
     if (driver == "QSQLITE") {
         Cnn.m_motor = Motor::SQLite;
@@ -210,11 +325,17 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
             archivo = QDir(CarpetaEstacion()).filePath(archivo);
         if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) {
             error = QString("No existe el archivo de base de datos '%1'.").arg(archivo);
+            aviso = error;
         } else {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", Cnn.m_nombre);
             db.setDatabaseName(archivo);
             db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=20000");
-            if (!db.open()) error = TextoError(db.lastError());
+            if (!db.open()) {
+                error = TextoError(db.lastError());
+                aviso = QString::fromUtf8("El archivo %1 no se puede abrir: revise que el usuario pueda leerlo y "
+                                          "escribirlo.")
+                            .arg(QDir::toNativeSeparators(archivo));
+            }
             // A committed transaction is on the disk before the commit
             // returns (rollback journal, synced in full).
             else QSqlQuery(db).exec("PRAGMA synchronous = FULL");
@@ -236,15 +357,21 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         db.setPassword(partes.value("password"));
         db.setConnectOptions("connect_timeout=20");
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!db.open()) error = TextoError(db.lastError());
+        if (!db.open()) {
+            error = TextoError(db.lastError());
+            aviso = QString::fromUtf8("El servidor no responde o rechazó la conexión: revise la red y los datos de "
+                                      "conexión de TXK.cfg, y vuelva a intentarlo.");
+        }
     } else {
         error = QString("Controlador de base de datos no reconocido: '%1'.").arg(driver);
+        aviso = QString::fromUtf8("La configuración (TXK.cfg) no indica un motor de base de datos conocido.");
     }
 
     if (error.isEmpty()) return true;
     m_ultimoError = error;
-    if (flagMensaje)
-        MsgBox("No se pudo conectar a la BD de Logistica en SQL SERVER. \n" + error, Icono::Informacion);
+    RegistrarError("No se pudo abrir " + NombreBase(Cnn.m_base) + ": " + error);
+    m_ultimoAviso = "No se pudo conectar a la BD de Logistica en SQL SERVER. \n" + aviso;
+    Avisar(flagMensaje);
     return false;
 }
 
@@ -266,10 +393,7 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
 
 bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS) {
     ADORS.Cerrar();
-    QString error;
-    if (!Cnn.Abierta()) {
-        error = Cnn.m_nombre.isEmpty() ? QString() : TextoError(Cnn.db().lastError());
-    } else {
+    if (Cnn.Abierta()) {
         QSqlQuery propia(Cnn.db());
         propia.setForwardOnly(true);
         QSqlQuery* q = nullptr;
@@ -284,23 +408,23 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
                 for (int i = 0; i < campos.size(); ++i) fila[i] = q->value(i);
                 ADORS.Agregar(fila);
             }
-        } else {
-            error = TextoError(q->lastError());
         }
+        const QSqlError fallo = q->lastError();
         q->finish();
         if (ok) return true;
+        Anotar(Cnn, fallo, sSQL.sql, false);
+        Avisar(true);
+        return false;
     }
-    m_ultimoError = error;
-    MsgBox(error + " - " + sSQL.sql, Icono::Informacion);
+    Anotar(Cnn, QSqlError(), sSQL.sql, false);
+    Avisar(true);
     return false;
 }
 
 bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
                                   const std::function<bool(const QSqlQuery&)>& porFila) {
-    QString error;
-    if (!Cnn.Abierta()) {
-        error = Cnn.m_nombre.isEmpty() ? QString() : TextoError(Cnn.db().lastError());
-    } else {
+    QSqlError fallo;
+    if (Cnn.Abierta()) {
         QSqlQuery q(Cnn.db());
         q.setForwardOnly(true);
         if (Ejecutar(q, Cnn, sSQL)) {
@@ -308,29 +432,25 @@ bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
                 if (!porFila(q)) return true;
             if (!q.lastError().isValid()) return true;
         }
-        error = TextoError(q.lastError());
+        fallo = q.lastError();
     }
-    m_ultimoError = error;
-    MsgBox(error + " - " + sSQL.sql, Icono::Informacion);
+    Anotar(Cnn, fallo, sSQL.sql, false);
+    Avisar(true);
     return false;
 }
 
 bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje,
                                    int* filasAfectadas) {
     if (filasAfectadas) *filasAfectadas = 0;
-    QString error;
-    bool duplicado = false;
-    if (!Cnn.Abierta()) {
-        error = Cnn.m_nombre.isEmpty() ? QString() : TextoError(Cnn.db().lastError());
-    } else {
+    QSqlError fallo;
+    if (Cnn.Abierta()) {
         QSqlQuery propia(Cnn.db());
         QSqlQuery* q = nullptr;
         const bool ok = EjecutarEn(propia, q, Cnn, sSQL);
         if (ok) {
             if (filasAfectadas) *filasAfectadas = q->numRowsAffected();
         } else {
-            error = TextoError(q->lastError());
-            duplicado = Cnn.EsLocal() && EsClaveDuplicadaSQLite(q->lastError());
+            fallo = q->lastError();
         }
         q->finish();
         if (ok) {
@@ -338,11 +458,46 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
             PuntoFallo::TrasEscritura();
             return true;
         }
+        // The local database's duplicate key is an answer, not a failure:
+        // neither logged nor told.
+        if (Cnn.EsLocal() && EsClaveDuplicadaSQLite(fallo)) {
+            m_ultimoError = TextoError(fallo);
+            m_ultimoAviso = TextoAviso(Cnn, fallo, true);
+            return false;
+        }
     }
-    m_ultimoError = error;
-    if (flagMensaje && !duplicado) MsgBox(error + " - " + sSQL.sql, Icono::Informacion);
+    Anotar(Cnn, fallo, sSQL.sql, EsEscritura(sSQL.sql));
+    Avisar(flagMensaje);
     return false;
 }
+
+QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura) {
+    m_ultimoError = TextoError(error);
+    if (m_ultimoError.isEmpty() && !Cnn.Abierta()) m_ultimoError = QStringLiteral("la conexion no esta abierta");
+    m_ultimoAviso = TextoAviso(Cnn, error, escritura);
+    RegistrarError("Error en " + NombreBase(Cnn.Base()) + ": " + m_ultimoError + " - " + sql);
+    return m_ultimoAviso;
+}
+
+QString clsDBAdmin::AnotarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura) {
+    Anotar(Cnn, error, sql, escritura);
+    for (AvisosBDRetenidos* r : std::as_const(m_retenidos))
+        if (r->m_aviso.isEmpty()) r->m_aviso = m_ultimoAviso;
+    return m_ultimoAviso;
+}
+
+void clsDBAdmin::Avisar(bool mostrar) {
+    if (!mostrar) return;
+    if (m_retenidos.isEmpty()) {
+        MsgBox(m_ultimoAviso, Icono::Informacion);
+        return;
+    }
+    for (AvisosBDRetenidos* r : std::as_const(m_retenidos))
+        if (r->m_aviso.isEmpty()) r->m_aviso = m_ultimoAviso;
+}
+
+AvisosBDRetenidos::AvisosBDRetenidos() { objDBAdmin.m_retenidos.append(this); }
+AvisosBDRetenidos::~AvisosBDRetenidos() { objDBAdmin.m_retenidos.removeOne(this); }
 
 // ---- connection strings -----------------------------------------------------
 

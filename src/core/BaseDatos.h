@@ -7,7 +7,9 @@
 // values bound to them: values never become SQL text.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,16 +20,21 @@ class QSqlQuery;
 
 enum class Motor { Ninguno, SQLite, PostgreSQL };
 
+// Which of the station's databases a connection reaches (the messages name it).
+enum class BaseConexion { Otra, Local, Central, Clientes };
+
 class Conexion {
 public:
     Conexion() = default;
     bool Abierta() const;
     Motor motor() const { return m_motor; }
     bool EsLocal() const { return m_local; }
+    BaseConexion Base() const { return m_base; }
     QString Nombre() const { return m_nombre; }
     QSqlDatabase db() const;
 
-    // Transactions on this connection.
+    // Transactions on this connection. A failure is noted by the database
+    // object as its own failures are (objDBAdmin.UltimoAviso()), not shown.
     bool IniciarTransaccion();
     bool ConfirmarTransaccion();
     bool DeshacerTransaccion();
@@ -37,6 +44,7 @@ private:
     QString m_nombre;
     Motor m_motor = Motor::Ninguno;
     bool m_local = false;
+    BaseConexion m_base = BaseConexion::Otra;
 };
 
 class Sentencia {
@@ -87,6 +95,11 @@ private:
 };
 
 // The shared database object.
+//
+// A failure is told to the cashier in Spanish: what could not be done on
+// which database, why in plain words, and what to do. The driver's own text
+// and the statement go to the error log (Err_yyyymmdd.log), never into a
+// message.
 class clsDBAdmin {
 public:
     // Opens a new connection from a connection string into Cnn (see
@@ -104,8 +117,17 @@ public:
     // the local database's duplicate key, which stays silent.
     bool EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje = false,
                            int* filasAfectadas = nullptr);
-    // The text of the last failure of either operation (driver text).
+    // The driver's text of the last failure (for the error log and tests;
+    // never shown).
     QString UltimoError() const { return m_ultimoError; }
+    // The message of the last failure as the cashier is told it (also when
+    // it was not shown): for code that tells a failure in a message of its
+    // own, after its own first sentence.
+    QString UltimoAviso() const { return m_ultimoAviso; }
+    // Notes a failure met on a connection outside this object (a statement
+    // or transaction run on it directly): the driver's text and `sql` go to
+    // the error log; returns the message for the cashier (UltimoAviso).
+    QString AnotarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
 
     // Statements run successfully by EjecutarSentencia, with whether their
     // connection was the station's own, are appended to `destino` while it is
@@ -117,8 +139,33 @@ public:
     void AnotarSentencias(QList<SentenciaEjecutada>* destino) { m_anotadas = destino; }
 
 private:
+    friend class AvisosBDRetenidos;
+    QString Anotar(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
+    // Shows the last failure, or hands it to the holders of AvisosBDRetenidos.
+    void Avisar(bool mostrar);
     QString m_ultimoError;
+    QString m_ultimoAviso;
+    QList<class AvisosBDRetenidos*> m_retenidos;
     QList<SentenciaEjecutada>* m_anotadas = nullptr;
+};
+
+// While one lives, the database object shows none of its failures (they are
+// logged as ever): the code that holds it tells the cashier one message of
+// its own for the whole step, with Aviso() in it.
+class AvisosBDRetenidos {
+public:
+    AvisosBDRetenidos();
+    ~AvisosBDRetenidos();
+    AvisosBDRetenidos(const AvisosBDRetenidos&) = delete;
+    AvisosBDRetenidos& operator=(const AvisosBDRetenidos&) = delete;
+    // The message of the first failure that would have been told while this
+    // lived (a transaction that could not begin or commit included); empty
+    // when there was none.
+    QString Aviso() const { return m_aviso; }
+
+private:
+    friend class clsDBAdmin;
+    QString m_aviso;
 };
 
 extern clsDBAdmin objDBAdmin;

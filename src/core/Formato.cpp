@@ -57,6 +57,17 @@ double Redondear(double valor, int decimales, bool bancario) {
 
 }  // namespace
 
+QString MensajeRango(const QString& sCaja, double nMinimo, double nMaximo, bool bEnteros) {
+    const QString patron = bEnteros ? QStringLiteral("###,###,###,##0") : Formato::kMiles;
+    return sCaja + QString::fromUtf8(": ingrese un número entre ") + FormatoNumero(nMinimo, patron) + " y " +
+           FormatoNumero(nMaximo, patron) + ".";
+}
+
+QString MensajeMontoExcedido(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(": con ese valor el importe pasa de ") +
+           FormatoNumero(Formato::kMontoMaximo, Formato::kMiles) + QString::fromUtf8(". Ingrese un valor menor.");
+}
+
 double RedondearComercial(double valor, int decimales) { return Redondear(valor, decimales, false); }
 double RedondearBancario(double valor, int decimales) { return Redondear(valor, decimales, true); }
 

@@ -14,6 +14,13 @@ inline const QString kSeisDigitos = QStringLiteral("000000");
 inline const QString kFecha = QStringLiteral("dd/mm/yyyy");
 // The largest amount the pattern kMiles shows.
 constexpr double kImporteMaximo = 999999999999.99;
+// The bound of a sale and of a payment: every quantity, price, line amount
+// and total typed on the registers and the advance-sale grids, and every
+// payment on account, lies within it (far inside what the pattern and the
+// columns hold, and beyond anything the venue sells).
+constexpr double kMontoMaximo = 9999999.99;
+// Quantities are whole units, up to the whole part of that bound.
+constexpr double kCantidadMaxima = 9999999;
 }  // namespace Formato
 
 // Formats a number with a pattern of '0' (digit always shown), '#' (digit
@@ -50,6 +57,13 @@ double LeerImporte(const QString& texto, bool* ok = nullptr, const LimitesImport
 double LeerPorcentaje(const QString& texto);
 // *ok false when the text holds no number at all.
 double LeerPorcentaje(const QString& texto, bool* ok);
+// The message of a box whose typed value is refused, naming the box and the
+// range: "Cant.: ingrese un número entre 1 y 9,999,999." (whole numbers
+// shown without decimals when bEnteros).
+QString MensajeRango(const QString& sCaja, double nMinimo, double nMaximo, bool bEnteros = false);
+// The message of a value that would take a sale's or a line's amount past
+// Formato::kMontoMaximo.
+QString MensajeMontoExcedido(const QString& sCaja);
 
 // Halves away from zero (amounts shown or printed).
 double RedondearComercial(double valor, int decimales);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -72,31 +74,102 @@ bool EsCopiaUnica(QString* mensaje) {
     return true;
 }
 
-// The local database is readable and writable: a corrupt or truncated file,
-// or a station folder where SQLite cannot write its journal, is found here
-// rather than by the first statement of the start-up. The probe's write is
-// rolled back.
-bool ProbarBaseLocal(QString* error) {
-    QSqlQuery q(cnnLocal.db());
-    if (!q.exec("SELECT COUNT(*) FROM sqlite_master") || !q.next()) {
-        *error = q.lastError().text();
-        return false;
-    }
-    q.finish();
-    if (!cnnLocal.db().transaction()) {
-        *error = cnnLocal.db().lastError().text();
-        return false;
-    }
-    const bool escrito = q.exec("CREATE TABLE velqapos_prueba_escritura (x INTEGER)");
-    if (!escrito) *error = q.lastError().text();
-    q.finish();
-    cnnLocal.db().rollback();
-    return escrito;
+// What is said of a local database that cannot be used: it names the file
+// and that it was left as it was.
+QString MensajeBaseLocal(const QString& problema) {
+    return QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(sRutaBDLocal) + " " + problema +
+           QString::fromUtf8(": no se abrió ni se modificó. Restáurela desde una copia de seguridad o avise al "
+                             "encargado de sistemas.");
 }
 
-QString MensajeBaseLocal(const QString& detalle) {
-    return QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(sRutaBDLocal) +
-           QString::fromUtf8(" no se puede abrir: ") + detalle;
+// The local database file before anything opens it: a file of 0 bytes, one
+// that is no SQLite database, or one shorter than its own header says it is
+// (cut by a copy or a full disk) is refused here, unread by SQLite, which
+// would otherwise take an empty file for a new database. False with the
+// message to show.
+bool ComprobarArchivoBaseLocal(const QString& ruta, QString* mensaje) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("no se puede leer (revise los permisos del archivo)"));
+        return false;
+    }
+    const qint64 tamano = f.size();
+    if (tamano == 0) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("está vacía (el archivo tiene 0 bytes)"));
+        return false;
+    }
+    const QByteArray cabecera = f.read(100);
+    if (cabecera.size() < 100 || !cabecera.startsWith(QByteArray("SQLite format 3\0", 16))) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("no es una base de datos de VelqaPos o está dañada"));
+        return false;
+    }
+    // A journal left by a recording that was cut off (a crash, a power
+    // failure) is SQLite's to play back on opening, which may well change
+    // the size: the size is not judged then.
+    const QFileInfo diario(ruta + "-journal");
+    if (diario.isFile() && diario.size() > 0) return true;
+    auto entero = [&](int desde, int bytes) {
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(cabecera[desde + i]);
+        return v;
+    };
+    const quint64 pagina = entero(16, 2) == 1 ? 65536 : entero(16, 2);
+    const bool paginaValida = pagina >= 512 && pagina <= 65536 && (pagina & (pagina - 1)) == 0;
+    // The header's page count holds while the change counter (24) equals
+    // its "valid for" copy (92).
+    const quint64 paginas = entero(24, 4) == entero(92, 4) ? entero(28, 4) : 0;
+    if (!paginaValida || quint64(tamano) % pagina != 0 || quint64(tamano) < paginas * pagina) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("está incompleta o dañada (el archivo está cortado)"));
+        return false;
+    }
+    return true;
+}
+
+// What a failed probe of the local database says of it: damaged pages, or
+// a file or folder SQLite may not use.
+QString ProblemaBaseLocal(const QSqlError& e) {
+    const int codigo = e.nativeErrorCode().toInt() & 0xFF;
+    if (codigo == 11 || codigo == 26) return QString::fromUtf8("está dañada");
+    return QString::fromUtf8("no se puede usar (revise los permisos del archivo y de su carpeta, y el espacio libre "
+                             "en el disco)");
+}
+
+// The local database is the station's, readable and writable: a corrupt
+// file, one without the station's tables, or a station folder where SQLite
+// cannot write its journal is found here rather than by the first statement
+// of the start-up. The probe's write is rolled back. False with the message.
+bool ProbarBaseLocal(QString* mensaje) {
+    QSqlQuery q(cnnLocal.db());
+    const QString tablas =
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('CONFIGURACION', 'Usuario', "
+        "'Config_Documento')";
+    if (!q.exec(tablas) || !q.next()) {
+        objDBAdmin.AnotarFallo(cnnLocal, q.lastError(), tablas, false);
+        *mensaje = MensajeBaseLocal(ProblemaBaseLocal(q.lastError()));
+        return false;
+    }
+    const int propias = q.value(0).toInt();
+    q.finish();
+    if (propias != 3) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("no es una base de datos de VelqaPos (le faltan sus tablas)"));
+        return false;
+    }
+    const QString prueba = "CREATE TABLE velqapos_prueba_escritura (x INTEGER)";
+    QSqlError fallo;
+    bool escrito = cnnLocal.db().transaction();
+    if (escrito) {
+        escrito = q.exec(prueba);
+        if (!escrito) fallo = q.lastError();
+        q.finish();
+        cnnLocal.db().rollback();
+    } else {
+        fallo = cnnLocal.db().lastError();
+    }
+    if (!escrito) {
+        objDBAdmin.AnotarFallo(cnnLocal, fallo, prueba, true);
+        *mensaje = MensajeBaseLocal(ProblemaBaseLocal(fallo));
+    }
+    return escrito;
 }
 
 void SoltarCandado() { Candado().reset(); }
@@ -150,7 +223,7 @@ bool RepararEstadoCierre(QString* error) {
     }
     if (estado != 6) return true;
     if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET iCierreCaja = 0"))) {
-        if (error) *error = objDBAdmin.UltimoError();
+        if (error) *error = QString::fromUtf8("No se pudo grabar el estado del cierre de caja. ") + objDBAdmin.UltimoAviso();
         return false;
     }
     return true;
@@ -202,16 +275,33 @@ bool EjecutarInicio() {
     if (!ExisteArchivo(sRutaBDLocal,
                        QString("Base de Datos %1 no existe en la ruta de la aplicación").arg(kArchivoBD), true))
         return false;
-    // Told in Spanish first, the driver's own text after it.
+    // Told in plain Spanish, naming the file; the driver's text goes to the
+    // error log.
     QString error;
-    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal), false)) {
-        MsgBox(MensajeBaseLocal(objDBAdmin.UltimoError()), Icono::Critico);
+    if (!ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
+        RegistrarError(error);
+        MsgBox(error, Icono::Critico);
         return false;
     }
-    if (!ProbarBaseLocal(&error) ||
-        !Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {  // an older station gains new tables
+    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal), false)) {
+        MsgBox(MensajeBaseLocal(QString::fromUtf8("no se puede abrir")), Icono::Critico);
+        return false;
+    }
+    if (!ProbarBaseLocal(&error)) {
         objDBAdmin.CerrarBD(cnnLocal);
-        MsgBox(MensajeBaseLocal(error), Icono::Critico);
+        RegistrarError(error);
+        MsgBox(error, Icono::Critico);
+        return false;
+    }
+    if (!Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {  // an older station gains new tables
+        objDBAdmin.CerrarBD(cnnLocal);
+        RegistrarError("Esquema local: " + error);
+        MsgBox(QString::fromUtf8("No se pudo actualizar la base de datos local ") +
+                   QDir::toNativeSeparators(sRutaBDLocal) +
+                   QString::fromUtf8(" a esta versión del sistema. Avise al encargado de sistemas (el detalle "
+                                     "quedó en el archivo Err_") +
+                   Ahora().toString("yyyyMMdd") + ".log).",
+               Icono::Critico);
         return false;
     }
 

@@ -169,31 +169,56 @@ const char* const kPagoSoles = "CASE WHEN p.Moneda = 'E' THEN p.Monto * p.nTipoC
 }  // namespace
 
 // ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
+
+namespace {
+// Valid payments of each document, in soles and in dollars.
+const QString kPagadoPorDocumento =
+    QString("SELECT p.TipoDoc, p.cSerieDoc, CAST(p.NroDoc AS INTEGER) AS nNro, SUM(") + kPagoSoles +
+    ") AS PagadoSoles,"
+    " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto"
+    "          WHEN p.nTipoCambio IS NULL OR p.nTipoCambio = 0 THEN 0"
+    "          ELSE p.Monto / p.nTipoCambio END) AS PagadoDolares"
+    " FROM Pagos p WHERE p.FechaAnulacion IS NULL";
+const char* const kAgrupadoPorDocumento = " GROUP BY p.TipoDoc, p.cSerieDoc, CAST(p.NroDoc AS INTEGER)";
+const char* const kRestante = "(v.TotVta - COALESCE(g.PagadoSoles, 0))";
+const char* const kRestanteUSD = "(v.TotVtaUSD - COALESCE(g.PagadoDolares, 0))";
+const char* const kUnionPagos =
+    " ON g.TipoDoc = v.TipoDoc AND g.cSerieDoc = v.cSerieDoc AND g.nNro = CAST(v.NroDoc AS INTEGER)";
+}  // namespace
+
 bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs) {
-    // Valid payments of each document, in soles and in dollars.
-    const QString pagos =
-        "SELECT p.TipoDoc, p.cSerieDoc, CAST(p.NroDoc AS INTEGER) AS nNro,"
-        " SUM(" + QString(kPagoSoles) + ") AS PagadoSoles,"
-        " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto"
-        "          WHEN p.nTipoCambio IS NULL OR p.nTipoCambio = 0 THEN 0"
-        "          ELSE p.Monto / p.nTipoCambio END) AS PagadoDolares"
-        " FROM Pagos p WHERE p.FechaAnulacion IS NULL"
-        " GROUP BY p.TipoDoc, p.cSerieDoc, CAST(p.NroDoc AS INTEGER)";
-    const QString restante = "(v.TotVta - COALESCE(g.PagadoSoles, 0))";
-    const QString restanteUSD = "(v.TotVtaUSD - COALESCE(g.PagadoDolares, 0))";
+    const QString restante = kRestante;
+    const QString restanteUSD = kRestanteUSD;
     const QString sql =
         "SELECT v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision, " + QString(kLocalVenta) +
         " AS Local, v.DscCliente, v.cClienteCode, v.IdLocal,"
         " CASE v.cCodMoneda WHEN 'E' THEN 'DOLARES' ELSE 'SOLES' END AS Moneda,"
         " v.TotVta, v.TotVtaUSD, " + restante + " AS MontoRestante, " + restanteUSD +
         " AS MontoRestanteUSD"
-        " FROM Venta01 v LEFT JOIN (" + pagos + ") g"
-        " ON g.TipoDoc = v.TipoDoc AND g.cSerieDoc = v.cSerieDoc AND g.nNro = CAST(v.NroDoc AS INTEGER)"
+        " FROM Venta01 v LEFT JOIN (" + QString(kPagadoPorDocumento) + kAgrupadoPorDocumento + ") g" + kUnionPagos +
         " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL"
         " AND ((v.cCodMoneda = 'E' AND " + restanteUSD + " > 0.005)"
         "   OR (COALESCE(v.cCodMoneda, 'N') <> 'E' AND " + restante + " > 0.005))"
         " ORDER BY v.cSerieDoc, CAST(v.NroDoc AS INTEGER)";
     return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
+}
+
+bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc,
+                    bool* bVigente, double* nSaldo, double* nSaldoUSD) {
+    const QString sql = "SELECT " + QString(kRestante) + " AS MontoRestante, " + kRestanteUSD +
+                        " AS MontoRestanteUSD FROM Venta01 v LEFT JOIN (" + kPagadoPorDocumento +
+                        " AND p.TipoDoc = ? AND p.cSerieDoc = ? AND CAST(p.NroDoc AS INTEGER) = ?" +
+                        kAgrupadoPorDocumento + ") g" + kUnionPagos +
+                        " WHERE v.TipoDoc = ? AND v.cSerieDoc = ? AND CAST(v.NroDoc AS INTEGER) = ?"
+                        " AND v.FechaAnulacion IS NULL";
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn, Sentencia(sql, {sTipoDoc, sSerieDoc, nNroDoc, sTipoDoc, sSerieDoc, nNroDoc}), rs))
+        return false;
+    *bVigente = !rs.Eof();
+    *nSaldo = *bVigente ? rs["MontoRestante"].toDouble() : 0;
+    *nSaldoUSD = *bVigente ? rs["MontoRestanteUSD"].toDouble() : 0;
+    return true;
 }
 
 // ---- usp_sel_ListadoDocumentosPendientesNC ----------------------------------

@@ -75,6 +75,13 @@ bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje 
 // currency with its own exchange rate.
 bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs);
 
+// The balance of one advance-sale document as the listing above works it
+// out: *bVigente false when no valid document has that type, series and
+// number; otherwise *nSaldo and *nSaldoUSD what it still owes. False when
+// the query failed (told unless held).
+bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc,
+                    bool* bVigente, double* nSaldo, double* nSaldoUSD);
+
 // ---- usp_sel_ListadoDocumentosPendientesNC ----------------------------------
 // The valid documents of a type not yet liquidated, to consume against. By
 // position: cCodVta, TipoDoc, TipoDocumento ('FADE' or 'BADE'), cSerieDoc,

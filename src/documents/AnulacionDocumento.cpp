@@ -102,16 +102,23 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
     const QDateTime ahora = Ahora();
     const QString sFecha = FechaBD(ahora);
     {
+        // One failure, one message: the database object's is told in it.
+        const AvisosBDRetenidos avisos;
+        m_sMotivo.clear();
+        auto noGrabada = [&avisos, this] {
+            if (!m_sMotivo.isEmpty())
+                MsgBox(m_sMotivo, Icono::Ninguno);
+            else
+                MsgBox(avisos.Aviso().isEmpty() ? kNoGrabada
+                                                : QString::fromUtf8("La anulación no se grabó. ") + avisos.Aviso(),
+                       Icono::Exclamacion);
+            return Resultado::Detenida;
+        };
         TransaccionLocal t;
-        if (!t.Abierta()) {
-            MsgBox(kNoGrabada, Icono::Exclamacion);
-            return Resultado::Detenida;
-        }
+        if (!t.Abierta()) return noGrabada();
         const QString tabla = m_doc.bAlterno ? "OperacionParalela" : "Operacion";
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM " + tabla, rs)) {
-            MsgBox(kNoGrabada, Icono::Exclamacion);
-            return Resultado::Detenida;
-        }
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM " + tabla, rs))
+            return noGrabada();
         nCodigoNuevo = Codigo(rs["maximo"]) + 1;
 
         bool ok = m_doc.bAlterno ? EscribirParalela(sFecha) : EscribirVenta(sFecha);
@@ -136,8 +143,7 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
         }
         if (!ok) {
             t.Deshacer();
-            MsgBox(kNoGrabada, Icono::Exclamacion);
-            return Resultado::Detenida;
+            return noGrabada();
         }
     }
 
@@ -165,7 +171,7 @@ bool AnulacionDocumento::EscribirParalela(const QString& sFecha) {
         return false;
     if (nFilas != 1) {
         // Voided or closed meanwhile: nothing of this void is kept.
-        MsgBox(QString::fromUtf8("El número de transacción no existe o ya ha sido cerrada."), Icono::Ninguno);
+        m_sMotivo = QString::fromUtf8("El número de transacción no existe o ya ha sido cerrada.");
         return false;
     }
     return objDBAdmin.EjecutarSentencia(

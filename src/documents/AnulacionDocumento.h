@@ -65,4 +65,6 @@ private:
     bool LiberarLiquidacion();
 
     DocumentoAnular m_doc;
+    // Why a write refused the void, when it was no failure of the database.
+    QString m_sMotivo;
 };

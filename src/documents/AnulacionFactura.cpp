@@ -17,6 +17,12 @@ QString PatronSerie() { return "%" + QString("%1").arg(FacturaCentral::NumeroCaj
 
 const QString kDeLaCaja = " RTRIM(cSerieDoc) LIKE ?";
 
+}  // namespace
+
+const QString kYaAnulado = QString::fromUtf8("El documento ya se encuentra anulado: no se anuló otra vez.");
+
+namespace {
+
 double Numero(const QVariant& v) {
     const QString t = ValidaNulo(v);
     return t.isEmpty() ? 0 : t.toDouble();
@@ -114,13 +120,17 @@ ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc) {
     if (!objDBAdmin.EjecutarConsulta(
             central.cnn(),
             Sentencia("SELECT C.cCodVta, C.cClienteCode AS CLIENTE, C.IdLocal, D.cCodArtic, D.nQtdVendida, "
-                      "D.nPrecioOrig, C.fechaemision AS FECHA, D.sProdDscCrta, 0 AS nDscto, D.nServicio "
+                      "D.nPrecioOrig, C.fechaemision AS FECHA, D.sProdDscCrta, 0 AS nDscto, D.nServicio, "
+                      "C.FechaAnulacion "
                       "FROM Venta01 C INNER JOIN Venta02 D ON C.cCodVta = D.cCodVta "
                       "WHERE RTRIM(C.cSerieDoc) LIKE ? AND C.cCodVta = ? ORDER BY D.NroItem",
                       {PatronSerie(), nCodigo}),
             rs))
         return Carga::Fallo;
     if (rs.Eof()) return Carga::SinFilas;
+    // A voided invoice is shown by no search; loaded by its code, it is
+    // still not one to void again.
+    if (!rs["FechaAnulacion"].isNull()) return Carga::YaAnulado;
     doc.iTipoOper = 1;
     doc.dFechaOper = LeerFechaBD(rs["FECHA"]);
     doc.aLineas.clear();
@@ -202,7 +212,22 @@ AnulacionFactura::Resultado AnulacionFactura::Anular() {
                           "AND FechaAnulacion IS NULL AND" + kDeLaCaja,
                       {m_f.nCodigo, m_f.sSerie, numero, PatronSerie()}),
             true, &nFilas);
+        bool yaAnulado = false;
+        if (ok && nFilas == 0) {
+            Recordset ra;
+            yaAnulado = objDBAdmin.EjecutarConsulta(
+                            cnn,
+                            Sentencia("SELECT COUNT(*) AS n FROM Venta01 WHERE cCodVta = ? AND FechaAnulacion IS NOT NULL",
+                                      {m_f.nCodigo}),
+                            ra) &&
+                        ra["n"].toInt() > 0;
+        }
         objDBAdmin.CerrarBD(cnn);
+        if (yaAnulado) {
+            // Voided meanwhile (another till, the advance-sale workspace).
+            MsgBox(kYaAnulado, Icono::Informacion);
+            return Resultado::Detenida;
+        }
         if (!ok || nFilas != 1) {
             MsgBox(kSigueVigente, Icono::Exclamacion);
             return Resultado::Detenida;

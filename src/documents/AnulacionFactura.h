@@ -12,6 +12,9 @@
 #include "documents/ConsultaDocumentos.h"
 #include "documents/TicketDocumento.h"
 
+// What is told of an invoice voided already.
+extern const QString kYaAnulado;
+
 namespace FacturaCentral {
 
 // The till's number: the value of the last two characters of sCaja. An
@@ -25,7 +28,8 @@ bool UltimaFactura(DocumentoHallado& doc);
 // and number (digits, compared by value).
 ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumero,
                                     QVector<DocumentoHallado>& hallados);
-// The lines of an invoice of this till (Fallo also without head office).
+// The lines of a valid invoice of this till (Fallo also without head
+// office; YaAnulado for a voided one).
 ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc);
 // Reads the invoice's own row (the rebuild needs it to exist as a query).
 bool LeerFactura(qint64 nCodigo);

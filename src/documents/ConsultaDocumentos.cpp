@@ -199,6 +199,17 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
         if (anulacion && l.nServicio.isEmpty()) l.nServicio = "0";
         doc.aLineas << l;
     }
+    // As the ticket shows it: the label carries the rate for a change sale
+    // (type 3) or when the document's first row holds dollars.
+    Recordset rd;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(bAlterno ? "SELECT nMontoDolares FROM OperacionParalela WHERE cOperCode = ?"
+                               : "SELECT nMontoDolares FROM Operacion WHERE cOperCode = ? ORDER BY cOperID",
+                      {nCodigo}),
+            rd))
+        return Carga::Fallo;
+    doc.bConDolares = doc.iTipoOper == 3 || Numero(rd["nMontoDolares"]) > 0;
     return Carga::Cargado;
 }
 

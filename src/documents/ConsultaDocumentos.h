@@ -45,6 +45,8 @@ struct DocumentoCargado {
     QVector<LineaDocumento> aLineas;
     double nEfectivoDoc = 0;  // advance-sale documents
     double nVueltoDoc = 0;
+    // Its ticket shows an amount in dollars, so it needs the day's rate.
+    bool bConDolares = false;
 };
 
 namespace ConsultaDocumentos {
@@ -64,7 +66,8 @@ bool VentaAnulada(qint64 nCodigo, bool& bAnulada);
 // The newest valid advance-sale document; false when none.
 bool UltimaOperacionParalela(DocumentoHallado& doc);
 
-enum class Carga { Cargado, Fallo, SinFilas, NoEsVenta, EsAnulacion, EsLiquidacion };
+// YaAnulado: a head-office invoice voided already (FacturaCentral).
+enum class Carga { Cargado, Fallo, SinFilas, NoEsVenta, EsAnulacion, EsLiquidacion, YaAnulado };
 // Loads the document of an operation code. The refusals are the load's
 // own checks; `doc` is filled only when the result is Cargado (a refused
 // advance-sale document still hands back its cash and change).

@@ -147,22 +147,40 @@ void FormularioDocumento::Busca_operparalela() {
 }
 
 void FormularioDocumento::chkAlterno_Cambio(bool marcado) {
+    // What was loaded belongs to the other family of documents: it is no
+    // longer the one to print or void.
+    VaciarTexto();
+    txtTransaccion->clear();
+    m_nCodigoCargado = 0;
     if (marcado) {
         txttipo->clear();
         txtNumero->clear();
         txtSerie->clear();
+        // The newest advance-sale document, loaded once (its refusals and
+        // messages are told once).
         Busca_operparalela();
-        CargaTransaccion();
     } else {
         Busca_operacion();
     }
+    if (m_nCodigoCargado == 0) AlRechazarCarga();
+}
+
+bool FormularioDocumento::HabilitarTrasBusqueda() const {
+    qint64 nCodigo = 0;
+    return m_nCodigoCargado != 0 && ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), nCodigo) &&
+           nCodigo == m_nCodigoCargado;
+}
+
+void FormularioDocumento::AlRechazarCarga() {
+    m_nCodigoCargado = 0;
+    BotonAccion()->setEnabled(false);
 }
 
 void FormularioDocumento::CapturaTipoCambio() {
     double nTipo = 0;
     if (ConsultaDocumentos::TipoCambioDelDia(dFechaOper.date(), nTipo))
         nTipoCambioDoc = nTipo;
-    else
+    else if (bConDolares)  // only a document in dollars needs the rate
         MsgBox(QString::fromUtf8("Para registrar ventas en dólares debe registrar el tipo de cambio"),
                Icono::Ninguno);
 }
@@ -176,7 +194,8 @@ void FormularioDocumento::CargaTransaccion() {
     const Carga r = ConsultaDocumentos::Cargar(m_pantalla, bAlterno, nCodigo, doc);
     const bool anulacion = m_pantalla == PantallaDocumento::Anulacion;
     switch (r) {
-    case Carga::Fallo: AlRechazarCarga(); return;
+    case Carga::Fallo:
+    case Carga::YaAnulado: AlRechazarCarga(); return;
     case Carga::SinFilas:
         if (!bCargando)
             MsgBox(QString::fromUtf8(anulacion ? "El número de transacción no existe o ya ha sido cerrada."
@@ -207,6 +226,7 @@ void FormularioDocumento::CargaTransaccion() {
     dFechaOper = doc.dFechaOper;
     aLineas = doc.aLineas;
     nLineas = aLineas.size();
+    bConDolares = doc.bConDolares;
     if (bAlterno) {
         nEfectivoDoc = doc.nEfectivoDoc;
         nVueltoDoc = doc.nVueltoDoc;

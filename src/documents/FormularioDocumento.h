@@ -42,6 +42,7 @@ public:
     int nLineas = 0;
     double nEfectivoDoc = 0;
     double nVueltoDoc = 0;
+    bool bConDolares = false;  // the loaded document's ticket shows dollars
     bool bCargando = false;
 
     // The ticket text exactly as rebuilt (the box shows it with plain line
@@ -60,10 +61,12 @@ protected:
     virtual void MuestraTransaccion() = 0;
     // The screen's button that the search enables and disables.
     virtual QPushButton* BotonAccion() const = 0;
-    // Whether a search that found documents enables the button.
-    virtual bool HabilitarTrasBusqueda() const { return true; }
-    // A load that was refused or failed.
-    virtual void AlRechazarCarga() {}
+    // Whether a search that found documents enables the button: only while
+    // the document the boxes name is the one loaded (and shown).
+    virtual bool HabilitarTrasBusqueda() const;
+    // A load that was refused or failed: nothing is loaded, so the button
+    // has nothing to act on.
+    virtual void AlRechazarCarga();
     // A sale found as the newest one (the reprint takes its location).
     virtual void AlHallarUltimaVenta(const DocumentoHallado&) {}
 

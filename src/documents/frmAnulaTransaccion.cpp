@@ -96,17 +96,6 @@ void frmAnulaTransaccion::GuardarTicket(const TicketAnulacion& t) {
     MostrarTexto(t.Texto());
 }
 
-bool frmAnulaTransaccion::HabilitarTrasBusqueda() const {
-    qint64 nCodigo = 0;
-    return m_nCodigoCargado != 0 && ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), nCodigo) &&
-           nCodigo == m_nCodigoCargado;
-}
-
-void frmAnulaTransaccion::AlRechazarCarga() {
-    m_nCodigoCargado = 0;
-    cmdAnular->setEnabled(false);
-}
-
 void frmAnulaTransaccion::cmdAnular_Click() {
     if (!cmdAnular->isEnabled()) return;
     qint64 nCodigo = 0;

@@ -34,8 +34,6 @@ public slots:
 protected:
     void MuestraTransaccion() override;
     QPushButton* BotonAccion() const override { return cmdAnular; }
-    bool HabilitarTrasBusqueda() const override;
-    void AlRechazarCarga() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     // Keeps a rebuilt ticket as the screen's pieces and shows it.

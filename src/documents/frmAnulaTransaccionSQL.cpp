@@ -71,6 +71,12 @@ void frmAnulaTransaccionSQL::CargaTransaccion() {
         txtTransaccion->clear();
         AlRechazarCarga();
         return;
+    case Carga::YaAnulado:
+        MsgBox(kYaAnulado, Icono::Informacion);
+        VaciarTexto();
+        txtTransaccion->clear();
+        AlRechazarCarga();
+        return;
     default: AlRechazarCarga(); return;
     }
     iTipoOper = doc.iTipoOper;

@@ -71,7 +71,13 @@ void frmReimpresion::MuestraTransaccion() {
     d.aLineas = aLineas;
     d.idLocal = idLocal;
     QString sTexto;
-    if (ArmarTicketReimpresion(d, sTexto, sTarjetaPuntos)) MostrarTexto(sTexto);
+    if (ArmarTicketReimpresion(d, sTexto, sTarjetaPuntos)) {
+        MostrarTexto(sTexto);
+        return;
+    }
+    // Without its ticket the document cannot be printed.
+    VaciarTexto();
+    AlRechazarCarga();
 }
 
 void frmReimpresion::cmdImprimir_Click() {

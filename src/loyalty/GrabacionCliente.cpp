@@ -85,11 +85,15 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
         MsgBox(QString::fromUtf8(kSinConexion), Icono::Informacion);
         return false;
     }
-    TransaccionLocal t(cnn);
-    if (!t.Abierta()) {
-        MsgBox(QString::fromUtf8(kSinConexion) + "\n" + cnn.db().lastError().text(), Icono::Informacion);
+    // One failure, one message: the database object's is held and told in
+    // the customer's.
+    const AvisosBDRetenidos avisos;
+    auto noGrabado = [&avisos] {
+        MsgBox(QString::fromUtf8("No se grabó el cliente. ") + avisos.Aviso(), Icono::Informacion);
         return false;
-    }
+    };
+    TransaccionLocal t(cnn);
+    if (!t.Abierta()) return noGrabado();
     const QString apellidos = d.sApellidos.trimmed();
     const QString nombres = d.sNombres.trimmed();
     const QVariantList lugar{d.cDepaCode,
@@ -114,7 +118,7 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
             return false;
         }
         qlonglong nCodigo = 0;
-        if (!SiguienteCodigoCliente(cnn, d.IdLocal, nCodigo)) return false;
+        if (!SiguienteCodigoCliente(cnn, d.IdLocal, nCodigo)) return noGrabado();
         sCodigo = QString::number(nCodigo);
         const QString tarjeta = TarjetaDeCodigo(sCodigo);
         if (tarjeta != d.sTarjeta.trimmed())
@@ -138,10 +142,10 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
             // Another station may have taken the same code meanwhile: its
             // key refuses ours, and the cashier saves again.
             t.Deshacer();
-            if (CodigoTomado(cnn, sCodigo, d.IdLocal))
-                MsgBox(QString::fromUtf8("Otra caja acaba de registrar un cliente con el código ") + sCodigo +
-                           QString::fromUtf8(". No se grabó nada; vuelva a aceptar para asignarle un nuevo código."),
-                       Icono::Informacion);
+            if (!CodigoTomado(cnn, sCodigo, d.IdLocal)) return noGrabado();
+            MsgBox(QString::fromUtf8("Otra caja acaba de registrar un cliente con el código ") + sCodigo +
+                       QString::fromUtf8(". No se grabó nada; vuelva a aceptar para asignarle un nuevo código."),
+                   Icono::Informacion);
             return false;
         }
         if (!objDBAdmin.EjecutarSentencia(
@@ -150,14 +154,14 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                           "IdLocal, dUltOper) VALUES (?, ?, 1, ?, NULL, ?, ?, ?)",
                           {sCodigo.toLongLong(), tarjeta, ahora.date(), sUsuario, d.IdLocal, ahora}),
                 true))
-            return false;
+            return noGrabado();
         if (!objDBAdmin.EjecutarSentencia(
                 cnn,
                 Sentencia("UPDATE Tarjeta SET dCaduDate = " + Dialecto::UnAnioMenosUnDia(cnn, "dEmisDate") +
                               ", bFlagSincro = 0, dUltOper = ? WHERE nTarjNumb = ? AND IdLocal = ?",
                           {ahora, tarjeta, d.IdLocal}),
                 true))
-            return false;
+            return noGrabado();
         if (sTarjetaGrabada) *sTarjetaGrabada = tarjeta;
     } else if (iEditar == 1) {
         QVariantList valores{apellidos, nombres, d.sDireccion.trimmed()};
@@ -171,7 +175,7 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                           "WHERE cClieCode = ? AND IdLocal = ?",
                           valores),
                 true))
-            return false;
+            return noGrabado();
     } else if (iEditar == 2) {
         for (const char* tabla : {"Tarjeta", "Cliente"})
             if (!objDBAdmin.EjecutarSentencia(
@@ -179,11 +183,8 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                     Sentencia(QString("DELETE FROM %1 WHERE cClieCode = ? AND IdLocal = ?").arg(QString::fromLatin1(tabla)),
                               {sCodigo.toLongLong(), d.IdLocal}),
                     true))
-                return false;
+                return noGrabado();
     }
-    if (!t.Confirmar()) {
-        MsgBox(cnn.db().lastError().text(), Icono::Informacion);
-        return false;
-    }
+    if (!t.Confirmar()) return noGrabado();
     return true;
 }

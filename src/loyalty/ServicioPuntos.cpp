@@ -45,7 +45,7 @@ public:
         if (!m_propia) return true;
         m_cerrada = true;
         if (m_cnn.ConfirmarTransaccion()) return true;
-        MsgBox(m_cnn.db().lastError().text(), Icono::Informacion);
+        MsgBox(objDBAdmin.UltimoAviso(), Icono::Informacion);
         m_cnn.DeshacerTransaccion();
         return false;
     }

@@ -136,7 +136,8 @@ frmCliente::frmCliente(QWidget* parent) : QDialog(parent) {
     cboTip->addItems({"PN", "Colegios", "Empresas"});
     txtApellidos = Caja("txtApellidos", 50, fraCliente);
     txtNombres = Caja("txtNombres", 50, fraCliente);
-    txtDireccion = Caja("txtDireccion", 255, fraCliente);
+    // As long as Cliente.sClieAddr of the customer database.
+    txtDireccion = Caja("txtDireccion", 200, fraCliente);
     dcbDepartamento = new QComboBox(fraCliente);
     dcbDepartamento->setObjectName("dcbDepartamento");
     txtDepartamento = Caja("txtDepartamento", 80, fraCliente);

@@ -96,7 +96,13 @@ bool GrabarAlmacenEstacion(const QString& sCodigo) {
     // The products first: when they cannot follow (the same code in two
     // warehouses), the station keeps its warehouse and its products.
     if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET cAlmaCode = ?", {sCodigo}), false)) {
-        MsgBox(objDBAdmin.UltimoError(), Icono::Ninguno);
+        const bool duplicado = objDBAdmin.UltimoError().contains("UNIQUE", Qt::CaseInsensitive);
+        MsgBox(QString::fromUtf8("No se cambió el almacén de la caja. ") +
+                   (duplicado ? QString::fromUtf8("Hay productos con el mismo código en el almacén %1 y en el "
+                                                  "actual: quite los repetidos y vuelva a intentarlo.")
+                                    .arg(sCodigo)
+                              : objDBAdmin.UltimoAviso()),
+               Icono::Ninguno);
         return false;
     }
     GrabarConfig("PARAMETROS", "Almacen", sArchivoConfig, sCodigo);

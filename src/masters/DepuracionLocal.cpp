@@ -45,7 +45,7 @@ ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFin
 
     TransaccionLocal transaccion;
     if (!transaccion.Abierta()) {
-        MsgBox("No se pudo iniciar la transacción en la base de datos local", Icono::Informacion);
+        MsgBox(QString::fromUtf8("No se depuró nada. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
         return r;
     }
     const QString sParalelas = "SELECT cOperCode FROM OperacionParalela" + EnRango("dOperFech") + kEnviadaYCerrada;
@@ -62,8 +62,7 @@ ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFin
         Ejecutar("UPDATE Sincronizacion SET dFechSincro = ?", {QDate(1900, 1, 1)});
     if (!bOk) return r;  // rolled back
     if (!transaccion.Confirmar()) {
-        const QString error = cnnLocal.db().lastError().text();
-        MsgBox("No se pudo confirmar la depuración: " + error, Icono::Informacion);
+        MsgBox(QString::fromUtf8("No se depuró nada. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
         return r;
     }
     r.bExito = true;

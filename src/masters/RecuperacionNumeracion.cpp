@@ -59,25 +59,30 @@ bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, con
         "UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ? WHERE cSerieDoc = ?",
         {TextoONulo(codigo), TextoONulo(numero), serie});
 
-    if (!cnnLocal.IniciarTransaccion())
-        return Fallo(error, cnnLocal.db().lastError().text());
+    const QString noGrabada = QString::fromUtf8("No se pudo grabar la numeración recuperada de la serie ") + serie +
+                              ". ";
+    if (!cnnLocal.IniciarTransaccion()) return Fallo(error, noGrabada + objDBAdmin.UltimoAviso());
     if (!objDBAdmin.EjecutarSentencia(cnnLocal, marcador) ||
         !objDBAdmin.EjecutarSentencia(cnnLocal, numeracion)) {
-        const QString texto = objDBAdmin.UltimoError();
+        const QString texto = objDBAdmin.UltimoAviso();
         cnnLocal.DeshacerTransaccion();
-        return Fallo(error, texto);
+        return Fallo(error, noGrabada + texto);
     }
     if (!cnnLocal.ConfirmarTransaccion()) {
-        const QString texto = cnnLocal.db().lastError().text();
+        const QString texto = objDBAdmin.UltimoAviso();
         cnnLocal.DeshacerTransaccion();
-        return Fallo(error, texto);
+        return Fallo(error, noGrabada + texto);
     }
     return true;
 }
 
 bool Reconciliar(Tabla tabla, QString* error) {
-    if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true))
-        MsgBox("Error", Icono::Ninguno);
+    // One failure, one message: the start-up tells the one this returns.
+    const AvisosBDRetenidos unSoloAviso;
+    auto falloLectura = [&] {
+        return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso());
+    };
+    objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true);
 
     const QString tablaCentral = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
     Recordset rsSeries;
@@ -86,10 +91,8 @@ bool Reconciliar(Tabla tabla, QString* error) {
             Sentencia("SELECT cDocSerie, MAX(cDocCodigo) AS nDocCodigo FROM " + tablaCentral +
                           " WHERE cCajaCodi = ? AND TRIM(COALESCE(cDocSerie, '')) <> '' GROUP BY cDocSerie",
                       {sCaja}),
-            rsSeries)) {
-        MsgBox("Error", Icono::Ninguno);
-        return Fallo(error, kErrorLectura);
-    }
+            rsSeries))
+        return falloLectura();
 
     for (; !rsSeries.Eof(); rsSeries.MoveNext()) {
         const QString numeroCentral = ValidaNulo(rsSeries["nDocCodigo"]);
@@ -128,10 +131,7 @@ bool Reconciliar(Tabla tabla, QString* error) {
                 cnnLocal, Sentencia("SELECT COALESCE(MAX(cOperCode), 0) + 1 AS ncOperCode FROM OperacionParalela"),
                 rsCodigo);
         }
-        if (!leido) {
-            MsgBox("Error", Icono::Ninguno);
-            return Fallo(error, kErrorLectura);
-        }
+        if (!leido) return falloLectura();
         const QString codigo = ValidaNulo(rsCodigo["ncOperCode"]);
         if (!EscribirSerie(tabla, serie, numeroCentral, tipo, codigo, error)) return false;
     }

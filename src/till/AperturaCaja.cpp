@@ -40,11 +40,17 @@ bool CerrarAnteriores(const QString& tabla, bool& cerradas) {
 
 ResultadoApertura AperturarCaja(double nImporApertSol, double nImporApertDol) {
     ResultadoApertura r;
+    // One failure, one message: the screen tells the database object's.
+    const AvisosBDRetenidos avisos;
     TransaccionLocal transaccion;
-    if (!transaccion.Abierta()) return r;
-    auto fallar = [&r, &transaccion](ResultadoApertura::Estado estado) {
+    if (!transaccion.Abierta()) {
+        r.sAviso = avisos.Aviso();
+        return r;
+    }
+    auto fallar = [&r, &transaccion, &avisos](ResultadoApertura::Estado estado) {
         transaccion.Deshacer();
         r.estado = estado;
+        r.sAviso = avisos.Aviso();
         r.bCerroOperaciones = r.bCerroParalelas = false;
         return r;
     };

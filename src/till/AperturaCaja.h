@@ -9,9 +9,11 @@ struct ResultadoApertura {
     enum Estado {
         Aperturada,       // everything stored; sTurno is "01"
         CierrePendiente,  // an interrupted closing must be finished first; nothing stored
-        Fallida           // something failed (already told); nothing stored
+        Fallida           // something failed (sAviso says what); nothing stored
     };
     Estado estado = Fallida;
+    // Why it failed, for the one message the screen shows.
+    QString sAviso;
     // Two or more rows older than the last Z report were still open and have
     // been closed now (register operations, advance-sale operations).
     bool bCerroOperaciones = false;

@@ -34,7 +34,7 @@ constexpr int kFilasPorLote = 100;
 bool GuardarEstado(int nEstado) {
     if (objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("update configuracion set icierrecaja=?", {nEstado}), false))
         return true;
-    MsgBox(objDBAdmin.UltimoError(), Icono::Informacion);
+    MsgBox(objDBAdmin.UltimoAviso(), Icono::Informacion);
     return false;
 }
 

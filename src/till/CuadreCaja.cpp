@@ -297,8 +297,7 @@ ResultadoGrabacion GrabarCuadreCierre(const QDateTime& ahora, const QStringList&
                                       QString* sCorrelativo) {
     TransaccionLocal tx;
     if (!tx.Abierta()) {
-        MsgBox(QString::fromUtf8("No se pudo iniciar la grabación del cuadre: ") + objDBAdmin.UltimoError(),
-               Icono::Informacion);
+        MsgBox(QString::fromUtf8("No se grabó el cuadre de caja. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
         return ResultadoGrabacion::Fallido;
     }
     // Only the closing at its reconciliation step stores one; its state
@@ -325,8 +324,7 @@ ResultadoGrabacion GrabarCuadreCierre(const QDateTime& ahora, const QStringList&
     if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET iCierreCaja = 5"), true))
         return ResultadoGrabacion::Fallido;
     if (!tx.Confirmar()) {
-        MsgBox(QString::fromUtf8("No se pudo grabar el cuadre de caja: ") + objDBAdmin.UltimoError(),
-               Icono::Informacion);
+        MsgBox(QString::fromUtf8("No se grabó el cuadre de caja. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
         return ResultadoGrabacion::Fallido;
     }
     return ResultadoGrabacion::Grabado;

@@ -109,7 +109,8 @@ void FrmApertura::cmdGrabar_Click() {
                Icono::Informacion, Botones::Aceptar, "Mensaje");
         return;
     case ResultadoApertura::Fallida:
-        MsgBox("No se pudo aperturar la Caja.", Icono::Informacion, Botones::Aceptar, "Mensaje");
+        MsgBox("No se pudo aperturar la Caja." + (r.sAviso.isEmpty() ? QString() : " " + r.sAviso), Icono::Informacion,
+               Botones::Aceptar, "Mensaje");
         return;
     case ResultadoApertura::Aperturada: break;
     }

@@ -404,8 +404,14 @@ private slots:
         QVERIFY(!g.Grabar());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(Estado(e), antes);
-        QCOMPARE(e.mensajes.Ultimo(),
-                 QString("No se grabó el documento FADE 005-000001: la central no lo pudo guardar."));
+        // One message: what was not stored and why, in Spanish.
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString("No se grabó el documento FADE 005-000001: la central no lo pudo guardar. ") +
+                             (motor == Motor::SQLite
+                                  ? AvisoEscritura(e, "central")
+                                  : QString::fromUtf8("No se pudo grabar en la base de datos central: un dato es "
+                                                      "demasiado largo o no es válido. Revise lo ingresado y vuelva a "
+                                                      "intentarlo."))});
         QVERIFY(Leer(Puerto(e)).isEmpty());
         // With the fault gone the same tab is stored with the same number.
         EjecutarCentral(e, motor == Motor::SQLite ? "DROP TRIGGER falla_item3"

@@ -125,12 +125,27 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("2.5 a 2") << int(colCantidad) << "2.5" << true << "2.00" << "";
         QTest::newRow("3.5 a 4") << int(colCantidad) << "3.5" << true << "4.00" << "";
-        QTest::newRow("cantidad 0") << int(colCantidad) << "0" << false << "1.00" << "";
-        QTest::newRow("cantidad negativa") << int(colCantidad) << "-2" << false << "1.00" << "";
-        QTest::newRow("cantidad texto") << int(colCantidad) << "dos" << false << "1.00" << "";
-        QTest::newRow("cantidad que redondea a 0") << int(colCantidad) << "0.3" << false << "1.00" << "";
+        // Refused numbers: the column and its range (one bound for every
+        // amount of a sale); a value that takes the line or the document
+        // past it too.
+        const QString cant = QString::fromUtf8("Cant.: ingrese un número entre 1 y 9,999,999.");
+        const QString precio = QString::fromUtf8("Prec.Unit.: ingrese un número entre 0.00 y 9,999,999.99.");
+        QTest::newRow("cantidad 0") << int(colCantidad) << "0" << false << "1.00" << cant;
+        QTest::newRow("cantidad negativa") << int(colCantidad) << "-2" << false << "1.00" << cant;
+        QTest::newRow("cantidad texto") << int(colCantidad) << "dos" << false << "1.00" << cant;
+        QTest::newRow("cantidad que redondea a 0") << int(colCantidad) << "0.3" << false << "1.00" << cant;
+        QTest::newRow("cantidad enorme") << int(colCantidad) << "99,999,999,999" << false << "1.00" << cant;
+        QTest::newRow("cantidad nan") << int(colCantidad) << "nan" << false << "1.00" << cant;
+        QTest::newRow("cantidad que pasa el tope") << int(colCantidad) << "1000000" << false << "1.00"
+                                                   << QString::fromUtf8("Cant.: con ese valor el importe pasa de "
+                                                                        "9,999,999.99. Ingrese un valor menor.");
+        QTest::newRow("cantidad en el tope") << int(colCantidad) << "999999" << true << "999999.00" << "";
         QTest::newRow("precio 0") << int(colPrecio) << "0" << true << "0.00" << "";
-        QTest::newRow("precio negativo") << int(colPrecio) << "-1" << false << "10.00" << "";
+        QTest::newRow("precio negativo") << int(colPrecio) << "-1" << false << "10.00" << precio;
+        QTest::newRow("precio enorme") << int(colPrecio) << "99999999999" << false << "10.00" << precio;
+        QTest::newRow("precio inf") << int(colPrecio) << "inf" << false << "10.00" << precio;
+        QTest::newRow("subtotal enorme") << int(colSubTotal) << "1e20" << false << ""
+                                         << QString::fromUtf8("SubTotal: ingrese un número entre 0.00 y 9,999,999.99.");
         QTest::newRow("porcentaje 100") << int(colPorcentaje) << "100" << true << "100.00" << "";
         QTest::newRow("porcentaje 100.01") << int(colPorcentaje) << "100.01" << false << "0.00"
                                            << "Porcentaje Recargo/ Descuento incorrecto ";

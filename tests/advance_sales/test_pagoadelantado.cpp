@@ -3,6 +3,7 @@
 // numbering and its correction, the item number, the ticket on the
 // alternate printer, the deposit that settles the detracción, a head office
 // that refuses the payment and a station whose last commit fails.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -30,7 +31,7 @@ QString Alterna(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("a
 
 // Till 05; the alternate printer prints files to a port that is a file of
 // the work folder; the head office holds factura 005-000001 of customer 123
-// with a pending detracción of 90.00.
+// for 2,000.00 (571.43 dollars) with a pending detracción of 90.00.
 bool Preparar(EstacionPrueba& e, Motor motor) {
     if (!e.CrearCentrales(motor)) return false;
     sCaja = "05";
@@ -44,7 +45,19 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     objVersion = {1, 2, 3};
     EjecutarCentral(e, "INSERT INTO Detraccion (SerieDoc, NroDoc, MontoDetracc, PorcDetracc, Estado) "
                        "VALUES ('005', '000001', 90, 0.1, 'P')");
+    EjecutarCentral(e, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
+                       "cCodMoneda, nTipoCambio) VALUES (1, '01', '005', '000001', '05', 2000, 571.43, 'N', 3.5)");
     return true;
+}
+
+// Nothing of a payment at either end: no Pagos row, no advance operation, no
+// numbering and nothing pending at the station, no paper.
+void NadaGrabado(EstacionPrueba& e, int pagosCentral = 0) {
+    QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), pagosCentral);
+    QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
+    QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc IN ('12', '13')").toInt(), 0);
+    QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P'").toInt(), 0);
+    QVERIFY(Leer(Alterna(e)).isEmpty());
 }
 
 PantallaPago Pago(const QString& forma, const QString& moneda, const QString& monto) {
@@ -94,7 +107,12 @@ private slots:
         QTest::newRow("moneda desconocida") << "moneda" << "Moneda desconocida: EUROS";
         QTest::newRow("sin tarjeta") << "tarjeta" << "Seleccione Tarjeta";
         QTest::newRow("sin operacion") << "operacion" << "Ingrese Nro Operacion";
-        QTest::newRow("no numerico") << "abc" << "Ingrese valor numerico";
+        // An amount that is no amount a payment may have: the box and the range.
+        const QString rango = "Monto S/.: ingrese un número entre 0.01 y 9,999,999.99.";
+        for (const char* malo : {"abc", "-5", "-0.01", "0", "0.00", "0.001", "nan", "inf", "1e20", "1e2", "+5",
+                                 "10,000,000.00", "1,2"})
+            QTest::addRow("monto %s", malo) << QString(malo) << rango;
+        QTest::newRow("dolares negativos") << "dolares:-5" << "Monto $/.: ingrese un número entre 0.01 y 9,999,999.99.";
     }
     void validacion() {
         QFETCH(QString, cambio);
@@ -109,8 +127,101 @@ private slots:
             p.sFormaPago = "04";
             p.sBanco = "01";
             p.txtNroCuenta = "123";
+        } else if (cambio.startsWith("dolares:")) {
+            p = Pago("01", "DOLARES", cambio.mid(8));
         } else p.txtMontoSoles = cambio;
         QCOMPARE(ValidarPago(p), mensaje);
+    }
+
+    // The recording refuses those amounts by itself too (a caller that
+    // skipped the tab's checks): told, nothing stored at either end.
+    void montosRechazados_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QString>("moneda");
+        QTest::addColumn<QString>("monto");
+        for (const char* malo : {"-5", "-0.01", "0", "nan", "inf", "1e20", "1e2", "10000000"}) {
+            QTest::addRow("sqlite %s", malo) << int(Motor::SQLite) << "SOLES" << QString(malo);
+            QTest::addRow("postgresql %s", malo) << int(Motor::PostgreSQL) << "SOLES" << QString(malo);
+        }
+        QTest::addRow("postgresql dolares nan") << int(Motor::PostgreSQL) << "DOLARES" << "nan";
+    }
+    void montosRechazados() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(QString, moneda);
+        QFETCH(QString, monto);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        GrabacionPagoAdelantado g(Pago("01", moneda, monto));
+        QVERIFY(!g.Grabar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{CajaMonto(moneda == "DOLARES") + ": ingrese un número entre 0.01 y 9,999,999.99."});
+        NadaGrabado(e);
+    }
+
+    // Another till paid the same invoice after this one read its balance:
+    // the head office refuses what would take it past the balance (its
+    // check runs inside its own transaction), nothing is stored at either
+    // end and the tab shows the balance the head office holds now; what
+    // still fits is stored. A voided invoice takes no payment.
+    void saldoCambiadoEnOtraCaja_data() { FilasMotores(); }
+    void saldoCambiadoEnOtraCaja() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, "UPDATE Venta01 SET TotVta = 200, TotVtaUSD = 57.14");
+        frmCajaFacturacionPagos w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.LimpiarPagos();
+        w.cboTipoDocumento1->setCurrentIndex(w.cboTipoDocumento1->findText("FADE"));
+        w.P_TipoDoc = "01";
+        w.P_cSerieDoc = "005";
+        w.P_NroDoc = "000001";
+        w.P_cClienteCode = "123";
+        w.P_IdLocal = "1";
+        w.CargarPagos("01", "005", "000001", "SOLES", 200, 57.14);
+        // Meanwhile till 07 pays 150.
+        EjecutarCentral(e, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                           "FormaPago, Monto, Moneda, nTipoCambio, cCodCaja, cCodOperLocal) "
+                           "VALUES ('PA7', '000001', '01', '005', '000001', 1, '01', 150, 'N', 3.5, '07', 1)");
+        w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("01"));
+        QTest::keyClicks(w.txtMontoSoles, "200");
+        e.mensajes.Limpiar();
+        w.cmdBoton[3]->click();
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se grabó el documento PADE PA1-000001: el saldo del documento 005-000001 en la "
+                             "central es S/. 50.00 (otra caja registró un pago). El monto a pagar no debe ser "
+                             "mayor que el saldo."});
+        NadaGrabado(e, 1);
+        QCOMPARE(Central(e, "SELECT SUM(Monto) FROM Pagos").toDouble(), 150.0);
+        QCOMPARE(w.lblSaldoSoles->text(), QString("50.00"));
+        QCOMPARE(w.txtMontoSoles->text(), QString("200"));
+        // The same again is refused on the station's own check now.
+        e.mensajes.Limpiar();
+        w.cmdBoton[3]->click();
+        QCOMPARE(e.mensajes.Textos(), QStringList{"El monto a pagar no debe ser mayor que el saldo"});
+        QCOMPARE(QApplication::focusWidget(), w.txtMontoSoles);
+        // What still fits goes through.
+        w.txtMontoSoles->clear();
+        QTest::keyClicks(w.txtMontoSoles, "50");
+        w.cmdBoton[3]->click();
+        QCOMPARE(Central(e, "SELECT SUM(Monto) FROM Pagos").toDouble(), 200.0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
+
+        // A voided invoice: refused at the head office.
+        EjecutarCentral(e, "UPDATE Venta01 SET FechaAnulacion = ?", {QDateTime(QDate(2026, 12, 12), QTime(9, 0))});
+        e.mensajes.Limpiar();
+        PantallaPago p = Pago("01", "SOLES", "10");
+        GrabacionPagoAdelantado g(p);
+        QVERIFY(!g.Grabar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se grabó el documento PADE PA1-000002: el documento 005-000001 ya "
+                                               "no está vigente en la central.")});
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
     }
 
     // Pick, pay cash in soles typed with a thousands separator: the rows at
@@ -196,6 +307,8 @@ private slots:
         EjecutarCentral(e, "INSERT INTO tipo_tarjeta (cod_tar, descrip) VALUES ('VI', 'VISA')");
         frmCajaFacturacionPagos w;
         w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         auto elegir = [&] {
             w.LimpiarPagos();
             w.cboTipoDocumento1->setCurrentIndex(w.cboTipoDocumento1->findText("FADE"));
@@ -218,6 +331,16 @@ private slots:
         QVERIFY(w.lblNroDocumento2->text().isEmpty());
         QVERIFY(w.txtMontoSoles->text().isEmpty());
 
+        // A negative amount: the box and its range, the focus back in it.
+        elegir();
+        w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("01"));
+        QTest::keyClicks(w.txtMontoSoles, "-5");
+        w.cmdBoton[3]->setFocus();
+        w.cmdBoton[3]->click();
+        QCOMPARE(e.mensajes.Ultimo(), QString("Monto S/.: ingrese un número entre 0.01 y 9,999,999.99."));
+        QCOMPARE(QApplication::focusWidget(), w.txtMontoSoles);
+        QCOMPARE(Fila(e, "NroDocPago"), QString("000001"));
+
         // Card, over the balance: refused, the tab keeps what was typed.
         elegir();
         w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("02"));
@@ -237,6 +360,34 @@ private slots:
         QCOMPARE(m->index(1, 4).data().toString(), QString("VISA"));
         QCOMPARE(m->index(1, 5).data().toString(), QString("20.00"));
         QCOMPARE(m->index(0, 3).data().toString(), QString("EFECTIVO"));
+    }
+
+    // A card payment in the same minute as a cash one of the same amount is
+    // another payment, stored; the same card payment pressed again is the
+    // repeat, refused with nothing stored.
+    void tarjetaTrasEfectivoDelMismoMinuto_data() { FilasMotores(); }
+    void tarjetaTrasEfectivoDelMismoMinuto() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        GrabacionPagoAdelantado efectivo(Pago("01", "SOLES", "50"));
+        QVERIFY(efectivo.Grabar());
+        PantallaPago tarjeta = Pago("02", "SOLES", "50");
+        tarjeta.sTarjeta = "VI";
+        GrabacionPagoAdelantado primera(tarjeta);
+        QVERIFY(primera.Grabar());
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM OperacionParalela ORDER BY cOperCode"),
+                 (QStringList{"22", "23"}));
+        GrabacionPagoAdelantado otraVez(tarjeta);
+        QVERIFY(!otraVez.Grabar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("El pago repite la operación 2 grabada en este mismo minuto con el "
+                                               "mismo monto. No se grabó el pago.")});
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 1);
     }
 
     // Bank '02' on a deposit: the detracción account and amount, locked;

@@ -38,20 +38,74 @@ private slots:
         QVERIFY(rs.Eof());
         QVERIFY(rs["nmonto1"].isNull());
 
-        // A misspelled column: False, and the message ends with the statement.
+        // A misspelled column: False, and the cashier is told in Spanish
+        // which database failed and what to do; the driver's text and the
+        // statement go to the error log only.
         const QString mal = "SELECT nmontoX FROM parametro";
         QVERIFY(!objDBAdmin.EjecutarConsulta(cnnLogistica, mal, rs));
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().endsWith(" - " + mal));
-        QVERIFY(e.mensajes.Ultimo().size() > mal.size() + 3);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo leer la base de datos central. Vuelva a intentarlo; si se "
+                                               "repite, avise al encargado de sistemas (el detalle quedó en el "
+                                               "archivo Err_20261212.log).")});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
+        QCOMPARE(objDBAdmin.UltimoAviso(), e.mensajes.Ultimo());
+        const QString log = QString::fromUtf8(Leer(e.carpeta() + "/Err_20261212.log"));
+        QVERIFY2(log.contains("nmontox", Qt::CaseInsensitive) && log.contains(" - " + mal), qPrintable(log));
 
-        // A failing statement without the flag says nothing.
+        // A failing statement without the flag says nothing, but is logged.
         QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLogistica, "UPDATE noexiste SET a = 1"));
         QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(QString::fromUtf8(Leer(e.carpeta() + "/Err_20261212.log")).contains(" - UPDATE noexiste SET a = 1"));
         QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLogistica, "UPDATE noexiste SET a = 1", true));
         QCOMPARE(e.mensajes.mostrados.size(), 2);
-        QVERIFY(e.mensajes.Ultimo().endsWith(" - UPDATE noexiste SET a = 1"));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos central."));
+
+        // Held: nothing shown, the step tells one message with the notice.
+        {
+            const AvisosBDRetenidos avisos;
+            QVERIFY(!objDBAdmin.EjecutarConsulta(cnnLogistica, mal, rs));
+            QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLogistica, "UPDATE noexiste SET a = 1", true));
+            QCOMPARE(e.mensajes.mostrados.size(), 2);
+            QVERIFY(avisos.Aviso().startsWith("No se pudo leer la base de datos central."));
+        }
+
+        // A text too long for its column (PostgreSQL refuses it; SQLite
+        // keeps it): told as a value to check, not as the driver says it.
+        if (motor == Motor::PostgreSQL) {
+            QVERIFY(!objDBAdmin.EjecutarSentencia(
+                cnnLogistica, Sentencia("UPDATE parametro SET cCodParam = ?", {QString(300, 'x')}), true));
+            QCOMPARE(e.mensajes.Ultimo(),
+                     QString::fromUtf8("No se pudo grabar en la base de datos central: un dato es demasiado largo o "
+                                       "no es válido. Revise lo ingresado y vuelva a intentarlo."));
+        }
+
+        // A connection the server dropped (or never opened).
+        Conexion cerrada;
+        QVERIFY(!objDBAdmin.EjecutarConsulta(cerrada, "SELECT 1", rs));
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se pudo leer la base de datos: se perdió la conexión con "
+                                                        "el servidor. Revise la red y vuelva a intentarlo."));
+    }
+
+    // What the tests' message recorder takes for driver text or SQL (any
+    // message shown with it fails the test that shows it).
+    void textoTecnico_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("tecnico");
+        QTest::newRow("driver") << "Driver not loaded Driver not loaded - SELECT sClieName FROM Cliente" << true;
+        QTest::newRow("sql en minusculas") << "fallo local - update Acumulacion_Punto set cSincroFlag = 1" << true;
+        QTest::newRow("postgresql") << "ERROR:  value too long for type character varying(200)" << true;
+        QTest::newRow("sqlite") << "UNIQUE constraint failed: Producto.cAlmaCode" << true;
+        QTest::newRow("archivo dañado") << "file is not a database Unable to fetch row" << true;
+        QTest::newRow("aviso") << QString::fromUtf8("No se pudo grabar en la base de datos central: se perdió la "
+                                                    "conexión con el servidor. Revise la red y vuelva a intentarlo.")
+                               << false;
+        QTest::newRow("seleccione") << "Seleccione el documento (BADE o FADE)" << false;
+        QTest::newRow("conexion de la parte") << "No se pudo conectar a la BD de Logistica en SQL SERVER. " << false;
+    }
+    void textoTecnico() {
+        QFETCH(QString, texto);
+        QFETCH(bool, tecnico);
+        QCOMPARE(TextoTecnico(texto), tecnico);
     }
 
     // The local database keeps its duplicate keys silent; a central one does not.
@@ -70,7 +124,9 @@ private slots:
         e.Ejecutar(cnnCliente, "CREATE TABLE prueba_dup (k INTEGER PRIMARY KEY)");
         QVERIFY(objDBAdmin.EjecutarSentencia(cnnCliente, "INSERT INTO prueba_dup VALUES (1)", true));
         QVERIFY(!objDBAdmin.EjecutarSentencia(cnnCliente, "INSERT INTO prueba_dup VALUES (1)", true));
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo grabar en la base de datos de clientes: ya existe un "
+                                               "registro con la misma clave. Vuelva a intentarlo.")});
     }
 
     void fechasEnlazadas_data() { FilasMotores(); }
@@ -107,8 +163,12 @@ private slots:
         QVERIFY(!c.Abierta());
         QVERIFY(!objDBAdmin.AbrirBD(c, cadena, true));
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. \n"));
+        QCOMPARE(e.mensajes.Ultimo(),
+                 QString::fromUtf8("No se pudo conectar a la BD de Logistica en SQL SERVER. \nEl servidor no responde "
+                                   "o rechazó la conexión: revise la red y los datos de conexión de TXK.cfg, y vuelva a "
+                                   "intentarlo."));
         QVERIFY(!e.mensajes.Ultimo().contains("clave-secreta"));
+        QVERIFY(!Leer(e.carpeta() + "/Err_20261212.log").contains("clave-secreta"));
 
         // A missing SQLite file is not created.
         const QString falta = e.carpeta() + "/NoHay.db";

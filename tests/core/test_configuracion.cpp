@@ -253,9 +253,11 @@ private slots:
         EstacionPrueba e;
         e.EscribirConfig("[X]\r\nNoExiste=valor\r\n");
         QCOMPARE(LeerConfig("X", "NoExiste", e.archivoConfig()), QString("valor"));
-        // The read and the write-back each tell the failure of their statement.
+        // The read and the write-back each tell the failure of their
+        // statement, in Spanish; the statement goes to the error log.
         QCOMPARE(e.mensajes.mostrados.size(), 2);
-        QVERIFY(e.mensajes.mostrados[0].texto.endsWith(" - SELECT NoExiste FROM CONFIGURACION"));
+        QVERIFY(e.mensajes.mostrados[0].texto.startsWith("No se pudo leer la base de datos local (VelqaPos.db)."));
+        QVERIFY(Leer(e.carpeta() + "/Err_20261212.log").contains(" - SELECT NoExiste FROM CONFIGURACION"));
     }
 
     void motorCentral() {

@@ -5,6 +5,9 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -240,40 +243,71 @@ private slots:
         QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
     }
 
-    // A local database that cannot be used is told in Spanish first, with the
-    // driver's text after it; the start-up ends and releases its lock.
+    // Station files that cannot be used: the start-up stops with a plain
+    // message that names the file, nothing is re-created, and the file is
+    // left byte for byte as it was (the details go to the error log).
     void baseLocalInservible_data() {
         QTest::addColumn<QString>("caso");
-        QTest::newRow("corrupta") << "corrupta";
-        QTest::newRow("truncada") << "truncada";
-        QTest::newRow("carpeta sin escritura") << "sin escritura";
+        QTest::addColumn<QString>("problema");
+        QTest::newRow("0 bytes") << "vacia" << "está vacía (el archivo tiene 0 bytes)";
+        QTest::newRow("truncada") << "truncada" << "está incompleta o dañada (el archivo está cortado)";
+        QTest::newRow("cortada a mitad de pagina") << "cortada" << "está incompleta o dañada (el archivo está cortado)";
+        QTest::newRow("basura") << "basura" << "no es una base de datos de VelqaPos o está dañada";
+        QTest::newRow("paginas dañadas") << "danada" << "está dañada";
+        QTest::newRow("base ajena") << "ajena" << "no es una base de datos de VelqaPos (le faltan sus tablas)";
+        QTest::newRow("carpeta sin escritura") << "sin escritura"
+                                               << "no se puede usar (revise los permisos del archivo y de su "
+                                                  "carpeta, y el espacio libre en el disco)";
     }
     void baseLocalInservible() {
         QFETCH(QString, caso);
+        QFETCH(QString, problema);
         EstacionPrueba e;
         const QString ruta = e.carpeta() + "/VelqaPos.db";
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode) SELECT 1 UNION SELECT 2");
+        for (int i = 0; i < 200; ++i)
+            e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, sGlosa) VALUES (?, ?)", {i, QString(300, 'g')});
         objDBAdmin.CerrarBD(cnnLocal);
         QFile f(ruta);
-        if (caso == "corrupta") {
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(QByteArray(8192, 'x'));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (caso == "vacia") {
+            QVERIFY(f.resize(0));
         } else if (caso == "truncada") {
-            QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.resize(4096));  // the first page only
+        } else if (caso == "cortada") {
+            QVERIFY(f.resize(f.size() - 1000));
+        } else if (caso == "basura") {
+            QVERIFY(f.resize(0));
+            f.write(QByteArray(8192, 'x'));
+        } else if (caso == "danada") {
+            // The header whole, every page after the first overwritten.
+            f.seek(4096);
+            f.write(QByteArray(f.size() - 4096, char(0x5A)));
+        } else if (caso == "ajena") {
+            f.close();
+            QFile::remove(ruta);
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ajena");
+            db.setDatabaseName(ruta);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec("CREATE TABLE Otra (x INTEGER)");
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase("ajena");
         } else {
             // Where SQLite cannot create its journal, as in a read-only folder
             // (a folder's rights do not stop the superuser, this does).
             QVERIFY(QDir(e.carpeta()).mkdir("VelqaPos.db-journal"));
         }
         f.close();
+        const QByteArray antes = Leer(ruta);
         QCOMPARE(Main(*qApp), 1);
-        const QStringList t = e.mensajes.Textos();
-        QCOMPARE(t.size(), 1);
-        const QString inicio = "La base de datos local " + QDir::toNativeSeparators(ruta) + " no se puede abrir: ";
-        QVERIFY2(t[0].startsWith(inicio) && t[0].size() > inicio.size(), qPrintable(t[0]));
-        QVERIFY2(!t[0].contains("CREATE TABLE"), qPrintable(t[0]));
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"La base de datos local " + QDir::toNativeSeparators(ruta) + " " + problema +
+                             ": no se abrió ni se modificó. Restáurela desde una copia de seguridad o avise al "
+                             "encargado de sistemas."});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(QFileInfo(ruta).isFile());
+        QVERIFY(Leer(ruta) == antes);
+        QVERIFY(!LogErrores(e).isEmpty());
         QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
         QCOMPARE(frmPassword::Existente(), nullptr);
     }
@@ -404,8 +438,9 @@ private slots:
         QCOMPARE(frmPassword::Existente(), nullptr);
     }
 
-    // The head office out of reach: the IGV rate keeps its value, and the
-    // numbering recovery stops the start-up before the sign-in.
+    // The head office out of reach: the IGV rate keeps its value (its
+    // connection message), and the numbering recovery stops the start-up
+    // before the sign-in with one message of its own.
     void centralInaccesible() {
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(Motor::SQLite));
@@ -414,13 +449,10 @@ private slots:
         nIGV = 0.18;
         QCOMPARE(Main(*qApp), 1);
         const QStringList t = e.mensajes.Textos();
-        QCOMPARE(t.size(), 6);
+        QCOMPARE(t.size(), 2);
         QVERIFY(t[0].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. "));  // the IGV rate
-        QVERIFY(t[1].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. "));  // the numbering
-        QCOMPARE(t[2], QString("Error"));
-        QCOMPARE(t[4], QString("Error"));
-        QCOMPARE(t[5], QString("No se pudo leer la numeración de documentos de la central."));
-        QCOMPARE(e.mensajes.mostrados[5].icono, Icono::Informacion);
+        QVERIFY(t[1].startsWith(QString::fromUtf8("No se pudo leer la numeración de documentos de la central. ")));
+        QCOMPARE(e.mensajes.mostrados[1].icono, Icono::Informacion);
         QCOMPARE(nIGV, 0.18);
         QCOMPARE(frmPassword::Existente(), nullptr);
         QVERIFY(Pantallas::Abiertas().isEmpty());

@@ -228,8 +228,10 @@ private slots:
         f.show();
         f.Form_Load();
         Anular(f);
-        QCOMPARE(e.mensajes.Ultimo(), kNoGrabada);
-        QVERIFY(e.mensajes.Textos().join("|").contains("disco lleno"));
+        // One message, in Spanish; the driver's text in the error log.
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La anulación no se grabó. ") + AvisoEscritura(e, "local (VelqaPos.db)")});
+        QVERIFY(Leer(e.carpeta() + "/Err_20261212.log").contains("disco lleno"));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 0);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAnula = 1"), 0);
         QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 1"), 0);
@@ -320,9 +322,14 @@ private slots:
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No es una transacción de venta."));
         QVERIFY(!f.cmdAnular->isEnabled());
 
-        f.chkAlterno->setChecked(true);  // the newest valid one is the liquidation
-        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada"));
+        // The newest valid advance-sale document is the liquidation: loaded
+        // once, refused once; the sale shown before is not the one to void.
+        e.mensajes.Limpiar();
+        f.chkAlterno->setChecked(true);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada")});
         QVERIFY(!f.cmdAnular->isEnabled());
+        QVERIFY(f.TextoTicket().isEmpty());
         Buscar(f, "PA1", "40");
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El número de transacción no existe o ya ha sido cerrada."));
         QVERIFY(!f.cmdAnular->isEnabled());

@@ -111,6 +111,35 @@ private slots:
         QVERIFY(t.contains(QString(10, ' ') + "Documento:B01-0000123"));
         QCOMPARE(t.last(), QString("Correlativo: 000001"));
         QVERIFY(!f.cmdAnular->isEnabled());
+
+        // The voided invoice loaded again by its code: refused, nothing to
+        // void.
+        e.mensajes.Limpiar();
+        f.txtTransaccion->setText("010");
+        f.txtTransaccion->setFocus();
+        QTest::keyClick(f.txtTransaccion, Qt::Key_Return);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("El documento ya se encuentra anulado: no se anuló otra vez.")});
+        QVERIFY(!f.cmdAnular->isEnabled());
+        QVERIFY(f.TextoTicket().isEmpty());
+
+        // Voided elsewhere after it was loaded here: told as such, no second
+        // void and no void ticket.
+        EjecutarCentral(e, "UPDATE Pagos SET FechaAnulacion = ? WHERE cSerieDoc = 'F01'",
+                        {QDateTime(QDate(2026, 12, 12), QTime(8, 0))});
+        Buscar(f, "F01", "124");
+        QVERIFY(f.cmdAnular->isEnabled());
+        EjecutarCentral(e, "UPDATE Venta01 SET FechaAnulacion = ? WHERE cCodVta = 11",
+                        {QDateTime(QDate(2026, 12, 12), QTime(9, 0))});
+        e.mensajes.Limpiar();
+        AutorizarSiguiente();
+        QTest::mouseClick(f.cmdAnular, Qt::LeftButton);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("El documento ya se encuentra anulado: no se anuló otra vez.")});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 1);
+        QCOMPARE(Central(e, "SELECT FechaAnulacion FROM Venta01 WHERE cCodVta = 11").toDateTime().time(),
+                 QTime(9, 0));
+        QVERIFY(!f.cmdAnular->isEnabled());
     }
 
     // The head office unreachable at the void: refused, nothing printed.

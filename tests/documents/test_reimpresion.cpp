@@ -88,11 +88,16 @@ private slots:
         QVERIFY(f.txtTransaccion->text().isEmpty());
         QVERIFY(!f.cmdImprimir->isEnabled());
 
-        // A sale of type 5 is found but not loaded.
+        // A sale of type 5 is found but not loaded: the earlier ticket stays
+        // on screen, but nothing can be printed for the document searched.
         Buscar(f, "B01", "123");
+        QVERIFY(f.cmdImprimir->isEnabled());
         Buscar(f, "", "77");
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No es una transacción de venta."));
         QVERIFY(f.TextoTicket().contains("B01-000123"));
+        QVERIFY(!f.cmdImprimir->isEnabled());
+        QTest::mouseClick(f.cmdImprimir, Qt::LeftButton);
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("puerto.bin")));
 
         // Typed series are matched as typed, any letter case, wildcards
         // included; letters in the number are refused.
@@ -186,6 +191,28 @@ private slots:
         for (const QString& linea : l) QVERIFY2(linea.size() <= 39, qPrintable(linea));
     }
 
+    // The day's rate is asked for only by a document whose ticket shows
+    // dollars: a sale in soles of a day without a rate loads without a word.
+    void tipoDeCambioSoloEnDolares() {
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, {.codigo = 1, .numero = 10, .lineas = {{3, 1, 5.00}}, .fecha = "2026-12-10 09:00:00"});
+        GrabarVenta(e, {.codigo = 2, .numero = 11, .lineas = {{3, 1, 5.00}}, .dolares = 2,
+                        .fecha = "2026-12-10 10:00:00"});
+        const QStringList sinTasa{QString::fromUtf8("Para registrar ventas en dólares debe registrar el tipo de cambio")};
+        frmReimpresion f;
+        f.show();
+        f.Form_Load();  // the newest sale: the one in dollars
+        QCOMPARE(e.mensajes.Textos(), sinTasa);
+        QVERIFY(f.TextoTicket().contains("B01-000011"));
+        e.mensajes.Limpiar();
+        Buscar(f, "B01", "10");
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QVERIFY(f.TextoTicket().contains("B01-000010"));
+        Buscar(f, "B01", "11");
+        QCOMPARE(e.mensajes.Textos(), sinTasa);
+    }
+
     // The advance-sale family: the alternate printer and its mode, and the
     // liquidation that cannot be shown.
     void documentos_adelantados() {
@@ -198,10 +225,13 @@ private slots:
         frmReimpresion f;
         f.show();
         f.Form_Load();
+        // The newest one is loaded once: its refusal is told once, and the
+        // sale shown before is neither shown nor printable any more.
         f.chkAlterno->setChecked(true);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList(2, QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada")));
+                 QStringList{QString::fromUtf8("Esta es una transacción de liquidación. No puede ser anulada")});
         QVERIFY(!f.cmdImprimir->isEnabled());
+        QVERIFY(f.TextoTicket().isEmpty());
         e.mensajes.Limpiar();
         Buscar(f, "PA1", "57");
         QVERIFY(e.mensajes.mostrados.isEmpty());

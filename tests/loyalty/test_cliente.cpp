@@ -436,6 +436,59 @@ private slots:
         QCOMPARE(g->windowTitle(), QString("Cliente"));
     }
 
+    // Every box takes no more than its column holds, on both engines (the
+    // declared width, which PostgreSQL enforces): an address typed past it
+    // stops at the column's width and the customer is stored whole, with
+    // no message.
+    void largoDeLasCajas_data() { FilasMotores(); }
+    void largoDeLasCajas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        auto ancho = [&](const QString& tabla, const QString& columna) {
+            if (motor == Motor::PostgreSQL)
+                return c.Valor("SELECT character_maximum_length FROM information_schema.columns WHERE "
+                               "lower(table_name) = lower(?) AND lower(column_name) = lower(?)",
+                               {tabla, columna})
+                    .toInt();
+            Recordset rs;
+            objDBAdmin.EjecutarConsulta(c.cli, "PRAGMA table_info(" + tabla + ")", rs);
+            for (; !rs.Eof(); rs.MoveNext())
+                if (rs["name"].toString().compare(columna, Qt::CaseInsensitive) == 0)
+                    return rs["type"].toString().section('(', 1).section(')', 0, 0).toInt();
+            return 0;
+        };
+        auto f = Abrir();
+        const struct {
+            QLineEdit* caja;
+            const char* tabla;
+            const char* columna;
+        } cajas[] = {{f->txtApellidos, "Cliente", "sClieApel"},    {f->txtNombres, "Cliente", "sClieName"},
+                     {f->txtDireccion, "Cliente", "sClieAddr"},    {f->txtDepartamento, "Cliente", "sDepaDesc"},
+                     {f->txtProvincia, "Cliente", "sProvDesc"},    {f->txtDistrito, "Cliente", "sDistDesc"},
+                     {f->txtTelefono, "Cliente", "sClieTelf"},     {f->txtEMail, "Cliente", "sClieMail"},
+                     {f->txtTarjeta, "Tarjeta", "nTarjNumb"}};
+        for (const auto& caja : cajas) {
+            const int columna = ancho(caja.tabla, caja.columna);
+            QVERIFY2(columna > 0, caja.columna);
+            QVERIFY2(caja.caja->maxLength() <= columna, caja.columna);
+        }
+
+        Escribir(f->txtApellidos, "larga");
+        Escribir(f->txtNombres, "direccion");
+        const QString direccion = QString("AV. ") + QString(251, 'X');
+        for (int n : {201, 255}) {
+            f->txtDireccion->clear();
+            Escribir(f->txtDireccion, direccion.left(n));
+            QCOMPARE(f->txtDireccion->text(), direccion.left(200));
+        }
+        f->txtTarjeta->setText("00000001");
+        f->cmdEstandar_Click(0);
+        QCOMPARE(c.e.mensajes.Textos(), QStringList());
+        QCOMPARE(c.Valor("SELECT sClieAddr FROM Cliente WHERE sClieApel = 'LARGA'").toString(), direccion.left(200));
+    }
+
     // Two stations take the same code: the key refuses the second, which
     // writes nothing and is told to save again.
     void codigoTomadoPorOtraCaja() {

@@ -122,7 +122,8 @@ private slots:
         n.f.txtDescripcion->setText("LINEA");
         n.Aceptar();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().contains("rechazado"));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
+        QVERIFY(LogErrores(e).contains("rechazado"));
         QVERIFY(n.f.isVisible());
         QCOMPARE(n.f.txtDescripcion->text(), QString("LINEA"));
         QCOMPARE(lista.lvwCabecera->topLevelItemCount(), 0);

@@ -272,7 +272,9 @@ private slots:
         f.dcbAlmacen->setCurrentIndex(f.dcbAlmacen->findText("AEROPUERTO"));
         QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().contains("UNIQUE"));
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se cambió el almacén de la caja. Hay productos con el mismo "
+                                                        "código en el almacén 02 y en el actual: quite los repetidos y "
+                                                        "vuelva a intentarlo."));
         QVERIFY(f.isVisible());
         QCOMPARE(sAlmacen, QString("01"));
         QCOMPARE(Config(e, "Almacen"), QString("|"));

@@ -200,7 +200,8 @@ private slots:
         Autorizar("super", "s1", nullptr);
         QTest::mouseClick(f.cmdDepurar, Qt::LeftButton);
         QCOMPARE(e.mensajes.mostrados.size(), 2);
-        QVERIFY(e.mensajes.Ultimo().contains("canje_ticket", Qt::CaseInsensitive));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
+        QVERIFY(LogErrores(e).contains("canje_ticket", Qt::CaseInsensitive));
         QVERIFY(!e.mensajes.Textos().contains(kExito));
         e.Ejecutar(cnnLocal, "ALTER TABLE Canje_Ticket_Viejo RENAME TO Canje_Ticket");
         QCOMPARE(Estado(e), kAntes);

@@ -221,8 +221,8 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
     }
 
-    // The head office cannot be reached: the messages of the connection and of
-    // the query, "Error" after each, and the run stops with a description.
+    // The head office cannot be reached: the run stops and hands back one
+    // description of it (the start-up tells it); nothing is shown twice.
     void centralInaccesible() {
         EstacionPrueba e;
         Estacion();
@@ -233,13 +233,12 @@ private slots:
             QString error;
             QVERIFY(!rutina(&error));
             QVERIFY(!error.isEmpty());
-            const QStringList t = e.mensajes.Textos();
-            QCOMPARE(t.size(), 4);
-            QVERIFY(t[0].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. "));
-            QCOMPARE(t[1], QString("Error"));
-            QVERIFY(t[2].contains(" - SELECT cDocSerie"));
-            QCOMPARE(t[3], QString("Error"));
-            QCOMPARE(e.mensajes.mostrados[1].icono, Icono::Ninguno);
+            // One failure, one message: the caller tells the one handed back.
+            QVERIFY(e.mensajes.Textos().isEmpty());
+            QCOMPARE(error, QString::fromUtf8("No se pudo leer la numeración de documentos de la central. No se pudo "
+                                              "leer la base de datos central: se perdió la conexión con el servidor. "
+                                              "Revise la red y vuelva a intentarlo."));
+            QVERIFY(LogErrores(e).contains(" - SELECT cDocSerie"));
         }
         QCOMPARE(FilaNumeracion(e, "B01"), QString("5/1"));
     }
@@ -259,7 +258,9 @@ private slots:
                              "BEGIN SELECT RAISE(ABORT, 'numeracion bloqueada'); END");
         QString error;
         QVERIFY(!ReconciliarNumeracionOperacion(&error));
-        QVERIFY(error.contains("numeracion bloqueada"));
+        QVERIFY(error.startsWith(QString::fromUtf8("No se pudo grabar la numeración recuperada de la serie B01. No se "
+                                                   "pudo grabar en la base de datos local (VelqaPos.db).")));
+        QVERIFY(LogErrores(e).contains("numeracion bloqueada"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(FilaNumeracion(e, "B01"), QString("5/1"));
         QVERIFY(e.mensajes.mostrados.isEmpty());

@@ -384,7 +384,8 @@ private slots:
         n.f.txtPUnitario->setText("1");
         QTest::mouseClick(n.f.cmdEstandar[0], Qt::LeftButton);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().contains("rechazado"));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
+        QVERIFY(LogErrores(e).contains("rechazado"));
         QVERIFY(!n.f.isVisible());
         QCOMPARE(lista.lvwProducto->topLevelItemCount(), 0);
     }

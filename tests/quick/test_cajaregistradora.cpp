@@ -256,7 +256,7 @@ private slots:
     void cantidadesRechazadas_data() {
         QTest::addColumn<QString>("cantidad");
         QTest::addColumn<bool>("grabar");  // Ctrl+Enter; otherwise the next key
-        for (const char* malo : {"", "0", "-5", "0.4", "1e20", "abc", "1,2"}) {
+        for (const char* malo : {"", "0", "-5", "0.4", "1e20", "abc", "1,2", "nan", "99999999999", "10,000,000"}) {
             QTest::addRow("tecla '%s'", malo) << QString(malo) << false;
             QTest::addRow("grabar '%s'", malo) << QString(malo) << true;
         }
@@ -277,7 +277,7 @@ private slots:
         f.txtCantidad->setText(cantidad);
         if (grabar) Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         else Pulsar(&f, Qt::Key_F1);
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Ingrese una cantidad mayor que cero.")});
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.")});
         QCOMPARE(f.grabaciones, 0);
         QCOMPARE(f.nLineas, 1);
         QVERIFY(f.aDetalle[1].nCantidad >= 0);  // leaving the box never sets a negative
@@ -341,13 +341,24 @@ private slots:
         QCOMPARE(f.nLineas, 1);
         QCOMPARE(f.iTotalVenta, 3.5);
 
-        // Too large for a whole number: the line is not added.
+        // Past the one bound of a sale: the box and its range, as the full
+        // register tells it; the line is not added.
         e.mensajes.Limpiar();
         f.txtCantidad->setFocus();
         f.txtCantidad->selectAll();
         Teclear(&f, "99999999999");
         Pulsar(&f, Qt::Key_F1);
-        QCOMPARE(e.mensajes.Textos(), QStringList{"Desbordamiento"});
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.")});
+        QCOMPARE(f.nLineas, 1);
+        // A quantity within its range that takes the total past the bound.
+        e.mensajes.Limpiar();
+        f.txtCantidad->setFocus();
+        f.txtCantidad->selectAll();
+        Teclear(&f, "3000000");
+        Pulsar(&f, Qt::Key_F1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Cantidad: con ese valor el importe pasa de 9,999,999.99. Ingrese un "
+                                               "valor menor.")});
         QCOMPARE(f.nLineas, 1);
     }
 
@@ -838,9 +849,12 @@ private slots:
         f.txtTarjeta->setFocus();
         Teclear(&f, "123");
         Pulsar(&f, Qt::Key_Return);
-        // Offline: no new connection attempt, the query's failure is told.
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().contains("FROM Cliente a, Transaccion b, Tarjeta c"));
+        // Offline: no new connection attempt, the query's failure is told
+        // in Spanish; the statement goes to the error log only.
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo leer la base de datos de clientes: se perdió la conexión "
+                                               "con el servidor. Revise la red y vuelva a intentarlo.")});
+        QVERIFY(QString::fromUtf8(Leer(e.carpeta() + "/Err_20261212.log")).contains("FROM Cliente a, Transaccion b, Tarjeta c"));
         QCOMPARE(f.txtTarjeta->text(), QString("00000123"));
         QVERIFY(f.txtCliente->isEnabled());
 

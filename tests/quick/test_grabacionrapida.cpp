@@ -496,8 +496,9 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 122);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
-        QCOMPARE(e.mensajes.Textos().last(), QString::fromUtf8("La venta no se grabó. Vuelva a intentarlo."));
-        QVERIFY(e.mensajes.Textos().join("\n").contains("disco lleno"));
+        QCOMPARE(e.mensajes.Textos().last(),
+                 QString::fromUtf8("La venta no se grabó. ") + AvisoEscritura(e, "local (VelqaPos.db)"));
+        QVERIFY(LogErrores(e).contains("disco lleno"));
         // Nothing printed, the drawer shut, the print correlative not taken.
         QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("1.prn")));
         QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("textfile.prn")));

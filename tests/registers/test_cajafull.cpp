@@ -345,6 +345,58 @@ private slots:
         QCOMPARE(f.grabaciones, 1);
     }
 
+    // Amounts out of the one bound of a sale, typed on the real form: the
+    // grid cell or the box is told with its range and keeps its value, and
+    // nothing is recorded.
+    void importesFueraDeRango_data() {
+        QTest::addColumn<QString>("caja");     // grid column number, or "pade" / "padeus"
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mensaje");
+        const QString cant = QString::fromUtf8("Cant.: ingrese un número entre 1 y 9,999,999.");
+        const QString precio = QString::fromUtf8("Prec.Unit.: ingrese un número entre 0.00 y 9,999,999.99.");
+        const QString pade = QString::fromUtf8("Pago adelantado S/.: ingrese un número entre 0.00 y 9,999,999.99.");
+        QTest::newRow("cantidad 99,999,999,999") << "6" << "99999999999" << cant;
+        QTest::newRow("precio 99,999,999,999") << "7" << "99999999999" << precio;
+        QTest::newRow("cantidad que pasa el tope")
+            << "6" << "1000000"
+            << QString::fromUtf8("Cant.: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor menor.");
+        QTest::newRow("pade negativo") << "pade" << "-5" << pade;
+        QTest::newRow("pade enorme") << "pade" << "99,999,999,999.00" << pade;
+        QTest::newRow("pade en dolares enorme")
+            << "padeus" << "10,000,000"
+            << QString::fromUtf8("Pago adelantado US$: ingrese un número entre 0.00 y 9,999,999.99.");
+    }
+    void importesFueraDeRango() {
+        QFETCH(QString, caja);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mensaje);
+        EstacionPrueba e;
+        Estacion(e);
+        frmCajaRegistradoraFull f;
+        f.Inicio();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        if (caja.startsWith("pade")) {
+            f.cboTipoVenta->setCurrentIndex(4);
+            (caja == "pade" ? f.txtPagoAdelantado : f.txtPADEDolares)->setText(tecleado);
+            f.TDBGrid1->setFocus();
+            Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+            QCOMPARE(QApplication::focusWidget(), caja == "pade" ? f.txtPagoAdelantado : f.txtPADEDolares);
+        } else {
+            Celda(&f, 0, C::ColCodigo, "12");
+            Celda(&f, 0, caja.toInt(), tecleado);
+            QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+            QCOMPARE(f.gfax->Texto(0, C::ColCantidad), QString("1.00"));
+            QCOMPARE(f.gfax->Texto(0, C::ColPrecio), QString("10.00"));
+            QCOMPARE(f.txtSoles->text(), QString("10.00"));
+            QCOMPARE(f.TDBGrid1->currentIndex().column(), caja.toInt());
+        }
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
+    }
+
     // "&Cancelar" empties the grid and drops a pending card voucher.
     void cancelarSueltaElVoucher() {
         EstacionPrueba e;

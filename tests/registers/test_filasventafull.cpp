@@ -80,12 +80,28 @@ private slots:
         QTest::newRow("sin codigo no se escribe") << 6 << "" << "2" << false << "6=" << "";
         QTest::newRow("cantidad 2.5") << 6 << "1=000012;7=10.00;9=5.00" << "2.5" << true << "6=2.00;9=0.00" << "";
         QTest::newRow("cantidad 3.5") << 6 << "1=000012;7=10.00" << "3.5" << true << "6=4.00" << "";
-        QTest::newRow("cantidad cero") << 6 << "1=000012;6=1.00" << "0" << false << "6=1.00" << "";
-        QTest::newRow("cantidad negativa") << 6 << "1=000012;6=1.00" << "-1" << false << "6=1.00" << "";
+        // Refused numbers: the column and its range (one bound for every
+        // amount of a sale); a value that takes the line or the sale past
+        // it too.
+        const QString cant = QString::fromUtf8("Cant.: ingrese un número entre 1 y 9,999,999.");
+        const QString precio = QString::fromUtf8("Prec.Unit.: ingrese un número entre 0.00 y 9,999,999.99.");
+        const QString excede = QString::fromUtf8(": con ese valor el importe pasa de 9,999,999.99. Ingrese un valor menor.");
+        QTest::newRow("cantidad cero") << 6 << "1=000012;6=1.00" << "0" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad negativa") << 6 << "1=000012;6=1.00" << "-1" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad que redondea a 0") << 6 << "1=000012;6=1.00" << "0.4" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad enorme") << 6 << "1=000012;6=1.00;7=10.00" << "99,999,999,999" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad exponente") << 6 << "1=000012;6=1.00" << "1e5" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad que pasa el tope") << 6 << "1=000012;6=1.00;7=10.00" << "1000000" << false << "6=1.00"
+                                                   << "Cant." + excede;
+        QTest::newRow("precio que pasa el tope") << 7 << "1=000012;6=2.00;7=1.00" << "5000000" << false << "7=1.00"
+                                                 << "Prec.Unit." + excede;
+        QTest::newRow("precio enorme") << 7 << "1=000012;7=1.00" << "99,999,999,999" << false << "7=1.00" << precio;
+        QTest::newRow("subtotal nan") << 10 << "1=000012;10=1.00" << "nan" << false << "10=1.00"
+                                      << QString::fromUtf8("SubTotal: ingrese un número entre 0.00 y 9,999,999.99.");
         QTest::newRow("cantidad con precio 0.40") << 6 << "1=000012;7=0.40;9=10.00" << "1" << true << "6=1.00;9=10.00" << "";
         QTest::newRow("porcentaje 100") << 9 << "1=000012" << "100" << true << "9=100.00" << "";
         QTest::newRow("porcentaje 100.01") << 9 << "1=000012;9=5.00" << "100.01" << false << "9=5.00" << "Porcentaje Recargo/ Descuento incorrecto ";
-        QTest::newRow("precio negativo") << 7 << "1=000012;7=1.00" << "-2" << false << "7=1.00" << "";
+        QTest::newRow("precio negativo") << 7 << "1=000012;7=1.00" << "-2" << false << "7=1.00" << precio;
         QTest::newRow("precio cero") << 7 << "1=000012;7=1.00" << "0" << true << "7=0.00" << "";
         QTest::newRow("signo desconocido") << 8 << "1=000012" << "x" << true << "8=-" << "";
         QTest::newRow("recargo anula el porcentaje") << 8 << "1=000012;6=1.00;7=10.00;9=5.00" << "+" << true << "8=+;9=0.00" << "";

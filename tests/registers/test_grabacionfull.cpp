@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
+#include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TicketVentaFull.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/FrmCajaVoucher.h"
@@ -90,6 +91,51 @@ QStringList Lineas(const QString& texto) { return texto.split("\r\n"); }
 class TestGrabacionFull : public QObject {
     Q_OBJECT
 private slots:
+    // An advance payment by card repeats the operation just before it only
+    // when that one is a card payment too, of the same minute, card, amounts
+    // and gloss (a second press): a cash payment of the same amount is
+    // another payment.
+    void pagoAdelantadoRepetido_data() {
+        QTest::addColumn<int>("tipoAnterior");
+        QTest::addColumn<QString>("fechaAnterior");
+        QTest::addColumn<double>("montoAnterior");
+        QTest::addColumn<QString>("glosaAnterior");
+        QTest::addColumn<bool>("repite");
+        QTest::newRow("igual") << 23 << "2026-12-12 10:30:00" << 50.0 << "ADELANTO" << true;
+        QTest::newRow("mismo minuto, otros segundos") << 23 << "2026-12-12 10:30:41" << 50.0 << "ADELANTO" << true;
+        QTest::newRow("el anterior en efectivo") << 22 << "2026-12-12 10:30:00" << 50.0 << "ADELANTO" << false;
+        QTest::newRow("otro minuto") << 23 << "2026-12-12 10:29:00" << 50.0 << "ADELANTO" << false;
+        QTest::newRow("otro monto") << 23 << "2026-12-12 10:30:00" << 50.01 << "ADELANTO" << false;
+        QTest::newRow("otra glosa") << 23 << "2026-12-12 10:30:00" << 50.0 << "OTRO" << false;
+        QTest::newRow("sin anterior") << 0 << "" << 0.0 << "" << false;
+    }
+    void pagoAdelantadoRepetido() {
+        QFETCH(int, tipoAnterior);
+        QFETCH(QString, fechaAnterior);
+        QFETCH(double, montoAnterior);
+        QFETCH(QString, glosaAnterior);
+        QFETCH(bool, repite);
+        EstacionPrueba e;
+        if (tipoAnterior != 0)
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
+                       "nMontoSoles, nMontoDolares, nEfectivoSoles, sGlosa, cEstado) "
+                       "VALUES (7, ?, ?, '00000123', 1, ?, ?, ?, ?, '1')",
+                       {tipoAnterior, fechaAnterior, montoAnterior, 14.29, montoAnterior, glosaAnterior});
+        PagoAdelantadoNuevo p;
+        p.nOperTipo = 23;
+        p.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5));
+        p.sTarjeta = "00000123";
+        p.nMoneda = 1;
+        p.nMontoSoles = 50;
+        p.nMontoDolares = 14.29;
+        p.nEfectivoSoles = 50;
+        p.sGlosa = " ADELANTO ";
+        bool r = !repite;
+        QVERIFY(RepitePagoAnterior(8, p, &r));
+        QCOMPARE(r, repite);
+    }
+
     // 17.50 paid with 20.00: type-1 lines, one payment row.
     void ventaConVuelto() {
         EstacionPrueba e;
@@ -183,6 +229,23 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
     }
 
+    // A sale past the one bound of amounts (rows that did not come through
+    // the grid's cell checks) is refused whole: told, nothing stored.
+    void totalFueraDelTope() {
+        EstacionPrueba e;
+        Estacion(e);
+        FilasVentaFull f;
+        Filas(f, {"000012|99999999999|10.00|-|0.00|NO"});
+        PantallaVentaFull p = Pantalla(f, 1);
+        GrabacionVentaFull g(p, f);
+        QVERIFY(!g.Grabar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Total: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor "
+                                               "menor.")});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
+    }
+
     // The last insert failing leaves nothing of the recording stored.
     void falloDelUltimoInsert() {
         EstacionPrueba e;
@@ -196,7 +259,9 @@ private slots:
         GrabacionVentaFull g(p, f);
         QVERIFY(!g.Grabar());
         QVERIFY(!g.bImpreso);
-        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("La operación no se grabó. Vuelva a intentarlo."));
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La operación no se grabó. ") + AvisoEscritura(e, "local (VelqaPos.db)")});
+        QVERIFY(LogErrores(e).contains("pago rechazado"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _tmp1 WHERE prn = 1"), correlativo);

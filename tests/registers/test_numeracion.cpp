@@ -322,7 +322,8 @@ private slots:
         QVERIFY(!RegistrarNumeroDocumento("02", serie, numero));
         QVERIFY(!RegistrarOperacionDocumento("02", 1));
         QCOMPARE(e.mensajes.mostrados.size(), 3);
-        QVERIFY(e.mensajes.Ultimo().contains("Config_Documento"));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
+        QVERIFY(LogErrores(e).contains("Config_Documento"));
     }
 };
 

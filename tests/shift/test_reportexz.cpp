@@ -598,7 +598,8 @@ private slots:
         e.Ejecutar(cnnLocal, "ALTER TABLE Operacion RENAME TO OperacionVieja");
         QVERIFY(!VerificaOperaciones());
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().contains("SELECT count(*) AS TOTAL FROM Operacion"));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo leer la base de datos local (VelqaPos.db)."));
+        QVERIFY(LogErrores(e).contains("SELECT count(*) AS TOTAL FROM Operacion"));
     }
 
     // The menu's "Reporte X" asks for a supervisor and prints; a refused

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -16,9 +17,35 @@
 
 // ---- recorders ----------------------------------------------------------------
 
+bool TextoTecnico(const QString& texto, QString* hallado) {
+    // Statements (any letter case, whole words) and what drivers say.
+    static const QRegularExpression sql(
+        "\\b(SELECT|INSERT|UPDATE|DELETE|FROM|WHERE|VALUES|INTO|JOIN|CREATE|DROP|ALTER|PRAGMA|BEGIN|COMMIT|"
+        "ROLLBACK|TABLE|LOCK)\\b",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression conductor(
+        "driver|qsqlite|qpsql|sqlite|postgres|syntax error|no such (table|column)|constraint|is locked|unable to|"
+        "could not|not loaded|server closed|violates|value too long|malformed|not a database|disk image|"
+        "parameter count|relation \"|column \"|connection to server|timeout expired",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression marcas("\\b(ERROR|FATAL|DETAIL|HINT):");
+    for (const QRegularExpression* re : {&sql, &conductor, &marcas}) {
+        const auto m = re->match(texto);
+        if (m.hasMatch()) {
+            if (hallado) *hallado = m.captured(0);
+            return true;
+        }
+    }
+    return false;
+}
+
 Respuesta MensajesGrabados::Mensaje(const QString& texto, Icono icono, Botones botones,
                                     const QString& titulo, int) {
     mostrados.append({texto, icono, botones, titulo});
+    QString hallado;
+    if (TextoTecnico(texto, &hallado) && QTest::currentTestFunction())
+        QTest::qFail(qPrintable("Mensaje con texto del controlador o SQL (\"" + hallado + "\"): " + texto), __FILE__,
+                     __LINE__);
     if (!respuestas.isEmpty()) return respuestas.dequeue();
     switch (botones) {
     case Botones::SiNo:
@@ -305,6 +332,17 @@ void FilasMotores() {
 QByteArray Leer(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString AvisoEscritura(EstacionPrueba& e, const QString& base) {
+    return QString::fromUtf8("No se pudo grabar en la base de datos ") + base +
+           QString::fromUtf8(". Vuelva a intentarlo; si se repite, avise al encargado de sistemas (el detalle quedó "
+                             "en el archivo Err_") +
+           e.reloj.ahora.toString("yyyyMMdd") + ".log).";
+}
+
+QString LogErrores(EstacionPrueba& e) {
+    return QString::fromUtf8(Leer(QDir(e.carpeta()).filePath("Err_" + e.reloj.ahora.toString("yyyyMMdd") + ".log")));
 }
 
 QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores) {

@@ -26,7 +26,13 @@ struct MensajeMostrado {
     QString titulo;
 };
 
+// Whether a message shows what belongs only in the error log: the database
+// driver's text or an SQL statement. *hallado: what gave it away.
+bool TextoTecnico(const QString& texto, QString* hallado = nullptr);
+
 // Records every message; answers from a script (default: the first button).
+// A message with the driver's text or SQL in it fails the running test: the
+// cashier is told in Spanish, the details go to the error log.
 class MensajesGrabados : public InterfazMensajes {
 public:
     QList<MensajeMostrado> mostrados;
@@ -145,6 +151,13 @@ private:
 
 // The bytes of a file (a print file, a port): empty when it cannot be read.
 QByteArray Leer(const QString& ruta);
+// The station's error log of the fixture's day (Err_yyyymmdd.log).
+QString LogErrores(EstacionPrueba& e);
+// What the cashier is told of a write a database refused for a reason of its
+// own (the failures tests force with a trigger or a check): "No se pudo
+// grabar en <the database>. Vuelva a intentarlo; ...". `base`: "local
+// (VelqaPos.db)", "central" or "de clientes".
+QString AvisoEscritura(EstacionPrueba& e, const QString& base);
 
 // On the head office of sConnectStringLogistica, through a connection of its
 // own: the first column of the first row of a query, or a statement run (the

@@ -120,7 +120,8 @@ private slots:
                      "BEGIN SELECT RAISE(ABORT, 'historia cerrada'); END");
         frmUpdt w;
         QVERIFY(!Historico::PasarAHistorico(w));
-        QVERIFY(d.e.mensajes.Ultimo().contains("historia cerrada"));
+        QCOMPARE(d.e.mensajes.Ultimo(), AvisoEscritura(d.e, "local (VelqaPos.db)"));
+        QVERIFY(LogErrores(d.e).contains("historia cerrada"));
         QCOMPARE(d.Codigos("OperacionParalela_Historico"), (QStringList{"90", "91"}));
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperCode = 1").toInt(), 1);
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalelaProducto WHERE cOperCode = 1").toInt(), 1);

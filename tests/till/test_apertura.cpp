@@ -220,11 +220,11 @@ private slots:
         s.apertura->txtimporsoles->setText("300");
         QTest::mouseClick(s.apertura->CmdGrabar, Qt::LeftButton);
 
-        QCOMPARE(e.mensajes.mostrados.size(), 2);
-        QVERIFY(e.mensajes.mostrados[0].texto.contains("disco lleno"));
-        QCOMPARE(e.mensajes.mostrados[1].texto, kNoSePudo);
-        QCOMPARE(e.mensajes.mostrados[1].icono, Icono::Informacion);
-        QCOMPARE(e.mensajes.mostrados[1].titulo, QString("Mensaje"));
+        // One failure, one message: the screen's, with why in Spanish.
+        QCOMPARE(e.mensajes.Textos(), QStringList{kNoSePudo + " " + AvisoEscritura(e, "local (VelqaPos.db)")});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
+        QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Mensaje"));
+        QVERIFY(LogErrores(e).contains("disco lleno"));
         const Configuracion c = LeerConfiguracion(e);
         QVERIFY(c.turno.isNull() && c.soles.isNull() && c.operId.isNull());
         QCOMPARE(Abiertas(e, "Operacion"), 3);
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(sTurno.isEmpty());
         QVERIFY(s.CajaCerrada());
         QVERIFY(s.apertura && s.apertura->isVisible());
-        QVERIFY(LineasLog(e).isEmpty());
+        QVERIFY(!LogErrores(e).contains("No se cerraron operaciones"));
 
         // Once the fault is gone, "Grabar" again opens the till.
         e.Ejecutar(cnnLocal, "DROP TRIGGER t_falla");

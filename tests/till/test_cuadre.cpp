@@ -322,8 +322,8 @@ private slots:
         f.show();
         QTest::mouseClick(f.Command1, Qt::LeftButton);
         QVERIFY(!f.bCuadreGrabado);
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().contains("falla forzada"));
+        QCOMPARE(e.mensajes.Textos(), QStringList{AvisoEscritura(e, "local (VelqaPos.db)")});
+        QVERIFY(LogErrores(e).contains("falla forzada"));
         QVERIFY(c.Guardadas().isEmpty());
         QCOMPARE(c.Estado(), 4);
         QVERIFY(Leer(c.alterna).isEmpty());

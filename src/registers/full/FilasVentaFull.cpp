@@ -39,6 +39,13 @@ double ValorCelda(const QString& texto) {
 
 void Pitido() { QApplication::beep(); }
 
+// A refused number: the beep and the box with its range.
+bool Rechazar(const QString& sMensaje) {
+    Pitido();
+    MsgBox(sMensaje, Icono::Ninguno);
+    return false;
+}
+
 void Mensaje(const QString& texto) { MsgBox(texto, Icono::Ninguno); }
 
 }  // namespace
@@ -302,22 +309,31 @@ bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
     case ColCodigo: return BuscarPorCodigo(fila, texto);
     case ColCatalogo: return BuscarPorCatalogo(fila, texto);
     case ColCantidad: {
-        if (!Numero(texto, &v) || v <= 0) {
-            Pitido();
-            return false;
-        }
+        if (!Numero(texto, &v) || v <= 0 || RedondearBancario(v, 0) < 1 || v > Formato::kCantidadMaxima)
+            return Rechazar(MensajeRango("Cant.", 1, Formato::kCantidadMaxima, true));
+        const double q = RedondearBancario(v, 0);
+        if (!ImporteDentroDelLimite(fila, q, ValorCelda(Texto(fila, ColPrecio))))
+            return Rechazar(MensajeMontoExcedido("Cant."));
         if (RedondearBancario(v * ValorCelda(Texto(fila, ColPrecio)), 0) != 0) Fijar(fila, ColPorcentaje, "0.00");
-        Fijar(fila, ColCantidad, DosDecimales(RedondearBancario(v, 0)));
+        Fijar(fila, ColCantidad, DosDecimales(q));
         break;
     }
     case ColPrecio:
-    case ColPorcentaje:
     case ColSubTotal: {
+        const QString caja = col == ColPrecio ? QStringLiteral("Prec.Unit.") : QStringLiteral("SubTotal");
+        if (!Numero(texto, &v) || v < 0 || v > Formato::kMontoMaximo)
+            return Rechazar(MensajeRango(caja, 0, Formato::kMontoMaximo));
+        if (col == ColPrecio && !ImporteDentroDelLimite(fila, ValorCelda(Texto(fila, ColCantidad)), v))
+            return Rechazar(MensajeMontoExcedido(caja));
+        Fijar(fila, col, DosDecimales(v));
+        break;
+    }
+    case ColPorcentaje: {
         if (!Numero(texto, &v) || v < 0) {
             Pitido();
             return false;
         }
-        if (col == ColPorcentaje && v > 100) {
+        if (v > 100) {
             Pitido();
             Mensaje("Porcentaje Recargo/ Descuento incorrecto ");
             return false;
@@ -337,6 +353,14 @@ bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
     }
     Avisar();
     return true;
+}
+
+bool FilasVentaFull::ImporteDentroDelLimite(int fila, double nCantidad, double nPrecio) const {
+    double total = nCantidad * nPrecio;
+    if (RedondearComercial(total, 2) > Formato::kMontoMaximo) return false;
+    for (int i = 0; i < m_filas.size(); ++i)
+        if (i != fila) total += ValorCelda(Texto(i, ColCantidad)) * ValorCelda(Texto(i, ColPrecio));
+    return RedondearComercial(total, 2) <= Formato::kMontoMaximo;
 }
 
 void FilasVentaFull::DefectosFila(int fila) {

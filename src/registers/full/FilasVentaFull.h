@@ -78,8 +78,15 @@ public:
     bool PermiteEdicion() const { return m_editable; }
     void PermitirEdicion(bool permitir);
     // The cell rules for a value being accepted into a cell; false when the
-    // value is refused (the cell keeps its content).
+    // value is refused (the cell keeps its content). A quantity (1 to
+    // Formato::kCantidadMaxima), a price or an amount (0 to
+    // Formato::kMontoMaximo) out of its range, or one that takes the line or
+    // the sale past Formato::kMontoMaximo, is told with the column and the
+    // range.
     bool AceptarEdicion(int fila, int col, const QString& texto);
+    // Whether the row at that quantity and price, and the sale with it,
+    // stay within Formato::kMontoMaximo.
+    bool ImporteDentroDelLimite(int fila, double nCantidad, double nPrecio) const;
     // Defaults of a row the cursor leaves.
     void DefectosFila(int fila);
     // The product chosen in the search dialog, into a row (code, catalogue

@@ -16,6 +16,7 @@
 #include "loyalty/ServicioPuntos.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/Numeracion.h"
+#include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
@@ -121,6 +122,7 @@ bool GrabacionVentaFull::Grabar() {
     bImpreso = false;
     m_sLog.clear();
     bFocoPagoAdelantado = false;
+    bFocoPADEDolares = false;
     // The settings are read once for the whole recording.
     const RetencionConfig unaLectura;
     const int tipo = m_p.iTipoVenta;
@@ -151,11 +153,25 @@ bool GrabacionVentaFull::Grabar() {
         double soles = 0, dolares = 0;
         if (!NumeroTecleado(m_p.txtPagoAdelantado, &soles) || !NumeroTecleado(m_p.txtPADEDolares, &dolares))
             return false;
+        // Neither below 0 nor past the bound of a payment.
+        for (const bool bDolares : {false, true}) {
+            const double monto = bDolares ? dolares : soles;
+            if (monto >= 0 && monto <= Formato::kMontoMaximo) continue;
+            MsgBox(MensajeRango(bDolares ? QStringLiteral("Pago adelantado US$") : QStringLiteral("Pago adelantado S/."),
+                                0, Formato::kMontoMaximo),
+                   Icono::Ninguno);
+            (bDolares ? bFocoPADEDolares : bFocoPagoAdelantado) = true;
+            return false;
+        }
         if (soles == 0 && dolares == 0) {
             MsgBox("Debe registar una cantidad mayor que cero.", Icono::Ninguno);
             bFocoPagoAdelantado = true;
             return false;
         }
+    }
+    if (Monto(m_p.txtSoles) > Formato::kMontoMaximo) {
+        MsgBox(MensajeMontoExcedido("Total"), Icono::Ninguno);
+        return false;
     }
     if (tipo == 1 || tipo == 4) {
         if (m_p.txtEfectivoDolares.trimmed().isEmpty()) m_p.txtEfectivoDolares = "0.00";
@@ -196,26 +212,23 @@ bool GrabacionVentaFull::Grabar() {
     }
 
     // A PADV that repeats the one recorded just before it.
-    if (iTipoOper == 23 && nCodigo > 1) {
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                Sentencia("SELECT dOperFech, nTarjNumb, nMoneda, nMontoSoles, nMontoDolares, nEfectivoSoles, sGlosa "
-                          "FROM OperacionParalela WHERE cOperCode = ?",
-                          {nCodigo - 1}),
-                rs))
+    if (iTipoOper == 23) {
+        PagoAdelantadoNuevo nuevo;
+        nuevo.nOperTipo = iTipoOper;
+        nuevo.dFecha = ahora;
+        nuevo.sTarjeta = sTarjeta;
+        nuevo.nMoneda = m_moneda;
+        nuevo.nMontoSoles = m_totalSoles;
+        nuevo.nMontoDolares = m_totalDolares;
+        nuevo.nEfectivoSoles = iEfectivo;
+        nuevo.sGlosa = m_p.txtGlosa;
+        bool repite = false;
+        if (!RepitePagoAnterior(nCodigo, nuevo, &repite)) return false;
+        if (repite &&
+            MsgBox(QString::fromUtf8("Este pago adelantado es igual al registrado en la operación anterior.\n"
+                                     "¿Desea registrarlo otra vez?"),
+                   Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
             return false;
-        if (!rs.Eof() && LeerFechaBD(rs["dOperFech"]) == ahora && ValidaNulo(rs["nTarjNumb"]) == sTarjeta &&
-            int(LeerImporte(ValidaNulo(rs["nMoneda"]))) == m_moneda &&
-            Centavos(LeerImporte(ValidaNulo(rs["nMontoSoles"]))) == Centavos(m_totalSoles) &&
-            Centavos(LeerImporte(ValidaNulo(rs["nMontoDolares"]))) == Centavos(m_totalDolares) &&
-            Centavos(LeerImporte(ValidaNulo(rs["nEfectivoSoles"]))) == Centavos(iEfectivo) &&
-            ValidaNulo(rs["sGlosa"]) == m_p.txtGlosa.trimmed()) {
-            if (MsgBox(QString::fromUtf8("Este pago adelantado es igual al registrado en la operación anterior.\n"
-                                         "¿Desea registrarlo otra vez?"),
-                       Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
-                return false;
-        }
     }
 
     // The customer who earns the points, looked up before anything is written.
@@ -225,15 +238,17 @@ bool GrabacionVentaFull::Grabar() {
         !sTarjeta.isEmpty() && totalPuntos > 0 && ClienteConPuntos(sTarjeta, m_p.nIdClienteLocal, nCliente);
 
     // From here every local write belongs to the recording.
+    // One failure, one message: the database object's is held and told
+    // with the operation's.
+    const AvisosBDRetenidos avisos;
     TransaccionLocal transaccion;
-    if (!transaccion.Abierta()) {
-        MsgBox("No se pudo iniciar la grabación: " + cnnLocal.db().lastError().text(), Icono::Informacion);
-        return false;
-    }
-    auto fallo = [] {
-        MsgBox(QString::fromUtf8("La operación no se grabó. Vuelva a intentarlo."), Icono::Exclamacion);
+    auto fallo = [&avisos] {
+        MsgBox(QString::fromUtf8("La operación no se grabó. ") +
+                   (avisos.Aviso().isEmpty() ? QString::fromUtf8("Vuelva a intentarlo.") : avisos.Aviso()),
+               Icono::Exclamacion);
         return false;
     };
+    if (!transaccion.Abierta()) return fallo();
 
     if (!TomarNumeroDocumento(sTipoDoc, bRuc, sSerie, nNumero)) return fallo();
     if (!adelanto) sSerie = bRuc ? sSerieFactura : sSerieBoleta;
@@ -350,10 +365,7 @@ bool GrabacionVentaFull::Grabar() {
                                      m_p.nIdClienteLocal, &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
-    if (!transaccion.Confirmar()) {
-        MsgBox("Error al confirmar la grabación: " + cnnLocal.db().lastError().text(), Icono::Informacion);
-        return fallo();
-    }
+    if (!transaccion.Confirmar()) return fallo();
 
     // A liquidation's payment for the sale document that follows it.
     if (iTipoOper == 24) {

@@ -66,6 +66,7 @@ public:
     int nProducto = -1;
     // Stopped on a zero advance amount: the focus goes to its box.
     bool bFocoPagoAdelantado = false;
+    bool bFocoPADEDolares = false;  // the dollar box of the advance payment
 
 private:
     bool LeerImportes();

@@ -1,5 +1,7 @@
 #include "registers/full/OperacionesVinculadas.h"
 
+#include <cmath>
+
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Formato.h"
@@ -113,5 +115,31 @@ bool LeerLineasLiquidacion(qint64 nLiquidacion, QVector<LineaNota>* lineas) {
         return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         lineas->append({qint64(Numero(rs["cProdCode"])), Numero(rs["nProdCant"]), Numero(rs["nDscto"])});
+    return true;
+}
+
+bool RepitePagoAnterior(qint64 nCodigo, const PagoAdelantadoNuevo& p, bool* bRepite) {
+    *bRepite = false;
+    if (nCodigo <= 1) return true;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, nMontoDolares, nEfectivoSoles, "
+                      "sGlosa FROM OperacionParalela WHERE cOperCode = ?",
+                      {nCodigo - 1}),
+            rs))
+        return false;
+    if (rs.Eof()) return true;
+    auto centavos = [](double v) { return std::llround(v * 100); };
+    const QDateTime antes = LeerFechaBD(rs["dOperFech"]);
+    const bool mismoMinuto = antes.isValid() && p.dFecha.isValid() && antes.date() == p.dFecha.date() &&
+                             antes.time().hour() == p.dFecha.time().hour() &&
+                             antes.time().minute() == p.dFecha.time().minute();
+    *bRepite = int(Numero(rs["cOperTipo"])) == p.nOperTipo && mismoMinuto &&
+               ValidaNulo(rs["nTarjNumb"]) == p.sTarjeta && int(Numero(rs["nMoneda"])) == p.nMoneda &&
+               centavos(Numero(rs["nMontoSoles"])) == centavos(p.nMontoSoles) &&
+               centavos(Numero(rs["nMontoDolares"])) == centavos(p.nMontoDolares) &&
+               centavos(Numero(rs["nEfectivoSoles"])) == centavos(p.nEfectivoSoles) &&
+               ValidaNulo(rs["sGlosa"]) == p.sGlosa.trimmed();
     return true;
 }

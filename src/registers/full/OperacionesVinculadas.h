@@ -45,6 +45,23 @@ bool LeerOperacionesDeAdelanto(qint64 nCodigo, QVector<OperacionVinculada>* ops)
 // list 1 consumption notes (21).
 bool TipoAdmitidoEnLista(int nLista, int cOperTipo);
 
+// An advance payment about to be stored, as the repeat check compares it.
+struct PagoAdelantadoNuevo {
+    int nOperTipo = 23;       // 22 PADE, 23 PADV
+    QDateTime dFecha;         // compared to the minute
+    QString sTarjeta;
+    int nMoneda = 1;
+    double nMontoSoles = 0;
+    double nMontoDolares = 0;
+    double nEfectivoSoles = 0;
+    QString sGlosa;
+};
+// Whether the payment repeats the advance operation recorded just before it
+// (code nCodigo - 1): the same operation type, minute, card, currency,
+// amounts in soles and dollars (to the cent), cash in soles and gloss; a
+// second press of the same key. False when the query failed (told).
+bool RepitePagoAnterior(qint64 nCodigo, const PagoAdelantadoNuevo& p, bool* bRepite);
+
 // One product line of a consumption note.
 struct LineaNota {
     qint64 cProdCode = 0;

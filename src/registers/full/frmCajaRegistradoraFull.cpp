@@ -184,7 +184,8 @@ frmCajaRegistradoraFull::frmCajaRegistradoraFull(QWidget* parent) : QDialog(pare
     txtEstado = Caja(tabPago, "txtEstado");
     txtEstado->setText("INGRESADO");
     SoloLectura(txtEstado);
-    txtGlosa = Caja(tabPago, "txtGlosa");
+    // As long as OperacionParalela.sGlosa at the head office, where it goes.
+    txtGlosa = Caja(tabPago, "txtGlosa", 255);
     auto* gPago = new QGridLayout(tabPago);
     gPago->addWidget(new QLabel("Ver Pago Adelantado:", tabPago), 0, 0);
     auto* filaTX = new QHBoxLayout;
@@ -1438,6 +1439,7 @@ void frmCajaRegistradoraFull::GrabarVentaFull() {
     bAcceso = g.bAcceso;
     if (!grabada) {
         if (g.bFocoPagoAdelantado) txtPagoAdelantado->setFocus(Qt::OtherFocusReason);
+        if (g.bFocoPADEDolares) txtPADEDolares->setFocus(Qt::OtherFocusReason);
         return;
     }
     iEfectivo = g.iEfectivo;

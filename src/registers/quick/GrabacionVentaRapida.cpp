@@ -34,8 +34,10 @@ const QString kPlantillaPago =
     "VALUES"
     "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, $, '$', '$', '$', $)";
 
-void AvisarVentaNoGrabada() {
-    MsgBox(QStringLiteral("La venta no se grabó. Vuelva a intentarlo."), Icono::Exclamacion);
+// The sale was not stored; `motivo`, when given, says why and what to do.
+void AvisarVentaNoGrabada(const QString& motivo = QString()) {
+    MsgBox(QStringLiteral("La venta no se grabó. ") + (motivo.isEmpty() ? QStringLiteral("Vuelva a intentarlo.") : motivo),
+           Icono::Exclamacion);
 }
 
 // The text of a ticket printed once more: the same lines with the next
@@ -132,10 +134,12 @@ bool GrabacionVentaRapida::Grabar() {
 
     // The quantity box belongs to the last line.
     int nCantidad = 0;
-    if (!VentaRapida::CantidadEntera(VentaRapida::ValorCantidad(m_pantalla.txtCantidad), &nCantidad)) {
-        MsgBox("Desbordamiento", Icono::Informacion);
+    const double nLeida = VentaRapida::ValorCantidad(m_pantalla.txtCantidad);
+    if (nLeida > Formato::kCantidadMaxima || !VentaRapida::CantidadEntera(nLeida, &nCantidad)) {
+        MsgBox(MensajeRango("Cantidad", 1, Formato::kCantidadMaxima, true), Icono::Informacion);
         return false;
     }
+    if (!m_venta.TotalDentroDelLimite(nCantidad)) return false;
     if (m_venta.nLineas > 0 && m_venta.nLineas < m_venta.aDetalle.size())
         m_venta.aDetalle[m_venta.nLineas].nCantidad = nCantidad;
 
@@ -199,16 +203,15 @@ bool GrabacionVentaRapida::Grabar() {
     // One local transaction: the numbering row, the print correlative, the
     // operation code, the line and payment rows, the points entry and the
     // ticket kept for a reprint. Nothing is printed before it commits.
+    // One failure, one message: the database object's is held and told
+    // with the sale's.
+    const AvisosBDRetenidos avisos;
     TransaccionLocal transaccion;
-    if (!transaccion.Abierta()) {
-        MsgBox("No se pudo iniciar la grabación de la venta: " + cnnLocal.db().lastError().text(),
-               Icono::Informacion);
-        return false;
-    }
-    auto fallo = [] {
-        AvisarVentaNoGrabada();
+    auto fallo = [&avisos] {
+        AvisarVentaNoGrabada(avisos.Aviso());
         return false;
     };
+    if (!transaccion.Abierta()) return fallo();
     if (!RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
     // The second check, so that the paper, the rows, the points and the
     // numbering row carry one and the same number.
@@ -246,10 +249,7 @@ bool GrabacionVentaRapida::Grabar() {
                                      m_pantalla.nIdLocal, &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();
-    if (!transaccion.Confirmar()) {
-        MsgBox("Error al confirmar la venta: " + cnnLocal.db().lastError().text(), Icono::Informacion);
-        return fallo();
-    }
+    if (!transaccion.Confirmar()) return fallo();
 
     // The sale is stored: the drawer opens, then the ticket prints. A ticket
     // that does not print leaves the sale stored; the cashier is told how to

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kMensajeDesbordamiento = "Desbordamiento";
+const char* const kCajaCantidad = "Cantidad";
 
 int EnteroDe(const QString& texto) {
     return int(std::lround(LeerImporte(texto)));
@@ -51,9 +51,13 @@ bool VentaRapida::LeerProducto(int nProdCode, ProductoVenta* producto) {
 bool VentaRapida::AgregarLinea(const ProductoVenta& producto, const QString& sCantidadCaja) {
     if (bVentaIniciada) {
         int n = 0;
-        if (!CantidadVendida(sCantidadCaja, &n)) return false;
+        if (!CantidadVendida(sCantidadCaja, &n) || !TotalDentroDelLimite(n, producto.nProdPrecUnit)) return false;
         if (nLineas > 0) aDetalle[nLineas].nCantidad = n;
     } else {
+        if (producto.nProdPrecUnit > Formato::kMontoMaximo) {
+            MsgBox(MensajeMontoExcedido(kCajaCantidad), Icono::Informacion);
+            return false;
+        }
         bVentaIniciada = true;
         aDetalle = QVector<DetalleVenta>(1);
         nLineas = 0;
@@ -89,7 +93,7 @@ double VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
     // no quantity and leaves the line as it was.
     bool ok = false;
     const double leida = LeerImporte(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja, &ok,
-                                     {0, std::numeric_limits<double>::max()});
+                                     {0, Formato::kCantidadMaxima});
     const double cantidad = ok ? leida : aDetalle.value(nLineas).nCantidad;
     const double importe = cantidad * aDetalle.value(nLineas).nPrecio;
     int n = 0;
@@ -170,14 +174,19 @@ bool VentaRapida::CantidadEntera(double valor, int* n) {
 
 bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
     bool ok = false;
-    const double valor = LeerImporte(sCantidadCaja, &ok, {0, std::numeric_limits<double>::max()});
-    if (ok && !CantidadEntera(valor, n)) {
-        MsgBox(kMensajeDesbordamiento, Icono::Informacion);
-        return false;
-    }
-    if (!ok || *n < 1) {
-        MsgBox(QString::fromUtf8("Ingrese una cantidad mayor que cero."), Icono::Informacion);
+    const double valor = LeerImporte(sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
+    if (!ok || !CantidadEntera(valor, n) || *n < 1) {
+        MsgBox(MensajeRango(kCajaCantidad, 1, Formato::kCantidadMaxima, true), Icono::Informacion);
         return false;
     }
     return true;
+}
+
+bool VentaRapida::TotalDentroDelLimite(int nCantidadUltima, double nPrecioNueva) const {
+    double total = nPrecioNueva < 0 ? 0 : nPrecioNueva;
+    for (int i = 1; i <= nLineas && i < aDetalle.size(); ++i)
+        total += double(i == nLineas ? nCantidadUltima : aDetalle[i].nCantidad) * aDetalle[i].nPrecio;
+    if (RedondearComercial(total, 2) <= Formato::kMontoMaximo) return true;
+    MsgBox(MensajeMontoExcedido(kCajaCantidad), Icono::Informacion);
+    return false;
 }

@@ -88,9 +88,12 @@ public:
     // A quantity as a whole number; false when it does not fit.
     static bool CantidadEntera(double valor, int* n);
     // The quantity box's text as the quantity of a line that is sold: a plain
-    // number (no sign, no exponent) rounded to a whole number, at least 1.
-    // Otherwise the cashier is told ("Desbordamiento" when it does not fit a
-    // whole number, "Ingrese una cantidad mayor que cero." for an empty box,
-    // 0, a negative or what is no number) and the answer is false.
+    // number (no sign, no exponent) rounded to a whole number, from 1 to
+    // Formato::kCantidadMaxima. Otherwise the cashier is told, with the box
+    // and the range, and the answer is false.
     static bool CantidadVendida(const QString& sCantidadCaja, int* n);
+    // Whether the sale's total stays within Formato::kMontoMaximo with the
+    // last line at nCantidadUltima and, when nPrecioNueva is not negative,
+    // one more line of one unit at that price; otherwise the cashier is told.
+    bool TotalDentroDelLimite(int nCantidadUltima, double nPrecioNueva = -1) const;
 };

@@ -602,7 +602,7 @@ bool frmCajaRegistradora::ValidarRUC() { return ::ValidarRUC(txtRUC->text()); }
 
 bool frmCajaRegistradora::ValidarCantidad() {
     int n = 0;
-    if (CantidadVendida(txtCantidad->text(), &n)) return true;
+    if (CantidadVendida(txtCantidad->text(), &n) && TotalDentroDelLimite(n)) return true;
     if (txtCantidad->isEnabled()) {
         txtCantidad->setFocus();
         txtCantidad->selectAll();

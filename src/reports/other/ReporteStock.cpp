@@ -62,9 +62,8 @@ bool ImprimirListadoSaldos() {
     // The head office is reached afresh when no earlier routine left it open.
     if (!cnnLogistica.Abierta() && !objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica)) {
         PunteroNormal();
-        MsgBox(QString::fromUtf8("No se pudo conectar a la base de datos central. No se imprimió el listado de "
-                                 "saldos.\n") +
-                   objDBAdmin.UltimoError(),
+        MsgBox(QString::fromUtf8("No se pudo conectar a la base de datos central. Revise la red y vuelva a "
+                                 "intentarlo; no se imprimió el listado de saldos."),
                Icono::Informacion);
         return false;
     }
