@@ -76,8 +76,7 @@ bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, con
 }
 
 bool Reconciliar(Tabla tabla, QString* error) {
-    if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true))
-        MsgBox("Error", Icono::Ninguno);
+    if (!CentralMantenida(true)) MsgBox("Error", Icono::Ninguno);
 
     const QString tablaCentral = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
     Recordset rsSeries;

@@ -288,7 +288,7 @@ private slots:
                                "BEGIN SELECT RAISE(ABORT, 'base bloqueada'); END");
         sConnectStringCliente = f.cadena;
         ConectarBDCliente(false);
-        for (const qlonglong fila : {1, 2}) QVERIFY(!EntregarPuntos(fila));
+        QVERIFY(EntregarPuntosPendientes().estado == EntregaPuntos::Fallo);
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 2);
         QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 104);
         f.e.Ejecutar(cnnLocal, "DROP TRIGGER falla_marca");

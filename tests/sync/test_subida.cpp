@@ -235,21 +235,28 @@ private slots:
         QCOMPARE(t.e.Columna(t.central, "SELECT DscProd FROM DetalleZ ORDER BY nItem"),
                  (QStringList{"GASEOSA", "AGUA"}));
 
-        // The run's Z1 header, its detail grouped by product and day, and the
-        // till's synchronisation record.
+        // The run's Z1 header and the till's synchronisation record. The
+        // lines' quantities reach the Z1 detail with their closing's own
+        // detail: the upload adds no detail rows (they would count twice).
         QCOMPARE(t.Central("SELECT nidEstado FROM TCABECERAZ1").toInt(), -2);
         QCOMPARE(sIdZ1, t.Central("SELECT nidZ1 FROM TCABECERAZ1").toString());
-        QCOMPARE(t.e.Columna(t.central, "SELECT cProdCode FROM TDETALLEZ1 ORDER BY cProdCode"),
-                 (QStringList{"57", "58", "60", "61"}));
-        QCOMPARE(t.Central("SELECT nProdCant FROM TDETALLEZ1 WHERE cProdCode = '57'").toDouble(), 3.0);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TDETALLEZ1").toInt(), 0);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TSINCRONIZACION WHERE cCajaCodi = '005'").toInt(), 1);
+        // Each row under the key it got when it was recorded.
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion o WHERE nClaveEnvio IS NOT NULL").toInt(), 3);
+        QCOMPARE(t.e.Columna(t.central, "SELECT nClaveEnvio FROM Operacion ORDER BY cOperIdCaja"),
+                 t.e.Columna(cnnLocal, "SELECT nClaveEnvio FROM Operacion WHERE cFlagSincronizacion = '1' "
+                                       "ORDER BY cOperID"));
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalelaProducto p JOIN OperacionParalela o "
+                           "ON o.cCajaCodi = p.cCajaCodi AND o.nClaveEnvio = p.nClaveEnvio")
+                     .toInt(),
+                 2);
 
         // A second run finds nothing left to send.
         t.Correr();
         QVERIFY(t.vista.bExito);
         t.VerificarUnaVez();
-        QCOMPARE(t.vista.BarraEn("Registrando procesamiento de movimientos de ventas"), 85);
-        QCOMPARE(t.vista.barra, 90);
+        QCOMPARE(t.vista.BarraEn("Registrando procesamiento de movimientos de ventas"), 100);
     }
 
     // Tickets go up in batches: one ticket the head office refuses (a card
@@ -268,7 +275,12 @@ private slots:
         QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 4"));
         QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "0", "0"}));
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 2);
-        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 0);
+        // The refused ticket stays owed on its own: the next run sends it
+        // whatever happened to its closing's summary.
+        t.e.Ejecutar(cnnLocal, "UPDATE Operacion SET nTarjNumb = '' WHERE cOperCode = 1204");
+        t.Correr();
+        QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "1", "0"}));
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
     }
 
     // A document the head office registered already is only marked here,
@@ -369,9 +381,9 @@ private slots:
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
     }
 
-    // Rows the head office refuses stay unsent with a window line, their
-    // summary waits for them; a refused summary detail rolls back the whole
-    // Z step. The next run sends exactly what was left.
+    // Rows the head office refuses stay unsent with a window line and go
+    // with a later run; a refused summary detail rolls back the whole Z
+    // step. The next run sends exactly what was left.
     void rechazosYReintento_data() { FilasMotores(); }
     void rechazosYReintento() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -389,11 +401,14 @@ private slots:
         QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 7 registros.\r\nHubieron 3 errores."));
         QVERIFY(t.LogErrores().contains("No se pudo insertar la operacion de Codigo: 1"));
         QCOMPARE(t.Flags(), (QStringList{"0", "0", "0", "0", "0"}));
-        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 0);
-        QCOMPARE(t.Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 0);
+        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 1);
 
-        // Now the detail of the summary is refused: nothing of the Z step stays.
+        // Now the detail of a summary is refused: nothing of the Z step stays.
         t.e.Ejecutar(t.central, "ALTER TABLE Operacion RENAME COLUMN iTipoAparte TO iTipoCliente");
+        t.e.Ejecutar(t.central, "DELETE FROM DetalleZ");
+        t.e.Ejecutar(t.central, "DELETE FROM CabeceraZ");
+        t.e.Ejecutar(cnnLocal, "UPDATE CabeceraZ SET bFlagSincro = 0");
+        t.e.Ejecutar(cnnLocal, "UPDATE DetalleZ SET bFlagSincro = 0");
         t.e.Ejecutar(t.central, "INSERT INTO DetalleZ (IdZ, Caja, nItem) VALUES (1, '005', 2)");
         t.Correr();
         QVERIFY(t.vista.Textos().contains("No se pudo sincronizar los Z"));
