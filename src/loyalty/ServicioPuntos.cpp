@@ -62,12 +62,13 @@ bool ClientesEnLinea(bool avisar) {
     return bConectadoCliente;
 }
 
-// The customer database for a delivery, obtained in this one place and let
-// go at the end of the delivery.
+// The customer database for a delivery, obtained in this one place (a
+// fresh connection: one left open may have been dropped by the server) and
+// let go at the end of the delivery.
 class ConexionClientes {
 public:
     ConexionClientes() {
-        if (!bConectadoCliente || !cnnCliente.Abierta()) ConectarBDCliente(false);
+        ConectarBDCliente(false);
         m_cnn = bConectadoCliente ? &cnnCliente : nullptr;
     }
     ~ConexionClientes() {
@@ -546,6 +547,10 @@ void SincronizarPuntos() {
         return;
     }
     const ResultadoPuntos r = EntregarPuntosPendientes();
+    if (bConectadoCliente) {
+        objDBAdmin.CerrarBD(cnnCliente);
+        bConectadoCliente = false;
+    }
     if (!r.sAviso.isEmpty()) MsgBox(r.sAviso, Icono::Informacion);
 }
 
