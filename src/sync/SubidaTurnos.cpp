@@ -977,7 +977,17 @@ bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas) {
     return true;
 }
 
-bool SubirTurnosCerrados(frmUpdt& w) { return Subida(w).Ejecutar(); }
+bool SubirTurnosCerrados(frmUpdt& w) {
+    // The customer look-ups of the rows sent open the customer database;
+    // the upload lets go of what it opened.
+    const bool bAbierta = bConectadoCliente;
+    const bool bBien = Subida(w).Ejecutar();
+    if (!bAbierta && bConectadoCliente) {
+        objDBAdmin.CerrarBD(cnnCliente);
+        bConectadoCliente = false;
+    }
+    return bBien;
+}
 
 void UsarDetencion(std::function<bool()> detener) { g_detener = std::move(detener); }
 

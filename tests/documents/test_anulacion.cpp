@@ -365,10 +365,6 @@ private slots:
         e.Ejecutar(cli, fila, {8, 1, "00009999", 30, 3, 130, 2});   // another card's record of the number
         e.Ejecutar(cli, fila, {7, 2, "00001234", 10, 1, 131, 1});   // another document
         objDBAdmin.CerrarBD(cli);
-        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, nPuntCant, cSincroFlag) VALUES (7, 1, 14, 0)");
-        e.Ejecutar(cnnLocal,
-                   "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, cDocSerie, "
-                   "cDocCodigo, IdLocal, cSincroFlag) VALUES (7, 3, '00001234', 2, '02', 'B01', 130, 1, 0)");
         Venta v = kVenta;
         v.lineas = {{1, 2, 3.50}, {2, 5, 10.00}, {3, 4, 0.20}};
         v.tarjeta = "00001234";
@@ -376,6 +372,12 @@ private slots:
         frmAnulaTransaccion f;
         f.show();
         f.Form_Load();
+        // Points of the document still waiting in the station (the screen's
+        // opening delivered what waited before it).
+        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, nPuntCant, cSincroFlag) VALUES (7, 1, 14, 0)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, cDocSerie, "
+                   "cDocCodigo, IdLocal, cSincroFlag) VALUES (7, 3, '00001234', 2, '02', 'B01', 130, 1, 0)");
         QCOMPARE(f.nTotalPuntos, 57.80);
         Anular(f);
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
@@ -414,10 +416,10 @@ private slots:
         f.show();
         f.Form_Load();
         Anular(f);
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\r\n"
-                                               "Los puntos del documento se extornarán cuando se restablezca la "
-                                               "conexión.")});
+        // One message: the customer database away, and the reversal waiting.
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
+        QVERIFY(e.mensajes.Ultimo().contains("1 extorno de puntos"));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 3);
         QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 0);
 

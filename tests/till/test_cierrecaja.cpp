@@ -12,6 +12,7 @@
 
 #include "Caida.h"
 #include "Prueba.h"
+#include "RespondedorCierre.h"
 #include "core/BaseDatos.h"
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
@@ -126,39 +127,6 @@ QStringList FilasZ1() {
     objDBAdmin.CerrarBD(c);
     return filas;
 }
-
-// Answers the modal windows of a closing as they come: the supervisor's
-// authorisation, and the reconciliation (its "Cerrar Caja", or its close box
-// while bCuadreSinGrabar).
-struct Respondedor {
-    QTimer timer;
-    bool bCuadreSinGrabar = false;
-    int nCuadres = 0;
-    int nAutorizaciones = 0;
-    int nNegarDesde = 0;  // the authorisation refused from this one on (0: never)
-    Respondedor() {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (auto* a = qobject_cast<frmAutorizarOperacion*>(w)) {
-                if (nNegarDesde > 0 && ++nAutorizaciones >= nNegarDesde) {
-                    a->close();
-                    return;
-                }
-                a->txtUsuario->setText("super");
-                a->txtPassword->setText("s1");
-                a->cmdAceptar->click();
-            } else if (auto* c = qobject_cast<frmCuadre*>(w)) {
-                ++nCuadres;
-                if (bCuadreSinGrabar)
-                    c->close();
-                else
-                    c->Command1->click();
-            }
-        });
-        timer.start();
-    }
-};
 
 }  // namespace
 
@@ -368,7 +336,7 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
         Ventas(e);
-        Respondedor r;
+        RespondedorCierre r;
         {
             frmPrincipal w;
             w.Form_Load();
@@ -422,7 +390,7 @@ private slots:
         frmPrincipal w;
         w.Form_Load();
         w.show();
-        Respondedor r;
+        RespondedorCierre r;
         w.mnuOperaciones_Hijo_Click(8);
     }
     void cierreCortado() {
@@ -443,7 +411,7 @@ private slots:
                 frmPrincipal w;
                 w.Form_Load();
                 w.show();
-                Respondedor r;
+                RespondedorCierre r;
                 w.mnuOperaciones_Hijo_Click(8);
             }
             QCOMPARE(est.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
@@ -486,7 +454,7 @@ private slots:
         w.show();
         int reinicios = 0;
         CierreCaja::UsarReinicio([&] { ++reinicios; });
-        Respondedor r;
+        RespondedorCierre r;
         if (!conX) r.nNegarDesde = 2;  // the X report's own authorisation refused
         w.mnuOperaciones_Hijo[1]->trigger();
         QCOMPARE(sTurno, siguiente);
