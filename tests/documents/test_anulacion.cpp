@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 
 #include "Documentos.h"
+#include "loyalty/ServicioPuntos.h"
 #include "core/Formato.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmAnulaTransaccion.h"
@@ -396,7 +397,7 @@ private slots:
     }
 
     // The customer database down: the reversal waits in the station, the
-    // cashier is told, and the next opening of the screen delivers it.
+    // cashier is told once, and the next start-up delivers it.
     void extorno_sin_conexion() {
         EstacionPrueba e;
         Preparar(e);
@@ -423,9 +424,10 @@ private slots:
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 3);
         QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 0);
 
+        // The next start-up's delivery takes it (so would the next
+        // synchronisation, or the void screen opened again).
         sConnectStringCliente = cadena;
-        frmAnulaTransaccion otra;
-        otra.Form_Load();
+        SincronizarPuntos();
         QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 1);
         QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 7);
