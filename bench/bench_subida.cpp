@@ -81,9 +81,7 @@ bool UnaVez() {
         Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalela") == kOperaciones &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT cOperCode) FROM OperacionParalela") == kOperaciones &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalelaProducto") == kOperaciones &&
-        // The Z1 detail, grouped by product at the end: every quantity once.
-        Medicion::Contar(cnnLogistica, "SELECT CAST(SUM(nProdCant) AS INTEGER) FROM TDETALLEZ1") ==
-            kTickets * (1 + kLineasPorTicket) * kLineasPorTicket / 2 + 2 * kOperaciones &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT nClaveEnvio) FROM Operacion") == lineas &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM CabeceraZ") == 1 &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM DetalleZ") == 2 &&
         Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cFlagSincronizacion = '1'") == lineas &&
@@ -109,7 +107,7 @@ QList<QList<Sentencia>> LotesDelPiso() {
         paralelas << SubidaTurnos::InsertarOperacionParalela(rs, clientes.Buscar("", "0"), sCaja, "0");
     objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM OperacionParalelaProducto ORDER BY cOperCode", rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        productos << SubidaTurnos::InsertarProductoParalela(rs, rs["cOperCode"], sCaja);
+        productos << SubidaTurnos::InsertarProductoParalela(rs, rs["cOperCode"], QVariant(), sCaja);
     return {operaciones, paralelas, productos};
 }
 

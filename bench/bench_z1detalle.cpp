@@ -1,7 +1,7 @@
 // The Z1 detail of a closing period of 20,000 operation rows (two days, two
-// warehouses, boletas and facturas, consumption orders) sent to the head
-// office on the loopback PostgreSQL: header, rows and totals in one
-// head-office transaction. It must take at most twice the time of its local
+// warehouses, boletas and facturas, consumption orders) recorded at the
+// station and sent to the head office on the loopback PostgreSQL: header,
+// rows and totals in one head-office transaction. It must take at most twice the time of its local
 // query plus one INSERT of all its rows (in one transaction) on a connection
 // already open.
 #include <QApplication>
@@ -54,10 +54,13 @@ void Poblar() {
     t.Confirmar();
 }
 
-// The detail sent by the previous run, taken away so that each run sends it.
+// The detail recorded and sent by the previous run, taken away at both ends
+// so that each run records and sends it.
 void VaciarCentral(Conexion& c) {
     objDBAdmin.EjecutarSentencia(c, "DELETE FROM TDETALLEZ1");
     objDBAdmin.EjecutarSentencia(c, "DELETE FROM TCABECERAZ1");
+    objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1Detalle");
+    objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1");
 }
 
 // The floor: the local query, then all its rows in one INSERT, committed.

@@ -117,9 +117,16 @@ CREATE TABLE IF NOT EXISTS Acumulacion_Punto (
 );
 
 CREATE UNIQUE INDEX IF NOT EXISTS ux_Acumulacion_Punto_Clave ON Acumulacion_Punto (cClieCode, IdLocal, cAcumCode);
--- Una fila entregada dos veces por la caja queda una sola vez.
-CREATE UNIQUE INDEX IF NOT EXISTS ux_Acumulacion_Punto_Caja
+-- Una fila entregada dos veces por la caja queda una sola vez: la caja le
+-- da al grabarla una clave de envio (nClaveEnvio, un numero al azar de 64
+-- bits) que una base local repuesta desde una copia no repite (nAcumLocal y
+-- el documento si pueden repetirse). Las filas entregadas antes de la clave
+-- de envio se reconocen por nAcumLocal y el documento.
+DROP INDEX IF EXISTS ux_Acumulacion_Punto_Caja;
+CREATE INDEX IF NOT EXISTS ix_Acumulacion_Punto_Caja
     ON Acumulacion_Punto (cCajaCodi, nAcumLocal, cDocTipo, cDocSerie, cDocCodigo);
+ALTER TABLE Acumulacion_Punto ADD COLUMN nClaveEnvio BIGINT;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Acumulacion_Punto_Envio ON Acumulacion_Punto (cCajaCodi, nClaveEnvio);
 CREATE INDEX IF NOT EXISTS ix_Acumulacion_Punto_Documento ON Acumulacion_Punto (cDocTipo, cDocSerie, cDocCodigo);
 
 CREATE TABLE IF NOT EXISTS Acumulacion_Ticket (
@@ -208,3 +215,13 @@ CREATE TABLE IF NOT EXISTS Configuracion (
     sFotoExte VARCHAR(10),
     nUFotNumb INTEGER
 );
+
+-- ---------------------------------------------------------------------
+-- Version del esquema: la caja lo aplica al iniciar cuando falta la marca
+-- de su ultima version. Debe ser lo ultimo del archivo.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS EsquemaVelqaPos (
+    sMarca VARCHAR(40) NOT NULL PRIMARY KEY
+);
+INSERT INTO EsquemaVelqaPos (sMarca)
+SELECT 'claves-de-envio' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'claves-de-envio');

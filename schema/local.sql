@@ -52,8 +52,9 @@ CREATE TABLE IF NOT EXISTS CONFIGURACION (
     -- OperacionParalela.cOperCode ya cerrados
     cOperId INTEGER,
     cOperIdP INTEGER,
-    -- detalle Z1 que no llego a la central: marcas desde las que se
-    -- enviara en el proximo intento (vacias cuando no hay pendiente)
+    -- detalle Z1 que una version anterior dejo pendiente: marcas desde las
+    -- que cuenta (vacias cuando no hay pendiente); el proximo cierre lo
+    -- incluye en el suyo
     cZ1PendOperId INTEGER,
     cZ1PendOperIdP INTEGER
 );
@@ -630,6 +631,41 @@ CREATE TABLE IF NOT EXISTS DetalleZ (
 );
 
 -- ---------------------------------------------------------------------
+-- Detalle Z1 de cada cierre (una fila por caja, dia, almacen, tipo de
+-- documento y producto), grabado por el cierre junto con su paso siguiente
+-- y entregado despues a la central (TCABECERAZ1 y TDETALLEZ1) bajo su
+-- clave de envio: cSincroFlag 0 pendiente, 1 entregado. Cada cierre cuenta
+-- desde donde termino el anterior (cOperIdFin, cOperIdPFin incluidos).
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS EnvioZ1 (
+    nEnvio INTEGER PRIMARY KEY AUTOINCREMENT,
+    -- clave de envio (numero al azar): en la central, cCierre = 'Z1:' || clave
+    nClaveEnvio INTEGER NOT NULL,
+    cCajaCodi TEXT,
+    -- yyyy-MM-dd HH:mm:ss
+    dFecha TEXT,
+    cOperIdIni INTEGER,
+    cOperIdFin INTEGER,
+    cOperIdPIni INTEGER,
+    cOperIdPFin INTEGER,
+    cSincroFlag INTEGER DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS EnvioZ1Detalle (
+    nEnvio INTEGER NOT NULL,
+    cCajaCodi TEXT,
+    -- dia de las operaciones, yyyy-MM-dd
+    dDia TEXT,
+    cAlmaCode TEXT,
+    cDocTipo TEXT,
+    cProdCode TEXT,
+    nProdCant REAL,
+    nMonto REAL
+);
+
+CREATE INDEX IF NOT EXISTS ix_EnvioZ1Detalle_nEnvio ON EnvioZ1Detalle (nEnvio);
+
+-- ---------------------------------------------------------------------
 -- Historicos: las operaciones ya enviadas y mas antiguas que los ocho
 -- ultimos dias de la caja, con las mismas columnas que sus tablas vivas.
 -- Se borran a los tres meses.
@@ -720,6 +756,30 @@ CREATE TABLE IF NOT EXISTS UltimoTicket (
     cOperCode INTEGER,
     sTexto TEXT
 );
+
+-- ---------------------------------------------------------------------
+-- Clave de envio: lo que la caja entrega a una base central lleva un numero
+-- al azar de 64 bits que le da al grabarlo (un disparador, en la misma
+-- sentencia que lo inserta). Con el codigo de la caja es su clave alla: una
+-- entrega repetida no duplica nada, y una base local repuesta desde una
+-- copia, que repite sus contadores, no repite esta clave. Las filas de una
+-- version anterior reciben la suya al enviarse. Las tablas historicas
+-- tienen la columna en el mismo lugar que sus tablas vivas.
+-- ---------------------------------------------------------------------
+ALTER TABLE Operacion ADD COLUMN nClaveEnvio INTEGER;
+ALTER TABLE Operacion_Historico ADD COLUMN nClaveEnvio INTEGER;
+ALTER TABLE OperacionParalela ADD COLUMN nClaveEnvio INTEGER;
+ALTER TABLE OperacionParalela_Historico ADD COLUMN nClaveEnvio INTEGER;
+ALTER TABLE CabeceraZ ADD COLUMN nClaveEnvio INTEGER;
+ALTER TABLE Acumulacion_Punto ADD COLUMN nClaveEnvio INTEGER;
+CREATE TRIGGER IF NOT EXISTS trOperacionClave AFTER INSERT ON Operacion WHEN NEW.nClaveEnvio IS NULL BEGIN UPDATE Operacion SET nClaveEnvio = random() WHERE cOperID = NEW.cOperID; END;
+CREATE TRIGGER IF NOT EXISTS trOperacionParalelaClave AFTER INSERT ON OperacionParalela WHEN NEW.nClaveEnvio IS NULL BEGIN UPDATE OperacionParalela SET nClaveEnvio = random() WHERE cOperCode = NEW.cOperCode; END;
+CREATE TRIGGER IF NOT EXISTS trCabeceraZClave AFTER INSERT ON CabeceraZ WHEN NEW.nClaveEnvio IS NULL BEGIN UPDATE CabeceraZ SET nClaveEnvio = random() WHERE rowid = NEW.rowid; END;
+CREATE TRIGGER IF NOT EXISTS trAcumulacionPuntoClave AFTER INSERT ON Acumulacion_Punto WHEN NEW.nClaveEnvio IS NULL BEGIN UPDATE Acumulacion_Punto SET nClaveEnvio = random() WHERE nAcumLocal = NEW.nAcumLocal; END;
+-- Lo que falta entregar, que cada sincronizacion busca: solo esas filas
+-- (las de pago, cProdCode 0, no se envian nunca).
+CREATE INDEX IF NOT EXISTS ix_Operacion_PorEnviar ON Operacion (cOperCode, cOperID) WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0;
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_PorEnviar ON OperacionParalela (cOperCode) WHERE COALESCE(cFlagSincronizacion, '0') <> '1';
 
 -- ---------------------------------------------------------------------
 -- Estadisticas fijas del planificador de consultas para las operaciones:

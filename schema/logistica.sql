@@ -298,9 +298,17 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_Venta01_Liquidacion ON Venta01 (cCajaLiquid
 
 -- El mayor numero de factura o boleta de una caja, que cada venta consulta
 -- al numerarse: el indice lo da de inmediato, sin recorrer el historial de
--- la caja (MAX(CAST(NroDoc AS INTEGER)) ... WHERE cCodCaja = ? AND
--- TipoDoc IN ('01','02')).
+-- la caja (MAX del numero ... WHERE cCodCaja = ? AND TipoDoc IN
+-- ('01','02'), con la expresion del numero de Dialecto::NumeroEntero). En
+-- PostgreSQL la expresion no convierte un numero que no sea entero (otros
+-- programas graban tambien en Venta01): un indice que lo convirtiera
+-- rechazaria esas filas.
+-- solo SQLITE
 CREATE INDEX IF NOT EXISTS ix_Venta01_NumeroCaja ON Venta01 (cCodCaja, (CAST(NroDoc AS INTEGER))) WHERE TipoDoc IN ('01','02');
+-- solo POSTGRESQL
+DROP INDEX IF EXISTS ix_Venta01_NumeroCaja;
+-- solo POSTGRESQL
+CREATE INDEX IF NOT EXISTS ix_Venta01_NumeroEntero ON Venta01 (cCodCaja, (CASE WHEN NroDoc ~ '^[0-9]{1,18}$' THEN CAST(NroDoc AS BIGINT) END)) WHERE TipoDoc IN ('01','02');
 
 -- ---------------------------------------------------------------------
 -- Tipos de credito, formas de pago y bancos de la venta futura
@@ -400,12 +408,23 @@ CREATE INDEX IF NOT EXISTS ix_MovimientoAlmacen ON MovimientoAlmacen (cCodAlmac,
 -- ---------------------------------------------------------------------
 -- Envio de los turnos cerrados de las cajas
 -- ---------------------------------------------------------------------
--- Clave propia de la caja en cada linea enviada: el cOperID local. Con
--- el indice unico, reenviar una linea ya recibida no crea otra fila.
+-- Cada fila que envia una caja lleva la clave de envio que la caja le dio
+-- al grabarla (nClaveEnvio, un numero al azar de 64 bits): con la caja y el
+-- indice unico, reenviar una fila ya recibida no crea otra, y una base local
+-- repuesta desde una copia, que repite sus contadores (cOperID, cOperCode,
+-- IdZ), no repite esa clave. cOperIdCaja guarda el cOperID local de la
+-- linea; las lineas enviadas antes de la clave de envio se reconocen por el.
 ALTER TABLE Operacion ADD COLUMN cOperIdCaja INTEGER;
-CREATE UNIQUE INDEX IF NOT EXISTS ux_Operacion_Caja ON Operacion (cCajaCodi, cOperIdCaja);
--- Una operacion de venta adelantada por caja y codigo.
-CREATE UNIQUE INDEX IF NOT EXISTS ux_OperacionParalela_Caja ON OperacionParalela (cCajaCodi, cOperCode);
+DROP INDEX IF EXISTS ux_Operacion_Caja;
+CREATE INDEX IF NOT EXISTS ix_Operacion_Caja ON Operacion (cCajaCodi, cOperIdCaja);
+ALTER TABLE Operacion ADD COLUMN nClaveEnvio BIGINT;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_Operacion_Envio ON Operacion (cCajaCodi, nClaveEnvio);
+DROP INDEX IF EXISTS ux_OperacionParalela_Caja;
+ALTER TABLE OperacionParalela ADD COLUMN nClaveEnvio BIGINT;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_OperacionParalela_Envio ON OperacionParalela (cCajaCodi, nClaveEnvio);
+-- las lineas de una operacion llevan su clave de envio
+ALTER TABLE OperacionParalelaProducto ADD COLUMN nClaveEnvio BIGINT;
+CREATE INDEX IF NOT EXISTS ix_OperacionParalelaProducto_Envio ON OperacionParalelaProducto (cCajaCodi, nClaveEnvio);
 
 -- Documentos ya registrados en la central (solo lectura para la caja).
 CREATE TABLE IF NOT EXISTS Cuentacte (
@@ -444,15 +463,21 @@ CREATE TABLE IF NOT EXISTS DetalleZ (
     PRIMARY KEY (IdZ, Caja, nItem)
 );
 
+-- Clave de envio del resumen (ver Operacion). Un resumen con el mismo IdZ y
+-- otra clave es de una base local repuesta: la caja lo renumera.
+ALTER TABLE CabeceraZ ADD COLUMN nClaveEnvio BIGINT;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_CabeceraZ_Envio ON CabeceraZ (Caja, nClaveEnvio);
+
 -- Cabeceras Z1 de la central: nidEstado -1 pendiente del cierre, -2
--- abierta por una sincronizacion, 0 cerrada.
+-- abierta por una sincronizacion, 0 cerrada. cCierre es la clave de envio
+-- del detalle Z1 de un cierre ('Z1:' y el numero al azar que la caja le dio).
 CREATE TABLE IF NOT EXISTS TCABECERAZ1 (
     nidZ1 INTEGER NOT NULL PRIMARY KEY,
     cCajaCodi VARCHAR(10),
     dFecha TIMESTAMP,
     nidEstado INTEGER,
-    -- cierre de la caja que la creo (marcas desde las que cuenta); vacio
-    -- en las cabeceras de la sincronizacion
+    -- clave del cierre de la caja que la creo; vacio en las cabeceras de la
+    -- sincronizacion
     cCierre VARCHAR(40),
     nCantidadTotal NUMERIC(18,2),
     nMontoTotal NUMERIC(18,2)
@@ -505,3 +530,14 @@ CREATE TABLE IF NOT EXISTS AnulacionCtaCte (
 );
 
 CREATE UNIQUE INDEX IF NOT EXISTS ux_AnulacionCtaCte_Caja ON AnulacionCtaCte (cCodCaja, cCodOperLocal);
+
+-- ---------------------------------------------------------------------
+-- Version del esquema: la caja lo aplica al iniciar cuando falta la marca
+-- de su ultima version (una central hecha por una version anterior).
+-- Debe ser lo ultimo del archivo.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS EsquemaVelqaPos (
+    sMarca VARCHAR(40) NOT NULL PRIMARY KEY
+);
+INSERT INTO EsquemaVelqaPos (sMarca)
+SELECT 'claves-de-envio' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'claves-de-envio');

@@ -176,12 +176,12 @@ Carga CargarDocumento(int iTipo, const QString& sSerie, const QString& sNumero, 
     if (iTipo < FADE || iTipo > PADE || serie.isEmpty() || numero.isEmpty()) return Carga::Vacia;
     qint64 n = 0;
     if (!Digitos(numero, n)) return Carga::NumeroInvalido;
-    CentralPropia central;
-    if (!central.Abierta()) return Carga::Fallo;
+    Conexion* central = CentralMantenida(true);
+    if (!central) return Carga::Fallo;
     Recordset rs;
     if (iTipo == PADE) {
         if (!objDBAdmin.EjecutarConsulta(
-                central.cnn(),
+                *central,
                 Sentencia("SELECT P.cSerieDoc AS \"cSerieDoc\", P.NroDoc AS \"NroDoc\", "
                           "(SELECT vDscTipoPago FROM tipoformapago WHERE cCodTipoPago = P.FormaPago) AS \"Forma Pago\", "
                           "P.FechaPago AS \"Fecha\", P.Monto AS \"Monto\", "
@@ -194,7 +194,7 @@ Carga CargarDocumento(int iTipo, const QString& sSerie, const QString& sNumero, 
         doc.aAnchos = {1000 / 15, 1000 / 15, 1000 / 15, 1000 / 15, 1000 / 15, 1000 / 15};
     } else {
         if (!objDBAdmin.EjecutarConsulta(
-                central.cnn(),
+                *central,
                 Sentencia("SELECT DscCliente AS \"Cliente\", "
                           "CASE IdLocal WHEN 1 THEN 'Sur' WHEN 2 THEN 'Norte' END AS \"Local\", "
                           "CASE cCodMoneda WHEN 'N' THEN 'Soles' WHEN 'E' THEN 'Dolares' END AS \"Moneda\", "
@@ -301,9 +301,9 @@ Verificacion Verificar(Conexion& central, const QJsonObject& c, QString* sMotivo
 }
 
 Verificacion ValidarAnulacion(const Documento& doc, QString* sMotivo) {
-    CentralPropia central;
-    if (!central.Abierta()) return Verificacion::NoVerificado;
-    return Verificar(central.cnn(), Contenido(doc), sMotivo);
+    Conexion* central = CentralMantenida(true);
+    if (!central) return Verificacion::NoVerificado;
+    return Verificar(*central, Contenido(doc), sMotivo);
 }
 
 qint64 BuscarDocumento(const QString& sSerie, const QString& sNumero) {
@@ -359,6 +359,7 @@ void RegistrarEnvioAnulacionCtaCte() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Venta01", "Pagos", "AnulacionCtaCte"};
     envio.Buscar = BuscarAnulacion;
+    envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM AnulacionCtaCte WHERE cCodCaja = ?";
     envio.Admitir = AdmitirAnulacion;
     envio.Insertar = InsertarAnulacion;
     envio.CompletarLocal = ExtornarOperacion;

@@ -87,15 +87,9 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
     int notas = rs["notas"].toInt();
     const int enviadas = rs["enviadas"].toInt();
 
-    Conexion propia;
     Conexion* cnn = central;
-    if (!cnn || !cnn->Abierta()) {
-        if (!objDBAdmin.AbrirBD(propia, sConnectStringLogistica, true)) {
-            objDBAdmin.CerrarBD(propia);
-            return false;
-        }
-        cnn = &propia;
-    }
+    if (!cnn || !cnn->Abierta()) cnn = CentralMantenida(true);
+    if (!cnn) return false;
     Recordset rc;
     bool ok = objDBAdmin.EjecutarConsulta(*cnn, Sentencia(NotasCentrales(), {sCaja, sCaja, sCaja, codigo, kGlosaNota}),
                                           rc);
@@ -106,7 +100,6 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
         // head office holds as many of this till's, they are those.
         if (rc["propias"].toInt() != enviadas) ok = NotasPropiasSoloCentrales(*cnn, codigo, monto, notas);
     }
-    if (cnn == &propia) objDBAdmin.CerrarBD(propia);
     if (!ok) return false;
     consumo.nMonto = monto;
     consumo.nNotas = notas;

@@ -81,16 +81,16 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
     return true;
 }
 
-// After an uncertain commit: asks the head office, on a new connection,
-// whether it holds the document. *bSabido false when it cannot tell.
+// After an uncertain commit: asks the head office whether it holds the
+// document. *bSabido false when it cannot tell.
 bool ExisteEnCentral(const QString& sTipo, const QString& sCaja, qint64 nCodigo, QString* sClave, bool* bSabido) {
     *bSabido = false;
     auto it = Envios().constFind(sTipo);
     if (it == Envios().constEnd()) return false;
-    Conexion cnn;
+    // The kept connection answers again or is opened anew.
+    Conexion* cnn = CentralMantenida(false);
     bool existe = false;
-    if (objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, false)) *bSabido = it->Buscar(cnn, sCaja, nCodigo, &existe, sClave);
-    objDBAdmin.CerrarBD(cnn);
+    if (cnn) *bSabido = it->Buscar(*cnn, sCaja, nCodigo, &existe, sClave);
     return *bSabido && existe;
 }
 
@@ -120,6 +120,29 @@ bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave,
         SeleccionarImpresora(nImpresora == 1 ? sImpresora : sImpresoraAlterna);
         ImprimirSegunRuta(sTicket, nImpresora, sClave.isEmpty() ? QString::number(nCodigo) : sClave);
     }
+    return true;
+}
+
+// The highest local code the head office holds for this till, of any kind;
+// false when it cannot be read.
+bool MaximoCentral(Conexion& central, qint64& nMaximo) {
+    nMaximo = 0;
+    QStringList partes;
+    QVariantList valores;
+    for (const EnvioCentral& e : std::as_const(Envios()))
+        if (!e.sMaximoCodigo.isEmpty()) {
+            partes << "SELECT (" + e.sMaximoCodigo + ") AS n";
+            valores << sCaja;
+        }
+    if (partes.isEmpty()) return true;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            central, Sentencia("SELECT MAX(n) AS maximo FROM (" + partes.join(" UNION ALL ") + ") x", valores), rs,
+            false)) {
+        RegistrarError("No se pudo leer el mayor código de la caja en la central - " + objDBAdmin.UltimoError());
+        return false;
+    }
+    nMaximo = rs["maximo"].toLongLong();
     return true;
 }
 
@@ -159,7 +182,14 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
         if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(nCodigo) AS maximo FROM GrabacionCentral"),
                                          rs))
             return Resultado::NoGrabado;
-        doc.nCodigo = rs["maximo"].toLongLong() + 1;
+        qint64 nCentral = 0;
+        if (!MaximoCentral(central, nCentral)) {
+            MsgBox(QString::fromUtf8("No se grabó el documento: no se pudo consultar la central. Vuelva a "
+                                     "intentarlo."),
+                   Icono::Informacion);
+            return Resultado::NoGrabado;
+        }
+        doc.nCodigo = std::max<qint64>(rs["maximo"].toLongLong(), nCentral) + 1;
         if (!parteLocal(doc, deshacer)) return Resultado::NoGrabado;
         const QString contenido = QString::fromUtf8(QJsonDocument(doc.contenido).toJson(QJsonDocument::Compact));
         if (!objDBAdmin.EjecutarSentencia(

@@ -5,7 +5,8 @@
 //
 // 1. A local transaction records the station's part (its numbering, its
 //    print correlative) and the document as pending (table
-//    GrabacionCentral), under a local code of its own.
+//    GrabacionCentral), under a local code of its own, above the station's
+//    highest and the head office's highest for the till.
 // 2. A head-office transaction stores the document. It carries the station's
 //    key (till and local code) under a unique index, and is stored only when
 //    that key is not there yet: sending a document twice stores it once.
@@ -66,6 +67,11 @@ struct EnvioCentral {
     std::function<bool(const QJsonObject& contenido)> CompletarLocal;
     // Optional: runs after that commit (delivers what CompletarLocal queued).
     std::function<void()> TrasCompletar;
+    // The highest local code of this kind the head office holds for the till
+    // (an SQL query with one "?", the till): a new local code passes every
+    // kind's highest, so a local database restored from a copy never numbers
+    // a document with a code the head office holds for another.
+    QString sMaximoCodigo;
 };
 
 namespace GrabacionCentralLocal {

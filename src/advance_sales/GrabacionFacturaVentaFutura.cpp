@@ -104,6 +104,7 @@ void RegistrarEnvioFacturaVentaFutura() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Venta01"};
     envio.Buscar = BuscarFactura;
+    envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Venta01 WHERE cCodCaja = ?";
     envio.Insertar = InsertarFactura;
     GrabacionCentralLocal::RegistrarEnvio(kTipoFactura, envio);
 }

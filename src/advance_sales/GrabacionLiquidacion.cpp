@@ -69,30 +69,19 @@ bool MarcarLiquidada(Conexion& central, const QString& sCaja, qint64 nCodigo, co
     return true;
 }
 
-bool g_puntosEncolados = false;
-
 // Points of the liquidation, queued in the transaction that marks it done.
 bool PuntosLiquidacion(const QJsonObject& c) {
     const QString sTarjeta = c["sTarjeta"].toString();
     const double nImporte = c["nImportePuntos"].toDouble();
-    g_puntosEncolados = !sTarjeta.isEmpty() && nImporte > 0;
-    if (g_puntosEncolados)
+    if (!sTarjeta.isEmpty() && nImporte > 0)
         AcumularPuntos(sTarjeta, "VNTA", "14", c["cDocSerie"].toString(), c["cDocCodigo"].toInt(), nImporte, 0,
                        c["nIdLocal"].toInt());
     return true;
 }
 
-// Delivers the points queued, when the customer database answers; else they
-// wait for the next start-up.
-void EntregarPuntosLiquidacion() {
-    if (!g_puntosEncolados || bModoFueraLinea) return;
-    g_puntosEncolados = false;
-    ConectarBDCliente(false);
-    if (!bConectadoCliente) return;
-    SincronizarPuntos();
-    objDBAdmin.CerrarBD(cnnCliente);
-    bConectadoCliente = false;
-}
+// Delivers the points queued after that commit, when the customer database
+// is in use; else they wait for the next synchronisation or start-up.
+void EntregarPuntosLiquidacion() { EntregarPuntosTrasGrabar(0); }
 
 QString LineaTotal(const QString& etiqueta, const QString& monto) {
     return Izquierda(etiqueta, 23) + Derecha(monto, 15) + CRLF;
@@ -103,6 +92,7 @@ QString LineaTotal(const QString& etiqueta, const QString& monto) {
 void RegistrarEnvioLiquidacion() {
     EnvioCentral envio;
     envio.Buscar = BuscarLiquidacion;
+    envio.sMaximoCodigo = "SELECT MAX(cCodLiquidacionLocal) FROM Venta01 WHERE cCajaLiquidacion = ?";
     envio.Insertar = MarcarLiquidada;
     envio.CompletarLocal = PuntosLiquidacion;
     envio.TrasCompletar = EntregarPuntosLiquidacion;

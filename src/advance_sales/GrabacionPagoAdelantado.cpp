@@ -143,6 +143,7 @@ void RegistrarEnvioPagoAdelantado() {
     envio.tablasBloqueo = {"Pagos"};
     envio.Buscar = BuscarPago;
     envio.Admitir = AdmitirPago;
+    envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Pagos WHERE cCodCaja = ?";
     envio.Insertar = InsertarPago;
     GrabacionCentralLocal::RegistrarEnvio(kTipoPago, envio);
 }
@@ -377,7 +378,8 @@ bool GrabacionPagoAdelantado::Grabar() {
                           "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, '', '1', ?, ?, ?, ?, 0, ?, 0, ?, ?, ?)",
                           {nOperCode, nOperTipo, sFechaOper, sTarjeta, dolares ? 2 : 1, nMontoSoles, nMontoDolares,
-                           nMontoSoles, sCaja, nOperTipo == 22 ? "1" : "0", sTurno, sUsuario, nEfectivoDolares,
+                           // not sent yet, a PADE as a PADV: the closing's upload sends both
+                           nMontoSoles, sCaja, "0", sTurno, sUsuario, nEfectivoDolares,
                            sSerie, nNumero, sTipoDoc}),
                 true))
             return noGrabado();

@@ -621,10 +621,8 @@ void frmCajaFacturacionPagos::CargarListas() {
     }
     if (objDBAdmin.EjecutarConsulta(cnn, Sentencia("SELECT idlocal,dsclocal FROM local"), rs)) LlenarLista(dcbLocal, rs);
     objDBAdmin.CerrarBD(cnn);
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
-        objDBAdmin.CerrarBD(cnn);
-        return;
-    }
+    Conexion* central = CentralMantenida(true);
+    if (!central) return;
     const struct {
         QComboBox* lista;
         const char* sql;
@@ -635,10 +633,9 @@ void frmCajaFacturacionPagos::CargarListas() {
         {dcbTarjeta, "select cod_tar,descrip from tipo_tarjeta order by descrip"},
     };
     for (const auto& l : listas) {
-        if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(l.sql), rs)) break;
+        if (!objDBAdmin.EjecutarConsulta(*central, Sentencia(l.sql), rs)) break;
         LlenarLista(l.lista, rs);
     }
-    objDBAdmin.CerrarBD(cnn);
 }
 
 void frmCajaFacturacionPagos::OcultarCamposPago() {
@@ -1002,8 +999,9 @@ void frmCajaFacturacionPagos::CargarPagos(const QString& TipoDoc, const QString&
     cboTipoDocumento1->setEnabled(false);
     // The valid payments of the document, in their order; "Anx" names the
     // card type, the certificate or the bank.
-    Conexion cnn;
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) return;
+    Conexion* pCentral = CentralMantenida(true);
+    if (!pCentral) return;
+    Conexion& cnn = *pCentral;
     Recordset rs;
     const bool ok = objDBAdmin.EjecutarConsulta(
         cnn,
@@ -1021,7 +1019,6 @@ void frmCajaFacturacionPagos::CargarPagos(const QString& TipoDoc, const QString&
         rs);
     bool okDetraccion = false;
     const bool pendiente = ok && ExisteDetraccionPendiente(SerieDoc, NroDoc, &okDetraccion) && okDetraccion;
-    objDBAdmin.CerrarBD(cnn);
     if (!ok) return;
     auto* modelo = new QStandardItemModel(this);
     modelo->setHorizontalHeaderLabels({"Serie PADE", "Nro PADE", "Fecha Pago", "Forma Pago", "Anx", "Monto", "Moneda",
@@ -1191,14 +1188,14 @@ void frmCajaFacturacionPagos::cmdActualizarDetracc_Click() {
     bool aceptado = false;
     const QString voucher = InputBox("Ingrese Nro Voucher Pago:", "Requerido", QString(), &aceptado).trimmed();
     if (!aceptado || voucher.isEmpty()) return;
-    Conexion cnn;
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) return;
+    Conexion* pCentral = CentralMantenida(true);
+    if (!pCentral) return;
+    Conexion& cnn = *pCentral;
     const bool ok = objDBAdmin.EjecutarSentencia(
         cnn,
         Sentencia("UPDATE Detraccion SET Estado = 'C', Observaciones = ? WHERE SerieDoc = ? AND NroDoc = ?",
                   {"Cancelado por FM - Nro Voucher: " + voucher, P_cSerieDoc, lblNroDocumento2->text()}),
         true);
-    objDBAdmin.CerrarBD(cnn);
     if (!ok) return;
     lblDetraccion->setVisible(false);
     cmdActualizarDetracc->setVisible(false);
@@ -1218,12 +1215,12 @@ void frmCajaFacturacionPagos::CargarDocumentoNC() {
         LimpiarDocumentoNC();
         return;
     }
-    Conexion cnn;
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
-        objDBAdmin.CerrarBD(cnn);
+    Conexion* pCentral = CentralMantenida(true);
+    if (!pCentral) {
         LimpiarDocumentoNC();
         return;
     }
+    Conexion& cnn = *pCentral;
     Recordset rs;
     bool ok = objDBAdmin.EjecutarConsulta(
         cnn,
@@ -1238,7 +1235,6 @@ void frmCajaFacturacionPagos::CargarDocumentoNC() {
             MsgBox(QString::fromUtf8("No se pudo leer lo ya consumido del documento. Elija el documento otra vez."),
                    Icono::Informacion);
     }
-    objDBAdmin.CerrarBD(cnn);
     if (!ok) {
         LimpiarDocumentoNC();
         return;
@@ -1385,13 +1381,13 @@ void frmCajaFacturacionPagos::CmdAdd_Click(int Index) {
         MsgBox(QString::fromUtf8("El código de transacciòn ya existe."), Icono::Ninguno);
         return;
     }
-    Conexion cnn;
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
-        objDBAdmin.CerrarBD(cnn);
+    Conexion* pCentral = CentralMantenida(true);
+    if (!pCentral) {
         // The lists are empty now: so are their totals.
         CalculaTotalesLiquidacion();
         return;
     }
+    Conexion& cnn = *pCentral;
     Recordset rs;
     const bool ok = objDBAdmin.EjecutarConsulta(
         cnn,
@@ -1400,7 +1396,6 @@ void frmCajaFacturacionPagos::CmdAdd_Click(int Index) {
                   "v.TotVta, v.TotVtaUSD FROM Venta01 v WHERE v.cCodVta = ?",
                   {codigo}),
         rs);
-    objDBAdmin.CerrarBD(cnn);
     int agregadas = 0;
     if (ok) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {

@@ -43,10 +43,9 @@ void frmConsCtaCteCliente::Abrir(QWidget* padre) {
 
 void frmConsCtaCteCliente::CargarConsulta() {
     // Failures are told by the database object; the grid keeps what it has.
-    Conexion central;
+    Conexion* central = CentralMantenida(true);
     CuentaCorriente cc;
-    const bool ok = objDBAdmin.AbrirBD(central, sConnectStringLogistica, true) && ConsultaCtaCte::Cargar(central, cc);
-    objDBAdmin.CerrarBD(central);
+    const bool ok = central && ConsultaCtaCte::Cargar(*central, cc);
     if (!ok) return;
     m_modelo->Cargar(std::move(cc));
     Formatear();

@@ -69,9 +69,8 @@ frmDocumentosPendientes::frmDocumentosPendientes(QWidget* parent) : QDialog(pare
 void frmDocumentosPendientes::Cargar() {
     m_modelo->clear();
     m_rs.Cerrar();
-    Conexion cnn;
-    const bool bien = objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true) && Consultar(cnn, m_rs);
-    objDBAdmin.CerrarBD(cnn);
+    Conexion* central = CentralMantenida(true);
+    const bool bien = central && Consultar(*central, m_rs);
     if (!bien) {
         m_rs.Cerrar();
         return;

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cstdlib>
 
 #include "core/Entorno.h"
 #include "core/Funciones.h"
@@ -30,8 +31,20 @@ QHash<QString, QString> PartesCadena(const QString& cadena) {
 }
 
 // Values as each engine stores them: dates go to SQLite as sortable text.
+// PostgreSQL gets a date and time as the station's wall-clock text too: the
+// driver would send it as an instant in UTC, which the server stores in a
+// TIMESTAMP column shifted to the session's time zone.
 QVariant ValorParaMotor(const QVariant& v, Motor motor) {
-    if (motor != Motor::SQLite || v.isNull()) return v;
+    if (v.isNull()) return v;
+    if (motor == Motor::PostgreSQL) {
+        if (v.typeId() == QMetaType::QDateTime) {
+            const QDateTime d = v.toDateTime();
+            return d.isValid() ? QVariant(d.toString(d.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz" : "yyyy-MM-dd HH:mm:ss"))
+                               : QVariant(QMetaType(QMetaType::QString));
+        }
+        return v;
+    }
+    if (motor != Motor::SQLite) return v;
     switch (v.typeId()) {
     case QMetaType::QDateTime: return v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
     case QMetaType::QDate: return v.toDate().toString("yyyy-MM-dd");
@@ -216,6 +229,21 @@ QSqlQuery* SentenciaGuardada(const Conexion& cnn, const QString& sql) {
 
 void OlvidarSentencias(const QString& nombreConexion) { SentenciasGuardadas().remove(nombreConexion); }
 
+// A PostgreSQL session on the station's clock: the server's current time
+// (LOCALTIMESTAMP) and any instant it converts read as the station's
+// wall-clock time, whatever the server's own time zone. The offset of now;
+// the kept connection sets it again at each use.
+bool AjustarZonaHoraria(const QSqlDatabase& db) {
+    const int segundos = QDateTime::currentDateTime().offsetFromUtc();
+    const int minutos = std::abs(segundos) / 60;
+    const QString desfase = QString("%1%2:%3")
+                                .arg(segundos < 0 ? '-' : '+')
+                                .arg(minutos / 60, 2, 10, QChar('0'))
+                                .arg(minutos % 60, 2, 10, QChar('0'));
+    QSqlQuery q(db);
+    return q.exec("SET TIME ZONE INTERVAL '" + desfase + "' HOUR TO MINUTE");
+}
+
 // Runs a statement on the connection's kept statement when there is one,
 // else on `propia`; `usada` points at the query that ran.
 bool EjecutarEn(QSqlQuery& propia, QSqlQuery*& usada, const Conexion& cnn, const Sentencia& s) {
@@ -361,6 +389,8 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
             error = TextoError(db.lastError());
             aviso = QString::fromUtf8("El servidor no responde o rechazó la conexión: revise la red y los datos de "
                                       "conexión de TXK.cfg, y vuelva a intentarlo.");
+        } else {
+            AjustarZonaHoraria(db);
         }
     } else {
         error = QString("Controlador de base de datos no reconocido: '%1'.").arg(driver);
@@ -391,7 +421,7 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
     Cnn.m_local = false;
 }
 
-bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS) {
+bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS, bool flagMensaje) {
     ADORS.Cerrar();
     if (Cnn.Abierta()) {
         QSqlQuery propia(Cnn.db());
@@ -413,11 +443,11 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
         q->finish();
         if (ok) return true;
         Anotar(Cnn, fallo, sSQL.sql, false);
-        Avisar(true);
+        Avisar(flagMensaje);
         return false;
     }
     Anotar(Cnn, QSqlError(), sSQL.sql, false);
-    Avisar(true);
+    Avisar(flagMensaje);
     return false;
 }
 
@@ -506,11 +536,14 @@ QString CadenaConexionLocal(const QString& rutaArchivo) {
 }
 
 Conexion* CentralMantenida(bool flagMensaje) {
-    static Conexion cnn;
+    Conexion& cnn = cnnLogistica;
     static QString sCadena;
     if (cnn.Abierta() && sCadena == sConnectStringLogistica) {
-        QSqlQuery q(cnn.db());
-        if (q.exec(QStringLiteral("SELECT 1"))) return &cnn;
+        // One round trip tells whether the server still answers (and keeps a
+        // PostgreSQL session on the station's clock).
+        if (cnn.motor() == Motor::PostgreSQL ? AjustarZonaHoraria(cnn.db())
+                                             : QSqlQuery(cnn.db()).exec(QStringLiteral("SELECT 1")))
+            return &cnn;
     }
     objDBAdmin.CerrarBD(cnn);
     sCadena = sConnectStringLogistica;
@@ -519,8 +552,6 @@ Conexion* CentralMantenida(bool flagMensaje) {
     return nullptr;
 }
 
-CentralPropia::CentralPropia() : m_ok(objDBAdmin.AbrirBD(m_cnn, sConnectStringLogistica, true)) {}
-CentralPropia::~CentralPropia() { objDBAdmin.CerrarBD(m_cnn); }
 
 QString PlantillaConexionCentral(const QString& motor) {
     const QString m = motor.trimmed().toUpper();

@@ -106,8 +106,9 @@ public:
     // CadenaConexion). With flagMensaje, a failure is told to the user.
     bool AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flagMensaje = false);
     void CerrarBD(Conexion& Cnn);
-    // Runs a query into ADORS; a failure is always told to the user.
-    bool EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS);
+    // Runs a query into ADORS; a failure is told to the user, unless
+    // flagMensaje is false (the caller tells it in its own words).
+    bool EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS, bool flagMensaje = true);
     // Runs a query and hands each row, positioned on it, to porFila without
     // copying the result (large reads kept in memory in a form of their own,
     // scans that stop at the first row found); porFila returns false to stop.
@@ -180,28 +181,13 @@ QString CadenaConexionLocal(const QString& rutaArchivo);
 QString PlantillaConexionCentral(const QString& motor);
 
 // The station's head-office connection (sConnectStringLogistica), kept open
-// from one use to the next: a new connection costs the server a process and
-// takes longer than a whole recording. Reused while it was opened with the
-// current connection string and still answers; otherwise opened again (with
-// flagMensaje, a failure is told). Null when the head office cannot be
-// reached. Users never close it and end every transaction they begin on it.
+// from one use to the next in cnnLogistica: a new connection costs the server
+// a process and takes longer than a whole recording. Reused while it was
+// opened with the current connection string and still answers; otherwise
+// opened again (with flagMensaje, a failure is told). Null when the head
+// office cannot be reached. Users never close it and end every transaction
+// they begin on it.
 Conexion* CentralMantenida(bool flagMensaje);
-
-// A head-office connection of its own (sConnectStringLogistica; a failure to
-// open it is told), closed on every way out.
-class CentralPropia {
-public:
-    CentralPropia();
-    ~CentralPropia();
-    CentralPropia(const CentralPropia&) = delete;
-    CentralPropia& operator=(const CentralPropia&) = delete;
-    bool Abierta() const { return m_ok; }
-    Conexion& cnn() { return m_cnn; }
-
-private:
-    Conexion m_cnn;
-    bool m_ok;
-};
 
 // Opens the customer database into cnnCliente and sets the online and offline
 // flags; with avisar, tells the cashier that operations are kept locally.

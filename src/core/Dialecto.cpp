@@ -4,6 +4,12 @@ QString Dialecto::AhoraSQL(const Conexion& cnn) {
     return cnn.motor() == Motor::PostgreSQL ? "LOCALTIMESTAMP(0)" : "datetime('now','localtime')";
 }
 
+QString Dialecto::NumeroEntero(const Conexion& cnn, const QString& expresion) {
+    return cnn.motor() == Motor::PostgreSQL
+               ? "(CASE WHEN " + expresion + " ~ '^[0-9]{1,18}$' THEN CAST(" + expresion + " AS BIGINT) END)"
+               : "CAST(" + expresion + " AS INTEGER)";
+}
+
 QString Dialecto::SoloFecha(const Conexion& cnn, const QString& expresion) {
     return cnn.motor() == Motor::PostgreSQL ? "CAST(" + expresion + " AS DATE)"
                                             : "date(" + expresion + ")";

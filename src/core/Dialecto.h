@@ -30,6 +30,11 @@ QString UnAnioMenosUnDia(const Conexion& cnn, const QString& expresion);
 // Month (1 to 12) and four-digit year of a date expression, as numbers.
 QString Mes(const Conexion& cnn, const QString& expresion);
 QString Anio(const Conexion& cnn, const QString& expresion);
+// A document number held as text, as a whole number: on PostgreSQL a text
+// that is not one gives Null (CAST would refuse the whole query), on SQLite
+// its leading number. The head office's index of the highest factura or
+// boleta number of a till is built on this very expression.
+QString NumeroEntero(const Conexion& cnn, const QString& expresion);
 // A code as text without surrounding blanks, so a number and a text of the
 // same digits compare equal.
 QString TextoRecortado(const QString& expresion);

@@ -23,33 +23,59 @@ bool YaExiste(const QString& texto) {
 
 }  // namespace
 
-QStringList Esquema::Sentencias(const QString& archivo) {
-    RegistrarRecursos();
+namespace {
+
+// A statement of a schema file and the engine it is for (Ninguno: both).
+struct SentenciaEsquema {
+    QString sql;
+    Motor motor = Motor::Ninguno;
+};
+
+// The statements of a file. A comment line "-- solo SQLITE" or "-- solo
+// POSTGRESQL" right before a statement keeps it to that engine (where the
+// two need different DDL).
+QList<SentenciaEsquema> Leer(const QString& archivo) {
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList sentencias;
+    QList<SentenciaEsquema> sentencias;
     QString actual;
+    Motor motor = Motor::Ninguno;
     const QStringList lineas = QString::fromUtf8(f.readAll()).split('\n');
     for (const QString& linea : lineas) {
         const QString t = linea.trimmed();
+        if (actual.isEmpty() && t.compare("-- solo SQLITE", Qt::CaseInsensitive) == 0) motor = Motor::SQLite;
+        if (actual.isEmpty() && t.compare("-- solo POSTGRESQL", Qt::CaseInsensitive) == 0) motor = Motor::PostgreSQL;
         if (t.isEmpty() || t.startsWith("--")) continue;
         actual += linea + '\n';
         if (t.endsWith(';')) {
-            sentencias << actual.trimmed().chopped(1);
+            sentencias << SentenciaEsquema{actual.trimmed().chopped(1), motor};
             actual.clear();
+            motor = Motor::Ninguno;
         }
     }
-    if (!actual.trimmed().isEmpty()) sentencias << actual.trimmed();
+    if (!actual.trimmed().isEmpty()) sentencias << SentenciaEsquema{actual.trimmed(), motor};
+    return sentencias;
+}
+
+}  // namespace
+
+QStringList Esquema::Sentencias(const QString& archivo) {
+    RegistrarRecursos();
+    QStringList sentencias;
+    for (const SentenciaEsquema& s : Leer(archivo)) sentencias << s.sql;
     return sentencias;
 }
 
 bool Esquema::Aplicar(Conexion& cnn, const QString& archivo, QString* error) {
-    const QStringList sentencias = Sentencias(archivo);
+    RegistrarRecursos();
+    const QList<SentenciaEsquema> sentencias = Leer(archivo);
     if (sentencias.isEmpty()) {
         if (error) *error = "No se pudo leer el esquema " + archivo;
         return false;
     }
-    for (const QString& s : sentencias) {
+    for (const SentenciaEsquema& e : sentencias) {
+        if (e.motor != Motor::Ninguno && e.motor != cnn.motor()) continue;
+        const QString& s = e.sql;
         QSqlQuery q(cnn.db());
         if (q.exec(s)) continue;
         const QString texto = q.lastError().text();
@@ -60,6 +86,17 @@ bool Esquema::Aplicar(Conexion& cnn, const QString& archivo, QString* error) {
         return false;
     }
     return true;
+}
+
+bool Esquema::AplicarSiFalta(Conexion& cnn, const QString& archivo, const QString& sMarca, QString* error) {
+    {
+        QSqlQuery q(cnn.db());
+        q.setForwardOnly(true);
+        q.prepare("SELECT COUNT(*) FROM EsquemaVelqaPos WHERE sMarca = ?");
+        q.addBindValue(sMarca);
+        if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
+    }
+    return Aplicar(cnn, archivo, error);
 }
 
 bool Esquema::CrearBaseSQLite(const QString& ruta, const QString& archivoEsquema, QString* error) {

@@ -16,9 +16,18 @@ inline const QString kCliente = QStringLiteral(":/schema/cliente.sql");
 
 // The statements of a schema file, without comments.
 QStringList Sentencias(const QString& archivo);
-// Applies a schema file on an open connection; false (with the failing
-// statement and the driver's text in *error) when a statement fails.
+// Applies a schema file on an open connection (a statement preceded by the
+// comment line "-- solo SQLITE" or "-- solo POSTGRESQL" only on that
+// engine); false (with the failing statement and the driver's text in
+// *error) when a statement fails.
 bool Aplicar(Conexion& cnn, const QString& archivo, QString* error = nullptr);
+// The central schemas end by recording a mark of their latest version in
+// their table EsquemaVelqaPos. Applies the file when the database lacks that
+// mark (a database made by an earlier version of the station), so that the
+// station's start-up brings an existing head office or customer database up
+// to date; one query when it is.
+bool AplicarSiFalta(Conexion& cnn, const QString& archivo, const QString& sMarca, QString* error = nullptr);
+inline const QString kMarcaCentral = QStringLiteral("claves-de-envio");
 // Creates an empty SQLite database file readable by its owner only (nothing
 // happens when it exists) and applies the schema.
 bool CrearBaseSQLite(const QString& ruta, const QString& archivoEsquema, QString* error = nullptr);

@@ -188,26 +188,26 @@ void InicializarVariables() {
     bModoFueraLinea = false;
 }
 
+void ActualizarEsquemaCentral() {
+    Conexion* cnn = CentralMantenida(false);
+    QString error;
+    if (cnn && !Esquema::AplicarSiFalta(*cnn, Esquema::kLogistica, Esquema::kMarcaCentral, &error))
+        RegistrarError("No se pudo actualizar el esquema de la central: " + error);
+}
+
 void LeerIGV() {
-    Conexion cnn;
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) return;
+    Conexion* cnn = CentralMantenida(true);
+    if (!cnn) return;
     Recordset rs;
-    if (objDBAdmin.EjecutarConsulta(cnn, Sentencia("SELECT nmonto1 FROM parametro WHERE cCodParam = 'IGV'"), rs)) {
+    if (objDBAdmin.EjecutarConsulta(*cnn, Sentencia("SELECT nmonto1 FROM parametro WHERE cCodParam = 'IGV'"), rs)) {
         // No row, or a row without amount, reads as 0.
         const double porcentaje = rs.Eof() ? 0 : rs["nmonto1"].toDouble();
         nIGV = porcentaje / 100;
         GrabarConfig("PARAMETROS", "nIGV", sArchivoConfig, QString::number(nIGV));
     }
-    objDBAdmin.CerrarBD(cnn);
 }
 
-void SincronizarPuntosInicio() {
-    ConectarBDCliente(true);
-    if (!bConectadoCliente) return;
-    SincronizarPuntos();
-    objDBAdmin.CerrarBD(cnnCliente);
-    bConectadoCliente = false;
-}
+void SincronizarPuntosInicio() { SincronizarPuntos(); }
 
 bool RepararEstadoCierre(QString* error) {
     int estado = 6;  // unreadable, missing or Null: treated as finished
@@ -232,11 +232,7 @@ bool RepararEstadoCierre(QString* error) {
 bool ValidarFechaSistema() {
     bool resultado = true;
     const QDate hoy = Hoy();
-    Conexion cnn;
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, false)) {
-        objDBAdmin.CerrarBD(cnn);
-        return true;  // the guard only works while the head office is reachable
-    }
+    if (!CentralMantenida(false)) return true;  // the guard only works while the head office is reachable
     Recordset rs;
     if (objDBAdmin.EjecutarConsulta(
             cnnLocal,
@@ -252,7 +248,6 @@ bool ValidarFechaSistema() {
             if (fecha.isValid() && hoy < fecha.date()) resultado = false;
         }
     }
-    objDBAdmin.CerrarBD(cnn);
     return resultado;
 }
 
@@ -310,6 +305,7 @@ bool EjecutarInicio() {
     const ArchivoIni::Retencion unaLectura(sArchivoConfig);  // the file is read once
     if (!LeerConfiguracion()) return false;
     GrabarConfiguracion();
+    ActualizarEsquemaCentral();
     LeerIGV();
     SincronizarPuntosInicio();
 

@@ -18,6 +18,9 @@ bool EjecutarInicio();
 
 // sArchivoConfig, and the customer database's online and offline flags off.
 void InicializarVariables();
+// A head office made by an earlier version of the station brought up to this
+// version's schema (when it answers; a failure goes to the error log).
+void ActualizarEsquemaCentral();
 // nIGV from the head office's parameter 'IGV', stored in the configuration.
 // Unchanged when the head office cannot be reached.
 void LeerIGV();

@@ -171,11 +171,10 @@ void frmPassword::MarcarUltimoUsuario() {
 }
 
 void frmPassword::MostrarAlmacen() {
-    Conexion cnn;
-    if (objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, false)) {
+    if (Conexion* cnn = CentralMantenida(false)) {
         Recordset rs;
         if (!objDBAdmin.EjecutarConsulta(
-                cnn, ReemplazarParametros(" SELECT cCodAlmac, vDscAlmac FROM Almacen where cCodAlmac='$'", {sAlmacen}),
+                *cnn, ReemplazarParametros(" SELECT cCodAlmac, vDscAlmac FROM Almacen where cCodAlmac='$'", {sAlmacen}),
                 rs)) {
             MsgBox("No se pudo leer el almacén de la caja.", Icono::Informacion);
         } else if (rs.Eof()) {
@@ -187,7 +186,6 @@ void frmPassword::MostrarAlmacen() {
     } else {
         MsgBox("El codigo de almacen seteado por defecto para esta caja es: " + sAlmacen, Icono::Ninguno);
     }
-    objDBAdmin.CerrarBD(cnn);
 }
 
 void frmPassword::done(int r) {

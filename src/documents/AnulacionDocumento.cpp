@@ -9,6 +9,7 @@
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "documents/EntregasAnulacion.h"
+#include "loyalty/ServicioPuntos.h"
 
 namespace {
 
@@ -81,20 +82,19 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
     qint64 nNumero = 0;
     if (m_doc.bAlterno && EsDocumentoDePago(m_doc.iTipoOper)) {
         ConsultaDocumentos::LeerCodigo(m_doc.cDocCodigo, nNumero);
-        Conexion cnn;
-        if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
+        Conexion* pCentral = CentralMantenida(true);
+        if (!pCentral) {
             MsgBox(QString::fromUtf8("La anulación no se grabó: sin conexión con la central no se pueden "
                                      "anular los pagos del documento."),
                    Icono::Exclamacion);
             return Resultado::Detenida;
         }
         const bool ok = objDBAdmin.EjecutarConsulta(
-            cnn,
+            *pCentral,
             Sentencia("SELECT COUNT(1) AS TOTAL FROM Pagos WHERE FechaAnulacion IS NULL AND cSerieDocPago = ? "
                       "AND CAST(NroDocPago AS INTEGER) = ?",
                       {m_doc.cDocSerie, nNumero}),
             rs);
-        objDBAdmin.CerrarBD(cnn);
         if (!ok) return Resultado::Detenida;
         bPagos = ValidaNulo(rs["TOTAL"]).toDouble() > 0;
     }
@@ -148,7 +148,10 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
     }
 
     bImpreso = ImprimirSegunRuta(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigoNuevo) : QString());
-    EntregarExtornosPendientes(true);
+    // The points reversal goes with the points delivery, which tries the
+    // customer database now and tells once when it stays pending.
+    const ResultadoPuntos puntos = EntregarPuntosPendientes();
+    if (!puntos.sAviso.isEmpty()) MsgBox(puntos.sAviso, Icono::Ninguno);
     EntregarAnulacionesPagoPendientes(true);
     return Resultado::Grabada;
 }

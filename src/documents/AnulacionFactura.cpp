@@ -60,10 +60,10 @@ int NumeroCaja() {
 }
 
 bool UltimaFactura(DocumentoHallado& doc) {
-    CentralPropia central;
-    if (!central.Abierta()) return false;
+    Conexion* central = CentralMantenida(true);
+    if (!central) return false;
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central.cnn(),
+    if (!objDBAdmin.EjecutarConsulta(*central,
                                      Sentencia("SELECT MAX(cCodVta) AS maximo FROM Venta01 WHERE TipoDoc IN ('02', '01') "
                                                "AND FechaAnulacion IS NULL AND" + kDeLaCaja,
                                                {PatronSerie()}),
@@ -73,7 +73,7 @@ bool UltimaFactura(DocumentoHallado& doc) {
     qint64 codigo = 0;
     if (!ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["maximo"]), codigo) || codigo == 0) return false;
     if (!objDBAdmin.EjecutarConsulta(
-            central.cnn(), Sentencia("SELECT TipoDoc, cSerieDoc, NroDoc, cCodVta FROM Venta01 WHERE cCodVta = ?", {codigo}),
+            *central, Sentencia("SELECT TipoDoc, cSerieDoc, NroDoc, cCodVta FROM Venta01 WHERE cCodVta = ?", {codigo}),
             rs) ||
         rs.Eof())
         return false;
@@ -89,12 +89,12 @@ ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumer
     const QString numero = sNumero.trimmed();
     qlonglong valor = 0;
     if (!numero.isEmpty() && !Digitos(numero, valor)) return Busqueda::NumeroInvalido;
-    CentralPropia central;
-    if (!central.Abierta()) return Busqueda::Fallo;
+    Conexion* central = CentralMantenida(true);
+    if (!central) return Busqueda::Fallo;
     QString sql = "SELECT TipoDoc, cSerieDoc, NroDoc, cCodVta FROM Venta01 WHERE FechaAnulacion IS NULL AND" + kDeLaCaja;
     QVariantList valores{PatronSerie()};
     if (!serie.isEmpty()) {
-        sql += " AND cSerieDoc" + Dialecto::Como(central.cnn());
+        sql += " AND cSerieDoc" + Dialecto::Como(*central);
         valores << Dialecto::TextoLiteralComo(serie);
     }
     if (!numero.isEmpty()) {
@@ -103,7 +103,7 @@ ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumer
     }
     sql += " ORDER BY cCodVta";
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central.cnn(), Sentencia(sql, valores), rs)) return Busqueda::Fallo;
+    if (!objDBAdmin.EjecutarConsulta(*central, Sentencia(sql, valores), rs)) return Busqueda::Fallo;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         DocumentoHallado doc;
         LlenarHallado(rs, doc);
@@ -114,11 +114,11 @@ ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumer
 
 ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc) {
     using ConsultaDocumentos::Carga;
-    CentralPropia central;
-    if (!central.Abierta()) return Carga::Fallo;
+    Conexion* central = CentralMantenida(true);
+    if (!central) return Carga::Fallo;
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
-            central.cnn(),
+            *central,
             Sentencia("SELECT C.cCodVta, C.cClienteCode AS CLIENTE, C.IdLocal, D.cCodArtic, D.nQtdVendida, "
                       "D.nPrecioOrig, C.fechaemision AS FECHA, D.sProdDscCrta, 0 AS nDscto, D.nServicio, "
                       "C.FechaAnulacion "
@@ -149,17 +149,17 @@ ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc) {
 }
 
 bool LeerFactura(qint64 nCodigo) {
-    CentralPropia central;
-    if (!central.Abierta()) return false;
+    Conexion* central = CentralMantenida(true);
+    if (!central) return false;
     Recordset rs;
-    return objDBAdmin.EjecutarConsulta(central.cnn(), Sentencia("SELECT * FROM Venta01 WHERE cCodVta = ?", {nCodigo}), rs);
+    return objDBAdmin.EjecutarConsulta(*central, Sentencia("SELECT * FROM Venta01 WHERE cCodVta = ?", {nCodigo}), rs);
 }
 
 Pagos DocumentoTienePagos(const QString& sSerie, const QString& sNumero) {
-    CentralPropia central;
-    if (!central.Abierta()) return Pagos::Fallo;
+    Conexion* central = CentralMantenida(true);
+    if (!central) return Pagos::Fallo;
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central.cnn(),
+    if (!objDBAdmin.EjecutarConsulta(*central,
                                      Sentencia("SELECT COUNT(*) AS TOTAL FROM Pagos WHERE FechaAnulacion IS NULL "
                                                "AND cSerieDoc = ? AND NroDoc = ?",
                                                {sSerie, sNumero}),
@@ -198,11 +198,12 @@ AnulacionFactura::Resultado AnulacionFactura::Anular() {
     const QString kSigueVigente = QString::fromUtf8("El documento no se anuló en la central: sigue vigente.");
     int nFilas = 0;
     {
-        Conexion cnn;
-        if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, true)) {
+        Conexion* pCentral = CentralMantenida(true);
+        if (!pCentral) {
             MsgBox(kSigueVigente, Icono::Exclamacion);
             return Resultado::Detenida;
         }
+        Conexion& cnn = *pCentral;
         qlonglong numero = 0;
         Digitos(m_f.sNumero.trimmed(), numero);
         const bool ok = objDBAdmin.EjecutarSentencia(
@@ -222,7 +223,6 @@ AnulacionFactura::Resultado AnulacionFactura::Anular() {
                             ra) &&
                         ra["n"].toInt() > 0;
         }
-        objDBAdmin.CerrarBD(cnn);
         if (yaAnulado) {
             // Voided meanwhile (another till, the advance-sale workspace).
             MsgBox(kYaAnulado, Icono::Informacion);

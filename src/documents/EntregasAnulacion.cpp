@@ -37,14 +37,15 @@ QVariant Local(const QString& sIdLocal) {
 
 // Takes back the points of the matching records on one connection and
 // deletes them (the caller holds the transaction).
-bool Extornar(Conexion& cnn, const QString& filtro, const QVariantList& valores, const QString& sCondicionExtra) {
+bool Extornar(Conexion& cnn, const QString& filtro, const QVariantList& valores, const QString& sCondicionExtra,
+              bool bMensaje = true) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnn,
             Sentencia("SELECT cClieCode, IdLocal, SUM(nPuntCant) AS Puntos FROM Acumulacion_Punto" + filtro +
                           sCondicionExtra + " GROUP BY cClieCode, IdLocal",
                       valores),
-            rs))
+            rs, bMensaje))
         return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const qlonglong puntos = ValidaNulo(rs["Puntos"]).toDouble();
@@ -54,18 +55,11 @@ bool Extornar(Conexion& cnn, const QString& filtro, const QVariantList& valores,
                 Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) - ? "
                           "WHERE cClieCode = ? AND IdLocal = ?",
                           {puntos, rs["cClieCode"], rs["IdLocal"]}),
-                true))
+                bMensaje))
             return false;
     }
     return objDBAdmin.EjecutarSentencia(
-        cnn, Sentencia("DELETE FROM Acumulacion_Punto" + filtro + sCondicionExtra, valores), true);
-}
-
-void AvisarFalloPuntos() {
-    MsgBox(QString::fromUtf8("No se logró Extornar los puntos acumulados del cliente. "
-                             "El extorno queda pendiente y se volverá a intentar al abrir la pantalla de "
-                             "anulación."),
-           Icono::Ninguno);
+        cnn, Sentencia("DELETE FROM Acumulacion_Punto" + filtro + sCondicionExtra, valores), bMensaje);
 }
 
 }  // namespace
@@ -85,41 +79,31 @@ bool RegistrarExtornoPuntos(const QString& sTarjeta, const QString& sIdLocal, co
         true);
 }
 
-Entrega EntregarExtornosPendientes(bool avisar) {
+Entrega EntregarExtornos(Conexion& cnn) {
     Recordset pendientes;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     "SELECT * FROM Extorno_Punto WHERE cSincroFlag = 0 ORDER BY dFecha", pendientes))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Extorno_Punto WHERE cSincroFlag = 0 ORDER BY dFecha",
+                                     pendientes, false))
         return Entrega::Fallo;
     if (pendientes.Eof()) return Entrega::Nada;
-    if (!bConectadoCliente || !cnnCliente.Abierta()) ConectarBDCliente(false);
-    if (!bConectadoCliente) {
-        if (avisar)
-            MsgBox(QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\r\n"
-                                     "Los puntos del documento se extornarán cuando se restablezca la conexión."),
-                   Icono::Ninguno);
-        return Entrega::SinConexion;
-    }
     for (pendientes.MoveFirst(); !pendientes.Eof(); pendientes.MoveNext()) {
         QVariantList valores;
         const QString filtro =
             FiltroPuntos(pendientes["IdLocal"], valores, ValidaNulo(pendientes["cDocTipo"]),
                          ValidaNulo(pendientes["cDocSerie"]), pendientes["cDocCodigo"],
                          ValidaNulo(pendientes["nTarjNumb"]));
-        if (!cnnCliente.IniciarTransaccion()) {
-            if (avisar) AvisarFalloPuntos();
+        if (!cnn.IniciarTransaccion()) return Entrega::Fallo;
+        if (!Extornar(cnn, filtro, valores, QString(), false) || !cnn.ConfirmarTransaccion()) {
+            cnn.DeshacerTransaccion();
             return Entrega::Fallo;
         }
-        if (!Extornar(cnnCliente, filtro, valores, QString()) || !cnnCliente.ConfirmarTransaccion()) {
-            cnnCliente.DeshacerTransaccion();
-            if (avisar) AvisarFalloPuntos();
-            return Entrega::Fallo;
-        }
+        // Delivered again (the mark below failed), the reversal finds no
+        // records left there and changes nothing.
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
                 Sentencia("UPDATE Extorno_Punto SET cSincroFlag = 1 WHERE cDocTipo = ? AND cDocSerie = ? "
                           "AND cDocCodigo = ?",
                           {pendientes["cDocTipo"], pendientes["cDocSerie"], pendientes["cDocCodigo"]}),
-                avisar))
+                false))
             return Entrega::Fallo;
     }
     return Entrega::Entregado;
@@ -141,14 +125,16 @@ Entrega EntregarAnulacionesPagoPendientes(bool avisar) {
             cnnLocal, "SELECT * FROM Anulacion_Pago WHERE cSincroFlag = 0 ORDER BY dFecha", pendientes))
         return Entrega::Fallo;
     if (pendientes.Eof()) return Entrega::Nada;
-    Conexion cnn;
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, false)) {
+    Conexion* pCentral = CentralMantenida(false);
+    if (!pCentral) {
         if (avisar)
             MsgBox(QString::fromUtf8("No se pudo conectar a la BD de Logistica: los pagos del documento se "
-                                     "anularán en la central al volver a abrir la pantalla de anulación."),
+                                     "anularán en la central en la próxima sincronización o al volver a abrir la "
+                                     "pantalla de anulación."),
                    Icono::Ninguno);
         return Entrega::SinConexion;
     }
+    Conexion& cnn = *pCentral;
     Entrega r = Entrega::Entregado;
     for (pendientes.MoveFirst(); !pendientes.Eof(); pendientes.MoveNext()) {
         if (!objDBAdmin.EjecutarSentencia(
@@ -167,6 +153,5 @@ Entrega EntregarAnulacionesPagoPendientes(bool avisar) {
             break;
         }
     }
-    objDBAdmin.CerrarBD(cnn);
     return r;
 }

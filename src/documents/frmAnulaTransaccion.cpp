@@ -14,6 +14,7 @@
 #include "core/Utilidades.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/EntregasAnulacion.h"
+#include "loyalty/ServicioPuntos.h"
 
 frmAnulaTransaccion::frmAnulaTransaccion(QWidget* parent)
     : FormularioDocumento(PantallaDocumento::Anulacion, parent) {
@@ -55,7 +56,7 @@ bool frmAnulaTransaccion::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmAnulaTransaccion::Form_Load() {
-    EntregarExtornosPendientes(false);
+    EntregarPuntosPendientes();
     EntregarAnulacionesPagoPendientes(false);
     bCargando = true;
     Busca_operacion();

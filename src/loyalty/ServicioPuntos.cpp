@@ -4,17 +4,24 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
+#include "core/Esquema.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "documents/EntregasAnulacion.h"
 
 namespace {
+
+const char* const kSinConexion =
+    "No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran temporalmente hasta que se "
+    "restablesca la conexión.";
 
 // Card numbers are eight digits with leading zeros.
 QString NumeroTarjeta(const QString& sTarjeta) {
@@ -28,6 +35,54 @@ QVariant Premisa(const QString& sIdLocal) {
     const int n = sIdLocal.trimmed().toInt(&ok);
     return ok ? QVariant(n) : QVariant(QMetaType::fromType<int>());
 }
+
+// A failure of the points' own statements: the driver's text and the
+// statement go to the error log, not to the cashier.
+void Anotar(const QString& sQue) { RegistrarError("Puntos: " + sQue + " - " + objDBAdmin.UltimoError()); }
+
+bool Consultar(Conexion& cnn, const Sentencia& s, Recordset& rs) {
+    if (objDBAdmin.EjecutarConsulta(cnn, s, rs, false)) return true;
+    Anotar(s.sql);
+    return false;
+}
+
+bool Ejecutar(Conexion& cnn, const Sentencia& s, int* filas = nullptr) {
+    if (objDBAdmin.EjecutarSentencia(cnn, s, false, filas)) return true;
+    Anotar(s.sql);
+    return false;
+}
+
+// The customer database while a recording or the start-up asks it: one
+// attempt as long as the station is not offline; the attempt that fails
+// tells the cashier (avisar) and puts the station offline.
+bool ClientesEnLinea(bool avisar) {
+    if (bConectadoCliente && cnnCliente.Abierta()) return true;
+    if (bModoFueraLinea) return false;
+    ConectarBDCliente(avisar);
+    return bConectadoCliente;
+}
+
+// The customer database for a delivery, obtained in this one place (a
+// fresh connection: one left open may have been dropped by the server) and
+// let go at the end of the delivery.
+class ConexionClientes {
+public:
+    ConexionClientes() {
+        ConectarBDCliente(false);
+        m_cnn = bConectadoCliente ? &cnnCliente : nullptr;
+    }
+    ~ConexionClientes() {
+        if (!m_cnn) return;
+        objDBAdmin.CerrarBD(cnnCliente);
+        bConectadoCliente = false;
+    }
+    ConexionClientes(const ConexionClientes&) = delete;
+    ConexionClientes& operator=(const ConexionClientes&) = delete;
+    Conexion* cnn() const { return m_cnn; }
+
+private:
+    Conexion* m_cnn = nullptr;
+};
 
 // A transaction of our own on a connection; when the connection is already
 // inside one (a recording of the caller), the writes simply join it.
@@ -45,7 +100,7 @@ public:
         if (!m_propia) return true;
         m_cerrada = true;
         if (m_cnn.ConfirmarTransaccion()) return true;
-        MsgBox(objDBAdmin.UltimoAviso(), Icono::Informacion);
+        RegistrarError("Puntos: " + m_cnn.db().lastError().text());
         m_cnn.DeshacerTransaccion();
         return false;
     }
@@ -56,7 +111,7 @@ private:
     bool m_cerrada = false;
 };
 
-// Hourglass while the upload runs, back to normal on every way out.
+// Hourglass while a delivery runs, back to normal on every way out.
 class CursorEspera {
 public:
     CursorEspera() {
@@ -76,21 +131,251 @@ private:
 // Next cAcumCode of a customer at a premises: highest plus one, 1 when none.
 bool SiguienteFilaPuntos(Conexion& cnn, const QVariant& cliente, const QVariant& idLocal, int& nFila) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnn,
-            Sentencia("SELECT MAX(cAcumCode) AS Codigo FROM Acumulacion_Punto "
-                      "WHERE cClieCode = ? AND IdLocal = ?",
-                      {cliente, idLocal}),
-            rs))
+    if (!Consultar(cnn,
+                   Sentencia("SELECT MAX(cAcumCode) AS Codigo FROM Acumulacion_Punto "
+                             "WHERE cClieCode = ? AND IdLocal = ?",
+                             {cliente, idLocal}),
+                   rs))
         return false;
     const QString maximo = ValidaNulo(rs["Codigo"]);
     nFila = maximo.isEmpty() ? 1 : maximo.toInt() + 1;
     return true;
 }
 
+// The customer who earns the points of a card, on the customer database.
+ClientePuntos ClienteDeTarjeta(Conexion& cnn, const QString& sTarjeta, const QVariant& idLocal, qlonglong& nCliente) {
+    Recordset rs;
+    if (!Consultar(cnn,
+                   Sentencia("SELECT cClieCode AS Codigo FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?",
+                             {NumeroTarjeta(sTarjeta), idLocal}),
+                   rs))
+        return ClientePuntos::Desconocido;
+    if (rs.Eof() || ValidaNulo(rs["Codigo"]).isEmpty()) return ClientePuntos::No;
+    nCliente = rs["Codigo"].toLongLong();
+    if (!Consultar(cnn,
+                   Sentencia("SELECT iTipo AS Tipo FROM Cliente WHERE cClieCode = ? AND IdLocal = ?",
+                             {nCliente, idLocal}),
+                   rs))
+        return ClientePuntos::Desconocido;
+    if (rs.Eof()) return ClientePuntos::No;
+    const QString tipo = ValidaNulo(rs["Tipo"]);
+    // only natural persons earn points
+    return tipo.isEmpty() || tipo.toDouble() == 1 ? ClientePuntos::Si : ClientePuntos::No;
+}
+
+// The rule from the station's copy, when none is in memory (a start-up
+// that finishes a recording before any register opened).
+void AsegurarRegla() {
+    if (nPuntImpo != 0) return;
+    Recordset rs;
+    if (!Consultar(cnnLocal, Sentencia("SELECT nPuntImpo, nPuntCant FROM Regla_Punto"), rs) || rs.Eof()) return;
+    nPuntImpo = ValidaNulo(rs["nPuntImpo"]).toDouble();
+    nPuntCant = ValidaNulo(rs["nPuntCant"]).toDouble();
+}
+
+// ---- the delivery ------------------------------------------------------------------------------
+
+struct Pendientes {
+    int nPuntos = 0, nClientes = 0, nExtornos = 0;
+    int Total() const { return nPuntos + nClientes + nExtornos; }
+    QString Texto() const {
+        QStringList partes;
+        if (nPuntos) partes << QString::number(nPuntos) + (nPuntos == 1 ? " registro de puntos" : " registros de puntos");
+        if (nExtornos)
+            partes << QString::number(nExtornos) + (nExtornos == 1 ? " extorno de puntos" : " extornos de puntos");
+        if (nClientes)
+            partes << QString::number(nClientes) +
+                          (nClientes == 1 ? QString::fromUtf8(" cliente con su última transacción")
+                                          : QString::fromUtf8(" clientes con su última transacción"));
+        QString t = partes.join(", ");
+        const int ultima = t.lastIndexOf(", ");
+        if (ultima >= 0) t.replace(ultima, 2, " y ");
+        return t;
+    }
+};
+
+bool LeerPendientes(Pendientes& p) {
+    Recordset rs;
+    if (!Consultar(cnnLocal,
+                   Sentencia("SELECT (SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0) AS nPuntos, "
+                             "(SELECT COUNT(*) FROM Cliente WHERE cSincroFlag = 0) AS nClientes, "
+                             "(SELECT COUNT(*) FROM Extorno_Punto WHERE cSincroFlag = 0) AS nExtornos"),
+                   rs))
+        return false;
+    p.nPuntos = rs["nPuntos"].toInt();
+    p.nClientes = rs["nClientes"].toInt();
+    p.nExtornos = rs["nExtornos"].toInt();
+    return true;
+}
+
+QString Quedan(const Pendientes& p) {
+    return QString::fromUtf8("Quedan pendientes de envío a la Base de Datos Cliente: ") + p.Texto() +
+           QString::fromUtf8(". Se enviarán en la próxima sincronización o al iniciar el sistema.");
+}
+
+bool EsBloqueo(const QString& texto) {
+    return texto.contains("locked", Qt::CaseInsensitive) || texto.contains("busy", Qt::CaseInsensitive);
+}
+
+// Whether another program holds the local database: asked with a short wait
+// (the station's usual wait for a lock is 20 seconds, per statement).
+bool LocalOcupada() {
+    QSqlQuery q(cnnLocal.db());
+    q.exec("PRAGMA busy_timeout = 1500");
+    const bool libre = q.exec("BEGIN IMMEDIATE");
+    if (libre) q.exec("ROLLBACK");
+    const bool ocupada = !libre && EsBloqueo(q.lastError().text());
+    if (!libre) RegistrarError("Puntos: " + q.lastError().text());
+    q.exec("PRAGMA busy_timeout = 20000");
+    return ocupada;
+}
+
+class EntregaClientes {
+public:
+    EntregaClientes(Conexion& cnn, qlonglong nFilaPropia) : m_cnn(cnn), m_nFilaPropia(nFilaPropia) {}
+    // False at the first failure (m_bOcupada: the local database was held).
+    bool Clientes();
+    bool Filas();
+    bool bOcupada = false;
+
+private:
+    bool Local(const Sentencia& s) {
+        if (Ejecutar(cnnLocal, s)) return true;
+        bOcupada = EsBloqueo(objDBAdmin.UltimoError());
+        return false;
+    }
+    bool EntregarFila(const Recordset& fila, bool& bEntregada, QVariant& cliente);
+
+    Conexion& m_cnn;
+    qlonglong m_nFilaPropia;
+};
+
+// Customers whose last transaction changed offline: the balance is not sent,
+// the points travel as rows. Setting the same values twice changes nothing,
+// so a customer is marked sent after the customer database holds them.
+bool EntregaClientes::Clientes() {
+    Recordset clientes;
+    if (!Consultar(cnnLocal,
+                   Sentencia("SELECT rowid AS nFilaLocal, * FROM Cliente WHERE cSincroFlag = 0 ORDER BY dUltTDate"),
+                   clientes))
+        return false;
+    for (clientes.MoveFirst(); !clientes.Eof(); clientes.MoveNext()) {
+        const QDateTime ultima = LeerFechaBD(clientes["dUltTDate"]);
+        if (!Ejecutar(m_cnn,
+                      Sentencia("UPDATE Cliente SET dUltTDate = ?, cTranCode = ? WHERE cClieCode = ? AND IdLocal = ?",
+                                {ultima.isValid() ? QVariant(ultima.date()) : QVariant(), clientes["cTranCode"],
+                                 clientes["cClieCode"], clientes["IdLocal"]})) ||
+            !Local(Sentencia("UPDATE Cliente SET cSincroFlag = 1 WHERE rowid = ?", {clientes["nFilaLocal"]})))
+            return false;
+    }
+    return true;
+}
+
+// One row at the customer database, in one transaction there. *bEntregada
+// false when no customer earns it (a card queued while its customer could
+// not be asked, which turns out to have none).
+bool EntregaClientes::EntregarFila(const Recordset& filas, bool& bEntregada, QVariant& cliente) {
+    bEntregada = true;
+    const QVariant idLocal = filas["IdLocal"];
+    const QString tarjeta = ValidaNulo(filas["nTarjNumb"]);
+    const bool bPropia = m_nFilaPropia > 0 && filas["nAcumLocal"].toLongLong() == m_nFilaPropia;
+    cliente = filas["cClieCode"];
+    if (cliente.isNull()) {
+        qlonglong n = 0;
+        const ClientePuntos c = ClienteDeTarjeta(m_cnn, tarjeta, idLocal, n);
+        if (c == ClientePuntos::Desconocido) return false;
+        if (c == ClientePuntos::No) {
+            bEntregada = false;
+            return true;
+        }
+        cliente = n;
+    }
+    const QDateTime fecha = LeerFechaBD(filas["dAcumDate"]);
+    const qlonglong puntos = ValidaNulo(filas["nPuntCant"]).toLongLong();
+
+    Transaccion central(m_cnn);
+    // Sent before the delivery key existed (an older version of the
+    // station), and marked here only after: found by its old key.
+    Recordset previa;
+    if (!Consultar(m_cnn,
+                   Sentencia("SELECT COUNT(*) AS n FROM Acumulacion_Punto WHERE cCajaCodi = ? AND nAcumLocal = ? "
+                             "AND cDocTipo = ? AND cDocSerie = ? AND cDocCodigo = ? AND nClaveEnvio IS NULL",
+                             {sCaja, filas["nAcumLocal"], ValidaNulo(filas["cDocTipo"]),
+                              ValidaNulo(filas["cDocSerie"]), filas["cDocCodigo"]}),
+                   previa))
+        return false;
+    if (previa["n"].toInt() > 0) return true;
+    // A fresh number in the customer database for the customer.
+    int nueva = 0;
+    if (!SiguienteFilaPuntos(m_cnn, cliente, idLocal, nueva)) return false;
+    // The station's key makes a second delivery insert nothing.
+    int insertadas = 0;
+    if (!Ejecutar(m_cnn,
+                  Sentencia("INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, nPuntCant, "
+                            "sUserDesc, dAcumDate, cDocTipo, cDocSerie, cDocCodigo, IdLocal, cCajaCodi, nAcumLocal, "
+                            "nClaveEnvio) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                            "ON CONFLICT (cCajaCodi, nClaveEnvio) DO NOTHING",
+                            {cliente, nueva, tarjeta, ValidaNulo(filas["nAcumImpo"]).toDouble(), puntos,
+                             ValidaNulo(filas["sUserDesc"]),
+                             bPropia || !fecha.isValid() ? QVariant(fecha) : QVariant(fecha.date()),
+                             ValidaNulo(filas["cDocTipo"]), ValidaNulo(filas["cDocSerie"]), filas["cDocCodigo"],
+                             idLocal, sCaja, filas["nAcumLocal"], filas["nClaveEnvio"]}),
+                  &insertadas))
+        return false;
+    if (insertadas > 0) {
+        const Sentencia saldo =
+            bPropia ? Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ?, dUltTDate = ?, "
+                                "cTranCode = 2, bFlagSincro = 0 WHERE cClieCode = ? AND IdLocal = ?",
+                                {puntos, fecha, cliente, idLocal})
+                    : Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ? "
+                                "WHERE cClieCode = ? AND IdLocal = ?",
+                                {puntos, cliente, idLocal});
+        if (!Ejecutar(m_cnn, saldo)) return false;
+    }
+    return central.Confirmar();
+}
+
+// Points rows, each under the station's key, each marked here after the
+// customer database committed it (a row no customer earns: marked 2; a row
+// queued with its customer unknown keeps it unknown here).
+bool EntregaClientes::Filas() {
+    // Rows of an older version of the station get their key first.
+    if (!Local(Sentencia("UPDATE Acumulacion_Punto SET nClaveEnvio = random() WHERE nClaveEnvio IS NULL "
+                         "AND cSincroFlag = 0")))
+        return false;
+    Recordset filas;
+    if (!Consultar(cnnLocal, Sentencia("SELECT * FROM Acumulacion_Punto WHERE cSincroFlag = 0 ORDER BY nAcumLocal"),
+                   filas))
+        return false;
+    for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
+        bool bEntregada = true;
+        QVariant cliente;
+        if (!EntregarFila(filas, bEntregada, cliente)) return false;
+        if (!bEntregada) RegistrarError("Puntos: la tarjeta " + ValidaNulo(filas["nTarjNumb"]) +
+                                        " no tiene un cliente que acumule puntos; el registro de puntos del "
+                                        "documento " + ValidaNulo(filas["cDocSerie"]) + "-" +
+                                        ValidaNulo(filas["cDocCodigo"]) + " no se envía.");
+        // Delivered at once, the row also gave the customer database the
+        // customer's last transaction: the station's copy is sent too.
+        TransaccionLocal marca;
+        if (!marca.Abierta() ||
+            !Local(Sentencia("UPDATE Acumulacion_Punto SET cSincroFlag = ? WHERE nAcumLocal = ?",
+                             {bEntregada ? 1 : 2, filas["nAcumLocal"]})) ||
+            (m_nFilaPropia > 0 && filas["nAcumLocal"].toLongLong() == m_nFilaPropia &&
+             !Local(Sentencia("UPDATE Cliente SET cSincroFlag = 1 WHERE cClieCode = ? AND IdLocal = ?",
+                              {cliente, filas["IdLocal"]}))) ||
+            !marca.Confirmar()) {
+            if (!bOcupada) bOcupada = EsBloqueo(cnnLocal.db().lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int PuntosDeImporte(double nImporte, bool* ok) {
+    AsegurarRegla();
     if (nPuntImpo == 0) {
         if (ok) *ok = false;
         return 0;
@@ -103,26 +388,20 @@ int PuntosDeImporte(double nImporte, bool* ok) {
 
 QString ConsultarPuntos(const QString& sTarjeta, const QString& sIdLocal, bool* bLeido) {
     if (bLeido) *bLeido = false;
-    if (!bConectadoCliente) ConectarBDCliente(true);
+    if (!ClientesEnLinea(true)) return "-1";
     const QVariant idLocal = Premisa(sIdLocal);
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnCliente,
-            Sentencia("SELECT cClieCode AS Codigo FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?",
-                      {NumeroTarjeta(sTarjeta), idLocal}),
-            rs))
+    if (!Consultar(cnnCliente,
+                   Sentencia("SELECT cClieCode AS Codigo FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?",
+                             {NumeroTarjeta(sTarjeta), idLocal}),
+                   rs))
         return "0";
     if (rs.Eof()) return "-1";
     const QVariant cliente = rs["Codigo"];
-
-    // A fresh connection for the balance.
-    if (!bModoFueraLinea) ConectarBDCliente(true);
-    if (!bConectadoCliente) return "-1";
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnCliente,
-            Sentencia("SELECT nPuntCant FROM Cliente WHERE iTipo = 1 AND cClieCode = ? AND IdLocal = ?",
-                      {cliente, idLocal}),
-            rs))
+    if (!Consultar(cnnCliente,
+                   Sentencia("SELECT nPuntCant FROM Cliente WHERE iTipo = 1 AND cClieCode = ? AND IdLocal = ?",
+                             {cliente, idLocal}),
+                   rs))
         return "0";
     if (rs.Eof()) return "-1";
     if (bLeido) *bLeido = true;
@@ -131,44 +410,39 @@ QString ConsultarPuntos(const QString& sTarjeta, const QString& sIdLocal, bool* 
     return QString::number(saldo.toDouble(), 'g', 15);
 }
 
+ClientePuntos BuscarClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente) {
+    nCliente = 0;
+    if (!ClientesEnLinea(true)) return ClientePuntos::Desconocido;
+    return ClienteDeTarjeta(cnnCliente, sTarjeta, nIdLocal, nCliente);
+}
+
 bool ClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente) {
-    if (!bConectadoCliente) ConectarBDCliente(true);
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnCliente,
-            Sentencia("SELECT cClieCode AS Codigo FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?",
-                      {NumeroTarjeta(sTarjeta), nIdLocal}),
-            rs))
-        return false;
-    if (rs.Eof() || ValidaNulo(rs["Codigo"]).isEmpty()) return false;
-    nCliente = rs["Codigo"].toLongLong();
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnCliente,
-            Sentencia("SELECT iTipo AS Tipo FROM Cliente WHERE cClieCode = ? AND IdLocal = ?",
-                      {nCliente, nIdLocal}),
-            rs))
-        return false;
-    if (rs.Eof()) return false;
-    const QString tipo = ValidaNulo(rs["Tipo"]);
-    return tipo.isEmpty() || tipo.toDouble() == 1;  // only natural persons earn points
+    return BuscarClienteConPuntos(sTarjeta, nIdLocal, nCliente) == ClientePuntos::Si;
 }
 
 bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo,
                    const QString& sDocSerie, int nDocCodigo, double nImporte, int nIdLocal,
                    qlonglong* nFilaLocal) {
+    if (nFilaLocal) *nFilaLocal = 0;
     bool reglaValida = false;
     const int puntos = PuntosDeImporte(nImporte, &reglaValida);
     if (!reglaValida) {
-        MsgBox("División por cero", Icono::Informacion);
-        return false;
+        // A rule without an amount per step earns nothing: the document is
+        // recorded all the same.
+        RegistrarError("Puntos: la regla de puntos no tiene importe por tramo; el documento " + sDocSerie + "-" +
+                       QString::number(nDocCodigo) + " no acumula puntos.");
+        return true;
     }
+    const QVariant cliente = nCliente > 0 ? QVariant(nCliente) : QVariant(QMetaType::fromType<qlonglong>());
     // The row number passes the customer database's highest (when it
     // answers) and the station's own rows of the customer, so that two
     // documents queued for one customer never share a key here.
     int fila = 0;
-    if (bConectadoCliente && !SiguienteFilaPuntos(cnnCliente, nCliente, nIdLocal, fila)) fila = 0;
+    if (nCliente > 0 && bConectadoCliente && cnnCliente.Abierta() &&
+        !SiguienteFilaPuntos(cnnCliente, cliente, nIdLocal, fila))
+        fila = 0;
     int filaLocal = 0;
-    if (!SiguienteFilaPuntos(cnnLocal, nCliente, nIdLocal, filaLocal)) return false;
+    if (!SiguienteFilaPuntos(cnnLocal, cliente, nIdLocal, filaLocal)) return false;
     fila = std::max(fila, filaLocal);
     // The document's fields are part of the station's key at the customer
     // database, where a Null would never match: empty text and 0 instead.
@@ -177,14 +451,15 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& s
             Sentencia("INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, "
                       "nPuntCant, sUserDesc, dAcumDate, cSincroFlag, cDocTipo, cDocSerie, cDocCodigo, "
                       "IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
-                      {nCliente, fila, NumeroTarjeta(sTarjeta), RedondearComercial(nImporte, 0), puntos,
+                      {cliente, fila, NumeroTarjeta(sTarjeta), RedondearComercial(nImporte, 0), puntos,
                        sUsuario, Ahora(), sDocTipo.isNull() ? QStringLiteral("") : sDocTipo,
                        sDocSerie.isNull() ? QStringLiteral("") : sDocSerie, nDocCodigo, nIdLocal}),
             true))
         return false;
     // The station's copy of the customer, queued too: its last transaction
-    // reaches the customer database with the start-up's upload.
-    if (!objDBAdmin.EjecutarSentencia(
+    // reaches the customer database with the delivery.
+    if (nCliente > 0 &&
+        !objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("UPDATE Cliente SET nPuntCant = nPuntCant + ?, dUltTDate = ?, cTranCode = 2, "
                       "cSincroFlag = 0 WHERE cClieCode = ? AND IdLocal = ?",
@@ -199,70 +474,84 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& s
     return true;
 }
 
-bool EntregarPuntos(qlonglong nFilaLocal, bool bAlInstante) {
-    Recordset filas;
-    const QString sql = "SELECT * FROM Acumulacion_Punto WHERE cSincroFlag = 0" +
-                        QString(nFilaLocal > 0 ? " AND nAcumLocal = ?" : "") + " ORDER BY nAcumLocal";
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia(sql, nFilaLocal > 0 ? QVariantList{nFilaLocal} : QVariantList{}), filas))
-        return false;
-    for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
-        const QVariant cliente = filas["cClieCode"];
-        const QVariant idLocal = filas["IdLocal"];
-        const QDateTime fecha = LeerFechaBD(filas["dAcumDate"]);
-        const qlonglong puntos = ValidaNulo(filas["nPuntCant"]).toLongLong();
-        {
-            Transaccion central(cnnCliente);
-            // A fresh number in the customer database for the customer.
-            int nueva = 0;
-            if (!SiguienteFilaPuntos(cnnCliente, cliente, idLocal, nueva)) return false;
-            // The station's key makes a second delivery insert nothing.
-            int insertadas = 0;
-            if (!objDBAdmin.EjecutarSentencia(
-                    cnnCliente,
-                    Sentencia("INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, "
-                              "nPuntCant, sUserDesc, dAcumDate, cDocTipo, cDocSerie, cDocCodigo, IdLocal, "
-                              "cCajaCodi, nAcumLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                              "ON CONFLICT (cCajaCodi, nAcumLocal, cDocTipo, cDocSerie, cDocCodigo) DO NOTHING",
-                              {cliente, nueva, ValidaNulo(filas["nTarjNumb"]),
-                               ValidaNulo(filas["nAcumImpo"]).toDouble(), puntos, ValidaNulo(filas["sUserDesc"]),
-                               bAlInstante || !fecha.isValid() ? QVariant(fecha) : QVariant(fecha.date()),
-                               ValidaNulo(filas["cDocTipo"]), ValidaNulo(filas["cDocSerie"]),
-                               filas["cDocCodigo"], idLocal, sCaja, filas["nAcumLocal"]}),
-                    true, &insertadas))
-                return false;
-            if (insertadas > 0) {
-                const Sentencia saldo =
-                    bAlInstante
-                        ? Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ?, dUltTDate = ?, "
-                                    "cTranCode = 2, bFlagSincro = 0 WHERE cClieCode = ? AND IdLocal = ?",
-                                    {puntos, fecha, cliente, idLocal})
-                        : Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ? "
-                                    "WHERE cClieCode = ? AND IdLocal = ?",
-                                    {puntos, cliente, idLocal});
-                if (!objDBAdmin.EjecutarSentencia(cnnCliente, saldo, true)) return false;
-            }
-            if (!central.Confirmar()) return false;
-        }
-        // Marked sent only once the customer database holds it. Delivered at
-        // once, the row also gave the customer database the customer's last
-        // transaction, so the station's copy of the customer is sent too.
-        TransaccionLocal marca;
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("UPDATE Acumulacion_Punto SET cSincroFlag = 1 WHERE nAcumLocal = ?",
-                          {filas["nAcumLocal"]}),
-                true))
-            return false;
-        if (bAlInstante &&
-            !objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("UPDATE Cliente SET cSincroFlag = 1 WHERE cClieCode = ? AND IdLocal = ?", {cliente, idLocal}),
-                true))
-            return false;
-        if (marca.Abierta() && !marca.Confirmar()) return false;
+ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
+    ResultadoPuntos r;
+    Pendientes p;
+    if (!LeerPendientes(p)) {
+        r.estado = EntregaPuntos::Fallo;
+        r.sAviso = QString::fromUtf8("No se pudo leer en la base de datos local los puntos pendientes de envío. "
+                                     "Se intentará de nuevo en la próxima sincronización.");
+        return r;
     }
-    return true;
+    if (p.Total() == 0) return r;
+    CursorEspera espera;
+    if (LocalOcupada()) {
+        r.estado = EntregaPuntos::Ocupada;
+        r.sAviso = QString::fromUtf8("La base de datos local está ocupada por otro programa: no se enviaron los "
+                                     "puntos a la Base de Datos Cliente. ") +
+                   Quedan(p) + QString::fromUtf8(" Cierre el otro programa que usa la base de datos local.");
+        return r;
+    }
+    ConexionClientes clientes;
+    if (!clientes.cnn()) {
+        r.estado = EntregaPuntos::SinConexion;
+        r.sAviso = QString::fromUtf8(kSinConexion) + "\n" + Quedan(p);
+        return r;
+    }
+    EntregaClientes e(*clientes.cnn(), nFilaPropia);
+    bool ok = e.Clientes() && e.Filas();
+    if (ok) {
+        const Entrega extornos = EntregarExtornos(*clientes.cnn());
+        ok = extornos != Entrega::Fallo;
+        if (!ok) {
+            Anotar("extornos");
+            e.bOcupada = EsBloqueo(objDBAdmin.UltimoError());
+        }
+    }
+    if (ok) {
+        r.estado = EntregaPuntos::Entregado;
+        return r;
+    }
+    Pendientes quedan;
+    if (!LeerPendientes(quedan)) quedan = p;
+    r.estado = e.bOcupada ? EntregaPuntos::Ocupada : EntregaPuntos::Fallo;
+    r.sAviso = e.bOcupada ? QString::fromUtf8("La base de datos local está ocupada por otro programa: no se pudo "
+                                              "completar el envío de los puntos a la Base de Datos Cliente. ") +
+                                Quedan(quedan) +
+                                QString::fromUtf8(" Cierre el otro programa que usa la base de datos local.")
+                          : QString::fromUtf8("No se pudo completar el envío de los puntos a la Base de Datos "
+                                              "Cliente. ") +
+                                Quedan(quedan) +
+                                QString::fromUtf8(" Si el problema sigue, avise al administrador del sistema.");
+    return r;
+}
+
+void EntregarPuntosTrasGrabar(qlonglong nFilaPropia) {
+    if (bModoFueraLinea) return;  // stays queued; the recording told the cashier
+    const ResultadoPuntos r = EntregarPuntosPendientes(nFilaPropia);
+    if (!r.sAviso.isEmpty()) MsgBox(r.sAviso, Icono::Informacion);
+}
+
+void SincronizarPuntos() {
+    ConectarBDCliente(false);
+    // A customer database made by an earlier version of the station gets
+    // this version's schema (its delivery keys) first.
+    QString error;
+    if (bConectadoCliente &&
+        !Esquema::AplicarSiFalta(cnnCliente, Esquema::kCliente, Esquema::kMarcaCentral, &error))
+        RegistrarError("No se pudo actualizar el esquema de la Base de Datos Cliente: " + error);
+    if (!bConectadoCliente) {
+        Pendientes p;
+        MsgBox(QString::fromUtf8(kSinConexion) + (LeerPendientes(p) && p.Total() > 0 ? "\n" + Quedan(p) : QString()),
+               Icono::Ninguno);
+        return;
+    }
+    const ResultadoPuntos r = EntregarPuntosPendientes();
+    if (bConectadoCliente) {
+        objDBAdmin.CerrarBD(cnnCliente);
+        bConectadoCliente = false;
+    }
+    if (!r.sAviso.isEmpty()) MsgBox(r.sAviso, Icono::Informacion);
 }
 
 void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo,
@@ -271,27 +560,18 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
     Q_UNUSED(sTipo);
     Q_UNUSED(nPuntos);
     qlonglong cliente = 0;
-    if (!ClienteConPuntos(sTarjeta, nIdLocal, cliente)) return;
+    if (BuscarClienteConPuntos(sTarjeta, nIdLocal, cliente) == ClientePuntos::No) return;
     qlonglong fila = 0;
     {
         // The row joins the caller's transaction when one is open: it is then
-        // delivered after that commit, by the caller or the next start-up.
+        // delivered after that commit, by the caller or the next
+        // synchronisation.
         Transaccion t(cnnLocal);
-        if (!EncolarPuntos(cliente, sTarjeta, sDocTipo, sDocSerie, nDocCodigo, nImporte, nIdLocal, &fila))
-            return;
+        if (!EncolarPuntos(cliente, sTarjeta, sDocTipo, sDocSerie, nDocCodigo, nImporte, nIdLocal, &fila)) return;
         if (!t.Propia()) return;
         if (!t.Confirmar()) return;
     }
-    EntregarPuntosAlInstante(fila);
-}
-
-void EntregarPuntosAlInstante(qlonglong nFilaLocal) {
-    // A fresh connection for the writes.
-    if (!bModoFueraLinea) ConectarBDCliente(true);
-    if (!bConectadoCliente) return;  // stays queued for the next start-up
-    EntregarPuntos(nFilaLocal, true);
-    objDBAdmin.CerrarBD(cnnCliente);
-    bConectadoCliente = false;
+    if (fila > 0) EntregarPuntosTrasGrabar(fila);
 }
 
 void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo,
@@ -318,37 +598,4 @@ void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, Q
         const QString tipo = ValidaNulo(rs["iTipo"]);
         iTipo = tipo.isEmpty() ? 0 : tipo.toInt();
     }
-}
-
-void SincronizarPuntos() {
-    CursorEspera espera;
-
-    // Customers whose last transaction changed offline: the balance is not
-    // sent, the points travel as rows below. Setting the same values twice
-    // changes nothing, so a customer is marked sent after the customer
-    // database holds them.
-    Recordset clientes;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            "SELECT rowid AS nFilaLocal, * FROM Cliente WHERE cSincroFlag = 0 ORDER BY dUltTDate",
-            clientes))
-        return;
-    for (clientes.MoveFirst(); !clientes.Eof(); clientes.MoveNext()) {
-        const QDateTime ultima = LeerFechaBD(clientes["dUltTDate"]);
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnCliente,
-                Sentencia("UPDATE Cliente SET dUltTDate = ?, cTranCode = ? WHERE cClieCode = ? AND IdLocal = ?",
-                          {ultima.isValid() ? QVariant(ultima.date()) : QVariant(),
-                           clientes["cTranCode"], clientes["cClieCode"], clientes["IdLocal"]}),
-                true))
-            return;
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("UPDATE Cliente SET cSincroFlag = 1 WHERE rowid = ?", {clientes["nFilaLocal"]}),
-                true))
-            return;
-    }
-
-    // Points rows, each under the station's key.
-    EntregarPuntos();
 }

@@ -2,23 +2,31 @@
 // Loyalty points: balance, earning and redemption, and the station's queue.
 //
 // The procedures work on the customer database (cnnCliente) and its flags
-// bConectadoCliente / bModoFueraLinea; a failing query or statement has been
-// told to the cashier by the database object when they see it.
+// bConectadoCliente / bModoFueraLinea. Once an attempt to reach it failed
+// (offline), the look-ups of the recordings do not try again: the cashier is
+// told once, by that attempt, and the recordings go on without it.
 //
 // Points reach the customer database through the station's queue: the local
 // Acumulacion_Punto row of a document is written in the document's own local
-// transaction (EncolarPuntos), then delivered (EntregarPuntos) at once when
-// the customer database answers, or by the start-up upload. Each queued row
-// carries the station's key (till code sCaja and the row's own nAcumLocal,
-// with its document) under a unique index at the customer database, so a
-// row delivered twice is stored there once and moves the balance once; the
-// local "sent" mark is made only after the customer database committed.
+// transaction (EncolarPuntos), then delivered after that commit when the
+// customer database is in use, and by every synchronisation and start-up
+// otherwise (EntregarPuntosPendientes). A points failure never refuses the
+// document and never loses its points: a card whose customer cannot be asked
+// at the recording is queued with the customer unknown, and the delivery
+// asks the customer database for it. Each queued row carries the station's
+// delivery key (till code sCaja and the row's nClaveEnvio, a random number a
+// restored local database does not repeat) under a unique index at the
+// customer database, so a row delivered twice is stored there once and moves
+// the balance once; the local "sent" mark is made only after the customer
+// database committed. The same delivery sends the queued customers' last
+// transactions and the points reversals of voided documents.
 
 #include <QString>
 
 // Points earned by an amount in soles with the rule in memory (nPuntImpo
-// soles per step, nPuntCant points per step), rounded down. *ok false when
-// the rule has no amount per step.
+// soles per step, nPuntCant points per step), rounded down; the rule is
+// read from the station's copy (Regla_Punto) when none is in memory. *ok
+// false when the rule has no amount per step (nothing is earned then).
 int PuntosDeImporte(double nImporte, bool* ok = nullptr);
 
 // Points balance of the customer of a card at a premises, as text: "-1" when
@@ -29,39 +37,66 @@ int PuntosDeImporte(double nImporte, bool* ok = nullptr);
 // "-1" and for a failed query's "0".
 QString ConsultarPuntos(const QString& sTarjeta, const QString& sIdLocal, bool* bLeido = nullptr);
 
-// The customer of a card at a premises who earns points (type 1, or no
-// type), looked up in the customer database (opened when not connected).
-// False when there is none or the look-up failed (told).
+// Who earns the points of a card at a premises.
+enum class ClientePuntos {
+    Si,          // a customer of type 1 (or no type): *nCliente
+    No,          // no customer, or one that earns no points
+    Desconocido  // the customer database could not be asked: queued unknown
+};
+ClientePuntos BuscarClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente);
+// True for Si (the customer in nCliente).
 bool ClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente);
 
 // Queues the points of one document on the local connection, inside the
 // caller's transaction: one Acumulacion_Punto row pending delivery, its
-// points computed from the amount with the rule in memory. *nFilaLocal gets
-// the row's own number. False when nothing could be queued (told).
+// points computed from the amount with the rule; nCliente 0 when the
+// customer is unknown (the delivery looks it up). *nFilaLocal gets the row's
+// own number (0 when nothing was queued: a rule without amount per step
+// earns nothing). False only when the local writes failed (told).
 bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo,
                    const QString& sDocSerie, int nDocCodigo, double nImporte, int nIdLocal,
                    qlonglong* nFilaLocal = nullptr);
 
-// Delivers queued points rows to the customer database on cnnCliente (which
-// must be open): the one row nFilaLocal, or every pending row when it is 0.
-// bAlInstante: the recording delivers its own row (the customer's last
-// transaction date is set too, as an online recording does). Stops at the
-// first failure, leaving that row and the later ones pending. False when a
-// row was left pending.
-bool EntregarPuntos(qlonglong nFilaLocal = 0, bool bAlInstante = false);
+// What one delivery to the customer database left.
+enum class EntregaPuntos {
+    Nada,         // nothing was owed
+    Entregado,    // everything owed was delivered
+    SinConexion,  // the customer database did not answer
+    Ocupada,      // the local database is held by another program
+    Fallo         // a statement failed; the rest stays owed
+};
+struct ResultadoPuntos {
+    EntregaPuntos estado = EntregaPuntos::Nada;
+    // When something stays owed: what failed, what stays pending and what
+    // the cashier can do, in Spanish (the driver's text is in the error log).
+    QString sAviso;
+};
 
-// A recording's own row, after its commit: delivered on a fresh connection
-// to the customer database (which is closed afterwards); when that database
-// does not answer, the row stays queued for the next start-up.
-void EntregarPuntosAlInstante(qlonglong nFilaLocal);
+// Delivers everything the station owes the customer database, oldest
+// first: the customers' last transactions, the points rows (nFilaPropia,
+// when not 0, is the row of the recording that has just committed: it also
+// sets the customer's last transaction there, as an online recording does)
+// and the points reversals. Tries the customer database even while offline
+// (a synchronisation or the start-up); never shows a message.
+ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia = 0);
+
+// After a recording's commit: delivers its row and whatever else is owed
+// while the customer database is in use (not offline), telling the cashier
+// once when something stays owed; while offline everything waits, silently
+// (the recording's own attempt told the cashier already).
+void EntregarPuntosTrasGrabar(qlonglong nFilaPropia);
+
+// The start-up's delivery: the customer database tried (the offline notice
+// when it does not answer, with what stays owed), then everything owed
+// delivered, and the cashier told once when something stays owed.
+void SincronizarPuntos();
 
 // Records the points of one document on a card, for a recording that does
 // not queue them itself: the customer looked up, the row queued (in a
 // transaction of its own, or in the caller's open one) and, when it was its
-// own, delivered at once on a fresh connection; a row that cannot be
-// delivered stays queued for the next start-up. Only customers of type 1
-// earn points. The kind ("VNTA", "PTOS") and nPuntos are accepted and not
-// used.
+// own, delivered after its commit; a row that cannot be delivered stays
+// queued. Only customers of type 1 earn points. The kind ("VNTA", "PTOS")
+// and nPuntos are accepted and not used.
 void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo,
                     const QString& sDocSerie, int nDocCodigo, double nImporte, double nPuntos,
                     int nIdLocal);
@@ -71,8 +106,3 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
 // connection open.
 void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo,
                              QString& sNombre, int& iTipo);
-
-// Sends the customers and points rows still queued (cnnCliente must be
-// open): each customer's last transaction, then each points row; a retry
-// after any failure neither loses nor repeats anything.
-void SincronizarPuntos();

@@ -82,7 +82,7 @@ bool Reconciliar(Tabla tabla, QString* error) {
     auto falloLectura = [&] {
         return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso());
     };
-    objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true);
+    CentralMantenida(true);
 
     const QString tablaCentral = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
     Recordset rsSeries;

@@ -54,13 +54,18 @@ bool PasarAHistorico(frmUpdt& w) {
     const QString colOper = Columnas("Operacion_Historico");
     const QString colPar = Columnas("OperacionParalela_Historico");
     const QString colProd = Columnas("OperacionParalelaProductoHist");
+    // Nothing owed moves: not a row the head office lacks, nor one no
+    // closing's Z1 detail has counted yet (a row closed after its closing's
+    // detail was recorded is counted by the next closing's).
+    const QString contadaP = " AND cOperCode <= (SELECT COALESCE(MAX(cOperIdPFin), 9000000000000000000) FROM EnvioZ1)";
+    const QString contada = " AND cOperID <= (SELECT COALESCE(MAX(cOperIdFin), 9000000000000000000) FROM EnvioZ1)";
     const QString paralelas =
         "SELECT cOperCode FROM OperacionParalela WHERE cFlagSincronizacion = '1' AND dOperFech < ? "
-        "AND NOT (cEstado = '1') AND NOT (cDocTipo IN ('12', '13'))";
+        "AND NOT (cEstado = '1') AND NOT (cDocTipo IN ('12', '13'))" + contadaP;
     const QString condPar =
         " WHERE cFlagSincronizacion = '1' AND dOperFech < ? AND NOT (cEstado = '1') "
-        "AND NOT (cDocTipo IN ('12', '13'))";
-    const QString condOper = " WHERE cFlagSincronizacion = '1' AND cDocTipo <> '01' AND dOperFech < ?";
+        "AND NOT (cDocTipo IN ('12', '13'))" + contadaP;
+    const QString condOper = " WHERE cFlagSincronizacion = '1' AND cDocTipo <> '01' AND dOperFech < ?" + contada;
     const QString tresMeses = Dia(Hoy().addMonths(-3));
     const QString viejas = "SELECT cOperCode FROM OperacionParalela_Historico WHERE dOperFech < ?";
 

@@ -12,6 +12,8 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/frmPassword.h"
+#include "documents/EntregasAnulacion.h"
+#include "loyalty/ServicioPuntos.h"
 #include "sync/DescargaMaestros.h"
 #include "sync/Historico.h"
 #include "sync/SubidaTurnos.h"
@@ -50,10 +52,47 @@ bool Fases(frmUpdt& w, const QString& sFechaUltima) {
         w.Repintar();
     }
     if (!SubidaTurnos::SubirTurnosCerrados(w)) return false;
+    // The payment voids the head office has not taken yet.
+    if (EntregarAnulacionesPagoPendientes(false) == Entrega::Fallo)
+        w.InsertaLinea(QString::fromUtf8("No se pudo anular en la central los pagos de un documento anulado; se "
+                                         "intentará en la próxima sincronización."));
     if (!Historico::PasarAHistorico(w)) return false;
     return GuardarFecha();
 }
+
+// A count and its noun, singular or plural.
+QString Cuenta(qlonglong n, const char* singular, const char* plural) {
+    return QString::number(n) + " " + QString::fromUtf8(n == 1 ? singular : plural);
+}
 }  // namespace
+
+QString Sincronizacion::PendientesCentral() {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT (SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE COALESCE(cFlagSincronizacion, "
+                      "'0') <> '1' AND cProdCode <> 0 AND cOperFlagAbierto = 0) AS nTickets, "
+                      "(SELECT COUNT(*) FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' "
+                      "AND cOperFlagAbierto = 0 AND COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN "
+                      "(SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL)) AS nParalelas, "
+                      "(SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0) AS nResumenes, "
+                      "(SELECT COUNT(*) FROM EnvioZ1 WHERE cSincroFlag = 0) AS nDetalles, "
+                      "(SELECT COUNT(*) FROM Anulacion_Pago WHERE cSincroFlag = 0) AS nPagos"),
+            rs, false))
+        return QString();
+    QStringList partes;
+    if (const qlonglong n = rs["nTickets"].toLongLong()) partes << Cuenta(n, "ticket", "tickets");
+    if (const qlonglong n = rs["nParalelas"].toLongLong())
+        partes << Cuenta(n, "operación de venta futura", "operaciones de venta futura");
+    if (const qlonglong n = rs["nResumenes"].toLongLong()) partes << Cuenta(n, "resumen de cierre", "resúmenes de cierre");
+    if (const qlonglong n = rs["nDetalles"].toLongLong()) partes << Cuenta(n, "detalle Z1", "detalles Z1");
+    if (const qlonglong n = rs["nPagos"].toLongLong())
+        partes << Cuenta(n, "anulación de pagos", "anulaciones de pagos");
+    QString t = partes.join(", ");
+    const int ultima = t.lastIndexOf(", ");
+    if (ultima >= 0) t.replace(ultima, 2, " y ");
+    return t;
+}
 
 void Sincronizacion::UsarAlTerminar(AlTerminar f) { g_alTerminar = std::move(f); }
 
@@ -70,7 +109,23 @@ bool Sincronizacion::LeerFechaUltima(QString& sFecha) {
 
 void SincronizarDatos(bool /*bDiaAnterior*/) {
     frmPassword::Instancia()->hide();
-    if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true)) return;
+    // The loyalty points owed go to the customer database, whatever the
+    // head office does.
+    const ResultadoPuntos puntos = EntregarPuntosPendientes();
+    if (!CentralMantenida(false)) {
+        // One message: the head office could not be reached, and what stays
+        // owed to it (the driver's text goes to the error log).
+        RegistrarError("Sincronización: no se pudo conectar a la central - " + objDBAdmin.UltimoError());
+        const QString pendientes = Sincronizacion::PendientesCentral();
+        QString texto = QString::fromUtf8("No se pudo conectar a la BD de Logistica en SQL SERVER. ");
+        texto += pendientes.isEmpty()
+                     ? QString::fromUtf8("No se sincronizó con la central.")
+                     : QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
+                           QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
+        if (!puntos.sAviso.isEmpty()) texto += "\n" + puntos.sAviso;
+        MsgBox(texto, Icono::Informacion);
+        return;
+    }
     // The session language of the old head office has no counterpart here:
     // dates travel as bound values.
     QString sFechaUltima;
@@ -86,6 +141,7 @@ void SincronizarDatos(bool /*bDiaAnterior*/) {
     }
     w->show();
     w->Repintar();
+    if (!puntos.sAviso.isEmpty()) w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + puntos.sAviso);
 
     const bool bExito = Fases(*w, sFechaUltima);
     if (bExito) {

@@ -9,10 +9,11 @@
 
 class frmUpdt;
 
-// Hides the sign-in form, opens cnnLogistica (telling the cashier when the
-// head office cannot be reached, and then doing nothing more) and runs the
-// synchronisation in its progress window frmUpdt, which it closes itself.
-// The argument has no effect. cnnLogistica stays open.
+// Hides the sign-in form, delivers the loyalty points owed to the customer
+// database, reaches the head office through its kept connection (when it
+// cannot be reached: one message telling what stays owed to it, and nothing
+// more) and runs the synchronisation in its progress window frmUpdt, which
+// it closes itself. The argument has no effect.
 void SincronizarDatos(bool bDiaAnterior);
 
 // The synchronisation that ends a closing: the closed shift without master
@@ -30,6 +31,9 @@ namespace Sincronizacion {
 // outcome can be read; a clean run closes at once. Tests put a recorder here.
 using AlTerminar = std::function<void(frmUpdt& w, bool bExito)>;
 void UsarAlTerminar(AlTerminar f);
+// What the station owes the head office, as a list for the cashier ("3
+// tickets, 1 resumen de cierre y 1 detalle Z1"); empty when nothing.
+QString PendientesCentral();
 // The last-synchronisation date as the run reads it: the stored date as
 // "yyyyMMdd" when the table has exactly one row, else empty.
 bool LeerFechaUltima(QString& sFecha);

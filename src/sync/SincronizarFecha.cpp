@@ -127,15 +127,18 @@ bool Reenvio::EnviarParalelas() {
             if (lp.Posicion() == 0 &&
                 !objDBAdmin.EjecutarSentencia(
                     cnnLogistica,
-                    Sentencia("DELETE FROM OperacionParalelaProducto WHERE cOperCode = ? AND cCajaCodi = ?",
-                              {codigo, sCaja}),
+                    // Lines of this operation only: another with the same code
+                    // (a local database restored from a copy) has another key.
+                    Sentencia("DELETE FROM OperacionParalelaProducto WHERE cOperCode = ? AND cCajaCodi = ? "
+                              "AND (nClaveEnvio IS NULL OR nClaveEnvio = ?)",
+                              {codigo, sCaja, paralelas["nClaveEnvio"]}),
                     true)) {
                 RegistrarError("No se puedo DELETE OPP. cOperCOde:" + sCodigo + ";");
                 return false;
             }
             // Every line is tried, also after a refused one.
             if (!PuntoGuardado(cnnLogistica, "producto")) return false;
-            if (objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarProductoParalela(lp, codigo, sCaja), false)) {
+            if (objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarProductoParalela(lp, codigo, paralelas["nClaveEnvio"], sCaja), false)) {
                 LiberarPunto(cnnLogistica, "producto");
             } else {
                 VolverAlPunto(cnnLogistica, "producto");
@@ -210,7 +213,7 @@ void SincronizarFecha(frmPrincipal& /*principal*/) {
                Icono::Exclamacion);
         return;
     }
-    if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true)) return;
+    if (!CentralMantenida(true)) return;
     bool aceptado = false;
     const QString texto = InputBox("Ingrese una fecha", "Fecha de Sincronizacion", "19/07/1979", &aceptado).trimmed();
     const QDate dia = ReenvioDia::LeerFecha(texto);

@@ -142,17 +142,65 @@ bool SentenciaTolerada(Conexion& cnn, const Sentencia& s) {
     return false;
 }
 
-// The unsent, closed lines of one range, payment lines left out.
+// What is owed: the closed lines not delivered yet, payment lines left out
+// (whatever closing they belong to, and however long ago it ran).
 const char* const kSelOperaciones =
-    "SELECT * FROM Operacion WHERE cOperFlagAbierto = 0 AND cProdCode <> 0 AND cOperID > ? AND cOperID <= ? "
-    "AND COALESCE(cFlagSincronizacion, '0') <> '1'";
-// The unsent, closed, not voided operations of one range, voiding rows left
+    "SELECT * FROM Operacion WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 "
+    "AND cOperFlagAbierto = 0";
+// The closed, not voided operations not delivered yet, voiding rows left
 // out.
 const char* const kSelParalelas =
-    "SELECT * FROM OperacionParalela WHERE cOperFlagAbierto = 0 AND COALESCE(cOperCodeAnul, 0) = 0 "
-    "AND cOperCode > ? AND cOperCode <= ? "
-    "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL) "
-    "AND COALESCE(cFlagSincronizacion, '0') <> '1'";
+    "SELECT * FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
+    "AND COALESCE(cOperCodeAnul, 0) = 0 "
+    "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL)";
+
+// Rows an older version of the station recorded carry no delivery key yet:
+// they get one (in one local transaction) before anything of them is sent.
+bool AsignarClavesPendientes() {
+    TransaccionLocal t(cnnLocal);
+    return t.Abierta() &&
+           objDBAdmin.EjecutarSentencia(cnnLocal,
+                                        "UPDATE Operacion SET nClaveEnvio = random() WHERE nClaveEnvio IS NULL "
+                                        "AND COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0",
+                                        true) &&
+           objDBAdmin.EjecutarSentencia(cnnLocal,
+                                        "UPDATE OperacionParalela SET nClaveEnvio = random() WHERE nClaveEnvio IS NULL "
+                                        "AND COALESCE(cFlagSincronizacion, '0') <> '1'",
+                                        true) &&
+           objDBAdmin.EjecutarSentencia(
+               cnnLocal, "UPDATE CabeceraZ SET nClaveEnvio = random() WHERE nClaveEnvio IS NULL AND bFlagSincro = 0",
+               true) &&
+           t.Confirmar();
+}
+
+// Of the rows k in [desde, hasta) of `rs`, those the head office holds
+// already (by their local column `columnaId`): found by their delivery key,
+// or, sent before the key existed, by `columnaCentral` without a key.
+bool YaEntregadas(Conexion& cnn, Recordset& rs, const QList<std::pair<int, int>>& tramos, const QString& tabla,
+                  const QString& columnaId, const QString& columnaCentral, QSet<QString>& llegadas) {
+    QVariantList claves, ids;
+    QHash<QString, QString> idDeClave;
+    for (const auto& t : tramos)
+        for (int k = t.first; k < t.second; ++k) {
+            rs.Mover(k);
+            const QString id = ValidaNulo(rs[columnaId]);
+            ids << rs[columnaId];
+            const QString clave = ValidaNulo(rs["nClaveEnvio"]);
+            if (clave.isEmpty()) continue;
+            claves << rs["nClaveEnvio"];
+            idDeClave.insert(clave, id);
+        }
+    QSet<QString> porClave;
+    if (!Llegadas(cnn, "SELECT nClaveEnvio FROM " + tabla + " WHERE cCajaCodi = ? AND nClaveEnvio IN ", claves,
+                  porClave) ||
+        !Llegadas(cnn,
+                  "SELECT " + columnaCentral + " FROM " + tabla + " WHERE cCajaCodi = ? AND nClaveEnvio IS NULL AND " +
+                      columnaCentral + " IN ",
+                  ids, llegadas))
+        return false;
+    for (const QString& c : std::as_const(porClave)) llegadas << idDeClave.value(c);
+    return true;
+}
 
 class Subida {
 public:
@@ -161,15 +209,16 @@ public:
 
 private:
     enum class Paso { Siguiente, FinConError };
-    bool EnviarTickets(const QVariant& ini, const QVariant& fin);
+    enum class PasoZ { Hecho, Renumerado };
+    bool EnviarTickets();
     Paso EnviarLoteTickets(Recordset& rs, const QList<std::pair<int, int>>& tickets);
     Paso EnviarTicket(Recordset& rs, int desde, int hasta);
-    bool EnviarParalelas(const QVariant& ini, const QVariant& fin);
+    bool EnviarParalelas();
     Paso EnviarLoteParalelas(Recordset& rs, int desde, int hasta);
     Paso EnviarParalela(Recordset& rs);
-    bool InsertarDetallesZ1(const QList<Sentencia>& detalles);
-    bool ConZ1() const { return !bOmitirZ1Servidor && !sIdZ1.trimmed().isEmpty(); }
-    void PasoZ();
+    void EnviarResumenes();
+    PasoZ IntentoResumenes();
+    bool RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choques);
     bool MarcarLocal(const QString& sql, const QVariantList& valores);
 
     frmUpdt& w;
@@ -196,26 +245,23 @@ bool Subida::Ejecutar() {
         return false;
     }
     const int estado = ValidaNulo(rs["iCierreCaja"]).toInt();
-    Recordset cabeceras;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM CabeceraZ WHERE bFlagSincro = 0 ORDER BY IdZ", cabeceras))
-        return false;
     if (estado != 0 && estado != 6) return false;
+    if (!AsignarClavesPendientes()) return false;
 
-    // The Z1 detail a closing could not send: delivered now, once.
-    if (!EnviarZ1Pendiente())
+    // The Z1 details of the closings the head office has not got yet, and
+    // the headers of a closing that ended while it could not be reached.
+    if (!EntregarDetallesZ1() || !CerrarCabecerasZ1(false))
         w.InsertaLinea(
             QString::fromUtf8("No se pudo enviar el detalle Z1 pendiente; se enviará en la próxima sincronización."));
 
-    for (cabeceras.MoveFirst(); !cabeceras.Eof(); cabeceras.MoveNext()) {
-        if (!EnviarTickets(cabeceras["cOperIdIni"], cabeceras["cOperIdFin"])) return false;
-        w.AumentaBarra(15);
-        w.Repintar();
-        w.InsertaLinea("Sincronizando Operaciones Paralelas");
-        if (!EnviarParalelas(cabeceras["cOperIdPIni"], cabeceras["cOperIdPFin"])) return false;
-    }
+    if (!EnviarTickets()) return false;
+    w.AumentaBarra(15);
+    w.Repintar();
+    w.InsertaLinea("Sincronizando Operaciones Paralelas");
+    if (!EnviarParalelas()) return false;
     if (Detenida()) return false;
 
-    PasoZ();
+    EnviarResumenes();
     if (Detenida()) return false;
 
     w.AumentaBarra(15);
@@ -229,11 +275,9 @@ bool Subida::Ejecutar() {
 
 // ---- ticket lines ----------------------------------------------------------------------
 
-bool Subida::EnviarTickets(const QVariant& ini, const QVariant& fin) {
+bool Subida::EnviarTickets() {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     Sentencia(QString(kSelOperaciones) + " ORDER BY cOperCode, cOperID",
-                                               {Numero(ini, true), Numero(fin, true)}),
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(QString(kSelOperaciones) + " ORDER BY cOperCode, cOperID"),
                                      rs))
         return false;
     // Tickets (the lines that share a cOperCode) go in batches of whole
@@ -282,8 +326,6 @@ Subida::Paso Subida::EnviarLoteTickets(Recordset& rs, const QList<std::pair<int,
     QSet<QString> registrados;
     if (!DocumentosRegistrados(cnnLogistica, rs, tickets, sCaja, registrados)) return Paso::FinConError;
 
-    // Lines an earlier, stopped run delivered already.
-    QVariantList ids;
     QList<std::pair<int, int>> aEnviar;
     QVariantList codigosRegistrados;
     QStringList avisos;
@@ -295,36 +337,29 @@ Subida::Paso Subida::EnviarLoteTickets(Recordset& rs, const QList<std::pair<int,
             continue;
         }
         aEnviar.append(t);
-        for (int k = t.first; k < t.second; ++k) {
-            rs.Mover(k);
-            ids << rs["cOperID"];
-        }
     }
+    // Lines an earlier, stopped run delivered already.
     QSet<QString> yaEnviadas;
-    if (!Llegadas(cnnLogistica, "SELECT cOperIdCaja FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja IN ", ids,
-                  yaEnviadas))
+    if (!YaEntregadas(cnnLogistica, rs, aEnviar, "Operacion", "cOperID", "cOperIdCaja", yaEnviadas))
         return Paso::FinConError;
 
     // The till's next head-office keys, once for the batch.
     qlonglong nuevoId = 0;
     if (!SiguienteIdCentral(nuevoId)) return Paso::FinConError;
 
-    QList<Sentencia> filas, detalles;
+    QList<Sentencia> filas;
     for (const auto& t : std::as_const(aEnviar))
         for (int k = t.first; k < t.second; ++k) {
             rs.Mover(k);
             if (yaEnviadas.contains(ValidaNulo(rs["cOperID"]))) continue;
             const auto c = clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"]));
             filas << InsertarOperacion(rs, nuevoId++, c, sCaja, "0");
-            if (ConZ1())
-                detalles << InsertarDetalleZ1(sIdZ1, sCaja, rs["dOperFech"], rs["cAlmaCode"], rs["cDocTipo"],
-                                              rs["cProdCode"], rs["nProdCant"]);
         }
-    if (!InsertarEnLotes(cnnLogistica, filas) || !InsertarDetallesZ1(detalles) || !central.Confirmar()) {
+    if (!InsertarEnLotes(cnnLogistica, filas) || !central.Confirmar()) {
         central.Deshacer();
         return unoPorUno();
     }
-    if (!aEnviar.isEmpty() && PuntoDeDetencion()) return Paso::Siguiente;
+    if (!filas.isEmpty() && PuntoDeDetencion()) return Paso::Siguiente;
 
     for (const QString& aviso : std::as_const(avisos)) RegistrarError(aviso);
 
@@ -375,14 +410,8 @@ Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
     }
 
     // Lines an earlier, stopped run delivered already.
-    QVariantList ids;
-    for (int k = desde; k < hasta; ++k) {
-        rs.Mover(k);
-        ids << rs["cOperID"];
-    }
     QSet<QString> yaEnviadas;
-    if (!Llegadas(cnnLogistica, "SELECT cOperIdCaja FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja IN ", ids,
-                  yaEnviadas))
+    if (!YaEntregadas(cnnLogistica, rs, {{desde, hasta}}, "Operacion", "cOperID", "cOperIdCaja", yaEnviadas))
         return Paso::FinConError;
 
     // The till's next head-office keys.
@@ -398,11 +427,7 @@ Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
         if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacion(rs, nuevoId++, c, sCaja, "0"), false)) {
             RegistrarError("No se pudo insertar la operacion de Codigo: " + id);
             todo = false;
-            break;
         }
-        if (!bOmitirZ1Servidor && !sIdZ1.trimmed().isEmpty())
-            SentenciaTolerada(cnnLogistica, InsertarDetalleZ1(sIdZ1, sCaja, rs["dOperFech"], rs["cAlmaCode"],
-                                                              rs["cDocTipo"], rs["cProdCode"], rs["nProdCant"]));
     }
     if (!todo || !central.Confirmar()) {
         central.Deshacer();
@@ -435,11 +460,9 @@ Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
 
 // ---- advance-sale operations ---------------------------------------------------------------
 
-bool Subida::EnviarParalelas(const QVariant& ini, const QVariant& fin) {
+bool Subida::EnviarParalelas() {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia(QString(kSelParalelas) + " ORDER BY cOperCode", {Numero(ini, true), Numero(fin, true)}),
-            rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(QString(kSelParalelas) + " ORDER BY cOperCode"), rs))
         return false;
     for (int i = 0; i < rs.RecordCount(); i += kOperacionesPorLote) {
         const int j = std::min(rs.RecordCount(), i + kOperacionesPorLote);
@@ -472,6 +495,7 @@ Subida::Paso Subida::EnviarLoteParalelas(Recordset& rs, int desde, int hasta) {
     if (!DocumentosRegistrados(cnnLogistica, rs, documentos, sCaja, registrados)) return Paso::FinConError;
 
     QVariantList codigos, codigosRegistrados;
+    QList<std::pair<int, int>> aEnviar;
     QStringList avisos;
     for (int k = desde; k < hasta; ++k) {
         rs.Mover(k);
@@ -480,12 +504,12 @@ Subida::Paso Subida::EnviarLoteParalelas(Recordset& rs, int desde, int hasta) {
             avisos << AvisoRegistrado(rs);
         } else {
             codigos << rs["cOperCode"];
+            aEnviar.append({k, k + 1});
         }
     }
     // Delivered already by a stopped run (with their lines, in one commit).
     QSet<QString> llegadas;
-    if (!Llegadas(cnnLogistica, "SELECT cOperCode FROM OperacionParalela WHERE cCajaCodi = ? AND cOperCode IN ",
-                  codigos, llegadas))
+    if (!YaEntregadas(cnnLogistica, rs, aEnviar, "OperacionParalela", "cOperCode", "cOperCode", llegadas))
         return Paso::FinConError;
     QVariantList nuevas;
     QSet<QString> sonNuevas;
@@ -499,12 +523,10 @@ Subida::Paso Subida::EnviarLoteParalelas(Recordset& rs, int desde, int hasta) {
     QHash<QString, QList<int>> lineasDe;
     Recordset lineas;
     if (!nuevas.isEmpty()) {
-        QStringList marcas;
-        for (int k = 0; k < nuevas.size(); ++k) marcas << "?";
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
-                Sentencia("SELECT * FROM OperacionParalelaProducto WHERE cOperCode IN (" + marcas.join(", ") +
-                              ") AND cProdCode <> 0 ORDER BY cOperCode, nItem, rowid",
+                Sentencia("SELECT * FROM OperacionParalelaProducto WHERE cOperCode IN " + Grupo(nuevas.size()) +
+                              " AND cProdCode <> 0 ORDER BY cOperCode, nItem, rowid",
                           nuevas),
                 lineas))
             return Paso::FinConError;
@@ -512,8 +534,7 @@ Subida::Paso Subida::EnviarLoteParalelas(Recordset& rs, int desde, int hasta) {
             lineasDe[ValidaNulo(lineas["cOperCode"])] << lineas.Posicion();
     }
 
-    QList<Sentencia> cabeceras, productos, detalles;
-    QVariantList conLineas;
+    QList<Sentencia> cabeceras, productos;
     for (int k = desde; k < hasta; ++k) {
         rs.Mover(k);
         const QString codigo = ValidaNulo(rs["cOperCode"]);
@@ -521,21 +542,12 @@ Subida::Paso Subida::EnviarLoteParalelas(Recordset& rs, int desde, int hasta) {
         const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
         cabeceras << InsertarOperacionParalela(rs, clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta)), sCaja,
                                                "0");
-        const QList<int> propias = lineasDe.value(codigo);
-        if (!propias.isEmpty()) conLineas << rs["cOperCode"];
-        for (int p : propias) {
+        for (int p : lineasDe.value(codigo)) {
             lineas.Mover(p);
-            productos << InsertarProductoParalela(lineas, rs["cOperCode"], sCaja);
-            if (ConZ1())
-                detalles << InsertarDetalleZ1(sIdZ1, sCaja, rs["dOperFech"], lineas["cAlmaCode"], rs["cDocTipo"],
-                                              lineas["cProdCode"], lineas["nProdCant"]);
+            productos << InsertarProductoParalela(lineas, rs["cOperCode"], rs["nClaveEnvio"], sCaja);
         }
     }
-    const bool enviado =
-        InsertarEnLotes(cnnLogistica, cabeceras) &&
-        MarcarEnLotes("DELETE FROM OperacionParalelaProducto WHERE cCajaCodi = ? AND cOperCode IN ", conLineas,
-                      cnnLogistica, {sCaja}) &&
-        InsertarEnLotes(cnnLogistica, productos) && InsertarDetallesZ1(detalles);
+    const bool enviado = InsertarEnLotes(cnnLogistica, cabeceras) && InsertarEnLotes(cnnLogistica, productos);
     if (!enviado || !central.Confirmar()) {
         central.Deshacer();
         return unaPorUna();
@@ -582,13 +594,12 @@ Subida::Paso Subida::EnviarParalela(Recordset& rs) {
     }
 
     // Delivered already by a stopped run (with its lines, in one commit).
-    Recordset llegada;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLogistica,
-            Sentencia("SELECT cOperCode FROM OperacionParalela WHERE cCajaCodi = ? AND cOperCode = ?", {sCaja, codigo}),
-            llegada))
+    QSet<QString> llegada;
+    const int k = rs.Posicion();
+    if (!YaEntregadas(cnnLogistica, rs, {{k, k + 1}}, "OperacionParalela", "cOperCode", "cOperCode", llegada))
         return Paso::FinConError;
-    if (llegada.RecordCount() == 0) {
+    rs.Mover(k);
+    if (llegada.isEmpty()) {
         const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
         const auto c = clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta));
         if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacionParalela(rs, c, sCaja, "0"), false)) {
@@ -606,20 +617,9 @@ Subida::Paso Subida::EnviarParalela(Recordset& rs) {
                 lineas))
             return Paso::FinConError;
         bool todas = true;
-        for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext()) {
-            if (lineas.Posicion() == 0 &&
-                !objDBAdmin.EjecutarSentencia(
-                    cnnLogistica,
-                    Sentencia("DELETE FROM OperacionParalelaProducto WHERE cOperCode = ? AND cCajaCodi = ?",
-                              {codigo, sCaja}),
-                    true))
-                return Paso::FinConError;
-            todas = SentenciaTolerada(cnnLogistica, InsertarProductoParalela(lineas, codigo, sCaja)) && todas;
-            if (!bOmitirZ1Servidor && !sIdZ1.trimmed().isEmpty())
-                SentenciaTolerada(cnnLogistica,
-                                  InsertarDetalleZ1(sIdZ1, sCaja, rs["dOperFech"], lineas["cAlmaCode"], rs["cDocTipo"],
-                                                    lineas["cProdCode"], lineas["nProdCant"]));
-        }
+        for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext())
+            todas = SentenciaTolerada(cnnLogistica, InsertarProductoParalela(lineas, codigo, rs["nClaveEnvio"], sCaja)) &&
+                    todas;
         if (!todas || !central.Confirmar()) {
             central.Deshacer();
             w.InsertaLinea(noSe);
@@ -637,17 +637,6 @@ Subida::Paso Subida::EnviarParalela(Recordset& rs) {
     return Paso::Siguiente;
 }
 
-// The Z1 detail rows of a batch, which may be refused without spoiling it:
-// all at once under a savepoint, and row by row when that is refused.
-bool Subida::InsertarDetallesZ1(const QList<Sentencia>& detalles) {
-    if (detalles.isEmpty()) return true;
-    if (!PuntoGuardado(cnnLogistica, "detallez1")) return false;
-    if (InsertarEnLotes(cnnLogistica, detalles)) return LiberarPunto(cnnLogistica, "detallez1");
-    VolverAlPunto(cnnLogistica, "detallez1");
-    for (const Sentencia& d : detalles) SentenciaTolerada(cnnLogistica, d);
-    return true;
-}
-
 bool Subida::MarcarLocal(const QString& sql, const QVariantList& valores) {
     TransaccionLocal local(cnnLocal);
     return local.Abierta() && objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores), true) &&
@@ -656,60 +645,61 @@ bool Subida::MarcarLocal(const QString& sql, const QVariantList& valores) {
 
 // ---- closing summaries ------------------------------------------------------------------------
 
-void Subida::PasoZ() {
+// Every summary not delivered yet, with its lines, in one head-office
+// transaction, marked here after that commit. A summary is known at the head
+// office by its delivery key. A summary there under the same number with no
+// key was sent before the key existed: it only gets its note. One there under
+// the same number with another key is another summary (this local database
+// was restored from a copy and numbered again): this one takes the next free
+// number, here and there, and goes.
+void Subida::EnviarResumenes() {
     w.InsertaLinea("Sincronizando los Z");
+    for (int intento = 0; intento < 3; ++intento)
+        if (IntentoResumenes() == PasoZ::Hecho) return;
+}
+
+Subida::PasoZ Subida::IntentoResumenes() {
     Recordset cab;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
             "SELECT IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,CodigoRep,cOperIdIni,cOperIdFin,"
-            "cOperIdPIni,cOperIdPFin FROM CabeceraZ WHERE bFlagSincro=0 ORDER BY IdZ",
+            "cOperIdPIni,cOperIdPFin,nClaveEnvio FROM CabeceraZ WHERE bFlagSincro=0 ORDER BY IdZ",
             cab)) {
         w.InsertaLinea("No se pudo sincronizar los Z");
-        return;
+        return PasoZ::Hecho;
     }
-    if (cab.RecordCount() == 0) return;
-
-    // A summary goes only once every row its ranges select has gone.
-    QList<int> listas;
-    for (cab.MoveFirst(); !cab.Eof(); cab.MoveNext()) {
-        Recordset n1, n2;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                         Sentencia(QString(kSelOperaciones).replace("SELECT *", "SELECT COUNT(*) AS n"),
-                                                   {Numero(cab["cOperIdIni"], true), Numero(cab["cOperIdFin"], true)}),
-                                         n1) ||
-            !objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                Sentencia(QString(kSelParalelas).replace("SELECT *", "SELECT COUNT(*) AS n"),
-                          {Numero(cab["cOperIdPIni"], true), Numero(cab["cOperIdPFin"], true)}),
-                n2)) {
-            w.InsertaLinea("No se pudo sincronizar los Z");
-            return;
-        }
-        if (n1["n"].toLongLong() == 0 && n2["n"].toLongLong() == 0) listas << cab.Posicion();
-    }
-    if (listas.isEmpty()) return;
+    if (cab.RecordCount() == 0) return PasoZ::Hecho;
 
     bool ok = true;
+    QList<std::pair<QVariant, QString>> choques;
     TransaccionLocal central(cnnLogistica);
     ok = central.Abierta();
-    for (int pos : listas) {
-        if (!ok) break;
-        cab.Mover(pos);
+    for (cab.MoveFirst(); ok && !cab.Eof(); cab.MoveNext()) {
         const QVariant idz = cab["IdZ"];
         const QVariant caja = Texto(cab["Caja"]);
+        const QVariant clave = cab["nClaveEnvio"];
         Recordset srv;
         ok = objDBAdmin.EjecutarConsulta(
-            cnnLogistica, Sentencia("SELECT IdZ FROM CabeceraZ WHERE IdZ = ? AND Caja = ?", {idz, caja}), srv);
+            cnnLogistica, Sentencia("SELECT IdZ FROM CabeceraZ WHERE Caja = ? AND nClaveEnvio = ?", {caja, clave}),
+            srv);
+        if (!ok || srv.RecordCount() > 0) continue;  // delivered already
+        ok = objDBAdmin.EjecutarConsulta(
+            cnnLogistica, Sentencia("SELECT nClaveEnvio FROM CabeceraZ WHERE IdZ = ? AND Caja = ?", {idz, caja}), srv);
         if (!ok) break;
+        if (srv.RecordCount() > 0 && !srv["nClaveEnvio"].isNull()) {
+            choques.append({idz, caja.toString()});
+            continue;
+        }
         if (srv.RecordCount() == 0) {
             ok = objDBAdmin.EjecutarSentencia(
                 cnnLogistica,
                 Sentencia("INSERT INTO CabeceraZ(IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,"
-                          "CodigoRep,cOperIdIni,cOperIdFin,cOperIdPIni,cOperIdPFin) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                          "CodigoRep,cOperIdIni,cOperIdFin,cOperIdPIni,cOperIdPFin,nClaveEnvio) "
+                          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
                           {idz, caja, Numero(cab["CantidadTotal"]), Numero(cab["MontoTotal"]), Texto(cab["Fecha"]),
                            Texto(cab["RangoTKBOL"]), Texto(cab["RangoTKFAC"]), Texto(cab["CodigoRep"]),
                            Numero(cab["cOperIdIni"]), Numero(cab["cOperIdFin"]), Numero(cab["cOperIdPIni"]),
-                           Numero(cab["cOperIdPFin"])}),
+                           Numero(cab["cOperIdPFin"]), clave}),
                 true);
             Recordset det;
             ok = ok && objDBAdmin.EjecutarConsulta(
@@ -732,19 +722,23 @@ void Subida::PasoZ() {
                 true);
         }
     }
+    if (!choques.isEmpty()) {
+        central.Deshacer();
+        if (RenumerarResumenes(choques)) return PasoZ::Renumerado;
+        w.InsertaLinea("No se pudo sincronizar los Z");
+        return PasoZ::Hecho;
+    }
     if (!ok || !central.Confirmar()) {
         central.Deshacer();
         w.InsertaLinea("No se pudo sincronizar los Z");
-        return;
+        return PasoZ::Hecho;
     }
-    if (PuntoDeDetencion()) return;
+    if (PuntoDeDetencion()) return PasoZ::Hecho;
 
     // Sent (or found there): the summaries and their lines marked together.
     TransaccionLocal local(cnnLocal);
     ok = local.Abierta();
-    for (int pos : listas) {
-        if (!ok) break;
-        cab.Mover(pos);
+    for (cab.MoveFirst(); ok && !cab.Eof(); cab.MoveNext()) {
         const QVariantList clave{cab["IdZ"], Texto(cab["Caja"])};
         ok = objDBAdmin.EjecutarSentencia(
                  cnnLocal, Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
@@ -752,6 +746,33 @@ void Subida::PasoZ() {
                  cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true);
     }
     if (!ok || !local.Confirmar()) w.InsertaLinea("No se pudo marcar como enviados los Z");
+    return PasoZ::Hecho;
+}
+
+// The summaries whose number the head office holds for another summary take
+// the next number free at both ends, with their lines, in one local
+// transaction.
+bool Subida::RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choques) {
+    Recordset maxCentral, maxLocal;
+    if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
+                                     Sentencia("SELECT COALESCE(MAX(IdZ), 0) AS n FROM CabeceraZ WHERE Caja = ?", {sCaja}),
+                                     maxCentral) ||
+        !objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT COALESCE(MAX(IdZ), 0) AS n FROM CabeceraZ", maxLocal))
+        return false;
+    qlonglong siguiente = std::max(maxCentral["n"].toLongLong(), maxLocal["n"].toLongLong());
+    TransaccionLocal local(cnnLocal);
+    if (!local.Abierta()) return false;
+    for (const auto& [idz, caja] : choques) {
+        const QVariantList valores{++siguiente, idz, caja};
+        if (!objDBAdmin.EjecutarSentencia(cnnLocal,
+                                          Sentencia("UPDATE CabeceraZ SET IdZ = ? WHERE IdZ = ? AND Caja = ?", valores),
+                                          true) ||
+            !objDBAdmin.EjecutarSentencia(cnnLocal,
+                                          Sentencia("UPDATE DetalleZ SET IdZ = ? WHERE IdZ = ? AND Caja = ?", valores),
+                                          true))
+            return false;
+    }
+    return local.Confirmar();
 }
 
 }  // namespace
@@ -828,8 +849,8 @@ Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const Client
         "INSERT INTO Operacion (cOperID, cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, "
         "nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, nMontoDolares, "
         "cCajaCodi, cFlagSincronizacion, cTurnoCodi, nDscto, nServicio, cCodiCLie, vDescClie, cDocCodigo, cDocSerie, "
-        "cDocTipo, cRuc, iTipoCliente, IdLocal, cOperIdCaja) VALUES (" +
-            Marcas(28) + ")",
+        "cDocTipo, cRuc, iTipoCliente, IdLocal, cOperIdCaja, nClaveEnvio) VALUES (" +
+            Marcas(29) + ")",
         {nuevoId,
          Numero(rs["cOperCode"]),
          Texto(rs["cUserDesc"]),
@@ -857,7 +878,8 @@ Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const Client
          Texto(rs["cRuc"]),
          c.iTipo,
          Numero(rs["IdLocal"]),
-         rs["cOperID"]});
+         rs["cOperID"],
+         rs["nClaveEnvio"]});
 }
 
 Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
@@ -866,8 +888,9 @@ Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjet
     return Sentencia(
         "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
         "nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cFlagSincronizacion, cTurnoCodi, cUserDesc, "
-        "cOperCodeRela, cOperCodeAnul, cCodiCLie, vDescClie, iTipoCliente, cDocCodigo, cDocSerie, cDocTipo) VALUES (" +
-            Marcas(23) + ")",
+        "cOperCodeRela, cOperCodeAnul, cCodiCLie, vDescClie, iTipoCliente, cDocCodigo, cDocSerie, cDocTipo, "
+        "nClaveEnvio) VALUES (" +
+            Marcas(24) + ")",
         {sCaja,
          Numero(rs["cOperCode"]),
          Numero(rs["cOperTipo"]),
@@ -890,27 +913,19 @@ Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjet
          c.iTipo,
          numero.isEmpty() ? QVariant() : QVariant(numero),
          Texto(rs["cDocSerie"]),
-         Texto(rs["cDocTipo"])});
+         Texto(rs["cDocTipo"]),
+         rs["nClaveEnvio"]});
 }
 
-Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QString& sCaja) {
+Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QVariant& nClaveEnvio,
+                                   const QString& sCaja) {
     return Sentencia(
         "INSERT INTO OperacionParalelaProducto (cCajaCodi, cOperCode, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
-        "nDscto, nServicio, nItem, cSupervisor) VALUES (" +
-            Marcas(10) + ")",
+        "nDscto, nServicio, nItem, cSupervisor, nClaveEnvio) VALUES (" +
+            Marcas(11) + ")",
         {sCaja, cOperCode, Texto(linea["cAlmaCode"]), CodigoProducto(linea["cProdCode"]), Numero(linea["nProdCant"]),
          Numero(linea["nProdPrecUnit"]), Numero(linea["nDscto"]), Numero(linea["nServicio"], true),
-         Numero(linea["nItem"], true), Texto(linea["cSupervisor"])});
-}
-
-Sentencia InsertarDetalleZ1(const QString& sIdZ1, const QString& sCaja, const QVariant& dOperFech,
-                            const QVariant& cAlmaCode, const QVariant& cDocTipo, const QVariant& cProdCode,
-                            const QVariant& nProdCant) {
-    return Sentencia(
-        "INSERT INTO TDETALLEZ1(nidZ1,cCajaCodi,dOperFech,cAlmaCode,cdocTipo,cProdCode,nProdCant) VALUES "
-        "(?,?,?,?,?,?,?)",
-        {sIdZ1.trimmed().toLongLong(), sCaja, FechaHora(dOperFech), Texto(cAlmaCode), Texto(cDocTipo), Texto(cProdCode),
-         Numero(nProdCant)});
+         Numero(linea["nItem"], true), Texto(linea["cSupervisor"]), nClaveEnvio});
 }
 
 bool DocumentoRegistrado(Conexion& cnn, const QString& sSerie, const QString& sNumero, const QString& sCaja,
@@ -962,7 +977,17 @@ bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas) {
     return true;
 }
 
-bool SubirTurnosCerrados(frmUpdt& w) { return Subida(w).Ejecutar(); }
+bool SubirTurnosCerrados(frmUpdt& w) {
+    // The customer look-ups of the rows sent open the customer database;
+    // the upload lets go of what it opened.
+    const bool bAbierta = bConectadoCliente;
+    const bool bBien = Subida(w).Ejecutar();
+    if (!bAbierta && bConectadoCliente) {
+        objDBAdmin.CerrarBD(cnnCliente);
+        bConectadoCliente = false;
+    }
+    return bBien;
+}
 
 void UsarDetencion(std::function<bool()> detener) { g_detener = std::move(detener); }
 

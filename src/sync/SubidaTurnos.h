@@ -1,16 +1,24 @@
 #pragma once
 // The upload of closed shifts to the head office, one step of a
-// synchronisation run: the ticket lines, advance-sale operations and closing
-// summaries (CabeceraZ, DetalleZ) that the till closed and has not sent yet.
+// synchronisation run: what the till closed and has not delivered yet, each
+// row chosen by its own "not yet delivered" mark (never by a closing
+// summary's ranges, which a closing that could not reach the head office
+// leaves behind): the ticket lines, the advance-sale operations, the closing
+// summaries (CabeceraZ, DetalleZ) and the closings' Z1 details.
 //
 // Documents reach the head office in batches, one head-office transaction
 // each (whole tickets with their lines; operations with their product lines;
 // a batch refused is sent again document by document, so a bad document
-// costs only itself), under the station's own key (till + local cOperID for
-// a line, till + cOperCode for an operation, both under unique indexes
-// there). The local "sent" marks are
-// written only after that commit, so a run stopped at any point and run again
-// finds what already arrived, only marks it, and sends the rest once.
+// costs only itself), under the station's own delivery key (till +
+// nClaveEnvio, a random number each row got when it was recorded, under
+// unique indexes there; a local database restored from a copy repeats its
+// counters but not these keys). The local "sent" marks are written only
+// after that commit, so a run stopped at any point and run again finds what
+// already arrived, only marks it, and sends the rest once.
+//
+// The quantities of the lines reach the head office's Z1 detail through
+// their closing's own detail (till/CierreCaja.h), which counts every line
+// once; the upload adds no detail rows of its own.
 
 #include <QHash>
 #include <QString>
@@ -63,12 +71,9 @@ Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const Client
                             const QString& sCaja, const QString& sFlag);
 Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
                                     const QString& sFlag);
-Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QString& sCaja);
-// TDETALLEZ1 row of a ticket line (fecha/docTipo from the line itself) or
-// of an operation's product line (from its operation).
-Sentencia InsertarDetalleZ1(const QString& sIdZ1, const QString& sCaja, const QVariant& dOperFech,
-                            const QVariant& cAlmaCode, const QVariant& cDocTipo, const QVariant& cProdCode,
-                            const QVariant& nProdCant);
+// A product line carries its operation's delivery key.
+Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QVariant& nClaveEnvio,
+                                   const QString& sCaja);
 
 // Runs INSERT statements of the form "INSERT INTO t (...) VALUES (?, ...)" as
 // multi-row INSERTs (consecutive ones with the same text together), so a

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QRandomGenerator>
 #include <QVariant>
 
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
@@ -18,16 +20,13 @@
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
 #include "sync/Sincronizacion.h"
+#include "sync/SubidaTurnos.h"
 #include "till/MenuOperaciones.h"
 #include "till/frmCuadre.h"
 
 namespace {
 
 CierreCaja::Reinicio g_reinicio;
-
-// Rows per INSERT of the Z1 detail (8 values each, well under the engines'
-// limit of bound values per statement).
-constexpr int kFilasPorLote = 100;
 
 // Stores the closing state; a failure is told (the handler's failure path)
 // and ends the sequence where it stands.
@@ -38,78 +37,55 @@ bool GuardarEstado(int nEstado) {
     return false;
 }
 
-// The lower bounds the Z1 detail counts from: the pending ones when a
-// detail is still owed to the head office, else the last closing's
-// watermarks. Empty when none is stored (the open rows are the period).
-struct LimitesZ1 {
-    LimitesZ1() : sNombre(QStringLiteral("Z1:abiertas")) {}
-    QVariant nOperId, nOperIdP;
-    // Upper bounds (inclusive), when the period ends at a finished closing.
-    QVariant nHastaId, nHastaIdP;
-    bool Pendiente = false;
-    QString sNombre;  // the closing's name: its own watermarks
-    bool Definidos() const { return !nOperId.isNull() && !nOperIdP.isNull(); }
-    bool Acotados() const { return !nHastaId.isNull() && !nHastaIdP.isNull(); }
-    QString Nombre() const { return sNombre; }
-    // The name of the closing that left the detail owed: the watermarks it
-    // started from, which are the pending bounds.
-    QString NombrePendiente() const {
-        return QString("Z1:%1:%2").arg(nOperId.toLongLong()).arg(nOperIdP.toLongLong());
-    }
+// The period the next Z1 detail covers: the rows after those the last
+// recorded detail counted (else after the bounds an older version left
+// pending, else after the last closing's watermarks; the open rows when none
+// is stored), up to the highest rows there are now. Every row is counted by
+// exactly one closing's detail, also one closed after its closing's detail
+// was recorded.
+struct PeriodoZ1 {
+    QVariant nDesdeId, nDesdeIdP;  // exclusive; null: the open rows
+    qlonglong nHastaId = 0, nHastaIdP = 0;
+    bool bPendienteAnterior = false;
+    bool Acotado() const { return !nDesdeId.isNull() && !nDesdeIdP.isNull(); }
 };
 
-bool LeerLimitesZ1(LimitesZ1& l) {
+bool LeerPeriodoZ1(PeriodoZ1& p) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     "SELECT cOperId, cOperIdP, cZ1PendOperId, cZ1PendOperIdP FROM Configuracion", rs))
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            "SELECT (SELECT COALESCE(MAX(cOperID), 0) FROM Operacion) AS nHasta, "
+            "(SELECT COALESCE(MAX(cOperCode), 0) FROM OperacionParalela) AS nHastaP, "
+            "(SELECT cOperIdFin FROM EnvioZ1 ORDER BY nEnvio DESC LIMIT 1) AS nFinZ1, "
+            "(SELECT cOperIdPFin FROM EnvioZ1 ORDER BY nEnvio DESC LIMIT 1) AS nFinZ1P, "
+            "c.cOperId, c.cOperIdP, c.cZ1PendOperId, c.cZ1PendOperIdP "
+            "FROM (SELECT 1 AS x) u LEFT JOIN Configuracion c ON 1 = 1 LIMIT 1",
+            rs))
         return false;
-    if (rs.Eof()) return true;
-    l.sNombre = !rs["cOperId"].isNull() && !rs["cOperIdP"].isNull()
-                    ? QString("Z1:%1:%2").arg(rs["cOperId"].toLongLong()).arg(rs["cOperIdP"].toLongLong())
-                    : QStringLiteral("Z1:abiertas");
-    if (!rs["cZ1PendOperId"].isNull() && !rs["cZ1PendOperIdP"].isNull()) {
-        l.nOperId = rs["cZ1PendOperId"];
-        l.nOperIdP = rs["cZ1PendOperIdP"];
-        l.Pendiente = true;
-    } else {
-        l.nOperId = rs["cOperId"];
-        l.nOperIdP = rs["cOperIdP"];
+    p.nHastaId = rs["nHasta"].toLongLong();
+    p.nHastaIdP = rs["nHastaP"].toLongLong();
+    auto par = [&](const char* a, const char* b) {
+        if (rs[a].isNull() || rs[b].isNull()) return false;
+        p.nDesdeId = rs[a].toLongLong();
+        p.nDesdeIdP = rs[b].toLongLong();
+        return true;
+    };
+    if (!par("nFinZ1", "nFinZ1P")) {
+        p.bPendienteAnterior = par("cZ1PendOperId", "cZ1PendOperIdP");
+        if (!p.bPendienteAnterior && !par("cOperId", "cOperIdP")) p.nDesdeId = p.nDesdeIdP = QVariant();
     }
     return true;
 }
 
-// Keeps (or clears) the owed Z1 detail in the local configuration.
-bool MarcarPendienteZ1(const LimitesZ1& l, bool bPendiente) {
-    if (bPendiente && l.Pendiente) return true;  // already owed from these bounds
-    const QVariant nulo(QMetaType(QMetaType::LongLong));
-    return objDBAdmin.EjecutarSentencia(
-        cnnLocal,
-        Sentencia("UPDATE Configuracion SET cZ1PendOperId = ?, cZ1PendOperIdP = ?",
-                  {bPendiente ? QVariant(l.nOperId.isNull() ? 0 : l.nOperId.toLongLong()) : nulo,
-                   bPendiente ? QVariant(l.nOperIdP.isNull() ? 0 : l.nOperIdP.toLongLong()) : nulo}),
-        true);
-}
-
-// The detail rows since the bounds: sale lines not voided and advance-sale
+// The detail rows of the period: sale lines not voided and advance-sale
 // product lines of valid consumption orders or notes, or of consumption-note
 // documents; only products this station has. A sale group and an
 // advance-sale group of the same till, day, warehouse, document type and
 // product both count: they are summed into one row.
-bool ConsultarDetalleZ1(const LimitesZ1& l, Recordset& rs) {
+bool ConsultarDetalleZ1(const PeriodoZ1& p, Recordset& rs) {
     const QString diaO = Dialecto::SoloFecha(cnnLocal, "o.dOperFech");
-    QString filtro, filtroP;
-    QVariantList valores;
-    if (l.Definidos()) {
-        filtro = " AND o.cOperID > ? ";
-        filtroP = " AND o.cOperCode > ? ";
-        if (l.Acotados()) {
-            filtro += " AND o.cOperID <= ? ";
-            filtroP += " AND o.cOperCode <= ? ";
-        }
-    } else {
-        filtro = " AND o.cOperFlagAbierto = 1 ";
-        filtroP = " AND o.cOperFlagAbierto = 1 ";
-    }
+    const QString desde = p.Acotado() ? " AND o.cOperID > ? " : " AND o.cOperFlagAbierto = 1 ";
+    const QString desdeP = p.Acotado() ? " AND o.cOperCode > ? " : " AND o.cOperFlagAbierto = 1 ";
     const QString sql =
         "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(cant) AS cant, SUM(precio) AS precio FROM ("
         " SELECT o.cCajaCodi, " + diaO + " AS dDia, o.cAlmaCode, o.cDocTipo, o.cProdCode, o.nProdCant AS cant,"
@@ -117,77 +93,82 @@ bool ConsultarDetalleZ1(const LimitesZ1& l, Recordset& rs) {
         "  AS precio"
         " FROM Operacion o"
         " WHERE o.cProdCode <> 0"
-        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)" + filtro +
-        "  AND o.cOperFlagAnula = 0"
+        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)" + desde +
+        "  AND o.cOperID <= ? AND o.cOperFlagAnula = 0"
         " UNION ALL"
         " SELECT o.cCajaCodi, " + diaO + " AS dDia, d.cAlmaCode, o.cDocTipo, d.cProdCode, d.nProdCant AS cant,"
         "  (d.nProdPrecUnit * d.nProdCant) + (d.nProdPrecUnit * d.nProdCant) * COALESCE(d.nDscto, 0) / 100.0"
         "  AS precio"
         " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
         " WHERE d.cProdCode <> 0"
-        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" + filtroP +
-        "  AND o.cOperCodeAnul = 0"
+        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" + desdeP +
+        "  AND o.cOperCode <= ? AND o.cOperCodeAnul = 0"
         "  AND ((o.cEstado = '1' AND o.cOperTipo IN (20, 21)) OR o.cDocTipo = '11')"
         ") x GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode"
         " ORDER BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode";
-    if (l.Definidos()) {
-        valores << l.nOperId.toLongLong();
-        if (l.Acotados()) valores << l.nHastaId.toLongLong();
-        valores << l.nOperIdP.toLongLong();
-        if (l.Acotados()) valores << l.nHastaIdP.toLongLong();
-    }
+    QVariantList valores;
+    if (p.Acotado()) valores << p.nDesdeId.toLongLong();
+    valores << p.nHastaId;
+    if (p.Acotado()) valores << p.nDesdeIdP.toLongLong();
+    valores << p.nHastaIdP;
     return objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, valores), rs);
 }
 
-// The head office's header of this till's closing named sNombre, if any
-// (its id in *sId). False when the query failed.
-bool BuscarCabeceraZ1(const QString& sNombre, bool& bExiste, QString* sId = nullptr) {
+// A delivery key of the station's own: a random 63-bit number, which a
+// local database restored from a copy cannot repeat.
+qlonglong NuevaClaveEnvio() {
+    qlonglong n = 0;
+    while (n == 0) n = qlonglong(QRandomGenerator::system()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
+    return n;
+}
+
+// The head office's header of a detail, by its key (its id in *sId). False
+// when the query failed.
+bool BuscarCabeceraZ1(Conexion& cnn, const QString& sCajaDetalle, const QString& sNombre, bool& bExiste,
+                      QString* sId = nullptr) {
     Recordset previo;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLogistica,
-            Sentencia("SELECT nidZ1 FROM TCABECERAZ1 WHERE cCajaCodi = ? AND cCierre = ?", {sCaja, sNombre}), previo))
+            cnn, Sentencia("SELECT nidZ1 FROM TCABECERAZ1 WHERE cCajaCodi = ? AND cCierre = ?", {sCajaDetalle, sNombre}),
+            previo))
         return false;
     bExiste = !previo.Eof();
     if (bExiste && sId) *sId = previo["nidZ1"].toString();
     return true;
 }
 
-// Header (state nEstado), rows and totals in one head-office transaction.
-// *bYaEnviado: the closing's header was already there (nothing sent).
-bool EnviarDetalleZ1(const QString& sNombre, int nEstado, Recordset& rs, bool* bYaEnviado) {
-    *bYaEnviado = false;
+// One recorded detail at the head office: header (state nEstado), rows and
+// totals in one head-office transaction; nothing when its header is there
+// already. *sId gets the header's id.
+bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetalle, const QString& sNombre,
+                     int nEstado, QString* sId) {
     bool bExiste = false;
-    QString previo;
-    if (!BuscarCabeceraZ1(sNombre, bExiste, &previo)) return false;
-    if (bExiste) {
-        sIdZ1 = previo;
-        *bYaEnviado = true;
-        return true;
-    }
-    TransaccionLocal t(cnnLogistica);
+    if (!BuscarCabeceraZ1(cnn, sCajaDetalle, sNombre, bExiste, sId)) return false;
+    if (bExiste) return true;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, "
+                                               "nMonto FROM EnvioZ1Detalle WHERE nEnvio = ? ORDER BY rowid",
+                                               {nEnvio}),
+                                     rs))
+        return false;
+    TransaccionLocal t(cnn);
     if (!t.Abierta()) return false;
     QString id;
-    if (!ProcedimientosCentral::spr_insertar_cabecera_z1(cnnLogistica, sCaja, nEstado, id, false, sNombre))
-        return false;
+    if (!ProcedimientosCentral::spr_insertar_cabecera_z1(cnn, sCajaDetalle, nEstado, id, false, sNombre)) return false;
     const qlonglong nId = id.toLongLong();
-    rs.MoveFirst();
-    while (!rs.Eof()) {
-        QString sql =
+    QList<Sentencia> filas;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        filas << Sentencia(
             "INSERT INTO TDETALLEZ1 (nidZ1, cCajaCodi, dOperFech, cAlmaCode, cdocTipo, cProdCode, nProdCant, nMonto) "
-            "VALUES ";
-        QVariantList valores;
-        for (int n = 0; n < kFilasPorLote && !rs.Eof(); ++n, rs.MoveNext()) {
-            sql += n == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?)";
-            valores << nId << rs["cCajaCodi"].toString()
-                    << QDateTime(QDate::fromString(rs["dDia"].toString().left(10), Qt::ISODate), QTime(0, 0))
-                    << rs["cAlmaCode"].toString() << rs["cDocTipo"].toString() << rs["cProdCode"].toString()
-                    << rs["cant"].toDouble() << rs["precio"].toDouble();
-        }
-        if (!objDBAdmin.EjecutarSentencia(cnnLogistica, Sentencia(sql, valores), false)) return false;
-    }
-    if (!ProcedimientosCentral::spr_promediar_montos_z1(cnnLogistica, id, false)) return false;
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {nId, rs["cCajaCodi"].toString(),
+             QDateTime(QDate::fromString(rs["dDia"].toString().left(10), Qt::ISODate), QTime(0, 0)),
+             rs["cAlmaCode"].toString(), rs["cDocTipo"].toString(), rs["cProdCode"].toString(),
+             rs["nProdCant"].toDouble(), rs["nMonto"].toDouble()});
+    if (!SubidaTurnos::InsertarEnLotes(cnn, filas)) return false;
+    if (!ProcedimientosCentral::spr_promediar_montos_z1(cnn, id, false)) return false;
     if (!t.Confirmar()) return false;
-    sIdZ1 = id;
+    if (sId) *sId = id;
     return true;
 }
 
@@ -206,14 +187,75 @@ bool AutorizarSupervisor(frmPrincipal& principal) {
 }
 
 bool LeerDetalleZ1(Recordset& rs) {
-    LimitesZ1 l;
-    return LeerLimitesZ1(l) && ConsultarDetalleZ1(l, rs);
+    PeriodoZ1 p;
+    return LeerPeriodoZ1(p) && ConsultarDetalleZ1(p, rs);
 }
 
-QString NombreCierreZ1() {
-    LimitesZ1 l;
-    if (!LeerLimitesZ1(l)) return QString();
-    return l.Nombre();
+bool GrabarDetalleZ1(int nEstadoSiguiente) {
+    TransaccionLocal t;
+    if (!t.Abierta()) return false;
+    PeriodoZ1 p;
+    Recordset rs;
+    if (!LeerPeriodoZ1(p) || !ConsultarDetalleZ1(p, rs)) return false;
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO EnvioZ1 (nClaveEnvio, cCajaCodi, dFecha, cOperIdIni, cOperIdFin, cOperIdPIni, "
+                      "cOperIdPFin, cSincroFlag) VALUES (?, ?, ?, ?, ?, ?, ?, 0)",
+                      {NuevaClaveEnvio(), sCaja, FechaBD(Ahora()), p.nDesdeId, p.nHastaId, p.nDesdeIdP, p.nHastaIdP}),
+            true))
+        return false;
+    Recordset id;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT last_insert_rowid() AS nEnvio", id)) return false;
+    const qlonglong nEnvio = id["nEnvio"].toLongLong();
+    QList<Sentencia> filas;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        filas << Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
+                           "nProdCant, nMonto) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                           {nEnvio, rs["cCajaCodi"], rs["dDia"].toString().left(10), rs["cAlmaCode"], rs["cDocTipo"],
+                            ValidaNulo(rs["cProdCode"]), rs["cant"].toDouble(), rs["precio"].toDouble()});
+    if (!SubidaTurnos::InsertarEnLotes(cnnLocal, filas)) return false;
+    if (p.bPendienteAnterior &&
+        !objDBAdmin.EjecutarSentencia(
+            cnnLocal, "UPDATE Configuracion SET cZ1PendOperId = NULL, cZ1PendOperIdP = NULL", true))
+        return false;
+    if (nEstadoSiguiente > 0 &&
+        !objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Configuracion SET iCierreCaja = ?", {nEstadoSiguiente}),
+                                      true))
+        return false;
+    return t.Confirmar();
+}
+
+bool EntregarDetallesZ1() {
+    Recordset pendientes;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     "SELECT nEnvio, nClaveEnvio, cCajaCodi, (SELECT MAX(nEnvio) FROM EnvioZ1) AS "
+                                     "nUltimo, (SELECT iCierreCaja FROM Configuracion LIMIT 1) AS iCierreCaja "
+                                     "FROM EnvioZ1 WHERE cSincroFlag = 0 ORDER BY nEnvio",
+                                     pendientes))
+        return false;
+    if (pendientes.Eof()) return true;
+    Conexion* cnn = CentralMantenida(false);
+    if (!cnn) return false;
+    for (pendientes.MoveFirst(); !pendientes.Eof(); pendientes.MoveNext()) {
+        const qlonglong nEnvio = pendientes["nEnvio"].toLongLong();
+        const int nCierre = ValidaNulo(pendientes["iCierreCaja"]).toInt();
+        // The detail of a closing still under way goes pending (-1) until its
+        // last step closes it; any other is of a closing that has ended.
+        const bool bEnCurso = nCierre >= 1 && nCierre <= 5 && nEnvio == pendientes["nUltimo"].toLongLong();
+        QString id;
+        if (!EnviarDetalleZ1(*cnn, nEnvio, ValidaNulo(pendientes["cCajaCodi"]),
+                             "Z1:" + ValidaNulo(pendientes["nClaveEnvio"]), bEnCurso ? -1 : 0, &id))
+            return false;
+        TransaccionLocal marca;
+        if (!marca.Abierta() ||
+            !objDBAdmin.EjecutarSentencia(cnnLocal,
+                                          Sentencia("UPDATE EnvioZ1 SET cSincroFlag = 1 WHERE nEnvio = ?", {nEnvio}),
+                                          false) ||
+            !marca.Confirmar())
+            return false;
+        if (bEnCurso) sIdZ1 = id;
+    }
+    return true;
 }
 
 bool GenerarZ1(bool bCierre) {
@@ -221,85 +263,23 @@ bool GenerarZ1(bool bCierre) {
     struct Fin {
         ~Fin() { PunteroNormal(); }
     } fin;
-    LimitesZ1 l;
-    if (!LeerLimitesZ1(l)) return false;
-    const bool bConexion = cnnLogistica.Abierta() || objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true);
-    // A detail owed by an earlier closing that the synchronisation has since
-    // delivered (under that closing's name): this one counts from its own
-    // watermarks.
-    if (bConexion && l.Pendiente && l.NombrePendiente() != l.Nombre()) {
-        bool bEntregado = false;
-        if (BuscarCabeceraZ1(l.NombrePendiente(), bEntregado) && bEntregado) {
-            if (!MarcarPendienteZ1(l, false)) return false;
-            l = LimitesZ1();
-            if (!LeerLimitesZ1(l)) return false;
-        }
-    }
-    Recordset rs;
-    if (!ConsultarDetalleZ1(l, rs)) return false;
-
-    bool bYaEnviado = false;
-    if (!bConexion || !EnviarDetalleZ1(l.Nombre(), bCierre ? -1 : -2, rs, &bYaEnviado)) {
-        // Nothing of it stayed at the head office; it is sent, whole, by the
-        // next try.
-        MarcarPendienteZ1(l, true);
-        MsgBox(QString::fromUtf8("No se pudo enviar el detalle Z1 a la central. Quedó pendiente y se enviará "
-                                 "en el próximo cierre."),
-               Icono::Informacion);
-        return false;
-    }
-    if (l.Pendiente) MarcarPendienteZ1(l, false);
-    return true;
+    return GrabarDetalleZ1(bCierre ? 2 : 0) && EntregarDetallesZ1();
 }
 
-bool EnviarZ1Pendiente() {
-    LimitesZ1 l;
-    if (!LeerLimitesZ1(l)) return false;
-    if (!l.Pendiente) return true;
-    // While a closing is under way (or before one has ended since the detail
-    // became owed) the period has no end yet: the closing sends it.
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT iCierreCaja, cOperId, cOperIdP FROM Configuracion", rs))
-        return false;
-    if (rs.Eof()) return true;
-    const int nEstado = ValidaNulo(rs["iCierreCaja"]).toInt();
-    if ((nEstado >= 1 && nEstado <= 5) || rs["cOperId"].isNull() || rs["cOperIdP"].isNull()) return true;
-    const QString sNombre = l.NombrePendiente();
-    if (sNombre == l.Nombre()) return true;  // the watermarks have not moved
-
-    if (!cnnLogistica.Abierta() && !objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, false)) return false;
-    // Already there: under the owed closing's own name (a run stopped after
-    // the commit), or with the next closing's detail, which counts from the
-    // pending bounds while they are stored.
-    bool bExiste = false;
-    if (!BuscarCabeceraZ1(sNombre, bExiste)) return false;
-    if (!bExiste && !BuscarCabeceraZ1(l.Nombre(), bExiste)) return false;
-    if (bExiste) return MarcarPendienteZ1(l, false);
-
-    // The owed period: from the pending bounds to the watermarks the
-    // closing left; the open period after them is the next closing's.
-    l.nHastaId = rs["cOperId"].toLongLong();
-    l.nHastaIdP = rs["cOperIdP"].toLongLong();
-    Recordset detalle;
-    if (!ConsultarDetalleZ1(l, detalle)) return false;
-    // The run's own header id (sIdZ1) is kept for the run.
-    const QString sIdRun = sIdZ1;
-    bool bYaEnviado = false;
-    // The closing has ended: its header goes closed (state 0).
-    const bool bEnviado = EnviarDetalleZ1(sNombre, 0, detalle, &bYaEnviado);
-    sIdZ1 = sIdRun;
-    return bEnviado && MarcarPendienteZ1(l, false);
+bool CerrarCabecerasZ1(bool bMensaje) {
+    Conexion* cnn = CentralMantenida(false);
+    return cnn && objDBAdmin.EjecutarSentencia(
+                      *cnn,
+                      Sentencia("UPDATE TCABECERAZ1 SET nidEstado = 0 WHERE nidEstado = -1 AND cCajaCodi = ?", {sCaja}),
+                      bMensaje);
 }
 
 bool BlanqueaTransacciones(frmPrincipal& principal) {
     PunteroEspera();
     // This till's pending headers; another till's closing is its own. A head
     // office that cannot be reached does not keep the till from closing: the
-    // headers are closed by the next closing.
-    if (cnnLogistica.Abierta() || objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, false))
-        objDBAdmin.EjecutarSentencia(
-            cnnLogistica, Sentencia(" UPDATE TCABECERAZ1 SET nidEstado = 0 WHERE nidEstado = -1 AND cCajaCodi = ?", {sCaja}),
-            true);
+    // headers are closed by the next synchronisation.
+    CerrarCabecerasZ1(false);
 
     TransaccionLocal t;
     const bool ok =
@@ -348,9 +328,18 @@ void CierreDeCaja(frmPrincipal& principal) {
         nEstado = 1;
     }
     if (nEstado == 1) {
-        GenerarZ1(true);  // kept pending when the head office cannot take it
-        if (!GuardarEstado(2)) return;
+        // Recorded with state 2; what the head office cannot take now stays
+        // owed and goes with the synchronisation.
+        if (!GrabarDetalleZ1(2)) {
+            MsgBox(QString::fromUtf8("No se pudo grabar el detalle Z1 del cierre en la base de datos local. Vuelva "
+                                     "a elegir \"Reporte Z\" para continuar el cierre."),
+                   Icono::Informacion);
+            return;
+        }
         nEstado = 2;
+        PunteroEspera();
+        EntregarDetallesZ1();
+        PunteroNormal();
     }
     if (nEstado == 2) {
         // A resumed Z1 finds its closing summary: printed again, stored once.

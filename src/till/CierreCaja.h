@@ -7,10 +7,11 @@
 // under way, 6 when finished) before each next step, so that a closing cut
 // off at any step resumes there the next time "Reporte Z" is chosen. What a
 // resumed step already did is found by its own record and not done again:
-// the Z1 detail by its header at the head office (named after the closing),
-// the Z1 report by its closing summary (CabeceraZ), the Z report by state 4,
-// stored in the same local transaction as its counters, and the
-// reconciliation by state 5, stored by the reconciliation itself.
+// the Z1 detail by state 2, stored with it, the Z1 report by its closing
+// summary (CabeceraZ), the Z report by state 4, stored in the same local
+// transaction as its counters, and the reconciliation by state 5, stored by
+// the reconciliation itself. The head office is never needed to go on: what
+// it cannot take stays owed, and the synchronisation delivers it.
 
 #include <QString>
 #include <functional>
@@ -26,35 +27,35 @@ bool AutorizarSupervisor(frmPrincipal& principal);
 // steps from the stored state on.
 void CierreDeCaja(frmPrincipal& principal);
 
-// The Z1 detail of the operations since the last closing, sent under one
-// head-office header with its rows and totals in one head-office transaction
-// (bCierre: header state -1, else -2). The header carries the closing's name
-// (the last closing's watermarks, which move only when this closing ends),
-// so a closing resumed after the commit finds it and sends nothing again. When the head office cannot take
-// it, the watermarks it counts from stay stored as pending
-// (CONFIGURACION.cZ1PendOperId/cZ1PendOperIdP) and the next try, the next
-// closing's included, sends that whole period once. True when the detail
-// is at the head office.
+// The Z1 detail of a closing: one row per till, day, warehouse, document
+// type and product of the operations no earlier closing's detail counted.
+// It is a recording of its own: GrabarDetalleZ1 stores it in the local
+// database (EnvioZ1, EnvioZ1Detalle) under a delivery key of the station's
+// own (a random number), in one local transaction with the closing's next
+// state (nEstadoSiguiente, when above 0), so a closing resumed at step 1
+// finds it recorded or not at all. EntregarDetallesZ1 delivers every detail
+// still owed, oldest first: its header at the head office is named after its
+// key ("Z1:" and the key, unique per till there), created with its rows and
+// totals in one head-office transaction, and the local mark is made after
+// that commit; a detail whose header is there already is only marked. It
+// runs at the closing and at every synchronisation, so a detail the head
+// office could not take is delivered once, whenever it answers again. A
+// detail recorded stays in its own tables: the move to history and the
+// purge never touch it. False: the recording failed / something is still
+// owed.
+bool GrabarDetalleZ1(int nEstadoSiguiente);
+bool EntregarDetallesZ1();
+// Both, as the closing's first step does them (bCierre: with state 2); true
+// when the detail is at the head office.
 bool GenerarZ1(bool bCierre);
 
-// The Z1 detail a finished closing could not send (its pending bounds),
-// sent by the synchronisation: the period from the pending bounds to the
-// watermarks that closing left, under that closing's name ("Z1:" and the
-// bounds), header, rows and totals in one head-office transaction; the
-// pending bounds are cleared only after the commit. Nothing is sent when
-// nothing is owed, while a closing is under way (the period has no end yet),
-// or when the head office already has it (under that name, or with the next
-// closing's detail); a next closing that finds it there counts from its own
-// watermarks. True when nothing is owed any more, false when it is still
-// pending (head office unreachable, a refused statement).
-bool EnviarZ1Pendiente();
-
-// The rows the next GenerarZ1 sends (its one local query), for callers that
-// measure it.
+// The rows the next recorded Z1 detail covers (its one local query), for
+// callers that measure it.
 bool LeerDetalleZ1(Recordset& rs);
 
-// The closing name of the Z1 detail the next GenerarZ1 sends.
-QString NombreCierreZ1();
+// This till's Z1 headers still pending at the head office (state -1) set to
+// closed (0); false when the head office cannot be reached or refused it.
+bool CerrarCabecerasZ1(bool bMensaje);
 
 // Closes this till's pending Z1 headers at the head office (when reachable),
 // then, in one local transaction, every open operation, the watermarks and

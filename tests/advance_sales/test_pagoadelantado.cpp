@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo || '|' || cDocTipo || '|' || cDocSerie || '|' || cDocCodigo || "
                                      "'|' || nTarjNumb || '|' || nMoneda || '|' || cFlagSincronizacion || '|' || "
                                      "cEstado || '|' || cOperFlagAbierto FROM OperacionParalela"),
-                 QStringList{"22|12|PA1|1|00000123|1|1|1|1"});
+                 QStringList{"22|12|PA1|1|00000123|1|0|1|1"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela").toDouble(), 1250.5);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoDolares FROM OperacionParalela").toDouble(), 357.29);
         // The date reads back the way the upload and the reports read dates.

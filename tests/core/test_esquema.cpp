@@ -8,6 +8,8 @@
 #include "core/Esquema.h"
 #include "core/EstacionDemo.h"
 #include "core/Globales.h"
+#include "core/Inicio.h"
+#include "registers/full/Numeracion.h"
 
 class TestEsquema : public QObject {
     Q_OBJECT
@@ -63,6 +65,61 @@ private slots:
         QCOMPARE(e.Valor(cnnLogistica, "SELECT cFlagSincronizacion FROM Operacion").toString().trimmed(), QString("0"));
         e.Ejecutar(cnnCliente, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (1000, 10, 1)");
         QCOMPARE(e.Valor(cnnCliente, "SELECT nPuntImpo FROM Regla_Punto").toInt(), 10);
+    }
+
+    // A head office made by an earlier version is brought up to this one at
+    // start-up (its mark missing): the delivery keys under their unique
+    // index, the old index on the Venta01 number gone from PostgreSQL, where
+    // it refused other writers' documents whose number is not a whole
+    // number. A head office up to date costs one query.
+    void centralAnteriorSeActualiza_data() { FilasMotores(); }
+    void centralAnteriorSeActualiza() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        e.Ejecutar(c, "DROP TABLE EsquemaVelqaPos");
+        e.Ejecutar(c, "DROP INDEX ux_Operacion_Envio");
+        if (motor == Motor::PostgreSQL) {
+            e.Ejecutar(c, "DROP INDEX ix_Venta01_NumeroEntero");
+            e.Ejecutar(c, "CREATE INDEX ix_Venta01_NumeroCaja ON Venta01 (cCodCaja, (CAST(NroDoc AS INTEGER))) "
+                          "WHERE TipoDoc IN ('01','02')");
+        }
+        sCaja = "05";
+        ActualizarEsquemaCentral();
+        QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM EsquemaVelqaPos").toInt(), 1);
+        const QString linea = "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, nClaveEnvio) VALUES (?, 1, '05', 77)";
+        e.Ejecutar(c, linea, {1});
+        QVERIFY(!objDBAdmin.EjecutarSentencia(c, Sentencia(linea, {2})));
+        // Another writer's documents, and this till's own.
+        const QString venta = "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, ?, ?, ?, ?)";
+        e.Ejecutar(c, venta, {1, "01", "F05", "A-12", "05"});
+        e.Ejecutar(c, venta, {2, "02", "B05", "000041", "05"});
+        qint64 nMaximo = 0;
+        QVERIFY(MaximoVentaCentral(nMaximo, false));
+        QCOMPARE(nMaximo, qint64(41));
+        objDBAdmin.CerrarBD(c);
+    }
+
+    // An older station file gains the delivery keys: each new row to be
+    // sent gets one of its own when it is inserted.
+    void clavesDeEnvioLocales() {
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal, "DROP TRIGGER trOperacionClave");
+        e.Ejecutar(cnnLocal, "DROP INDEX ix_Operacion_PorEnviar");
+        QString error;
+        QVERIFY2(Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error), qPrintable(error));
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode) VALUES (1, 5), (2, 5)");
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo) VALUES (1, 20)");
+        e.Ejecutar(cnnLocal, "INSERT INTO CabeceraZ (IdZ, Caja) VALUES (1, '05')");
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT nClaveEnvio) FROM Operacion").toInt(), 2);
+        QVERIFY(!e.Valor(cnnLocal, "SELECT nClaveEnvio FROM OperacionParalela").isNull());
+        QVERIFY(!e.Valor(cnnLocal, "SELECT nClaveEnvio FROM CabeceraZ").isNull());
+        // The history tables keep their live tables' columns, in order.
+        const QStringList vivas = e.Columna(cnnLocal, "SELECT name FROM pragma_table_info('Operacion')");
+        QCOMPARE(e.Columna(cnnLocal, "SELECT name FROM pragma_table_info('Operacion_Historico')"), vivas);
     }
 
     void contrasenas() {

@@ -537,7 +537,7 @@ private slots:
             e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, dOperFech) VALUES (1, ?)", {paralela});
         QCOMPARE(ValidarFechaSistema(), valida);
         QVERIFY(e.mensajes.mostrados.isEmpty());
-        QVERIFY(!cnnLogistica.Abierta());  // a private connection, released
+        QCOMPARE(cnnLogistica.Abierta(), central);  // the station's kept connection
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 
 #include "Documentos.h"
+#include "loyalty/ServicioPuntos.h"
 #include "core/Formato.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmAnulaTransaccion.h"
@@ -404,10 +405,6 @@ private slots:
         e.Ejecutar(cli, fila, {8, 1, "00009999", 30, 3, 130, 2});   // another card's record of the number
         e.Ejecutar(cli, fila, {7, 2, "00001234", 10, 1, 131, 1});   // another document
         objDBAdmin.CerrarBD(cli);
-        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, nPuntCant, cSincroFlag) VALUES (7, 1, 14, 0)");
-        e.Ejecutar(cnnLocal,
-                   "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, cDocSerie, "
-                   "cDocCodigo, IdLocal, cSincroFlag) VALUES (7, 3, '00001234', 2, '02', 'B01', 130, 1, 0)");
         Venta v = kVenta;
         v.lineas = {{1, 2, 3.50}, {2, 5, 10.00}, {3, 4, 0.20}};
         v.tarjeta = "00001234";
@@ -415,6 +412,12 @@ private slots:
         frmAnulaTransaccion f;
         f.show();
         f.Form_Load();
+        // Points of the document still waiting in the station (the screen's
+        // opening delivered what waited before it).
+        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, nPuntCant, cSincroFlag) VALUES (7, 1, 14, 0)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, cDocSerie, "
+                   "cDocCodigo, IdLocal, cSincroFlag) VALUES (7, 3, '00001234', 2, '02', 'B01', 130, 1, 0)");
         QCOMPARE(f.nTotalPuntos, 57.80);
         Anular(f);
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
@@ -433,7 +436,7 @@ private slots:
     }
 
     // The customer database down: the reversal waits in the station, the
-    // cashier is told, and the next opening of the screen delivers it.
+    // cashier is told once, and the next start-up delivers it.
     void extorno_sin_conexion() {
         EstacionPrueba e;
         Preparar(e);
@@ -453,16 +456,17 @@ private slots:
         f.show();
         f.Form_Load();
         Anular(f);
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\r\n"
-                                               "Los puntos del documento se extornarán cuando se restablezca la "
-                                               "conexión.")});
+        // One message: the customer database away, and the reversal waiting.
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
+        QVERIFY(e.mensajes.Ultimo().contains("1 extorno de puntos"));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 3);
         QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 0);
 
+        // The next start-up's delivery takes it (so would the next
+        // synchronisation, or the void screen opened again).
         sConnectStringCliente = cadena;
-        frmAnulaTransaccion otra;
-        otra.Form_Load();
+        SincronizarPuntos();
         QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 1);
         QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 7);

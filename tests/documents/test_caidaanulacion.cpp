@@ -4,6 +4,7 @@
 #include "Documentos.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/EntregasAnulacion.h"
+#include "loyalty/ServicioPuntos.h"
 
 using namespace documentos;
 
@@ -82,8 +83,8 @@ private slots:
                          grabada ? 4 : 0);
                 QCOMPARE(Contar(*e, "SELECT idct FROM _Tmp1 WHERE prn = 1"), grabada ? 1 : 0);
                 QCOMPARE(Contar(*e, "SELECT COUNT(*) FROM Extorno_Punto"), grabada ? 1 : 0);
-                EntregarExtornosPendientes(false);
-                EntregarExtornosPendientes(false);
+                EntregarPuntosPendientes();
+                EntregarPuntosPendientes();
                 Conexion cli;
                 QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
                 QCOMPARE(e->Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), grabada ? 7 : 12);

@@ -1,3 +1,7 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
 
@@ -108,8 +112,12 @@ private slots:
         QCOMPARE(tipo, 0);
         QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
         QCOMPARE(f.e.mensajes.mostrados[0].icono, Icono::Ninguno);
-        QCOMPARE(ConsultarPuntos("00000001", "1"), QString("0"));
         QVERIFY(bModoFueraLinea);
+        // Offline: no balance, and no second attempt nor message.
+        QCOMPARE(ConsultarPuntos("00000001", "1"), QString("-1"));
+        qlonglong cliente = 0;
+        QVERIFY(BuscarClienteConPuntos("00000001", 1, cliente) == ClientePuntos::Desconocido);
+        QCOMPARE(f.e.mensajes.mostrados.size(), 1);
     }
 
     // Points recorded online: the rule rounds down, the amount is stored
@@ -171,13 +179,22 @@ private slots:
         AcumularPuntos("00000099", "VNTA", "02", "005", 301, 500, 0, 1);
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
+        // A rule without an amount per step (in memory and in the station's
+        // copy) earns nothing, and says nothing: the error log tells.
         nPuntImpo = 0;
         AcumularPuntos("00000001", "VNTA", "02", "005", 302, 500, 0, 1);
-        QCOMPARE(f.e.mensajes.Textos(), QStringList{"División por cero"});
+        QVERIFY(f.e.mensajes.mostrados.isEmpty());
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
+        QVERIFY(Leer(QDir(f.e.carpeta()).filePath("Err_20261212.log")).contains("no acumula puntos"));
+        // A start-up that finishes a recording before any register opened
+        // has no rule in memory: the station's copy gives it.
+        f.e.Ejecutar(cnnLocal, "UPDATE Regla_Punto SET nPuntImpo = 10, nPuntCant = 1");
+        AcumularPuntos("00000001", "VNTA", "02", "005", 303, 50, 0, 1);
+        QCOMPARE(nPuntImpo, 10.0);
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Acumulacion_Punto WHERE cDocCodigo = 303").toInt(), 5);
         // The station's queue holds each row once, every one delivered.
         QCOMPARE(f.Local("SELECT COUNT(*) || ':' || SUM(cSincroFlag) FROM Acumulacion_Punto").toString(),
-                 QString("%1:%1").arg(casos.size() + 1));
+                 QString("%1:%1").arg(casos.size() + 2));
     }
 
     // The customer database answers the look-ups and is gone for the write:
@@ -194,7 +211,11 @@ private slots:
 
         f.ConectadoYLuegoApagado(motor);
         AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
-        QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
+        // One message: the customer database away, and what waits for it.
+        QCOMPARE(f.e.mensajes.mostrados.size(), 1);
+        QVERIFY(f.e.mensajes.Ultimo().startsWith(kSinConexion));
+        QVERIFY(f.e.mensajes.Ultimo().contains("1 registro de puntos"));
+        QVERIFY(!f.e.mensajes.Ultimo().contains("SELECT"));
         QVERIFY(!bConectadoCliente);
         QVERIFY(bModoFueraLinea);
         f.e.reloj.ahora = f.e.reloj.ahora.addDays(1);
@@ -218,13 +239,8 @@ private slots:
 
         // Next start-up: upload, twice.
         sConnectStringCliente = f.cadena;
-        for (int vez = 0; vez < 2; ++vez) {
-            ConectarBDCliente(true);
-            QVERIFY(bConectadoCliente);
-            SincronizarPuntos();
-            objDBAdmin.CerrarBD(cnnCliente);
-            bConectadoCliente = false;
-        }
+        for (int vez = 0; vez < 2; ++vez) SincronizarPuntos();
+        QVERIFY(!bConectadoCliente);
         QCOMPARE(f.e.mensajes.mostrados.size(), 2);  // the two offline notices only
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 4);
         Recordset rs;
@@ -256,7 +272,11 @@ private slots:
         QCOMPARE(f.Local("SELECT cAcumCode FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 8);
     }
 
-    // Unreachable from the start of the sale: no points anywhere.
+    // Unreachable from the start of the sale: the points are not lost. They
+    // wait with the card's customer unknown (one message), and the
+    // synchronisation, once the customer database answers, asks it for the
+    // customer and delivers them, once; a card with no customer who earns
+    // points is set aside.
     void apagadoDesdeElInicio_data() { FilasMotores(); }
     void apagadoDesdeElInicio() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -265,10 +285,56 @@ private slots:
         QVERIFY(f.Preparar(motor));
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
         AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
-        QCOMPARE(f.e.mensajes.Textos().first(), kSinConexion);
-        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        AcumularPuntos("00000002", "VNTA", "02", "005", 12, 50, 0, 1);
+        QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
+        QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cClieCode IS NULL AND cSincroFlag = 0").toInt(),
+                 2);
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
         QCOMPARE(f.Local("SELECT nPuntCant FROM Cliente").toInt(), 100);
+
+        sConnectStringCliente = f.cadena;
+        for (int vez = 0; vez < 2; ++vez) QVERIFY(EntregarPuntosPendientes().estado != EntregaPuntos::Fallo);
+        QCOMPARE(f.e.Columna(f.cliente, "SELECT cClieCode || ':' || nPuntCant || ':' || cDocCodigo FROM "
+                                        "Acumulacion_Punto"),
+                 QStringList{"1:2:11"});
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 102);
+        QCOMPARE(f.e.Columna(cnnLocal, "SELECT cDocCodigo || ':' || cSincroFlag FROM Acumulacion_Punto "
+                                       "ORDER BY cDocCodigo"),
+                 (QStringList{"11:1", "12:2"}));
+        QCOMPARE(f.e.mensajes.mostrados.size(), 1);
+    }
+
+    // Another program holds the local database: the delivery says so at
+    // once (no long wait), in Spanish, and everything stays owed; sent
+    // once the database is free.
+    void baseLocalOcupada() {
+        Fidelidad f;
+        QVERIFY(f.Preparar(Motor::SQLite));
+        f.ConectadoYLuegoApagado(Motor::SQLite);
+        AcumularPuntos("00000001", "VNTA", "02", "005", 7, 20, 0, 1);
+        sConnectStringCliente = f.cadena;
+        {
+            QSqlDatabase otro = QSqlDatabase::addDatabase("QSQLITE", "otro_programa");
+            otro.setDatabaseName(sRutaBDLocal);
+            QVERIFY(otro.open());
+            QSqlQuery q(otro);
+            QVERIFY(q.exec("BEGIN IMMEDIATE"));
+            QElapsedTimer reloj;
+            reloj.start();
+            const ResultadoPuntos r = EntregarPuntosPendientes();
+            QVERIFY(reloj.elapsed() < 10000);
+            QVERIFY(r.estado == EntregaPuntos::Ocupada);
+            QVERIFY(r.sAviso.contains(QString::fromUtf8("ocupada por otro programa")));
+            QVERIFY(r.sAviso.contains("1 registro de puntos"));
+            QVERIFY(!r.sAviso.contains("UPDATE"));
+            q.exec("ROLLBACK");
+            q.finish();
+            otro.close();
+        }
+        QSqlDatabase::removeDatabase("otro_programa");
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        QVERIFY(EntregarPuntosPendientes().estado == EntregaPuntos::Entregado);
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
     }
 
     // Two queued rows delivered, the local "sent" mark failing for both
@@ -285,17 +351,21 @@ private slots:
             AcumularPuntos("00000001", "VNTA", "02", "005", documento, 20, 0, 1);
         }
         f.e.Ejecutar(cnnLocal, "CREATE TRIGGER falla_marca BEFORE UPDATE OF cSincroFlag ON Acumulacion_Punto "
-                               "BEGIN SELECT RAISE(ABORT, 'base bloqueada'); END");
+                               "BEGIN SELECT RAISE(ABORT, 'fallo local'); END");
         sConnectStringCliente = f.cadena;
-        ConectarBDCliente(false);
-        for (const qlonglong fila : {1, 2}) QVERIFY(!EntregarPuntos(fila));
-        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 2);
-        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 104);
+        f.e.mensajes.Limpiar();
+        // Each row committed there, its mark refused here: one message for
+        // the cashier, in Spanish, the statement in the error log only.
+        SincronizarPuntos();
+        QCOMPARE(f.e.mensajes.mostrados.size(), 1);
+        QVERIFY(f.e.mensajes.Ultimo().contains("2 registros de puntos"));
+        QVERIFY(!f.e.mensajes.Ultimo().contains("UPDATE"));
+        QVERIFY(Leer(QDir(f.e.carpeta()).filePath("Err_20261212.log")).contains("fallo local"));
+        QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 102);
         f.e.Ejecutar(cnnLocal, "DROP TRIGGER falla_marca");
         SincronizarPuntos();  // the start-up's upload, twice
         SincronizarPuntos();
-        objDBAdmin.CerrarBD(cnnCliente);
-        bConectadoCliente = false;
         QCOMPARE(f.e.Columna(f.cliente, "SELECT cDocCodigo || ':' || nPuntCant || ':' || cCajaCodi FROM "
                                         "Acumulacion_Punto ORDER BY cDocCodigo"),
                  (QStringList{"7:2:03", "8:2:03"}));

@@ -825,7 +825,8 @@ private slots:
     }
 
     // The customer database down: the rule comes from the local copy, the
-    // card look-up fails with the database's message, and the sale goes on.
+    // card look-up finds nothing without a second message, and the sale goes
+    // on.
     void baseDeClientesCaida() {
         EstacionPrueba e;
         ControlPrograma control;
@@ -849,12 +850,9 @@ private slots:
         f.txtTarjeta->setFocus();
         Teclear(&f, "123");
         Pulsar(&f, Qt::Key_Return);
-        // Offline: no new connection attempt, the query's failure is told
-        // in Spanish; the statement goes to the error log only.
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("No se pudo leer la base de datos de clientes: se perdió la conexión "
-                                               "con el servidor. Revise la red y vuelva a intentarlo.")});
-        QVERIFY(QString::fromUtf8(Leer(e.carpeta() + "/Err_20261212.log")).contains("FROM Cliente a, Transaccion b, Tarjeta c"));
+        // Offline: no new connection attempt and no second message (the
+        // opening told it), no statement shown to the cashier.
+        QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(f.txtTarjeta->text(), QString("00000123"));
         QVERIFY(f.txtCliente->isEnabled());
 

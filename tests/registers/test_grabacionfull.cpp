@@ -6,6 +6,7 @@
 #include "Caida.h"
 #include "Prueba.h"
 #include "core/Globales.h"
+#include "loyalty/ServicioPuntos.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/OperacionesVinculadas.h"
@@ -339,6 +340,44 @@ private slots:
         const QStringList l = Lineas(g.sTexto);
         QVERIFY(l.contains(" UD. ACUMULO: 5 PUNTOS"));
         QVERIFY(l.contains(" TIENE ACUMULADO: 125 PUNTOS"));
+    }
+
+    // The customer database answers the card look-up, then drops before the
+    // sale is recorded: the sale is stored, the cashier sees one message (no
+    // driver text), the points wait in the station and reach the customer
+    // database with the next synchronisation, once.
+    void puntosConBaseDeClientesCaida() {
+        EstacionPrueba e;
+        Estacion(e);
+        const QString cadena = sConnectStringCliente;
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
+        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
+                        "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
+        e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
+        ConectarBDCliente(false);  // the card's look-up on the screen
+        QVERIFY(bConectadoCliente);
+        sConnectStringCliente = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
+        FilasVentaFull f;
+        Filas(f, {"000012|1|57.40|-|0.00|NO"});
+        PantallaVentaFull p = Pantalla(f, 1);
+        p.txtTarjeta = "12";
+        p.txtLocal = "1";
+        p.nIdClienteLocal = 1;
+        GrabacionVentaFull g(p, f);
+        QVERIFY(g.Grabar());
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cProdCode = 12").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nPuntCant || '/' || cSincroFlag FROM Acumulacion_Punto").toString(),
+                 QString("5/0"));
+
+        sConnectStringCliente = cadena;
+        for (int vez = 0; vez < 2; ++vez) QVERIFY(EntregarPuntosPendientes().estado != EntregaPuntos::Fallo);
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 12").toInt(), 125);
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
+        objDBAdmin.CerrarBD(cli);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
 
     // The child of the crash test: one cash sale with change.

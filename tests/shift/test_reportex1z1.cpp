@@ -278,7 +278,9 @@ private slots:
     }
 
     // The X-1 stores nothing but its marker and its correlative; without the
-    // head office only the marker row is left.
+    // head office only the marker row is left. The closing's Z1 does not wait
+    // for the head office: printed from the station's own rows, without the
+    // appendix that needs it, its closing summary stored.
     void x1NoGuarda() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
@@ -297,11 +299,20 @@ private slots:
 
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         EstadoReportes sin;
-        QVERIFY(!ReportesEspeciales1(sin, 11, "Z", false, false));
+        QVERIFY(!ReportesEspeciales1(sin, 10, "X", true, false));
         QVERIFY(!sin.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cOperCode > 1 ORDER BY cOperCode"),
-                 (QStringList{"10", "11"}));
+                 (QStringList{"10", "10"}));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 0);
+        EstadoReportes cierre;
+        cierre.nIntentoReporte = 1;
+        e.mensajes.Limpiar();
+        QVERIFY(ReportesEspeciales1(cierre, 11, "Z", false, false));
+        QVERIFY(cierre.bCerrar);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
+        QVERIFY(Lineas(cierre.buffer).join("\n").contains("Código Rep. Z1: 000042"));
+        QVERIFY(!Lineas(cierre.buffer).join("\n").contains("IGV FACTURA"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
     // Cash corner cases of sections 10 and 11: type-5 lines beyond the cash

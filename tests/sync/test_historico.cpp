@@ -96,6 +96,24 @@ private slots:
         QCOMPARE(d.Codigos("Operacion_Historico"), (QStringList{"2", "101"}));
     }
 
+    // Nothing owed moves: a sent row that no closing's Z1 detail has counted
+    // yet (it was closed after its closing's detail was recorded) stays live
+    // until the next closing's detail counts it.
+    void sinContarEnZ1NoSeMueve() {
+        Dias d;
+        const QVariant id101 = d.e.Valor(cnnLocal, "SELECT cOperID FROM Operacion WHERE cOperCode = 101");
+        d.e.Ejecutar(cnnLocal, "INSERT INTO EnvioZ1 (nClaveEnvio, cOperIdFin, cOperIdPFin) VALUES (1, ?, 0)",
+                     {id101.toLongLong() - 1});
+        frmUpdt w;
+        QVERIFY(Historico::PasarAHistorico(w));
+        QCOMPARE(d.Codigos("Operacion_Historico"), (QStringList{"2"}));
+        QCOMPARE(d.Codigos("OperacionParalela_Historico"), (QStringList{"91"}));
+        d.e.Ejecutar(cnnLocal, "UPDATE EnvioZ1 SET cOperIdFin = ?, cOperIdPFin = 1", {id101});
+        QVERIFY(Historico::PasarAHistorico(w));
+        QCOMPARE(d.Codigos("Operacion_Historico"), (QStringList{"2", "101"}));
+        QCOMPARE(d.Codigos("OperacionParalela_Historico"), (QStringList{"1", "91"}));
+    }
+
     // Fewer than nine dates, or an empty table, move nothing.
     void pocosDias() {
         EstacionPrueba e;

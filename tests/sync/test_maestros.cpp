@@ -180,8 +180,10 @@ private slots:
         m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagVenta = 1, dFechModi = ? WHERE cCodArtic = '000088'",
                      {ahora});
         m.e.Ejecutar(m.central, "UPDATE Cliente SET nPuntCant = 150, dFechModi = ? WHERE cClieCode IN (1, 2)", {ahora});
-        // Customer 2 changed here and not yet sent: kept as it is.
+        // Customer 2 changed here and not yet sent (the customer database
+        // away, so the run cannot deliver it first): kept as it is.
         m.e.Ejecutar(cnnLocal, "UPDATE Cliente SET nPuntCant = 7, cSincroFlag = 0 WHERE cClieCode = 2");
+        sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, m.e.carpeta());
         m.Correr();
         QVERIFY(m.bExito);
         const QStringList t2 = m.Textos();

@@ -35,7 +35,8 @@ struct Dia {
                        "CREATE TABLE OperacionParalelaProducto (cCajaCodi VARCHAR(10) NOT NULL, "
                        "cOperCode INTEGER NOT NULL, cAlmaCode VARCHAR(10), cProdCode INTEGER "
                        "CHECK (cProdCode <> 999), nProdCant NUMERIC(18,2), nProdPrecUnit NUMERIC(18,2), "
-                       "nDscto NUMERIC(18,2), nServicio NUMERIC(18,2), nItem INTEGER, cSupervisor VARCHAR(50))");
+                       "nDscto NUMERIC(18,2), nServicio NUMERIC(18,2), nItem INTEGER, cSupervisor VARCHAR(50), "
+                       "nClaveEnvio BIGINT)");
         }
         const QString srv =
             "INSERT INTO Operacion (cOperID, cOperCode, cProdCode, dOperFech, cCajaCodi) "

@@ -235,21 +235,28 @@ private slots:
         QCOMPARE(t.e.Columna(t.central, "SELECT DscProd FROM DetalleZ ORDER BY nItem"),
                  (QStringList{"GASEOSA", "AGUA"}));
 
-        // The run's Z1 header, its detail grouped by product and day, and the
-        // till's synchronisation record.
+        // The run's Z1 header and the till's synchronisation record. The
+        // lines' quantities reach the Z1 detail with their closing's own
+        // detail: the upload adds no detail rows (they would count twice).
         QCOMPARE(t.Central("SELECT nidEstado FROM TCABECERAZ1").toInt(), -2);
         QCOMPARE(sIdZ1, t.Central("SELECT nidZ1 FROM TCABECERAZ1").toString());
-        QCOMPARE(t.e.Columna(t.central, "SELECT cProdCode FROM TDETALLEZ1 ORDER BY cProdCode"),
-                 (QStringList{"57", "58", "60", "61"}));
-        QCOMPARE(t.Central("SELECT nProdCant FROM TDETALLEZ1 WHERE cProdCode = '57'").toDouble(), 3.0);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM TDETALLEZ1").toInt(), 0);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TSINCRONIZACION WHERE cCajaCodi = '005'").toInt(), 1);
+        // Each row under the key it got when it was recorded.
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion o WHERE nClaveEnvio IS NOT NULL").toInt(), 3);
+        QCOMPARE(t.e.Columna(t.central, "SELECT nClaveEnvio FROM Operacion ORDER BY cOperIdCaja"),
+                 t.e.Columna(cnnLocal, "SELECT nClaveEnvio FROM Operacion WHERE cFlagSincronizacion = '1' "
+                                       "ORDER BY cOperID"));
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalelaProducto p JOIN OperacionParalela o "
+                           "ON o.cCajaCodi = p.cCajaCodi AND o.nClaveEnvio = p.nClaveEnvio")
+                     .toInt(),
+                 2);
 
         // A second run finds nothing left to send.
         t.Correr();
         QVERIFY(t.vista.bExito);
         t.VerificarUnaVez();
-        QCOMPARE(t.vista.BarraEn("Registrando procesamiento de movimientos de ventas"), 85);
-        QCOMPARE(t.vista.barra, 90);
+        QCOMPARE(t.vista.BarraEn("Registrando procesamiento de movimientos de ventas"), 100);
     }
 
     // Tickets go up in batches: one ticket the head office refuses (a card
@@ -268,7 +275,12 @@ private slots:
         QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 4"));
         QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "0", "0"}));
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 2);
-        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 0);
+        // The refused ticket stays owed on its own: the next run sends it
+        // whatever happened to its closing's summary.
+        t.e.Ejecutar(cnnLocal, "UPDATE Operacion SET nTarjNumb = '' WHERE cOperCode = 1204");
+        t.Correr();
+        QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "1", "0"}));
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
     }
 
     // A document the head office registered already is only marked here,
@@ -369,9 +381,9 @@ private slots:
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
     }
 
-    // Rows the head office refuses stay unsent with a window line, their
-    // summary waits for them; a refused summary detail rolls back the whole
-    // Z step. The next run sends exactly what was left.
+    // Rows the head office refuses stay unsent with a window line and go
+    // with a later run; a refused summary detail rolls back the whole Z
+    // step. The next run sends exactly what was left.
     void rechazosYReintento_data() { FilasMotores(); }
     void rechazosYReintento() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -389,11 +401,14 @@ private slots:
         QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 7 registros.\r\nHubieron 3 errores."));
         QVERIFY(t.LogErrores().contains("No se pudo insertar la operacion de Codigo: 1"));
         QCOMPARE(t.Flags(), (QStringList{"0", "0", "0", "0", "0"}));
-        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 0);
-        QCOMPARE(t.Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 0);
+        QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 1);
 
-        // Now the detail of the summary is refused: nothing of the Z step stays.
+        // Now the detail of a summary is refused: nothing of the Z step stays.
         t.e.Ejecutar(t.central, "ALTER TABLE Operacion RENAME COLUMN iTipoAparte TO iTipoCliente");
+        t.e.Ejecutar(t.central, "DELETE FROM DetalleZ");
+        t.e.Ejecutar(t.central, "DELETE FROM CabeceraZ");
+        t.e.Ejecutar(cnnLocal, "UPDATE CabeceraZ SET bFlagSincro = 0");
+        t.e.Ejecutar(cnnLocal, "UPDATE DetalleZ SET bFlagSincro = 0");
         t.e.Ejecutar(t.central, "INSERT INTO DetalleZ (IdZ, Caja, nItem) VALUES (1, '005', 2)");
         t.Correr();
         QVERIFY(t.vista.Textos().contains("No se pudo sincronizar los Z"));
@@ -457,6 +472,100 @@ private slots:
             },
             {}, &muertes));
         QVERIFY(muertes > 20);
+    }
+
+    // What goes is chosen by each row's own "not yet delivered" mark, not by
+    // a closing summary's ranges, and is known at the head office by the key
+    // it got when it was recorded: a row per case, with what the head office
+    // holds of it afterwards (rows with its key or, for the lines an older
+    // version sent, its local number) and its local mark.
+    void queSeEnviaYConQueClave_data() { FilasMotores(); }
+    void queSeEnviaYConQueClave() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        Conexion central;
+        QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
+        sCaja = "005";
+        bSincronizarMaestros = false;
+        bOmitirZ1Servidor = false;
+        Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+        struct Caso {
+            const char* que;
+            int codigo, producto, abierta;
+            const char* enviada;
+            const char* centralPrevia;  // a row the head office holds already
+            int enCentral;               // rows there afterwards
+            const char* marca;           // local mark afterwards
+        };
+        const Caso casos[] = {
+            {"cerrada, sin enviar", 10, 57, 0, "0", nullptr, 1, "1"},
+            {"abierta", 11, 57, 1, "0", nullptr, 0, "0"},
+            {"pago", 10, 0, 0, "0", nullptr, 0, "0"},
+            {"ya enviada", 12, 57, 0, "1", nullptr, 0, "1"},
+            {"sin clave (version anterior)", 13, 57, 0, "0", nullptr, 1, "1"},
+            {"enviada por una version anterior sin marcar", 14, 57, 0, "0", "anterior", 1, "1"},
+            {"enviada por una corrida detenida", 15, 57, 0, "0", "misma", 1, "1"},
+            {"numero repetido por una base repuesta", 16, 57, 0, "0", "otra", 2, "1"},
+        };
+        const QString linea = "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
+                              "cOperTipo, cOperFlagAbierto, cFlagSincronizacion, cCajaCodi, cDocTipo, cDocSerie, "
+                              "cDocCodigo) VALUES (?, ?, 1, 5, '2026-12-12 09:00:00', 1, ?, ?, '005', '02', 'B01', ?)";
+        const QString previa = "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cOperIdCaja, nClaveEnvio) "
+                               "VALUES (?, ?, '005', ?, ?)";
+        for (const Caso& c : casos) {
+            e.Ejecutar(cnnLocal, linea, {c.codigo, c.producto, c.abierta, c.enviada, c.codigo});
+            const qlonglong id = e.Valor(cnnLocal, "SELECT MAX(cOperID) FROM Operacion").toLongLong();
+            if (QString(c.que).startsWith("sin clave"))
+                e.Ejecutar(cnnLocal, "UPDATE Operacion SET nClaveEnvio = NULL WHERE cOperID = ?", {id});
+            const QVariant clave = e.Valor(cnnLocal, "SELECT nClaveEnvio FROM Operacion WHERE cOperID = ?", {id});
+            if (!c.centralPrevia) continue;
+            const QString p = c.centralPrevia;
+            e.Ejecutar(central, previa,
+                       {1000 + id, c.codigo, id,
+                        p == "anterior" ? QVariant(QMetaType(QMetaType::LongLong))
+                        : p == "misma"  ? clave
+                                        : QVariant(qlonglong(-5))});
+        }
+        // A summary already delivered whose ranges hold the first line.
+        e.Ejecutar(cnnLocal, "INSERT INTO CabeceraZ (IdZ, Caja, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, "
+                             "bFlagSincro) VALUES (1, '005', 0, 1, 0, 0, 1)");
+        // Advance-sale operations: a valid one, one voided with its voiding
+        // row, an open one, one whose code the head office holds for another.
+        const QString op = "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cCajaCodi, "
+                           "cOperCodeAnul, cOperFlagAbierto, cDocTipo) VALUES (?, 20, '2026-12-12 09:00:00', '1', "
+                           "'005', ?, ?, '10')";
+        for (const auto& [codigo, anul, abierta] :
+             {std::tuple{20, 0, 0}, std::tuple{21, 22, 0}, std::tuple{22, 0, 0}, std::tuple{23, 0, 1},
+              std::tuple{24, 0, 0}})
+            e.Ejecutar(cnnLocal, op, {codigo, anul, abierta});
+        e.Ejecutar(central, "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, nClaveEnvio) VALUES ('005', 24, -9)");
+
+        SincronizarDatos(false);
+        SincronizarDatos(false);  // a second run changes nothing
+
+        for (const Caso& c : casos) {
+            const QVariant id = e.Valor(cnnLocal, "SELECT cOperID FROM Operacion WHERE cOperCode = ? AND cProdCode = ?",
+                                        {c.codigo, c.producto});
+            const QVariant clave = e.Valor(cnnLocal, "SELECT nClaveEnvio FROM Operacion WHERE cOperID = ?", {id});
+            const int n = e.Valor(central,
+                                  "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '005' AND (nClaveEnvio = ? OR "
+                                  "(cOperIdCaja = ? AND (nClaveEnvio IS NULL OR nClaveEnvio <> ?)))",
+                                  {clave, id, clave})
+                              .toInt();
+            QVERIFY2(n == c.enCentral, c.que);
+            QVERIFY2(e.Valor(cnnLocal, "SELECT cFlagSincronizacion FROM Operacion WHERE cOperID = ?", {id}).toString() ==
+                         c.marca,
+                     c.que);
+        }
+        QCOMPARE(e.Columna(central, "SELECT cOperCode FROM OperacionParalela ORDER BY cOperCode, nClaveEnvio"),
+                 (QStringList{"20", "24", "24"}));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode FROM OperacionParalela WHERE cFlagSincronizacion = '1' "
+                                     "ORDER BY cOperCode"),
+                 (QStringList{"20", "24"}));
+        objDBAdmin.CerrarBD(central);
+        Sincronizacion::UsarAlTerminar({});
     }
 
     // The window's own rules: the bar's steps stop at 100, partial progress

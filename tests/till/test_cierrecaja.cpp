@@ -12,6 +12,7 @@
 
 #include "Caida.h"
 #include "Prueba.h"
+#include "RespondedorCierre.h"
 #include "core/BaseDatos.h"
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
@@ -127,39 +128,6 @@ QStringList FilasZ1() {
     return filas;
 }
 
-// Answers the modal windows of a closing as they come: the supervisor's
-// authorisation, and the reconciliation (its "Cerrar Caja", or its close box
-// while bCuadreSinGrabar).
-struct Respondedor {
-    QTimer timer;
-    bool bCuadreSinGrabar = false;
-    int nCuadres = 0;
-    int nAutorizaciones = 0;
-    int nNegarDesde = 0;  // the authorisation refused from this one on (0: never)
-    Respondedor() {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (auto* a = qobject_cast<frmAutorizarOperacion*>(w)) {
-                if (nNegarDesde > 0 && ++nAutorizaciones >= nNegarDesde) {
-                    a->close();
-                    return;
-                }
-                a->txtUsuario->setText("super");
-                a->txtPassword->setText("s1");
-                a->cmdAceptar->click();
-            } else if (auto* c = qobject_cast<frmCuadre*>(w)) {
-                ++nCuadres;
-                if (bCuadreSinGrabar)
-                    c->close();
-                else
-                    c->Command1->click();
-            }
-        });
-        timer.start();
-    }
-};
-
 }  // namespace
 
 class TestCierreCaja : public QObject {
@@ -214,12 +182,26 @@ private slots:
         QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1").toInt(), -1);
         QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1").toDouble(), 37.5);
         QCOMPARE(sIdZ1, Central("SELECT nidZ1 FROM TCABECERAZ1").toString());
+        // Recorded with the closing's next state, under its own key.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 2);
+        QCOMPARE(Central("SELECT cCierre FROM TCABECERAZ1").toString(),
+                 "Z1:" + e.Valor(cnnLocal, "SELECT nClaveEnvio FROM EnvioZ1").toString());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cSincroFlag FROM EnvioZ1").toInt(), 1);
 
-        // A resumed step finds its header and sends nothing again.
-        QVERIFY(GenerarZ1(true));
+        // Delivered again (a stop before the local mark): nothing twice.
+        e.Ejecutar(cnnLocal, "UPDATE EnvioZ1 SET cSincroFlag = 0");
+        QVERIFY(EntregarDetallesZ1());
+        QVERIFY(EntregarDetallesZ1());
         QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
         QCOMPARE(FilasZ1(), esperadas);
         QVERIFY(e.mensajes.mostrados.isEmpty());
+
+        // The next closing counts from where this one ended.
+        Op(e, {{"cOperCode", 9}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2}});
+        QVERIFY(GenerarZ1(true));
+        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 2);
+        QCOMPARE(Central("SELECT COUNT(*) FROM TDETALLEZ1").toInt(), 4);
+        QCOMPARE(Central("SELECT SUM(nProdCant) FROM TDETALLEZ1 WHERE cProdCode = '102'").toDouble(), 3.0);
     }
 
     // No sales: a header with its totals at 0 and no rows.
@@ -232,8 +214,10 @@ private slots:
         QVERIFY(FilasZ1().isEmpty());
     }
 
-    // The head office down: a plain message, nothing sent, the detail owed.
-    // The period is closed anyway; the next closing sends both periods once.
+    // The head office down: the closing's detail recorded and owed, the till
+    // closed anyway; the next closing delivers both details, each once, each
+    // under its own header. A detail an older version left owed (its pending
+    // bounds) goes with the next closing's own.
     void detalleZ1Pendiente_data() { FilasMotores(); }
     void detalleZ1Pendiente() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -245,31 +229,43 @@ private slots:
         frmPrincipal w;
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpetaTrabajo());
         QVERIFY(!GenerarZ1(true));
-        QVERIFY(e.mensajes.Textos().contains(
-            QString::fromUtf8("No se pudo enviar el detalle Z1 a la central. Quedó pendiente y se enviará en el "
-                              "próximo cierre.")));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION"), QVariant(0));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cSincroFlag FROM EnvioZ1").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1Detalle").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 2);
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 5");
         QVERIFY(BlanqueaTransacciones(w));
         QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperId FROM CONFIGURACION").toInt(), 4);
+        // One message for the head office away, naming what stays owed.
+        const QStringList textos = e.mensajes.Textos();
+        QCOMPARE(textos.filter("No se pudo conectar").size(), 1);
+        QVERIFY2(textos.filter("1 detalle Z1").size() == 1, qPrintable(textos.join("|")));
+        QCOMPARE(textos.last(), QString("Se han cerrado todas las operaciones."));
 
         Op(e, {{"cOperCode", 5}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2},
                {"dOperFech", "2026-12-13 09:00:00"}});
-        objDBAdmin.CerrarBD(cnnLogistica);
         sConnectStringLogistica = cadena;
         QVERIFY(GenerarZ1(true));
         QCOMPARE(FilasZ1(), (QStringList{"05|01|02|101|6|28.5", "05|01|02|102|1|2"}));
-        QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION").isNull());
+        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 2);
+        // The ended closing's header goes closed, the one under way pending.
+        QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE nMontoTotal = 28.5").toInt(), 0);
+        QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE nMontoTotal = 2").toInt(), -1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1 WHERE cSincroFlag = 0").toInt(), 0);
+
+        // An older version's owed detail: from its bounds, once.
+        e.Ejecutar(cnnLocal, "DELETE FROM EnvioZ1Detalle");
+        e.Ejecutar(cnnLocal, "DELETE FROM EnvioZ1");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cZ1PendOperId = 2, cZ1PendOperIdP = 0");
         QVERIFY(GenerarZ1(true));
-        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
+        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE nidZ1 = 3").toDouble(), 15.5);
+        QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION").isNull());
     }
 
     // A closing whose Z1 detail could not be sent ends anyway; the next
-    // synchronisation's upload sends that closing's period (not the sales
-    // made since) under the closing's name, once: a second upload sends
-    // nothing. The next closing sends only its own period, also when the
-    // pending mark survived the upload's commit (a stop in between).
+    // synchronisation delivers that closing's detail (not the sales made
+    // since), closed, once: a second run sends nothing. The next closing
+    // sends only its own period.
     void detalleZ1EnSincronizacion_data() { FilasMotores(); }
     void detalleZ1EnSincronizacion() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -283,30 +279,25 @@ private slots:
         QVERIFY(!GenerarZ1(true));
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 5");
         QVERIFY(BlanqueaTransacciones(w));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION"), QVariant(0));
         Op(e, {{"cOperCode", 5}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2},
                {"dOperFech", "2026-12-13 09:00:00"}});
 
-        objDBAdmin.CerrarBD(cnnLogistica);
         sConnectStringLogistica = cadena;
-        const QString cabeceras = "SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL";
+        const QString nombre = "Z1:" + e.Valor(cnnLocal, "SELECT nClaveEnvio FROM EnvioZ1").toString();
         for (int vez = 1; vez <= 2; ++vez) {
             SincronizarCierreCaja();
-            objDBAdmin.CerrarBD(cnnLogistica);
-            QCOMPARE(Central(cabeceras).toInt(), 1);
-            QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE cCierre = 'Z1:0:0'").toInt(), 0);
-            QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE cCierre = 'Z1:0:0'").toDouble(), 28.5);
+            QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL").toInt(), 1);
+            QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE cCierre = ?", {nombre}).toInt(), 0);
+            QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE cCierre = ?", {nombre}).toDouble(), 28.5);
             QCOMPARE(FilasZ1(), QStringList{"05|01|02|101|6|28.5"});
-            QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION").isNull());
-            QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperIdP FROM CONFIGURACION").isNull());
+            QCOMPARE(e.Valor(cnnLocal, "SELECT cSincroFlag FROM EnvioZ1").toInt(), 1);
         }
 
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cZ1PendOperId = 0, cZ1PendOperIdP = 0, iCierreCaja = 1");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 1");
         QVERIFY(GenerarZ1(true));
-        QCOMPARE(Central(cabeceras).toInt(), 2);
-        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE cCierre = 'Z1:4:0'").toDouble(), 2.0);
+        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL").toInt(), 2);
+        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE cCierre <> ?", {nombre}).toDouble(), 2.0);
         QCOMPARE(FilasZ1(), (QStringList{"05|01|02|101|6|28.5", "05|01|02|102|1|2"}));
-        QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION").isNull());
     }
 
     // Every open operation closed, watermarks at the highest closed rows
@@ -345,7 +336,7 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
         Ventas(e);
-        Respondedor r;
+        RespondedorCierre r;
         {
             frmPrincipal w;
             w.Form_Load();
@@ -401,7 +392,7 @@ private slots:
         frmPrincipal w;
         w.Form_Load();
         w.show();
-        Respondedor r;
+        RespondedorCierre r;
         w.mnuOperaciones_Hijo_Click(8);
     }
     void cierreCortado() {
@@ -423,7 +414,7 @@ private slots:
                 frmPrincipal w;
                 w.Form_Load();
                 w.show();
-                Respondedor r;
+                RespondedorCierre r;
                 w.mnuOperaciones_Hijo_Click(8);
             }
             QCOMPARE(est.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
@@ -469,7 +460,7 @@ private slots:
         w.show();
         int reinicios = 0;
         CierreCaja::UsarReinicio([&] { ++reinicios; });
-        Respondedor r;
+        RespondedorCierre r;
         if (!conX) r.nNegarDesde = 2;  // the X report's own authorisation refused
         w.mnuOperaciones_Hijo[1]->trigger();
         QCOMPARE(sTurno, siguiente);

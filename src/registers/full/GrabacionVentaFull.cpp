@@ -233,9 +233,11 @@ bool GrabacionVentaFull::Grabar() {
 
     // The customer who earns the points, looked up before anything is written.
     const double totalPuntos = (iTipoOper == 22 || iTipoOper == 23) ? m_totalSoles : Monto(m_p.txtSoles);
+    // When the customer database cannot be asked, the points are queued with
+    // the customer unknown: the delivery asks for it.
     qlonglong nCliente = 0;
-    const bool bConPuntos =
-        !sTarjeta.isEmpty() && totalPuntos > 0 && ClienteConPuntos(sTarjeta, m_p.nIdClienteLocal, nCliente);
+    const bool bConPuntos = !sTarjeta.isEmpty() && totalPuntos > 0 &&
+                            BuscarClienteConPuntos(sTarjeta, m_p.nIdClienteLocal, nCliente) != ClientePuntos::No;
 
     // From here every local write belongs to the recording.
     // One failure, one message: the database object's is held and told
@@ -389,8 +391,8 @@ bool GrabacionVentaFull::Grabar() {
                Icono::Exclamacion);
 
     // The points go to the customer database now when it answers; else they
-    // stay queued for the start-up's upload.
-    if (nFilaPuntos > 0) EntregarPuntosAlInstante(nFilaPuntos);
+    // stay queued for the next synchronisation or start-up.
+    if (nFilaPuntos > 0) EntregarPuntosTrasGrabar(nFilaPuntos);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/BaseDatos.h"
+#include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -110,12 +111,12 @@ bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
     nMaximo = 0;
     Conexion* central = CentralMantenida(bMensajeConexion);
     if (!central) return false;
-    // Answered by the index ix_Venta01_NumeroCaja of the head office.
+    // Answered by the head office's index of the till's numbers.
     Recordset rs;
     const bool ok = objDBAdmin.EjecutarConsulta(
         *central,
-        Sentencia("SELECT COALESCE(MAX(CAST(NroDoc AS INTEGER)), 0) AS maximo FROM Venta01 "
-                  "WHERE cCodCaja = ? AND TipoDoc IN ('01','02')",
+        Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(*central, "NroDoc") +
+                      "), 0) AS maximo FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN ('01','02')",
                   {sCaja}),
         rs);
     if (!ok || rs.Eof()) return false;

@@ -51,6 +51,8 @@ bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjet
                       bool bConTransaccion) {
     clientes->clear();
     if (!bModoFueraLinea) ConectarBDCliente(true);
+    // Offline (the cashier was told when it failed): nothing to ask.
+    if (!bConectadoCliente || !cnnCliente.Abierta()) return false;
     // An active card whose expiry day is today or later (of a customer with
     // a transaction type, when asked).
     QString plantilla =

@@ -197,7 +197,9 @@ bool GrabacionVentaRapida::Grabar() {
         // A points rule without an amount per step earns nothing here.
         const int puntos = PuntosDeImporte(m_venta.iTotalVenta, &ok);
         t.nPuntosGanados = ok ? puntos : 0;
-        bConPuntos = nImportePuntos > 0 && ClienteConPuntos(sTarjeta, m_pantalla.nIdLocal, nCliente);
+        // Queued with the customer unknown when it cannot be asked now.
+        bConPuntos = nImportePuntos > 0 &&
+                     BuscarClienteConPuntos(sTarjeta, m_pantalla.nIdLocal, nCliente) != ClientePuntos::No;
     }
 
     // One local transaction: the numbering row, the print correlative, the
@@ -262,8 +264,8 @@ bool GrabacionVentaRapida::Grabar() {
                Icono::Exclamacion);
 
     // The points go to the customer database now when it answers; else
-    // they stay queued for the start-up's upload.
-    if (nFilaPuntos > 0) EntregarPuntosAlInstante(nFilaPuntos);
+    // they stay queued for the next synchronisation or start-up.
+    if (nFilaPuntos > 0) EntregarPuntosTrasGrabar(nFilaPuntos);
     return true;
 }
 

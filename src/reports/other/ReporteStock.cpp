@@ -59,8 +59,7 @@ QString TextoListadoSaldos(const QStringList& aCabecera, const QDateTime& inicio
 
 bool ImprimirListadoSaldos() {
     PunteroEspera();
-    // The head office is reached afresh when no earlier routine left it open.
-    if (!cnnLogistica.Abierta() && !objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica)) {
+    if (!CentralMantenida(false)) {
         PunteroNormal();
         MsgBox(QString::fromUtf8("No se pudo conectar a la base de datos central. Revise la red y vuelva a "
                                  "intentarlo; no se imprimió el listado de saldos."),

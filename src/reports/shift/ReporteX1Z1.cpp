@@ -103,6 +103,7 @@ void Lista(BufferReporte& b, Recordset& rs, double& soles, double& dolares,
 // those listed; one query for all of them. A failing query (told by the
 // database object) leaves every payment valid.
 QSet<QString> PagosAnulados(Conexion& cnnCentral, Recordset& rs) {
+    if (!cnnCentral.Abierta()) return {};
     QSet<QString> series;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) series << ValidaNulo(rs["cDocSerie"]);
     QSet<QString> anulados;
@@ -577,11 +578,15 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
         const qlonglong nIdZ = Maximo("SELECT MAX(IdZ) as MAXIMO FROM CabeceraZ") + 1;
 
-        // Without the head office the report ends here, without a retry. The
-        // reports' head-office connection serves the payment checks and the
-        // appendix.
-        Conexion* cnnCentral = CentralMantenida(true);
-        if (!cnnCentral) return FinIntento::SinImprimir;
+        // Without the head office the X-1 report ends here, without a retry.
+        // The closing's Z1 goes on without it (the closing never waits for
+        // the head office): payments count as not voided there and the
+        // appendix, which needs the head office's invoices, is left out.
+        // The reports' head-office connection serves the payment checks and
+        // the appendix.
+        static Conexion sinCentral;
+        Conexion* cnnCentral = CentralMantenida(!bZ);
+        if (!cnnCentral && !bZ) return FinIntento::SinImprimir;
 
         const PeriodoReporte periodo = LeerPeriodoReporte();
         FiltroX1Z1 f{periodo.operacion, periodo.paralela, bParcial};
@@ -591,9 +596,9 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         const QString sCajaRep = sCaja;
 
         AgregarCabeceraReporte(b, dFechaRep);
-        AgregarSeccionesX1Z1(b, sLetraReporte, f, *cnnCentral, t);
+        AgregarSeccionesX1Z1(b, sLetraReporte, f, cnnCentral ? *cnnCentral : sinCentral, t);
         if (bZ) AgregarBloqueZ1(b, f, Ahora());
-        ReportesConsolidado(b, true, 2, cnnCentral);
+        if (cnnCentral) ReportesConsolidado(b, true, 2, cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 

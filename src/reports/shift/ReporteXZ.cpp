@@ -261,8 +261,11 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
             {nCodigo, sUsuario, sMomento, iTipoReporte, sCaja, sTurno});
         if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
 
-        // Without the head office the report ends here, without a retry.
-        if (!CentralMantenida(true)) return FinIntento::SinImprimir;
+        // Without the head office the X report ends here, without a retry;
+        // the closing's Z goes on without it (the closing never waits for
+        // the head office), without the appendix, which needs it.
+        Conexion* cnnCentral = CentralMantenida(!bZ);
+        if (!cnnCentral && !bZ) return FinIntento::SinImprimir;
 
         const PeriodoReporte periodo = LeerPeriodoReporte();
         const Clausula turno = ClausulaTurno(bParcial);
@@ -275,7 +278,7 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
         AgregarCabeceraReporte(b, ahora);
         AgregarSeccionesXZ(b, sLetraReporte, c);
         if (bZ) AgregarBloqueZ(b, periodo.operacion, turno, ahora);
-        ReportesConsolidado(b, bParcial, 1);
+        if (cnnCentral) ReportesConsolidado(b, bParcial, 1, cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 

@@ -1,0 +1,43 @@
+#pragma once
+// Answers the modal windows of a closing ("Reporte Z") as they come: the
+// supervisor's authorisation (user "super", password "s1") and the
+// reconciliation (its "Cerrar Caja", or its close box while
+// bCuadreSinGrabar).
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/frmAutorizarOperacion.h"
+#include "till/frmCuadre.h"
+
+struct RespondedorCierre {
+    QTimer timer;
+    bool bCuadreSinGrabar = false;
+    int nCuadres = 0;
+    int nAutorizaciones = 0;
+    int nNegarDesde = 0;  // the authorisation refused from this one on (0: never)
+    RespondedorCierre() {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* a = qobject_cast<frmAutorizarOperacion*>(w)) {
+                if (nNegarDesde > 0 && ++nAutorizaciones >= nNegarDesde) {
+                    a->close();
+                    return;
+                }
+                a->txtUsuario->setText("super");
+                a->txtPassword->setText("s1");
+                a->cmdAceptar->click();
+            } else if (auto* c = qobject_cast<frmCuadre*>(w)) {
+                ++nCuadres;
+                if (bCuadreSinGrabar)
+                    c->close();
+                else
+                    c->Command1->click();
+            }
+        });
+        timer.start();
+    }
+};

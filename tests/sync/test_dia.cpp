@@ -1,0 +1,532 @@
+// A whole day of a till with the head office away from the opening to the
+// closing: quick and full sales (cash, card voucher, factura, loyalty card),
+// a void, a withdrawal, an advance-sale invoice refused (the head office
+// writes it first), the closing on the main window. The head office comes
+// back, one synchronisation runs: per till and day the head office holds
+// exactly the station's books (every ticket line, the Z1 quantities, the
+// advance-sale operations, the closing summary) and the customer database
+// the points; a second synchronisation changes nothing. The same day killed
+// after each write of the closing and of the upload ends with the same
+// books. A local database restored from a copy closes and delivers its new
+// period. On PostgreSQL the head office runs on UTC and the station on
+// America/Lima: a 20:30 sale is 20:30 there and in that day's Z1.
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <ctime>
+#include <memory>
+
+#include "Caida.h"
+#include "Prueba.h"
+#include "RespondedorCierre.h"
+#include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/GrillaVentaFutura.h"
+#include "core/Contrasena.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Dialecto.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/frmPrincipal.h"
+#include "documents/AnulacionDocumento.h"
+#include "documents/ConsultaDocumentos.h"
+#include "loyalty/ServicioPuntos.h"
+#include "registers/full/FilasVentaFull.h"
+#include "registers/full/GrabacionVentaFull.h"
+#include "registers/full/TotalesVentaFull.h"
+#include "registers/quick/GrabacionVentaRapida.h"
+#include "registers/quick/RetiroCaja.h"
+#include "sync/Sincronizacion.h"
+#include "till/AperturaCaja.h"
+#include "till/CierreCaja.h"
+
+namespace {
+
+const QDateTime kNoche(QDate(2026, 12, 12), QTime(20, 30));
+
+QString Archivo(EstacionPrueba& e, const QString& nombre) { return QDir(e.carpetaTrabajo()).filePath(nombre); }
+
+// The station's in-memory values (also set in a crash test's child).
+void Valores(EstacionPrueba& e) {
+    sCaja = "05";
+    sAlmacen = "01";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    nTipoCambio = 3.5;
+    nPuntImpo = 10;
+    nPuntCant = 1;
+    sImpresora = "TICKETERA";
+    sImpresoraAlterna = "ALTERNA";
+    nFlagCortaPapel = 1;
+    nFlagCortaPapelALT = 1;
+    sNroSerieImpresora1 = "MQ0001";
+    e.reloj.ahora = kNoche;
+    e.impresion.puertos["ALTERNA"] = Archivo(e, "alterna.bin");
+    Impresoras::UsarPausa([](int) {});
+    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+    sTurno = e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString();
+}
+
+// A quick sale of (product, quantity, price) lines.
+bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int, double>>& lineas) {
+    VentaRapida v;
+    v.bVentaIniciada = true;
+    v.iTipoVenta = tipo;
+    for (const auto& [codigo, cantidad, precio] : lineas) {
+        DetalleVenta d;
+        d.sAlmacen = "01";
+        d.nProdCode = codigo;
+        d.sProdDesc = codigo == 101 ? "GASEOSA" : "PAN";
+        d.nCantidad = cantidad;
+        d.nPrecio = precio;
+        d.sServicio = "NO";
+        v.aDetalle << d;
+    }
+    v.nLineas = v.aDetalle.size() - 1;
+    v.TotalVenta();
+    PagoVentaRapida pago;
+    pago.iEfectivo = v.iTotalVenta;
+    GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
+    return g.Grabar();
+}
+
+// A full-register cash sale on a loyalty card.
+bool VentaFullConTarjeta() {
+    FilasVentaFull f;
+    f.Dimensionar(1);
+    f.Fijar(0, FilasVentaFull::ColCodigo, "000101");
+    f.Fijar(0, FilasVentaFull::ColDescripcion, "GASEOSA");
+    f.Fijar(0, FilasVentaFull::ColCantidad, "4");
+    f.Fijar(0, FilasVentaFull::ColPrecio, "5.00");
+    f.Fijar(0, FilasVentaFull::ColSigno, "-");
+    f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
+    f.Fijar(0, FilasVentaFull::ColServicio, "NO");
+    TotalesVentaFull t;
+    t.iTipoVenta = 1;
+    t.CalculaTotales(f);
+    PantallaVentaFull p;
+    p.iTipoVenta = 1;
+    p.txtSoles = t.txtSoles;
+    p.txtDolares = t.txtDolares;
+    p.txtEfectivoSoles = t.txtEfectivoSoles;
+    p.txtEfectivoDolares = t.txtEfectivoDolares;
+    p.txtVueltoSoles = t.txtVueltoSoles;
+    p.txtVueltoDolares = t.txtVueltoDolares;
+    p.txtTarjeta = "12";
+    p.txtLocal = "1";
+    p.nIdClienteLocal = 1;
+    GrabacionVentaFull g(p, f);
+    return g.Grabar();
+}
+
+// The void of a stored quick sale, as the void screen runs it once
+// authorised.
+bool Anular(qint64 nCodigo) {
+    DocumentoCargado c;
+    if (ConsultaDocumentos::Cargar(PantallaDocumento::Anulacion, false, nCodigo, c) !=
+        ConsultaDocumentos::Carga::Cargado)
+        return false;
+    Recordset rs;
+    objDBAdmin.EjecutarConsulta(
+        cnnLocal, Sentencia("SELECT cDocTipo, cDocSerie, cDocCodigo FROM Operacion WHERE cOperCode = ?", {nCodigo}), rs);
+    DatosAnulacion d;
+    d.nCodigo = nCodigo;
+    d.iTipoOper = c.iTipoOper;
+    d.dFechaOper = c.dFechaOper;
+    d.aLineas = c.aLineas;
+    d.sSerie = ValidaNulo(rs["cDocSerie"]);
+    d.sNumero = ValidaNulo(rs["cDocCodigo"]);
+    DocumentoAnular doc;
+    doc.nCodigo = nCodigo;
+    doc.iTipoOper = c.iTipoOper;
+    doc.cDocTipo = ValidaNulo(rs["cDocTipo"]);
+    doc.cDocSerie = d.sSerie;
+    doc.cDocCodigo = d.sNumero;
+    doc.aLineas = c.aLineas;
+    if (!ArmarTicketAnulacion(d, doc.ticket)) return false;
+    AnulacionDocumento a(doc);
+    a.Autorizar = [](QString& s) {
+        s = "super";
+        return true;
+    };
+    return a.Anular() == AnulacionDocumento::Resultado::Grabada;
+}
+
+// An advance-sale invoice: the head office writes it first.
+bool FacturaVentaFutura() {
+    ModeloGrillaVentaFutura filas;
+    GrillaVentaFutura grilla{&filas};
+    const int f = grilla.AgregarLinea();
+    filas.FijarCelda(f, colCodigo, "000101");
+    filas.FijarCelda(f, colDescripcion, "GASEOSA");
+    filas.FijarCelda(f, colCantidad, "2.00");
+    filas.FijarCelda(f, colPrecio, "5.00");
+    filas.FijarCelda(f, colSigno, "-");
+    filas.FijarCelda(f, colPorcentaje, "0.00");
+    filas.FijarCelda(f, colMarcaServicio, "NO");
+    grilla.CalculaTotales();
+    PantallaFacturaVentaFutura p;
+    p.iTipoDocumento = 1;
+    p.iMoneda = 0;
+    p.txtTarjeta = "00000012";
+    p.txtLocal = "1";
+    p.txtNombres = "PEREZ ANA";
+    p.sTipoCredito = "01";
+    p.dFechaEmision = kNoche.date();
+    p.txtSoles = grilla.sSoles;
+    p.txtDolares = grilla.sDolares;
+    p.nIgvSuma = grilla.nIgvSuma;
+    p.gfax = &filas;
+    GrabacionFacturaVentaFutura g(p);
+    return g.Grabar();
+}
+
+// "Reporte Z" on the main window, its modal windows answered.
+void Cerrar() {
+    frmPrincipal w;
+    w.Form_Load();
+    w.show();
+    RespondedorCierre r;
+    w.mnuOperaciones_Hijo_Click(8);
+}
+
+struct Dia {
+    EstacionPrueba e;
+    Motor motor = Motor::SQLite;
+    QString sCentral;  // the head office when it answers
+
+    bool Preparar(Motor m) {
+        motor = m;
+        if (!e.CrearCentrales(motor)) return false;
+        sCentral = sConnectStringLogistica;
+        if (motor == Motor::PostgreSQL) {
+            // The head office's server keeps its clock on UTC.
+            const QString base = sCentral.section("Initial Catalog=", 1).section(';', 0, 0);
+            EjecutarCentral(e, "ALTER DATABASE " + base + " SET timezone TO 'UTC'");
+        }
+        EjecutarCentral(e, "INSERT INTO TipoCredito (cCodTipoCredito, vDscTipoCredito) VALUES ('01', 'COLEGIOS')");
+        Conexion cli;
+        if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
+        e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
+        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
+                        "nTickCant) VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
+        e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
+        objDBAdmin.CerrarBD(cli);
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Archivo(e, "principal.bin")});
+        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
+        e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
+                   {"super", Contrasena::Hash("s1")});
+        e.Ejecutar(cnnLocal, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                   "nActivo, cCodCatalogo) VALUES ('01', 101, 'GASEOSA', 'GASEOSA', 5, 1, 1, 'C101'), "
+                   "('01', 102, 'PAN', 'PAN', 2, 1, 1, 'C102')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                   "observacion) VALUES ('02', 0, 122, 'B05', '', '2026-12-01', '')");
+        Valores(e);
+        return true;
+    }
+
+    void CentralCaida() { sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpetaTrabajo()); }
+    void CentralDeVuelta() { sConnectStringLogistica = sCentral; }
+
+    // The day's recordings, the head office away.
+    void Vender() {
+        CentralCaida();
+        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
+        const qint64 nAnulada = e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM Operacion").toLongLong();
+        QVERIFY(VentaRapidaDe(VentaVoucher, "", {{101, 1, 5.0}}));
+        QVERIFY(VentaRapidaDe(VentaCash, "20512345678", {{102, 1, 2.0}}));
+        QVERIFY(VentaFullConTarjeta());
+        QVERIFY(Anular(nAnulada));
+        int nRetiro = 0;
+        QVERIFY(RegistrarRetiro(5, kNoche, nRetiro));
+        // Refused, stored nowhere.
+        QVERIFY(!FacturaVentaFutura());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt(), 0);
+    }
+
+    // ---- the books at both ends ----------------------------------------------------------
+
+    // Every ticket line of the till: code, product, quantity, price, moment,
+    // voided.
+    QStringList LineasLocales() {
+        return Lineas(cnnLocal, "SELECT cOperCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, cOperFlagAnula "
+                                "FROM Operacion WHERE cProdCode <> 0 AND cCajaCodi = ?");
+    }
+    QStringList LineasCentrales() {
+        Conexion c;
+        objDBAdmin.AbrirBD(c, sCentral);
+        const QStringList l = Lineas(c, "SELECT cOperCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
+                                        "cOperFlagAnula FROM Operacion WHERE cCajaCodi = ?");
+        objDBAdmin.CerrarBD(c);
+        return l;
+    }
+    static QStringList Lineas(Conexion& c, const QString& sql) {
+        Recordset rs;
+        objDBAdmin.EjecutarConsulta(c, Sentencia(sql, {sCaja}), rs);
+        QStringList l;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            l << QStringList{rs[0].toString(), QString::number(rs[1].toLongLong()), QString::number(rs[2].toDouble()),
+                             QString::number(rs[3].toDouble()), LeerFechaBD(rs[4]).toString("yyyy-MM-dd HH:mm"),
+                             QString::number(rs[5].toInt())}
+                     .join('|');
+        l.sort();
+        return l;
+    }
+    // Per day: tickets, lines and sales total of the till.
+    QStringList Resumen(Conexion& c, const QString& filtro) {
+        const QString dia = Dialecto::SoloFecha(c, "dOperFech");
+        Recordset rs;
+        objDBAdmin.EjecutarConsulta(
+            c,
+            Sentencia("SELECT " + dia + " AS dDia, COUNT(DISTINCT cOperCode) AS n, "
+                      "SUM(nProdCant * nProdPrecUnit * (1 + COALESCE(nDscto, 0) / 100.0)) AS total FROM Operacion "
+                      "WHERE cProdCode <> 0 AND cOperFlagAnula = 0 AND cCajaCodi = ?" + filtro + " GROUP BY " + dia,
+                      {sCaja}),
+            rs);
+        QStringList l;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            l << LeerFechaBD(rs["dDia"]).toString("yyyy-MM-dd") + "|" + rs["n"].toString() + "|" +
+                     QString::number(rs["total"].toDouble(), 'f', 2);
+        return l;
+    }
+    // The Z1 quantities per day and product: the station's recorded details
+    // and the head office's rows of the till.
+    QStringList Z1Local() {
+        Recordset rs;
+        objDBAdmin.EjecutarConsulta(cnnLocal,
+                                    "SELECT dDia, cProdCode, SUM(nProdCant) AS n FROM EnvioZ1Detalle "
+                                    "GROUP BY dDia, cProdCode ORDER BY dDia, cProdCode",
+                                    rs);
+        QStringList l;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            l << rs["dDia"].toString() + "|" + rs["cProdCode"].toString() + "|" + QString::number(rs["n"].toDouble());
+        return l;
+    }
+    QStringList Z1Central() {
+        Conexion c;
+        objDBAdmin.AbrirBD(c, sCentral);
+        Recordset rs;
+        const QString dia = Dialecto::SoloFecha(c, "dOperFech");
+        objDBAdmin.EjecutarConsulta(
+            c,
+            Sentencia("SELECT " + dia + " AS dDia, cProdCode, SUM(nProdCant) AS n FROM TDETALLEZ1 WHERE cCajaCodi = ? "
+                      "GROUP BY " + dia + ", cProdCode ORDER BY " + dia + ", cProdCode",
+                      {sCaja}),
+            rs);
+        QStringList l;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            l << LeerFechaBD(rs["dDia"]).toString("yyyy-MM-dd") + "|" + rs["cProdCode"].toString() + "|" +
+                     QString::number(rs["n"].toDouble());
+        objDBAdmin.CerrarBD(c);
+        return l;
+    }
+
+    // The head office holds exactly the station's books.
+    void LibrosIguales() {
+        const QStringList locales = LineasLocales();
+        QVERIFY(!locales.isEmpty());
+        QCOMPARE(LineasCentrales(), locales);
+        {
+            Conexion c;
+            QVERIFY(objDBAdmin.AbrirBD(c, sCentral));
+            QCOMPARE(Resumen(c, ""), Resumen(cnnLocal, ""));
+            QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toInt(),
+                     e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt());
+            QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCajaCodi = ? AND cCierre IS NOT NULL",
+                             {sCaja})
+                         .toInt(),
+                     e.Valor(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1").toInt());
+            QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM OperacionParalela WHERE cCajaCodi = ?", {sCaja}).toInt(),
+                     e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperFlagAbierto = 0 AND "
+                                       "cOperCodeAnul = 0 AND cOperCode NOT IN (SELECT cOperCodeAnul FROM "
+                                       "OperacionParalela)")
+                         .toInt());
+            objDBAdmin.CerrarBD(c);
+        }
+        QCOMPARE(Z1Central(), Z1Local());
+        // The Z1 detail counts every sold unit once: 1 + 4 of 101 and 1 of 102
+        // (the voided sale out).
+        QCOMPARE(Z1Local(), (QStringList{"2026-12-12|101|5", "2026-12-12|102|1"}));
+        // Nothing owed is left.
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+        // The card's points, once: 120 + 2.
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 12").toInt(), 122);
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cCajaCodi = ?", {sCaja}).toInt(), 1);
+        objDBAdmin.CerrarBD(cli);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
+    }
+};
+
+}  // namespace
+
+class TestDia : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        // The station on Lima's clock (UTC-5 all year).
+        qputenv("TZ", QFile::exists("/usr/share/zoneinfo/America/Lima") ? "America/Lima" : "<-05>5");
+        tzset();
+    }
+    void cleanup() {
+        objDBAdmin.CerrarBD(cnnLogistica);
+        Sincronizacion::UsarAlTerminar({});
+    }
+
+    void diaSinCentral_data() { FilasMotores(); }
+    void diaSinCentral() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Dia d;
+        QVERIFY(d.Preparar(motor));
+        d.Vender();
+        if (QTest::currentTestFailed()) return;
+
+        // The closing finishes without the head office: both reports printed
+        // from the station's own rows, the till closed, one message naming
+        // what stays owed.
+        d.e.mensajes.Limpiar();
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt(), 0);
+        QVERIFY(Leer(Archivo(d.e, "alterna.bin")).contains("Rep. Z1: 000001"));
+        QVERIFY(Leer(Archivo(d.e, "principal.bin")).contains("Rep. Z: 000001"));
+        const QStringList textos = d.e.mensajes.Textos();
+        QVERIFY2(textos.contains("Se han cerrado todas las operaciones."), qPrintable(textos.join("|")));
+        const QStringList central = textos.filter("Quedan pendientes de envío a la central");
+        QCOMPARE(central.size(), 1);
+        QVERIFY(central[0].contains("tickets") && central[0].contains("1 resumen de cierre") &&
+                central[0].contains("1 detalle Z1"));
+        QVERIFY(!textos.join("|").contains("SELECT"));
+
+        // The head office back: one synchronisation delivers all of it.
+        d.CentralDeVuelta();
+        bSincronizarMaestros = true;
+        bOmitirZ1Servidor = false;
+        SincronizarDatos(false);
+        d.LibrosIguales();
+        // The evening's sales are the evening's at the head office too.
+        QCOMPARE(d.e.Columna(cnnLocal, "SELECT DISTINCT substr(dOperFech, 1, 16) FROM Operacion WHERE cProdCode <> 0"),
+                 QStringList{"2026-12-12 20:30"});
+
+        // A second synchronisation changes nothing.
+        const QStringList antes = d.LineasCentrales();
+        const QStringList z1 = d.Z1Central();
+        SincronizarDatos(false);
+        QCOMPARE(d.LineasCentrales(), antes);
+        QCOMPARE(d.Z1Central(), z1);
+        d.LibrosIguales();
+    }
+
+    // The day's closing and the upload that follows it, killed right after
+    // each of their writes (the closing with the head office away, the
+    // upload with it back); the station started again, its closing resumed
+    // and synchronised: the same books at both ends, nothing doubled.
+    void cierreYSubidaHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        Valores(e);
+        const QString central = sConnectStringLogistica;
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpetaTrabajo());
+        Cerrar();
+        sConnectStringLogistica = central;
+        SincronizarDatos(false);
+    }
+    void diaCortado() {
+        // The day is recorded once; each run starts from a copy of its files.
+        Dia d;
+        QVERIFY(d.Preparar(Motor::SQLite));
+        d.Vender();
+        d.CentralDeVuelta();
+        const QDir carpeta(d.e.carpeta());
+        const QStringList archivos{"VelqaPos.db", "Logistica.db", "Cliente.db"};
+        objDBAdmin.CerrarBD(cnnLocal);
+        objDBAdmin.CerrarBD(cnnLogistica);
+        QVERIFY(carpeta.mkpath("dia"));
+        for (const QString& a : archivos) QVERIFY(QFile::copy(carpeta.filePath(a), carpeta.filePath("dia/" + a)));
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer(
+            "cierreYSubidaHija",
+            [&](int) {
+                objDBAdmin.CerrarBD(cnnLocal);
+                objDBAdmin.CerrarBD(cnnLogistica);
+                objDBAdmin.CerrarBD(cnnCliente);
+                for (const QString& a : archivos) {
+                    QFile::remove(carpeta.filePath(a));
+                    QVERIFY(QFile::copy(carpeta.filePath("dia/" + a), carpeta.filePath(a)));
+                }
+                QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+            },
+            [&](int, Caida::Fin) {
+                Valores(d.e);
+                d.CentralDeVuelta();
+                if (d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt() != 6) Cerrar();
+                SincronizarDatos(false);
+                d.LibrosIguales();
+                QCOMPARE(d.e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
+                QCOMPARE(d.e.Valor(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1").toInt(), 1);
+                objDBAdmin.CerrarBD(cnnLogistica);
+            },
+            {}, &muertes));
+        QVERIFY2(muertes > 30, qPrintable(QString::number(muertes)));
+        qInfo("muertes: %d", muertes);
+    }
+
+    // A local database put back from a copy taken after an earlier closing
+    // (its counters and watermarks back there) closes and delivers its new
+    // period: new lines, a new Z1 detail and a new closing summary reach the
+    // head office, none taken for one it holds already.
+    void baseRepuesta() {
+        Dia d;
+        QVERIFY(d.Preparar(Motor::SQLite));
+        d.Vender();
+        d.CentralDeVuelta();
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        objDBAdmin.CerrarBD(cnnLocal);
+        const QString copia = QDir(d.e.carpetaTrabajo()).filePath("copia.db");
+        QVERIFY(QFile::copy(sRutaBDLocal, copia));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+
+        // The next day, closed and delivered.
+        d.e.reloj.ahora = kNoche.addDays(1);
+        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        Cerrar();
+        const int lineas = Central(d.e, "SELECT COUNT(*) FROM Operacion").toInt();
+        const int z1 = Central(d.e, "SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL").toInt();
+        QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 2);
+
+        // The copy put back; a third day on it.
+        objDBAdmin.CerrarBD(cnnLocal);
+        QVERIFY(QFile::remove(sRutaBDLocal));
+        QVERIFY(QFile::copy(copia, sRutaBDLocal));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        Valores(d.e);
+        d.e.reloj.ahora = kNoche.addDays(2);
+        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 1, 2.0}}));
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        // Its line (numbered as the second day's was), its Z1 detail and its
+        // summary (renumbered) are there, besides everything before.
+        QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM Operacion").toInt(), lineas + 1);
+        QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM Operacion WHERE dOperFech >= ?", {kNoche.addDays(2)}).toInt(), 1);
+        QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL").toInt(), z1 + 1);
+        QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 3);
+        QCOMPARE(Central(d.e, "SELECT COUNT(DISTINCT IdZ) FROM CabeceraZ").toInt(), 3);
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0").toInt(), 0);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+    }
+};
+
+QTEST_MAIN(TestDia)
+#include "test_dia.moc"
