@@ -121,6 +121,9 @@ CREATE TABLE IF NOT EXISTS Producto (
 );
 
 CREATE INDEX IF NOT EXISTS ix_Producto_cProdCode ON Producto (cProdCode);
+-- los productos que lista la busqueda, en su orden: la primera pagina sale
+-- sin recorrer la tabla mientras la lista en memoria se lee
+CREATE INDEX IF NOT EXISTS ix_Producto_Busqueda ON Producto (sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
 
 -- ---------------------------------------------------------------------
 -- Marca de cambios de una tabla: un numero al azar nuevo con cada alta,

@@ -87,8 +87,7 @@ void EntregarPuntosLiquidacion() {
     ConectarBDCliente(false);
     if (!bConectadoCliente) return;
     SincronizarPuntos();
-    objDBAdmin.CerrarBD(cnnCliente);
-    bConectadoCliente = false;
+    SoltarBDCliente();
 }
 
 QString LineaTotal(const QString& etiqueta, const QString& monto) {

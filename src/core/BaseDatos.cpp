@@ -350,13 +350,25 @@ QString CadenaConexionLocal(const QString& rutaArchivo) {
     return "Driver=QSQLITE;Local=1;Data Source=" + rutaArchivo;
 }
 
+namespace {
+// A kept connection is still usable: open, and the server answers on it (a
+// server that was restarted, or a network that dropped the link, leaves an
+// open connection that fails at the first statement).
+bool Responde(const Conexion& cnn) {
+    if (!cnn.Abierta()) return false;
+    QSqlQuery q(cnn.db());
+    return q.exec(QStringLiteral("SELECT 1"));
+}
+
+// The customer connection kept between uses, and the string it was opened with.
+Conexion g_clienteMantenida;
+QString g_cadenaCliente;
+}  // namespace
+
 Conexion* CentralMantenida(bool flagMensaje) {
     static Conexion cnn;
     static QString sCadena;
-    if (cnn.Abierta() && sCadena == sConnectStringLogistica) {
-        QSqlQuery q(cnn.db());
-        if (q.exec(QStringLiteral("SELECT 1"))) return &cnn;
-    }
+    if (sCadena == sConnectStringLogistica && Responde(cnn)) return &cnn;
     objDBAdmin.CerrarBD(cnn);
     sCadena = sConnectStringLogistica;
     if (objDBAdmin.AbrirBD(cnn, sCadena, flagMensaje)) return &cnn;
@@ -373,11 +385,21 @@ QString PlantillaConexionCentral(const QString& motor) {
     return "Driver=" + driver + ";User ID=$;Password=$;Initial Catalog=$;Data Source=$";
 }
 
-void ConectarBDCliente(bool avisar) {
-    if (objDBAdmin.AbrirBD(cnnCliente, sConnectStringCliente, false)) {
+Conexion* ClienteMantenida(bool avisar) {
+    if (g_cadenaCliente.isEmpty() || g_cadenaCliente != sConnectStringCliente || !Responde(g_clienteMantenida)) {
+        g_cadenaCliente.clear();
+        // AbrirBD releases the connection held before.
+        if (objDBAdmin.AbrirBD(g_clienteMantenida, sConnectStringCliente, false))
+            g_cadenaCliente = sConnectStringCliente;
+    }
+    // cnnCliente names the kept connection (a failed one too, whose error the
+    // callers' statements then report, as they always did).
+    if (cnnCliente.Nombre() != g_clienteMantenida.Nombre()) objDBAdmin.CerrarBD(cnnCliente);
+    cnnCliente = g_clienteMantenida;
+    if (!g_cadenaCliente.isEmpty()) {
         bConectadoCliente = true;
         bModoFueraLinea = false;
-        return;
+        return &g_clienteMantenida;
     }
     bConectadoCliente = false;
     bModoFueraLinea = true;
@@ -385,4 +407,21 @@ void ConectarBDCliente(bool avisar) {
         MsgBox("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
                "temporalmente hasta que se restablesca la conexión.",
                Icono::Ninguno);
+    return nullptr;
+}
+
+void ConectarBDCliente(bool avisar) { ClienteMantenida(avisar); }
+
+void SoltarBDCliente() {
+    // A connection of cnnCliente's own (opened by other means) is closed as before.
+    if (!cnnCliente.Nombre().isEmpty() && cnnCliente.Nombre() != g_clienteMantenida.Nombre())
+        objDBAdmin.CerrarBD(cnnCliente);
+    cnnCliente = Conexion();
+    bConectadoCliente = false;
+}
+
+void CerrarBDCliente() {
+    SoltarBDCliente();
+    objDBAdmin.CerrarBD(g_clienteMantenida);
+    g_cadenaCliente.clear();
 }

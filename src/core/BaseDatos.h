@@ -156,6 +156,19 @@ private:
     bool m_ok;
 };
 
-// Opens the customer database into cnnCliente and sets the online and offline
-// flags; with avisar, tells the cashier that operations are kept locally.
+// The customer database's connection (sConnectStringCliente), kept open from
+// one use to the next as the head office's is: reused while it was opened
+// with the current connection string and still answers; otherwise opened
+// again. cnnCliente names it afterwards, and the online and offline flags
+// are set (bConectadoCliente / bModoFueraLinea); with avisar, a failure tells
+// the cashier that operations are kept locally for now. Null when the
+// customer database cannot be reached.
+Conexion* ClienteMantenida(bool avisar);
+// The same, for the callers that read cnnCliente and the flags.
 void ConectarBDCliente(bool avisar);
+// A user is done with the customer connection: cnnCliente no longer names it
+// and bConectadoCliente is false, as after closing it, but the connection
+// stays open for the next ClienteMantenida, which checks it answers.
+void SoltarBDCliente();
+// Closes the kept customer connection (end of the program, tests).
+void CerrarBDCliente();

@@ -132,8 +132,7 @@ void SincronizarPuntosInicio() {
     ConectarBDCliente(true);
     if (!bConectadoCliente) return;
     SincronizarPuntos();
-    objDBAdmin.CerrarBD(cnnCliente);
-    bConectadoCliente = false;
+    SoltarBDCliente();
 }
 
 bool RepararEstadoCierre(QString* error) {

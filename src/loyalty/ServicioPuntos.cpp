@@ -115,7 +115,7 @@ QString ConsultarPuntos(const QString& sTarjeta, const QString& sIdLocal, bool* 
     if (rs.Eof()) return "-1";
     const QVariant cliente = rs["Codigo"];
 
-    // A fresh connection for the balance.
+    // The customer connection checked again for the balance.
     if (!bModoFueraLinea) ConectarBDCliente(true);
     if (!bConectadoCliente) return "-1";
     if (!objDBAdmin.EjecutarConsulta(
@@ -286,12 +286,11 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
 }
 
 void EntregarPuntosAlInstante(qlonglong nFilaLocal) {
-    // A fresh connection for the writes.
+    // The customer connection checked again for the writes.
     if (!bModoFueraLinea) ConectarBDCliente(true);
     if (!bConectadoCliente) return;  // stays queued for the next start-up
     EntregarPuntos(nFilaLocal, true);
-    objDBAdmin.CerrarBD(cnnCliente);
-    bConectadoCliente = false;
+    SoltarBDCliente();
 }
 
 void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo,

@@ -50,15 +50,15 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& s
 // row was left pending.
 bool EntregarPuntos(qlonglong nFilaLocal = 0, bool bAlInstante = false);
 
-// A recording's own row, after its commit: delivered on a fresh connection
-// to the customer database (which is closed afterwards); when that database
-// does not answer, the row stays queued for the next start-up.
+// A recording's own row, after its commit: delivered on the customer
+// connection (checked first, released afterwards: ClienteMantenida); when
+// that database does not answer, the row stays queued for the next start-up.
 void EntregarPuntosAlInstante(qlonglong nFilaLocal);
 
 // Records the points of one document on a card, for a recording that does
 // not queue them itself: the customer looked up, the row queued (in a
 // transaction of its own, or in the caller's open one) and, when it was its
-// own, delivered at once on a fresh connection; a row that cannot be
+// own, delivered at once (EntregarPuntosAlInstante); a row that cannot be
 // delivered stays queued for the next start-up. Only customers of type 1
 // earn points. The kind ("VNTA", "PTOS") and nPuntos are accepted and not
 // used.
