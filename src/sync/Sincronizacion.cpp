@@ -19,6 +19,7 @@
 
 namespace {
 Sincronizacion::AlTerminar g_alTerminar;
+bool g_ingresoEnPantalla = false;  // the start-up's run leaves the sign-in form shown
 
 // Waits for the cashier to close the window.
 void EsperarCierre(frmUpdt& w) {
@@ -69,7 +70,7 @@ bool Sincronizacion::LeerFechaUltima(QString& sFecha) {
 }
 
 void SincronizarDatos(bool /*bDiaAnterior*/) {
-    frmPassword::Instancia()->hide();
+    if (!g_ingresoEnPantalla) frmPassword::Instancia()->hide();
     if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true)) return;
     // The session language of the old head office has no counterpart here:
     // dates travel as bound values.
@@ -84,6 +85,10 @@ void SincronizarDatos(bool /*bDiaAnterior*/) {
         propia = std::make_unique<frmUpdt>();
         w = propia.get();
     }
+    // Over the sign-in form of the start-up, the window keeps the cashier's
+    // keys and clicks to itself until it closes.
+    const Qt::WindowModality modalidad = w->windowModality();
+    if (g_ingresoEnPantalla) w->setWindowModality(Qt::ApplicationModal);
     w->show();
     w->Repintar();
 
@@ -105,6 +110,19 @@ void SincronizarDatos(bool /*bDiaAnterior*/) {
 
     w->prgBar->setValue(0);
     w->close();
+    w->setWindowModality(modalidad);
+}
+
+void SincronizarInicio() {
+    sIdZ1.clear();
+    bSincronizarMaestros = true;
+    bOmitirZ1Servidor = false;
+    g_ingresoEnPantalla = true;
+    SincronizarDatos(false);
+    g_ingresoEnPantalla = false;
+    // The sign-in form takes the input back from the run's window.
+    frmPassword* ingreso = frmPassword::Instancia();
+    if (ingreso->isVisible()) ingreso->activateWindow();
 }
 
 void SincronizarCierreCaja() {

@@ -9,11 +9,18 @@
 
 class frmUpdt;
 
-// Hides the sign-in form, opens cnnLogistica (telling the cashier when the
-// head office cannot be reached, and then doing nothing more) and runs the
-// synchronisation in its progress window frmUpdt, which it closes itself.
+// Hides the sign-in form (except in the start-up's run), opens cnnLogistica
+// (telling the cashier when the head office cannot be reached, and then doing
+// nothing more) and runs the synchronisation in its progress window frmUpdt,
+// which it closes itself.
 // The argument has no effect. cnnLogistica stays open.
 void SincronizarDatos(bool bDiaAnterior);
+
+// The synchronisation of the start-up, with master data, run once the
+// sign-in form is on screen: the form stays there beneath the progress
+// window, which keeps the cashier's input to itself until the run has ended
+// (keys typed meanwhile reach the form afterwards).
+void SincronizarInicio();
 
 // The synchronisation that ends a closing: the closed shift without master
 // data and without a Z1 header of its own; the switches are back to True and

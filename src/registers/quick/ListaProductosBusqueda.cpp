@@ -94,6 +94,14 @@ QString MarcaConexion(Conexion& cnn) {
     return marca.isEmpty() ? QString() : cnn.Nombre() + "|" + marca;
 }
 
+// The product table as the search statements name it: without a text the
+// listable products are read through their index in the list's order (a
+// page costs its rows only); with a text, one pass over the table is
+// quicker than that index with a table look-up for every row.
+QString TablaProductos(const QString& T) {
+    return T.isEmpty() ? QStringLiteral("Producto") : QStringLiteral("Producto NOT INDEXED");
+}
+
 // A row as read, for the order of the list.
 struct Leida {
     bool nulo;
@@ -260,7 +268,7 @@ int ListaProductosBusqueda::BuscarEnTabla(Conexion& cnn, const QString& T, int i
     m_texto = T;
     m_inicio = iBuscarInicio == 0 ? 0 : 1;
     Sentencia s = FiltroProductoBusqueda(T, m_inicio, cnn);
-    s.sql = "SELECT COUNT(*) FROM Producto WHERE " + s.sql;
+    s.sql = "SELECT COUNT(*) FROM " + TablaProductos(T) + " WHERE " + s.sql;
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, s, rs)) return -1;
     return rs[0].toInt();
@@ -333,7 +341,7 @@ bool ListaProductosBusqueda::Pagina(Conexion& cnn, int desde, int cuantas, QList
     filas->clear();
     if (!m_enMemoria) {
         Sentencia s = FiltroProductoBusqueda(m_texto, m_inicio, cnn);
-        s.sql = "SELECT " + CamposProductoBusqueda() + " FROM Producto WHERE " + s.sql +
+        s.sql = "SELECT " + CamposProductoBusqueda() + " FROM " + TablaProductos(m_texto) + " WHERE " + s.sql +
                 " ORDER BY sProdDesc LIMIT ? OFFSET ?";
         s.valores << cuantas << qMax(0, desde);
         Recordset rs;
