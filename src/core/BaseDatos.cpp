@@ -140,13 +140,22 @@ QSqlDatabase Conexion::db() const {
     return m_nombre.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(m_nombre, false);
 }
 
-bool Conexion::IniciarTransaccion() { return Abierta() && db().transaction(); }
+bool Conexion::IniciarTransaccion() {
+    if (!Abierta() || !db().transaction()) return false;
+    objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Inicio);
+    return true;
+}
 bool Conexion::ConfirmarTransaccion() {
     if (!Abierta() || !db().commit()) return false;
+    objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Confirmacion);
     PuntoFallo::TrasEscritura();
     return true;
 }
-bool Conexion::DeshacerTransaccion() { return Abierta() && db().rollback(); }
+bool Conexion::DeshacerTransaccion() {
+    if (!Abierta() || !db().rollback()) return false;
+    objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Deshacer);
+    return true;
+}
 
 // ---- Recordset --------------------------------------------------------------
 
@@ -284,6 +293,7 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
                 for (int i = 0; i < campos.size(); ++i) fila[i] = q->value(i);
                 ADORS.Agregar(fila);
             }
+            Anotar(Cnn, SentenciaEjecutada::Consulta, sSQL);
         } else {
             error = TextoError(q->lastError());
         }
@@ -304,6 +314,7 @@ bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
         QSqlQuery q(Cnn.db());
         q.setForwardOnly(true);
         if (Ejecutar(q, Cnn, sSQL)) {
+            Anotar(Cnn, SentenciaEjecutada::Consulta, sSQL);
             while (q.next())
                 if (!porFila(q)) return true;
             if (!q.lastError().isValid()) return true;
@@ -334,7 +345,7 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
         }
         q->finish();
         if (ok) {
-            if (m_anotadas) m_anotadas->append({Cnn.EsLocal(), sSQL});
+            Anotar(Cnn, SentenciaEjecutada::Escritura, sSQL);
             PuntoFallo::TrasEscritura();
             return true;
         }
@@ -342,6 +353,17 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
     m_ultimoError = error;
     if (flagMensaje && !duplicado) MsgBox(error + " - " + sSQL.sql, Icono::Informacion);
     return false;
+}
+
+void clsDBAdmin::Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, const Sentencia& s) {
+    if (!m_anotadas) return;
+    SentenciaEjecutada e;
+    e.bLocal = cnn.EsLocal();
+    e.sentencia = s;
+    e.tipo = tipo;
+    e.motor = cnn.motor();
+    e.base = cnn.db().databaseName();
+    m_anotadas->append(e);
 }
 
 // ---- connection strings -----------------------------------------------------

@@ -107,14 +107,23 @@ public:
     // The text of the last failure of either operation (driver text).
     QString UltimoError() const { return m_ultimoError; }
 
-    // Statements run successfully by EjecutarSentencia, with whether their
-    // connection was the station's own, are appended to `destino` while it is
-    // set (benchmarks replay a recording's statements bare); null stops it.
+    // What ran successfully on the connections, in order, is appended to
+    // `destino` while it is set (benchmarks replay a recording's work bare on
+    // open connections); null stops it: the statements of EjecutarSentencia,
+    // the queries of EjecutarConsulta and RecorrerConsulta, and the
+    // transactions begun, committed and rolled back on a Conexion. Each
+    // carries whether its connection was the station's own and the database
+    // it reached (the file of a SQLite database, the name of a PostgreSQL one).
     struct SentenciaEjecutada {
+        enum Tipo { Escritura, Consulta, Inicio, Confirmacion, Deshacer };
         bool bLocal = false;
         Sentencia sentencia;
+        Tipo tipo = Escritura;
+        Motor motor = Motor::Ninguno;
+        QString base;
     };
     void AnotarSentencias(QList<SentenciaEjecutada>* destino) { m_anotadas = destino; }
+    void Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, const Sentencia& s = Sentencia());
 
 private:
     QString m_ultimoError;

@@ -17,7 +17,8 @@ inline const QString kCliente = QStringLiteral(":/schema/cliente.sql");
 // The statements of a schema file, without comments.
 QStringList Sentencias(const QString& archivo);
 // Applies a schema file on an open connection; false (with the failing
-// statement and the driver's text in *error) when a statement fails.
+// statement and the driver's text in *error) when a statement fails. A
+// SQLite database that had this very schema applied is left as it is.
 bool Aplicar(Conexion& cnn, const QString& archivo, QString* error = nullptr);
 // Creates an empty SQLite database file readable by its owner only (nothing
 // happens when it exists) and applies the schema.
