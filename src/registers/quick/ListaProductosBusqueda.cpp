@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <limits>
 #include <numeric>
@@ -12,6 +13,12 @@
 #include <vector>
 
 #include "registers/quick/BusquedaListado.h"
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 // The list as one read left it: the rows in the dialog's order, each one's
 // table position and its four texts as LIKE compares them (a-z in capitals),
@@ -24,6 +31,7 @@ struct ListaProductosBusqueda::Datos {
     QVector<qint64> posicion;
     QVector<int> inicio;  // 4 per row, and the text's end
     QString texto;
+    std::array<int, 128> veces{};  // how often each ASCII character is in the text
 };
 
 // A read under way on its own thread: asked to stop at the next block of
@@ -180,7 +188,27 @@ std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo,
         f = Leida{};  // the read row's memory goes as the list grows
     }
     datos->inicio.append(int(datos->texto.size()));
+    for (const QChar c : std::as_const(datos->texto))
+        if (c.unicode() < 128) ++datos->veces[c.unicode()];
     return datos;
+}
+
+// Where T is found in `todo` from `desde` on, -1 when nowhere: the rarest of
+// its characters in the list is looked for (a scan many characters at a
+// time), and T is compared around each place it is found.
+qsizetype Encontrar(QStringView todo, qsizetype desde, QStringView T, const std::array<int, 128>& veces) {
+    qsizetype ancla = 0;
+    for (qsizetype i = 1; i < T.size(); ++i) {
+        const auto peso = [&veces](QChar c) { return c.unicode() < 128 ? veces[c.unicode()] : 0; };
+        if (peso(T[i]) < peso(T[ancla])) ancla = i;
+    }
+    const QChar c = T[ancla];
+    for (qsizetype p = desde + ancla;; ++p) {
+        p = todo.indexOf(c, p);
+        if (p < 0) return -1;
+        const qsizetype inicio = p - ancla;
+        if (inicio + T.size() <= todo.size() && todo.mid(inicio, T.size()) == T) return inicio;
+    }
 }
 
 }  // namespace
@@ -245,6 +273,10 @@ bool ListaProductosBusqueda::AlDia(Conexion& cnn) {
     const QString conexion = cnn.Nombre();
     Lectura* l = lectura.get();
     lectura->hilo = std::thread([l, archivo, conexion] {
+#ifdef Q_OS_LINUX
+        // The window's thread comes first when both want the processor.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
         l->datos = LeerLista(archivo, conexion, l->cancelar);
         l->terminada = true;
     });
@@ -318,7 +350,7 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
         int fila = 0;
         qsizetype desde = 0;
         while (fila < filas) {
-            const qsizetype p = todo.indexOf(buscado, desde);
+            const qsizetype p = Encontrar(todo, desde, buscado, d.veces);
             if (p < 0) break;
             while (d.inicio[(fila + 1) * kCampos] <= p) ++fila;
             if (!numerico && p >= d.inicio[fila * kCampos + 2] && p < d.inicio[fila * kCampos + 3]) {
