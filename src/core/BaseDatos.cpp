@@ -243,7 +243,14 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         db.setDatabaseName(partes.value("initial catalog"));
         db.setUserName(partes.value("user id"));
         db.setPassword(partes.value("password"));
-        db.setConnectOptions("connect_timeout=20");
+        // Kept connections (CentralMantenida, ClienteMantenida) sit idle
+        // between uses: the system probes an idle link, and data the server
+        // never acknowledges fails the statement after 20 seconds, so a link
+        // that died silently is found and opened again instead of leaving the
+        // station waiting on it.
+        db.setConnectOptions(
+            "connect_timeout=20;keepalives=1;keepalives_idle=60;keepalives_interval=10;keepalives_count=3;"
+            "tcp_user_timeout=20000");
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!db.open()) error = TextoError(db.lastError());
     } else {

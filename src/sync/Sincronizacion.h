@@ -18,8 +18,7 @@ void SincronizarDatos(bool bDiaAnterior);
 
 // The synchronisation of the start-up, with master data, run once the
 // sign-in form is on screen: the form stays there beneath the progress
-// window, which keeps the cashier's input to itself until the run has ended
-// (keys typed meanwhile reach the form afterwards).
+// window, which keeps the cashier's input to itself until the run has ended.
 void SincronizarInicio();
 
 // The synchronisation that ends a closing: the closed shift without master
