@@ -1,25 +1,41 @@
-// The product search dialog over 100,000 products, on the offscreen platform:
-// the time from a key typed in "Texto:" to the list filled and painted, for
-// one-letter and longer prefixes, and the time to open the dialog (built,
-// first page listed, shown). Goals: a key under 8 ms (median) and 16 ms (p95)
-// for every prefix; opening under 50 ms. The floor printed beside the keys is
-// filling the same list with a page of 17 rows already at hand.
+// The product search dialog over 100,000 products, on the offscreen platform.
+//
+// Cold: a fresh process (this program started again) opens the station's
+// database, shows a window with a list as the station has shown its own by
+// then (sign-in, main window, register), starts
+// reading the search list in the background as the start-up and the
+// registers do, and opens the dialog at once: built, first page listed,
+// shown (the list is still being read, so the table answers); then the
+// first "Buscar" once the list is in memory.
+// Warm: opening the dialog again; opening it right after a product changed
+// (the table answers while the list is read again); a key typed in "Texto:"
+// to the list filled and painted, for one-letter and longer prefixes; and
+// "Buscar" (the text anywhere in every product).
+// Goals: every opening under 50 ms (median); a key under 8 ms (median) and
+// 16 ms (p95) for every prefix; "Buscar" under 16 ms (p95). The floor
+// printed beside the keys is filling the same list with a page of 17 rows
+// already at hand.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "support/Medicion.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "registers/quick/ListaProductosBusqueda.h"
 #include "registers/quick/frmBusquedaArticulos.h"
+#include "support/Medicion.h"
+#include "support/ProcesoNuevo.h"
 #include "support/SinMensajes.h"
 
 namespace {
@@ -55,6 +71,14 @@ void Poblar() {
     t.Confirmar();
 }
 
+// Opens the dialog as the registers do: built, first page listed, shown.
+void Abrir(frmBusquedaArticulos& d) {
+    d.pOpcion = "Producto";
+    d.Inicio();
+    d.show();
+    QCoreApplication::processEvents();
+}
+
 // The last key of `prefijo` typed over the text before it.
 double Tecla(frmBusquedaArticulos& d, const QString& prefijo) {
     d.txtBuscar->setText(prefijo.chopped(1));
@@ -70,9 +94,70 @@ double Tecla(frmBusquedaArticulos& d, const QString& prefijo) {
     return r.nsecsElapsed() / 1e6;
 }
 
+// "Buscar" (Enter in "Texto:") for the text typed.
+double Buscar(frmBusquedaArticulos& d, const QString& texto) {
+    d.txtBuscar->clear();  // typed anew: the search is not the one before
+    d.txtBuscar->setText(texto);
+    QCoreApplication::processEvents();
+    QElapsedTimer r;
+    r.start();
+    QKeyEvent pulsar(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent soltar(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.txtBuscar, &pulsar);
+    QApplication::sendEvent(d.txtBuscar, &soltar);
+    QCoreApplication::processEvents();
+    return r.nsecsElapsed() / 1e6;
+}
+
+bool AbrirBase(const QString& base) {
+    if (objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base))) return true;
+    std::fprintf(stderr, "base local: %s\n", qPrintable(objDBAdmin.UltimoError()));
+    return false;
+}
+
+int Hijo(int argc, char** argv, const QStringList& argumentos) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Medicion::SinMensajes mensajes(true);
+    Entorno::UsarMensajes(&mensajes);
+    if (!AbrirBase(argumentos.value(1))) return 1;
+    // The station's own windows came first (sign-in, main window, the
+    // register with its lists): one window with a list, a box and a button.
+    QWidget ventana;
+    auto* caja = new QVBoxLayout(&ventana);
+    auto* listaVentana = new QTreeWidget(&ventana);
+    listaVentana->setHeaderLabels({"Código", "Descripción", "Cantidad", "Precio"});
+    listaVentana->addTopLevelItem(new QTreeWidgetItem(QStringList{"000012", "GASEOSA", "1", "2.50"}));
+    caja->addWidget(listaVentana);
+    caja->addWidget(new QLineEdit(&ventana));
+    caja->addWidget(new QPushButton("&Aceptar", &ventana));
+    ventana.resize(800, 600);
+    ventana.show();
+    QCoreApplication::processEvents();
+    ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+    const double desde = Medicion::RelojMonotono();
+    lista.Precargar(cnnLocal);
+    {
+        const double antes = Medicion::RelojMonotono();
+        frmBusquedaArticulos d;
+        Abrir(d);
+        Medicion::InformarAlPadre("apertura", Medicion::RelojMonotono() - antes);
+        Medicion::InformarAlPadre("apertura_en_memoria", lista.UltimaEnMemoria() ? 1 : 0);
+        lista.Esperar();
+        Medicion::InformarAlPadre("lista", Medicion::RelojMonotono() - desde);
+        Medicion::InformarAlPadre("buscar", Buscar(d, "GASEOSA C"));
+        Medicion::InformarAlPadre("buscar_en_memoria", lista.UltimaEnMemoria() ? 1 : 0);
+    }
+    objDBAdmin.CerrarBD(cnnLocal);
+    return mensajes.mostrados == 0 && lista.Productos() > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const QStringList hijo = Medicion::ArgumentosHijo(argc, argv);
+    if (!hijo.isEmpty()) return Hijo(argc, argv, hijo);
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -82,8 +167,7 @@ int main(int argc, char** argv) {
     Entorno::UsarMensajes(&mensajes);
     const QString base = QDir(dir.path()).filePath("VelqaPos.db");
     QString error;
-    if (!Esquema::CrearBaseSQLite(base, Esquema::kLocal, &error) ||
-        !objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base))) {
+    if (!Esquema::CrearBaseSQLite(base, Esquema::kLocal, &error) || !AbrirBase(base)) {
         std::fprintf(stderr, "base local: %s\n", qPrintable(error));
         return 2;
     }
@@ -91,51 +175,77 @@ int main(int argc, char** argv) {
     r.start();
     Poblar();
     std::printf("%d productos cargados en %.1f s\n", kProductos, r.nsecsElapsed() / 1e9);
-
+    objDBAdmin.CerrarBD(cnnLocal);
     bool bien = true;
 
-    // The first opening after the products changed reads them into memory.
-    {
-        r.restart();
-        frmBusquedaArticulos d;
-        d.pOpcion = "Producto";
-        d.Inicio();
-        d.show();
-        QCoreApplication::processEvents();
-        std::printf("%-44s %8.3f ms (lista de productos leida de la base)\n", "primera apertura",
-                    r.nsecsElapsed() / 1e6);
+    // Cold: fresh processes.
+    std::vector<double> aperturas, listas, buscares;
+    bool enMemoria = false, buscarEnTabla = false;
+    for (int i = -1; i < 10; ++i) {
+        const QMap<QString, double> m = Medicion::CorrerHijo({base}, QProcessEnvironment::systemEnvironment());
+        if (!m.contains("buscar")) return 2;
+        if (i < 0) continue;
+        aperturas.push_back(m.value("apertura"));
+        listas.push_back(m.value("lista"));
+        buscares.push_back(m.value("buscar"));
+        enMemoria = enMemoria || m.value("apertura_en_memoria") > 0;
+        buscarEnTabla = buscarEnTabla || m.value("buscar_en_memoria") == 0;
     }
+    bien &= Medicion::InformarTiempo("primera apertura, proceso nuevo", Medicion::Resumir(aperturas), 50);
+    std::printf("  (%s)\n", enMemoria ? "alguna con la lista ya leída" : "la tabla responde: la lista aún se lee");
+    Medicion::InformarReferencia("  lista leída en segundo plano", Medicion::Resumir(listas));
+    bien &= Medicion::InformarTiempo("primer \"Buscar\", proceso nuevo", Medicion::Resumir(buscares), 16, 16) &&
+            !buscarEnTabla;
 
-    // The list read again after a product changed (the first opening after
-    // a master download or a product edit).
-    const Medicion::Medida relectura = Medicion::Medir(5, [](int i) {
-        objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 5", {i}));
-        frmBusquedaArticulos d;
-        d.pOpcion = "Producto";
-        d.Inicio();
-        d.show();
-        QCoreApplication::processEvents();
-    });
-    std::printf("%-44s mediana %8.3f ms  p95 %8.3f ms (sin meta)\n", "apertura tras un cambio de productos",
-                relectura.mediana, relectura.p95);
-    // Opening: built, first page listed, shown.
+    // Warm.
+    if (!AbrirBase(base)) return 2;
+    ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+    lista.Precargar(cnnLocal);
+    lista.Esperar();
     const Medicion::Medida apertura = Medicion::Medir(
         30,
         [](int) {
             frmBusquedaArticulos d;
-            d.pOpcion = "Producto";
-            d.Inicio();
-            d.show();
-            QCoreApplication::processEvents();
+            Abrir(d);
         },
         2);
     bien &= Medicion::InformarTiempo("apertura del dialogo", apertura, 50);
 
+    // Right after a product changed: the table answers while the list is
+    // read again (each run waits for that read before the next change).
+    bool tablaTrasCambio = true;
+    const Medicion::Medida trasCambio = Medicion::Medir(
+        10,
+        [&](int) {
+            frmBusquedaArticulos d;
+            Abrir(d);
+            tablaTrasCambio = tablaTrasCambio && !lista.UltimaEnMemoria();
+        },
+        1,
+        [&](int i) {
+            lista.Esperar();
+            objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 5", {i}));
+        });
+    bien &= Medicion::InformarTiempo("apertura tras un cambio de productos", trasCambio, 50) && tablaTrasCambio;
+
+    // Keys typed while the list is read again after a change (the table
+    // answers), for reference.
+    {
+        frmBusquedaArticulos d;
+        lista.Esperar();
+        Abrir(d);
+        std::vector<double> ms;
+        for (int i = 0; i < 5; ++i) {
+            lista.Esperar();
+            objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 6", {i}));
+            ms.push_back(Tecla(d, "GAS"));
+        }
+        Medicion::InformarReferencia("  tecla mientras la lista se relee", Medicion::Resumir(ms));
+    }
+
+    lista.Esperar();
     frmBusquedaArticulos d;
-    d.pOpcion = "Producto";
-    d.Inicio();
-    d.show();
-    QCoreApplication::processEvents();
+    Abrir(d);
     d.txtBuscar->setFocus();
 
     // The floor: the list filled with 17 rows already at hand.
@@ -157,14 +267,25 @@ int main(int argc, char** argv) {
         Tecla(d, p);
         for (int i = 0; i < 40; ++i) ms.push_back(Tecla(d, p));
         todas.insert(todas.end(), ms.begin(), ms.end());
-        std::sort(ms.begin(), ms.end());
-        const Medicion::Medida m{ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(ms.size() * 0.95))]};
+        const Medicion::Medida m = Medicion::Resumir(ms);
         const QString nombre = QString("tecla, \"%1\" (%2 paginas)").arg(p).arg(d.iTotalPaginas);
-        bien &= Medicion::Informar(qPrintable(nombre), m, piso, 0, 8) && m.p95 <= 16;
+        bien &= Medicion::Informar(qPrintable(nombre), m, piso, 0, 8) && m.p95 <= 16 && lista.UltimaEnMemoria();
         if (m.p95 > 16) std::printf("  p95 sobre 16 ms  FUERA DE META\n");
     }
-    std::sort(todas.begin(), todas.end());
-    const Medicion::Medida total{todas[todas.size() / 2], todas[std::min(todas.size() - 1, size_t(todas.size() * 0.95))]};
-    bien &= Medicion::InformarTiempo("tecla hasta lista llena, todos", total, 8, 16);
+    bien &= Medicion::InformarTiempo("tecla hasta lista llena, todos", Medicion::Resumir(todas), 8, 16);
+
+    const QStringList textos{"G", "A", "GA", "OSO", "GASEOSA C", "PELUCHE OSO 1", "ALICORP", "ML 99", "7", "QXZ"};
+    std::vector<double> todos;
+    for (const QString& t : textos) {
+        std::vector<double> ms;
+        Buscar(d, t);
+        for (int i = 0; i < 20; ++i) ms.push_back(Buscar(d, t));
+        todos.insert(todos.end(), ms.begin(), ms.end());
+        const Medicion::Medida m = Medicion::Resumir(ms);
+        const QString nombre = QString("\"Buscar\", \"%1\" (%2 paginas)").arg(t).arg(d.iTotalPaginas);
+        bien &= Medicion::Informar(qPrintable(nombre), m, piso, 0) && m.p95 <= 16 && lista.UltimaEnMemoria();
+        if (m.p95 > 16) std::printf("  p95 sobre 16 ms  FUERA DE META\n");
+    }
+    bien &= Medicion::InformarTiempo("\"Buscar\" hasta lista llena, todos", Medicion::Resumir(todos), 16, 16);
     return bien ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The full register's sale of 5 lines paid in cash with its print file,
 // recorded by the register's own recording class, against its floor: one
-// bare SQLite transaction writing the same rows (numbering row, print
+// transaction on the bare sqlite3 C API writing the same rows (numbering row, print
 // correlative, the five line rows and the payment row, the ticket kept for a
 // reprint) with statements prepared once, with the station's connection
 // settings. Embedded head office with 20,000 sales of this till. Goal: within

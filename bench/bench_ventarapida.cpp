@@ -1,6 +1,6 @@
 // The quick register's sale of 5 lines with its print file, recorded by the
-// register's own recording class, against its floor: one bare SQLite
-// transaction writing the same rows (numbering row, print correlative, the
+// register's own recording class, against its floor: one transaction on the
+// bare sqlite3 C API writing the same rows (numbering row, print correlative, the
 // five line rows and the payment row, the ticket kept for a reprint) with
 // statements prepared once, on a database file of the same schema opened with
 // the same settings as the station's. The head office's Venta01 holds 0,

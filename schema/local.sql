@@ -122,6 +122,9 @@ CREATE TABLE IF NOT EXISTS Producto (
 );
 
 CREATE INDEX IF NOT EXISTS ix_Producto_cProdCode ON Producto (cProdCode);
+-- los productos que lista la busqueda, en su orden: la primera pagina sale
+-- sin recorrer la tabla mientras la lista en memoria se lee
+CREATE INDEX IF NOT EXISTS ix_Producto_Busqueda ON Producto (sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
 
 -- ---------------------------------------------------------------------
 -- Marca de cambios de una tabla: un numero al azar nuevo con cada alta,
@@ -788,12 +791,13 @@ CREATE INDEX IF NOT EXISTS ix_OperacionParalela_PorEnviar ON OperacionParalela (
 -- de operacion o de documento (que dejan casi toda la tabla) al de la
 -- fecha. Describen una caja tipica (filas por valor de cada indice; casi
 -- todas las filas tienen cOperCodeAnula 0); se
--- escriben de nuevo cada vez que se aplica el esquema y se cargan al
--- abrir la base (el ANALYZE final las recarga en esta conexion).
+-- escriben cada vez que se aplica el esquema, solo donde faltan o difieren
+-- (una base que ya las tiene no se escribe: el inicio no espera al disco),
+-- y se cargan al abrir la base (el ANALYZE final las recarga en esta
+-- conexion).
 -- ---------------------------------------------------------------------
 ANALYZE sqlite_master;
-DELETE FROM sqlite_stat1 WHERE tbl IN ('Operacion', 'OperacionParalela');
-INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
+WITH fijas (tbl, idx, stat) AS (VALUES
     ('Operacion', 'ix_Operacion_cOperCode', '100000 3'),
     ('Operacion', 'ix_Operacion_Documento', '100000 20000 3'),
     ('Operacion', 'ix_Operacion_cOperTipo', '100000 20000'),
@@ -803,5 +807,20 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
     ('OperacionParalela', 'ix_OperacionParalela_Documento', '10000 2000 2'),
     ('OperacionParalela', 'ix_OperacionParalela_Tipo', '10000 2000 1000'),
     ('OperacionParalela', 'ix_OperacionParalela_Abierto', '10000 5000'),
-    ('OperacionParalela', 'ix_OperacionParalela_dOperFech', '10000 2');
+    ('OperacionParalela', 'ix_OperacionParalela_dOperFech', '10000 2'))
+DELETE FROM sqlite_stat1 WHERE tbl IN ('Operacion', 'OperacionParalela')
+    AND (idx IS NULL OR (tbl, idx, stat) NOT IN (SELECT tbl, idx, stat FROM fijas));
+WITH fijas (tbl, idx, stat) AS (VALUES
+    ('Operacion', 'ix_Operacion_cOperCode', '100000 3'),
+    ('Operacion', 'ix_Operacion_Documento', '100000 20000 3'),
+    ('Operacion', 'ix_Operacion_cOperTipo', '100000 20000'),
+    ('Operacion', 'ix_Operacion_Abierto', '100000 50000'),
+    ('Operacion', 'ix_Operacion_dOperFech', '100000 2'),
+    ('Operacion', 'ix_Operacion_cOperCodeAnula', '100000 20000'),
+    ('OperacionParalela', 'ix_OperacionParalela_Documento', '10000 2000 2'),
+    ('OperacionParalela', 'ix_OperacionParalela_Tipo', '10000 2000 1000'),
+    ('OperacionParalela', 'ix_OperacionParalela_Abierto', '10000 5000'),
+    ('OperacionParalela', 'ix_OperacionParalela_dOperFech', '10000 2'))
+INSERT INTO sqlite_stat1 (tbl, idx, stat)
+    SELECT tbl, idx, stat FROM fijas WHERE (tbl, idx, stat) NOT IN (SELECT tbl, idx, stat FROM sqlite_stat1);
 ANALYZE sqlite_master;

@@ -71,4 +71,10 @@ inline bool InformarTiempo(const char* nombre, const Medida& operacion, double m
     return bien;
 }
 
+// The same for a figure shown for reference, without a goal.
+inline void InformarReferencia(const char* nombre, const Medida& operacion) {
+    std::printf("%-44s mediana %8.3f ms  p95 %8.3f ms | sin meta\n", nombre, operacion.mediana, operacion.p95);
+    std::fflush(stdout);
+}
+
 }  // namespace Medicion

@@ -28,6 +28,7 @@ QList<GrupoSentencias> AnotarEscrituras(F&& operacion) {
     objDBAdmin.AnotarSentencias(nullptr);
     QList<GrupoSentencias> grupos;
     for (const auto& a : anotadas) {
+        if (a.tipo != clsDBAdmin::SentenciaEjecutada::Escritura) continue;
         const QString verbo = a.sentencia.sql.trimmed().section(' ', 0, 0).toUpper();
         if (verbo != "INSERT" && verbo != "UPDATE" && verbo != "DELETE") continue;  // locks, BEGIN
         if (grupos.isEmpty() || grupos.last().bLocal != a.bLocal) {

@@ -270,7 +270,10 @@ QSqlDatabase Conexion::db() const {
 }
 
 bool Conexion::IniciarTransaccion() {
-    if (Abierta() && db().transaction()) return true;
+    if (Abierta() && db().transaction()) {
+        objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Inicio);
+        return true;
+    }
     objDBAdmin.AnotarFallo(*this, Abierta() ? db().lastError() : QSqlError(), "BEGIN", true);
     return false;
 }
@@ -279,10 +282,15 @@ bool Conexion::ConfirmarTransaccion() {
         objDBAdmin.AnotarFallo(*this, Abierta() ? db().lastError() : QSqlError(), "COMMIT", true);
         return false;
     }
+    objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Confirmacion);
     PuntoFallo::TrasEscritura();
     return true;
 }
-bool Conexion::DeshacerTransaccion() { return Abierta() && db().rollback(); }
+bool Conexion::DeshacerTransaccion() {
+    if (!Abierta() || !db().rollback()) return false;
+    objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Deshacer);
+    return true;
+}
 
 // ---- Recordset --------------------------------------------------------------
 
@@ -383,7 +391,14 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         db.setDatabaseName(partes.value("initial catalog"));
         db.setUserName(partes.value("user id"));
         db.setPassword(partes.value("password"));
-        db.setConnectOptions("connect_timeout=20");
+        // Kept connections (CentralMantenida, ClienteMantenida) sit idle
+        // between uses: the system probes an idle link, and data the server
+        // never acknowledges fails the statement after 20 seconds, so a link
+        // that died silently is found and opened again instead of leaving the
+        // station waiting on it.
+        db.setConnectOptions(
+            "connect_timeout=20;keepalives=1;keepalives_idle=60;keepalives_interval=10;keepalives_count=3;"
+            "tcp_user_timeout=20000");
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!db.open()) {
             error = TextoError(db.lastError());
@@ -438,6 +453,7 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
                 for (int i = 0; i < campos.size(); ++i) fila[i] = q->value(i);
                 ADORS.Agregar(fila);
             }
+            Anotar(Cnn, SentenciaEjecutada::Consulta, sSQL);
         }
         const QSqlError fallo = q->lastError();
         q->finish();
@@ -458,6 +474,7 @@ bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
         QSqlQuery q(Cnn.db());
         q.setForwardOnly(true);
         if (Ejecutar(q, Cnn, sSQL)) {
+            Anotar(Cnn, SentenciaEjecutada::Consulta, sSQL);
             while (q.next())
                 if (!porFila(q)) return true;
             if (!q.lastError().isValid()) return true;
@@ -484,7 +501,7 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
         }
         q->finish();
         if (ok) {
-            if (m_anotadas) m_anotadas->append({Cnn.EsLocal(), sSQL});
+            Anotar(Cnn, SentenciaEjecutada::Escritura, sSQL);
             PuntoFallo::TrasEscritura();
             return true;
         }
@@ -529,21 +546,45 @@ void clsDBAdmin::Avisar(bool mostrar) {
 AvisosBDRetenidos::AvisosBDRetenidos() { objDBAdmin.m_retenidos.append(this); }
 AvisosBDRetenidos::~AvisosBDRetenidos() { objDBAdmin.m_retenidos.removeOne(this); }
 
+void clsDBAdmin::Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, const Sentencia& s) {
+    if (!m_anotadas) return;
+    SentenciaEjecutada e;
+    e.bLocal = cnn.EsLocal();
+    e.sentencia = s;
+    e.tipo = tipo;
+    e.motor = cnn.motor();
+    e.base = cnn.db().databaseName();
+    m_anotadas->append(e);
+}
+
 // ---- connection strings -----------------------------------------------------
 
 QString CadenaConexionLocal(const QString& rutaArchivo) {
     return "Driver=QSQLITE;Local=1;Data Source=" + rutaArchivo;
 }
 
+namespace {
+// A kept connection is still usable: open, and the server answers on it (a
+// server that was restarted, or a network that dropped the link, leaves an
+// open connection that fails at the first statement).
+bool Responde(const Conexion& cnn) {
+    if (!cnn.Abierta()) return false;
+    QSqlQuery q(cnn.db());
+    return q.exec(QStringLiteral("SELECT 1"));
+}
+
+// The customer connection kept between uses, and the string it was opened with.
+Conexion g_clienteMantenida;
+QString g_cadenaCliente;
+}  // namespace
+
 Conexion* CentralMantenida(bool flagMensaje) {
     Conexion& cnn = cnnLogistica;
     static QString sCadena;
-    if (cnn.Abierta() && sCadena == sConnectStringLogistica) {
+    if (sCadena == sConnectStringLogistica && cnn.Abierta()) {
         // One round trip tells whether the server still answers (and keeps a
         // PostgreSQL session on the station's clock).
-        if (cnn.motor() == Motor::PostgreSQL ? AjustarZonaHoraria(cnn.db())
-                                             : QSqlQuery(cnn.db()).exec(QStringLiteral("SELECT 1")))
-            return &cnn;
+        if (cnn.motor() == Motor::PostgreSQL ? AjustarZonaHoraria(cnn.db()) : Responde(cnn)) return &cnn;
     }
     objDBAdmin.CerrarBD(cnn);
     sCadena = sConnectStringLogistica;
@@ -559,11 +600,21 @@ QString PlantillaConexionCentral(const QString& motor) {
     return "Driver=" + driver + ";User ID=$;Password=$;Initial Catalog=$;Data Source=$";
 }
 
-void ConectarBDCliente(bool avisar) {
-    if (objDBAdmin.AbrirBD(cnnCliente, sConnectStringCliente, false)) {
+Conexion* ClienteMantenida(bool avisar) {
+    if (g_cadenaCliente.isEmpty() || g_cadenaCliente != sConnectStringCliente || !Responde(g_clienteMantenida)) {
+        g_cadenaCliente.clear();
+        // AbrirBD releases the connection held before.
+        if (objDBAdmin.AbrirBD(g_clienteMantenida, sConnectStringCliente, false))
+            g_cadenaCliente = sConnectStringCliente;
+    }
+    // cnnCliente names the kept connection (a failed one too, whose error the
+    // callers' statements then report, as they always did).
+    if (cnnCliente.Nombre() != g_clienteMantenida.Nombre()) objDBAdmin.CerrarBD(cnnCliente);
+    cnnCliente = g_clienteMantenida;
+    if (!g_cadenaCliente.isEmpty()) {
         bConectadoCliente = true;
         bModoFueraLinea = false;
-        return;
+        return &g_clienteMantenida;
     }
     bConectadoCliente = false;
     bModoFueraLinea = true;
@@ -571,4 +622,21 @@ void ConectarBDCliente(bool avisar) {
         MsgBox("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
                "temporalmente hasta que se restablesca la conexión.",
                Icono::Ninguno);
+    return nullptr;
+}
+
+void ConectarBDCliente(bool avisar) { ClienteMantenida(avisar); }
+
+void SoltarBDCliente() {
+    // A connection of cnnCliente's own (opened by other means) is closed as before.
+    if (!cnnCliente.Nombre().isEmpty() && cnnCliente.Nombre() != g_clienteMantenida.Nombre())
+        objDBAdmin.CerrarBD(cnnCliente);
+    cnnCliente = Conexion();
+    bConectadoCliente = false;
+}
+
+void CerrarBDCliente() {
+    SoltarBDCliente();
+    objDBAdmin.CerrarBD(g_clienteMantenida);
+    g_cadenaCliente.clear();
 }

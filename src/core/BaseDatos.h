@@ -130,14 +130,23 @@ public:
     // the error log; returns the message for the cashier (UltimoAviso).
     QString AnotarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
 
-    // Statements run successfully by EjecutarSentencia, with whether their
-    // connection was the station's own, are appended to `destino` while it is
-    // set (benchmarks replay a recording's statements bare); null stops it.
+    // What ran successfully on the connections, in order, is appended to
+    // `destino` while it is set (benchmarks replay a recording's work bare on
+    // open connections); null stops it: the statements of EjecutarSentencia,
+    // the queries of EjecutarConsulta and RecorrerConsulta, and the
+    // transactions begun, committed and rolled back on a Conexion. Each
+    // carries whether its connection was the station's own and the database
+    // it reached (the file of a SQLite database, the name of a PostgreSQL one).
     struct SentenciaEjecutada {
+        enum Tipo { Escritura, Consulta, Inicio, Confirmacion, Deshacer };
         bool bLocal = false;
         Sentencia sentencia;
+        Tipo tipo = Escritura;
+        Motor motor = Motor::Ninguno;
+        QString base;
     };
     void AnotarSentencias(QList<SentenciaEjecutada>* destino) { m_anotadas = destino; }
+    void Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, const Sentencia& s = Sentencia());
 
 private:
     friend class AvisosBDRetenidos;
@@ -189,6 +198,19 @@ QString PlantillaConexionCentral(const QString& motor);
 // they begin on it.
 Conexion* CentralMantenida(bool flagMensaje);
 
-// Opens the customer database into cnnCliente and sets the online and offline
-// flags; with avisar, tells the cashier that operations are kept locally.
+// The customer database's connection (sConnectStringCliente), kept open from
+// one use to the next as the head office's is: reused while it was opened
+// with the current connection string and still answers; otherwise opened
+// again. cnnCliente names it afterwards, and the online and offline flags
+// are set (bConectadoCliente / bModoFueraLinea); with avisar, a failure tells
+// the cashier that operations are kept locally for now. Null when the
+// customer database cannot be reached.
+Conexion* ClienteMantenida(bool avisar);
+// The same, for the callers that read cnnCliente and the flags.
 void ConectarBDCliente(bool avisar);
+// A user is done with the customer connection: cnnCliente no longer names it
+// and bConectadoCliente is false, as after closing it, but the connection
+// stays open for the next ClienteMantenida, which checks it answers.
+void SoltarBDCliente();
+// Closes the kept customer connection (end of the program, tests).
+void CerrarBDCliente();

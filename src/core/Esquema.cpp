@@ -1,5 +1,6 @@
 #include "core/Esquema.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -15,6 +16,14 @@ static void RegistrarRecursos() {
 }
 
 namespace {
+
+// A number of a schema's statements, never 0 (a new database's user_version).
+int Huella(const QStringList& sentencias) {
+    const QByteArray md5 = QCryptographicHash::hash(sentencias.join(';').toUtf8(), QCryptographicHash::Md5);
+    const int n = int(quint32(quint8(md5[0])) << 23 | quint32(quint8(md5[1])) << 15 | quint32(quint8(md5[2])) << 7 |
+                      quint32(quint8(md5[3])) >> 1);
+    return n == 0 ? 1 : n;
+}
 
 bool YaExiste(const QString& texto) {
     return texto.contains("duplicate column", Qt::CaseInsensitive) ||
@@ -73,9 +82,20 @@ bool Esquema::Aplicar(Conexion& cnn, const QString& archivo, QString* error) {
         if (error) *error = "No se pudo leer el esquema " + archivo;
         return false;
     }
-    for (const SentenciaEsquema& e : sentencias) {
-        if (e.motor != Motor::Ninguno && e.motor != cnn.motor()) continue;
-        const QString& s = e.sql;
+    // The statements for this engine.
+    QStringList propias;
+    for (const SentenciaEsquema& e : sentencias)
+        if (e.motor == Motor::Ninguno || e.motor == cnn.motor()) propias << e.sql;
+    // A SQLite database keeps the fingerprint of the schema last applied
+    // whole (its user_version): the same schema is not applied again, and a
+    // station starts without going over a hundred statements each time.
+    const bool sqlite = cnn.motor() == Motor::SQLite;
+    const int huella = sqlite ? Huella(propias) : 0;
+    if (sqlite) {
+        QSqlQuery q(cnn.db());
+        if (q.exec("PRAGMA user_version") && q.next() && q.value(0).toInt() == huella) return true;
+    }
+    for (const QString& s : propias) {
         QSqlQuery q(cnn.db());
         if (q.exec(s)) continue;
         const QString texto = q.lastError().text();
@@ -85,6 +105,7 @@ bool Esquema::Aplicar(Conexion& cnn, const QString& archivo, QString* error) {
         if (error) *error = texto + " - " + s;
         return false;
     }
+    if (sqlite) QSqlQuery(cnn.db()).exec("PRAGMA user_version = " + QString::number(huella));
     return true;
 }
 

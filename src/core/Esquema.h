@@ -19,7 +19,8 @@ QStringList Sentencias(const QString& archivo);
 // Applies a schema file on an open connection (a statement preceded by the
 // comment line "-- solo SQLITE" or "-- solo POSTGRESQL" only on that
 // engine); false (with the failing statement and the driver's text in
-// *error) when a statement fails.
+// *error) when a statement fails. A SQLite database that had this very
+// schema applied is left as it is.
 bool Aplicar(Conexion& cnn, const QString& archivo, QString* error = nullptr);
 // The central schemas end by recording a mark of their latest version in
 // their table EsquemaVelqaPos. Applies the file when the database lacks that

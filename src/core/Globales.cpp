@@ -47,7 +47,7 @@ QStringList aCabeceraImpresion;
 void ReiniciarGlobales() {
     objDBAdmin.CerrarBD(cnnLocal);
     objDBAdmin.CerrarBD(cnnLogistica);
-    objDBAdmin.CerrarBD(cnnCliente);
+    CerrarBDCliente();
     sRutaBDLocal.clear();
     sArchivoConfig.clear();
     sConnectStringLogistica.clear();

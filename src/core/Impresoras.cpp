@@ -9,6 +9,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/LimpiezaImpresion.h"
 #include "core/cfgAdmin.h"
 
 QString sPuertoPrinter;
@@ -19,6 +20,29 @@ namespace {
 
 QString g_impresoraActual;  // empty: the system's default printer
 Impresoras::Pausa g_pausa;
+// The installed printers and the default one, as the print system told them
+// when first asked; asked again after the printer settings change or a print
+// fails (each question costs a round trip to the print server).
+QStringList g_instaladas;
+bool g_instaladasLeidas = false;
+QString g_predeterminada;
+bool g_predeterminadaLeida = false;
+
+const QStringList& Instaladas() {
+    if (!g_instaladasLeidas) {
+        g_instaladas = Entorno::Impresion().ImpresorasInstaladas();
+        g_instaladasLeidas = true;
+    }
+    return g_instaladas;
+}
+
+const QString& Predeterminada() {
+    if (!g_predeterminadaLeida) {
+        g_predeterminada = Entorno::Impresion().ImpresoraPredeterminada();
+        g_predeterminadaLeida = true;
+    }
+    return g_predeterminada;
+}
 
 const QByteArray kFinLinea("\r\n");
 const QByteArray kReinicio("\x1b\x40");         // ESC @
@@ -93,6 +117,7 @@ bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, con
     }
     QString error;
     if (!Entorno::Impresion().EnviarAPuerto(destino, datos, &error)) {
+        Impresoras::OlvidarImpresoras();
         MsgBox("No se pudo imprimir: el archivo " + archivo + " no llegó al puerto " + destino +
                    (error.isEmpty() ? QString(".") : " (" + error + ")."),
                Icono::Informacion);
@@ -135,8 +160,17 @@ int LeerIndicador(const QVariant& valor, const QString& columna) {
 
 void Impresoras::UsarPausa(Pausa pausa) { g_pausa = std::move(pausa); }
 
-void Impresoras::Reiniciar() {
+void Impresoras::OlvidarImpresoras() {
     Entorno::Impresion().OlvidarPuertos();
+    g_instaladas.clear();
+    g_instaladasLeidas = false;
+    g_predeterminada.clear();
+    g_predeterminadaLeida = false;
+}
+
+void Impresoras::Reiniciar() {
+    OlvidarImpresoras();
+    LimpiezaImpresion::Reiniciar();
     g_impresoraActual.clear();
     g_pausa = nullptr;
     sPuertoPrinter.clear();
@@ -153,12 +187,11 @@ QByteArray CodigoGaveta(const QString& sMarca) {
 }
 
 QString ImpresoraActual() {
-    return g_impresoraActual.isEmpty() ? Entorno::Impresion().ImpresoraPredeterminada()
-                                       : g_impresoraActual;
+    return g_impresoraActual.isEmpty() ? Predeterminada() : g_impresoraActual;
 }
 
 void SeleccionarImpresora(const QString& sNombre) {
-    for (const QString& nombre : Entorno::Impresion().ImpresorasInstaladas()) {
+    for (const QString& nombre : Instaladas()) {
         if (nombre == sNombre) {
             g_impresoraActual = nombre;
             return;
@@ -168,9 +201,9 @@ void SeleccionarImpresora(const QString& sNombre) {
 
 void LeerImpresoras() {
     sTurno.clear();
-    // The printer settings are (re)loaded: ports looked up before are
+    // The printer settings are (re)loaded: the printers and their ports are
     // looked up again.
-    Entorno::Impresion().OlvidarPuertos();
+    Impresoras::OlvidarImpresoras();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      "SELECT sImpresora, sImpresoraAlterna, cCodiTurno, nFlagCortaPapel, "
@@ -194,6 +227,7 @@ bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombr
     QFile f(ruta);
     if (!CrearArchivo(f) || !EscribirArchivo(f, datos)) return false;
     f.close();
+    LimpiezaImpresion::Anotar(ruta);
     const Puertos puertos;
     RegistrarError(LineaDiagnostico(nImpresora, puertos) + "kPAR_IMPRESORA_ALTERNA:" + sImpresoraAlterna +
                    ";NameArchivo:" + ruta + ";");
@@ -204,6 +238,7 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
                      const QString& sNombreArchivo) {
     const QString nombre = NombreArchivo(sNombreArchivo);
     const QString ruta = RutaEn(CarpetaTrabajo(), nombre + ".prn");
+    LimpiezaImpresion::Depurar();  // dated copies of days gone by
     QFile copia(RutaEn(CarpetaTrabajo(), nombre + "_" + FormatoFecha(Hoy(), "ddmmyyyy") + ".prn"));
     if (!CrearArchivo(copia)) return false;
     for (int i = 0; i <= nUltimoBloque; ++i) {
@@ -216,6 +251,7 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
         if (!CrearArchivo(f) || !EscribirArchivo(f, datos) || !EscribirArchivo(copia, datos))
             return false;
         f.close();
+        LimpiezaImpresion::Anotar(ruta);
         const Puertos puertos;
         RegistrarError(LineaDiagnostico(nImpresora, puertos));
         if (!Enviar(nImpresora, datos, ruta, puertos)) return false;
@@ -233,6 +269,7 @@ void AbrirGaveta(const QString& sMarca) {
     const QByteArray datos = codigo + kFinLinea;
     const bool escrito = f.write(datos) == datos.size();
     f.close();
+    LimpiezaImpresion::Anotar(f.fileName());
     if (!escrito) return;
     Entorno::Impresion().EnviarAPuerto(QString::fromLatin1(PUERTO_PREDETERMINADO), datos, nullptr);
 }
@@ -251,6 +288,7 @@ bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
     if (impresora.isEmpty() ||
         !Entorno::Impresion().ImprimirLineas(impresora, lineas, QString::fromLatin1(FUENTE_IMPRESION),
                                              PUNTOS_IMPRESION)) {
+        Impresoras::OlvidarImpresoras();
         MsgBox(impresora.isEmpty()
                    ? QString("No se pudo imprimir: no hay ninguna impresora instalada.")
                    : "No se pudo imprimir en la impresora " + impresora +

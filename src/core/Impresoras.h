@@ -10,7 +10,8 @@
 // Print files go to the work folder (CarpetaTrabajo): name.prn for a ticket
 // or a report block, name_ddmmyyyy.prn for the dated copy of a report,
 // textfile.prn for the drawer. Each line ends with CR LF; the text is written
-// in the printers' single-byte code page (Windows-1252).
+// in the printers' single-byte code page (Windows-1252). The folder keeps the
+// newest print files and the recent dated copies only (LimpiezaImpresion.h).
 //
 // A port is what Entorno::Impresion().EnviarAPuerto receives: a device or
 // file path, or a printer queue that gets the bytes raw. Nothing goes through
@@ -35,7 +36,9 @@ extern const char* const PUERTO_PREDETERMINADO;  // "LPT1"
 // printer name becomes the current printer's.
 void LeerImpresoras();
 // Makes the installed printer of that name (exact letter case) the current
-// printer; nothing happens when none has it.
+// printer; nothing happens when none has it. The print system's list of
+// printers is asked once and kept until the printer settings change or a
+// print fails (Impresoras::OlvidarImpresoras).
 void SeleccionarImpresora(const QString& sNombre);
 // The current printer: the last one selected, else the system's default.
 QString ImpresoraActual();
@@ -78,6 +81,9 @@ namespace Impresoras {
 // (nothing else runs meanwhile); tests put a recorder in its place.
 using Pausa = std::function<void(int milisegundos)>;
 void UsarPausa(Pausa pausa);  // an empty function restores the real pause
+// The installed printers and their ports are asked of the print system again
+// at their next use (the printer settings changed, or a print failed).
+void OlvidarImpresoras();
 // Back to the state of a fresh process: no printer selected, real pause.
 void Reiniciar();
 }  // namespace Impresoras

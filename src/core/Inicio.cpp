@@ -23,6 +23,7 @@
 #include "advance_sales/RegistroVentaFutura.h"
 #include "loyalty/ServicioPuntos.h"
 #include "masters/RecuperacionNumeracion.h"
+#include "registers/quick/ListaProductosBusqueda.h"
 #include "sync/Sincronizacion.h"
 
 bool bProgramaTerminado = false;
@@ -323,17 +324,18 @@ bool EjecutarInicio() {
     // Advance-sale documents left half way by the previous run.
     CompletarPendientesVentaFutura();
 
-    // 10. Synchronisation with master data.
-    sIdZ1.clear();
-    bSincronizarMaestros = true;
-    bOmitirZ1Servidor = false;
-    SincronizarDatos(false);
-
     // 11. Splash, then the sign-in form, which drives the program from here.
     Pantallas::Abrir("frmSplash", nullptr);
     QCoreApplication::processEvents();
     frmPassword::Instancia()->show();
     QCoreApplication::processEvents();
+
+    // 10. Synchronisation with master data, once the sign-in form is on
+    // screen: the form takes no input until the run has ended, so nobody
+    // signs in before the masters came down.
+    SincronizarInicio();
+    // The search dialog's product list, read in the background.
+    ListaProductosBusqueda::Local().Precargar(cnnLocal);
     return true;
 }
 

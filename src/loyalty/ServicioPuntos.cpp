@@ -62,9 +62,9 @@ bool ClientesEnLinea(bool avisar) {
     return bConectadoCliente;
 }
 
-// The customer database for a delivery, obtained in this one place (a
-// fresh connection: one left open may have been dropped by the server) and
-// let go at the end of the delivery.
+// The customer database for a delivery, obtained in this one place (the
+// kept connection, checked to answer: one left open may have been dropped by
+// the server) and let go at the end of the delivery.
 class ConexionClientes {
 public:
     ConexionClientes() {
@@ -72,9 +72,7 @@ public:
         m_cnn = bConectadoCliente ? &cnnCliente : nullptr;
     }
     ~ConexionClientes() {
-        if (!m_cnn) return;
-        objDBAdmin.CerrarBD(cnnCliente);
-        bConectadoCliente = false;
+        if (m_cnn) SoltarBDCliente();
     }
     ConexionClientes(const ConexionClientes&) = delete;
     ConexionClientes& operator=(const ConexionClientes&) = delete;
@@ -547,10 +545,7 @@ void SincronizarPuntos() {
         return;
     }
     const ResultadoPuntos r = EntregarPuntosPendientes();
-    if (bConectadoCliente) {
-        objDBAdmin.CerrarBD(cnnCliente);
-        bConectadoCliente = false;
-    }
+    if (bConectadoCliente) SoltarBDCliente();
     if (!r.sAviso.isEmpty()) MsgBox(r.sAviso, Icono::Informacion);
 }
 

@@ -10,6 +10,7 @@
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Globales.h"
+#include "core/Impresoras.h"
 #include "core/Utilidades.h"
 
 frmConfiguraImpresora::frmConfiguraImpresora(QWidget* parent) : QDialog(parent) {
@@ -93,8 +94,8 @@ void frmConfiguraImpresora::cmdAceptar_Click() {
                                            "nFlagCortaPapel = ?, nFlagCortaPapelALT = ?",
                                            {sImpresora, sImpresoraAlterna, nFlagCortaPapel, nFlagCortaPapelALT}),
                                  true);
-    // The printers' ports are looked up again for the new settings.
-    Entorno::Impresion().OlvidarPuertos();
+    // The printers and their ports are looked up again for the new settings.
+    Impresoras::OlvidarImpresoras();
     accept();
 }
 

@@ -21,6 +21,7 @@
 
 namespace {
 Sincronizacion::AlTerminar g_alTerminar;
+bool g_ingresoEnPantalla = false;  // the start-up's run leaves the sign-in form shown
 
 // Waits for the cashier to close the window.
 void EsperarCierre(frmUpdt& w) {
@@ -108,7 +109,7 @@ bool Sincronizacion::LeerFechaUltima(QString& sFecha) {
 }
 
 void SincronizarDatos(bool /*bDiaAnterior*/) {
-    frmPassword::Instancia()->hide();
+    if (!g_ingresoEnPantalla) frmPassword::Instancia()->hide();
     // The loyalty points owed go to the customer database, whatever the
     // head office does.
     const ResultadoPuntos puntos = EntregarPuntosPendientes();
@@ -139,6 +140,10 @@ void SincronizarDatos(bool /*bDiaAnterior*/) {
         propia = std::make_unique<frmUpdt>();
         w = propia.get();
     }
+    // Over the sign-in form of the start-up, the window keeps the cashier's
+    // keys and clicks to itself until it closes.
+    const Qt::WindowModality modalidad = w->windowModality();
+    if (g_ingresoEnPantalla) w->setWindowModality(Qt::ApplicationModal);
     w->show();
     w->Repintar();
     if (!puntos.sAviso.isEmpty()) w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + puntos.sAviso);
@@ -161,6 +166,19 @@ void SincronizarDatos(bool /*bDiaAnterior*/) {
 
     w->prgBar->setValue(0);
     w->close();
+    w->setWindowModality(modalidad);
+}
+
+void SincronizarInicio() {
+    sIdZ1.clear();
+    bSincronizarMaestros = true;
+    bOmitirZ1Servidor = false;
+    g_ingresoEnPantalla = true;
+    SincronizarDatos(false);
+    g_ingresoEnPantalla = false;
+    // The sign-in form takes the input back from the run's window.
+    frmPassword* ingreso = frmPassword::Instancia();
+    if (ingreso->isVisible()) ingreso->activateWindow();
 }
 
 void SincronizarCierreCaja() {

@@ -9,12 +9,17 @@
 
 class frmUpdt;
 
-// Hides the sign-in form, delivers the loyalty points owed to the customer
+// Hides the sign-in form (except in the start-up's run), delivers the loyalty points owed to the customer
 // database, reaches the head office through its kept connection (when it
 // cannot be reached: one message telling what stays owed to it, and nothing
 // more) and runs the synchronisation in its progress window frmUpdt, which
 // it closes itself. The argument has no effect.
 void SincronizarDatos(bool bDiaAnterior);
+
+// The synchronisation of the start-up, with master data, run once the
+// sign-in form is on screen: the form stays there beneath the progress
+// window, which keeps the cashier's input to itself until the run has ended.
+void SincronizarInicio();
 
 // The synchronisation that ends a closing: the closed shift without master
 // data and without a Z1 header of its own; the switches are back to True and

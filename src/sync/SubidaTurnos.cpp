@@ -982,10 +982,7 @@ bool SubirTurnosCerrados(frmUpdt& w) {
     // the upload lets go of what it opened.
     const bool bAbierta = bConectadoCliente;
     const bool bBien = Subida(w).Ejecutar();
-    if (!bAbierta && bConectadoCliente) {
-        objDBAdmin.CerrarBD(cnnCliente);
-        bConectadoCliente = false;
-    }
+    if (!bAbierta && bConectadoCliente) SoltarBDCliente();
     return bBien;
 }
 

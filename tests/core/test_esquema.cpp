@@ -22,13 +22,22 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM ConfiguracionTeclado").toInt(), 24);
     }
 
-    // A station made by an earlier version gains what the schema adds.
+    // A station made by an earlier version (another schema fingerprint, or
+    // none) gains what the schema adds; one that has this schema is left as
+    // it is.
     void tablasNuevasSeAgregan() {
         EstacionPrueba e;
         e.Ejecutar(cnnLocal, "DROP TABLE tipo_tarjeta");
+        const int huella = e.Valor(cnnLocal, "PRAGMA user_version").toInt();
+        QVERIFY(huella != 0);
+        e.Ejecutar(cnnLocal, "PRAGMA user_version = 0");
         QString error;
         QVERIFY2(Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error), qPrintable(error));
         e.Ejecutar(cnnLocal, "INSERT INTO tipo_tarjeta (cod_tar, descrip) VALUES ('001', 'VISA')");
+        QCOMPARE(e.Valor(cnnLocal, "PRAGMA user_version").toInt(), huella);
+        e.Ejecutar(cnnLocal, "DROP TABLE tipo_tarjeta");
+        QVERIFY2(Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error), qPrintable(error));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'tipo_tarjeta'").toInt(), 0);
     }
 
     void operacionSinBanderas() {
@@ -82,6 +91,8 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
         e.Ejecutar(c, "DROP TABLE EsquemaVelqaPos");
         e.Ejecutar(c, "DROP INDEX ux_Operacion_Envio");
+        // An earlier version's file carries no fingerprint of this schema.
+        if (motor == Motor::SQLite) e.Ejecutar(c, "PRAGMA user_version = 0");
         if (motor == Motor::PostgreSQL) {
             e.Ejecutar(c, "DROP INDEX ix_Venta01_NumeroEntero");
             e.Ejecutar(c, "CREATE INDEX ix_Venta01_NumeroCaja ON Venta01 (cCodCaja, (CAST(NroDoc AS INTEGER))) "
@@ -109,6 +120,7 @@ private slots:
         EstacionPrueba e;
         e.Ejecutar(cnnLocal, "DROP TRIGGER trOperacionClave");
         e.Ejecutar(cnnLocal, "DROP INDEX ix_Operacion_PorEnviar");
+        e.Ejecutar(cnnLocal, "PRAGMA user_version = 0");
         QString error;
         QVERIFY2(Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error), qPrintable(error));
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode) VALUES (1, 5), (2, 5)");
@@ -147,6 +159,7 @@ private slots:
             Conexion central;
             QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
             e.Ejecutar(central, "DROP TABLE tipo_tarjeta");
+            e.Ejecutar(central, "PRAGMA user_version = 0");  // as an earlier version left it
             objDBAdmin.CerrarBD(central);
             QVERIFY2(EstacionDemo::Crear(carpeta, "otra", &creada, &error), qPrintable(error));
             QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));

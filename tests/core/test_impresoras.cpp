@@ -10,6 +10,7 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/LimpiezaImpresion.h"
 
 namespace {
 
@@ -36,6 +37,73 @@ public:
 class TestImpresoras : public QObject {
     Q_OBJECT
 private slots:
+    // The print system's list of printers is asked once: choosing the
+    // printer for every sale asks nothing more, until a print fails or the
+    // printer settings are read again.
+    void listaDeImpresorasGuardada() {
+        EstacionPrueba e;
+        sImpresora = "TICKETERA";
+        sImpresoraAlterna = "ALTERNA";
+        for (int i = 0; i < 6; ++i) SeleccionarImpresora(i % 2 ? "ALTERNA" : "TICKETERA");
+        QCOMPARE(ImpresoraActual(), QString("ALTERNA"));
+        QCOMPARE(e.impresion.consultasInstaladas, 1);
+
+        // A printer installed since is found after a print that failed.
+        e.impresion.instaladas << "NUEVA";
+        SeleccionarImpresora("NUEVA");
+        QCOMPARE(ImpresoraActual(), QString("ALTERNA"));
+        SeleccionarImpresora("TICKETERA");
+        e.impresion.puertosCaidos << "LPT1";
+        QVERIFY(!ImprimirTicket("X", 1, "fallido"));
+        SeleccionarImpresora("NUEVA");
+        QCOMPARE(ImpresoraActual(), QString("NUEVA"));
+        QCOMPARE(e.impresion.consultasInstaladas, 2);
+
+        // The printer settings read again (start-up, the printer screen).
+        LeerImpresoras();
+        SeleccionarImpresora("TICKETERA");
+        QCOMPARE(e.impresion.consultasInstaladas, 3);
+    }
+
+    // The work folder stays bounded whatever the number of tickets: the
+    // newest print files stay and older ones go as new ones come (those of
+    // an earlier run too); a report's dated copies past their days go; other
+    // files are left alone.
+    void carpetaAcotada() {
+        EstacionPrueba e;
+        sImpresora = "TICKETERA";
+        SeleccionarImpresora("TICKETERA");
+        const QDir trabajo(e.carpetaTrabajo());
+        auto crear = [&](const QString& nombre, int segundosAntes) {
+            QFile f(trabajo.filePath(nombre));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-segundosAntes), QFileDevice::FileModificationTime);
+        };
+        for (int i = 1; i <= 60; ++i) crear(QString("%1.prn").arg(i), 1000 - i);  // an earlier run's tickets
+        crear("RptXOZ_01102026.prn", 0);  // 72 days before today
+        crear("RptXOZ_20112026.prn", 0);  // 22 days before
+        crear("B0102.log", 5000);
+        LimpiezaImpresion::Reiniciar();  // a new run
+        for (int i = 1; i <= 120; ++i) QVERIFY(ImprimirTicket("T", 1, QString::number(1000 + i)));
+        QStringList tickets = trabajo.entryList({"*.prn"}, QDir::Files);
+        tickets.removeAll("RptXOZ_20112026.prn");
+        QCOMPARE(tickets.size(), LimpiezaImpresion::kArchivosRecientes);
+        for (int i = 1071; i <= 1120; ++i) QVERIFY(tickets.contains(QString("%1.prn").arg(i)));
+        QVERIFY(!trabajo.exists("RptXOZ_01102026.prn"));
+        QVERIFY(trabajo.exists("RptXOZ_20112026.prn"));
+        QVERIFY(trabajo.exists("B0102.log"));
+
+        // A report keeps today's dated copy; its block file counts as a
+        // recent print file.
+        Impresoras::UsarPausa([](int) {});
+        QVERIFY(ImprimirReporte({"a", "b"}, 1, 1, "RptXOZ"));
+        QVERIFY(trabajo.exists("RptXOZ_12122026.prn"));
+        QVERIFY(trabajo.exists("RptXOZ.prn"));
+        QVERIFY(!trabajo.exists("1071.prn"));
+        QCOMPARE(trabajo.entryList({"*.prn"}, QDir::Files).size(), LimpiezaImpresion::kArchivosRecientes + 2);
+    }
+
     // A ticket in print-file mode to a port that is a plain file: reset, the
     // text, four lines of CR LF and the cut, in the printers' code page.
     void ticketEnArchivo() {

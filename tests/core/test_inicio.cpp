@@ -26,6 +26,8 @@
 #include "core/frmPassword.h"
 #include "registers/quick/VentaRapida.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "sync/Sincronizacion.h"
+#include "sync/frmUpdt.h"
 
 namespace {
 
@@ -125,6 +127,14 @@ private slots:
         QDir(e.carpetaTrabajo()).removeRecursively();  // created again by the start-up
         sCaja.clear();
 
+        // The start-up's synchronisation runs with the sign-in form on
+        // screen beneath its window, which keeps the input to itself.
+        bool ingresoDebajo = false, ventanaModal = false;
+        Sincronizacion::UsarAlTerminar([&](frmUpdt& w, bool) {
+            ingresoDebajo = frmPassword::Existente() && frmPassword::Existente()->isVisible();
+            ventanaModal = QApplication::activeModalWidget() == &w;
+        });
+        auto restaurar = qScopeGuard([] { Sincronizacion::UsarAlTerminar({}); });
         QStringList antesDeFirmar;
         bool carpetaCreada = false, candado = false;
         QString usuarioPropuesto;
@@ -159,6 +169,8 @@ private slots:
         QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));  // released at the end
         QCOMPARE(usuarioPropuesto, QString("cajero"));
         QCOMPARE(Pantallas::Abiertas().value(0), QString("frmSplash"));
+        QVERIFY(ingresoDebajo);
+        QVERIFY(ventanaModal);
         QCOMPARE(sCaja, QString("01"));
         QCOMPARE(nIGV, 0.18);
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "nIGV"), QString("0.18"));

@@ -120,6 +120,61 @@ private slots:
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
     }
 
+    // The customer connection is kept from one use to the next: the card
+    // look-ups and the deliveries of three sales share one connection,
+    // released after each as before; a connection the server dropped, or a
+    // changed connection string, is opened anew; an unreachable database
+    // gives none and the station works offline.
+    void conexionMantenida_data() { FilasMotores(); }
+    void conexionMantenida() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Fidelidad f;
+        QVERIFY(f.Preparar(motor));
+        const bool pg = motor == Motor::PostgreSQL;
+        Conexion* c = ClienteMantenida(true);
+        QVERIFY(c && c->Abierta());
+        const QString nombre = c->Nombre();
+        const QVariant sesion = pg ? f.e.Valor(*c, "SELECT pg_backend_pid()") : QVariant();
+        for (int i = 0; i < 3; ++i) {
+            bool leido = false;
+            QCOMPARE(ConsultarPuntos("00000001", "1", &leido), QString::number(100 + 3 * i));
+            QVERIFY(leido);
+            AcumularPuntos("00000001", "VNTA", "02", "005", 100 + i, 30, 0, 1);
+            QVERIFY(!bConectadoCliente);  // released, as a closed one was
+            QVERIFY(!cnnCliente.Abierta());
+        }
+        c = ClienteMantenida(false);
+        QCOMPARE(c->Nombre(), nombre);
+        if (pg) QCOMPARE(f.e.Valor(*c, "SELECT pg_backend_pid()"), sesion);
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 109);
+
+        // Dropped under the station between two sales: the next use opens
+        // it again.
+        SoltarBDCliente();
+        if (pg) {
+            f.e.Valor(f.cliente, "SELECT pg_terminate_backend(?)", {sesion});
+            for (int i = 0; i < 200 && f.e.Valor(f.cliente, "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?",
+                                                  {sesion}).toInt() > 0;
+                 ++i)
+                QTest::qWait(10);
+        } else
+            QSqlDatabase::database(nombre, false).close();
+        QCOMPARE(ConsultarPuntos("00000001", "1"), QString("109"));
+        QVERIFY(ClienteMantenida(false)->Nombre() != nombre);
+        QVERIFY(f.e.mensajes.mostrados.isEmpty());
+
+        // Unreachable: none, offline, the cashier told; back when it answers.
+        sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
+        QVERIFY(!ClienteMantenida(true));
+        QVERIFY(bModoFueraLinea && !bConectadoCliente);
+        QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
+        sConnectStringCliente = f.cadena;
+        c = ClienteMantenida(true);
+        QVERIFY(c && c->Abierta() && bConectadoCliente && !bModoFueraLinea);
+        QCOMPARE(cnnCliente.Nombre(), c->Nombre());
+    }
+
     // Points recorded online: the rule rounds down, the amount is stored
     // as whole soles, each row takes the next number of its customer.
     void acumularEnLinea_data() { FilasMotores(); }

@@ -82,6 +82,33 @@ void Escribir(QWidget* w, const QString& texto) {
     for (QChar c : texto) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// Every text of the list typed into the dialog key by key, searched with
+// Enter and typed on, each step's pages compared with the statement's rows;
+// `enMemoria` is where the dialog must have found them.
+void Comparar(frmBusquedaArticulos& d, bool enMemoria) {
+    const QStringList textos{"gaseosa l", "GAS", QString::fromUtf8("ñan"), QString::fromUtf8("Ñ"),
+                             QString::fromUtf8("café 1"), "cafe_", "100%", "d'o", "-12", "1,2", "12.",
+                             "77", "7x", "z", "a\\", "sin", " ", "vacio", "x"};
+    const ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+    for (const QString& texto : textos) {
+        d.txtBuscar->clear();
+        for (int n = 1; n <= texto.size(); ++n) {
+            Escribir(d.txtBuscar, texto.mid(n - 1, 1));
+            QCOMPARE(d.iBuscarInicio, 1);
+            QCOMPARE(TodasLasPaginas(d), PorSentencia(texto.left(n), 1));
+            QCOMPARE(lista.UltimaEnMemoria(), enMemoria);
+        }
+        QTest::keyClick(d.txtBuscar, Qt::Key_Return);
+        QCOMPARE(TodasLasPaginas(d), PorSentencia(texto, 0));
+        QCOMPARE(lista.UltimaEnMemoria(), enMemoria);
+        Escribir(d.txtBuscar, "1");
+        QCOMPARE(TodasLasPaginas(d), PorSentencia(texto + "1", 1));
+        QTest::keyClick(d.txtBuscar, Qt::Key_Backspace);
+        QTest::keyClick(d.txtBuscar, Qt::Key_Backspace);
+        QCOMPARE(TodasLasPaginas(d), PorSentencia(texto.chopped(1), 1));
+    }
+}
+
 }  // namespace
 
 class TestBusquedaMemoria : public QObject {
@@ -90,10 +117,13 @@ private slots:
     // Each text typed key by key (matching at the start, narrowed from the
     // key before), then searched with Enter (anywhere), then typed on:
     // after every step the dialog's pages hold the statement's rows in its
-    // order.
+    // order, answered from the list in memory and, while the list does not
+    // match the table, from the table itself.
     void igualQueLaSentencia() {
         EstacionPrueba e;
         Catalogo(e);
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Olvidar();
         frmBusquedaArticulos d;
         d.pOpcion = "Producto";
         d.Inicio();
@@ -101,24 +131,21 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         d.txtBuscar->setFocus();
-        const QStringList textos{"gaseosa l", "GAS", QString::fromUtf8("ñan"), QString::fromUtf8("Ñ"),
-                                 QString::fromUtf8("café 1"), "cafe_", "100%", "d'o", "-12", "1,2", "12.",
-                                 "77", "7x", "z", "a\\", "sin", " ", "vacio", "x"};
-        for (const QString& texto : textos) {
-            d.txtBuscar->clear();
-            for (int n = 1; n <= texto.size(); ++n) {
-                Escribir(d.txtBuscar, texto.mid(n - 1, 1));
-                QCOMPARE(d.iBuscarInicio, 1);
-                QCOMPARE(TodasLasPaginas(d), PorSentencia(texto.left(n), 1));
-            }
-            QTest::keyClick(d.txtBuscar, Qt::Key_Return);
-            QCOMPARE(TodasLasPaginas(d), PorSentencia(texto, 0));
-            Escribir(d.txtBuscar, "1");
-            QCOMPARE(TodasLasPaginas(d), PorSentencia(texto + "1", 1));
-            QTest::keyClick(d.txtBuscar, Qt::Key_Backspace);
-            QTest::keyClick(d.txtBuscar, Qt::Key_Backspace);
-            QCOMPARE(TodasLasPaginas(d), PorSentencia(texto.chopped(1), 1));
-        }
+        lista.Esperar();
+        Comparar(d, true);
+
+        // A product changed in a transaction still open: the list read in
+        // the background cannot see it, so the table answers.
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        e.Ejecutar(cnnLocal, "UPDATE Producto SET nPuntos = 1 WHERE cProdCode = 7");
+        Comparar(d, false);
+        lista.Esperar();
+        d.txtBuscar->setText("Z");
+        QVERIFY(!lista.UltimaEnMemoria());
+        QVERIFY(cnnLocal.DeshacerTransaccion());
+        d.txtBuscar->setText("ZA");  // undone: the table is as the list read it
+        QVERIFY(lista.UltimaEnMemoria());
+
         // A few results checked by hand: equal descriptions in the table's
         // order, accents matched only as typed.
         d.txtBuscar->setText("GASEOSA");
@@ -131,7 +158,8 @@ private slots:
 
     // Products added, deactivated and renamed on the product screens while
     // a search dialog stays open; keys between changes do not read the
-    // table again.
+    // table again, and the first key after a change is answered by the
+    // table while the list is read again in the background.
     void cambiosEnPantallas() {
         EstacionPrueba e;
         sAlmacen = "01";
@@ -140,11 +168,13 @@ private slots:
         d.pOpcion = "Producto";
         d.Inicio();
         ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Esperar();
         const int lecturas = lista.Lecturas();
         d.txtBuscar->setText("PAP");
         QCOMPARE(d.iTotalPaginas, 0);
         d.txtBuscar->setText("PA");
         d.txtBuscar->setText("G");
+        QVERIFY(lista.UltimaEnMemoria());
         QCOMPARE(lista.Lecturas(), lecturas);
 
         frmProductoLista productos;
@@ -159,7 +189,12 @@ private slots:
         d.txtBuscar->setText("PAP");
         QCOMPARE(Pagina(d), QStringList{"PAPAS FRITAS"});
         QCOMPARE(d.lvwListado->topLevelItem(0)->text(4), QString("2.50"));
+        QVERIFY(!lista.UltimaEnMemoria());
+        lista.Esperar();
         QCOMPARE(lista.Lecturas(), lecturas + 1);
+        d.txtBuscar->setText("PAPAS");
+        QCOMPARE(Pagina(d), QStringList{"PAPAS FRITAS"});
+        QVERIFY(lista.UltimaEnMemoria());
 
         // Renamed: found by the new name only.
         QTreeWidget* lvw = productos.lvwProducto;

@@ -380,6 +380,36 @@ private slots:
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
 
+    // Sales one after another, with a card, keep one customer connection
+    // and ask the print system for its printers once.
+    void ventasSinReconectar() {
+        EstacionPrueba e;
+        Estacion(e);
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
+                        "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
+        e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
+        QString conexion;
+        for (int i = 0; i < 3; ++i) {
+            FilasVentaFull f;
+            Filas(f, {"000012|1|20.00|-|0.00|NO"});
+            PantallaVentaFull p = Pantalla(f, 1);
+            p.txtTarjeta = "12";
+            p.txtLocal = "1";
+            p.nIdClienteLocal = 1;
+            GrabacionVentaFull g(p, f);
+            QVERIFY(g.Grabar());
+            Conexion* c = ClienteMantenida(false);
+            QVERIFY(c);
+            if (i == 0) conexion = c->Nombre();
+            QCOMPARE(c->Nombre(), conexion);
+        }
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 12").toInt(), 126);
+        QCOMPARE(e.impresion.consultasInstaladas, 1);
+        objDBAdmin.CerrarBD(cli);
+    }
+
     // The child of the crash test: one cash sale with change.
     void ventaHija() {
         CAIDA_SOLO_EN_HIJA();

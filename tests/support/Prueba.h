@@ -71,7 +71,11 @@ public:
     QMap<QString, QString> puertos;   // printer -> its port (default: its own queue)
     QStringList puertosCaidos;        // ports whose sending fails
     std::function<void()> alImprimir; // called before each print or sending
-    QStringList ImpresorasInstaladas() override { return instaladas; }
+    int consultasInstaladas = 0;      // times the list of printers was asked for
+    QStringList ImpresorasInstaladas() override {
+        ++consultasInstaladas;
+        return instaladas;
+    }
     QString PuertoImpresora(const QString& impresora) override {
         return puertos.value(impresora, impresora);
     }

@@ -32,6 +32,7 @@
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
+#include "registers/quick/ListaProductosBusqueda.h"
 #include "registers/quick/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "registers/quick/VentaRapida.h"
@@ -489,6 +490,7 @@ void frmCajaRegistradoraFull::Form_Load() {
     TDBGrid1->setColumnHidden(FilasVentaFull::ColPorcentaje, sDFlag.toUpper() != "S");
     TDBGrid1->setColumnWidth(FilasVentaFull::ColDescripcion, 180);
     TDBGrid1->setColumnWidth(FilasVentaFull::ColF5, 30);
+    ListaProductosBusqueda::Local().Precargar(cnnLocal);  // the search dialog's list, in the background
 }
 
 void frmCajaRegistradoraFull::LlenarTipoVenta() {

@@ -98,6 +98,24 @@ bool TextoNumerico(const QString& texto) {
     return ok;
 }
 
+Sentencia FiltroProductoBusqueda(const QString& T, int iBuscarInicio, const Conexion& cnn) {
+    Sentencia s(CondicionProductoBusqueda());
+    if (T.isEmpty()) return s;
+    // What was typed is matched as typed: "%" and "_" are no wildcards.
+    const QString literal = Dialecto::TextoLiteralComo(T);
+    const QString patron = iBuscarInicio == 0 ? "%" + literal + "%" : literal + "%";
+    s.sql += " AND (sProdDesc" + Como(cnn);
+    s.sql += " OR sProdDescCrta" + Como(cnn);
+    s.valores << patron << patron;
+    if (TextoNumerico(T)) {
+        s.sql += " OR cCodCatalogo" + Como(cnn);
+        s.valores << patron;
+    }
+    s.sql += " OR vDescProv" + Como(cnn) + ")";
+    s.valores << patron;
+    return s;
+}
+
 Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBuscarInicio,
                             const Conexion& cnn) {
     Sentencia s;
@@ -106,20 +124,8 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
     const QString literal = Dialecto::TextoLiteralComo(T);
     const QString anywhere = "%" + literal + "%";
     if (pOpcion == "Producto") {
-        s.sql = " SELECT " + CamposProductoBusqueda() + " FROM Producto WHERE " + CondicionProductoBusqueda();
-        if (!T.isEmpty()) {
-            const QString patron = iBuscarInicio == 0 ? anywhere : literal + "%";
-            s.sql += " AND (sProdDesc" + Como(cnn);
-            s.sql += " OR sProdDescCrta" + Como(cnn);
-            s.valores << patron << patron;
-            if (numerico) {
-                s.sql += " OR cCodCatalogo" + Como(cnn);
-                s.valores << patron;
-            }
-            s.sql += " OR vDescProv" + Como(cnn) + ")";
-            s.valores << patron;
-        }
-        s.sql += " ORDER BY sProdDesc";
+        s = FiltroProductoBusqueda(T, iBuscarInicio, cnn);
+        s.sql = " SELECT " + CamposProductoBusqueda() + " FROM Producto WHERE " + s.sql + " ORDER BY sProdDesc";
     } else if (pOpcion == "Cliente") {
         // An active card whose expiry day is today or later.
         s.sql = " SELECT nTarjNumb, a.cClieCode, sClieApel , sClieName , dNacmDate, c.IdLocal, "

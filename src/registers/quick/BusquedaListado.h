@@ -45,6 +45,9 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
 // condition: the products that can be listed at all.
 QString CamposProductoBusqueda();
 QString CondicionProductoBusqueda();
+// The product statement's whole condition for the normalised text T (the
+// text after WHERE), with its values.
+Sentencia FiltroProductoBusqueda(const QString& T, int iBuscarInicio, const Conexion& cnn);
 
 // The texts of the current row of a result, as the list shows them: index 0
 // the first column, N the N-th sub-column.

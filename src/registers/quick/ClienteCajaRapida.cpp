@@ -120,15 +120,18 @@ bool CargarReglaPuntos() {
     if (bConectadoCliente && cnnCliente.Abierta()) {
         if (!objDBAdmin.EjecutarConsulta(cnnCliente, "SELECT * FROM Regla_Punto", rs)) return false;
         if (!TomarRegla(rs)) return false;
-        objDBAdmin.CerrarBD(cnnCliente);
-        bConectadoCliente = false;
-        // The local copy: every row (there is one).
+        SoltarBDCliente();
+        // The local copy: every row (there is one). A copy that already
+        // holds the rule is left alone: the register loads the rule after
+        // every sale, and an unchanged rule costs the disk nothing.
+        const QVariantList regla{qint64(nImpoMaxi), qint64(nPuntImpo), qint64(nPuntCant)};
         objDBAdmin.EjecutarSentencia(cnnLocal,
                                      Sentencia(" UPDATE Regla_Punto"
                                                "    SET nImpoMaxi = ?,"
                                                "        nPuntImpo = ?,"
-                                               "        nPuntCant = ?",
-                                               {qint64(nImpoMaxi), qint64(nPuntImpo), qint64(nPuntCant)}),
+                                               "        nPuntCant = ?"
+                                               "  WHERE NOT (nImpoMaxi IS ? AND nPuntImpo IS ? AND nPuntCant IS ?)",
+                                               regla + regla),
                                      true);
         return true;
     }

@@ -6,21 +6,28 @@
 // The list holds, for each active product, the four texts a search matches
 // (description, short description, catalogue code, supplier) and the row's
 // position in the table; a page's rows are read from the table by position.
-// It is read again when the product table changed: triggers of the table
-// write a new random mark into MarcaCambios on every insert, update and
-// delete (from any connection or process), and the list compares the mark,
-// the database's schema version and the connection with those of its last
-// read before every search. A mark that cannot be read means a read every
-// time.
 //
-// A search gives exactly what SentenciaBusqueda's product statement gives:
-// the same rows in the same order (by description, ties in table order),
-// matched as SQLite's LIKE matches (letter case ignored for A-Z only). When
-// the text grows by a key, only the previous key's matches are looked at.
+// The list is read in the background, on a thread with a connection of its
+// own to the station's database file: at start-up (Precargar), when a
+// register opens, and whenever a search finds that the product table
+// changed since the last read. Triggers of the table write a new random mark
+// into MarcaCambios on every insert, update and delete (from any connection
+// or process); before every search the mark, the database's schema version
+// and the connection are compared with those of the list. While the list
+// does not match the table (not read yet, or being read again), a search
+// asks the table itself with the listing statement, a page at a time; a
+// mark that cannot be read means the table is asked every time.
+//
+// Either way a search gives exactly what SentenciaBusqueda's product
+// statement gives: the same rows in the same order (by description, ties in
+// table order), matched as SQLite's LIKE matches (letter case ignored for A-Z
+// only). When the text grows by a key, only the previous key's matches are
+// looked at.
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 #include "core/BaseDatos.h"
 
@@ -28,51 +35,58 @@ class ListaProductosBusqueda {
 public:
     // The list of the station's database, shared by every search dialog.
     static ListaProductosBusqueda& Local();
+    ~ListaProductosBusqueda();
 
-    // Reads the product table when it changed since the last read, or cnn is
-    // another connection. False when it cannot be read (the database object
-    // told the user); the list is then empty.
-    bool Actualizar(Conexion& cnn);
+    // Starts reading the list in the background when it does not match the
+    // product table of cnn (the station's SQLite connection) and no read is
+    // under way. Returns at once.
+    void Precargar(Conexion& cnn);
 
-    // Searches the list for the normalised text T (TextoBusqueda): at the
-    // start of the fields with iBuscarInicio 1, anywhere with 0; the
-    // catalogue code only for a numeric text. Returns how many match; the
+    // Searches for the normalised text T (TextoBusqueda): at the start of the
+    // fields with iBuscarInicio 1, anywhere with 0; the catalogue code only
+    // for a numeric text. Returns how many products match, -1 when the
+    // table could not be read (the database object told the user); the
     // matches stay for Pagina.
-    int Buscar(const QString& T, int iBuscarInicio);
+    int Buscar(Conexion& cnn, const QString& T, int iBuscarInicio);
     // Rows `desde` (from 0) to `desde + cuantas` of the last search, as the
     // dialog shows them. False when the table cannot be read (told).
     bool Pagina(Conexion& cnn, int desde, int cuantas, QList<QStringList>* filas);
 
-    // Products in the list, and reads of the table so far (for tests).
-    int Productos() const { return m_filas.size(); }
+    // Whether the last search was answered from memory; products in the
+    // list; finished reads of the table so far (for tests and benchmarks).
+    bool UltimaEnMemoria() const { return m_enMemoria; }
+    int Productos() const;
     int Lecturas() const { return m_lecturas; }
-    // Drops the list and its memory; the next search reads the table.
+    // Waits for the background read under way, if any, and takes its list.
+    void Esperar();
+    // Drops the list and its memory (a read under way is waited for and
+    // discarded); the next search reads the table again.
     void Olvidar();
 
-private:
-public:
-    struct Fila {
-        qint64 posicion;  // the table's rowid
-        // Texts with a-z in capitals (what LIKE compares); null when NULL.
-        QString descripcion, corta, catalogo, proveedor;
-    };
+    struct Datos;
+    struct Lectura;
 
 private:
-    static QString LeerMarca(Conexion& cnn);
+    ListaProductosBusqueda() = default;
+    // True when the list in memory matches cnn's product table now (a
+    // finished background read is taken first); otherwise a read is started
+    // when none is under way for the table as it is now.
+    bool AlDia(Conexion& cnn);
+    void TomarLectura(bool esperar);
+    int BuscarEnMemoria(const QString& T, int iBuscarInicio);
+    int BuscarEnTabla(Conexion& cnn, const QString& T, int iBuscarInicio);
 
-    QVector<Fila> m_filas;
-    QString m_conexion;  // connection name of the last read
-    QString m_marca;     // mark of the last read; empty: read every time
-    bool m_leida = false;
+    std::shared_ptr<const Datos> m_datos;  // the list read last
+    std::shared_ptr<Lectura> m_lectura;    // the background read under way
+    QString m_marcaPedida;                 // connection and mark the last read was started for
     int m_lecturas = 0;
 
-    // The last search: its text, its way of matching, and its matches
-    // (indexes into m_filas).
+    // The last search: where it was answered, its text, its way of
+    // matching, and its matches (indexes into the list's rows).
+    bool m_enMemoria = false;
     bool m_hayBusqueda = false;
     QString m_texto;
     int m_inicio = 0;
     bool m_numerico = false;
     QVector<int> m_coincidencias;
 };
-
-Q_DECLARE_TYPEINFO(ListaProductosBusqueda::Fila, Q_RELOCATABLE_TYPE);

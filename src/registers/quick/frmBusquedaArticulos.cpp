@@ -158,13 +158,12 @@ void frmBusquedaArticulos::LlenarListado() {
         return (iPaginaActual - 1) * kFilasPorPagina;
     };
     if (pOpcion == "Producto") {
-        // The products are searched in memory; only the page is read.
+        // The products are searched in memory (or in the table while the
+        // list is being read); only the page is read.
         ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
-        bien = lista.Actualizar(cnnLocal);
-        if (bien) {
-            total = lista.Buscar(T, iBuscarInicio);
-            if (total > 0) bien = lista.Pagina(cnnLocal, paginar(total), kFilasPorPagina, &pagina);
-        }
+        total = lista.Buscar(cnnLocal, T, iBuscarInicio);
+        bien = total >= 0;
+        if (total > 0) bien = lista.Pagina(cnnLocal, paginar(total), kFilasPorPagina, &pagina);
     } else {
         Recordset rs;
         if (pOpcion == "Cliente") {

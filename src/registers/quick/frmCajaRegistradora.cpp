@@ -27,6 +27,7 @@
 #include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "registers/quick/ListaProductosBusqueda.h"
 #include "registers/quick/TraspasoVenta.h"
 #include "registers/quick/frmBusquedaArticulos.h"
 #include "registers/quick/frmVuelto.h"
@@ -322,6 +323,7 @@ void frmCajaRegistradora::Form_Load() {
     DeshabilitarControl(txtCantidad, false);
     CargarLocales();
     CargarReglaPuntos();
+    ListaProductosBusqueda::Local().Precargar(cnnLocal);  // the search dialog's list, in the background
 }
 
 void frmCajaRegistradora::CargarLocales() {
