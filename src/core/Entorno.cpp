@@ -171,8 +171,7 @@ public:
     void OlvidarPuertos() override { m_puertos.clear(); }
 
     bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
-        // A device (/dev/usb/lp0, /dev/ttyS0) or a plain file.
-        if (puerto.contains('/')) return AgregarAArchivo(puerto, datos, error);
+        if (EsRutaDePuerto(puerto)) return AgregarAArchivo(puerto, datos, error);
         // A printer queue: the bytes go to it raw, through an argument list.
         QTemporaryFile tmp(QDir(CarpetaTrabajo()).filePath("envioXXXXXX.prn"));
         if (!tmp.open()) {
@@ -296,6 +295,8 @@ QString InputBox(const QString& pregunta, const QString& titulo, const QString& 
                  bool* aceptado) {
     return Entorno::Mensajes().Entrada(pregunta, titulo, defecto, aceptado);
 }
+
+bool EsRutaDePuerto(const QString& puerto) { return puerto.contains('/'); }
 
 QDateTime Ahora() { return Entorno::Reloj().Ahora(); }
 QDate Hoy() { return Ahora().date(); }

@@ -388,7 +388,7 @@ private slots:
         QVERIFY(t.open(QIODevice::ReadOnly));
         const QByteArray bytes = t.readAll();
         QVERIFY(bytes.startsWith("\x1b\x40"));  // the printer's reset, then the ticket
-        QVERIFY(bytes.contains("CENTRO DE ENTRETENIMIENTO DEMO S.A.C."));
+        QVERIFY(bytes.contains("DIVERSIONES DEL PACIFICO S.A.C."));
         QVERIFY(bytes.contains("GASEOSA PERSONAL"));
         QVERIFY(impresoAlterna);
         QFile a(alterna);

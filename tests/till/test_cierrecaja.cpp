@@ -18,6 +18,7 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/frmAutorizarOperacion.h"
+#include "core/frmAvanceImpresion.h"
 #include "core/frmPrincipal.h"
 #include "sync/Sincronizacion.h"
 #include "till/CierreCaja.h"
@@ -471,6 +472,46 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), conX ? 1 : 0);
         QCOMPARE(reinicios, 1);
         QVERIFY(!w.isVisible());
+    }
+
+    // The long prints (the X report, the closing, the shift change) on
+    // printers whose ports are files: no pause at all, and the event loop
+    // keeps turning while each report is sent (a timer fires then), so the
+    // windows stay painted; what is printed is the same.
+    void reportesSinCongelar_data() {
+        QTest::addColumn<int>("opcion");
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Reporte X") << 6 << "principal.bin" << "TICKET";
+        QTest::newRow("Reporte Z") << 8 << "principal.bin" << "Código Rep. Z: 000001";
+        QTest::newRow("Cambio de Turno") << 1 << "principal.bin" << "TICKET";
+    }
+    void reportesSinCongelar() {
+        QFETCH(int, opcion);
+        QFETCH(QString, archivo);
+        QFETCH(QString, texto);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        int pausas = 0;
+        Impresoras::UsarPausa([&](int) { ++pausas; });
+        Ventas(e);
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        CierreCaja::UsarReinicio([] {});
+        Respondedor r;
+        int vueltasImprimiendo = 0;
+        QTimer t;
+        t.setInterval(0);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (AvanceImpresion::EnCurso()) ++vueltasImprimiendo;
+        });
+        t.start();
+        w.mnuOperaciones_Hijo_Click(opcion);
+        t.stop();
+        QVERIFY(vueltasImprimiendo > 0);
+        QCOMPARE(pausas, 0);
+        QVERIFY2(Veces(e, archivo, texto) >= 1, qPrintable(e.mensajes.Textos().join(" | ")));
     }
 };
 
