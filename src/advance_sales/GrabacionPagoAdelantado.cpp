@@ -40,10 +40,7 @@ bool EsNumero(const QString& texto) {
     return ok;
 }
 
-QString Centrado(const QString& s) {
-    const QString t = QString(60, ' ') + s;
-    return t.right((40 + s.size()) / 2);
-}
+QString Centrado(const QString& s) { return LineasCentradas(s, 40).join(QStringLiteral("\r\n")); }
 
 QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 
