@@ -752,6 +752,33 @@ void frmCajaFacturacionPagos::cmdAnularTransaccionPag_Click() {
 
 void frmCajaFacturacionPagos::cmdSalir_Click() { reject(); }
 
+void frmCajaFacturacionPagos::AvisarGrabado(const QString& documento, const QString& serie, int numero) {
+    MsgBox(QString::fromUtf8("Se grabó ") + documento + " " + serie + "-" + QString::number(numero).rightJustified(6, '0') +
+               ".",
+           Icono::Informacion);
+}
+
+bool frmCajaFacturacionPagos::HayDatosSinGrabar() const {
+    auto conLineas = [](const GrillaVentaFutura* g) {
+        for (int f = 0; f < g->Filas()->RecordCount(); ++f)
+            if (!g->Codigo(f).isEmpty()) return true;
+        return false;
+    };
+    auto escrito = [](const QLineEdit* c) {
+        const QString t = c->text().trimmed();
+        return !t.isEmpty() && LeerImporte(t) != 0;
+    };
+    return !txtTarjeta->text().trimmed().isEmpty() || !txtNombres->toPlainText().trimmed().isEmpty() ||
+           !txtRUC->text().trimmed().isEmpty() || conLineas(grilla) || !P_NroDoc.isEmpty() ||
+           escrito(txtMontoSoles) || escrito(txtMontoDolares) || !NC_cCodVta.isEmpty() || conLineas(grilla2) ||
+           lvwTX[0]->topLevelItemCount() > 0 || lvwTX[1]->topLevelItemCount() > 0;
+}
+
+void frmCajaFacturacionPagos::reject() {
+    if (HayDatosSinGrabar() && !ConfirmarSalidaSinGrabar()) return;
+    QDialog::reject();
+}
+
 // ---- keys -------------------------------------------------------------------
 
 bool frmCajaFacturacionPagos::eventFilter(QObject* objeto, QEvent* evento) {
@@ -943,6 +970,8 @@ void frmCajaFacturacionPagos::cmdGrabarFactura_Click() {
     nProducto = gfax->RecordCount() - 1;
     const bool limpiar = g.Grabar();
     bAcceso = false;
+    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
+        AvisarGrabado(g.sTipoDoc == "01" ? "la factura" : "la boleta", g.sSerie, g.nNumero);
     // An invoice that was not stored stays on the tab, as typed.
     if (limpiar) LimpiarFactura();
 }
@@ -1083,6 +1112,7 @@ void frmCajaFacturacionPagos::cmdBoton_Click(int Index) {
     g.Autorizar = [this](QString& supervisor) { return AutorizarSupervisor(supervisor); };
     nProducto = -1;
     const bool grabado = g.Grabar();
+    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado) AvisarGrabado("el pago a cuenta", g.sSerie, g.nNumero);
     if (grabado) iEfectivo = g.nMontoSoles;
     // A payment that was not stored keeps the tab as typed.
     if (grabado) LimpiarPagos();
@@ -1290,6 +1320,7 @@ void frmCajaFacturacionPagos::GrabarNotaConsumo() {
         bAcceso = false;
         return;
     }
+    AvisarGrabado("la nota de consumo", g.sSerie, g.nNumero);
     iEfectivo = g.nEfectivoSoles;
     grilla2->Reiniciar();
     CargarReglaPuntos();
@@ -1460,6 +1491,8 @@ void frmCajaFacturacionPagos::cmdGrabaLiq_Click() {
     GrabacionLiquidacion g(PantallaDeLiquidacion());
     nProducto = -1;
     if (!g.Grabar()) return;  // not stored: the tab keeps the liquidation
+    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
+        AvisarGrabado(QString::fromUtf8("la liquidación"), g.sSerie, g.nNumero);
     iEfectivo = g.nEfectivoSoles;
     txtTarjeta->setFocus();
     LimpiarLiquidacion();

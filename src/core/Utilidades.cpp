@@ -242,6 +242,11 @@ void HabilitarControl(QWidget* ctl, bool bColor) {
     }
 }
 
+bool ConfirmarSalidaSinGrabar() {
+    return MsgBox(QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?"),
+                  Icono::Pregunta, Botones::SiNo, QString(), 2) == Respuesta::Si;
+}
+
 QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno) {
     QString r;
     for (int i = sTexto.size(); i < nLongitud; ++i) r += sRelleno;

@@ -65,6 +65,9 @@ QPushButton* NuevoBoton(QWidget* padre, const QString& sNombre, const QString& s
 // The row of command buttons at the foot of a form, pushed to the right.
 QHBoxLayout* BarraBotones(std::initializer_list<QPushButton*> botones);
 
+// Asks before a screen that holds typed data closes without saving it
+// (Esc, its close box, its exit button): true when the cashier confirms.
+bool ConfirmarSalidaSinGrabar();
 QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno = QStringLiteral(" "));
 
 // Opens a web link (bWeb) or writes a mail to the address, with the desktop's

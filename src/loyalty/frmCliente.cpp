@@ -344,6 +344,13 @@ void frmCliente::done(int r) {
     QDialog::done(r);
 }
 
+void frmCliente::reject() {
+    if ((iEditar == 0 || iEditar == 1) && cnnCliente.Abierta() && !(Datos() == m_datosCargados) &&
+        !ConfirmarSalidaSinGrabar())
+        return;
+    QDialog::reject();
+}
+
 bool frmCliente::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
@@ -493,6 +500,7 @@ void frmCliente::ConfigurarModo() {
     if (nuevo) {
         QString tarjeta;
         if (TarjetaPropuesta(cnnCliente, Numero(txtLocal->text()), tarjeta)) txtTarjeta->setText(tarjeta);
+        m_datosCargados = Datos();
         return;
     }
     if (iEditar == 1) {
@@ -515,6 +523,7 @@ void frmCliente::ConfigurarModo() {
                                                           dtpFNacimiento, cmdFoto, cboTip, dcbLocal})
             DeshabilitarControl(w, false);
     }
+    m_datosCargados = Datos();
 }
 
 void frmCliente::CargarCliente() {

@@ -68,13 +68,13 @@ bool Sincronizacion::LeerFechaUltima(QString& sFecha) {
     return true;
 }
 
-void SincronizarDatos(bool /*bDiaAnterior*/) {
+bool SincronizarDatos(bool /*bDiaAnterior*/) {
     frmPassword::Instancia()->hide();
-    if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true)) return;
+    if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true)) return false;
     // The session language of the old head office has no counterpart here:
     // dates travel as bound values.
     QString sFechaUltima;
-    if (!Sincronizacion::LeerFechaUltima(sFechaUltima)) return;
+    if (!Sincronizacion::LeerFechaUltima(sFechaUltima)) return false;
 
     // The run's own window: a re-send may have left one loaded, whose lines
     // then open this run's log.
@@ -98,13 +98,15 @@ void SincronizarDatos(bool /*bDiaAnterior*/) {
     }
     w->Repintar();
 
+    const bool bLimpia = bExito && w->LineasConError() == 0;
     if (g_alTerminar)
         g_alTerminar(*w, bExito);
-    else if (!bExito || w->LineasConError() > 0)
+    else if (!bLimpia)
         EsperarCierre(*w);
 
     w->prgBar->setValue(0);
     w->close();
+    return bLimpia;
 }
 
 void SincronizarCierreCaja() {

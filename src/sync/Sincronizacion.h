@@ -12,8 +12,9 @@ class frmUpdt;
 // Hides the sign-in form, opens cnnLogistica (telling the cashier when the
 // head office cannot be reached, and then doing nothing more) and runs the
 // synchronisation in its progress window frmUpdt, which it closes itself.
-// The argument has no effect. cnnLogistica stays open.
-void SincronizarDatos(bool bDiaAnterior);
+// The argument has no effect. cnnLogistica stays open. True when the run
+// ended cleanly (no error, no error line in its log).
+bool SincronizarDatos(bool bDiaAnterior);
 
 // The synchronisation that ends a closing: the closed shift without master
 // data and without a Z1 header of its own; the switches are back to True and

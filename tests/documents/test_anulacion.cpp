@@ -153,7 +153,7 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(f.TextoTicket().contains("Documento:B01-0000130"));
         Anular(f);
-        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000130.")});
         QCOMPARE(e.Columna(cnnLocal,
                            "SELECT nProdCant || ',' || cOperFlagAnula || ',' || cOperCodeAnula || ',' || cOperTipo || ',' "
                            "|| cUserDesc || ',' || cCajaCodi || ',' || IdLocal FROM Operacion WHERE cOperCode = 6 "
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(f.TextoTicket().contains(QString(18, ' ') + "PADE"));
         QVERIFY(f.cmdAnular->isEnabled());
         Anular(f);
-        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento PA1-000057.")});
         QCOMPARE(e.Columna(cnnLocal, "SELECT sGlosa || ',' || cEstado || ',' || cOperTipo || ',' || cCajaCodi || ',' || "
                                      "cUserDesc FROM OperacionParalela WHERE cOperCode = 5"),
                  QStringList{"ANULACION,0,22,03,cajero"});
@@ -334,8 +334,9 @@ private slots:
         f.show();
         f.Form_Load();
         Anular(f);
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QCOMPARE(e.mensajes.mostrados.size(), 2);  // the question, then the void told
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString::fromUtf8("Confirmación"));
+        QVERIFY(e.mensajes.mostrados[1].texto.startsWith(QString::fromUtf8("Se anuló el documento ")));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 10"), 1);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperCode = 9"), esLiquidacion ? 0 : 1);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 9"), esLiquidacion ? 0 : 1);
@@ -378,7 +379,7 @@ private slots:
         f.Form_Load();
         QCOMPARE(f.nTotalPuntos, 57.80);
         Anular(f);
-        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000130.")});
         QVERIFY(f.sTarjetaPuntos.isEmpty());
 
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
@@ -415,9 +416,10 @@ private slots:
         f.Form_Load();
         Anular(f);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\r\n"
+                 (QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\r\n"
                                                "Los puntos del documento se extornarán cuando se restablezca la "
-                                               "conexión.")});
+                                               "conexión."),
+                             QString::fromUtf8("Se anuló el documento B01-000130.")}));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 3);
         QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 0);
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -137,11 +138,13 @@ struct Respondedor {
     int nCuadres = 0;
     int nAutorizaciones = 0;
     int nNegarDesde = 0;  // the authorisation refused from this one on (0: never)
+    QStringList motivos;  // what each authorisation said it was for
     Respondedor() {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             QWidget* w = QApplication::activeModalWidget();
             if (auto* a = qobject_cast<frmAutorizarOperacion*>(w)) {
+                motivos << (a->lblMotivo->isVisibleTo(a) ? a->lblMotivo->text() : QString());
                 if (nNegarDesde > 0 && ++nAutorizaciones >= nNegarDesde) {
                     a->close();
                     return;
@@ -472,6 +475,10 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), conX ? 1 : 0);
         QCOMPARE(reinicios, 1);
         QVERIFY(!w.isVisible());
+        // Each of the two authorisations says what it is for.
+        QCOMPARE(r.motivos.size(), 2);
+        QVERIFY(r.motivos[0].startsWith("Cambio de turno: autorice"));
+        QVERIFY(r.motivos[1].contains("Reporte X del turno " + actual));
     }
 
     // The long prints (the X report, the closing, the shift change) on
