@@ -318,7 +318,7 @@ bool LlenarLogistica(Conexion& cnn, const QDateTime& ahora, QString* e) {
                       "INSERT INTO Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, bswensamb, "
                       "bswCtrlStck, cFlagCanje, nPtosxItem, nFlagServ, cUndSalida, bFlagDetracc, cCodProve, "
                       "CCODLINEA, bFlagVenta, bFlagDesc, dFechCrea, dFechModi) "
-                      "VALUES (?, ?, ?, ?, 1, 0, ?, 0, 0, ?, ?, ?, ?, ?, 1, 0, ?, ?)",
+                      "VALUES (?, ?, ?, ?, 1, 0, ?, 1, 0, ?, ?, ?, ?, ?, 1, 0, ?, ?)",
                       {codigo, Texto(p.descripcion), codigo, Texto(p.corta), p.stock > 0 ? 1 : 0, p.servicio,
                        Texto(p.unidad), p.detraccion, proveedor, Texto(p.linea), ahora, ahora},
                       e) ||

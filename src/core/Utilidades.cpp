@@ -6,6 +6,9 @@
 #include <QStyledItemDelegate>
 #include <QDate>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -43,6 +46,47 @@ private:
     Qt::Alignment m_a;
 };
 
+// The column widths of a list as fractions of its width, applied whenever the
+// list gets its size (it has none of its own until its window is laid out):
+// a column of width 0 is hidden, the others are at least as wide as their
+// title.
+class AnchosColumnas : public QObject {
+public:
+    AnchosColumnas(QTreeWidget* lista, const QVector<double>& fracciones)
+        : QObject(lista), m_lista(lista), m_fracciones(fracciones) {
+        setObjectName(kNombre);
+        lista->installEventFilter(this);
+    }
+    static constexpr const char* kNombre = "anchosColumnas";
+    // The one a list already has, if any.
+    static AnchosColumnas* De(QTreeWidget* lista) {
+        return static_cast<AnchosColumnas*>(
+            lista->findChild<QObject*>(QString::fromLatin1(kNombre), Qt::FindDirectChildrenOnly));
+    }
+    void Fijar(const QVector<double>& fracciones) { m_fracciones = fracciones; }
+    void Aplicar() {
+        const int ancho = m_lista->viewport()->width() > 0 ? m_lista->viewport()->width() : 600;
+        const QFontMetrics fm(m_lista->header()->font());
+        for (int i = 0; i < m_lista->columnCount(); ++i) {
+            const bool oculta = i < m_fracciones.size() && m_fracciones[i] == 0;
+            m_lista->setColumnHidden(i, oculta);
+            if (oculta) continue;
+            const int titulo = fm.horizontalAdvance(m_lista->headerItem()->text(i)) + 16;
+            m_lista->setColumnWidth(i, qMax(int(ancho * m_fracciones.value(i)), titulo));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == m_lista && (evento->type() == QEvent::Resize || evento->type() == QEvent::Show)) Aplicar();
+        return false;
+    }
+
+private:
+    QTreeWidget* m_lista;
+    QVector<double> m_fracciones;
+};
+
 }  // namespace
 
 void clsListAdmin::InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle,
@@ -63,9 +107,11 @@ void clsListAdmin::InicializarLista(QTreeWidget* lvwList, const QStringList& aCo
     lvwList->setRootIsDecorated(false);
     lvwList->setAllColumnsShowFocus(true);  // the whole row is selected
     lvwList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const int ancho = lvwList->viewport()->width() > 0 ? lvwList->width() : 600;
+    AnchosColumnas* anchos = AnchosColumnas::De(lvwList);
+    if (anchos) anchos->Fijar(aColumnWidth);
+    else anchos = new AnchosColumnas(lvwList, aColumnWidth);
+    anchos->Aplicar();
     for (int i = 0; i < columnas; ++i) {
-        lvwList->setColumnWidth(i, int(ancho * aColumnWidth.value(i)));
         Qt::Alignment a = Qt::AlignLeft;
         if (aColumnAlign.value(i) == ColumnaDerecha) a = Qt::AlignRight;
         else if (aColumnAlign.value(i) == ColumnaCentro) a = Qt::AlignHCenter;
@@ -240,6 +286,21 @@ void HabilitarControl(QWidget* ctl, bool bColor) {
         p.setColor(QPalette::Window, fondo);
         ctl->setPalette(p);
     }
+}
+
+void TamanoInicial(QWidget* ventana, int ancho, int alto) {
+    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (pantalla) {
+        const QRect libre = pantalla->availableGeometry();
+        // Room left for the window's frame and title bar.
+        ancho = qMin(ancho, libre.width() - 16);
+        alto = qMin(alto, libre.height() - 40);
+    }
+    ventana->resize(qMax(ancho, ventana->minimumSizeHint().width()), qMax(alto, ventana->minimumSizeHint().height()));
+}
+
+int AnchoPara(const QWidget* caja, const QString& muestra) {
+    return caja->fontMetrics().horizontalAdvance(muestra) + 16;
 }
 
 bool ConfirmarSalidaSinGrabar() {

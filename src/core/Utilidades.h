@@ -10,6 +10,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QWidget;
 class QLineEdit;
 class QPushButton;
 class QProcess;
@@ -22,8 +23,10 @@ enum AlineacionColumna { ColumnaIzquierda = 0, ColumnaDerecha = 1, ColumnaCentro
 class clsListAdmin {
 public:
     // Sets up the columns of a list: titles, widths as fractions of the list's
-    // width and alignments. The arrays may carry one empty entry more than
-    // the columns (it is ignored). IDView 3 is the report view with headers.
+    // width (applied again whenever the list is resized; a column of width 0
+    // is hidden, the others are never narrower than their title) and
+    // alignments. The arrays may carry one empty entry more than the columns
+    // (it is ignored). IDView 3 is the report view with headers.
     void InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle,
                           const QVector<double>& aColumnWidth, const QVector<int>& aColumnAlign,
                           int IDView = 3);
@@ -64,6 +67,12 @@ void HabilitarControl(QWidget* ctl, bool bColor);
 QPushButton* NuevoBoton(QWidget* padre, const QString& sNombre, const QString& sTexto, bool bPorDefecto = false);
 // The row of command buttons at the foot of a form, pushed to the right.
 QHBoxLayout* BarraBotones(std::initializer_list<QPushButton*> botones);
+
+// A window's size when it opens: the given one, within the screen's free area
+// (a 1366 x 768 screen shows the whole window).
+void TamanoInicial(QWidget* ventana, int ancho, int alto);
+// The width a box needs to show a text of the sample's length in its font.
+int AnchoPara(const QWidget* caja, const QString& muestra);
 
 // Asks before a screen that holds typed data closes without saving it
 // (Esc, its close box, its exit button): true when the cashier confirms.
