@@ -137,7 +137,7 @@ frmCajaFacturacionPagos::frmCajaFacturacionPagos(QWidget* parent) : QDialog(pare
     ConstruirLiquidacion(tabs[3]);
     auto* v = new QVBoxLayout(this);
     v->addWidget(SSTab1);
-    resize(980, 640);
+    TamanoInicial(this, 1200, 700);
 
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 0) txtTarjeta->setFocus();
@@ -172,9 +172,12 @@ QTableView* frmCajaFacturacionPagos::NuevaGrilla(QWidget* padre, const QString& 
                        QAbstractItemView::AnyKeyPressed);
     g->horizontalHeader()->setSectionsMovable(false);
     g->horizontalHeader()->setSectionsClickable(true);
-    g->setColumnWidth(colDescripcion, 200);
-    g->setColumnWidth(colF5, 30);
-    g->setColumnWidth(colSigno, 30);
+    AnchosGrilla(g,
+                 {{colItem, "999"}, {colCatalogo, "000000"}, {colF5, "F5"}, {colCantidad, "9,999.00"},
+                  {colPrecio, "99,999.00"}, {colSigno, "+"}, {colPorcentaje, "100.00"}, {colSubTotal, "999,999.00"},
+                  {colCanje, "VNTA"}, {colPuntos, "9999"}, {colMarcaServicio, "SI"}, {colServicio, "9,999.00"},
+                  {colIgv, "99,999.00"}},
+                 colDescripcion);
     const int Index = notaConsumo ? 0 : 2;
     // RowColChange: the line left gets its defaults.
     connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -213,6 +216,8 @@ void frmCajaFacturacionPagos::ConstruirFacturacion(QWidget* tab) {
     auto* lblTarjeta = new QLabel("Nro. &Tarjeta:", fraCliente);
     lblTarjeta->setBuddy(txtTarjeta);
     auto* lblNombres = new QLabel("&Nombres:", fraCliente);
+    lblNombres->setBuddy(txtNombres);
+    dcbLocal->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* gc = new QGridLayout(fraCliente);
     gc->addWidget(lblTarjeta, 0, 0);
     gc->addWidget(txtTarjeta, 0, 1);
@@ -243,6 +248,7 @@ void frmCajaFacturacionPagos::ConstruirFacturacion(QWidget* tab) {
     txtRUC->setMaxLength(11);
     dcbTipoCredito = Nombrar(new QComboBox(fraCredito), "dcbTipoCredito");
     DTPFechaEmision = Nombrar(new QDateEdit(fraCredito), "DTPFechaEmision");
+    FechaTecleable(DTPFechaEmision);
     DTPFechaEmision->setCalendarPopup(true);
     DTPFechaEmision->setDisplayFormat("dd/MM/yyyy");
     auto* lblRUC = new QLabel("&RUC Cliente:", fraCredito);
@@ -349,6 +355,7 @@ void frmCajaFacturacionPagos::ConstruirPagos(QWidget* tab) {
     auto* fraRegistro = new QGroupBox("Registro de Pago:", tab);
     dcbFormaPago = Nombrar(new QComboBox(fraRegistro), "dcbFormaPago");
     DTPFechaPago = Nombrar(new QDateEdit(fraRegistro), "DTPFechaPago");
+    FechaTecleable(DTPFechaPago);
     DTPFechaPago->setCalendarPopup(true);
     DTPFechaPago->setDisplayFormat("dd/MM/yyyy");
     lblTarjeta = new QLabel("Tipo Tarjeta:", fraRegistro);

@@ -354,8 +354,8 @@ bool LlenarLogistica(Conexion& cnn, const QDateTime& ahora, QString* e) {
 bool LlenarCliente(Conexion& cnn, const QDateTime& ahora, QString* e) {
     if (!Ejecutar(cnn, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (1000, 10, 1)", {}, e) ||
         !Ejecutar(cnn,
-                  "INSERT INTO local (idlocal, dsclocal, Activo) VALUES (1, 'PLAZA SAN MIGUEL', 1), "
-                  "(2, 'MIRAFLORES', 1)",
+                  "INSERT INTO local (idlocal, dsclocal, Activo) VALUES (1, 'SUR', 1), "
+                  "(2, 'NORTE', 1)",
                   {}, e))
         return false;
     for (const Codigo& t : kTransacciones)

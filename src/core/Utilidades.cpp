@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QStyledItemDelegate>
 #include <QDate>
+#include <QDateEdit>
+#include <QTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -288,6 +291,30 @@ void HabilitarControl(QWidget* ctl, bool bColor) {
     }
 }
 
+namespace {
+class SeleccionSeccion : public QObject {
+public:
+    explicit SeleccionSeccion(QDateEdit* fecha) : QObject(fecha), m_fecha(fecha) { fecha->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == m_fecha &&
+            (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease)) {
+            QPointer<QDateEdit> f = m_fecha;
+            QTimer::singleShot(0, m_fecha, [f] {
+                if (f && f->hasFocus()) f->setSelectedSection(f->currentSection());
+            });
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* m_fecha;
+};
+}  // namespace
+
+void FechaTecleable(QDateEdit* fecha) { new SeleccionSeccion(fecha); }
+
 void TamanoInicial(QWidget* ventana, int ancho, int alto) {
     QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
     if (pantalla) {
@@ -301,6 +328,16 @@ void TamanoInicial(QWidget* ventana, int ancho, int alto) {
 
 int AnchoPara(const QWidget* caja, const QString& muestra) {
     return caja->fontMetrics().horizontalAdvance(muestra) + 16;
+}
+
+void AnchosGrilla(QTableView* grilla, const QList<QPair<int, QString>>& muestras, int columnaElastica) {
+    QHeaderView* cabecera = grilla->horizontalHeader();
+    cabecera->setMinimumSectionSize(24);
+    for (const auto& [columna, muestra] : muestras) {
+        const QString titulo = grilla->model()->headerData(columna, Qt::Horizontal).toString();
+        grilla->setColumnWidth(columna, qMax(AnchoPara(grilla, muestra), AnchoPara(cabecera, titulo)));
+    }
+    cabecera->setSectionResizeMode(columnaElastica, QHeaderView::Stretch);
 }
 
 bool ConfirmarSalidaSinGrabar() {

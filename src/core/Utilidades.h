@@ -9,11 +9,13 @@
 #include <QVector>
 #include <functional>
 
+class QDateEdit;
 class QHBoxLayout;
 class QWidget;
 class QLineEdit;
 class QPushButton;
 class QProcess;
+class QTableView;
 class QTreeWidget;
 class QWidget;
 
@@ -68,11 +70,19 @@ QPushButton* NuevoBoton(QWidget* padre, const QString& sNombre, const QString& s
 // The row of command buttons at the foot of a form, pushed to the right.
 QHBoxLayout* BarraBotones(std::initializer_list<QPushButton*> botones);
 
+// A date box that takes a typed date: clicking or tabbing into it selects the
+// day, month or year under the cursor, so the digits typed replace it and
+// move on to the next part (dd/mm/yyyy typed in one go).
+void FechaTecleable(QDateEdit* fecha);
 // A window's size when it opens: the given one, within the screen's free area
 // (a 1366 x 768 screen shows the whole window).
 void TamanoInicial(QWidget* ventana, int ancho, int alto);
 // The width a box needs to show a text of the sample's length in its font.
 int AnchoPara(const QWidget* caja, const QString& muestra);
+// The columns of a grid as wide as their title and their widest figure (a
+// sample text per column), one column taking the width that is left so the
+// grid needs no sideways scrolling at its window's size.
+void AnchosGrilla(QTableView* grilla, const QList<QPair<int, QString>>& muestras, int columnaElastica);
 
 // Asks before a screen that holds typed data closes without saving it
 // (Esc, its close box, its exit button): true when the cashier confirms.

@@ -151,6 +151,7 @@ frmCliente::frmCliente(QWidget* parent) : QDialog(parent) {
     dtpFNacimiento->setObjectName("dtpFNacimiento");
     dtpFNacimiento->setDisplayFormat("dd/MM/yyyy");
     dtpFNacimiento->setCalendarPopup(true);
+    FechaTecleable(dtpFNacimiento);
     txtTarjeta = Caja("txtTarjeta", 8, fraCliente);
     lblPuntos = new QLabel("Puntos", fraCliente);
     lblPuntos->setObjectName("lblPuntos");
@@ -207,6 +208,13 @@ frmCliente::frmCliente(QWidget* parent) : QDialog(parent) {
     g->addWidget(txtTarjeta, 11, 1);
     g->addWidget(lblPuntos, 11, 2);
     g->addWidget(lblTickets, 11, 3);
+    // The captions' column as wide as its widest caption, also those shown
+    // only in some modes.
+    int ancho = 0;
+    for (QWidget* w : {static_cast<QWidget*>(lblLabels[0]), static_cast<QWidget*>(chkFNacimiento),
+                       static_cast<QWidget*>(lblLabels[4])})
+        ancho = qMax(ancho, w->sizeHint().width());
+    g->setColumnMinimumWidth(0, ancho + 8);
 
     // ---- photo ----
     fraFoto = new QGroupBox(this);

@@ -380,23 +380,14 @@ frmCajaRegistradoraFull::frmCajaRegistradoraFull(QWidget* parent) : QDialog(pare
     for (QLineEdit* c : {txtSoles, txtDolares}) c->setMinimumWidth(AnchoPara(c, "999,999.99"));
     for (QLineEdit* c : {txtPagoAdelantado, txtPADEDolares, txtimportepago}) c->setMinimumWidth(AnchoPara(c, "99,999.99"));
     panelDerecho->setMaximumWidth(2 * AnchoPara(txtEfectivoSoles, "99,999.99") + AnchoPara(this, "Efectivo:") + 40);
-    const struct {
-        int columna;
-        const char* muestra;
-    } columnas[] = {{C::ColItem, "999"},          {C::ColCodigo, "000000"},   {C::ColUM, "UND"},
-                    {C::ColCantidad, "9,999.00"}, {C::ColPrecio, "99,999.00"}, {C::ColSigno, "Recar(S/.)"},
-                    {C::ColPorcentaje, "100.00"}, {C::ColSubTotal, "999,999.00"}, {C::ColCanje, "VNTA"},
-                    {C::ColPuntos, "9999"},       {C::ColServicio, "SI"},     {C::ColCatalogo, "000000"}};
-    for (const auto& c : columnas) {
-        const QString titulo = gfax->headerData(c.columna, Qt::Horizontal).toString();
-        TDBGrid1->setColumnWidth(c.columna, qMax(AnchoPara(TDBGrid1, QString::fromLatin1(c.muestra)),
-                                                 AnchoPara(TDBGrid1->horizontalHeader(), titulo)));
-    }
-    TDBGrid1->setColumnWidth(FilasVentaFull::ColF5, 30);
+    AnchosGrilla(TDBGrid1,
+                 {{C::ColItem, "999"}, {C::ColCodigo, "000000"}, {C::ColCatalogo, "000000"}, {C::ColF5, "F5"},
+                  {C::ColUM, "UND"}, {C::ColCantidad, "9,999.00"}, {C::ColPrecio, "99,999.00"},
+                  {C::ColSigno, "Recar(S/.)"}, {C::ColPorcentaje, "100.00"}, {C::ColSubTotal, "999,999.00"},
+                  {C::ColCanje, "VNTA"}, {C::ColPuntos, "9999"}, {C::ColServicio, "SI"}},
+                 C::ColDescripcion);
     TDBGrid1->setColumnHidden(FilasVentaFull::ColServ, true);
     TDBGrid1->setColumnHidden(FilasVentaFull::ColIgv, true);
-    TDBGrid1->horizontalHeader()->setMinimumSectionSize(24);
-    TDBGrid1->horizontalHeader()->setSectionResizeMode(FilasVentaFull::ColDescripcion, QHeaderView::Stretch);
     TamanoInicial(this, 1340, 700);
 
     // Key filters.
