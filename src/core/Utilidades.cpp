@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStyledItemDelegate>
 #include <QDate>
+#include <QDialog>
 #include <QDateEdit>
 #include <QTimer>
 #include <QEvent>
@@ -314,6 +315,31 @@ private:
 }  // namespace
 
 void FechaTecleable(QDateEdit* fecha) { new SeleccionSeccion(fecha); }
+
+namespace {
+class AnchoDelTitulo : public QObject {
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::Show) return false;
+        auto* dialogo = qobject_cast<QDialog*>(objeto);
+        if (!dialogo || !dialogo->isWindow() || dialogo->windowTitle().isEmpty()) return false;
+        QFont negrita = QApplication::font();
+        negrita.setBold(true);
+        // The title's text plus the frame's icon and buttons.
+        const int ancho = QFontMetrics(negrita).horizontalAdvance(dialogo->windowTitle()) + 140;
+        if (dialogo->width() < ancho && dialogo->maximumWidth() >= ancho) dialogo->resize(ancho, dialogo->height());
+        return false;
+    }
+};
+}  // namespace
+
+void VentanasAnchasComoSuTitulo() {
+    static AnchoDelTitulo filtro;
+    static bool instalado = false;
+    if (instalado || !qApp) return;
+    qApp->installEventFilter(&filtro);
+    instalado = true;
+}
 
 void TamanoInicial(QWidget* ventana, int ancho, int alto) {
     QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();

@@ -74,6 +74,9 @@ QHBoxLayout* BarraBotones(std::initializer_list<QPushButton*> botones);
 // day, month or year under the cursor, so the digits typed replace it and
 // move on to the next part (dd/mm/yyyy typed in one go).
 void FechaTecleable(QDateEdit* fecha);
+// From now on every dialog opens at least as wide as its title needs (the
+// window manager cuts a longer title: "Nombre …e Usuario").
+void VentanasAnchasComoSuTitulo();
 // A window's size when it opens: the given one, within the screen's free area
 // (a 1366 x 768 screen shows the whole window).
 void TamanoInicial(QWidget* ventana, int ancho, int alto);
