@@ -353,13 +353,16 @@ QString CadenaConexionLocal(const QString& rutaArchivo) {
 Conexion* CentralMantenida(bool flagMensaje) {
     static Conexion cnn;
     static QString sCadena;
-    if (cnn.Abierta() && sCadena == sConnectStringLogistica) {
+    // A relative database file is the station folder's: the folder is part
+    // of what the connection was opened for.
+    const QString sClave = sConnectStringLogistica + "|" + CarpetaEstacion();
+    if (cnn.Abierta() && sCadena == sClave) {
         QSqlQuery q(cnn.db());
         if (q.exec(QStringLiteral("SELECT 1"))) return &cnn;
     }
     objDBAdmin.CerrarBD(cnn);
-    sCadena = sConnectStringLogistica;
-    if (objDBAdmin.AbrirBD(cnn, sCadena, flagMensaje)) return &cnn;
+    sCadena = sClave;
+    if (objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, flagMensaje)) return &cnn;
     sCadena.clear();
     return nullptr;
 }

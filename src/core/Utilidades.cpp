@@ -69,7 +69,7 @@ public:
     }
     void Fijar(const QVector<double>& fracciones) { m_fracciones = fracciones; }
     void Aplicar() {
-        const int ancho = m_lista->viewport()->width() > 0 ? m_lista->viewport()->width() : 600;
+        const int ancho = m_lista->width() > 0 ? m_lista->width() : 600;
         const QFontMetrics fm(m_lista->header()->font());
         for (int i = 0; i < m_lista->columnCount(); ++i) {
             const bool oculta = i < m_fracciones.size() && m_fracciones[i] == 0;
