@@ -69,14 +69,21 @@ public:
     }
     void Fijar(const QVector<double>& fracciones) { m_fracciones = fracciones; }
     void Aplicar() {
-        const int ancho = m_lista->width() > 0 ? m_lista->width() : 600;
+        // Shown, the list's inner width; before, its own (the same once laid out).
+        int ancho = m_lista->isVisible() ? m_lista->viewport()->width() : m_lista->width();
+        if (ancho <= 0) ancho = 600;
+        // Fractions that add up to more than the whole list share it in their
+        // proportions, so no column is left out of sight.
+        double suma = 0;
+        for (int i = 0; i < m_lista->columnCount(); ++i) suma += m_fracciones.value(i);
+        const double escala = suma > 1 ? 1 / suma : 1;
         const QFontMetrics fm(m_lista->header()->font());
         for (int i = 0; i < m_lista->columnCount(); ++i) {
             const bool oculta = i < m_fracciones.size() && m_fracciones[i] == 0;
             m_lista->setColumnHidden(i, oculta);
             if (oculta) continue;
             const int titulo = fm.horizontalAdvance(m_lista->headerItem()->text(i)) + 16;
-            m_lista->setColumnWidth(i, qMax(int(ancho * m_fracciones.value(i)), titulo));
+            m_lista->setColumnWidth(i, qMax(int(ancho * m_fracciones.value(i) * escala), titulo));
         }
     }
 
