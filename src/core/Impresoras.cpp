@@ -257,6 +257,7 @@ void AbrirGaveta(const QString& sMarca) {
 }
 
 bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
+    if (ImpresionOcupada()) return false;
     static const QRegularExpression kSalto("\r\n|\n|\r");
     QStringList lineas;
     for (const QString& t : aTextos) lineas += t.split(kSalto);

@@ -229,7 +229,9 @@ private slots:
         });
         QVERIFY(primera.waitForStarted());
         const QString candado = e.carpetaTrabajo() + "/velqapos.lock";
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(candado), 20000);
+        // The lock file is created first and written after: wait for its
+        // content.
+        QTRY_VERIFY_WITH_TIMEOUT(!LeerTexto(candado).isEmpty(), 20000);
         const QString contenido = LeerTexto(candado);
 
         QCOMPARE(Main(*qApp), 1);
