@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds the station in build/ (incremental).
+# Configures and builds the station in build/ (incremental): everything, or
+# only the targets given (./scripts/compilar.sh velqapos velqapos-demo).
 set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake -S "$RAIZ" -B "$RAIZ/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$RAIZ/build" -j"${VELQAPOS_JOBS:-$(nproc)}"
+OBJETIVOS=()
+for objetivo in "$@"; do OBJETIVOS+=(--target "$objetivo"); done
+cmake --build "$RAIZ/build" -j"${VELQAPOS_JOBS:-$(nproc)}" "${OBJETIVOS[@]}"

@@ -7,7 +7,7 @@
 set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$RAIZ/scripts/instalar-dependencias.sh"
-"$RAIZ/scripts/compilar.sh"
+"$RAIZ/scripts/compilar.sh" velqapos velqapos-demo  # the program only, not the tests
 export VELQAPOS_HOME="${VELQAPOS_HOME:-$RAIZ/estacion-demo}"
 "$RAIZ/build/velqapos-demo" "$VELQAPOS_HOME"
 exec "$RAIZ/build/velqapos" "$@"

@@ -328,7 +328,7 @@ QString Etiqueta(int iTipo, const QString& sSerie) {
 }
 
 QString TextoTicket(const DatosTicket& t) {
-    auto centrado = [](const QString& s) { return AlinearDerecha(s, (40 + int(s.size())) / 2); };
+    auto centrado = [](const QString& s) { return LineasCentradas(s, 40).join(CRLF); };
     const QString titulo = centrado("TRANSACCION ANULADA");
     QString s;
     for (const QString& linea : t.aCabecera)

@@ -162,12 +162,20 @@ constexpr quint64 kNivel1 = quint64(1) << 56;
 constexpr quint64 kNivel2 = quint64(2) << 56;
 int Nivel(quintptr id) { return int(quint64(id) >> 56); }
 
+// Captions for the cashier (the hidden key columns keep their field names).
 const char* const kTitulos[ModeloCtaCte::kColumnas] = {
-    "",           "cClienteCode", "IdLocal",     "DscCliente", "Local",      "Tot.Ventas", "Tot.Pagos",
-    "Tot.Deuda",  "cSerieDoc",    "NroDoc",      "cClienteCode", "IdLocal",  "Vta Soles",  "Vta USD",
-    "Moneda",     "Credito",      "Fec Emision", "Pag Sol",    "Pag USD",    "Estado",     "cSerieDoc",
-    "NroDoc",     "cSerieDocPago", "NroDocPago", "Fec Pago",   "Forma Pago", "Moneda",     "Pag Sol",
+    "",           "cClienteCode", "IdLocal",     "Cliente",      "Local",    "Tot.Ventas", "Tot.Pagos",
+    "Tot.Deuda",  "Serie",        "Número",      "cClienteCode", "IdLocal",  "Vta Soles",  "Vta USD",
+    "Moneda",     "Crédito",      "Fec Emisión", "Pag Sol",      "Pag USD",  "Estado",     "cSerieDoc",
+    "NroDoc",     "Serie Pago",   "Nro Pago",    "Fec Pago",     "Forma Pago", "Moneda",   "Pag Sol",
     "Pag USD"};
+// The widest text a column shows, for its width.
+const char* const kMuestras[ModeloCtaCte::kColumnas] = {
+    "",         "",         "",           "",           "Norte",      "999,999.00", "999,999.00",
+    "999,999.00", "001",    "000000",     "",           "",           "999,999.00", "99,999.00",
+    "Dolares",  "",         "00/00/0000", "999,999.00", "99,999.00",  "Pendiente",  "",
+    "",         "PA1",      "000000",     "00/00/0000", "",           "Dolares",    "999,999.00",
+    "99,999.00"};
 
 // Widths in twips (-1: the default; 0 hides).
 const int kAnchos[ModeloCtaCte::kColumnas] = {
@@ -185,6 +193,8 @@ int ModeloCtaCte::Ancho(int columna) {
     const int t = kAnchos[columna];
     return t < 0 ? -1 : t / 15;
 }
+
+QString ModeloCtaCte::Muestra(int columna) { return QString::fromLatin1(kMuestras[columna]); }
 
 void ModeloCtaCte::Cargar(CuentaCorriente cc) {
     beginResetModel();
@@ -333,5 +343,5 @@ QVariant ModeloCtaCte::data(const QModelIndex& idx, int role) const {
 
 QVariant ModeloCtaCte::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnas) return {};
-    return QString::fromLatin1(kTitulos[section]);
+    return QString::fromUtf8(kTitulos[section]);
 }

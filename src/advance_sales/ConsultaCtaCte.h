@@ -65,6 +65,8 @@ class ModeloCtaCte : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum { kColumnas = 29, kPrimeraVenta = 8, kPrimerPago = 20, kEstado = 19 };
+    // The widest text of a column (empty: none in particular).
+    static QString Muestra(int columna);
     explicit ModeloCtaCte(QObject* parent = nullptr);
 
     void Cargar(CuentaCorriente cc);

@@ -30,10 +30,7 @@ double Redondear2(double v) { return Dos(v).toDouble(); }
 // The least a payment can be.
 constexpr double kPagoMinimo = 0.01;
 
-QString Centrado(const QString& s) {
-    const QString t = QString(60, ' ') + s;
-    return t.right((40 + s.size()) / 2);
-}
+QString Centrado(const QString& s) { return LineasCentradas(s, 40).join(QStringLiteral("\r\n")); }
 
 QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 

@@ -14,10 +14,7 @@ QString IzquierdaTicket(const QString& s, int ancho) { return (s + QString(ancho
 
 QString DerechaTicket(const QString& s, int ancho) { return (QString(ancho, ' ') + s).right(ancho); }
 
-QString CentradaTicket(const QString& s) {
-    const int n = int((s.size() + 40) / 2);
-    return (QString(60, ' ') + s).right(n);
-}
+QString CentradaTicket(const QString& s) { return LineasCentradas(s, 40).join(kCRLF); }
 
 QString ImporteTicket(double x) { return FormatoNumero(x, Formato::kDosDecimales); }
 

@@ -143,7 +143,7 @@ frmCajaFacturacionPagos::frmCajaFacturacionPagos(QWidget* parent) : QDialog(pare
     ConstruirLiquidacion(tabs[3]);
     auto* v = new QVBoxLayout(this);
     v->addWidget(SSTab1);
-    resize(980, 640);
+    TamanoInicial(this, 1200, 700);
 
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 0) txtTarjeta->setFocus();
@@ -178,9 +178,12 @@ QTableView* frmCajaFacturacionPagos::NuevaGrilla(QWidget* padre, const QString& 
                        QAbstractItemView::AnyKeyPressed);
     g->horizontalHeader()->setSectionsMovable(false);
     g->horizontalHeader()->setSectionsClickable(true);
-    g->setColumnWidth(colDescripcion, 200);
-    g->setColumnWidth(colF5, 30);
-    g->setColumnWidth(colSigno, 30);
+    AnchosGrilla(g,
+                 {{colItem, "999"}, {colCatalogo, "000000"}, {colF5, "F5"}, {colCantidad, "9,999.00"},
+                  {colPrecio, "99,999.00"}, {colSigno, "+"}, {colPorcentaje, "100.00"}, {colSubTotal, "999,999.00"},
+                  {colCanje, "VNTA"}, {colPuntos, "9999"}, {colMarcaServicio, "SI"}, {colServicio, "9,999.00"},
+                  {colIgv, "99,999.00"}},
+                 colDescripcion);
     const int Index = notaConsumo ? 0 : 2;
     // RowColChange: the line left gets its defaults.
     connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -219,6 +222,8 @@ void frmCajaFacturacionPagos::ConstruirFacturacion(QWidget* tab) {
     auto* lblTarjeta = new QLabel("Nro. &Tarjeta:", fraCliente);
     lblTarjeta->setBuddy(txtTarjeta);
     auto* lblNombres = new QLabel("&Nombres:", fraCliente);
+    lblNombres->setBuddy(txtNombres);
+    dcbLocal->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* gc = new QGridLayout(fraCliente);
     gc->addWidget(lblTarjeta, 0, 0);
     gc->addWidget(txtTarjeta, 0, 1);
@@ -249,6 +254,7 @@ void frmCajaFacturacionPagos::ConstruirFacturacion(QWidget* tab) {
     txtRUC->setMaxLength(11);
     dcbTipoCredito = Nombrar(new QComboBox(fraCredito), "dcbTipoCredito");
     DTPFechaEmision = Nombrar(new QDateEdit(fraCredito), "DTPFechaEmision");
+    FechaTecleable(DTPFechaEmision);
     DTPFechaEmision->setCalendarPopup(true);
     DTPFechaEmision->setDisplayFormat("dd/MM/yyyy");
     auto* lblRUC = new QLabel("&RUC Cliente:", fraCredito);
@@ -355,6 +361,7 @@ void frmCajaFacturacionPagos::ConstruirPagos(QWidget* tab) {
     auto* fraRegistro = new QGroupBox("Registro de Pago:", tab);
     dcbFormaPago = Nombrar(new QComboBox(fraRegistro), "dcbFormaPago");
     DTPFechaPago = Nombrar(new QDateEdit(fraRegistro), "DTPFechaPago");
+    FechaTecleable(DTPFechaPago);
     DTPFechaPago->setCalendarPopup(true);
     DTPFechaPago->setDisplayFormat("dd/MM/yyyy");
     lblTarjeta = new QLabel("Tipo Tarjeta:", fraRegistro);
@@ -758,6 +765,33 @@ void frmCajaFacturacionPagos::cmdAnularTransaccionPag_Click() {
 
 void frmCajaFacturacionPagos::cmdSalir_Click() { reject(); }
 
+void frmCajaFacturacionPagos::AvisarGrabado(const QString& documento, const QString& serie, int numero) {
+    MsgBox(QString::fromUtf8("Se grabó ") + documento + " " + serie + "-" + QString::number(numero).rightJustified(6, '0') +
+               ".",
+           Icono::Informacion);
+}
+
+bool frmCajaFacturacionPagos::HayDatosSinGrabar() const {
+    auto conLineas = [](const GrillaVentaFutura* g) {
+        for (int f = 0; f < g->Filas()->RecordCount(); ++f)
+            if (!g->Codigo(f).isEmpty()) return true;
+        return false;
+    };
+    auto escrito = [](const QLineEdit* c) {
+        const QString t = c->text().trimmed();
+        return !t.isEmpty() && LeerImporte(t) != 0;
+    };
+    return !txtTarjeta->text().trimmed().isEmpty() || !txtNombres->toPlainText().trimmed().isEmpty() ||
+           !txtRUC->text().trimmed().isEmpty() || conLineas(grilla) || !P_NroDoc.isEmpty() ||
+           escrito(txtMontoSoles) || escrito(txtMontoDolares) || !NC_cCodVta.isEmpty() || conLineas(grilla2) ||
+           lvwTX[0]->topLevelItemCount() > 0 || lvwTX[1]->topLevelItemCount() > 0;
+}
+
+void frmCajaFacturacionPagos::reject() {
+    if (HayDatosSinGrabar() && !ConfirmarSalidaSinGrabar()) return;
+    QDialog::reject();
+}
+
 // ---- keys -------------------------------------------------------------------
 
 bool frmCajaFacturacionPagos::eventFilter(QObject* objeto, QEvent* evento) {
@@ -958,6 +992,8 @@ void frmCajaFacturacionPagos::cmdGrabarFactura_Click() {
     nProducto = gfax->RecordCount() - 1;
     const bool limpiar = g.Grabar();
     bAcceso = false;
+    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
+        AvisarGrabado(g.sTipoDoc == "01" ? "la factura" : "la boleta", g.sSerie, g.nNumero);
     // An invoice that was not stored stays on the tab, as typed.
     if (limpiar) LimpiarFactura();
 }
@@ -1104,6 +1140,7 @@ void frmCajaFacturacionPagos::cmdBoton_Click(int Index) {
     g.Autorizar = [this](QString& supervisor) { return AutorizarSupervisor(supervisor); };
     nProducto = -1;
     const bool grabado = g.Grabar();
+    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado) AvisarGrabado("el pago a cuenta", g.sSerie, g.nNumero);
     if (grabado) iEfectivo = g.nMontoSoles;
     // A payment that was not stored keeps the tab as typed, with the balance
     // the head office holds now.
@@ -1336,6 +1373,7 @@ void frmCajaFacturacionPagos::GrabarNotaConsumo() {
         bAcceso = false;
         return;
     }
+    AvisarGrabado("la nota de consumo", g.sSerie, g.nNumero);
     iEfectivo = g.nEfectivoSoles;
     grilla2->Reiniciar();
     CargarReglaPuntos();
@@ -1505,6 +1543,8 @@ void frmCajaFacturacionPagos::cmdGrabaLiq_Click() {
     GrabacionLiquidacion g(PantallaDeLiquidacion());
     nProducto = -1;
     if (!g.Grabar()) return;  // not stored: the tab keeps the liquidation
+    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
+        AvisarGrabado(QString::fromUtf8("la liquidación"), g.sSerie, g.nNumero);
     iEfectivo = g.nEfectivoSoles;
     txtTarjeta->setFocus();
     LimpiarLiquidacion();

@@ -201,6 +201,14 @@ public:
     void cmdAnulacionFact_Click();
     void cmdAnularTransaccionPag_Click();
     void cmdSalir_Click();
+    // True when some tab holds what the cashier typed or picked and did not
+    // save: a customer, a RUC or lines of the invoice, a document or an
+    // amount to pay, a note's invoice or lines, a liquidation's operations.
+    bool HayDatosSinGrabar() const;
+    // Tells the cashier a document was stored: "Se grabó la factura 005-000001."
+    void AvisarGrabado(const QString& documento, const QString& serie, int numero);
+    // Closing with unsaved data (Esc, the close box, "&Salir") asks first.
+    void reject() override;
     bool ValidarFactura();
     void LimpiarFactura();
     void cmdGrabarFactura_Click();

@@ -4,12 +4,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "advance_sales/ConsultaCtaCte.h"
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
+#include "core/Utilidades.h"
 
 frmConsCtaCteCliente::frmConsCtaCteCliente(QWidget* parent) : QDialog(parent) {
     setObjectName("frmConsCtaCteCliente");
@@ -28,10 +31,18 @@ frmConsCtaCteCliente::frmConsCtaCteCliente(QWidget* parent) : QDialog(parent) {
     auto* h = new QHBoxLayout;
     h->addWidget(new QLabel("Cliente:", this));
     h->addWidget(txtFiltro, 1);
+    cmdCerrar = new QPushButton("&Cerrar", this);
+    cmdCerrar->setObjectName("cmdCerrar");
+    cmdCerrar->setAutoDefault(false);
+    auto* abajo = new QHBoxLayout;
+    abajo->addStretch();
+    abajo->addWidget(cmdCerrar);
     auto* v = new QVBoxLayout(this);
     v->addLayout(h);
     v->addWidget(MSHFlexGrid2, 1);
-    resize(1000, 560);
+    v->addLayout(abajo);
+    TamanoInicial(this, 1340, 620);
+    connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::reject);
     connect(txtFiltro, &QLineEdit::textChanged, this, &frmConsCtaCteCliente::txtFiltro_Change);
 }
 
@@ -55,7 +66,11 @@ void frmConsCtaCteCliente::Formatear() {
     for (int c = 0; c < ModeloCtaCte::kColumnas; ++c) {
         const int ancho = ModeloCtaCte::Ancho(c);
         MSHFlexGrid2->setColumnHidden(c, ancho == 0);
-        if (ancho > 0) MSHFlexGrid2->setColumnWidth(c, ancho);
+        if (ancho == 0) continue;
+        // Never narrower than its caption or its widest figure.
+        const QString titulo = m_modelo->headerData(c, Qt::Horizontal).toString();
+        MSHFlexGrid2->setColumnWidth(c, std::max({ancho, AnchoPara(MSHFlexGrid2->header(), titulo),
+                                              AnchoPara(MSHFlexGrid2, ModeloCtaCte::Muestra(c))}));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class QPushButton;
 class QTreeView;
 class ModeloCtaCte;
 
@@ -21,6 +22,7 @@ public:
 
     QLineEdit* txtFiltro;
     QTreeView* MSHFlexGrid2;
+    QPushButton* cmdCerrar;  // closes the window (as its close box)
 
     // Reads the account and formats the grid.
     void CargarConsulta();

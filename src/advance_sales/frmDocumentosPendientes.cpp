@@ -14,6 +14,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
 
 namespace {
@@ -98,11 +99,19 @@ void frmDocumentosPendientes::Cargar() {
         }
         m_modelo->appendRow(items);
     }
+    // Each column at least as wide as its title; the window as wide as the
+    // columns, within the screen.
+    int ancho = DgdPendientes->verticalHeader()->sizeHint().width() + 40;
     for (int c = 0; c < m_rs.FieldCount(); ++c) {
         const ColumnaPendiente col = columnas.value(c);
         DgdPendientes->setColumnHidden(c, col.bOculta);
-        if (col.nAncho > 0) DgdPendientes->setColumnWidth(c, col.nAncho / 15);
+        if (col.bOculta) continue;
+        if (col.nAncho > 0)
+            DgdPendientes->setColumnWidth(
+                c, qMax(col.nAncho / 15, AnchoPara(DgdPendientes->horizontalHeader(), titulos.value(c))));
+        ancho += DgdPendientes->columnWidth(c);
     }
+    if (!isVisible()) TamanoInicial(this, qMax(ancho, 900), 420);
     m_filtro->setFilterKeyColumn(m_columnaCliente);
     SeleccionarFila(0);
 }

@@ -581,14 +581,17 @@ QString g_cadenaCliente;
 Conexion* CentralMantenida(bool flagMensaje) {
     Conexion& cnn = cnnLogistica;
     static QString sCadena;
-    if (sCadena == sConnectStringLogistica && cnn.Abierta()) {
+    // A relative database file is the station folder's: the folder is part
+    // of what the connection was opened for.
+    const QString sClave = sConnectStringLogistica + "|" + CarpetaEstacion();
+    if (cnn.Abierta() && sCadena == sClave) {
         // One round trip tells whether the server still answers (and keeps a
         // PostgreSQL session on the station's clock).
         if (cnn.motor() == Motor::PostgreSQL ? AjustarZonaHoraria(cnn.db()) : Responde(cnn)) return &cnn;
     }
     objDBAdmin.CerrarBD(cnn);
-    sCadena = sConnectStringLogistica;
-    if (objDBAdmin.AbrirBD(cnn, sCadena, flagMensaje)) return &cnn;
+    sCadena = sClave;
+    if (objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, flagMensaje)) return &cnn;
     sCadena.clear();
     return nullptr;
 }

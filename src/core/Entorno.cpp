@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -67,6 +69,14 @@ public:
         }
         int i = qBound(1, botonPorDefecto, int(lista.size())) - 1;
         caja.setDefaultButton(lista[i].first);
+        // The box as wide as its title needs (the window manager cuts a
+        // longer one): a blank row of that width under its contents.
+        QFont negrita = caja.font();
+        negrita.setBold(true);
+        const int ancho = QFontMetrics(negrita).horizontalAdvance(caja.windowTitle()) + 140;
+        if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout()))
+            rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rejilla->rowCount(),
+                             0, 1, rejilla->columnCount());
         caja.exec();
         for (const auto& par : lista)
             if (caja.clickedButton() == par.first) return par.second;
@@ -76,12 +86,16 @@ public:
 
     QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto,
                     bool* aceptado) override {
-        bool ok = false;
-        QString t = QInputDialog::getText(
-            nullptr, titulo.isEmpty() ? QString::fromUtf8(TITULO_APLICACION) : titulo, pregunta,
-            QLineEdit::Normal, defecto, &ok);
+        // The box's buttons in Spanish, as every other one.
+        QInputDialog caja;
+        caja.setWindowTitle(titulo.isEmpty() ? QString::fromUtf8(TITULO_APLICACION) : titulo);
+        caja.setLabelText(pregunta);
+        caja.setTextValue(defecto);
+        caja.setOkButtonText("Aceptar");
+        caja.setCancelButtonText("Cancelar");
+        const bool ok = caja.exec() == QDialog::Accepted;
         if (aceptado) *aceptado = ok;
-        return ok ? t : QString();
+        return ok ? caja.textValue() : QString();
     }
 };
 
@@ -171,8 +185,7 @@ public:
     void OlvidarPuertos() override { m_puertos.clear(); }
 
     bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
-        // A device (/dev/usb/lp0, /dev/ttyS0) or a plain file.
-        if (puerto.contains('/')) return AgregarAArchivo(puerto, datos, error);
+        if (EsRutaDePuerto(puerto)) return AgregarAArchivo(puerto, datos, error);
         // A printer queue: the bytes go to it raw, through an argument list.
         QTemporaryFile tmp(QDir(CarpetaTrabajo()).filePath("envioXXXXXX.prn"));
         if (!tmp.open()) {
@@ -296,6 +309,8 @@ QString InputBox(const QString& pregunta, const QString& titulo, const QString& 
                  bool* aceptado) {
     return Entorno::Mensajes().Entrada(pregunta, titulo, defecto, aceptado);
 }
+
+bool EsRutaDePuerto(const QString& puerto) { return puerto.contains('/'); }
 
 QDateTime Ahora() { return Entorno::Reloj().Ahora(); }
 QDate Hoy() { return Ahora().date(); }

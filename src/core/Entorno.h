@@ -82,6 +82,10 @@ public:
     virtual void OlvidarPuertos() {}
 };
 
+// A port that is a device or file path (/dev/usb/lp0, /dev/ttyS0, a plain
+// file): the bytes are written there. Any other port is a printer queue.
+bool EsRutaDePuerto(const QString& puerto);
+
 class QPrinter;
 namespace Entorno {
 // Draws the lines on an open printer (or a PDF printer) in the monospace font

@@ -297,6 +297,25 @@ QDateTime LeerFechaBD(const QVariant& valor) {
     return QDateTime();
 }
 
+QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo) {
+    QStringList trozos;
+    QString resto = texto;
+    while (resto.size() > anchoRecibo) {
+        qsizetype corte = resto.lastIndexOf(' ', anchoRecibo);
+        if (corte <= 0) corte = anchoRecibo;
+        QString trozo = resto.left(corte);
+        while (trozo.endsWith(' ')) trozo.chop(1);
+        trozos << trozo;
+        resto = resto.mid(corte);
+        while (resto.startsWith(' ')) resto.remove(0, 1);
+    }
+    if (trozos.isEmpty() || !resto.isEmpty()) trozos << resto;
+    QStringList lineas;
+    for (const QString& t : std::as_const(trozos))
+        lineas << QString(t.size() < ancho ? int(ancho - t.size()) / 2 : 0, ' ') + t;
+    return lineas;
+}
+
 QString AlinearDerecha(const QString& texto, int ancho) {
     if (texto.size() >= ancho) return texto.right(ancho);
     return QString(ancho - texto.size(), ' ') + texto;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace Formato {
@@ -33,6 +34,17 @@ QString FormatoNumero(double valor, const QString& patron);
 // A text right-aligned in a field of the given width (tickets, displays);
 // a longer text keeps its rightmost characters.
 QString AlinearDerecha(const QString& texto, int ancho);
+
+// Columns of a receipt: tickets, slips and reports print at most 39
+// characters a line.
+constexpr int ANCHO_RECIBO = 39;
+
+// A text centred the way the receipts centre their header lines: (ancho -
+// length) \ 2 blanks before it. A text never loses a character: one longer
+// than `ancho` but within the receipt is printed whole from the first column,
+// and one longer than the receipt is broken at its blanks (a word longer than
+// the receipt at the receipt's width) into lines placed the same way.
+QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo = ANCHO_RECIBO);
 
 // The bounds a typed amount must keep. A sign ('-' or '+') is accepted only
 // when the minimum is below zero. The default bounds hold any amount the

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -11,6 +10,7 @@
 #include "core/Globales.h"
 #include "core/LimpiezaImpresion.h"
 #include "core/cfgAdmin.h"
+#include "core/frmAvanceImpresion.h"
 
 QString sPuertoPrinter;
 const char* const FUENTE_IMPRESION = "Courier New";
@@ -48,9 +48,19 @@ const QByteArray kFinLinea("\r\n");
 const QByteArray kReinicio("\x1b\x40");         // ESC @
 const QByteArray kCorte("\x1d\x56\x01", 3);     // GS V 1
 
-void Pausar(int ms) {
+// The pause after a report block on a printer queue: the tests' recorder,
+// else the progress window's wait (the event loop keeps turning).
+void Pausar(AvanceImpresion& avance, int nBloque, int ms) {
     if (g_pausa) g_pausa(ms);
-    else QThread::msleep(static_cast<unsigned long>(ms));
+    else avance.Pausa(nBloque, ms);
+}
+
+// A print asked for while a report is being sent (only the event loop that
+// turns meanwhile could ask for it) is refused: the two would mix on paper.
+bool ImpresionOcupada() {
+    if (!AvanceImpresion::EnCurso()) return false;
+    MsgBox(QString::fromUtf8("Espere a que termine la impresión en curso."), Icono::Informacion);
+    return true;
 }
 
 // Trimmed name of a print file; empty or blank becomes "textfile".
@@ -107,8 +117,10 @@ QString LineaDiagnostico(int nImpresora, const Puertos& puertos) {
            ";printer.Port:" + puertos.actual + ";psPuertoPrint:" + puertos.printer + ";";
 }
 
-bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, const Puertos& puertos) {
+bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, const Puertos& puertos,
+            QString* destinoUsado = nullptr) {
     const QString destino = Destino(nImpresora, puertos);
+    if (destinoUsado) *destinoUsado = destino;
     if (destino.isEmpty()) {
         MsgBox("No se pudo imprimir: la impresora " + QString(nImpresora == 1 ? "principal" : "alterna") +
                    " no tiene puerto de impresión. Revise la configuración de impresoras.",
@@ -222,6 +234,7 @@ void LeerImpresoras() {
 }
 
 bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombreArchivo) {
+    if (ImpresionOcupada()) return false;
     const QString ruta = RutaEn(CarpetaTrabajo(), NombreArchivo(sNombreArchivo) + ".prn");
     const QByteArray datos = kReinicio + kFinLinea + TextoParaImpresora(sTexto) + kFinLinea + Final();
     QFile f(ruta);
@@ -236,6 +249,8 @@ bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombr
 
 bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque,
                      const QString& sNombreArchivo) {
+    if (ImpresionOcupada()) return false;
+    AvanceImpresion avance(nUltimoBloque + 1);
     const QString nombre = NombreArchivo(sNombreArchivo);
     const QString ruta = RutaEn(CarpetaTrabajo(), nombre + ".prn");
     LimpiezaImpresion::Depurar();  // dated copies of days gone by
@@ -254,8 +269,12 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
         LimpiezaImpresion::Anotar(ruta);
         const Puertos puertos;
         RegistrarError(LineaDiagnostico(nImpresora, puertos));
-        if (!Enviar(nImpresora, datos, ruta, puertos)) return false;
-        Pausar((int(bloque.size()) / 150 + 1) * 1000);
+        QString destino;
+        if (!Enviar(nImpresora, datos, ruta, puertos, &destino)) return false;
+        // A printer queue is given time to print the block; a device or a
+        // file has taken it already.
+        if (EsRutaDePuerto(destino)) avance.Enviado(i + 1);
+        else Pausar(avance, i + 1, (int(bloque.size()) / 150 + 1) * 1000);
     }
     copia.close();
     return true;
@@ -280,6 +299,7 @@ void AbrirGavetaConfigurada() {
 }
 
 bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
+    if (ImpresionOcupada()) return false;
     static const QRegularExpression kSalto("\r\n|\n|\r");
     QStringList lineas;
     for (const QString& t : aTextos) lineas += t.split(kSalto);

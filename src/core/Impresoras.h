@@ -48,9 +48,11 @@ QString ImpresoraActual();
 // and gives false.
 bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombreArchivo);
 // Sends the report blocks 0..nUltimoBloque one by one as print files (reset
-// before the first, cut after the last), keeps a dated copy of the whole
-// report, and pauses after each block one second plus one more for each whole
-// 150 characters of the block. A failure is told and gives false.
+// before the first, cut after the last) and keeps a dated copy of the whole
+// report. A printer queue gets a pause after each block, one second plus one
+// more for each whole 150 characters of the block, shown in a modal progress
+// window while the event loop turns; a device or a file needs none. A failure
+// is told and gives false.
 bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque,
                      const QString& sNombreArchivo);
 // Kicks the cash drawer with the code of the printer brand (SAMSUNG, EPSON,
@@ -77,8 +79,9 @@ QByteArray CodigoGaveta(const QString& sMarca);
 QByteArray TextoParaImpresora(const QString& sTexto);
 
 namespace Impresoras {
-// The pause between report blocks, in milliseconds. The station sleeps
-// (nothing else runs meanwhile); tests put a recorder in its place.
+// The pause between report blocks on a printer queue, in milliseconds. The
+// station shows the progress window and keeps its event loop turning; tests
+// put a recorder in its place.
 using Pausa = std::function<void(int milisegundos)>;
 void UsarPausa(Pausa pausa);  // an empty function restores the real pause
 // The installed printers and their ports are asked of the print system again

@@ -18,6 +18,7 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/Pantallas.h"
+#include "core/Utilidades.h"
 #include "core/cfgAdmin.h"
 #include "core/frmPassword.h"
 #include "advance_sales/RegistroVentaFutura.h"
@@ -343,6 +344,7 @@ int Main(QApplication& app) {
     static bool pantallasRegistradas = false;
     if (!pantallasRegistradas) {
         Pantallas::RegistrarTodas();
+        VentanasAnchasComoSuTitulo();
         pantallasRegistradas = true;
     }
     if (g_enBucle) {

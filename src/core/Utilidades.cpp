@@ -5,7 +5,13 @@
 #include <QLocale>
 #include <QStyledItemDelegate>
 #include <QDate>
+#include <QDialog>
+#include <QDateEdit>
+#include <QTimer>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -15,6 +21,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -43,6 +50,54 @@ private:
     Qt::Alignment m_a;
 };
 
+// The column widths of a list as fractions of its width, applied whenever the
+// list gets its size (it has none of its own until its window is laid out):
+// a column of width 0 is hidden, the others are at least as wide as their
+// title.
+class AnchosColumnas : public QObject {
+public:
+    AnchosColumnas(QTreeWidget* lista, const QVector<double>& fracciones)
+        : QObject(lista), m_lista(lista), m_fracciones(fracciones) {
+        setObjectName(kNombre);
+        lista->installEventFilter(this);
+    }
+    static constexpr const char* kNombre = "anchosColumnas";
+    // The one a list already has, if any.
+    static AnchosColumnas* De(QTreeWidget* lista) {
+        return static_cast<AnchosColumnas*>(
+            lista->findChild<QObject*>(QString::fromLatin1(kNombre), Qt::FindDirectChildrenOnly));
+    }
+    void Fijar(const QVector<double>& fracciones) { m_fracciones = fracciones; }
+    void Aplicar() {
+        // Shown, the list's inner width; before, its own (the same once laid out).
+        int ancho = m_lista->isVisible() ? m_lista->viewport()->width() : m_lista->width();
+        if (ancho <= 0) ancho = 600;
+        // Fractions that add up to more than the whole list share it in their
+        // proportions, so no column is left out of sight.
+        double suma = 0;
+        for (int i = 0; i < m_lista->columnCount(); ++i) suma += m_fracciones.value(i);
+        const double escala = suma > 1 ? 1 / suma : 1;
+        const QFontMetrics fm(m_lista->header()->font());
+        for (int i = 0; i < m_lista->columnCount(); ++i) {
+            const bool oculta = i < m_fracciones.size() && m_fracciones[i] == 0;
+            m_lista->setColumnHidden(i, oculta);
+            if (oculta) continue;
+            const int titulo = fm.horizontalAdvance(m_lista->headerItem()->text(i)) + 16;
+            m_lista->setColumnWidth(i, qMax(int(ancho * m_fracciones.value(i) * escala), titulo));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == m_lista && (evento->type() == QEvent::Resize || evento->type() == QEvent::Show)) Aplicar();
+        return false;
+    }
+
+private:
+    QTreeWidget* m_lista;
+    QVector<double> m_fracciones;
+};
+
 }  // namespace
 
 void clsListAdmin::InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle,
@@ -63,9 +118,11 @@ void clsListAdmin::InicializarLista(QTreeWidget* lvwList, const QStringList& aCo
     lvwList->setRootIsDecorated(false);
     lvwList->setAllColumnsShowFocus(true);  // the whole row is selected
     lvwList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const int ancho = lvwList->viewport()->width() > 0 ? lvwList->width() : 600;
+    AnchosColumnas* anchos = AnchosColumnas::De(lvwList);
+    if (anchos) anchos->Fijar(aColumnWidth);
+    else anchos = new AnchosColumnas(lvwList, aColumnWidth);
+    anchos->Aplicar();
     for (int i = 0; i < columnas; ++i) {
-        lvwList->setColumnWidth(i, int(ancho * aColumnWidth.value(i)));
         Qt::Alignment a = Qt::AlignLeft;
         if (aColumnAlign.value(i) == ColumnaDerecha) a = Qt::AlignRight;
         else if (aColumnAlign.value(i) == ColumnaCentro) a = Qt::AlignHCenter;
@@ -240,6 +297,85 @@ void HabilitarControl(QWidget* ctl, bool bColor) {
         p.setColor(QPalette::Window, fondo);
         ctl->setPalette(p);
     }
+}
+
+namespace {
+class SeleccionSeccion : public QObject {
+public:
+    explicit SeleccionSeccion(QDateEdit* fecha) : QObject(fecha), m_fecha(fecha) { fecha->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == m_fecha &&
+            (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease)) {
+            QPointer<QDateEdit> f = m_fecha;
+            QTimer::singleShot(0, m_fecha, [f] {
+                if (f && f->hasFocus()) f->setSelectedSection(f->currentSection());
+            });
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* m_fecha;
+};
+}  // namespace
+
+void FechaTecleable(QDateEdit* fecha) { new SeleccionSeccion(fecha); }
+
+namespace {
+class AnchoDelTitulo : public QObject {
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::Show) return false;
+        auto* dialogo = qobject_cast<QDialog*>(objeto);
+        if (!dialogo || !dialogo->isWindow() || dialogo->windowTitle().isEmpty()) return false;
+        QFont negrita = QApplication::font();
+        negrita.setBold(true);
+        // The title's text plus the frame's icon and buttons.
+        const int ancho = QFontMetrics(negrita).horizontalAdvance(dialogo->windowTitle()) + 140;
+        if (dialogo->width() < ancho && dialogo->maximumWidth() >= ancho) dialogo->resize(ancho, dialogo->height());
+        return false;
+    }
+};
+}  // namespace
+
+void VentanasAnchasComoSuTitulo() {
+    static AnchoDelTitulo filtro;
+    static bool instalado = false;
+    if (instalado || !qApp) return;
+    qApp->installEventFilter(&filtro);
+    instalado = true;
+}
+
+void TamanoInicial(QWidget* ventana, int ancho, int alto) {
+    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (pantalla) {
+        const QRect libre = pantalla->availableGeometry();
+        // Room left for the window's frame and title bar.
+        ancho = qMin(ancho, libre.width() - 16);
+        alto = qMin(alto, libre.height() - 40);
+    }
+    ventana->resize(qMax(ancho, ventana->minimumSizeHint().width()), qMax(alto, ventana->minimumSizeHint().height()));
+}
+
+int AnchoPara(const QWidget* caja, const QString& muestra) {
+    return caja->fontMetrics().horizontalAdvance(muestra) + 16;
+}
+
+void AnchosGrilla(QTableView* grilla, const QList<QPair<int, QString>>& muestras, int columnaElastica) {
+    QHeaderView* cabecera = grilla->horizontalHeader();
+    cabecera->setMinimumSectionSize(24);
+    for (const auto& [columna, muestra] : muestras) {
+        const QString titulo = grilla->model()->headerData(columna, Qt::Horizontal).toString();
+        grilla->setColumnWidth(columna, qMax(AnchoPara(grilla, muestra), AnchoPara(cabecera, titulo)));
+    }
+    cabecera->setSectionResizeMode(columnaElastica, QHeaderView::Stretch);
+}
+
+bool ConfirmarSalidaSinGrabar() {
+    return MsgBox(QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?"),
+                  Icono::Pregunta, Botones::SiNo, QString(), 2) == Respuesta::Si;
 }
 
 QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno) {

@@ -9,10 +9,13 @@
 #include <QVector>
 #include <functional>
 
+class QDateEdit;
 class QHBoxLayout;
+class QWidget;
 class QLineEdit;
 class QPushButton;
 class QProcess;
+class QTableView;
 class QTreeWidget;
 class QWidget;
 
@@ -22,8 +25,10 @@ enum AlineacionColumna { ColumnaIzquierda = 0, ColumnaDerecha = 1, ColumnaCentro
 class clsListAdmin {
 public:
     // Sets up the columns of a list: titles, widths as fractions of the list's
-    // width and alignments. The arrays may carry one empty entry more than
-    // the columns (it is ignored). IDView 3 is the report view with headers.
+    // width (applied again whenever the list is resized; a column of width 0
+    // is hidden, the others are never narrower than their title) and
+    // alignments. The arrays may carry one empty entry more than the columns
+    // (it is ignored). IDView 3 is the report view with headers.
     void InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle,
                           const QVector<double>& aColumnWidth, const QVector<int>& aColumnAlign,
                           int IDView = 3);
@@ -65,6 +70,26 @@ QPushButton* NuevoBoton(QWidget* padre, const QString& sNombre, const QString& s
 // The row of command buttons at the foot of a form, pushed to the right.
 QHBoxLayout* BarraBotones(std::initializer_list<QPushButton*> botones);
 
+// A date box that takes a typed date: clicking or tabbing into it selects the
+// day, month or year under the cursor, so the digits typed replace it and
+// move on to the next part (dd/mm/yyyy typed in one go).
+void FechaTecleable(QDateEdit* fecha);
+// From now on every dialog opens at least as wide as its title needs (the
+// window manager cuts a longer title: "Nombre …e Usuario").
+void VentanasAnchasComoSuTitulo();
+// A window's size when it opens: the given one, within the screen's free area
+// (a 1366 x 768 screen shows the whole window).
+void TamanoInicial(QWidget* ventana, int ancho, int alto);
+// The width a box needs to show a text of the sample's length in its font.
+int AnchoPara(const QWidget* caja, const QString& muestra);
+// The columns of a grid as wide as their title and their widest figure (a
+// sample text per column), one column taking the width that is left so the
+// grid needs no sideways scrolling at its window's size.
+void AnchosGrilla(QTableView* grilla, const QList<QPair<int, QString>>& muestras, int columnaElastica);
+
+// Asks before a screen that holds typed data closes without saving it
+// (Esc, its close box, its exit button): true when the cashier confirms.
+bool ConfirmarSalidaSinGrabar();
 QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno = QStringLiteral(" "));
 
 // Opens a web link (bWeb) or writes a mail to the address, with the desktop's

@@ -17,6 +17,10 @@ frmAutorizarOperacion::frmAutorizarOperacion(QWidget* parent) : QDialog(parent) 
     setObjectName("frmAutorizarOperacion");
     setWindowTitle(QString::fromUtf8(" Caja Registradora - Autorizaciòn"));
     Frame1 = new QGroupBox(this);
+    lblMotivo = new QLabel(this);
+    lblMotivo->setObjectName("lblMotivo");
+    lblMotivo->setWordWrap(true);
+    lblMotivo->setVisible(false);
     Label1 = new QLabel("INGRESE SU USUARIO Y CLAVE PARA AUTORIZAR LA OPERACION", Frame1);
     Label2 = new QLabel("Usuario:", Frame1);
     Label3 = new QLabel("Password:", Frame1);
@@ -48,12 +52,18 @@ frmAutorizarOperacion::frmAutorizarOperacion(QWidget* parent) : QDialog(parent) 
     botones->addWidget(cmdCancelar);
     g->addLayout(botones, 3, 0, 1, 2);
     auto* v = new QVBoxLayout(this);
+    v->addWidget(lblMotivo);
     v->addWidget(Frame1);
     setTabOrder(txtUsuario, txtPassword);
     setTabOrder(txtPassword, cmdAceptar);
     setTabOrder(cmdAceptar, cmdCancelar);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmAutorizarOperacion::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmAutorizarOperacion::cmdCancelar_Click);
+}
+
+void frmAutorizarOperacion::MostrarMotivo(const QString& sMotivo) {
+    lblMotivo->setText(sMotivo);
+    lblMotivo->setVisible(!sMotivo.isEmpty());
 }
 
 void frmAutorizarOperacion::cmdAceptar_Click() {

@@ -28,8 +28,11 @@ class frmAutorizarOperacion : public QDialog {
 public:
     explicit frmAutorizarOperacion(QWidget* parent = nullptr);
     ReceptorAutorizacion* frmPadre = nullptr;
+    // Says above the boxes what is being authorised (hidden while empty).
+    void MostrarMotivo(const QString& sMotivo);
 
     QGroupBox* Frame1;
+    QLabel* lblMotivo;
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;

@@ -385,7 +385,9 @@ void frmPrincipal::mnu_sincronizar_Click() {
                Botones::SiNo, "Seleccione") == Respuesta::Si)
         bSincronizarMaestros = true;
     bOmitirZ1Servidor = false;
-    SincronizarDatos(false);
+    // A run with errors keeps its window open with them; a clean one is told.
+    if (SincronizarDatos(false))
+        MsgBox(QString::fromUtf8("La sincronización con la central terminó correctamente."), Icono::Informacion);
     bSincronizarMaestros = true;
 }
 

@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
@@ -72,7 +73,11 @@ void frmSplash::Mostrar(int milisegundos) {
     frmSplash splash;
     splash.show();
     splash.raise();
-    QApplication::processEvents();
-    QThread::msleep(static_cast<unsigned long>(milisegundos));
+    // The pause runs as a timer, so the splash gets painted whenever the
+    // window system asks; what the user types meanwhile waits for the
+    // sign-in form.
+    QEventLoop espera;
+    QTimer::singleShot(milisegundos, &espera, &QEventLoop::quit);
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
     splash.close();
 }

@@ -13,8 +13,9 @@ class frmSplash : public QWidget {
 public:
     explicit frmSplash(QWidget* parent = nullptr);
 
-    // Shows the splash, lets it paint and keeps the station waiting the
-    // given time (the program does nothing else meanwhile), then closes it.
+    // Shows the splash and keeps the station waiting the given time (the
+    // program does nothing else meanwhile, but the splash stays painted),
+    // then closes it.
     static void Mostrar(int milisegundos = 1000);
 
     QFrame* fraSplash;

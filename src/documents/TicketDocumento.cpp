@@ -21,8 +21,8 @@ const QString kRaya = QString(39, '-');
 
 QString F(double v) { return FormatoNumero(v, kImporte); }
 
-// A text centred in 40 columns; a longer one loses its first characters.
-QString Centrado(const QString& s) { return AlinearDerecha(s, (s.size() + 40) / 2); }
+// A text centred in 40 columns; a longer one is broken into lines.
+QString Centrado(const QString& s) { return LineasCentradas(s, 40).join(CRLF); }
 
 // Left part of a text padded with blanks to its width.
 QString Izquierda(const QString& s, int ancho) { return (s + QString(ancho, ' ')).left(ancho); }
@@ -178,7 +178,9 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     for (const QString& linea : aCabeceraImpresion)
         if (!linea.trimmed().isEmpty())
             t.sTextoCabecera +=
-                (d.bFacturaCentral ? QString("  " + linea).right(linea.size() / 2 + 23) : Centrado(linea)) + CRLF;
+                (d.bFacturaCentral ? QString("  " + linea).right(qMax(linea.size() / 2 + 23, linea.size()))
+                                   : Centrado(linea)) +
+                CRLF;
 
     Recordset rs;
     const QString sql = d.bAlterno ? "SELECT nTarjNumb, dOperFech FROM OperacionParalela WHERE cOperCode = ?"

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Entorno.h"
 #include "core/Utilidades.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/EntregasAnulacion.h"
@@ -132,5 +133,10 @@ void frmAnulaTransaccion::cmdAnular_Click() {
         sTarjetaPuntos.clear();
         m_ticket.sTarjetaPuntos.clear();
         m_nCodigoCargado = 0;
+        const QString documento = m_sSerieCargada.trimmed().isEmpty()
+                                      ? "la transacción " + QString::number(doc.nCodigo)
+                                      : "el documento " + m_sSerieCargada.trimmed() + "-" +
+                                            m_sNumeroCargado.trimmed().rightJustified(6, '0');
+        MsgBox(QString::fromUtf8("Se anuló ") + documento + ".", Icono::Informacion);
     }
 }

@@ -65,8 +65,10 @@ frmOperacionParalelaConsulta::frmOperacionParalelaConsulta(QWidget* parent) : QD
     cboEstado = new QComboBox(this);
     cboEstado->setObjectName("cboEstado");
     DTDesde = new QDateEdit(this);
+    FechaTecleable(DTDesde);
     DTDesde->setObjectName("DTDesde");
     DTHasta = new QDateEdit(this);
+    FechaTecleable(DTHasta);
     DTHasta->setObjectName("DTHasta");
     for (QDateEdit* d : {DTDesde, DTHasta}) {
         d->setCalendarPopup(true);

@@ -23,6 +23,15 @@ struct DatosCliente {
     int iTipo = 1;        // 1 "PN", 2 "Colegios", 3 "Empresas"
     QVariant IdLocal;     // premises; null when none is chosen
     QString sRutaFoto;    // photo taken on the screen, empty when none
+
+    bool operator==(const DatosCliente& o) const {
+        return sTarjeta == o.sTarjeta && sApellidos == o.sApellidos && sNombres == o.sNombres &&
+               sDireccion == o.sDireccion && sTelefono == o.sTelefono && sEMail == o.sEMail &&
+               cDepaCode == o.cDepaCode && cProvCode == o.cProvCode && cDistCode == o.cDistCode &&
+               sDepaDesc == o.sDepaDesc && sProvDesc == o.sProvDesc && sDistDesc == o.sDistDesc &&
+               bNacimiento == o.bNacimiento && (!bNacimiento || dNacimiento == o.dNacimiento) && iTipo == o.iTipo &&
+               IdLocal == o.IdLocal && sRutaFoto == o.sRutaFoto;
+    }
 };
 
 // The checks of "&Aceptar", in their fixed order. Answers 0 when all pass,

@@ -155,6 +155,7 @@ frmCliente::frmCliente(QWidget* parent) : QDialog(parent) {
     dtpFNacimiento->setObjectName("dtpFNacimiento");
     dtpFNacimiento->setDisplayFormat("dd/MM/yyyy");
     dtpFNacimiento->setCalendarPopup(true);
+    FechaTecleable(dtpFNacimiento);
     txtTarjeta = Caja("txtTarjeta", 8, fraCliente);
     lblPuntos = new QLabel("Puntos", fraCliente);
     lblPuntos->setObjectName("lblPuntos");
@@ -211,6 +212,13 @@ frmCliente::frmCliente(QWidget* parent) : QDialog(parent) {
     g->addWidget(txtTarjeta, 11, 1);
     g->addWidget(lblPuntos, 11, 2);
     g->addWidget(lblTickets, 11, 3);
+    // The captions' column as wide as its widest caption, also those shown
+    // only in some modes.
+    int ancho = 0;
+    for (QWidget* w : {static_cast<QWidget*>(lblLabels[0]), static_cast<QWidget*>(chkFNacimiento),
+                       static_cast<QWidget*>(lblLabels[4])})
+        ancho = qMax(ancho, w->sizeHint().width());
+    g->setColumnMinimumWidth(0, ancho + 8);
 
     // ---- photo ----
     fraFoto = new QGroupBox(this);
@@ -347,6 +355,13 @@ void frmCliente::done(int r) {
     Timer->stop();
     captura.Cerrar();
     QDialog::done(r);
+}
+
+void frmCliente::reject() {
+    if ((iEditar == 0 || iEditar == 1) && cnnCliente.Abierta() && !(Datos() == m_datosCargados) &&
+        !ConfirmarSalidaSinGrabar())
+        return;
+    QDialog::reject();
 }
 
 bool frmCliente::eventFilter(QObject* objeto, QEvent* evento) {
@@ -497,6 +512,7 @@ void frmCliente::ConfigurarModo() {
     lblTickets->setVisible(!nuevo);
     if (nuevo) {
         dcbLocal_Change();
+        m_datosCargados = Datos();
         return;
     }
     if (iEditar == 1) {
@@ -519,6 +535,7 @@ void frmCliente::ConfigurarModo() {
                                                           dtpFNacimiento, cmdFoto, cboTip, dcbLocal})
             DeshabilitarControl(w, false);
     }
+    m_datosCargados = Datos();
 }
 
 void frmCliente::dcbLocal_Change() {

@@ -139,6 +139,8 @@ public:
 
 public slots:
     void done(int r) override;
+    // Closing a new or edited customer that was not saved asks first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -153,4 +155,5 @@ private:
     void MostrarFoto();
     void Regla999(QComboBox* lista, QLineEdit* caja);
     bool m_cargado = false;
+    DatosCliente m_datosCargados;  // the screen's data as its mode loaded it, to tell what was typed since
 };

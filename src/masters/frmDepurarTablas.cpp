@@ -16,6 +16,7 @@
 namespace {
 QDateEdit* Fecha(const char* nombre, const QDate& dia, QWidget* padre) {
     auto* d = new QDateEdit(dia, padre);
+    FechaTecleable(d);
     d->setObjectName(nombre);
     d->setDisplayFormat("dd/MM/yyyy");
     d->setCalendarPopup(true);

@@ -18,7 +18,7 @@ frmListaMaestro::Opciones OpcionesProducto() {
     o.nombreLista = "lvwProducto";
     o.activar = true;
     o.ordenar = true;
-    o.ancho = 760;
+    o.ancho = 1000;  // the whole description of a product, at its opening size
     o.alto = 460;
     return o;
 }

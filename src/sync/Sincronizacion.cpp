@@ -108,7 +108,7 @@ bool Sincronizacion::LeerFechaUltima(QString& sFecha) {
     return true;
 }
 
-void SincronizarDatos(bool /*bDiaAnterior*/) {
+bool SincronizarDatos(bool /*bDiaAnterior*/) {
     if (!g_ingresoEnPantalla) frmPassword::Instancia()->hide();
     // The loyalty points owed go to the customer database, whatever the
     // head office does.
@@ -125,12 +125,12 @@ void SincronizarDatos(bool /*bDiaAnterior*/) {
                            QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
         if (!puntos.sAviso.isEmpty()) texto += "\n" + puntos.sAviso;
         MsgBox(texto, Icono::Informacion);
-        return;
+        return false;
     }
     // The session language of the old head office has no counterpart here:
     // dates travel as bound values.
     QString sFechaUltima;
-    if (!Sincronizacion::LeerFechaUltima(sFechaUltima)) return;
+    if (!Sincronizacion::LeerFechaUltima(sFechaUltima)) return false;
 
     // The run's own window: a re-send may have left one loaded, whose lines
     // then open this run's log.
@@ -159,14 +159,16 @@ void SincronizarDatos(bool /*bDiaAnterior*/) {
     }
     w->Repintar();
 
+    const bool bLimpia = bExito && w->LineasConError() == 0;
     if (g_alTerminar)
         g_alTerminar(*w, bExito);
-    else if (!bExito || w->LineasConError() > 0)
+    else if (!bLimpia)
         EsperarCierre(*w);
 
     w->prgBar->setValue(0);
     w->close();
     w->setWindowModality(modalidad);
+    return bLimpia;
 }
 
 void SincronizarInicio() {

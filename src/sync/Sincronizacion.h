@@ -13,8 +13,9 @@ class frmUpdt;
 // database, reaches the head office through its kept connection (when it
 // cannot be reached: one message telling what stays owed to it, and nothing
 // more) and runs the synchronisation in its progress window frmUpdt, which
-// it closes itself. The argument has no effect.
-void SincronizarDatos(bool bDiaAnterior);
+// it closes itself. The argument has no effect. True when the run ended
+// cleanly (no error, no error line in its log).
+bool SincronizarDatos(bool bDiaAnterior);
 
 // The synchronisation of the start-up, with master data, run once the
 // sign-in form is on screen: the form stays there beneath the progress

@@ -178,10 +178,11 @@ namespace CierreCaja {
 void UsarReinicio(Reinicio f) { g_reinicio = std::move(f); }
 }  // namespace CierreCaja
 
-bool AutorizarSupervisor(frmPrincipal& principal) {
+bool AutorizarSupervisor(frmPrincipal& principal, const QString& sMotivo) {
     principal.bAcceso = false;
     frmAutorizarOperacion dlg(&principal);
     dlg.frmPadre = &principal;
+    dlg.MostrarMotivo(sMotivo);
     dlg.exec();
     return principal.bAcceso;
 }
@@ -373,7 +374,11 @@ QString SiguienteTurno(const QString& sTurnoActual) {
 }
 
 void CambioTurno(frmPrincipal& principal) {
-    mnuOperaciones_Hijo_Click(principal, 6);  // the X report, with its own authorisation
+    // The X report, with its own authorisation, told apart from the first.
+    mnuOperaciones_Hijo_Click(principal, 6,
+                              QString::fromUtf8("Cambio de turno: antes de pasar al turno siguiente se imprime el "
+                                                "Reporte X del turno ") +
+                                  sTurno + ", que necesita su propia autorización.");
 
     const QString sAnterior = sTurno;
     const QString sNuevo = SiguienteTurno(sTurno);

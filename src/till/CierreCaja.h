@@ -21,7 +21,7 @@
 class frmPrincipal;
 
 // The supervisor authorisation of a menu command; true when granted.
-bool AutorizarSupervisor(frmPrincipal& principal);
+bool AutorizarSupervisor(frmPrincipal& principal, const QString& sMotivo = QString());
 
 // "Reporte Z": confirmation, authorisation, the go/no-go check, then the
 // steps from the stored state on.

@@ -287,7 +287,7 @@ QString TextoCuadreZ1(const QDateTime& ahora, const QStringList& lineas, const Q
 QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const QStringList& lineas,
                    const QString& sCorrelativo) {
     QString t;
-    for (const QString& h : aCabecera) t += (QString(14, ' ') + h).right(int(h.size()) / 2 + 14) + "\r\n";
+    for (const QString& h : aCabecera) t += LineasCentradas(h, 28).join("\r\n") + "\r\n";
     t += "\r\n" + LineaFecha(ahora);
     for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + l;
     return t;

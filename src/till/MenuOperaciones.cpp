@@ -11,7 +11,7 @@
 // The registers, the reports, the reconciliation (menu mode), the operation
 // query, the Excel export, the shift change and the closing ("Reporte Z").
 // Items 1, 6, 8, 16 and 17 need a supervisor; a refusal ends silently.
-void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
+void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index, const QString& sMotivo) {
     principal.bAcceso = false;
     principal.nIntentoReporte = 0;
     if (nTipoCambio == 0) principal.CapturaTipoCambio();
@@ -20,7 +20,8 @@ void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
         if (MsgBox(QString::fromUtf8("Esta Operación Cambiará el Turno") + QChar(13) + " Desea Continuar?",
                    Icono::Pregunta, Botones::SiNo, "Confirmar Cambio de Turno", 2) != Respuesta::Si)
             break;
-        if (AutorizarSupervisor(principal)) CambioTurno(principal);
+        if (AutorizarSupervisor(principal, QString::fromUtf8("Cambio de turno: autorice el paso al turno siguiente.")))
+            CambioTurno(principal);
         break;
     case 3:
         if (nTipoCambio != 0) Pantallas::Abrir("frmCajaRegistradora", &principal);
@@ -29,7 +30,7 @@ void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index) {
         if (nTipoCambio != 0) Pantallas::Abrir("frmCajaRegistradoraFull", &principal);
         break;
     case 6:
-        if (AutorizarSupervisor(principal)) principal.ReportesEspeciales(10, "X", true, false);
+        if (AutorizarSupervisor(principal, sMotivo)) principal.ReportesEspeciales(10, "X", true, false);
         break;
     case 7:
         principal.bCerrar = false;

@@ -51,7 +51,7 @@ frmCuadre::frmCuadre(QWidget* parent) : QDialog(parent) {
     auto* v = new QVBoxLayout(this);
     v->addWidget(SSTab1);
     v->addLayout(botones);
-    resize(720, 480);
+    TamanoInicial(this, 1000, 600);
 }
 
 // Hidden while its boxes still exist: the focus leaving a box on the way out

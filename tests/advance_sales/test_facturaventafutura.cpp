@@ -546,6 +546,48 @@ private slots:
         QVERIFY(f.gfax->Celda(0, colCodigo).isNull());
     }
 
+    // Esc on an empty window closes it; once something is typed (a card, a
+    // line, a payment's amount) it asks first, and "No" keeps everything.
+    void escapePreguntaAntesDePerder() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        {
+            frmCajaFacturacionPagos f;
+            f.Form_Load();
+            f.show();
+            QTest::keyClick(&f, Qt::Key_Escape);
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+            QVERIFY(!f.isVisible());
+        }
+        const struct {
+            const char* caso;
+            std::function<void(frmCajaFacturacionPagos&)> escribir;
+        } casos[] = {
+            {"tarjeta", [](frmCajaFacturacionPagos& f) { QTest::keyClicks(f.txtTarjeta, "123"); }},
+            {"linea", [](frmCajaFacturacionPagos& f) { f.gfax->FijarCelda(0, colCodigo, "000001"); }},
+            {"pago",
+             [](frmCajaFacturacionPagos& f) {
+                 f.cboMoneda1->setCurrentIndex(0);
+                 QTest::keyClicks(f.txtMontoSoles, "50");
+             }},
+        };
+        for (const auto& c : casos) {
+            frmCajaFacturacionPagos f;
+            f.Form_Load();
+            f.show();
+            c.escribir(f);
+            e.mensajes.Limpiar();
+            e.mensajes.respuestas.enqueue(Respuesta::No);
+            QTest::keyClick(&f, Qt::Key_Escape);
+            QVERIFY2(f.isVisible(), c.caso);
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?")});
+            e.mensajes.respuestas.enqueue(Respuesta::Si);
+            f.cmdSalir->click();
+            QVERIFY2(!f.isVisible(), c.caso);
+        }
+    }
+
     // F5 on the invoice tab adds a line and opens the product search, whose
     // choice fills it; F5 on the payments tab, F2 off tab 0 and a function key
     // with Shift do nothing.

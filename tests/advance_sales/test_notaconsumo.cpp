@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(w.txtSolesNC->text(), QString("350.00"));
         e.mensajes.Limpiar();
         w.cmdGrabarNC->click();
-        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se grabó la nota de consumo NC1-000006.")});
 
         QCOMPARE(e.Columna(cnnLocal, "SELECT tabla FROM cuenta"), QStringList{"Config_Documento"});
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || "

@@ -148,6 +148,36 @@ private slots:
         QCOMPARE(FormatoFecha(d, patron), esperado);
     }
 
+    // Header lines centred as the receipts centre them never lose a
+    // character: within the width, (width - length) \ 2 blanks before; wider
+    // but within the receipt's 39, whole; wider than the receipt, broken at
+    // its blanks (a longer word at 39) and each piece placed the same way.
+    void lineasCentradas_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("40: corta") << "VOUCHER" << 40 << QStringList{QString(16, ' ') + "VOUCHER"};
+        QTest::newRow("40: 39") << QString(39, 'A') << 40 << QStringList{QString(39, 'A')};
+        QTest::newRow("28: cabe") << QString(20, 'A') << 28 << QStringList{QString(4, ' ') + QString(20, 'A')};
+        QTest::newRow("28: mas ancha, entera")
+            << "DIVERSIONES DEL PACIFICO S.A.C." << 28 << QStringList{"DIVERSIONES DEL PACIFICO S.A.C."};
+        QTest::newRow("40: partida en un blanco")
+            << "AV. LA MARINA 2000 CRUCE CON AV. UNIVERSITARIA - SAN MIGUEL" << 40
+            << QStringList{QString(4, ' ') + "AV. LA MARINA 2000 CRUCE CON AV.",
+                           QString(7, ' ') + "UNIVERSITARIA - SAN MIGUEL"};
+        QTest::newRow("28: partida en un blanco")
+            << "AV. LA MARINA 2000 CRUCE CON AV. UNIVERSITARIA - SAN MIGUEL" << 28
+            << QStringList{"AV. LA MARINA 2000 CRUCE CON AV.", QString(1, ' ') + "UNIVERSITARIA - SAN MIGUEL"};
+        QTest::newRow("40: palabra mas larga que el recibo")
+            << QString(41, 'X') << 40 << QStringList{QString(39, 'X'), QString(19, ' ') + "XX"};
+    }
+    void lineasCentradas() {
+        QFETCH(QString, texto);
+        QFETCH(int, ancho);
+        QFETCH(QStringList, esperado);
+        QCOMPARE(LineasCentradas(texto, ancho), esperado);
+    }
+
     void fechasBaseDatos() {
         const QDateTime d(QDate(2026, 3, 5), QTime(7, 8, 9));
         QCOMPARE(FechaBD(d), QString("2026-03-05 07:08:09"));

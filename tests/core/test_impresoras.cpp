@@ -4,13 +4,19 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "Prueba.h"
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/LimpiezaImpresion.h"
+#include "core/frmAvanceImpresion.h"
 
 namespace {
 
@@ -223,6 +229,63 @@ private slots:
         QVERIFY(ImprimirReporte({QString(150, 'z')}, 2, 0, "RptX1OZ1"));
         QCOMPARE(e.impresion.colas["ALTERNA"], kReset + QByteArray(150, 'z') + "\r\n" + kFinal);
         QCOMPARE(pausas, QList<int>{2000});
+    }
+
+    // A report to a printer queue keeps the pause after each block (here one
+    // second each), but as a timer: the event loop turns meanwhile, a modal
+    // window that cannot be closed says which block is printing, a print
+    // asked for during the wait is refused, and the bytes are those of a
+    // report sent in one go. Once done, the window is gone.
+    void reporteEnColaSinCongelar() {
+        EstacionPrueba e;
+        sImpresora = "TICKETERA";
+        Impresoras::UsarPausa({});
+        QWidget principal;
+        principal.show();
+        QStringList vistos;
+        int vueltas = 0;
+        bool modal = false, ticket = true;
+        QTimer t;
+        t.setInterval(20);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            ++vueltas;
+            auto* v = qobject_cast<frmAvanceImpresion*>(QApplication::activeModalWidget());
+            if (!v) return;
+            modal = v->isVisible() && v->windowModality() == Qt::ApplicationModal;
+            if (!vistos.contains(v->lblMensaje->text())) vistos << v->lblMensaje->text();
+            QTest::keyClick(v, Qt::Key_Escape);
+            v->close();
+            if (vistos.size() == 1 && ticket) ticket = ImprimirTicket("OTRO", 1, "otro");
+        });
+        t.start();
+        QElapsedTimer reloj;
+        reloj.start();
+        QVERIFY(ImprimirReporte({"a", "b"}, 1, 1, "RptXOZ"));
+        const qint64 ms = reloj.elapsed();
+        t.stop();
+        QVERIFY2(ms >= 2000, qPrintable(QString::number(ms)));
+        QVERIFY(vueltas >= 10);
+        QVERIFY(modal);
+        QCOMPARE(vistos, (QStringList{QString::fromUtf8("Imprimiendo… bloque 1 de 2"),
+                                      QString::fromUtf8("Imprimiendo… bloque 2 de 2")}));
+        QVERIFY(!ticket);
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Espere a que termine la impresión en curso.")});
+        QCOMPARE(e.impresion.colas["LPT1"], kReset + "a\r\nb\r\n" + kFinal);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!AvanceImpresion::EnCurso());
+    }
+
+    // A port that is a file (or a device) takes each block at once: no pause.
+    void reporteEnArchivoSinPausa() {
+        EstacionPrueba e;
+        sImpresora = "TICKETERA";
+        const QString puerto = QDir(e.carpeta()).filePath("puerto.bin");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        QList<int> pausas;
+        Impresoras::UsarPausa([&](int ms) { pausas << ms; });
+        QVERIFY(ImprimirReporte({QString(5000, 'a'), "b"}, 1, 1, "RptXOZ"));
+        QVERIFY(pausas.isEmpty());
+        QCOMPARE(Leer(puerto), kReset + QByteArray(5000, 'a') + "\r\nb\r\n" + kFinal);
     }
 
     void gaveta_data() {

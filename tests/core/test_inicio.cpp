@@ -1,7 +1,11 @@
 #include <QDir>
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -24,7 +28,13 @@
 #include "core/Inicio.h"
 #include "core/Pantallas.h"
 #include "core/frmPassword.h"
+#include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/frmCajaFacturacionPagos.h"
+#include "core/frmAvanceImpresion.h"
+#include "loyalty/frmCliente.h"
+#include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/VentaRapida.h"
+#include "reports/other/ReporteStock.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
@@ -234,7 +244,9 @@ private slots:
         });
         QVERIFY(primera.waitForStarted());
         const QString candado = e.carpetaTrabajo() + "/velqapos.lock";
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(candado), 20000);
+        // The lock file is created first and written after: wait for its
+        // content.
+        QTRY_VERIFY_WITH_TIMEOUT(!LeerTexto(candado).isEmpty(), 20000);
         const QString contenido = LeerTexto(candado);
 
         QCOMPARE(Main(*qApp), 1);
@@ -434,12 +446,106 @@ private slots:
         QVERIFY(t.open(QIODevice::ReadOnly));
         const QByteArray bytes = t.readAll();
         QVERIFY(bytes.startsWith("\x1b\x40"));  // the printer's reset, then the ticket
-        QVERIFY(bytes.contains("CENTRO DE ENTRETENIMIENTO DEMO S.A.C."));
+        QVERIFY(bytes.contains("DIVERSIONES DEL PACIFICO S.A.C."));
         QVERIFY(bytes.contains("GASEOSA PERSONAL"));
         QVERIFY(impresoAlterna);
         QFile a(alterna);
         QVERIFY(a.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), QByteArray("RETIRO DE PRUEBA \xd1\r\n \r\n \r\n"));
+    }
+
+    // The demonstration station leads nowhere dead: after the start-up (whose
+    // synchronisation brings the head office's master data down) the quick
+    // register finds a loyalty card, also once the customer has earned points;
+    // discounts are offered; a new loyalty customer is saved through the
+    // customer screen (its place lists are filled); a future-sale factura with
+    // the detracción is saved through the advance-sale window (credit types
+    // and banks listed); and the stock listing has lines.
+    void estacionDemoSinCallejones() {
+        EstacionPrueba e;
+        const QString carpeta = QDir(e.carpeta()).filePath("demo");
+        QString error;
+        QVERIFY2(EstacionDemo::Crear(carpeta, "clave", nullptr, &error), qPrintable(error));
+        qputenv("VELQAPOS_HOME", carpeta.toLocal8Bit());
+        Entorno::UsarImpresion(nullptr);
+        Conexion cli, central;
+        QVERIFY(objDBAdmin.AbrirBD(cli, "Driver=QSQLITE;Data Source=" + carpeta + "/Cliente.db"));
+        QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Data Source=" + carpeta + "/Logistica.db"));
+        int tarjetaNueva = -1, tarjetaConPuntos = -1, departamentos = 0, bancos = 0;
+        QString descuentos, cliente, credito, total;
+        bool clienteGrabado = false, stock = false;
+        const int r = CorrerMain([&](frmPassword* f) {
+            sUsuario = "admin";
+            sPerfilUsuario = "1";
+            QVector<ClienteTarjeta> c;
+            ConsultarTarjeta(NumeroTarjeta("1"), 1, &c, true);
+            tarjetaNueva = c.size();
+            e.Ejecutar(cli, "UPDATE Cliente SET cTranCode = 2 WHERE cClieCode = 1");
+            ConsultarTarjeta(NumeroTarjeta("1"), 1, &c, true);
+            tarjetaConPuntos = c.size();
+            descuentos = sDFlag;
+            {
+                frmCliente nuevo;
+                nuevo.iEditar = 0;
+                nuevo.show();
+                departamentos = nuevo.dcbDepartamento->count();
+                nuevo.txtTarjeta->setText("6");
+                QTest::keyClicks(nuevo.txtApellidos, "ramirez soto");
+                QTest::keyClicks(nuevo.txtNombres, "carlos");
+                nuevo.cboTip->setCurrentIndex(0);
+                QTest::mouseClick(nuevo.cmdEstandar[0], Qt::LeftButton);
+                clienteGrabado = nuevo.result() == QDialog::Accepted;
+            }
+            {
+                nTipoCambio = 3.75;
+                frmCajaFacturacionPagos v;
+                v.Form_Load();
+                v.show();
+                QTest::keyClicks(v.txtLocal, "1");
+                QTest::keyClicks(v.txtTarjeta, "4");
+                QTest::keyClick(v.txtTarjeta, Qt::Key_Return);
+                cliente = v.txtNombres->toPlainText();
+                bancos = v.dcbBanco->count();
+                v.cboTipoDocumento->setCurrentIndex(0);
+                v.cboMoneda->setCurrentIndex(0);
+                v.dcbTipoCredito->setCurrentIndex(v.dcbTipoCredito->findText("COLEGIOS"));
+                credito = v.dcbTipoCredito->currentText();
+                v.txtRUC->setText("20550123453");
+                QAbstractItemModel* m = v.TDGFacturacion->model();
+                m->setData(m->index(0, colCatalogo), "000010");
+                m->setData(m->index(0, colCantidad), "30");
+                total = v.txtSoles->text();
+                QTest::mouseClick(v.cmdGrabarFactura, Qt::LeftButton);
+            }
+            stock = ImprimirListadoSaldos();
+            QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(r, 0);
+        QCOMPARE(tarjetaNueva, 1);
+        QCOMPARE(tarjetaConPuntos, 1);
+        QCOMPARE(descuentos, QString("S"));
+        QVERIFY(departamentos > 1);
+        QVERIFY2(clienteGrabado, qPrintable(e.mensajes.Textos().join(" | ")));
+        QCOMPARE(e.Valor(cli, "SELECT sClieApel || ' ' || sClieName || ' ' || cDepaCode || '/' || cProvCode FROM "
+                              "Cliente WHERE cClieCode = 6 AND IdLocal = 1")
+                     .toString(),
+                 QString("RAMIREZ SOTO CARLOS 150/10"));
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Tarjeta WHERE nTarjNumb = '00000006'").toInt(), 1);
+        QCOMPARE(cliente, QString("COLEGIO PARTICULAR SANTA ROSA DE LIMA"));
+        QCOMPARE(credito, QString("COLEGIOS"));
+        QVERIFY(bancos >= 2);
+        QCOMPARE(total, QString("750.00"));
+        QCOMPARE(e.Valor(central, "SELECT TipoDoc || ' ' || DscCliente || ' ' || TotVta || ' ' || bTieneDetraccion "
+                                  "FROM Venta01")
+                     .toString(),
+                 QString("01 COLEGIO PARTICULAR SANTA ROSA DE LIMA 750 1"));
+        QCOMPARE(e.Valor(central, "SELECT Estado FROM Detraccion").toString(), QString("P"));
+        QVERIFY(stock);
+        const QString listado = QString::fromLatin1(Leer(carpeta + "/ticketera.prn"));
+        QVERIFY(listado.contains("LISTADO DE SALDOS"));
+        QVERIFY(listado.contains("000001  GASEOSA PERSONAL  UND"));
+        objDBAdmin.CerrarBD(cli);
+        objDBAdmin.CerrarBD(central);
     }
 
     void faltaCaja() {

@@ -154,7 +154,7 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(f.TextoTicket().contains("Documento:B01-0000130"));
         Anular(f);
-        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000130.")});
         QCOMPARE(e.Columna(cnnLocal,
                            "SELECT nProdCant || ',' || cOperFlagAnula || ',' || cOperCodeAnula || ',' || cOperTipo || ',' "
                            "|| cUserDesc || ',' || cCajaCodi || ',' || IdLocal FROM Operacion WHERE cOperCode = 6 "
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(f.TextoTicket().contains(QString(18, ' ') + "PADE"));
         QVERIFY(f.cmdAnular->isEnabled());
         Anular(f);
-        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento PA1-000057.")});
         QCOMPARE(e.Columna(cnnLocal, "SELECT sGlosa || ',' || cEstado || ',' || cOperTipo || ',' || cCajaCodi || ',' || "
                                      "cUserDesc FROM OperacionParalela WHERE cOperCode = 5"),
                  QStringList{"ANULACION,0,22,03,cajero"});
@@ -374,8 +374,9 @@ private slots:
         f.show();
         f.Form_Load();
         Anular(f);
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QCOMPARE(e.mensajes.mostrados.size(), 2);  // the question, then the void told
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString::fromUtf8("Confirmación"));
+        QVERIFY(e.mensajes.mostrados[1].texto.startsWith(QString::fromUtf8("Se anuló el documento ")));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 10"), 1);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperCode = 9"), esLiquidacion ? 0 : 1);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 9"), esLiquidacion ? 0 : 1);
@@ -420,7 +421,7 @@ private slots:
                    "cDocCodigo, IdLocal, cSincroFlag) VALUES (7, 3, '00001234', 2, '02', 'B01', 130, 1, 0)");
         QCOMPARE(f.nTotalPuntos, 57.80);
         Anular(f);
-        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000130.")});
         QVERIFY(f.sTarjetaPuntos.isEmpty());
 
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
@@ -456,10 +457,13 @@ private slots:
         f.show();
         f.Form_Load();
         Anular(f);
-        // One message: the customer database away, and the reversal waiting.
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
-        QVERIFY(e.mensajes.Ultimo().contains("1 extorno de puntos"));
+        // One message: the customer database away, and the reversal waiting;
+        // then the void's confirmation.
+        const QStringList textos = e.mensajes.Textos();
+        QCOMPARE(textos.size(), 2);
+        QVERIFY(textos[0].startsWith("No se pudo conectar a la Base de Datos Cliente."));
+        QVERIFY(textos[0].contains("1 extorno de puntos"));
+        QCOMPARE(textos[1], QString::fromUtf8("Se anuló el documento B01-000130."));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 3);
         QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 0);
 

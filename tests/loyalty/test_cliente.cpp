@@ -583,6 +583,41 @@ private slots:
         QCOMPARE(c.Cuenta("Tarjeta"), 0);
     }
 
+    // Esc (or "&Cancelar") on a new customer closes at once while nothing is
+    // typed; with a surname typed it asks first and "No" keeps the screen. A
+    // customer loaded for editing asks only once something was changed.
+    void salirSinGrabarPregunta() {
+        Clientes c;
+        QVERIFY(c.Preparar(Motor::SQLite));
+        c.Cliente(7, 2, "MENDOZA", "ROSA");
+        const QString pregunta = QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?");
+        {
+            auto f = Abrir();
+            QTest::keyClick(f.get(), Qt::Key_Escape);
+            QVERIFY(c.e.mensajes.mostrados.isEmpty());
+            QVERIFY(!f->isVisible());
+        }
+        auto f = Abrir();
+        QTest::keyClicks(f->txtApellidos, "rojas");
+        c.e.mensajes.respuestas.enqueue(Respuesta::No);
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        QCOMPARE(c.e.mensajes.Textos(), QStringList{pregunta});
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->txtApellidos->text(), QString("ROJAS"));
+        c.e.mensajes.respuestas.enqueue(Respuesta::Si);
+        f->cmdEstandar_Click(1);
+        QVERIFY(!f->isVisible());
+
+        c.e.mensajes.Limpiar();
+        auto g = Abrir(1, "7", 2);
+        QTest::keyClick(g.get(), Qt::Key_Escape);
+        QVERIFY(c.e.mensajes.mostrados.isEmpty());
+        auto h = Abrir(1, "7", 2);
+        QTest::keyClicks(h->txtDireccion, " 2");
+        QTest::keyClick(h.get(), Qt::Key_Escape);
+        QCOMPARE(c.e.mensajes.Textos(), QStringList{pregunta});
+    }
+
     // The card tab: the newest card's renewal revives that card only, "No"
     // deactivates every card, a card without expiry is due, activation
     // deactivates the others in one transaction; the buttons follow the

@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(p.impresora, QString("TICKETERA"));
         QCOMPARE(p.lineas, (QStringList{
                                QString(11, ' ') + "VELQA",
-                               // A line longer than 28 loses its first characters.
-                               QString(28, 'X') + "YZ",
+                               // A line longer than 28 that fits the receipt is printed whole.
+                               QString(30, 'X') + "YZ",
                                "",
                                "",
                                QString::fromUtf8("      12/12/2026 (sáb)"),

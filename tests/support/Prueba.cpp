@@ -87,7 +87,7 @@ bool ImpresionGrabada::EnviarAPuerto(const QString& puerto, const QByteArray& da
         if (error) *error = "el puerto no responde";
         return false;
     }
-    if (puerto.contains('/')) {
+    if (EsRutaDePuerto(puerto)) {
         QFile f(puerto);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
             if (error) *error = f.errorString();

@@ -5,6 +5,7 @@
 // bCuadreSinGrabar).
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -18,11 +19,13 @@ struct RespondedorCierre {
     int nCuadres = 0;
     int nAutorizaciones = 0;
     int nNegarDesde = 0;  // the authorisation refused from this one on (0: never)
+    QStringList motivos;  // what each authorisation said it was for
     RespondedorCierre() {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             QWidget* w = QApplication::activeModalWidget();
             if (auto* a = qobject_cast<frmAutorizarOperacion*>(w)) {
+                motivos << (a->lblMotivo->isVisibleTo(a) ? a->lblMotivo->text() : QString());
                 if (nNegarDesde > 0 && ++nAutorizaciones >= nNegarDesde) {
                     a->close();
                     return;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/frmAutorizarOperacion.h"
+#include "core/frmAvanceImpresion.h"
 #include "core/frmPrincipal.h"
 #include "sync/Sincronizacion.h"
 #include "till/CierreCaja.h"
@@ -468,6 +470,50 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), conX ? 1 : 0);
         QCOMPARE(reinicios, 1);
         QVERIFY(!w.isVisible());
+        // Each of the two authorisations says what it is for.
+        QCOMPARE(r.motivos.size(), 2);
+        QVERIFY(r.motivos[0].startsWith("Cambio de turno: autorice"));
+        QVERIFY(r.motivos[1].contains("Reporte X del turno " + actual));
+    }
+
+    // The long prints (the X report, the closing, the shift change) on
+    // printers whose ports are files: no pause at all, and the event loop
+    // keeps turning while each report is sent (a timer fires then), so the
+    // windows stay painted; what is printed is the same.
+    void reportesSinCongelar_data() {
+        QTest::addColumn<int>("opcion");
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Reporte X") << 6 << "principal.bin" << "TICKET";
+        QTest::newRow("Reporte Z") << 8 << "principal.bin" << "Código Rep. Z: 000001";
+        QTest::newRow("Cambio de Turno") << 1 << "principal.bin" << "TICKET";
+    }
+    void reportesSinCongelar() {
+        QFETCH(int, opcion);
+        QFETCH(QString, archivo);
+        QFETCH(QString, texto);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        int pausas = 0;
+        Impresoras::UsarPausa([&](int) { ++pausas; });
+        Ventas(e);
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        CierreCaja::UsarReinicio([] {});
+        RespondedorCierre r;
+        int vueltasImprimiendo = 0;
+        QTimer t;
+        t.setInterval(0);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (AvanceImpresion::EnCurso()) ++vueltasImprimiendo;
+        });
+        t.start();
+        w.mnuOperaciones_Hijo_Click(opcion);
+        t.stop();
+        QVERIFY(vueltasImprimiendo > 0);
+        QCOMPARE(pausas, 0);
+        QVERIFY2(Veces(e, archivo, texto) >= 1, qPrintable(e.mensajes.Textos().join(" | ")));
     }
 };
 

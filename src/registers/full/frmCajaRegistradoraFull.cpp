@@ -352,9 +352,14 @@ frmCajaRegistradoraFull::frmCajaRegistradoraFull(QWidget* parent) : QDialog(pare
     botonesVoucher->addWidget(cmdCambio);
     derecha->addLayout(botonesVoucher);
     derecha->addStretch();
+    // The cash, totals and advance-payment column keeps to its figures' width;
+    // the rest goes to the item grid.
+    auto* panelDerecho = new QWidget(this);
+    panelDerecho->setLayout(derecha);
+    derecha->setContentsMargins(0, 0, 0, 0);
     auto* medio = new QHBoxLayout;
     medio->addWidget(SSTab1, 1);
-    medio->addLayout(derecha);
+    medio->addWidget(panelDerecho);
     auto* abajo = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
         if (i == 2) abajo->addWidget(new QLabel("CTRL+ENTER", this));
@@ -365,6 +370,27 @@ frmCajaRegistradoraFull::frmCajaRegistradoraFull(QWidget* parent) : QDialog(pare
     v->addLayout(arriba);
     v->addLayout(medio, 1);
     v->addLayout(abajo);
+
+    // Every figure readable at the window's opening size, which fits a
+    // 1366 x 768 screen: the cash and change boxes take a five-digit amount,
+    // the totals a six-digit one, and the grid's columns their titles and
+    // figures, the description taking the width that is left. The service
+    // and IGV a line contains are worked out for the totals and the ticket,
+    // not typed: their columns stay out of sight.
+    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares})
+        c->setMinimumWidth(AnchoPara(c, "99,999.99"));
+    for (QLineEdit* c : {txtSoles, txtDolares}) c->setMinimumWidth(AnchoPara(c, "999,999.99"));
+    for (QLineEdit* c : {txtPagoAdelantado, txtPADEDolares, txtimportepago}) c->setMinimumWidth(AnchoPara(c, "99,999.99"));
+    panelDerecho->setMaximumWidth(2 * AnchoPara(txtEfectivoSoles, "99,999.99") + AnchoPara(this, "Efectivo:") + 40);
+    AnchosGrilla(TDBGrid1,
+                 {{C::ColItem, "999"}, {C::ColCodigo, "000000"}, {C::ColCatalogo, "000000"}, {C::ColF5, "F5"},
+                  {C::ColUM, "UND"}, {C::ColCantidad, "9,999.00"}, {C::ColPrecio, "99,999.00"},
+                  {C::ColSigno, "Recar(S/.)"}, {C::ColPorcentaje, "100.00"}, {C::ColSubTotal, "999,999.00"},
+                  {C::ColCanje, "VNTA"}, {C::ColPuntos, "9999"}, {C::ColServicio, "SI"}},
+                 C::ColDescripcion);
+    TDBGrid1->setColumnHidden(FilasVentaFull::ColServ, true);
+    TDBGrid1->setColumnHidden(FilasVentaFull::ColIgv, true);
+    TamanoInicial(this, 1340, 700);
 
     // Key filters.
     AplicarFiltroTecla(txtTarjeta, {4});
@@ -478,18 +504,12 @@ void frmCajaRegistradoraFull::Form_Load() {
         TerminarPorFecha(kMensajeFecha);
         return;
     }
-    for (int i = 0; i < 2; ++i) {
-        lvwTX[i]->setMinimumWidth(700);
+    for (int i = 0; i < 2; ++i)
         objListAdmin.InicializarLista(lvwTX[i], TitulosLista(i), AnchosLista(i), AlineacionesLista(i), 3);
-        const QVector<double> anchos = AnchosLista(i);
-        for (int c = 0; c < anchos.size(); ++c) lvwTX[i]->setColumnHidden(c, anchos[c] == 0);
-    }
     if (!bSincronizaPantalla) gfax->Reiniciar();
     // DFlag "S": discounts and surcharges are offered (the percentage column
     // shows and takes typing); otherwise the column is hidden.
     TDBGrid1->setColumnHidden(FilasVentaFull::ColPorcentaje, sDFlag.toUpper() != "S");
-    TDBGrid1->setColumnWidth(FilasVentaFull::ColDescripcion, 180);
-    TDBGrid1->setColumnWidth(FilasVentaFull::ColF5, 30);
     ListaProductosBusqueda::Local().Precargar(cnnLocal);  // the search dialog's list, in the background
 }
 

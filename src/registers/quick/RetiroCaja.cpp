@@ -61,10 +61,8 @@ bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
 
 QStringList TextoRetiro(const QStringList& aCabecera, double nMonto, const QDateTime& dFecha,
                         const QString& sUsuarioRetiro, int nCodigo) {
-    const QString blancos(14, ' ');
     QString cabecera;
-    for (const QString& linea : aCabecera)
-        cabecera += Derecha(blancos + linea, int(linea.size() / 2) + 14) + "\n";
+    for (const QString& linea : aCabecera) cabecera += LineasCentradas(linea, 28).join("\n") + "\n";
     cabecera += "\n\n";
     cabecera += QString(6, ' ') + FormatoFecha(dFecha.date(), "dd/mm/yyyy (ddd)");
     const QString pago = "\nPAGO     " + Derecha("              *" + FormatoNumero(nMonto, "###,###,##0.00"), 15);

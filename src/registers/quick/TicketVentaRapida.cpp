@@ -24,12 +24,7 @@ double PorcentajeServicio(const QString& sPorcServ) { return LeerPorcentaje(sPor
 
 }  // namespace
 
-QString LineaCentrada(const QString& texto) {
-    const int l = int(texto.size());
-    const QString centrada = AlinearDerecha(texto, (40 + l) / 2);
-    // A text of 40 characters or more would not fit the 39 of the receipt.
-    return centrada.size() > ANCHO_TICKET ? centrada.right(ANCHO_TICKET) : centrada;
-}
+QStringList LineaCentrada(const QString& texto) { return LineasCentradas(texto, 40, ANCHO_TICKET); }
 
 // A figure right-aligned in its column; a wider figure keeps every digit and
 // takes the room it needs from the text column beside it (see below).

@@ -35,7 +35,7 @@ QString TextoListadoSaldos(const QStringList& aCabecera, const QDateTime& inicio
     QString t;
     for (const QString& linea : aCabecera) {
         if (linea.trimmed().isEmpty()) continue;
-        t += (QString(60, ' ') + linea).right((40 + linea.size()) / 2) + kFin;
+        t += LineasCentradas(linea, 40).join(kFin) + kFin;
     }
     t += kRaya + kFin;
     t += QString(10, ' ') + "LISTADO DE SALDOS" + kFin;

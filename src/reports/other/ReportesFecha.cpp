@@ -93,7 +93,8 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
         const QString sDia = FormatoFecha(dia, "dd/mm/yyyy");
         CargarCabeceraImpresion();
         for (const QString& l : aCabeceraImpresion)
-            if (!l.trimmed().isEmpty()) b.AgregarLineaBloque(LineaCabecera(l));
+            if (!l.trimmed().isEmpty())
+                for (const QString& c : LineasCabecera(l)) b.AgregarLineaBloque(c);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(sDia + " " + FormatoFecha(Ahora(), "hh:nn") + " " + FormatoFecha(dia, "(ddd)") + " NS:" +
                              sNroSerieImpresora1);
@@ -136,7 +137,8 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         const QString sDia = FormatoFecha(dia, "dd/mm/yyyy");
         CargarCabeceraImpresion();
         for (const QString& l : aCabeceraImpresion)
-            if (!l.trimmed().isEmpty()) b.AgregarLineaBloque(LineaCabecera(l));
+            if (!l.trimmed().isEmpty())
+                for (const QString& c : LineasCabecera(l)) b.AgregarLineaBloque(c);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(sDia + " " + FormatoFecha(Ahora(), "hh:nn") + " " + FormatoFecha(dia, "(ddd)") + " NS:" +
                              sNroSerieImpresora1);

@@ -16,9 +16,7 @@ namespace LineasReporte {
 QString ReglaDoble() { return QString(kAncho, '='); }
 QString ReglaSimple() { return QString(kAncho, '-'); }
 
-QString LineaCabecera(const QString& sLinea) {
-    return (QString(18, ' ') + sLinea).right(int(sLinea.size() / 2) + 20);
-}
+QStringList LineasCabecera(const QString& sLinea) { return LineasCentradas(sLinea, 40, kAncho); }
 
 QString LineaFecha(const QDateTime& ahora, const QString& sSerie) {
     return "\r\n" + FormatoFecha(ahora, "dd/mm/yyyy hh:mm (ddd)") + " NS:" + sSerie;
@@ -102,7 +100,8 @@ double NumeroCampo(const QVariant& v) {
 void AgregarCabeceraReporte(BufferReporte& b, const QDateTime& ahora) {
     CargarCabeceraImpresion();
     for (const QString& l : aCabeceraImpresion)
-        if (!l.trimmed().isEmpty()) b.AgregarLineaBloque(LineasReporte::LineaCabecera(l));
+        if (!l.trimmed().isEmpty())
+            for (const QString& c : LineasReporte::LineasCabecera(l)) b.AgregarLineaBloque(c);
     b.AgregarLineaBloque(LineasReporte::LineaFecha(ahora, sNroSerieImpresora1));
 }
 
