@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(f.TextoTicket().count("GASEOSA"), 1);
         QVERIFY(f.TextoTicket().contains("CASH/TL  " + Campo(29, "57.80")));
         Anular(f);
-        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000130.")});
         QCOMPARE(e.Columna(cnnLocal, "SELECT cProdCode || ':' || nProdCant FROM Operacion WHERE cOperCode = 6 "
                                      "ORDER BY cOperID"),
                  (QStringList{"1:-2.0", "2:-5.0", "3:-4.0"}));
