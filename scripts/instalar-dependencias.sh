@@ -7,6 +7,7 @@ PAQUETES=(
   build-essential cmake pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   libxlsxwriter-dev libsodium-dev
+  libsqlite3-dev
   fonts-liberation
   postgresql
   poppler-utils
