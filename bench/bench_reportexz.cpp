@@ -1,61 +1,69 @@
-// The X and Z reports over a shift of 20,000 operation rows, printed as
-// files to a port that is a file, without the pause between blocks: each
-// report must take under 100 ms and at most twice the time of its queries
-// run alone.
+// The X and Z reports over a shift of 20,000 and of 200,000 operation rows,
+// printed as files to a port that is a file, without the pause between
+// blocks: each report must take under 100 ms and at most twice the time of
+// its two passes over the shift run bare (the same statements on the sqlite3
+// C API, on a connection of their own to the same file).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
 #include "core/Globales.h"
-#include "core/Grabacion.h"
 #include "core/Impresoras.h"
-#include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
+#include "support/Medicion.h"
 #include "support/SinMensajes.h"
+#include "support/SqliteDirecto.h"
 
 namespace {
 
-void Poblar(int filas) {
-    TransaccionLocal t;
-    for (int p = 1; p <= 200; ++p)
-        objDBAdmin.EjecutarSentencia(cnnLocal,
-                                     Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, cCodCatalogo, "
-                                               "nProdPrecUnit) VALUES ('01', ?, ?, ?, ?)",
-                                               {p, QString("PRODUCTO %1").arg(p), QString("C%1").arg(p), 1.5 * p}));
-    for (int i = 1; i <= filas; ++i) {
+// Rows `desde`..`hasta` of the shift: tickets of three rows (two product
+// lines and a payment), cash and card, boletas and facturas, one ticket in
+// fifty voided, some dollars; all of shift 1 and still open.
+bool Poblar(Medicion::SqliteDirecto& bd, int desde, int hasta) {
+    if (!bd.Sql("BEGIN")) return false;
+    if (desde == 1) {
+        for (int p = 1; p <= 200; ++p) {
+            const QByteArray sql = QString("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, cCodCatalogo, "
+                                           "nProdPrecUnit) VALUES ('01', %1, 'PRODUCTO %1', 'C%1', %2)")
+                                       .arg(p)
+                                       .arg(1.5 * p)
+                                       .toUtf8();
+            if (!bd.Sql(sql.constData())) return false;
+        }
+        if (!bd.Sql("INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)")) return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(bd.db(),
+                           "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, cProdCode, "
+                           "nProdCant, nProdPrecUnit, nDscto, nServicio, nMontoSoles, nMontoDolares, nVueltoDolares, "
+                           "cEmisor, cOperFlagAnula, cOperCodeAnula, cTurnoCodi, dOperFech) "
+                           "VALUES (?, ?, ?, 'B001', ?, ?, ?, ?, 0, 10, ?, ?, 0, '', ?, 0, '1', '2026-12-12 09:00:00')",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    bool ok = true;
+    for (int i = desde; ok && i <= hasta; ++i) {
         const int ticket = (i + 2) / 3;
         const bool pago = i % 3 == 0;
-        const bool anulada = ticket % 50 == 0;
-        objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, cProdCode, "
-                      "nProdCant, nProdPrecUnit, nDscto, nServicio, nMontoSoles, nMontoDolares, nVueltoDolares, "
-                      "cEmisor, cOperFlagAnula, cOperCodeAnula, cTurnoCodi, dOperFech) "
-                      "VALUES (?, ?, ?, 'B001', ?, ?, ?, ?, 0, 10, ?, ?, 0, '', ?, 0, '1', '2026-12-12 09:00:00')",
-                      {ticket, 1 + i % 2, i % 5 ? "02" : "01", ticket, pago ? 0 : 1 + i % 200, pago ? 1 : 1 + i % 4,
-                       pago ? 0.0 : 2.5, pago ? 30.0 : 0.0, i % 7 == 0 ? 5.0 : 0.0, anulada ? 1 : 0}));
+        sqlite3_bind_int(st, 1, ticket);
+        sqlite3_bind_int(st, 2, 1 + i % 2);
+        sqlite3_bind_text(st, 3, i % 5 ? "02" : "01", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 4, ticket);
+        sqlite3_bind_int(st, 5, pago ? 0 : 1 + i % 200);
+        sqlite3_bind_int(st, 6, pago ? 1 : 1 + i % 4);
+        sqlite3_bind_double(st, 7, pago ? 0.0 : 2.5);
+        sqlite3_bind_double(st, 8, pago ? 30.0 : 0.0);
+        sqlite3_bind_double(st, 9, i % 7 == 0 ? 5.0 : 0.0);
+        sqlite3_bind_int(st, 10, ticket % 50 == 0 ? 1 : 0);
+        ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_reset(st) == SQLITE_OK;
     }
-    objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
-    t.Confirmar();
-}
-
-// The report's queries alone: the figures, the Z block and the appendix.
-qint64 SoloConsultas(bool bZ) {
-    QElapsedTimer r;
-    r.start();
-    const PeriodoReporte p = LeerPeriodoReporte();
-    CifrasXZ c;
-    TipoCambioPeriodo(p.operacion);
-    LeerCifrasXZ(p.operacion, ClausulaTurno(!bZ), c);
-    BufferReporte b;
-    if (bZ) AgregarBloqueZ(b, p.operacion, ClausulaTurno(false), QDateTime::currentDateTime());
-    ReportesConsolidado(b, !bZ, 1);
-    return r.nsecsElapsed();
+    sqlite3_finalize(st);
+    return ok && bd.Sql("COMMIT");
 }
 
 }  // namespace
@@ -77,6 +85,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bases: %s\n", qPrintable(error));
         return 2;
     }
+    Medicion::SqliteDirecto piso;
+    if (!piso.Abrir(base)) {
+        std::fprintf(stderr, "piso: %s\n", qPrintable(piso.Error()));
+        return 2;
+    }
     sConnectStringLogistica = "Driver=QSQLITE;Initial Catalog=" + central;
     sCaja = "05";
     sTurno = "1";
@@ -88,24 +101,49 @@ int main(int argc, char** argv) {
     objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET PuertoPrinter = ?",
                                                      {QDir(dir.path()).filePath("puerto.bin")}));
     Impresoras::UsarPausa([](int) {});
-    Poblar(20000);
 
     bool bien = true;
-    for (const bool bZ : {false, true}) {
-        // Warm the cache once, then measure.
-        SoloConsultas(bZ);
-        const qint64 consultas = SoloConsultas(bZ);
-        EstadoReportes ctx;
-        ctx.nIntentoReporte = bZ ? 1 : 0;
-        QElapsedTimer r;
-        r.start();
-        const bool impreso = ReportesEspeciales(ctx, bZ ? 11 : 10, bZ ? "Z" : "X", !bZ, false);
-        const qint64 reporte = r.nsecsElapsed();
-        const double ratio = double(reporte) / double(consultas);
-        std::printf("%s: consultas solas %.1f ms, reporte %.1f ms (%.2fx)%s\n", bZ ? "Z" : "X", consultas / 1e6,
-                    reporte / 1e6, ratio, impreso ? "" : " SIN IMPRIMIR");
-        bien = bien && impreso && reporte < 100 * 1000000LL && ratio <= 2.0;
-        sTurno = "1";
+    int hechas = 0;
+    for (const int filas : {20000, 200000}) {
+        if (!Poblar(piso, hechas + 1, filas)) {
+            std::fprintf(stderr, "poblar: %s\n", qPrintable(piso.Error()));
+            return 2;
+        }
+        hechas = filas;
+        const int veces = filas > 100000 ? 9 : 21;
+        for (const bool bZ : {false, true}) {
+            // The X of the current shift; the Z of the closing, the whole
+            // period. (A Z empties the shift code; each run sets it again.)
+            sTurno = "1";
+            const QList<Sentencia> pasadas =
+                ConsultasCifrasXZ(LeerPeriodoReporte().operacion, ClausulaTurno(!bZ), bZ);
+            std::vector<double> reporte, pasadasSolas;
+            bool impreso = true, leido = true;
+            // The first run of each is not measured; the two are measured in turn.
+            for (int i = -1; i < veces; ++i) {
+                QElapsedTimer r;
+                r.start();
+                for (const Sentencia& s : pasadas) leido = piso.Ejecutar(s) && leido;
+                const double piso_ms = r.nsecsElapsed() / 1e6;
+                sTurno = "1";
+                EstadoReportes ctx;
+                ctx.nIntentoReporte = bZ ? 1 : 0;
+                r.restart();
+                impreso = ReportesEspeciales(ctx, bZ ? 11 : 10, bZ ? "Z" : "X", !bZ, false) && impreso;
+                const double reporte_ms = r.nsecsElapsed() / 1e6;
+                if (i < 0) continue;
+                pasadasSolas.push_back(piso_ms);
+                reporte.push_back(reporte_ms);
+            }
+            const QByteArray nombre = QString("%1, %2 filas").arg(bZ ? "Z" : "X").arg(filas).toUtf8();
+            if (!impreso || !leido) {
+                std::printf("%s: %s\n", nombre.constData(), impreso ? "piso sin leer" : "SIN IMPRIMIR");
+                bien = false;
+            }
+            bien = Medicion::Informar(nombre.constData(), Medicion::Resumir(reporte), Medicion::Resumir(pasadasSolas),
+                                      2.0, 100) &&
+                   bien;
+        }
     }
     return bien ? 0 : 1;
 }

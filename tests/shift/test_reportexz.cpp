@@ -3,6 +3,7 @@
 // print-out goes to a port that is a file of the work folder.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,14 +11,17 @@
 #include <memory>
 
 #include "Caida.h"
+#include "PeriodoPrueba.h"
 #include "Prueba.h"
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmPrincipal.h"
+#include "reports/other/ReportesFecha.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
 #include "reports/shift/VerificacionOperaciones.h"
@@ -128,6 +132,113 @@ void Turno(EstacionPrueba& e) {
                "(1, '02', 'B05', '000001', 1.00, NULL), (2, '01', 'F05', '000001', 2.00, NULL), "
                "(3, '02', 'B05', '000002', 0.50, CURRENT_TIMESTAMP), (4, '02', 'B06', '000001', 9.00, NULL)");
     objDBAdmin.CerrarBD(c);
+}
+
+// A busier period for the kept papers: 90 sales of every kind the
+// registers write over two shifts and two days (cash boletas and facturas
+// with change and dollars, card sales with and without an issuer, blank and
+// missing issuers, liquidations, voided sales and their voids), withdrawals
+// (one voided, one naming an operation), card liquidations of account
+// documents, X markers and rows closed before the watermark; quantities with
+// fractions, empty percentages and service, a product held in two
+// warehouses and a code missing from the catalogue. The first dollar sale is
+// on the 11th, whose rate is the only one stored.
+void Variado(EstacionPrueba& e) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, cCodCatalogo) "
+               "VALUES ('02', 101, 'GASEOSA 2', 5, 1, 'C101'), ('01', 103, 'FICHA', 1.5, 1, 'C103'), "
+               "('01', 104, 'CHOCOLATE', 2.35, 1, NULL)");
+    quint32 semilla = 20261212;
+    auto azar = [&semilla](int n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return int((semilla >> 16) % quint32(n));
+    };
+    const int productos[] = {101, 102, 103, 104, 999};
+    const double cantidades[] = {1, 2, 3, 0.5, 1.25};
+    const double precios[] = {5, 11.8, 1.5, 2.35, 7.15};
+    const QVariant descuentos[] = {QVariant(), 0, -10, 5, -12.5};
+    const QVariant servicios[] = {QVariant(), 0, 10};
+    const QVariant emisores[] = {"VISA", "  ", "", QVariant()};
+    int codigo = 0, numero = 700;
+    for (int t = 0; t < 90; ++t) {
+        ++codigo;
+        ++numero;
+        const int clase = azar(10);
+        const int tipo = clase < 5 ? 1 : clase < 8 ? 2 : 3;
+        const QVariantMap venta{{"cOperCode", codigo},
+                                {"cTurnoCodi", azar(4) == 0 ? "2" : "1"},
+                                {"dOperFech", t < 25 ? "2026-12-11 21:00:00" : "2026-12-12 09:15:00"},
+                                {"cOperFlagAbierto", t < 6 ? 0 : 1},
+                                {"cOperTipo", tipo},
+                                {"cDocTipo", azar(5) == 0 ? "01" : "02"},
+                                {"cDocCodigo", numero},
+                                {"cEmisor", tipo == 2 ? emisores[azar(4)] : QVariant(azar(3) == 0 ? QVariant() : "")}};
+        double total = 0;
+        const int lineas = 1 + azar(3);
+        for (int l = 0; l < lineas; ++l) {
+            QVariantMap v = venta;
+            const int i = azar(5);
+            v["cProdCode"] = productos[i];
+            v["nProdCant"] = cantidades[azar(5)];
+            v["nProdPrecUnit"] = precios[i];
+            v["nDscto"] = descuentos[azar(5)];
+            v["nServicio"] = servicios[azar(3)];
+            v["nMontoDolares"] = azar(9) == 0 ? 5.0 : 0.0;
+            Op(e, v);
+            total += v["nProdCant"].toDouble() * precios[i];
+        }
+        if (tipo != 2) {
+            // The payment row: soles with their change, now and then dollars.
+            QVariantMap v = venta;
+            const bool dolares = azar(4) == 0;
+            v["cProdCode"] = 0;
+            v["nProdCant"] = 1;
+            v["nProdPrecUnit"] = dolares ? 0.0 : -double(azar(5));
+            v["nMontoSoles"] = dolares ? 0.0 : total + 4;
+            v["nMontoDolares"] = dolares ? 10.0 : 0.0;
+            v["nVueltoDolares"] = dolares ? 0.25 * azar(5) : 0.0;
+            v["nServicio"] = servicios[azar(3)];
+            Op(e, v);
+        }
+        if (clase == 9 || (clase == 4 && t % 2 == 0)) {
+            // Voided: its rows flagged, then the void rows under a code of their own.
+            e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperFlagAnula = 1, cOperCodeAnula = ? WHERE cOperCode = ?",
+                       {tipo == 3 ? 9000 + codigo : 0, codigo});
+            const int anulada = codigo++;
+            QVariantMap v{{"cOperCode", codigo},        {"cOperTipo", tipo},          {"cDocTipo", ""},
+                          {"cDocCodigo", 0},            {"cProdCode", productos[azar(5)]}, {"nProdCant", -1},
+                          {"nProdPrecUnit", precios[azar(5)]}, {"nDscto", descuentos[azar(5)]},
+                          {"cOperFlagAnula", 1},         {"cOperCodeAnula", anulada},   {"cTurnoCodi", venta["cTurnoCodi"]},
+                          {"dOperFech", venta["dOperFech"]}, {"cOperFlagAbierto", venta["cOperFlagAbierto"]}};
+            Op(e, v);
+        }
+        if (t % 15 == 7) {
+            // A card liquidation of an account document, and an X marker.
+            Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 2}, {"cDocTipo", "14"}, {"cProdCode", 0},
+                   {"nProdCant", 1}, {"nProdPrecUnit", -1.5}, {"nMontoSoles", 30 + t}, {"cEmisor", "MASTERCARD"},
+                   {"cTurnoCodi", venta["cTurnoCodi"]}, {"dOperFech", venta["dOperFech"]}});
+            Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 10}, {"dOperFech", venta["dOperFech"]}});
+        }
+    }
+    // Withdrawals: one counted, one voided, one naming an operation, one of the other shift.
+    Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 40}});
+    Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 15}, {"cOperFlagAnula", 1}});
+    Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 25}, {"cOperCodeAnula", 3}});
+    Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 2}, {"nProdPrecUnit", 12.5}, {"cTurnoCodi", "2"}});
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET nImporApertSol = 150, nImporApertDol = 20, cOperIdP = 0, "
+                         "cOperId = (SELECT MAX(cOperID) FROM Operacion WHERE cOperFlagAbierto = 0)");
+    e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-11', 3.41)");
+    Conexion c;
+    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+    e.Ejecutar(c,
+               "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, Igv, FechaAnulacion) VALUES "
+               "(1, '02', 'B05', '000001', 1.25, NULL), (2, '01', 'F05', '000001', 2.40, NULL)");
+    objDBAdmin.CerrarBD(c);
+}
+
+// The paper kept for a report of a fixture (tests/shift/papeles).
+QString PapelGuardado(const QString& nombre) {
+    return QDir(QStringLiteral(VELQAPOS_CARPETA_PRUEBA)).filePath("papeles/" + nombre + ".prn");
 }
 
 QStringList Apendice(const QString& facturas, const QString& boletas, const QString& total,
@@ -537,6 +648,71 @@ private slots:
         QVERIFY2(muertes >= 3, qPrintable(QString::number(muertes)));
         // Only a stop right after the commit leaves a stored Z without paper.
         QVERIFY2(sinPapel <= 1, qPrintable(QString::number(sinPapel)));
+    }
+
+    // What each report of a fixture sends to the port, byte for byte, is
+    // the paper kept in tests/shift/papeles. (VELQAPOS_GUARDAR_PAPELES=1
+    // writes them anew from the reports as they print now.)
+    void papelesGuardados_data() {
+        QTest::addColumn<QString>("turno");
+        for (const char* t : {"linea", "variado", "vacio", "periodo"}) QTest::newRow(t) << QString(t);
+    }
+    void papelesGuardados() {
+        QFETCH(QString, turno);
+        EstacionPrueba e;
+        if (turno == "periodo") {
+            QVERIFY(PeriodoPrueba::Preparar(e, Motor::SQLite));
+            Impresoras::UsarPausa([](int) {});
+            nFlagCortaPapel = 1;
+            e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Puerto(e)});
+        } else {
+            QVERIFY(Preparar(e));
+            if (turno == "linea") Turno(e);
+            if (turno == "variado") Variado(e);
+            if (turno == "vacio") e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+        }
+        const QString usuario = sUsuario;
+        auto fecha = [&](const QString& tipo, bool bTurno, const QString& dia) {
+            sUsuario = "admin";
+            sPerfilUsuario = "1";
+            e.mensajes.entradas << dia;
+            EstadoReportes ctx;
+            const bool impreso = ReportesEspecialesFecha(ctx, tipo, bTurno);
+            sUsuario = usuario;
+            return impreso;
+        };
+        const QList<QPair<QString, std::function<bool()>>> informes{
+            {"x-turno", [] { EstadoReportes ctx; return ReportesEspeciales(ctx, 10, "X", true, false); }},
+            {"x", [] { EstadoReportes ctx; return ReportesEspeciales(ctx, 10, "X", false, false); }},
+            {"x-fecha", [&] { return fecha("X", true, "12/12/2026"); }},
+            {"z-fecha", [&] { return fecha("Z", false, "11/12/2026"); }},
+            {"z", [] { EstadoReportes ctx; return ReporteZCierre(ctx); }},
+        };
+        const bool guardar = qEnvironmentVariableIntValue("VELQAPOS_GUARDAR_PAPELES") == 1;
+        for (const auto& informe : informes) {
+            QFile::remove(Puerto(e));
+            QVERIFY2(informe.second(), qPrintable(informe.first));
+            const QString ruta = PapelGuardado(turno + "-" + informe.first);
+            const QByteArray papel = Leer(Puerto(e));
+            QVERIFY(!papel.isEmpty());
+            if (guardar) {
+                QFile f(ruta);
+                QVERIFY(QDir().mkpath(QFileInfo(ruta).path()) && f.open(QIODevice::WriteOnly));
+                f.write(papel);
+                continue;
+            }
+            QVERIFY2(QFile::exists(ruta), qPrintable(ruta));
+            const QByteArray guardado = Leer(ruta);
+            if (papel != guardado) {
+                const QStringList a = DesdeWindows1252(papel).split("\r\n"), b = DesdeWindows1252(guardado).split("\r\n");
+                int i = 0;
+                while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+                QFAIL(qPrintable(QString("%1, línea %2: [%3] en lugar de [%4]")
+                                     .arg(informe.first)
+                                     .arg(i + 1)
+                                     .arg(a.value(i), b.value(i))));
+            }
+        }
     }
 
     // Print mode 0 goes through the printer object: the blocks and two

@@ -30,19 +30,6 @@ bool UsuarioAutorizado() {
     return false;
 }
 
-// The day's exchange rate; without exactly one row the cashier is told and
-// the rate is 0.
-double TipoCambioDia(const QDate& dia) {
-    Recordset rs;
-    ConsultaReporte(Sentencia(" SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?", {dia}), rs,
-                    cnnLocal);
-    if (rs.RecordCount() != 1) {
-        MsgBox(QStringLiteral("Para registrar ventas en dólares debe registrar el tipo de cambio"), Icono::Ninguno);
-        return 0;
-    }
-    return NumeroCampo(rs["nTipoCambMont"]);
-}
-
 // Asks for the day; an invalid answer is told and gives an invalid date.
 QDate PedirFecha() {
     bool aceptado = false;
@@ -87,7 +74,7 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
         const Clausula turno = ClausulaTurno(bTurno);
         CifrasXZ c;
         const double nTipoCambio = TipoCambioDia(dia);
-        LeerCifrasXZ(filtro, turno, c);
+        LeerCifrasXZ(filtro, turno, c, bZ);
         c.nTipoCambio = nTipoCambio;
 
         const QString sDia = FormatoFecha(dia, "dd/mm/yyyy");
@@ -99,8 +86,8 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
         b.AgregarLineaBloque(sDia + " " + FormatoFecha(Ahora(), "hh:nn") + " " + FormatoFecha(dia, "(ddd)") + " NS:" +
                              sNroSerieImpresora1);
         AgregarSeccionesXZ(b, sTipo, c);
-        if (bZ) AgregarBloqueZ(b, filtro, turno, QDateTime(dia, QTime(0, 0)));
-        ReportesConsolidadoFecha(b, dia, bTurno, 1);
+        if (bZ) AgregarBloqueZ(b, c, QDateTime(dia, QTime(0, 0)));
+        AgregarApendice(b, c.apendice, 1, {}, {});
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
         if (bZ) AgregarCodigoZDia(b, dia, c.nTotalVentas);

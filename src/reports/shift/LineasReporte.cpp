@@ -59,6 +59,32 @@ Sentencia ArmarConsulta(const QString& sBase, const QVariantList& aValores, std:
     return s;
 }
 
+Clausula Condicion(const QString& sCondicion, std::initializer_list<Clausula> aClausulas) {
+    Clausula c{sCondicion, {}};
+    for (const Clausula& a : aClausulas) {
+        c.sql += a.sql;
+        c.valores += a.valores;
+    }
+    return c;
+}
+
+QString UnoDe(const QString& sColumna, const QStringList& aConstantes) {
+    QStringList partes;
+    for (const QString& v : aConstantes) partes << sColumna + " = " + v;
+    return "(" + partes.join(" OR ") + ")";
+}
+
+void ColumnasAgregadas::Agregar(const QString& sNombre, const QString& sAgregado, const Clausula& filtro,
+                                const QVariantList& aValores) {
+    m_columnas << sAgregado + " FILTER (WHERE " + filtro.sql + ") AS " + sNombre;
+    m_valores += aValores;
+    m_valores += filtro.valores;
+}
+
+Sentencia ColumnasAgregadas::Consulta(const QString& sDesde, std::initializer_list<Clausula> aClausulas) const {
+    return ArmarConsulta("SELECT " + m_columnas.join(", ") + " " + sDesde, m_valores, aClausulas);
+}
+
 PeriodoReporte LeerPeriodoReporte() {
     PeriodoReporte p;
     QString sId, sIdP;

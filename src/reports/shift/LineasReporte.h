@@ -52,6 +52,33 @@ struct Clausula {
 Sentencia ArmarConsulta(const QString& sBase, const QVariantList& aValores,
                         std::initializer_list<Clausula> aClausulas, const QString& sFin = QString());
 
+// A condition of a filter followed by the clauses given (each starting with
+// " AND "), their values in order.
+Clausula Condicion(const QString& sCondicion, std::initializer_list<Clausula> aClausulas = {});
+
+// "(<columna> = v1 OR <columna> = v2 ...)" for a list of constants of the
+// code. In the filters of an aggregate it costs less than "IN (...)", which
+// is looked up in a temporary index on every row.
+QString UnoDe(const QString& sColumna, const QStringList& aConstantes);
+
+// Several figures read in one pass over the rows: the columns of one
+// aggregate query, each an aggregate counted over the rows of a filter of its
+// own ("SUM(o.nProdCant) FILTER (WHERE ...)"), with their bound values in the
+// order of the text.
+class ColumnasAgregadas {
+public:
+    // sAgregado (its own bound values aValores) over the rows of filtro,
+    // named sNombre in the result.
+    void Agregar(const QString& sNombre, const QString& sAgregado, const Clausula& filtro,
+                 const QVariantList& aValores = {});
+    // "SELECT <columns> " + sDesde with the clauses appended in order.
+    Sentencia Consulta(const QString& sDesde, std::initializer_list<Clausula> aClausulas) const;
+
+private:
+    QStringList m_columnas;
+    QVariantList m_valores;
+};
+
 // The period of a shift report: the rows since the last closing, by the
 // watermarks of CONFIGURACION when both are set (compared as numbers),
 // otherwise the rows still open.

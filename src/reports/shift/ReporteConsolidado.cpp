@@ -26,29 +26,49 @@ void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* 
                                ClausulaTurno(bParcial, "o.cTurnoCodi"), Impres, cnnCentral);
 }
 
+void ColumnasApendice(ColumnasAgregadas& q, const Clausula& turno) {
+    const double r = nIGV;
+    const QString tipos[2] = {"01", "02"};
+    for (const QString& tipo : tipos) {
+        const Clausula filtro{"o.cDocTipo = ? AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0" + turno.sql,
+                              QVariantList{tipo} + turno.valores};
+        q.Agregar("Servicio" + tipo, "SUM(" + ImportesOperacion::Servicio("o") + ")", filtro, {r});
+        q.Agregar("Igv" + tipo, "SUM(" + ImportesOperacion::Igv("o") + ")", filtro, {r, r});
+    }
+}
+
+SumasApendice LeerSumasApendice(const Recordset& rs) {
+    SumasApendice s;
+    const QString tipos[2] = {"01", "02"};
+    for (int i = 0; i < 2; ++i) {
+        s.servicio[i] = Suma(rs, "Servicio" + tipos[i]);
+        s.igv[i] = Suma(rs, "Igv" + tipos[i]);
+    }
+    return s;
+}
+
 void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion, const Clausula& periodoParalela,
                                 const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres,
                                 Conexion* cnnAbierta) {
+    ColumnasAgregadas q;
+    ColumnasApendice(q, turnoOperacion);
+    Recordset rs;
+    PunteroEspera();
+    const bool leido =
+        objDBAdmin.EjecutarConsulta(cnnLocal, q.Consulta("FROM Operacion o WHERE 1 = 1", {periodoOperacion}), rs);
+    PunteroNormal();
+    if (leido) AgregarApendice(b, LeerSumasApendice(rs), Impres, periodoParalela, turnoParalela, cnnAbierta);
+}
+
+void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, const Clausula& periodoParalela,
+                     const Clausula& turnoParalela, Conexion* cnnAbierta) {
     PunteroEspera();
     // The caller's open connection, or the station's kept one (see CentralMantenida).
     const bool bPropia = !cnnAbierta || !cnnAbierta->Abierta();
     try {
         const double r = nIGV;
-        double servicio[2] = {0, 0}, igv[2] = {0, 0};
-        const QString tipos[2] = {"01", "02"};
-        for (int i = 0; i < 2; ++i) {
-            Recordset rs;
-            const Sentencia s = ArmarConsulta(
-                "SELECT SUM(" + ImportesOperacion::Servicio("o") + ") AS Servicio, SUM(" + ImportesOperacion::Igv("o") +
-                    ") AS Igv FROM Operacion o WHERE o.cDocTipo = ? AND o.cOperFlagAnula = 0 AND o.cProdCode <> 0 ",
-                {r, r, r, tipos[i]}, {periodoOperacion, turnoOperacion});
-            if (!objDBAdmin.EjecutarConsulta(cnnLocal, s, rs)) {
-                PunteroNormal();
-                return;
-            }
-            servicio[i] = Suma(rs, "Servicio");
-            igv[i] = Suma(rs, "Igv");
-        }
+        const double* servicio = sumas.servicio;
+        const double* igv = sumas.igv;
 
         // The head office's advance-sale invoices of this till's series.
         double igvCentral[2] = {0, 0};

@@ -12,6 +12,23 @@
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/LineasReporte.h"
 
+// The appendix's sums of the register's own lines: service and IGV of the
+// facturas [0] and of the boletas [1].
+struct SumasApendice {
+    double servicio[2] = {0, 0};
+    double igv[2] = {0, 0};
+};
+// Adds the four sums to a query over Operacion o (the rows of its period),
+// restricted to the shift clause given: a report reads them in its own pass.
+void ColumnasApendice(ColumnasAgregadas& q, const Clausula& turno);
+SumasApendice LeerSumasApendice(const Recordset& rs);
+
+// The appendix from its local sums already read: the head office's share,
+// then the lines. With Impres 2, the consumption orders' service over the
+// period and shift clauses given (on OperacionParalela o).
+void AgregarApendice(BufferReporte& b, const SumasApendice& s, int Impres, const Clausula& periodoParalela,
+                     const Clausula& turnoParalela, Conexion* cnnCentral = nullptr);
+
 // Over the period since the last closing; bParcial restricts the local
 // queries to the current shift. cnnCentral, when given and open, is the
 // head-office connection the calling report already holds; otherwise the

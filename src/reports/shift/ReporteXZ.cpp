@@ -17,19 +17,17 @@ namespace {
 
 const QString kBruto = ImportesOperacion::Importe("o");
 
-// The rows that void a sale.
-const QString kFilasAnulacion = " WHERE " + ImportesOperacion::CondicionFilaAnulacion("o") + " ";
+// The filters of the figures, their most selective test first: each is
+// tried on every row of the pass.
+const QString kNoAnulada = QStringLiteral("o.cOperFlagAnula = 0");
+const QString kBoletaOFactura = UnoDe("o.cDocTipo", {"'01'", "'02'"});
+// A line sold: a product of a cash, card or liquidation sale not voided.
+const QString kLineaVendida =
+    "o.cProdCode <> 0 AND " + UnoDe("o.cOperTipo", {"1", "2", "3"}) + " AND o.cOperFlagAnula = 0";
+// A cash or liquidation row of a boleta or factura not voided.
+const QString kCobroEnCaja = UnoDe("o.cOperTipo", {"1", "3"}) + " AND " + kBoletaOFactura + " AND " + kNoAnulada;
 
-Recordset Consultar(const QString& base, const QVariantList& valores, std::initializer_list<Clausula> c,
-                    const QString& fin = QString()) {
-    Recordset rs;
-    ConsultaReporte(ArmarConsulta(base, valores, c, fin), rs, cnnLocal);
-    return rs;
-}
-
-double Primero(const Recordset& rs, const QString& campo = QStringLiteral("TOTAL")) {
-    return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]);
-}
+double Primero(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]); }
 
 QString Rellenar(const QString& t, int n) { return t.left(n).leftJustified(n, ' '); }
 
@@ -37,93 +35,120 @@ QString Titulo(const QString& letra, const QString& titulo) { return letra + tit
 
 }  // namespace
 
-double TipoCambioPeriodo(const Clausula& periodo) {
-    QDate dia = Ahora().date();
+double TipoCambioDia(const QDate& dia) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            ArmarConsulta("SELECT MIN(o.dOperFech) AS Fecha FROM Operacion o WHERE o.nMontoDolares > 0 "
-                          "And o.cOperFlagAnula = 0 ",
-                          {}, {periodo}),
-            rs))
-        throw ErrorReporte(QString());
-    const QDateTime primera = rs.Eof() ? QDateTime() : LeerFechaBD(rs["Fecha"]);
-    if (primera.isValid()) dia = primera.date();
-    Recordset rsCambio;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?", {dia}),
-            rsCambio))
-        throw ErrorReporte(QString());
-    if (rsCambio.RecordCount() != 1) {
+    ConsultaReporte(Sentencia("SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?", {dia}), rs,
+                    cnnLocal);
+    if (rs.RecordCount() != 1) {
         MsgBox(QStringLiteral("Para registrar ventas en dólares debe registrar el tipo de cambio"), Icono::Ninguno);
         return 0;
     }
-    return NumeroCampo(rsCambio["nTipoCambMont"]);
+    return NumeroCampo(rs["nTipoCambMont"]);
 }
 
-void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c) {
-    c = CifrasXZ{};
-    const Recordset q5 = Consultar("SELECT SUM(o.nProdCant) AS TotItem, SUM(" + kBruto +
-                                       ") AS TotMonto FROM Operacion o WHERE o.cOperTipo in (1,2,3) "
-                                       "AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0 ",
-                                   {}, {periodo, turno});
-    if (!q5.Eof()) {
-        c.nItems = RedondearBancario(NumeroCampo(q5["TotItem"]), 0);
-        c.nTotalVentas = NumeroCampo(q5["TotMonto"]);
+double TipoCambioPeriodo(const Clausula& periodo) {
+    QDate dia = Ahora().date();
+    Recordset rs;
+    ConsultaReporte(ArmarConsulta("SELECT MIN(o.dOperFech) AS Fecha FROM Operacion o WHERE o.nMontoDolares > 0 "
+                                  "And o.cOperFlagAnula = 0 ",
+                                  {}, {periodo}),
+                    rs, cnnLocal);
+    const QDateTime primera = rs.Eof() ? QDateTime() : LeerFechaBD(rs["Fecha"]);
+    if (primera.isValid()) dia = primera.date();
+    return TipoCambioDia(dia);
+}
+
+QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turno, bool bZ) {
+    ColumnasAgregadas q;
+    // 01: items and sales.
+    q.Agregar("TotItem", "SUM(o.nProdCant)", Condicion(kLineaVendida, {turno}));
+    q.Agregar("TotMonto", "SUM(" + kBruto + ")", Condicion(kLineaVendida, {turno}));
+    // 02: vouchers: card rows, less the card part of cash sales, plus card
+    // liquidations of account documents.
+    q.Agregar("Tarjeta", "SUM(" + kBruto + ")", Condicion("o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
+    q.Agregar("TarjetaEnEfectivo", "SUM(o.nMontoSoles)",
+              Condicion("o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' AND " + kBoletaOFactura + " AND " + kNoAnulada,
+                        {turno}));
+    q.Agregar("TarjetaLiquidacion", "SUM(o.nMontoSoles + o.nProdPrecUnit)",
+              Condicion("o.cDocTipo = '14' AND o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
+    q.Agregar("Tickets", "COUNT(DISTINCT o.cOperCode)", Condicion(kBoletaOFactura + " AND " + kNoAnulada, {turno}));
+    q.Agregar("TicketsVoucher", "COUNT(DISTINCT o.cOperCode)",
+              Condicion("(o.cEmisor <> '' OR o.cOperTipo = 2) AND " + kNoAnulada, {turno}));
+    const Clausula anulacion = Condicion(ImportesOperacion::CondicionFilaAnulacion("o"), {turno});
+    q.Agregar("Nulos", "SUM(" + kBruto + ")", anulacion);
+    q.Agregar("TicketsNulos", "COUNT(DISTINCT o.cOperCode)", anulacion);
+    // 03: withdrawals and the cash of every shift of the period.
+    const Clausula retiro = Condicion("o.cOperTipo = 5 AND " + kNoAnulada + " AND o.cOperCodeAnula = 0");
+    q.Agregar("Retiros", "SUM(" + kBruto + ")", retiro);
+    q.Agregar("NRetiros", "COUNT(*)", retiro);
+    q.Agregar("EfectivoDolares", "SUM(o.nMontoDolares - o.nVueltoDolares)", Condicion(kCobroEnCaja));
+    q.Agregar("EfectivoSoles", "SUM(o.nMontoSoles + o.nProdPrecUnit)",
+              Condicion("o.cProdCode = 0 AND " + kCobroEnCaja));
+    // The day of the exchange rate.
+    q.Agregar("PrimerDolar", "MIN(o.dOperFech)", Condicion("o.nMontoDolares > 0 AND " + kNoAnulada));
+    if (bZ) {
+        // The Z block: the range of ticket numbers (voided tickets too) and
+        // the lines sold on boletas and on facturas.
+        const Clausula ticket =
+            Condicion(kBoletaOFactura + " AND " + UnoDe("o.cOperTipo", {"1", "2", "3", "4", "5"}), {turno});
+        q.Agregar("PrimerTicket", "MIN(o.cDocCodigo)", ticket);
+        q.Agregar("UltimoTicket", "MAX(o.cDocCodigo)", ticket);
+        for (const QString& tipo : {QStringLiteral("02"), QStringLiteral("01")}) {
+            const Clausula filtro{"o.cDocTipo = ? AND " + kLineaVendida + turno.sql, QVariantList{tipo} + turno.valores};
+            q.Agregar("Lineas" + tipo, "COUNT(*)", filtro);
+            q.Agregar("Monto" + tipo, "SUM(" + kBruto + ")", filtro);
+        }
     }
+    ColumnasApendice(q, turno);
 
     // A product code held in several warehouse rows of Producto counts once.
-    Recordset q6 = Consultar(
-        "SELECT P.cProdCode AS codigo, SUM(O.nProdCant) AS TotalItem, max(P.sProdDescCrta) AS Producto, "
-        "max(P.cCodCatalogo) AS Catalogo FROM " + ImportesOperacion::ProductoPorCodigo() + " P "
-        "LEFT OUTER JOIN Operacion O ON P.cProdCode = O.cProdCode "
-        "WHERE O.cOperFlagAnula = 0 ",
-        {}, {periodo, turno}, " GROUP BY P.cProdCode HAVING SUM(O.nProdCant) > 0 ORDER BY P.cProdCode");
-    for (q6.MoveFirst(); !q6.Eof(); q6.MoveNext())
-        c.aProductos << CifrasXZ::Producto{ValidaNulo(q6["Catalogo"]), ValidaNulo(q6["Producto"]),
-                                           NumeroCampo(q6["TotalItem"])};
+    const Sentencia productos = ArmarConsulta(
+        "SELECT s.cProdCode AS codigo, s.TotalItem, P.sProdDescCrta AS Producto, P.cCodCatalogo AS Catalogo "
+        "FROM (SELECT o.cProdCode, SUM(o.nProdCant) AS TotalItem FROM Operacion o WHERE o.cOperFlagAnula = 0 ",
+        {}, {periodo, turno},
+        " GROUP BY o.cProdCode HAVING SUM(o.nProdCant) > 0) s INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
+            " P ON P.cProdCode = s.cProdCode ORDER BY s.cProdCode");
+    return {q.Consulta("FROM Operacion o WHERE 1 = 1", {periodo}), productos};
+}
 
-    const double q7 = Primero(Consultar("SELECT SUM(" + kBruto + ") AS TOTAL FROM Operacion o "
-                                        "WHERE o.cOperTipo = 2 AND o.cOperFlagAnula = 0 ",
-                                        {}, {periodo, turno}));
-    const double q8 = Primero(Consultar("SELECT SUM(o.nMontoSoles) AS TOTAL FROM Operacion o WHERE o.cOperTipo = 1 "
-                                        "AND TRIM(o.cEmisor) <> '' AND o.cDocTipo in ('01', '02') "
-                                        "AND o.cOperFlagAnula = 0 ",
-                                        {}, {periodo, turno}));
-    const double q9 = Primero(Consultar("SELECT SUM(o.nMontoSoles + o.nProdPrecUnit) AS TOTAL FROM Operacion o "
-                                        "WHERE o.cOperTipo = 2 and o.cDocTipo = '14' AND o.cOperFlagAnula = 0 ",
-                                        {}, {periodo, turno}));
-    c.nTotalVoucher = q7 - q8 + q9;
+void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ) {
+    c = CifrasXZ{};
+    const QList<Sentencia> consultas = ConsultasCifrasXZ(periodo, turno, bZ);
+    Recordset rs;
+    ConsultaReporte(consultas[0], rs, cnnLocal);
+    c.nItems = RedondearBancario(Primero(rs, "TotItem"), 0);
+    c.nTotalVentas = Primero(rs, "TotMonto");
+    c.nTotalVoucher = Primero(rs, "Tarjeta") - Primero(rs, "TarjetaEnEfectivo") + Primero(rs, "TarjetaLiquidacion");
+    c.nTickets = qint64(Primero(rs, "Tickets"));
+    c.nTicketsVoucher = qint64(Primero(rs, "TicketsVoucher"));
+    c.nMontoNulos = Primero(rs, "Nulos");
+    c.nTicketsNulos = qint64(Primero(rs, "TicketsNulos"));
+    c.nMontoRetiros = Primero(rs, "Retiros");
+    c.nRetiros = qint64(Primero(rs, "NRetiros"));
+    c.nEfectivoDolares = Primero(rs, "EfectivoDolares");
+    c.nEfectivoSoles = Primero(rs, "EfectivoSoles");
+    c.dPrimeraVentaDolares = rs.Eof() ? QDateTime() : LeerFechaBD(rs["PrimerDolar"]);
+    if (bZ) {
+        c.sPrimerTicket = ValidaNulo(rs["PrimerTicket"]);
+        c.sUltimoTicket = ValidaNulo(rs["UltimoTicket"]);
+        const QString tipos[2] = {"02", "01"};
+        for (int i = 0; i < 2; ++i) {
+            c.nLineasDocumento[i] = qint64(Primero(rs, "Lineas" + tipos[i]));
+            c.nMontoDocumento[i] = Primero(rs, "Monto" + tipos[i]);
+        }
+    }
+    c.apendice = LeerSumasApendice(rs);
 
-    c.nTickets = qint64(Primero(Consultar("SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o "
-                                          "WHERE (o.cDocTipo = '02' or o.cDocTipo = '01') AND o.cOperFlagAnula = 0 ",
-                                          {}, {periodo, turno})));
-    c.nTicketsVoucher = qint64(Primero(Consultar("SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o "
-                                                 "WHERE (o.cEmisor <> '' or o.cOperTipo = 2) AND o.cOperFlagAnula = 0 ",
-                                                 {}, {periodo, turno})));
-    c.nMontoNulos = Primero(Consultar("SELECT SUM(" + kBruto + ") AS TOTAL FROM Operacion o" + kFilasAnulacion, {},
-                                      {periodo, turno}));
-    c.nTicketsNulos = qint64(Primero(Consultar(
-        "SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o" + kFilasAnulacion, {}, {periodo, turno})));
+    Recordset rsProductos;
+    ConsultaReporte(consultas[1], rsProductos, cnnLocal);
+    for (rsProductos.MoveFirst(); !rsProductos.Eof(); rsProductos.MoveNext())
+        c.aProductos << CifrasXZ::Producto{ValidaNulo(rsProductos["Catalogo"]), ValidaNulo(rsProductos["Producto"]),
+                                           NumeroCampo(rsProductos["TotalItem"])};
 
-    const Recordset q14 = Consultar("SELECT SUM(" + kBruto + ") AS TKMontPago, COUNT(*) AS TKPago FROM Operacion o "
-                                    "WHERE o.cOperFlagAnula = 0 AND o.cOperCodeAnula = 0 AND o.cOperTipo = 5 ",
-                                    {}, {periodo});
-    c.nMontoRetiros = Primero(q14, "TKMontPago");
-    c.nRetiros = qint64(Primero(q14, "TKPago"));
-
-    const Recordset q15 = Consultar("SELECT nImporApertSol, nImporApertDol FROM CONFIGURACION", {}, {});
-    c.nAperturaSoles = Primero(q15, "nImporApertSol");
-    c.nAperturaDolares = Primero(q15, "nImporApertDol");
-
-    c.nEfectivoDolares = Primero(Consultar("SELECT SUM(o.nMontoDolares - o.nVueltoDolares) AS TOTAL FROM Operacion o "
-                                           "WHERE o.cOperTipo in (1, 3) AND o.cDocTipo in ('01','02') "
-                                           "AND o.cOperFlagAnula = 0 ",
-                                           {}, {periodo}));
-    c.nEfectivoSoles = Primero(Consultar("SELECT SUM(o.nMontoSoles + o.nProdPrecUnit) AS TOTAL FROM Operacion o "
-                                         "WHERE o.cOperTipo in (1, 3) AND o.cDocTipo in ('01','02') "
-                                         "AND o.cProdCode = 0 AND o.cOperFlagAnula = 0 ",
-                                         {}, {periodo}));
+    Recordset rsApertura;
+    ConsultaReporte(Sentencia("SELECT nImporApertSol, nImporApertDol FROM CONFIGURACION"), rsApertura, cnnLocal);
+    c.nAperturaSoles = Primero(rsApertura, "nImporApertSol");
+    c.nAperturaDolares = Primero(rsApertura, "nImporApertDol");
 
     // Withdrawals never take the drawer below zero.
     if (c.nEfectivoSoles + c.nAperturaSoles < c.nMontoRetiros) c.nMontoRetiros = c.nEfectivoSoles + c.nAperturaSoles;
@@ -186,36 +211,24 @@ void AgregarSeccionesXZ(BufferReporte& b, const QString& letra, const CifrasXZ& 
     b.AgregarLineaBloque(QString());
 }
 
-void AgregarBloqueZ(BufferReporte& b, const Clausula& periodo, const Clausula& turno, const QDateTime& ahora) {
+void AgregarBloqueZ(BufferReporte& b, const CifrasXZ& c, const QDateTime& ahora) {
     const QString regla = ReglaDoble();
     const QString fecha = QString(6, ' ') + FormatoFecha(ahora, "dd/mm/yyyy (ddd)");
     b.AgregarLineaBloque(regla);
     b.AgregarLineaBloque("TICKETS ");
     b.AgregarLineaBloque(regla);
     b.AgregarLineaBloque(fecha);
-    Recordset q18 = Consultar("SELECT min(o.cDocCodigo) AS mini, max(o.cDocCodigo) AS maxi FROM Operacion o "
-                              "WHERE o.cOperTipo in (1,2,3,4,5) and o.cDocTipo IN ('01','02') ",
-                              {}, {periodo, turno});
-    for (q18.MoveFirst(); !q18.Eof(); q18.MoveNext())
-        b.AgregarLineaBloque("RANGO [ " + ValidaNulo(q18["mini"]) + "  ---  " + ValidaNulo(q18["maxi"]) + " ]");
+    b.AgregarLineaBloque("RANGO [ " + c.sPrimerTicket + "  ---  " + c.sUltimoTicket + " ]");
     b.AgregarLineaBloque(regla);
 
-    const struct {
-        QString titulo, tipo;
-    } bloques[2] = {{"TICKETS -- BOLETA TOTAL TRANSACC.", "02"}, {"TICKETS -- FACTURA TOTAL TRANSACC.", "01"}};
-    for (const auto& bl : bloques) {
+    const QString titulos[2] = {"TICKETS -- BOLETA TOTAL TRANSACC.", "TICKETS -- FACTURA TOTAL TRANSACC."};
+    for (int i = 0; i < 2; ++i) {
         b.AgregarLineaBloque(regla);
-        b.AgregarLineaBloque(bl.titulo);
+        b.AgregarLineaBloque(titulos[i]);
         b.AgregarLineaBloque(regla);
         b.AgregarLineaBloque(fecha);
-        Recordset rs = Consultar("SELECT COUNT(*) AS TotDoc, SUM(" + kBruto +
-                                     ") AS TotMonto FROM Operacion o WHERE o.cOperTipo in (1,2,3) "
-                                     "AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0 AND o.cDocTipo = ? ",
-                                 {bl.tipo}, {periodo, turno});
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            b.AgregarLineaBloque("TICKET      " + CampoCuenta(qint64(NumeroCampo(rs["TotDoc"]))));
-            b.AgregarLineaBloque(LineaContinuacion(NumeroCampo(rs["TotMonto"])));
-        }
+        b.AgregarLineaBloque("TICKET      " + CampoCuenta(c.nLineasDocumento[i]));
+        b.AgregarLineaBloque(LineaContinuacion(c.nMontoDocumento[i]));
         b.AgregarLineaBloque(regla);
     }
 }
@@ -268,17 +281,16 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
         if (!cnnCentral && !bZ) return FinIntento::SinImprimir;
 
         const PeriodoReporte periodo = LeerPeriodoReporte();
-        const Clausula turno = ClausulaTurno(bParcial);
         CifrasXZ c;
-        const double nTipoCambio = TipoCambioPeriodo(periodo.operacion);
-        LeerCifrasXZ(periodo.operacion, turno, c);
-        c.nTipoCambio = nTipoCambio;
+        const QDate hoy = Ahora().date();
+        LeerCifrasXZ(periodo.operacion, ClausulaTurno(bParcial), c, bZ);
+        c.nTipoCambio = TipoCambioDia(c.dPrimeraVentaDolares.isValid() ? c.dPrimeraVentaDolares.date() : hoy);
 
         const QDateTime ahora = Ahora();
         AgregarCabeceraReporte(b, ahora);
         AgregarSeccionesXZ(b, sLetraReporte, c);
-        if (bZ) AgregarBloqueZ(b, periodo.operacion, turno, ahora);
-        if (cnnCentral) ReportesConsolidado(b, bParcial, 1, cnnCentral);
+        if (bZ) AgregarBloqueZ(b, c, ahora);
+        if (cnnCentral) AgregarApendice(b, c.apendice, 1, {}, {}, cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 
