@@ -110,10 +110,10 @@ QString ValidarLiquidacion(const PantallaLiquidacion& p) {
     return QString();
 }
 
-TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& totalesFactura, const QStringList& totalesOperaciones,
+TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& pagadoFactura, const QStringList& totalesOperaciones,
                                               double nTipoCambio) {
     double a = 0, b = 0;
-    for (const QString& t : totalesFactura) a += NumeroInicial(t);
+    for (const QString& t : pagadoFactura) a += NumeroInicial(t);
     for (const QString& t : totalesOperaciones) b += NumeroInicial(t);
     TotalesLiquidacion r;
     r.sTotalPA = Dos(a);
@@ -318,8 +318,9 @@ bool GrabacionLiquidacion::Grabar() {
         t.nNumero = nNumero;
         t.sSerieImpresora1 = sNroSerieImpresora1;
         t.sSerieImpresora2 = sNroSerieImpresora2;
-        t.txtTotalPA = m_p.txtTotalPA;
-        t.txtSolesLQ = m_p.txtSolesLQ;
+        // The figures the head office holds now, not those the tab read.
+        t.txtTotalPA = Dos(nPagado);
+        t.txtSolesLQ = Dos(TotalLiquidado(liquidadas) - nPagado);
         t.nEfectivoSoles = nEfectivoSoles;
         t.nEfectivoDolares = nEfectivoDolares;
         t.nVueltoSoles = nVueltoSoles;

@@ -37,11 +37,14 @@ struct PantallaLiquidacion {
 // recorded, else the message to show.
 QString ValidarLiquidacion(const PantallaLiquidacion& p);
 
-// The tab's four totals from the "Total(S/.)" column of both lists.
+// The tab's four totals: what was paid on the listed invoice (its valid
+// payments on account, in soles) and the listed operations' "Total(S/.)";
+// the balance is what was consumed less what was paid (negative: in the
+// customer's favour).
 struct TotalesLiquidacion {
     QString sTotalPA, sTotalNC, sSoles, sDolares;
 };
-TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& totalesFactura, const QStringList& totalesOperaciones,
+TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& pagadoFactura, const QStringList& totalesOperaciones,
                                               double nTipoCambio);
 
 // One listed operation and its product lines, as the ticket lists them.

@@ -1394,9 +1394,10 @@ QString FechaLista(const QVariant& v) {
 }
 
 // A row of a list, each cell aligned as its column's header.
-void AgregarFilaLista(QTreeWidget* lista, const QStringList& celdas) {
+QTreeWidgetItem* AgregarFilaLista(QTreeWidget* lista, const QStringList& celdas) {
     auto* item = new QTreeWidgetItem(lista, celdas);
     for (int c = 0; c < celdas.size(); ++c) item->setTextAlignment(c, Qt::Alignment(lista->headerItem()->textAlignment(c)));
+    return item;
 }
 
 bool ListaTieneCodigo(QTreeWidget* lista, qint64 codigo, int columna = 0) {
@@ -1435,10 +1436,17 @@ void frmCajaFacturacionPagos::CmdAdd_Click(int Index) {
                   {codigo}),
         rs);
     int agregadas = 0;
+    // What the customer has paid on it: the advance that the consumption is
+    // set against.
+    double nPagado = 0;
+    if (ok && !rs.Eof() && !ProcedimientosCentral::PagadoDocumento(cnn, codigo, nPagado)) {
+        CalculaTotalesLiquidacion();
+        return;
+    }
     if (ok) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const bool dolares = ValidaNulo(rs["Moneda"]) == "DOLARES";
-            AgregarFilaLista(
+            QTreeWidgetItem* fila = AgregarFilaLista(
                 lvwTX[0],
                 {ValidaNulo(rs["cCodVta"]).trimmed(), ValidaNulo(rs["TipoDoc"]) == "01" ? "FADE" : "BADE",
                  ValidaNulo(rs["cSerieDoc"]) + "-" + ValidaNulo(rs["NroDoc"]), ValidaNulo(rs["cClienteCode"]),
@@ -1446,6 +1454,7 @@ void frmCajaFacturacionPagos::CmdAdd_Click(int Index) {
                  dolares ? "US$ " + DosDecimales(ValidaNulo(rs["TotVtaUSD"]).toDouble())
                          : "S/. " + DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()),
                  ValidaNulo(rs["DscCliente"])});
+            fila->setData(4, Qt::UserRole, nPagado);
             ++agregadas;
         }
     }
@@ -1489,7 +1498,8 @@ void frmCajaFacturacionPagos::CmdDel_Click(int Index) {
 
 void frmCajaFacturacionPagos::CalculaTotalesLiquidacion() {
     QStringList a, b;
-    for (int i = 0; i < lvwTX[0]->topLevelItemCount(); ++i) a << lvwTX[0]->topLevelItem(i)->text(4);
+    for (int i = 0; i < lvwTX[0]->topLevelItemCount(); ++i)
+        a << QString::number(lvwTX[0]->topLevelItem(i)->data(4, Qt::UserRole).toDouble(), 'f', 2);
     for (int i = 0; i < lvwTX[1]->topLevelItemCount(); ++i) b << lvwTX[1]->topLevelItem(i)->text(4);
     const TotalesLiquidacion t = ::CalcularTotalesLiquidacion(a, b, nTipoCambio);
     txtTotalPA->setText(t.sTotalPA);

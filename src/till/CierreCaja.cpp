@@ -12,6 +12,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/ImportesOperacion.h"
 #include "core/Inicio.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
@@ -88,17 +89,15 @@ bool ConsultarDetalleZ1(const PeriodoZ1& p, Recordset& rs) {
     const QString desdeP = p.Acotado() ? " AND o.cOperCode > ? " : " AND o.cOperFlagAbierto = 1 ";
     const QString sql =
         "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(cant) AS cant, SUM(precio) AS precio FROM ("
-        " SELECT o.cCajaCodi, " + diaO + " AS dDia, o.cAlmaCode, o.cDocTipo, o.cProdCode, o.nProdCant AS cant,"
-        "  (o.nProdCant * o.nProdPrecUnit) + (o.nProdCant * o.nProdPrecUnit) * COALESCE(o.nDscto, 0) / 100.0"
-        "  AS precio"
+        " SELECT o.cCajaCodi, " + diaO + " AS dDia, o.cAlmaCode, o.cDocTipo, o.cProdCode, o.nProdCant AS cant, " +
+        ImportesOperacion::Importe("o") + " AS precio"
         " FROM Operacion o"
         " WHERE o.cProdCode <> 0"
         "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)" + desde +
         "  AND o.cOperID <= ? AND o.cOperFlagAnula = 0"
         " UNION ALL"
-        " SELECT o.cCajaCodi, " + diaO + " AS dDia, d.cAlmaCode, o.cDocTipo, d.cProdCode, d.nProdCant AS cant,"
-        "  (d.nProdPrecUnit * d.nProdCant) + (d.nProdPrecUnit * d.nProdCant) * COALESCE(d.nDscto, 0) / 100.0"
-        "  AS precio"
+        " SELECT o.cCajaCodi, " + diaO + " AS dDia, d.cAlmaCode, o.cDocTipo, d.cProdCode, d.nProdCant AS cant, " +
+        ImportesOperacion::Importe("d") + " AS precio"
         " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
         " WHERE d.cProdCode <> 0"
         "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" + desdeP +

@@ -386,6 +386,8 @@ private slots:
         f.CmdAdd_Click(0);
         QCOMPARE(Columna(f.lvwTX[1], 0), QStringList{"46"});
         QCOMPARE(f.lvwTX[0]->topLevelItem(0)->text(6), QString("US$ 20.00"));
+        // Nothing paid on it yet: what was consumed is still owed.
+        QCOMPARE(f.txtTotalPA->text() + "|" + f.txtSolesLQ->text(), QString("0.00|30.00"));
         f.CmdAdd_Click(0);
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El código de transacciòn ya existe."));
         f.lvwTX[0]->setCurrentItem(f.lvwTX[0]->topLevelItem(0));
@@ -405,7 +407,8 @@ private slots:
     // Cash in dollars only (the class reads the tab's cash boxes): the cash
     // row with soles 0 and the dollars typed; 190.00 paid on account and
     // 35.00 in dollars now against 200.00 consumed give the change 25 on the
-    // LIQPAD row and -25 on the cash row.
+    // LIQPAD row and -25 on the cash row; the ticket owes 10.00 before the
+    // cash.
     void efectivo_data() { FilasMotores(); }
     void efectivo() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -432,7 +435,7 @@ private slots:
                  QString("0.0:10.0:-25.0:1:0:14:LQ1:1:"));
         QCOMPARE(PuntosCentrales(), 0);  // no card
         const QString papel = QString::fromLatin1(Leer(Alterna(e)));
-        QVERIFY(papel.contains(" TOT-PAGAR                      -25.00\r\n"
+        QVERIFY(papel.contains(" TOT-PAGAR                       10.00\r\n"
                                " EFECTIVO(U$)                    10.00\r\n"
                                " VUELTO(S/)                      25.00\r\n"));
     }
@@ -485,6 +488,13 @@ private slots:
                            : QStringList{});
         QCOMPARE(e.impresion.colas.value("LPT1").isEmpty(), !mueveCaja);
         const QString papel = QString::fromLatin1(Leer(Alterna(e)));
+        // The advance is what was paid on the invoice; the balance, what was
+        // consumed less that.
+        const auto linea = [](const QString& etiqueta, double monto) {
+            const QString m = QString::number(monto, 'f', 2);
+            return etiqueta.leftJustified(23, ' ') + QString(15 - m.size(), ' ') + m + "\r\n";
+        };
+        QVERIFY2(papel.contains(linea(" FADE/BADE", pagado) + linea(" TOT-PAGAR", 200.0 - pagado)), qPrintable(papel));
         QCOMPARE(papel.contains(" VUELTO(S/)"), vuelto > 0);
         if (vuelto > 0)
             QVERIFY2(papel.contains(" VUELTO(S/)" + QString(27 - QString::number(vuelto, 'f', 2).size(), ' ') +

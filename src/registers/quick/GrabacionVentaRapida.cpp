@@ -87,7 +87,8 @@ bool GrabacionVentaRapida::TomarNumero() {
 
 bool GrabacionVentaRapida::VerificarNumero(bool bPrimera) {
     qint64 central = 0;
-    const bool conCentral = MaximoVentaCentral(central, true);
+    // A head office out of reach is told once per sale, at the first check.
+    const bool conCentral = MaximoVentaCentral(central, bPrimera);
     qint64 local = 0;
     if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
     if (conCentral)
