@@ -9,6 +9,7 @@
 #include "core/Funciones.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
+#include "core/NativoSqlite.h"
 
 class TestBaseDatos : public QObject {
     Q_OBJECT
@@ -255,6 +256,33 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO Perfil (cPerfCode, sPerfDesc) VALUES ('8', 'T')");
         QVERIFY(cnnLocal.DeshacerTransaccion());
         QVERIFY(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Perfil WHERE cPerfCode = '8'").toInt() == 0);
+    }
+
+    // The C API under the station's own connection: its writes belong to the
+    // transaction QtSql opened, and the handle exists only for SQLite.
+    void nativoEnLaMismaTransaccion() {
+        EstacionPrueba e;
+        sqlite3* h = NativoSqlite::Manejador(cnnLocal.db());
+        QVERIFY(h);
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        {
+            NativoSqlite::Consulta ins(h, "INSERT INTO Perfil (cPerfCode, sPerfDesc) VALUES (?, ?)");
+            for (const char* c : {"7", "8"}) {
+                ins.Enlazar(1, QString(c));
+                ins.Enlazar(2, QVariant());
+                QVERIFY(ins.Ejecutar());
+                ins.Reiniciar();
+            }
+            NativoSqlite::Consulta leer(h, "SELECT COUNT(*), MAX(cPerfCode) FROM Perfil WHERE cPerfCode IN ('7', '8')");
+            QVERIFY(leer.Paso());
+            QCOMPARE(leer.Entero(0), 2);
+            QCOMPARE(leer.Texto(1), QString("8"));
+            NativoSqlite::Consulta mala(h, "SELECT * FROM NoExiste");
+            QVERIFY(!mala.Valida() && mala.Fallo() && !mala.Error().isEmpty());
+        }
+        QVERIFY(cnnLocal.DeshacerTransaccion());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Perfil WHERE cPerfCode IN ('7', '8')").toInt(), 0);
+        QVERIFY(!NativoSqlite::Manejador(QSqlDatabase()));
     }
 
     // The SQLite connections keep their statements prepared: what they give

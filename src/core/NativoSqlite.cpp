@@ -1,0 +1,112 @@
+#include "core/NativoSqlite.h"
+
+#include <QByteArray>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace NativoSqlite {
+
+sqlite3* Manejador(const QSqlDatabase& db) {
+    if (!db.isValid() || !db.isOpen() || !db.driver()) return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+Consulta::Consulta(sqlite3* db, const QString& sql) : m_db(db) {
+    if (!m_db) {
+        m_fallo = true;
+        return;
+    }
+    const QByteArray texto = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, texto.constData(), int(texto.size()), &m_st, nullptr) != SQLITE_OK) {
+        m_st = nullptr;
+        m_fallo = true;
+    }
+}
+
+Consulta::~Consulta() {
+    if (m_st) sqlite3_finalize(m_st);
+}
+
+void Consulta::Enlazar(int pos, const QVariant& valor) {
+    if (!m_st) return;
+    if (valor.isNull()) return EnlazarNulo(pos);
+    switch (valor.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return EnlazarEntero(pos, valor.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return EnlazarReal(pos, valor.toDouble());
+    default:
+        return EnlazarTexto(pos, valor.toString());
+    }
+}
+
+void Consulta::EnlazarEntero(int pos, qint64 valor) {
+    if (m_st) sqlite3_bind_int64(m_st, pos, valor);
+}
+
+void Consulta::EnlazarReal(int pos, double valor) {
+    if (m_st) sqlite3_bind_double(m_st, pos, valor);
+}
+
+void Consulta::EnlazarTexto(int pos, const QString& valor) {
+    if (!m_st) return;
+    const QByteArray b = valor.toUtf8();
+    sqlite3_bind_text(m_st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+void Consulta::EnlazarNulo(int pos) {
+    if (m_st) sqlite3_bind_null(m_st, pos);
+}
+
+bool Consulta::Paso() {
+    if (!m_st) return false;
+    const int rc = sqlite3_step(m_st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) m_fallo = true;
+    return false;
+}
+
+bool Consulta::Ejecutar() {
+    while (Paso()) {
+    }
+    return !m_fallo;
+}
+
+void Consulta::Reiniciar() {
+    if (!m_st) return;
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+}
+
+QString Consulta::Error() const {
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("sin conexión SQLite");
+}
+
+bool Consulta::EsNulo(int col) const { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
+qint64 Consulta::Entero(int col) const { return sqlite3_column_int64(m_st, col); }
+double Consulta::Real(int col) const { return sqlite3_column_double(m_st, col); }
+
+QString Consulta::Texto(int col) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_st, col)) : QString();
+}
+
+QVariant Consulta::Valor(int col) const {
+    switch (sqlite3_column_type(m_st, col)) {
+    case SQLITE_INTEGER: return QVariant(Entero(col));
+    case SQLITE_FLOAT: return QVariant(Real(col));
+    case SQLITE_NULL: return QVariant();
+    default: return QVariant(Texto(col));
+    }
+}
+
+}  // namespace NativoSqlite

@@ -1,0 +1,60 @@
+// The sqlite3 C API under a connection QtSql already holds: for work where
+// QtSql's per-row cost dominates (a pass over a whole shift, bulk inserts).
+// The statements run inside whatever transaction the connection has open,
+// so they take part in the recording rule like any other statement.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace NativoSqlite {
+
+// The library handle of an open SQLite connection; nullptr for any other
+// engine or a closed connection.
+sqlite3* Manejador(const QSqlDatabase& db);
+
+// One prepared statement. Values are bound by position (1-based); columns
+// are read by position (0-based) after Paso() returned true.
+class Consulta {
+public:
+    Consulta(sqlite3* db, const QString& sql);
+    ~Consulta();
+    Consulta(const Consulta&) = delete;
+    Consulta& operator=(const Consulta&) = delete;
+
+    bool Valida() const { return m_st != nullptr; }
+    void Enlazar(int pos, const QVariant& valor);
+    void EnlazarEntero(int pos, qint64 valor);
+    void EnlazarReal(int pos, double valor);
+    void EnlazarTexto(int pos, const QString& valor);
+    void EnlazarNulo(int pos);
+
+    // Steps once: true when a row is ready. At the end, or on an error,
+    // false; Fallo() tells which.
+    bool Paso();
+    // Runs to the end (for writes); false on an error.
+    bool Ejecutar();
+    // Ready to run again with new values.
+    void Reiniciar();
+
+    bool Fallo() const { return m_fallo; }
+    // The library's text of the last error: for the error log only.
+    QString Error() const;
+
+    bool EsNulo(int col) const;
+    qint64 Entero(int col) const;
+    double Real(int col) const;
+    QString Texto(int col) const;
+    QVariant Valor(int col) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+    bool m_fallo = false;
+};
+
+}  // namespace NativoSqlite
