@@ -27,9 +27,6 @@
 #include "registers/quick/ListaProductosBusqueda.h"
 #include "sync/Sincronizacion.h"
 
-bool bProgramaTerminado = false;
-int nCodigoSalida = 0;
-
 namespace {
 
 const char* const kArchivoBD = "VelqaPos.db";
@@ -42,7 +39,6 @@ std::unique_ptr<QLockFile>& Candado() {
     return c;
 }
 
-bool g_enBucle = false;  // Main's event loop is running
 
 // Keeps the application from quitting while the start-up's windows come and
 // go with no other window shown.
@@ -177,12 +173,6 @@ bool ProbarBaseLocal(QString* mensaje) {
 void SoltarCandado() { Candado().reset(); }
 
 }  // namespace
-
-void TerminarPrograma(int codigo) {
-    bProgramaTerminado = true;
-    nCodigoSalida = codigo;
-    if (g_enBucle) QCoreApplication::exit(codigo);
-}
 
 void InicializarVariables() {
     sArchivoConfig = RutaEn(CarpetaEstacion(), "TXK.cfg");
@@ -345,9 +335,15 @@ int Main(QApplication& app) {
     if (!pantallasRegistradas) {
         Pantallas::RegistrarTodas();
         VentanasAnchasComoSuTitulo();
+        // A synchronisation puts the sign-in form aside while it runs; a
+        // shift change runs the start-up again.
+        Sincronizacion::UsarIngreso([]() -> QWidget* { return frmPassword::Instancia(); });
+        FinPrograma::UsarReinicio([] {
+            if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) Main(*app);
+        });
         pantallasRegistradas = true;
     }
-    if (g_enBucle) {
+    if (FinPrograma::BucleEnMarcha()) {
         // Run again from the running program (shift change).
         if (EjecutarInicio()) return 0;
         TerminarPrograma(1);
@@ -365,9 +361,9 @@ int Main(QApplication& app) {
         SoltarCandado();
         return nCodigoSalida;
     }
-    g_enBucle = true;
+    FinPrograma::MarcarBucle(true);
     const int codigo = app.exec();
-    g_enBucle = false;
+    FinPrograma::MarcarBucle(false);
     objDBAdmin.CerrarBD(cnnLocal);
     SoltarCandado();
     return codigo;

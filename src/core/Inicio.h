@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "core/FinPrograma.h"
+
 class QApplication;
 
 // The program's entry point. Runs the start-up and, the first time, the
@@ -34,9 +36,3 @@ bool RepararEstadoCierre(QString* error = nullptr);
 // False when the computer's date lies before the day of the newest stored
 // operation (only checked while the head office is reachable).
 bool ValidarFechaSistema();
-
-// Ends the program with the exit code: the event loop of Main stops. Before
-// that loop runs (and in tests) the request is only recorded here.
-void TerminarPrograma(int codigo);
-extern bool bProgramaTerminado;
-extern int nCodigoSalida;

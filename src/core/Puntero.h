@@ -4,3 +4,16 @@
 
 void PunteroEspera();
 void PunteroNormal();
+
+// The busy pointer while an object of this class lives (nothing without a
+// graphical application), back to the previous one on every way out.
+class CursorEspera {
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+
+private:
+    bool m_activo = false;
+};

@@ -254,6 +254,21 @@ private:
     bool m_espacios;
 };
 
+// Runs the action on every focus loss of the box it belongs to.
+class FiltroSalida : public QObject {
+public:
+    FiltroSalida(QLineEdit* caja, std::function<void()> accion) : QObject(caja), m_accion(std::move(accion)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) m_accion();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_accion;
+};
+
 QHash<QString, QPointer<QProcess>>& Aplicaciones() {
     static QHash<QString, QPointer<QProcess>> a;
     return a;
@@ -273,6 +288,10 @@ void OrdenarAlPulsarCabecera(QTreeWidget* lvwLista, std::function<int(int nColum
 
 void AplicarFiltroTecla(QLineEdit* caja, const QList<int>& aModos, bool validarEspacios) {
     caja->installEventFilter(new FiltroTecla(caja, aModos, validarEspacios));
+}
+
+void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion) {
+    caja->installEventFilter(new FiltroSalida(caja, std::move(accion)));
 }
 
 void DeshabilitarControl(QWidget* ctl, bool bColor) {

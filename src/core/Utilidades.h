@@ -58,6 +58,9 @@ QChar FiltrarTecla(QChar KeyAscii, const QList<int>& aModos);
 QChar ValidarEspacios(QChar KeyAscii, const QList<int>& aModos);
 // Applies FiltrarTecla (or ValidarEspacios) to every key typed into the box.
 void AplicarFiltroTecla(QLineEdit* caja, const QList<int>& aModos, bool validarEspacios = false);
+// Runs the action every time the box loses the focus (the LostFocus of the
+// screens that reformat what was typed).
+void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion);
 
 void DeshabilitarControl(QWidget* ctl, bool bColor);
 void HabilitarControl(QWidget* ctl, bool bColor);

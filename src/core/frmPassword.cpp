@@ -12,9 +12,9 @@
 
 #include "core/Contrasena.h"
 #include "core/Entorno.h"
+#include "core/FinPrograma.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Inicio.h"
 #include "core/Pantallas.h"
 
 namespace {

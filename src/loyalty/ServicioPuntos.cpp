@@ -15,6 +15,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/Puntero.h"
 #include "documents/EntregasAnulacion.h"
 
 namespace {
@@ -107,23 +108,6 @@ private:
     Conexion& m_cnn;
     bool m_propia;
     bool m_cerrada = false;
-};
-
-// Hourglass while a delivery runs, back to normal on every way out.
-class CursorEspera {
-public:
-    CursorEspera() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_activo = true;
-        }
-    }
-    ~CursorEspera() {
-        if (m_activo) QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_activo = false;
 };
 
 // Next cAcumCode of a customer at a premises: highest plus one, 1 when none.

@@ -9,6 +9,11 @@
 // database is reached through cnnCliente. A customer chosen in the search,
 // or given at opening in modes 1 to 3, is read into the boxes and its history
 // (cards, statistics, celebrations) is loaded.
+//
+// The screen's structure (controls, layout, wiring: the constructor) is in
+// frmClientePantalla.cpp; frmCliente.cpp holds what the screen does. The
+// rules live in the plain classes beside it (GrabacionCliente,
+// TarjetasCliente, EstadisticaCliente, FotoCliente).
 
 #include <QDialog>
 #include <QString>

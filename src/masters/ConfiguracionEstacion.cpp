@@ -9,7 +9,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/cfgAdmin.h"
-#include "masters/frmListaMaestro.h"
+#include "core/Puntero.h"
 
 qint64 NumeroTecleado(const QString& sTexto) {
     QString digitos;

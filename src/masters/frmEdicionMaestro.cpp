@@ -1,6 +1,5 @@
 #include "masters/frmEdicionMaestro.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -10,28 +9,9 @@
 #include <QVBoxLayout>
 
 #include "core/Globales.h"
+#include "core/Puntero.h"
 #include "core/Utilidades.h"
 #include "masters/frmListaMaestro.h"
-
-namespace {
-class FiltroSalida : public QObject {
-public:
-    FiltroSalida(QLineEdit* caja, std::function<void()> accion) : QObject(caja), m_accion(std::move(accion)) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) m_accion();
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> m_accion;
-};
-}  // namespace
-
-void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion) {
-    caja->installEventFilter(new FiltroSalida(caja, std::move(accion)));
-}
 
 frmEdicionMaestro::frmEdicionMaestro(QWidget* parent, const QString& nombre, const QString& caption)
     : QDialog(parent) {

@@ -14,7 +14,6 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <functional>
 
 #include "core/BaseDatos.h"
 
@@ -25,10 +24,6 @@ class QPushButton;
 class QTreeWidgetItem;
 class QVBoxLayout;
 class frmListaMaestro;
-
-// Runs the action every time the box loses the focus (the LostFocus of the
-// screens that reformat what was typed).
-void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion);
 
 class frmEdicionMaestro : public QDialog {
     Q_OBJECT

@@ -13,11 +13,9 @@
 
 #include "core/Entorno.h"
 #include "core/Globales.h"
+#include "core/Puntero.h"
 #include "core/Utilidades.h"
 #include "masters/frmEdicionMaestro.h"
-
-CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
 
 frmListaMaestro::frmListaMaestro(QWidget* parent, const Opciones& opciones)
     : QDialog(parent), m_opciones(opciones) {

@@ -33,15 +33,6 @@ struct ColumnaLista {
     int alineacion;
 };
 
-// The busy pointer while an object of this class lives.
-class CursorEspera {
-public:
-    CursorEspera();
-    ~CursorEspera();
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
-
 class frmListaMaestro : public QDialog {
     Q_OBJECT
 public:

@@ -16,7 +16,6 @@
 #include "core/Globales.h"
 #include "core/Utilidades.h"
 #include "masters/frmListaMaestro.h"
-#include "masters/frmUsuarioLista.h"
 
 QString sFormularioOrigen;
 
@@ -232,7 +231,9 @@ frmListaMaestro* frmUsuario::ListaDestino() const {
 }
 
 void frmUsuario::DespuesDeGrabar() {
-    if (auto* lista = qobject_cast<frmUsuarioLista*>(frmLista)) lista->lvwUsuario_Click();
+    // The users' list (the only one that opens this screen) shows the
+    // activate caption of the row just saved.
+    if (frmLista) frmLista->ActualizarCaptionActivar();
     const QString sClave = txtPassword->text().trimmed();
     if (iEditar == frmListaMaestro::ModoEditar && EsUsuarioActual() && !sClave.isEmpty() && sClave != sPassUsuario)
         sPassUsuario = sClave;

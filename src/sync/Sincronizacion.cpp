@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWidget>
 #include <memory>
 
 #include "core/Dialecto.h"
@@ -11,7 +12,6 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/frmPassword.h"
 #include "documents/EntregasAnulacion.h"
 #include "loyalty/ServicioPuntos.h"
 #include "sync/DescargaMaestros.h"
@@ -22,6 +22,9 @@
 namespace {
 Sincronizacion::AlTerminar g_alTerminar;
 bool g_ingresoEnPantalla = false;  // the start-up's run leaves the sign-in form shown
+Sincronizacion::Ingreso g_ingreso;  // the sign-in form, set by the start-up
+
+QWidget* FormularioIngreso() { return g_ingreso ? g_ingreso() : nullptr; }
 
 // Waits for the cashier to close the window.
 void EsperarCierre(frmUpdt& w) {
@@ -97,6 +100,8 @@ QString Sincronizacion::PendientesCentral() {
 
 void Sincronizacion::UsarAlTerminar(AlTerminar f) { g_alTerminar = std::move(f); }
 
+void Sincronizacion::UsarIngreso(Ingreso f) { g_ingreso = std::move(f); }
+
 bool Sincronizacion::LeerFechaUltima(QString& sFecha) {
     sFecha.clear();
     Recordset rs;
@@ -109,7 +114,8 @@ bool Sincronizacion::LeerFechaUltima(QString& sFecha) {
 }
 
 bool SincronizarDatos(bool /*bDiaAnterior*/) {
-    if (!g_ingresoEnPantalla) frmPassword::Instancia()->hide();
+    if (!g_ingresoEnPantalla)
+        if (QWidget* ingreso = FormularioIngreso()) ingreso->hide();
     // The loyalty points owed go to the customer database, whatever the
     // head office does.
     const ResultadoPuntos puntos = EntregarPuntosPendientes();
@@ -179,8 +185,8 @@ void SincronizarInicio() {
     SincronizarDatos(false);
     g_ingresoEnPantalla = false;
     // The sign-in form takes the input back from the run's window.
-    frmPassword* ingreso = frmPassword::Instancia();
-    if (ingreso->isVisible()) ingreso->activateWindow();
+    QWidget* ingreso = FormularioIngreso();
+    if (ingreso && ingreso->isVisible()) ingreso->activateWindow();
 }
 
 void SincronizarCierreCaja() {

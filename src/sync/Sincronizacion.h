@@ -7,9 +7,10 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
 class frmUpdt;
 
-// Hides the sign-in form (except in the start-up's run), delivers the loyalty points owed to the customer
+// Hides the sign-in form (except in the start-up's run; see UsarIngreso), delivers the loyalty points owed to the customer
 // database, reaches the head office through its kept connection (when it
 // cannot be reached: one message telling what stays owed to it, and nothing
 // more) and runs the synchronisation in its progress window frmUpdt, which
@@ -37,6 +38,11 @@ namespace Sincronizacion {
 // outcome can be read; a clean run closes at once. Tests put a recorder here.
 using AlTerminar = std::function<void(frmUpdt& w, bool bExito)>;
 void UsarAlTerminar(AlTerminar f);
+// The sign-in form, as the start-up gives it: a run outside the start-up
+// hides it, and the start-up's run hands the input back to it when it is
+// on screen. Until the start-up sets it, a run leaves every window alone.
+using Ingreso = std::function<QWidget*()>;
+void UsarIngreso(Ingreso f);
 // What the station owes the head office, as a list for the cashier ("3
 // tickets, 1 resumen de cierre y 1 detalle Z1"); empty when nothing.
 QString PendientesCentral();

@@ -9,7 +9,6 @@
 #include "core/Grabacion.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
-#include "core/frmPrincipal.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
 

@@ -1,6 +1,5 @@
 #include "till/CierreCaja.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QRandomGenerator>
 #include <QVariant>
@@ -13,7 +12,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
-#include "core/Inicio.h"
+#include "core/FinPrograma.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
 #include "core/frmAutorizarOperacion.h"
@@ -390,9 +389,6 @@ void CambioTurno(frmPrincipal& principal) {
 
     SincronizarCambioTurno();
     principal.hide();
-    if (g_reinicio) {
-        g_reinicio();
-    } else if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        Main(*app);
-    }
+    if (g_reinicio) g_reinicio();
+    else ReiniciarPrograma();
 }

@@ -73,8 +73,8 @@ QString SiguienteTurno(const QString& sTurnoActual);
 void CambioTurno(frmPrincipal& principal);
 
 namespace CierreCaja {
-// What the shift change runs to start again (by default the start-up Main);
-// tests put a recorder here.
+// What the shift change runs to start again (by default the start-up, as
+// ReiniciarPrograma runs it); tests put a recorder here.
 using Reinicio = std::function<void()>;
 void UsarReinicio(Reinicio f);
 }  // namespace CierreCaja

@@ -9,7 +9,6 @@
 #include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "core/Puntero.h"
-#include "core/frmPrincipal.h"
 
 namespace {
 bool EsSeparador(const QAction* a) { return a->isSeparator() || a->text() == "-"; }
@@ -27,10 +26,6 @@ void ProcesoCaja(const QVector<QAction*>& mnuOperaciones_Hijo,
         if (a && !EsSeparador(a)) a->setEnabled(bApertura);
     }
     if (ultimo >= 1 && mnuMantenimiento_Hijo[ultimo]) mnuMantenimiento_Hijo[ultimo]->setEnabled(!bApertura);
-}
-
-void ProcesoCaja(bool bApertura) {
-    if (frmPrincipal* p = frmPrincipal::Actual()) p->ProcesoCaja(bApertura);
 }
 
 void CapturaTipoCambio(QWidget* padre) {

@@ -13,8 +13,6 @@ class QWidget;
 // opposite. Entry 0 of each array is unused. Nothing else is touched.
 void ProcesoCaja(const QVector<QAction*>& mnuOperaciones_Hijo,
                  const QVector<QAction*>& mnuMantenimiento_Hijo, bool bApertura);
-// The same on the open main window (nothing when there is none).
-void ProcesoCaja(bool bApertura);
 
 // Loads today's exchange rate into nTipoCambio. When today has none (or more
 // than one) it tells the cashier and opens the exchange-rate screen in new

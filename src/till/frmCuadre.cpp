@@ -16,7 +16,6 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/Utilidades.h"
-#include "masters/frmEdicionMaestro.h"
 
 namespace {
 

@@ -6,6 +6,15 @@
 // Opened from the Operaciones menu (Inicio, then modal) and from the quick
 // register (its hand-over taken, totals, Inicio, shown without a modal
 // loop): frmCajaRegistradoraFull::Abrir does both, as the hand-over says.
+//
+// The window's code is split by what it does: frmCajaRegistradoraFull.cpp
+// (opening, reset, sale types, buttons), ...Pantalla.cpp (the screen's
+// structure and wiring), ...Grilla.cpp (the item grid, the totals boxes and
+// the search's hand-back), ...Teclas.cpp (the keys), ...Cliente.cpp (customer,
+// card and premises), ...Liquidacion.cpp (the linked advance operations) and
+// ...Grabacion.cpp (the checks and the recording). The sale's rules live in
+// the plain classes beside it (FilasVentaFull, TotalesVentaFull,
+// GrabacionVentaFull, OperacionesVinculadas).
 
 #include <QDialog>
 #include <QString>
@@ -170,6 +179,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Builds the controls, lays them out and connects them.
+    void ConstruirPantalla();
     bool Form_KeyDown(QKeyEvent* e);
     bool FechaValidaEnBoton();
     void TerminarPorFecha(const QString& mensaje);

@@ -24,6 +24,7 @@
 #include "core/Impresoras.h"
 #include "core/Inicio.h"
 #include "core/Pantallas.h"
+#include "core/Puntero.h"
 #include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/GrabacionVentaRapida.h"
@@ -41,11 +42,6 @@ const char* const kMensajeFecha =
     "La fecha del sistema no puede ser posterior a al ultima operacion realizada...Verifique!!";
 
 // The busy pointer while a step runs; the normal one on every way out.
-struct CursorOcupado {
-    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
-};
-
 QFont FuenteCaja(int puntos, bool negrita = false) {
     QFont f("Courier New", puntos);
     f.setStyleHint(QFont::Monospace);
@@ -286,7 +282,7 @@ void frmCajaRegistradora::Abrir(QWidget* padre) {
 // ---- set-up -------------------------------------------------------------------
 
 void frmCajaRegistradora::Form_Load() {
-    CursorOcupado ocupado;
+    CursorEspera ocupado;
     if (!ValidarFecha()) {
         TerminarPorFecha(kMensajeFecha);
         return;
@@ -475,7 +471,7 @@ void frmCajaRegistradora::cmdSalir_Click() { close(); }
 // ---- sale lines -------------------------------------------------------------------
 
 void frmCajaRegistradora::CapturaDatosProducto(int nProdCode) {
-    CursorOcupado ocupado;
+    CursorEspera ocupado;
     ProductoVenta producto;
     if (!LeerProducto(nProdCode, &producto)) return;
     lblProducto->setText(TextoProducto(producto.sProdDescCrta, producto.nProdPrecUnit));
@@ -550,7 +546,7 @@ void frmCajaRegistradora::BuscarTarjeta() {
     txtTarjeta->setText(tarjeta);
     QVector<ClienteTarjeta> clientes;
     {
-        CursorOcupado ocupado;
+        CursorEspera ocupado;
         if (!ConsultarTarjeta(tarjeta, local, &clientes)) return;
     }
     switch (clientes.size()) {

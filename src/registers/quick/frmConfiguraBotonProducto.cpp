@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
+#include "core/Puntero.h"
 #include "registers/quick/TeclasProducto.h"
 #include "registers/quick/frmBusquedaArticulos.h"
 
@@ -17,11 +18,6 @@ const QColor frmConfiguraBotonProducto::kColorConProducto(192, 255, 255);
 const QColor frmConfiguraBotonProducto::kColorLibre(224, 224, 224);
 
 namespace {
-class PunteroEspera {
-public:
-    PunteroEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~PunteroEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 QString CaptionInicial(int n) { return "Producto" + QString::number(n); }
 
@@ -106,7 +102,7 @@ frmConfiguraBotonProducto::frmConfiguraBotonProducto(QWidget* parent) : QDialog(
 }
 
 void frmConfiguraBotonProducto::Form_Load() {
-    PunteroEspera espera;
+    CursorEspera espera;
     iTeclaActual = 0;
     QMap<int, QString> teclas;
     if (!LeerTeclasConProducto(teclas)) return;
@@ -129,7 +125,7 @@ void frmConfiguraBotonProducto::MostrarLibre(int nTecla) {
 
 void frmConfiguraBotonProducto::cmdTecla_Click(int Index) {
     if (Index < 1 || Index > TOTAL_TECLAS) return;
-    PunteroEspera espera;
+    CursorEspera espera;
     iTeclaActual = Index;
     txtBoton->setText(NombreBotonTecla(Index));
     txtTecla->setText(NombreTeclaTeclado(Index));
@@ -154,7 +150,7 @@ void frmConfiguraBotonProducto::SeleccionBusqueda(const QString&, const QStringL
 
 void frmConfiguraBotonProducto::cmdGrabar_Click() {
     if (iTeclaActual < 1) return;
-    PunteroEspera espera;
+    CursorEspera espera;
     const QString sTexto = txtCodigoProducto->text().trimmed();
     int nProducto = 0;
     if (!sTexto.isEmpty()) {

@@ -13,8 +13,8 @@
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/Puntero.h"
 #include "core/Utilidades.h"
-#include "masters/frmEdicionMaestro.h"
 #include "registers/quick/RetiroCaja.h"
 
 namespace {
@@ -24,12 +24,6 @@ class LargoTecleado : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& texto, int&) const override { return texto.size() > 8 ? Invalid : Acceptable; }
-};
-
-class PunteroEspera {
-public:
-    PunteroEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~PunteroEspera() { QApplication::restoreOverrideCursor(); }
 };
 }  // namespace
 
@@ -109,7 +103,7 @@ void frmPago::cmdAceptar_Click() {
     }
     bool bSaldo = false;
     {
-        PunteroEspera espera;
+        CursorEspera espera;
         VerificaSaldo(bSaldo);
     }
     const QString sPregunta =
@@ -120,7 +114,7 @@ void frmPago::cmdAceptar_Click() {
     int nCodigo = 0;
     const QDateTime dAhora = Ahora();
     {
-        PunteroEspera espera;
+        CursorEspera espera;
         if (!RegistrarRetiro(nMonto, dAhora, nCodigo)) return;
         CargarCabeceraImpresion();
         QStringList aLineas = aCabeceraImpresion;  // its last entry is always empty

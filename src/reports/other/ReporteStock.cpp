@@ -8,7 +8,6 @@
 #include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
-#include "core/frmPrincipal.h"
 
 namespace {
 
