@@ -343,24 +343,25 @@ void frmCajaRegistradoraFull::cmdTecla_Click(int Index) {
     txtEfectivoSoles->setProperty("Tag", QString());
 }
 
+void frmCajaRegistradoraFull::PedirVoucher() {
+    FrmCajaVoucher dlg(this);
+    dlg.iTipoVenta = iTipoVenta;
+    dlg.sSoles = txtSoles->text();
+    dlg.sDolares = txtDolares->text();
+    dlg.sPagoAdelantado = txtPagoAdelantado->text();
+    dlg.exec();
+    if (!bVoucherAceptado) return;
+    txtEfectivoSoles->setText(dlg.sEfectivoSoles);
+    txtVueltoSoles->setText(dlg.sVueltoSoles);
+    txtliqefectivosoles->setText(dlg.sEfectivoSoles);
+    txtliqvueltosoles->setText(dlg.sVueltoSoles);
+    piEmitevoucher = 1;
+}
+
 void frmCajaRegistradoraFull::Guardar() {
     bVoucherAceptado = false;
-    auto voucher = [this] {
-        FrmCajaVoucher dlg(this);
-        dlg.iTipoVenta = iTipoVenta;
-        dlg.sSoles = txtSoles->text();
-        dlg.sDolares = txtDolares->text();
-        dlg.sPagoAdelantado = txtPagoAdelantado->text();
-        dlg.exec();
-        if (!bVoucherAceptado) return;
-        txtEfectivoSoles->setText(dlg.sEfectivoSoles);
-        txtVueltoSoles->setText(dlg.sVueltoSoles);
-        txtliqefectivosoles->setText(dlg.sEfectivoSoles);
-        txtliqvueltosoles->setText(dlg.sVueltoSoles);
-        piEmitevoucher = 1;
-    };
     if (iTipoVenta == 2 || iTipoVenta == 7) {
-        if (piEmitevoucher != 1) voucher();
+        if (piEmitevoucher != 1) PedirVoucher();
         else bVoucherAceptado = true;
     } else {
         bVoucherAceptado = true;
@@ -375,18 +376,8 @@ void frmCajaRegistradoraFull::Guardar() {
 
 void frmCajaRegistradoraFull::cmdVoucher_Click() {
     piEmitevoucher = 0;
-    FrmCajaVoucher dlg(this);
-    dlg.iTipoVenta = iTipoVenta;
-    dlg.sSoles = txtSoles->text();
-    dlg.sDolares = txtDolares->text();
-    dlg.sPagoAdelantado = txtPagoAdelantado->text();
-    dlg.exec();
+    PedirVoucher();
     if (!bVoucherAceptado) return;
-    txtEfectivoSoles->setText(dlg.sEfectivoSoles);
-    txtVueltoSoles->setText(dlg.sVueltoSoles);
-    txtliqefectivosoles->setText(dlg.sEfectivoSoles);
-    txtliqvueltosoles->setText(dlg.sVueltoSoles);
-    piEmitevoucher = 1;
     if (ValidarVenta()) GrabarVentaFull();
 }
 

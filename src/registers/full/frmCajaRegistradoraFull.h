@@ -186,6 +186,9 @@ private:
     void TerminarPorFecha(const QString& mensaje);
     void LlenarTipoVenta();
     void Guardar();  // "&AC/TC"
+    // The card voucher; an accepted one fills the cash and change boxes (and
+    // those a liquidation leaves) and marks the voucher issued.
+    void PedirVoucher();
     bool PreguntaLiquidacion();
     void DescartarVoucher();
     void Cerrar();
