@@ -39,7 +39,6 @@ std::unique_ptr<QLockFile>& Candado() {
     return c;
 }
 
-
 // Keeps the application from quitting while the start-up's windows come and
 // go with no other window shown.
 class SinSalidaAutomatica {

@@ -93,4 +93,4 @@ bool FrmTablas::eventFilter(QObject* objeto, QEvent* evento) {
     return frmListaMaestro::eventFilter(objeto, evento);
 }
 
-frmEdicionMaestro* FrmTablas::CrearEdicion() { return new FrmTablas_sub(this); }
+EdicionMaestro* FrmTablas::CrearEdicion() { return new FrmTablas_sub(this); }

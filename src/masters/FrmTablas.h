@@ -25,7 +25,7 @@ public slots:
     void CmdVer_Click();
 
 protected:
-    frmEdicionMaestro* CrearEdicion() override;
+    EdicionMaestro* CrearEdicion() override;
     void Lista_DblClick() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

@@ -48,4 +48,4 @@ void frmCabeceraImpresionLista::LlenarLista() {
     }
 }
 
-frmEdicionMaestro* frmCabeceraImpresionLista::CrearEdicion() { return new frmCabeceraImpresion(this); }
+EdicionMaestro* frmCabeceraImpresionLista::CrearEdicion() { return new frmCabeceraImpresion(this); }

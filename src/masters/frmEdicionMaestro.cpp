@@ -45,6 +45,12 @@ void frmEdicionMaestro::CajaClaveNumerada(QLineEdit* caja) {
     caja->setPalette(p);
 }
 
+void frmEdicionMaestro::AbrirDesdeLista(frmListaMaestro* lista, int modo) {
+    iEditar = short(modo);
+    frmLista = lista;
+    exec();
+}
+
 void frmEdicionMaestro::showEvent(QShowEvent* e) {
     if (!m_cargado) {
         m_cargado = true;

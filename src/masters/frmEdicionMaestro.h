@@ -16,6 +16,7 @@
 #include <QString>
 
 #include "core/BaseDatos.h"
+#include "masters/frmListaMaestro.h"
 
 class QFormLayout;
 class QHBoxLayout;
@@ -23,14 +24,16 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
 class QVBoxLayout;
-class frmListaMaestro;
 
-class frmEdicionMaestro : public QDialog {
+class frmEdicionMaestro : public QDialog, public EdicionMaestro {
     Q_OBJECT
 public:
     short iEditar = 0;                  // 0 new, 1 edit, 2 delete, 3 view
     frmListaMaestro* frmLista = nullptr;  // the list screen that opened it; null when opened alone
     QPushButton* cmdEstandar[2];        // 0 "&Aceptar", 1 "&Cancelar"
+
+    // Sets iEditar and frmLista and shows the screen modally.
+    void AbrirDesdeLista(frmListaMaestro* lista, int modo) override;
 
 public slots:
     void cmdEstandar_Click(int Index);

@@ -15,7 +15,6 @@
 #include "core/Globales.h"
 #include "core/Puntero.h"
 #include "core/Utilidades.h"
-#include "masters/frmEdicionMaestro.h"
 
 frmListaMaestro::frmListaMaestro(QWidget* parent, const Opciones& opciones)
     : QDialog(parent), m_opciones(opciones) {
@@ -158,7 +157,7 @@ void frmListaMaestro::ActualizarCaptionActivar() {
 
 bool frmListaMaestro::PermitirEdicion(int) { return true; }
 
-void frmListaMaestro::DespuesDeEditar(int, frmEdicionMaestro*) {}
+void frmListaMaestro::DespuesDeEditar(int, EdicionMaestro*) {}
 
 bool frmListaMaestro::PermitirActivacion(QTreeWidgetItem*, bool) { return true; }
 
@@ -168,11 +167,9 @@ void frmListaMaestro::cmdEditar_Click(int Index) {
     if (Index < 0 || Index > 3) return;
     if (Index != ModoNuevo && !FilaSeleccionada()) return;
     if (!PermitirEdicion(Index)) return;
-    std::unique_ptr<frmEdicionMaestro> edicion(CrearEdicion());
+    std::unique_ptr<EdicionMaestro> edicion(CrearEdicion());
     if (!edicion) return;
-    edicion->iEditar = short(Index);
-    edicion->frmLista = this;
-    edicion->exec();
+    edicion->AbrirDesdeLista(this, Index);
     DespuesDeEditar(Index, edicion.get());
 }
 

@@ -23,7 +23,16 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class frmEdicionMaestro;
+class frmListaMaestro;
+
+// The edit screen of a list, as the list opens it (every master-data screen
+// uses frmEdicionMaestro).
+class EdicionMaestro {
+public:
+    virtual ~EdicionMaestro() = default;
+    // Shows the screen modally in that mode (a cmdEditar index) for the list.
+    virtual void AbrirDesdeLista(frmListaMaestro* lista, int modo) = 0;
+};
 
 // One column of a list: title, width as a fraction of the list's width and
 // alignment (AlineacionColumna: 0 left, 1 right, 2 centre).
@@ -99,15 +108,15 @@ protected:
     // Called at the end of the derived constructor.
     void Inicio(const QList<ColumnaLista>& columnas);
 
-    // The edit screen of the pair, not yet shown; the base sets its iEditar
-    // and its list, shows it modally and deletes it.
-    virtual frmEdicionMaestro* CrearEdicion() = 0;
+    // The edit screen of the pair, not yet shown; the base opens it in the
+    // button's mode for this list and deletes it.
+    virtual EdicionMaestro* CrearEdicion() = 0;
     // Before a cmdEditar button opens the edit screen: false stops it (the
     // screen says why).
     virtual bool PermitirEdicion(int Index);
     // After the edit screen has closed (before it is deleted): screens that
     // read their table again after a save do it here.
-    virtual void DespuesDeEditar(int Index, frmEdicionMaestro* edicion);
+    virtual void DespuesDeEditar(int Index, EdicionMaestro* edicion);
     // Activation: before the question, false stops (the screen says why);
     // the statement that stores the new state of the row.
     virtual bool PermitirActivacion(QTreeWidgetItem* fila, bool bActivar);

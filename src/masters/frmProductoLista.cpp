@@ -62,7 +62,7 @@ void frmProductoLista::LlenarLista() {
 
 void frmProductoLista::lvwProducto_Click() { ActualizarCaptionActivar(); }
 
-frmEdicionMaestro* frmProductoLista::CrearEdicion() { return new frmProducto(this); }
+EdicionMaestro* frmProductoLista::CrearEdicion() { return new frmProducto(this); }
 
 Sentencia frmProductoLista::SentenciaActivacion(QTreeWidgetItem* fila, int nEstado) {
     return ReemplazarParametros("UPDATE Producto SET cProdEstd = $ WHERE cProdCode = $ and cAlmaCode = '$'",

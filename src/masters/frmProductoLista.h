@@ -18,6 +18,6 @@ public slots:
     void lvwProducto_Click();
 
 protected:
-    frmEdicionMaestro* CrearEdicion() override;
+    EdicionMaestro* CrearEdicion() override;
     Sentencia SentenciaActivacion(QTreeWidgetItem* fila, int nEstado) override;
 };

@@ -42,4 +42,4 @@ void frmTipoCambioLista::LlenarLista() {
     }
 }
 
-frmEdicionMaestro* frmTipoCambioLista::CrearEdicion() { return new frmTipoCambio(this); }
+EdicionMaestro* frmTipoCambioLista::CrearEdicion() { return new frmTipoCambio(this); }

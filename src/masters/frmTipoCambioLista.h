@@ -14,5 +14,5 @@ public:
     void LlenarLista() override;
 
 protected:
-    frmEdicionMaestro* CrearEdicion() override;
+    EdicionMaestro* CrearEdicion() override;
 };

@@ -65,7 +65,7 @@ void frmUsuarioLista::LlenarLista() {
 
 void frmUsuarioLista::lvwUsuario_Click() { ActualizarCaptionActivar(); }
 
-frmEdicionMaestro* frmUsuarioLista::CrearEdicion() { return new frmUsuario(this); }
+EdicionMaestro* frmUsuarioLista::CrearEdicion() { return new frmUsuario(this); }
 
 bool frmUsuarioLista::PermitirEdicion(int Index) {
     QTreeWidgetItem* fila = FilaSeleccionada();

@@ -19,7 +19,7 @@ public slots:
     void lvwUsuario_Click();
 
 protected:
-    frmEdicionMaestro* CrearEdicion() override;
+    EdicionMaestro* CrearEdicion() override;
     bool PermitirEdicion(int Index) override;
     bool PermitirActivacion(QTreeWidgetItem* fila, bool bActivar) override;
     Sentencia SentenciaActivacion(QTreeWidgetItem* fila, int nEstado) override;
