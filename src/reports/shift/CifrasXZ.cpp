@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -167,11 +168,13 @@ private:
     Dato m_valor;
 };
 
-// A failed read of the pass: the library's text and the statement go to the
-// error log; the cashier is told as for any failed read.
-[[noreturn]] void FalloPasada(const Consulta& q, const QString& sql) {
-    throw ErrorReporte(
-        objDBAdmin.AnotarFallo(cnnLocal, QSqlError(q.Error(), QString(), QSqlError::StatementError), sql, false));
+// A failed read of the pass (the library's text): it and the statement go
+// to the error log, the cashier is told as the database object tells any
+// failed read, and the attempt ends.
+[[noreturn]] void FalloPasada(const QString& sError, const QString& sql) {
+    MsgBox(objDBAdmin.AnotarFallo(cnnLocal, QSqlError(sError, QString(), QSqlError::StatementError), sql, false),
+           Icono::Informacion);
+    throw ErrorReporte(QString());
 }
 
 // The figures of ConsultasCifrasXZ, filter by filter, added up on rows of
@@ -360,9 +363,7 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
         for (std::thread& h : hilos) h.join();
     }
     for (const Parte& p : partes)
-        if (!p.sError.isEmpty())
-            throw ErrorReporte(objDBAdmin.AnotarFallo(
-                cnnLocal, QSqlError(p.sError, QString(), QSqlError::StatementError), s.sql, false));
+        if (!p.sError.isEmpty()) FalloPasada(p.sError, s.sql);
     Acumulado& a = partes[0].a;
     for (int i = 1; i < partes.size(); ++i) a.Unir(partes[i].a);
 
@@ -395,13 +396,13 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
     // warehouse row holds is left out, as the join of the query leaves it.
     const QString sqlProducto = ImportesOperacion::ProductoDeCodigo();
     Consulta p(db, sqlProducto);
-    if (!p.Valida()) FalloPasada(p, sqlProducto);
+    if (!p.Valida()) FalloPasada(p.Error(), sqlProducto);
     for (const auto& [codigo, cantidad] : a.productos) {
         if (cantidad.Vacia() || !(cantidad.Bruta() > 0)) continue;
         p.Reiniciar();
         p.EnlazarEntero(1, codigo);
         if (p.Paso()) c.aProductos << CifrasXZ::Producto{p.Texto(1), p.Texto(0), cantidad.Valor()};
-        if (p.Fallo()) FalloPasada(p, sqlProducto);
+        if (p.Fallo()) FalloPasada(p.Error(), sqlProducto);
     }
 }
 
