@@ -1,8 +1,9 @@
 // The X and Z reports over a shift of 20,000 and of 200,000 operation rows,
 // printed as files to a port that is a file, without the pause between
 // blocks: each report must take under 100 ms and at most twice the time of
-// its two passes over the shift run bare (the same statements on the sqlite3
-// C API, on a connection of their own to the same file).
+// its pass over the shift run bare (the same statement on the sqlite3 C API,
+// on a connection of their own to the same file, every column of every row
+// read). The report's figures are added up on that pass.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -115,15 +116,14 @@ int main(int argc, char** argv) {
             // The X of the current shift; the Z of the closing, the whole
             // period. (A Z empties the shift code; each run sets it again.)
             sTurno = "1";
-            const QList<Sentencia> pasadas =
-                ConsultasCifrasXZ(LeerPeriodoReporte().operacion, ClausulaTurno(!bZ), bZ);
-            std::vector<double> reporte, pasadasSolas;
+            const Sentencia pasada = ConsultaPasadaXZ(LeerPeriodoReporte().operacion, ClausulaTurno(!bZ));
+            std::vector<double> reporte, pasadaSola, cifras;
             bool impreso = true, leido = true;
             // The first run of each is not measured; the two are measured in turn.
             for (int i = -1; i < veces; ++i) {
                 QElapsedTimer r;
                 r.start();
-                for (const Sentencia& s : pasadas) leido = piso.Ejecutar(s) && leido;
+                leido = piso.Ejecutar(pasada) && leido;
                 const double piso_ms = r.nsecsElapsed() / 1e6;
                 sTurno = "1";
                 EstadoReportes ctx;
@@ -131,8 +131,13 @@ int main(int argc, char** argv) {
                 r.restart();
                 impreso = ReportesEspeciales(ctx, bZ ? 11 : 10, bZ ? "Z" : "X", !bZ, false) && impreso;
                 const double reporte_ms = r.nsecsElapsed() / 1e6;
+                CifrasXZ c;
+                r.restart();
+                LeerCifrasXZ(LeerPeriodoReporte().operacion, ClausulaTurno(!bZ), c, bZ);
+                const double cifras_ms = r.nsecsElapsed() / 1e6;
                 if (i < 0) continue;
-                pasadasSolas.push_back(piso_ms);
+                cifras.push_back(cifras_ms);
+                pasadaSola.push_back(piso_ms);
                 reporte.push_back(reporte_ms);
             }
             const QByteArray nombre = QString("%1, %2 filas").arg(bZ ? "Z" : "X").arg(filas).toUtf8();
@@ -140,9 +145,10 @@ int main(int argc, char** argv) {
                 std::printf("%s: %s\n", nombre.constData(), impreso ? "piso sin leer" : "SIN IMPRIMIR");
                 bien = false;
             }
-            bien = Medicion::Informar(nombre.constData(), Medicion::Resumir(reporte), Medicion::Resumir(pasadasSolas),
+            bien = Medicion::Informar(nombre.constData(), Medicion::Resumir(reporte), Medicion::Resumir(pasadaSola),
                                       2.0, 100) &&
                    bien;
+            Medicion::InformarReferencia("  sus cifras solas", Medicion::Resumir(cifras));
         }
     }
     return bien ? 0 : 1;

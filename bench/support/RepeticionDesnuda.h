@@ -9,7 +9,6 @@
 #pragma once
 
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <QByteArray>
 #include <QDate>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "core/BaseDatos.h"
+#include "SqliteDirecto.h"
 
 namespace Medicion {
 
@@ -34,21 +34,14 @@ public:
     RepeticionDesnuda(const RepeticionDesnuda&) = delete;
     RepeticionDesnuda& operator=(const RepeticionDesnuda&) = delete;
     ~RepeticionDesnuda() {
-        for (auto& b : m_sqlite) {
-            for (sqlite3_stmt* s : b.sentencias) sqlite3_finalize(s);
-            sqlite3_close(b.db);
-        }
         for (PGconn* c : m_pg) PQfinish(c);
     }
 
     // The SQLite database the notes call `base` is done on the file `ruta`,
     // opened with the station's settings (rollback journal, synchronous FULL).
     bool UsarSQLite(const QString& base, const QString& ruta) {
-        Sqlite b;
-        if (sqlite3_open_v2(ruta.toUtf8().constData(), &b.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            return Fallo("sqlite3_open_v2", sqlite3_errmsg(b.db));
-        sqlite3_busy_timeout(b.db, 20000);
-        sqlite3_exec(b.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        SqliteDirecto b;
+        if (!b.Abrir(ruta, true)) return Fallo("sqlite3_open_v2", b.Error().toUtf8().constData());
         m_indice.insert(Clave(Motor::SQLite, base), {Motor::SQLite, int(m_sqlite.size())});
         m_sqlite.push_back(std::move(b));
         return true;
@@ -84,10 +77,6 @@ public:
     }
 
 private:
-    struct Sqlite {
-        sqlite3* db = nullptr;
-        QHash<QString, sqlite3_stmt*> sentencias;
-    };
     struct Destino {
         Motor motor;
         int indice;
@@ -100,64 +89,13 @@ private:
         return false;
     }
 
-    static bool EnSQLite(Sqlite& b, const Nota& n) {
-        switch (n.tipo) {
-        case Nota::Inicio: return Ejecutar(b.db, "BEGIN");
-        case Nota::Confirmacion: return Ejecutar(b.db, "COMMIT");
-        case Nota::Deshacer: return Ejecutar(b.db, "ROLLBACK");
-        default: break;
-        }
-        sqlite3_stmt*& s = b.sentencias[n.sentencia.sql];
-        if (!s) {
-            const QByteArray sql = n.sentencia.sql.toUtf8();
-            if (sqlite3_prepare_v3(b.db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
-                SQLITE_OK)
-                return Fallo("sqlite3_prepare_v3", sqlite3_errmsg(b.db));
-        }
-        const QVariantList& v = n.sentencia.valores;
-        for (int i = 0; i < v.size(); ++i) Enlazar(s, i + 1, v[i]);
-        int r;
-        while ((r = sqlite3_step(s)) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(s); ++c) sqlite3_column_text(s, c);  // the values read
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        return r == SQLITE_DONE ? true : Fallo("sqlite3_step", sqlite3_errmsg(b.db));
-    }
-
-    static bool Ejecutar(sqlite3* db, const char* sql) {
-        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? true : Fallo(sql, sqlite3_errmsg(db));
-    }
-
-    // A value bound as the station's connection binds it to SQLite: dates as
-    // sortable text, yes/no as 1 and 0.
-    static void Enlazar(sqlite3_stmt* s, int i, const QVariant& v) {
-        if (v.isNull()) {
-            sqlite3_bind_null(s, i);
-            return;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong: sqlite3_bind_int64(s, i, v.toLongLong()); return;
-        case QMetaType::Bool: sqlite3_bind_int64(s, i, v.toBool() ? 1 : 0); return;
-        case QMetaType::Double: sqlite3_bind_double(s, i, v.toDouble()); return;
-        default: {
-            const QByteArray t = Texto(v).toUtf8();
-            sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-        }
-    }
-
-    static QString Texto(const QVariant& v) {
-        switch (v.typeId()) {
-        case QMetaType::QDateTime: return v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
-        case QMetaType::QDate: return v.toDate().toString("yyyy-MM-dd");
-        case QMetaType::QTime: return v.toTime().toString("HH:mm:ss");
-        case QMetaType::Bool: return v.toBool() ? "true" : "false";
-        case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
-        default: return v.toString();
-        }
+    static bool EnSQLite(SqliteDirecto& b, const Nota& n) {
+        const char* fija = n.tipo == Nota::Inicio ? "BEGIN"
+                           : n.tipo == Nota::Confirmacion ? "COMMIT"
+                           : n.tipo == Nota::Deshacer ? "ROLLBACK"
+                                                       : nullptr;
+        const bool bien = fija ? b.Sql(fija) : b.Ejecutar(n.sentencia);
+        return bien ? true : Fallo(fija ? fija : "sqlite3_step", b.Error().toUtf8().constData());
     }
 
     // "?" marks outside quoted text become $1, $2...
@@ -190,7 +128,7 @@ private:
             std::vector<const char*> valores(size_t(v.size()), nullptr);
             for (int i = 0; i < v.size(); ++i)
                 if (!v[i].isNull()) {
-                    textos[size_t(i)] = Texto(v[i]).toUtf8();
+                    textos[size_t(i)] = SqliteDirecto::Texto(v[i]).toUtf8();
                     valores[size_t(i)] = textos[size_t(i)].constData();
                 }
             r = PQexecParams(c, sql.constData(), int(v.size()), nullptr, valores.data(), nullptr, nullptr, 0);
@@ -205,7 +143,7 @@ private:
         return bien;
     }
 
-    std::vector<Sqlite> m_sqlite;
+    std::vector<SqliteDirecto> m_sqlite;
     std::vector<PGconn*> m_pg;
     QHash<QString, Destino> m_indice;
     QHash<QString, QByteArray> m_sqlPg;

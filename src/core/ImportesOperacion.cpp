@@ -21,10 +21,25 @@ double Importe(double nCantidad, double nPrecio, double nDscto) {
     return base + base * nDscto / 100.0;
 }
 
+namespace {
+double Base(double nImporte, double nServicio, double nIgv) { return nImporte / (1 + nIgv + nServicio / 100.0); }
+}  // namespace
+
+double Servicio(double nImporte, double nServicio, double nIgv) {
+    return Base(nImporte, nServicio, nIgv) * nServicio / 100.0;
+}
+
+double Igv(double nImporte, double nServicio, double nIgv) { return Base(nImporte, nServicio, nIgv) * nIgv; }
+
 QString ProductoPorCodigo() {
     return QStringLiteral(
         "(SELECT cProdCode, MAX(sProdDesc) AS sProdDesc, MAX(sProdDescCrta) AS sProdDescCrta, "
         "MAX(nProdPrecUnit) AS nProdPrecUnit, MAX(cCodCatalogo) AS cCodCatalogo FROM Producto GROUP BY cProdCode)");
+}
+
+QString ProductoDeCodigo() {
+    return QStringLiteral("SELECT MAX(sProdDescCrta), MAX(cCodCatalogo) FROM Producto WHERE cProdCode = ? "
+                          "GROUP BY cProdCode");
 }
 
 QString CondicionFilaAnulacion(const QString& a) {

@@ -23,13 +23,21 @@ QString Servicio(const QString& a);
 // twice (two "?").
 QString Igv(const QString& a);
 
-// The same amount in code: quantity x price x (1 + nDscto / 100).
+// The same three in code, on a line's values, computed in the same order as
+// the SQL above so that a sum of them is the same to the last digit (an empty
+// nDscto or nServicio passed as 0): the amount, quantity x price + quantity
+// x price x nDscto / 100; its service part and its IGV part at the rate nIgv.
 double Importe(double nCantidad, double nPrecio, double nDscto);
+double Servicio(double nImporte, double nServicio, double nIgv);
+double Igv(double nImporte, double nServicio, double nIgv);
 
 // One row per product code of Producto, however many warehouse rows hold it
 // (short and long description, price, catalogue code): join it instead of
 // Producto where a line must count once.
 QString ProductoPorCodigo();
+// The same row for one product code (bound once), none when no warehouse row
+// holds it: short description and catalogue code.
+QString ProductoDeCodigo();
 
 // The rows of Operacion (alias `a`) that void a sale: flagged, with a
 // product, naming the voided sale, which came before them. The rows of a

@@ -92,12 +92,51 @@ QString Consulta::Error() const {
 }
 
 bool Consulta::EsNulo(int col) const { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
+namespace {
+Tipo TipoDe(int t) {
+    switch (t) {
+    case SQLITE_INTEGER: return Tipo::Entero;
+    case SQLITE_FLOAT: return Tipo::Real;
+    case SQLITE_TEXT: return Tipo::Texto;
+    case SQLITE_BLOB: return Tipo::Binario;
+    default: return Tipo::Nulo;
+    }
+}
+}  // namespace
+
+Tipo Celda::TipoValor() const { return TipoDe(sqlite3_value_type(m_v)); }
+bool Celda::EsNulo() const { return sqlite3_value_type(m_v) == SQLITE_NULL; }
+bool Celda::EsNumero() const {
+    const int t = sqlite3_value_type(m_v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+qint64 Celda::Entero() const { return sqlite3_value_int64(m_v); }
+double Celda::Real() const { return sqlite3_value_double(m_v); }
+QByteArrayView Celda::Bytes() const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(m_v));
+    return p ? QByteArrayView(p, sqlite3_value_bytes(m_v)) : QByteArrayView();
+}
+
+Celda Consulta::Columna(int col) const { return Celda(sqlite3_column_value(m_st, col)); }
+
+Tipo Consulta::TipoColumna(int col) const { return TipoDe(sqlite3_column_type(m_st, col)); }
+
+bool Consulta::EsNumero(int col) const {
+    const int t = sqlite3_column_type(m_st, col);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
 qint64 Consulta::Entero(int col) const { return sqlite3_column_int64(m_st, col); }
 double Consulta::Real(int col) const { return sqlite3_column_double(m_st, col); }
 
 QString Consulta::Texto(int col) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_st, col)) : QString();
+}
+
+QByteArrayView Consulta::Bytes(int col) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_st, col)) : QByteArrayView();
 }
 
 QVariant Consulta::Valor(int col) const {

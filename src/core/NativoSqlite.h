@@ -4,18 +4,44 @@
 // so they take part in the recording rule like any other statement.
 #pragma once
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace NativoSqlite {
+
+// The kind of value a column holds on the row read.
+enum class Tipo { Nulo, Entero, Real, Texto, Binario };
 
 // The library handle of an open SQLite connection; nullptr for any other
 // engine or a closed connection.
 sqlite3* Manejador(const QSqlDatabase& db);
+
+// A column's value on the row read (Consulta::Columna): the cheapest way to
+// read a column more than once or to test it before reading it (it takes no
+// lock, so the connection must not be used by another thread meanwhile, as
+// none of the station's is). Valid until the next Paso().
+class Celda {
+public:
+    explicit Celda(sqlite3_value* v) : m_v(v) {}
+    Tipo TipoValor() const;
+    bool EsNulo() const;
+    // An integer or a real.
+    bool EsNumero() const;
+    qint64 Entero() const;
+    double Real() const;
+    // The text as the library holds it (UTF-8), without a copy; empty for
+    // NULL.
+    QByteArrayView Bytes() const;
+
+private:
+    sqlite3_value* m_v;
+};
 
 // One prepared statement. Values are bound by position (1-based); columns
 // are read by position (0-based) after Paso() returned true.
@@ -45,10 +71,17 @@ public:
     // The library's text of the last error: for the error log only.
     QString Error() const;
 
+    Celda Columna(int col) const;
     bool EsNulo(int col) const;
+    Tipo TipoColumna(int col) const;
+    // An integer or a real.
+    bool EsNumero(int col) const;
     qint64 Entero(int col) const;
     double Real(int col) const;
     QString Texto(int col) const;
+    // The text as the library holds it (UTF-8), without a copy: valid until
+    // the next Paso(); empty for NULL.
+    QByteArrayView Bytes(int col) const;
     QVariant Valor(int col) const;
 
 private:

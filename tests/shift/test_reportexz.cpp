@@ -715,6 +715,58 @@ private slots:
         }
     }
 
+    // The figures read in one pass over the rows equal, to the last digit,
+    // those of the two aggregate queries that define them, on each fixture
+    // (empty, line by line, the busy one with its empty percentages, voids,
+    // discounts, dollars, a product in two warehouses and one missing, and
+    // the watermark period), for the X of a shift, the whole period, the Z
+    // block and a day's rows; read in one go or in parts on several threads.
+    void pasadaComoConsultas_data() {
+        QTest::addColumn<QString>("turno");
+        for (const char* t : {"vacio", "linea", "variado", "periodo"}) QTest::newRow(t) << QString(t);
+    }
+    void pasadaComoConsultas() {
+        QFETCH(QString, turno);
+        EstacionPrueba e;
+        if (turno == "periodo") {
+            QVERIFY(PeriodoPrueba::Preparar(e, Motor::SQLite));
+        } else {
+            QVERIFY(Preparar(e));
+            if (turno == "linea") Turno(e);
+            if (turno == "variado") Variado(e);
+        }
+        auto cifras = [](const Clausula& periodo, const Clausula& t, bool bZ, LecturaCifras lectura) {
+            CifrasXZ c;
+            LeerCifrasXZ(periodo, t, c, bZ, lectura);
+            auto n = [](double v) { return QString::number(v, 'g', 17); };
+            QStringList l{n(c.nItems), n(c.nTotalVentas), n(c.nTotalVoucher), QString::number(c.nTickets),
+                          QString::number(c.nTicketsVoucher), n(c.nMontoNulos), QString::number(c.nTicketsNulos),
+                          n(c.nMontoRetiros), QString::number(c.nRetiros), n(c.nEfectivoSoles),
+                          n(c.nEfectivoDolares), c.dPrimeraVentaDolares.toString(Qt::ISODate), c.sPrimerTicket,
+                          c.sUltimoTicket};
+            for (int i = 0; i < 2; ++i)
+                l << QString::number(c.nLineasDocumento[i]) << n(c.nMontoDocumento[i]) << n(c.apendice.servicio[i])
+                  << n(c.apendice.igv[i]);
+            for (const CifrasXZ::Producto& p : c.aProductos) l << p.sCatalogo + "|" + p.sProducto + "|" + n(p.nCantidad);
+            return l;
+        };
+        const QStringList mensajes = e.mensajes.Textos();
+        const Clausula dia{" AND o.dOperFech >= ? AND o.dOperFech < ? ",
+                           {QString("2026-12-12 00:00:00"), QString("2026-12-13 00:00:00")}};
+        int conFiguras = 0;
+        for (const Clausula& periodo : {LeerPeriodoReporte().operacion, dia})
+            for (const bool parcial : {true, false})
+                for (const bool bZ : {false, true}) {
+                    const QStringList pasada = cifras(periodo, ClausulaTurno(parcial), bZ, LecturaCifras::Pasada);
+                    QCOMPARE(pasada, cifras(periodo, ClausulaTurno(parcial), bZ, LecturaCifras::Consultas));
+                    QCOMPARE(cifras(periodo, ClausulaTurno(parcial), bZ, LecturaCifras::PasadaEnPartes), pasada);
+                    if (pasada.size() > 22 || pasada[1] != "0") ++conFiguras;
+                }
+        // The comparison saw figures wherever the fixture has sales.
+        QVERIFY(turno == "vacio" ? conFiguras == 0 : conFiguras > 0);
+        QCOMPARE(e.mensajes.Textos(), mensajes);
+    }
+
     // Print mode 0 goes through the printer object: the blocks and two
     // blank lines; any other mode prints nothing and still counts as printed.
     void modosDeImpresion() {

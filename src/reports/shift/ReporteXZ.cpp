@@ -7,27 +7,12 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
 #include "reports/shift/ReporteConsolidado.h"
 
 using namespace LineasReporte;
 
 namespace {
-
-const QString kBruto = ImportesOperacion::Importe("o");
-
-// The filters of the figures, their most selective test first: each is
-// tried on every row of the pass.
-const QString kNoAnulada = QStringLiteral("o.cOperFlagAnula = 0");
-const QString kBoletaOFactura = UnoDe("o.cDocTipo", {"'01'", "'02'"});
-// A line sold: a product of a cash, card or liquidation sale not voided.
-const QString kLineaVendida =
-    "o.cProdCode <> 0 AND " + UnoDe("o.cOperTipo", {"1", "2", "3"}) + " AND o.cOperFlagAnula = 0";
-// A cash or liquidation row of a boleta or factura not voided.
-const QString kCobroEnCaja = UnoDe("o.cOperTipo", {"1", "3"}) + " AND " + kBoletaOFactura + " AND " + kNoAnulada;
-
-double Primero(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]); }
 
 QString Rellenar(const QString& t, int n) { return t.left(n).leftJustified(n, ' '); }
 
@@ -56,102 +41,6 @@ double TipoCambioPeriodo(const Clausula& periodo) {
     const QDateTime primera = rs.Eof() ? QDateTime() : LeerFechaBD(rs["Fecha"]);
     if (primera.isValid()) dia = primera.date();
     return TipoCambioDia(dia);
-}
-
-QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turno, bool bZ) {
-    ColumnasAgregadas q;
-    // 01: items and sales.
-    q.Agregar("TotItem", "SUM(o.nProdCant)", Condicion(kLineaVendida, {turno}));
-    q.Agregar("TotMonto", "SUM(" + kBruto + ")", Condicion(kLineaVendida, {turno}));
-    // 02: vouchers: card rows, less the card part of cash sales, plus card
-    // liquidations of account documents.
-    q.Agregar("Tarjeta", "SUM(" + kBruto + ")", Condicion("o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
-    q.Agregar("TarjetaEnEfectivo", "SUM(o.nMontoSoles)",
-              Condicion("o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' AND " + kBoletaOFactura + " AND " + kNoAnulada,
-                        {turno}));
-    q.Agregar("TarjetaLiquidacion", "SUM(o.nMontoSoles + o.nProdPrecUnit)",
-              Condicion("o.cDocTipo = '14' AND o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
-    q.Agregar("Tickets", "COUNT(DISTINCT o.cOperCode)", Condicion(kBoletaOFactura + " AND " + kNoAnulada, {turno}));
-    q.Agregar("TicketsVoucher", "COUNT(DISTINCT o.cOperCode)",
-              Condicion("(o.cEmisor <> '' OR o.cOperTipo = 2) AND " + kNoAnulada, {turno}));
-    const Clausula anulacion = Condicion(ImportesOperacion::CondicionFilaAnulacion("o"), {turno});
-    q.Agregar("Nulos", "SUM(" + kBruto + ")", anulacion);
-    q.Agregar("TicketsNulos", "COUNT(DISTINCT o.cOperCode)", anulacion);
-    // 03: withdrawals and the cash of every shift of the period.
-    const Clausula retiro = Condicion("o.cOperTipo = 5 AND " + kNoAnulada + " AND o.cOperCodeAnula = 0");
-    q.Agregar("Retiros", "SUM(" + kBruto + ")", retiro);
-    q.Agregar("NRetiros", "COUNT(*)", retiro);
-    q.Agregar("EfectivoDolares", "SUM(o.nMontoDolares - o.nVueltoDolares)", Condicion(kCobroEnCaja));
-    q.Agregar("EfectivoSoles", "SUM(o.nMontoSoles + o.nProdPrecUnit)",
-              Condicion("o.cProdCode = 0 AND " + kCobroEnCaja));
-    // The day of the exchange rate.
-    q.Agregar("PrimerDolar", "MIN(o.dOperFech)", Condicion("o.nMontoDolares > 0 AND " + kNoAnulada));
-    if (bZ) {
-        // The Z block: the range of ticket numbers (voided tickets too) and
-        // the lines sold on boletas and on facturas.
-        const Clausula ticket =
-            Condicion(kBoletaOFactura + " AND " + UnoDe("o.cOperTipo", {"1", "2", "3", "4", "5"}), {turno});
-        q.Agregar("PrimerTicket", "MIN(o.cDocCodigo)", ticket);
-        q.Agregar("UltimoTicket", "MAX(o.cDocCodigo)", ticket);
-        for (const QString& tipo : {QStringLiteral("02"), QStringLiteral("01")}) {
-            const Clausula filtro{"o.cDocTipo = ? AND " + kLineaVendida + turno.sql, QVariantList{tipo} + turno.valores};
-            q.Agregar("Lineas" + tipo, "COUNT(*)", filtro);
-            q.Agregar("Monto" + tipo, "SUM(" + kBruto + ")", filtro);
-        }
-    }
-    ColumnasApendice(q, turno);
-
-    // A product code held in several warehouse rows of Producto counts once.
-    const Sentencia productos = ArmarConsulta(
-        "SELECT s.cProdCode AS codigo, s.TotalItem, P.sProdDescCrta AS Producto, P.cCodCatalogo AS Catalogo "
-        "FROM (SELECT o.cProdCode, SUM(o.nProdCant) AS TotalItem FROM Operacion o WHERE o.cOperFlagAnula = 0 ",
-        {}, {periodo, turno},
-        " GROUP BY o.cProdCode HAVING SUM(o.nProdCant) > 0) s INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
-            " P ON P.cProdCode = s.cProdCode ORDER BY s.cProdCode");
-    return {q.Consulta("FROM Operacion o WHERE 1 = 1", {periodo}), productos};
-}
-
-void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ) {
-    c = CifrasXZ{};
-    const QList<Sentencia> consultas = ConsultasCifrasXZ(periodo, turno, bZ);
-    Recordset rs;
-    ConsultaReporte(consultas[0], rs, cnnLocal);
-    c.nItems = RedondearBancario(Primero(rs, "TotItem"), 0);
-    c.nTotalVentas = Primero(rs, "TotMonto");
-    c.nTotalVoucher = Primero(rs, "Tarjeta") - Primero(rs, "TarjetaEnEfectivo") + Primero(rs, "TarjetaLiquidacion");
-    c.nTickets = qint64(Primero(rs, "Tickets"));
-    c.nTicketsVoucher = qint64(Primero(rs, "TicketsVoucher"));
-    c.nMontoNulos = Primero(rs, "Nulos");
-    c.nTicketsNulos = qint64(Primero(rs, "TicketsNulos"));
-    c.nMontoRetiros = Primero(rs, "Retiros");
-    c.nRetiros = qint64(Primero(rs, "NRetiros"));
-    c.nEfectivoDolares = Primero(rs, "EfectivoDolares");
-    c.nEfectivoSoles = Primero(rs, "EfectivoSoles");
-    c.dPrimeraVentaDolares = rs.Eof() ? QDateTime() : LeerFechaBD(rs["PrimerDolar"]);
-    if (bZ) {
-        c.sPrimerTicket = ValidaNulo(rs["PrimerTicket"]);
-        c.sUltimoTicket = ValidaNulo(rs["UltimoTicket"]);
-        const QString tipos[2] = {"02", "01"};
-        for (int i = 0; i < 2; ++i) {
-            c.nLineasDocumento[i] = qint64(Primero(rs, "Lineas" + tipos[i]));
-            c.nMontoDocumento[i] = Primero(rs, "Monto" + tipos[i]);
-        }
-    }
-    c.apendice = LeerSumasApendice(rs);
-
-    Recordset rsProductos;
-    ConsultaReporte(consultas[1], rsProductos, cnnLocal);
-    for (rsProductos.MoveFirst(); !rsProductos.Eof(); rsProductos.MoveNext())
-        c.aProductos << CifrasXZ::Producto{ValidaNulo(rsProductos["Catalogo"]), ValidaNulo(rsProductos["Producto"]),
-                                           NumeroCampo(rsProductos["TotalItem"])};
-
-    Recordset rsApertura;
-    ConsultaReporte(Sentencia("SELECT nImporApertSol, nImporApertDol FROM CONFIGURACION"), rsApertura, cnnLocal);
-    c.nAperturaSoles = Primero(rsApertura, "nImporApertSol");
-    c.nAperturaDolares = Primero(rsApertura, "nImporApertDol");
-
-    // Withdrawals never take the drawer below zero.
-    if (c.nEfectivoSoles + c.nAperturaSoles < c.nMontoRetiros) c.nMontoRetiros = c.nEfectivoSoles + c.nAperturaSoles;
 }
 
 void AgregarSeccionesXZ(BufferReporte& b, const QString& letra, const CifrasXZ& c) {

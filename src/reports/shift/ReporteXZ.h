@@ -7,9 +7,7 @@
 // reads the register operations since the last closing (sections 01 sales
 // and products, 02 tickets and vouchers, 03 cash drawer; a Z adds the ticket
 // range and the boleta and factura totals), the IGV and service appendix and
-// the footer. The period's rows are read in two passes: one query whose
-// columns are the figures, each with its own filter, and one that sums the
-// products by code. Then, in one local transaction and before the paper: the
+// the footer. The period's rows are read in one pass (CifrasXZ.h). Then, in one local transaction and before the paper: the
 // print correlative, the shift code (a Z empties it) and, when the closing
 // sequence started the Z (attempt counter 1 on entry), its number and
 // accumulated total of printer 1 and its _Tmp row. The paper follows the
@@ -21,40 +19,10 @@
 #include <QString>
 #include <functional>
 
+#include "reports/shift/CifrasXZ.h"
 #include "reports/shift/ContextoReporte.h"
 #include "reports/shift/LineasReporte.h"
 #include "reports/shift/ReporteConsolidado.h"
-
-// The figures of a report over a period: sections 01 to 03, the Z block
-// and the register's share of the IGV and service appendix.
-struct CifrasXZ {
-    struct Producto {
-        QString sCatalogo, sProducto;
-        double nCantidad = 0;
-    };
-    double nItems = 0;            // items sold
-    double nTotalVentas = 0;      // sales total
-    double nTotalVoucher = 0;     // card sales, card payments and card liquidations
-    qint64 nTickets = 0;          // tickets (boletas and facturas)
-    qint64 nTicketsVoucher = 0;   // card tickets
-    double nMontoNulos = 0;       // amount of the void rows (negative)
-    qint64 nTicketsNulos = 0;     // voids
-    double nMontoRetiros = 0;     // withdrawals, capped to the cash in soles
-    qint64 nRetiros = 0;
-    double nAperturaSoles = 0, nAperturaDolares = 0;
-    double nEfectivoDolares = 0, nEfectivoSoles = 0;
-    double nTipoCambio = 0;       // set by the caller
-    QDateTime dPrimeraVentaDolares;  // invalid when no sale took dollars
-    QList<Producto> aProductos;
-    // The Z block (read when asked for): the first and last ticket numbers
-    // (empty without tickets) and the boleta [0] and factura [1] lines.
-    QString sPrimerTicket, sUltimoTicket;
-    qint64 nLineasDocumento[2] = {0, 0};
-    double nMontoDocumento[2] = {0, 0};
-    SumasApendice apendice;
-    double CajaSoles() const { return nEfectivoSoles + nAperturaSoles - nMontoRetiros; }
-    double CajaDolares() const { return nEfectivoDolares + nAperturaDolares; }
-};
 
 // The exchange rate of a day; without exactly one rate row the cashier is
 // told "Para registrar ventas en dólares debe registrar el tipo de cambio"
@@ -64,13 +32,6 @@ double TipoCambioDia(const QDate& dia);
 // none).
 double TipoCambioPeriodo(const Clausula& periodo);
 
-// The two queries of the figures over a period (clause on Operacion o) and
-// shift clause: one pass that reads every figure but the products, and one
-// that sums the products by code. bZ adds the Z block's figures.
-QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turno, bool bZ);
-// Runs them (and reads the opening amounts). A failing query throws
-// ErrorReporte.
-void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ = false);
 // Sections 01 to 03.
 void AgregarSeccionesXZ(BufferReporte& b, const QString& sLetraReporte, const CifrasXZ& c);
 // The Z block: ticket range, boleta and factura totals (figures read with bZ).

@@ -1,0 +1,524 @@
+#include "reports/shift/CifrasXZ.h"
+
+#include <QByteArrayView>
+#include <QSqlError>
+#include <QThread>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <sqlite3.h>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/ImportesOperacion.h"
+#include "core/NativoSqlite.h"
+
+namespace {
+
+const QString kBruto = ImportesOperacion::Importe("o");
+
+// The filters of the figures, their most selective test first: each is
+// tried on every row of the pass.
+const QString kNoAnulada = QStringLiteral("o.cOperFlagAnula = 0");
+const QString kBoletaOFactura = UnoDe("o.cDocTipo", {"'01'", "'02'"});
+// A line sold: a product of a cash, card or liquidation sale not voided.
+const QString kLineaVendida =
+    "o.cProdCode <> 0 AND " + UnoDe("o.cOperTipo", {"1", "2", "3"}) + " AND o.cOperFlagAnula = 0";
+// A cash or liquidation row of a boleta or factura not voided.
+const QString kCobroEnCaja = UnoDe("o.cOperTipo", {"1", "3"}) + " AND " + kBoletaOFactura + " AND " + kNoAnulada;
+
+double Primero(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]); }
+
+// ---- the pass -----------------------------------------------------------------
+
+// The columns of the pass, in the order of ConsultaPasadaXZ.
+enum Columna {
+    kCodigo, kTipo, kDocTipo, kDocCodigo, kProducto, kCantidad, kPrecio, kDscto, kServicio, kSoles, kDolares,
+    kVueltoDolares, kEmisor, kFlagAnula, kCodigoAnula, kFecha, kEnTurno, kAnulacion
+};
+
+using NativoSqlite::Consulta;
+using NativoSqlite::Celda;
+constexpr double kVacio = std::numeric_limits<double>::quiet_NaN();
+
+// A column in arithmetic: NULL is an empty value (NaN, which every sum
+// skips, as SUM() skips NULL); COALESCE(column, 0) reads it as 0.
+double Numero(const Celda& v) { return v.EsNulo() ? kVacio : v.Real(); }
+double NumeroOCero(const Celda& v) { return v.EsNulo() ? 0.0 : v.Real(); }
+// A column compared with numbers: the number, or NaN (which equals nothing)
+// for NULL and text.
+double Comparable(const Celda& v) { return v.EsNumero() ? v.Real() : kVacio; }
+
+// TRIM(column) <> '': some character besides blanks (NULL: none).
+bool ConTexto(QByteArrayView t) {
+    for (char ch : t)
+        if (ch != ' ') return true;
+    return false;
+}
+
+// A sum as SUM() adds its values up: empty ones skipped; before version
+// 3.43 the library adds them plainly, from it on with its correction of the
+// rounding (Kahan-Babuska-Neumaier), so the pass gives the same figure to
+// the last digit. Empty, it reads as 0, as the report reads a NULL sum.
+class Suma {
+public:
+    void Agregar(double v) {
+        if (std::isnan(v)) return;
+        m_vacia = false;
+        if (!Compensada()) {
+            m_suma += v;
+            return;
+        }
+        const double t = m_suma + v;
+        m_error += std::fabs(m_suma) > std::fabs(v) ? (m_suma - t) + v : (v - t) + m_suma;
+        m_suma = t;
+    }
+    // A part's sum added to this one.
+    void Unir(const Suma& o) {
+        if (!o.Vacia()) Agregar(o.Bruta());
+    }
+    bool Vacia() const { return m_vacia; }
+    // The sum as the library hands it.
+    double Bruta() const { return m_suma + m_error; }
+    // The sum as a report reads a figure of a query (NumeroCampo: through
+    // its text, 15 significant digits).
+    double Valor() const { return NumeroCampo(QVariant(Bruta())); }
+
+private:
+    static bool Compensada() {
+        static const bool b = sqlite3_libversion_number() >= 3043000;
+        return b;
+    }
+    double m_suma = 0, m_error = 0;
+    bool m_vacia = true;
+};
+
+// COUNT(DISTINCT column) over a whole-number column; the rows of a ticket
+// come one after another, so a repeat of the last value is not looked up.
+class Distintos {
+public:
+    void Agregar(const Celda& valor) {
+        if (valor.EsNulo()) return;
+        const qint64 v = valor.Entero();
+        if (m_hay && v == m_ultimo) return;
+        m_valores.insert(v);
+        m_ultimo = v;
+        m_hay = true;
+    }
+    void Unir(const Distintos& o) { m_valores.insert(o.m_valores.begin(), o.m_valores.end()); }
+    qint64 Cuenta() const { return qint64(m_valores.size()); }
+
+private:
+    std::unordered_set<qint64> m_valores;
+    qint64 m_ultimo = 0;
+    bool m_hay = false;
+};
+
+// MIN(column) or MAX(column) as SQL orders the values: NULL skipped,
+// numbers before text, text by its bytes.
+class Extremo {
+public:
+    explicit Extremo(bool bMayor) : m_mayor(bMayor) {}
+    void Agregar(const Celda& valor) {
+        if (valor.EsNulo()) return;
+        Dato v;
+        v.numero = valor.EsNumero();
+        if (v.numero) {
+            v.entero = valor.TipoValor() == NativoSqlite::Tipo::Entero;
+            v.n = valor.Entero();
+            v.r = valor.Real();
+        } else {
+            v.texto = valor.Bytes().toByteArray();
+        }
+        Tomar(v);
+    }
+    void Unir(const Extremo& o) {
+        if (o.m_hay) Tomar(o.m_valor);
+    }
+    // The value as the query hands it: NULL when there was none.
+    QVariant Resultado() const {
+        if (!m_hay) return QVariant();
+        if (!m_valor.numero) return QString::fromUtf8(m_valor.texto);
+        return m_valor.entero ? QVariant(m_valor.n) : QVariant(m_valor.r);
+    }
+
+private:
+    struct Dato {
+        bool numero = false, entero = false;
+        qint64 n = 0;
+        double r = 0;
+        QByteArray texto;
+    };
+    void Tomar(const Dato& v) {
+        if (!m_hay || (m_mayor ? Menor(m_valor, v) : Menor(v, m_valor))) m_valor = v;
+        m_hay = true;
+    }
+    static bool Menor(const Dato& a, const Dato& b) {
+        if (a.numero != b.numero) return a.numero;
+        if (!a.numero) return a.texto < b.texto;
+        return a.entero && b.entero ? a.n < b.n : a.r < b.r;
+    }
+    bool m_mayor;
+    bool m_hay = false;
+    Dato m_valor;
+};
+
+// A failed read of the pass (the library's text): it and the statement go
+// to the error log, the cashier is told as the database object tells any
+// failed read, and the attempt ends.
+[[noreturn]] void FalloPasada(const QString& sError, const QString& sql) {
+    MsgBox(objDBAdmin.AnotarFallo(cnnLocal, QSqlError(sError, QString(), QSqlError::StatementError), sql, false),
+           Icono::Informacion);
+    throw ErrorReporte(QString());
+}
+
+// The figures of ConsultasCifrasXZ, filter by filter, added up on rows of
+// the pass.
+struct Acumulado {
+    Suma items, ventas, tarjeta, tarjetaEnEfectivo, tarjetaLiquidacion, nulos, retiros, efectivoDolares,
+        efectivoSoles;
+    Distintos tickets, ticketsVoucher, ticketsNulos;
+    qint64 nRetiros = 0;
+    Extremo primerDolar{false}, primerTicket{false}, ultimoTicket{true};
+    qint64 lineas[2] = {0, 0};  // boletas [0] and facturas [1]
+    Suma montos[2];
+    Suma servicio[2], igv[2];   // facturas [0] and boletas [1], as SumasApendice
+    std::map<qint64, Suma> productos;
+
+    void Fila(const Consulta& q, bool bZ, double r);
+    // The figures of the rows that follow these.
+    void Unir(const Acumulado& o);
+};
+
+void Acumulado::Fila(const Consulta& q, bool bZ, double r) {
+    using namespace ImportesOperacion;
+    const QByteArrayView docTipo = q.Columna(kDocTipo).Bytes();
+    const bool boleta = docTipo == "02", factura = docTipo == "01", boletaOFactura = boleta || factura;
+    const double tipo = Comparable(q.Columna(kTipo));
+    const bool noAnulada = Comparable(q.Columna(kFlagAnula)) == 0;
+    const Celda producto = q.Columna(kProducto);
+    const double nProducto = Comparable(producto);
+    // cProdCode <> 0: a text is not 0.
+    const bool conProducto = !producto.EsNulo() && !(nProducto == 0);
+    const bool lineaVendida = conProducto && (tipo == 1 || tipo == 2 || tipo == 3) && noAnulada;
+    const double nCantidad = Numero(q.Columna(kCantidad));
+    const double nPrecio = Numero(q.Columna(kPrecio));
+    const double bruto = Importe(nCantidad, nPrecio, NumeroOCero(q.Columna(kDscto)));
+
+    if (q.Columna(kEnTurno).Entero() != 0) {
+        if (lineaVendida) {
+            items.Agregar(nCantidad);
+            ventas.Agregar(bruto);
+        }
+        if (tipo == 2 && noAnulada) tarjeta.Agregar(bruto);
+        if (noAnulada) {
+            const QByteArrayView emisor = q.Columna(kEmisor).Bytes();
+            if (tipo == 1 && boletaOFactura && ConTexto(emisor))
+                tarjetaEnEfectivo.Agregar(Numero(q.Columna(kSoles)));
+            if (tipo == 2 && docTipo == "14") tarjetaLiquidacion.Agregar(Numero(q.Columna(kSoles)) + nPrecio);
+            if (boletaOFactura) tickets.Agregar(q.Columna(kCodigo));
+            if (!emisor.isEmpty() || tipo == 2) ticketsVoucher.Agregar(q.Columna(kCodigo));
+            if (conProducto && boletaOFactura) {
+                const int i = factura ? 0 : 1;
+                const double nServicio = NumeroOCero(q.Columna(kServicio));
+                servicio[i].Agregar(Servicio(bruto, nServicio, r));
+                igv[i].Agregar(Igv(bruto, nServicio, r));
+            }
+            if (producto.TipoValor() == NativoSqlite::Tipo::Entero) productos[producto.Entero()].Agregar(nCantidad);
+        }
+        if (q.Columna(kAnulacion).Entero() != 0) {
+            nulos.Agregar(bruto);
+            ticketsNulos.Agregar(q.Columna(kCodigo));
+        }
+        if (bZ && boletaOFactura) {
+            if (tipo >= 1 && tipo <= 5 && tipo == std::floor(tipo)) {
+                primerTicket.Agregar(q.Columna(kDocCodigo));
+                ultimoTicket.Agregar(q.Columna(kDocCodigo));
+            }
+            if (lineaVendida) {
+                const int i = boleta ? 0 : 1;
+                ++lineas[i];
+                montos[i].Agregar(bruto);
+            }
+        }
+    }
+    // The cash of every shift of the period.
+    if (tipo == 5 && noAnulada && Comparable(q.Columna(kCodigoAnula)) == 0) {
+        retiros.Agregar(bruto);
+        ++nRetiros;
+    }
+    const Celda dolares = q.Columna(kDolares);
+    if ((tipo == 1 || tipo == 3) && boletaOFactura && noAnulada) {
+        efectivoDolares.Agregar(Numero(dolares) - Numero(q.Columna(kVueltoDolares)));
+        if (nProducto == 0) efectivoSoles.Agregar(Numero(q.Columna(kSoles)) + nPrecio);
+    }
+    // nMontoDolares > 0: a text is more than any number.
+    if (noAnulada && !dolares.EsNulo() && (!dolares.EsNumero() || dolares.Real() > 0))
+        primerDolar.Agregar(q.Columna(kFecha));
+}
+
+void Acumulado::Unir(const Acumulado& o) {
+    for (auto [a, b] : {std::pair{&items, &o.items}, {&ventas, &o.ventas}, {&tarjeta, &o.tarjeta},
+                        {&tarjetaEnEfectivo, &o.tarjetaEnEfectivo}, {&tarjetaLiquidacion, &o.tarjetaLiquidacion},
+                        {&nulos, &o.nulos}, {&retiros, &o.retiros}, {&efectivoDolares, &o.efectivoDolares},
+                        {&efectivoSoles, &o.efectivoSoles}, {&montos[0], &o.montos[0]}, {&montos[1], &o.montos[1]},
+                        {&servicio[0], &o.servicio[0]}, {&servicio[1], &o.servicio[1]}, {&igv[0], &o.igv[0]},
+                        {&igv[1], &o.igv[1]}})
+        a->Unir(*b);
+    tickets.Unir(o.tickets);
+    ticketsVoucher.Unir(o.ticketsVoucher);
+    ticketsNulos.Unir(o.ticketsNulos);
+    nRetiros += o.nRetiros;
+    primerDolar.Unir(o.primerDolar);
+    primerTicket.Unir(o.primerTicket);
+    ultimoTicket.Unir(o.ultimoTicket);
+    for (int i = 0; i < 2; ++i) lineas[i] += o.lineas[i];
+    for (const auto& [codigo, cantidad] : o.productos) productos[codigo].Unir(cantidad);
+}
+
+// One part of the pass: its rows, its figures, and the library's text and
+// statement of a failure (empty when it read to the end).
+struct Parte {
+    qint64 desde = 0, hasta = 0;  // row ids, both included
+    Acumulado a;
+    QString sError;
+};
+
+// Reads the rows of the statement (its values bound, then the part's range
+// when given) into the part.
+void LeerParte(sqlite3* db, const Sentencia& s, bool bRango, bool bZ, double r, Parte& p) {
+    Consulta q(db, s.sql);
+    int n = 0;
+    for (const QVariant& v : s.valores) q.Enlazar(++n, v);
+    if (bRango) {
+        q.EnlazarEntero(++n, p.desde);
+        q.EnlazarEntero(++n, p.hasta);
+    }
+    while (q.Paso()) p.a.Fila(q, bZ, r);
+    if (q.Fallo()) p.sError = q.Error();
+}
+
+// A pass over many rows is shared among threads: each reads a range of row
+// ids of the period on a read-only connection of its own to the same file
+// (the station's connection holds no transaction then, so they all see the
+// same rows) and adds up its own figures; the parts are joined in the order
+// of the rows. Fewer rows, or a transaction open, and the station's
+// connection reads them all.
+constexpr qint64 kFilasPorParte = 40000;
+constexpr int kPartesMaximas = 4;
+
+QVector<Parte> Partes(sqlite3* db, const Clausula& periodo, bool bSiempre) {
+    QVector<Parte> partes(1);
+    const char* archivo = sqlite3_db_filename(db, "main");
+    if (!archivo || !*archivo || !sqlite3_get_autocommit(db)) return partes;
+    // The first and last row ids of the period, each through its index.
+    const Sentencia s = ArmarConsulta("SELECT (SELECT MIN(o.cOperID) FROM Operacion o WHERE 1 = 1" + periodo.sql +
+                                          "), (SELECT MAX(o.cOperID) FROM Operacion o WHERE 1 = 1" + periodo.sql + ")",
+                                      periodo.valores + periodo.valores, {});
+    Consulta q(db, s.sql);
+    for (int i = 0; i < s.valores.size(); ++i) q.Enlazar(i + 1, s.valores[i]);
+    if (!q.Paso() || q.EsNulo(0)) return partes;
+    const qint64 primero = q.Entero(0), ultimo = q.Entero(1);
+    const qint64 filas = ultimo - primero + 1;
+    const int hilos = std::min(kPartesMaximas, std::max(2, QThread::idealThreadCount()));
+    const int n = bSiempre ? int(std::min<qint64>(hilos, filas))
+                           : int(std::min<qint64>(hilos, (filas + kFilasPorParte - 1) / kFilasPorParte));
+    if (n <= 1) return partes;
+    partes.resize(n);
+    for (int i = 0; i < n; ++i) {
+        partes[i].desde = primero + filas * i / n;
+        partes[i].hasta = primero + filas * (i + 1) / n - 1;
+    }
+    return partes;
+}
+
+void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ,
+                   bool bEnPartes) {
+    const Sentencia s = ConsultaPasadaXZ(periodo, turno);
+    const double r = nIGV;
+    QVector<Parte> partes = Partes(db, periodo, bEnPartes);
+    if (partes.size() == 1) {
+        LeerParte(db, s, false, bZ, r, partes[0]);
+    } else {
+        const Sentencia parte(s.sql + " AND o.cOperID >= ? AND o.cOperID <= ?", s.valores);
+        const QByteArray archivo(sqlite3_db_filename(db, "main"));
+        std::vector<std::thread> hilos;
+        for (Parte& p : partes)
+            hilos.emplace_back([&, pp = &p] {
+                sqlite3* propia = nullptr;
+                if (sqlite3_open_v2(archivo.constData(), &propia, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                    nullptr) == SQLITE_OK) {
+                    sqlite3_busy_timeout(propia, 5000);
+                    LeerParte(propia, parte, true, bZ, r, *pp);
+                } else {
+                    pp->sError = QString::fromUtf8(sqlite3_errmsg(propia));
+                }
+                sqlite3_close(propia);
+            });
+        for (std::thread& h : hilos) h.join();
+    }
+    for (const Parte& p : partes)
+        if (!p.sError.isEmpty()) FalloPasada(p.sError, s.sql);
+    Acumulado& a = partes[0].a;
+    for (int i = 1; i < partes.size(); ++i) a.Unir(partes[i].a);
+
+    c.nItems = RedondearBancario(a.items.Valor(), 0);
+    c.nTotalVentas = a.ventas.Valor();
+    c.nTotalVoucher = a.tarjeta.Valor() - a.tarjetaEnEfectivo.Valor() + a.tarjetaLiquidacion.Valor();
+    c.nTickets = a.tickets.Cuenta();
+    c.nTicketsVoucher = a.ticketsVoucher.Cuenta();
+    c.nMontoNulos = a.nulos.Valor();
+    c.nTicketsNulos = a.ticketsNulos.Cuenta();
+    c.nMontoRetiros = a.retiros.Valor();
+    c.nRetiros = a.nRetiros;
+    c.nEfectivoDolares = a.efectivoDolares.Valor();
+    c.nEfectivoSoles = a.efectivoSoles.Valor();
+    c.dPrimeraVentaDolares = LeerFechaBD(a.primerDolar.Resultado());
+    if (bZ) {
+        c.sPrimerTicket = ValidaNulo(a.primerTicket.Resultado());
+        c.sUltimoTicket = ValidaNulo(a.ultimoTicket.Resultado());
+        for (int i = 0; i < 2; ++i) {
+            c.nLineasDocumento[i] = a.lineas[i];
+            c.nMontoDocumento[i] = a.montos[i].Valor();
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        c.apendice.servicio[i] = a.servicio[i].Valor();
+        c.apendice.igv[i] = a.igv[i].Valor();
+    }
+
+    // The products sold, by code, with their description: a code that no
+    // warehouse row holds is left out, as the join of the query leaves it.
+    const QString sqlProducto = ImportesOperacion::ProductoDeCodigo();
+    Consulta p(db, sqlProducto);
+    if (!p.Valida()) FalloPasada(p.Error(), sqlProducto);
+    for (const auto& [codigo, cantidad] : a.productos) {
+        if (cantidad.Vacia() || !(cantidad.Bruta() > 0)) continue;
+        p.Reiniciar();
+        p.EnlazarEntero(1, codigo);
+        if (p.Paso()) c.aProductos << CifrasXZ::Producto{p.Texto(1), p.Texto(0), cantidad.Valor()};
+        if (p.Fallo()) FalloPasada(p.Error(), sqlProducto);
+    }
+}
+
+// The same figures by the two aggregate queries.
+void LeerPorConsultas(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ) {
+    const QList<Sentencia> consultas = ConsultasCifrasXZ(periodo, turno, bZ);
+    Recordset rs;
+    ConsultaReporte(consultas[0], rs, cnnLocal);
+    c.nItems = RedondearBancario(Primero(rs, "TotItem"), 0);
+    c.nTotalVentas = Primero(rs, "TotMonto");
+    c.nTotalVoucher = Primero(rs, "Tarjeta") - Primero(rs, "TarjetaEnEfectivo") + Primero(rs, "TarjetaLiquidacion");
+    c.nTickets = qint64(Primero(rs, "Tickets"));
+    c.nTicketsVoucher = qint64(Primero(rs, "TicketsVoucher"));
+    c.nMontoNulos = Primero(rs, "Nulos");
+    c.nTicketsNulos = qint64(Primero(rs, "TicketsNulos"));
+    c.nMontoRetiros = Primero(rs, "Retiros");
+    c.nRetiros = qint64(Primero(rs, "NRetiros"));
+    c.nEfectivoDolares = Primero(rs, "EfectivoDolares");
+    c.nEfectivoSoles = Primero(rs, "EfectivoSoles");
+    c.dPrimeraVentaDolares = rs.Eof() ? QDateTime() : LeerFechaBD(rs["PrimerDolar"]);
+    if (bZ) {
+        c.sPrimerTicket = ValidaNulo(rs["PrimerTicket"]);
+        c.sUltimoTicket = ValidaNulo(rs["UltimoTicket"]);
+        const QString tipos[2] = {"02", "01"};
+        for (int i = 0; i < 2; ++i) {
+            c.nLineasDocumento[i] = qint64(Primero(rs, "Lineas" + tipos[i]));
+            c.nMontoDocumento[i] = Primero(rs, "Monto" + tipos[i]);
+        }
+    }
+    c.apendice = LeerSumasApendice(rs);
+
+    Recordset rsProductos;
+    ConsultaReporte(consultas[1], rsProductos, cnnLocal);
+    for (rsProductos.MoveFirst(); !rsProductos.Eof(); rsProductos.MoveNext())
+        c.aProductos << CifrasXZ::Producto{ValidaNulo(rsProductos["Catalogo"]), ValidaNulo(rsProductos["Producto"]),
+                                           NumeroCampo(rsProductos["TotalItem"])};
+}
+
+}  // namespace
+
+QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turno, bool bZ) {
+    ColumnasAgregadas q;
+    // 01: items and sales.
+    q.Agregar("TotItem", "SUM(o.nProdCant)", Condicion(kLineaVendida, {turno}));
+    q.Agregar("TotMonto", "SUM(" + kBruto + ")", Condicion(kLineaVendida, {turno}));
+    // 02: vouchers: card rows, less the card part of cash sales, plus card
+    // liquidations of account documents.
+    q.Agregar("Tarjeta", "SUM(" + kBruto + ")", Condicion("o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
+    q.Agregar("TarjetaEnEfectivo", "SUM(o.nMontoSoles)",
+              Condicion("o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' AND " + kBoletaOFactura + " AND " + kNoAnulada,
+                        {turno}));
+    q.Agregar("TarjetaLiquidacion", "SUM(o.nMontoSoles + o.nProdPrecUnit)",
+              Condicion("o.cDocTipo = '14' AND o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
+    q.Agregar("Tickets", "COUNT(DISTINCT o.cOperCode)", Condicion(kBoletaOFactura + " AND " + kNoAnulada, {turno}));
+    q.Agregar("TicketsVoucher", "COUNT(DISTINCT o.cOperCode)",
+              Condicion("(o.cEmisor <> '' OR o.cOperTipo = 2) AND " + kNoAnulada, {turno}));
+    const Clausula anulacion = Condicion(ImportesOperacion::CondicionFilaAnulacion("o"), {turno});
+    q.Agregar("Nulos", "SUM(" + kBruto + ")", anulacion);
+    q.Agregar("TicketsNulos", "COUNT(DISTINCT o.cOperCode)", anulacion);
+    // 03: withdrawals and the cash of every shift of the period.
+    const Clausula retiro = Condicion("o.cOperTipo = 5 AND " + kNoAnulada + " AND o.cOperCodeAnula = 0");
+    q.Agregar("Retiros", "SUM(" + kBruto + ")", retiro);
+    q.Agregar("NRetiros", "COUNT(*)", retiro);
+    q.Agregar("EfectivoDolares", "SUM(o.nMontoDolares - o.nVueltoDolares)", Condicion(kCobroEnCaja));
+    q.Agregar("EfectivoSoles", "SUM(o.nMontoSoles + o.nProdPrecUnit)",
+              Condicion("o.cProdCode = 0 AND " + kCobroEnCaja));
+    // The day of the exchange rate.
+    q.Agregar("PrimerDolar", "MIN(o.dOperFech)", Condicion("o.nMontoDolares > 0 AND " + kNoAnulada));
+    if (bZ) {
+        // The Z block: the range of ticket numbers (voided tickets too) and
+        // the lines sold on boletas and on facturas.
+        const Clausula ticket =
+            Condicion(kBoletaOFactura + " AND " + UnoDe("o.cOperTipo", {"1", "2", "3", "4", "5"}), {turno});
+        q.Agregar("PrimerTicket", "MIN(o.cDocCodigo)", ticket);
+        q.Agregar("UltimoTicket", "MAX(o.cDocCodigo)", ticket);
+        for (const QString& tipo : {QStringLiteral("02"), QStringLiteral("01")}) {
+            const Clausula filtro{"o.cDocTipo = ? AND " + kLineaVendida + turno.sql, QVariantList{tipo} + turno.valores};
+            q.Agregar("Lineas" + tipo, "COUNT(*)", filtro);
+            q.Agregar("Monto" + tipo, "SUM(" + kBruto + ")", filtro);
+        }
+    }
+    ColumnasApendice(q, turno);
+
+    // A product code held in several warehouse rows of Producto counts once.
+    const Sentencia productos = ArmarConsulta(
+        "SELECT s.cProdCode AS codigo, s.TotalItem, P.sProdDescCrta AS Producto, P.cCodCatalogo AS Catalogo "
+        "FROM (SELECT o.cProdCode, SUM(o.nProdCant) AS TotalItem FROM Operacion o WHERE o.cOperFlagAnula = 0 ",
+        {}, {periodo, turno},
+        " GROUP BY o.cProdCode HAVING SUM(o.nProdCant) > 0) s INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
+            " P ON P.cProdCode = s.cProdCode ORDER BY s.cProdCode");
+    return {q.Consulta("FROM Operacion o WHERE 1 = 1", {periodo}), productos};
+}
+
+Sentencia ConsultaPasadaXZ(const Clausula& periodo, const Clausula& turno) {
+    // The void-row rule looks at later rows: evaluated only on flagged ones.
+    return ArmarConsulta(
+        "SELECT o.cOperCode, o.cOperTipo, o.cDocTipo, o.cDocCodigo, o.cProdCode, o.nProdCant, o.nProdPrecUnit, "
+        "o.nDscto, o.nServicio, o.nMontoSoles, o.nMontoDolares, o.nVueltoDolares, o.cEmisor, o.cOperFlagAnula, "
+        "o.cOperCodeAnula, o.dOperFech, CASE WHEN 1 = 1" +
+            turno.sql + " THEN 1 ELSE 0 END, CASE WHEN o.cOperFlagAnula = 1 THEN " +
+            ImportesOperacion::CondicionFilaAnulacion("o") + " ELSE 0 END FROM Operacion o WHERE 1 = 1",
+        turno.valores, {periodo});
+}
+
+void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ, LecturaCifras lectura) {
+    c = CifrasXZ{};
+    sqlite3* db = lectura != LecturaCifras::Consultas ? NativoSqlite::Manejador(cnnLocal.db()) : nullptr;
+    if (db) LeerPorPasada(db, periodo, turno, c, bZ, lectura == LecturaCifras::PasadaEnPartes);
+    else LeerPorConsultas(periodo, turno, c, bZ);
+
+    Recordset rsApertura;
+    ConsultaReporte(Sentencia("SELECT nImporApertSol, nImporApertDol FROM CONFIGURACION"), rsApertura, cnnLocal);
+    c.nAperturaSoles = Primero(rsApertura, "nImporApertSol");
+    c.nAperturaDolares = Primero(rsApertura, "nImporApertDol");
+
+    // Withdrawals never take the drawer below zero.
+    if (c.nEfectivoSoles + c.nAperturaSoles < c.nMontoRetiros) c.nMontoRetiros = c.nEfectivoSoles + c.nAperturaSoles;
+}
+

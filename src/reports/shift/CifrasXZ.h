@@ -1,0 +1,71 @@
+#pragma once
+// The figures of the X and Z reports (and of the dated reports) over a
+// period of Operacion: sections 01 to 03, the Z block and the register's
+// share of the IGV and service appendix.
+//
+// They are read in one pass over the period's rows on the station's SQLite
+// database: the columns the figures need, each figure added up in code with
+// the line rules of ImportesOperacion (a long period in parts, on several
+// threads). The same figures as two aggregate
+// queries (one column per figure, each with its own filter, and the products
+// by code) stay here too: they are the figures' definition in SQL, which the
+// pass must equal, and they read any other engine.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include "reports/shift/LineasReporte.h"
+#include "reports/shift/ReporteConsolidado.h"
+
+// The figures of a report over a period: sections 01 to 03, the Z block
+// and the register's share of the IGV and service appendix.
+struct CifrasXZ {
+    struct Producto {
+        QString sCatalogo, sProducto;
+        double nCantidad = 0;
+    };
+    double nItems = 0;            // items sold
+    double nTotalVentas = 0;      // sales total
+    double nTotalVoucher = 0;     // card sales, card payments and card liquidations
+    qint64 nTickets = 0;          // tickets (boletas and facturas)
+    qint64 nTicketsVoucher = 0;   // card tickets
+    double nMontoNulos = 0;       // amount of the void rows (negative)
+    qint64 nTicketsNulos = 0;     // voids
+    double nMontoRetiros = 0;     // withdrawals, capped to the cash in soles
+    qint64 nRetiros = 0;
+    double nAperturaSoles = 0, nAperturaDolares = 0;
+    double nEfectivoDolares = 0, nEfectivoSoles = 0;
+    double nTipoCambio = 0;       // set by the caller
+    QDateTime dPrimeraVentaDolares;  // invalid when no sale took dollars
+    QList<Producto> aProductos;
+    // The Z block (read when asked for): the first and last ticket numbers
+    // (empty without tickets) and the boleta [0] and factura [1] lines.
+    QString sPrimerTicket, sUltimoTicket;
+    qint64 nLineasDocumento[2] = {0, 0};
+    double nMontoDocumento[2] = {0, 0};
+    SumasApendice apendice;
+    double CajaSoles() const { return nEfectivoSoles + nAperturaSoles - nMontoRetiros; }
+    double CajaDolares() const { return nEfectivoDolares + nAperturaDolares; }
+};
+
+// The two queries of the figures over a period (clause on Operacion o) and
+// shift clause: one pass that reads every figure but the products, and one
+// that sums the products by code. bZ adds the Z block's figures.
+QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turno, bool bZ);
+
+// How the figures are read: one pass over the rows in code (the station's
+// SQLite database; a long period shared among threads, each reading a range
+// of rows on a read-only connection of its own), the same pass always in
+// parts however few the rows, or the two aggregate queries.
+enum class LecturaCifras { Pasada, PasadaEnPartes, Consultas };
+
+// The query of the pass: the columns of the period's rows, with the shift
+// clause and the void-row rule evaluated on each row.
+Sentencia ConsultaPasadaXZ(const Clausula& periodo, const Clausula& turno);
+
+// Reads the figures (and the opening amounts): by one pass on a SQLite
+// connection, by the queries otherwise or when asked. A failing read throws
+// ErrorReporte.
+void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ = false,
+                  LecturaCifras lectura = LecturaCifras::Pasada);
