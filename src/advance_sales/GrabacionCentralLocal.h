@@ -58,7 +58,11 @@ struct EnvioCentral {
     // Optional. The head office's own checks, inside its transaction (tables
     // locked) before Insertar: a document it refuses is stored nowhere; the
     // recording tells *sMotivo and a pending one is cancelled.
-    enum class Admision { Admitido, Rechazado, Fallo };
+    // Renumerar: another station stored a document with this one's number
+    // after the station took it; the recording puts its part back and
+    // records it again with the next number, without a word (a pending one
+    // is refused, as Rechazado).
+    enum class Admision { Admitido, Rechazado, Fallo, Renumerar };
     std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
     // Optional. The station's writes that follow the head office's: they run
     // in the local transaction that marks the document done, so they are made
@@ -67,6 +71,12 @@ struct EnvioCentral {
     std::function<bool(const QJsonObject& contenido)> CompletarLocal;
     // Optional: runs after that commit (delivers what CompletarLocal queued).
     std::function<void()> TrasCompletar;
+    // Optional. A pending document the head office refuses when it is
+    // completed (another till used up what it needed meanwhile): the
+    // station's writes that put its part back. They run in the local
+    // transaction that cancels the document; false rolls it back and the
+    // document stays pending.
+    std::function<bool(const QJsonObject& contenido)> DeshacerLocal;
     // The highest local code of this kind the head office holds for the till
     // (an SQL query with one "?", the till): a new local code passes every
     // kind's highest, so a local database restored from a copy never numbers
@@ -102,5 +112,9 @@ int CompletarPendientes(bool bAvisar);
 
 // The documents still pending (tests, the closing).
 int Pendientes();
+
+// Head-office transactions run again in this process because the server
+// refused them for a serialization failure or a deadlock (load figures).
+int Reintentos();
 
 }  // namespace GrabacionCentralLocal
