@@ -45,6 +45,8 @@ bool Dia(int cajas, const QSet<int>& matar, Carga::Resultado& r) {
     const bool corrio = Carga::Correr(d, r);
     if (corrio) Carga::Comparar(d, r);
     for (const QString& f : std::as_const(r.fallas)) std::fprintf(stderr, "  %d cajas: %s\n", cajas, qPrintable(f));
+    for (auto it = r.mensajes.cbegin(); it != r.mensajes.cend(); ++it)
+        std::printf("  %5d x %s\n", it.value(), qPrintable(it.key()));
     std::printf("%2d cajas: %.1f s, %lld documentos entregados (%.0f por segundo); p95 venta con tarjeta %.1f ms "
                 "(%zu), pago a cuenta %.1f ms (%zu); último cierre de todas %.0f ms; esperas de bloqueo en %d de %d "
                 "muestras, %lld interbloqueos, %d transacciones repetidas\n",

@@ -5,10 +5,11 @@
 //
 //   estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS
 //
-// The day is a seeded script of PASOS steps: quick sales in cash and with a
-// loyalty card, payments on account on the head office's FACTURAS shared
-// invoices (several tills pay the same ones), synchronisations and, half-way
-// and at the end, the closing (Z1 detail, open operations closed, the
+// The day is a seeded script of PASOS steps: quick sales in cash (half of
+// them) and with a loyalty card (a third), payments on account on the head
+// office's FACTURAS shared invoices (one step in eight; several tills pay
+// the same ones), synchronisations (one in twenty) and, half-way and at the
+// end, the closing (Z1 detail, open operations closed, the
 // closed shift uploaded). Each step done is appended to "pasos" in the
 // folder, so a station killed and started again goes on with the next one
 // (the step cut off is done again or not at all: the books are compared
@@ -198,10 +199,12 @@ void Sincronizar() {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notes on window sizes say nothing of the day.
+    // The offscreen platform's notes (window sizes, runtime folder) say
+    // nothing of the day.
     static const QtMessageHandler previo = qInstallMessageHandler(
         [](QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
-            if (!texto.contains(QLatin1String("propagateSizeHints"))) previo(tipo, contexto, texto);
+            if (!texto.contains(QLatin1String("propagateSizeHints")) && !texto.contains(QLatin1String("XDG_RUNTIME_DIR")))
+                previo(tipo, contexto, texto);
         });
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -214,7 +217,7 @@ int main(int argc, char** argv) {
     const quint32 semilla = a[3].toUInt();
     const int pasos = a[4].toInt();
     const int facturas = a[7].toInt();
-    QDir().mkpath(g_carpeta);
+    QDir().mkpath(QDir(g_carpeta).filePath("trabajo"));
     qputenv("VELQAPOS_HOME", g_carpeta.toLocal8Bit());
     qputenv("VELQAPOS_TEMP", QDir(g_carpeta).filePath("trabajo").toLocal8Bit());
     MensajesArchivo mensajes;
@@ -293,9 +296,9 @@ int main(int argc, char** argv) {
             }
             Cierre(w);
             Anexar("tiempos", QString("cierre %1").arg(reloj.nsecsElapsed() / 1e6, 0, 'f', 3));
-        } else if (tipo < 40) {
+        } else if (tipo < 50) {
             VentaRapidaDelDia(propio, false);
-        } else if (tipo < 70) {
+        } else if (tipo < 82) {
             VentaRapidaDelDia(propio, true);
             Anexar("tiempos", QString("tarjeta %1").arg(reloj.nsecsElapsed() / 1e6, 0, 'f', 3));
         } else if (tipo < 95) {

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QThread>
 #include <QHash>
+#include <QMap>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -29,7 +31,8 @@ struct Dia {
     QString central, clientes;  // connection strings (PostgreSQL)
     int cajas = 4;
     int pasos = 60;
-    int facturas = 6;        // shared invoices 900-000001.., 300.00 each
+    int facturas = 6;        // shared invoices 900-000001..
+    double totalFactura = 300;  // each one's total (soles; dollars at 3.50)
     QSet<int> matar;         // tills (1..) killed once part-way
     quint32 semilla = 45;
 };
@@ -44,6 +47,7 @@ struct Resultado {
     int muestrasEspera = 0;  // samples of the server's locks that found a wait
     int muestras = 0;
     qint64 bloqueos = 0;     // deadlocks the server found
+    QMap<QString, int> mensajes;  // what the cashiers read, digits as '#', and how often
 };
 
 // How a station writes a line of its synchronisation window among its
@@ -68,8 +72,9 @@ inline bool Preparar(const Dia& d, QString* error) {
     bool ok = objDBAdmin.AbrirBD(l, d.central) && objDBAdmin.AbrirBD(c, d.clientes);
     for (int n = 1; ok && n <= d.facturas; ++n)
         ok = Hacer(l, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
-                      "cCodMoneda, nTipoCambio) VALUES (?, '01', '900', ?, '900', 300, 85.71, 'N', 3.5)",
-                 {n, QString("%1").arg(n, 6, 10, QChar('0'))});
+                      "cCodMoneda, nTipoCambio) VALUES (?, '01', '900', ?, '900', ?, ?, 'N', 3.5)",
+                 {n, QString("%1").arg(n, 6, 10, QChar('0')), d.totalFactura,
+                  std::round(d.totalFactura / 3.5 * 100) / 100});
     ok = ok && Hacer(c, "INSERT INTO Transaccion (cTranCode, sTranDesc) VALUES (1, 'COMPRA')");
     for (int k = 1; ok && k <= 10; ++k)
         ok = Hacer(c, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant, "
@@ -281,8 +286,11 @@ inline void Comparar(const Dia& d, Resultado& r) {
                                        "GROUP BY cDocTipo, cDocSerie, cDocCodigo HAVING COUNT(DISTINCT cOperCode) > 1) x")
                                   .toInt();
         if (repetidos != 0) r.fallas << QString("la caja %1 repitió %2 números").arg(caja).arg(repetidos);
-        for (const QString& m : LeerLineas(QDir(d.carpeta).filePath("caja" + caja + "/mensajes")))
+        for (const QString& m : LeerLineas(QDir(d.carpeta).filePath("caja" + caja + "/mensajes"))) {
             if (!Concurrencia(m).isEmpty()) r.fallas << "la caja " + caja + " mostró: " + m;
+            QString forma = m;
+            ++r.mensajes[forma.replace(QRegularExpression("[0-9]"), "#")];
+        }
         objDBAdmin.CerrarBD(e);
     }
     igual("total vendido de todas las cajas", total, totalCentral);

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QSqlError>
 #include <algorithm>
+#include <optional>
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -41,8 +42,8 @@ bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
 // One try of step 2 (see EnviarCentral).
 bool EnviarCentralUnaVez(Conexion& central, const EnvioCentral& envio, const QString& sCaja, qint64 nCodigo,
                          const QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo,
-                         bool* bRenumerar) {
-    if (!IniciarCentral(central, envio)) return false;
+                         bool* bRenumerar, bool bIniciada) {
+    if (!bIniciada && !IniciarCentral(central, envio)) return false;
     bool existe = false;
     if (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave)) {
         central.DeshacerTransaccion();
@@ -91,10 +92,11 @@ constexpr int kVueltasNumero = 5;
 // stored is not known. *sRechazo: the head office refused it (why);
 // *bRenumerar (when given): its number was taken by another station. A
 // transaction the server refused for a serialization failure or a deadlock
-// with another till's is run again, silently, a few times.
+// with another till's is run again, silently, a few times. bIniciada: the
+// caller began the transaction (the first try goes on in it).
 bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja, qint64 nCodigo,
                    const QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo = nullptr,
-                   bool* bRenumerar = nullptr) {
+                   bool* bRenumerar = nullptr, bool bIniciada = false) {
     *bIncierto = false;
     if (bRenumerar) *bRenumerar = false;
     auto it = Envios().constFind(sTipo);
@@ -105,7 +107,8 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
     for (int intento = 1;; ++intento) {
         AvisosBDRetenidos avisos(true);
         objDBAdmin.OlvidarReintentable();
-        if (EnviarCentralUnaVez(central, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo, bRenumerar))
+        if (EnviarCentralUnaVez(central, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo, bRenumerar,
+                                bIniciada && intento == 1))
             return true;
         if (*bIncierto || intento == kIntentosCentral || !objDBAdmin.UltimoFalloReintentable() ||
             (sRechazo && !sRechazo->isEmpty()) || (bRenumerar && *bRenumerar)) {
@@ -209,6 +212,44 @@ bool Cancelar(const QString& sTipo, qint64 nCodigo, const QJsonObject& contenido
     return t.Confirmar();
 }
 
+// While the head office's tables are held for a shared series, the notices
+// of step 1 (a numbering correction) wait until they are released: a box
+// left open at one till must not hold every other till's recordings. A
+// question cannot wait and is asked at once.
+class AvisosEnEspera : public InterfazMensajes {
+public:
+    AvisosEnEspera() : m_previo(&Entorno::Mensajes()) { Entorno::UsarMensajes(this); }
+    ~AvisosEnEspera() override { Soltar(); }
+    AvisosEnEspera(const AvisosEnEspera&) = delete;
+    AvisosEnEspera& operator=(const AvisosEnEspera&) = delete;
+    // Shows what waited, in its order; later messages are shown at once.
+    void Soltar() {
+        if (!m_previo) return;
+        InterfazMensajes* previo = m_previo;
+        m_previo = nullptr;
+        Entorno::UsarMensajes(previo);
+        for (const Aviso& a : std::as_const(m_avisos)) previo->Mensaje(a.texto, a.icono, Botones::Aceptar, a.titulo, 1);
+    }
+    Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
+                      int botonPorDefecto) override {
+        if (botones != Botones::Aceptar) return m_previo->Mensaje(texto, icono, botones, titulo, botonPorDefecto);
+        m_avisos.append({texto, icono, titulo});
+        return Respuesta::Aceptar;
+    }
+    QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) override {
+        return m_previo->Entrada(pregunta, titulo, defecto, aceptado);
+    }
+
+private:
+    struct Aviso {
+        QString texto;
+        Icono icono;
+        QString titulo;
+    };
+    InterfazMensajes* m_previo;
+    QList<Aviso> m_avisos;
+};
+
 void AvisarPendiente(const QString& sDescripcion) {
     MsgBox("El documento " + sDescripcion +
                " quedó pendiente de grabar en la central: se completará al abrir de nuevo el módulo de "
@@ -225,10 +266,38 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     QString clave;
     // A number another station stored meanwhile: the station's part is put
     // back and taken again (a few times at most).
+    const auto envio = Envios().constFind(sTipo);
+    const bool compartido = envio != Envios().constEnd() && envio->bNumeroCompartido;
     for (int vuelta = 1;; ++vuelta) {
         doc = DocumentoCentral();
         doc.sTipo = sTipo;
         QList<Sentencia> deshacer;
+
+        std::optional<AvisosEnEspera> enEspera;
+        // A shared series: the head office's tables are held from before
+        // the number is read (rolled back at any stop before step 2), so no
+        // other till takes it meanwhile. (Reading it unheld and taking the
+        // next one when another till stored it first makes tills paying at
+        // once take turns again and again.)
+        struct Abierta {
+            Conexion* cnn = nullptr;
+            ~Abierta() {
+                if (cnn) cnn->DeshacerTransaccion();
+            }
+        } abierta;
+        const bool retenida = compartido;
+        if (retenida) {
+            enEspera.emplace();
+            const AvisosBDRetenidos avisos;
+            if (!IniciarCentral(central, *envio)) {
+                MsgBox(QString::fromUtf8("No se grabó el documento: no se pudo consultar la central. Vuelva a "
+                                         "intentarlo.") +
+                           (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()),
+                       Icono::Informacion);
+                return Resultado::NoGrabado;
+            }
+            abierta.cnn = &central;
+        }
 
         // 1. The station's part, pending.
         {
@@ -280,10 +349,12 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
         bool renumerar = false;
         {
             const AvisosBDRetenidos avisos;
+            abierta.cnn = nullptr;  // step 2 ends it
             enviado = EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo,
-                                    vuelta < kVueltasNumero ? &renumerar : nullptr);
+                                    vuelta < kVueltasNumero ? &renumerar : nullptr, retenida);
             avisoCentral = avisos.Aviso();
         }
+        enEspera.reset();  // the tables are released: what waited is told
         if (enviado) break;
         bool enCentral = false;
         if (incierto) {

@@ -47,6 +47,11 @@ struct EnvioCentral {
     // Tables locked while the head office numbers its keys, so that two
     // stations storing at once get different ones.
     QStringList tablasBloqueo;
+    // The document's own number counts in a series every till shares, read
+    // at the head office: its transaction, with those tables locked, is
+    // begun before step 1, so that no other till takes the number between
+    // its reading and step 2's commit.
+    bool bNumeroCompartido = false;
     // Finds the document by the station's key; *sClave gets the head
     // office's own key of it (cCodVta of an invoice).
     std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>

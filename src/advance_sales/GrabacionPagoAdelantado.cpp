@@ -156,6 +156,7 @@ bool DeshacerPago(const QJsonObject& c) {
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Pagos"};
+    envio.bNumeroCompartido = true;  // PA1 / PV1: every till's payments
     envio.Buscar = BuscarPago;
     envio.Admitir = AdmitirPago;
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Pagos WHERE cCodCaja = ?";

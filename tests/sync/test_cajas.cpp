@@ -25,8 +25,9 @@ private slots:
         d.central = ServidorPrueba::CrearBaseDatos("cajas_l", Esquema::kLogistica);
         d.clientes = ServidorPrueba::CrearBaseDatos("cajas_c", Esquema::kCliente);
         d.cajas = 4;
-        d.pasos = 40;
-        d.facturas = 3;
+        d.pasos = 50;
+        d.facturas = 2;
+        d.totalFactura = 150;
         d.matar = {2, 3};
         QString error;
         QVERIFY2(Carga::Preparar(d, &error), qPrintable(error));
