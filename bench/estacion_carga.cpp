@@ -3,13 +3,13 @@
 // shared head office and customer database, driving the recording classes
 // the registers and the advance-sale workspace use, without windows.
 //
-//   estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS
+//   estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS [PAGOS]
 //
-// The day is a seeded script of PASOS steps: quick sales in cash (half of
-// them) and with a loyalty card (a third), payments on account on the head
-// office's FACTURAS shared invoices (one step in eight; several tills pay
-// the same ones), synchronisations (one in twenty) and, half-way and at the
-// end, the closing (Z1 detail, open operations closed, the
+// The day is a seeded script of PASOS steps: payments on account on the
+// head office's FACTURAS shared invoices (PAGOS steps in a hundred, 13 unless
+// told; several tills pay the same ones); of the other steps, quick sales in
+// cash (57 %) and with a loyalty card (37 %) and synchronisations (6 %);
+// half-way and at the end, the closing (Z1 detail, open operations closed, the
 // closed shift uploaded). Each step done is appended to "pasos" in the
 // folder, so a station killed and started again goes on with the next one
 // (the step cut off is done again or not at all: the books are compared
@@ -208,10 +208,11 @@ int main(int argc, char** argv) {
         });
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 8) {
-        std::fprintf(stderr, "uso: estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS\n");
+    if (a.size() != 8 && a.size() != 9) {
+        std::fprintf(stderr, "uso: estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS [PAGOS]\n");
         return 2;
     }
+    const int pagos = a.size() == 9 ? qBound(0, a[8].toInt(), 90) : 13;
     g_carpeta = QDir(a[1]).absolutePath();
     const QString caja = a[2];
     const quint32 semilla = a[3].toUInt();
@@ -296,14 +297,14 @@ int main(int argc, char** argv) {
             }
             Cierre(w);
             Anexar("tiempos", QString("cierre %1").arg(reloj.nsecsElapsed() / 1e6, 0, 'f', 3));
-        } else if (tipo < 50) {
-            VentaRapidaDelDia(propio, false);
-        } else if (tipo < 82) {
-            VentaRapidaDelDia(propio, true);
-            Anexar("tiempos", QString("tarjeta %1").arg(reloj.nsecsElapsed() / 1e6, 0, 'f', 3));
-        } else if (tipo < 95) {
+        } else if (tipo < pagos) {
             if (PagoDelDia(propio, facturas))
                 Anexar("tiempos", QString("pago %1").arg(reloj.nsecsElapsed() / 1e6, 0, 'f', 3));
+        } else if (const int resto = (tipo - pagos) * 100 / (100 - pagos); resto < 57) {
+            VentaRapidaDelDia(propio, false);
+        } else if (resto < 94) {
+            VentaRapidaDelDia(propio, true);
+            Anexar("tiempos", QString("tarjeta %1").arg(reloj.nsecsElapsed() / 1e6, 0, 'f', 3));
         } else {
             Sincronizar();
         }

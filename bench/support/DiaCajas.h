@@ -33,6 +33,7 @@ struct Dia {
     int pasos = 60;
     int facturas = 6;        // shared invoices 900-000001..
     double totalFactura = 300;  // each one's total (soles; dollars at 3.50)
+    int pagos = 13;          // payments on account in a hundred steps
     QSet<int> matar;         // tills (1..) killed once part-way
     quint32 semilla = 45;
 };
@@ -118,7 +119,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
     auto carpeta = [&](int i) { return QDir(d.carpeta).filePath("caja" + Caja(i)); };
     auto argumentos = [&](int i) {
         return QStringList{carpeta(i), Caja(i), QString::number(d.semilla * 1000 + i), QString::number(d.pasos),
-                           d.central, d.clientes, QString::number(d.facturas)};
+                           d.central, d.clientes, QString::number(d.facturas), QString::number(d.pagos)};
     };
     std::vector<std::unique_ptr<QProcess>> p(d.cajas + 1);
     auto iniciar = [&](int i) {

@@ -25,9 +25,11 @@ private slots:
         d.central = ServidorPrueba::CrearBaseDatos("cajas_l", Esquema::kLogistica);
         d.clientes = ServidorPrueba::CrearBaseDatos("cajas_c", Esquema::kCliente);
         d.cajas = 4;
-        d.pasos = 50;
-        d.facturas = 2;
-        d.totalFactura = 150;
+        d.pasos = 60;
+        // The tills meet on the same invoices all day, paid up near its end.
+        d.facturas = 3;
+        d.totalFactura = 900;
+        d.pagos = 50;
         d.matar = {2, 3};
         QString error;
         QVERIFY2(Carga::Preparar(d, &error), qPrintable(error));
