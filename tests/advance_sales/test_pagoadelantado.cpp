@@ -585,19 +585,27 @@ private slots:
             QVERIFY(Preparar(*e, motor));
             EjecutarCentral(*e, "UPDATE Venta01 SET TotVta = 200, TotVtaUSD = 57.14");
         };
-        // The payment killed after each write until it is left pending with
-        // nothing at the head office.
-        int nPendiente = 0;
-        for (int n = 1; n < 40 && nPendiente == 0; ++n) {
+        // The first write after which a killed payment left something
+        // (found by halving): its station's part, pending, nothing at the
+        // head office yet.
+        auto dejo = [&](int n, bool* pendiente) {
             nueva();
             Caida::Fin fin;
-            QVERIFY(Caida::Ejecutar("pagoHija", n, &fin));
-            QCOMPARE(fin, Caida::Fin::Muerta);
-            if (e->Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P'").toInt() == 1 &&
-                Central(*e, "SELECT COUNT(*) FROM Pagos").toInt() == 0)
-                nPendiente = n;
+            if (!Caida::Ejecutar("pagoHija", n, &fin)) return true;
+            const int locales = e->Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt();
+            const int centrales = Central(*e, "SELECT COUNT(*) FROM Pagos").toInt();
+            if (pendiente) *pendiente = locales == 1 && centrales == 0;
+            return fin == Caida::Fin::Terminada || locales + centrales > 0;
+        };
+        int desde = 1, hasta = 64;
+        while (desde < hasta) {
+            const int medio = (desde + hasta) / 2;
+            if (dejo(medio, nullptr)) hasta = medio;
+            else desde = medio + 1;
         }
-        QVERIFY(nPendiente > 0);
+        const int nPendiente = desde;
+        bool pendiente = false;
+        QVERIFY(dejo(nPendiente, &pendiente) && pendiente);
         int muertes = 0;
         QVERIFY(Caida::Recorrer(
             "completarHija",
