@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRandomGenerator>
-#include <QTextStream>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -232,14 +231,12 @@ int main(int argc, char** argv) {
     });
 
     const QString base = QDir(g_carpeta).filePath("VelqaPos.db");
-    const bool nueva = !QFileInfo::exists(base);
     QString error;
-    if (nueva) {
+    if (!QFileInfo::exists(base)) {
         // Made under another name and moved into place once whole, so a
         // station killed while it is made starts it again.
         const QString temporal = base + ".nueva";
         QFile::remove(temporal);
-        Conexion c;
         if (!Esquema::CrearBaseSQLite(temporal, Esquema::kLocal, &error) ||
             !objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(temporal)) || !Poblar(caja)) {
             std::fprintf(stderr, "preparación: %s\n", qPrintable(error));
