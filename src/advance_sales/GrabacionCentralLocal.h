@@ -47,6 +47,11 @@ struct EnvioCentral {
     // Tables locked while the head office numbers its keys, so that two
     // stations storing at once get different ones.
     QStringList tablasBloqueo;
+    // The document's own number counts in a series every till shares, read
+    // at the head office: its transaction, with those tables locked, is
+    // begun before step 1, so that no other till takes the number between
+    // its reading and step 2's commit.
+    bool bNumeroCompartido = false;
     // Finds the document by the station's key; *sClave gets the head
     // office's own key of it (cCodVta of an invoice).
     std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>
@@ -58,7 +63,11 @@ struct EnvioCentral {
     // Optional. The head office's own checks, inside its transaction (tables
     // locked) before Insertar: a document it refuses is stored nowhere; the
     // recording tells *sMotivo and a pending one is cancelled.
-    enum class Admision { Admitido, Rechazado, Fallo };
+    // Renumerar: another station stored a document with this one's number
+    // after the station took it; the recording puts its part back and
+    // records it again with the next number, without a word (a pending one
+    // is refused, as Rechazado).
+    enum class Admision { Admitido, Rechazado, Fallo, Renumerar };
     std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
     // Optional. The station's writes that follow the head office's: they run
     // in the local transaction that marks the document done, so they are made
@@ -67,6 +76,12 @@ struct EnvioCentral {
     std::function<bool(const QJsonObject& contenido)> CompletarLocal;
     // Optional: runs after that commit (delivers what CompletarLocal queued).
     std::function<void()> TrasCompletar;
+    // Optional. A pending document the head office refuses when it is
+    // completed (another till used up what it needed meanwhile): the
+    // station's writes that put its part back. They run in the local
+    // transaction that cancels the document; false rolls it back and the
+    // document stays pending.
+    std::function<bool(const QJsonObject& contenido)> DeshacerLocal;
     // The highest local code of this kind the head office holds for the till
     // (an SQL query with one "?", the till): a new local code passes every
     // kind's highest, so a local database restored from a copy never numbers
@@ -102,5 +117,9 @@ int CompletarPendientes(bool bAvisar);
 
 // The documents still pending (tests, the closing).
 int Pendientes();
+
+// Head-office transactions run again in this process because the server
+// refused them for a serialization failure or a deadlock (load figures).
+int Reintentos();
 
 }  // namespace GrabacionCentralLocal

@@ -48,21 +48,6 @@ bool BuscarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* e
 }
 
 bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
-    // The payment's own number is the head office's too: a number another
-    // station stored first is not stored again.
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT COUNT(*) AS n FROM Pagos WHERE cSerieDocPago = ? AND "
-                                               "NroDocPago = ?",
-                                               {c["cSerieDocPago"].toString(), c["NroDocPago"].toString()}),
-                                     rs))
-        return false;
-    if (rs["n"].toInt() > 0) {
-        MsgBox("El pago " + c["cSerieDocPago"].toString() + "-" + c["NroDocPago"].toString() +
-                   " ya fue grabado en la central por otra caja.",
-               Icono::Informacion);
-        return false;
-    }
     // Item numbers count the voided payments too: never reused.
     Recordset ri;
     if (!objDBAdmin.EjecutarConsulta(central,
@@ -105,6 +90,20 @@ bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const
 // must be one a payment may have, and the paid document must still be valid
 // and owe at least that much in the payment's currency.
 EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QString* sMotivo) {
+    // The payment's own number is the head office's too: a number another
+    // station stored first is taken again.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT COUNT(*) AS n FROM Pagos WHERE cSerieDocPago = ? AND "
+                                               "NroDocPago = ?",
+                                               {c["cSerieDocPago"].toString(), c["NroDocPago"].toString()}),
+                                     rs))
+        return EnvioCentral::Admision::Fallo;
+    if (rs["n"].toInt() > 0) {
+        *sMotivo = "el pago " + c["cSerieDocPago"].toString() + "-" + c["NroDocPago"].toString() +
+                   " ya fue grabado en la central por otra caja.";
+        return EnvioCentral::Admision::Renumerar;
+    }
     const double nMonto = c["Monto"].toDouble();
     const bool dolares = c["Moneda"].toString() == "E";
     if (!std::isfinite(nMonto) || Redondear2(nMonto) < kPagoMinimo || nMonto > Formato::kMontoMaximo) {
@@ -133,15 +132,36 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
     return EnvioCentral::Admision::Admitido;
 }
 
+// A pending payment the head office refused at its completion: its
+// advance operation goes, and its number is put back only when it is still
+// the last one taken in its series.
+bool DeshacerPago(const QJsonObject& c) {
+    const QString sTipoDoc = c["FormaPago"].toString() == "01" ? "12" : "13";
+    const int nNumero = c["NroDocPago"].toString().toInt();
+    const QString sSerie = c["cSerieDocPago"].toString();
+    return objDBAdmin.EjecutarSentencia(
+               cnnLocal,
+               Sentencia("DELETE FROM OperacionParalela WHERE cDocTipo = ? AND cDocSerie = ? AND cDocCodigo = ?",
+                         {sTipoDoc, sSerie, nNumero}),
+               true) &&
+           objDBAdmin.EjecutarSentencia(cnnLocal,
+                                        Sentencia("UPDATE Config_Documento SET nDocCodigo = nDocCodigo - 1 "
+                                                  "WHERE cTipoDoc = ? AND cSerieDoc = ? AND nDocCodigo = ?",
+                                                  {sTipoDoc, sSerie, nNumero}),
+                                        true);
+}
+
 }  // namespace
 
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Pagos"};
+    envio.bNumeroCompartido = true;  // PA1 / PV1: every till's payments
     envio.Buscar = BuscarPago;
     envio.Admitir = AdmitirPago;
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Pagos WHERE cCodCaja = ?";
     envio.Insertar = InsertarPago;
+    envio.DeshacerLocal = DeshacerPago;
     GrabacionCentralLocal::RegistrarEnvio(kTipoPago, envio);
 }
 

@@ -414,6 +414,7 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
 
     if (error.isEmpty()) return true;
     m_ultimoError = error;
+    m_reintentable = false;
     RegistrarError("No se pudo abrir " + NombreBase(Cnn.m_base) + ": " + error);
     m_ultimoAviso = "No se pudo conectar a la BD de Logistica en SQL SERVER. \n" + aviso;
     Avisar(flagMensaje);
@@ -509,6 +510,7 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
         // neither logged nor told.
         if (Cnn.EsLocal() && EsClaveDuplicadaSQLite(fallo)) {
             m_ultimoError = TextoError(fallo);
+            m_reintentable = false;
             m_ultimoAviso = TextoAviso(Cnn, fallo, true);
             return false;
         }
@@ -522,13 +524,15 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
     m_ultimoError = TextoError(error);
     if (m_ultimoError.isEmpty() && !Cnn.Abierta()) m_ultimoError = QStringLiteral("la conexion no esta abierta");
     m_ultimoAviso = TextoAviso(Cnn, error, escritura);
+    const QString codigo = error.nativeErrorCode().trimmed();
+    m_reintentable = Cnn.Abierta() && Cnn.motor() == Motor::PostgreSQL && (codigo == "40001" || codigo == "40P01");
     RegistrarError("Error en " + NombreBase(Cnn.Base()) + ": " + m_ultimoError + " - " + sql);
     return m_ultimoAviso;
 }
 
 QString clsDBAdmin::AnotarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura) {
     Anotar(Cnn, error, sql, escritura);
-    for (AvisosBDRetenidos* r : std::as_const(m_retenidos))
+    for (AvisosBDRetenidos* r : Retenedores())
         if (r->m_aviso.isEmpty()) r->m_aviso = m_ultimoAviso;
     return m_ultimoAviso;
 }
@@ -539,12 +543,32 @@ void clsDBAdmin::Avisar(bool mostrar) {
         MsgBox(m_ultimoAviso, Icono::Informacion);
         return;
     }
-    for (AvisosBDRetenidos* r : std::as_const(m_retenidos))
+    for (AvisosBDRetenidos* r : Retenedores())
         if (r->m_aviso.isEmpty()) r->m_aviso = m_ultimoAviso;
 }
 
-AvisosBDRetenidos::AvisosBDRetenidos() { objDBAdmin.m_retenidos.append(this); }
+QList<AvisosBDRetenidos*> clsDBAdmin::Retenedores() const {
+    for (qsizetype i = m_retenidos.size() - 1; i >= 0; --i)
+        if (m_retenidos[i]->m_soloEste) return m_retenidos.mid(i);
+    return m_retenidos;
+}
+
+AvisosBDRetenidos::AvisosBDRetenidos(bool bSoloEste) : m_soloEste(bSoloEste) { objDBAdmin.m_retenidos.append(this); }
 AvisosBDRetenidos::~AvisosBDRetenidos() { objDBAdmin.m_retenidos.removeOne(this); }
+
+void AvisosBDRetenidos::Entregar() {
+    if (m_aviso.isEmpty()) return;
+    const qsizetype i = objDBAdmin.m_retenidos.indexOf(this);
+    const QList<AvisosBDRetenidos*> fuera = i < 0 ? objDBAdmin.m_retenidos : objDBAdmin.m_retenidos.mid(0, i);
+    // The holders around this one, up to the next that keeps its own.
+    bool alguno = false;
+    for (qsizetype j = fuera.size() - 1; j >= 0; --j) {
+        alguno = true;
+        if (fuera[j]->m_aviso.isEmpty()) fuera[j]->m_aviso = m_aviso;
+        if (fuera[j]->m_soloEste) break;
+    }
+    if (!alguno) MsgBox(m_aviso, Icono::Informacion);
+}
 
 void clsDBAdmin::Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, const Sentencia& s) {
     if (!m_anotadas) return;

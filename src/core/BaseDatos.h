@@ -125,6 +125,12 @@ public:
     // it was not shown): for code that tells a failure in a message of its
     // own, after its own first sentence.
     QString UltimoAviso() const { return m_ultimoAviso; }
+    // The last failure was the server refusing a transaction only because
+    // another one ran at the same moment (PostgreSQL's serialization failure
+    // or deadlock): the whole transaction may simply be run again.
+    bool UltimoFalloReintentable() const { return m_reintentable; }
+    // Before a transaction that may be run again: forgets that mark.
+    void OlvidarReintentable() { m_reintentable = false; }
     // Notes a failure met on a connection outside this object (a statement
     // or transaction run on it directly): the driver's text and `sql` go to
     // the error log; returns the message for the cashier (UltimoAviso).
@@ -155,7 +161,11 @@ private:
     void Avisar(bool mostrar);
     QString m_ultimoError;
     QString m_ultimoAviso;
+    bool m_reintentable = false;
     QList<class AvisosBDRetenidos*> m_retenidos;
+    // The holders that take a failure: from the innermost one that keeps its
+    // failures to itself outwards.
+    QList<class AvisosBDRetenidos*> Retenedores() const;
     QList<SentenciaEjecutada>* m_anotadas = nullptr;
 };
 
@@ -164,7 +174,10 @@ private:
 // its own for the whole step, with Aviso() in it.
 class AvisosBDRetenidos {
 public:
-    AvisosBDRetenidos();
+    // With bSoloEste, the failures met while it lives reach this holder only,
+    // not the ones around it (a step that may be run again silently), until
+    // Entregar passes one on.
+    explicit AvisosBDRetenidos(bool bSoloEste = false);
     ~AvisosBDRetenidos();
     AvisosBDRetenidos(const AvisosBDRetenidos&) = delete;
     AvisosBDRetenidos& operator=(const AvisosBDRetenidos&) = delete;
@@ -172,10 +185,14 @@ public:
     // lived (a transaction that could not begin or commit included); empty
     // when there was none.
     QString Aviso() const { return m_aviso; }
+    // Tells the failure held (if any) as it would have been told without
+    // this holder: to the holders around it, or in a message when none.
+    void Entregar();
 
 private:
     friend class clsDBAdmin;
     QString m_aviso;
+    bool m_soloEste = false;
 };
 
 extern clsDBAdmin objDBAdmin;

@@ -56,6 +56,12 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
 
 bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
                               bool flagMensaje, const QString& sCierre) {
+    // Tills closing at the same moment each take a different id: the
+    // table is locked against other writers until the caller's transaction
+    // ends (a SQLite head office is a file written by one at a time).
+    if (cnn.motor() == Motor::PostgreSQL &&
+        !objDBAdmin.EjecutarSentencia(cnn, "LOCK TABLE TCABECERAZ1 IN SHARE ROW EXCLUSIVE MODE", flagMensaje))
+        return false;
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, "SELECT COALESCE(MAX(nidZ1), 0) + 1 AS idZ1 FROM TCABECERAZ1", rs))
         return false;

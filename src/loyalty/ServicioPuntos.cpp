@@ -287,7 +287,16 @@ bool EntregaClientes::EntregarFila(const Recordset& filas, bool& bEntregada, QVa
                    previa))
         return false;
     if (previa["n"].toInt() > 0) return true;
-    // A fresh number in the customer database for the customer.
+    // A fresh number in the customer database for the customer; the
+    // customer's row held first, so that two tills delivering the same
+    // customer's points at once take different numbers.
+    Recordset bloqueo;
+    if (m_cnn.motor() == Motor::PostgreSQL &&
+        !Consultar(m_cnn,
+                   Sentencia("SELECT cClieCode FROM Cliente WHERE cClieCode = ? AND IdLocal = ? FOR UPDATE",
+                             {cliente, idLocal}),
+                   bloqueo))
+        return false;
     int nueva = 0;
     if (!SiguienteFilaPuntos(m_cnn, cliente, idLocal, nueva)) return false;
     // The station's key makes a second delivery insert nothing.

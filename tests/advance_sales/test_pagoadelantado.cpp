@@ -561,6 +561,87 @@ private slots:
             {}, &muertes));
         QVERIFY(muertes > 3);
     }
+
+    // A payment left pending before the head office's commit (the station
+    // killed), and meanwhile another till paid the invoice up: its
+    // completion is refused. The completion, killed after each of its
+    // writes, cancels it and puts back its advance operation and its number
+    // in one local transaction, and the cashier is told once, naming it.
+    void completarHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        sCaja = "05";
+        RegistrarEnvioPagoAdelantado();
+        GrabacionCentralLocal::CompletarPendientes(true);
+    }
+    void pendienteRechazado_data() { FilasMotores(); }
+    void pendienteRechazado() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        std::unique_ptr<EstacionPrueba> e;
+        auto nueva = [&] {
+            e.reset();
+            e = std::make_unique<EstacionPrueba>();
+            QVERIFY(Preparar(*e, motor));
+            EjecutarCentral(*e, "UPDATE Venta01 SET TotVta = 200, TotVtaUSD = 57.14");
+        };
+        // The first write after which a killed payment left something
+        // (found by halving): its station's part, pending, nothing at the
+        // head office yet.
+        auto dejo = [&](int n, bool* pendiente) {
+            nueva();
+            Caida::Fin fin;
+            if (!Caida::Ejecutar("pagoHija", n, &fin)) return true;
+            const int locales = e->Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt();
+            const int centrales = Central(*e, "SELECT COUNT(*) FROM Pagos").toInt();
+            if (pendiente) *pendiente = locales == 1 && centrales == 0;
+            return fin == Caida::Fin::Terminada || locales + centrales > 0;
+        };
+        int desde = 1, hasta = 64;
+        while (desde < hasta) {
+            const int medio = (desde + hasta) / 2;
+            if (dejo(medio, nullptr)) hasta = medio;
+            else desde = medio + 1;
+        }
+        const int nPendiente = desde;
+        bool pendiente = false;
+        QVERIFY(dejo(nPendiente, &pendiente) && pendiente);
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer(
+            "completarHija",
+            [&](int) {
+                nueva();
+                Caida::Fin fin;
+                QVERIFY(Caida::Ejecutar("pagoHija", nPendiente, &fin));
+                // Till 07 pays 150 of the 200 meanwhile.
+                EjecutarCentral(*e, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, "
+                                    "NroItem, FormaPago, Monto, Moneda, nTipoCambio, cCodCaja, cCodOperLocal) "
+                                    "VALUES ('PA7', '000001', '01', '005', '000001', 1, '01', 150, 'N', 3.5, '07', 1)");
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
+            },
+            [&](int, Caida::Fin) {
+                // The restarted station's own completion.
+                const bool pendiente = GrabacionCentralLocal::Pendientes() == 1;
+                RegistrarEnvioPagoAdelantado();
+                e->mensajes.Limpiar();
+                GrabacionCentralLocal::CompletarPendientes(true);
+                QCOMPARE(e->mensajes.Textos(),
+                         pendiente ? QStringList{QString::fromUtf8(
+                                         "No se grabó el documento pendiente PADE PA1-000001: el saldo del documento "
+                                         "005-000001 en la central es S/. 50.00 (otra caja registró un pago). El "
+                                         "monto a pagar no debe ser mayor que el saldo. Se anuló en esta caja.")}
+                                   : QStringList{});
+                QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT cEstado FROM GrabacionCentral").toString(), QString("X"));
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 0);
+                QCOMPARE(Central(*e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
+                QCOMPARE(Central(*e, "SELECT SUM(Monto) FROM Pagos").toDouble(), 150.0);
+                QVERIFY(Leer(Alterna(*e)).isEmpty());
+            },
+            {}, &muertes));
+        QVERIFY(muertes >= 3);
+    }
 };
 
 QTEST_MAIN(PruebaPagoAdelantado)

@@ -1,0 +1,80 @@
+// Many tills against one head office and one customer database on the
+// loopback PostgreSQL server: the load day (support/DiaCajas.h) run with one
+// till, then with 16 station processes at once, three of them killed
+// part-way and started again. Both days must end with the head office's
+// books equal to the stations'. Figures: documents delivered per second,
+// the p95 of a card sale and of a payment on account with 16 tills against
+// one (goal: within 2x), the last closing of 16 tills released at once
+// against one till's times 16 divided by the cores used (goal: within 2x),
+// the samples of the server's locks that found a wait, the deadlocks it
+// found and the head-office transactions the tills ran again.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+#include "support/CentralPg.h"
+#include "support/DiaCajas.h"
+
+namespace {
+
+constexpr int kPasos = 160;
+
+bool Dia(int cajas, const QSet<int>& matar, Carga::Resultado& r) {
+    Medicion::CentralPg central(Esquema::kLogistica, "l"), clientes(Esquema::kCliente, "c");
+    if (!central.Lista() || !clientes.Lista()) {
+        std::fprintf(stderr, "preparación: %s %s\n", qPrintable(central.Error()), qPrintable(clientes.Error()));
+        return false;
+    }
+    QTemporaryDir dir;
+    Carga::Dia d;
+    d.programa = QDir(QCoreApplication::applicationDirPath()).filePath("estacion_carga");
+    d.carpeta = dir.path();
+    d.central = central.CadenaConexion();
+    d.clientes = clientes.CadenaConexion();
+    d.cajas = cajas;
+    d.pasos = kPasos;
+    d.facturas = 4 * cajas;
+    d.matar = matar;
+    QString error;
+    if (!Carga::Preparar(d, &error)) {
+        std::fprintf(stderr, "preparación: %s\n", qPrintable(error));
+        return false;
+    }
+    const bool corrio = Carga::Correr(d, r);
+    if (corrio) Carga::Comparar(d, r);
+    for (const QString& f : std::as_const(r.fallas)) std::fprintf(stderr, "  %d cajas: %s\n", cajas, qPrintable(f));
+    for (auto it = r.mensajes.cbegin(); it != r.mensajes.cend(); ++it)
+        std::printf("  %5d x %s\n", it.value(), qPrintable(it.key()));
+    std::printf("%2d cajas: %.1f s, %lld documentos entregados (%.0f por segundo); p95 venta con tarjeta %.1f ms "
+                "(%zu), pago a cuenta %.1f ms (%zu); último cierre de todas %.0f ms; esperas de bloqueo en %d de %d "
+                "muestras, %lld interbloqueos, %d transacciones repetidas\n",
+                cajas, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
+                r.tarjeta.size(), Carga::Percentil(r.pago, 95), r.pago.size(), r.cierreMs, r.muestrasEspera,
+                r.muestras, r.bloqueos, r.reintentos);
+    return corrio && r.fallas.isEmpty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("VELQAPOS_PG_PORT")) {
+        std::fprintf(stderr, "sin servidor PostgreSQL (VELQAPOS_PG_PORT)\n");
+        return 2;
+    }
+    Carga::Resultado una, dieciseis;
+    const bool bienUna = Dia(1, {}, una);
+    const bool bienDieciseis = Dia(16, {3, 8, 13}, dieciseis);
+    if (!bienUna || !bienDieciseis) return 1;
+    const int nucleos = std::min(16, QThread::idealThreadCount());
+    const double rTarjeta = Carga::Percentil(dieciseis.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
+    const double rPago = Carga::Percentil(dieciseis.pago, 95) / Carga::Percentil(una.pago, 95);
+    const double metaCierre = una.cierreMs * 16 / nucleos;
+    const double rCierre = dieciseis.cierreMs / metaCierre;
+    std::printf("p95 con 16 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta, rPago);
+    std::printf("cierre de 16 cajas a la vez %.0f ms / (una caja %.0f ms x 16 / %d núcleos = %.0f ms): %.2fx (meta 2x)\n",
+                dieciseis.cierreMs, una.cierreMs, nucleos, metaCierre, rCierre);
+    return rTarjeta <= 2 && rPago <= 2 && rCierre <= 2 ? 0 : 1;
+}

@@ -1,0 +1,335 @@
+// The load day of many tills against one head office and one customer
+// database on PostgreSQL (bench_cajas, and the suite's sync_test_cajas with
+// fewer tills): the shared rows made, N station processes (estacion_carga)
+// started, a few killed (SIGKILL) part-way and started again, every till's
+// last closing released at one moment, and at the end the books compared.
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QThread>
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <memory>
+#include <vector>
+
+#include "core/BaseDatos.h"
+
+namespace Carga {
+
+struct Dia {
+    QString programa;        // estacion_carga
+    QString carpeta;         // one folder per till under it
+    QString central, clientes;  // connection strings (PostgreSQL)
+    int cajas = 4;
+    int pasos = 60;
+    int facturas = 6;        // shared invoices 900-000001..
+    double totalFactura = 300;  // each one's total (soles; dollars at 3.50)
+    int pagos = 13;          // payments on account in a hundred steps
+    QSet<int> matar;         // tills (1..) killed once part-way
+    quint32 semilla = 45;
+};
+
+struct Resultado {
+    QStringList fallas;      // what did not hold (empty: the books agree)
+    double segundos = 0;     // the whole day
+    double cierreMs = 0;     // the last closings, all released at once
+    qint64 entregas = 0;     // documents delivered: tickets, payments, points, Z1
+    std::vector<double> tarjeta, pago, cierre;  // ms of each
+    int reintentos = 0;      // head-office transactions run again
+    int muestrasEspera = 0;  // samples of the server's locks that found a wait
+    int muestras = 0;
+    qint64 bloqueos = 0;     // deadlocks the server found
+    QMap<QString, int> mensajes;  // what the cashiers read, digits as '#', and how often
+};
+
+// How a station writes a line of its synchronisation window among its
+// messages.
+inline const QString kLineaVentana = QStringLiteral("[sincronización] ");
+
+inline QString Caja(int i) { return QString("%1").arg(i, 3, 10, QChar('0')); }
+
+inline QVariant Valor(Conexion& c, const QString& sql, const QVariantList& v = {}) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(c, Sentencia(sql, v), rs, false) || rs.Eof()) return QVariant();
+    return rs[0];
+}
+
+inline bool Hacer(Conexion& c, const QString& sql, const QVariantList& v = {}) {
+    return objDBAdmin.EjecutarSentencia(c, Sentencia(sql, v), false);
+}
+
+// The shared rows: the invoices the tills pay, the card customers.
+inline bool Preparar(const Dia& d, QString* error) {
+    Conexion l, c;
+    bool ok = objDBAdmin.AbrirBD(l, d.central) && objDBAdmin.AbrirBD(c, d.clientes);
+    for (int n = 1; ok && n <= d.facturas; ++n)
+        ok = Hacer(l, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
+                      "cCodMoneda, nTipoCambio) VALUES (?, '01', '900', ?, '900', ?, ?, 'N', 3.5)",
+                 {n, QString("%1").arg(n, 6, 10, QChar('0')), d.totalFactura,
+                  std::round(d.totalFactura / 3.5 * 100) / 100});
+    ok = ok && Hacer(c, "INSERT INTO Transaccion (cTranCode, sTranDesc) VALUES (1, 'COMPRA')");
+    for (int k = 1; ok && k <= 10; ++k)
+        ok = Hacer(c, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant, "
+                      "cTranCode) VALUES (?, 1, 'CLIENTE', ?, 1, 0, 0, 1)",
+                   {k, QString::number(k)}) &&
+             Hacer(c, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dCaduDate) "
+                      "VALUES (?, ?, 1, 1, '2099-12-31')",
+                   {k, QString("%1").arg(k, 8, 10, QChar('0'))});
+    if (!ok) *error = objDBAdmin.UltimoError();
+    objDBAdmin.CerrarBD(l);
+    objDBAdmin.CerrarBD(c);
+    return ok;
+}
+
+inline int Lineas(const QString& archivo) {
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+}
+
+inline QStringList LeerLineas(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// What tills working at the same moment may give away to a cashier and
+// must not: the server's deadlock or serialization failure (told as the
+// database being busy), a number another till took first. (The suite also
+// checks every message for driver text and SQL.)
+inline QString Concurrencia(const QString& m) {
+    for (const char* w : {"deadlock", "serializ", "interbloqueo", "ocupada por otro programa o por otra caja",
+                          "ya fue grabado en la central por otra caja", "could not serialize", "40001", "40P01"})
+        if (m.contains(QLatin1String(w), Qt::CaseInsensitive)) return QString::fromLatin1(w);
+    return QString();
+}
+
+// Runs the day; false when a station failed on its own (r.fallas says why).
+inline bool Correr(const Dia& d, Resultado& r) {
+    QDir().mkpath(d.carpeta);
+    QFile::remove(QDir(d.carpeta).filePath("cerrar"));
+    auto carpeta = [&](int i) { return QDir(d.carpeta).filePath("caja" + Caja(i)); };
+    auto argumentos = [&](int i) {
+        return QStringList{carpeta(i), Caja(i), QString::number(d.semilla * 1000 + i), QString::number(d.pasos),
+                           d.central, d.clientes, QString::number(d.facturas), QString::number(d.pagos)};
+    };
+    std::vector<std::unique_ptr<QProcess>> p(d.cajas + 1);
+    auto iniciar = [&](int i) {
+        p[i] = std::make_unique<QProcess>();
+        p[i]->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p[i]->setStandardOutputFile(QProcess::nullDevice());
+        p[i]->start(d.programa, argumentos(i));
+        return p[i]->waitForStarted(10000);
+    };
+    Conexion obs;
+    const bool observar = objDBAdmin.AbrirBD(obs, d.central);
+    const qint64 bloqueosAntes = observar ? Valor(obs, "SELECT deadlocks FROM pg_stat_database WHERE datname = "
+                                                       "current_database()").toLongLong()
+                                          : 0;
+    QElapsedTimer dia;
+    dia.start();
+    for (int i = 1; i <= d.cajas; ++i)
+        if (!iniciar(i)) {
+            r.fallas << "no se inició la caja " + Caja(i);
+            return false;
+        }
+    QSet<int> porMatar = d.matar;
+    QElapsedTimer cierre;
+    bool liberado = false;
+    const qint64 limiteMs = 20 * 60 * 1000;
+    for (;;) {
+        bool vivas = false;
+        for (int i = 1; i <= d.cajas; ++i) {
+            if (p[i]->state() == QProcess::NotRunning) continue;
+            vivas = true;
+            // Killed once, a third of the way, and started again.
+            if (porMatar.contains(i) && Lineas(QDir(carpeta(i)).filePath("pasos")) >= d.pasos / 3) {
+                porMatar.remove(i);
+                ::kill(p[i]->processId(), SIGKILL);
+                p[i]->waitForFinished(10000);
+                if (!iniciar(i)) {
+                    r.fallas << "no se reinició la caja " + Caja(i);
+                    return false;
+                }
+            }
+        }
+        if (!vivas) break;
+        if (!liberado) {
+            int listas = 0;
+            for (int i = 1; i <= d.cajas; ++i) listas += QFileInfo::exists(QDir(carpeta(i)).filePath("lista"));
+            if (listas == d.cajas) {
+                QFile f(QDir(d.carpeta).filePath("cerrar"));
+                f.open(QIODevice::WriteOnly);
+                cierre.start();
+                liberado = true;
+            }
+        }
+        if (observar) {
+            ++r.muestras;
+            if (Valor(obs, "SELECT COUNT(*) FROM pg_locks WHERE NOT granted").toInt() > 0) ++r.muestrasEspera;
+        }
+        if (dia.elapsed() > limiteMs) {
+            r.fallas << "el día no terminó a tiempo";
+            for (int i = 1; i <= d.cajas; ++i) p[i]->kill();
+            return false;
+        }
+        QThread::msleep(20);
+        for (int i = 1; i <= d.cajas; ++i) p[i]->waitForFinished(0);
+    }
+    if (liberado) r.cierreMs = cierre.nsecsElapsed() / 1e6;
+    r.segundos = dia.nsecsElapsed() / 1e9;
+    if (observar) {
+        r.bloqueos = Valor(obs, "SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()")
+                         .toLongLong() -
+                     bloqueosAntes;
+        objDBAdmin.CerrarBD(obs);
+    }
+    for (int i = 1; i <= d.cajas; ++i) {
+        if (p[i]->exitStatus() != QProcess::NormalExit || p[i]->exitCode() != 0)
+            r.fallas << "la caja " + Caja(i) + " terminó con el código " + QString::number(p[i]->exitCode());
+        for (const QString& l : LeerLineas(QDir(carpeta(i)).filePath("tiempos"))) {
+            const QString tipo = l.section(' ', 0, 0);
+            const double ms = l.section(' ', 1).toDouble();
+            (tipo == "tarjeta" ? r.tarjeta : tipo == "pago" ? r.pago : r.cierre).push_back(ms);
+        }
+        for (const QString& l : LeerLineas(QDir(carpeta(i)).filePath("fin"))) r.reintentos += l.toInt();
+    }
+    return r.fallas.isEmpty();
+}
+
+// The books of the head office against the stations', per till and in
+// total; what differs goes to r.fallas.
+inline void Comparar(const Dia& d, Resultado& r) {
+    Conexion l, c;
+    if (!objDBAdmin.AbrirBD(l, d.central) || !objDBAdmin.AbrirBD(c, d.clientes)) {
+        r.fallas << "no abren las bases centrales";
+        return;
+    }
+    auto igual = [&](const QString& que, double a, double b) {
+        if (std::abs(a - b) > 0.005) r.fallas << QString("%1: estación %2, central %3").arg(que).arg(a).arg(b);
+    };
+    QHash<QString, double> puntosClientes;
+    double total = 0, totalCentral = 0;
+    for (int i = 1; i <= d.cajas; ++i) {
+        const QString caja = Caja(i);
+        Conexion e;
+        if (!objDBAdmin.AbrirBD(e, CadenaConexionLocal(QDir(d.carpeta).filePath("caja" + caja + "/VelqaPos.db")))) {
+            r.fallas << "no abre la base de la caja " + caja;
+            continue;
+        }
+        const QString lineas = "(SELECT cOperCode, cProdCode, nProdCant, nProdPrecUnit, cFlagSincronizacion FROM "
+                               "Operacion UNION ALL SELECT cOperCode, cProdCode, nProdCant, nProdPrecUnit, "
+                               "cFlagSincronizacion FROM Operacion_Historico) o WHERE cProdCode <> 0";
+        const QString paralelas = "(SELECT cOperTipo, nMontoSoles FROM OperacionParalela UNION ALL SELECT cOperTipo, "
+                                  "nMontoSoles FROM OperacionParalela_Historico) o WHERE cOperTipo IN (22, 23)";
+        // Tickets, their lines and totals.
+        igual("tickets de la caja " + caja, Valor(e, "SELECT COUNT(DISTINCT cOperCode) FROM " + lineas).toDouble(),
+              Valor(l, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cProdCode <> 0",
+                    {caja})
+                  .toDouble());
+        const double importe = Valor(e, "SELECT COALESCE(SUM(ROUND(nProdCant * nProdPrecUnit, 2)), 0) FROM " + lineas)
+                                   .toDouble();
+        const double importeCentral =
+            Valor(l, "SELECT COALESCE(SUM(ROUND(nProdCant * nProdPrecUnit, 2)), 0) FROM Operacion WHERE cCajaCodi = ? "
+                     "AND cProdCode <> 0",
+                  {caja})
+                .toDouble();
+        igual("total vendido de la caja " + caja, importe, importeCentral);
+        total += importe;
+        totalCentral += importeCentral;
+        const double cantidad = Valor(e, "SELECT COALESCE(SUM(nProdCant), 0) FROM " + lineas).toDouble();
+        igual("cantidades de la caja " + caja,
+              cantidad, Valor(l, "SELECT COALESCE(SUM(nProdCant), 0) FROM Operacion WHERE cCajaCodi = ? AND "
+                                 "cProdCode <> 0", {caja}).toDouble());
+        // Z1 quantities: every line counted once by the closings' details.
+        igual("cantidades Z1 de la caja " + caja, cantidad,
+              Valor(l, "SELECT COALESCE(SUM(nProdCant), 0) FROM TDETALLEZ1 WHERE cCajaCodi = ?", {caja}).toDouble());
+        // Payments on account: the station's operations, the head office's
+        // payments and its copy of the operations.
+        igual("pagos a cuenta de la caja " + caja, Valor(e, "SELECT COUNT(*) FROM " + paralelas).toDouble(),
+              Valor(l, "SELECT COUNT(*) FROM Pagos WHERE cCodCaja = ? AND FechaAnulacion IS NULL", {caja}).toDouble());
+        const double pagado = Valor(e, "SELECT COALESCE(SUM(nMontoSoles), 0) FROM " + paralelas).toDouble();
+        igual("importe pagado a cuenta en la caja " + caja, pagado,
+              Valor(l, "SELECT COALESCE(SUM(Monto), 0) FROM Pagos WHERE cCodCaja = ? AND FechaAnulacion IS NULL",
+                    {caja})
+                  .toDouble());
+        igual("operaciones a cuenta subidas de la caja " + caja, pagado,
+              Valor(l, "SELECT COALESCE(SUM(nMontoSoles), 0) FROM OperacionParalela WHERE cCajaCodi = ? AND "
+                       "cOperTipo IN (22, 23)",
+                    {caja})
+                  .toDouble());
+        // Points.
+        igual("puntos de la caja " + caja,
+              Valor(e, "SELECT COALESCE(SUM(nPuntCant), 0) FROM Acumulacion_Punto").toDouble(),
+              Valor(c, "SELECT COALESCE(SUM(nPuntCant), 0) FROM Acumulacion_Punto WHERE cCajaCodi = ?", {caja})
+                  .toDouble());
+        Recordset rs;
+        if (objDBAdmin.EjecutarConsulta(e, "SELECT cClieCode, SUM(nPuntCant) AS n FROM Acumulacion_Punto GROUP BY "
+                                           "cClieCode", rs, false))
+            for (; !rs.Eof(); rs.MoveNext()) puntosClientes[rs[0].toString()] += rs[1].toDouble();
+        // Nothing owed.
+        const int debe = Valor(e, "SELECT (SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P') + "
+                                  "(SELECT COUNT(*) FROM " + lineas + " AND COALESCE(cFlagSincronizacion, '0') <> '1') + "
+                                  "(SELECT COUNT(*) FROM EnvioZ1 WHERE cSincroFlag = 0) + "
+                                  "(SELECT COUNT(*) FROM Acumulacion_Punto WHERE COALESCE(cSincroFlag, 0) = 0)")
+                             .toInt();
+        if (debe != 0) r.fallas << QString("la caja %1 aún debe %2 filas a las centrales").arg(caja).arg(debe);
+        // Numbers: one document per number within the till's series.
+        const int repetidos = Valor(e, "SELECT COUNT(*) FROM (SELECT cDocTipo, cDocSerie, cDocCodigo FROM Operacion "
+                                       "GROUP BY cDocTipo, cDocSerie, cDocCodigo HAVING COUNT(DISTINCT cOperCode) > 1) x")
+                                  .toInt();
+        if (repetidos != 0) r.fallas << QString("la caja %1 repitió %2 números").arg(caja).arg(repetidos);
+        for (const QString& m : LeerLineas(QDir(d.carpeta).filePath("caja" + caja + "/mensajes"))) {
+            if (!Concurrencia(m).isEmpty()) r.fallas << "la caja " + caja + " mostró: " + m;
+            QString forma = m;
+            ++r.mensajes[forma.replace(QRegularExpression("[0-9]"), "#")];
+        }
+        objDBAdmin.CerrarBD(e);
+    }
+    igual("total vendido de todas las cajas", total, totalCentral);
+    // Each customer's points balance: what the tills gave.
+    Recordset rs;
+    if (objDBAdmin.EjecutarConsulta(c, "SELECT cClieCode, nPuntCant FROM Cliente ORDER BY cClieCode", rs, false))
+        for (; !rs.Eof(); rs.MoveNext())
+            igual("puntos del cliente " + rs[0].toString(), puntosClientes.value(rs[0].toString()), rs[1].toDouble());
+    // No invoice overpaid; no payment number twice in its series.
+    const int sobrepagadas =
+        Valor(l, "SELECT COUNT(*) FROM Venta01 v WHERE v.TotVta + 0.001 < (SELECT COALESCE(SUM(p.Monto), 0) FROM Pagos "
+                 "p WHERE p.TipoDoc = v.TipoDoc AND p.cSerieDoc = v.cSerieDoc AND p.NroDoc = v.NroDoc AND "
+                 "p.FechaAnulacion IS NULL)")
+            .toInt();
+    if (sobrepagadas != 0) r.fallas << QString("%1 facturas pagadas de más").arg(sobrepagadas);
+    const int pagosRepetidos = Valor(l, "SELECT COUNT(*) FROM (SELECT cSerieDocPago, NroDocPago FROM Pagos GROUP BY "
+                                        "cSerieDocPago, NroDocPago HAVING COUNT(*) > 1) x")
+                                   .toInt();
+    if (pagosRepetidos != 0) r.fallas << QString("%1 números de pago repetidos").arg(pagosRepetidos);
+    const int boletasRepetidas =
+        Valor(l, "SELECT COUNT(*) FROM (SELECT cCajaCodi, cDocTipo, cDocSerie, cDocCodigo FROM Operacion GROUP BY "
+                 "cCajaCodi, cDocTipo, cDocSerie, cDocCodigo HAVING COUNT(DISTINCT cOperCode) > 1) x")
+            .toInt();
+    if (boletasRepetidas != 0) r.fallas << QString("%1 números repetidos en la central").arg(boletasRepetidas);
+    r.entregas = Valor(l, "SELECT (SELECT COUNT(DISTINCT cCajaCodi || '-' || cOperCode) FROM Operacion) + "
+                          "(SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM TCABECERAZ1)")
+                     .toLongLong() +
+                 Valor(c, "SELECT COUNT(*) FROM Acumulacion_Punto").toLongLong();
+    objDBAdmin.CerrarBD(l);
+    objDBAdmin.CerrarBD(c);
+}
+
+// The p-th percentile (0..100) of a list of times.
+inline double Percentil(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p / 100.0 * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+}  // namespace Carga

@@ -1,0 +1,67 @@
+// Four tills against one head office and one customer database on the
+// PostgreSQL server, each a station process of its own (estacion_carga)
+// through a short day: quick sales in cash and by card, payments on account
+// on the same few invoices from every till, synchronisations, two closings;
+// two tills killed part-way and started again. At the end the head office's
+// books equal each till's, no invoice is overpaid, no number repeats in its
+// series, and no cashier read a database failure.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DiaCajas.h"
+#include "Prueba.h"
+#include "core/Esquema.h"
+
+class PruebaCajas : public QObject {
+    Q_OBJECT
+private slots:
+    void diaDeCuatroCajas() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        QTemporaryDir dir;
+        Carga::Dia d;
+        d.programa = VELQAPOS_ESTACION_CARGA;
+        d.carpeta = dir.path();
+        d.central = ServidorPrueba::CrearBaseDatos("cajas_l", Esquema::kLogistica);
+        d.clientes = ServidorPrueba::CrearBaseDatos("cajas_c", Esquema::kCliente);
+        d.cajas = 4;
+        d.pasos = 60;
+        // The tills meet on the same invoices all day, paid up near its end.
+        d.facturas = 3;
+        d.totalFactura = 900;
+        d.pagos = 50;
+        d.matar = {2, 3};
+        QString error;
+        QVERIFY2(Carga::Preparar(d, &error), qPrintable(error));
+        Carga::Resultado r;
+        QVERIFY2(Carga::Correr(d, r), qPrintable(r.fallas.join("\n")));
+        Carga::Comparar(d, r);
+        QVERIFY2(r.fallas.isEmpty(), qPrintable(r.fallas.join("\n")));
+        // The day did what it says: sales by card and payments at every
+        // till, the invoices paid from several tills, some paid up.
+        QVERIFY(r.tarjeta.size() >= 8);
+        QVERIFY(r.pago.size() >= 8);
+        Conexion l;
+        QVERIFY(objDBAdmin.AbrirBD(l, d.central));
+        QVERIFY(Carga::Valor(l, "SELECT MIN(n) FROM (SELECT COUNT(DISTINCT cCodCaja) AS n FROM Pagos GROUP BY NroDoc) x")
+                    .toInt() >= 2);
+        QVERIFY(Carga::Valor(l, "SELECT COUNT(*) FROM Venta01 v WHERE TotVta = (SELECT SUM(Monto) FROM Pagos p WHERE "
+                                "p.NroDoc = v.NroDoc)")
+                    .toInt() >= 1);
+        objDBAdmin.CerrarBD(l);
+        // Every message box each cashier saw is a plain Spanish one (the
+        // synchronisation window's lines were checked for the concurrency's
+        // words above).
+        for (int i = 1; i <= d.cajas; ++i)
+            for (const QString& m : Carga::LeerLineas(QDir(d.carpeta).filePath("caja" + Carga::Caja(i) + "/mensajes"))) {
+                if (m.startsWith(Carga::kLineaVentana)) continue;
+                QString hallado;
+                QVERIFY2(!TextoTecnico(m, &hallado), qPrintable(m + " <- " + hallado));
+            }
+        ServidorPrueba::BorrarBaseDatos(d.central);
+        ServidorPrueba::BorrarBaseDatos(d.clientes);
+    }
+};
+
+QTEST_MAIN(PruebaCajas)
+#include "test_cajas.moc"
