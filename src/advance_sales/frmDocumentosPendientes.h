@@ -3,7 +3,8 @@
 // head-office documents of one type (sTipoDoc '01' FADE, '02' BADE), with a
 // filter on the customer's name; a double-click hands the current row to
 // the workspace and closes. Closed any other way, nothing is handed back.
-// Each member gives its list, its columns and its hand-over.
+// Each member gives its list, its columns and its hand-over, and holds the
+// tab it hands the row to (frmPadre).
 
 #include <QDialog>
 #include <QString>
@@ -15,7 +16,6 @@ class QLineEdit;
 class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
-class frmCajaFacturacionPagos;
 
 // One column of a picker's list, by position in the result.
 struct ColumnaPendiente {
@@ -32,7 +32,6 @@ public:
     explicit frmDocumentosPendientes(QWidget* parent = nullptr);
 
     QString sTipoDoc;
-    frmCajaFacturacionPagos* frmPadre = nullptr;
 
     QTableView* DgdPendientes;
     QLineEdit* txtCliente;
