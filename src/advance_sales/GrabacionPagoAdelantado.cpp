@@ -5,6 +5,7 @@
 
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
+#include "advance_sales/PasosVentaFutura.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -35,17 +36,6 @@ QString Centrado(const QString& s) { return LineasCentradas(s, 40).join(QStringL
 QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 
 // ---- the head office's side -------------------------------------------------
-
-bool BuscarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            central, Sentencia("SELECT NroItem FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?", {sCaja, nCodigo}),
-            rs))
-        return false;
-    *existe = !rs.Eof();
-    if (*existe) *sClave = ValidaNulo(rs["NroItem"]);
-    return true;
-}
 
 bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
     // The payment's own number is the head office's too: a number another
@@ -138,7 +128,7 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Pagos"};
-    envio.Buscar = BuscarPago;
+    envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal("SELECT NroItem FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?");
     envio.Admitir = AdmitirPago;
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Pagos WHERE cCodCaja = ?";
     envio.Insertar = InsertarPago;
@@ -203,16 +193,14 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
     bloque.clear();
 }
 
-QString LineasCierreTicketCuenta(const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
-                                 const QString& sUsuario, const QString& sCaja, const QString& sTurno,
-                                 const QString& sVersion, const QString& sCorrelativo) {
+QString LineasCierreTicketCuenta(const PasosVentaFutura::PieTicket& pie) {
     const QString CRLF = "\r\n";
     const QLocale es(QLocale::Spanish, QLocale::Peru);
-    QString bloque = QString(9, ' ') + "(" + es.toString(dFecha.date(), "ddd") + ") " +
-                     dFecha.date().toString("dd/MM/yyyy") + " " + dFecha.time().toString("hh:mm") + CRLF;
-    if (bAcceso) bloque += "       SUPERVISOR: " + sSupervisor + CRLF;
-    bloque += "   " + sUsuario.left(10) + " " + " Cj:" + sCaja + " T:" + sTurno + " v" + sVersion;
-    bloque += CRLF + "         Correlativo: " + sCorrelativo;
+    QString bloque = QString(9, ' ') + "(" + es.toString(pie.dFecha.date(), "ddd") + ") " +
+                     pie.dFecha.date().toString("dd/MM/yyyy") + " " + pie.dFecha.time().toString("hh:mm") + CRLF;
+    if (pie.bAcceso) bloque += "       SUPERVISOR: " + pie.sSupervisor + CRLF;
+    bloque += "   " + pie.sUsuario.left(10) + " " + " Cj:" + pie.sCaja + " T:" + pie.sTurno + " v" + pie.sVersion;
+    bloque += CRLF + "         Correlativo: " + pie.sCorrelativo;
     return bloque;
 }
 
@@ -250,8 +238,7 @@ QString TextoTicketPago(const DatosTicketPago& t) {
                           (QString(15, ' ') + Dos(t.nSaldo)).right(15);
     bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
              CRLF + CRLF;
-    bloque += LineasCierreTicketCuenta(t.dFecha, t.bAcceso, t.sSupervisor, t.sUsuario, t.sCaja, t.sTurno, t.sVersion,
-                                       t.sCorrelativo);
+    bloque += LineasCierreTicketCuenta(t);
     flush();
     return texto;
 }
@@ -285,29 +272,19 @@ bool GrabacionPagoAdelantado::Grabar() {
         m_p.P_cClienteCode.trimmed().isEmpty() ? QString() : ("00000000" + m_p.P_cClienteCode.trimmed()).right(8);
 
     // Authorisation: only a percentage left on the invoice tab's lines asks for it.
-    bAcceso = false;
-    sSupervisor.clear();
     bool conPorcentaje = false;
     if (m_p.gfax)
         for (int i = 0; i < m_p.gfax->RecordCount(); ++i) {
             const QVariant v = m_p.gfax->Celda(i, colPorcentaje);
             if (!v.isNull() && NumeroInicial(v.toString()) != 0) conPorcentaje = true;
         }
-    if (conPorcentaje) {
-        QString supervisor;
-        if (!Autorizar || !Autorizar(supervisor)) {
-            MsgBox("No se grabó el pago: el supervisor no autorizó la operación.", Icono::Informacion);
-            return false;
-        }
-        bAcceso = true;
-        sSupervisor = supervisor;
-    }
-
-    Conexion* pCentral = CentralMantenida(true);
-    if (!pCentral) {
-        MsgBox("No se grabó el pago.", Icono::Informacion);
+    if (!PasosVentaFutura::AutorizarPorcentaje(conPorcentaje, Autorizar,
+                                               "No se grabó el pago: el supervisor no autorizó la operación.",
+                                               &bAcceso, &sSupervisor))
         return false;
-    }
+
+    Conexion* pCentral = PasosVentaFutura::Central("No se grabó el pago.");
+    if (!pCentral) return false;
     Conexion& central = *pCentral;
     AbrirGavetaConfigurada();
 
@@ -324,11 +301,7 @@ bool GrabacionPagoAdelantado::Grabar() {
                    Icono::Informacion);
             return false;
         };
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"),
-                                         rs))
-            return noGrabado();
-        nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
+        if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
 
         // A PADV that repeats the operation recorded just before it (same
         // type, minute, card, amounts) is a double press: nothing is stored.
@@ -354,10 +327,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         NumeroDocumento numero;
         QString sLog;
         if (!NumerarPagoAdelantado(sTipoDoc, central, numero, sLog)) return noGrabado();
-        deshacer << (numero.bFilaNueva
-                         ? Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ?", {sTipoDoc})
-                         : Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                                     {numero.sSerieAnterior, numero.nNumeroAnterior, sTipoDoc}));
+        deshacer << PasosVentaFutura::DeshacerNumeracion(numero, sTipoDoc);
         sSerie = numero.sSerie;
         nNumero = numero.nNumero;
 
@@ -367,20 +337,21 @@ bool GrabacionPagoAdelantado::Grabar() {
         // The cash columns: the dollar box (typed, or the conversion) as a
         // number.
         const double nEfectivoDolares = dolares ? nMontoDolares : Redondear2(NumeroInicial(m_p.txtMontoDolares));
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
-                          "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, "
-                          "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, "
-                          "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, '', '1', ?, ?, ?, ?, 0, ?, 0, ?, ?, ?)",
-                          {nOperCode, nOperTipo, sFechaOper, sTarjeta, dolares ? 2 : 1, nMontoSoles, nMontoDolares,
-                           // not sent yet, a PADE as a PADV: the closing's upload sends both
-                           nMontoSoles, sCaja, "0", sTurno, sUsuario, nEfectivoDolares,
-                           sSerie, nNumero, sTipoDoc}),
-                true))
-            return noGrabado();
-        deshacer << Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ?", {nOperCode});
+        // Not sent yet, a PADE as a PADV: the closing's upload sends both.
+        PasosVentaFutura::FilaOperacionParalela fila;
+        fila.cOperCode = nOperCode;
+        fila.cOperTipo = nOperTipo;
+        fila.dOperFech = sFechaOper;
+        fila.nTarjNumb = sTarjeta;
+        fila.nMoneda = dolares ? 2 : 1;
+        fila.nMontoSoles = nMontoSoles;
+        fila.nMontoDolares = nMontoDolares;
+        fila.nEfectivoSoles = nMontoSoles;
+        fila.nEfectivoDolares = nEfectivoDolares;
+        fila.cDocSerie = sSerie;
+        fila.cDocCodigo = nNumero;
+        fila.cDocTipo = sTipoDoc;
+        if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
         DatosTicketPago t;
         t.nOperTipo = nOperTipo;
@@ -400,14 +371,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         t.sTipoDocTexto = m_p.sTipoDocTexto;
         t.sSerieDoc = m_p.P_cSerieDoc;
         t.sNroDoc = m_p.lblNroDocumento2;
-        t.dFecha = ahora;
-        t.bAcceso = bAcceso;
-        t.sSupervisor = sSupervisor;
-        t.sUsuario = sUsuario;
-        t.sCaja = sCaja;
-        t.sTurno = sTurno;
-        t.sVersion = NumeroVersion();
-        t.sCorrelativo = sCorrelativo;
+        PasosVentaFutura::LlenarPie(t, ahora, bAcceso, sSupervisor, sCorrelativo);
         sTexto = TextoTicketPago(t);
 
         QJsonObject c;
@@ -432,7 +396,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
-        doc.sDescripcion = (nOperTipo == 22 ? "PADE " : "PADV ") + sSerie + "-" + SeisDigitos(nNumero).right(6);
+        doc.sDescripcion = PasosVentaFutura::Descripcion(nOperTipo == 22 ? "PADE" : "PADV", sSerie, nNumero);
         return true;
     };
 

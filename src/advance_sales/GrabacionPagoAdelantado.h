@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/PasosVentaFutura.h"
 
 class FilasMemoria;
 
@@ -78,7 +79,7 @@ private:
 };
 
 // Ticket of a payment: opening, payment line and closing lines.
-struct DatosTicketPago {
+struct DatosTicketPago : PasosVentaFutura::PieTicket {
     int nOperTipo = 22;
     QString sTarjeta;         // eight digits or empty
     bool bFactura = false;
@@ -91,9 +92,6 @@ struct DatosTicketPago {
     double nMonto = 0;
     double nSaldo = 0;        // balance to pay after this payment
     QString sTipoDocTexto, sSerieDoc, sNroDoc;
-    QDateTime dFecha;
-    bool bAcceso = false;
-    QString sSupervisor, sUsuario, sCaja, sTurno, sVersion, sCorrelativo;
 };
 QString TextoTicketPago(const DatosTicketPago& t);
 
@@ -112,8 +110,6 @@ struct AperturaTicketCuenta {
 void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a);
 // The closing shared by both: date, supervisor when authorised, till and
 // print correlative lines.
-QString LineasCierreTicketCuenta(const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
-                                 const QString& sUsuario, const QString& sCaja, const QString& sTurno,
-                                 const QString& sVersion, const QString& sCorrelativo);
+QString LineasCierreTicketCuenta(const PasosVentaFutura::PieTicket& pie);
 
 void RegistrarEnvioPagoAdelantado();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include "advance_sales/PasosVentaFutura.h"
 
 struct LineaTicketFactura {
     QString sDescripcion;
@@ -17,7 +18,7 @@ struct LineaTicketFactura {
     double nIgv = 0;         // the line's IGV part as the grid shows it
 };
 
-struct DatosTicketFactura {
+struct DatosTicketFactura : PasosVentaFutura::PieTicket {
     QStringList aCabecera;     // ticket header lines (empty ones are skipped)
     bool bFactura = true;      // false: boleta
     bool bDolares = false;
@@ -39,14 +40,6 @@ struct DatosTicketFactura {
     bool bDetraccion = false;
     QString sCuentaDetraccion;
     double nMontoDetraccion = 0;
-    QDateTime dFecha;
-    bool bAcceso = false;
-    QString sSupervisor;
-    QString sUsuario;
-    QString sCaja;
-    QString sTurno;
-    QString sVersion;          // "1.0.0"
-    QString sCorrelativo;      // six digits
 };
 
 // The ticket text. *bInconsistente: a boleta whose lines do not add up to
