@@ -141,10 +141,8 @@ bool GrabacionFacturaVentaFutura::DecidirDetraccion(double nTotal) {
     // One failure, one message: the database object's is told in it.
     const AvisosBDRetenidos avisos;
     auto noLeido = [&avisos] {
-        MsgBox(QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento.") +
-                   (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()),
-               Icono::Informacion);
-        return false;
+        return PasosVentaFutura::NoGrabado(
+            QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento."), avisos);
     };
     bDetraccion = false;
     bool afecto = false;

@@ -153,16 +153,8 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
         texto += CRLF + bloque;
         bloque.clear();
     };
-    AperturaTicketCuenta a;
-    a.sTarjeta = t.sTarjeta;
-    a.bFactura = t.bFactura;
-    a.sRuc = t.sRuc;
+    AperturaTicketCuenta a = t;
     a.sNombre = t.txtNombres;
-    a.txtNombres = t.txtNombres;
-    a.sSerie = t.sSerie;
-    a.nNumero = t.nNumero;
-    a.sSerieImpresora1 = t.sSerieImpresora1;
-    a.sSerieImpresora2 = t.sSerieImpresora2;
     a.sEtiqueta = "LIQPAD";
     AbrirTicketCuenta(texto, bloque, a);
 
@@ -217,17 +209,12 @@ GrabacionLiquidacion::GrabacionLiquidacion(const PantallaLiquidacion& pantalla) 
 bool GrabacionLiquidacion::Grabar() {
     RegistrarEnvioLiquidacion();
     resultado = GrabacionCentralLocal::Resultado::NoGrabado;
-    const QString error = ValidarLiquidacion(m_p);
-    if (!error.isEmpty()) {
-        MsgBox(error, Icono::Informacion);
-        return false;
-    }
+    if (!PasosVentaFutura::Admitida(ValidarLiquidacion(m_p))) return false;
     // The listed invoice is the one liquidated.
     nCodVta = Codigo(m_p.facturas.first());
     QList<qint64> operaciones;
     for (const QString& o : m_p.operaciones) operaciones << Codigo(o);
 
-    const bool bFactura = !m_p.txtRUC.trimmed().isEmpty();
     // Without a card the rows hold the empty text (not Null).
     const QString sTarjeta =
         m_p.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : ("00000000" + m_p.txtTarjeta.trimmed()).right(8);
@@ -286,14 +273,7 @@ bool GrabacionLiquidacion::Grabar() {
 
         DatosTicketLiquidacion t;
         t.operaciones = liquidadas;
-        t.sTarjeta = sTarjeta;
-        t.bFactura = bFactura;
-        t.sRuc = m_p.txtRUC;
-        t.txtNombres = m_p.txtNombres;
-        t.sSerie = sSerie;
-        t.nNumero = nNumero;
-        t.sSerieImpresora1 = sNroSerieImpresora1;
-        t.sSerieImpresora2 = sNroSerieImpresora2;
+        LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie, nNumero);
         // The figures the head office holds now, not those the tab read.
         t.txtTotalPA = Dos(nPagado);
         t.txtSolesLQ = Dos(TotalLiquidado(liquidadas) - nPagado);
@@ -304,11 +284,7 @@ bool GrabacionLiquidacion::Grabar() {
         sTexto = TextoTicketLiquidacion(t, &nTotalListado);
 
         // The LIQPAD row, liquidated and linked to the invoice.
-        PasosVentaFutura::FilaOperacionParalela fila;
-        fila.cOperCode = nOperCode;
-        fila.cOperTipo = 24;
-        fila.dOperFech = sFechaOper;
-        fila.nTarjNumb = sTarjeta;
+        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 24, sFechaOper, sTarjeta, sSerie, nNumero, "14");
         fila.nMontoSoles = nTotalListado;
         fila.nMontoDolares = nSaldoDolares;
         fila.nEfectivoSoles = nEfectivoSoles;
@@ -316,9 +292,6 @@ bool GrabacionLiquidacion::Grabar() {
         fila.cEstado = "2";
         fila.cOperCodeRela = nCodVta;
         fila.nEfectivoDolares = nEfectivoDolares;
-        fila.cDocSerie = sSerie;
-        fila.cDocCodigo = nNumero;
-        fila.cDocTipo = "14";
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
         // The cash row, only when cash was taken.

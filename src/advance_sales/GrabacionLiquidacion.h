@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/PasosVentaFutura.h"
 
 // What the recording reads from the liquidation tab (and the invoice tab's
@@ -76,13 +77,8 @@ double VueltoLiquidacion(double nPagado, double nConsumido);
 // (a product missing there shows its code). False when the query failed.
 bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas);
 
-struct DatosTicketLiquidacion : PasosVentaFutura::PieTicket {
-    QString sTarjeta;             // eight digits or empty
-    bool bFactura = false;
-    QString sRuc, txtNombres;
-    QString sSerie;
-    int nNumero = 0;
-    QString sSerieImpresora1, sSerieImpresora2;
+// The opening's name is the invoice tab's names box (txtNombres).
+struct DatosTicketLiquidacion : AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     QList<OperacionLiquidada> operaciones;
     QString txtTotalPA, txtSolesLQ;
     double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;

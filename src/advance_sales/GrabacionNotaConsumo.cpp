@@ -183,11 +183,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     const double nEfectivoDolares = NumeroInicial(m_p.txtEfectivoDolares);
     const double nVueltoSoles = std::max(0.0, NumeroInicial(m_p.txtVueltoSoles));
     const double nVueltoDolares = std::max(0.0, NumeroInicial(m_p.txtVueltoDolares));
-    PasosVentaFutura::FilaOperacionParalela fila;
-    fila.cOperCode = nOperCode;
-    fila.cOperTipo = 21;
-    fila.dOperFech = FechaBD(ahora);
-    fila.nTarjNumb = sTarjeta;
+    PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 21, FechaBD(ahora), sTarjeta, sSerie, nNumero, "11");
     fila.nMontoSoles = NumeroInicial(m_p.txtSolesNC);
     fila.nMontoDolares = NumeroInicial(m_p.txtDolaresNC);
     fila.nEfectivoSoles = nEfectivoSoles;
@@ -196,9 +192,6 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     fila.cOperCodeRela = nCodVta;
     fila.nEfectivoDolares = nEfectivoDolares;
     fila.nVueltoDolares = nVueltoDolares;
-    fila.cDocSerie = sSerie;
-    fila.cDocCodigo = nNumero;
-    fila.cDocTipo = "11";
     if (!PasosVentaFutura::InsertarOperacionParalela(fila)) return false;
 
     const double nServicio = LeerPorcentaje(sPorcServ);

@@ -193,6 +193,19 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
     bloque.clear();
 }
 
+void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
+                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero) {
+    a.sTarjeta = sTarjeta;
+    a.bFactura = !sRuc.trimmed().isEmpty();
+    a.sRuc = sRuc;
+    a.sNombre = sNombre;
+    a.txtNombres = txtNombres;
+    a.sSerie = sSerie;
+    a.nNumero = nNumero;
+    a.sSerieImpresora1 = sNroSerieImpresora1;
+    a.sSerieImpresora2 = sNroSerieImpresora2;
+}
+
 QString LineasCierreTicketCuenta(const PasosVentaFutura::PieTicket& pie) {
     const QString CRLF = "\r\n";
     const QLocale es(QLocale::Spanish, QLocale::Peru);
@@ -211,16 +224,7 @@ QString TextoTicketPago(const DatosTicketPago& t) {
         texto += CRLF + bloque;
         bloque.clear();
     };
-    AperturaTicketCuenta a;
-    a.sTarjeta = t.sTarjeta;
-    a.bFactura = t.bFactura;
-    a.sRuc = t.sRuc;
-    a.sNombre = t.sNombre;
-    a.txtNombres = t.txtNombres;
-    a.sSerie = t.sSerie;
-    a.nNumero = t.nNumero;
-    a.sSerieImpresora1 = t.sSerieImpresora1;
-    a.sSerieImpresora2 = t.sSerieImpresora2;
+    AperturaTicketCuenta a = t;
     a.sEtiqueta = t.nOperTipo == 22 ? "PADE" : "PADV";
     AbrirTicketCuenta(texto, bloque, a);
     bloque = QString(39, '-');
@@ -248,11 +252,7 @@ GrabacionPagoAdelantado::GrabacionPagoAdelantado(const PantallaPago& pantalla) :
 bool GrabacionPagoAdelantado::Grabar() {
     RegistrarEnvioPagoAdelantado();
     resultado = GrabacionCentralLocal::Resultado::NoGrabado;
-    const QString error = ValidarPago(m_p);
-    if (!error.isEmpty()) {
-        MsgBox(error, Icono::Informacion);
-        return false;
-    }
+    if (!PasosVentaFutura::Admitida(ValidarPago(m_p))) return false;
     nOperTipo = m_p.sFormaPago == "01" ? 22 : 23;
     sTipoDoc = nOperTipo == 22 ? "12" : "13";
     const bool dolares = m_p.cboMoneda1 == "DOLARES";
@@ -296,10 +296,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         // One failure, one message: the database object's is told in it.
         const AvisosBDRetenidos avisos;
         auto noGrabado = [&avisos] {
-            MsgBox(QString::fromUtf8("No se grabó el pago.") +
-                       (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()),
-                   Icono::Informacion);
-            return false;
+            return PasosVentaFutura::NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos);
         };
         if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
 
@@ -338,32 +335,18 @@ bool GrabacionPagoAdelantado::Grabar() {
         // number.
         const double nEfectivoDolares = dolares ? nMontoDolares : Redondear2(NumeroInicial(m_p.txtMontoDolares));
         // Not sent yet, a PADE as a PADV: the closing's upload sends both.
-        PasosVentaFutura::FilaOperacionParalela fila;
-        fila.cOperCode = nOperCode;
-        fila.cOperTipo = nOperTipo;
-        fila.dOperFech = sFechaOper;
-        fila.nTarjNumb = sTarjeta;
+        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, nOperTipo, sFechaOper, sTarjeta, sSerie, nNumero,
+                                                     sTipoDoc);
         fila.nMoneda = dolares ? 2 : 1;
         fila.nMontoSoles = nMontoSoles;
         fila.nMontoDolares = nMontoDolares;
         fila.nEfectivoSoles = nMontoSoles;
         fila.nEfectivoDolares = nEfectivoDolares;
-        fila.cDocSerie = sSerie;
-        fila.cDocCodigo = nNumero;
-        fila.cDocTipo = sTipoDoc;
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
         DatosTicketPago t;
         t.nOperTipo = nOperTipo;
-        t.sTarjeta = sTarjeta;
-        t.bFactura = !m_p.txtRUC.trimmed().isEmpty();
-        t.sRuc = m_p.txtRUC;
-        t.sNombre = m_p.P_DscCliente;
-        t.txtNombres = m_p.txtNombres;
-        t.sSerie = sSerie;
-        t.nNumero = nNumero;
-        t.sSerieImpresora1 = sNroSerieImpresora1;
-        t.sSerieImpresora2 = sNroSerieImpresora2;
+        LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie, nNumero);
         t.sDscFormaPago = m_p.sDscFormaPago;
         t.bDolares = dolares;
         t.nMonto = nMonto;

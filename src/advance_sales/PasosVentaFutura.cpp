@@ -8,6 +8,17 @@
 
 namespace PasosVentaFutura {
 
+bool Admitida(const QString& sError) {
+    if (sError.isEmpty()) return true;
+    MsgBox(sError, Icono::Informacion);
+    return false;
+}
+
+bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
+    MsgBox(sTexto + (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()), Icono::Informacion);
+    return false;
+}
+
 Conexion* Central(const QString& sNoGrabado) {
     Conexion* central = CentralMantenida(true);
     if (!central) MsgBox(sNoGrabado, Icono::Informacion);

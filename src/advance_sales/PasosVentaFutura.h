@@ -18,6 +18,14 @@ struct NumeroDocumento;
 
 namespace PasosVentaFutura {
 
+// The tab's checks run again by the recording: true when `sError` is empty,
+// else the cashier is told it.
+bool Admitida(const QString& sError);
+
+// Tells the cashier `sTexto` followed by the database's failure `avisos`
+// held, if any; false, for `return NoGrabado(...)`.
+bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos);
+
 // The head office's connection the recording keeps; null when it cannot be
 // reached, and then the cashier is told `sNoGrabado` ("No se grabó el pago.").
 Conexion* Central(const QString& sNoGrabado);
@@ -42,6 +50,11 @@ Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila
 // One row of the station's OperacionParalela; the till, the shift and the
 // user are the station's own.
 struct FilaOperacionParalela {
+    // The operation and the document it records.
+    FilaOperacionParalela(qint64 nOperCode, int nOperTipo, const QString& sFecha, const QString& sTarjeta,
+                          const QString& sSerie, int nNumero, const QString& sDocTipo)
+        : cOperCode(nOperCode), cOperTipo(nOperTipo), dOperFech(sFecha), nTarjNumb(sTarjeta), cDocSerie(sSerie),
+          cDocCodigo(nNumero), cDocTipo(sDocTipo) {}
     qint64 cOperCode = 0;
     int cOperTipo = 0;       // 21 N/C, 22 PADE, 23 PADV, 24 LIQPAD
     QString dOperFech;       // as the station stores dates (FechaBD)

@@ -75,31 +75,17 @@ void PestanaFactura::ConstruirFacturacion(QWidget* tab) {
     lblNroDocumento = Nombrar(new QLabel(fraDocumento), "lblNroDocumento");
     cmdAnulacionFact = Nombrar(new QPushButton("Anular Documento", fraDocumento), "cmdAnulacionFact");
     auto* gd = new QGridLayout(fraDocumento);
-    gd->addWidget(new QLabel("Tipo Documento:", fraDocumento), 0, 0);
-    gd->addWidget(cboTipoDocumento, 0, 1);
-    gd->addWidget(new QLabel("Moneda:", fraDocumento), 1, 0);
-    gd->addWidget(cboMoneda, 1, 1);
-    gd->addWidget(new QLabel("Nro Documento:", fraDocumento), 2, 0);
-    gd->addWidget(lblNroDocumento, 2, 1);
+    FilasEtiquetadas(gd, 0,
+                     {{"Tipo Documento:", cboTipoDocumento}, {"Moneda:", cboMoneda}, {"Nro Documento:", lblNroDocumento}});
     gd->addWidget(cmdAnulacionFact, 3, 1);
 
     auto* fraCredito = Nombrar(new QGroupBox("Datos del Credito", tab), "fraCredito");
     txtRUC = Nombrar(new QLineEdit(fraCredito), "txtRUC");
     txtRUC->setMaxLength(11);
     dcbTipoCredito = Nombrar(new QComboBox(fraCredito), "dcbTipoCredito");
-    DTPFechaEmision = Nombrar(new QDateEdit(fraCredito), "DTPFechaEmision");
-    FechaTecleable(DTPFechaEmision);
-    DTPFechaEmision->setCalendarPopup(true);
-    DTPFechaEmision->setDisplayFormat("dd/MM/yyyy");
-    auto* lblRUC = new QLabel("&RUC Cliente:", fraCredito);
-    lblRUC->setBuddy(txtRUC);
-    auto* gr = new QGridLayout(fraCredito);
-    gr->addWidget(lblRUC, 0, 0);
-    gr->addWidget(txtRUC, 0, 1);
-    gr->addWidget(new QLabel("Credito a:", fraCredito), 1, 0);
-    gr->addWidget(dcbTipoCredito, 1, 1);
-    gr->addWidget(new QLabel("Fecha de Emision:", fraCredito), 2, 0);
-    gr->addWidget(DTPFechaEmision, 2, 1);
+    DTPFechaEmision = CajaFecha(fraCredito, "DTPFechaEmision");
+    FilasEtiquetadas(new QGridLayout(fraCredito), 0,
+                     {{"&RUC Cliente:", txtRUC}, {"Credito a:", dcbTipoCredito}, {"Fecha de Emision:", DTPFechaEmision}});
 
     auto* fraDetalle = Nombrar(new QGroupBox("Detalle", tab), "fraDetalle");
     lineasFactura.Construir(fraDetalle, "TDGFacturacion", 2);
@@ -204,15 +190,7 @@ void PestanaFactura::BuscarClienteTarjetaLocal() {
 }
 
 void PestanaFactura::txtBuscaCliente_Click() {
-    frmBusquedaArticulos dlg(m_ventana.Ventana());
-    dlg.frmPadre = this;
-    dlg.pOpcion = "Cliente";
-    dlg.Inicio();
-    dlg.txtBuscar->setText(txtTarjeta->text());
-    dlg.cmdBuscar_Click();
-    m_ventana.bBusquedaVisible = true;
-    dlg.exec();
-    m_ventana.bBusquedaVisible = false;
+    frmBusquedaArticulos::BuscarClientes(m_ventana.Ventana(), this, txtTarjeta->text(), &m_ventana.bBusquedaVisible);
     const bool sinTarjeta = txtTarjeta->text().trimmed().isEmpty();
     txtNombres->setEnabled(sinTarjeta);
     txtNombres->setReadOnly(!sinTarjeta);

@@ -7,24 +7,12 @@
 #include <QString>
 
 #include "advance_sales/LineasVentaFutura.h"
-
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTableView;
-class QWidget;
-class VentanaVentaFutura;
+#include "advance_sales/PestanasVentaFutura.h"
 
 class PestanaFactura : public ReceptorBusqueda {
 public:
     explicit PestanaFactura(VentanaVentaFutura& ventana);
     ~PestanaFactura() override = default;
-    PestanaFactura(const PestanaFactura&) = delete;
-    PestanaFactura& operator=(const PestanaFactura&) = delete;
 
     // Builds the tab's controls in `tab`.
     void ConstruirFacturacion(QWidget* tab);

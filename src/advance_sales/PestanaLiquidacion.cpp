@@ -289,9 +289,7 @@ void PestanaLiquidacion::cmdTXL_Click(int Index) {
     }
     frmDocumentosPendientesLQ dlg(m_ventana.Ventana());
     dlg.frmPadre = this;
-    dlg.sTipoDoc = i == 0 ? "01" : "02";
-    dlg.Cargar();
-    dlg.exec();
+    dlg.Mostrar(i);
 }
 
 bool PestanaLiquidacion::LiquidacionSinGrabar() const {

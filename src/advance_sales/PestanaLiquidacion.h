@@ -5,21 +5,12 @@
 // GrabacionLiquidacion.
 
 #include "advance_sales/GrabacionLiquidacion.h"
-
-class PestanaFactura;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-class QWidget;
-class VentanaVentaFutura;
+#include "advance_sales/PestanasVentaFutura.h"
 
 class PestanaLiquidacion {
 public:
     // The liquidation reads the customer block from the invoice tab.
     PestanaLiquidacion(VentanaVentaFutura& ventana, const PestanaFactura& factura);
-    PestanaLiquidacion(const PestanaLiquidacion&) = delete;
-    PestanaLiquidacion& operator=(const PestanaLiquidacion&) = delete;
 
     // Builds the tab's controls in `tab`.
     void ConstruirLiquidacion(QWidget* tab);

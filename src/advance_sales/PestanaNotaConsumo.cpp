@@ -38,11 +38,8 @@ void PestanaNotaConsumo::ConstruirNotaConsumo(QWidget* tab) {
     txtMontoDocumento = CajaTotal(fraDoc, "txtMontoDocumento");
     txtMontoPorConsumirDocumento = CajaTotal(fraDoc, "txtMontoPorConsumirDocumento");
     auto* g = new QGridLayout(fraDoc);
-    g->addWidget(new QLabel("Tipo Doc:", fraDoc), 0, 0);
-    g->addWidget(cboTipoDocumento2, 0, 1);
+    FilasEtiquetadas(g, 0, {{"Tipo Doc:", cboTipoDocumento2}, {"Nro Documento:", lblNroDocumentoNC}});
     g->addWidget(cmdBuscarDocumentoNC, 0, 2);
-    g->addWidget(new QLabel("Nro Documento:", fraDoc), 1, 0);
-    g->addWidget(lblNroDocumentoNC, 1, 1);
     g->addWidget(new QLabel("Cliente:", fraDoc), 2, 0);
     g->addWidget(lblClienteNC, 2, 1, 1, 3);
     g->addWidget(new QLabel("Local:", fraDoc), 3, 0);
@@ -227,9 +224,7 @@ void PestanaNotaConsumo::cmdBuscarDocumentoNC_Click() {
     }
     frmDocumentosPendientesNC dlg(m_ventana.Ventana());
     dlg.frmPadre = this;
-    dlg.sTipoDoc = i == 0 ? "01" : "02";
-    dlg.Cargar();
-    dlg.exec();
+    dlg.Mostrar(i);
 }
 
 void PestanaNotaConsumo::CalculaTotales2() { grilla2->CalculaTotales(); }

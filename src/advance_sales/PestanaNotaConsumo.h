@@ -8,23 +8,13 @@
 
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/LineasVentaFutura.h"
-
-class PestanaFactura;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QWidget;
-class VentanaVentaFutura;
+#include "advance_sales/PestanasVentaFutura.h"
 
 class PestanaNotaConsumo {
 public:
     // The note reads the customer's RUC and names and the cash boxes from
     // the invoice tab.
     PestanaNotaConsumo(VentanaVentaFutura& ventana, const PestanaFactura& factura);
-    PestanaNotaConsumo(const PestanaNotaConsumo&) = delete;
-    PestanaNotaConsumo& operator=(const PestanaNotaConsumo&) = delete;
 
     // Builds the tab's controls in `tab`.
     void ConstruirNotaConsumo(QWidget* tab);

@@ -75,13 +75,9 @@ void PestanaPagos::ConstruirPagos(QWidget* tab) {
     lblNroDocumento2 = Nombrar(new QLabel(fraDoc), "lblNroDocumento2");
     lblMoneda = Nombrar(new QLabel(fraDoc), "lblMoneda");
     auto* gd = new QGridLayout(fraDoc);
-    gd->addWidget(new QLabel("Tipo Documento:", fraDoc), 0, 0);
-    gd->addWidget(cboTipoDocumento1, 0, 1);
+    FilasEtiquetadas(gd, 0,
+                     {{"Tipo Documento:", cboTipoDocumento1}, {"Nro Documento:", lblNroDocumento2}, {"Moneda:", lblMoneda}});
     gd->addWidget(cmdBuscarDocumento, 0, 2);
-    gd->addWidget(new QLabel("Nro Documento:", fraDoc), 1, 0);
-    gd->addWidget(lblNroDocumento2, 1, 1);
-    gd->addWidget(new QLabel("Moneda:", fraDoc), 2, 0);
-    gd->addWidget(lblMoneda, 2, 1);
 
     auto* fraSaldo = new QGroupBox("Saldo por Pagar", tab);
     lblSaldoSoles = Nombrar(new QLabel(fraSaldo), "lblSaldoSoles");
@@ -91,10 +87,7 @@ void PestanaPagos::ConstruirPagos(QWidget* tab) {
                             "lblDetraccion");
     cmdActualizarDetracc = Nombrar(new QPushButton("Actualizar Pago Detracc.", fraSaldo), "cmdActualizarDetracc");
     auto* gs = new QGridLayout(fraSaldo);
-    gs->addWidget(new QLabel("Soles", fraSaldo), 0, 0);
-    gs->addWidget(lblSaldoSoles, 0, 1);
-    gs->addWidget(new QLabel("Dolares", fraSaldo), 1, 0);
-    gs->addWidget(lblSaldoDolares, 1, 1);
+    FilasEtiquetadas(gs, 0, {{"Soles", lblSaldoSoles}, {"Dolares", lblSaldoDolares}});
     gs->addWidget(lblDetraccion, 2, 0, 1, 2);
     gs->addWidget(cmdActualizarDetracc, 3, 0, 1, 2);
 
@@ -108,10 +101,7 @@ void PestanaPagos::ConstruirPagos(QWidget* tab) {
 
     auto* fraRegistro = new QGroupBox("Registro de Pago:", tab);
     dcbFormaPago = Nombrar(new QComboBox(fraRegistro), "dcbFormaPago");
-    DTPFechaPago = Nombrar(new QDateEdit(fraRegistro), "DTPFechaPago");
-    FechaTecleable(DTPFechaPago);
-    DTPFechaPago->setCalendarPopup(true);
-    DTPFechaPago->setDisplayFormat("dd/MM/yyyy");
+    DTPFechaPago = CajaFecha(fraRegistro, "DTPFechaPago");
     lblTarjeta = new QLabel("Tipo Tarjeta:", fraRegistro);
     dcbTarjeta = Nombrar(new QComboBox(fraRegistro), "dcbTarjeta");
     lblNroCertificadoRetencion = new QLabel("Nro Cert. Retencion:", fraRegistro);
@@ -135,25 +125,17 @@ void PestanaPagos::ConstruirPagos(QWidget* tab) {
     cmdBoton[0] = Nombrar(new QPushButton("&Nuevo", fraRegistro), "cmdBoton(0)");
     cmdBoton[3] = Nombrar(new QPushButton("&Grabar", fraRegistro), "cmdBoton(3)");
     auto* gp = new QGridLayout(fraRegistro);
-    int f = 0;
-    gp->addWidget(new QLabel("Forma de Pago:", fraRegistro), f, 0);
-    gp->addWidget(dcbFormaPago, f++, 1);
-    gp->addWidget(new QLabel("Fecha de Pago:", fraRegistro), f, 0);
-    gp->addWidget(DTPFechaPago, f++, 1);
-    gp->addWidget(lblTarjeta, f, 0);
-    gp->addWidget(dcbTarjeta, f++, 1);
-    gp->addWidget(lblNroCertificadoRetencion, f, 0);
-    gp->addWidget(txtNroCertificadoRetencion, f++, 1);
-    gp->addWidget(lblBanco, f, 0);
-    gp->addWidget(dcbBanco, f++, 1);
-    gp->addWidget(lblNroCuenta, f, 0);
-    gp->addWidget(txtNroCuenta, f++, 1);
-    gp->addWidget(lblNroOperacion, f, 0);
-    gp->addWidget(txtNroOperacion, f++, 1);
-    gp->addWidget(lblNroDepositoDetraccion, f, 0);
-    gp->addWidget(txtNroDepositoDetraccion, f++, 1);
-    gp->addWidget(new QLabel("Moneda:", fraRegistro), f, 0);
-    gp->addWidget(cboMoneda1, f++, 1);
+    FilasEtiquetadas(gp, 0, {{"Forma de Pago:", dcbFormaPago}, {"Fecha de Pago:", DTPFechaPago}});
+    // The rows each form of payment shows or hides.
+    FilasEtiquetadas(gp, 2,
+                     {{lblTarjeta, dcbTarjeta},
+                      {lblNroCertificadoRetencion, txtNroCertificadoRetencion},
+                      {lblBanco, dcbBanco},
+                      {lblNroCuenta, txtNroCuenta},
+                      {lblNroOperacion, txtNroOperacion},
+                      {lblNroDepositoDetraccion, txtNroDepositoDetraccion}});
+    FilasEtiquetadas(gp, 8, {{"Moneda:", cboMoneda1}});
+    int f = 9;
     gp->addWidget(new QLabel("Monto:", fraRegistro), f, 0);
     auto* montos = new QHBoxLayout;
     montos->addWidget(new QLabel("S/.", fraRegistro));
@@ -446,9 +428,7 @@ void PestanaPagos::cmdBuscarDocumento_Click() {
     if (i < 0) return;
     frmDocumentosPendientesPago dlg(m_ventana.Ventana());
     dlg.frmPadre = this;
-    dlg.sTipoDoc = i == 0 ? "01" : "02";
-    dlg.Cargar();
-    dlg.exec();
+    dlg.Mostrar(i);
 }
 
 bool PestanaPagos::PagoSinGrabar() const {

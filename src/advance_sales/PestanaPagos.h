@@ -7,25 +7,13 @@
 #include <QString>
 
 #include "advance_sales/GrabacionPagoAdelantado.h"
-
-class PestanaFactura;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QWidget;
-class VentanaVentaFutura;
+#include "advance_sales/PestanasVentaFutura.h"
 
 class PestanaPagos {
 public:
     // The payment reads the customer's RUC and names and the invoice's grid
     // from the invoice tab.
     PestanaPagos(VentanaVentaFutura& ventana, const PestanaFactura& factura);
-    PestanaPagos(const PestanaPagos&) = delete;
-    PestanaPagos& operator=(const PestanaPagos&) = delete;
 
     // Builds the tab's controls in `tab`.
     void ConstruirPagos(QWidget* tab);

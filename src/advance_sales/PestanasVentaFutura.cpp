@@ -1,12 +1,14 @@
 #include "advance_sales/PestanasVentaFutura.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 
 #include "core/BaseDatos.h"
 #include "core/Formato.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
+#include "core/Utilidades.h"
 
 namespace VentaFutura {
 
@@ -18,6 +20,14 @@ QLineEdit* CajaTotal(QWidget* padre, const QString& nombre) {
     c->setAlignment(Qt::AlignRight);
     c->setMaximumWidth(110);
     return c;
+}
+
+QDateEdit* CajaFecha(QWidget* padre, const QString& nombre) {
+    auto* f = Nombrar(new QDateEdit(padre), nombre);
+    FechaTecleable(f);
+    f->setCalendarPopup(true);
+    f->setDisplayFormat("dd/MM/yyyy");
+    return f;
 }
 
 QLineEdit* CajaOculta(QWidget* padre, const QString& nombre) {

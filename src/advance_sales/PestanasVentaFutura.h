@@ -9,10 +9,24 @@
 
 #include <QString>
 
+// The controls the tabs are made of.
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QTreeWidget;
 class QWidget;
 class Recordset;
+// The tabs.
+class PestanaFactura;
+class PestanaLiquidacion;
+class PestanaNotaConsumo;
+class PestanaPagos;
 
 // The workspace as its tabs see it.
 class VentanaVentaFutura {
@@ -47,6 +61,8 @@ W* Nombrar(W* w, const QString& nombre) {
 
 // A read-only, right-aligned total box showing "0.00".
 QLineEdit* CajaTotal(QWidget* padre, const QString& nombre);
+// A date box with its calendar, typed as dd/MM/yyyy.
+QDateEdit* CajaFecha(QWidget* padre, const QString& nombre);
 // A hidden box (values the recordings read that the cashier does not type).
 QLineEdit* CajaOculta(QWidget* padre, const QString& nombre);
 // Fills a list from a query: the bound code in the item's data, the shown

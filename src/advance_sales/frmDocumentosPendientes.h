@@ -38,6 +38,9 @@ public:
 
     // Loads the list from the head office (call before showing).
     void Cargar();
+    // The list of the type chosen in a tab's "FADE"/"BADE" box (0 FADE,
+    // 1 BADE), loaded and shown modally.
+    void Mostrar(int nTipoElegido);
     // The filter box changed.
     void txtCliente_Change();
     // A double-click on the list.
