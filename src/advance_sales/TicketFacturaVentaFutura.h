@@ -52,4 +52,10 @@ QString DerechaTicket(const QString& s, int ancho);    // padded on the left, cu
 QString CentradaTicket(const QString& s);
 QString ImporteTicket(double x);                       // "0.00"
 QString NumeroPlano(double x);                         // 2, 1.5, 12.25
+// The products' heading and rule of the invoice and note tickets.
+QString CabeceraProductosTicket();
+// One product of those tickets: description, quantity, the price charged
+// (a surcharge r > 0 included) and its subtotal; a discount (r < 0) adds its
+// "*Dscto" line.
+QString LineaProductoTicket(const QString& sDescripcion, double q, double p, double r);
 QString LineaImporteTicket(const QString& etiqueta, double x);
