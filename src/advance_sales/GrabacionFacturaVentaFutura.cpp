@@ -6,6 +6,7 @@
 #include "advance_sales/DetraccionVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
+#include "advance_sales/PasosVentaFutura.h"
 #include "advance_sales/TicketFacturaVentaFutura.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
@@ -35,17 +36,6 @@ QVariant EnteroONulo(const QString& texto) {
 }
 
 // ---- the head office's side -------------------------------------------------
-
-bool BuscarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            central, Sentencia("SELECT cCodVta FROM Venta01 WHERE cCodCaja = ? AND cCodOperLocal = ?", {sCaja, nCodigo}),
-            rs))
-        return false;
-    *existe = !rs.Eof();
-    if (*existe) *sClave = ValidaNulo(rs["cCodVta"]);
-    return true;
-}
 
 bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c,
                      QString* sClave) {
@@ -103,7 +93,8 @@ bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, co
 void RegistrarEnvioFacturaVentaFutura() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Venta01"};
-    envio.Buscar = BuscarFactura;
+    envio.Buscar =
+        PasosVentaFutura::BuscarPorClaveLocal("SELECT cCodVta FROM Venta01 WHERE cCodCaja = ? AND cCodOperLocal = ?");
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Venta01 WHERE cCodCaja = ?";
     envio.Insertar = InsertarFactura;
     GrabacionCentralLocal::RegistrarEnvio(kTipoFactura, envio);
@@ -150,10 +141,8 @@ bool GrabacionFacturaVentaFutura::DecidirDetraccion(double nTotal) {
     // One failure, one message: the database object's is told in it.
     const AvisosBDRetenidos avisos;
     auto noLeido = [&avisos] {
-        MsgBox(QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento.") +
-                   (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()),
-               Icono::Informacion);
-        return false;
+        return PasosVentaFutura::NoGrabado(
+            QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento."), avisos);
     };
     bDetraccion = false;
     bool afecto = false;
@@ -198,20 +187,13 @@ bool GrabacionFacturaVentaFutura::Grabar() {
     }
 
     // A line with a percentage needs a supervisor.
-    bAcceso = false;
-    sSupervisor.clear();
     bool conPorcentaje = false;
     for (int i = 0; i < m_pantalla.gfax->RecordCount(); ++i)
         if (NumeroInicial(Celda(m_pantalla.gfax, i, colPorcentaje)) != 0) conPorcentaje = true;
-    if (conPorcentaje) {
-        QString supervisor;
-        if (!Autorizar || !Autorizar(supervisor)) {
-            MsgBox("No se grabó el documento: el supervisor no autorizó el descuento o recargo.", Icono::Informacion);
-            return false;
-        }
-        bAcceso = true;
-        sSupervisor = supervisor;
-    }
+    if (!PasosVentaFutura::AutorizarPorcentaje(
+            conPorcentaje, Autorizar, "No se grabó el documento: el supervisor no autorizó el descuento o recargo.",
+            &bAcceso, &sSupervisor))
+        return false;
 
     const double nTotal = NumeroInicial(m_pantalla.txtSoles);
     const double nTotalUSD = NumeroInicial(m_pantalla.txtDolares);
@@ -220,11 +202,8 @@ bool GrabacionFacturaVentaFutura::Grabar() {
     for (const LineaFactura& l : aLineasFactura)
         if (l.sServicio == "SI") nServicio += l.nServicioLinea;
 
-    Conexion* pCentral = CentralMantenida(true);
-    if (!pCentral) {
-        MsgBox("No se grabó el documento.", Icono::Informacion);
-        return false;
-    }
+    Conexion* pCentral = PasosVentaFutura::Central("No se grabó el documento.");
+    if (!pCentral) return false;
     Conexion& central = *pCentral;
     if (!DecidirDetraccion(nTotal)) return false;
 
@@ -236,11 +215,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
             MsgBox("No se grabó el documento.", Icono::Informacion);
             return false;
         }
-        const QString fila = FilaContadorVentaFutura(sTipoDoc);
-        deshacer << (numero.bFilaNueva
-                         ? Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ?", {fila})
-                         : Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                                     {numero.sSerieAnterior, numero.nNumeroAnterior, fila}));
+        deshacer << PasosVentaFutura::DeshacerNumeracion(numero, FilaContadorVentaFutura(sTipoDoc));
         sSerie = numero.sSerie;
         nNumero = numero.nNumero;
 
@@ -285,14 +260,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         t.bDetraccion = bDetraccion;
         t.sCuentaDetraccion = m_sCuentaDetraccion;
         t.nMontoDetraccion = nMontoDetraccion;
-        t.dFecha = Ahora();
-        t.bAcceso = bAcceso;
-        t.sSupervisor = sSupervisor;
-        t.sUsuario = sUsuario;
-        t.sCaja = sCaja;
-        t.sTurno = sTurno;
-        t.sVersion = NumeroVersion();
-        t.sCorrelativo = sCorrelativo;
+        PasosVentaFutura::LlenarPie(t, Ahora(), bAcceso, sSupervisor, sCorrelativo);
         bool inconsistente = false;
         sTexto = TextoTicketFacturaVentaFutura(t, &inconsistente);
         if (inconsistente) MsgBox("Inconsistencia de Datos", Icono::Ninguno);
@@ -338,7 +306,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 1;
-        doc.sDescripcion = sTipoDocTexto + " " + sSerie + "-" + NumeroSeisDigitos(nNumero).right(6);
+        doc.sDescripcion = PasosVentaFutura::Descripcion(sTipoDocTexto, sSerie, nNumero);
         return true;
     };
 

@@ -5,6 +5,7 @@
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
+#include "advance_sales/PasosVentaFutura.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -33,19 +34,6 @@ QString Numero(double v) { return QString::number(v, 'g', 15); }
 qint64 Codigo(const QString& texto) { return std::llround(NumeroInicial(texto)); }
 
 // ---- the head office's side -------------------------------------------------
-
-bool BuscarLiquidacion(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT cCodVta FROM Venta01 WHERE cCajaLiquidacion = ? AND "
-                                               "cCodLiquidacionLocal = ?",
-                                               {sCaja, nCodigo}),
-                                     rs))
-        return false;
-    *existe = !rs.Eof();
-    if (*existe) *sClave = ValidaNulo(rs["cCodVta"]);
-    return true;
-}
 
 // Marks the invoice liquidated by this station's liquidation; an invoice
 // another liquidation took first, or voided meanwhile, is left alone.
@@ -91,7 +79,8 @@ QString LineaTotal(const QString& etiqueta, const QString& monto) {
 
 void RegistrarEnvioLiquidacion() {
     EnvioCentral envio;
-    envio.Buscar = BuscarLiquidacion;
+    envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal(
+        "SELECT cCodVta FROM Venta01 WHERE cCajaLiquidacion = ? AND cCodLiquidacionLocal = ?");
     envio.sMaximoCodigo = "SELECT MAX(cCodLiquidacionLocal) FROM Venta01 WHERE cCajaLiquidacion = ?";
     envio.Insertar = MarcarLiquidada;
     envio.CompletarLocal = PuntosLiquidacion;
@@ -164,16 +153,8 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
         texto += CRLF + bloque;
         bloque.clear();
     };
-    AperturaTicketCuenta a;
-    a.sTarjeta = t.sTarjeta;
-    a.bFactura = t.bFactura;
-    a.sRuc = t.sRuc;
+    AperturaTicketCuenta a = t;
     a.sNombre = t.txtNombres;
-    a.txtNombres = t.txtNombres;
-    a.sSerie = t.sSerie;
-    a.nNumero = t.nNumero;
-    a.sSerieImpresora1 = t.sSerieImpresora1;
-    a.sSerieImpresora2 = t.sSerieImpresora2;
     a.sEtiqueta = "LIQPAD";
     AbrirTicketCuenta(texto, bloque, a);
 
@@ -216,8 +197,7 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
     if (items > 0) bloque = Izquierda(" ITEM", 23) + Derecha(Dos(items), 15);
     texto += CRLF + bloque + CRLF;
     bloque.clear();
-    bloque += LineasCierreTicketCuenta(t.dFecha, t.bAcceso, t.sSupervisor, t.sUsuario, t.sCaja, t.sTurno, t.sVersion,
-                                       t.sCorrelativo);
+    bloque += LineasCierreTicketCuenta(t);
     flush();
     if (nTotal) *nTotal = total;
     if (nItems) *nItems = items;
@@ -229,17 +209,12 @@ GrabacionLiquidacion::GrabacionLiquidacion(const PantallaLiquidacion& pantalla) 
 bool GrabacionLiquidacion::Grabar() {
     RegistrarEnvioLiquidacion();
     resultado = GrabacionCentralLocal::Resultado::NoGrabado;
-    const QString error = ValidarLiquidacion(m_p);
-    if (!error.isEmpty()) {
-        MsgBox(error, Icono::Informacion);
-        return false;
-    }
+    if (!PasosVentaFutura::Admitida(ValidarLiquidacion(m_p))) return false;
     // The listed invoice is the one liquidated.
     nCodVta = Codigo(m_p.facturas.first());
     QList<qint64> operaciones;
     for (const QString& o : m_p.operaciones) operaciones << Codigo(o);
 
-    const bool bFactura = !m_p.txtRUC.trimmed().isEmpty();
     // Without a card the rows hold the empty text (not Null).
     const QString sTarjeta =
         m_p.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : ("00000000" + m_p.txtTarjeta.trimmed()).right(8);
@@ -248,11 +223,8 @@ bool GrabacionLiquidacion::Grabar() {
     nEfectivoDolares = std::max(0.0, NumeroInicial(m_p.txtEfectivoDolaresLQ));
     nEfectivoSoles = NumeroInicial(m_p.txtEfectivoSolesLQ);
 
-    Conexion* pCentral = CentralMantenida(true);
-    if (!pCentral) {
-        MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);
-        return false;
-    }
+    Conexion* pCentral = PasosVentaFutura::Central(QString::fromUtf8("No se grabó la liquidación."));
+    if (!pCentral) return false;
     Conexion& central = *pCentral;
 
     // What was consumed (the listing) and what the customer paid: the
@@ -287,21 +259,12 @@ bool GrabacionLiquidacion::Grabar() {
             MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);
             return false;
         };
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"),
-                                         rs))
-            return noGrabado();
-        nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
+        if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
 
         NumeroDocumento numero;
         QString sLog;
         if (!NumerarLiquidacion(nOperCode, numero, sLog)) return noGrabado();
-        deshacer << (numero.bFilaNueva
-                         ? Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = '14'")
-                         : Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, "
-                                     "cUserDesc = ? WHERE cTipoDoc = '14'",
-                                     {numero.sSerieAnterior, numero.nOperCodeAnterior, numero.nNumeroAnterior,
-                                      numero.sUsuarioAnterior}));
+        deshacer << PasosVentaFutura::DeshacerNumeracion(numero, "14", true);
         sSerie = numero.sSerie;
         nNumero = numero.nNumero;
 
@@ -310,41 +273,26 @@ bool GrabacionLiquidacion::Grabar() {
 
         DatosTicketLiquidacion t;
         t.operaciones = liquidadas;
-        t.sTarjeta = sTarjeta;
-        t.bFactura = bFactura;
-        t.sRuc = m_p.txtRUC;
-        t.txtNombres = m_p.txtNombres;
-        t.sSerie = sSerie;
-        t.nNumero = nNumero;
-        t.sSerieImpresora1 = sNroSerieImpresora1;
-        t.sSerieImpresora2 = sNroSerieImpresora2;
+        LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie, nNumero);
         // The figures the head office holds now, not those the tab read.
         t.txtTotalPA = Dos(nPagado);
         t.txtSolesLQ = Dos(TotalLiquidado(liquidadas) - nPagado);
         t.nEfectivoSoles = nEfectivoSoles;
         t.nEfectivoDolares = nEfectivoDolares;
         t.nVueltoSoles = nVueltoSoles;
-        t.dFecha = ahora;
-        t.sUsuario = sUsuario;
-        t.sCaja = sCaja;
-        t.sTurno = sTurno;
-        t.sVersion = NumeroVersion();
-        t.sCorrelativo = sCorrelativo;
+        PasosVentaFutura::LlenarPie(t, ahora, false, QString(), sCorrelativo);
         sTexto = TextoTicketLiquidacion(t, &nTotalListado);
 
         // The LIQPAD row, liquidated and linked to the invoice.
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
-                          "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, "
-                          "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, "
-                          "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
-                          "VALUES (?, 24, ?, ?, 0, ?, ?, ?, ?, '', '2', ?, '0', ?, ?, ?, ?, 0, ?, ?, '14')",
-                          {nOperCode, sFechaOper, sTarjeta, nTotalListado, nSaldoDolares, nEfectivoSoles,
-                           nVueltoSoles, sCaja, sTurno, sUsuario, nCodVta, nEfectivoDolares, sSerie, nNumero}),
-                true))
-            return noGrabado();
-        deshacer << Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ?", {nOperCode});
+        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 24, sFechaOper, sTarjeta, sSerie, nNumero, "14");
+        fila.nMontoSoles = nTotalListado;
+        fila.nMontoDolares = nSaldoDolares;
+        fila.nEfectivoSoles = nEfectivoSoles;
+        fila.nVueltoSoles = nVueltoSoles;
+        fila.cEstado = "2";
+        fila.cOperCodeRela = nCodVta;
+        fila.nEfectivoDolares = nEfectivoDolares;
+        if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
         // The cash row, only when cash was taken.
         if (conEfectivo) {
@@ -394,7 +342,7 @@ bool GrabacionLiquidacion::Grabar() {
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
-        doc.sDescripcion = "LIQPAD " + sSerie + "-" + QString("%1").arg(nNumero, 6, 10, QChar('0')).right(6);
+        doc.sDescripcion = PasosVentaFutura::Descripcion("LIQPAD", sSerie, nNumero);
         return true;
     };
 

@@ -19,6 +19,8 @@
 #include <QStringList>
 
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
+#include "advance_sales/PasosVentaFutura.h"
 
 // What the recording reads from the liquidation tab (and the invoice tab's
 // customer block).
@@ -75,19 +77,11 @@ double VueltoLiquidacion(double nPagado, double nConsumido);
 // (a product missing there shows its code). False when the query failed.
 bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas);
 
-struct DatosTicketLiquidacion {
-    QString sTarjeta;             // eight digits or empty
-    bool bFactura = false;
-    QString sRuc, txtNombres;
-    QString sSerie;
-    int nNumero = 0;
-    QString sSerieImpresora1, sSerieImpresora2;
+// The opening's name is the invoice tab's names box (txtNombres).
+struct DatosTicketLiquidacion : AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     QList<OperacionLiquidada> operaciones;
     QString txtTotalPA, txtSolesLQ;
     double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
-    QDateTime dFecha;
-    bool bAcceso = false;
-    QString sSupervisor, sUsuario, sCaja, sTurno, sVersion, sCorrelativo;
 };
 // The ticket; *nTotal gets the listing's total (what the LIQPAD row
 // stores), *nItems the quantities listed.

@@ -3,6 +3,7 @@
 #include "advance_sales/ConsumoVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
+#include "advance_sales/PasosVentaFutura.h"
 #include "advance_sales/TicketNotaConsumo.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
@@ -91,21 +92,14 @@ bool GrabacionNotaConsumo::Grabar() {
 
     // A line with a percentage needs a supervisor; an earlier authorisation
     // does not count.
-    bAcceso = false;
-    sSupervisor.clear();
-    for (const LineaNotaConsumo& l : aLineasNC) {
-        if (l.nPorcentaje == 0) continue;
-        QString supervisor;
-        if (!Autorizar || !Autorizar(supervisor)) {
-            MsgBox(QString::fromUtf8("No se grabó la nota de consumo: el supervisor no autorizó el descuento o "
-                                     "recargo."),
-                   Icono::Informacion);
-            return false;
-        }
-        bAcceso = true;
-        sSupervisor = supervisor;
-        break;
-    }
+    bool conPorcentaje = false;
+    for (const LineaNotaConsumo& l : aLineasNC)
+        if (l.nPorcentaje != 0) conPorcentaje = true;
+    if (!PasosVentaFutura::AutorizarPorcentaje(
+            conPorcentaje, Autorizar,
+            QString::fromUtf8("No se grabó la nota de consumo: el supervisor no autorizó el descuento o recargo."),
+            &bAcceso, &sSupervisor))
+        return false;
 
     // What is left of the invoice, read again now at the station and at the
     // head office; a note that does not fit, or a figure that cannot be read,
@@ -144,11 +138,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     TransaccionLocal t;
     if (!t.Abierta()) return false;
 
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"),
-                                     rs))
-        return false;
-    nOperCode = rs["maximo"].isNull() ? 1 : rs["maximo"].toLongLong() + 1;
+    if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return false;
 
     // The number: the counter checked against the stored notes, and checked
     // once more before anything is written or printed, so paper and rows
@@ -177,14 +167,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     d.sSerieImpresora2 = sNroSerieImpresora2;
     for (const LineaNotaConsumo& l : aLineasNC) d.lineas << LineaTicketNota{l.sDescripcion, l.nCantidad, l.nPrecio, l.nPorcentaje};
     d.nTotal = NumeroInicial(m_p.txtSolesNC);
-    d.dFecha = ahora;
-    d.bAcceso = bAcceso;
-    d.sSupervisor = sSupervisor;
-    d.sUsuario = sUsuario;
-    d.sCaja = sCaja;
-    d.sTurno = sTurno;
-    d.sVersion = NumeroVersion();
-    d.sCorrelativo = GenerarCorrelativoImpresion(2);
+    PasosVentaFutura::LlenarPie(d, ahora, bAcceso, sSupervisor, GenerarCorrelativoImpresion(2));
     sTexto = TextoTicketNotaConsumo(d);
 
     // The numbering row: series, number, operation and user in one update.
@@ -200,19 +183,16 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     const double nEfectivoDolares = NumeroInicial(m_p.txtEfectivoDolares);
     const double nVueltoSoles = std::max(0.0, NumeroInicial(m_p.txtVueltoSoles));
     const double nVueltoDolares = std::max(0.0, NumeroInicial(m_p.txtVueltoDolares));
-    if (!objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
-                      "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, "
-                      "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, "
-                      "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
-                      "VALUES (?, 21, ?, ?, 0, ?, ?, ?, ?, 'REF. SIST. LOGISTICA', '1', ?, '0', ?, ?, ?, ?, ?, ?, "
-                      "?, '11')",
-                      {nOperCode, FechaBD(ahora), sTarjeta, NumeroInicial(m_p.txtSolesNC),
-                       NumeroInicial(m_p.txtDolaresNC), nEfectivoSoles, nVueltoSoles, sCaja, sTurno, sUsuario,
-                       nCodVta, nEfectivoDolares, nVueltoDolares, sSerie, nNumero}),
-            true))
-        return false;
+    PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 21, FechaBD(ahora), sTarjeta, sSerie, nNumero, "11");
+    fila.nMontoSoles = NumeroInicial(m_p.txtSolesNC);
+    fila.nMontoDolares = NumeroInicial(m_p.txtDolaresNC);
+    fila.nEfectivoSoles = nEfectivoSoles;
+    fila.nVueltoSoles = nVueltoSoles;
+    fila.sGlosa = "REF. SIST. LOGISTICA";
+    fila.cOperCodeRela = nCodVta;
+    fila.nEfectivoDolares = nEfectivoDolares;
+    fila.nVueltoDolares = nVueltoDolares;
+    if (!PasosVentaFutura::InsertarOperacionParalela(fila)) return false;
 
     const double nServicio = LeerPorcentaje(sPorcServ);
     for (const LineaNotaConsumo& l : aLineasNC)

@@ -5,6 +5,7 @@
 
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
+#include "advance_sales/PasosVentaFutura.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -35,17 +36,6 @@ QString Centrado(const QString& s) { return LineasCentradas(s, 40).join(QStringL
 QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 
 // ---- the head office's side -------------------------------------------------
-
-bool BuscarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            central, Sentencia("SELECT NroItem FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?", {sCaja, nCodigo}),
-            rs))
-        return false;
-    *existe = !rs.Eof();
-    if (*existe) *sClave = ValidaNulo(rs["NroItem"]);
-    return true;
-}
 
 bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
     // Item numbers count the voided payments too: never reused.
@@ -157,7 +147,7 @@ void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Pagos"};
     envio.bNumeroCompartido = true;  // PA1 / PV1: every till's payments
-    envio.Buscar = BuscarPago;
+    envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal("SELECT NroItem FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?");
     envio.Admitir = AdmitirPago;
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Pagos WHERE cCodCaja = ?";
     envio.Insertar = InsertarPago;
@@ -223,16 +213,27 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
     bloque.clear();
 }
 
-QString LineasCierreTicketCuenta(const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
-                                 const QString& sUsuario, const QString& sCaja, const QString& sTurno,
-                                 const QString& sVersion, const QString& sCorrelativo) {
+void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
+                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero) {
+    a.sTarjeta = sTarjeta;
+    a.bFactura = !sRuc.trimmed().isEmpty();
+    a.sRuc = sRuc;
+    a.sNombre = sNombre;
+    a.txtNombres = txtNombres;
+    a.sSerie = sSerie;
+    a.nNumero = nNumero;
+    a.sSerieImpresora1 = sNroSerieImpresora1;
+    a.sSerieImpresora2 = sNroSerieImpresora2;
+}
+
+QString LineasCierreTicketCuenta(const PasosVentaFutura::PieTicket& pie) {
     const QString CRLF = "\r\n";
     const QLocale es(QLocale::Spanish, QLocale::Peru);
-    QString bloque = QString(9, ' ') + "(" + es.toString(dFecha.date(), "ddd") + ") " +
-                     dFecha.date().toString("dd/MM/yyyy") + " " + dFecha.time().toString("hh:mm") + CRLF;
-    if (bAcceso) bloque += "       SUPERVISOR: " + sSupervisor + CRLF;
-    bloque += "   " + sUsuario.left(10) + " " + " Cj:" + sCaja + " T:" + sTurno + " v" + sVersion;
-    bloque += CRLF + "         Correlativo: " + sCorrelativo;
+    QString bloque = QString(9, ' ') + "(" + es.toString(pie.dFecha.date(), "ddd") + ") " +
+                     pie.dFecha.date().toString("dd/MM/yyyy") + " " + pie.dFecha.time().toString("hh:mm") + CRLF;
+    if (pie.bAcceso) bloque += "       SUPERVISOR: " + pie.sSupervisor + CRLF;
+    bloque += "   " + pie.sUsuario.left(10) + " " + " Cj:" + pie.sCaja + " T:" + pie.sTurno + " v" + pie.sVersion;
+    bloque += CRLF + "         Correlativo: " + pie.sCorrelativo;
     return bloque;
 }
 
@@ -243,16 +244,7 @@ QString TextoTicketPago(const DatosTicketPago& t) {
         texto += CRLF + bloque;
         bloque.clear();
     };
-    AperturaTicketCuenta a;
-    a.sTarjeta = t.sTarjeta;
-    a.bFactura = t.bFactura;
-    a.sRuc = t.sRuc;
-    a.sNombre = t.sNombre;
-    a.txtNombres = t.txtNombres;
-    a.sSerie = t.sSerie;
-    a.nNumero = t.nNumero;
-    a.sSerieImpresora1 = t.sSerieImpresora1;
-    a.sSerieImpresora2 = t.sSerieImpresora2;
+    AperturaTicketCuenta a = t;
     a.sEtiqueta = t.nOperTipo == 22 ? "PADE" : "PADV";
     AbrirTicketCuenta(texto, bloque, a);
     bloque = QString(39, '-');
@@ -270,8 +262,7 @@ QString TextoTicketPago(const DatosTicketPago& t) {
                           (QString(15, ' ') + Dos(t.nSaldo)).right(15);
     bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
              CRLF + CRLF;
-    bloque += LineasCierreTicketCuenta(t.dFecha, t.bAcceso, t.sSupervisor, t.sUsuario, t.sCaja, t.sTurno, t.sVersion,
-                                       t.sCorrelativo);
+    bloque += LineasCierreTicketCuenta(t);
     flush();
     return texto;
 }
@@ -281,11 +272,7 @@ GrabacionPagoAdelantado::GrabacionPagoAdelantado(const PantallaPago& pantalla) :
 bool GrabacionPagoAdelantado::Grabar() {
     RegistrarEnvioPagoAdelantado();
     resultado = GrabacionCentralLocal::Resultado::NoGrabado;
-    const QString error = ValidarPago(m_p);
-    if (!error.isEmpty()) {
-        MsgBox(error, Icono::Informacion);
-        return false;
-    }
+    if (!PasosVentaFutura::Admitida(ValidarPago(m_p))) return false;
     nOperTipo = m_p.sFormaPago == "01" ? 22 : 23;
     sTipoDoc = nOperTipo == 22 ? "12" : "13";
     const bool dolares = m_p.cboMoneda1 == "DOLARES";
@@ -305,29 +292,19 @@ bool GrabacionPagoAdelantado::Grabar() {
         m_p.P_cClienteCode.trimmed().isEmpty() ? QString() : ("00000000" + m_p.P_cClienteCode.trimmed()).right(8);
 
     // Authorisation: only a percentage left on the invoice tab's lines asks for it.
-    bAcceso = false;
-    sSupervisor.clear();
     bool conPorcentaje = false;
     if (m_p.gfax)
         for (int i = 0; i < m_p.gfax->RecordCount(); ++i) {
             const QVariant v = m_p.gfax->Celda(i, colPorcentaje);
             if (!v.isNull() && NumeroInicial(v.toString()) != 0) conPorcentaje = true;
         }
-    if (conPorcentaje) {
-        QString supervisor;
-        if (!Autorizar || !Autorizar(supervisor)) {
-            MsgBox("No se grabó el pago: el supervisor no autorizó la operación.", Icono::Informacion);
-            return false;
-        }
-        bAcceso = true;
-        sSupervisor = supervisor;
-    }
-
-    Conexion* pCentral = CentralMantenida(true);
-    if (!pCentral) {
-        MsgBox("No se grabó el pago.", Icono::Informacion);
+    if (!PasosVentaFutura::AutorizarPorcentaje(conPorcentaje, Autorizar,
+                                               "No se grabó el pago: el supervisor no autorizó la operación.",
+                                               &bAcceso, &sSupervisor))
         return false;
-    }
+
+    Conexion* pCentral = PasosVentaFutura::Central("No se grabó el pago.");
+    if (!pCentral) return false;
     Conexion& central = *pCentral;
     AbrirGavetaConfigurada();
 
@@ -339,16 +316,9 @@ bool GrabacionPagoAdelantado::Grabar() {
         // One failure, one message: the database object's is told in it.
         const AvisosBDRetenidos avisos;
         auto noGrabado = [&avisos] {
-            MsgBox(QString::fromUtf8("No se grabó el pago.") +
-                       (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()),
-                   Icono::Informacion);
-            return false;
+            return PasosVentaFutura::NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos);
         };
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"),
-                                         rs))
-            return noGrabado();
-        nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
+        if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
 
         // A PADV that repeats the operation recorded just before it (same
         // type, minute, card, amounts) is a double press: nothing is stored.
@@ -374,10 +344,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         NumeroDocumento numero;
         QString sLog;
         if (!NumerarPagoAdelantado(sTipoDoc, central, numero, sLog)) return noGrabado();
-        deshacer << (numero.bFilaNueva
-                         ? Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ?", {sTipoDoc})
-                         : Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                                     {numero.sSerieAnterior, numero.nNumeroAnterior, sTipoDoc}));
+        deshacer << PasosVentaFutura::DeshacerNumeracion(numero, sTipoDoc);
         sSerie = numero.sSerie;
         nNumero = numero.nNumero;
 
@@ -387,32 +354,19 @@ bool GrabacionPagoAdelantado::Grabar() {
         // The cash columns: the dollar box (typed, or the conversion) as a
         // number.
         const double nEfectivoDolares = dolares ? nMontoDolares : Redondear2(NumeroInicial(m_p.txtMontoDolares));
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
-                          "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, "
-                          "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, "
-                          "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, '', '1', ?, ?, ?, ?, 0, ?, 0, ?, ?, ?)",
-                          {nOperCode, nOperTipo, sFechaOper, sTarjeta, dolares ? 2 : 1, nMontoSoles, nMontoDolares,
-                           // not sent yet, a PADE as a PADV: the closing's upload sends both
-                           nMontoSoles, sCaja, "0", sTurno, sUsuario, nEfectivoDolares,
-                           sSerie, nNumero, sTipoDoc}),
-                true))
-            return noGrabado();
-        deshacer << Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ?", {nOperCode});
+        // Not sent yet, a PADE as a PADV: the closing's upload sends both.
+        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, nOperTipo, sFechaOper, sTarjeta, sSerie, nNumero,
+                                                     sTipoDoc);
+        fila.nMoneda = dolares ? 2 : 1;
+        fila.nMontoSoles = nMontoSoles;
+        fila.nMontoDolares = nMontoDolares;
+        fila.nEfectivoSoles = nMontoSoles;
+        fila.nEfectivoDolares = nEfectivoDolares;
+        if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
         DatosTicketPago t;
         t.nOperTipo = nOperTipo;
-        t.sTarjeta = sTarjeta;
-        t.bFactura = !m_p.txtRUC.trimmed().isEmpty();
-        t.sRuc = m_p.txtRUC;
-        t.sNombre = m_p.P_DscCliente;
-        t.txtNombres = m_p.txtNombres;
-        t.sSerie = sSerie;
-        t.nNumero = nNumero;
-        t.sSerieImpresora1 = sNroSerieImpresora1;
-        t.sSerieImpresora2 = sNroSerieImpresora2;
+        LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie, nNumero);
         t.sDscFormaPago = m_p.sDscFormaPago;
         t.bDolares = dolares;
         t.nMonto = nMonto;
@@ -420,14 +374,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         t.sTipoDocTexto = m_p.sTipoDocTexto;
         t.sSerieDoc = m_p.P_cSerieDoc;
         t.sNroDoc = m_p.lblNroDocumento2;
-        t.dFecha = ahora;
-        t.bAcceso = bAcceso;
-        t.sSupervisor = sSupervisor;
-        t.sUsuario = sUsuario;
-        t.sCaja = sCaja;
-        t.sTurno = sTurno;
-        t.sVersion = NumeroVersion();
-        t.sCorrelativo = sCorrelativo;
+        PasosVentaFutura::LlenarPie(t, ahora, bAcceso, sSupervisor, sCorrelativo);
         sTexto = TextoTicketPago(t);
 
         QJsonObject c;
@@ -452,7 +399,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
-        doc.sDescripcion = (nOperTipo == 22 ? "PADE " : "PADV ") + sSerie + "-" + SeisDigitos(nNumero).right(6);
+        doc.sDescripcion = PasosVentaFutura::Descripcion(nOperTipo == 22 ? "PADE" : "PADV", sSerie, nNumero);
         return true;
     };
 

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/PasosVentaFutura.h"
 
 class FilasMemoria;
 
@@ -77,26 +78,6 @@ private:
     PantallaPago m_p;
 };
 
-// Ticket of a payment: opening, payment line and closing lines.
-struct DatosTicketPago {
-    int nOperTipo = 22;
-    QString sTarjeta;         // eight digits or empty
-    bool bFactura = false;
-    QString sRuc, sNombre, txtNombres;
-    QString sSerie;
-    int nNumero = 0;
-    QString sSerieImpresora1, sSerieImpresora2;
-    QString sDscFormaPago;
-    bool bDolares = false;
-    double nMonto = 0;
-    double nSaldo = 0;        // balance to pay after this payment
-    QString sTipoDocTexto, sSerieDoc, sNroDoc;
-    QDateTime dFecha;
-    bool bAcceso = false;
-    QString sSupervisor, sUsuario, sCaja, sTurno, sVersion, sCorrelativo;
-};
-QString TextoTicketPago(const DatosTicketPago& t);
-
 // The opening shared by the payment and liquidation tickets: card, name or
 // factura lines, the ticket-number line and the centred label, left in the
 // ticket text `texto` with the pending block `bloque` empty.
@@ -110,10 +91,24 @@ struct AperturaTicketCuenta {
     QString sEtiqueta;        // "PADE", "PADV", "LIQPAD"
 };
 void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a);
+// The opening's data as a recording has it: the factura lines when there is
+// a RUC, the station's printer serials.
+void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
+                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero);
+
+// Ticket of a payment: opening, payment line and closing lines.
+struct DatosTicketPago : AperturaTicketCuenta, PasosVentaFutura::PieTicket {
+    int nOperTipo = 22;
+    QString sDscFormaPago;
+    bool bDolares = false;
+    double nMonto = 0;
+    double nSaldo = 0;        // balance to pay after this payment
+    QString sTipoDocTexto, sSerieDoc, sNroDoc;
+};
+QString TextoTicketPago(const DatosTicketPago& t);
+
 // The closing shared by both: date, supervisor when authorised, till and
 // print correlative lines.
-QString LineasCierreTicketCuenta(const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
-                                 const QString& sUsuario, const QString& sCaja, const QString& sTurno,
-                                 const QString& sVersion, const QString& sCorrelativo);
+QString LineasCierreTicketCuenta(const PasosVentaFutura::PieTicket& pie);
 
 void RegistrarEnvioPagoAdelantado();

@@ -217,31 +217,27 @@ bool GrillaVentaFutura::BuscarPorCodigo(int fila, QString& valor) {
         return true;
     }
     m_filas->FijarCelda(fila, colCatalogo, ValidaNulo(rs["ccodcatalogo"]));
+    LlenarProducto(fila, rs, true);
+    return true;
+}
+
+void GrillaVentaFutura::LlenarProducto(int fila, const Recordset& rs, bool bSignoYPorcentaje) {
     m_filas->FijarCelda(fila, colDescripcion, ValidaNulo(rs["sProdDescCrta"]));
     m_filas->FijarCelda(fila, colCantidad, QStringLiteral("1.00"));
     m_filas->FijarCelda(fila, colPrecio, DosDecimales(NumeroInicial(ValidaNulo(rs["nProdPrecUnit"]))));
     m_filas->FijarCelda(fila, colCanje, MarcaCanje(rs["cFlagCanje"]));
     m_filas->FijarCelda(fila, colPuntos, ValidaNulo(rs["nPuntos"]));
     m_filas->FijarCelda(fila, colMarcaServicio, EsUno(rs["cFlagServicio"]) ? "SI" : "NO");
+    if (!bSignoYPorcentaje) return;
     m_filas->FijarCelda(fila, colSigno, QStringLiteral("-"));
     m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
-    return true;
 }
 
 bool GrillaVentaFutura::BuscarPorCatalogo(int fila, QString& valor) {
     const QString entrado = valor.trimmed();
     auto llenar = [&](const Recordset& rs, bool signoYPorcentaje) {
         m_filas->FijarCelda(fila, colCodigo, CodigoProductoSeisDigitos(ValidaNulo(rs["cProdCode"])));
-        m_filas->FijarCelda(fila, colDescripcion, ValidaNulo(rs["sProdDescCrta"]));
-        m_filas->FijarCelda(fila, colCantidad, QStringLiteral("1.00"));
-        m_filas->FijarCelda(fila, colPrecio, DosDecimales(NumeroInicial(ValidaNulo(rs["nProdPrecUnit"]))));
-        m_filas->FijarCelda(fila, colCanje, MarcaCanje(rs["cFlagCanje"]));
-        m_filas->FijarCelda(fila, colPuntos, ValidaNulo(rs["nPuntos"]));
-        m_filas->FijarCelda(fila, colMarcaServicio, EsUno(rs["cFlagServicio"]) ? "SI" : "NO");
-        if (signoYPorcentaje) {
-            m_filas->FijarCelda(fila, colSigno, QStringLiteral("-"));
-            m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
-        }
+        LlenarProducto(fila, rs, signoYPorcentaje);
         valor = ValidaNulo(rs["ccodcatalogo"]);
     };
     const QString columnas =

@@ -17,6 +17,8 @@
 
 #include "core/FilasMemoria.h"
 
+class Recordset;
+
 enum ColumnaGrilla {
     colItem = 0,
     colCodigo = 1,
@@ -106,6 +108,9 @@ public:
 private:
     bool BuscarPorCodigo(int fila, QString& valor);
     bool BuscarPorCatalogo(int fila, QString& valor);
+    // The product's cells of a line from its Producto row; with
+    // bSignoYPorcentaje the sign and percentage start as "-" and "0.00".
+    void LlenarProducto(int fila, const Recordset& rs, bool bSignoYPorcentaje);
     void Beep();
     bool Rechazar(const QString& sMensaje);
 

@@ -20,6 +20,19 @@ QString ImporteTicket(double x) { return FormatoNumero(x, Formato::kDosDecimales
 
 QString NumeroPlano(double x) { return QString::number(x, 'g', 15); }
 
+QString CabeceraProductosTicket() { return "Producto         Cant Precio  SubTotal " + kCRLF + QString(39, '-') + kCRLF; }
+
+QString LineaProductoTicket(const QString& sDescripcion, double q, double p, double r) {
+    const double cobrado = r > 0 ? p + p * r / 100 : p;
+    QString linea = IzquierdaTicket(sDescripcion, 16) + " " + DerechaTicket(NumeroPlano(q), 4) + " " +
+                    DerechaTicket(ImporteTicket(cobrado), 6) + " " + DerechaTicket(ImporteTicket(q * cobrado), 9) +
+                    kCRLF;
+    if (r < 0)
+        linea += IzquierdaTicket("*Dscto " + NumeroPlano(std::fabs(r)) + " %", 16) + QString(13, ' ') +
+                 DerechaTicket(ImporteTicket(q * p * r / 100), 9) + kCRLF;
+    return linea;
+}
+
 QString LineaImporteTicket(const QString& etiqueta, double x) {
     return IzquierdaTicket(etiqueta, 23) + DerechaTicket(ImporteTicket(x), 15);
 }
@@ -51,18 +64,12 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& d, bool* bIncons
     texto += kCRLF + etiqueta + kCRLF;
 
     // 3. Products.
-    QString productos = "Producto         Cant Precio  SubTotal " + kCRLF + QString(39, '-') + kCRLF;
+    QString productos = CabeceraProductosTicket();
     double U = 0, I = 0, V = 0, B = 0;
     const double servicio = LeerPorcentaje(d.sPorcServ);
     for (const LineaTicketFactura& l : d.lineas) {
         const double q = l.nCantidad, p = l.nPrecio, r = l.nPorcentaje;
-        const double cobrado = r > 0 ? p + p * r / 100 : p;
-        productos += IzquierdaTicket(l.sDescripcion, 16) + " " + DerechaTicket(NumeroPlano(q), 4) + " " +
-                     DerechaTicket(ImporteTicket(cobrado), 6) + " " + DerechaTicket(ImporteTicket(q * cobrado), 9) +
-                     kCRLF;
-        if (r < 0)
-            productos += IzquierdaTicket("*Dscto " + NumeroPlano(std::fabs(r)) + " %", 16) + QString(13, ' ') +
-                         DerechaTicket(ImporteTicket(q * p * r / 100), 9) + kCRLF;
+        productos += LineaProductoTicket(l.sDescripcion, q, p, r);
         U += q;
         if (d.bFactura) {
             I += l.nIgv;

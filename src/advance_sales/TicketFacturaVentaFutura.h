@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include "advance_sales/PasosVentaFutura.h"
 
 struct LineaTicketFactura {
     QString sDescripcion;
@@ -17,7 +18,7 @@ struct LineaTicketFactura {
     double nIgv = 0;         // the line's IGV part as the grid shows it
 };
 
-struct DatosTicketFactura {
+struct DatosTicketFactura : PasosVentaFutura::PieTicket {
     QStringList aCabecera;     // ticket header lines (empty ones are skipped)
     bool bFactura = true;      // false: boleta
     bool bDolares = false;
@@ -39,14 +40,6 @@ struct DatosTicketFactura {
     bool bDetraccion = false;
     QString sCuentaDetraccion;
     double nMontoDetraccion = 0;
-    QDateTime dFecha;
-    bool bAcceso = false;
-    QString sSupervisor;
-    QString sUsuario;
-    QString sCaja;
-    QString sTurno;
-    QString sVersion;          // "1.0.0"
-    QString sCorrelativo;      // six digits
 };
 
 // The ticket text. *bInconsistente: a boleta whose lines do not add up to
@@ -59,4 +52,10 @@ QString DerechaTicket(const QString& s, int ancho);    // padded on the left, cu
 QString CentradaTicket(const QString& s);
 QString ImporteTicket(double x);                       // "0.00"
 QString NumeroPlano(double x);                         // 2, 1.5, 12.25
+// The products' heading and rule of the invoice and note tickets.
+QString CabeceraProductosTicket();
+// One product of those tickets: description, quantity, the price charged
+// (a surcharge r > 0 included) and its subtotal; a discount (r < 0) adds its
+// "*Dscto" line.
+QString LineaProductoTicket(const QString& sDescripcion, double q, double p, double r);
 QString LineaImporteTicket(const QString& etiqueta, double x);

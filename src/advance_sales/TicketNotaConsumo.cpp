@@ -34,18 +34,11 @@ QString TextoTicketNotaConsumo(const DatosTicketNota& d) {
     texto += kCRLF + QString(18, ' ') + "N/C" + kCRLF + kCRLF;
 
     // 3. Products.
-    QString productos = "Producto         Cant Precio  SubTotal " + kCRLF + QString(39, '-') + kCRLF;
+    QString productos = CabeceraProductosTicket();
     double U = 0;
     for (const LineaTicketNota& l : d.lineas) {
-        const double q = l.nCantidad, p = l.nPrecio, r = l.nPorcentaje;
-        const double cobrado = r > 0 ? p + p * r / 100 : p;
-        productos += IzquierdaTicket(l.sDescripcion, 16) + " " + DerechaTicket(NumeroPlano(q), 4) + " " +
-                     DerechaTicket(ImporteTicket(cobrado), 6) + " " + DerechaTicket(ImporteTicket(q * cobrado), 9) +
-                     kCRLF;
-        if (r < 0)
-            productos += IzquierdaTicket("*Dscto " + NumeroPlano(std::fabs(r)) + " %", 16) + QString(13, ' ') +
-                         DerechaTicket(ImporteTicket(q * p * r / 100), 9) + kCRLF;
-        U += q;
+        productos += LineaProductoTicket(l.sDescripcion, l.nCantidad, l.nPrecio, l.nPorcentaje);
+        U += l.nCantidad;
     }
     productos += QString(39, '-');
     texto += kCRLF + productos;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVector>
+#include "advance_sales/PasosVentaFutura.h"
 
 struct LineaTicketNota {
     QString sDescripcion;
@@ -14,7 +15,7 @@ struct LineaTicketNota {
     double nPorcentaje = 0;  // signed: + surcharge, - discount
 };
 
-struct DatosTicketNota {
+struct DatosTicketNota : PasosVentaFutura::PieTicket {
     QString sClienteCode;    // the invoice's customer code (NC_cClienteCode)
     QString sNombre;         // the invoice's customer name (NC_DscCliente)
     QString txtNombres;      // the invoice tab's name box
@@ -24,12 +25,6 @@ struct DatosTicketNota {
     QString sSerieImpresora2;
     QVector<LineaTicketNota> lineas;
     double nTotal = 0;       // the note's total in soles as the tab shows it
-    QDateTime dFecha;
-    bool bAcceso = false;
-    QString sSupervisor;
-    QString sUsuario, sCaja, sTurno;
-    QString sVersion;        // "1.2.3"
-    QString sCorrelativo;    // six digits, or "" when it could not be taken
 };
 
 QString TextoTicketNotaConsumo(const DatosTicketNota& d);

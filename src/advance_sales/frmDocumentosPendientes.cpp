@@ -67,6 +67,12 @@ frmDocumentosPendientes::frmDocumentosPendientes(QWidget* parent) : QDialog(pare
     connect(DgdPendientes, &QTableView::doubleClicked, this, &frmDocumentosPendientes::DgdPendientes_DblClick);
 }
 
+void frmDocumentosPendientes::Mostrar(int nTipoElegido) {
+    sTipoDoc = nTipoElegido == 0 ? "01" : "02";
+    Cargar();
+    exec();
+}
+
 void frmDocumentosPendientes::Cargar() {
     m_modelo->clear();
     m_rs.Cerrar();

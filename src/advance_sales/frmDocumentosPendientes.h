@@ -3,7 +3,8 @@
 // head-office documents of one type (sTipoDoc '01' FADE, '02' BADE), with a
 // filter on the customer's name; a double-click hands the current row to
 // the workspace and closes. Closed any other way, nothing is handed back.
-// Each member gives its list, its columns and its hand-over.
+// Each member gives its list, its columns and its hand-over, and holds the
+// tab it hands the row to (frmPadre).
 
 #include <QDialog>
 #include <QString>
@@ -15,7 +16,6 @@ class QLineEdit;
 class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
-class frmCajaFacturacionPagos;
 
 // One column of a picker's list, by position in the result.
 struct ColumnaPendiente {
@@ -32,13 +32,15 @@ public:
     explicit frmDocumentosPendientes(QWidget* parent = nullptr);
 
     QString sTipoDoc;
-    frmCajaFacturacionPagos* frmPadre = nullptr;
 
     QTableView* DgdPendientes;
     QLineEdit* txtCliente;
 
     // Loads the list from the head office (call before showing).
     void Cargar();
+    // The list of the type chosen in a tab's "FADE"/"BADE" box (0 FADE,
+    // 1 BADE), loaded and shown modally.
+    void Mostrar(int nTipoElegido);
     // The filter box changed.
     void txtCliente_Change();
     // A double-click on the list.

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "advance_sales/frmCajaFacturacionPagos.h"
+#include "advance_sales/PestanaLiquidacion.h"
 #include "core/Funciones.h"
 
 frmDocumentosPendientesLQ::frmDocumentosPendientesLQ(QWidget* parent) : frmDocumentosPendientes(parent) {

@@ -12,7 +12,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -450,4 +452,22 @@ QHBoxLayout* BarraBotones(std::initializer_list<QPushButton*> botones) {
     barra->addStretch();
     for (QPushButton* b : botones) barra->addWidget(b);
     return barra;
+}
+
+void FilasEtiquetadas(QGridLayout* grilla, int fila, std::initializer_list<std::pair<QString, QWidget*>> filas,
+                      int columna) {
+    for (const auto& f : filas) {
+        auto* etiqueta = new QLabel(f.first, grilla->parentWidget());
+        if (f.first.contains('&')) etiqueta->setBuddy(f.second);
+        grilla->addWidget(etiqueta, fila, columna);
+        grilla->addWidget(f.second, fila++, columna + 1);
+    }
+}
+
+void FilasEtiquetadas(QGridLayout* grilla, int fila, std::initializer_list<std::pair<QWidget*, QWidget*>> filas,
+                      int columna) {
+    for (const auto& f : filas) {
+        grilla->addWidget(f.first, fila, columna);
+        grilla->addWidget(f.second, fila++, columna + 1);
+    }
 }

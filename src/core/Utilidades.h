@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QDateEdit;
+class QGridLayout;
 class QHBoxLayout;
 class QWidget;
 class QLineEdit;
@@ -72,6 +75,14 @@ void HabilitarControl(QWidget* ctl, bool bColor);
 QPushButton* NuevoBoton(QWidget* padre, const QString& sNombre, const QString& sTexto, bool bPorDefecto = false);
 // The row of command buttons at the foot of a form, pushed to the right.
 QHBoxLayout* BarraBotones(std::initializer_list<QPushButton*> botones);
+// Rows of a form's grid from row `fila` on, each a label in column `columna`
+// and its control beside it. A label with a mnemonic ("&RUC:") moves the
+// focus to its control.
+void FilasEtiquetadas(QGridLayout* grilla, int fila, std::initializer_list<std::pair<QString, QWidget*>> filas,
+                      int columna = 0);
+// The same with labels of the form's own (shown and hidden with their control).
+void FilasEtiquetadas(QGridLayout* grilla, int fila, std::initializer_list<std::pair<QWidget*, QWidget*>> filas,
+                      int columna = 0);
 
 // A date box that takes a typed date: clicking or tabbing into it selects the
 // day, month or year under the cursor, so the digits typed replace it and

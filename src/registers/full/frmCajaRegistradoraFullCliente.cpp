@@ -66,13 +66,7 @@ void frmCajaRegistradoraFull::ConsultarTarjeta() {
 }
 
 void frmCajaRegistradoraFull::txtBuscaCliente_Click() {
-    frmBusquedaArticulos dlg(this);
-    dlg.frmPadre = this;
-    dlg.pOpcion = "Cliente";
-    dlg.Inicio();
-    dlg.txtBuscar->setText(txtTarjeta->text());
-    dlg.cmdBuscar_Click();
-    dlg.exec();
+    frmBusquedaArticulos::BuscarClientes(this, this, txtTarjeta->text());
     // With no card the name is typed by hand.
     const bool aMano = txtTarjeta->text().trimmed().isEmpty();
     txtNombres->setEnabled(aMano);

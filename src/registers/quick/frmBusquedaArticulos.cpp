@@ -111,6 +111,19 @@ bool frmBusquedaArticulos::SeleccionBloqueada() const {
     return tipo == 6 || tipo == 7;
 }
 
+void frmBusquedaArticulos::BuscarClientes(QWidget* padre, ReceptorBusqueda* receptor, const QString& tarjeta,
+                                          bool* bVisible) {
+    if (bVisible) *bVisible = true;
+    frmBusquedaArticulos dlg(padre);
+    dlg.frmPadre = receptor;
+    dlg.pOpcion = "Cliente";
+    dlg.Inicio();
+    dlg.txtBuscar->setText(tarjeta);
+    dlg.cmdBuscar_Click();
+    dlg.exec();
+    if (bVisible) *bVisible = false;
+}
+
 void frmBusquedaArticulos::Inicio() {
     PunteroEspera();
     if (SeleccionBloqueada()) cmdSeleccionar->setEnabled(false);

@@ -9,8 +9,8 @@
 //   dlg.Inicio();
 //   dlg.exec();
 //
-// Customer searches write the caller's card text into txtBuscar and call
-// cmdBuscar_Click before exec, so the dialog opens with the result listed.
+// Customer searches on a card open through BuscarClientes, so the dialog
+// opens with the card's customers listed.
 
 #include <QDialog>
 #include <QString>
@@ -29,6 +29,13 @@ public:
 
     ReceptorBusqueda* frmPadre = nullptr;  // the calling form
     QString pOpcion;                        // the mode
+
+    // The customer search on a card (the sale screens' F2 and the card on
+    // file for two customers): modal, with `tarjeta`'s customers listed; the
+    // one chosen goes to `receptor`. While it is on screen *bVisible (when
+    // given) is true, so the caller's keys and look-ups wait.
+    static void BuscarClientes(QWidget* padre, ReceptorBusqueda* receptor, const QString& tarjeta,
+                               bool* bVisible = nullptr);
 
     // Prepares the dialog for the mode before it is shown.
     void Inicio();

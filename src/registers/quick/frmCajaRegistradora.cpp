@@ -723,15 +723,7 @@ void frmCajaRegistradora::cmdCambio_Click() {
 // The customer search for a card on file for two customers: the dialog opens
 // with the card's customers listed and writes the chosen one back.
 void frmCajaRegistradora::MostrarBusquedaClientes() {
-    bBusquedaVisible = true;
-    frmBusquedaArticulos dlg(this);
-    dlg.frmPadre = this;
-    dlg.pOpcion = "Cliente";
-    dlg.Inicio();
-    dlg.txtBuscar->setText(txtTarjeta->text());
-    dlg.cmdBuscar_Click();
-    dlg.exec();
-    bBusquedaVisible = false;
+    frmBusquedaArticulos::BuscarClientes(this, this, txtTarjeta->text(), &bBusquedaVisible);
 }
 
 void frmCajaRegistradora::SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) {

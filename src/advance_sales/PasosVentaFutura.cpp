@@ -1,0 +1,110 @@
+#include "advance_sales/PasosVentaFutura.h"
+
+#include "advance_sales/NumeracionVentaFutura.h"
+#include "core/Entorno.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Version.h"
+
+namespace PasosVentaFutura {
+
+bool Admitida(const QString& sError) {
+    if (sError.isEmpty()) return true;
+    MsgBox(sError, Icono::Informacion);
+    return false;
+}
+
+bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
+    MsgBox(sTexto + (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()), Icono::Informacion);
+    return false;
+}
+
+Conexion* Central(const QString& sNoGrabado) {
+    Conexion* central = CentralMantenida(true);
+    if (!central) MsgBox(sNoGrabado, Icono::Informacion);
+    return central;
+}
+
+bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar,
+                         const QString& sRechazo, bool* bAcceso, QString* sSupervisor) {
+    *bAcceso = false;
+    sSupervisor->clear();
+    if (!bConPorcentaje) return true;
+    QString supervisor;
+    if (!Autorizar || !Autorizar(supervisor)) {
+        MsgBox(sRechazo, Icono::Informacion);
+        return false;
+    }
+    *bAcceso = true;
+    *sSupervisor = supervisor;
+    return true;
+}
+
+bool SiguienteOperacion(qint64* nOperCode) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"),
+                                     rs))
+        return false;
+    *nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
+    return true;
+}
+
+Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila, bool bConOperacion) {
+    if (numero.bFilaNueva) return Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ?", {sFila});
+    if (bConOperacion)
+        return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
+                         "WHERE cTipoDoc = ?",
+                         {numero.sSerieAnterior, numero.nOperCodeAnterior, numero.nNumeroAnterior,
+                          numero.sUsuarioAnterior, sFila});
+    return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
+                     {numero.sSerieAnterior, numero.nNumeroAnterior, sFila});
+}
+
+bool InsertarOperacionParalela(const FilaOperacionParalela& f, QList<Sentencia>* deshacer) {
+    // Empty texts are stored as empty texts, not NULL.
+    auto texto = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
+                      "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, "
+                      "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, "
+                      "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {f.cOperCode, f.cOperTipo, f.dOperFech, f.nTarjNumb, f.nMoneda, f.nMontoSoles,
+                       f.nMontoDolares, f.nEfectivoSoles, f.nVueltoSoles, texto(f.sGlosa), texto(f.cEstado), sCaja,
+                       texto(f.cFlagSincronizacion), sTurno, sUsuario, f.cOperCodeRela, f.nEfectivoDolares,
+                       f.nVueltoDolares, f.cDocSerie, f.cDocCodigo, texto(f.cDocTipo)}),
+            true))
+        return false;
+    if (deshacer) *deshacer << Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ?", {f.cOperCode});
+    return true;
+}
+
+std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>
+BuscarPorClaveLocal(const QString& sql) {
+    return [sql](Conexion& central, const QString& sCajaDoc, qint64 nCodigo, bool* existe, QString* sClave) {
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(central, Sentencia(sql, {sCajaDoc, nCodigo}), rs)) return false;
+        *existe = !rs.Eof();
+        if (*existe) *sClave = ValidaNulo(rs[0]);
+        return true;
+    };
+}
+
+void LlenarPie(PieTicket& p, const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
+               const QString& sCorrelativo) {
+    p.dFecha = dFecha;
+    p.bAcceso = bAcceso;
+    p.sSupervisor = sSupervisor;
+    p.sUsuario = sUsuario;
+    p.sCaja = sCaja;
+    p.sTurno = sTurno;
+    p.sVersion = NumeroVersion();
+    p.sCorrelativo = sCorrelativo;
+}
+
+QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero) {
+    return sEtiqueta + " " + sSerie + "-" + QString("%1").arg(nNumero, 6, 10, QChar('0')).right(6);
+}
+
+}  // namespace PasosVentaFutura

@@ -1,0 +1,100 @@
+#pragma once
+// The steps the advance-sale recordings (GrabacionFacturaVentaFutura,
+// GrabacionPagoAdelantado, GrabacionNotaConsumo, GrabacionLiquidacion) have
+// in common: the head office reached or the cashier told, the supervisor for
+// lines with a percentage, the next operation code, the numbering row put
+// back when the document is not stored, the station's OperacionParalela row,
+// the head office's look-up by the station's key, and the ticket's closing
+// data. Each recording keeps only what is its own.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/BaseDatos.h"
+
+struct NumeroDocumento;
+
+namespace PasosVentaFutura {
+
+// The tab's checks run again by the recording: true when `sError` is empty,
+// else the cashier is told it.
+bool Admitida(const QString& sError);
+
+// Tells the cashier `sTexto` followed by the database's failure `avisos`
+// held, if any; false, for `return NoGrabado(...)`.
+bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos);
+
+// The head office's connection the recording keeps; null when it cannot be
+// reached, and then the cashier is told `sNoGrabado` ("No se grabó el pago.").
+Conexion* Central(const QString& sNoGrabado);
+
+// The supervisor's authorisation asked when some line carries a percentage;
+// an earlier one does not count. True when the recording may go on: no
+// percentage (*bAcceso false), or authorised (*bAcceso true, *sSupervisor
+// the supervisor's name). False when it was not given: `sRechazo` is told.
+bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar,
+                         const QString& sRechazo, bool* bAcceso, QString* sSupervisor);
+
+// The next code of the station's OperacionParalela rows: one above the
+// highest, 1 on an empty table. False when it cannot be read (told by the
+// database object).
+bool SiguienteOperacion(qint64* nOperCode);
+
+// The statement that puts the numbering row `sFila` back as it was before a
+// number was taken: deleted when the numbering created it, else its series
+// and number (and with bConOperacion its operation and user) restored.
+Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila, bool bConOperacion = false);
+
+// One row of the station's OperacionParalela; the till, the shift and the
+// user are the station's own.
+struct FilaOperacionParalela {
+    // The operation and the document it records.
+    FilaOperacionParalela(qint64 nOperCode, int nOperTipo, const QString& sFecha, const QString& sTarjeta,
+                          const QString& sSerie, int nNumero, const QString& sDocTipo)
+        : cOperCode(nOperCode), cOperTipo(nOperTipo), dOperFech(sFecha), nTarjNumb(sTarjeta), cDocSerie(sSerie),
+          cDocCodigo(nNumero), cDocTipo(sDocTipo) {}
+    qint64 cOperCode = 0;
+    int cOperTipo = 0;       // 21 N/C, 22 PADE, 23 PADV, 24 LIQPAD
+    QString dOperFech;       // as the station stores dates (FechaBD)
+    QString nTarjNumb;       // eight digits; a null text stores NULL
+    int nMoneda = 0;         // 1 soles, 2 dollars, 0 none
+    double nMontoSoles = 0, nMontoDolares = 0;
+    double nEfectivoSoles = 0, nVueltoSoles = 0;
+    QString sGlosa = QStringLiteral("");
+    QString cEstado = QStringLiteral("1");  // '1' valid, '2' liquidated
+    QString cFlagSincronizacion = QStringLiteral("0");
+    qint64 cOperCodeRela = 0;  // the invoice's sale code
+    double nEfectivoDolares = 0, nVueltoDolares = 0;
+    QString cDocSerie;
+    int cDocCodigo = 0;
+    QString cDocTipo;
+};
+// Inserts the row; with `deshacer` the statement that removes it again is
+// added there. False on failure (told by the database object).
+bool InsertarOperacionParalela(const FilaOperacionParalela& fila, QList<Sentencia>* deshacer = nullptr);
+
+// The head office's look-up of a document by the station's key, for
+// EnvioCentral::Buscar: `sql` takes the till and the local code and gives
+// the head office's own key of the document in its first column.
+std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>
+BuscarPorClaveLocal(const QString& sql);
+
+// The closing lines' data every advance-sale ticket carries.
+struct PieTicket {
+    QDateTime dFecha;
+    bool bAcceso = false;
+    QString sSupervisor;
+    QString sUsuario, sCaja, sTurno;
+    QString sVersion;      // "1.2.3"
+    QString sCorrelativo;  // six digits, or "" when it could not be taken
+};
+// A ticket's closing data, with the station's user, till, shift and version.
+void LlenarPie(PieTicket& pie, const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
+               const QString& sCorrelativo);
+
+// How the messages name a document: "PADE 005-000007".
+QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero);
+
+}  // namespace PasosVentaFutura
