@@ -85,12 +85,17 @@ void Consulta::Reiniciar() {
     if (!m_st) return;
     sqlite3_reset(m_st);
     sqlite3_clear_bindings(m_st);
+    m_fallo = false;
 }
+
+int Consulta::Cambios() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 QString Consulta::Error() const {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("sin conexión SQLite");
 }
 
+int Consulta::Columnas() const { return m_st ? sqlite3_column_count(m_st) : 0; }
+QString Consulta::NombreColumna(int col) const { return QString::fromUtf8(sqlite3_column_name(m_st, col)); }
 bool Consulta::EsNulo(int col) const { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
 qint64 Consulta::Entero(int col) const { return sqlite3_column_int64(m_st, col); }
 double Consulta::Real(int col) const { return sqlite3_column_double(m_st, col); }

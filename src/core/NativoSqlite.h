@@ -38,13 +38,18 @@ public:
     bool Paso();
     // Runs to the end (for writes); false on an error.
     bool Ejecutar();
-    // Ready to run again with new values.
+    // Ready to run again with new values (a failure of the last run
+    // forgotten).
     void Reiniciar();
 
     bool Fallo() const { return m_fallo; }
+    // Rows changed by the last write that ran on the connection.
+    int Cambios() const;
     // The library's text of the last error: for the error log only.
     QString Error() const;
 
+    int Columnas() const;
+    QString NombreColumna(int col) const;
     bool EsNulo(int col) const;
     qint64 Entero(int col) const;
     double Real(int col) const;
