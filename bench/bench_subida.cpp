@@ -183,13 +183,13 @@ bool PisoCopia(PGconn* c, const std::vector<Tabla>& tablas) {
     return Comando(c, "COMMIT") && bien;
 }
 
-// Floor 2: every table by multi-row INSERTs of up to 1,000 rows, values as
+// Floor 2: every table by multi-row INSERTs of up to 100 rows, values as
 // protocol parameters, in one transaction.
 bool PisoInsert(PGconn* c, const std::vector<Tabla>& tablas) {
     bool bien = Comando(c, "BEGIN");
     for (const Tabla& t : tablas) {
-        for (size_t i = 0; bien && i < t.filas.size(); i += 1000) {
-            const size_t fin = std::min(t.filas.size(), i + 1000);
+        for (size_t i = 0; bien && i < t.filas.size(); i += 100) {
+            const size_t fin = std::min(t.filas.size(), i + 100);
             QByteArray sql = "INSERT INTO " + t.nombre + " (" + t.columnas + ") VALUES ";
             std::vector<const char*> valores;
             int n = 0;

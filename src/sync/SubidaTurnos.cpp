@@ -47,7 +47,7 @@ int ValoresPorSentencia(const Conexion& cnn) { return cnn.motor() == Motor::Post
 // Rows per head-office transaction of the upload (whole documents, so a
 // ticket may take it a little over): a refused batch is sent again document
 // by document, so a bad document costs only itself.
-int FilasPorLote(const Conexion& cnn) { return cnn.motor() == Motor::PostgreSQL ? 5000 : 1000; }
+int FilasPorLote(const Conexion& cnn) { return cnn.motor() == Motor::PostgreSQL ? 10000 : 1000; }
 
 // "(?, ?, ?)" for n values.
 QString Grupo(int n) { return "(" + Marcas(n) + ")"; }
@@ -64,15 +64,15 @@ QString AvisoRegistrado(const Recordset& rs) {
            " ya existe en la base de datos.";
 }
 
-// `prefijo` ends in "IN ": runs it for `valores` in groups.
+// `prefijo` ends in "IN ": runs it once for all `valores`, handed to the
+// statement as one JSON list.
 bool MarcarEnLotes(const QString& prefijo, const QVariantList& valores) {
-    constexpr int kPorGrupo = 500;
-    for (int i = 0; i < valores.size(); i += kPorGrupo) {
-        const QVariantList grupo = valores.mid(i, kPorGrupo);
-        if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(prefijo + Grupo(grupo.size()), grupo), false))
-            return false;
-    }
-    return true;
+    if (valores.isEmpty()) return true;
+    QStringList lista;
+    lista.reserve(valores.size());
+    for (const QVariant& v : valores) lista << QString::number(v.toLongLong());
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal, Sentencia(prefijo + "(SELECT value FROM json_each(?))", {"[" + lista.join(',') + "]"}), false);
 }
 
 // The documents of `tramos` (the first row of each) that the head office's
