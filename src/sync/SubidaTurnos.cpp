@@ -200,6 +200,8 @@ struct Envio {
     QString nombre;          // the window's name for a row
     QString nombreRegistro;  // the error log's
     const QStringList* columnas;
+    // A local row's values for those columns (its customer looked up).
+    QVariantList (*valores)(ClientesPorTarjeta& clientes, const Recordset& rs);
     // The head office's own key of a line, numbered per till by the upload
     // (empty: none).
     QString columnaNumerada;
@@ -220,6 +222,15 @@ const QString kSelParalelas =
     "AND COALESCE(cOperCodeAnul, 0) = 0 "
     "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL)";
 
+QVariantList FilaTicket(ClientesPorTarjeta& clientes, const Recordset& rs) {
+    return ValoresOperacion(rs, clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"])), sCaja, "0");
+}
+// An operation's customer: the one of its card at the card's one branch.
+QVariantList FilaParalela(ClientesPorTarjeta& clientes, const Recordset& rs) {
+    const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
+    return ValoresParalela(rs, clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta)), sCaja, "0");
+}
+
 const Envio kTickets{"Operacion",
                      "SELECT * FROM Operacion WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 "
                      "AND cOperFlagAbierto = 0 ORDER BY cOperCode, cOperID",
@@ -228,6 +239,7 @@ const Envio kTickets{"Operacion",
                      QString::fromUtf8("Operación"),
                      "operacion",
                      &kColumnasOperacion,
+                     FilaTicket,
                      "cOperID",
                      "cOperCode, cOperIdCaja",
                      QString(),
@@ -240,6 +252,7 @@ const Envio kParalelas{"OperacionParalela",
                        QString::fromUtf8("Operación Paralela"),
                        "operacion Paralela",
                        &kColumnasParalela,
+                       FilaParalela,
                        QString(),
                        QString(),
                        "SELECT * FROM OperacionParalelaProducto WHERE cProdCode <> 0 AND cOperCode IN "
@@ -336,7 +349,6 @@ private:
     void EnviarResumenes();
     PasoZ IntentoResumenes();
     bool RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choques);
-    QVariantList Valores(const Envio& e, const Recordset& rs);
 
     frmUpdt& w;
     ClientesPorTarjeta clientes;
@@ -393,13 +405,6 @@ bool Subida::Ejecutar() {
 }
 
 // ---- the upload loop ---------------------------------------------------------------------------
-
-QVariantList Subida::Valores(const Envio& e, const Recordset& rs) {
-    const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
-    if (&e == &kTickets) return ValoresOperacion(rs, clientes.Buscar(tarjeta, ValidaNulo(rs["IdLocal"])), sCaja, "0");
-    // An operation's customer: the one of its card at the card's one branch.
-    return ValoresParalela(rs, clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta)), sCaja, "0");
-}
 
 // Every row owed of one kind, in batches of whole documents.
 bool Subida::Enviar(const Envio& e) {
@@ -464,7 +469,7 @@ Subida::Paso Subida::EnviarLote(const Envio& e, Recordset& rs, const QList<std::
         aEnviar.append(d);
         for (int k = d.first; k < d.second; ++k) {
             rs.Mover(k);
-            filas << Valores(e, rs);
+            filas << e.valores(clientes, rs);
             for (int p : lineasDe.value(ValidaNulo(rs["cOperCode"]))) {
                 lineas.Mover(p);
                 filasLineas << ValoresProducto(lineas, rs["cOperCode"], rs["nClaveEnvio"], sCaja);
