@@ -30,30 +30,6 @@ QHash<QString, QString> PartesCadena(const QString& cadena) {
     return partes;
 }
 
-// Values as each engine stores them: dates go to SQLite as sortable text.
-// PostgreSQL gets a date and time as the station's wall-clock text too: the
-// driver would send it as an instant in UTC, which the server stores in a
-// TIMESTAMP column shifted to the session's time zone.
-QVariant ValorParaMotor(const QVariant& v, Motor motor) {
-    if (v.isNull()) return v;
-    if (motor == Motor::PostgreSQL) {
-        if (v.typeId() == QMetaType::QDateTime) {
-            const QDateTime d = v.toDateTime();
-            return d.isValid() ? QVariant(d.toString(d.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz" : "yyyy-MM-dd HH:mm:ss"))
-                               : QVariant(QMetaType(QMetaType::QString));
-        }
-        return v;
-    }
-    if (motor != Motor::SQLite) return v;
-    switch (v.typeId()) {
-    case QMetaType::QDateTime: return v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
-    case QMetaType::QDate: return v.toDate().toString("yyyy-MM-dd");
-    case QMetaType::QTime: return v.toTime().toString("HH:mm:ss");
-    case QMetaType::Bool: return v.toBool() ? 1 : 0;
-    default: return v;
-    }
-}
-
 QString TextoError(const QSqlError& e) {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
@@ -257,6 +233,31 @@ bool EjecutarEn(QSqlQuery& propia, QSqlQuery*& usada, const Conexion& cnn, const
 }
 
 }  // namespace
+
+// Values as each engine stores them: dates go to SQLite as sortable text.
+// PostgreSQL gets a date and time as the station's wall-clock text too: the
+// driver would send it as an instant in UTC, which the server stores in a
+// TIMESTAMP column shifted to the session's time zone.
+QVariant ValorParaMotor(const QVariant& v, Motor motor) {
+    if (v.isNull()) return v;
+    if (motor == Motor::PostgreSQL) {
+        if (v.typeId() == QMetaType::QDateTime) {
+            const QDateTime d = v.toDateTime();
+            return d.isValid() ? QVariant(d.toString(d.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz" : "yyyy-MM-dd HH:mm:ss"))
+                               : QVariant(QMetaType(QMetaType::QString));
+        }
+        return v;
+    }
+    if (motor != Motor::SQLite) return v;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    case QMetaType::QDate: return v.toDate().toString("yyyy-MM-dd");
+    case QMetaType::QTime: return v.toTime().toString("HH:mm:ss");
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    default: return v;
+    }
+}
+
 
 // ---- Conexion ---------------------------------------------------------------
 

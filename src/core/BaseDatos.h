@@ -47,6 +47,10 @@ private:
     BaseConexion m_base = BaseConexion::Otra;
 };
 
+// A value as the engine is given it: dates go to SQLite as sortable text,
+// to PostgreSQL as the station's wall-clock text.
+QVariant ValorParaMotor(const QVariant& v, Motor motor);
+
 class Sentencia {
 public:
     Sentencia() = default;

@@ -85,12 +85,17 @@ void Consulta::Reiniciar() {
     if (!m_st) return;
     sqlite3_reset(m_st);
     sqlite3_clear_bindings(m_st);
+    m_fallo = false;
 }
+
+int Consulta::Cambios() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 QString Consulta::Error() const {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("sin conexión SQLite");
 }
 
+int Consulta::Columnas() const { return m_st ? sqlite3_column_count(m_st) : 0; }
+QString Consulta::NombreColumna(int col) const { return QString::fromUtf8(sqlite3_column_name(m_st, col)); }
 bool Consulta::EsNulo(int col) const { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
 namespace {
 Tipo TipoDe(int t) {
@@ -119,24 +124,12 @@ QByteArrayView Celda::Bytes() const {
 
 Celda Consulta::Columna(int col) const { return Celda(sqlite3_column_value(m_st, col)); }
 
-Tipo Consulta::TipoColumna(int col) const { return TipoDe(sqlite3_column_type(m_st, col)); }
-
-bool Consulta::EsNumero(int col) const {
-    const int t = sqlite3_column_type(m_st, col);
-    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
-}
-
 qint64 Consulta::Entero(int col) const { return sqlite3_column_int64(m_st, col); }
 double Consulta::Real(int col) const { return sqlite3_column_double(m_st, col); }
 
 QString Consulta::Texto(int col) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_st, col)) : QString();
-}
-
-QByteArrayView Consulta::Bytes(int col) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
-    return p ? QByteArrayView(p, sqlite3_column_bytes(m_st, col)) : QByteArrayView();
 }
 
 QVariant Consulta::Valor(int col) const {

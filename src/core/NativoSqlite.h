@@ -64,24 +64,23 @@ public:
     bool Paso();
     // Runs to the end (for writes); false on an error.
     bool Ejecutar();
-    // Ready to run again with new values.
+    // Ready to run again with new values (a failure of the last run
+    // forgotten).
     void Reiniciar();
 
     bool Fallo() const { return m_fallo; }
+    // Rows changed by the last write that ran on the connection.
+    int Cambios() const;
     // The library's text of the last error: for the error log only.
     QString Error() const;
 
     Celda Columna(int col) const;
+    int Columnas() const;
+    QString NombreColumna(int col) const;
     bool EsNulo(int col) const;
-    Tipo TipoColumna(int col) const;
-    // An integer or a real.
-    bool EsNumero(int col) const;
     qint64 Entero(int col) const;
     double Real(int col) const;
     QString Texto(int col) const;
-    // The text as the library holds it (UTF-8), without a copy: valid until
-    // the next Paso(); empty for NULL.
-    QByteArrayView Bytes(int col) const;
     QVariant Valor(int col) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "sync/DescargaMaestros.h"
 
 #include <QDate>
+#include <QSqlError>
 #include <QHash>
 #include <QSet>
 #include <functional>
@@ -11,6 +12,8 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/NativoPg.h"
+#include "core/NativoSqlite.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
 
@@ -39,14 +42,6 @@ QString SeisDigitos(qlonglong n) { return QString::number(n).rightJustified(6, '
 
 enum class Guardado { Insertado, Actualizado, Fallo };
 
-// The row refreshed where the station holds it, inserted where it does not.
-Guardado Guardar(const Sentencia& actualizar, const Sentencia& insertar) {
-    int filas = 0;
-    if (!objDBAdmin.EjecutarSentencia(cnnLocal, actualizar, false, &filas)) return Guardado::Fallo;
-    if (filas > 0) return Guardado::Actualizado;
-    return objDBAdmin.EjecutarSentencia(cnnLocal, insertar, false) ? Guardado::Insertado : Guardado::Fallo;
-}
-
 // The log line of a saved row: `nuevo` tells the pass (new rows or
 // modified rows) for the failure text.
 QString Linea(Guardado g, bool nuevo, const QString& insertado, const QString& actualizado, const QString& noInsertado,
@@ -61,82 +56,93 @@ QString Linea(Guardado g, bool nuevo, const QString& insertado, const QString& a
     }
 }
 
-// Rows saved "refreshed where held, inserted where not" a few hundred at a
-// time: the held keys are read once, the new rows go as multi-row INSERTs
-// (row by row when one is refused, so only the bad row fails) and every row
-// still gets its own line, in order.
-class Lote {
+// A row of a query read natively, its fields by name (any letter case) or
+// position, with the values QtSql would give.
+class Fila {
 public:
-    using Texto = std::function<QString(Guardado, bool)>;  // outcome, row held before
-    Lote(frmUpdt& w, QSet<QString>& tenidas) : w(w), tenidas(tenidas) {}
-    ~Lote() { Vaciar(); }
-    // `soloActualizar`: a held row is only refreshed (no insert when the
-    // refresh finds nothing); `aviso`: a failed refresh is shown.
-    void Agregar(const QString& clave, const Sentencia& actualizar, const Sentencia& insertar, Texto linea,
-                 bool soloActualizar = false, bool aviso = false) {
-        if (nuevas.contains(clave)) Vaciar();
-        Fila f{clave, actualizar, insertar, std::move(linea), tenidas.contains(clave), soloActualizar, aviso,
-               Guardado::Fallo};
-        if (!f.tenida) nuevas << clave;
-        filas.append(std::move(f));
-        if (filas.size() >= 500) Vaciar();
-    }
-    void Vaciar() {
-        if (filas.isEmpty()) return;
-        QList<Sentencia> inserciones;
-        for (Fila& f : filas) {
-            if (!f.tenida) {
-                inserciones << f.insertar;
-                continue;
+    QVariant operator[](const QString& campo) const { return valores.value(indice.value(campo.toLower(), -1)); }
+    QVariant operator[](int i) const { return valores.value(i); }
+
+private:
+    friend bool Recorrer(Conexion&, const QString&, const QVariantList&, const std::function<void(const Fila&)>&);
+    QHash<QString, int> indice;
+    QVector<QVariant> valores;
+};
+
+// Runs a query (head office or station) and hands its rows one at a time to
+// `porFila`, never holding the whole result: libpq in single-row mode on
+// PostgreSQL, the sqlite3 C API on SQLite. A failure goes to the error log.
+bool Recorrer(Conexion& cnn, const QString& sql, const QVariantList& valores,
+              const std::function<void(const Fila&)>& porFila) {
+    Fila f;
+    if (cnn.motor() == Motor::PostgreSQL)
+        return NativoPg::Sesion(cnn).Recorrer(NativoPg::Numerar(sql), valores, [&](const NativoPg::Resultado& r) {
+            if (f.valores.isEmpty()) {
+                f.valores.resize(r.Columnas());
+                for (int i = 0; i < r.Columnas(); ++i) f.indice.insert(r.NombreColumna(i).toLower(), i);
             }
+            for (int i = 0; i < f.valores.size(); ++i) f.valores[i] = r.Valor(0, i);
+            porFila(f);
+        });
+    NativoSqlite::Consulta q(NativoSqlite::Manejador(cnn.db()), sql);
+    for (int i = 0; i < valores.size(); ++i) q.Enlazar(i + 1, ValorParaMotor(valores[i], Motor::SQLite));
+    f.valores.resize(q.Columnas());
+    for (int i = 0; i < q.Columnas(); ++i) f.indice.insert(q.NombreColumna(i).toLower(), i);
+    while (q.Paso()) {
+        for (int i = 0; i < f.valores.size(); ++i) f.valores[i] = q.Valor(i);
+        porFila(f);
+    }
+    if (!q.Fallo()) return true;
+    objDBAdmin.AnotarFallo(cnn, QSqlError(QString(), q.Error(), QSqlError::StatementError), sql, false);
+    return false;
+}
+
+// The first column of a local query, as texts, in its order.
+template <typename Coleccion>
+bool Claves(const QString& sql, Coleccion& claves) {
+    return Recorrer(cnnLocal, sql, {}, [&](const Fila& f) { claves << ValidaNulo(f[0]); });
+}
+
+// Rows saved "refreshed where held, inserted where not" through two
+// statements prepared once on the station's database and bound again for
+// each row. With `tenidas` (the keys held, read once), a row not held is
+// inserted straight away; without, every row is refreshed first. A statement
+// refused runs again through the database object, which logs it (and, with
+// `aviso`, tells it).
+class Guardador {
+public:
+    Guardador(QSet<QString>* tenidas, const QString& actualizar, const QString& insertar)
+        : tenidas(tenidas),
+          sqlActualizar(actualizar),
+          sqlInsertar(insertar),
+          upd(NativoSqlite::Manejador(cnnLocal.db()), actualizar),
+          ins(NativoSqlite::Manejador(cnnLocal.db()), insertar) {}
+    // `soloActualizar`: a held row is only refreshed (no insert when the
+    // refresh finds nothing).
+    Guardado Guardar(const QString& clave, const QVariantList& actualizar, const QVariantList& insertar,
+                     bool soloActualizar = false, bool aviso = false) {
+        if (!tenidas || tenidas->contains(clave)) {
             int n = 0;
-            if (!objDBAdmin.EjecutarSentencia(cnnLocal, f.actualizar, f.aviso, &n))
-                f.g = Guardado::Fallo;
-            else if (n > 0 || f.soloActualizar)
-                f.g = Guardado::Actualizado;
-            else
-                f.g = objDBAdmin.EjecutarSentencia(cnnLocal, f.insertar, false) ? Guardado::Insertado : Guardado::Fallo;
+            if (!Correr(upd, sqlActualizar, actualizar, aviso, &n)) return Guardado::Fallo;
+            if (n > 0 || (tenidas && soloActualizar)) return Guardado::Actualizado;
         }
-        bool juntas = inserciones.isEmpty();
-        if (!juntas && SubidaTurnos::PuntoGuardado(cnnLocal, "lote")) {
-            juntas = SubidaTurnos::InsertarEnLotes(cnnLocal, inserciones);
-            if (juntas)
-                SubidaTurnos::LiberarPunto(cnnLocal, "lote");
-            else
-                SubidaTurnos::VolverAlPunto(cnnLocal, "lote");
-        }
-        for (Fila& f : filas) {
-            if (f.tenida) continue;
-            f.g = juntas || objDBAdmin.EjecutarSentencia(cnnLocal, f.insertar, false) ? Guardado::Insertado
-                                                                                      : Guardado::Fallo;
-            if (f.g == Guardado::Insertado) tenidas << f.clave;
-        }
-        for (const Fila& f : std::as_const(filas)) w.InsertaLinea(f.linea(f.g, f.tenida));
-        filas.clear();
-        nuevas.clear();
+        if (!Correr(ins, sqlInsertar, insertar, false, nullptr)) return Guardado::Fallo;
+        if (tenidas) *tenidas << clave;
+        return Guardado::Insertado;
     }
 
 private:
-    struct Fila {
-        QString clave;
-        Sentencia actualizar, insertar;
-        Texto linea;
-        bool tenida, soloActualizar, aviso;
-        Guardado g;
-    };
-    frmUpdt& w;
-    QSet<QString>& tenidas;
-    QSet<QString> nuevas;
-    QList<Fila> filas;
+    static bool Correr(NativoSqlite::Consulta& q, const QString& sql, const QVariantList& v, bool aviso, int* n) {
+        for (int i = 0; i < v.size(); ++i) q.Enlazar(i + 1, ValorParaMotor(v[i], Motor::SQLite));
+        const bool bien = q.Ejecutar();
+        if (n) *n = q.Cambios();
+        q.Reiniciar();
+        return bien || objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, v), aviso, n);
+    }
+    QSet<QString>* tenidas;
+    QString sqlActualizar, sqlInsertar;
+    NativoSqlite::Consulta upd, ins;
 };
-
-// The first column of a local query, as texts.
-bool Claves(const QString& sql, QSet<QString>& claves) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, sql, rs)) return false;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) claves << ValidaNulo(rs[0]);
-    return true;
-}
 
 class Descarga {
 public:
@@ -159,16 +165,32 @@ private:
     bool Activacion();
     bool Clientes();
     bool Tarjetas();
-    // " WHERE dFechCrea > d" (new rows) or the modified-rows filter, with
-    // their values.
-    QString FiltroNuevos(QVariantList& v) const {
-        if (sFecha.isEmpty()) return QString();
-        v << QDateTime(dia, QTime(0, 0));
-        return " WHERE dFechCrea > ?";
+    // The pass over the rows created since the last synchronisation (every
+    // row without a date) and, with a date, the pass over the rows modified
+    // since, the bar advanced by `avance` after each.
+    bool DosPasadas(const std::function<bool(bool nuevos)>& pasada, int avance) {
+        if (!pasada(true)) return false;
+        w.AumentaBarra(avance);
+        w.Repintar();
+        if (!sFecha.isEmpty() && !pasada(false)) return false;
+        w.AumentaBarra(avance);
+        w.Repintar();
+        return true;
     }
-    QString FiltroModificados(QVariantList& v) const {
-        v << QDateTime(dia, QTime(0, 0)) << QDateTime(dia, QTime(0, 0));
-        return " WHERE dFechModi > ? AND dFechCrea <= ?";
+    // The head-office rows of `consulta` for one pass: " WHERE dFechCrea > d"
+    // (new rows) or the modified-rows filter, then `orden`.
+    bool LeerPasada(bool nuevos, const QString& consulta, const QString& orden,
+                    const std::function<void(const Fila&)>& porFila) const {
+        QVariantList v;
+        QString filtro;
+        if (!nuevos) {
+            v << QDateTime(dia, QTime(0, 0)) << QDateTime(dia, QTime(0, 0));
+            filtro = " WHERE dFechModi > ? AND dFechCrea <= ?";
+        } else if (!sFecha.isEmpty()) {
+            v << QDateTime(dia, QTime(0, 0));
+            filtro = " WHERE dFechCrea > ?";
+        }
+        return Recorrer(cnnLogistica, consulta + filtro + orden, v, porFila);
     }
 
     frmUpdt& w;
@@ -180,34 +202,22 @@ private:
 
 bool Descarga::Unidades() {
     w.InsertaLinea("Sincronizando Unidades de Medida");
-    auto pasada = [&](bool nuevos) {
-        QVariantList v;
-        const QString filtro = nuevos ? FiltroNuevos(v) : FiltroModificados(v);
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLogistica, Sentencia("SELECT cUndmedid, vDscundmd, vDscCrta FROM UnidadMedida" + filtro, v), rs))
-            return false;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            const QString codigo = ValidaNulo(rs["cUndmedid"]);
-            const QVariantList d{Texto(rs["vDscundmd"]), Texto(rs["vDscCrta"])};
-            const Guardado g =
-                Guardar(Sentencia("UPDATE UNIDADMEDIDA SET vDscundmd = ?, vDscCrta = ? WHERE cUndmedid = ?",
-                                  d + QVariantList{codigo}),
-                        Sentencia("INSERT INTO UNIDADMEDIDA (cUndmedid, vDscundmd, vDscCrta) VALUES (?, ?, ?)",
-                                  QVariantList{codigo} + d));
-            w.InsertaLinea(Linea(g, nuevos, QString::fromUtf8("Se inserto UM de código: "),
-                                 QString::fromUtf8("Se actualizó UM de código: "),
-                                 QString::fromUtf8("No se pudo insertar UM de código: "),
-                                 QString::fromUtf8("No se pudo actualizar UM de código: "), codigo));
-        }
-        return true;
-    };
-    if (!pasada(true)) return false;
-    w.AumentaBarra(5);
-    if (!sFecha.isEmpty() && !pasada(false)) return false;
-    w.AumentaBarra(5);
-    w.Repintar();
-    return true;
+    Guardador g(nullptr, "UPDATE UNIDADMEDIDA SET vDscundmd = ?, vDscCrta = ? WHERE cUndmedid = ?",
+                "INSERT INTO UNIDADMEDIDA (cUndmedid, vDscundmd, vDscCrta) VALUES (?, ?, ?)");
+    return DosPasadas(
+        [&](bool nuevos) {
+            return LeerPasada(nuevos, "SELECT cUndmedid, vDscundmd, vDscCrta FROM UnidadMedida", QString(),
+                              [&](const Fila& f) {
+                                  const QString codigo = ValidaNulo(f["cUndmedid"]);
+                                  const QVariantList d{Texto(f["vDscundmd"]), Texto(f["vDscCrta"])};
+                                  w.InsertaLinea(Linea(g.Guardar(codigo, d + QVariantList{codigo}, QVariantList{codigo} + d),
+                                                       nuevos, QString::fromUtf8("Se inserto UM de código: "),
+                                                       QString::fromUtf8("Se actualizó UM de código: "),
+                                                       QString::fromUtf8("No se pudo insertar UM de código: "),
+                                                       QString::fromUtf8("No se pudo actualizar UM de código: "), codigo));
+                              });
+        },
+        5);
 }
 
 // ---- articles ------------------------------------------------------------------------------
@@ -221,60 +231,57 @@ bool Descarga::Articulos() {
                  Dialecto::SoloFecha(cnnLogistica, "A.dFechModi") + " >= ?)";
         v << dia << dia;
     }
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLogistica,
-            Sentencia("SELECT A.cCodArtic, A.vDscartic, A.cCodCatal, A.vDscartCt, A.bSwActivo, A.bswensamb, "
-                      "A.bswCtrlStck, P.vRazSocPrv, A.cFlagCanje, A.nPtosxItem, A.nFlagServ, A.cUndSalida, "
-                      "(SELECT L.vDscLinea FROM Linea L WHERE L.CCODLINEA = A.CCODLINEA) AS Linea, "
-                      "COALESCE((SELECT B.nPrecioVtaNew FROM ArticuloPrecioVenta B WHERE B.cCodArtic = A.cCodArtic "
-                      "AND B.nNumItem = (SELECT MAX(C.nNumItem) FROM ArticuloPrecioVenta C "
-                      "WHERE C.cCodArtic = A.cCodArtic)), 0) AS nCostoArt, A.bFlagDetracc "
-                      "FROM Articulo A LEFT JOIN Proveedor P ON A.cCodProve = P.cCodProve "
-                      "WHERE A.bFlagVenta = 1 AND NOT A.bFlagDesc = 1" +
-                          filtro + " ORDER BY A.cCodArtic",
-                      v),
-            rs))
-        return false;
     // The station's products, read once: held ones are refreshed (in every
     // warehouse), the others inserted in the station's warehouse.
     QSet<QString> tenidos;
     if (!Claves("SELECT DISTINCT cProdCode FROM Producto", tenidos)) return false;
-    Lote lote(w, tenidos);
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const QString codigo = ValidaNulo(rs["cCodArtic"]);
-        qlonglong numero = 0;
-        if (!NumeroProducto(codigo, numero)) {
-            w.InsertaLinea(QString::fromUtf8("No se pudo insertar Artículo de código: ") + codigo);
-            continue;
-        }
-        // cProdEstd 1: in use at the station; cFlagDetracc 1: subject to
-        // the detracción; both straight from the head office's flags.
-        const QVariantList datos{Texto(rs["vDscartic"]),   Texto(rs["vDscartCt"]),   Numero(rs["nCostoArt"], true),
-                                 Bandera(rs["bSwActivo"]), Texto(rs["vRazSocPrv"]),  Numero(rs["cFlagCanje"]),
-                                 Numero(rs["nPtosxItem"]), Bandera(rs["nFlagServ"]), Texto(rs["cUndSalida"]),
-                                 Texto(rs["cCodCatal"]),   Texto(rs["Linea"]),       Bandera(rs["bFlagDetracc"])};
-        const QString clave = QString::number(numero);
-        lote.Agregar(
-            clave,
-            Sentencia("UPDATE Producto SET sProdDesc = ?, sProdDescCrta = ?, nProdPrecUnit = ?, cProdEstd = ?, "
-                      "vDescProv = ?, cFlagCanje = ?, nPuntos = ?, cFlagServicio = ?, cUndSalida = ?, "
-                      "cCodCatalogo = ?, sDescLinea = ?, cFlagDetracc = ? WHERE cProdCode = ?",
-                      datos + QVariantList{numero}),
-            Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
-                      "cProdEstd, vDescProv, cFlagCanje, nPuntos, cFlagServicio, cUndSalida, cCodCatalogo, "
-                      "sDescLinea, cFlagDetracc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      QVariantList{sAlmacen, numero} + datos),
-            [codigo](Guardado g, bool tenido) {
-                return Linea(g, !tenido, QString::fromUtf8("Se insertó Artículo de código: "),
-                             QString::fromUtf8("Se actualizó Artículo de código: "),
-                             QString::fromUtf8("No se pudo insertar Artículo de código: "),
-                             QString::fromUtf8("No se pudo actualizar Artículo de código: "), codigo);
-            },
-            true, true);
-        w.AvanceParcial(rs.Posicion() + 1, rs.RecordCount(), 10);
-    }
-    lote.Vaciar();
+    Guardador g(&tenidos,
+                "UPDATE Producto SET sProdDesc = ?, sProdDescCrta = ?, nProdPrecUnit = ?, cProdEstd = ?, "
+                "vDescProv = ?, cFlagCanje = ?, nPuntos = ?, cFlagServicio = ?, cUndSalida = ?, "
+                "cCodCatalogo = ?, sDescLinea = ?, cFlagDetracc = ? WHERE cProdCode = ?",
+                "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+                "cProdEstd, vDescProv, cFlagCanje, nPuntos, cFlagServicio, cUndSalida, cCodCatalogo, "
+                "sDescLinea, cFlagDetracc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString deVenta = " FROM Articulo A LEFT JOIN Proveedor P ON A.cCodProve = P.cCodProve "
+                            "WHERE A.bFlagVenta = 1 AND NOT A.bFlagDesc = 1" + filtro;
+    // How many, for the bar.
+    int total = 0, leidos = 0;
+    if (!Recorrer(cnnLogistica, "SELECT COUNT(*)" + deVenta, v, [&](const Fila& f) { total = f[0].toInt(); }))
+        return false;
+    const bool leido = Recorrer(
+        cnnLogistica,
+        "SELECT A.cCodArtic, A.vDscartic, A.cCodCatal, A.vDscartCt, A.bSwActivo, A.bswensamb, "
+        "A.bswCtrlStck, P.vRazSocPrv, A.cFlagCanje, A.nPtosxItem, A.nFlagServ, A.cUndSalida, "
+        "(SELECT L.vDscLinea FROM Linea L WHERE L.CCODLINEA = A.CCODLINEA) AS Linea, "
+        "COALESCE((SELECT B.nPrecioVtaNew FROM ArticuloPrecioVenta B WHERE B.cCodArtic = A.cCodArtic "
+        "AND B.nNumItem = (SELECT MAX(C.nNumItem) FROM ArticuloPrecioVenta C "
+        "WHERE C.cCodArtic = A.cCodArtic)), 0) AS nCostoArt, A.bFlagDetracc" +
+            deVenta + " ORDER BY A.cCodArtic",
+        v, [&](const Fila& f) {
+            const QString codigo = ValidaNulo(f["cCodArtic"]);
+            qlonglong numero = 0;
+            if (!NumeroProducto(codigo, numero)) {
+                w.InsertaLinea(QString::fromUtf8("No se pudo insertar Artículo de código: ") + codigo);
+                return;
+            }
+            // cProdEstd 1: in use at the station; cFlagDetracc 1: subject to
+            // the detracción; both straight from the head office's flags.
+            const QVariantList datos{Texto(f["vDscartic"]),   Texto(f["vDscartCt"]),   Numero(f["nCostoArt"], true),
+                                     Bandera(f["bSwActivo"]), Texto(f["vRazSocPrv"]),  Numero(f["cFlagCanje"]),
+                                     Numero(f["nPtosxItem"]), Bandera(f["nFlagServ"]), Texto(f["cUndSalida"]),
+                                     Texto(f["cCodCatal"]),   Texto(f["Linea"]),       Bandera(f["bFlagDetracc"])};
+            const QString clave = QString::number(numero);
+            const bool tenido = tenidos.contains(clave);
+            const Guardado r = g.Guardar(clave, datos + QVariantList{numero}, QVariantList{sAlmacen, numero} + datos,
+                                         true, true);
+            w.InsertaLinea(Linea(r, !tenido,
+                                 QString::fromUtf8("Se insertó Artículo de código: "),
+                                 QString::fromUtf8("Se actualizó Artículo de código: "),
+                                 QString::fromUtf8("No se pudo insertar Artículo de código: "),
+                                 QString::fromUtf8("No se pudo actualizar Artículo de código: "), codigo));
+            w.AvanceParcial(++leidos, total, 10);
+        });
+    if (!leido) return false;
     w.AumentaBarra(10);
     w.Repintar();
     // The pass over modified articles is the one above: it takes created and
@@ -288,21 +295,25 @@ bool Descarga::Articulos() {
 
 bool Descarga::Activacion() {
     w.InsertaLinea("Desactivando / Activando Articulos");
-    // The head office's catalogue, read once.
-    Recordset todos, enVenta, fueraVenta;
-    if (!objDBAdmin.EjecutarConsulta(cnnLogistica, "SELECT cCodArtic FROM Articulo", todos) ||
-        !objDBAdmin.EjecutarConsulta(cnnLogistica,
-                                     "SELECT cCodArtic, cCodCatal, vDscartic, vDscartCt FROM Articulo "
-                                     "WHERE bFlagVenta = 1 AND NOT bFlagDesc = 1",
-                                     enVenta) ||
-        !objDBAdmin.EjecutarConsulta(
-            cnnLogistica, "SELECT cCodArtic FROM Articulo WHERE bFlagVenta = 0 OR bFlagDesc = 1", fueraVenta))
-        return false;
+    // The head office's catalogue, read once: every article, those for sale
+    // (with what an enabled product takes of them), those no longer for sale.
     QSet<QString> existentes;
-    for (todos.MoveFirst(); !todos.Eof(); todos.MoveNext()) existentes << ValidaNulo(todos["cCodArtic"]);
-    QHash<QString, int> vendibles;
-    for (enVenta.MoveFirst(); !enVenta.Eof(); enVenta.MoveNext())
-        vendibles.insert(ValidaNulo(enVenta["cCodArtic"]), enVenta.Posicion());
+    QHash<QString, QVariantList> vendibles;
+    QStringList fueraVenta;
+    if (!Recorrer(cnnLogistica,
+                  "SELECT cCodArtic, CASE WHEN bFlagVenta = 1 AND NOT bFlagDesc = 1 THEN 1 "
+                  "WHEN bFlagVenta = 0 OR bFlagDesc = 1 THEN 0 END AS nVenta, vDscartic, vDscartCt, cCodCatal "
+                  "FROM Articulo",
+                  {}, [&](const Fila& f) {
+                      const QString codigo = ValidaNulo(f["cCodArtic"]);
+                      existentes << codigo;
+                      const QString venta = ValidaNulo(f["nVenta"]);
+                      if (venta == "1")
+                          vendibles.insert(codigo, {Texto(f["vDscartic"]), Texto(f["vDscartCt"]), Texto(f["cCodCatal"])});
+                      else if (venta == "0")
+                          fueraVenta << codigo;
+                  }))
+        return false;
 
     auto Inhabilitar = [](qlonglong n) {
         return objDBAdmin.EjecutarSentencia(
@@ -310,13 +321,11 @@ bool Descarga::Activacion() {
     };
 
     // 1. Products whose article has gone: inactive, keys freed at once.
-    Recordset activos;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT DISTINCT cProdCode FROM Producto WHERE nActivo = 1", activos))
-        return false;
-    for (activos.MoveFirst(); !activos.Eof(); activos.MoveNext()) {
-        const qlonglong n = activos["cProdCode"].toLongLong();
+    QStringList activos;
+    if (!Claves("SELECT DISTINCT cProdCode FROM Producto WHERE nActivo = 1", activos)) return false;
+    for (const QString& codigo : std::as_const(activos)) {
+        const qlonglong n = codigo.toLongLong();
         if (existentes.contains(SeisDigitos(n))) continue;
-        const QString codigo = ValidaNulo(activos["cProdCode"]);
         w.InsertaLinea((Inhabilitar(n) ? QString::fromUtf8("Se inhabilitó Artículo de código: ")
                                        : QString::fromUtf8("No se pudo inhabilitar Artículo de código: ")) +
                        codigo);
@@ -334,8 +343,7 @@ bool Descarga::Activacion() {
                                       true))
         return false;
     // 3. Articles no longer for sale: inactive, keys kept until the next run.
-    for (fueraVenta.MoveFirst(); !fueraVenta.Eof(); fueraVenta.MoveNext()) {
-        const QString codigo = ValidaNulo(fueraVenta["cCodArtic"]);
+    for (const QString& codigo : std::as_const(fueraVenta)) {
         qlonglong n = 0;
         if (!NumeroProducto(codigo, n)) continue;
         Recordset p;
@@ -348,23 +356,21 @@ bool Descarga::Activacion() {
                        codigo);
     }
     // 4. Inactive products whose article is for sale again: active, no key.
-    Recordset inactivos;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT DISTINCT cProdCode FROM Producto WHERE nActivo = 0", inactivos))
-        return false;
-    for (inactivos.MoveFirst(); !inactivos.Eof(); inactivos.MoveNext()) {
-        const qlonglong n = inactivos["cProdCode"].toLongLong();
+    QStringList inactivos;
+    if (!Claves("SELECT DISTINCT cProdCode FROM Producto WHERE nActivo = 0", inactivos)) return false;
+    for (const QString& codigo : std::as_const(inactivos)) {
+        const qlonglong n = codigo.toLongLong();
         const auto it = vendibles.constFind(SeisDigitos(n));
         if (it == vendibles.constEnd()) continue;
-        enVenta.Mover(*it);
         const bool ok = objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("UPDATE Producto SET nActivo = 1, sProdDesc = ?, sProdDescCrta = ?, cCodCatalogo = ? "
                       "WHERE cProdCode = ?",
-                      {Texto(enVenta["vDscartic"]), Texto(enVenta["vDscartCt"]), Texto(enVenta["cCodCatal"]), n}),
+                      *it + QVariantList{n}),
             false);
         w.InsertaLinea((ok ? QString::fromUtf8("Se habilitó Artículo de código: ")
                            : QString::fromUtf8("No se pudo habilitar Artículo de código: ")) +
-                       ValidaNulo(inactivos["cProdCode"]));
+                       codigo);
     }
     return true;
 }
@@ -375,107 +381,66 @@ bool Descarga::Clientes() {
     w.InsertaLinea("Sincronizando Clientes");
     // Customers changed here and not yet sent to the customer database keep
     // their local values until they are.
-    QSet<QString> pendientes;
-    Recordset rsPend;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT DISTINCT cClieCode FROM Cliente WHERE cSincroFlag = 0", rsPend))
+    QSet<QString> pendientes, tenidos;
+    if (!Claves("SELECT DISTINCT cClieCode FROM Cliente WHERE cSincroFlag = 0", pendientes) ||
+        !Claves("SELECT DISTINCT cClieCode FROM Cliente", tenidos))
         return false;
-    for (rsPend.MoveFirst(); !rsPend.Eof(); rsPend.MoveNext()) pendientes << ValidaNulo(rsPend["cClieCode"]);
-    QSet<QString> tenidos;
-    if (!Claves("SELECT DISTINCT cClieCode FROM Cliente", tenidos)) return false;
-    auto pasada = [&](bool nuevos) {
-        QVariantList v;
-        const QString filtro = nuevos ? FiltroNuevos(v) : FiltroModificados(v);
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
-                                         Sentencia("SELECT * FROM Cliente" + filtro + " ORDER BY cClieCode", v), rs))
-            return false;
-        Lote lote(w, tenidos);
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            const QString codigo = ValidaNulo(rs["cClieCode"]);
-            if (pendientes.contains(codigo)) {
-                lote.Vaciar();
-                w.InsertaLinea(QString::fromUtf8("No se pudo actualizar Cliente de código: ") + codigo);
-                continue;
-            }
-            const QVariantList d{Texto(rs["sClieApel"]),  Texto(rs["sClieName"]),  Texto(rs["sClieAddr"]),
-                                 Numero(rs["cDistCode"]), Numero(rs["cProvCode"]), Numero(rs["cDepaCode"]),
-                                 Texto(rs["sClieTelf"]),  Texto(rs["sClieMail"]),  Fecha(rs["dNacmDate"]),
-                                 Fecha(rs["dUltTDate"]),  Numero(rs["cTranCode"]), Numero(rs["nPuntCant"]),
-                                 Numero(rs["nTickCant"]), Texto(rs["sClieRout"]),  Texto(rs["sDistDesc"]),
-                                 Texto(rs["sProvDesc"]),  Texto(rs["sDepaDesc"])};
-            lote.Agregar(
-                codigo,
-                Sentencia(
-                    "UPDATE Cliente SET sClieApel = ?, sClieName = ?, sClieAddr = ?, cDistCode = ?, cProvCode = ?, "
-                    "cDepaCode = ?, sClieTelf = ?, sClieMail = ?, dNacmDate = ?, dUltTDate = ?, cTranCode = ?, "
-                    "nPuntCant = ?, nTickCant = ?, sClieRout = ?, sDistDesc = ?, sProvDesc = ?, sDepaDesc = ? "
-                    "WHERE cClieCode = ?",
-                    d + QVariantList{Numero(rs["cClieCode"])}),
-                Sentencia(
-                    "INSERT INTO Cliente (cClieCode, sClieApel, sClieName, sClieAddr, cDistCode, cProvCode, "
-                    "cDepaCode, sClieTelf, sClieMail, dNacmDate, dUltTDate, cTranCode, nPuntCant, nTickCant, "
-                    "sClieRout, sDistDesc, sProvDesc, sDepaDesc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                    "?, ?, ?, ?)",
-                    QVariantList{Numero(rs["cClieCode"])} + d),
-                [codigo, nuevos](Guardado g, bool) {
-                    return Linea(g, nuevos, QString::fromUtf8("Se insertó Cliente de código: "),
-                                 QString::fromUtf8("Se actualizó Cliente de código: "),
-                                 QString::fromUtf8("No se pudo insertar Cliente de código: "),
-                                 QString::fromUtf8("No se pudo actualizar Cliente de código: "), codigo);
-                });
-            w.AvanceParcial(rs.Posicion() + 1, rs.RecordCount(), 10);
-        }
-        return true;
-    };
-    if (!pasada(true)) return false;
-    w.AumentaBarra(10);
-    w.Repintar();
-    if (!sFecha.isEmpty() && !pasada(false)) return false;
-    w.AumentaBarra(10);
-    w.Repintar();
-    return true;
+    Guardador g(&tenidos,
+                "UPDATE Cliente SET sClieApel = ?, sClieName = ?, sClieAddr = ?, cDistCode = ?, cProvCode = ?, "
+                "cDepaCode = ?, sClieTelf = ?, sClieMail = ?, dNacmDate = ?, dUltTDate = ?, cTranCode = ?, "
+                "nPuntCant = ?, nTickCant = ?, sClieRout = ?, sDistDesc = ?, sProvDesc = ?, sDepaDesc = ? "
+                "WHERE cClieCode = ?",
+                "INSERT INTO Cliente (sClieApel, sClieName, sClieAddr, cDistCode, cProvCode, "
+                "cDepaCode, sClieTelf, sClieMail, dNacmDate, dUltTDate, cTranCode, nPuntCant, nTickCant, "
+                "sClieRout, sDistDesc, sProvDesc, sDepaDesc, cClieCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?)");
+    return DosPasadas(
+        [&](bool nuevos) {
+            return LeerPasada(nuevos, "SELECT * FROM Cliente", " ORDER BY cClieCode", [&](const Fila& f) {
+                const QString codigo = ValidaNulo(f["cClieCode"]);
+                if (pendientes.contains(codigo)) {
+                    w.InsertaLinea(QString::fromUtf8("No se pudo actualizar Cliente de código: ") + codigo);
+                    return;
+                }
+                const QVariantList d{Texto(f["sClieApel"]),  Texto(f["sClieName"]),  Texto(f["sClieAddr"]),
+                                     Numero(f["cDistCode"]), Numero(f["cProvCode"]), Numero(f["cDepaCode"]),
+                                     Texto(f["sClieTelf"]),  Texto(f["sClieMail"]),  Fecha(f["dNacmDate"]),
+                                     Fecha(f["dUltTDate"]),  Numero(f["cTranCode"]), Numero(f["nPuntCant"]),
+                                     Numero(f["nTickCant"]), Texto(f["sClieRout"]),  Texto(f["sDistDesc"]),
+                                     Texto(f["sProvDesc"]),  Texto(f["sDepaDesc"]),  Numero(f["cClieCode"])};
+                w.InsertaLinea(Linea(g.Guardar(codigo, d, d), nuevos, QString::fromUtf8("Se insertó Cliente de código: "),
+                                     QString::fromUtf8("Se actualizó Cliente de código: "),
+                                     QString::fromUtf8("No se pudo insertar Cliente de código: "),
+                                     QString::fromUtf8("No se pudo actualizar Cliente de código: "), codigo));
+            });
+        },
+        10);
 }
 
 bool Descarga::Tarjetas() {
     w.InsertaLinea("Sincronizando Tarjetas");
     QSet<QString> tenidas;
     if (!Claves("SELECT DISTINCT nTarjNumb FROM Tarjeta", tenidas)) return false;
-    auto pasada = [&](bool nuevos) {
-        QVariantList v;
-        const QString filtro = nuevos ? FiltroNuevos(v) : FiltroModificados(v);
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
-                                         Sentencia("SELECT * FROM Tarjeta" + filtro + " ORDER BY nTarjNumb", v), rs))
-            return false;
-        Lote lote(w, tenidas);
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            // The card number keeps its leading zeros.
-            const QString numero = ValidaNulo(rs["nTarjNumb"]);
-            const QVariantList d{Numero(rs["cClieCode"]), Numero(rs["cTarjActi"]), Fecha(rs["dEmisDate"]),
-                                 Texto(rs["sUserDesc"]), FechaBD(Ahora())};
-            lote.Agregar(
-                numero,
-                Sentencia("UPDATE Tarjeta SET cClieCode = ?, cTarjActi = ?, dEmisDate = ?, sUserDesc = ?, dUltOper = ? "
-                          "WHERE nTarjNumb = ?",
-                          d + QVariantList{numero}),
-                Sentencia("INSERT INTO Tarjeta (cClieCode, cTarjActi, dEmisDate, sUserDesc, dUltOper, nTarjNumb) "
-                          "VALUES (?, ?, ?, ?, ?, ?)",
-                          d + QVariantList{numero}),
-                [numero, nuevos](Guardado g, bool) {
-                    return Linea(g, nuevos, QString::fromUtf8("Se insertó Tarjeta de número: "),
-                                 QString::fromUtf8("Se actualió Tarjeta de número: "),
-                                 QString::fromUtf8("No se pudo insertar Tarjeta de número: "),
-                                 QString::fromUtf8("No se pudo actualizar Tarjeta de número: "), numero);
-                });
-        }
-        return true;
-    };
-    if (!pasada(true)) return false;
-    w.AumentaBarra(5);
-    if (!sFecha.isEmpty() && !pasada(false)) return false;
-    w.AumentaBarra(5);
-    w.Repintar();
-    return true;
+    Guardador g(&tenidas,
+                "UPDATE Tarjeta SET cClieCode = ?, cTarjActi = ?, dEmisDate = ?, sUserDesc = ?, dUltOper = ? "
+                "WHERE nTarjNumb = ?",
+                "INSERT INTO Tarjeta (cClieCode, cTarjActi, dEmisDate, sUserDesc, dUltOper, nTarjNumb) "
+                "VALUES (?, ?, ?, ?, ?, ?)");
+    return DosPasadas(
+        [&](bool nuevos) {
+            return LeerPasada(nuevos, "SELECT * FROM Tarjeta", " ORDER BY nTarjNumb", [&](const Fila& f) {
+                // The card number keeps its leading zeros.
+                const QString numero = ValidaNulo(f["nTarjNumb"]);
+                const QVariantList d{Numero(f["cClieCode"]), Numero(f["cTarjActi"]), Fecha(f["dEmisDate"]),
+                                     Texto(f["sUserDesc"]),  FechaBD(Ahora()),       numero};
+                w.InsertaLinea(Linea(g.Guardar(numero, d, d), nuevos,
+                                     QString::fromUtf8("Se insertó Tarjeta de número: "),
+                                     QString::fromUtf8("Se actualió Tarjeta de número: "),
+                                     QString::fromUtf8("No se pudo insertar Tarjeta de número: "),
+                                     QString::fromUtf8("No se pudo actualizar Tarjeta de número: "), numero));
+            });
+        },
+        5);
 }
 
 }  // namespace

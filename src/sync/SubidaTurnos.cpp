@@ -1,14 +1,16 @@
 #include "sync/SubidaTurnos.h"
 
 #include <QSet>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/NativoPg.h"
+#include "core/NativoSqlite.h"
 #include "core/ProcedimientosCentral.h"
 #include "loyalty/ServicioPuntos.h"
 #include "sync/frmUpdt.h"
@@ -37,14 +39,15 @@ QString Marcas(int n) {
     return m.join(", ");
 }
 
-// Documents per head-office transaction of the upload: tickets up to about
-// this many lines, advance-sale operations this many.
-constexpr int kLineasPorLote = 1000;
-constexpr int kOperacionesPorLote = 200;
 // Values bound in one multi-row statement at most: PostgreSQL slows down
 // sharply on prepared statements of several thousand parameters, SQLite
 // (which numbers the parameters by name) on more than a few hundred.
 int ValoresPorSentencia(const Conexion& cnn) { return cnn.motor() == Motor::PostgreSQL ? 2000 : 250; }
+
+// Rows per head-office transaction of the upload (whole documents, so a
+// ticket may take it a little over): a refused batch is sent again document
+// by document, so a bad document costs only itself.
+int FilasPorLote(const Conexion& cnn) { return cnn.motor() == Motor::PostgreSQL ? 10000 : 1000; }
 
 // "(?, ?, ?)" for n values.
 QString Grupo(int n) { return "(" + Marcas(n) + ")"; }
@@ -61,43 +64,15 @@ QString AvisoRegistrado(const Recordset& rs) {
            " ya existe en la base de datos.";
 }
 
-// `prefijo` ends in "IN ": runs it for `valores` in groups, each group after
-// the values `previos`.
-bool MarcarEnLotes(const QString& prefijo, const QVariantList& valores, Conexion& cnn = cnnLocal,
-                   const QVariantList& previos = {}) {
-    const int porGrupo = std::max(1, std::min(500, ValoresPorSentencia(cnn) - int(previos.size())));
-    for (int i = 0; i < valores.size(); i += porGrupo) {
-        const QVariantList grupo = valores.mid(i, porGrupo);
-        if (!objDBAdmin.EjecutarSentencia(cnn, Sentencia(prefijo + Grupo(grupo.size()), previos + grupo), false))
-            return false;
-    }
-    return true;
-}
-
-// The first column of a query `prefijo` (ending in "IN ") for `valores` in
-// groups, after the till: what the head office already holds.
-bool Llegadas(Conexion& cnn, const QString& prefijo, const QVariantList& valores, QSet<QString>& llegadas) {
-    for (int i = 0; i < valores.size(); i += 500) {
-        const QVariantList grupo = valores.mid(i, 500);
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(prefijo + Grupo(grupo.size()), QVariantList{sCaja} + grupo),
-                                         rs))
-            return false;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) llegadas << ValidaNulo(rs[0]);
-    }
-    return true;
-}
-
-// The till's next key of a line at the head office (cOperID of Operacion).
-bool SiguienteIdCentral(qlonglong& nuevoId) {
-    Recordset clave;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLogistica,
-            Sentencia("SELECT COALESCE(MAX(cOperID), 0) + 1 AS cOperId FROM Operacion WHERE cCajaCodi = ?", {sCaja}),
-            clave))
-        return false;
-    nuevoId = clave["cOperId"].toLongLong();
-    return true;
+// `prefijo` ends in "IN ": runs it once for all `valores`, handed to the
+// statement as one JSON list.
+bool MarcarEnLotes(const QString& prefijo, const QVariantList& valores) {
+    if (valores.isEmpty()) return true;
+    QStringList lista;
+    lista.reserve(valores.size());
+    for (const QVariant& v : valores) lista << QString::number(v.toLongLong());
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal, Sentencia(prefijo + "(SELECT value FROM json_each(?))", {"[" + lista.join(',') + "]"}), false);
 }
 
 // The documents of `tramos` (the first row of each) that the head office's
@@ -130,30 +105,6 @@ bool DocumentosRegistrados(Conexion& cnn, Recordset& rs, const QList<std::pair<i
     return true;
 }
 
-// A statement that may fail without spoiling the head-office transaction:
-// PostgreSQL refuses every later statement after a failure, so it goes under
-// a savepoint there; SQLite keeps the transaction as it was.
-bool SentenciaTolerada(Conexion& cnn, const Sentencia& s) {
-    if (cnn.motor() != Motor::PostgreSQL) return objDBAdmin.EjecutarSentencia(cnn, s, false);
-    if (!objDBAdmin.EjecutarSentencia(cnn, "SAVEPOINT tolerada", false)) return false;
-    if (objDBAdmin.EjecutarSentencia(cnn, s, false))
-        return objDBAdmin.EjecutarSentencia(cnn, "RELEASE SAVEPOINT tolerada", false);
-    objDBAdmin.EjecutarSentencia(cnn, "ROLLBACK TO SAVEPOINT tolerada", false);
-    return false;
-}
-
-// What is owed: the closed lines not delivered yet, payment lines left out
-// (whatever closing they belong to, and however long ago it ran).
-const char* const kSelOperaciones =
-    "SELECT * FROM Operacion WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 "
-    "AND cOperFlagAbierto = 0";
-// The closed, not voided operations not delivered yet, voiding rows left
-// out.
-const char* const kSelParalelas =
-    "SELECT * FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
-    "AND COALESCE(cOperCodeAnul, 0) = 0 "
-    "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL)";
-
 // Rows an older version of the station recorded carry no delivery key yet:
 // they get one (in one local transaction) before anything of them is sent.
 bool AsignarClavesPendientes() {
@@ -173,33 +124,216 @@ bool AsignarClavesPendientes() {
            t.Confirmar();
 }
 
-// Of the rows k in [desde, hasta) of `rs`, those the head office holds
-// already (by their local column `columnaId`): found by their delivery key,
-// or, sent before the key existed, by `columnaCentral` without a key.
-bool YaEntregadas(Conexion& cnn, Recordset& rs, const QList<std::pair<int, int>>& tramos, const QString& tabla,
-                  const QString& columnaId, const QString& columnaCentral, QSet<QString>& llegadas) {
-    QVariantList claves, ids;
-    QHash<QString, QString> idDeClave;
-    for (const auto& t : tramos)
-        for (int k = t.first; k < t.second; ++k) {
-            rs.Mover(k);
-            const QString id = ValidaNulo(rs[columnaId]);
-            ids << rs[columnaId];
-            const QString clave = ValidaNulo(rs["nClaveEnvio"]);
-            if (clave.isEmpty()) continue;
-            claves << rs["nClaveEnvio"];
-            idDeClave.insert(clave, id);
-        }
-    QSet<QString> porClave;
-    if (!Llegadas(cnn, "SELECT nClaveEnvio FROM " + tabla + " WHERE cCajaCodi = ? AND nClaveEnvio IN ", claves,
-                  porClave) ||
-        !Llegadas(cnn,
-                  "SELECT " + columnaCentral + " FROM " + tabla + " WHERE cCajaCodi = ? AND nClaveEnvio IS NULL AND " +
-                      columnaCentral + " IN ",
-                  ids, llegadas))
+// ---- what the upload sends -------------------------------------------------------------
+
+// The head-office columns of each kind of row, in the order of its values.
+const QStringList kColumnasOperacion{
+    "cOperCode",    "cUserDesc",    "nTarjNumb",         "cAlmaCode",  "cProdCode", "nProdCant",   "nProdPrecUnit",
+    "dOperFech",    "cOperTipo",    "cOperFlagAnula",    "cOperCodeAnula", "cOperFlagAbierto", "nMontoDolares",
+    "cCajaCodi",    "cFlagSincronizacion", "cTurnoCodi", "nDscto",     "nServicio", "cCodiCLie",   "vDescClie",
+    "cDocCodigo",   "cDocSerie",    "cDocTipo",          "cRuc",       "iTipoCliente", "IdLocal",  "cOperIdCaja",
+    "nClaveEnvio"};
+const QStringList kColumnasParalela{
+    "cCajaCodi",     "cOperCode",   "cOperTipo",  "dOperFech",     "nTarjNumb",  "nMoneda",     "nMontoSoles",
+    "nMontoDolares", "nEfectivoSoles", "nVueltoSoles", "sGlosa",   "cEstado",    "cFlagSincronizacion",
+    "cTurnoCodi",    "cUserDesc",   "cOperCodeRela", "cOperCodeAnul", "cCodiCLie", "vDescClie",  "iTipoCliente",
+    "cDocCodigo",    "cDocSerie",   "cDocTipo",   "nClaveEnvio"};
+const QStringList kColumnasProducto{"cCajaCodi", "cOperCode", "cAlmaCode", "cProdCode", "nProdCant",  "nProdPrecUnit",
+                                    "nDscto",    "nServicio", "nItem",     "cSupervisor", "nClaveEnvio"};
+
+QVariantList ValoresOperacion(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
+                              const QString& sFlag) {
+    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
+    return {Numero(rs["cOperCode"]),        Texto(rs["cUserDesc"]),        Texto(rs["nTarjNumb"]),
+            Texto(rs["cAlmaCode"]),         CodigoProducto(rs["cProdCode"]), Numero(rs["nProdCant"]),
+            Numero(rs["nProdPrecUnit"]),    FechaHora(rs["dOperFech"]),    Numero(rs["cOperTipo"]),
+            Numero(rs["cOperFlagAnula"]),   Numero(rs["cOperCodeAnula"]),  Numero(rs["cOperFlagAbierto"]),
+            Numero(rs["nMontoDolares"]),    sCaja,                         sFlag,
+            Texto(rs["cTurnoCodi"]),        Numero(rs["nDscto"]),          Numero(rs["nServicio"], true),
+            c.sCodigo,                      c.sNombre,                     numero.isEmpty() ? QVariant() : QVariant(numero),
+            Texto(rs["cDocSerie"]),         Texto(rs["cDocTipo"]),         Texto(rs["cRuc"]),
+            c.iTipo,                        Numero(rs["IdLocal"]),         rs["cOperID"],
+            rs["nClaveEnvio"]};
+}
+
+QVariantList ValoresParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
+                             const QString& sFlag) {
+    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
+    return {sCaja,                         Numero(rs["cOperCode"]),       Numero(rs["cOperTipo"]),
+            FechaHora(rs["dOperFech"]),    Texto(rs["nTarjNumb"]),        Numero(rs["nMoneda"]),
+            Numero(rs["nMontoSoles"]),     Numero(rs["nMontoDolares"]),   Numero(rs["nEfectivoSoles"]),
+            Numero(rs["nVueltoSoles"]),    Texto(rs["sGlosa"]),           Texto(rs["cEstado"]),
+            sFlag,                         Texto(rs["cTurnoCodi"]),       Texto(rs["cUserDesc"]),
+            Numero(rs["cOperCodeRela"]),   Numero(rs["cOperCodeAnul"], true), c.sCodigo,
+            c.sNombre,                     c.iTipo,                       numero.isEmpty() ? QVariant() : QVariant(numero),
+            Texto(rs["cDocSerie"]),        Texto(rs["cDocTipo"]),         rs["nClaveEnvio"]};
+}
+
+QVariantList ValoresProducto(const Recordset& linea, const QVariant& cOperCode, const QVariant& nClaveEnvio,
+                             const QString& sCaja) {
+    return {sCaja,
+            cOperCode,
+            Texto(linea["cAlmaCode"]),
+            CodigoProducto(linea["cProdCode"]),
+            Numero(linea["nProdCant"]),
+            Numero(linea["nProdPrecUnit"]),
+            Numero(linea["nDscto"]),
+            Numero(linea["nServicio"], true),
+            Numero(linea["nItem"], true),
+            Texto(linea["cSupervisor"]),
+            nClaveEnvio};
+}
+
+Sentencia Insercion(const QString& tabla, const QStringList& columnas, const QVariantList& valores) {
+    return Sentencia("INSERT INTO " + tabla + " (" + columnas.join(", ") + ") VALUES (" + Marcas(columnas.size()) + ")",
+                     valores);
+}
+
+// What the upload sends of one kind of row. The rows owed are read in
+// order; the rows that share a cOperCode are one document (a ticket's
+// lines; an advance-sale operation is a row of its own) and go together.
+struct Envio {
+    QString tabla;           // the same name here and at the head office
+    QString consulta;        // the rows owed, in order
+    QString columnaId;       // a row's local key: its window line, its mark
+    QString columnaCentral;  // where the head office keeps the local key (rows sent before delivery keys)
+    QString nombre;          // the window's name for a row
+    QString nombreRegistro;  // the error log's
+    const QStringList* columnas;
+    // A local row's values for those columns (its customer looked up).
+    QVariantList (*valores)(ClientesPorTarjeta& clientes, const Recordset& rs);
+    // The head office's own key of a line, numbered per till by the upload
+    // (empty: none).
+    QString columnaNumerada;
+    QString ordenNumeracion;
+    // The product lines that go with each row (empty: none): read once for
+    // the run, by cOperCode.
+    QString consultaLineas;
+    QString tablaLineas;
+    const QStringList* columnasLineas = nullptr;
+};
+
+// What is owed: the closed lines not delivered yet, payment lines left out
+// (whatever closing they belong to, and however long ago it ran); the
+// closed, not voided advance-sale operations not delivered yet, voiding rows
+// left out.
+const QString kSelParalelas =
+    "SELECT * FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
+    "AND COALESCE(cOperCodeAnul, 0) = 0 "
+    "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL)";
+
+QVariantList FilaTicket(ClientesPorTarjeta& clientes, const Recordset& rs) {
+    return ValoresOperacion(rs, clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"])), sCaja, "0");
+}
+// An operation's customer: the one of its card at the card's one branch.
+QVariantList FilaParalela(ClientesPorTarjeta& clientes, const Recordset& rs) {
+    const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
+    return ValoresParalela(rs, clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta)), sCaja, "0");
+}
+
+const Envio kTickets{"Operacion",
+                     "SELECT * FROM Operacion WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 "
+                     "AND cOperFlagAbierto = 0 ORDER BY cOperCode, cOperID",
+                     "cOperID",
+                     "cOperIdCaja",
+                     QString::fromUtf8("Operación"),
+                     "operacion",
+                     &kColumnasOperacion,
+                     FilaTicket,
+                     "cOperID",
+                     "cOperCode, cOperIdCaja",
+                     QString(),
+                     QString(),
+                     nullptr};
+const Envio kParalelas{"OperacionParalela",
+                       kSelParalelas + " ORDER BY cOperCode",
+                       "cOperCode",
+                       "cOperCode",
+                       QString::fromUtf8("Operación Paralela"),
+                       "operacion Paralela",
+                       &kColumnasParalela,
+                       FilaParalela,
+                       QString(),
+                       QString(),
+                       "SELECT * FROM OperacionParalelaProducto WHERE cProdCode <> 0 AND cOperCode IN "
+                       "(SELECT cOperCode FROM (" + kSelParalelas + ") AS debidas) ORDER BY cOperCode, nItem, rowid",
+                       "OperacionParalelaProducto",
+                       &kColumnasProducto};
+
+// ---- the head-office side of a batch -------------------------------------------------------
+
+// A statement of the upload on the head office, its values bound: through
+// libpq on PostgreSQL (the COPY path shares its session), through the
+// database object on SQLite.
+bool EnCentral(const QString& sql, const QVariantList& valores = {}) {
+    if (cnnLogistica.motor() == Motor::PostgreSQL)
+        return NativoPg::Sesion(cnnLogistica).Ejecutar(NativoPg::Numerar(sql), valores);
+    return objDBAdmin.EjecutarSentencia(cnnLogistica, Sentencia(sql, valores), false);
+}
+
+// The rows of a batch into a staging table of their own, made for the
+// transaction from the head-office table's columns: COPY on PostgreSQL,
+// one prepared insert re-bound per row on SQLite.
+bool Preparar(const QString& tabla, const QStringList& columnas, const QList<QVariantList>& filas) {
+    const QString envio = "envio_" + tabla.toLower();
+    const QString lista = columnas.join(", ");
+    if (cnnLogistica.motor() == Motor::PostgreSQL) {
+        NativoPg::Sesion pg(cnnLogistica);
+        if (!pg.Ejecutar("CREATE TEMP TABLE " + envio + " ON COMMIT DROP AS SELECT " + lista + " FROM " + tabla +
+                         " WITH NO DATA"))
+            return false;
+        NativoPg::FilasCopia copia;
+        for (const QVariantList& f : filas) copia.Fila(f);
+        return pg.Copiar("COPY " + envio + " (" + lista + ") FROM STDIN", copia);
+    }
+    if (!EnCentral("DROP TABLE IF EXISTS temp." + envio) ||
+        !EnCentral("CREATE TEMP TABLE " + envio + " AS SELECT " + lista + " FROM " + tabla + " WHERE 0"))
         return false;
-    for (const QString& c : std::as_const(porClave)) llegadas << idDeClave.value(c);
+    NativoSqlite::Consulta ins(NativoSqlite::Manejador(cnnLogistica.db()),
+                               "INSERT INTO temp." + envio + " (" + lista + ") VALUES (" + Marcas(columnas.size()) + ")");
+    for (const QVariantList& f : filas) {
+        for (int i = 0; i < f.size(); ++i) ins.Enlazar(i + 1, ValorParaMotor(f[i], Motor::SQLite));
+        if (!ins.Ejecutar()) {
+            objDBAdmin.AnotarFallo(cnnLogistica, QSqlError(QString(), ins.Error(), QSqlError::StatementError),
+                                   "INSERT INTO temp." + envio, true);
+            return false;
+        }
+        ins.Reiniciar();
+    }
     return true;
+}
+
+// The staged rows into the head-office table: those it holds already (by
+// their delivery key, or sent before the key existed, by the local key it
+// keeps) are left out, and a key it holds stays as it is (ON CONFLICT DO
+// NOTHING), so a batch sent again changes nothing. Then the staged lines of
+// the rows that went.
+bool Entregar(const Envio& e, const QList<QVariantList>& filas, const QList<QVariantList>& lineas) {
+    const QString envio = "envio_" + e.tabla.toLower();
+    if (!Preparar(e.tabla, *e.columnas, filas)) return false;
+    if (!EnCentral("DELETE FROM " + envio + " WHERE EXISTS (SELECT 1 FROM " + e.tabla + " t WHERE t.cCajaCodi = " +
+                   envio + ".cCajaCodi AND t.nClaveEnvio = " + envio + ".nClaveEnvio) OR EXISTS (SELECT 1 FROM " +
+                   e.tabla + " t WHERE t.cCajaCodi = " + envio + ".cCajaCodi AND t.nClaveEnvio IS NULL AND t." +
+                   e.columnaCentral + " = " + envio + "." + e.columnaCentral + ")"))
+        return false;
+    const QString lista = e.columnas->join(", ");
+    QString destino = lista, origen = lista;
+    QVariantList valores;
+    if (!e.columnaNumerada.isEmpty()) {
+        destino = e.columnaNumerada + ", " + lista;
+        origen = "(SELECT COALESCE(MAX(" + e.columnaNumerada + "), 0) FROM " + e.tabla +
+                 " WHERE cCajaCodi = ?) + ROW_NUMBER() OVER (ORDER BY " + e.ordenNumeracion + "), " + lista;
+        valores << sCaja;
+    }
+    if (!EnCentral("INSERT INTO " + e.tabla + " (" + destino + ") SELECT " + origen + " FROM " + envio +
+                       " WHERE 1 = 1 ON CONFLICT (cCajaCodi, nClaveEnvio) DO NOTHING",
+                   valores))
+        return false;
+    if (e.tablaLineas.isEmpty() || lineas.isEmpty()) return true;
+    const QString lista2 = e.columnasLineas->join(", ");
+    return Preparar(e.tablaLineas, *e.columnasLineas, lineas) &&
+           EnCentral("INSERT INTO " + e.tablaLineas + " (" + lista2 + ") SELECT " + lista2 + " FROM envio_" +
+                     e.tablaLineas.toLower() + " WHERE nClaveEnvio IN (SELECT nClaveEnvio FROM " + envio + ")");
 }
 
 class Subida {
@@ -210,19 +344,16 @@ public:
 private:
     enum class Paso { Siguiente, FinConError };
     enum class PasoZ { Hecho, Renumerado };
-    bool EnviarTickets();
-    Paso EnviarLoteTickets(Recordset& rs, const QList<std::pair<int, int>>& tickets);
-    Paso EnviarTicket(Recordset& rs, int desde, int hasta);
-    bool EnviarParalelas();
-    Paso EnviarLoteParalelas(Recordset& rs, int desde, int hasta);
-    Paso EnviarParalela(Recordset& rs);
+    bool Enviar(const Envio& e);
+    Paso EnviarLote(const Envio& e, Recordset& rs, const QList<std::pair<int, int>>& documentos);
     void EnviarResumenes();
     PasoZ IntentoResumenes();
     bool RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choques);
-    bool MarcarLocal(const QString& sql, const QVariantList& valores);
 
     frmUpdt& w;
     ClientesPorTarjeta clientes;
+    Recordset lineas;
+    QHash<QString, QList<int>> lineasDe;  // by cOperCode
 };
 
 bool Subida::Ejecutar() {
@@ -254,11 +385,11 @@ bool Subida::Ejecutar() {
         w.InsertaLinea(
             QString::fromUtf8("No se pudo enviar el detalle Z1 pendiente; se enviará en la próxima sincronización."));
 
-    if (!EnviarTickets()) return false;
+    if (!Enviar(kTickets)) return false;
     w.AumentaBarra(15);
     w.Repintar();
     w.InsertaLinea("Sincronizando Operaciones Paralelas");
-    if (!EnviarParalelas()) return false;
+    if (!Enviar(kParalelas)) return false;
     if (Detenida()) return false;
 
     EnviarResumenes();
@@ -273,17 +404,22 @@ bool Subida::Ejecutar() {
     return true;
 }
 
-// ---- ticket lines ----------------------------------------------------------------------
+// ---- the upload loop ---------------------------------------------------------------------------
 
-bool Subida::EnviarTickets() {
+// Every row owed of one kind, in batches of whole documents.
+bool Subida::Enviar(const Envio& e) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(QString(kSelOperaciones) + " ORDER BY cOperCode, cOperID"),
-                                     rs))
-        return false;
-    // Tickets (the lines that share a cOperCode) go in batches of whole
-    // tickets, about kLineasPorLote lines each.
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, e.consulta, rs)) return false;
+    lineas = Recordset();
+    lineasDe.clear();
+    if (!e.consultaLineas.isEmpty() && rs.RecordCount() > 0) {
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, e.consultaLineas, lineas)) return false;
+        for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext())
+            lineasDe[ValidaNulo(lineas["cOperCode"])] << lineas.Posicion();
+    }
+    const int porLote = FilasPorLote(cnnLogistica);
     QList<std::pair<int, int>> lote;
-    int lineas = 0;
+    int filas = 0;
     int i = 0;
     while (i < rs.RecordCount()) {
         rs.Mover(i);
@@ -294,353 +430,91 @@ bool Subida::EnviarTickets() {
             if (ValidaNulo(rs["cOperCode"]) != codigo) break;
         }
         lote.append({i, j});
-        lineas += j - i;
+        filas += j - i;
         i = j;
-        if (lineas >= kLineasPorLote || i == rs.RecordCount()) {
-            if (EnviarLoteTickets(rs, lote) == Paso::FinConError) return false;
+        if (filas >= porLote || i == rs.RecordCount()) {
+            if (EnviarLote(e, rs, lote) == Paso::FinConError) return false;
             if (Detenida()) return false;
             w.AvanceParcial(i, rs.RecordCount(), 15);
             lote.clear();
-            lineas = 0;
+            filas = 0;
         }
     }
     return true;
 }
 
-// A batch of tickets in one head-office transaction, its local marks in one
-// local transaction after that commit. Any refusal sends the batch again
-// ticket by ticket, so a bad ticket costs only itself.
-Subida::Paso Subida::EnviarLoteTickets(Recordset& rs, const QList<std::pair<int, int>>& tickets) {
-    auto unoPorUno = [&]() {
-        for (const auto& t : tickets) {
-            if (EnviarTicket(rs, t.first, t.second) == Paso::FinConError) return Paso::FinConError;
-            if (Detenida()) break;
-        }
-        return Paso::Siguiente;
-    };
-
+// A batch of documents in one head-office transaction, their local marks in
+// one local transaction after that commit. A refused batch of several
+// documents is sent again document by document; a refused document waits
+// for the next run.
+Subida::Paso Subida::EnviarLote(const Envio& e, Recordset& rs, const QList<std::pair<int, int>>& documentos) {
     TransaccionLocal central(cnnLogistica);
     if (!central.Abierta()) return Paso::FinConError;
 
     // Documents the head office registered already: only marked here.
     QSet<QString> registrados;
-    if (!DocumentosRegistrados(cnnLogistica, rs, tickets, sCaja, registrados)) return Paso::FinConError;
+    if (!DocumentosRegistrados(cnnLogistica, rs, documentos, sCaja, registrados)) return Paso::FinConError;
 
     QList<std::pair<int, int>> aEnviar;
     QVariantList codigosRegistrados;
     QStringList avisos;
-    for (const auto& t : tickets) {
-        rs.Mover(t.first);
+    QList<QVariantList> filas, filasLineas;
+    for (const auto& d : documentos) {
+        rs.Mover(d.first);
         if (registrados.contains(ClaveDocumento(rs))) {
             codigosRegistrados << rs["cOperCode"];
             avisos << AvisoRegistrado(rs);
             continue;
         }
-        aEnviar.append(t);
-    }
-    // Lines an earlier, stopped run delivered already.
-    QSet<QString> yaEnviadas;
-    if (!YaEntregadas(cnnLogistica, rs, aEnviar, "Operacion", "cOperID", "cOperIdCaja", yaEnviadas))
-        return Paso::FinConError;
-
-    // The till's next head-office keys, once for the batch.
-    qlonglong nuevoId = 0;
-    if (!SiguienteIdCentral(nuevoId)) return Paso::FinConError;
-
-    QList<Sentencia> filas;
-    for (const auto& t : std::as_const(aEnviar))
-        for (int k = t.first; k < t.second; ++k) {
+        aEnviar.append(d);
+        for (int k = d.first; k < d.second; ++k) {
             rs.Mover(k);
-            if (yaEnviadas.contains(ValidaNulo(rs["cOperID"]))) continue;
-            const auto c = clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"]));
-            filas << InsertarOperacion(rs, nuevoId++, c, sCaja, "0");
+            filas << e.valores(clientes, rs);
+            for (int p : lineasDe.value(ValidaNulo(rs["cOperCode"]))) {
+                lineas.Mover(p);
+                filasLineas << ValoresProducto(lineas, rs["cOperCode"], rs["nClaveEnvio"], sCaja);
+            }
         }
-    if (!InsertarEnLotes(cnnLogistica, filas) || !central.Confirmar()) {
-        central.Deshacer();
-        return unoPorUno();
     }
+    if (!filas.isEmpty() && (!Entregar(e, filas, filasLineas) || !central.Confirmar())) {
+        central.Deshacer();
+        if (documentos.size() > 1) {
+            for (const auto& d : documentos) {
+                if (EnviarLote(e, rs, {d}) == Paso::FinConError) return Paso::FinConError;
+                if (Detenida()) break;
+            }
+            return Paso::Siguiente;
+        }
+        rs.Mover(documentos.first().first);
+        RegistrarError("No se pudo insertar la " + e.nombreRegistro + " de Codigo: " + ValidaNulo(rs[e.columnaId]));
+        for (int k = documentos.first().first; k < documentos.first().second; ++k) {
+            rs.Mover(k);
+            w.InsertaLinea("No se pudo insertar en el Servidor la " + e.nombre + QString::fromUtf8(" de código: ") +
+                           ValidaNulo(rs[e.columnaId]));
+        }
+        return Paso::Siguiente;
+    }
+    if (filas.isEmpty()) central.Deshacer();
     if (!filas.isEmpty() && PuntoDeDetencion()) return Paso::Siguiente;
 
     for (const QString& aviso : std::as_const(avisos)) RegistrarError(aviso);
 
-    // Sent: every line of the batch marked at once (a registered document:
-    // every line of its ticket).
+    // Sent: every row of the batch marked at once (a registered document:
+    // every row of it).
     QVariantList marcas;
-    for (const auto& t : std::as_const(aEnviar))
-        for (int k = t.first; k < t.second; ++k) {
+    for (const auto& d : std::as_const(aEnviar))
+        for (int k = d.first; k < d.second; ++k) {
             rs.Mover(k);
-            marcas << rs["cOperID"];
+            marcas << rs[e.columnaId];
         }
+    const QString marcar = "UPDATE " + e.tabla + " SET cFlagSincronizacion = '1' WHERE ";
     TransaccionLocal local(cnnLocal);
-    const bool marcado =
-        local.Abierta() &&
-        MarcarEnLotes("UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN ", marcas) &&
-        MarcarEnLotes("UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperCode IN ", codigosRegistrados) &&
-        local.Confirmar();
-    for (const auto& t : std::as_const(aEnviar))
-        for (int k = t.first; k < t.second; ++k) {
-            rs.Mover(k);
-            const QString id = ValidaNulo(rs["cOperID"]);
-            w.InsertaLinea(marcado ? QString::fromUtf8("Se insertó en el Servidor la Operación de código: ") + id
-                                   : QString::fromUtf8("No se pudo marcar como enviada la Operación de código: ") + id);
-        }
+    const bool marcado = local.Abierta() && MarcarEnLotes(marcar + e.columnaId + " IN ", marcas) &&
+                         MarcarEnLotes(marcar + "cOperCode IN ", codigosRegistrados) && local.Confirmar();
+    const QString texto = marcado ? "Se insertó en el Servidor la " + e.nombre + QString::fromUtf8(" de código: ")
+                                  : "No se pudo marcar como enviada la " + e.nombre + QString::fromUtf8(" de código: ");
+    for (const QVariant& m : std::as_const(marcas)) w.InsertaLinea(texto + ValidaNulo(m));
     return marcado || codigosRegistrados.isEmpty() ? Paso::Siguiente : Paso::FinConError;
-}
-
-Subida::Paso Subida::EnviarTicket(Recordset& rs, int desde, int hasta) {
-    rs.Mover(desde);
-    const QVariant codigo = rs["cOperCode"];
-    const QString serie = ValidaNulo(rs["cDocSerie"]);
-    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
-
-    TransaccionLocal central(cnnLogistica);
-    if (!central.Abierta()) return Paso::FinConError;
-
-    // A document the head office registered already: only marked here.
-    if (!numero.isEmpty()) {
-        bool registrado = false;
-        if (!DocumentoRegistrado(cnnLogistica, serie, numero, sCaja, registrado)) return Paso::FinConError;
-        if (registrado) {
-            central.Deshacer();
-            RegistrarError("El documento " + serie + "-" + numero + " ya existe en la base de datos.");
-            return MarcarLocal("UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperCode = ?", {codigo})
-                       ? Paso::Siguiente
-                       : Paso::FinConError;
-        }
-    }
-
-    // Lines an earlier, stopped run delivered already.
-    QSet<QString> yaEnviadas;
-    if (!YaEntregadas(cnnLogistica, rs, {{desde, hasta}}, "Operacion", "cOperID", "cOperIdCaja", yaEnviadas))
-        return Paso::FinConError;
-
-    // The till's next head-office keys.
-    qlonglong nuevoId = 0;
-    if (!SiguienteIdCentral(nuevoId)) return Paso::FinConError;
-
-    bool todo = true;
-    for (int k = desde; k < hasta && todo; ++k) {
-        rs.Mover(k);
-        const QString id = ValidaNulo(rs["cOperID"]);
-        if (yaEnviadas.contains(id)) continue;
-        const auto c = clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"]));
-        if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacion(rs, nuevoId++, c, sCaja, "0"), false)) {
-            RegistrarError("No se pudo insertar la operacion de Codigo: " + id);
-            todo = false;
-        }
-    }
-    if (!todo || !central.Confirmar()) {
-        central.Deshacer();
-        for (int k = desde; k < hasta; ++k) {
-            rs.Mover(k);
-            const QString id = ValidaNulo(rs["cOperID"]);
-            if (!yaEnviadas.contains(id))
-                w.InsertaLinea(QString::fromUtf8("No se pudo insertar en el Servidor la Operación de código: ") + id);
-        }
-        return Paso::Siguiente;
-    }
-    if (PuntoDeDetencion()) return Paso::Siguiente;
-
-    // Sent: marked here, all the ticket's lines at once.
-    QVariantList marcas;
-    for (int k = desde; k < hasta; ++k) {
-        rs.Mover(k);
-        marcas << rs["cOperID"];
-    }
-    const bool marcado = MarcarLocal(
-        "UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN (" + Marcas(marcas.size()) + ")", marcas);
-    for (int k = desde; k < hasta; ++k) {
-        rs.Mover(k);
-        const QString id = ValidaNulo(rs["cOperID"]);
-        w.InsertaLinea(marcado ? QString::fromUtf8("Se insertó en el Servidor la Operación de código: ") + id
-                               : QString::fromUtf8("No se pudo marcar como enviada la Operación de código: ") + id);
-    }
-    return Paso::Siguiente;
-}
-
-// ---- advance-sale operations ---------------------------------------------------------------
-
-bool Subida::EnviarParalelas() {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(QString(kSelParalelas) + " ORDER BY cOperCode"), rs))
-        return false;
-    for (int i = 0; i < rs.RecordCount(); i += kOperacionesPorLote) {
-        const int j = std::min(rs.RecordCount(), i + kOperacionesPorLote);
-        if (EnviarLoteParalelas(rs, i, j) == Paso::FinConError) return false;
-        if (Detenida()) return false;
-        w.AvanceParcial(j, rs.RecordCount(), 15);
-    }
-    return true;
-}
-
-// A batch of operations with their product lines in one head-office
-// transaction, their local marks in one local transaction after that commit.
-// Any refusal sends the batch again operation by operation.
-Subida::Paso Subida::EnviarLoteParalelas(Recordset& rs, int desde, int hasta) {
-    auto unaPorUna = [&]() {
-        for (int k = desde; k < hasta; ++k) {
-            rs.Mover(k);
-            if (EnviarParalela(rs) == Paso::FinConError) return Paso::FinConError;
-            if (Detenida()) break;
-        }
-        return Paso::Siguiente;
-    };
-
-    TransaccionLocal central(cnnLogistica);
-    if (!central.Abierta()) return Paso::FinConError;
-
-    QList<std::pair<int, int>> documentos;
-    for (int k = desde; k < hasta; ++k) documentos.append({k, k + 1});
-    QSet<QString> registrados;
-    if (!DocumentosRegistrados(cnnLogistica, rs, documentos, sCaja, registrados)) return Paso::FinConError;
-
-    QVariantList codigos, codigosRegistrados;
-    QList<std::pair<int, int>> aEnviar;
-    QStringList avisos;
-    for (int k = desde; k < hasta; ++k) {
-        rs.Mover(k);
-        if (registrados.contains(ClaveDocumento(rs))) {
-            codigosRegistrados << rs["cOperCode"];
-            avisos << AvisoRegistrado(rs);
-        } else {
-            codigos << rs["cOperCode"];
-            aEnviar.append({k, k + 1});
-        }
-    }
-    // Delivered already by a stopped run (with their lines, in one commit).
-    QSet<QString> llegadas;
-    if (!YaEntregadas(cnnLogistica, rs, aEnviar, "OperacionParalela", "cOperCode", "cOperCode", llegadas))
-        return Paso::FinConError;
-    QVariantList nuevas;
-    QSet<QString> sonNuevas;
-    for (const QVariant& c : std::as_const(codigos))
-        if (!llegadas.contains(ValidaNulo(c))) {
-            nuevas << c;
-            sonNuevas << ValidaNulo(c);
-        }
-
-    // The product lines of the new ones, read once.
-    QHash<QString, QList<int>> lineasDe;
-    Recordset lineas;
-    if (!nuevas.isEmpty()) {
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                Sentencia("SELECT * FROM OperacionParalelaProducto WHERE cOperCode IN " + Grupo(nuevas.size()) +
-                              " AND cProdCode <> 0 ORDER BY cOperCode, nItem, rowid",
-                          nuevas),
-                lineas))
-            return Paso::FinConError;
-        for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext())
-            lineasDe[ValidaNulo(lineas["cOperCode"])] << lineas.Posicion();
-    }
-
-    QList<Sentencia> cabeceras, productos;
-    for (int k = desde; k < hasta; ++k) {
-        rs.Mover(k);
-        const QString codigo = ValidaNulo(rs["cOperCode"]);
-        if (!sonNuevas.contains(codigo)) continue;
-        const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
-        cabeceras << InsertarOperacionParalela(rs, clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta)), sCaja,
-                                               "0");
-        for (int p : lineasDe.value(codigo)) {
-            lineas.Mover(p);
-            productos << InsertarProductoParalela(lineas, rs["cOperCode"], rs["nClaveEnvio"], sCaja);
-        }
-    }
-    const bool enviado = InsertarEnLotes(cnnLogistica, cabeceras) && InsertarEnLotes(cnnLogistica, productos);
-    if (!enviado || !central.Confirmar()) {
-        central.Deshacer();
-        return unaPorUna();
-    }
-    if (!nuevas.isEmpty() && PuntoDeDetencion()) return Paso::Siguiente;
-
-    for (const QString& aviso : std::as_const(avisos)) RegistrarError(aviso);
-    TransaccionLocal local(cnnLocal);
-    const bool marcado =
-        local.Abierta() &&
-        MarcarEnLotes("UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode IN ", codigos) &&
-        MarcarEnLotes("UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode IN ",
-                      codigosRegistrados) &&
-        local.Confirmar();
-    for (const QVariant& c : std::as_const(codigos))
-        w.InsertaLinea(
-            (marcado ? QString::fromUtf8("Se insertó en el Servidor la Operación Paralela de código: ")
-                     : QString::fromUtf8("No se pudo marcar como enviada la Operación Paralela de código: ")) +
-            ValidaNulo(c));
-    return marcado || codigosRegistrados.isEmpty() ? Paso::Siguiente : Paso::FinConError;
-}
-
-Subida::Paso Subida::EnviarParalela(Recordset& rs) {
-    const QVariant codigo = rs["cOperCode"];
-    const QString sCodigo = ValidaNulo(codigo);
-    const QString serie = ValidaNulo(rs["cDocSerie"]);
-    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
-    const QString noSe =
-        QString::fromUtf8("No se pudo insertar en el Servidor la Operación Paralela de código: ") + sCodigo;
-
-    TransaccionLocal central(cnnLogistica);
-    if (!central.Abierta()) return Paso::FinConError;
-
-    if (!numero.isEmpty()) {
-        bool registrado = false;
-        if (!DocumentoRegistrado(cnnLogistica, serie, numero, sCaja, registrado)) return Paso::FinConError;
-        if (registrado) {
-            central.Deshacer();
-            RegistrarError("El documento " + serie + "-" + numero + " ya existe en la base de datos.");
-            return MarcarLocal("UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode = ?", {codigo})
-                       ? Paso::Siguiente
-                       : Paso::FinConError;
-        }
-    }
-
-    // Delivered already by a stopped run (with its lines, in one commit).
-    QSet<QString> llegada;
-    const int k = rs.Posicion();
-    if (!YaEntregadas(cnnLogistica, rs, {{k, k + 1}}, "OperacionParalela", "cOperCode", "cOperCode", llegada))
-        return Paso::FinConError;
-    rs.Mover(k);
-    if (llegada.isEmpty()) {
-        const QString tarjeta = ValidaNulo(rs["nTarjNumb"]);
-        const auto c = clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta));
-        if (!objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarOperacionParalela(rs, c, sCaja, "0"), false)) {
-            central.Deshacer();
-            w.InsertaLinea(noSe);
-            RegistrarError("No se pudo insertar la operacion Paralela de Codigo: " + sCodigo);
-            return Paso::Siguiente;
-        }
-        Recordset lineas;
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                Sentencia("SELECT * FROM OperacionParalelaProducto WHERE cOperCode = ? AND cProdCode <> 0 "
-                          "ORDER BY nItem, rowid",
-                          {codigo}),
-                lineas))
-            return Paso::FinConError;
-        bool todas = true;
-        for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext())
-            todas = SentenciaTolerada(cnnLogistica, InsertarProductoParalela(lineas, codigo, rs["nClaveEnvio"], sCaja)) &&
-                    todas;
-        if (!todas || !central.Confirmar()) {
-            central.Deshacer();
-            w.InsertaLinea(noSe);
-            return Paso::Siguiente;
-        }
-        if (PuntoDeDetencion()) return Paso::Siguiente;
-    } else {
-        central.Deshacer();
-    }
-
-    if (!MarcarLocal("UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode = ?", {codigo}))
-        w.InsertaLinea(QString::fromUtf8("No se pudo marcar como enviada la Operación Paralela de código: ") + sCodigo);
-    else
-        w.InsertaLinea(QString::fromUtf8("Se insertó en el Servidor la Operación Paralela de código: ") + sCodigo);
-    return Paso::Siguiente;
-}
-
-bool Subida::MarcarLocal(const QString& sql, const QVariantList& valores) {
-    TransaccionLocal local(cnnLocal);
-    return local.Abierta() && objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores), true) &&
-           local.Confirmar();
 }
 
 // ---- closing summaries ------------------------------------------------------------------------
@@ -844,102 +718,19 @@ QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
 
 Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const ClientesPorTarjeta::Cliente& c,
                             const QString& sCaja, const QString& sFlag) {
-    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
-    return Sentencia(
-        "INSERT INTO Operacion (cOperID, cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, "
-        "nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, nMontoDolares, "
-        "cCajaCodi, cFlagSincronizacion, cTurnoCodi, nDscto, nServicio, cCodiCLie, vDescClie, cDocCodigo, cDocSerie, "
-        "cDocTipo, cRuc, iTipoCliente, IdLocal, cOperIdCaja, nClaveEnvio) VALUES (" +
-            Marcas(29) + ")",
-        {nuevoId,
-         Numero(rs["cOperCode"]),
-         Texto(rs["cUserDesc"]),
-         Texto(rs["nTarjNumb"]),
-         Texto(rs["cAlmaCode"]),
-         CodigoProducto(rs["cProdCode"]),
-         Numero(rs["nProdCant"]),
-         Numero(rs["nProdPrecUnit"]),
-         FechaHora(rs["dOperFech"]),
-         Numero(rs["cOperTipo"]),
-         Numero(rs["cOperFlagAnula"]),
-         Numero(rs["cOperCodeAnula"]),
-         Numero(rs["cOperFlagAbierto"]),
-         Numero(rs["nMontoDolares"]),
-         sCaja,
-         sFlag,
-         Texto(rs["cTurnoCodi"]),
-         Numero(rs["nDscto"]),
-         Numero(rs["nServicio"], true),
-         c.sCodigo,
-         c.sNombre,
-         numero.isEmpty() ? QVariant() : QVariant(numero),
-         Texto(rs["cDocSerie"]),
-         Texto(rs["cDocTipo"]),
-         Texto(rs["cRuc"]),
-         c.iTipo,
-         Numero(rs["IdLocal"]),
-         rs["cOperID"],
-         rs["nClaveEnvio"]});
+    return Insercion("Operacion", QStringList{"cOperID"} + kColumnasOperacion,
+                     QVariantList{nuevoId} + ValoresOperacion(rs, c, sCaja, sFlag));
 }
 
 Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
                                     const QString& sFlag) {
-    const QString numero = NumeroDocumento(rs["cDocCodigo"]);
-    return Sentencia(
-        "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
-        "nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cFlagSincronizacion, cTurnoCodi, cUserDesc, "
-        "cOperCodeRela, cOperCodeAnul, cCodiCLie, vDescClie, iTipoCliente, cDocCodigo, cDocSerie, cDocTipo, "
-        "nClaveEnvio) VALUES (" +
-            Marcas(24) + ")",
-        {sCaja,
-         Numero(rs["cOperCode"]),
-         Numero(rs["cOperTipo"]),
-         FechaHora(rs["dOperFech"]),
-         Texto(rs["nTarjNumb"]),
-         Numero(rs["nMoneda"]),
-         Numero(rs["nMontoSoles"]),
-         Numero(rs["nMontoDolares"]),
-         Numero(rs["nEfectivoSoles"]),
-         Numero(rs["nVueltoSoles"]),
-         Texto(rs["sGlosa"]),
-         Texto(rs["cEstado"]),
-         sFlag,
-         Texto(rs["cTurnoCodi"]),
-         Texto(rs["cUserDesc"]),
-         Numero(rs["cOperCodeRela"]),
-         Numero(rs["cOperCodeAnul"], true),
-         c.sCodigo,
-         c.sNombre,
-         c.iTipo,
-         numero.isEmpty() ? QVariant() : QVariant(numero),
-         Texto(rs["cDocSerie"]),
-         Texto(rs["cDocTipo"]),
-         rs["nClaveEnvio"]});
+    return Insercion("OperacionParalela", kColumnasParalela, ValoresParalela(rs, c, sCaja, sFlag));
 }
 
 Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QVariant& nClaveEnvio,
                                    const QString& sCaja) {
-    return Sentencia(
-        "INSERT INTO OperacionParalelaProducto (cCajaCodi, cOperCode, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
-        "nDscto, nServicio, nItem, cSupervisor, nClaveEnvio) VALUES (" +
-            Marcas(11) + ")",
-        {sCaja, cOperCode, Texto(linea["cAlmaCode"]), CodigoProducto(linea["cProdCode"]), Numero(linea["nProdCant"]),
-         Numero(linea["nProdPrecUnit"]), Numero(linea["nDscto"]), Numero(linea["nServicio"], true),
-         Numero(linea["nItem"], true), Texto(linea["cSupervisor"]), nClaveEnvio});
-}
-
-bool DocumentoRegistrado(Conexion& cnn, const QString& sSerie, const QString& sNumero, const QString& sCaja,
-                         bool& bRegistrado) {
-    bRegistrado = false;
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnn,
-            Sentencia("SELECT COUNT(*) AS nroreg FROM Cuentacte WHERE cSerieDoc = ? AND cNroDoc = ? AND cCodCaja = ?",
-                      {sSerie, sNumero, sCaja}),
-            rs))
-        return false;
-    bRegistrado = rs["nroReg"].toLongLong() > 0;
-    return true;
+    return Insercion("OperacionParalelaProducto", kColumnasProducto,
+                     ValoresProducto(linea, cOperCode, nClaveEnvio, sCaja));
 }
 
 bool PuntoGuardado(Conexion& cnn, const QString& nombre) {

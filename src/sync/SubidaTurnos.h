@@ -6,15 +6,20 @@
 // leaves behind): the ticket lines, the advance-sale operations, the closing
 // summaries (CabeceraZ, DetalleZ) and the closings' Z1 details.
 //
-// Documents reach the head office in batches, one head-office transaction
-// each (whole tickets with their lines; operations with their product lines;
-// a batch refused is sent again document by document, so a bad document
-// costs only itself), under the station's own delivery key (till +
-// nClaveEnvio, a random number each row got when it was recorded, under
-// unique indexes there; a local database restored from a copy repeats its
-// counters but not these keys). The local "sent" marks are written only
-// after that commit, so a run stopped at any point and run again finds what
-// already arrived, only marks it, and sends the rest once.
+// Tickets and advance-sale operations go through one loop, driven by a table
+// of what to send (the rows owed, the head-office table and columns, the key
+// the head office keeps of each row). Documents reach the head office in
+// batches, one head-office transaction each (whole tickets; operations with
+// their product lines; a batch refused is sent again document by document,
+// so a bad document costs only itself): the batch's rows go into a staging
+// table of the transaction (COPY on PostgreSQL) and from there into the
+// head-office table, leaving out what it holds already, under the station's
+// own delivery key (till + nClaveEnvio, a random number each row got when it
+// was recorded, under unique indexes there: INSERT ... ON CONFLICT DO
+// NOTHING; a local database restored from a copy repeats its counters but
+// not these keys). The local "sent" marks are written only after that
+// commit, so a run stopped at any point and run again finds what already
+// arrived, only marks it, and sends the rest once.
 //
 // The quantities of the lines reach the head office's Z1 detail through
 // their closing's own detail (till/CierreCaja.h), which counts every line
@@ -86,11 +91,6 @@ bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas);
 bool PuntoGuardado(Conexion& cnn, const QString& nombre);
 bool LiberarPunto(Conexion& cnn, const QString& nombre);
 void VolverAlPunto(Conexion& cnn, const QString& nombre);
-
-// Counts the document in the head office's Cuentacte; false when the query
-// failed.
-bool DocumentoRegistrado(Conexion& cnn, const QString& sSerie, const QString& sNumero, const QString& sCaja,
-                         bool& bRegistrado);
 
 // The upload step of a run, writing its lines into the window. False when the
 // run must take its error end (a closing under way, a failed query).

@@ -447,9 +447,39 @@ private slots:
         }
     }
 
+    // Texts reach the head office exactly as recorded, whatever they hold
+    // (tab, backslash, line breaks, accents; empty numbers as Null), and two
+    // rows under one delivery key are one delivery: the second is left out.
+    void textosYClaveRepetida_data() { FilasMotores(); }
+    void textosYClaveRepetida() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        // "\\N" is COPY's null: as text it must stay text.
+        const QString texto = QString::fromUtf8("a\tb\\c\nd\r\t\\N ñandú");
+        t.e.Ejecutar(cnnLocal, "UPDATE Operacion SET cUserDesc = ?, nProdCant = NULL WHERE cOperID = 1",
+                     {texto});
+        t.e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET sGlosa = ? WHERE cOperCode = 7", {texto});
+        t.e.Ejecutar(cnnLocal,
+                     "UPDATE Operacion SET nClaveEnvio = (SELECT nClaveEnvio FROM Operacion WHERE cOperID = 1) "
+                     "WHERE cOperID = 2");
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        QCOMPARE(t.Central("SELECT cUserDesc FROM Operacion WHERE cOperIdCaja = 1").toString(), texto);
+        QVERIFY(t.Central("SELECT nProdCant FROM Operacion WHERE cOperIdCaja = 1").isNull());
+        QCOMPARE(t.Central("SELECT sGlosa FROM OperacionParalela").toString(), texto);
+        QCOMPARE(t.e.Columna(t.central, "SELECT cOperIdCaja FROM Operacion ORDER BY cOperIdCaja"),
+                 (QStringList{"1", "4"}));
+        QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "1", "0"}));
+        t.Correr();
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 2);
+    }
+
     // The run killed right after each of its writes (any table, either
-    // database, commits included) and run again: every row at the head
-    // office exactly once, every local mark right.
+    // database, commits included; on PostgreSQL the staging table, its COPY
+    // and the statements that take its rows over too) and run again: every
+    // row at the head office exactly once, every local mark right.
     void subidaHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;
@@ -459,9 +489,12 @@ private slots:
         Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
         SincronizarDatos(false);
     }
+    void matadaTrasCadaEscritura_data() { FilasMotores(); }
     void matadaTrasCadaEscritura() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
         Turno t;
-        QVERIFY(t.Preparar(Motor::SQLite));
+        QVERIFY(t.Preparar(motor));
         int muertes = 0;
         QVERIFY(Caida::Recorrer(
             "subidaHija", [&](int) { t.Reponer(); },

@@ -1,0 +1,250 @@
+#include "core/NativoPg.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <libpq-fe.h>
+#include <vector>
+
+#include "core/PuntoFallo.h"
+
+namespace NativoPg {
+
+pg_conn* Manejador(const QSqlDatabase& db) {
+    if (!db.isValid() || !db.isOpen() || !db.driver()) return nullptr;
+    const QVariant h = db.driver()->handle();
+    // The driver names the type by its struct ("pg_conn*") or its typedef.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.data());
+}
+
+QString Numerar(const QString& sql) {
+    QString r;
+    r.reserve(sql.size() + 16);
+    int n = 0;
+    for (const QChar c : sql) {
+        if (c == u'?')
+            r += u'$' + QString::number(++n);
+        else
+            r += c;
+    }
+    return r;
+}
+
+bool TextoDeValor(const QVariant& valor, QByteArray& texto) {
+    if (valor.isNull()) return false;
+    switch (valor.typeId()) {
+    case QMetaType::Bool:
+        texto = valor.toBool() ? "1" : "0";
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        texto = QByteArray::number(valor.toLongLong());
+        return true;
+    case QMetaType::QDateTime: {
+        const QVariant v = ValorParaMotor(valor, Motor::PostgreSQL);
+        if (v.isNull()) return false;
+        texto = v.toString().toUtf8();
+        return true;
+    }
+    case QMetaType::QDate:
+        texto = valor.toDate().toString("yyyy-MM-dd").toUtf8();
+        return true;
+    default:
+        texto = valor.toString().toUtf8();
+        return true;
+    }
+}
+
+// ---- COPY rows ----------------------------------------------------------------------
+
+void FilasCopia::Campo(const QVariant& valor) {
+    if (!m_primero) m_datos += '\t';
+    m_primero = false;
+    QByteArray t;
+    if (!TextoDeValor(valor, t)) {
+        m_datos += "\\N";
+        return;
+    }
+    for (const char c : std::as_const(t)) {
+        switch (c) {
+        case '\\': m_datos += "\\\\"; break;
+        case '\t': m_datos += "\\t"; break;
+        case '\n': m_datos += "\\n"; break;
+        case '\r': m_datos += "\\r"; break;
+        default: m_datos += c;
+        }
+    }
+}
+
+void FilasCopia::FinFila() {
+    m_datos += '\n';
+    m_primero = true;
+    ++m_filas;
+}
+
+void FilasCopia::Fila(const QVariantList& valores) {
+    for (const QVariant& v : valores) Campo(v);
+    FinFila();
+}
+
+// ---- results ------------------------------------------------------------------------
+
+Resultado::~Resultado() {
+    if (m_r) PQclear(m_r);
+}
+void Resultado::Tomar(pg_result* r) {
+    if (m_r) PQclear(m_r);
+    m_r = r;
+}
+int Resultado::Filas() const { return m_r ? PQntuples(m_r) : 0; }
+int Resultado::Columnas() const { return m_r ? PQnfields(m_r) : 0; }
+bool Resultado::EsNulo(int fila, int col) const { return PQgetisnull(m_r, fila, col) != 0; }
+const char* Resultado::Crudo(int fila, int col) const { return PQgetvalue(m_r, fila, col); }
+int Resultado::Largo(int fila, int col) const { return PQgetlength(m_r, fila, col); }
+QString Resultado::Texto(int fila, int col) const {
+    return EsNulo(fila, col) ? QString() : QString::fromUtf8(Crudo(fila, col), Largo(fila, col));
+}
+qint64 Resultado::Entero(int fila, int col) const { return QByteArray(Crudo(fila, col)).toLongLong(); }
+double Resultado::Real(int fila, int col) const { return QByteArray(Crudo(fila, col)).toDouble(); }
+QVariant Resultado::Valor(int fila, int col) const {
+    if (EsNulo(fila, col)) return QVariant();
+    switch (PQftype(m_r, col)) {
+    case 20:  // int8
+    case 21:  // int2
+    case 23:  // int4
+        return QVariant(Entero(fila, col));
+    case 700:   // float4
+    case 701:   // float8
+    case 1700:  // numeric
+        return QVariant(Real(fila, col));
+    case 16:  // bool
+        return QVariant(Crudo(fila, col)[0] == 't');
+    default:
+        return QVariant(Texto(fila, col));
+    }
+}
+
+QString Resultado::NombreColumna(int col) const { return QString::fromUtf8(PQfname(m_r, col)); }
+
+int Resultado::Columna(const char* nombre) const {
+    if (!m_r) return -1;
+    const int n = PQnfields(m_r);
+    for (int i = 0; i < n; ++i)
+        if (qstricmp(PQfname(m_r, i), nombre) == 0) return i;
+    return -1;
+}
+
+// ---- session ---------------------------------------------------------------------
+
+namespace {
+
+// The values' texts and the pointers libpq takes for them.
+struct Parametros {
+    explicit Parametros(const QVariantList& valores) {
+        textos.resize(size_t(valores.size()));
+        punteros.resize(size_t(valores.size()), nullptr);
+        for (int i = 0; i < valores.size(); ++i)
+            if (TextoDeValor(valores[i], textos[size_t(i)])) punteros[size_t(i)] = textos[size_t(i)].constData();
+    }
+    std::vector<QByteArray> textos;
+    std::vector<const char*> punteros;
+};
+
+// Every result still pending on the connection, discarded.
+void Vaciar(PGconn* pg) {
+    while (PGresult* r = PQgetResult(pg)) PQclear(r);
+}
+
+}  // namespace
+
+Sesion::Sesion(Conexion& cnn) : m_cnn(cnn) {
+    if (cnn.motor() == Motor::PostgreSQL) m_pg = Manejador(cnn.db());
+}
+
+bool Sesion::Fallo(const QString& sql, const QString& texto, bool escritura) {
+    objDBAdmin.AnotarFallo(m_cnn, QSqlError(QString(), texto.trimmed(), QSqlError::StatementError), sql, escritura);
+    return false;
+}
+
+bool Sesion::Ejecutar(const QString& sql, const QVariantList& valores, Resultado* resultado) {
+    if (!m_pg) return Fallo(sql, QStringLiteral("sin conexión PostgreSQL"), true);
+    const QByteArray texto = sql.toUtf8();
+    const Parametros p(valores);
+    PGresult* r = PQexecParams(m_pg, texto.constData(), int(p.punteros.size()), nullptr, p.punteros.data(), nullptr,
+                               nullptr, 0);
+    const ExecStatusType estado = PQresultStatus(r);
+    if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) {
+        const QString error = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        return Fallo(sql, error, true);
+    }
+    if (estado == PGRES_COMMAND_OK) PuntoFallo::TrasEscritura();
+    if (resultado)
+        resultado->Tomar(r);
+    else
+        PQclear(r);
+    return true;
+}
+
+bool Sesion::Copiar(const QString& sqlCopia, const FilasCopia& filas) {
+    if (!m_pg) return Fallo(sqlCopia, QStringLiteral("sin conexión PostgreSQL"), true);
+    PGresult* r = PQexec(m_pg, sqlCopia.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN) {
+        const QString error = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        Vaciar(m_pg);
+        return Fallo(sqlCopia, error, true);
+    }
+    PQclear(r);
+    const QByteArray& datos = filas.Datos();
+    constexpr qsizetype kTrozo = 1 << 20;
+    bool enviado = true;
+    for (qsizetype i = 0; enviado && i < datos.size(); i += kTrozo)
+        enviado = PQputCopyData(m_pg, datos.constData() + i, int(std::min(kTrozo, datos.size() - i))) == 1;
+    QString error;
+    if (PQputCopyEnd(m_pg, enviado ? nullptr : "envío interrumpido") != 1) error = QString::fromUtf8(PQerrorMessage(m_pg));
+    r = PQgetResult(m_pg);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && error.isEmpty()) error = QString::fromUtf8(PQresultErrorMessage(r));
+    if (error.isEmpty() && !enviado) error = QString::fromUtf8(PQerrorMessage(m_pg));
+    PQclear(r);
+    Vaciar(m_pg);
+    if (!error.isEmpty() || !enviado) return Fallo(sqlCopia, error, true);
+    PuntoFallo::TrasEscritura();
+    return true;
+}
+
+bool Sesion::Recorrer(const QString& sql, const QVariantList& valores,
+                      const std::function<void(const Resultado& fila)>& porFila) {
+    if (!m_pg) return Fallo(sql, QStringLiteral("sin conexión PostgreSQL"), false);
+    const QByteArray texto = sql.toUtf8();
+    const Parametros p(valores);
+    if (!PQsendQueryParams(m_pg, texto.constData(), int(p.punteros.size()), nullptr, p.punteros.data(), nullptr,
+                           nullptr, 0) ||
+        !PQsetSingleRowMode(m_pg)) {
+        const QString error = QString::fromUtf8(PQerrorMessage(m_pg));
+        Vaciar(m_pg);
+        return Fallo(sql, error, false);
+    }
+    QString error;
+    Resultado fila;
+    while (PGresult* r = PQgetResult(m_pg)) {
+        const ExecStatusType estado = PQresultStatus(r);
+        if (estado == PGRES_SINGLE_TUPLE && error.isEmpty()) {
+            fila.Tomar(r);
+            porFila(fila);
+            continue;
+        }
+        if (estado != PGRES_TUPLES_OK && estado != PGRES_SINGLE_TUPLE && error.isEmpty())
+            error = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+    }
+    return error.isEmpty() || Fallo(sql, error, false);
+}
+
+}  // namespace NativoPg

@@ -1,0 +1,106 @@
+// The libpq API under a PostgreSQL connection QtSql already holds: for bulk
+// work where QtSql's per-statement cost dominates (COPY of many rows, reads
+// of whole tables). The statements run inside whatever transaction the
+// connection has open, so they take part in the recording rule like any
+// other statement; each successful write counts for the crash tests as the
+// database object's own do. A failure's server text and its statement go to
+// the error log (Err_yyyymmdd.log) only.
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "core/BaseDatos.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace NativoPg {
+
+// The library handle of an open PostgreSQL connection; nullptr for any other
+// engine or a closed connection.
+pg_conn* Manejador(const QSqlDatabase& db);
+
+// A statement written with "?" marks (the station's own SQL texts, never a
+// "?" inside a literal) with the marks numbered as libpq wants them ($1, $2...).
+QString Numerar(const QString& sql);
+
+// A value in the server's text form, as parameter or COPY field: dates and
+// times as the station's wall-clock text (as the database object sends
+// them), yes/no as 1/0. False for a null value.
+bool TextoDeValor(const QVariant& valor, QByteArray& texto);
+
+// Rows for COPY ... FROM STDIN in the text format: fields separated by tabs,
+// rows ended by a newline, backslash, tab, newline and carriage return
+// escaped, null as \N.
+class FilasCopia {
+public:
+    void Campo(const QVariant& valor);
+    void FinFila();
+    void Fila(const QVariantList& valores);
+    const QByteArray& Datos() const { return m_datos; }
+    int Filas() const { return m_filas; }
+
+private:
+    QByteArray m_datos;
+    bool m_primero = true;
+    int m_filas = 0;
+};
+
+// One result, read by row (0-based) and column (0-based).
+class Resultado {
+public:
+    Resultado() = default;
+    ~Resultado();
+    Resultado(const Resultado&) = delete;
+    Resultado& operator=(const Resultado&) = delete;
+    int Filas() const;
+    int Columnas() const;
+    bool EsNulo(int fila, int col) const;
+    QString Texto(int fila, int col) const;
+    qint64 Entero(int fila, int col) const;
+    double Real(int fila, int col) const;
+    // The raw text of the field (valid while the result lives).
+    const char* Crudo(int fila, int col) const;
+    int Largo(int fila, int col) const;
+    // The field as QtSql would give it: whole numbers as qlonglong, other
+    // numbers as double, yes/no as bool, the rest as text; null when null.
+    QVariant Valor(int fila, int col) const;
+    QString NombreColumna(int col) const;
+    // The column's position by name (as the server spells it), -1 when absent.
+    int Columna(const char* nombre) const;
+
+private:
+    friend class Sesion;
+    void Tomar(pg_result* r);
+    pg_result* m_r = nullptr;
+};
+
+// The libpq session of a Conexion on PostgreSQL.
+class Sesion {
+public:
+    explicit Sesion(Conexion& cnn);
+    bool Valida() const { return m_pg != nullptr; }
+
+    // Runs `sql` ($1, $2... marks) with `valores` bound as protocol
+    // parameters; a query's rows go to `resultado` when given. False on a
+    // failure (logged).
+    bool Ejecutar(const QString& sql, const QVariantList& valores = {}, Resultado* resultado = nullptr);
+    // "COPY t (columns) FROM STDIN" with `filas`. False on a failure (logged).
+    bool Copiar(const QString& sqlCopia, const FilasCopia& filas);
+    // Runs a query and hands its rows one at a time, as the server sends
+    // them, to `porFila` (a result of one row, the row 0): a read of a whole
+    // table never held in memory at once. False on a failure (logged).
+    bool Recorrer(const QString& sql, const QVariantList& valores,
+                  const std::function<void(const Resultado& fila)>& porFila);
+
+private:
+    bool Fallo(const QString& sql, const QString& texto, bool escritura);
+    Conexion& m_cnn;
+    pg_conn* m_pg = nullptr;
+};
+
+}  // namespace NativoPg
