@@ -216,11 +216,15 @@ struct Envio {
 // What is owed: the closed lines not delivered yet, payment lines left out
 // (whatever closing they belong to, and however long ago it ran); the
 // closed, not voided advance-sale operations not delivered yet, voiding rows
-// left out.
+// left out. While a document still waits for the head office (recorded
+// here, not there yet), the operations wait too: the head office may still
+// refuse it, and then its row here is taken back; they go with the first
+// run after it is completed or refused.
 const QString kSelParalelas =
     "SELECT * FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
     "AND COALESCE(cOperCodeAnul, 0) = 0 "
-    "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL)";
+    "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL) "
+    "AND NOT EXISTS (SELECT 1 FROM GrabacionCentral WHERE cEstado = 'P')";
 
 QVariantList FilaTicket(ClientesPorTarjeta& clientes, const Recordset& rs) {
     return ValoresOperacion(rs, clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"])), sCaja, "0");

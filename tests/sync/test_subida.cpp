@@ -306,6 +306,32 @@ private slots:
         QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 1);
     }
 
+    // A document recorded here and still waiting for the head office holds
+    // the advance-sale operations back (the head office may refuse it and
+    // its row here be taken back); the first run after it is completed
+    // sends them.
+    void documentoPendienteRetieneParalelas_data() { FilasMotores(); }
+    void documentoPendienteRetieneParalelas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        t.e.Ejecutar(cnnLocal, "INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, cEstado) "
+                               "VALUES (1, '005', 'PAGO', '{}', 'P')");
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalelaProducto").toInt(), 0);
+        QCOMPARE(t.Local("SELECT COALESCE(cFlagSincronizacion, '0') FROM OperacionParalela WHERE cOperCode = 7")
+                     .toString(),
+                 QString("0"));
+        t.e.Ejecutar(cnnLocal, "UPDATE GrabacionCentral SET cEstado = 'C'");
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        t.VerificarUnaVez();
+    }
+
     // A closing under way refuses the upload: the Z1 header is opened (unless
     // the closing's own run), nothing is sent, the date stays.
     void cierreEnCurso_data() {
