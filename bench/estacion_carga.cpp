@@ -46,6 +46,7 @@
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
 #include "support/DiaCajas.h"
+#include "support/EstacionMedicion.h"
 #include "till/CierreCaja.h"
 
 namespace {
@@ -72,21 +73,6 @@ public:
     QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
         if (a) *a = false;
         return QString();
-    }
-};
-
-// Both printers print files of the station folder.
-class ImpresorasArchivo : public InterfazImpresion {
-public:
-    QStringList ImpresorasInstaladas() override { return {"PRINCIPAL", "ALTERNA"}; }
-    QString ImpresoraPredeterminada() override { return "PRINCIPAL"; }
-    bool ImprimirLineas(const QString&, const QStringList&, const QString&, int) override { return true; }
-    bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString*) override {
-        QFile f(puerto);
-        return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(datos) == datos.size();
-    }
-    QString PuertoImpresora(const QString& impresora) override {
-        return QDir(g_carpeta).filePath(impresora.toLower() + ".bin");
     }
 };
 
@@ -221,7 +207,8 @@ int main(int argc, char** argv) {
     qputenv("VELQAPOS_HOME", g_carpeta.toLocal8Bit());
     qputenv("VELQAPOS_TEMP", QDir(g_carpeta).filePath("trabajo").toLocal8Bit());
     MensajesArchivo mensajes;
-    ImpresorasArchivo impresoras;
+    Medicion::ImpresorasArchivo impresoras;  // both printers print files of the station folder
+    impresoras.carpeta = g_carpeta;
     Entorno::UsarMensajes(&mensajes);
     Entorno::UsarImpresion(&impresoras);
     Impresoras::UsarPausa([](int) {});
