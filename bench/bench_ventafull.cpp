@@ -24,6 +24,7 @@
 #include "registers/full/Numeracion.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "support/Medicion.h"
+#include "support/VentaFullPrueba.h"
 #include "support/PisoVenta.h"
 #include "support/SinMensajes.h"
 
@@ -126,27 +127,8 @@ int main(int argc, char** argv) {
         // The grid and the boxes as the window leaves them for a cash sale
         // paid with its exact total.
         FilasVentaFull f;
-        f.Dimensionar(kLineas);
-        for (int l = 0; l < kLineas; ++l) {
-            f.Fijar(l, FilasVentaFull::ColCodigo, QString("%1").arg(11 + l, 6, 10, QChar('0')));
-            f.Fijar(l, FilasVentaFull::ColDescripcion, QString("PRODUCTO %1").arg(l + 1));
-            f.Fijar(l, FilasVentaFull::ColCantidad, "1");
-            f.Fijar(l, FilasVentaFull::ColPrecio, QString::number(2.5 * (l + 1), 'f', 2));
-            f.Fijar(l, FilasVentaFull::ColSigno, "-");
-            f.Fijar(l, FilasVentaFull::ColPorcentaje, "0.00");
-            f.Fijar(l, FilasVentaFull::ColServicio, "NO");
-        }
-        TotalesVentaFull t;
-        t.iTipoVenta = 1;
-        t.CalculaTotales(f);
         PantallaVentaFull p;
-        p.iTipoVenta = 1;
-        p.txtSoles = t.txtSoles;
-        p.txtDolares = t.txtDolares;
-        p.txtEfectivoSoles = t.txtEfectivoSoles;
-        p.txtEfectivoDolares = t.txtEfectivoDolares;
-        p.txtVueltoSoles = t.txtVueltoSoles;
-        p.txtVueltoDolares = t.txtVueltoDolares;
+        Medicion::LlenarVentaFull(kLineas, f, p);
         GrabacionVentaFull g(p, f);
         reloj.restart();
         bien = bien && g.Grabar() && g.bImpreso;

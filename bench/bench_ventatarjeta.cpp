@@ -28,6 +28,7 @@
 #include "support/CentralPg.h"
 #include "support/EstacionMedicion.h"
 #include "support/Medicion.h"
+#include "support/VentaFullPrueba.h"
 #include "support/RepeticionDesnuda.h"
 
 namespace {
@@ -118,27 +119,8 @@ bool VentaRapidaConTarjeta(QString* texto) {
 
 bool VentaFullConTarjeta(QString* texto) {
     FilasVentaFull f;
-    f.Dimensionar(kLineas);
-    for (int l = 0; l < kLineas; ++l) {
-        f.Fijar(l, FilasVentaFull::ColCodigo, QString("%1").arg(11 + l, 6, 10, QChar('0')));
-        f.Fijar(l, FilasVentaFull::ColDescripcion, QString("PRODUCTO %1").arg(l + 1));
-        f.Fijar(l, FilasVentaFull::ColCantidad, "1");
-        f.Fijar(l, FilasVentaFull::ColPrecio, QString::number(2.5 * (l + 1), 'f', 2));
-        f.Fijar(l, FilasVentaFull::ColSigno, "-");
-        f.Fijar(l, FilasVentaFull::ColPorcentaje, "0.00");
-        f.Fijar(l, FilasVentaFull::ColServicio, "NO");
-    }
-    TotalesVentaFull t;
-    t.iTipoVenta = 1;
-    t.CalculaTotales(f);
     PantallaVentaFull p;
-    p.iTipoVenta = 1;
-    p.txtSoles = t.txtSoles;
-    p.txtDolares = t.txtDolares;
-    p.txtEfectivoSoles = t.txtEfectivoSoles;
-    p.txtEfectivoDolares = t.txtEfectivoDolares;
-    p.txtVueltoSoles = t.txtVueltoSoles;
-    p.txtVueltoDolares = t.txtVueltoDolares;
+    Medicion::LlenarVentaFull(kLineas, f, p);
     p.txtTarjeta = "1";
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;

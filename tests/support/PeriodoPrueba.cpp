@@ -46,13 +46,7 @@ PantallaVentaFull Pantalla(FilasVentaFull& f, int tipo, const QString& efectivo 
         t.SalirEfectivoSoles();
     }
     PantallaVentaFull p;
-    p.iTipoVenta = tipo;
-    p.txtSoles = t.txtSoles;
-    p.txtDolares = t.txtDolares;
-    p.txtEfectivoSoles = t.txtEfectivoSoles;
-    p.txtEfectivoDolares = t.txtEfectivoDolares;
-    p.txtVueltoSoles = t.txtVueltoSoles;
-    p.txtVueltoDolares = t.txtVueltoDolares;
+    p.TomarTotales(t);
     return p;
 }
 

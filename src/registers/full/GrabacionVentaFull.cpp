@@ -68,6 +68,16 @@ bool NumeroTecleado(const QString& texto, double* v) {
 
 }  // namespace
 
+void PantallaVentaFull::TomarTotales(const TotalesVentaFull& t) {
+    iTipoVenta = t.iTipoVenta;
+    txtSoles = t.txtSoles;
+    txtDolares = t.txtDolares;
+    txtEfectivoSoles = t.txtEfectivoSoles;
+    txtEfectivoDolares = t.txtEfectivoDolares;
+    txtVueltoSoles = t.txtVueltoSoles;
+    txtVueltoDolares = t.txtVueltoDolares;
+}
+
 GrabacionVentaFull::GrabacionVentaFull(PantallaVentaFull& pantalla, FilasVentaFull& filas)
     : m_p(pantalla), m_filas(filas) {}
 

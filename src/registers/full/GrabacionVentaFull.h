@@ -19,6 +19,7 @@
 #include "registers/full/TicketVentaFull.h"
 
 class FilasVentaFull;
+class TotalesVentaFull;
 
 // What the recording reads from the register's boxes and fields. It writes
 // back only what a recorded operation leaves for the next one (the
@@ -37,6 +38,9 @@ struct PantallaVentaFull {
     QString txtTX, txtTotalPA, txtGlosa, txtsupervisor;
     // Codes of the linked operations (first and second list), in list order.
     QList<qint64> aOperaciones0, aOperaciones1;
+
+    // The sale type and the amount boxes as the totals left them.
+    void TomarTotales(const TotalesVentaFull& t);
 };
 
 class GrabacionVentaFull {
