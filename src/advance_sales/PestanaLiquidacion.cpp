@@ -14,7 +14,6 @@
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/PestanaFactura.h"
 #include "advance_sales/PestanasVentaFutura.h"
-#include "advance_sales/frmDocumentosPendientesLQ.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -290,6 +289,13 @@ void PestanaLiquidacion::cmdTXL_Click(int Index) {
     frmDocumentosPendientesLQ dlg(m_ventana.Ventana());
     dlg.frmPadre = this;
     dlg.Mostrar(i);
+}
+
+void PestanaLiquidacion::TomarDocumentoLiquidacion(const QString& cCodVta) {
+    lvwTX[0]->clear();
+    lvwTX[1]->clear();
+    txtTXL[0]->setText(cCodVta);
+    CmdAdd_Click(0);
 }
 
 bool PestanaLiquidacion::LiquidacionSinGrabar() const {

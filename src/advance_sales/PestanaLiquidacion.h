@@ -6,8 +6,9 @@
 
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/PestanasVentaFutura.h"
+#include "advance_sales/frmDocumentosPendientesLQ.h"
 
-class PestanaLiquidacion {
+class PestanaLiquidacion : public DestinoPendienteLQ {
 public:
     // The liquidation reads the customer block from the invoice tab.
     PestanaLiquidacion(VentanaVentaFutura& ventana, const PestanaFactura& factura);
@@ -36,6 +37,8 @@ public:
     void InicializarListasLiquidacion();
     // The invoice in txtTXL(0) listed with the notes consumed against it.
     void CmdAdd_Click(int Index);
+    // The picker's choice: both lists emptied, then the invoice listed.
+    void TomarDocumentoLiquidacion(const QString& cCodVta) override;
     void CmdDel_Click(int Index);
     void CalculaTotalesLiquidacion();
     void LimpiarLiquidacion();

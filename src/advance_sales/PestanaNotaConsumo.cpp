@@ -14,7 +14,6 @@
 #include "advance_sales/ConsumoVentaFutura.h"
 #include "advance_sales/PestanaFactura.h"
 #include "advance_sales/PestanasVentaFutura.h"
-#include "advance_sales/frmDocumentosPendientesNC.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"

@@ -9,8 +9,9 @@
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/LineasVentaFutura.h"
 #include "advance_sales/PestanasVentaFutura.h"
+#include "advance_sales/frmDocumentosPendientesNC.h"
 
-class PestanaNotaConsumo {
+class PestanaNotaConsumo : public DestinoPendienteNC {
 public:
     // The note reads the customer's RUC and names and the cash boxes from
     // the invoice tab.
@@ -18,11 +19,6 @@ public:
 
     // Builds the tab's controls in `tab`.
     void ConstruirNotaConsumo(QWidget* tab);
-
-    // The invoice picked, as the picker hands it over.
-    QString NC_cCodVta, NC_NroDoc, NC_DscCliente, NC_cClienteCode, NC_DscLocal, NC_IdLocal, NC_DscTipoCredito;
-    double NC_TotVta = 0;
-    QString NC_FecEmision;
 
     // The grid and its rules.
     LineasVentaFutura lineasNota;
@@ -45,8 +41,8 @@ public:
     QPushButton* Command3;
     QLineEdit* txtTX;
 
-    // The picked invoice on the tab: its amounts and what is left of it.
-    void CargarDocumentoNC();
+    // The invoice picked (NC_ fields) and its showing: DestinoPendienteNC.
+    void CargarDocumentoNC() override;
     void CalculaTotales2();
     void LimpiarNotaConsumo();
     void cboTipoDocumento2_Click();

@@ -21,7 +21,6 @@
 #include "advance_sales/PestanaFactura.h"
 #include "advance_sales/PestanasVentaFutura.h"
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
-#include "advance_sales/frmDocumentosPendientesPago.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"

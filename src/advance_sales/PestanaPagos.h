@@ -8,8 +8,9 @@
 
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/PestanasVentaFutura.h"
+#include "advance_sales/frmDocumentosPendientesPago.h"
 
-class PestanaPagos {
+class PestanaPagos : public DestinoPendientePago {
 public:
     // The payment reads the customer's RUC and names and the invoice's grid
     // from the invoice tab.
@@ -17,11 +18,6 @@ public:
 
     // Builds the tab's controls in `tab`.
     void ConstruirPagos(QWidget* tab);
-
-    // The document picked, as the picker hands it over.
-    QString P_TipoDoc, P_cSerieDoc, P_NroDoc, P_DscCliente, P_cClienteCode, P_IdLocal, P_Moneda;
-    double P_MontoRestante = 0;
-    double P_MontoRestanteUSD = 0;
 
     QComboBox* cboTipoDocumento1;
     QPushButton* cmdBuscarDocumento;
@@ -53,10 +49,10 @@ public:
     QCheckBox* chkEsDetraccion;
     QPushButton* cmdBoton[4] = {nullptr, nullptr, nullptr, nullptr};
 
-    void LimpiarPagos();
-    // The document's valid payments and balance on the tab.
+    // The document picked (P_ fields) and its loading: DestinoPendientePago.
+    void LimpiarPagos() override;
     void CargarPagos(const QString& TipoDoc, const QString& SerieDoc, const QString& NroDoc, const QString& Moneda,
-                     double Saldo, double SaldoUSD);
+                     double Saldo, double SaldoUSD) override;
     void OcultarCamposPago();
     PantallaPago PantallaDelPago() const;
     bool ValidarPago();

@@ -183,14 +183,8 @@ void frmAnularTransaccionCtaCte::cmdAceptar_Click() {
     if (!m_verificado && !ValidarAnulacion()) return;
     if (MsgBox("Esta seguro de anular el documento?", Icono::Pregunta, Botones::SiNo, "Confirme") != Respuesta::Si)
         return;
-    bAcceso = false;
     txtsupervisor->clear();
-    {
-        frmAutorizarOperacion dlg(this);
-        dlg.frmPadre = this;
-        dlg.exec();
-    }
-    if (!bAcceso) return;
+    if (!PedirAutorizacion(*this, this)) return;
     const AnulacionCtaCte::Resultado r = AnulacionCtaCte::Anular(m_doc, txtsupervisor->text().trimmed());
     if (r.resultado == GrabacionCentralLocal::Resultado::Grabado)
         MsgBox(QString::fromUtf8("Se anuló el documento!"), Icono::Informacion, Botones::Aceptar, "Mensaje");

@@ -172,12 +172,7 @@ void frmCajaFacturacionPagos::reject() {
 }
 
 bool frmCajaFacturacionPagos::AutorizarSupervisor(QString& supervisor) {
-    bAcceso = false;
-    frmAutorizarOperacion dlg(this);
-    dlg.frmPadre = this;
-    dlg.exec();
-    supervisor = txtsupervisor->text();
-    return bAcceso;
+    return PedirAutorizacion(*this, this, QString(), &supervisor);
 }
 
 // ---- keys -------------------------------------------------------------------

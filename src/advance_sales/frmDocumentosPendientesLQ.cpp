@@ -1,9 +1,5 @@
 #include "advance_sales/frmDocumentosPendientesLQ.h"
 
-#include <QLineEdit>
-#include <QTreeWidget>
-
-#include "advance_sales/PestanaLiquidacion.h"
 #include "core/Funciones.h"
 
 frmDocumentosPendientesLQ::frmDocumentosPendientesLQ(QWidget* parent) : frmDocumentosPendientes(parent) {
@@ -37,8 +33,5 @@ QVector<ColumnaPendiente> frmDocumentosPendientesLQ::Columnas() const {
 
 void frmDocumentosPendientesLQ::Elegir(const Recordset& rs) {
     if (!frmPadre) return;
-    frmPadre->lvwTX[0]->clear();
-    frmPadre->lvwTX[1]->clear();
-    frmPadre->txtTXL[0]->setText(ValidaNulo(rs[0]));
-    frmPadre->CmdAdd_Click(0);
+    frmPadre->TomarDocumentoLiquidacion(ValidaNulo(rs[0]));
 }

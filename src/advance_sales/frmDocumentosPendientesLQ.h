@@ -4,15 +4,22 @@
 
 #include "advance_sales/frmDocumentosPendientes.h"
 
-class PestanaLiquidacion;
+// Who takes the chosen document (the liquidation tab).
+class DestinoPendienteLQ {
+public:
+    virtual ~DestinoPendienteLQ() = default;
+    // The document of that sale code listed anew, with what was paid and
+    // consumed against it.
+    virtual void TomarDocumentoLiquidacion(const QString& cCodVta) = 0;
+};
 
 class frmDocumentosPendientesLQ : public frmDocumentosPendientes {
     Q_OBJECT
 public:
     explicit frmDocumentosPendientesLQ(QWidget* parent = nullptr);
 
-    // The liquidation tab the chosen row goes to.
-    PestanaLiquidacion* frmPadre = nullptr;
+    // Where the chosen row goes (the liquidation tab).
+    DestinoPendienteLQ* frmPadre = nullptr;
 
 protected:
     bool Consultar(Conexion& cnn, Recordset& rs) override;

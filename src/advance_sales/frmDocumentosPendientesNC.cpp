@@ -1,6 +1,5 @@
 #include "advance_sales/frmDocumentosPendientesNC.h"
 
-#include "advance_sales/PestanaNotaConsumo.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/ProcedimientosCentral.h"

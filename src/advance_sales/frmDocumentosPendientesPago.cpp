@@ -1,6 +1,5 @@
 #include "advance_sales/frmDocumentosPendientesPago.h"
 
-#include "advance_sales/PestanaPagos.h"
 #include "core/Funciones.h"
 #include "core/ProcedimientosCentral.h"
 

@@ -10,11 +10,18 @@
 #include <cstdlib>
 
 #include "core/Entorno.h"
-#include "core/Funciones.h"
-#include "core/Globales.h"
 #include "core/PuntoFallo.h"
+#include "core/RegistroErrores.h"
 
 clsDBAdmin objDBAdmin;
+
+Conexion cnnLocal;
+Conexion cnnLogistica;
+Conexion cnnCliente;
+QString sConnectStringLogistica;
+QString sConnectStringCliente;
+bool bConectadoCliente = false;
+bool bModoFueraLinea = false;
 
 namespace {
 

@@ -201,6 +201,15 @@ private:
 
 extern clsDBAdmin objDBAdmin;
 
+// The station's connections, set at start-up and by the keepers below.
+extern Conexion cnnLocal;      // the station's database, open for the whole run
+extern Conexion cnnLogistica;  // head office, kept by CentralMantenida
+extern Conexion cnnCliente;    // customer database, kept by ClienteMantenida
+extern QString sConnectStringLogistica;
+extern QString sConnectStringCliente;
+extern bool bConectadoCliente; // the customer database answered at the last connection
+extern bool bModoFueraLinea;   // it did not: customer operations are kept locally
+
 // Connection strings: "Driver=<QSQLITE|QPSQL>;User ID=..;Password=..;
 // Initial Catalog=..;Data Source=host[:port]". For SQLite the catalogue is the
 // database file (relative paths are taken from the station folder); the file

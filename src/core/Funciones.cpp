@@ -1,9 +1,7 @@
 #include "core/Funciones.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 #include "core/Entorno.h"
 #include "core/Globales.h"
@@ -147,12 +145,4 @@ bool ExisteArchivo(const QString& ruta, const QString& mensaje, bool mostrar) {
     if (QFileInfo(ruta.trimmed()).isFile()) return true;
     if (mostrar) MsgBox(mensaje, Icono::Informacion);
     return false;
-}
-
-void RegistrarError(const QString& texto) {
-    const QDateTime ahora = Ahora();
-    QFile f(RutaEn(CarpetaEstacion(), "Err_" + ahora.toString("yyyyMMdd") + ".log"));
-    if (!f.open(QIODevice::Append | QIODevice::Text)) return;
-    QTextStream out(&f);
-    out << ahora.toString("dd/MM/yyyy") << ' ' << ahora.toString("HH:mm:ss") << ' ' << texto << '\n';
 }

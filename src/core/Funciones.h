@@ -1,12 +1,13 @@
 #pragma once
 // Small shared procedures on which the database access rests: templates with
 // "$" placeholders, field values as text, quotes of typed text, record and
-// file tests, and the daily error log.
+// file tests; the daily error log (RegistroErrores.h) comes with them.
 
 #include <QString>
 #include <QVariant>
 
 #include "core/BaseDatos.h"
+#include "core/RegistroErrores.h"
 
 // Fills the "$" marks of an SQL template, in order, with the values: each
 // value is bound as a parameter (texts trimmed); the quotes the template puts
@@ -35,7 +36,3 @@ bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas,
 // True when a normal file of that (trimmed) path exists; otherwise, with
 // mostrar, the message is shown.
 bool ExisteArchivo(const QString& ruta, const QString& mensaje, bool mostrar);
-
-// Appends "date time text" to Err_yyyymmdd.log in the station folder.
-// Never reports anything.
-void RegistrarError(const QString& texto);

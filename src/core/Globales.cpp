@@ -1,15 +1,8 @@
 #include "core/Globales.h"
 
-Conexion cnnLocal;
-Conexion cnnLogistica;
-Conexion cnnCliente;
 QString sRutaBDLocal;
 QString sArchivoConfig;
-QString sConnectStringLogistica;
-QString sConnectStringCliente;
 QString sFormatoFechaSQL;
-bool bConectadoCliente = false;
-bool bModoFueraLinea = false;
 
 QString sUsuario;
 QString sPassUsuario;

@@ -8,17 +8,11 @@
 
 #include "core/BaseDatos.h"
 
-// Connections
-extern Conexion cnnLocal;      // the station's database, open for the whole run
-extern Conexion cnnLogistica;  // head office, opened on demand
-extern Conexion cnnCliente;    // customer database, opened by ConectarBDCliente
+// Connections: cnnLocal, cnnLogistica, cnnCliente, their connection strings
+// and the online/offline flags are the database object's (BaseDatos.h).
 extern QString sRutaBDLocal;   // full path of the local database file
 extern QString sArchivoConfig; // full path of TXK.cfg
-extern QString sConnectStringLogistica;
-extern QString sConnectStringCliente;
 extern QString sFormatoFechaSQL;
-extern bool bConectadoCliente;
-extern bool bModoFueraLinea;
 
 // Signed-in user
 extern QString sUsuario;

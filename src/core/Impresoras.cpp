@@ -325,3 +325,11 @@ bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNo
     if (nFlag == 1) return ImprimirTicket(sTexto, nImpresora, sNombreArchivo);
     return true;
 }
+
+bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo,
+                          const QString& sAviso) {
+    AbrirGavetaConfigurada();
+    if (ImprimirSegunRuta(sTexto, nImpresora, sNombreArchivo)) return true;
+    MsgBox(sAviso, Icono::Exclamacion);
+    return false;
+}

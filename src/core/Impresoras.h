@@ -72,6 +72,11 @@ bool ImprimirEnImpresoraActual(const QStringList& aTextos);
 // object (current printer), 1 ImprimirTicket; any other flag prints nothing
 // (true).
 bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNombreArchivo);
+// The paper of a sale once it is stored: the drawer (AbrirGavetaConfigurada),
+// then the ticket by its printer's route; a ticket that did not print is told
+// with sAviso, which says how to print it again. True when it printed.
+bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo,
+                          const QString& sAviso);
 
 // The five bytes of the drawer code of a brand (empty for an unknown brand).
 QByteArray CodigoGaveta(const QString& sMarca);

@@ -131,3 +131,15 @@ void frmAutorizarOperacion::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
     QDialog::keyPressEvent(e);
 }
+
+bool PedirAutorizacion(ReceptorAutorizacion& receptor, QWidget* padre, const QString& sMotivo, QString* sSupervisor) {
+    receptor.bAcceso = false;
+    {
+        frmAutorizarOperacion dlg(padre);
+        dlg.frmPadre = &receptor;
+        dlg.MostrarMotivo(sMotivo);
+        dlg.exec();
+    }
+    if (sSupervisor) *sSupervisor = receptor.CajaSupervisor()->text();
+    return receptor.bAcceso;
+}

@@ -3,12 +3,10 @@
 // derives from ReceptorAutorizacion; on success the dialog writes the
 // supervisor's name into the caller's txtsupervisor and sets its bAcceso.
 //
-//   frmAutorizarOperacion dlg(this);
-//   dlg.frmPadre = this;
-//   dlg.exec();
-//   if (bAcceso) ...
+//   if (PedirAutorizacion(*this, this)) ...
 
 #include <QDialog>
+#include <QString>
 
 class QGroupBox;
 class QLabel;
@@ -49,3 +47,10 @@ protected:
     void done(int r) override;        // every way of closing ends here (Form_Unload)
     void keyPressEvent(QKeyEvent* e) override;
 };
+
+// The authorisation as every step asks it: the receiver's bAcceso set back,
+// the dialog shown modally over `padre` (sMotivo above the boxes when not
+// empty); true when a supervisor granted it. *sSupervisor, when given, gets
+// what the receiver's box holds afterwards (the supervisor's name).
+bool PedirAutorizacion(ReceptorAutorizacion& receptor, QWidget* padre, const QString& sMotivo = QString(),
+                       QString* sSupervisor = nullptr);

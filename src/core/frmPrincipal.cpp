@@ -80,10 +80,23 @@ void frmPrincipal::Mostrar() {
 }
 
 void frmPrincipal::CrearMenus() {
+    // The indexed items [1..n] of a menu ("-": a separator), named
+    // "<menu>_Hijo(i)", each handing its index to alPulsar; entry 0 unused.
+    auto indexados = [this](QMenu* menu, const QStringList& textos, void (frmPrincipal::*alPulsar)(int)) {
+        QVector<QAction*> items(textos.size() + 1, nullptr);
+        for (int i = 1; i <= textos.size(); ++i) {
+            const QString nombre = menu->objectName() + QString("_Hijo(%1)").arg(i);
+            const QString texto = textos[i - 1];
+            QAction* a = texto == "-" ? NuevoSeparador(menu, nombre) : NuevoItem(menu, nombre, texto);
+            items[i] = a;
+            connect(a, &QAction::triggered, this, [this, i, alPulsar] { (this->*alPulsar)(i); });
+        }
+        return items;
+    };
+
     // ---- Mantenimiento
     mnuMantenimiento = menuBar()->addMenu("&Mantenimiento");
     mnuMantenimiento->setObjectName("mnuMantenimiento");
-    mnuMantenimiento_Hijo.fill(nullptr, 9);
     const QStringList mantenimiento{"&Productos",
                                     "&Tipo de Cambio",
                                     "-",
@@ -92,14 +105,7 @@ void frmPrincipal::CrearMenus() {
                                     "-",
                                     QString::fromUtf8("Configuración Impresora"),
                                     "Iniciar Caja"};
-    for (int i = 1; i <= 8; ++i) {
-        const QString nombre = QString("mnuMantenimiento_Hijo(%1)").arg(i);
-        const QString texto = mantenimiento[i - 1];
-        QAction* a = texto == "-" ? NuevoSeparador(mnuMantenimiento, nombre)
-                                  : NuevoItem(mnuMantenimiento, nombre, texto);
-        mnuMantenimiento_Hijo[i] = a;
-        connect(a, &QAction::triggered, this, [this, i] { mnuMantenimiento_Hijo_Click(i); });
-    }
+    mnuMantenimiento_Hijo = indexados(mnuMantenimiento, mantenimiento, &frmPrincipal::mnuMantenimiento_Hijo_Click);
     mnuMantenimiento_Hijo[1]->setVisible(false);
     mnuraya = NuevoSeparador(mnuMantenimiento, "mnuraya");
     mnu_sincronizar_DiaAnt = NuevoItem(mnuMantenimiento, "mnu_sincronizar_DiaAnt",
@@ -131,7 +137,6 @@ void frmPrincipal::CrearMenus() {
     // ---- Operaciones
     mnuOperaciones = menuBar()->addMenu("Operaciones");
     mnuOperaciones->setObjectName("mnuOperaciones");
-    mnuOperaciones_Hijo.fill(nullptr, 18);
     const QStringList operaciones{"Cambio de Turno",
                                   "-",
                                   "Caja Registradora",
@@ -149,14 +154,7 @@ void frmPrincipal::CrearMenus() {
                                   "Consulta OP",
                                   "Reporte X-1",
                                   "Reporte X-1 formato  Excel"};
-    for (int i = 1; i <= 17; ++i) {
-        const QString nombre = QString("mnuOperaciones_Hijo(%1)").arg(i);
-        const QString texto = operaciones[i - 1];
-        QAction* a = texto == "-" ? NuevoSeparador(mnuOperaciones, nombre)
-                                  : NuevoItem(mnuOperaciones, nombre, texto);
-        mnuOperaciones_Hijo[i] = a;
-        connect(a, &QAction::triggered, this, [this, i] { mnuOperaciones_Hijo_Click(i); });
-    }
+    mnuOperaciones_Hijo = indexados(mnuOperaciones, operaciones, &frmPrincipal::mnuOperaciones_Hijo_Click);
     for (int i : {7, 9, 10, 11, 12, 13, 14}) mnuOperaciones_Hijo[i]->setVisible(false);
     mnuRptStock = NuevoItem(mnuOperaciones, "mnuRptStock", "Reporte Stock");
     connect(mnuRptStock, &QAction::triggered, this, &frmPrincipal::mnuRptStock_Click);
@@ -424,11 +422,5 @@ void frmPrincipal::mnuSalir_Click() {
 }
 
 void frmPrincipal::AbrirConAutorizacion(const QString& pantalla) {
-    bAcceso = false;
-    {
-        frmAutorizarOperacion dlg(this);
-        dlg.frmPadre = this;
-        dlg.exec();
-    }
-    if (bAcceso) Pantallas::Abrir(pantalla, this);
+    if (PedirAutorizacion(*this, this)) Pantallas::Abrir(pantalla, this);
 }

@@ -14,13 +14,14 @@
 
 #include "core/frmAutorizarOperacion.h"
 #include "reports/shift/ContextoReporte.h"
+#include "till/VentanaCaja.h"
 
 class QAction;
 class QLineEdit;
 class QMenu;
 class QToolBar;
 
-class frmPrincipal : public QMainWindow, public ReceptorAutorizacion, public ContextoReporte {
+class frmPrincipal : public QMainWindow, public VentanaCaja {
     Q_OBJECT
 public:
     explicit frmPrincipal(QWidget* parent = nullptr);
@@ -39,6 +40,7 @@ public:
     // Receives the authorising supervisor's name; never visible.
     QLineEdit* txtsupervisor;
     QLineEdit* CajaSupervisor() override { return txtsupervisor; }
+    QWidget* Ventana() override { return this; }
 
     // ---- menus --------------------------------------------------------------
     QMenu* mnuMantenimiento;
@@ -80,24 +82,24 @@ public:
     void ManejarControles(bool& bTodoFlag);
     // Menu items that need an open till (Operaciones, Mantenimiento 1 to 7)
     // enabled as bApertura, "Iniciar Caja" the other way round.
-    void ProcesoCaja(bool bApertura);
+    void ProcesoCaja(bool bApertura) override;
     // Toolbar buttons 2, 6, 8, 9 and 11, which follow the till state.
-    void HabilitarBotonesCaja(bool bHabilitar);
+    void HabilitarBotonesCaja(bool bHabilitar) override;
     // Loads the day's exchange rate, asking for it when there is none.
-    void CapturaTipoCambio();
+    void CapturaTipoCambio() override;
 
     // ---- shift reports --------------------------------------------------------
     // Appends a line to the report being built (the shift reports and the
     // dated reports); throws ErrorReporte when the buffer is full.
     void AgregarLineaBloque(const QString& sTexto);
     // The X (10, "X") or Z (11, "Z") report; true when it printed.
-    bool ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC);
+    bool ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) override;
     // The X-1 (10, "X") or Z1 (11, "Z") report; true when it printed.
-    bool ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC);
+    bool ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) override;
     // The IGV and service appendix of the report being built.
     void ReportesConsolidado(bool bParcial, int Impres);
     // At least one register operation since the last closing.
-    bool VerificaOperaciones();
+    bool VerificaOperaciones() override;
     // The report state kept by the window.
     BufferReporte& BufferLineas() override { return m_buffer; }
     int& IntentoReporte() override { return nIntentoReporte; }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/Entorno.h"
 #include "core/Utilidades.h"
@@ -83,6 +84,21 @@ bool FormularioDocumento::eventFilter(QObject* objeto, QEvent* evento) {
         return true;
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+void FormularioDocumento::Disponer(QPushButton* cmdAccion) {
+    auto* busqueda = new QGridLayout;
+    busqueda->addWidget(lblDocumento, 1, 0);
+    busqueda->addWidget(lblSerie, 0, 1);
+    busqueda->addWidget(lblNumero, 0, 2);
+    busqueda->addWidget(txtSerie, 1, 1);
+    busqueda->addWidget(txtNumero, 1, 2);
+    busqueda->addWidget(cmdBuscar, 1, 3);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(busqueda);
+    raiz->addWidget(chkAlterno);
+    raiz->addWidget(txtTexto);
+    raiz->addLayout(BarraBotones({cmdAccion, cmdSalir}));
 }
 
 void FormularioDocumento::MostrarTexto(const QString& sTexto) {

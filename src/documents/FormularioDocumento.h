@@ -70,6 +70,9 @@ protected:
     // A sale found as the newest one (the reprint takes its location).
     virtual void AlHallarUltimaVenta(const DocumentoHallado&) {}
 
+    // The screen's layout: the search boxes above, the check box, the
+    // ticket box, then the screen's action button beside "Salir".
+    void Disponer(QPushButton* cmdAccion);
     void MostrarTexto(const QString& sTexto);
     void VaciarTexto();
     bool eventFilter(QObject* objeto, QEvent* evento) override;

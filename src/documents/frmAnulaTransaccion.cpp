@@ -3,13 +3,11 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFont>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/Entorno.h"
 #include "core/Utilidades.h"
@@ -27,18 +25,7 @@ frmAnulaTransaccion::frmAnulaTransaccion(QWidget* parent)
     cmdAnular = NuevoBoton(this, "cmdAnular", "&Anular");
     chkAlterno->setFont(QFont("Tahoma"));
 
-    auto* busqueda = new QGridLayout;
-    busqueda->addWidget(lblDocumento, 1, 0);
-    busqueda->addWidget(lblSerie, 0, 1);
-    busqueda->addWidget(lblNumero, 0, 2);
-    busqueda->addWidget(txtSerie, 1, 1);
-    busqueda->addWidget(txtNumero, 1, 2);
-    busqueda->addWidget(cmdBuscar, 1, 3);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addLayout(busqueda);
-    raiz->addWidget(chkAlterno);
-    raiz->addWidget(txtTexto);
-    raiz->addLayout(BarraBotones({cmdAnular, cmdSalir}));
+    Disponer(cmdAnular);
 
     AplicarFiltroTecla(txtTransaccion, {4});
     txtTransaccion->installEventFilter(this);
@@ -98,14 +85,17 @@ void frmAnulaTransaccion::GuardarTicket(const TicketAnulacion& t) {
     MostrarTexto(t.Texto());
 }
 
-void frmAnulaTransaccion::cmdAnular_Click() {
-    if (!cmdAnular->isEnabled()) return;
+bool frmAnulaTransaccion::CargadoVigente() {
     qint64 nCodigo = 0;
-    if (!ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), nCodigo) || nCodigo != m_nCodigoCargado ||
-        m_nCodigoCargado == 0) {
-        cmdAnular->setEnabled(false);
-        return;
-    }
+    if (ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), nCodigo) && nCodigo == m_nCodigoCargado &&
+        m_nCodigoCargado != 0)
+        return true;
+    cmdAnular->setEnabled(false);
+    return false;
+}
+
+void frmAnulaTransaccion::cmdAnular_Click() {
+    if (!cmdAnular->isEnabled() || !CargadoVigente()) return;
     DocumentoAnular doc;
     doc.bAlterno = chkAlterno->isChecked();
     doc.nCodigo = m_nCodigoCargado;
@@ -117,14 +107,7 @@ void frmAnulaTransaccion::cmdAnular_Click() {
     doc.ticket = m_ticket;
     AnulacionDocumento anulacion(doc);
     anulacion.Autorizar = [this](QString& sSupervisor) {
-        bAcceso = false;
-        {
-            frmAutorizarOperacion dlg(this);
-            dlg.frmPadre = this;
-            dlg.exec();
-        }
-        sSupervisor = txtsupervisor->text();
-        return bAcceso;
+        return PedirAutorizacion(*this, this, QString(), &sSupervisor);
     };
     const auto r = anulacion.Anular();
     if (r == AnulacionDocumento::Resultado::Terminada) return;

@@ -36,6 +36,9 @@ protected:
     QPushButton* BotonAccion() const override { return cmdAnular; }
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // The document loaded is still the one the code box names; otherwise
+    // "Anular" is disabled (there is nothing to void).
+    bool CargadoVigente();
     // Keeps a rebuilt ticket as the screen's pieces and shows it.
     void GuardarTicket(const TicketAnulacion& t);
     TicketAnulacion m_ticket;

@@ -112,13 +112,7 @@ void frmAnulaTransaccionSQL::MuestraTransaccion() {
 }
 
 void frmAnulaTransaccionSQL::cmdAnular_Click() {
-    if (!cmdAnular->isEnabled()) return;
-    qint64 nCodigo = 0;
-    if (!ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), nCodigo) || nCodigo != m_nCodigoCargado ||
-        m_nCodigoCargado == 0) {
-        cmdAnular->setEnabled(false);
-        return;
-    }
+    if (!cmdAnular->isEnabled() || !CargadoVigente()) return;
     FacturaAnular f;
     f.nCodigo = m_nCodigoCargado;
     f.sSerie = m_sSerieCargada;
@@ -126,14 +120,7 @@ void frmAnulaTransaccionSQL::cmdAnular_Click() {
     f.ticket = m_ticket;
     AnulacionFactura anulacion(f);
     anulacion.Autorizar = [this](QString& sSupervisor) {
-        bAcceso = false;
-        {
-            frmAutorizarOperacion dlg(this);
-            dlg.frmPadre = this;
-            dlg.exec();
-        }
-        sSupervisor = txtsupervisor->text();
-        return bAcceso;
+        return PedirAutorizacion(*this, this, QString(), &sSupervisor);
     };
     if (anulacion.Anular() == AnulacionFactura::Resultado::Terminada) return;
     cmdAnular->setEnabled(false);

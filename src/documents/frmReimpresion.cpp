@@ -2,13 +2,10 @@
 
 #include <QCheckBox>
 #include <QFont>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -28,18 +25,7 @@ frmReimpresion::frmReimpresion(QWidget* parent) : FormularioDocumento(PantallaDo
     negrita.setBold(true);
     chkAlterno->setFont(negrita);
 
-    auto* busqueda = new QGridLayout;
-    busqueda->addWidget(lblDocumento, 1, 0);
-    busqueda->addWidget(lblSerie, 0, 1);
-    busqueda->addWidget(lblNumero, 0, 2);
-    busqueda->addWidget(txtSerie, 1, 1);
-    busqueda->addWidget(txtNumero, 1, 2);
-    busqueda->addWidget(cmdBuscar, 1, 3);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addLayout(busqueda);
-    raiz->addWidget(chkAlterno);
-    raiz->addWidget(txtTexto);
-    raiz->addLayout(BarraBotones({cmdImprimir, cmdSalir}));
+    Disponer(cmdImprimir);
 
     setTabOrder(txtNumero, txtSerie);
     setTabOrder(txtSerie, cmdBuscar);

@@ -70,12 +70,7 @@ void frmDepurarTablas::cmdDepurar_Click() {
     bAcceso = false;
     if (MsgBox(QString::fromUtf8("Esta seguro de eliminar información importante del sistema"), Icono::Pregunta,
                Botones::SiNo, "Pregunta", 2) == Respuesta::Si) {
-        {
-            frmAutorizarOperacion dlg(this);
-            dlg.frmPadre = this;
-            dlg.exec();
-        }
-        if (!bAcceso) return;
+        if (!PedirAutorizacion(*this, this)) return;
         const ResultadoDepuracion r = DepurarDatosLocales(dtpFechaInicial->date(), dtpFechaFinal->date(),
                                                           chkTeclado->isChecked(), chkProducto->isChecked());
         if (r.bExito) {

@@ -14,7 +14,7 @@
 #include "core/ProcedimientosCentral.h"
 #include "loyalty/ServicioPuntos.h"
 #include "sync/frmUpdt.h"
-#include "till/CierreCaja.h"
+#include "till/DetalleZ1.h"
 
 namespace SubidaTurnos {
 
@@ -38,11 +38,6 @@ QString Marcas(int n) {
     for (int i = 0; i < n; ++i) m << "?";
     return m.join(", ");
 }
-
-// Values bound in one multi-row statement at most: PostgreSQL slows down
-// sharply on prepared statements of several thousand parameters, SQLite
-// (which numbers the parameters by name) on more than a few hundred.
-int ValoresPorSentencia(const Conexion& cnn) { return cnn.motor() == Motor::PostgreSQL ? 2000 : 250; }
 
 // Rows per head-office transaction of the upload (whole documents, so a
 // ticket may take it a little over): a refused batch is sent again document
@@ -748,28 +743,6 @@ bool LiberarPunto(Conexion& cnn, const QString& nombre) {
 void VolverAlPunto(Conexion& cnn, const QString& nombre) {
     objDBAdmin.EjecutarSentencia(cnn, Sentencia("ROLLBACK TO SAVEPOINT " + nombre), false);
     LiberarPunto(cnn, nombre);
-}
-
-bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas) {
-    int i = 0;
-    while (i < filas.size()) {
-        const Sentencia& primera = filas[i];
-        const int v = primera.sql.lastIndexOf(" VALUES ");
-        const int porFila = std::max<int>(1, primera.valores.size());
-        const int tope = std::max(1, ValoresPorSentencia(cnn) / porFila);
-        QStringList grupos;
-        QVariantList valores;
-        int j = i;
-        for (; j < filas.size() && j - i < tope && filas[j].sql == primera.sql; ++j) {
-            grupos << primera.sql.mid(v + 8).trimmed();
-            valores << filas[j].valores;
-        }
-        if (!objDBAdmin.EjecutarSentencia(cnn, Sentencia(primera.sql.left(v) + " VALUES " + grupos.join(", "), valores),
-                                          false))
-            return false;
-        i = j;
-    }
-    return true;
 }
 
 bool SubirTurnosCerrados(frmUpdt& w) {

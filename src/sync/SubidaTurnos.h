@@ -80,11 +80,6 @@ Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjet
 Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QVariant& nClaveEnvio,
                                    const QString& sCaja);
 
-// Runs INSERT statements of the form "INSERT INTO t (...) VALUES (?, ...)" as
-// multi-row INSERTs (consecutive ones with the same text together), so a
-// batch of rows costs a few round trips. False at the first refusal.
-bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas);
-
 // Savepoints inside an open head-office transaction (both engines): a
 // refused statement rolled back to one leaves the rest of the transaction
 // usable.

@@ -3,18 +3,16 @@
 #include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "core/frmAutorizarOperacion.h"
-#include "core/frmPrincipal.h"
 #include "core/Entorno.h"
 #include "reports/other/ExportacionX1.h"
 #include "till/CierreCaja.h"
+#include "till/VentanaCaja.h"
 
 // The registers, the reports, the reconciliation (menu mode), the operation
 // query, the Excel export, the shift change and the closing ("Reporte Z").
 // Items 1, 6, 8, 16 and 17 need a supervisor; a refusal ends silently.
-void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index, const QString& sMotivo) {
-    principal.bAcceso = false;
-    principal.nIntentoReporte = 0;
-    if (nTipoCambio == 0) principal.CapturaTipoCambio();
+void mnuOperaciones_Hijo_Click(VentanaCaja& principal, int Index, const QString& sMotivo) {
+    PrepararOperacion(principal);
     switch (Index) {
     case 1:
         if (MsgBox(QString::fromUtf8("Esta Operación Cambiará el Turno") + QChar(13) + " Desea Continuar?",
@@ -24,20 +22,20 @@ void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index, const QString
             CambioTurno(principal);
         break;
     case 3:
-        if (nTipoCambio != 0) Pantallas::Abrir("frmCajaRegistradora", &principal);
+        if (nTipoCambio != 0) Pantallas::Abrir("frmCajaRegistradora", principal.Ventana());
         break;
     case 4:
-        if (nTipoCambio != 0) Pantallas::Abrir("frmCajaRegistradoraFull", &principal);
+        if (nTipoCambio != 0) Pantallas::Abrir("frmCajaRegistradoraFull", principal.Ventana());
         break;
     case 6:
-        if (AutorizarSupervisor(principal, sMotivo)) principal.ReportesEspeciales(10, "X", true, false);
+        ReporteXAutorizado(principal, sMotivo);
         break;
     case 7:
-        principal.bCerrar = false;
-        Pantallas::Abrir("frmCuadre", &principal);
+        principal.CerrarHabilitado() = false;
+        Pantallas::Abrir("frmCuadre", principal.Ventana());
         break;
     case 8: CierreDeCaja(principal); break;
-    case 15: Pantallas::Abrir("frmOperacionParalelaConsulta", &principal); break;
+    case 15: Pantallas::Abrir("frmOperacionParalelaConsulta", principal.Ventana()); break;
     case 16:
         if (AutorizarSupervisor(principal)) principal.ReportesEspeciales1(10, "X", true, false);
         break;

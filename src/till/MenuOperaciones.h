@@ -4,8 +4,8 @@
 
 #include <QString>
 
-class frmPrincipal;
+class VentanaCaja;
 
-// sMotivo: what the supervisor's authorisation of the item is for, when its
-// caller is not the menu (the shift change's X report).
-void mnuOperaciones_Hijo_Click(frmPrincipal& principal, int Index, const QString& sMotivo = QString());
+// sMotivo: what the supervisor's authorisation of the item is for, shown
+// above its boxes (none from the menu itself).
+void mnuOperaciones_Hijo_Click(VentanaCaja& principal, int Index, const QString& sMotivo = QString());

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -242,42 +243,37 @@ void frmCuadre::cmdCuadraProductos_Click() {
     f->setText(7, FormatoNumero(CuadreCaja::ValorProducto(txtProductosFS->text()), patron));
 }
 
+namespace {
+
+// Each set's boxes and the field of JuegoCuadre that holds their text.
+const std::pair<QVector<QLineEdit*> frmCuadre::*, QString JuegoCuadre::*> kCajasJuego[] = {
+    {&frmCuadre::txtVoucher, &JuegoCuadre::txtVoucher},
+    {&frmCuadre::txtVoucherDolares, &JuegoCuadre::txtVoucherDolares},
+    {&frmCuadre::txtPagos, &JuegoCuadre::txtPagos},
+    {&frmCuadre::txtapersoles, &JuegoCuadre::txtapersoles},
+    {&frmCuadre::txtaperdolares, &JuegoCuadre::txtaperdolares},
+    {&frmCuadre::txtCash, &JuegoCuadre::txtCash},
+    {&frmCuadre::txtCashDolares, &JuegoCuadre::txtCashDolares},
+    {&frmCuadre::txtCashDRW, &JuegoCuadre::txtCashDRW},
+    {&frmCuadre::txtCashDRWDolares, &JuegoCuadre::txtCashDRWDolares},
+    {&frmCuadre::txtCaja, &JuegoCuadre::txtCaja},
+    {&frmCuadre::txtCajaDolares, &JuegoCuadre::txtCajaDolares},
+    {&frmCuadre::txtFALTSOB, &JuegoCuadre::txtFALTSOB},
+    {&frmCuadre::txtFALTSOBDolares, &JuegoCuadre::txtFALTSOBDolares},
+};
+
+}  // namespace
+
 JuegoCuadre frmCuadre::Juego(int i) const {
     JuegoCuadre j;
-    j.txtVoucher = txtVoucher[i]->text();
-    j.txtVoucherDolares = txtVoucherDolares[i]->text();
-    j.txtPagos = txtPagos[i]->text();
-    j.txtapersoles = txtapersoles[i]->text();
-    j.txtaperdolares = txtaperdolares[i]->text();
-    j.txtCash = txtCash[i]->text();
-    j.txtCashDolares = txtCashDolares[i]->text();
-    j.txtCashDRW = txtCashDRW[i]->text();
-    j.txtCashDRWDolares = txtCashDRWDolares[i]->text();
-    j.txtCaja = txtCaja[i]->text();
-    j.txtCajaDolares = txtCajaDolares[i]->text();
-    j.txtFALTSOB = txtFALTSOB[i]->text();
-    j.txtFALTSOBDolares = txtFALTSOBDolares[i]->text();
+    for (const auto& [cajas, campo] : kCajasJuego) j.*campo = (this->*cajas)[i]->text();
     return j;
 }
 
 void frmCuadre::Mostrar(int i, const JuegoCuadre& j) {
     // A box the computation did not reach keeps its text.
-    auto poner = [](QLineEdit* c, const QString& t) {
-        if (!t.isNull()) c->setText(t);
-    };
-    poner(txtVoucher[i], j.txtVoucher);
-    poner(txtVoucherDolares[i], j.txtVoucherDolares);
-    poner(txtPagos[i], j.txtPagos);
-    poner(txtapersoles[i], j.txtapersoles);
-    poner(txtaperdolares[i], j.txtaperdolares);
-    poner(txtCash[i], j.txtCash);
-    poner(txtCashDolares[i], j.txtCashDolares);
-    poner(txtCashDRW[i], j.txtCashDRW);
-    poner(txtCashDRWDolares[i], j.txtCashDRWDolares);
-    poner(txtCaja[i], j.txtCaja);
-    poner(txtCajaDolares[i], j.txtCajaDolares);
-    poner(txtFALTSOB[i], j.txtFALTSOB);
-    poner(txtFALTSOBDolares[i], j.txtFALTSOBDolares);
+    for (const auto& [cajas, campo] : kCajasJuego)
+        if (!(j.*campo).isNull()) (this->*cajas)[i]->setText(j.*campo);
 }
 
 void frmCuadre::CuadreCaja() {

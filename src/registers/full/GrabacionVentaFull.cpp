@@ -393,12 +393,9 @@ bool GrabacionVentaFull::Grabar() {
     }
 
     // Paper only for what is stored; the drawer opens with it.
-    AbrirGavetaConfigurada();
-    bImpreso = ImprimirSegunRuta(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigo) : QString());
-    if (!bImpreso)
-        MsgBox(QString::fromUtf8("La operación quedó grabada, pero el ticket no se imprimió. Use \"Imprimir "
-                                 "Tickets\" para imprimirlo de nuevo."),
-               Icono::Exclamacion);
+    bImpreso = ImprimirVentaGrabada(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigo) : QString(),
+                                    QString::fromUtf8("La operación quedó grabada, pero el ticket no se imprimió. "
+                                                      "Use \"Imprimir Tickets\" para imprimirlo de nuevo."));
 
     // The points go to the customer database now when it answers; else they
     // stay queued for the next synchronisation or start-up.

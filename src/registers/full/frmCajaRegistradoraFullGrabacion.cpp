@@ -100,14 +100,7 @@ void frmCajaRegistradoraFull::GrabarVentaFull() {
 
     GrabacionVentaFull g(p, *gfax);
     g.bAcceso = bAcceso;
-    g.PedirAutorizacion = [this, &p] {
-        bAcceso = false;
-        frmAutorizarOperacion dlg(this);
-        dlg.frmPadre = this;
-        dlg.exec();
-        p.txtsupervisor = txtsupervisor->text();
-        return bAcceso;
-    };
+    g.PedirAutorizacion = [this, &p] { return ::PedirAutorizacion(*this, this, QString(), &p.txtsupervisor); };
     const bool grabada = g.Grabar();
     bAcceso = g.bAcceso;
     if (!grabada) {

@@ -64,12 +64,7 @@ void frmCajaRegistradoraFull::ConstruirPantalla() {
     txtTurno = Caja(fraCaja, "txtTurno", 8);
     for (QLineEdit* c : {txtCajero, txtCaja, txtTurno}) SoloLectura(c);
     auto* gCaja = new QGridLayout(fraCaja);
-    gCaja->addWidget(new QLabel("Cajero:", fraCaja), 0, 0);
-    gCaja->addWidget(txtCajero, 0, 1);
-    gCaja->addWidget(new QLabel("Caja:", fraCaja), 1, 0);
-    gCaja->addWidget(txtCaja, 1, 1);
-    gCaja->addWidget(new QLabel("Turno:", fraCaja), 2, 0);
-    gCaja->addWidget(txtTurno, 2, 1);
+    FilasEtiquetadas(gCaja, 0, {{"Cajero:", txtCajero}, {"Caja:", txtCaja}, {"Turno:", txtTurno}});
 
     // " Datos de la Venta "
     fraVenta = new QGroupBox(" Datos de la Venta ", this);

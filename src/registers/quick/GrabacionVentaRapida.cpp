@@ -257,12 +257,9 @@ bool GrabacionVentaRapida::Grabar() {
     // The sale is stored: the drawer opens, then the ticket prints. A ticket
     // that does not print leaves the sale stored; the cashier is told how to
     // print it again.
-    AbrirGavetaConfigurada();
-    bImpreso = ImprimirSegunRuta(sTexto, 1, QString::number(nCodigo));
-    if (!bImpreso)
-        MsgBox(QString::fromUtf8("La venta quedó grabada, pero el ticket no se imprimió. Pulse \"Impr. "
-                                 "Tickt\" para imprimirlo de nuevo."),
-               Icono::Exclamacion);
+    bImpreso = ImprimirVentaGrabada(sTexto, 1, QString::number(nCodigo),
+                                    QString::fromUtf8("La venta quedó grabada, pero el ticket no se imprimió. "
+                                                      "Pulse \"Impr. Tickt\" para imprimirlo de nuevo."));
 
     // The points go to the customer database now when it answers; else
     // they stay queued for the next synchronisation or start-up.

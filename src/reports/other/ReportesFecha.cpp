@@ -51,6 +51,15 @@ void AgregarCodigoZDia(BufferReporte& b, const QDate& dia, double nTotal) {
     b.AgregarLineaBloque("Total acumulado: *" + Importe(nTotal));
 }
 
+// The head of a dated report: the station's header lines, a blank line, and
+// the day with the time of printing, its weekday and the printer's serial.
+void AgregarCabeceraDia(BufferReporte& b, const QDate& dia) {
+    AgregarLineasCabecera(b);
+    b.AgregarLineaBloque(QString());
+    b.AgregarLineaBloque(FormatoFecha(dia, "dd/mm/yyyy") + " " + FormatoFecha(Ahora(), "hh:nn") + " " +
+                         FormatoFecha(dia, "(ddd)") + " NS:" + sNroSerieImpresora1);
+}
+
 }  // namespace
 
 void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo, Conexion* cnnCentral) {
@@ -77,14 +86,7 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
         LeerCifrasXZ(filtro, turno, c, bZ);
         c.nTipoCambio = nTipoCambio;
 
-        const QString sDia = FormatoFecha(dia, "dd/mm/yyyy");
-        CargarCabeceraImpresion();
-        for (const QString& l : aCabeceraImpresion)
-            if (!l.trimmed().isEmpty())
-                for (const QString& c : LineasCabecera(l)) b.AgregarLineaBloque(c);
-        b.AgregarLineaBloque(QString());
-        b.AgregarLineaBloque(sDia + " " + FormatoFecha(Ahora(), "hh:nn") + " " + FormatoFecha(dia, "(ddd)") + " NS:" +
-                             sNroSerieImpresora1);
+        AgregarCabeceraDia(b, dia);
         AgregarSeccionesXZ(b, sTipo, c);
         if (bZ) AgregarBloqueZ(b, c, QDateTime(dia, QTime(0, 0)));
         AgregarApendice(b, c.apendice, 1, {}, {});
@@ -121,14 +123,7 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         TotalesX1Z1 t;
         t.nTipoCambioRep = TipoCambioDia(dia);
 
-        const QString sDia = FormatoFecha(dia, "dd/mm/yyyy");
-        CargarCabeceraImpresion();
-        for (const QString& l : aCabeceraImpresion)
-            if (!l.trimmed().isEmpty())
-                for (const QString& c : LineasCabecera(l)) b.AgregarLineaBloque(c);
-        b.AgregarLineaBloque(QString());
-        b.AgregarLineaBloque(sDia + " " + FormatoFecha(Ahora(), "hh:nn") + " " + FormatoFecha(dia, "(ddd)") + " NS:" +
-                             sNroSerieImpresora1);
+        AgregarCabeceraDia(b, dia);
         AgregarSeccionesX1Z1(b, sTipo, f, *cnnCentral, t);
         if (bZ) AgregarBloqueZ1(b, f, QDateTime(dia, QTime(0, 0)));
         // The appendix of this report is always per shift.

@@ -123,11 +123,31 @@ double NumeroCampo(const QVariant& v) {
     return t.isEmpty() ? 0.0 : t.toDouble();
 }
 
-void AgregarCabeceraReporte(BufferReporte& b, const QDateTime& ahora) {
+QString MarcarReporte(int iTipoReporte) {
+    Recordset rsMax;
+    ConsultaReporte("SELECT MAX(cOperCode) AS maximo FROM Operacion", rsMax, cnnLocal);
+    const qlonglong nCodigo = (rsMax.Eof() ? 0 : qlonglong(NumeroCampo(rsMax["maximo"]))) + 1;
+    QDateTime momento = Ahora();
+    momento.setTime(QTime(momento.time().hour(), momento.time().minute()));
+    const QString sMomento = FechaBD(momento);
+    const Sentencia marca = ReemplazarParametros(
+        "INSERT INTO OPERACION (cOperCode, cUserDesc, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi) "
+        "VALUES"
+        "($, '$', '$', $, '$', '$')",
+        {nCodigo, sUsuario, sMomento, iTipoReporte, sCaja, sTurno});
+    if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
+    return sMomento;
+}
+
+void AgregarLineasCabecera(BufferReporte& b) {
     CargarCabeceraImpresion();
     for (const QString& l : aCabeceraImpresion)
         if (!l.trimmed().isEmpty())
             for (const QString& c : LineasReporte::LineasCabecera(l)) b.AgregarLineaBloque(c);
+}
+
+void AgregarCabeceraReporte(BufferReporte& b, const QDateTime& ahora) {
+    AgregarLineasCabecera(b);
     b.AgregarLineaBloque(LineasReporte::LineaFecha(ahora, sNroSerieImpresora1));
 }
 

@@ -99,9 +99,18 @@ void ConsultaReporte(const Sentencia& s, Recordset& rs, Conexion& cnn);
 // A Null or empty field read as a number (0).
 double NumeroCampo(const QVariant& v);
 
+// The marker row a shift report stores before it reads or prints anything:
+// an Operacion row of the report's type with the next operation code, the
+// user, till and shift, at this minute. Returns that minute as stored (the
+// closing summary keeps it too); a failure ends the attempt with
+// ErrorReporte("").
+QString MarcarReporte(int iTipoReporte);
+
 // ---- frame ------------------------------------------------------------------
 
-// The header lines of the station (blank ones skipped) and the date line.
+// The header lines of the station (blank ones skipped), read again.
+void AgregarLineasCabecera(BufferReporte& b);
+// Those and the date line.
 void AgregarCabeceraReporte(BufferReporte& b, const QDateTime& ahora);
 
 // The print-out of the finished buffer on printer 1 (main: sImpresora,

@@ -350,6 +350,13 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
                                                     {}, {f.oper, turno}),
                                           "TOTAL"));
 
+    // A document type's count, then its soles and its dollars (in brackets:
+    // what was liquidated).
+    auto SolesDolares = [&b](const QString& titulo, qint64 n, double soles, double dolares, bool parentesis = false) {
+        b.AgregarLineaBloque(titulo + CampoCuenta(n));
+        b.AgregarLineaBloque(parentesis ? ContinuacionParentesis("S/. *(", soles) : Continuacion("S/. *", soles));
+        b.AgregarLineaBloque(parentesis ? ContinuacionParentesis("US$ *(", dolares) : Continuacion("US$ *", dolares));
+    };
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque(letra + "1 CHECK  TOTAL TRANSACCIONES       10");
     b.AgregarLineaBloque(R2);
@@ -357,26 +364,14 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque("TICKET      " + CampoCuenta(iTickets));
         b.AgregarLineaBloque(Continuacion("*", t.nMontoVentas));
     }
-    if (t.iPADE != 0) {
-        b.AgregarLineaBloque("PADE        " + CampoCuenta(t.iPADE));
-        b.AgregarLineaBloque(Continuacion("S/. *", t.nPADESoles - t.nPADEAnuladosSoles));
-        b.AgregarLineaBloque(Continuacion("US$ *", t.nPADEDolares - t.nPADEAnuladosDolares));
-    }
-    if (t.nPADELiq != 0) {
-        b.AgregarLineaBloque("PADE LIQ    " + CampoCuenta(t.iPADELiq));
-        b.AgregarLineaBloque(ContinuacionParentesis("S/. *(", t.nPADELiqSoles));
-        b.AgregarLineaBloque(ContinuacionParentesis("US$ *(", t.nPADELiqDolares));
-    }
-    if (t.iPADV != 0) {
-        b.AgregarLineaBloque("PADV        " + CampoCuenta(t.iPADV));
-        b.AgregarLineaBloque(Continuacion("S/. *", t.nPADVSoles - t.nPADVAnuladosSoles));
-        b.AgregarLineaBloque(Continuacion("US$ *", t.nPADVDolares - t.nPADVAnuladosDolares));
-    }
-    if (t.nPADVLiq != 0) {
-        b.AgregarLineaBloque("PADV LIQ    " + CampoCuenta(t.iPADVLiq));
-        b.AgregarLineaBloque(ContinuacionParentesis("S/. *(", t.nPADVLiqSoles));
-        b.AgregarLineaBloque(ContinuacionParentesis("US$ *(", t.nPADVLiqDolares));
-    }
+    if (t.iPADE != 0)
+        SolesDolares("PADE        ", t.iPADE, t.nPADESoles - t.nPADEAnuladosSoles,
+                     t.nPADEDolares - t.nPADEAnuladosDolares);
+    if (t.nPADELiq != 0) SolesDolares("PADE LIQ    ", t.iPADELiq, t.nPADELiqSoles, t.nPADELiqDolares, true);
+    if (t.iPADV != 0)
+        SolesDolares("PADV        ", t.iPADV, t.nPADVSoles - t.nPADVAnuladosSoles,
+                     t.nPADVDolares - t.nPADVAnuladosDolares);
+    if (t.nPADVLiq != 0) SolesDolares("PADV LIQ    ", t.iPADVLiq, t.nPADVLiqSoles, t.nPADVLiqDolares, true);
     if (t.iItemsOC != 0) {
         b.AgregarLineaBloque("O/C         " + CampoCuenta(qint64(RedondearBancario(t.iItemsOC, 0))));
         b.AgregarLineaBloque(Continuacion("*", t.nMontoOC) + "\r\n");
@@ -386,16 +381,10 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque("VOUCHER VTA " + CampoCuenta(iVouchers));
         b.AgregarLineaBloque(Continuacion("*", nMontoVoucher));
     }
-    if (t.nPADELiqDia != 0) {
-        b.AgregarLineaBloque(QStringLiteral("PADE LQ Día ") + CampoCuenta(t.iPADELiqDia));
-        b.AgregarLineaBloque(Continuacion("S/. *", t.nPADELiqDiaSoles));
-        b.AgregarLineaBloque(Continuacion("US$ *", t.nPADELiqDiaDolares));
-    }
-    if (t.nPADVLiqDia != 0) {
-        b.AgregarLineaBloque(QStringLiteral("PADV LQ Día ") + CampoCuenta(t.iPADVLiqDia));
-        b.AgregarLineaBloque(Continuacion("S/. *", t.nPADVLiqDiaSoles));
-        b.AgregarLineaBloque(Continuacion("US$ *", t.nPADVLiqDiaDolares));
-    }
+    if (t.nPADELiqDia != 0)
+        SolesDolares(QStringLiteral("PADE LQ Día "), t.iPADELiqDia, t.nPADELiqDiaSoles, t.nPADELiqDiaDolares);
+    if (t.nPADVLiqDia != 0)
+        SolesDolares(QStringLiteral("PADV LQ Día "), t.iPADVLiqDia, t.nPADVLiqDiaSoles, t.nPADVLiqDiaDolares);
 
     const double nMontoNulosTK = Campo(
         Consultar(" SELECT SUM(" + Bruto("o") + ") AS TOTAL FROM Operacion o" + kFilasAnulacion, {}, {f.oper, turno}),
@@ -566,16 +555,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         b.Reiniciar();
 
         // The marker row, before anything is read or printed.
-        const qlonglong nCodigoOper = Maximo("SELECT MAX(cOperCode) AS maximo FROM Operacion") + 1;
-        QDateTime momento = Ahora();
-        momento.setTime(QTime(momento.time().hour(), momento.time().minute()));
-        const QString sMomento = FechaBD(momento);
-        const Sentencia marca = ReemplazarParametros(
-            "INSERT INTO OPERACION (cOperCode, cUserDesc, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi) "
-            "VALUES"
-            "($, '$', '$', $, '$', '$')",
-            {nCodigoOper, sUsuario, sMomento, iTipoReporte, sCaja, sTurno});
-        if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
+        const QString sMomento = MarcarReporte(iTipoReporte);
         const qlonglong nIdZ = Maximo("SELECT MAX(IdZ) as MAXIMO FROM CabeceraZ") + 1;
 
         // Without the head office the X-1 report ends here, without a retry.

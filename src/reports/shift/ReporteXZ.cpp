@@ -150,18 +150,7 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
         b.Reiniciar();
 
         // The marker row, before anything is read or printed.
-        Recordset rsMax;
-        ConsultaReporte("SELECT MAX(cOperCode) AS maximo FROM Operacion", rsMax, cnnLocal);
-        const qlonglong nCodigo = (rsMax.Eof() ? 0 : qlonglong(NumeroCampo(rsMax["maximo"]))) + 1;
-        QDateTime momento = Ahora();
-        momento.setTime(QTime(momento.time().hour(), momento.time().minute()));
-        const QString sMomento = FechaBD(momento);
-        const Sentencia marca = ReemplazarParametros(
-            "INSERT INTO OPERACION (cOperCode, cUserDesc, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi) "
-            "VALUES"
-            "($, '$', '$', $, '$', '$')",
-            {nCodigo, sUsuario, sMomento, iTipoReporte, sCaja, sTurno});
-        if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
+        const QString sMomento = MarcarReporte(iTipoReporte);
 
         // Without the head office the X report ends here, without a retry;
         // the closing's Z goes on without it (the closing never waits for

@@ -1,0 +1,29 @@
+#pragma once
+// What the till's commands (the Operaciones menu, the closing, the shift
+// change) need of the window they run from: the supervisor's authorisation,
+// the shift reports' state, the menus that follow the till and the window
+// itself. The main window is one; the till's code never includes it.
+
+#include <QString>
+
+#include "core/frmAutorizarOperacion.h"
+#include "reports/shift/ContextoReporte.h"
+
+class QWidget;
+
+class VentanaCaja : public ReceptorAutorizacion, public ContextoReporte {
+public:
+    // The window itself: the parent of the dialogs, hidden by a shift change.
+    virtual QWidget* Ventana() = 0;
+    // Menu items that need an open till enabled as bApertura.
+    virtual void ProcesoCaja(bool bApertura) = 0;
+    // Toolbar buttons that follow the till state.
+    virtual void HabilitarBotonesCaja(bool bHabilitar) = 0;
+    // Loads the day's exchange rate, asking for it when there is none.
+    virtual void CapturaTipoCambio() = 0;
+    // At least one register operation since the last closing.
+    virtual bool VerificaOperaciones() = 0;
+    // The X / Z report and the X-1 / Z1 report; true when it printed.
+    virtual bool ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) = 0;
+    virtual bool ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) = 0;
+};
