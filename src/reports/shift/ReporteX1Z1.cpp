@@ -138,7 +138,7 @@ bool EsAnulado(const QSet<QString>& anulados, const Recordset& rs) {
 // Sections 03/07 (liquidated in the period) and 04/08 (liquidated in the
 // period, taken before it).
 void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& titulo, int tipo, bool bAnterior,
-                      const FiltroX1Z1& f, double& suma, qint64& cuenta, double& soles, double& dolares) {
+                      const FiltroX1Z1& f, CifrasAdelantoX1Z1::Liquidado& l) {
     const Clausula t = ClausulaTurno(f.bParcial, bAnterior ? "cTurnoCodi" : "o.cTurnoCodi");
     Recordset rsResumen, rsLista;
     if (!bAnterior) {
@@ -158,10 +158,10 @@ void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& tit
                             "FROM OperacionParalela " + donde,
                             {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t}, " ORDER BY cOperCode");
     }
-    suma = Campo(rsResumen, "padliq");
-    cuenta = qint64(Campo(rsResumen, "item"));
-    Resumen(b, letra, titulo, double(cuenta), suma);
-    Lista(b, rsLista, soles, dolares);
+    l.suma = Campo(rsResumen, "padliq");
+    l.cuenta = qint64(Campo(rsResumen, "item"));
+    Resumen(b, letra, titulo, double(l.cuenta), l.suma);
+    Lista(b, rsLista, l.soles, l.dolares);
 }
 
 // Sections 05 and 09: the payments found voided at the head office.
@@ -178,19 +178,17 @@ void SeccionAnulados(BufferReporte& b, const QString& letra, const QString& titu
 // Valid payments of a kind (section 02 PADE, 06 PADV) with their summary,
 // list and head-office void check.
 void SeccionPagos(BufferReporte& b, const QString& letra, const QString& titulo, int tipo, const FiltroX1Z1& f,
-                  Conexion& cnnCentral, double& suma, qint64& cuenta, double& soles, double& dolares,
-                  qint64& iAnulados, double& nAnulados, double& anuladosSoles, double& anuladosDolares,
-                  QString& sAnulados) {
+                  Conexion& cnnCentral, CifrasAdelantoX1Z1& c) {
     const Clausula t = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
     const Recordset rsResumen = Consultar(
         " SELECT Sum(o.nMontosoles) as Suma, count(*) as items FROM OperacionParalela o "
         " WHERE o.cOperTipo = ? and o.cEstado in ('1') AND o.cOpercodeAnul = 0 ",
         {tipo}, {f.paralela, t});
-    suma = Campo(rsResumen, "Suma");
-    cuenta = qint64(Campo(rsResumen, "items"));
-    iAnulados = 0;
-    nAnulados = 0;
-    Resumen(b, letra, titulo, double(cuenta), suma);
+    c.suma = Campo(rsResumen, "Suma");
+    c.cuenta = qint64(Campo(rsResumen, "items"));
+    c.iAnulados = 0;
+    c.nAnulados = 0;
+    Resumen(b, letra, titulo, double(c.cuenta), c.suma);
     Recordset rs = Consultar(" SELECT o.cOperCode, o.cOperTipo, o.nTarjNumb, " + kGlosaUsuario +
                                  " as sGlosa, o.nMontosoles, o.nMontoDolares, o.nMoneda, o.cDocCodigo, o.cDocSerie "
                                  "FROM OperacionParalela o LEFT JOIN Usuario u ON o.cUserDesc = u.sUserDesc "
@@ -198,12 +196,12 @@ void SeccionPagos(BufferReporte& b, const QString& letra, const QString& titulo,
                              {tipo}, {f.paralela, t}, " ORDER BY o.cOperCode");
     if (rs.RecordCount() <= 0) return;
     const QSet<QString> anulados = PagosAnulados(cnnCentral, rs);
-    Lista(b, rs, soles, dolares, [&](const Recordset& fila, const LineaPago& l) {
+    Lista(b, rs, c.soles, c.dolares, [&](const Recordset& fila, const LineaPago& l) {
         if (!EsAnulado(anulados, fila)) return;
-        ++iAnulados;
-        nAnulados += NumeroCampo(fila["nMontosoles"]);
-        (l.bDolares ? anuladosDolares : anuladosSoles) += l.nMonto;
-        sAnulados += l.texto + "\r\n";
+        ++c.iAnulados;
+        c.nAnulados += NumeroCampo(fila["nMontosoles"]);
+        (l.bDolares ? c.anuladosDolares : c.anuladosSoles) += l.nMonto;
+        c.sAnulados += l.texto + "\r\n";
     });
 }
 
@@ -304,25 +302,27 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         }
     }
 
-    // ---- 02 to 09: advance payments
-    SeccionPagos(b, letra, "1 CHECK PADE                        02", 22, f, cnnCentral, t.nPADE, t.iPADE,
-                 t.nPADESoles, t.nPADEDolares, t.iPADEAnulados, t.nPADEAnulados, t.nPADEAnuladosSoles,
-                 t.nPADEAnuladosDolares, t.sPADEAnulados);
-    SeccionLiquidada(b, letra, "1 CHECK PADE LIQ  Dia               03", 22, false, f, t.nPADELiqDia, t.iPADELiqDia,
-                     t.nPADELiqDiaSoles, t.nPADELiqDiaDolares);
-    SeccionLiquidada(b, letra, "1 CHECK PADE LIQ                    04", 22, true, f, t.nPADELiq, t.iPADELiq,
-                     t.nPADELiqSoles, t.nPADELiqDolares);
-    SeccionAnulados(b, letra, "1 CHECK PADE ANULADOS               05", t.iPADEAnulados, t.nPADEAnulados,
-                    t.sPADEAnulados);
-    SeccionPagos(b, letra, "1 CHECK PADV                        06", 23, f, cnnCentral, t.nPADV, t.iPADV,
-                 t.nPADVSoles, t.nPADVDolares, t.iPADVAnulados, t.nPADVAnulados, t.nPADVAnuladosSoles,
-                 t.nPADVAnuladosDolares, t.sPADVAnulados);
-    SeccionLiquidada(b, letra, "1 CHECK PADV LIQ Dia                07", 23, false, f, t.nPADVLiqDia, t.iPADVLiqDia,
-                     t.nPADVLiqDiaSoles, t.nPADVLiqDiaDolares);
-    SeccionLiquidada(b, letra, "1 CHECK PADV LIQ                    08", 23, true, f, t.nPADVLiq, t.iPADVLiq,
-                     t.nPADVLiqSoles, t.nPADVLiqDolares);
-    SeccionAnulados(b, letra, "1 CHECK PADV ANULADOS               09", t.iPADVAnulados, t.nPADVAnulados,
-                    t.sPADVAnulados);
+    // ---- 02 to 09: advance payments, PADE then PADV
+    struct Secciones {
+        int tipo;
+        CifrasAdelantoX1Z1& c;
+        const char* titulos[4];
+    };
+    for (const Secciones& sec : {Secciones{22, t.pade,
+                                           {"1 CHECK PADE                        02",
+                                            "1 CHECK PADE LIQ  Dia               03",
+                                            "1 CHECK PADE LIQ                    04",
+                                            "1 CHECK PADE ANULADOS               05"}},
+                                 Secciones{23, t.padv,
+                                           {"1 CHECK PADV                        06",
+                                            "1 CHECK PADV LIQ Dia                07",
+                                            "1 CHECK PADV LIQ                    08",
+                                            "1 CHECK PADV ANULADOS               09"}}}) {
+        SeccionPagos(b, letra, sec.titulos[0], sec.tipo, f, cnnCentral, sec.c);
+        SeccionLiquidada(b, letra, sec.titulos[1], sec.tipo, false, f, sec.c.liqDia);
+        SeccionLiquidada(b, letra, sec.titulos[2], sec.tipo, true, f, sec.c.liq);
+        SeccionAnulados(b, letra, sec.titulos[3], sec.c.iAnulados, sec.c.nAnulados, sec.c.sAnulados);
+    }
 
     // ---- 10: transactions
     const Clausula turno = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
@@ -364,14 +364,16 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque("TICKET      " + CampoCuenta(iTickets));
         b.AgregarLineaBloque(Continuacion("*", t.nMontoVentas));
     }
-    if (t.iPADE != 0)
-        SolesDolares("PADE        ", t.iPADE, t.nPADESoles - t.nPADEAnuladosSoles,
-                     t.nPADEDolares - t.nPADEAnuladosDolares);
-    if (t.nPADELiq != 0) SolesDolares("PADE LIQ    ", t.iPADELiq, t.nPADELiqSoles, t.nPADELiqDolares, true);
-    if (t.iPADV != 0)
-        SolesDolares("PADV        ", t.iPADV, t.nPADVSoles - t.nPADVAnuladosSoles,
-                     t.nPADVDolares - t.nPADVAnuladosDolares);
-    if (t.nPADVLiq != 0) SolesDolares("PADV LIQ    ", t.iPADVLiq, t.nPADVLiqSoles, t.nPADVLiqDolares, true);
+    if (t.pade.cuenta != 0)
+        SolesDolares("PADE        ", t.pade.cuenta, t.pade.soles - t.pade.anuladosSoles,
+                     t.pade.dolares - t.pade.anuladosDolares);
+    if (t.pade.liq.suma != 0)
+        SolesDolares("PADE LIQ    ", t.pade.liq.cuenta, t.pade.liq.soles, t.pade.liq.dolares, true);
+    if (t.padv.cuenta != 0)
+        SolesDolares("PADV        ", t.padv.cuenta, t.padv.soles - t.padv.anuladosSoles,
+                     t.padv.dolares - t.padv.anuladosDolares);
+    if (t.padv.liq.suma != 0)
+        SolesDolares("PADV LIQ    ", t.padv.liq.cuenta, t.padv.liq.soles, t.padv.liq.dolares, true);
     if (t.iItemsOC != 0) {
         b.AgregarLineaBloque("O/C         " + CampoCuenta(qint64(RedondearBancario(t.iItemsOC, 0))));
         b.AgregarLineaBloque(Continuacion("*", t.nMontoOC) + "\r\n");
@@ -381,10 +383,12 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque("VOUCHER VTA " + CampoCuenta(iVouchers));
         b.AgregarLineaBloque(Continuacion("*", nMontoVoucher));
     }
-    if (t.nPADELiqDia != 0)
-        SolesDolares(QStringLiteral("PADE LQ Día "), t.iPADELiqDia, t.nPADELiqDiaSoles, t.nPADELiqDiaDolares);
-    if (t.nPADVLiqDia != 0)
-        SolesDolares(QStringLiteral("PADV LQ Día "), t.iPADVLiqDia, t.nPADVLiqDiaSoles, t.nPADVLiqDiaDolares);
+    if (t.pade.liqDia.suma != 0)
+        SolesDolares(QStringLiteral("PADE LQ Día "), t.pade.liqDia.cuenta, t.pade.liqDia.soles,
+                     t.pade.liqDia.dolares);
+    if (t.padv.liqDia.suma != 0)
+        SolesDolares(QStringLiteral("PADV LQ Día "), t.padv.liqDia.cuenta, t.padv.liqDia.soles,
+                     t.padv.liqDia.dolares);
 
     const double nMontoNulosTK = Campo(
         Consultar(" SELECT SUM(" + Bruto("o") + ") AS TOTAL FROM Operacion o" + kFilasAnulacion, {}, {f.oper, turno}),
@@ -423,24 +427,24 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque(letra + "1 CHECK  TOTALES                    11");
     b.AgregarLineaBloque(R2);
-    const double cajaSoles = nSolesCaja + nAperturaSoles - nMontoPagos + t.nPADESoles + t.nPADELiqDiaSoles;
-    const double cajaDolares = nDolaresCaja + nAperturaDolares + t.nPADEDolares + t.nPADELiqDiaDolares;
+    const double cajaSoles = nSolesCaja + nAperturaSoles - nMontoPagos + t.pade.soles + t.pade.liqDia.soles;
+    const double cajaDolares = nDolaresCaja + nAperturaDolares + t.pade.dolares + t.pade.liqDia.dolares;
     if (nAperturaSoles > 0) b.AgregarLineaBloque("APERT.  S/  " + CampoImporte(27, "*", nAperturaSoles));
     if (nAperturaDolares > 0) b.AgregarLineaBloque("APERT. US$  " + CampoImporte(27, "*", nAperturaDolares));
     if (cajaSoles != 0) {
         b.AgregarLineaBloque(ReglaSimple());
-        b.AgregarLineaBloque("CASH-DRW S/." + CampoImporte(27, "*", cajaSoles - t.nPADEAnuladosSoles));
+        b.AgregarLineaBloque("CASH-DRW S/." + CampoImporte(27, "*", cajaSoles - t.pade.anuladosSoles));
     }
     if (cajaDolares != 0)
         b.AgregarLineaBloque("CASH-DRW$(TC S/." + (QString(5, ' ') + QString::number(t.nTipoCambioRep, 'g', 15)).right(5) +
-                             ")" + (QString(17, ' ') + "*" + Importe(cajaDolares - t.nPADEAnuladosDolares)).right(17));
+                             ")" + (QString(17, ' ') + "*" + Importe(cajaDolares - t.pade.anuladosDolares)).right(17));
     if (iVouchers != 0) b.AgregarLineaBloque("VOUCHER     " + CampoImporte(27, "*", nMontoVoucher));
-    if (t.nPADVSoles + t.nPADVLiqDiaSoles != 0)
+    if (t.padv.soles + t.padv.liqDia.soles != 0)
         b.AgregarLineaBloque("PADEV S/.   " +
-                             CampoImporte(27, "*", t.nPADVSoles - t.nPADVAnuladosSoles + t.nPADVLiqDiaSoles));
-    if (t.nPADVDolares + t.nPADVLiqDiaDolares != 0)
+                             CampoImporte(27, "*", t.padv.soles - t.padv.anuladosSoles + t.padv.liqDia.soles));
+    if (t.padv.dolares + t.padv.liqDia.dolares != 0)
         b.AgregarLineaBloque("PADEV US$   " +
-                             CampoImporte(27, "*", t.nPADVDolares - t.nPADVAnuladosDolares + t.nPADVLiqDiaDolares));
+                             CampoImporte(27, "*", t.padv.dolares - t.padv.anuladosDolares + t.padv.liqDia.dolares));
     const Recordset n3 = Consultar(" SELECT sum(o.nmontoSoles) as nulooc, count(*) as item FROM operacionparalela o "
                                    "WHERE o.copercodeanul <> 0 AND o.cdoctipo = '10' ",
                                    {}, {f.paralela});

@@ -25,6 +25,22 @@ struct DetalleCierre {
     double Cantidad = 0;
 };
 
+// The figures of one kind of advance payment (PADE, PADV): its valid
+// payments (sections 02 / 06) with those the head office voided (05 / 09),
+// and what was liquidated that day (03 / 07) and before (04 / 08).
+struct CifrasAdelantoX1Z1 {
+    struct Liquidado {
+        double suma = 0, soles = 0, dolares = 0;
+        qint64 cuenta = 0;
+    };
+    double suma = 0, soles = 0, dolares = 0;
+    qint64 cuenta = 0;
+    qint64 iAnulados = 0;
+    double nAnulados = 0, anuladosSoles = 0, anuladosDolares = 0;
+    QString sAnulados;
+    Liquidado liqDia, liq;
+};
+
 // The totals one run gathers over sections 01 to 11.
 struct TotalesX1Z1 {
     double nItems = 0, nMonto = 0, nMontoVentas = 0;
@@ -32,29 +48,8 @@ struct TotalesX1Z1 {
     double nCantidadTotal = 0, nMontoTotal = 0;
     double nTipoCambioRep = 0;
     QList<DetalleCierre> aDetalleZ;
-    // section 02 and 05
-    double nPADE = 0;
-    qint64 iPADE = 0;
-    double nPADESoles = 0, nPADEDolares = 0;
-    qint64 iPADEAnulados = 0;
-    double nPADEAnulados = 0, nPADEAnuladosSoles = 0, nPADEAnuladosDolares = 0;
-    QString sPADEAnulados;
-    // 03, 04
-    double nPADELiqDia = 0, nPADELiqDiaSoles = 0, nPADELiqDiaDolares = 0;
-    qint64 iPADELiqDia = 0;
-    double nPADELiq = 0, nPADELiqSoles = 0, nPADELiqDolares = 0;
-    qint64 iPADELiq = 0;
-    // 06, 09
-    double nPADV = 0, nPADVSoles = 0, nPADVDolares = 0;
-    qint64 iPADV = 0;
-    qint64 iPADVAnulados = 0;
-    double nPADVAnulados = 0, nPADVAnuladosSoles = 0, nPADVAnuladosDolares = 0;
-    QString sPADVAnulados;
-    // 07, 08
-    double nPADVLiqDia = 0, nPADVLiqDiaSoles = 0, nPADVLiqDiaDolares = 0;
-    qint64 iPADVLiqDia = 0;
-    double nPADVLiq = 0, nPADVLiqSoles = 0, nPADVLiqDolares = 0;
-    qint64 iPADVLiq = 0;
+    // sections 02 to 05 (PADE) and 06 to 09 (PADV)
+    CifrasAdelantoX1Z1 pade, padv;
 };
 
 // The clauses of one report: the period on Operacion o and on
