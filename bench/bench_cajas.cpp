@@ -1,9 +1,11 @@
 // Many tills against one head office and one customer database on the
 // loopback PostgreSQL server: the load day (support/DiaCajas.h) run three
 // times. Paced like a very busy cashier (each till's next step after a
-// random pause, kPausaMs on average), once with one till and once with 16
-// station processes at once, three of them killed part-way and started
-// again; then flat out (no pause) with 16 tills for the deliveries' rate.
+// random pause, kPausaMs on average), with one till (three days of other
+// scripts, so that its p95 stands on enough samples; its closing is the
+// median of the three) and with 16 station processes at once, three of them
+// killed part-way and started again; then flat out (no pause) with 16 tills
+// for the deliveries' rate.
 // Every day must end with the head office's books equal to the stations'.
 // Figures: documents delivered per second (flat out), the p95 of a card
 // sale and of a payment on account with 16 tills against one, both paced
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <vector>
 
 #include "support/CentralPg.h"
 #include "support/DiaCajas.h"
@@ -27,7 +30,8 @@ constexpr int kPasos = 160;
 constexpr double kPausaMs = 200;
 constexpr int kTarjetas = 2000;
 
-bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Carga::Resultado& r) {
+bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Carga::Resultado& r,
+         quint32 semilla = 45) {
     Medicion::CentralPg central(Esquema::kLogistica, "l"), clientes(Esquema::kCliente, "c");
     if (!central.Lista() || !clientes.Lista()) {
         std::fprintf(stderr, "preparación: %s %s\n", qPrintable(central.Error()), qPrintable(clientes.Error()));
@@ -45,6 +49,7 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     d.tarjetas = kTarjetas;
     d.pausa = pausa;
     d.matar = matar;
+    d.semilla = semilla;
     QString error;
     if (!Carga::Preparar(d, &error)) {
         std::fprintf(stderr, "preparación: %s\n", qPrintable(error));
@@ -64,11 +69,14 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     for (auto it = r.pasos.cbegin(); it != r.pasos.cend(); ++it)
         std::printf("    %-15s %5zu  p50 %7.1f ms  p95 %7.1f ms\n", qPrintable(it.key()), it.value().size(),
                     Carga::Percentil(it.value(), 50), Carga::Percentil(it.value(), 95));
-    int sesiones = 0;
-    for (int n : std::as_const(r.esperas)) sesiones += n;
-    for (auto it = r.esperas.cbegin(); it != r.esperas.cend(); ++it)
-        if (it.value() * 100 >= sesiones) std::printf("    sesiones activas en %-28s %5.1f %%\n", qPrintable(it.key()),
-                                                      100.0 * it.value() / sesiones);
+    for (const auto& [que, esperas] : {std::pair{"el día", &r.esperas}, std::pair{"los últimos cierres", &r.esperasCierre}}) {
+        int sesiones = 0;
+        for (int n : std::as_const(*esperas)) sesiones += n;
+        for (auto it = esperas->cbegin(); it != esperas->cend(); ++it)
+            if (it.value() * 100 >= sesiones)
+                std::printf("    %s: sesiones activas en %-40s %5.1f %%\n", que, qPrintable(it.key()),
+                            100.0 * it.value() / sesiones);
+    }
     return corrio && r.fallas.isEmpty();
 }
 
@@ -82,7 +90,20 @@ int main(int argc, char** argv) {
     }
     Carga::Resultado una, dieciseis, seguido;
     std::printf("pausa media entre pasos de cada caja: %.0f ms (exponencial); %d tarjetas\n", kPausaMs, kTarjetas);
-    const bool bienUna = Dia("con pausa", 1, kPausaMs, {}, una);
+    bool bienUna = true;
+    std::vector<double> cierresUna;
+    for (quint32 semilla : {45u, 46u, 47u}) {
+        Carga::Resultado r;
+        bienUna = Dia("con pausa", 1, kPausaMs, {}, r, semilla) && bienUna;
+        una.tarjeta.insert(una.tarjeta.end(), r.tarjeta.begin(), r.tarjeta.end());
+        una.pago.insert(una.pago.end(), r.pago.begin(), r.pago.end());
+        cierresUna.push_back(r.cierreMs);
+    }
+    una.cierreMs = Carga::Percentil(cierresUna, 50);
+    std::printf("una caja, tres días: p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
+                "(mediana) %.0f ms\n",
+                Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95), una.pago.size(),
+                una.cierreMs);
     const bool bienDieciseis = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis);
     const bool bienSeguido = Dia("sin pausa", 16, 0, {3, 8, 13}, seguido);
     if (!bienUna || !bienDieciseis || !bienSeguido) return 1;

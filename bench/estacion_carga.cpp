@@ -378,10 +378,17 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
 }
 
 // The closing's recordings: the Z1 detail (delivered when the head office
-// answers), the open operations closed and the closed shift uploaded.
-bool Cierre(frmPrincipal& w) {
+// answers), the open operations closed and the closed shift uploaded. Each
+// part's time (ms) goes to *z1 and *resto.
+bool Cierre(frmPrincipal& w, double* z1, double* resto) {
+    QElapsedTimer reloj;
+    reloj.start();
     GenerarZ1(true);
-    return BlanqueaTransacciones(w);
+    *z1 = reloj.nsecsElapsed() / 1e6;
+    reloj.restart();
+    const bool ok = BlanqueaTransacciones(w);
+    *resto = reloj.nsecsElapsed() / 1e6;
+    return ok;
 }
 
 // The closed shifts uploaded; with bMaestros, first the full copy of the
@@ -504,8 +511,11 @@ int main(int argc, char** argv) {
                 while (!QFileInfo::exists(QDir(g_carpeta).filePath("../cerrar"))) QThread::msleep(5);
                 reloj.restart();
             }
-            Cierre(w);
+            double z1 = 0, resto = 0;
+            Cierre(w, &z1, &resto);
             tiempo("cierre");
+            Anexar("tiempos", QString("cierre-z1 %1").arg(z1, 0, 'f', 3));
+            Anexar("tiempos", QString("cierre-subida %1").arg(resto, 0, 'f', 3));
         } else if (tipo < pagos) {
             if (PagoDelDia(propio, facturas)) tiempo("pago");
         } else if (const int resto = (tipo - pagos) * 100 / (100 - pagos); resto < 35) {

@@ -54,6 +54,7 @@ struct Resultado {
     int muestrasEspera = 0;  // samples of the server's locks that found a wait
     int muestras = 0;
     QMap<QString, int> esperas;  // what the server's busy sessions waited on, per sample
+    QMap<QString, int> esperasCierre;  // the same once the last closings were released
     qint64 bloqueos = 0;     // deadlocks the server found
     QMap<QString, int> mensajes;  // what the cashiers read, digits as '#', and how often
 };
@@ -210,15 +211,19 @@ inline bool Correr(const Dia& d, Resultado& r) {
         if (observar) {
             ++r.muestras;
             if (Valor(obs, "SELECT COUNT(*) FROM pg_locks WHERE NOT granted").toInt() > 0) ++r.muestrasEspera;
-            // What the tills' busy sessions wait on (a lock, the disk, the
-            // log), or "CPU" when they run.
+            // What the tills' busy sessions wait on (a lock, with its
+            // table, the disk, the log), or "CPU" when they run.
             Recordset rs;
-            if (objDBAdmin.EjecutarConsulta(obs,
-                                            "SELECT COALESCE(wait_event_type || ':' || wait_event, 'CPU') FROM "
-                                            "pg_stat_activity WHERE state = 'active' AND pid <> pg_backend_pid() "
-                                            "AND backend_type = 'client backend'",
-                                            rs, false))
-                for (; !rs.Eof(); rs.MoveNext()) ++r.esperas[rs[0].toString()];
+            if (objDBAdmin.EjecutarConsulta(
+                    obs,
+                    "SELECT COALESCE(a.wait_event_type || ':' || a.wait_event, 'CPU') || COALESCE(' ' || "
+                    "(SELECT MIN(COALESCE(c.relname, 'otra base ' || CAST(l.relation AS TEXT))) FROM pg_locks l LEFT "
+                    "JOIN pg_class c ON c.oid = l.relation AND l.database = (SELECT oid FROM pg_database WHERE "
+                    "datname = current_database()) WHERE l.pid = a.pid AND NOT l.granted), '') || ' ' || a.datname "
+                    "FROM pg_stat_activity a WHERE a.state = 'active' AND a.pid <> "
+                    "pg_backend_pid() AND a.backend_type = 'client backend'",
+                    rs, false))
+                for (; !rs.Eof(); rs.MoveNext()) ++(liberado ? r.esperasCierre : r.esperas)[rs[0].toString()];
         }
         if (dia.elapsed() > limiteMs) {
             r.fallas << "el día no terminó a tiempo";
