@@ -29,7 +29,7 @@ private slots:
         d.central = ServidorPrueba::CrearBaseDatos("cajas_l", Esquema::kLogistica);
         d.clientes = ServidorPrueba::CrearBaseDatos("cajas_c", Esquema::kCliente);
         d.cajas = 4;
-        d.pasos = 80;
+        d.pasos = 100;
         // The tills meet on the same invoices all day, paid up near its end.
         d.facturas = 3;
         d.totalFactura = 900;
