@@ -47,7 +47,7 @@ struct Resultado {
     QStringList fallas;      // what did not hold (empty: the books agree)
     double segundos = 0;     // the whole day
     double cierreMs = 0;     // the last closings, all released at once
-    qint64 entregas = 0;     // documents delivered: tickets, payments, points, Z1
+    qint64 entregas = 0;     // documents delivered: tickets, payments, points, Z1, advance-sale documents
     std::vector<double> tarjeta, pago, cierre;  // ms of each
     QMap<QString, std::vector<double>> pasos;   // every timed step by kind (the three above too)
     int reintentos = 0;      // head-office transactions run again
@@ -152,10 +152,9 @@ inline bool Correr(const Dia& d, Resultado& r) {
     QFile::remove(QDir(d.carpeta).filePath("cerrar"));
     auto carpeta = [&](int i) { return QDir(d.carpeta).filePath("caja" + Caja(i)); };
     auto argumentos = [&](int i) {
-        return QStringList{carpeta(i),         Caja(i),           QString::number(d.semilla * 1000 + i),
-                           QString::number(d.pasos), d.central, d.clientes,
-                           QString::number(d.facturas), QString::number(d.pagos), QString::number(d.tarjetas),
-                           QString::number(d.pausa)};
+        return QStringList{carpeta(i), Caja(i), QString::number(d.semilla * 1000 + i), QString::number(d.pasos),
+                           d.central, d.clientes, QString::number(d.facturas), QString::number(d.pagos),
+                           QString::number(d.tarjetas), QString::number(d.pausa)};
     };
     std::vector<std::unique_ptr<QProcess>> p(d.cajas + 1);
     auto iniciar = [&](int i) {
