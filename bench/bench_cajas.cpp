@@ -1,18 +1,25 @@
 // Many tills against one head office and one customer database on the
-// loopback PostgreSQL server: the load day (support/DiaCajas.h) run with one
-// till, then with 16 station processes at once, three of them killed
-// part-way and started again. Both days must end with the head office's
-// books equal to the stations'. Figures: documents delivered per second,
-// the p95 of a card sale and of a payment on account with 16 tills against
-// one (goal: within 2x), the last closing of 16 tills released at once
+// loopback PostgreSQL server: the load day (support/DiaCajas.h) run three
+// times. Paced like a very busy cashier (each till's next step after a
+// random pause, kPausaMs on average), with one till (three days of other
+// scripts, so that its p95 stands on enough samples; its closing is the
+// median of the three) and with 16 station processes at once, three of them
+// killed part-way and started again; then flat out (no pause) with 16 tills
+// for the deliveries' rate.
+// Every day must end with the head office's books equal to the stations'.
+// Figures: documents delivered per second (flat out), the p95 of a card
+// sale and of a payment on account with 16 tills against one, both paced
+// alike (goal: within 2x), the last closing of 16 tills released at once
 // against one till's times 16 divided by the cores used (goal: within 2x),
-// the samples of the server's locks that found a wait, the deadlocks it
-// found and the head-office transactions the tills ran again.
+// the samples of the server's locks that found a wait, what the server's
+// busy sessions waited on, the deadlocks it found and the head-office
+// transactions the tills ran again.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <vector>
 
 #include "support/CentralPg.h"
 #include "support/DiaCajas.h"
@@ -20,8 +27,11 @@
 namespace {
 
 constexpr int kPasos = 160;
+constexpr double kPausaMs = 200;
+constexpr int kTarjetas = 2000;
 
-bool Dia(int cajas, const QSet<int>& matar, Carga::Resultado& r) {
+bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Carga::Resultado& r,
+         quint32 semilla = 45) {
     Medicion::CentralPg central(Esquema::kLogistica, "l"), clientes(Esquema::kCliente, "c");
     if (!central.Lista() || !clientes.Lista()) {
         std::fprintf(stderr, "preparación: %s %s\n", qPrintable(central.Error()), qPrintable(clientes.Error()));
@@ -36,7 +46,10 @@ bool Dia(int cajas, const QSet<int>& matar, Carga::Resultado& r) {
     d.cajas = cajas;
     d.pasos = kPasos;
     d.facturas = 4 * cajas;
+    d.tarjetas = kTarjetas;
+    d.pausa = pausa;
     d.matar = matar;
+    d.semilla = semilla;
     QString error;
     if (!Carga::Preparar(d, &error)) {
         std::fprintf(stderr, "preparación: %s\n", qPrintable(error));
@@ -47,12 +60,23 @@ bool Dia(int cajas, const QSet<int>& matar, Carga::Resultado& r) {
     for (const QString& f : std::as_const(r.fallas)) std::fprintf(stderr, "  %d cajas: %s\n", cajas, qPrintable(f));
     for (auto it = r.mensajes.cbegin(); it != r.mensajes.cend(); ++it)
         std::printf("  %5d x %s\n", it.value(), qPrintable(it.key()));
-    std::printf("%2d cajas: %.1f s, %lld documentos entregados (%.0f por segundo); p95 venta con tarjeta %.1f ms "
+    std::printf("%s, %2d cajas: %.1f s, %lld documentos entregados (%.0f por segundo); p95 venta con tarjeta %.1f ms "
                 "(%zu), pago a cuenta %.1f ms (%zu); último cierre de todas %.0f ms; esperas de bloqueo en %d de %d "
                 "muestras, %lld interbloqueos, %d transacciones repetidas\n",
-                cajas, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
+                nombre, cajas, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
                 r.tarjeta.size(), Carga::Percentil(r.pago, 95), r.pago.size(), r.cierreMs, r.muestrasEspera,
                 r.muestras, r.bloqueos, r.reintentos);
+    for (auto it = r.pasos.cbegin(); it != r.pasos.cend(); ++it)
+        std::printf("    %-15s %5zu  p50 %7.1f ms  p95 %7.1f ms\n", qPrintable(it.key()), it.value().size(),
+                    Carga::Percentil(it.value(), 50), Carga::Percentil(it.value(), 95));
+    for (const auto& [que, esperas] : {std::pair{"el día", &r.esperas}, std::pair{"los últimos cierres", &r.esperasCierre}}) {
+        int sesiones = 0;
+        for (int n : std::as_const(*esperas)) sesiones += n;
+        for (auto it = esperas->cbegin(); it != esperas->cend(); ++it)
+            if (it.value() * 100 >= sesiones)
+                std::printf("    %s: sesiones activas en %-40s %5.1f %%\n", que, qPrintable(it.key()),
+                            100.0 * it.value() / sesiones);
+    }
     return corrio && r.fallas.isEmpty();
 }
 
@@ -64,15 +88,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sin servidor PostgreSQL (VELQAPOS_PG_PORT)\n");
         return 2;
     }
-    Carga::Resultado una, dieciseis;
-    const bool bienUna = Dia(1, {}, una);
-    const bool bienDieciseis = Dia(16, {3, 8, 13}, dieciseis);
-    if (!bienUna || !bienDieciseis) return 1;
+    Carga::Resultado una, dieciseis, seguido;
+    std::printf("pausa media entre pasos de cada caja: %.0f ms (exponencial); %d tarjetas\n", kPausaMs, kTarjetas);
+    bool bienUna = true;
+    std::vector<double> cierresUna;
+    for (quint32 semilla : {45u, 46u, 47u}) {
+        Carga::Resultado r;
+        bienUna = Dia("con pausa", 1, kPausaMs, {}, r, semilla) && bienUna;
+        una.tarjeta.insert(una.tarjeta.end(), r.tarjeta.begin(), r.tarjeta.end());
+        una.pago.insert(una.pago.end(), r.pago.begin(), r.pago.end());
+        cierresUna.push_back(r.cierreMs);
+    }
+    una.cierreMs = Carga::Percentil(cierresUna, 50);
+    std::printf("una caja, tres días: p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
+                "(mediana) %.0f ms\n",
+                Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95), una.pago.size(),
+                una.cierreMs);
+    const bool bienDieciseis = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis);
+    const bool bienSeguido = Dia("sin pausa", 16, 0, {3, 8, 13}, seguido);
+    if (!bienUna || !bienDieciseis || !bienSeguido) return 1;
     const int nucleos = std::min(16, QThread::idealThreadCount());
     const double rTarjeta = Carga::Percentil(dieciseis.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
     const double rPago = Carga::Percentil(dieciseis.pago, 95) / Carga::Percentil(una.pago, 95);
     const double metaCierre = una.cierreMs * 16 / nucleos;
     const double rCierre = dieciseis.cierreMs / metaCierre;
+    std::printf("entregas por segundo, 16 cajas sin pausa: %.0f\n", seguido.entregas / seguido.segundos);
     std::printf("p95 con 16 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta, rPago);
     std::printf("cierre de 16 cajas a la vez %.0f ms / (una caja %.0f ms x 16 / %d núcleos = %.0f ms): %.2fx (meta 2x)\n",
                 dieciseis.cierreMs, una.cierreMs, nucleos, metaCierre, rCierre);

@@ -57,10 +57,14 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
 bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
                               bool flagMensaje, const QString& sCierre) {
     // Tills closing at the same moment each take a different id: the
-    // table is locked against other writers until the caller's transaction
-    // ends (a SQLite head office is a file written by one at a time).
+    // takers of a new id take turns until the caller's transaction ends (a
+    // SQLite head office is a file written by one at a time). The turn is a
+    // lock of its own, not the table's: a till closing its own headers or
+    // reading them meanwhile waits for no other till's detail.
+    constexpr qlonglong kTurnoCabeceraZ1 = 0x5A31;  // "Z1"
     if (cnn.motor() == Motor::PostgreSQL &&
-        !objDBAdmin.EjecutarSentencia(cnn, "LOCK TABLE TCABECERAZ1 IN SHARE ROW EXCLUSIVE MODE", flagMensaje))
+        !objDBAdmin.EjecutarSentencia(cnn, Sentencia("SELECT pg_advisory_xact_lock(?)", {kTurnoCabeceraZ1}),
+                                      flagMensaje))
         return false;
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, "SELECT COALESCE(MAX(nidZ1), 0) + 1 AS idZ1 FROM TCABECERAZ1", rs))

@@ -1,10 +1,14 @@
 // Four tills against one head office and one customer database on the
 // PostgreSQL server, each a station process of its own (estacion_carga)
-// through a short day: quick sales in cash and by card, payments on account
-// on the same few invoices from every till, synchronisations, two closings;
-// two tills killed part-way and started again. At the end the head office's
-// books equal each till's, no invoice is overpaid, no number repeats in its
-// series, and no cashier read a database failure.
+// through a short day: quick sales in cash and by card, full-register sales
+// by card, voids, advance-sale invoices with their consumption notes and
+// liquidations, payments on account on the same few invoices from every
+// till, synchronisations (one till copying the masters while the others
+// upload), two closings; two tills killed part-way and started again. At the
+// end the head office's books equal each till's (tickets, voids, Z1
+// quantities, advance-sale documents and balances, points), no invoice is
+// overpaid, no number repeats in its series, and no cashier read a database
+// failure.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,22 +29,28 @@ private slots:
         d.central = ServidorPrueba::CrearBaseDatos("cajas_l", Esquema::kLogistica);
         d.clientes = ServidorPrueba::CrearBaseDatos("cajas_c", Esquema::kCliente);
         d.cajas = 4;
-        d.pasos = 60;
+        d.pasos = 100;
         // The tills meet on the same invoices all day, paid up near its end.
         d.facturas = 3;
         d.totalFactura = 900;
-        d.pagos = 50;
+        d.pagos = 35;
+        d.tarjetas = 60;
         d.matar = {2, 3};
         QString error;
         QVERIFY2(Carga::Preparar(d, &error), qPrintable(error));
         Carga::Resultado r;
         QVERIFY2(Carga::Correr(d, r), qPrintable(r.fallas.join("\n")));
         Carga::Comparar(d, r);
-        QVERIFY2(r.fallas.isEmpty(), qPrintable(r.fallas.join("\n")));
+        // The tills' folders stay for a look when the books differ.
+        dir.setAutoRemove(r.fallas.isEmpty());
+        QVERIFY2(r.fallas.isEmpty(), qPrintable(dir.path() + ":\n" + r.fallas.join("\n")));
         // The day did what it says: sales by card and payments at every
-        // till, the invoices paid from several tills, some paid up.
+        // till, the invoices paid from several tills, some paid up; the
+        // other recordings and the masters' copy each at least once.
         QVERIFY(r.tarjeta.size() >= 8);
         QVERIFY(r.pago.size() >= 8);
+        for (const char* paso : {"full", "anulacion", "factura", "nota", "liquidacion", "maestros", "sincronizacion"})
+            QVERIFY2(!r.pasos.value(paso).empty(), paso);
         Conexion l;
         QVERIFY(objDBAdmin.AbrirBD(l, d.central));
         QVERIFY(Carga::Valor(l, "SELECT MIN(n) FROM (SELECT COUNT(DISTINCT cCodCaja) AS n FROM Pagos GROUP BY NroDoc) x")
