@@ -64,22 +64,35 @@ bool TextoDeValor(const QVariant& valor, QByteArray& texto) {
 // ---- COPY rows ----------------------------------------------------------------------
 
 void FilasCopia::Campo(const QVariant& valor) {
+    QByteArray t;
+    if (TextoDeValor(valor, t))
+        CampoTexto(t);
+    else
+        CampoNulo();
+}
+
+void FilasCopia::CampoNulo() {
     if (!m_primero) m_datos += '\t';
     m_primero = false;
-    QByteArray t;
-    if (!TextoDeValor(valor, t)) {
-        m_datos += "\\N";
-        return;
+    m_datos += "\\N";
+}
+
+void FilasCopia::CampoTexto(QByteArrayView texto) {
+    if (!m_primero) m_datos += '\t';
+    m_primero = false;
+    // Runs of plain bytes go in one append; only the four special ones are
+    // written escaped.
+    const char* p = texto.data();
+    const char* fin = p + texto.size();
+    const char* desde = p;
+    for (; p < fin; ++p) {
+        const char c = *p;
+        if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;
+        m_datos.append(desde, p - desde);
+        m_datos += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+        desde = p + 1;
     }
-    for (const char c : std::as_const(t)) {
-        switch (c) {
-        case '\\': m_datos += "\\\\"; break;
-        case '\t': m_datos += "\\t"; break;
-        case '\n': m_datos += "\\n"; break;
-        case '\r': m_datos += "\\r"; break;
-        default: m_datos += c;
-        }
-    }
+    m_datos.append(desde, fin - desde);
 }
 
 void FilasCopia::FinFila() {

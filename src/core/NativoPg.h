@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -39,6 +40,10 @@ bool TextoDeValor(const QVariant& valor, QByteArray& texto);
 class FilasCopia {
 public:
     void Campo(const QVariant& valor);
+    // A field already in the server's text form (escaped here), or null: for
+    // rows written straight from another library's values.
+    void CampoTexto(QByteArrayView texto);
+    void CampoNulo();
     void FinFila();
     void Fila(const QVariantList& valores);
     const QByteArray& Datos() const { return m_datos; }

@@ -11,6 +11,7 @@
 #include "Caida.h"
 #include "Prueba.h"
 #include "core/Formato.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
 #include "sync/Sincronizacion.h"
 #include "sync/SubidaTurnos.h"
@@ -500,6 +501,53 @@ private slots:
         QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "1", "0"}));
         t.Correr();
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 2);
+    }
+
+    // Each local value reaches the head office in its column's form,
+    // whatever the local database holds it as (a number, a real with more
+    // decimals than the column keeps, text with blanks around it, a date
+    // written with a 'T'), read straight from the database: a row of the
+    // first ticket per case.
+    void formasDeLosValores_data() { FilasMotores(); }
+    void formasDeLosValores() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        const bool pg = motor == Motor::PostgreSQL;
+        struct Caso {
+            const char* columna;
+            QVariant local;
+            QVariant central;  // null: Null there
+        };
+        const Caso casos[] = {
+            {"cUserDesc", "  ana maría \t", "ana maría"},
+            {"cAlmaCode", " 01\r\n", "01"},
+            {"cTurnoCodi", 7, "7"},
+            {"cRuc", QVariant(), ""},                               // empty text, not Null
+            {"nProdPrecUnit", 1.005, pg ? 1.01 : 1.005},             // the real's shortest digits, rounded there
+            {"nProdCant", 0.1 + 0.2, pg ? 0.3 : 0.1 + 0.2},
+            {"nDscto", "  ", QVariant()},                            // blank number: Null
+            {"nServicio", " ", 0},                                   // ... or 0 where it must be
+            {"cDocCodigo", "0001234", 1234},
+        };
+        for (const Caso& c : casos)
+            t.e.Ejecutar(cnnLocal, QString("UPDATE Operacion SET %1 = ? WHERE cOperID = 1").arg(c.columna), {c.local});
+        t.e.Ejecutar(cnnLocal, "UPDATE Operacion SET dOperFech = '2026-12-12T09:15:07' WHERE cOperID = 1");
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        for (const Caso& c : casos) {
+            const QVariant v =
+                t.Central(QString("SELECT %1 FROM Operacion WHERE cOperIdCaja = 1").arg(c.columna));
+            if (c.central.isNull())
+                QVERIFY2(v.isNull(), c.columna);
+            else if (c.central.typeId() == QMetaType::Double)
+                QVERIFY2(qFuzzyCompare(v.toDouble(), c.central.toDouble()), c.columna);
+            else
+                QVERIFY2(ValidaNulo(v) == c.central.toString(), qPrintable(QString(c.columna) + ": " + v.toString()));
+        }
+        QCOMPARE(LeerFechaBD(t.Central("SELECT dOperFech FROM Operacion WHERE cOperIdCaja = 1")),
+                 QDateTime(QDate(2026, 12, 12), QTime(9, 15, 7)));
     }
 
     // The run killed right after each of its writes (any table, either
