@@ -8,6 +8,9 @@ PAQUETES=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   libxlsxwriter-dev libsodium-dev
   libpq-dev libsqlite3-dev
+  # Loaded by the program when first needed (not linked): named here so
+  # that they stay installed for it.
+  libpq5 libxlsxwriter4
   fonts-liberation
   postgresql
   poppler-utils

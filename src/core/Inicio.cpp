@@ -7,7 +7,9 @@
 #include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <dlfcn.h>
 #include <memory>
+#include <thread>
 
 #include "core/ArchivoIni.h"
 #include "core/CorrelativosImpresion.h"
@@ -171,6 +173,33 @@ bool ProbarBaseLocal(QString* mensaje) {
 
 void SoltarCandado() { Candado().reset(); }
 
+// The font configuration (dozens of files and caches that Qt's font
+// database asks for when the first window lays out its text) read on a
+// thread of its own while the start-up works on its databases, so the
+// splash finds it ready. Only where Qt already uses fontconfig; the thread
+// is waited for before the first window is shown, and on any early return.
+class TipografiasPorAdelantado {
+public:
+    TipografiasPorAdelantado() {
+        static bool hecho = false;  // once per process: a shift change finds it done
+        if (hecho) return;
+        hecho = true;
+        void* biblioteca = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
+        if (!biblioteca) return;
+        using FcInit = int (*)();
+        const auto iniciar = reinterpret_cast<FcInit>(dlsym(biblioteca, "FcInit"));
+        if (iniciar) m_hilo = std::thread([iniciar] { iniciar(); });
+        dlclose(biblioteca);  // it stays loaded: Qt holds it
+    }
+    ~TipografiasPorAdelantado() { Esperar(); }
+    void Esperar() {
+        if (m_hilo.joinable()) m_hilo.join();
+    }
+
+private:
+    std::thread m_hilo;
+};
+
 }  // namespace
 
 void InicializarVariables() {
@@ -244,6 +273,7 @@ bool ValidarFechaSistema() {
 
 bool EjecutarInicio() {
     SinSalidaAutomatica sinSalida;
+    TipografiasPorAdelantado tipografias;
 
     // 1. One copy only (the lock lives in the work folder, created first).
     if (!CrearCarpetaTrabajo()) {
@@ -315,6 +345,7 @@ bool EjecutarInicio() {
     CompletarPendientesVentaFutura();
 
     // 11. Splash, then the sign-in form, which drives the program from here.
+    tipografias.Esperar();
     Pantallas::Abrir("frmSplash", nullptr);
     QCoreApplication::processEvents();
     frmPassword::Instancia()->show();

@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <libpq-fe.h>
 #include <vector>
 
+#include "core/NativoPgBiblioteca.h"
 #include "core/PuntoFallo.h"
 
 namespace NativoPg {
@@ -16,6 +16,7 @@ pg_conn* Manejador(const QSqlDatabase& db) {
     // The driver names the type by its struct ("pg_conn*") or its typedef.
     if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
         return nullptr;
+    if (!BibliotecaCargada()) return nullptr;
     return *static_cast<PGconn* const*>(h.data());
 }
 

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "Prueba.h"
+#include "core/BibliotecaDinamica.h"
+#include <sqlite3.h>
 #include "core/Esquema.h"
 #include "core/Funciones.h"
 #include "core/Formato.h"
@@ -339,6 +341,43 @@ private slots:
         QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLocal, insertar));
         QVERIFY(objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(insertar.sql, {10})));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Muestra").toInt(), 2);
+    }
+
+    // A client library loaded on first use: every function or none, and a
+    // missing library or function named in the error log.
+    void bibliotecaDinamica_data() {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QByteArray>("segunda");
+        QTest::addColumn<bool>("cargada");
+        QTest::addColumn<QString>("anotado");
+        QTest::newRow("completa") << QByteArray("libsqlite3.so.0") << QByteArray("sqlite3_libversion_number") << true
+                                  << QString();
+        QTest::newRow("sin la biblioteca") << QByteArray("libvelqapos-no-existe.so.1")
+                                           << QByteArray("sqlite3_libversion_number") << false
+                                           << "No se pudo cargar la biblioteca libvelqapos-no-existe.so.1";
+        QTest::newRow("sin una funcion") << QByteArray("libsqlite3.so.0") << QByteArray("sqlite3_no_existe") << false
+                                         << "La biblioteca libsqlite3.so.0 no tiene la función sqlite3_no_existe";
+    }
+    void bibliotecaDinamica() {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QByteArray, segunda);
+        QFETCH(bool, cargada);
+        QFETCH(QString, anotado);
+        EstacionPrueba e;
+        const char* (*version)() = nullptr;
+        int (*numero)() = nullptr;
+        QCOMPARE(BibliotecaDinamica::Cargar(archivo.constData(),
+                                            {{"sqlite3_libversion", BibliotecaDinamica::Destino(version)},
+                                             {segunda.constData(), BibliotecaDinamica::Destino(numero)}}),
+                 cargada);
+        if (cargada) {
+            QVERIFY(version && numero);
+            QCOMPARE(numero(), sqlite3_libversion_number());
+            QVERIFY(!LogErrores(e).contains("biblioteca"));
+        } else {
+            QVERIFY(!version && !numero);  // none set when one is missing
+            QVERIFY2(LogErrores(e).contains(anotado), qPrintable(LogErrores(e)));
+        }
     }
 
     void baseLocalSoloDelDueno() {

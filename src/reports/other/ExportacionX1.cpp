@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
-#include <xlsxwriter.h>
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -13,6 +12,7 @@
 #include "core/Globales.h"
 #include "core/ImportesOperacion.h"
 #include "core/Puntero.h"
+#include "reports/other/BibliotecaXlsx.h"
 
 // ---- cells ------------------------------------------------------------------
 
@@ -474,26 +474,26 @@ struct Exportacion {
 };
 
 void EscribirHoja(lxw_workbook* wb, const HojaX1& h, bool activa) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, h.nombre.toUtf8().constData());
+    lxw_worksheet* ws = Xlsx::workbook_add_worksheet(wb, h.nombre.toUtf8().constData());
     if (!ws) return;
-    worksheet_set_portrait(ws);
-    worksheet_set_margins(ws, 0.3, 0.3, 0.5, 0.5);
+    Xlsx::worksheet_set_portrait(ws);
+    Xlsx::worksheet_set_margins(ws, 0.3, 0.3, 0.5, 0.5);
     lxw_header_footer_options margen{};
     margen.margin = 0.1;
-    worksheet_set_header_opt(ws, "&R&6VelqaPos - Caja Registradora", &margen);
-    worksheet_set_footer_opt(ws, QString::fromUtf8("&R&6página &P").toUtf8().constData(), &margen);
-    worksheet_repeat_rows(ws, 0, 4);
+    Xlsx::worksheet_set_header_opt(ws, "&R&6VelqaPos - Caja Registradora", &margen);
+    Xlsx::worksheet_set_footer_opt(ws, QString::fromUtf8("&R&6página &P").toUtf8().constData(), &margen);
+    Xlsx::worksheet_repeat_rows(ws, 0, 4);
     for (auto it = h.anchos.cbegin(); it != h.anchos.cend(); ++it)
-        worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
+        Xlsx::worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
     for (auto it = h.celdas.cbegin(); it != h.celdas.cend(); ++it) {
         const lxw_row_t fila = lxw_row_t(it.key().first - 1);
         const lxw_col_t col = lxw_col_t(it.key().second - 1);
         if (it.value().typeId() == QMetaType::Double)
-            worksheet_write_number(ws, fila, col, it.value().toDouble(), nullptr);
+            Xlsx::worksheet_write_number(ws, fila, col, it.value().toDouble(), nullptr);
         else
-            worksheet_write_string(ws, fila, col, it.value().toString().toUtf8().constData(), nullptr);
+            Xlsx::worksheet_write_string(ws, fila, col, it.value().toString().toUtf8().constData(), nullptr);
     }
-    if (activa) worksheet_activate(ws);
+    if (activa) Xlsx::worksheet_activate(ws);
 }
 
 }  // namespace
@@ -504,16 +504,20 @@ bool ConstruirLibroX1(LibroX1& libro, QList<Sentencia>* consultas) {
 }
 
 bool EscribirLibroX1(const LibroX1& libro, const QString& ruta, QString* error) {
-    lxw_workbook* wb = workbook_new(QFile::encodeName(ruta).constData());
+    if (!Xlsx::Cargada()) {
+        if (error) *error = QString::fromUtf8("falta en este equipo el componente que escribe libros de Excel");
+        return false;
+    }
+    lxw_workbook* wb = Xlsx::workbook_new(QFile::encodeName(ruta).constData());
     if (!wb) {
         if (error) *error = "No se pudo crear el archivo " + ruta;
         return false;
     }
     EscribirHoja(wb, libro.consolidado, true);
     EscribirHoja(wb, libro.detallado, false);
-    const lxw_error r = workbook_close(wb);
+    const lxw_error r = Xlsx::workbook_close(wb);
     if (r != LXW_NO_ERROR) {
-        if (error) *error = QString::fromUtf8(lxw_strerror(r));
+        if (error) *error = QString::fromUtf8(Xlsx::lxw_strerror(r));
         return false;
     }
     return true;
