@@ -1,5 +1,7 @@
 #include "advance_sales/AnulacionCtaCte.h"
 
+#include "advance_sales/PasosVentaFutura.h"
+
 #include <QJsonObject>
 
 #include "core/CorrelativosImpresion.h"
@@ -50,18 +52,6 @@ const QString kNotasVivas =
     "(cDocTipo = '11' AND sGlosa LIKE '%REF. SIST. LOGISTICA%'))";
 
 // ---- the head office's side -------------------------------------------------
-
-bool BuscarAnulacion(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
-    qint64 n = 0;
-    if (!Contar(central,
-                Sentencia("SELECT COUNT(*) FROM AnulacionCtaCte WHERE cCodCaja = ? AND cCodOperLocal = ?",
-                          {sCaja, nCodigo}),
-                &n))
-        return false;
-    *existe = n > 0;
-    if (*existe) *sClave = "0";
-    return true;
-}
 
 EnvioCentral::Admision AdmitirAnulacion(Conexion& central, const QJsonObject& c, QString* sMotivo) {
     switch (Verificar(central, c, sMotivo)) {
@@ -358,7 +348,8 @@ QString TextoTicket(const DatosTicket& t) {
 void RegistrarEnvioAnulacionCtaCte() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Venta01", "Pagos", "AnulacionCtaCte"};
-    envio.Buscar = BuscarAnulacion;
+    envio.Buscar =
+        PasosVentaFutura::BuscarPorClaveLocal("SELECT 0 FROM AnulacionCtaCte WHERE cCodCaja = ? AND cCodOperLocal = ?");
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM AnulacionCtaCte WHERE cCodCaja = ?";
     envio.Admitir = AdmitirAnulacion;
     envio.Insertar = InsertarAnulacion;

@@ -27,8 +27,6 @@ QString Celda(const FilasMemoria* f, int fila, int columna, const QString& siNul
     return v.isNull() ? siNulo : v.toString();
 }
 
-QString NumeroSeisDigitos(int n) { return QString("%1").arg(n, 6, 10, QChar('0')); }
-
 QVariant EnteroONulo(const QString& texto) {
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
@@ -220,12 +218,15 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         nNumero = numero.nNumero;
 
         // The print correlative is taken with the recording, and put back
-        // with it when the document is not stored (no paper was printed).
+        // with it when the document is not stored (no paper was printed),
+        // while it is still the last one taken.
         Recordset rs;
         if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT idct FROM _Tmp1 WHERE prn = 1"), rs)) return false;
         const QVariant correlativoAnterior = rs.Eof() ? QVariant() : rs["idct"];
         const QString sCorrelativo = GenerarCorrelativoImpresion(1);
-        if (!rs.Eof()) deshacer << Sentencia("UPDATE _Tmp1 SET idct = ? WHERE prn = 1", {correlativoAnterior});
+        if (!rs.Eof())
+            deshacer << Sentencia("UPDATE _Tmp1 SET idct = ? WHERE prn = 1 AND idct = ?",
+                                  {correlativoAnterior, sCorrelativo.toLongLong()});
 
         CargarCabeceraImpresion();
         DatosTicketFactura t;
@@ -268,7 +269,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         QJsonObject c;
         c["TipoDoc"] = sTipoDoc;
         c["cSerieDoc"] = sSerie;
-        c["NroDoc"] = NumeroSeisDigitos(nNumero);
+        c["NroDoc"] = PasosVentaFutura::SeisDigitos(nNumero);
         c["cClienteCode"] = m_pantalla.txtTarjeta;
         c["IdLocal"] = m_pantalla.txtLocal;
         c["DscCliente"] = m_pantalla.txtNombres;

@@ -24,7 +24,7 @@ namespace {
 
 const char* const kTipoPago = "PAGO";
 
-QString SeisDigitos(qint64 n) { return QString("%1").arg(n, 6, 10, QChar('0')); }
+using PasosVentaFutura::SeisDigitos;
 QString Dos(double v) { return QString::number(v, 'f', 2); }
 double Redondear2(double v) { return Dos(v).toDouble(); }
 
@@ -75,25 +75,31 @@ bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const
     return true;
 }
 
+// The payment's number in its series (PA1 / PV1, every till's payments),
+// given inside the head office's transaction with Pagos locked: the number
+// the station took, when no till stored it first, else the series' highest
+// plus one.
+bool NumerarPagoCentral(Conexion& central, QJsonObject& c) {
+    const QString sSerie = c["cSerieDocPago"].toString();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT COUNT(*) AS n FROM Pagos WHERE cSerieDocPago = ? AND "
+                                               "NroDocPago = ?",
+                                               {sSerie, c["NroDocPago"].toString()}),
+                                     rs))
+        return false;
+    if (rs["n"].toInt() == 0) return true;
+    qint64 nMaximo = 0;
+    if (!MaximoPagoCentral(central, sSerie, &nMaximo)) return false;
+    c["NroDocPago"] = SeisDigitos(nMaximo + 1);
+    return true;
+}
+
 // The head office's own check of a payment, inside its transaction with
 // Pagos locked, so that what another till paid meanwhile counts: the amount
 // must be one a payment may have, and the paid document must still be valid
 // and owe at least that much in the payment's currency.
 EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QString* sMotivo) {
-    // The payment's own number is the head office's too: a number another
-    // station stored first is taken again.
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT COUNT(*) AS n FROM Pagos WHERE cSerieDocPago = ? AND "
-                                               "NroDocPago = ?",
-                                               {c["cSerieDocPago"].toString(), c["NroDocPago"].toString()}),
-                                     rs))
-        return EnvioCentral::Admision::Fallo;
-    if (rs["n"].toInt() > 0) {
-        *sMotivo = "el pago " + c["cSerieDocPago"].toString() + "-" + c["NroDocPago"].toString() +
-                   " ya fue grabado en la central por otra caja.";
-        return EnvioCentral::Admision::Renumerar;
-    }
     const double nMonto = c["Monto"].toDouble();
     const bool dolares = c["Moneda"].toString() == "E";
     if (!std::isfinite(nMonto) || Redondear2(nMonto) < kPagoMinimo || nMonto > Formato::kMontoMaximo) {
@@ -122,36 +128,56 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
     return EnvioCentral::Admision::Admitido;
 }
 
-// A pending payment the head office refused at its completion: its
-// advance operation goes, and its number is put back only when it is still
-// the last one taken in its series.
-bool DeshacerPago(const QJsonObject& c) {
+// The number the head office gave and the one the station took (a
+// payment recorded by an earlier version carries only the first).
+int NumeroCentral(const QJsonObject& c) { return c["NroDocPago"].toString().toInt(); }
+int NumeroLocal(const QJsonObject& c) {
+    return c.contains("NroDocPagoLocal") ? c["NroDocPagoLocal"].toString().toInt() : NumeroCentral(c);
+}
+
+// The station's rows take the number the head office gave, when it is not
+// the one the station took: the advance operation, and the counter when
+// it is behind it.
+bool NumeroFinalPago(const QJsonObject& c) {
+    const int nFinal = NumeroCentral(c);
+    if (nFinal == NumeroLocal(c)) return true;
     const QString sTipoDoc = c["FormaPago"].toString() == "01" ? "12" : "13";
-    const int nNumero = c["NroDocPago"].toString().toInt();
-    const QString sSerie = c["cSerieDocPago"].toString();
     return objDBAdmin.EjecutarSentencia(
                cnnLocal,
-               Sentencia("DELETE FROM OperacionParalela WHERE cDocTipo = ? AND cDocSerie = ? AND cDocCodigo = ?",
-                         {sTipoDoc, sSerie, nNumero}),
+               Sentencia("UPDATE OperacionParalela SET cDocCodigo = ? WHERE cOperCode = ? AND cDocTipo = ?",
+                         {nFinal, c["cOperCode"].toVariant().toLongLong(), sTipoDoc}),
                true) &&
            objDBAdmin.EjecutarSentencia(cnnLocal,
-                                        Sentencia("UPDATE Config_Documento SET nDocCodigo = nDocCodigo - 1 "
-                                                  "WHERE cTipoDoc = ? AND cSerieDoc = ? AND nDocCodigo = ?",
-                                                  {sTipoDoc, sSerie, nNumero}),
+                                        Sentencia("UPDATE Config_Documento SET nDocCodigo = ? "
+                                                  "WHERE cTipoDoc = ? AND nDocCodigo < ?",
+                                                  {nFinal, sTipoDoc, nFinal}),
                                         true);
+}
+
+// The ticket with the number the head office gave.
+QString TicketFinalPago(const QJsonObject& c, const QString& sTicket) {
+    const QString sSerie = c["cSerieDocPago"].toString();
+    QString ticket = sTicket;
+    if (NumeroCentral(c) != NumeroLocal(c))
+        ticket.replace(LineaNumeroTicketCuenta(sSerie, NumeroLocal(c)), LineaNumeroTicketCuenta(sSerie, NumeroCentral(c)));
+    return ticket;
 }
 
 }  // namespace
 
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
+    // Held by the head office's step only: the number of the series and the
+    // balance of the paid document are read and taken in it.
     envio.tablasBloqueo = {"Pagos"};
-    envio.bNumeroCompartido = true;  // PA1 / PV1: every till's payments
-    envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal("SELECT NroItem FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?");
+    envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal(
+        "SELECT NroItem, NroDocPago FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?");
+    envio.Numerar = NumerarPagoCentral;
     envio.Admitir = AdmitirPago;
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Pagos WHERE cCodCaja = ?";
     envio.Insertar = InsertarPago;
-    envio.DeshacerLocal = DeshacerPago;
+    envio.CompletarLocal = NumeroFinalPago;
+    envio.TicketFinal = TicketFinalPago;
     GrabacionCentralLocal::RegistrarEnvio(kTipoPago, envio);
 }
 
@@ -205,12 +231,16 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
         bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
         bloque += CRLF + " RUC Cliente: " + a.sRuc.trimmed() + CRLF;
     }
-    bloque += CRLF + " TK NRO: " + a.sSerie + "-" + SeisDigitos(a.nNumero).right(6) + " NS:" +
+    bloque += CRLF + LineaNumeroTicketCuenta(a.sSerie, a.nNumero) + " NS:" +
               (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
     texto += CRLF + bloque;
     bloque = Centrado(a.sEtiqueta) + CRLF;
     texto += CRLF + bloque + CRLF;
     bloque.clear();
+}
+
+QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero) {
+    return " TK NRO: " + sSerie + "-" + SeisDigitos(nNumero).right(6);
 }
 
 void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
@@ -380,6 +410,9 @@ bool GrabacionPagoAdelantado::Grabar() {
         QJsonObject c;
         c["cSerieDocPago"] = sSerie;
         c["NroDocPago"] = SeisDigitos(nNumero);
+        // The number taken here: the head office may give the next free one.
+        c["NroDocPagoLocal"] = SeisDigitos(nNumero);
+        c["cOperCode"] = nOperCode;
         c["TipoDoc"] = m_p.P_TipoDoc;
         c["cSerieDoc"] = m_p.P_cSerieDoc;
         c["NroDoc"] = m_p.lblNroDocumento2;
@@ -403,6 +436,12 @@ bool GrabacionPagoAdelantado::Grabar() {
         return true;
     };
 
-    resultado = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem);
+    QJsonObject guardado;
+    resultado = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem, &guardado);
+    if (resultado == GrabacionCentralLocal::Resultado::Grabado) {
+        // As stored and printed.
+        nNumero = NumeroCentral(guardado);
+        sTexto = TicketFinalPago(guardado, sTexto);
+    }
     return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
 }

@@ -7,6 +7,12 @@
 // GrabacionCentralLocal: the station's part pending, the head office's
 // transaction, the station's part done, then the paper.
 //
+// Every till numbers its payments in the same two series, so the number the
+// station takes (checked against the head office's highest, read without
+// holding anything) is the one stored only when no other till stored it
+// first: the head office's short transaction gives the next free one then,
+// and the station's rows and the ticket take it before the paper prints.
+//
 // Plain class: the workspace fills it from its payments tab; tests run it
 // without a window.
 
@@ -91,6 +97,8 @@ struct AperturaTicketCuenta {
     QString sEtiqueta;        // "PADE", "PADV", "LIQPAD"
 };
 void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a);
+// The opening's number line: " TK NRO: PA1-000007".
+QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero);
 // The opening's data as a recording has it: the factura lines when there is
 // a RUC, the station's printer serials.
 void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,

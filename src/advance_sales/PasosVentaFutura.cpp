@@ -50,14 +50,15 @@ bool SiguienteOperacion(qint64* nOperCode) {
 }
 
 Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila, bool bConOperacion) {
-    if (numero.bFilaNueva) return Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ?", {sFila});
+    if (numero.bFilaNueva)
+        return Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ? AND nDocCodigo = ?", {sFila, numero.nNumero});
     if (bConOperacion)
         return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
-                         "WHERE cTipoDoc = ?",
+                         "WHERE cTipoDoc = ? AND nDocCodigo = ?",
                          {numero.sSerieAnterior, numero.nOperCodeAnterior, numero.nNumeroAnterior,
-                          numero.sUsuarioAnterior, sFila});
-    return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                     {numero.sSerieAnterior, numero.nNumeroAnterior, sFila});
+                          numero.sUsuarioAnterior, sFila, numero.nNumero});
+    return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ? AND nDocCodigo = ?",
+                     {numero.sSerieAnterior, numero.nNumeroAnterior, sFila, numero.nNumero});
 }
 
 bool InsertarOperacionParalela(const FilaOperacionParalela& f, QList<Sentencia>* deshacer) {
@@ -80,13 +81,21 @@ bool InsertarOperacionParalela(const FilaOperacionParalela& f, QList<Sentencia>*
     return true;
 }
 
-std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>
+std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave,
+                   QJsonObject* contenido)>
 BuscarPorClaveLocal(const QString& sql) {
-    return [sql](Conexion& central, const QString& sCajaDoc, qint64 nCodigo, bool* existe, QString* sClave) {
+    return [sql](Conexion& central, const QString& sCajaDoc, qint64 nCodigo, bool* existe, QString* sClave,
+                 QJsonObject* contenido) {
         Recordset rs;
         if (!objDBAdmin.EjecutarConsulta(central, Sentencia(sql, {sCajaDoc, nCodigo}), rs)) return false;
         *existe = !rs.Eof();
-        if (*existe) *sClave = ValidaNulo(rs[0]);
+        if (!*existe) return true;
+        *sClave = ValidaNulo(rs[0]);
+        // The engines name the columns in their own case.
+        for (int i = 1; contenido && i < rs.FieldCount(); ++i)
+            for (const QString& campo : contenido->keys())
+                if (campo.compare(rs.NombreCampo(i), Qt::CaseInsensitive) == 0)
+                    contenido->insert(campo, ValidaNulo(rs[i]));
         return true;
     };
 }
@@ -103,8 +112,10 @@ void LlenarPie(PieTicket& p, const QDateTime& dFecha, bool bAcceso, const QStrin
     p.sCorrelativo = sCorrelativo;
 }
 
+QString SeisDigitos(qint64 nNumero) { return QString("%1").arg(nNumero, 6, 10, QChar('0')); }
+
 QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero) {
-    return sEtiqueta + " " + sSerie + "-" + QString("%1").arg(nNumero, 6, 10, QChar('0')).right(6);
+    return sEtiqueta + " " + sSerie + "-" + SeisDigitos(nNumero).right(6);
 }
 
 }  // namespace PasosVentaFutura

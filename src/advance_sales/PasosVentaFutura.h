@@ -8,6 +8,7 @@
 // data. Each recording keeps only what is its own.
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -44,7 +45,9 @@ bool SiguienteOperacion(qint64* nOperCode);
 
 // The statement that puts the numbering row `sFila` back as it was before a
 // number was taken: deleted when the numbering created it, else its series
-// and number (and with bConOperacion its operation and user) restored.
+// and number (and with bConOperacion its operation and user) restored; only
+// while the number taken is still the row's last, so that run later (a
+// pending document refused) it never gives a number twice.
 Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila, bool bConOperacion = false);
 
 // One row of the station's OperacionParalela; the till, the shift and the
@@ -77,8 +80,11 @@ bool InsertarOperacionParalela(const FilaOperacionParalela& fila, QList<Sentenci
 
 // The head office's look-up of a document by the station's key, for
 // EnvioCentral::Buscar: `sql` takes the till and the local code and gives
-// the head office's own key of the document in its first column.
-std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>
+// the head office's own key of the document in its first column; further
+// columns are what the head office decided of it (its number), written as
+// text into the content's fields of the same names.
+std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave,
+                   QJsonObject* contenido)>
 BuscarPorClaveLocal(const QString& sql);
 
 // The closing lines' data every advance-sale ticket carries.
@@ -93,6 +99,10 @@ struct PieTicket {
 // A ticket's closing data, with the station's user, till, shift and version.
 void LlenarPie(PieTicket& pie, const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
                const QString& sCorrelativo);
+
+// A document's number as the head office stores it: six digits at least
+// ("000007").
+QString SeisDigitos(qint64 nNumero);
 
 // How the messages name a document: "PADE 005-000007".
 QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero);
