@@ -113,10 +113,8 @@ bool ExtornarOperacion(const QJsonObject& c) {
     if (rs.Eof()) return true;  // closed by a Z report or no longer valid: nothing to reverse
     const int nTipo = ValidaNulo(rs["cOperTipo"]).toInt();
     const qint64 nRela = ValidaNulo(rs["cOperCodeRela"]).toLongLong();
-    Recordset rm;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela", rm))
-        return false;
-    const qint64 nNuevo = ValidaNulo(rm["maximo"]).toLongLong() + 1;
+    qint64 nNuevo = 0;
+    if (!PasosVentaFutura::SiguienteOperacion(&nNuevo)) return false;
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, sGlosa, cEstado, cCajaCodi, "
@@ -324,7 +322,7 @@ QString TextoTicket(const DatosTicket& t) {
     for (const QString& linea : t.aCabecera)
         if (!linea.trimmed().isEmpty()) s += centrado(linea) + CRLF;
     s += CRLF;
-    s += QString(13, ' ') + FormatoFecha(t.dAhora, "dd/mm/yyyy (ddd)") + CRLF;
+    s += QString(13, ' ') + FormatoFecha(t.dFecha, "dd/mm/yyyy (ddd)") + CRLF;
     s += titulo + CRLF;
     s += QString(13, ' ') + FormatoFecha(t.dFechaDocumento, "dd/mm/yyyy (ddd)") + CRLF;
     s += QString(18, ' ') + t.sEtiqueta + CRLF;
@@ -338,7 +336,7 @@ QString TextoTicket(const DatosTicket& t) {
     s += CRLF;
     s += titulo + CRLF;
     s += CRLF;
-    s += " " + t.sUsuario.left(10) + " " + FormatoFecha(t.dAhora, "hh:nn") + " " + CRLF;
+    s += " " + t.sUsuario.left(10) + " " + FormatoFecha(t.dFecha, "hh:nn") + " " + CRLF;
     s += "Supervisor: " + t.sSupervisor.left(10) + " " + CRLF;
     s += "CAJA: " + t.sCaja + "   TURNO: " + t.sTurno + CRLF;
     s += "Correlativo: " + t.sCorrelativo;
@@ -372,18 +370,13 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         CargarCabeceraImpresion();
         DatosTicket t;
         t.aCabecera = aCabeceraImpresion;
-        t.dAhora = ahora;
         t.dFechaDocumento = doc.dFecha;
         t.sEtiqueta = Etiqueta(doc.iTipo, doc.sSerie);
         t.sMoneda = doc.sMoneda;
         t.nMonto = doc.nMonto;
         t.sSerie = doc.sSerie;
         t.sNumero = doc.sNumero;
-        t.sUsuario = sUsuario;
-        t.sSupervisor = sSupervisor;
-        t.sCaja = sCaja;
-        t.sTurno = sTurno;
-        t.sCorrelativo = sCorrelativo;
+        PasosVentaFutura::LlenarPie(t, ahora, true, sSupervisor, sCorrelativo);
         r.sTexto = TextoTicket(t);
         QJsonObject c = Contenido(doc);
         c["cOperCode"] = static_cast<double>(r.nOperCode);

@@ -169,10 +169,10 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
         texto += CRLF + bloque;
         bloque.clear();
     };
-    AperturaTicketCuenta a = t;
+    PasosVentaFutura::AperturaTicketCuenta a = t;
     a.sNombre = t.txtNombres;
     a.sEtiqueta = "LIQPAD";
-    AbrirTicketCuenta(texto, bloque, a);
+    PasosVentaFutura::AbrirTicketCuenta(texto, bloque, a);
 
     // The listing: each operation, its products and its subtotal.
     bloque += "Producto         Cant Precio  SubTotal " + CRLF + QString(39, '-') + CRLF;
@@ -213,7 +213,7 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
     if (items > 0) bloque = Izquierda(" ITEM", 23) + Derecha(Dos(items), 15);
     texto += CRLF + bloque + CRLF;
     bloque.clear();
-    bloque += LineasCierreTicketCuenta(t);
+    bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
     flush();
     if (nTotal) *nTotal = total;
     if (nItems) *nItems = items;
@@ -289,7 +289,7 @@ bool GrabacionLiquidacion::Grabar() {
 
         DatosTicketLiquidacion t;
         t.operaciones = liquidadas;
-        LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie, nNumero);
+        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie, nNumero);
         // The figures the head office holds now, not those the tab read.
         t.txtTotalPA = Dos(nPagado);
         t.txtSolesLQ = Dos(TotalLiquidado(liquidadas) - nPagado);

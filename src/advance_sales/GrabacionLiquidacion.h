@@ -78,7 +78,7 @@ double VueltoLiquidacion(double nPagado, double nConsumido);
 bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas);
 
 // The opening's name is the invoice tab's names box (txtNombres).
-struct DatosTicketLiquidacion : AperturaTicketCuenta, PasosVentaFutura::PieTicket {
+struct DatosTicketLiquidacion : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     QList<OperacionLiquidada> operaciones;
     QString txtTotalPA, txtSolesLQ;
     double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;

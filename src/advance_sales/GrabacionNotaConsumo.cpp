@@ -158,13 +158,8 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
 
     // The ticket, with the correlative of the alternate printer taken once.
     DatosTicketNota d;
-    d.sClienteCode = m_p.NC_cClienteCode;
-    d.sNombre = m_p.NC_DscCliente;
-    d.txtNombres = m_p.txtNombres;
-    d.txtRUC = m_p.txtRUC;
-    d.sSerie = sSerie;
-    d.nNumero = nNumero;
-    d.sSerieImpresora2 = sNroSerieImpresora2;
+    PasosVentaFutura::LlenarAperturaCuenta(d, sTarjeta, m_p.txtRUC, m_p.NC_DscCliente, m_p.txtNombres, sSerie,
+                                           nNumero);
     for (const LineaNotaConsumo& l : aLineasNC) d.lineas << LineaTicketNota{l.sDescripcion, l.nCantidad, l.nPrecio, l.nPorcentaje};
     d.nTotal = NumeroInicial(m_p.txtSolesNC);
     PasosVentaFutura::LlenarPie(d, ahora, bAcceso, sSupervisor, GenerarCorrelativoImpresion(2));

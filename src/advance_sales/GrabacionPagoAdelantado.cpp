@@ -1,6 +1,5 @@
 #include "advance_sales/GrabacionPagoAdelantado.h"
 
-#include <QLocale>
 #include <cmath>
 
 #include "advance_sales/GrillaVentaFutura.h"
@@ -30,8 +29,6 @@ double Redondear2(double v) { return Dos(v).toDouble(); }
 
 // The least a payment can be.
 constexpr double kPagoMinimo = 0.01;
-
-QString Centrado(const QString& s) { return LineasCentradas(s, 40).join(QStringLiteral("\r\n")); }
 
 QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 
@@ -159,7 +156,8 @@ QString TicketFinalPago(const QJsonObject& c, const QString& sTicket) {
     const QString sSerie = c["cSerieDocPago"].toString();
     QString ticket = sTicket;
     if (NumeroCentral(c) != NumeroLocal(c))
-        ticket.replace(LineaNumeroTicketCuenta(sSerie, NumeroLocal(c)), LineaNumeroTicketCuenta(sSerie, NumeroCentral(c)));
+        ticket.replace(PasosVentaFutura::LineaNumeroTicketCuenta(sSerie, NumeroLocal(c)),
+                       PasosVentaFutura::LineaNumeroTicketCuenta(sSerie, NumeroCentral(c)));
     return ticket;
 }
 
@@ -217,56 +215,6 @@ double MontoTecleado(const QString& texto, bool* ok) {
     return bien ? v : 0;
 }
 
-void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a) {
-    const QString CRLF = "\r\n";
-    if (!a.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + a.sTarjeta + " ";
-    if (!a.bFactura) {
-        if (!a.sTarjeta.isEmpty())
-            bloque += CRLF + " NOMBRE: " + a.sNombre + CRLF;
-        else if (!a.txtNombres.trimmed().isEmpty())
-            bloque += CRLF + " NOMBRE: " + a.sNombre.trimmed().toUpper() + CRLF;
-    } else {
-        const QString raya(28, '_');
-        bloque += CRLF + " NOMBRE: " + raya;
-        bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
-        bloque += CRLF + " RUC Cliente: " + a.sRuc.trimmed() + CRLF;
-    }
-    bloque += CRLF + LineaNumeroTicketCuenta(a.sSerie, a.nNumero) + " NS:" +
-              (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
-    texto += CRLF + bloque;
-    bloque = Centrado(a.sEtiqueta) + CRLF;
-    texto += CRLF + bloque + CRLF;
-    bloque.clear();
-}
-
-QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero) {
-    return " TK NRO: " + sSerie + "-" + SeisDigitos(nNumero).right(6);
-}
-
-void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
-                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero) {
-    a.sTarjeta = sTarjeta;
-    a.bFactura = !sRuc.trimmed().isEmpty();
-    a.sRuc = sRuc;
-    a.sNombre = sNombre;
-    a.txtNombres = txtNombres;
-    a.sSerie = sSerie;
-    a.nNumero = nNumero;
-    a.sSerieImpresora1 = sNroSerieImpresora1;
-    a.sSerieImpresora2 = sNroSerieImpresora2;
-}
-
-QString LineasCierreTicketCuenta(const PasosVentaFutura::PieTicket& pie) {
-    const QString CRLF = "\r\n";
-    const QLocale es(QLocale::Spanish, QLocale::Peru);
-    QString bloque = QString(9, ' ') + "(" + es.toString(pie.dFecha.date(), "ddd") + ") " +
-                     pie.dFecha.date().toString("dd/MM/yyyy") + " " + pie.dFecha.time().toString("hh:mm") + CRLF;
-    if (pie.bAcceso) bloque += "       SUPERVISOR: " + pie.sSupervisor + CRLF;
-    bloque += "   " + pie.sUsuario.left(10) + " " + " Cj:" + pie.sCaja + " T:" + pie.sTurno + " v" + pie.sVersion;
-    bloque += CRLF + "         Correlativo: " + pie.sCorrelativo;
-    return bloque;
-}
-
 QString TextoTicketPago(const DatosTicketPago& t) {
     const QString CRLF = "\r\n";
     QString texto, bloque;
@@ -274,9 +222,9 @@ QString TextoTicketPago(const DatosTicketPago& t) {
         texto += CRLF + bloque;
         bloque.clear();
     };
-    AperturaTicketCuenta a = t;
+    PasosVentaFutura::AperturaTicketCuenta a = t;
     a.sEtiqueta = t.nOperTipo == 22 ? "PADE" : "PADV";
-    AbrirTicketCuenta(texto, bloque, a);
+    PasosVentaFutura::AbrirTicketCuenta(texto, bloque, a);
     bloque = QString(39, '-');
     flush();
     // The payment line: form of payment and amount in the payment's currency.
@@ -292,7 +240,7 @@ QString TextoTicketPago(const DatosTicketPago& t) {
                           (QString(15, ' ') + Dos(t.nSaldo)).right(15);
     bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
              CRLF + CRLF;
-    bloque += LineasCierreTicketCuenta(t);
+    bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
     flush();
     return texto;
 }
@@ -396,7 +344,7 @@ bool GrabacionPagoAdelantado::Grabar() {
 
         DatosTicketPago t;
         t.nOperTipo = nOperTipo;
-        LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie, nNumero);
+        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie, nNumero);
         t.sDscFormaPago = m_p.sDscFormaPago;
         t.bDolares = dolares;
         t.nMonto = nMonto;

@@ -84,28 +84,8 @@ private:
     PantallaPago m_p;
 };
 
-// The opening shared by the payment and liquidation tickets: card, name or
-// factura lines, the ticket-number line and the centred label, left in the
-// ticket text `texto` with the pending block `bloque` empty.
-struct AperturaTicketCuenta {
-    QString sTarjeta;         // eight digits or empty
-    bool bFactura = false;
-    QString sRuc, sNombre, txtNombres;
-    QString sSerie;
-    int nNumero = 0;
-    QString sSerieImpresora1, sSerieImpresora2;
-    QString sEtiqueta;        // "PADE", "PADV", "LIQPAD"
-};
-void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a);
-// The opening's number line: " TK NRO: PA1-000007".
-QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero);
-// The opening's data as a recording has it: the factura lines when there is
-// a RUC, the station's printer serials.
-void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
-                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero);
-
 // Ticket of a payment: opening, payment line and closing lines.
-struct DatosTicketPago : AperturaTicketCuenta, PasosVentaFutura::PieTicket {
+struct DatosTicketPago : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     int nOperTipo = 22;
     QString sDscFormaPago;
     bool bDolares = false;
@@ -114,9 +94,5 @@ struct DatosTicketPago : AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     QString sTipoDocTexto, sSerieDoc, sNroDoc;
 };
 QString TextoTicketPago(const DatosTicketPago& t);
-
-// The closing shared by both: date, supervisor when authorised, till and
-// print correlative lines.
-QString LineasCierreTicketCuenta(const PasosVentaFutura::PieTicket& pie);
 
 void RegistrarEnvioPagoAdelantado();

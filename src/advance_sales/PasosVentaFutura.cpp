@@ -1,10 +1,13 @@
 #include "advance_sales/PasosVentaFutura.h"
 
 #include "advance_sales/NumeracionVentaFutura.h"
+#include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Formato.h"
 #include "core/Version.h"
+#include "registers/quick/TicketVentaRapida.h"
 
 namespace PasosVentaFutura {
 
@@ -110,6 +113,54 @@ void LlenarPie(PieTicket& p, const QDateTime& dFecha, bool bAcceso, const QStrin
     p.sTurno = sTurno;
     p.sVersion = NumeroVersion();
     p.sCorrelativo = sCorrelativo;
+}
+
+void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a) {
+    const QString CRLF = "\r\n";
+    if (!a.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + a.sTarjeta + " ";
+    if (!a.bFactura) {
+        if (!a.sTarjeta.isEmpty())
+            bloque += CRLF + " NOMBRE: " + a.sNombre + CRLF;
+        else if (!a.txtNombres.trimmed().isEmpty())
+            bloque += CRLF + " NOMBRE: " + a.sNombre.trimmed().toUpper() + CRLF;
+    } else {
+        const QString raya(28, '_');
+        bloque += CRLF + " NOMBRE: " + raya;
+        bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
+        bloque += CRLF + " RUC Cliente: " + a.sRuc.trimmed() + CRLF;
+    }
+    bloque += CRLF + LineaNumeroTicketCuenta(a.sSerie, a.nNumero) + " NS:" +
+              (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
+    texto += CRLF + bloque;
+    bloque = LineasCentradas(a.sEtiqueta, 40).join(CRLF) + CRLF;
+    texto += CRLF + bloque + CRLF;
+    bloque.clear();
+}
+
+QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero) {
+    return " TK NRO: " + sSerie + "-" + SeisDigitos(nNumero).right(6);
+}
+
+void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
+                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero) {
+    a.sTarjeta = sTarjeta;
+    a.bFactura = !sRuc.trimmed().isEmpty();
+    a.sRuc = sRuc;
+    a.sNombre = sNombre;
+    a.txtNombres = txtNombres;
+    a.sSerie = sSerie;
+    a.nNumero = nNumero;
+    a.sSerieImpresora1 = sNroSerieImpresora1;
+    a.sSerieImpresora2 = sNroSerieImpresora2;
+}
+
+QString LineasCierreTicketCuenta(const PieTicket& pie) {
+    const QString CRLF = "\r\n";
+    QString bloque = QString(9, ' ') + FechaTicket(pie.dFecha) + CRLF;
+    if (pie.bAcceso) bloque += "       SUPERVISOR: " + pie.sSupervisor + CRLF;
+    bloque += "   " + pie.sUsuario.left(10) + " " + " Cj:" + pie.sCaja + " T:" + pie.sTurno + " v" + pie.sVersion;
+    bloque += CRLF + "         Correlativo: " + pie.sCorrelativo;
+    return bloque;
 }
 
 QString SeisDigitos(qint64 nNumero) { return QString("%1").arg(nNumero, 6, 10, QChar('0')); }

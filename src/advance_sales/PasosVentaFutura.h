@@ -100,6 +100,30 @@ struct PieTicket {
 void LlenarPie(PieTicket& pie, const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
                const QString& sCorrelativo);
 
+// The opening of the account tickets (payment, liquidation, consumption
+// note): card, name or factura lines, the ticket-number line and the
+// centred label, added to the ticket text `texto`, with the pending block
+// `bloque` left empty.
+struct AperturaTicketCuenta {
+    QString sTarjeta;         // eight digits or empty
+    bool bFactura = false;
+    QString sRuc, sNombre, txtNombres;
+    QString sSerie;
+    int nNumero = 0;
+    QString sSerieImpresora1, sSerieImpresora2;  // NS: the first for a factura
+    QString sEtiqueta;        // "PADE", "PADV", "LIQPAD", "N/C"
+};
+void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a);
+// The opening's data as a recording has it: the factura lines when there is
+// a RUC, the station's printer serials.
+void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
+                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero);
+// The opening's number line: " TK NRO: PA1-000007".
+QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero);
+// The closing lines of the account tickets: date, supervisor when
+// authorised, user, till, shift, version and print correlative.
+QString LineasCierreTicketCuenta(const PieTicket& pie);
+
 // A document's number as the head office stores it: six digits at least
 // ("000007").
 QString SeisDigitos(qint64 nNumero);
