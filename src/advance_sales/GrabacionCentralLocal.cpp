@@ -395,6 +395,13 @@ int CompletarPendientes(bool bAvisar) {
 
 int Reintentos() { return ContadorReintentos(); }
 
+bool DocumentoGrabado::Empezar(const QString& sError) {
+    resultado = Resultado::NoGrabado;
+    if (sError.isEmpty()) return true;
+    MsgBox(sError, Icono::Informacion);
+    return false;
+}
+
 int Pendientes() {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,

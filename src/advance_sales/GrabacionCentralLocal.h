@@ -118,6 +118,24 @@ using ParteLocal = std::function<bool(DocumentoCentral& doc, QList<Sentencia>& d
 Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave = nullptr,
                  QJsonObject* contenido = nullptr);
 
+// What a recording through these steps gives its workspace: how it ended,
+// the document's number and its ticket, and the supervisor's authorisation
+// (asked, with Autorizar, for a line with a percentage: true when granted,
+// with the supervisor's name; empty: refused).
+struct DocumentoGrabado {
+    std::function<bool(QString& sSupervisor)> Autorizar;
+    Resultado resultado = Resultado::NoGrabado;
+    QString sSerie;
+    int nNumero = 0;
+    QString sTexto;          // the ticket
+    bool bAcceso = false;    // authorised
+    QString sSupervisor;
+
+    // A run begins: nothing stored yet. `sError`, the tab's checks run
+    // again, is told when it is not empty (false: the run stops).
+    bool Empezar(const QString& sError);
+};
+
 // Finishes the documents left pending, oldest first; returns how many were
 // finished. Stops at the first one the head office cannot take. With
 // bAvisar the cashier is told of each one finished.

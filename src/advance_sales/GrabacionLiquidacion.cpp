@@ -224,8 +224,7 @@ GrabacionLiquidacion::GrabacionLiquidacion(const PantallaLiquidacion& pantalla) 
 
 bool GrabacionLiquidacion::Grabar() {
     RegistrarEnvioLiquidacion();
-    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
-    if (!PasosVentaFutura::Admitida(ValidarLiquidacion(m_p))) return false;
+    if (!Empezar(ValidarLiquidacion(m_p))) return false;
     // The listed invoice is the one liquidated.
     nCodVta = Codigo(m_p.facturas.first());
     QList<qint64> operaciones;

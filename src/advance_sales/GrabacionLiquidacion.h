@@ -87,7 +87,8 @@ struct DatosTicketLiquidacion : PasosVentaFutura::AperturaTicketCuenta, PasosVen
 // stores), *nItems the quantities listed.
 QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal = nullptr, double* nItems = nullptr);
 
-class GrabacionLiquidacion {
+// Asks no supervisor.
+class GrabacionLiquidacion : public GrabacionCentralLocal::DocumentoGrabado {
 public:
     explicit GrabacionLiquidacion(const PantallaLiquidacion& pantalla);
 
@@ -95,12 +96,8 @@ public:
     // nothing was stored (told): the tab keeps what it holds.
     bool Grabar();
 
-    GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
     qint64 nOperCode = 0;
     qint64 nCodVta = 0;           // the listed invoice
-    QString sSerie;
-    int nNumero = 0;
-    QString sTexto;               // the ticket
     double nTotalListado = 0;
     double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
 

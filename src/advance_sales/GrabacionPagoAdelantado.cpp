@@ -249,8 +249,7 @@ GrabacionPagoAdelantado::GrabacionPagoAdelantado(const PantallaPago& pantalla) :
 
 bool GrabacionPagoAdelantado::Grabar() {
     RegistrarEnvioPagoAdelantado();
-    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
-    if (!PasosVentaFutura::Admitida(ValidarPago(m_p))) return false;
+    if (!Empezar(ValidarPago(m_p))) return false;
     nOperTipo = m_p.sFormaPago == "01" ? 22 : 23;
     sTipoDoc = nOperTipo == 22 ? "12" : "13";
     const bool dolares = m_p.cboMoneda1 == "DOLARES";

@@ -57,28 +57,21 @@ QString CajaMonto(bool bDolares);
 // amount a payment may have.
 double MontoTecleado(const QString& texto, bool* ok = nullptr);
 
-class GrabacionPagoAdelantado {
+class GrabacionPagoAdelantado : public GrabacionCentralLocal::DocumentoGrabado {
 public:
     explicit GrabacionPagoAdelantado(const PantallaPago& pantalla);
 
-    std::function<bool(QString& sSupervisor)> Autorizar;
-
     // True when stored (or pending and finished later; told). False when
-    // nothing was stored (told).
+    // nothing was stored (told). Once stored, the number and the ticket are
+    // the ones the head office gave.
     bool Grabar();
 
-    GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
     int nOperTipo = 0;        // 22 PADE, 23 PADV
     QString sTipoDoc;         // '12' / '13'
-    QString sSerie;
-    int nNumero = 0;
     qint64 nOperCode = 0;
-    QString sTexto;           // the ticket
     double nMonto = 0, nMontoSoles = 0, nMontoDolares = 0;
     QString sMonedaLetra;
     QString sItem;            // the head office's NroItem, once stored
-    bool bAcceso = false;
-    QString sSupervisor;
 
 private:
     PantallaPago m_p;

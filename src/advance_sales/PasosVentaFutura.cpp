@@ -1,8 +1,10 @@
 #include "advance_sales/PasosVentaFutura.h"
 
+#include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
+#include "core/FilasMemoria.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Formato.h"
@@ -10,12 +12,6 @@
 #include "registers/quick/TicketVentaRapida.h"
 
 namespace PasosVentaFutura {
-
-bool Admitida(const QString& sError) {
-    if (sError.isEmpty()) return true;
-    MsgBox(sError, Icono::Informacion);
-    return false;
-}
 
 bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
     MsgBox(sTexto + (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()), Icono::Informacion);
@@ -62,6 +58,37 @@ Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila
                           numero.sUsuarioAnterior, sFila, numero.nNumero});
     return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ? AND nDocCodigo = ?",
                      {numero.sSerieAnterior, numero.nNumeroAnterior, sFila, numero.nNumero});
+}
+
+void LeerLineaGrilla(const FilasMemoria* f, int fila, LineaGrilla& l) {
+    auto celda = [&](int columna) {
+        const QVariant v = f->Celda(fila, columna);
+        return v.isNull() ? QString() : v.toString();
+    };
+    l.sAlmacen = sAlmacen;
+    l.nProdCode = celda(colCodigo).trimmed().toLongLong();
+    l.sDescripcion = celda(colDescripcion);
+    l.nPrecio = NumeroInicial(celda(colPrecio));
+    const double porcentaje = NumeroInicial(celda(colPorcentaje));
+    l.nPorcentaje = celda(colSigno) == "+" ? porcentaje : -porcentaje;
+    if (l.nPorcentaje == 0) l.nPorcentaje = 0;  // no "-0" on the ticket or at the head office
+    l.sCanje = celda(colCanje);
+    l.nPuntos = int(NumeroInicial(celda(colPuntos)));
+    l.sServicio = celda(colMarcaServicio);
+}
+
+bool CantidadAdmitida(const LineaGrilla& l, double nCantidad, const QString& sRegla) {
+    if (nCantidad > 0) return true;
+    MsgBox("La cantidad de " + (l.sDescripcion.trimmed().isEmpty() ? QString("un artículo") : l.sDescripcion) + " " +
+               sRegla,
+           Icono::Informacion);
+    return false;
+}
+
+bool ConLineas(int nLineas) {
+    if (nLineas > 0) return true;
+    MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
+    return false;
 }
 
 bool InsertarOperacionParalela(const FilaOperacionParalela& f, QList<Sentencia>* deshacer) {

@@ -15,13 +15,10 @@
 
 #include "core/BaseDatos.h"
 
+class FilasMemoria;
 struct NumeroDocumento;
 
 namespace PasosVentaFutura {
-
-// The tab's checks run again by the recording: true when `sError` is empty,
-// else the cashier is told it.
-bool Admitida(const QString& sError);
 
 // Tells the cashier `sTexto` followed by the database's failure `avisos`
 // held, if any; false, for `return NoGrabado(...)`.
@@ -49,6 +46,27 @@ bool SiguienteOperacion(qint64* nOperCode);
 // while the number taken is still the row's last, so that run later (a
 // pending document refused) it never gives a number twice.
 Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila, bool bConOperacion = false);
+
+// What a line of the workspace's product grids (invoice, consumption note)
+// holds, as the recordings store and print it; each recording reads the
+// quantity by its own rule.
+struct LineaGrilla {
+    QString sAlmacen;        // the station's warehouse
+    qint64 nProdCode = 0;
+    QString sDescripcion;
+    double nPrecio = 0;
+    double nPorcentaje = 0;  // signed: + surcharge, - discount (never -0)
+    QString sCanje;
+    int nPuntos = 0;
+    QString sServicio;       // the service mark as typed ("SI" / "NO")
+};
+// Reads line `fila` of a grid (its quantity aside).
+void LeerLineaGrilla(const FilasMemoria* f, int fila, LineaGrilla& l);
+// A line's quantity as the recording read it: true when above 0, else the
+// cashier is told "La cantidad de <the line> <sRegla>".
+bool CantidadAdmitida(const LineaGrilla& l, double nCantidad, const QString& sRegla);
+// True when the grid gave lines, else the cashier is told to enter one.
+bool ConLineas(int nLineas);
 
 // One row of the station's OperacionParalela; the till, the shift and the
 // user are the station's own.
