@@ -77,6 +77,8 @@ bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const
 // the station took, when no till stored it first, else the series' highest
 // plus one.
 bool NumerarPagoCentral(Conexion& central, QJsonObject& c) {
+    // A payment recorded by an earlier version: the number it took is kept.
+    if (!c.contains("NroDocPagoLocal")) c["NroDocPagoLocal"] = c["NroDocPago"];
     const QString sSerie = c["cSerieDocPago"].toString();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(central,
@@ -133,16 +135,18 @@ int NumeroLocal(const QJsonObject& c) {
 }
 
 // The station's rows take the number the head office gave, when it is not
-// the one the station took: the advance operation, and the counter when
-// it is behind it.
+// the one the station took: the advance operation (the only one of the
+// series with the number taken, which passed every other's), and the
+// counter when it is behind it.
 bool NumeroFinalPago(const QJsonObject& c) {
     const int nFinal = NumeroCentral(c);
     if (nFinal == NumeroLocal(c)) return true;
     const QString sTipoDoc = c["FormaPago"].toString() == "01" ? "12" : "13";
     return objDBAdmin.EjecutarSentencia(
                cnnLocal,
-               Sentencia("UPDATE OperacionParalela SET cDocCodigo = ? WHERE cOperCode = ? AND cDocTipo = ?",
-                         {nFinal, c["cOperCode"].toVariant().toLongLong(), sTipoDoc}),
+               Sentencia("UPDATE OperacionParalela SET cDocCodigo = ? WHERE cDocTipo = ? AND cDocSerie = ? "
+                         "AND cDocCodigo = ?",
+                         {nFinal, sTipoDoc, c["cSerieDocPago"].toString(), NumeroLocal(c)}),
                true) &&
            objDBAdmin.EjecutarSentencia(cnnLocal,
                                         Sentencia("UPDATE Config_Documento SET nDocCodigo = ? "
@@ -359,7 +363,6 @@ bool GrabacionPagoAdelantado::Grabar() {
         c["NroDocPago"] = SeisDigitos(nNumero);
         // The number taken here: the head office may give the next free one.
         c["NroDocPagoLocal"] = SeisDigitos(nNumero);
-        c["cOperCode"] = nOperCode;
         c["TipoDoc"] = m_p.P_TipoDoc;
         c["cSerieDoc"] = m_p.P_cSerieDoc;
         c["NroDoc"] = m_p.lblNroDocumento2;
