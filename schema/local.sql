@@ -545,6 +545,9 @@ CREATE TABLE IF NOT EXISTS GrabacionCentral (
     sClaveCentral TEXT,
     dFecha TEXT
 );
+-- Las sentencias (JSON, con sus valores) que devuelven la parte de la caja
+-- a como estaba si la central rechaza el documento pendiente.
+ALTER TABLE GrabacionCentral ADD COLUMN sDeshacer TEXT;
 
 -- ---------------------------------------------------------------------
 -- Anulaciones de documentos: lo que debe llegar a las bases centrales.

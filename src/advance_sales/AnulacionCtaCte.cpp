@@ -1,5 +1,7 @@
 #include "advance_sales/AnulacionCtaCte.h"
 
+#include "advance_sales/PasosVentaFutura.h"
+
 #include <QJsonObject>
 
 #include "core/CorrelativosImpresion.h"
@@ -50,18 +52,6 @@ const QString kNotasVivas =
     "(cDocTipo = '11' AND sGlosa LIKE '%REF. SIST. LOGISTICA%'))";
 
 // ---- the head office's side -------------------------------------------------
-
-bool BuscarAnulacion(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave) {
-    qint64 n = 0;
-    if (!Contar(central,
-                Sentencia("SELECT COUNT(*) FROM AnulacionCtaCte WHERE cCodCaja = ? AND cCodOperLocal = ?",
-                          {sCaja, nCodigo}),
-                &n))
-        return false;
-    *existe = n > 0;
-    if (*existe) *sClave = "0";
-    return true;
-}
 
 EnvioCentral::Admision AdmitirAnulacion(Conexion& central, const QJsonObject& c, QString* sMotivo) {
     switch (Verificar(central, c, sMotivo)) {
@@ -123,10 +113,8 @@ bool ExtornarOperacion(const QJsonObject& c) {
     if (rs.Eof()) return true;  // closed by a Z report or no longer valid: nothing to reverse
     const int nTipo = ValidaNulo(rs["cOperTipo"]).toInt();
     const qint64 nRela = ValidaNulo(rs["cOperCodeRela"]).toLongLong();
-    Recordset rm;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela", rm))
-        return false;
-    const qint64 nNuevo = ValidaNulo(rm["maximo"]).toLongLong() + 1;
+    qint64 nNuevo = 0;
+    if (!PasosVentaFutura::SiguienteOperacion(&nNuevo)) return false;
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, sGlosa, cEstado, cCajaCodi, "
@@ -334,7 +322,7 @@ QString TextoTicket(const DatosTicket& t) {
     for (const QString& linea : t.aCabecera)
         if (!linea.trimmed().isEmpty()) s += centrado(linea) + CRLF;
     s += CRLF;
-    s += QString(13, ' ') + FormatoFecha(t.dAhora, "dd/mm/yyyy (ddd)") + CRLF;
+    s += QString(13, ' ') + FormatoFecha(t.dFecha, "dd/mm/yyyy (ddd)") + CRLF;
     s += titulo + CRLF;
     s += QString(13, ' ') + FormatoFecha(t.dFechaDocumento, "dd/mm/yyyy (ddd)") + CRLF;
     s += QString(18, ' ') + t.sEtiqueta + CRLF;
@@ -348,7 +336,7 @@ QString TextoTicket(const DatosTicket& t) {
     s += CRLF;
     s += titulo + CRLF;
     s += CRLF;
-    s += " " + t.sUsuario.left(10) + " " + FormatoFecha(t.dAhora, "hh:nn") + " " + CRLF;
+    s += " " + t.sUsuario.left(10) + " " + FormatoFecha(t.dFecha, "hh:nn") + " " + CRLF;
     s += "Supervisor: " + t.sSupervisor.left(10) + " " + CRLF;
     s += "CAJA: " + t.sCaja + "   TURNO: " + t.sTurno + CRLF;
     s += "Correlativo: " + t.sCorrelativo;
@@ -358,7 +346,8 @@ QString TextoTicket(const DatosTicket& t) {
 void RegistrarEnvioAnulacionCtaCte() {
     EnvioCentral envio;
     envio.tablasBloqueo = {"Venta01", "Pagos", "AnulacionCtaCte"};
-    envio.Buscar = BuscarAnulacion;
+    envio.Buscar =
+        PasosVentaFutura::BuscarPorClaveLocal("SELECT 0 FROM AnulacionCtaCte WHERE cCodCaja = ? AND cCodOperLocal = ?");
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM AnulacionCtaCte WHERE cCodCaja = ?";
     envio.Admitir = AdmitirAnulacion;
     envio.Insertar = InsertarAnulacion;
@@ -381,18 +370,13 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         CargarCabeceraImpresion();
         DatosTicket t;
         t.aCabecera = aCabeceraImpresion;
-        t.dAhora = ahora;
         t.dFechaDocumento = doc.dFecha;
         t.sEtiqueta = Etiqueta(doc.iTipo, doc.sSerie);
         t.sMoneda = doc.sMoneda;
         t.nMonto = doc.nMonto;
         t.sSerie = doc.sSerie;
         t.sNumero = doc.sNumero;
-        t.sUsuario = sUsuario;
-        t.sSupervisor = sSupervisor;
-        t.sCaja = sCaja;
-        t.sTurno = sTurno;
-        t.sCorrelativo = sCorrelativo;
+        PasosVentaFutura::LlenarPie(t, ahora, true, sSupervisor, sCorrelativo);
         r.sTexto = TextoTicket(t);
         QJsonObject c = Contenido(doc);
         c["cOperCode"] = static_cast<double>(r.nOperCode);

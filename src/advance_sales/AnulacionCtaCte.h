@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/PasosVentaFutura.h"
 #include "core/BaseDatos.h"
 
 namespace AnulacionCtaCte {
@@ -77,15 +78,14 @@ QJsonObject Contenido(const Documento& doc);
 qint64 BuscarDocumento(const QString& sSerie, const QString& sNumero);
 
 // The void ticket.
-struct DatosTicket {
+// The closing data's date is the void's moment.
+struct DatosTicket : PasosVentaFutura::PieTicket {
     QStringList aCabecera;
-    QDateTime dAhora;
     QDate dFechaDocumento;
     QString sEtiqueta;       // "FADE", "BADE", "PADE", "PADV"
     QString sMoneda;         // "Soles" / "Dolares"
     double nMonto = 0;
     QString sSerie, sNumero;
-    QString sUsuario, sSupervisor, sCaja, sTurno, sCorrelativo;
 };
 QString TextoTicket(const DatosTicket& t);
 // The ticket's label: the invoice's kind, or PADE / PADV by the payment's

@@ -1,10 +1,10 @@
 #include "advance_sales/GrabacionCentralLocal.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlError>
 #include <algorithm>
-#include <optional>
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -41,30 +41,36 @@ bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
 
 // One try of step 2 (see EnviarCentral).
 bool EnviarCentralUnaVez(Conexion& central, const EnvioCentral& envio, const QString& sCaja, qint64 nCodigo,
-                         const QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo,
-                         bool* bRenumerar, bool bIniciada) {
-    if (!bIniciada && !IniciarCentral(central, envio)) return false;
+                         QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo) {
+    if (!IniciarCentral(central, envio)) return false;
+    // What the head office decides of the document (its number) is taken
+    // only with its commit.
+    QJsonObject c = contenido;
     bool existe = false;
-    if (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave)) {
+    if (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave, &c)) {
         central.DeshacerTransaccion();
         return false;
     }
     if (existe) {
         central.DeshacerTransaccion();  // nothing was written
+        contenido = c;
         return true;
+    }
+    if (envio.Numerar && !envio.Numerar(central, c)) {
+        central.DeshacerTransaccion();
+        return false;
     }
     if (envio.Admitir) {
         QString motivo;
-        const EnvioCentral::Admision a = envio.Admitir(central, contenido, &motivo);
+        const EnvioCentral::Admision a = envio.Admitir(central, c, &motivo);
         if (a != EnvioCentral::Admision::Admitido) {
             central.DeshacerTransaccion();
-            if (a == EnvioCentral::Admision::Renumerar && bRenumerar) *bRenumerar = true;
-            else if (a != EnvioCentral::Admision::Fallo && sRechazo)
+            if (a == EnvioCentral::Admision::Rechazado && sRechazo)
                 *sRechazo = motivo.isEmpty() ? QString::fromUtf8("la central no lo admite") : motivo;
             return false;
         }
     }
-    if (!envio.Insertar(central, sCaja, nCodigo, contenido, sClave)) {
+    if (!envio.Insertar(central, sCaja, nCodigo, c, sClave)) {
         central.DeshacerTransaccion();
         return false;
     }
@@ -72,6 +78,7 @@ bool EnviarCentralUnaVez(Conexion& central, const EnvioCentral& envio, const QSt
         *bIncierto = true;
         return false;
     }
+    contenido = c;
     return true;
 }
 
@@ -83,22 +90,16 @@ int& ContadorReintentos() {
 // Tries of a head-office transaction the server refused only because
 // another till's ran at the same moment.
 constexpr int kIntentosCentral = 5;
-// Times a recording takes a new number when another station stored its own
-// first; the last time a taken number is told as a refusal.
-constexpr int kVueltasNumero = 5;
 
 // Step 2. True when the head office holds the document (stored now or
-// found by its key). *bIncierto: the commit failed, so whether it was
-// stored is not known. *sRechazo: the head office refused it (why);
-// *bRenumerar (when given): its number was taken by another station. A
-// transaction the server refused for a serialization failure or a deadlock
-// with another till's is run again, silently, a few times. bIniciada: the
-// caller began the transaction (the first try goes on in it).
+// found by its key); `contenido` is then as the head office holds it.
+// *bIncierto: the commit failed, so whether it was stored is not known.
+// *sRechazo: the head office refused it (why). A transaction the server
+// refused for a serialization failure or a deadlock with another till's is
+// run again, silently, a few times.
 bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja, qint64 nCodigo,
-                   const QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo = nullptr,
-                   bool* bRenumerar = nullptr, bool bIniciada = false) {
+                   QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo = nullptr) {
     *bIncierto = false;
-    if (bRenumerar) *bRenumerar = false;
     auto it = Envios().constFind(sTipo);
     if (it == Envios().constEnd()) {
         MsgBox("No se reconoce el tipo de documento " + sTipo + ".", Icono::Informacion);
@@ -107,11 +108,9 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
     for (int intento = 1;; ++intento) {
         AvisosBDRetenidos avisos(true);
         objDBAdmin.OlvidarReintentable();
-        if (EnviarCentralUnaVez(central, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo, bRenumerar,
-                                bIniciada && intento == 1))
-            return true;
+        if (EnviarCentralUnaVez(central, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo)) return true;
         if (*bIncierto || intento == kIntentosCentral || !objDBAdmin.UltimoFalloReintentable() ||
-            (sRechazo && !sRechazo->isEmpty()) || (bRenumerar && *bRenumerar)) {
+            (sRechazo && !sRechazo->isEmpty())) {
             avisos.Entregar();
             return false;
         }
@@ -123,32 +122,37 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
 
 // After an uncertain commit: asks the head office whether it holds the
 // document. *bSabido false when it cannot tell.
-bool ExisteEnCentral(const QString& sTipo, const QString& sCaja, qint64 nCodigo, QString* sClave, bool* bSabido) {
+bool ExisteEnCentral(const QString& sTipo, const QString& sCaja, qint64 nCodigo, QString* sClave,
+                     QJsonObject* contenido, bool* bSabido) {
     *bSabido = false;
     auto it = Envios().constFind(sTipo);
     if (it == Envios().constEnd()) return false;
     // The kept connection answers again or is opened anew.
     Conexion* cnn = CentralMantenida(false);
     bool existe = false;
-    if (cnn) *bSabido = it->Buscar(*cnn, sCaja, nCodigo, &existe, sClave);
+    if (cnn) *bSabido = it->Buscar(*cnn, sCaja, nCodigo, &existe, sClave, contenido);
     return *bSabido && existe;
 }
 
-// Step 3: the document is marked done (with the kind's own local writes,
-// made once), then its ticket printed.
+QString Json(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+
+// Step 3: the document is marked done, as the head office holds it (its
+// content and its ticket with what the head office decided), with the
+// kind's own local writes, made once; then its ticket printed.
 bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave, const QJsonObject& contenido,
                     const QString& sTicket, int nImpresora) {
     const auto it = Envios().constFind(sTipo);
     const bool conEnvio = it != Envios().constEnd();
+    const QString ticket = conEnvio && it->TicketFinal ? it->TicketFinal(contenido, sTicket) : sTicket;
     {
         TransaccionLocal t;
         if (!t.Abierta()) return false;
         int filas = 0;
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
-                Sentencia("UPDATE GrabacionCentral SET cEstado = 'C', sClaveCentral = ? WHERE nCodigo = ? "
-                          "AND cEstado = 'P'",
-                          {sClave, nCodigo}),
+                Sentencia("UPDATE GrabacionCentral SET cEstado = 'C', sClaveCentral = ?, sContenido = ?, sTicket = ? "
+                          "WHERE nCodigo = ? AND cEstado = 'P'",
+                          {sClave, Json(contenido), ticket, nCodigo}),
                 true, &filas))
             return false;
         if (filas == 0) return true;  // finished already: its paper was printed then
@@ -156,9 +160,9 @@ bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave,
         if (!t.Confirmar()) return false;
     }
     if (conEnvio && it->TrasCompletar) it->TrasCompletar();
-    if (!sTicket.isEmpty()) {
+    if (!ticket.isEmpty()) {
         SeleccionarImpresora(nImpresora == 1 ? sImpresora : sImpresoraAlterna);
-        ImprimirSegunRuta(sTicket, nImpresora, sClave.isEmpty() ? QString::number(nCodigo) : sClave);
+        ImprimirSegunRuta(ticket, nImpresora, sClave.isEmpty() ? QString::number(nCodigo) : sClave);
     }
     return true;
 }
@@ -186,19 +190,55 @@ bool MaximoCentral(Conexion& central, qint64& nMaximo) {
     return true;
 }
 
+// The put-back statements kept with a pending document: each statement's
+// text and its values with their types, so that they are bound again as
+// they were.
+QString GuardarSentencias(const QList<Sentencia>& sentencias) {
+    QJsonArray lista;
+    for (const Sentencia& s : sentencias) {
+        QJsonArray valores;
+        for (const QVariant& v : s.valores)
+            valores.append(QJsonArray{v.metaType().id(), v.isNull() ? QJsonValue() : QJsonValue(v.toString())});
+        lista.append(QJsonObject{{"sql", s.sql}, {"valores", valores}});
+    }
+    return QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact));
+}
+
+QList<Sentencia> LeerSentencias(const QString& texto) {
+    QList<Sentencia> sentencias;
+    const QJsonArray lista = QJsonDocument::fromJson(texto.toUtf8()).array();
+    for (const QJsonValue& e : lista) {
+        const QJsonObject o = e.toObject();
+        QVariantList valores;
+        for (const QJsonValue& par : o["valores"].toArray()) {
+            const QMetaType tipo(par.toArray().at(0).toInt());
+            const QJsonValue valor = par.toArray().at(1);
+            QVariant v = valor.isNull() ? QVariant(tipo, nullptr) : QVariant(valor.toString());
+            if (!valor.isNull() && tipo.isValid()) v.convert(tipo);
+            valores << v;
+        }
+        sentencias << Sentencia(o["sql"].toString(), valores);
+    }
+    return sentencias;
+}
+
+// Runs put-back statements, last first (inside the caller's transaction).
+bool EjecutarDeshacer(const QList<Sentencia>& deshacer) {
+    for (auto it = deshacer.crbegin(); it != deshacer.crend(); ++it)
+        if (!objDBAdmin.EjecutarSentencia(cnnLocal, *it, true)) return false;
+    return true;
+}
+
 // Puts the station's part back as it was before step 1.
 bool Deshacer(const QList<Sentencia>& deshacer) {
     TransaccionLocal t;
-    if (!t.Abierta()) return false;
-    for (auto it = deshacer.crbegin(); it != deshacer.crend(); ++it)
-        if (!objDBAdmin.EjecutarSentencia(cnnLocal, *it, true)) return false;
-    return t.Confirmar();
+    return t.Abierta() && EjecutarDeshacer(deshacer) && t.Confirmar();
 }
 
 // A pending document the head office refused: marked cancelled and the
-// station's part put back, in one local transaction.
-bool Cancelar(const QString& sTipo, qint64 nCodigo, const QJsonObject& contenido) {
-    const auto it = Envios().constFind(sTipo);
+// station's part put back (the statements kept with it), in one local
+// transaction.
+bool Cancelar(qint64 nCodigo, const QString& sDeshacer) {
     TransaccionLocal t;
     if (!t.Abierta()) return false;
     int filas = 0;
@@ -208,47 +248,8 @@ bool Cancelar(const QString& sTipo, qint64 nCodigo, const QJsonObject& contenido
             &filas))
         return false;
     if (filas == 0) return true;
-    if (it != Envios().constEnd() && it->DeshacerLocal && !it->DeshacerLocal(contenido)) return false;
-    return t.Confirmar();
+    return EjecutarDeshacer(LeerSentencias(sDeshacer)) && t.Confirmar();
 }
-
-// While the head office's tables are held for a shared series, the notices
-// of step 1 (a numbering correction) wait until they are released: a box
-// left open at one till must not hold every other till's recordings. A
-// question cannot wait and is asked at once.
-class AvisosEnEspera : public InterfazMensajes {
-public:
-    AvisosEnEspera() : m_previo(&Entorno::Mensajes()) { Entorno::UsarMensajes(this); }
-    ~AvisosEnEspera() override { Soltar(); }
-    AvisosEnEspera(const AvisosEnEspera&) = delete;
-    AvisosEnEspera& operator=(const AvisosEnEspera&) = delete;
-    // Shows what waited, in its order; later messages are shown at once.
-    void Soltar() {
-        if (!m_previo) return;
-        InterfazMensajes* previo = m_previo;
-        m_previo = nullptr;
-        Entorno::UsarMensajes(previo);
-        for (const Aviso& a : std::as_const(m_avisos)) previo->Mensaje(a.texto, a.icono, Botones::Aceptar, a.titulo, 1);
-    }
-    Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
-                      int botonPorDefecto) override {
-        if (botones != Botones::Aceptar) return m_previo->Mensaje(texto, icono, botones, titulo, botonPorDefecto);
-        m_avisos.append({texto, icono, titulo});
-        return Respuesta::Aceptar;
-    }
-    QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) override {
-        return m_previo->Entrada(pregunta, titulo, defecto, aceptado);
-    }
-
-private:
-    struct Aviso {
-        QString texto;
-        Icono icono;
-        QString titulo;
-    };
-    InterfazMensajes* m_previo;
-    QList<Aviso> m_avisos;
-};
 
 void AvisarPendiente(const QString& sDescripcion) {
     MsgBox("El documento " + sDescripcion +
@@ -261,126 +262,89 @@ void AvisarPendiente(const QString& sDescripcion) {
 
 void RegistrarEnvio(const QString& sTipo, EnvioCentral envio) { Envios().insert(sTipo, std::move(envio)); }
 
-Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave) {
+Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave,
+                 QJsonObject* pContenido) {
     DocumentoCentral doc;
+    doc.sTipo = sTipo;
+    QList<Sentencia> deshacer;
+
+    // 1. The station's part, pending.
+    {
+        TransaccionLocal t;
+        if (!t.Abierta()) {
+            MsgBox("No se grabó el documento. " + objDBAdmin.UltimoAviso(), Icono::Informacion);
+            return Resultado::NoGrabado;
+        }
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(nCodigo) AS maximo FROM GrabacionCentral"),
+                                         rs))
+            return Resultado::NoGrabado;
+        qint64 nCentral = 0;
+        if (!MaximoCentral(central, nCentral)) {
+            MsgBox(QString::fromUtf8("No se grabó el documento: no se pudo consultar la central. Vuelva a "
+                                     "intentarlo."),
+                   Icono::Informacion);
+            return Resultado::NoGrabado;
+        }
+        doc.nCodigo = std::max<qint64>(rs["maximo"].toLongLong(), nCentral) + 1;
+        if (!parteLocal(doc, deshacer)) return Resultado::NoGrabado;
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, sTicket, nImpresora, "
+                          "sDescripcion, cEstado, dFecha, sDeshacer) VALUES (?, ?, ?, ?, ?, ?, ?, 'P', ?, ?)",
+                          {doc.nCodigo, sCaja, sTipo, Json(doc.contenido), doc.sTicket, doc.nImpresora,
+                           doc.sDescripcion, FechaBD(Ahora()), GuardarSentencias(deshacer)}),
+                true)) {
+            MsgBox("No se grabó el documento " + doc.sDescripcion + ".", Icono::Informacion);
+            return Resultado::NoGrabado;
+        }
+        deshacer << Sentencia("DELETE FROM GrabacionCentral WHERE nCodigo = ?", {doc.nCodigo});
+        if (!t.Confirmar()) {
+            MsgBox("No se grabó el documento " + doc.sDescripcion + ". " + objDBAdmin.UltimoAviso(),
+                   Icono::Informacion);
+            return Resultado::NoGrabado;
+        }
+    }
+
+    // 2. The head office. One failure, one message: the database object's
+    // is held and told in the document's.
     QString clave;
-    // A number another station stored meanwhile: the station's part is put
-    // back and taken again (a few times at most).
-    const auto envio = Envios().constFind(sTipo);
-    const bool compartido = envio != Envios().constEnd() && envio->bNumeroCompartido;
-    for (int vuelta = 1;; ++vuelta) {
-        doc = DocumentoCentral();
-        doc.sTipo = sTipo;
-        QList<Sentencia> deshacer;
-
-        std::optional<AvisosEnEspera> enEspera;
-        // A shared series: the head office's tables are held from before
-        // the number is read (rolled back at any stop before step 2), so no
-        // other till takes it meanwhile. (Reading it unheld and taking the
-        // next one when another till stored it first makes tills paying at
-        // once take turns again and again.)
-        struct Abierta {
-            Conexion* cnn = nullptr;
-            ~Abierta() {
-                if (cnn) cnn->DeshacerTransaccion();
-            }
-        } abierta;
-        const bool retenida = compartido;
-        if (retenida) {
-            enEspera.emplace();
-            const AvisosBDRetenidos avisos;
-            if (!IniciarCentral(central, *envio)) {
-                MsgBox(QString::fromUtf8("No se grabó el documento: no se pudo consultar la central. Vuelva a "
-                                         "intentarlo.") +
-                           (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()),
-                       Icono::Informacion);
-                return Resultado::NoGrabado;
-            }
-            abierta.cnn = &central;
-        }
-
-        // 1. The station's part, pending.
-        {
-            TransaccionLocal t;
-            if (!t.Abierta()) {
-                MsgBox("No se grabó el documento. " + objDBAdmin.UltimoAviso(), Icono::Informacion);
-                return Resultado::NoGrabado;
-            }
-            Recordset rs;
-            if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                             Sentencia("SELECT MAX(nCodigo) AS maximo FROM GrabacionCentral"), rs))
-                return Resultado::NoGrabado;
-            qint64 nCentral = 0;
-            if (!MaximoCentral(central, nCentral)) {
-                MsgBox(QString::fromUtf8("No se grabó el documento: no se pudo consultar la central. Vuelva a "
-                                         "intentarlo."),
-                       Icono::Informacion);
-                return Resultado::NoGrabado;
-            }
-            doc.nCodigo = std::max<qint64>(rs["maximo"].toLongLong(), nCentral) + 1;
-            if (!parteLocal(doc, deshacer)) return Resultado::NoGrabado;
-            const QString contenido =
-                QString::fromUtf8(QJsonDocument(doc.contenido).toJson(QJsonDocument::Compact));
-            if (!objDBAdmin.EjecutarSentencia(
-                    cnnLocal,
-                    Sentencia("INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, sTicket, "
-                              "nImpresora, sDescripcion, cEstado, dFecha) VALUES (?, ?, ?, ?, ?, ?, ?, 'P', ?)",
-                              {doc.nCodigo, sCaja, sTipo, contenido, doc.sTicket, doc.nImpresora, doc.sDescripcion,
-                               FechaBD(Ahora())}),
-                    true)) {
-                MsgBox("No se grabó el documento " + doc.sDescripcion + ".", Icono::Informacion);
-                return Resultado::NoGrabado;
-            }
-            deshacer << Sentencia("DELETE FROM GrabacionCentral WHERE nCodigo = ?", {doc.nCodigo});
-            if (!t.Confirmar()) {
-                MsgBox("No se grabó el documento " + doc.sDescripcion + ". " + objDBAdmin.UltimoAviso(),
-                       Icono::Informacion);
-                return Resultado::NoGrabado;
-            }
-        }
-
-        // 2. The head office. One failure, one message: the database
-        // object's is held and told in the document's.
-        clave.clear();
-        bool incierto = false;
-        QString rechazo;
-        QString avisoCentral;
-        bool enviado = false;
-        bool renumerar = false;
-        {
-            const AvisosBDRetenidos avisos;
-            abierta.cnn = nullptr;  // step 2 ends it
-            enviado = EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo,
-                                    vuelta < kVueltasNumero ? &renumerar : nullptr, retenida);
-            avisoCentral = avisos.Aviso();
-        }
-        enEspera.reset();  // the tables are released: what waited is told
-        if (enviado) break;
+    bool incierto = false;
+    QString rechazo;
+    QString avisoCentral;
+    bool enviado = false;
+    {
+        const AvisosBDRetenidos avisos;
+        enviado = EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo);
+        avisoCentral = avisos.Aviso();
+    }
+    if (!enviado) {
         bool enCentral = false;
         if (incierto) {
             bool sabido = false;
-            enCentral = ExisteEnCentral(sTipo, sCaja, doc.nCodigo, &clave, &sabido);
+            enCentral = ExisteEnCentral(sTipo, sCaja, doc.nCodigo, &clave, &doc.contenido, &sabido);
             if (!sabido) {
                 AvisarPendiente(doc.sDescripcion);
                 return Resultado::Pendiente;
             }
         }
-        if (enCentral) break;
-        if (!Deshacer(deshacer)) {
-            AvisarPendiente(doc.sDescripcion);
-            return Resultado::Pendiente;
+        if (!enCentral) {
+            if (!Deshacer(deshacer)) {
+                AvisarPendiente(doc.sDescripcion);
+                return Resultado::Pendiente;
+            }
+            MsgBox("No se grabó el documento " + doc.sDescripcion + ": " +
+                       (!rechazo.isEmpty()       ? rechazo
+                        : avisoCentral.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.")
+                                                 : QString::fromUtf8("la central no lo pudo guardar. ") + avisoCentral),
+                   Icono::Informacion);
+            return Resultado::NoGrabado;
         }
-        if (renumerar) continue;
-        MsgBox("No se grabó el documento " + doc.sDescripcion + ": " +
-                   (!rechazo.isEmpty()       ? rechazo
-                    : avisoCentral.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.")
-                                             : QString::fromUtf8("la central no lo pudo guardar. ") + avisoCentral),
-               Icono::Informacion);
-        return Resultado::NoGrabado;
     }
 
     // 3. Done at the station, then the paper.
     if (sClave) *sClave = clave;
+    if (pContenido) *pContenido = doc.contenido;
     if (!MarcarCompleto(sTipo, doc.nCodigo, clave, doc.contenido, doc.sTicket, doc.nImpresora)) {
         AvisarPendiente(doc.sDescripcion);
         return Resultado::Pendiente;
@@ -392,7 +356,7 @@ int CompletarPendientes(bool bAvisar) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia("SELECT nCodigo, cCajaCodi, cTipo, sContenido, sTicket, nImpresora, "
-                                               "sDescripcion FROM GrabacionCentral WHERE cEstado = 'P' "
+                                               "sDescripcion, sDeshacer FROM GrabacionCentral WHERE cEstado = 'P' "
                                                "ORDER BY nCodigo"),
                                      rs) ||
         rs.RecordCount() == 0)
@@ -405,7 +369,7 @@ int CompletarPendientes(bool bAvisar) {
         const qint64 nCodigo = rs["nCodigo"].toLongLong();
         const QString sTipo = ValidaNulo(rs["cTipo"]);
         const QString sDescripcion = ValidaNulo(rs["sDescripcion"]);
-        const QJsonObject contenido = QJsonDocument::fromJson(rs["sContenido"].toString().toUtf8()).object();
+        QJsonObject contenido = QJsonDocument::fromJson(rs["sContenido"].toString().toUtf8()).object();
         QString clave;
         bool incierto = false;
         QString rechazo;
@@ -414,7 +378,7 @@ int CompletarPendientes(bool bAvisar) {
             if (rechazo.isEmpty()) break;  // the next opening tries again
             // Refused by the head office: cancelled and the station's part
             // put back, together, so it is stored nowhere; told once.
-            if (!Cancelar(sTipo, nCodigo, contenido)) break;
+            if (!Cancelar(nCodigo, ValidaNulo(rs["sDeshacer"]))) break;
             MsgBox("No se grabó el documento pendiente " + sDescripcion + ": " + rechazo +
                        QString::fromUtf8(" Se anuló en esta caja."),
                    Icono::Informacion);
@@ -430,6 +394,13 @@ int CompletarPendientes(bool bAvisar) {
 }
 
 int Reintentos() { return ContadorReintentos(); }
+
+bool DocumentoGrabado::Empezar(const QString& sError) {
+    resultado = Resultado::NoGrabado;
+    if (sError.isEmpty()) return true;
+    MsgBox(sError, Icono::Informacion);
+    return false;
+}
 
 int Pendientes() {
     Recordset rs;

@@ -13,7 +13,9 @@
 // 3. A local transaction marks the document done; then its ticket prints.
 //
 // A failure before the head office's commit undoes step 1 (the station's
-// part is put back as it was) and the cashier is told nothing was stored. A
+// part is put back as it was) and the cashier is told nothing was stored.
+// The head office's tables are locked by step 2 only: a till writing its
+// own part holds nothing another till waits for. A
 // document left pending (the station was killed, or step 3 failed) is
 // finished by CompletarPendientes, which the workspace runs when it opens and
 // the station at start-up: sending it again finds its key at the head
@@ -45,43 +47,44 @@ struct DocumentoCentral {
 // database object has told it).
 struct EnvioCentral {
     // Tables locked while the head office numbers its keys, so that two
-    // stations storing at once get different ones.
+    // stations storing at once get different ones. They are held only by the
+    // head office's short transaction of step 2, never while the station
+    // writes its part.
     QStringList tablasBloqueo;
-    // The document's own number counts in a series every till shares, read
-    // at the head office: its transaction, with those tables locked, is
-    // begun before step 1, so that no other till takes the number between
-    // its reading and step 2's commit.
-    bool bNumeroCompartido = false;
     // Finds the document by the station's key; *sClave gets the head
-    // office's own key of it (cCodVta of an invoice).
-    std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>
+    // office's own key of it (cCodVta of an invoice), and *contenido (when
+    // given) what the head office decided of it (see Numerar).
+    std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave,
+                       QJsonObject* contenido)>
         Buscar;
+    // Optional. The document's number in a series every till shares, given
+    // by the head office inside its transaction (tables locked): the number
+    // the station took, when it is still free there, else the series'
+    // highest plus one, written into the content before Admitir and
+    // Insertar. The station's rows and its ticket take it at step 3
+    // (CompletarLocal, TicketFinal).
+    std::function<bool(Conexion& central, QJsonObject& contenido)> Numerar;
+    // Optional. The head office's own checks, inside its transaction (tables
+    // locked) before Insertar: a document it refuses is stored nowhere; the
+    // recording tells *sMotivo and a pending one is cancelled.
+    enum class Admision { Admitido, Rechazado, Fallo };
+    std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
     // Stores it; *sClave gets the head office's key.
     std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& contenido,
                        QString* sClave)>
         Insertar;
-    // Optional. The head office's own checks, inside its transaction (tables
-    // locked) before Insertar: a document it refuses is stored nowhere; the
-    // recording tells *sMotivo and a pending one is cancelled.
-    // Renumerar: another station stored a document with this one's number
-    // after the station took it; the recording puts its part back and
-    // records it again with the next number, without a word (a pending one
-    // is refused, as Rechazado).
-    enum class Admision { Admitido, Rechazado, Fallo, Renumerar };
-    std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
-    // Optional. The station's writes that follow the head office's: they run
-    // in the local transaction that marks the document done, so they are made
-    // exactly once, together with that mark. False rolls that transaction
-    // back: the document stays pending and the next completion tries again.
+    // Optional. The station's writes that follow the head office's (with the
+    // content as the head office stored it): they run in the local
+    // transaction that marks the document done, so they are made exactly
+    // once, together with that mark. False rolls that transaction back: the
+    // document stays pending and the next completion tries again.
     std::function<bool(const QJsonObject& contenido)> CompletarLocal;
+    // Optional: the ticket as the head office's answer leaves it (the number
+    // it gave), from the ticket the station made at step 1. Stored with the
+    // mark of step 3 and printed.
+    std::function<QString(const QJsonObject& contenido, const QString& sTicket)> TicketFinal;
     // Optional: runs after that commit (delivers what CompletarLocal queued).
     std::function<void()> TrasCompletar;
-    // Optional. A pending document the head office refuses when it is
-    // completed (another till used up what it needed meanwhile): the
-    // station's writes that put its part back. They run in the local
-    // transaction that cancels the document; false rolls it back and the
-    // document stays pending.
-    std::function<bool(const QJsonObject& contenido)> DeshacerLocal;
     // The highest local code of this kind the head office holds for the till
     // (an SQL query with one "?", the till): a new local code passes every
     // kind's highest, so a local database restored from a copy never numbers
@@ -103,12 +106,35 @@ enum class Resultado {
 // document's local code already set. It writes the station's part, adds to
 // `deshacer` the statements that put that part back as it was, and fills the
 // document. False stops the recording: nothing is stored (the cashier has
-// been told why).
+// been told why). Those statements are kept with the pending document: they
+// put the part back when step 2 fails, and when the head office refuses the
+// document at a later completion; so each must still be right then (a
+// counter is put back only while the number taken is still its last).
 using ParteLocal = std::function<bool(DocumentoCentral& doc, QList<Sentencia>& deshacer)>;
 
 // Runs the three steps on the head-office connection `central` (open; the
-// recording keeps it). *sClave receives the head office's key when stored.
-Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave = nullptr);
+// recording keeps it). When stored, *sClave receives the head office's key
+// and *contenido the content as the head office stored it.
+Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave = nullptr,
+                 QJsonObject* contenido = nullptr);
+
+// What a recording through these steps gives its workspace: how it ended,
+// the document's number and its ticket, and the supervisor's authorisation
+// (asked, with Autorizar, for a line with a percentage: true when granted,
+// with the supervisor's name; empty: refused).
+struct DocumentoGrabado {
+    std::function<bool(QString& sSupervisor)> Autorizar;
+    Resultado resultado = Resultado::NoGrabado;
+    QString sSerie;
+    int nNumero = 0;
+    QString sTexto;          // the ticket
+    bool bAcceso = false;    // authorised
+    QString sSupervisor;
+
+    // A run begins: nothing stored yet. `sError`, the tab's checks run
+    // again, is told when it is not empty (false: the run stops).
+    bool Empezar(const QString& sError);
+};
 
 // Finishes the documents left pending, oldest first; returns how many were
 // finished. Stops at the first one the head office cannot take. With

@@ -27,8 +27,6 @@ QString Celda(const FilasMemoria* f, int fila, int columna, const QString& siNul
     return v.isNull() ? siNulo : v.toString();
 }
 
-QString NumeroSeisDigitos(int n) { return QString("%1").arg(n, 6, 10, QChar('0')); }
-
 QVariant EnteroONulo(const QString& texto) {
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
@@ -109,32 +107,17 @@ bool GrabacionFacturaVentaFutura::LeerLineas() {
     if (!f) return false;
     for (int i = 0; i < f->RecordCount(); ++i) {
         LineaFactura l;
-        l.sAlmacen = sAlmacen;
-        l.nProdCode = Celda(f, i, colCodigo).trimmed().toLongLong();
-        l.sDescripcion = Celda(f, i, colDescripcion);
-        l.nPrecio = NumeroInicial(Celda(f, i, colPrecio));
+        PasosVentaFutura::LeerLineaGrilla(f, i, l);
         l.nCantidad = int(RedondearBancario(NumeroInicial(Celda(f, i, colCantidad, "1.00")), 0));
-        const double porcentaje = NumeroInicial(Celda(f, i, colPorcentaje));
-        l.nPorcentaje = Celda(f, i, colSigno) == "+" ? porcentaje : -porcentaje;
-        if (l.nPorcentaje == 0) l.nPorcentaje = 0;  // no "-0" on the ticket or at the head office
-        l.sCanje = Celda(f, i, colCanje);
-        l.nPuntos = int(NumeroInicial(Celda(f, i, colPuntos)));
-        l.sServicio = Celda(f, i, colMarcaServicio).trimmed();
+        l.sServicio = l.sServicio.trimmed();
         l.nServicioLinea = NumeroInicial(Celda(f, i, colServicio));
         l.nIgvLinea = NumeroInicial(Celda(f, i, colIgv));
-        if (l.nCantidad <= 0) {
-            MsgBox("La cantidad de " + (l.sDescripcion.isEmpty() ? QString("un artículo") : l.sDescripcion) +
-                       " debe ser de al menos una unidad. No se grabó el documento.",
-                   Icono::Informacion);
+        if (!PasosVentaFutura::CantidadAdmitida(l, l.nCantidad,
+                                                "debe ser de al menos una unidad. No se grabó el documento."))
             return false;
-        }
         aLineasFactura << l;
     }
-    if (aLineasFactura.isEmpty()) {
-        MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
-        return false;
-    }
-    return true;
+    return PasosVentaFutura::ConLineas(aLineasFactura.size());
 }
 
 bool GrabacionFacturaVentaFutura::DecidirDetraccion(double nTotal) {
@@ -168,7 +151,7 @@ bool GrabacionFacturaVentaFutura::DecidirDetraccion(double nTotal) {
 
 bool GrabacionFacturaVentaFutura::Grabar() {
     RegistrarEnvioFacturaVentaFutura();
-    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    if (!Empezar(QString())) return false;
     if (m_pantalla.iTipoDocumento != 0 && m_pantalla.iTipoDocumento != 1) {
         MsgBox("Ingrese el Tipo Documento", Icono::Ninguno);
         return false;
@@ -220,12 +203,15 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         nNumero = numero.nNumero;
 
         // The print correlative is taken with the recording, and put back
-        // with it when the document is not stored (no paper was printed).
+        // with it when the document is not stored (no paper was printed),
+        // while it is still the last one taken.
         Recordset rs;
         if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT idct FROM _Tmp1 WHERE prn = 1"), rs)) return false;
         const QVariant correlativoAnterior = rs.Eof() ? QVariant() : rs["idct"];
         const QString sCorrelativo = GenerarCorrelativoImpresion(1);
-        if (!rs.Eof()) deshacer << Sentencia("UPDATE _Tmp1 SET idct = ? WHERE prn = 1", {correlativoAnterior});
+        if (!rs.Eof())
+            deshacer << Sentencia("UPDATE _Tmp1 SET idct = ? WHERE prn = 1 AND idct = ?",
+                                  {correlativoAnterior, sCorrelativo.toLongLong()});
 
         CargarCabeceraImpresion();
         DatosTicketFactura t;
@@ -268,7 +254,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         QJsonObject c;
         c["TipoDoc"] = sTipoDoc;
         c["cSerieDoc"] = sSerie;
-        c["NroDoc"] = NumeroSeisDigitos(nNumero);
+        c["NroDoc"] = PasosVentaFutura::SeisDigitos(nNumero);
         c["cClienteCode"] = m_pantalla.txtTarjeta;
         c["IdLocal"] = m_pantalla.txtLocal;
         c["DscCliente"] = m_pantalla.txtNombres;

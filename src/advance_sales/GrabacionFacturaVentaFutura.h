@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/PasosVentaFutura.h"
 
 class FilasMemoria;
 
@@ -35,43 +36,25 @@ struct PantallaFacturaVentaFutura {
 };
 
 // One line of the invoice as it is stored and printed.
-struct LineaFactura {
-    QString sAlmacen;
-    qint64 nProdCode = 0;
-    QString sDescripcion;
-    double nPrecio = 0;
+struct LineaFactura : PasosVentaFutura::LineaGrilla {
     int nCantidad = 0;
-    double nPorcentaje = 0;  // signed
-    QString sCanje;
-    int nPuntos = 0;
-    QString sServicio;       // "SI" / "NO"
     double nServicioLinea = 0;  // grid column 14
     double nIgvLinea = 0;       // grid column 15
 };
 
-class GrabacionFacturaVentaFutura {
+class GrabacionFacturaVentaFutura : public GrabacionCentralLocal::DocumentoGrabado {
 public:
     explicit GrabacionFacturaVentaFutura(const PantallaFacturaVentaFutura& pantalla);
-
-    // The supervisor's authorisation for a line with a percentage: true when
-    // granted, with the supervisor's name. Empty: refused.
-    std::function<bool(QString& sSupervisor)> Autorizar;
 
     // Runs the recording. True when the tab may be cleared: the invoice is
     // stored, or pending and finished later (the cashier was told). False
     // when nothing was stored and the tab must stay as it is (told).
     bool Grabar();
 
-    // What the run gave.
-    GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    // What the run gave besides.
     QString sTipoDoc;       // '01' or '02'
     QString sMoneda;        // 'N' or 'E'
-    QString sSerie;
-    int nNumero = 0;
     QString sCodVta;        // the head office's key, once stored
-    QString sTexto;         // the ticket
-    bool bAcceso = false;   // authorised
-    QString sSupervisor;
     bool bDetraccion = false;
     double nMontoDetraccion = 0;
     QVector<LineaFactura> aLineasFactura;

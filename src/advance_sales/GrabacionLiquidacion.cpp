@@ -35,8 +35,25 @@ qint64 Codigo(const QString& texto) { return std::llround(NumeroInicial(texto));
 
 // ---- the head office's side -------------------------------------------------
 
+// The head office's check: the invoice must still be there, valid and not
+// liquidated (another till's liquidation, or a void, came first): else the
+// liquidation is refused and, pending, put back at the station.
+EnvioCentral::Admision AdmitirLiquidacion(Conexion& central, const QJsonObject& c, QString* sMotivo) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT COUNT(*) AS n FROM Venta01 WHERE cCodVta = ? AND "
+                                               "COALESCE(bLiquidado, 0) = 0 AND FechaAnulacion IS NULL",
+                                               {c["cCodVta"].toVariant().toLongLong()}),
+                                     rs))
+        return EnvioCentral::Admision::Fallo;
+    if (rs["n"].toInt() > 0) return EnvioCentral::Admision::Admitido;
+    *sMotivo = "el documento " + c["sDocumento"].toString() + " ya fue liquidado o anulado en la central.";
+    return EnvioCentral::Admision::Rechazado;
+}
+
 // Marks the invoice liquidated by this station's liquidation; an invoice
-// another liquidation took first, or voided meanwhile, is left alone.
+// another liquidation took first, or voided meanwhile, is left alone (a
+// failure: the next try finds it refused).
 bool MarcarLiquidada(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
     const qint64 nCodVta = c["cCodVta"].toVariant().toLongLong();
     int filas = 0;
@@ -48,9 +65,7 @@ bool MarcarLiquidada(Conexion& central, const QString& sCaja, qint64 nCodigo, co
             true, &filas))
         return false;
     if (filas == 0) {
-        MsgBox("El documento " + c["sDocumento"].toString() +
-                   " ya fue liquidado o anulado en la central. No se grabó la liquidación.",
-               Icono::Informacion);
+        RegistrarError("La central no marcó liquidado el documento " + c["sDocumento"].toString());
         return false;
     }
     *sClave = QString::number(nCodVta);
@@ -82,6 +97,7 @@ void RegistrarEnvioLiquidacion() {
     envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal(
         "SELECT cCodVta FROM Venta01 WHERE cCajaLiquidacion = ? AND cCodLiquidacionLocal = ?");
     envio.sMaximoCodigo = "SELECT MAX(cCodLiquidacionLocal) FROM Venta01 WHERE cCajaLiquidacion = ?";
+    envio.Admitir = AdmitirLiquidacion;
     envio.Insertar = MarcarLiquidada;
     envio.CompletarLocal = PuntosLiquidacion;
     envio.TrasCompletar = EntregarPuntosLiquidacion;
@@ -153,10 +169,10 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
         texto += CRLF + bloque;
         bloque.clear();
     };
-    AperturaTicketCuenta a = t;
+    PasosVentaFutura::AperturaTicketCuenta a = t;
     a.sNombre = t.txtNombres;
     a.sEtiqueta = "LIQPAD";
-    AbrirTicketCuenta(texto, bloque, a);
+    PasosVentaFutura::AbrirTicketCuenta(texto, bloque, a);
 
     // The listing: each operation, its products and its subtotal.
     bloque += "Producto         Cant Precio  SubTotal " + CRLF + QString(39, '-') + CRLF;
@@ -197,7 +213,7 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
     if (items > 0) bloque = Izquierda(" ITEM", 23) + Derecha(Dos(items), 15);
     texto += CRLF + bloque + CRLF;
     bloque.clear();
-    bloque += LineasCierreTicketCuenta(t);
+    bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
     flush();
     if (nTotal) *nTotal = total;
     if (nItems) *nItems = items;
@@ -208,8 +224,7 @@ GrabacionLiquidacion::GrabacionLiquidacion(const PantallaLiquidacion& pantalla) 
 
 bool GrabacionLiquidacion::Grabar() {
     RegistrarEnvioLiquidacion();
-    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
-    if (!PasosVentaFutura::Admitida(ValidarLiquidacion(m_p))) return false;
+    if (!Empezar(ValidarLiquidacion(m_p))) return false;
     // The listed invoice is the one liquidated.
     nCodVta = Codigo(m_p.facturas.first());
     QList<qint64> operaciones;
@@ -273,7 +288,7 @@ bool GrabacionLiquidacion::Grabar() {
 
         DatosTicketLiquidacion t;
         t.operaciones = liquidadas;
-        LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie, nNumero);
+        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie, nNumero);
         // The figures the head office holds now, not those the tab read.
         t.txtTotalPA = Dos(nPagado);
         t.txtSolesLQ = Dos(TotalLiquidado(liquidadas) - nPagado);

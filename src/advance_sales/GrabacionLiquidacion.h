@@ -78,7 +78,7 @@ double VueltoLiquidacion(double nPagado, double nConsumido);
 bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas);
 
 // The opening's name is the invoice tab's names box (txtNombres).
-struct DatosTicketLiquidacion : AperturaTicketCuenta, PasosVentaFutura::PieTicket {
+struct DatosTicketLiquidacion : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     QList<OperacionLiquidada> operaciones;
     QString txtTotalPA, txtSolesLQ;
     double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
@@ -87,7 +87,8 @@ struct DatosTicketLiquidacion : AperturaTicketCuenta, PasosVentaFutura::PieTicke
 // stores), *nItems the quantities listed.
 QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal = nullptr, double* nItems = nullptr);
 
-class GrabacionLiquidacion {
+// Asks no supervisor.
+class GrabacionLiquidacion : public GrabacionCentralLocal::DocumentoGrabado {
 public:
     explicit GrabacionLiquidacion(const PantallaLiquidacion& pantalla);
 
@@ -95,12 +96,8 @@ public:
     // nothing was stored (told): the tab keeps what it holds.
     bool Grabar();
 
-    GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
     qint64 nOperCode = 0;
     qint64 nCodVta = 0;           // the listed invoice
-    QString sSerie;
-    int nNumero = 0;
-    QString sTexto;               // the ticket
     double nTotalListado = 0;
     double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
 

@@ -39,38 +39,20 @@ bool GrabacionNotaConsumo::LeerLineas() {
     const FilasMemoria* f = m_p.gfax2;
     for (int i = 0; f && i < f->RecordCount(); ++i) {
         LineaNotaConsumo l;
-        l.sAlmacen = sAlmacen;
-        const QString codigo = Celda(f, i, colCodigo).trimmed();
-        l.sDescripcion = Celda(f, i, colDescripcion);
-        if (codigo.isEmpty()) {
+        if (Celda(f, i, colCodigo).trimmed().isEmpty()) {
             MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
             return false;
         }
-        l.nProdCode = codigo.toLongLong();
-        l.nPrecio = NumeroInicial(Celda(f, i, colPrecio));
+        PasosVentaFutura::LeerLineaGrilla(f, i, l);
         // The quantity as the totals take it, so that the rows stored are the
         // lines the total was checked with.
         const QString cantidad = Celda(f, i, colCantidad);
         l.nCantidad = cantidad.trimmed().isEmpty() ? 1.0 : NumeroInicial(cantidad);
-        const double porcentaje = NumeroInicial(Celda(f, i, colPorcentaje));
-        l.nPorcentaje = Celda(f, i, colSigno) == "+" ? porcentaje : -porcentaje;
-        if (l.nPorcentaje == 0) l.nPorcentaje = 0;  // no "-0"
-        l.sCanje = Celda(f, i, colCanje);
-        l.nPuntos = int(NumeroInicial(Celda(f, i, colPuntos)));
-        l.sServicio = Celda(f, i, colMarcaServicio);
-        if (l.nCantidad <= 0) {
-            MsgBox("La cantidad de " + (l.sDescripcion.trimmed().isEmpty() ? QString("un artículo") : l.sDescripcion) +
-                       " debe ser mayor que cero. " + kNoGrabada,
-                   Icono::Informacion);
+        if (!PasosVentaFutura::CantidadAdmitida(l, l.nCantidad, QString("debe ser mayor que cero. ") + kNoGrabada))
             return false;
-        }
         aLineasNC << l;
     }
-    if (aLineasNC.isEmpty()) {
-        MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
-        return false;
-    }
-    return true;
+    return PasosVentaFutura::ConLineas(aLineasNC.size());
 }
 
 bool GrabacionNotaConsumo::Grabar() {
@@ -158,13 +140,8 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
 
     // The ticket, with the correlative of the alternate printer taken once.
     DatosTicketNota d;
-    d.sClienteCode = m_p.NC_cClienteCode;
-    d.sNombre = m_p.NC_DscCliente;
-    d.txtNombres = m_p.txtNombres;
-    d.txtRUC = m_p.txtRUC;
-    d.sSerie = sSerie;
-    d.nNumero = nNumero;
-    d.sSerieImpresora2 = sNroSerieImpresora2;
+    PasosVentaFutura::LlenarAperturaCuenta(d, sTarjeta, m_p.txtRUC, m_p.NC_DscCliente, m_p.txtNombres, sSerie,
+                                           nNumero);
     for (const LineaNotaConsumo& l : aLineasNC) d.lineas << LineaTicketNota{l.sDescripcion, l.nCantidad, l.nPrecio, l.nPorcentaje};
     d.nTotal = NumeroInicial(m_p.txtSolesNC);
     PasosVentaFutura::LlenarPie(d, ahora, bAcceso, sSupervisor, GenerarCorrelativoImpresion(2));

@@ -16,6 +16,8 @@
 #include <QVector>
 #include <functional>
 
+#include "advance_sales/PasosVentaFutura.h"
+
 class FilasMemoria;
 
 // What the recording reads from the workspace.
@@ -31,16 +33,8 @@ struct PantallaNotaConsumo {
 };
 
 // One line of the note as it is printed and stored.
-struct LineaNotaConsumo {
-    QString sAlmacen;
-    qint64 nProdCode = 0;
-    QString sDescripcion;
-    double nPrecio = 0;
+struct LineaNotaConsumo : PasosVentaFutura::LineaGrilla {
     double nCantidad = 0;    // as the totals read it: an empty cell is 1
-    double nPorcentaje = 0;  // signed: + surcharge, - discount
-    QString sCanje;
-    int nPuntos = 0;
-    QString sServicio;       // the service mark as typed
 };
 
 class GrabacionNotaConsumo {

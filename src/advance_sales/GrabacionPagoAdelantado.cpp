@@ -1,6 +1,5 @@
 #include "advance_sales/GrabacionPagoAdelantado.h"
 
-#include <QLocale>
 #include <cmath>
 
 #include "advance_sales/GrillaVentaFutura.h"
@@ -24,14 +23,12 @@ namespace {
 
 const char* const kTipoPago = "PAGO";
 
-QString SeisDigitos(qint64 n) { return QString("%1").arg(n, 6, 10, QChar('0')); }
+using PasosVentaFutura::SeisDigitos;
 QString Dos(double v) { return QString::number(v, 'f', 2); }
 double Redondear2(double v) { return Dos(v).toDouble(); }
 
 // The least a payment can be.
 constexpr double kPagoMinimo = 0.01;
-
-QString Centrado(const QString& s) { return LineasCentradas(s, 40).join(QStringLiteral("\r\n")); }
 
 QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 
@@ -75,25 +72,33 @@ bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const
     return true;
 }
 
+// The payment's number in its series (PA1 / PV1, every till's payments),
+// given inside the head office's transaction with Pagos locked: the number
+// the station took, when no till stored it first, else the series' highest
+// plus one.
+bool NumerarPagoCentral(Conexion& central, QJsonObject& c) {
+    // A payment recorded by an earlier version: the number it took is kept.
+    if (!c.contains("NroDocPagoLocal")) c["NroDocPagoLocal"] = c["NroDocPago"];
+    const QString sSerie = c["cSerieDocPago"].toString();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT COUNT(*) AS n FROM Pagos WHERE cSerieDocPago = ? AND "
+                                               "NroDocPago = ?",
+                                               {sSerie, c["NroDocPago"].toString()}),
+                                     rs))
+        return false;
+    if (rs["n"].toInt() == 0) return true;
+    qint64 nMaximo = 0;
+    if (!MaximoPagoCentral(central, sSerie, &nMaximo)) return false;
+    c["NroDocPago"] = SeisDigitos(nMaximo + 1);
+    return true;
+}
+
 // The head office's own check of a payment, inside its transaction with
 // Pagos locked, so that what another till paid meanwhile counts: the amount
 // must be one a payment may have, and the paid document must still be valid
 // and owe at least that much in the payment's currency.
 EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QString* sMotivo) {
-    // The payment's own number is the head office's too: a number another
-    // station stored first is taken again.
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT COUNT(*) AS n FROM Pagos WHERE cSerieDocPago = ? AND "
-                                               "NroDocPago = ?",
-                                               {c["cSerieDocPago"].toString(), c["NroDocPago"].toString()}),
-                                     rs))
-        return EnvioCentral::Admision::Fallo;
-    if (rs["n"].toInt() > 0) {
-        *sMotivo = "el pago " + c["cSerieDocPago"].toString() + "-" + c["NroDocPago"].toString() +
-                   " ya fue grabado en la central por otra caja.";
-        return EnvioCentral::Admision::Renumerar;
-    }
     const double nMonto = c["Monto"].toDouble();
     const bool dolares = c["Moneda"].toString() == "E";
     if (!std::isfinite(nMonto) || Redondear2(nMonto) < kPagoMinimo || nMonto > Formato::kMontoMaximo) {
@@ -122,36 +127,59 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
     return EnvioCentral::Admision::Admitido;
 }
 
-// A pending payment the head office refused at its completion: its
-// advance operation goes, and its number is put back only when it is still
-// the last one taken in its series.
-bool DeshacerPago(const QJsonObject& c) {
+// The number the head office gave and the one the station took (a
+// payment recorded by an earlier version carries only the first).
+int NumeroCentral(const QJsonObject& c) { return c["NroDocPago"].toString().toInt(); }
+int NumeroLocal(const QJsonObject& c) {
+    return c.contains("NroDocPagoLocal") ? c["NroDocPagoLocal"].toString().toInt() : NumeroCentral(c);
+}
+
+// The station's rows take the number the head office gave, when it is not
+// the one the station took: the advance operation (the only one of the
+// series with the number taken, which passed every other's), and the
+// counter when it is behind it.
+bool NumeroFinalPago(const QJsonObject& c) {
+    const int nFinal = NumeroCentral(c);
+    if (nFinal == NumeroLocal(c)) return true;
     const QString sTipoDoc = c["FormaPago"].toString() == "01" ? "12" : "13";
-    const int nNumero = c["NroDocPago"].toString().toInt();
-    const QString sSerie = c["cSerieDocPago"].toString();
     return objDBAdmin.EjecutarSentencia(
                cnnLocal,
-               Sentencia("DELETE FROM OperacionParalela WHERE cDocTipo = ? AND cDocSerie = ? AND cDocCodigo = ?",
-                         {sTipoDoc, sSerie, nNumero}),
+               Sentencia("UPDATE OperacionParalela SET cDocCodigo = ? WHERE cDocTipo = ? AND cDocSerie = ? "
+                         "AND cDocCodigo = ?",
+                         {nFinal, sTipoDoc, c["cSerieDocPago"].toString(), NumeroLocal(c)}),
                true) &&
            objDBAdmin.EjecutarSentencia(cnnLocal,
-                                        Sentencia("UPDATE Config_Documento SET nDocCodigo = nDocCodigo - 1 "
-                                                  "WHERE cTipoDoc = ? AND cSerieDoc = ? AND nDocCodigo = ?",
-                                                  {sTipoDoc, sSerie, nNumero}),
+                                        Sentencia("UPDATE Config_Documento SET nDocCodigo = ? "
+                                                  "WHERE cTipoDoc = ? AND nDocCodigo < ?",
+                                                  {nFinal, sTipoDoc, nFinal}),
                                         true);
+}
+
+// The ticket with the number the head office gave.
+QString TicketFinalPago(const QJsonObject& c, const QString& sTicket) {
+    const QString sSerie = c["cSerieDocPago"].toString();
+    QString ticket = sTicket;
+    if (NumeroCentral(c) != NumeroLocal(c))
+        ticket.replace(PasosVentaFutura::LineaNumeroTicketCuenta(sSerie, NumeroLocal(c)),
+                       PasosVentaFutura::LineaNumeroTicketCuenta(sSerie, NumeroCentral(c)));
+    return ticket;
 }
 
 }  // namespace
 
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
+    // Held by the head office's step only: the number of the series and the
+    // balance of the paid document are read and taken in it.
     envio.tablasBloqueo = {"Pagos"};
-    envio.bNumeroCompartido = true;  // PA1 / PV1: every till's payments
-    envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal("SELECT NroItem FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?");
+    envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal(
+        "SELECT NroItem, NroDocPago FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?");
+    envio.Numerar = NumerarPagoCentral;
     envio.Admitir = AdmitirPago;
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Pagos WHERE cCodCaja = ?";
     envio.Insertar = InsertarPago;
-    envio.DeshacerLocal = DeshacerPago;
+    envio.CompletarLocal = NumeroFinalPago;
+    envio.TicketFinal = TicketFinalPago;
     GrabacionCentralLocal::RegistrarEnvio(kTipoPago, envio);
 }
 
@@ -191,52 +219,6 @@ double MontoTecleado(const QString& texto, bool* ok) {
     return bien ? v : 0;
 }
 
-void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a) {
-    const QString CRLF = "\r\n";
-    if (!a.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + a.sTarjeta + " ";
-    if (!a.bFactura) {
-        if (!a.sTarjeta.isEmpty())
-            bloque += CRLF + " NOMBRE: " + a.sNombre + CRLF;
-        else if (!a.txtNombres.trimmed().isEmpty())
-            bloque += CRLF + " NOMBRE: " + a.sNombre.trimmed().toUpper() + CRLF;
-    } else {
-        const QString raya(28, '_');
-        bloque += CRLF + " NOMBRE: " + raya;
-        bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
-        bloque += CRLF + " RUC Cliente: " + a.sRuc.trimmed() + CRLF;
-    }
-    bloque += CRLF + " TK NRO: " + a.sSerie + "-" + SeisDigitos(a.nNumero).right(6) + " NS:" +
-              (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
-    texto += CRLF + bloque;
-    bloque = Centrado(a.sEtiqueta) + CRLF;
-    texto += CRLF + bloque + CRLF;
-    bloque.clear();
-}
-
-void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
-                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero) {
-    a.sTarjeta = sTarjeta;
-    a.bFactura = !sRuc.trimmed().isEmpty();
-    a.sRuc = sRuc;
-    a.sNombre = sNombre;
-    a.txtNombres = txtNombres;
-    a.sSerie = sSerie;
-    a.nNumero = nNumero;
-    a.sSerieImpresora1 = sNroSerieImpresora1;
-    a.sSerieImpresora2 = sNroSerieImpresora2;
-}
-
-QString LineasCierreTicketCuenta(const PasosVentaFutura::PieTicket& pie) {
-    const QString CRLF = "\r\n";
-    const QLocale es(QLocale::Spanish, QLocale::Peru);
-    QString bloque = QString(9, ' ') + "(" + es.toString(pie.dFecha.date(), "ddd") + ") " +
-                     pie.dFecha.date().toString("dd/MM/yyyy") + " " + pie.dFecha.time().toString("hh:mm") + CRLF;
-    if (pie.bAcceso) bloque += "       SUPERVISOR: " + pie.sSupervisor + CRLF;
-    bloque += "   " + pie.sUsuario.left(10) + " " + " Cj:" + pie.sCaja + " T:" + pie.sTurno + " v" + pie.sVersion;
-    bloque += CRLF + "         Correlativo: " + pie.sCorrelativo;
-    return bloque;
-}
-
 QString TextoTicketPago(const DatosTicketPago& t) {
     const QString CRLF = "\r\n";
     QString texto, bloque;
@@ -244,9 +226,9 @@ QString TextoTicketPago(const DatosTicketPago& t) {
         texto += CRLF + bloque;
         bloque.clear();
     };
-    AperturaTicketCuenta a = t;
+    PasosVentaFutura::AperturaTicketCuenta a = t;
     a.sEtiqueta = t.nOperTipo == 22 ? "PADE" : "PADV";
-    AbrirTicketCuenta(texto, bloque, a);
+    PasosVentaFutura::AbrirTicketCuenta(texto, bloque, a);
     bloque = QString(39, '-');
     flush();
     // The payment line: form of payment and amount in the payment's currency.
@@ -262,7 +244,7 @@ QString TextoTicketPago(const DatosTicketPago& t) {
                           (QString(15, ' ') + Dos(t.nSaldo)).right(15);
     bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
              CRLF + CRLF;
-    bloque += LineasCierreTicketCuenta(t);
+    bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
     flush();
     return texto;
 }
@@ -271,8 +253,7 @@ GrabacionPagoAdelantado::GrabacionPagoAdelantado(const PantallaPago& pantalla) :
 
 bool GrabacionPagoAdelantado::Grabar() {
     RegistrarEnvioPagoAdelantado();
-    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
-    if (!PasosVentaFutura::Admitida(ValidarPago(m_p))) return false;
+    if (!Empezar(ValidarPago(m_p))) return false;
     nOperTipo = m_p.sFormaPago == "01" ? 22 : 23;
     sTipoDoc = nOperTipo == 22 ? "12" : "13";
     const bool dolares = m_p.cboMoneda1 == "DOLARES";
@@ -366,7 +347,7 @@ bool GrabacionPagoAdelantado::Grabar() {
 
         DatosTicketPago t;
         t.nOperTipo = nOperTipo;
-        LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie, nNumero);
+        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie, nNumero);
         t.sDscFormaPago = m_p.sDscFormaPago;
         t.bDolares = dolares;
         t.nMonto = nMonto;
@@ -380,6 +361,8 @@ bool GrabacionPagoAdelantado::Grabar() {
         QJsonObject c;
         c["cSerieDocPago"] = sSerie;
         c["NroDocPago"] = SeisDigitos(nNumero);
+        // The number taken here: the head office may give the next free one.
+        c["NroDocPagoLocal"] = SeisDigitos(nNumero);
         c["TipoDoc"] = m_p.P_TipoDoc;
         c["cSerieDoc"] = m_p.P_cSerieDoc;
         c["NroDoc"] = m_p.lblNroDocumento2;
@@ -403,6 +386,12 @@ bool GrabacionPagoAdelantado::Grabar() {
         return true;
     };
 
-    resultado = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem);
+    QJsonObject guardado;
+    resultado = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem, &guardado);
+    if (resultado == GrabacionCentralLocal::Resultado::Grabado) {
+        // As stored and printed.
+        nNumero = NumeroCentral(guardado);
+        sTexto = TicketFinalPago(guardado, sTexto);
+    }
     return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
 }

@@ -7,6 +7,12 @@
 // GrabacionCentralLocal: the station's part pending, the head office's
 // transaction, the station's part done, then the paper.
 //
+// Every till numbers its payments in the same two series, so the number the
+// station takes (checked against the head office's highest, read without
+// holding anything) is the one stored only when no other till stored it
+// first: the head office's short transaction gives the next free one then,
+// and the station's rows and the ticket take it before the paper prints.
+//
 // Plain class: the workspace fills it from its payments tab; tests run it
 // without a window.
 
@@ -51,53 +57,28 @@ QString CajaMonto(bool bDolares);
 // amount a payment may have.
 double MontoTecleado(const QString& texto, bool* ok = nullptr);
 
-class GrabacionPagoAdelantado {
+class GrabacionPagoAdelantado : public GrabacionCentralLocal::DocumentoGrabado {
 public:
     explicit GrabacionPagoAdelantado(const PantallaPago& pantalla);
 
-    std::function<bool(QString& sSupervisor)> Autorizar;
-
     // True when stored (or pending and finished later; told). False when
-    // nothing was stored (told).
+    // nothing was stored (told). Once stored, the number and the ticket are
+    // the ones the head office gave.
     bool Grabar();
 
-    GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
     int nOperTipo = 0;        // 22 PADE, 23 PADV
     QString sTipoDoc;         // '12' / '13'
-    QString sSerie;
-    int nNumero = 0;
     qint64 nOperCode = 0;
-    QString sTexto;           // the ticket
     double nMonto = 0, nMontoSoles = 0, nMontoDolares = 0;
     QString sMonedaLetra;
     QString sItem;            // the head office's NroItem, once stored
-    bool bAcceso = false;
-    QString sSupervisor;
 
 private:
     PantallaPago m_p;
 };
 
-// The opening shared by the payment and liquidation tickets: card, name or
-// factura lines, the ticket-number line and the centred label, left in the
-// ticket text `texto` with the pending block `bloque` empty.
-struct AperturaTicketCuenta {
-    QString sTarjeta;         // eight digits or empty
-    bool bFactura = false;
-    QString sRuc, sNombre, txtNombres;
-    QString sSerie;
-    int nNumero = 0;
-    QString sSerieImpresora1, sSerieImpresora2;
-    QString sEtiqueta;        // "PADE", "PADV", "LIQPAD"
-};
-void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a);
-// The opening's data as a recording has it: the factura lines when there is
-// a RUC, the station's printer serials.
-void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
-                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero);
-
 // Ticket of a payment: opening, payment line and closing lines.
-struct DatosTicketPago : AperturaTicketCuenta, PasosVentaFutura::PieTicket {
+struct DatosTicketPago : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     int nOperTipo = 22;
     QString sDscFormaPago;
     bool bDolares = false;
@@ -106,9 +87,5 @@ struct DatosTicketPago : AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     QString sTipoDocTexto, sSerieDoc, sNroDoc;
 };
 QString TextoTicketPago(const DatosTicketPago& t);
-
-// The closing shared by both: date, supervisor when authorised, till and
-// print correlative lines.
-QString LineasCierreTicketCuenta(const PasosVentaFutura::PieTicket& pie);
 
 void RegistrarEnvioPagoAdelantado();

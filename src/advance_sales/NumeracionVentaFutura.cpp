@@ -98,20 +98,25 @@ bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDoc
     // reading sees what another station stored meanwhile), both before the
     // ticket is made, so paper and rows carry one number.
     for (int pasada = 0; pasada < 2; ++pasada) {
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(
-                central,
-                Sentencia("SELECT  COALESCE(MAX(CAST(NroDocPago AS INTEGER)), 0) AS maximo FROM Pagos "
-                          "WHERE cSerieDocPago = ?",
-                          {numero.sSerie}),
-                rs))
-            return false;
-        const qint64 a = rs.Eof() ? 0 : ValidaNulo(rs["maximo"]).toLongLong();
+        qint64 a = 0;
+        if (!MaximoPagoCentral(central, numero.sSerie, &a)) return false;
         qint64 b = 0;
         if (!MaximoDocumentoLocal(sTipoDoc, b)) return false;
         if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
         if (!EscribirContador(sTipoDoc, numero)) return false;
     }
+    return true;
+}
+
+bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT  COALESCE(MAX(CAST(NroDocPago AS INTEGER)), 0) AS maximo "
+                                               "FROM Pagos WHERE cSerieDocPago = ?",
+                                               {sSerie}),
+                                     rs))
+        return false;
+    *nMaximo = rs.Eof() ? 0 : ValidaNulo(rs["maximo"]).toLongLong();
     return true;
 }
 

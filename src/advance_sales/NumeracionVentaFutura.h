@@ -54,6 +54,9 @@ bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, 
 // against the head office's Pagos of the series and the local
 // OperacionParalela.
 bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog);
+// The highest payment number of a series at the head office, whichever
+// till took it (0 when none). False when the query failed.
+bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo);
 // A liquidation ('14', series LQ1), checked against the local
 // OperacionParalela; the row also keeps the liquidation's operation code and
 // the cashier.

@@ -1,18 +1,17 @@
 #include "advance_sales/PasosVentaFutura.h"
 
+#include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
+#include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
+#include "core/FilasMemoria.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Formato.h"
 #include "core/Version.h"
+#include "registers/quick/TicketVentaRapida.h"
 
 namespace PasosVentaFutura {
-
-bool Admitida(const QString& sError) {
-    if (sError.isEmpty()) return true;
-    MsgBox(sError, Icono::Informacion);
-    return false;
-}
 
 bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
     MsgBox(sTexto + (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()), Icono::Informacion);
@@ -50,14 +49,46 @@ bool SiguienteOperacion(qint64* nOperCode) {
 }
 
 Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila, bool bConOperacion) {
-    if (numero.bFilaNueva) return Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ?", {sFila});
+    if (numero.bFilaNueva)
+        return Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ? AND nDocCodigo = ?", {sFila, numero.nNumero});
     if (bConOperacion)
         return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
-                         "WHERE cTipoDoc = ?",
+                         "WHERE cTipoDoc = ? AND nDocCodigo = ?",
                          {numero.sSerieAnterior, numero.nOperCodeAnterior, numero.nNumeroAnterior,
-                          numero.sUsuarioAnterior, sFila});
-    return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                     {numero.sSerieAnterior, numero.nNumeroAnterior, sFila});
+                          numero.sUsuarioAnterior, sFila, numero.nNumero});
+    return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ? AND nDocCodigo = ?",
+                     {numero.sSerieAnterior, numero.nNumeroAnterior, sFila, numero.nNumero});
+}
+
+void LeerLineaGrilla(const FilasMemoria* f, int fila, LineaGrilla& l) {
+    auto celda = [&](int columna) {
+        const QVariant v = f->Celda(fila, columna);
+        return v.isNull() ? QString() : v.toString();
+    };
+    l.sAlmacen = sAlmacen;
+    l.nProdCode = celda(colCodigo).trimmed().toLongLong();
+    l.sDescripcion = celda(colDescripcion);
+    l.nPrecio = NumeroInicial(celda(colPrecio));
+    const double porcentaje = NumeroInicial(celda(colPorcentaje));
+    l.nPorcentaje = celda(colSigno) == "+" ? porcentaje : -porcentaje;
+    if (l.nPorcentaje == 0) l.nPorcentaje = 0;  // no "-0" on the ticket or at the head office
+    l.sCanje = celda(colCanje);
+    l.nPuntos = int(NumeroInicial(celda(colPuntos)));
+    l.sServicio = celda(colMarcaServicio);
+}
+
+bool CantidadAdmitida(const LineaGrilla& l, double nCantidad, const QString& sRegla) {
+    if (nCantidad > 0) return true;
+    MsgBox("La cantidad de " + (l.sDescripcion.trimmed().isEmpty() ? QString("un artículo") : l.sDescripcion) + " " +
+               sRegla,
+           Icono::Informacion);
+    return false;
+}
+
+bool ConLineas(int nLineas) {
+    if (nLineas > 0) return true;
+    MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
+    return false;
 }
 
 bool InsertarOperacionParalela(const FilaOperacionParalela& f, QList<Sentencia>* deshacer) {
@@ -80,13 +111,21 @@ bool InsertarOperacionParalela(const FilaOperacionParalela& f, QList<Sentencia>*
     return true;
 }
 
-std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>
+std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave,
+                   QJsonObject* contenido)>
 BuscarPorClaveLocal(const QString& sql) {
-    return [sql](Conexion& central, const QString& sCajaDoc, qint64 nCodigo, bool* existe, QString* sClave) {
+    return [sql](Conexion& central, const QString& sCajaDoc, qint64 nCodigo, bool* existe, QString* sClave,
+                 QJsonObject* contenido) {
         Recordset rs;
         if (!objDBAdmin.EjecutarConsulta(central, Sentencia(sql, {sCajaDoc, nCodigo}), rs)) return false;
         *existe = !rs.Eof();
-        if (*existe) *sClave = ValidaNulo(rs[0]);
+        if (!*existe) return true;
+        *sClave = ValidaNulo(rs[0]);
+        // The engines name the columns in their own case.
+        for (int i = 1; contenido && i < rs.FieldCount(); ++i)
+            for (const QString& campo : contenido->keys())
+                if (campo.compare(rs.NombreCampo(i), Qt::CaseInsensitive) == 0)
+                    contenido->insert(campo, ValidaNulo(rs[i]));
         return true;
     };
 }
@@ -103,8 +142,58 @@ void LlenarPie(PieTicket& p, const QDateTime& dFecha, bool bAcceso, const QStrin
     p.sCorrelativo = sCorrelativo;
 }
 
+void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a) {
+    const QString CRLF = "\r\n";
+    if (!a.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + a.sTarjeta + " ";
+    if (!a.bFactura) {
+        if (!a.sTarjeta.isEmpty())
+            bloque += CRLF + " NOMBRE: " + a.sNombre + CRLF;
+        else if (!a.txtNombres.trimmed().isEmpty())
+            bloque += CRLF + " NOMBRE: " + a.sNombre.trimmed().toUpper() + CRLF;
+    } else {
+        const QString raya(28, '_');
+        bloque += CRLF + " NOMBRE: " + raya;
+        bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
+        bloque += CRLF + " RUC Cliente: " + a.sRuc.trimmed() + CRLF;
+    }
+    bloque += CRLF + LineaNumeroTicketCuenta(a.sSerie, a.nNumero) + " NS:" +
+              (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
+    texto += CRLF + bloque;
+    bloque = LineasCentradas(a.sEtiqueta, 40).join(CRLF) + CRLF;
+    texto += CRLF + bloque + CRLF;
+    bloque.clear();
+}
+
+QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero) {
+    return " TK NRO: " + sSerie + "-" + SeisDigitos(nNumero).right(6);
+}
+
+void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
+                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero) {
+    a.sTarjeta = sTarjeta;
+    a.bFactura = !sRuc.trimmed().isEmpty();
+    a.sRuc = sRuc;
+    a.sNombre = sNombre;
+    a.txtNombres = txtNombres;
+    a.sSerie = sSerie;
+    a.nNumero = nNumero;
+    a.sSerieImpresora1 = sNroSerieImpresora1;
+    a.sSerieImpresora2 = sNroSerieImpresora2;
+}
+
+QString LineasCierreTicketCuenta(const PieTicket& pie) {
+    const QString CRLF = "\r\n";
+    QString bloque = QString(9, ' ') + FechaTicket(pie.dFecha) + CRLF;
+    if (pie.bAcceso) bloque += "       SUPERVISOR: " + pie.sSupervisor + CRLF;
+    bloque += "   " + pie.sUsuario.left(10) + " " + " Cj:" + pie.sCaja + " T:" + pie.sTurno + " v" + pie.sVersion;
+    bloque += CRLF + "         Correlativo: " + pie.sCorrelativo;
+    return bloque;
+}
+
+QString SeisDigitos(qint64 nNumero) { return QString("%1").arg(nNumero, 6, 10, QChar('0')); }
+
 QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero) {
-    return sEtiqueta + " " + sSerie + "-" + QString("%1").arg(nNumero, 6, 10, QChar('0')).right(6);
+    return sEtiqueta + " " + sSerie + "-" + SeisDigitos(nNumero).right(6);
 }
 
 }  // namespace PasosVentaFutura

@@ -8,19 +8,17 @@
 // data. Each recording keeps only what is its own.
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <functional>
 
 #include "core/BaseDatos.h"
 
+class FilasMemoria;
 struct NumeroDocumento;
 
 namespace PasosVentaFutura {
-
-// The tab's checks run again by the recording: true when `sError` is empty,
-// else the cashier is told it.
-bool Admitida(const QString& sError);
 
 // Tells the cashier `sTexto` followed by the database's failure `avisos`
 // held, if any; false, for `return NoGrabado(...)`.
@@ -44,8 +42,31 @@ bool SiguienteOperacion(qint64* nOperCode);
 
 // The statement that puts the numbering row `sFila` back as it was before a
 // number was taken: deleted when the numbering created it, else its series
-// and number (and with bConOperacion its operation and user) restored.
+// and number (and with bConOperacion its operation and user) restored; only
+// while the number taken is still the row's last, so that run later (a
+// pending document refused) it never gives a number twice.
 Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila, bool bConOperacion = false);
+
+// What a line of the workspace's product grids (invoice, consumption note)
+// holds, as the recordings store and print it; each recording reads the
+// quantity by its own rule.
+struct LineaGrilla {
+    QString sAlmacen;        // the station's warehouse
+    qint64 nProdCode = 0;
+    QString sDescripcion;
+    double nPrecio = 0;
+    double nPorcentaje = 0;  // signed: + surcharge, - discount (never -0)
+    QString sCanje;
+    int nPuntos = 0;
+    QString sServicio;       // the service mark as typed ("SI" / "NO")
+};
+// Reads line `fila` of a grid (its quantity aside).
+void LeerLineaGrilla(const FilasMemoria* f, int fila, LineaGrilla& l);
+// A line's quantity as the recording read it: true when above 0, else the
+// cashier is told "La cantidad de <the line> <sRegla>".
+bool CantidadAdmitida(const LineaGrilla& l, double nCantidad, const QString& sRegla);
+// True when the grid gave lines, else the cashier is told to enter one.
+bool ConLineas(int nLineas);
 
 // One row of the station's OperacionParalela; the till, the shift and the
 // user are the station's own.
@@ -77,8 +98,11 @@ bool InsertarOperacionParalela(const FilaOperacionParalela& fila, QList<Sentenci
 
 // The head office's look-up of a document by the station's key, for
 // EnvioCentral::Buscar: `sql` takes the till and the local code and gives
-// the head office's own key of the document in its first column.
-std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave)>
+// the head office's own key of the document in its first column; further
+// columns are what the head office decided of it (its number), written as
+// text into the content's fields of the same names.
+std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave,
+                   QJsonObject* contenido)>
 BuscarPorClaveLocal(const QString& sql);
 
 // The closing lines' data every advance-sale ticket carries.
@@ -93,6 +117,34 @@ struct PieTicket {
 // A ticket's closing data, with the station's user, till, shift and version.
 void LlenarPie(PieTicket& pie, const QDateTime& dFecha, bool bAcceso, const QString& sSupervisor,
                const QString& sCorrelativo);
+
+// The opening of the account tickets (payment, liquidation, consumption
+// note): card, name or factura lines, the ticket-number line and the
+// centred label, added to the ticket text `texto`, with the pending block
+// `bloque` left empty.
+struct AperturaTicketCuenta {
+    QString sTarjeta;         // eight digits or empty
+    bool bFactura = false;
+    QString sRuc, sNombre, txtNombres;
+    QString sSerie;
+    int nNumero = 0;
+    QString sSerieImpresora1, sSerieImpresora2;  // NS: the first for a factura
+    QString sEtiqueta;        // "PADE", "PADV", "LIQPAD", "N/C"
+};
+void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a);
+// The opening's data as a recording has it: the factura lines when there is
+// a RUC, the station's printer serials.
+void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
+                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero);
+// The opening's number line: " TK NRO: PA1-000007".
+QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero);
+// The closing lines of the account tickets: date, supervisor when
+// authorised, user, till, shift, version and print correlative.
+QString LineasCierreTicketCuenta(const PieTicket& pie);
+
+// A document's number as the head office stores it: six digits at least
+// ("000007").
+QString SeisDigitos(qint64 nNumero);
 
 // How the messages name a document: "PADE 005-000007".
 QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero);

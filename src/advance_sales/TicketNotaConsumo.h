@@ -15,14 +15,10 @@ struct LineaTicketNota {
     double nPorcentaje = 0;  // signed: + surcharge, - discount
 };
 
-struct DatosTicketNota : PasosVentaFutura::PieTicket {
-    QString sClienteCode;    // the invoice's customer code (NC_cClienteCode)
-    QString sNombre;         // the invoice's customer name (NC_DscCliente)
-    QString txtNombres;      // the invoice tab's name box
-    QString txtRUC;          // the invoice tab's RUC box
-    QString sSerie;
-    int nNumero = 0;
-    QString sSerieImpresora2;
+// The opening: the card of the invoice's customer (NC_cClienteCode), its
+// name (NC_DscCliente), the invoice tab's name and RUC boxes; the number's
+// serial is the alternate printer's, for a factura too.
+struct DatosTicketNota : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     QVector<LineaTicketNota> lineas;
     double nTotal = 0;       // the note's total in soles as the tab shows it
 };

@@ -538,9 +538,11 @@ private slots:
                                                   : "ALTER TABLE Venta01 ADD CONSTRAINT sin_liq CHECK (bLiquidado = 0)");
         e.mensajes.Limpiar();
         f.cmdGrabaLiq->click();
+        // After the tab's question, told once, naming both documents.
         if (yaLiquidada)
-            QVERIFY(e.mensajes.Textos().contains(QString::fromUtf8(
-                "El documento FADE 005-000003 ya fue liquidado o anulado en la central. No se grabó la liquidación.")));
+            QCOMPARE(e.mensajes.Textos().mid(1),
+                     QStringList{QString::fromUtf8("No se grabó el documento LIQPAD LQ1-000001: el documento FADE "
+                                                   "005-000003 ya fue liquidado o anulado en la central.")});
         QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se grabó el documento LIQPAD LQ1-000001")));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 0);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
@@ -596,6 +598,7 @@ private slots:
         e.impresion.puertos["ALTERNA"] = Alterna(e);
         PantallaLiquidacion p = Pantalla();
         p.txtTarjeta.clear();  // points: see confirmacionLocalFalla
+        p.sDocFactura = "005-000003";
         GrabacionLiquidacion g(p);
         QVERIFY(g.Grabar());
     }
@@ -629,6 +632,80 @@ private slots:
             },
             {}, &muertes));
         QVERIFY(muertes > 3);
+    }
+
+    // A liquidation left pending before the head office's step (the
+    // station killed; its cash row, its notes liquidated, its number), and
+    // meanwhile till 07 liquidated the invoice: its completion is refused.
+    // The completion, killed after each of its writes, cancels it and puts
+    // its part back in one local transaction (the LIQPAD and cash rows
+    // gone, the notes valid again, the number free), and the cashier is
+    // told once, naming both documents.
+    void completarHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        Valores();
+        RegistrarEnvioLiquidacion();
+        GrabacionCentralLocal::CompletarPendientes(true);
+    }
+    void pendienteRechazado_data() { FilasMotores(); }
+    void pendienteRechazado() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        std::unique_ptr<EstacionPrueba> e;
+        // The first write after which the killed liquidation is pending at
+        // the station and not at the head office: its station's part is
+        // written in one transaction, so the first write after which
+        // anything is left.
+        auto hasta = [&](int n, bool* pendiente) {
+            e.reset();
+            e = std::make_unique<EstacionPrueba>();
+            [&] { QVERIFY(Preparar(*e, motor)); }();
+            Caida::Fin fin;
+            if (!Caida::Ejecutar("liquidacionHija", n, &fin)) return true;
+            const int locales = e->Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt();
+            const int centrales = Central(*e, "SELECT COUNT(*) FROM Venta01 WHERE bLiquidado = 1").toInt();
+            if (pendiente) *pendiente = locales == 1 && centrales == 0;
+            return fin == Caida::Fin::Terminada || locales + centrales > 0;
+        };
+        int n = 1;
+        while (!hasta(n, nullptr)) ++n;
+        bool pendiente = false;
+        QVERIFY(hasta(n, &pendiente) && pendiente);
+        QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cDocTipo = '14'").toInt(), 1);
+        const int nPendiente = n;
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer(
+            "completarHija",
+            [&](int) {
+                hasta(nPendiente, nullptr);
+                EjecutarCentral(*e, "UPDATE Venta01 SET bLiquidado = 1, cCajaLiquidacion = '07', "
+                                    "cCodLiquidacionLocal = 1 WHERE cCodVta = 7");
+            },
+            [&](int, Caida::Fin) {
+                const bool pendiente = GrabacionCentralLocal::Pendientes() == 1;
+                RegistrarEnvioLiquidacion();
+                e->mensajes.Limpiar();
+                GrabacionCentralLocal::CompletarPendientes(true);
+                QCOMPARE(e->mensajes.Textos(),
+                         pendiente ? QStringList{QString::fromUtf8(
+                                         "No se grabó el documento pendiente LIQPAD LQ1-000001: el documento FADE "
+                                         "005-000003 ya fue liquidado o anulado en la central. Se anuló en esta "
+                                         "caja.")}
+                                   : QStringList{});
+                QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT cEstado FROM GrabacionCentral").toString(), QString("X"));
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 0);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cDocTipo = '14'").toInt(), 0);
+                QCOMPARE(e->Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
+                         (QStringList{"1", "1"}));
+                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '14'").toInt(), 0);
+                QCOMPARE(Central(*e, "SELECT cCajaLiquidacion FROM Venta01 WHERE cCodVta = 7").toString(),
+                         QString("07"));
+                QVERIFY(Leer(Alterna(*e)).isEmpty());
+            },
+            {}, &muertes));
+        QVERIFY(muertes >= 2);
     }
 };
 

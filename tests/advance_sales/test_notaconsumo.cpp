@@ -463,13 +463,10 @@ private slots:
         QFETCH(double, porcentaje);
         QFETCH(QString, esperado);
         DatosTicketNota d;
-        d.sClienteCode = codigo;
-        d.sNombre = "colegio san jose ";
-        d.txtNombres = nombres;
-        d.txtRUC = ruc;
-        d.sSerie = "NC1";
-        d.nNumero = 45;
-        d.sSerieImpresora2 = "ALT0002";
+        sNroSerieImpresora1 = "PRN0001";
+        sNroSerieImpresora2 = "ALT0002";
+        PasosVentaFutura::LlenarAperturaCuenta(d, codigo.isEmpty() ? QString() : ("00000000" + codigo).right(8), ruc,
+                                               "colegio san jose ", nombres, "NC1", 45);
         d.lineas << LineaTicketNota{"DESCRIPCION LARGA", cantidad, 5, porcentaje};
         d.nTotal = 7;
         d.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "Caida.h"
 #include "Prueba.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include "core/Esquema.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/CorrelativosImpresion.h"
@@ -86,6 +89,30 @@ QString Fila(EstacionPrueba& e, const QString& columnas, const QString& donde = 
     const QStringList v = e.Columna(c, "SELECT " + columnas + " FROM Pagos WHERE " + donde + " ORDER BY NroItem");
     objDBAdmin.CerrarBD(c);
     return v.join(";");
+}
+
+// The first write after which a payment killed in a child process
+// ("pagoHija") left its station's part pending with nothing at the head
+// office yet, found by halving; `nueva` makes *e a fresh station each time.
+// 0 when there is none.
+int EscrituraPendiente(const std::function<void()>& nueva, std::unique_ptr<EstacionPrueba>& e) {
+    auto dejo = [&](int n, bool* pendiente) {
+        nueva();
+        Caida::Fin fin;
+        if (!Caida::Ejecutar("pagoHija", n, &fin)) return true;
+        const int locales = e->Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt();
+        const int centrales = Central(*e, "SELECT COUNT(*) FROM Pagos WHERE cCodCaja = '05'").toInt();
+        if (pendiente) *pendiente = locales == 1 && centrales == 0;
+        return fin == Caida::Fin::Terminada || locales + centrales > 0;
+    };
+    int desde = 1, hasta = 64;
+    while (desde < hasta) {
+        const int medio = (desde + hasta) / 2;
+        if (dejo(medio, nullptr)) hasta = medio;
+        else desde = medio + 1;
+    }
+    bool pendiente = false;
+    return dejo(desde, &pendiente) && pendiente ? desde : 0;
 }
 
 }  // namespace
@@ -530,6 +557,8 @@ private slots:
         sImpresoraAlterna = "ALTERNA";
         nFlagCortaPapelALT = 1;
         e.impresion.puertos["ALTERNA"] = Alterna(e);
+        // Another till of its own station, when the parent names it.
+        if (!Caida::Parametro("caja").isEmpty()) sCaja = Caida::Parametro("caja");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
     }
@@ -585,27 +614,8 @@ private slots:
             QVERIFY(Preparar(*e, motor));
             EjecutarCentral(*e, "UPDATE Venta01 SET TotVta = 200, TotVtaUSD = 57.14");
         };
-        // The first write after which a killed payment left something
-        // (found by halving): its station's part, pending, nothing at the
-        // head office yet.
-        auto dejo = [&](int n, bool* pendiente) {
-            nueva();
-            Caida::Fin fin;
-            if (!Caida::Ejecutar("pagoHija", n, &fin)) return true;
-            const int locales = e->Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt();
-            const int centrales = Central(*e, "SELECT COUNT(*) FROM Pagos").toInt();
-            if (pendiente) *pendiente = locales == 1 && centrales == 0;
-            return fin == Caida::Fin::Terminada || locales + centrales > 0;
-        };
-        int desde = 1, hasta = 64;
-        while (desde < hasta) {
-            const int medio = (desde + hasta) / 2;
-            if (dejo(medio, nullptr)) hasta = medio;
-            else desde = medio + 1;
-        }
-        const int nPendiente = desde;
-        bool pendiente = false;
-        QVERIFY(dejo(nPendiente, &pendiente) && pendiente);
+        const int nPendiente = EscrituraPendiente(nueva, e);
+        QVERIFY(nPendiente > 0);
         int muertes = 0;
         QVERIFY(Caida::Recorrer(
             "completarHija",
@@ -641,6 +651,76 @@ private slots:
             },
             {}, &muertes));
         QVERIFY(muertes >= 3);
+    }
+
+    // Two tills pay in the one series PA1, each at its own station. Till 05
+    // took PA1-000001 and was killed with its payment pending, before the
+    // head office's step; till 07, in a process of its own, then stored
+    // PA1-000001. Till 05's completion, killed after each of its writes in
+    // turn and run again at the restart, is given PA1-000002 by the head
+    // office: its advance operation, its counter, its stored ticket and its
+    // paper carry that number, till 07's carry PA1-000001.
+    void dosCajas_data() { FilasMotores(); }
+    void dosCajas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        std::unique_ptr<EstacionPrueba> e;
+        std::unique_ptr<QTemporaryDir> caja07;
+        auto nueva = [&] {
+            e.reset();
+            e = std::make_unique<EstacionPrueba>();
+            QVERIFY(Preparar(*e, motor));
+        };
+        const int nPendiente = EscrituraPendiente(nueva, e);
+        QVERIFY(nPendiente > 0);
+        auto local07 = [&] { return QDir(caja07->path()).filePath("VelqaPos.db"); };
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer(
+            "completarHija",
+            [&](int) {
+                nueva();
+                Caida::Fin fin;
+                QVERIFY(Caida::Ejecutar("pagoHija", nPendiente, &fin));
+                // Till 07's station, its payment run to its end.
+                caja07 = std::make_unique<QTemporaryDir>();
+                QVERIFY(Esquema::CrearBaseSQLite(local07(), Esquema::kLocal));
+                const QString local05 = sRutaBDLocal;
+                sRutaBDLocal = local07();
+                const bool hecho = Caida::Ejecutar("pagoHija", 0, &fin, {{"caja", "07"}});
+                objDBAdmin.CerrarBD(cnnLocal);
+                sRutaBDLocal = local05;
+                QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+                QVERIFY(hecho);
+                QCOMPARE(Fila(*e, "cCodCaja || '|' || NroDocPago"), QString("07|000001"));
+                QCOMPARE(e->Valor(cnnLocal, "SELECT cDocCodigo FROM OperacionParalela").toInt(), 1);
+            },
+            [&](int, Caida::Fin) {
+                RegistrarEnvioPagoAdelantado();
+                GrabacionCentralLocal::CompletarPendientes(false);
+                QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+                QCOMPARE(Fila(*e, "cCodCaja || '|' || cSerieDocPago || '|' || NroDocPago"),
+                         QString("07|PA1|000001;05|PA1|000002"));
+                QCOMPARE(e->Columna(cnnLocal, "SELECT cDocSerie || '-' || cDocCodigo FROM OperacionParalela"),
+                         QStringList{"PA1-2"});
+                QCOMPARE(e->Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 2);
+                const QString guardado = e->Valor(cnnLocal, "SELECT sTicket FROM GrabacionCentral").toString();
+                QVERIFY2(guardado.contains(" TK NRO: PA1-000002 NS:") && !guardado.contains("PA1-000001"),
+                         qPrintable(guardado));
+                const QString papel = QString::fromLatin1(Leer(Alterna(*e)));
+                QVERIFY(papel.count(" TK NRO: PA1-000002 NS:") <= 1);
+                QVERIFY(!papel.contains("PA1-000001"));
+                // Till 07's station and paper.
+                Conexion c07;
+                QVERIFY(objDBAdmin.AbrirBD(c07, CadenaConexionLocal(local07())));
+                QCOMPARE(e->Valor(c07, "SELECT cDocSerie || '-' || cDocCodigo FROM OperacionParalela").toString(),
+                         QString("PA1-1"));
+                objDBAdmin.CerrarBD(c07);
+                const QString papel07 =
+                    QString::fromLatin1(Leer(QDir(caja07->path()).filePath("trabajo/alterna.bin")));
+                QCOMPARE(papel07.count(" TK NRO: PA1-000001 NS:"), 1);
+            },
+            {}, &muertes));
+        QVERIFY(muertes >= 2);
     }
 };
 
