@@ -485,6 +485,16 @@ CREATE TABLE IF NOT EXISTS TCABECERAZ1 (
 
 CREATE UNIQUE INDEX IF NOT EXISTS ux_TCABECERAZ1_cierre ON TCABECERAZ1 (cCajaCodi, cCierre);
 
+-- En una central PostgreSQL los numeros de cabecera salen de una secuencia:
+-- las cajas que cierran a la vez no esperan una a otra. La secuencia sigue
+-- al mayor numero ya guardado (una central de una version anterior).
+-- solo POSTGRESQL
+CREATE SEQUENCE IF NOT EXISTS seq_TCABECERAZ1;
+-- solo POSTGRESQL
+SELECT setval('seq_TCABECERAZ1', (SELECT MAX(nidZ1) FROM TCABECERAZ1))
+WHERE (SELECT COALESCE(MAX(nidZ1), 0) FROM TCABECERAZ1) >
+      (SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 END FROM seq_TCABECERAZ1);
+
 -- Lineas de detalle de cada cabecera Z1.
 CREATE TABLE IF NOT EXISTS TDETALLEZ1 (
     nidZ1 INTEGER NOT NULL,
@@ -541,3 +551,5 @@ CREATE TABLE IF NOT EXISTS EsquemaVelqaPos (
 );
 INSERT INTO EsquemaVelqaPos (sMarca)
 SELECT 'claves-de-envio' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'claves-de-envio');
+INSERT INTO EsquemaVelqaPos (sMarca)
+SELECT 'cabeceras-z1' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'cabeceras-z1');

@@ -211,7 +211,7 @@ void InicializarVariables() {
 void ActualizarEsquemaCentral() {
     Conexion* cnn = CentralMantenida(false);
     QString error;
-    if (cnn && !Esquema::AplicarSiFalta(*cnn, Esquema::kLogistica, Esquema::kMarcaCentral, &error))
+    if (cnn && !Esquema::AplicarSiFalta(*cnn, Esquema::kLogistica, Esquema::kMarcaLogistica, &error))
         RegistrarError("No se pudo actualizar el esquema de la central: " + error);
 }
 

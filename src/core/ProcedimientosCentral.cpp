@@ -56,19 +56,18 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
 
 bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
                               bool flagMensaje, const QString& sCierre) {
-    // Tills closing at the same moment each take a different id: the
-    // takers of a new id take turns until the caller's transaction ends (a
-    // SQLite head office is a file written by one at a time). The turn is a
-    // lock of its own, not the table's: a till closing its own headers or
-    // reading them meanwhile waits for no other till's detail.
-    constexpr qlonglong kTurnoCabeceraZ1 = 0x5A31;  // "Z1"
-    if (cnn.motor() == Motor::PostgreSQL &&
-        !objDBAdmin.EjecutarSentencia(cnn, Sentencia("SELECT pg_advisory_xact_lock(?)", {kTurnoCabeceraZ1}),
-                                      flagMensaje))
-        return false;
+    // Tills closing at the same moment each take a different id. On
+    // PostgreSQL the id comes from the head office's sequence, which hands
+    // out numbers outside any transaction: no till waits for another's
+    // detail to commit (a header stored by other means beyond the sequence
+    // is stepped over). A SQLite head office is a file written by one at a
+    // time, so the highest plus one is safe there.
+    const QString sql = cnn.motor() == Motor::PostgreSQL
+                            ? QStringLiteral("SELECT GREATEST(nextval('seq_TCABECERAZ1'), "
+                                             "(SELECT COALESCE(MAX(nidZ1), 0) + 1 FROM TCABECERAZ1)) AS idZ1")
+                            : QStringLiteral("SELECT COALESCE(MAX(nidZ1), 0) + 1 AS idZ1 FROM TCABECERAZ1");
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnn, "SELECT COALESCE(MAX(nidZ1), 0) + 1 AS idZ1 FROM TCABECERAZ1", rs))
-        return false;
+    if (!objDBAdmin.EjecutarConsulta(cnn, sql, rs)) return false;
     const qlonglong id = rs["idZ1"].toLongLong();
     if (!objDBAdmin.EjecutarSentencia(
             cnn,

@@ -32,9 +32,10 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
 
 // ---- spr_insertar_cabecera_z1 ------------------------------------------------
 // Creates a Z1 header for the till (TCABECERAZ1, its state the number given:
-// -1 for a closing, -2 for a synchronisation) and hands back its id, the
-// highest id plus one. Runs inside a head-office transaction; other tills
-// taking a new id wait until it ends. sCierre, when given, names the closing that sends it
+// -1 for a closing, -2 for a synchronisation) and hands back its id: the
+// head office's next number (PostgreSQL: its sequence, so other tills
+// taking an id meanwhile do not wait; SQLite: the highest id plus one).
+// Runs inside a head-office transaction. sCierre, when given, names the closing that sends it
 // (unique per till at the head office, so a closing never gets two
 // headers). False when a statement failed (with flagMensaje, the database
 // object has told it).

@@ -9,6 +9,7 @@
 #include "core/EstacionDemo.h"
 #include "core/Globales.h"
 #include "core/Inicio.h"
+#include "core/ProcedimientosCentral.h"
 #include "registers/full/Numeracion.h"
 
 class TestEsquema : public QObject {
@@ -97,10 +98,17 @@ private slots:
             e.Ejecutar(c, "DROP INDEX ix_Venta01_NumeroEntero");
             e.Ejecutar(c, "CREATE INDEX ix_Venta01_NumeroCaja ON Venta01 (cCodCaja, (CAST(NroDoc AS INTEGER))) "
                           "WHERE TipoDoc IN ('01','02')");
+            e.Ejecutar(c, "DROP SEQUENCE seq_TCABECERAZ1");
         }
+        // Z1 headers numbered by the earlier version.
+        e.Ejecutar(c, "INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, nidEstado) VALUES (6, '05', 0), (7, '06', 0)");
         sCaja = "05";
         ActualizarEsquemaCentral();
-        QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM EsquemaVelqaPos").toInt(), 1);
+        QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM EsquemaVelqaPos").toInt(), 2);
+        // The next header follows them.
+        QString id;
+        QVERIFY(ProcedimientosCentral::spr_insertar_cabecera_z1(c, "05", -1, id));
+        QCOMPARE(id, QString("8"));
         const QString linea = "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, nClaveEnvio) VALUES (?, 1, '05', 77)";
         e.Ejecutar(c, linea, {1});
         QVERIFY(!objDBAdmin.EjecutarSentencia(c, Sentencia(linea, {2})));
@@ -112,6 +120,35 @@ private slots:
         QVERIFY(MaximoVentaCentral(nMaximo, false));
         QCOMPARE(nMaximo, qint64(41));
         objDBAdmin.CerrarBD(c);
+    }
+
+    // Tills closing at once on a PostgreSQL head office: a till takes its
+    // Z1 header id while another till's header, taken first, waits in an
+    // open transaction; neither waits for the other, and the ids differ.
+    // A header stored beyond the numbering by other means is stepped over.
+    void cabecerasZ1SinEspera() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::PostgreSQL));
+        Conexion a, b;
+        QVERIFY(objDBAdmin.AbrirBD(a, sConnectStringLogistica));
+        QVERIFY(objDBAdmin.AbrirBD(b, sConnectStringLogistica));
+        e.Ejecutar(b, "SET lock_timeout = 2000");
+        QString idA, idB;
+        QVERIFY(a.IniciarTransaccion());
+        QVERIFY(ProcedimientosCentral::spr_insertar_cabecera_z1(a, "05", -1, idA, false, "Z1:1"));
+        QVERIFY(b.IniciarTransaccion());
+        QVERIFY(ProcedimientosCentral::spr_insertar_cabecera_z1(b, "06", -1, idB, false, "Z1:2"));
+        QVERIFY(b.ConfirmarTransaccion());
+        QVERIFY(a.ConfirmarTransaccion());
+        QVERIFY(idA != idB);
+        e.Ejecutar(a, "INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, nidEstado) VALUES (40, '07', 0)");
+        QString idC;
+        QVERIFY(ProcedimientosCentral::spr_insertar_cabecera_z1(b, "05", -2, idC));
+        QCOMPARE(idC, QString("41"));
+        QCOMPARE(e.Valor(a, "SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 4);
+        objDBAdmin.CerrarBD(a);
+        objDBAdmin.CerrarBD(b);
     }
 
     // An older station file gains the delivery keys: each new row to be
