@@ -300,13 +300,10 @@ bool GrabacionLiquidacion::Grabar() {
 
         // The LIQPAD row, liquidated and linked to the invoice.
         PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 24, sFechaOper, sTarjeta, sSerie, nNumero, "14");
-        fila.nMontoSoles = nTotalListado;
-        fila.nMontoDolares = nSaldoDolares;
-        fila.nEfectivoSoles = nEfectivoSoles;
-        fila.nVueltoSoles = nVueltoSoles;
+        fila.Montos(nTotalListado, nSaldoDolares);
+        fila.Caja(nEfectivoSoles, nEfectivoDolares, nVueltoSoles);
         fila.cEstado = "2";
         fila.cOperCodeRela = nCodVta;
-        fila.nEfectivoDolares = nEfectivoDolares;
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
         // The cash row, only when cash was taken.

@@ -161,14 +161,10 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     const double nVueltoSoles = std::max(0.0, NumeroInicial(m_p.txtVueltoSoles));
     const double nVueltoDolares = std::max(0.0, NumeroInicial(m_p.txtVueltoDolares));
     PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 21, FechaBD(ahora), sTarjeta, sSerie, nNumero, "11");
-    fila.nMontoSoles = NumeroInicial(m_p.txtSolesNC);
-    fila.nMontoDolares = NumeroInicial(m_p.txtDolaresNC);
-    fila.nEfectivoSoles = nEfectivoSoles;
-    fila.nVueltoSoles = nVueltoSoles;
+    fila.Montos(NumeroInicial(m_p.txtSolesNC), NumeroInicial(m_p.txtDolaresNC));
+    fila.Caja(nEfectivoSoles, nEfectivoDolares, nVueltoSoles, nVueltoDolares);
     fila.sGlosa = "REF. SIST. LOGISTICA";
     fila.cOperCodeRela = nCodVta;
-    fila.nEfectivoDolares = nEfectivoDolares;
-    fila.nVueltoDolares = nVueltoDolares;
     if (!PasosVentaFutura::InsertarOperacionParalela(fila)) return false;
 
     const double nServicio = LeerPorcentaje(sPorcServ);

@@ -339,10 +339,8 @@ bool GrabacionPagoAdelantado::Grabar() {
         PasosVentaFutura::FilaOperacionParalela fila(nOperCode, nOperTipo, sFechaOper, sTarjeta, sSerie, nNumero,
                                                      sTipoDoc);
         fila.nMoneda = dolares ? 2 : 1;
-        fila.nMontoSoles = nMontoSoles;
-        fila.nMontoDolares = nMontoDolares;
-        fila.nEfectivoSoles = nMontoSoles;
-        fila.nEfectivoDolares = nEfectivoDolares;
+        fila.Montos(nMontoSoles, nMontoDolares);
+        fila.Caja(nMontoSoles, nEfectivoDolares);
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
         DatosTicketPago t;

@@ -91,6 +91,17 @@ struct FilaOperacionParalela {
     QString cDocSerie;
     int cDocCodigo = 0;
     QString cDocTipo;
+    // The document's amounts, and the cash taken and change given for it.
+    void Montos(double soles, double dolares) {
+        nMontoSoles = soles;
+        nMontoDolares = dolares;
+    }
+    void Caja(double efectivoSoles, double efectivoDolares, double vueltoSoles = 0, double vueltoDolares = 0) {
+        nEfectivoSoles = efectivoSoles;
+        nEfectivoDolares = efectivoDolares;
+        nVueltoSoles = vueltoSoles;
+        nVueltoDolares = vueltoDolares;
+    }
 };
 // Inserts the row; with `deshacer` the statement that removes it again is
 // added there. False on failure (told by the database object).
