@@ -16,7 +16,8 @@
 #include "core/Funciones.h"
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
-#include "sync/SubidaTurnos.h"
+#include "core/BaseDatos.h"
+#include "sync/ValoresSubida.h"
 
 namespace SubidaTurnos {
 

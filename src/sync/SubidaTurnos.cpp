@@ -31,8 +31,6 @@ bool PuntoDeDetencion() {
 }
 bool Detenida() { return g_detenida; }
 
-QString Seis(const QString& t) { return ("000000" + t).right(6); }
-
 // Rows per head-office transaction of the upload (whole documents, so a
 // ticket may take it a little over): a refused batch is sent again document
 // by document, so a bad document costs only itself.
@@ -578,69 +576,6 @@ bool Subida::RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choqu
 }
 
 }  // namespace
-
-// ---- value forms ----------------------------------------------------------------------------------
-
-QString CodigoProducto(const QVariant& valor) { return Seis(ValidaNulo(valor)); }
-
-QString NumeroDocumento(const QVariant& valor) {
-    const QString t = ValidaNulo(valor);
-    if (t.isEmpty()) return QString();
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    return Seis(ok ? QString::number(n) : t);
-}
-
-QVariant Numero(const QVariant& valor, bool cero) {
-    const QString t = ValidaNulo(valor);
-    if (t.isEmpty()) return cero ? QVariant(0) : QVariant();
-    return valor;
-}
-
-QVariant Texto(const QVariant& valor) { return ValidaNulo(valor); }
-
-QVariant FechaHora(const QVariant& valor) {
-    const QDateTime d = LeerFechaBD(valor);
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
-// ---- customers ----------------------------------------------------------------------------------------
-
-ClientesPorTarjeta::Cliente ClientesPorTarjeta::Buscar(const QString& sTarjeta, const QString& sIdLocal) {
-    const QString clave = sTarjeta + '\x1f' + sIdLocal;
-    auto it = m_clientes.constFind(clave);
-    if (it != m_clientes.constEnd()) return *it;
-    Cliente c{"0", QString::fromUtf8("Público en General"), 0};
-    if (!m_sinConexion) {
-        BuscarClientePorTarjeta(sTarjeta, sIdLocal, c.sCodigo, c.sNombre, c.iTipo);
-        if (!bConectadoCliente) m_sinConexion = true;
-    }
-    m_clientes.insert(clave, c);
-    return c;
-}
-
-QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
-    auto it = m_locales.constFind(sTarjeta);
-    if (it != m_locales.constEnd()) return *it;
-    QString local = "0";
-    if (!m_sinConexion && !sTarjeta.isEmpty()) {
-        if (!bConectadoCliente) ConectarBDCliente(true);
-        if (!bConectadoCliente) {
-            m_sinConexion = true;
-        } else {
-            Recordset rs;
-            if (objDBAdmin.EjecutarConsulta(
-                    cnnCliente, Sentencia("SELECT DISTINCT IdLocal FROM Tarjeta WHERE nTarjNumb = ?", {sTarjeta}),
-                    rs) &&
-                rs.RecordCount() == 1) {
-                const QString v = ValidaNulo(rs["IdLocal"]);
-                if (!v.isEmpty()) local = QString::number(v.toLongLong());
-            }
-        }
-    }
-    m_locales.insert(sTarjeta, local);
-    return local;
-}
 
 // ---- head-office rows ------------------------------------------------------------------------------------
 

@@ -31,44 +31,12 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "sync/ValoresSubida.h"
 
 class frmUpdt;
 
 namespace SubidaTurnos {
 
-// ---- value forms of the head-office rows ----------------------------------------
-// A product code as six digits with leading zeros ("57" -> "000057").
-QString CodigoProducto(const QVariant& valor);
-// A document number as six digits with leading zeros ("1234" -> "001234");
-// an empty number stays empty.
-QString NumeroDocumento(const QVariant& valor);
-// A number column: the value, or Null when empty (`cero`: 0 when empty).
-QVariant Numero(const QVariant& valor, bool cero = false);
-// A text column: the trimmed text.
-QVariant Texto(const QVariant& valor);
-// A date-time column read back from the local database.
-QVariant FechaHora(const QVariant& valor);
-
-// The customer of a card at a premises, looked up once per card in a run.
-// When the customer database cannot be reached the cashier is told once and
-// every later row goes as "0", "Público en General", 0.
-class ClientesPorTarjeta {
-public:
-    struct Cliente {
-        QString sCodigo;
-        QString sNombre;
-        int iTipo = 0;
-    };
-    Cliente Buscar(const QString& sTarjeta, const QString& sIdLocal);
-    // The branch of an advance-sale operation's card: the one branch of the
-    // customer database that holds the card, "0" when none or several do.
-    QString IdLocalDeTarjeta(const QString& sTarjeta);
-
-private:
-    QHash<QString, Cliente> m_clientes;
-    QHash<QString, QString> m_locales;
-    bool m_sinConexion = false;
-};
 
 // The head-office statements of one local row (the current row of `rs`);
 // sFlag is the server row's cFlagSincronizacion ('0' upload, '1' re-send).
