@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "core/BaseDatos.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "loyalty/ServicioPuntos.h"
