@@ -10,8 +10,9 @@
 // Cold: a fresh process each time (this program started again, running the
 // start-up the program's Main runs; loading the program and its libraries
 // included), beside its floor: the same program started again showing one
-// window with a line of text (what loading the libraries and Qt's first
-// window with text cost any program). Warm: the start-up run again in one process. Goal: a median
+// window sized to its line of text (what loading the libraries and Qt's
+// first window with text cost any program: the font configuration and
+// Qt's font database read, the text measured, the window painted). Warm: the start-up run again in one process. Goal: a median
 // under 50 ms to the sign-in form, cold and warm.
 #include <QApplication>
 #include <QDir>
@@ -53,8 +54,9 @@ void RegistrarPantallas() {
 }
 
 // The floor of the cold start: this same program started again, with its
-// libraries, showing one window of the sign-in form's size holding a line of
-// text, and waiting for its first paint.
+// libraries, showing one window holding a line of text, sized to it (as the
+// sign-in form lays out its texts before it shows), and waiting for its
+// first paint.
 int HijoPiso(int argc, char** argv, const QStringList& argumentos) {
     const double inicio = Medicion::InicioHijo(argumentos);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -63,7 +65,7 @@ int HijoPiso(int argc, char** argv, const QStringList& argumentos) {
     app.installEventFilter(&pintado);
     QLabel ventana("Nombre y Password de Usuario");
     ventana.setObjectName("frmPassword");
-    ventana.resize(400, 220);
+    ventana.setMinimumSize(400, 220);
     ventana.show();
     while (pintado.momento == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Medicion::InformarAlPadre("ingreso", pintado.momento - inicio);

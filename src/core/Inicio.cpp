@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -153,16 +154,26 @@ bool ProbarBaseLocal(QString* mensaje) {
         *mensaje = MensajeBaseLocal(QString::fromUtf8("no es una base de datos de VelqaPos (le faltan sus tablas)"));
         return false;
     }
-    const QString prueba = "CREATE TABLE velqapos_prueba_escritura (x INTEGER)";
+    // The write rewrites the header's user version with its own value: a
+    // page written (and the journal made) without touching the schema,
+    // which SQLite would otherwise read and parse again after the rollback.
+    QString prueba = "PRAGMA user_version";
     QSqlError fallo;
-    bool escrito = cnnLocal.db().transaction();
-    if (escrito) {
-        escrito = q.exec(prueba);
-        if (!escrito) fallo = q.lastError();
-        q.finish();
-        cnnLocal.db().rollback();
+    bool escrito = q.exec(prueba) && q.next();
+    if (!escrito) {
+        fallo = q.lastError();
     } else {
-        fallo = cnnLocal.db().lastError();
+        prueba = "PRAGMA user_version = " + QString::number(q.value(0).toLongLong());
+        q.finish();
+        escrito = cnnLocal.db().transaction();
+        if (!escrito) {
+            fallo = cnnLocal.db().lastError();
+        } else {
+            escrito = q.exec(prueba);
+            if (!escrito) fallo = q.lastError();
+            q.finish();
+            cnnLocal.db().rollback();
+        }
     }
     if (!escrito) {
         objDBAdmin.AnotarFallo(cnnLocal, fallo, prueba, true);
@@ -173,11 +184,13 @@ bool ProbarBaseLocal(QString* mensaje) {
 
 void SoltarCandado() { Candado().reset(); }
 
-// The font configuration (dozens of files and caches that Qt's font
-// database asks for when the first window lays out its text) read on a
-// thread of its own while the start-up works on its databases, so the
-// splash finds it ready. Only where Qt already uses fontconfig; the thread
-// is waited for before the first window is shown, and on any early return.
+// The font configuration (dozens of files and caches) and Qt's font
+// database built from it (every font installed), which the first window
+// would wait for when it lays out its text, read on a thread of its own
+// while the start-up works on its databases, so the splash finds them
+// ready (the font database may be used from any thread). Only where Qt
+// already uses fontconfig; the thread is waited for before the first window
+// is shown, and on any early return.
 class TipografiasPorAdelantado {
 public:
     TipografiasPorAdelantado() {
@@ -188,7 +201,11 @@ public:
         if (!biblioteca) return;
         using FcInit = int (*)();
         const auto iniciar = reinterpret_cast<FcInit>(dlsym(biblioteca, "FcInit"));
-        if (iniciar) m_hilo = std::thread([iniciar] { iniciar(); });
+        if (iniciar)
+            m_hilo = std::thread([iniciar] {
+                iniciar();
+                QFontDatabase::families();
+            });
         dlclose(biblioteca);  // it stays loaded: Qt holds it
     }
     ~TipografiasPorAdelantado() { Esperar(); }

@@ -6,11 +6,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
+#include "core/ImagenesPrograma.h"
 #include "core/Utilidades.h"
 #include "core/Version.h"
 
@@ -25,7 +26,7 @@ frmAcercaDe::frmAcercaDe(QWidget* parent) : QDialog(parent), lblAcercaDe(9, null
     fraAcercaDe->setObjectName("fraAcercaDe");
     imgAcercaDe = new QLabel(fraAcercaDe);
     imgAcercaDe->setObjectName("imgAcercaDe");
-    imgAcercaDe->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    imgAcercaDe->setPixmap(QPixmap::fromImage(ImagenesPrograma::Computadora(48)));
     const char* const textos[9] = {
         "CAJA REGISTRADORA",
         "Advertencia: este programa está protegido por las leyes de derechos de autor. © 2026",

@@ -4,31 +4,15 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
-#include <QStyle>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
+#include "core/ImagenesPrograma.h"
 #include "core/Version.h"
 
-namespace {
-// The program's name drawn as a picture.
-QPixmap Rotulo(const QFont& base) {
-    QPixmap pm(300, 60);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f = base;
-    f.setPointSize(26);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0, 0, 128));
-    p.drawText(pm.rect(), Qt::AlignCenter, QString::fromUtf8(TITULO_APLICACION));
-    return pm;
-}
-}  // namespace
 
 frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -40,10 +24,10 @@ frmSplash::frmSplash(QWidget* parent)
     fraSplash->setFrameShape(QFrame::Box);
     Image1 = new QLabel(fraSplash);
     Image1->setObjectName("Image1");
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    Image1->setPixmap(QPixmap::fromImage(ImagenesPrograma::Computadora(64)));
     Image2 = new QLabel(fraSplash);
     Image2->setObjectName("Image2");
-    Image2->setPixmap(Rotulo(font()));
+    Image2->setPixmap(QPixmap::fromImage(ImagenesPrograma::Rotulo(font())));
     Shape1 = new QFrame(fraSplash);
     Shape1->setObjectName("Shape1");
     Shape1->setFrameShape(QFrame::HLine);
