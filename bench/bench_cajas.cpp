@@ -9,8 +9,10 @@
 // Every day must end with the head office's books equal to the stations'.
 // Figures: documents delivered per second (flat out), the p95 of a card
 // sale and of a payment on account with 16 tills against one, both paced
-// alike (goal: within 2x), the last closing of 16 tills released at once
-// against one till's times 16 divided by the cores used (goal: within 2x),
+// alike (goal: within 2x), the closings of 16 tills released at once (from
+// the release to the end of the last one, as the tills note it, none of
+// them ending its process before all have closed) against one till's
+// times 16 divided by the cores used (goal: within 2x),
 // the samples of the server's locks that found a wait, what the server's
 // busy sessions waited on, the deadlocks it found and the head-office
 // transactions the tills ran again.

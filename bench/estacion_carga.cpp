@@ -25,7 +25,10 @@
 // finishes what a kill left pending, as the program's start-up does.
 //
 // Before the last closing the station writes "lista" and waits for
-// "../cerrar", so that the closings of every till run at the same moment.
+// "../cerrar", so that the closings of every till run at the same moment;
+// after it, it writes the moment it ended (CLOCK_MONOTONIC, ms) to
+// "cerrada" and waits for "../salir", so that tills done early do not end
+// their processes while others still close.
 // Every message the cashier would have seen is appended to "mensajes";
 // each timed step's kind and time (ms) to "tiempos"; at the
 // end "fin" holds the head-office transactions run again.
@@ -63,6 +66,7 @@
 #include "sync/frmUpdt.h"
 #include "support/DiaCajas.h"
 #include "support/EstacionMedicion.h"
+#include "support/ProcesoNuevo.h"
 #include "support/VentaFullPrueba.h"
 #include "till/CierreCaja.h"
 
@@ -516,6 +520,10 @@ int main(int argc, char** argv) {
             tiempo("cierre");
             Anexar("tiempos", QString("cierre-z1 %1").arg(z1, 0, 'f', 3));
             Anexar("tiempos", QString("cierre-subida %1").arg(resto, 0, 'f', 3));
+            if (paso == pasos - 1) {
+                Anexar("cerrada", QString::number(Medicion::RelojMonotono(), 'f', 3));
+                while (!QFileInfo::exists(QDir(g_carpeta).filePath("../salir"))) QThread::msleep(5);
+            }
         } else if (tipo < pagos) {
             if (PagoDelDia(propio, facturas)) tiempo("pago");
         } else if (const int resto = (tipo - pagos) * 100 / (100 - pagos); resto < 35) {

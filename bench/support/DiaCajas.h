@@ -25,6 +25,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/ProcedimientosCentral.h"
+#include "ProcesoNuevo.h"
 
 namespace Carga {
 
@@ -46,7 +47,7 @@ struct Dia {
 struct Resultado {
     QStringList fallas;      // what did not hold (empty: the books agree)
     double segundos = 0;     // the whole day
-    double cierreMs = 0;     // the last closings, all released at once
+    double cierreMs = 0;     // the last closings, all released at once: to the end of the last one
     qint64 entregas = 0;     // documents delivered: tickets, payments, points, Z1, advance-sale documents
     std::vector<double> tarjeta, pago, cierre;  // ms of each
     QMap<QString, std::vector<double>> pasos;   // every timed step by kind (the three above too)
@@ -150,6 +151,7 @@ inline QString Concurrencia(const QString& m) {
 inline bool Correr(const Dia& d, Resultado& r) {
     QDir().mkpath(d.carpeta);
     QFile::remove(QDir(d.carpeta).filePath("cerrar"));
+    QFile::remove(QDir(d.carpeta).filePath("salir"));
     auto carpeta = [&](int i) { return QDir(d.carpeta).filePath("caja" + Caja(i)); };
     auto argumentos = [&](int i) {
         return QStringList{carpeta(i), Caja(i), QString::number(d.semilla * 1000 + i), QString::number(d.pasos),
@@ -177,8 +179,8 @@ inline bool Correr(const Dia& d, Resultado& r) {
             return false;
         }
     QSet<int> porMatar = d.matar;
-    QElapsedTimer cierre;
-    bool liberado = false;
+    double liberadoEn = 0;
+    bool liberado = false, salir = false;
     const qint64 limiteMs = 20 * 60 * 1000;
     for (;;) {
         bool vivas = false;
@@ -203,8 +205,25 @@ inline bool Correr(const Dia& d, Resultado& r) {
             if (listas == d.cajas) {
                 QFile f(QDir(d.carpeta).filePath("cerrar"));
                 f.open(QIODevice::WriteOnly);
-                cierre.start();
+                liberadoEn = Medicion::RelojMonotono();
                 liberado = true;
+            }
+        } else if (!salir) {
+            // Every till closed: from the release to the end of the last
+            // closing, as the tills noted it; then they may end.
+            double ultima = 0;
+            int cerradas = 0;
+            for (int i = 1; i <= d.cajas; ++i) {
+                const QStringList l = LeerLineas(QDir(carpeta(i)).filePath("cerrada"));
+                if (l.isEmpty()) continue;
+                ++cerradas;
+                ultima = std::max(ultima, l.last().toDouble());
+            }
+            if (cerradas == d.cajas) {
+                r.cierreMs = ultima - liberadoEn;
+                QFile f(QDir(d.carpeta).filePath("salir"));
+                f.open(QIODevice::WriteOnly);
+                salir = true;
             }
         }
         if (observar) {
@@ -232,7 +251,6 @@ inline bool Correr(const Dia& d, Resultado& r) {
         QThread::msleep(20);
         for (int i = 1; i <= d.cajas; ++i) p[i]->waitForFinished(0);
     }
-    if (liberado) r.cierreMs = cierre.nsecsElapsed() / 1e6;
     r.segundos = dia.nsecsElapsed() / 1e9;
     if (observar) {
         r.bloqueos = Valor(obs, "SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()")

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -562,28 +563,68 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
     if (fila > 0) EntregarPuntosTrasGrabar(fila);
 }
 
+bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, QList<DatosClienteTarjeta>& clientes) {
+    clientes.clear();
+    if (!bConectadoCliente) ConectarBDCliente(true);
+    if (!bConectadoCliente) return false;
+    // The card belongs to the customer of its own premises: the rows of the
+    // cards asked for, matched to each pair's premises here.
+    struct Fila {
+        QVariant idLocal;
+        DatosClienteTarjeta cliente;
+    };
+    QMultiHash<QString, Fila> porTarjeta;
+    QStringList tarjetas;
+    for (const auto& par : pares) {
+        const QString t = NumeroTarjeta(par.first);
+        if (!tarjetas.contains(t)) tarjetas << t;
+    }
+    for (int desde = 0; desde < tarjetas.size(); desde += kTarjetasPorConsulta) {
+        const QStringList parte = tarjetas.mid(desde, kTarjetasPorConsulta);
+        QVariantList valores;
+        for (const QString& t : parte) valores << t;
+        QStringList marcas;
+        marcas.fill("?", parte.size());
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnCliente,
+                Sentencia("SELECT Tarjeta.nTarjNumb, Cliente.IdLocal, Cliente.cClieCode, Cliente.sClieApel, "
+                          "Cliente.sClieName, Cliente.iTipo "
+                          "FROM Cliente INNER JOIN Tarjeta ON Cliente.cClieCode = Tarjeta.cClieCode "
+                          "AND Cliente.IdLocal = Tarjeta.IdLocal "
+                          "WHERE Tarjeta.nTarjNumb IN (" + marcas.join(", ") + ")",
+                          valores),
+                rs))
+            return false;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            Fila f;
+            f.idLocal = rs["IdLocal"];
+            f.cliente.sNombre = (ValidaNulo(rs["sClieApel"]) + " " + ValidaNulo(rs["sClieName"])).left(50);
+            f.cliente.sCodigo = ValidaNulo(rs["cClieCode"]);
+            const QString tipo = ValidaNulo(rs["iTipo"]);
+            f.cliente.iTipo = tipo.isEmpty() ? 0 : tipo.toInt();
+            porTarjeta.insert(ValidaNulo(rs["nTarjNumb"]), f);
+        }
+    }
+    for (const auto& par : pares) {
+        DatosClienteTarjeta c{"0", QString::fromUtf8("Público en General"), 0};
+        const QVariant local = Premisa(par.second);
+        if (!local.isNull())
+            for (auto it = porTarjeta.constFind(NumeroTarjeta(par.first)); it != porTarjeta.constEnd() &&
+                                                                            it.key() == NumeroTarjeta(par.first);
+                 ++it)
+                if (!it->idLocal.isNull() && it->idLocal.toLongLong() == local.toLongLong()) c = it->cliente;
+        clientes << c;
+    }
+    return true;
+}
+
 void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo,
                              QString& sNombre, int& iTipo) {
-    sCodigo = "0";
-    sNombre = "Público en General";
-    iTipo = 0;
-    if (!bConectadoCliente) ConectarBDCliente(true);
-    if (!bConectadoCliente) return;
-    // The card belongs to the customer of its own premises.
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnCliente,
-            Sentencia("SELECT Cliente.cClieCode, Cliente.sClieApel, Cliente.sClieName, Cliente.iTipo "
-                      "FROM Cliente INNER JOIN Tarjeta ON Cliente.cClieCode = Tarjeta.cClieCode "
-                      "AND Cliente.IdLocal = Tarjeta.IdLocal "
-                      "WHERE Tarjeta.nTarjNumb = ? AND Cliente.IdLocal = ?",
-                      {NumeroTarjeta(sTarjeta), Premisa(sIdLocal)}),
-            rs))
-        return;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        sNombre = (ValidaNulo(rs["sClieApel"]) + " " + ValidaNulo(rs["sClieName"])).left(50);
-        sCodigo = ValidaNulo(rs["cClieCode"]);
-        const QString tipo = ValidaNulo(rs["iTipo"]);
-        iTipo = tipo.isEmpty() ? 0 : tipo.toInt();
-    }
+    QList<DatosClienteTarjeta> clientes;
+    DatosClienteTarjeta c{"0", QString::fromUtf8("Público en General"), 0};
+    if (BuscarClientesPorTarjetas({{sTarjeta, sIdLocal}}, clientes)) c = clientes.value(0, c);
+    sCodigo = c.sCodigo;
+    sNombre = c.sNombre;
+    iTipo = c.iTipo;
 }

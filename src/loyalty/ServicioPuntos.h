@@ -21,7 +21,9 @@
 // database committed. The same delivery sends the queued customers' last
 // transactions and the points reversals of voided documents.
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 // Points earned by an amount in soles with the rule in memory (nPuntImpo
 // soles per step, nPuntCant points per step), rounded down; the rule is
@@ -106,3 +108,18 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
 // connection open.
 void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo,
                              QString& sNombre, int& iTipo);
+
+// The customer of a card at a premises, as BuscarClientePorTarjeta gives it.
+struct DatosClienteTarjeta {
+    QString sCodigo;
+    QString sNombre;
+    int iTipo = 0;
+};
+
+// The customers of many cards, each pair (card, premises) as
+// BuscarClientePorTarjeta looks it up, a statement for up to
+// kTarjetasPorConsulta cards: `clientes` gets one customer per pair, in the
+// same order. False, `clientes` empty, when the customer database cannot be
+// reached or read. Leaves the customer connection open.
+bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, QList<DatosClienteTarjeta>& clientes);
+constexpr int kTarjetasPorConsulta = 200;

@@ -134,6 +134,9 @@ struct Envio {
     QString desdeLineas;
     QString tablaLineas;
     const Campos* camposLineas = nullptr;
+    // The card and premises of a local row whose customer `cliente` looks
+    // up (nullptr: none): the batch's customers are looked up at once.
+    std::pair<QString, QString> (*tarjeta)(const FilasLocales& f, int fila) = nullptr;
 
     QStringList Columnas() const { return SubidaTurnos::Columnas(*campos); }
     QStringList ColumnasLineas() const { return SubidaTurnos::Columnas(*camposLineas); }
@@ -157,8 +160,12 @@ const QString kParalelasDebidas =
     "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL) "
     "AND NOT EXISTS (SELECT 1 FROM GrabacionCentral WHERE cEstado = 'P')";
 
+std::pair<QString, QString> TarjetaTicket(const FilasLocales& f, int fila) {
+    return {ValidaNulo(f.Valor(fila, "nTarjNumb")), ValidaNulo(f.Valor(fila, "IdLocal"))};
+}
 ClientesPorTarjeta::Cliente ClienteTicket(ClientesPorTarjeta& clientes, const FilasLocales& f, int fila) {
-    return clientes.Buscar(ValidaNulo(f.Valor(fila, "nTarjNumb")), ValidaNulo(f.Valor(fila, "IdLocal")));
+    const auto [tarjeta, local] = TarjetaTicket(f, fila);
+    return clientes.Buscar(tarjeta, local);
 }
 // An operation's customer: the one of its card at the card's one branch.
 ClientesPorTarjeta::Cliente ClienteParalela(ClientesPorTarjeta& clientes, const FilasLocales& f, int fila) {
@@ -179,7 +186,8 @@ const Envio kTickets{"Operacion",
                      "cOperCode, cOperIdCaja",
                      QString(),
                      QString(),
-                     nullptr};
+                     nullptr,
+                     TarjetaTicket};
 const Envio kParalelas{"OperacionParalela",
                        kParalelasDebidas + " ORDER BY cOperCode",
                        "cOperCode",
@@ -391,6 +399,12 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
     QList<std::pair<int, int>> aEnviar;
     QVariantList codigosRegistrados;
     QStringList avisos;
+    if (e.tarjeta) {
+        QList<std::pair<QString, QString>> tarjetas;
+        for (const auto& d : documentos)
+            for (int k = d.first; k < d.second; ++k) tarjetas << e.tarjeta(rs, k);
+        clientes.Precargar(tarjetas);
+    }
     FilasCentral filas(*e.campos, rs);
     static const Campos kSinLineas;
     FilasCentral filasLineas(e.camposLineas ? *e.camposLineas : kSinLineas, lineas, &rs);

@@ -1,6 +1,7 @@
 #include "sync/ValoresSubida.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include "core/BaseDatos.h"
 #include "core/Formato.h"
@@ -43,8 +44,36 @@ QVariant FechaHora(const QVariant& valor) {
 
 // ---- customers ----------------------------------------------------------------------------------------
 
+namespace {
+QString Clave(const QString& sTarjeta, const QString& sIdLocal) { return sTarjeta + '\x1f' + sIdLocal; }
+}  // namespace
+
+void ClientesPorTarjeta::Precargar(const QList<std::pair<QString, QString>>& pares) {
+    if (m_sinConexion) return;
+    QList<std::pair<QString, QString>> faltan;
+    QSet<QString> vistas;
+    for (const auto& par : pares) {
+        const QString clave = Clave(par.first, par.second);
+        if (m_clientes.contains(clave) || vistas.contains(clave)) continue;
+        vistas.insert(clave);
+        faltan << par;
+    }
+    if (faltan.isEmpty()) return;
+    QList<DatosClienteTarjeta> encontrados;
+    if (!BuscarClientesPorTarjetas(faltan, encontrados)) {
+        // Not reached: told once, and every row goes without its customer.
+        // Not read: Buscar tries them one by one.
+        if (!bConectadoCliente) m_sinConexion = true;
+        return;
+    }
+    for (int i = 0; i < faltan.size(); ++i) {
+        const DatosClienteTarjeta& c = encontrados.at(i);
+        m_clientes.insert(Clave(faltan.at(i).first, faltan.at(i).second), Cliente{c.sCodigo, c.sNombre, c.iTipo});
+    }
+}
+
 ClientesPorTarjeta::Cliente ClientesPorTarjeta::Buscar(const QString& sTarjeta, const QString& sIdLocal) {
-    const QString clave = sTarjeta + '\x1f' + sIdLocal;
+    const QString clave = Clave(sTarjeta, sIdLocal);
     auto it = m_clientes.constFind(clave);
     if (it != m_clientes.constEnd()) return *it;
     Cliente c{"0", QString::fromUtf8("Público en General"), 0};

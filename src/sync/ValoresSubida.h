@@ -3,8 +3,10 @@
 // customer of each card as the head office's rows name it.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 namespace SubidaTurnos {
 
@@ -32,6 +34,10 @@ public:
         int iTipo = 0;
     };
     Cliente Buscar(const QString& sTarjeta, const QString& sIdLocal);
+    // Looks up at once the customers of the pairs (card, premises) not
+    // looked up yet in the run, so that Buscar finds them: a statement for
+    // many cards rather than one for each.
+    void Precargar(const QList<std::pair<QString, QString>>& pares);
     // The branch of an advance-sale operation's card: the one branch of the
     // customer database that holds the card, "0" when none or several do.
     QString IdLocalDeTarjeta(const QString& sTarjeta);

@@ -127,6 +127,8 @@ void frmUpdt::Refrescar() {
 
 void frmUpdt::Repintar() {
     if (!isVisible()) return;
+    if (m_pintado.isValid() && m_pintado.elapsed() < kIntervaloPintadoMs) return;
+    m_pintado.start();
     lstLog->scrollToBottom();
     repaint();
     // Paint only: the cashier's keys and clicks wait until the run is over.

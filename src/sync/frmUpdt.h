@@ -9,6 +9,7 @@
 // count as errors in the summary.
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QFrame;
 class QGroupBox;
@@ -46,8 +47,13 @@ public:
     // Summary into lblEtiqueta, the close button on, repaint.
     void Refrescar();
     // Redraws the window now (the run gives the event loop no other turn;
-    // the cashier's input is not taken meanwhile).
+    // the cashier's input is not taken meanwhile), unless it was redrawn
+    // less than kIntervaloPintadoMs ago: then what changed is drawn by the
+    // next Repintar, or by the event loop once the run is over. A run
+    // redraws on every step of its bar, and drawing each one took as long
+    // as the run's own work.
     void Repintar();
+    static constexpr int kIntervaloPintadoMs = 40;
 
     // The bar's last fixed point.
     int Punto() const { return m_punto; }
@@ -65,4 +71,5 @@ signals:
 
 private:
     int m_punto = 0;
+    QElapsedTimer m_pintado;  // since the last redraw
 };

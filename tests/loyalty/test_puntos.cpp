@@ -102,6 +102,27 @@ private slots:
         QCOMPARE(tipo, 2);
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
 
+        // Many at once, each pair as alone, in the order asked, over more
+        // cards than one statement takes.
+        QList<std::pair<QString, QString>> pares{{"00000007", "2"}, {"1", "1"}, {"00000099", "1"},
+                                                 {"00000001", "x"}, {"00000007", "1"}};
+        for (int i = 0; i < kTarjetasPorConsulta + 50; ++i) pares.append({QString::number(10000 + i), QString("1")});
+        pares.append(std::pair<QString, QString>{"00000002", "1"});
+        pares.append(std::pair<QString, QString>{"00000007", "2"});
+        QList<DatosClienteTarjeta> clientes;
+        QVERIFY(BuscarClientesPorTarjetas(pares, clientes));
+        QCOMPARE(clientes.size(), pares.size());
+        QStringList codigos;
+        for (const DatosClienteTarjeta& c : clientes) codigos << c.sCodigo;
+        QCOMPARE(codigos.mid(0, 5), (QStringList{"1", "1", "0", "0", "2"}));
+        QCOMPARE(codigos.mid(5, kTarjetasPorConsulta + 50), QStringList(kTarjetasPorConsulta + 50, "0"));
+        QCOMPARE(codigos.mid(kTarjetasPorConsulta + 55), (QStringList{"2", "1"}));
+        QCOMPARE(clientes[0].sNombre, QString("OTRO LOCAL"));
+        QCOMPARE(clientes[2].sNombre, QString("Público en General"));
+        QCOMPARE(clientes[kTarjetasPorConsulta + 55].sNombre, QString("COLEGIO SAN JOSE "));
+        QCOMPARE(clientes[kTarjetasPorConsulta + 55].iTipo, 2);
+        QVERIFY(f.e.mensajes.mostrados.isEmpty());
+
         // Unreachable from the start: defaults, and the cashier is told.
         objDBAdmin.CerrarBD(cnnCliente);
         bConectadoCliente = false;
