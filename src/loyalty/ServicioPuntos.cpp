@@ -575,10 +575,8 @@ bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, 
     };
     QMultiHash<QString, Fila> porTarjeta;
     QStringList tarjetas;
-    for (const auto& par : pares) {
-        const QString t = NumeroTarjeta(par.first);
-        if (!tarjetas.contains(t)) tarjetas << t;
-    }
+    for (const auto& par : pares) tarjetas << NumeroTarjeta(par.first);
+    tarjetas.removeDuplicates();
     for (int desde = 0; desde < tarjetas.size(); desde += kTarjetasPorConsulta) {
         const QStringList parte = tarjetas.mid(desde, kTarjetasPorConsulta);
         QVariantList valores;
@@ -607,13 +605,13 @@ bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, 
         }
     }
     for (const auto& par : pares) {
-        DatosClienteTarjeta c{"0", QString::fromUtf8("Público en General"), 0};
+        DatosClienteTarjeta c = DatosClienteTarjeta::PublicoEnGeneral();
         const QVariant local = Premisa(par.second);
-        if (!local.isNull())
-            for (auto it = porTarjeta.constFind(NumeroTarjeta(par.first)); it != porTarjeta.constEnd() &&
-                                                                            it.key() == NumeroTarjeta(par.first);
-                 ++it)
+        if (!local.isNull()) {
+            const auto [desde, hasta] = porTarjeta.equal_range(NumeroTarjeta(par.first));
+            for (auto it = desde; it != hasta; ++it)
                 if (!it->idLocal.isNull() && it->idLocal.toLongLong() == local.toLongLong()) c = it->cliente;
+        }
         clientes << c;
     }
     return true;
@@ -622,7 +620,7 @@ bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, 
 void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo,
                              QString& sNombre, int& iTipo) {
     QList<DatosClienteTarjeta> clientes;
-    DatosClienteTarjeta c{"0", QString::fromUtf8("Público en General"), 0};
+    DatosClienteTarjeta c = DatosClienteTarjeta::PublicoEnGeneral();
     if (BuscarClientesPorTarjetas({{sTarjeta, sIdLocal}}, clientes)) c = clientes.value(0, c);
     sCodigo = c.sCodigo;
     sNombre = c.sNombre;

@@ -114,6 +114,8 @@ struct DatosClienteTarjeta {
     QString sCodigo;
     QString sNombre;
     int iTipo = 0;
+    // What a card without a customer there stands for.
+    static DatosClienteTarjeta PublicoEnGeneral() { return {"0", QString::fromUtf8("Público en General"), 0}; }
 };
 
 // The customers of many cards, each pair (card, premises) as

@@ -7,7 +7,6 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "loyalty/ServicioPuntos.h"
 
 namespace SubidaTurnos {
 
@@ -59,24 +58,22 @@ void ClientesPorTarjeta::Precargar(const QList<std::pair<QString, QString>>& par
         faltan << par;
     }
     if (faltan.isEmpty()) return;
-    QList<DatosClienteTarjeta> encontrados;
+    QList<Cliente> encontrados;
     if (!BuscarClientesPorTarjetas(faltan, encontrados)) {
         // Not reached: told once, and every row goes without its customer.
         // Not read: Buscar tries them one by one.
         if (!bConectadoCliente) m_sinConexion = true;
         return;
     }
-    for (int i = 0; i < faltan.size(); ++i) {
-        const DatosClienteTarjeta& c = encontrados.at(i);
-        m_clientes.insert(Clave(faltan.at(i).first, faltan.at(i).second), Cliente{c.sCodigo, c.sNombre, c.iTipo});
-    }
+    for (int i = 0; i < faltan.size(); ++i)
+        m_clientes.insert(Clave(faltan.at(i).first, faltan.at(i).second), encontrados.at(i));
 }
 
 ClientesPorTarjeta::Cliente ClientesPorTarjeta::Buscar(const QString& sTarjeta, const QString& sIdLocal) {
     const QString clave = Clave(sTarjeta, sIdLocal);
     auto it = m_clientes.constFind(clave);
     if (it != m_clientes.constEnd()) return *it;
-    Cliente c{"0", QString::fromUtf8("Público en General"), 0};
+    Cliente c = Cliente::PublicoEnGeneral();
     if (!m_sinConexion) {
         BuscarClientePorTarjeta(sTarjeta, sIdLocal, c.sCodigo, c.sNombre, c.iTipo);
         if (!bConectadoCliente) m_sinConexion = true;

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <utility>
 
+#include "loyalty/ServicioPuntos.h"
+
 namespace SubidaTurnos {
 
 // ---- value forms of the head-office rows ----------------------------------------
@@ -28,11 +30,7 @@ QVariant FechaHora(const QVariant& valor);
 // every later row goes as "0", "Público en General", 0.
 class ClientesPorTarjeta {
 public:
-    struct Cliente {
-        QString sCodigo;
-        QString sNombre;
-        int iTipo = 0;
-    };
+    using Cliente = DatosClienteTarjeta;
     Cliente Buscar(const QString& sTarjeta, const QString& sIdLocal);
     // Looks up at once the customers of the pairs (card, premises) not
     // looked up yet in the run, so that Buscar finds them: a statement for
