@@ -2,17 +2,19 @@
 // demonstration station (embedded head-office and customer databases):
 // lock, local database and its schema, configuration, IGV, loyalty upload,
 // closing state, numbering, printers, pending documents, the splash window
-// (without its one-second pause) and the sign-in form painted. The master
-// synchronisation runs after that, beneath its own window, before the form
-// takes any input: the time to that point is shown as "formulario
-// utilizable".
+// (without its one-second pause) and the sign-in form painted: the form and
+// every control on it drawn and the window flushed, not only the start of
+// the form's own paint. The master synchronisation runs after that, beneath
+// its own window, before the form takes any input: the time to that point
+// is shown as "formulario utilizable".
 //
-// Cold: a fresh process each time (this program started again, running the
-// start-up the program's Main runs; loading the program and its libraries
-// included), beside its floor: the same program started again showing one
-// window sized to its line of text (what loading the libraries and Qt's
-// first window with text cost any program: the font configuration and
-// Qt's font database read, the text measured, the window painted). Warm: the start-up run again in one process. Goal: a median
+// Cold: a fresh process each time (this program started again, prepared as
+// the program's Main prepares it and running its start-up; loading the
+// program and its libraries included), beside its floor: the same program
+// started again showing one window sized to its line of text (what loading
+// the libraries and Qt's first window with text cost any program: the font
+// configuration and Qt's font database read, the text measured, the window
+// painted). Warm: the start-up run again in one process. Goal: a median
 // under 50 ms to the sign-in form, cold and warm.
 #include <QApplication>
 #include <QDir>
@@ -35,21 +37,49 @@
 
 namespace {
 
-// Notes the moment the sign-in form is first painted after Armar().
+// Notes the moment the sign-in form is first painted after Armar(): the
+// end of the event during which the form received its first paint, so that
+// its children are painted and the window flushed too (the form's own paint
+// event comes before its children's).
 class PintadoIngreso : public QObject {
 public:
     double momento = 0;
-    void Armar() { momento = 0; }
+    void Armar() {
+        momento = 0;
+        m_visto = false;
+    }
+    // Called by the application around every event it delivers.
+    void Entrada() { ++m_profundidad; }
+    void Salida() {
+        if (--m_profundidad == 0 && m_visto && momento == 0) momento = Medicion::RelojMonotono();
+    }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (momento == 0 && e->type() == QEvent::Paint && o->objectName() == QLatin1String("frmPassword"))
-            momento = Medicion::RelojMonotono();
+        if (!m_visto && e->type() == QEvent::Paint && o->objectName() == QLatin1String("frmPassword")) m_visto = true;
         return false;
+    }
+
+private:
+    int m_profundidad = 0;
+    bool m_visto = false;
+};
+
+// The application, telling PintadoIngreso where each event's delivery ends.
+class AplicacionMedida : public QApplication {
+public:
+    AplicacionMedida(int& argc, char** argv) : QApplication(argc, argv) {}
+    PintadoIngreso pintado;
+    bool notify(QObject* o, QEvent* e) override {
+        pintado.Entrada();
+        const bool r = QApplication::notify(o, e);
+        pintado.Salida();
+        return r;
     }
 };
 
-// The screens as Main registers them, the splash window without its pause.
+// The program prepared as Main prepares it, the splash window without its
+// pause.
 void RegistrarPantallas() {
-    Pantallas::RegistrarTodas();
+    PrepararPrograma();
     Pantallas::Registrar("frmSplash", [](QWidget*) { frmSplash::Mostrar(0); });
 }
 
@@ -60,8 +90,8 @@ void RegistrarPantallas() {
 int HijoPiso(int argc, char** argv, const QStringList& argumentos) {
     const double inicio = Medicion::InicioHijo(argumentos);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PintadoIngreso pintado;
+    AplicacionMedida app(argc, argv);
+    PintadoIngreso& pintado = app.pintado;
     app.installEventFilter(&pintado);
     QLabel ventana("Nombre y Password de Usuario");
     ventana.setObjectName("frmPassword");
@@ -77,12 +107,12 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     const double inicio = Medicion::InicioHijo(argumentos);
     const double enMain = Medicion::RelojMonotono();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacionMedida app(argc, argv);
     const double conAplicacion = Medicion::RelojMonotono();
     QApplication::setApplicationName(QString::fromUtf8(TITULO_APLICACION));
     Medicion::SinMensajes mensajes(true);
     Entorno::UsarMensajes(&mensajes);
-    PintadoIngreso pintado;
+    PintadoIngreso& pintado = app.pintado;
     app.installEventFilter(&pintado);
     RegistrarPantallas();
     const bool bien = EjecutarInicio();
@@ -103,7 +133,7 @@ int main(int argc, char** argv) {
     if (!hijo.isEmpty()) return Hijo(argc, argv, hijo);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacionMedida app(argc, argv);
     // Static, so that it goes after the start-up's lock file is released.
     static QTemporaryDir dir;
     const QString trabajo = QDir(dir.path()).filePath("trabajo");
@@ -134,7 +164,7 @@ int main(int argc, char** argv) {
 
     // Warm: the start-up run again in this process.
     RegistrarPantallas();
-    PintadoIngreso pintado;
+    PintadoIngreso& pintado = app.pintado;
     app.installEventFilter(&pintado);
     std::vector<double> ingresoTibio, utilizableTibio;
     bool bien = true;

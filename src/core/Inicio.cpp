@@ -377,19 +377,22 @@ bool EjecutarInicio() {
     return true;
 }
 
+void PrepararPrograma() {
+    static bool preparado = false;
+    if (preparado) return;
+    Pantallas::RegistrarTodas();
+    VentanasAnchasComoSuTitulo();
+    // A synchronisation puts the sign-in form aside while it runs; a shift
+    // change runs the start-up again.
+    Sincronizacion::UsarIngreso([]() -> QWidget* { return frmPassword::Instancia(); });
+    FinPrograma::UsarReinicio([] {
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) Main(*app);
+    });
+    preparado = true;
+}
+
 int Main(QApplication& app) {
-    static bool pantallasRegistradas = false;
-    if (!pantallasRegistradas) {
-        Pantallas::RegistrarTodas();
-        VentanasAnchasComoSuTitulo();
-        // A synchronisation puts the sign-in form aside while it runs; a
-        // shift change runs the start-up again.
-        Sincronizacion::UsarIngreso([]() -> QWidget* { return frmPassword::Instancia(); });
-        FinPrograma::UsarReinicio([] {
-            if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) Main(*app);
-        });
-        pantallasRegistradas = true;
-    }
+    PrepararPrograma();
     if (FinPrograma::BucleEnMarcha()) {
         // Run again from the running program (shift change).
         if (EjecutarInicio()) return 0;

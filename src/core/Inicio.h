@@ -14,6 +14,11 @@ class QApplication;
 // ends the program).
 int Main(QApplication& app);
 
+// What the program sets up once, before its first start-up (Main calls it):
+// its screens, the width of windows against their titles, and how a
+// synchronisation and a shift change reach the sign-in form.
+void PrepararPrograma();
+
 // The steps of the start-up up to the sign-in form shown. False when the
 // program must end (the reason was shown).
 bool EjecutarInicio();
