@@ -214,16 +214,19 @@ bool EnCentral(const QString& sql, const QVariantList& valores = {}) {
     return objDBAdmin.EjecutarSentencia(cnnLogistica, Sentencia(sql, valores), false);
 }
 
-// The rows of a batch into a staging table of their own, made for the
-// transaction from the head-office table's columns (no index, no key): COPY
-// on PostgreSQL, one prepared insert re-bound per row on SQLite.
+// The rows of a batch into a staging table of their own, made from the
+// head-office table's columns (no index, no key): COPY on PostgreSQL, one
+// prepared insert re-bound per row on SQLite. On PostgreSQL the staging
+// table is made once per session and emptied by every commit: making and
+// dropping it for each batch wrote the server's catalog each time, and
+// tills closing at one moment waited on each other's catalog pages.
 bool Preparar(const QString& tabla, const QStringList& columnas, const FilasCentral& filas) {
     const QString envio = "envio_" + tabla.toLower();
     const QString lista = columnas.join(", ");
     if (cnnLogistica.motor() == Motor::PostgreSQL) {
         NativoPg::Sesion pg(cnnLogistica);
-        return pg.Ejecutar("CREATE TEMP TABLE " + envio + " ON COMMIT DROP AS SELECT " + lista + " FROM " + tabla +
-                           " WITH NO DATA") &&
+        return pg.Ejecutar("CREATE TEMP TABLE IF NOT EXISTS " + envio + " ON COMMIT DELETE ROWS AS SELECT " + lista +
+                           " FROM " + tabla + " WITH NO DATA") &&
                pg.Copiar("COPY " + envio + " (" + lista + ") FROM STDIN", filas.Copia());
     }
     if (!EnCentral("DROP TABLE IF EXISTS temp." + envio) ||
