@@ -2,8 +2,10 @@
 
 #include "core/Entorno.h"
 #include "core/Inicio.h"
+#include "core/InicioAdelantado.h"
 
 int main(int argc, char** argv) {
+    InicioAdelantado::Comenzar();  // the fonts read on a thread from here on
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(TITULO_APLICACION));
     return Main(app);

@@ -1,13 +1,30 @@
 #include "core/ImagenesPrograma.h"
 
 #include <QLinearGradient>
+#include <QMap>
 #include <QPainter>
+#include <mutex>
 
 #include "core/Entorno.h"
 
 namespace ImagenesPrograma {
+namespace {
 
-QImage Computadora(int lado) {
+// The pictures drawn so far in this process (they may be drawn on another
+// thread: see InicioAdelantado).
+struct Dibujadas {
+    std::mutex mutex;
+    QMap<int, QImage> computadoras;
+    QString fuenteRotulo;  // QFont::key() of the title's base
+    QImage rotulo;
+};
+
+Dibujadas& Guardadas() {
+    static Dibujadas d;
+    return d;
+}
+
+QImage DibujarComputadora(int lado) {
     QImage img(lado, lado, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -32,7 +49,7 @@ QImage Computadora(int lado) {
     return img;
 }
 
-QImage Rotulo(const QFont& base) {
+QImage DibujarRotulo(const QFont& base) {
     QImage img(300, 60, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -42,6 +59,34 @@ QImage Rotulo(const QFont& base) {
     p.setFont(f);
     p.setPen(QColor(0, 0, 128));
     p.drawText(img.rect(), Qt::AlignCenter, QString::fromUtf8(TITULO_APLICACION));
+    return img;
+}
+
+}  // namespace
+
+QImage Computadora(int lado) {
+    Dibujadas& d = Guardadas();
+    {
+        std::lock_guard<std::mutex> l(d.mutex);
+        const auto hecha = d.computadoras.constFind(lado);
+        if (hecha != d.computadoras.constEnd()) return *hecha;
+    }
+    const QImage img = DibujarComputadora(lado);
+    std::lock_guard<std::mutex> l(d.mutex);
+    d.computadoras.insert(lado, img);
+    return img;
+}
+
+QImage Rotulo(const QFont& base) {
+    Dibujadas& d = Guardadas();
+    {
+        std::lock_guard<std::mutex> l(d.mutex);
+        if (!d.rotulo.isNull() && d.fuenteRotulo == base.key()) return d.rotulo;
+    }
+    const QImage img = DibujarRotulo(base);
+    std::lock_guard<std::mutex> l(d.mutex);
+    d.fuenteRotulo = base.key();
+    d.rotulo = img;
     return img;
 }
 

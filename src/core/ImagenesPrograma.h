@@ -2,6 +2,8 @@
 // The program's own pictures (the computer and the title drawn in blue) of
 // the splash and about windows, drawn here rather than taken from the
 // style's icons: no icon theme is looked up, and no image read, for them.
+// Each is drawn once per process and kept; they may be asked for from any
+// thread.
 
 #include <QFont>
 #include <QImage>

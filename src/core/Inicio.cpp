@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <dlfcn.h>
-#include <memory>
-#include <thread>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/ArchivoIni.h"
 #include "core/CorrelativosImpresion.h"
@@ -20,6 +20,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/InicioAdelantado.h"
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
 #include "core/cfgAdmin.h"
@@ -35,10 +36,59 @@ namespace {
 const char* const kArchivoBD = "VelqaPos.db";
 const char* const kArchivoCandado = "velqapos.lock";
 
-// The lock that marks this copy of the program as the running one; held
-// until the program ends.
-std::unique_ptr<QLockFile>& Candado() {
-    static std::unique_ptr<QLockFile> c;
+// The lock that marks this copy of the program as the running one: a lock
+// of the system on the lock file, held until the program ends. The system
+// lets it go when the process ends however it ends, so a copy that crashed
+// leaves no lock behind. The file holds the process number, for whoever
+// looks; it needs no sync to the disk, as nothing is read back from it.
+class CandadoPrograma {
+public:
+    enum class Resultado { Tomado, EnUso, Fallo };
+    ~CandadoPrograma() { Soltar(); }
+    bool Tomado() const { return m_fd >= 0; }
+    Resultado Tomar(const QString& ruta) {
+        const QByteArray nativa = QFile::encodeName(ruta);
+        // A copy that is ending removes the file while it still holds the
+        // lock: a lock taken on a file no longer at its path is tried again.
+        for (int intento = 0; intento < 10; ++intento) {
+            const int fd = ::open(nativa.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0) return Resultado::Fallo;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                ::close(fd);
+                return error == EWOULDBLOCK ? Resultado::EnUso : Resultado::Fallo;
+            }
+            struct stat abierto, enRuta;
+            if (::fstat(fd, &abierto) == 0 && ::stat(nativa.constData(), &enRuta) == 0 &&
+                abierto.st_dev == enRuta.st_dev && abierto.st_ino == enRuta.st_ino) {
+                const QByteArray pid = QByteArray::number(qint64(::getpid())) + "\n";
+                if (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) != pid.size()) {
+                    ::close(fd);
+                    return Resultado::Fallo;
+                }
+                m_fd = fd;
+                m_ruta = nativa;
+                return Resultado::Tomado;
+            }
+            ::close(fd);
+        }
+        return Resultado::Fallo;
+    }
+    // Removes the file while the lock is still held, then lets the lock go.
+    void Soltar() {
+        if (m_fd < 0) return;
+        ::unlink(m_ruta.constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    QByteArray m_ruta;
+};
+
+CandadoPrograma& Candado() {
+    static CandadoPrograma c;
     return c;
 }
 
@@ -59,19 +109,20 @@ private:
 // message to show: another copy holds the lock, or the lock file cannot be
 // made at all (a work folder that cannot be written is no second copy).
 bool EsCopiaUnica(QString* mensaje) {
-    if (Candado() && Candado()->isLocked()) return true;  // this very process
-    auto candado = std::make_unique<QLockFile>(RutaEn(CarpetaTrabajo(), kArchivoCandado));
-    candado->setStaleLockTime(0);  // only a lock whose process is gone is stale
-    if (!candado->tryLock(0)) {
-        *mensaje = candado->error() == QLockFile::LockFailedError
-                       ? QString::fromUtf8("La aplicación ya se encuentra en uso")
-                       : QString::fromUtf8("No se puede escribir en la carpeta de trabajo ") +
-                             QDir::toNativeSeparators(CarpetaTrabajo()) +
-                             QString::fromUtf8(": revise que exista y que el usuario pueda escribir en ella.");
-        return false;
+    if (Candado().Tomado()) return true;  // this very process
+    switch (Candado().Tomar(RutaEn(CarpetaTrabajo(), kArchivoCandado))) {
+        case CandadoPrograma::Resultado::Tomado:
+            return true;
+        case CandadoPrograma::Resultado::EnUso:
+            *mensaje = QString::fromUtf8("La aplicación ya se encuentra en uso");
+            return false;
+        case CandadoPrograma::Resultado::Fallo:
+            break;
     }
-    Candado() = std::move(candado);
-    return true;
+    *mensaje = QString::fromUtf8("No se puede escribir en la carpeta de trabajo ") +
+               QDir::toNativeSeparators(CarpetaTrabajo()) +
+               QString::fromUtf8(": revise que exista y que el usuario pueda escribir en ella.");
+    return false;
 }
 
 // What is said of a local database that cannot be used: it names the file
@@ -182,39 +233,12 @@ bool ProbarBaseLocal(QString* mensaje) {
     return escrito;
 }
 
-void SoltarCandado() { Candado().reset(); }
+void SoltarCandado() { Candado().Soltar(); }
 
-// The font configuration (dozens of files and caches) and Qt's font
-// database built from it (every font installed), which the first window
-// would wait for when it lays out its text, read on a thread of its own
-// while the start-up works on its databases, so the splash finds them
-// ready (the font database may be used from any thread). Only where Qt
-// already uses fontconfig; the thread is waited for before the first window
-// is shown, and on any early return.
-class TipografiasPorAdelantado {
-public:
-    TipografiasPorAdelantado() {
-        static bool hecho = false;  // once per process: a shift change finds it done
-        if (hecho) return;
-        hecho = true;
-        void* biblioteca = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
-        if (!biblioteca) return;
-        using FcInit = int (*)();
-        const auto iniciar = reinterpret_cast<FcInit>(dlsym(biblioteca, "FcInit"));
-        if (iniciar)
-            m_hilo = std::thread([iniciar] {
-                iniciar();
-                QFontDatabase::families();
-            });
-        dlclose(biblioteca);  // it stays loaded: Qt holds it
-    }
-    ~TipografiasPorAdelantado() { Esperar(); }
-    void Esperar() {
-        if (m_hilo.joinable()) m_hilo.join();
-    }
-
-private:
-    std::thread m_hilo;
+// Waits, on leaving the start-up however it ends, for the threads that got
+// things ready ahead (InicioAdelantado), so that none outlives it.
+struct EsperaAdelantado {
+    ~EsperaAdelantado() { InicioAdelantado::Recoger(); }
 };
 
 }  // namespace
@@ -290,7 +314,8 @@ bool ValidarFechaSistema() {
 
 bool EjecutarInicio() {
     SinSalidaAutomatica sinSalida;
-    TipografiasPorAdelantado tipografias;
+    EsperaAdelantado adelantado;
+    InicioAdelantado::AplicacionLista(QApplication::font());
 
     // 1. One copy only (the lock lives in the work folder, created first).
     if (!CrearCarpetaTrabajo()) {
@@ -362,7 +387,9 @@ bool EjecutarInicio() {
     CompletarPendientesVentaFutura();
 
     // 11. Splash, then the sign-in form, which drives the program from here.
-    tipografias.Esperar();
+    // The splash shows the form at the end of its pause and closes; the form
+    // is shown here too, for a splash that did not.
+    InicioAdelantado::Esperar();  // fonts and the splash's pictures ready
     Pantallas::Abrir("frmSplash", nullptr);
     QCoreApplication::processEvents();
     frmPassword::Instancia()->show();

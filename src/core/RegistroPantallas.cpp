@@ -2,6 +2,7 @@
 // Each subsystem adds the screens it builds here.
 #include "core/Pantallas.h"
 #include "core/frmAcercaDe.h"
+#include "core/frmPassword.h"
 #include "core/frmPrincipal.h"
 #include "core/frmSplash.h"
 #include "masters/RegistroMaestros.h"
@@ -19,10 +20,13 @@
 #include "till/FrmApertura.h"
 
 void Pantallas::RegistrarTodas() {
-    // Station core: the splash keeps the start-up waiting about one second;
-    // the about window is modal.
+    // Station core: the splash keeps the start-up waiting one second, in
+    // which the sign-in form is made ready, and shows it at the end; the
+    // about window is modal.
     Registrar("frmPrincipal", [](QWidget*) { frmPrincipal::Mostrar(); });
-    Registrar("frmSplash", [](QWidget*) { frmSplash::Mostrar(1000); });
+    Registrar("frmSplash", [](QWidget*) {
+        frmSplash::Mostrar(frmSplash::kPausa, &frmPassword::Preparar, [] { frmPassword::Instancia()->show(); });
+    });
     Registrar("frmAcercaDe", [](QWidget* padre) {
         frmAcercaDe dlg(padre);
         dlg.exec();

@@ -349,17 +349,20 @@ class AnchoDelTitulo : public QObject {
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::Show) return false;
-        auto* dialogo = qobject_cast<QDialog*>(objeto);
-        if (!dialogo || !dialogo->isWindow() || dialogo->windowTitle().isEmpty()) return false;
-        QFont negrita = QApplication::font();
-        negrita.setBold(true);
-        // The title's text plus the frame's icon and buttons.
-        const int ancho = QFontMetrics(negrita).horizontalAdvance(dialogo->windowTitle()) + 140;
-        if (dialogo->width() < ancho && dialogo->maximumWidth() >= ancho) dialogo->resize(ancho, dialogo->height());
+        if (auto* dialogo = qobject_cast<QDialog*>(objeto)) AnchoComoSuTitulo(dialogo);
         return false;
     }
 };
 }  // namespace
+
+void AnchoComoSuTitulo(QDialog* dialogo) {
+    if (!dialogo->isWindow() || dialogo->windowTitle().isEmpty()) return;
+    QFont negrita = QApplication::font();
+    negrita.setBold(true);
+    // The title's text plus the frame's icon and buttons.
+    const int ancho = QFontMetrics(negrita).horizontalAdvance(dialogo->windowTitle()) + 140;
+    if (dialogo->width() < ancho && dialogo->maximumWidth() >= ancho) dialogo->resize(ancho, dialogo->height());
+}
 
 void VentanasAnchasComoSuTitulo() {
     static AnchoDelTitulo filtro;

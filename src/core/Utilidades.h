@@ -12,6 +12,7 @@
 #include <utility>
 
 class QDateEdit;
+class QDialog;
 class QGridLayout;
 class QHBoxLayout;
 class QWidget;
@@ -91,6 +92,8 @@ void FechaTecleable(QDateEdit* fecha);
 // From now on every dialog opens at least as wide as its title needs (the
 // window manager cuts a longer title: "Nombre …e Usuario").
 void VentanasAnchasComoSuTitulo();
+// That rule for one dialog: widened to its title now (one about to show).
+void AnchoComoSuTitulo(QDialog* dialogo);
 // A window's size when it opens: the given one, within the screen's free area
 // (a 1366 x 768 screen shows the whole window).
 void TamanoInicial(QWidget* ventana, int ancho, int alto);

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Pantallas.h"
+#include "core/Utilidades.h"
 
 namespace {
 
@@ -98,6 +100,18 @@ frmPassword* frmPassword::Instancia() {
 }
 
 frmPassword* frmPassword::Existente() { return Actual(); }
+
+void frmPassword::Preparar() {
+    frmPassword* f = Instancia();
+    if (f->isVisible()) return;
+    f->ensurePolished();
+    if (f->layout()) f->layout()->activate();
+    if (!f->testAttribute(Qt::WA_Resized)) f->adjustSize();
+    AnchoComoSuTitulo(f);
+    f->winId();
+    QImage ensayo(f->size(), QImage::Format_ARGB32_Premultiplied);
+    f->render(&ensayo);
+}
 
 void frmPassword::CargarUltimoUsuario() {
     Recordset rs;

@@ -21,6 +21,11 @@ public:
     ~frmPassword() override;
 
     static frmPassword* Instancia();
+    // The form made ready to show at once: built, laid out and sized, its
+    // window made, and drawn once off screen, so that the fonts, pictures
+    // and glyphs its first paint needs are loaded (the start-up does this
+    // during the splash's pause).
+    static void Preparar();
     // The current form, or nullptr when none is loaded.
     static frmPassword* Existente();
 

@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
+#include <thread>
 
 #include "core/Entorno.h"
 #include "core/ImagenesPrograma.h"
@@ -24,7 +26,7 @@ frmSplash::frmSplash(QWidget* parent)
     fraSplash->setFrameShape(QFrame::Box);
     Image1 = new QLabel(fraSplash);
     Image1->setObjectName("Image1");
-    Image1->setPixmap(QPixmap::fromImage(ImagenesPrograma::Computadora(64)));
+    Image1->setPixmap(QPixmap::fromImage(ImagenesPrograma::Computadora(kLadoComputadora)));
     Image2 = new QLabel(fraSplash);
     Image2->setObjectName("Image2");
     Image2->setPixmap(QPixmap::fromImage(ImagenesPrograma::Rotulo(font())));
@@ -53,15 +55,34 @@ frmSplash::frmSplash(QWidget* parent)
     lbl->setText(lbl->text() + " " + TextoVersion());
 }
 
-void frmSplash::Mostrar(int milisegundos) {
+void frmSplash::Mostrar(int milisegundos, const std::function<void()>& duranteLaPausa,
+                       const std::function<void()>& alTerminar) {
     frmSplash splash;
     splash.show();
     splash.raise();
+    QCoreApplication::processEvents();  // painted before the pause starts
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(milisegundos);
+    if (duranteLaPausa) duranteLaPausa();
     // The pause runs as a timer, so the splash gets painted whenever the
     // window system asks; what the user types meanwhile waits for the
-    // sign-in form.
-    QEventLoop espera;
-    QTimer::singleShot(milisegundos, &espera, &QEventLoop::quit);
-    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    // sign-in form. The event loop wakes up late by a millisecond or more:
+    // its timer stops short of the end, and the last moment is slept out.
+    const auto margen = std::chrono::milliseconds(3);
+    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fin - margen -
+                                                                            std::chrono::steady_clock::now());
+    if (resta.count() > 0) {
+        QEventLoop espera;
+        QTimer reloj;
+        reloj.setTimerType(Qt::PreciseTimer);
+        reloj.setSingleShot(true);
+        QObject::connect(&reloj, &QTimer::timeout, &espera, &QEventLoop::quit);
+        reloj.start(int(resta.count()));
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    std::this_thread::sleep_until(fin);
+    if (alTerminar) {
+        alTerminar();
+        QCoreApplication::processEvents();
+    }
     splash.close();
 }

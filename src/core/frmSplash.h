@@ -4,6 +4,7 @@
 
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -13,10 +14,18 @@ class frmSplash : public QWidget {
 public:
     explicit frmSplash(QWidget* parent = nullptr);
 
-    // Shows the splash and keeps the station waiting the given time (the
-    // program does nothing else meanwhile, but the splash stays painted),
-    // then closes it.
-    static void Mostrar(int milisegundos = 1000);
+    // Shows the splash, lets it paint, and keeps the station waiting the
+    // given time (what the user types meanwhile waits; the splash stays
+    // painted). `duranteLaPausa`, when given, runs at the start of the wait:
+    // the pause is idle time, and the next window can be made ready in it;
+    // the wait ends no sooner for it. `alTerminar`, when given, shows the
+    // next window after the wait, and the splash closes once it is painted.
+    static void Mostrar(int milisegundos = kPausa, const std::function<void()>& duranteLaPausa = {},
+                        const std::function<void()>& alTerminar = {});
+    // The start-up's pause, in milliseconds.
+    static constexpr int kPausa = 1000;
+    // The side of the computer picture, in pixels.
+    static constexpr int kLadoComputadora = 64;
 
     QFrame* fraSplash;
     QLabel* Image1;

@@ -10,6 +10,7 @@
 #include "core/Pantallas.h"
 #include "core/Version.h"
 #include "core/frmAcercaDe.h"
+#include "core/frmPassword.h"
 #include "core/frmSplash.h"
 
 class TestAcercaDe : public QObject {
@@ -36,12 +37,18 @@ private slots:
         QVERIFY(splash.findChild<QFrame*>("Shape1"));
 
         // Opened by name, the way the start-up does: shown, then the station
-        // waits about a second, then it is gone.
+        // waits a second, in which the sign-in form is made ready but not
+        // shown; then the sign-in form shows and the splash is gone.
+        EstacionPrueba e;
         Pantallas::RegistrarTodas();
         bool visto = false;
+        bool ingresoEnLaPausa = true;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == "frmSplash" && w->isVisible()) visto = true;
+        });
+        QTimer::singleShot(500, [&] {
+            ingresoEnLaPausa = frmPassword::Existente() && frmPassword::Existente()->isVisible();
         });
         QElapsedTimer reloj;
         reloj.start();
@@ -49,8 +56,11 @@ private slots:
         QVERIFY(reloj.elapsed() >= 1000);
         QVERIFY(reloj.elapsed() < 5000);
         QVERIFY(visto);
+        QVERIFY(!ingresoEnLaPausa);
+        QVERIFY(frmPassword::Existente() && frmPassword::Existente()->isVisible());
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!(w->objectName() == "frmSplash" && w->isVisible()));
+        delete frmPassword::Existente();
     }
 
     // Only the mail address opens anything: the desktop's mail program.

@@ -256,6 +256,22 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(primera.state(), QProcess::Running);
         QCOMPARE(LeerTexto(candado), contenido);
+
+        // A copy that ends without letting its lock go (killed) leaves the
+        // file but no lock: the next copy gets past the check (and stops at
+        // the next step here, the local database taken away), and removes
+        // the file as it ends.
+        primera.kill();
+        QVERIFY(primera.waitForFinished());
+        // Its start-up read the fonts on a thread from its first moment,
+        // and no thread but the main one touched Qt before the application.
+        QVERIFY(!primera.readAllStandardError().contains("not created in the main() thread"));
+        QVERIFY(QFile::exists(candado));
+        QFile::remove(e.carpeta() + "/VelqaPos.db");
+        e.mensajes.Limpiar();
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Base de Datos VelqaPos.db no existe en la ruta de la aplicación"});
+        QVERIFY(!QFile::exists(candado));
     }
 
     void sinBaseLocal() {
