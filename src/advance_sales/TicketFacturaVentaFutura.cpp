@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Formato.h"
+#include "registers/full/TicketVentaFull.h"
 #include "registers/quick/TicketVentaRapida.h"
 
 namespace {
@@ -24,12 +25,10 @@ QString CabeceraProductosTicket() { return "Producto         Cant Precio  SubTot
 
 QString LineaProductoTicket(const QString& sDescripcion, double q, double p, double r) {
     const double cobrado = r > 0 ? p + p * r / 100 : p;
-    QString linea = IzquierdaTicket(sDescripcion, 16) + " " + DerechaTicket(NumeroPlano(q), 4) + " " +
-                    DerechaTicket(ImporteTicket(cobrado), 6) + " " + DerechaTicket(ImporteTicket(q * cobrado), 9) +
-                    kCRLF;
-    if (r < 0)
-        linea += IzquierdaTicket("*Dscto " + NumeroPlano(std::fabs(r)) + " %", 16) + QString(13, ' ') +
-                 DerechaTicket(ImporteTicket(q * p * r / 100), 9) + kCRLF;
+    // The registers' item line: a figure wider than its column keeps every
+    // digit (a price of 1,234.50 printed as "234.50").
+    QString linea = LineaItemFull(sDescripcion, NumeroPlano(q), cobrado, q * cobrado) + kCRLF;
+    if (r < 0) linea += LineaDescuentoFull(r, q * p * r / 100) + kCRLF;
     return linea;
 }
 

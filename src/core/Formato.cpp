@@ -3,15 +3,21 @@
 #include <QRegularExpression>
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Decimal text of |valor| rounded to `decimales` places, from its 12-place
-// expansion (so 2.675 rounds as the 2.675 that was typed, not as its binary
-// neighbour).
+// Decimal text of |valor| rounded to `decimales` places, from the decimal
+// value the double stands for: its expansion to nine places (fewer for an
+// amount of more than six digits, a double holding fifteen). The binary
+// noise that sums, products and differences of amounts carry beyond those
+// places is no part of the amount: 2.675 rounds as the 2.675 typed, a sum
+// 8755.084999999992 as the 8755.085 it is, 3.725 x 55 - 201.27 as 3.605.
 QString DigitosRedondeados(double valor, int decimales, bool bancario) {
-    QString t = QString::number(std::fabs(valor), 'f', 12);
+    const double a = std::fabs(valor);
+    const int enteros = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+    QString t = QString::number(a, 'f', std::max(decimales + 1, std::min(9, 15 - enteros)));
     int punto = t.indexOf('.');
     QString entero = t.left(punto);
     QString fraccion = t.mid(punto + 1);

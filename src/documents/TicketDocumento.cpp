@@ -11,6 +11,7 @@
 #include "core/ImportesOperacion.h"
 #include "core/Version.h"
 #include "loyalty/ServicioPuntos.h"
+#include "registers/quick/TicketVentaRapida.h"
 
 namespace {
 
@@ -42,11 +43,6 @@ double Numero(const QVariant& v) {
     return t.isEmpty() ? 0 : t.toDouble();
 }
 
-// An item line: description, quantity, unit price and amount (38 columns).
-QString LineaItem(const QString& sDesc, const QString& sCantidad, double nPrecio, double nMonto) {
-    return Izquierda(sDesc, 18) + " " + AlinearDerecha(sCantidad, 4) + " " + AlinearDerecha(F(nPrecio), 6) +
-           " " + AlinearDerecha(F(nMonto), 7);
-}
 
 // A reprint total line: the label in 23 columns and the amount in 15.
 QString LineaTotal(const QString& sEtiqueta, const QString& sImporte) {
@@ -110,15 +106,20 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     // B3: items, with the amounts.
     const double nIgv = nIGV;
     double N = 0, S = 0, Q = 0, G = 0;
+    // Item lines as the registers print them: a figure wider than its column
+    // keeps every digit (a price of 1,234.50 printed "234.50"), the
+    // description gives way.
     QString b3 = "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF;
     for (const LineaDocumento& l : d.aLineas) {
         const double a = l.Importe();
         double r = 0;
         const bool f = LineaConServicio(l, r);
-        double n = a;
-        if (bFactura) n = a / ((1 + nIgv) + (f ? r / 100 : 0));
-        else if (f) n = a / ((1 + nIgv) + r / 100);
-        const double s = f ? r * n / 100 : 0;
+        // A factura breaks each line into its net, IGV and service; any other
+        // document shows what was charged, tax and service included (a net
+        // of IGV and service plus the service alone dropped the IGV of the
+        // lines with the service charge from the total).
+        const double n = bFactura ? a / ((1 + nIgv) + (f ? r / 100 : 0)) : a;
+        const double s = bFactura && f ? r * n / 100 : 0;
         N += n;
         S += s;
         Q += l.nProdCant;
@@ -131,10 +132,11 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     // B4: totals.
     QString b4;
     if (!d.bAlterno && bFactura && (d.iTipoOper == 1 || d.iTipoOper == 2)) {
-        const double RN = LeerImporte(F(N));
-        b4 += LineaTotal(" VALOR VTA", F(N - S)) + CRLF;
+        // Each line in cents, so that the three add up to the total printed.
+        const double RN = RedondearComercial(N, 2), RS = RedondearComercial(S, 2);
+        b4 += LineaTotal(" VALOR VTA", F(RN - RS)) + CRLF;
         b4 += LineaTotal(" IGV", F(G - RN)) + CRLF;
-        if (S > 0) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(S)) + CRLF;
+        if (S > 0) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(RS)) + CRLF;
         b4 += LineaTotal(" TOTAL", F(G)) + CRLF;
     } else if (!d.bAlterno && d.iTipoOper == 1) {
         b4 = LineaTotal(" VALOR VTA.", F(N));

@@ -199,9 +199,11 @@ private slots:
             QCOMPARE(r.nTarjNumb, QString(""));
             QVERIFY(r.IdLocal.isNull());
         }
-        // No card and no RUC are stored as empty text, which later readers
-        // compare with ''.
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE nTarjNumb = '' AND cRuc = ''").toInt(), 3);
+        // No card, no RUC and no card issuer are stored as empty text, as the
+        // full register stores them, which later readers compare with ''.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE nTarjNumb = '' AND cRuc = '' "
+                                   "AND cEmisor = ''").toInt(),
+                 3);
         // The payment: the exact total received, no change, no dollars.
         QCOMPARE(filas[2].cProdCode, 0);
         QCOMPARE(filas[2].nProdCant, 1.0);

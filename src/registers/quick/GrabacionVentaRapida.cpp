@@ -23,16 +23,16 @@ namespace {
 const QString kPlantillaLinea =
     "INSERT INTO OPERACION (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit,"
     "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nServicio, cDocCodigo, cRuc, cDocSerie, "
-    "cDocTipo, IdLocal) "
+    "cDocTipo, IdLocal, cEmisor) "
     "VALUES"
-    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, '$', '$', '$', $)";
+    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, '$', '$', '$', $, '$')";
 
 const QString kPlantillaPago =
     "INSERT INTO OPERACION (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit,"
     "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nMontoSoles, nVueltoDolares, cDocCodigo, "
-    "cRuc, cDocSerie, cDocTipo, IdLocal) "
+    "cRuc, cDocSerie, cDocTipo, IdLocal, cEmisor) "
     "VALUES"
-    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, $, '$', '$', '$', $)";
+    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, $, '$', '$', '$', $, '$')";
 
 // The sale was not stored; `motivo`, when given, says why and what to do.
 void AvisarVentaNoGrabada(const QString& motivo = QString()) {
@@ -107,7 +107,8 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
         const Sentencia s = ReemplazarParametros(
             kPlantillaLinea,
             {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio, 0, sFecha, iTipoOper,
-             sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc, sSerie, sTipoDoc, vLocal});
+             sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc, sSerie, sTipoDoc, vLocal,
+             QStringLiteral("")});
         if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
     }
     if (m_venta.iTipoVenta == VentaVoucher) return true;
@@ -116,7 +117,7 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
     const Sentencia s = ReemplazarParametros(
         kPlantillaPago, {nCodigo, sUsuario, sTarjeta, sAlmacen, 0, 1, 0.0 - m_pago.iVuelto, m_pago.iEfectivoDolares,
                          sFecha, 1, sCaja, sTurno, m_pago.iEfectivo, m_pago.iVueltoDolares, nNumero, sRuc, sSerie,
-                         sTipoDoc, vLocal});
+                         sTipoDoc, vLocal, QStringLiteral("")});
     return !s.sql.isEmpty() && objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
 }
 

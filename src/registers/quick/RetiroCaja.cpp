@@ -51,9 +51,9 @@ bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
     momento.setTime(QTime(dFecha.time().hour(), dFecha.time().minute()));
     const Sentencia s = ReemplazarParametros(
         "INSERT INTO OPERACION (cOperCode, cUserDesc, nProdCant, nProdPrecUnit, dOperFech, cOperTipo, "
-        "cCajaCodi, cTurnoCodi) "
+        "cCajaCodi, cTurnoCodi, nTarjNumb, cEmisor) "
         "VALUES"
-        "($, '$', $, $, '$', $, '$', '$')",
+        "($, '$', $, $, '$', $, '$', '$', '', '')",
         {nCodigo, sUsuario, 1, nMonto, FechaBD(momento), 5, sCaja, sTurno});
     if (s.sql.isEmpty()) return false;
     return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
