@@ -188,7 +188,11 @@ void RegistrarEnvioPagoAdelantado() {
 
 QString ValidarPago(const PantallaPago& p) {
     if (p.lblNroDocumento2.trimmed().isEmpty()) return "Seleccione el documento (BADE o FADE)";
-    if (NumeroInicial(p.lblSaldoSoles) == 0) return "Ya no hay saldo por cancelar para este documento";
+    // What is owed in the invoice's own currency: a dollar invoice paid at a
+    // higher rate than it was issued at owes dollars with no soles left.
+    const bool documentoEnDolares = p.sMonedaDocumento == "DOLARES";
+    if (Redondear2(NumeroInicial(documentoEnDolares ? p.lblSaldoDolares : p.lblSaldoSoles)) <= 0)
+        return "Ya no hay saldo por cancelar para este documento";
     if (p.sDscFormaPago.isEmpty() && p.sFormaPago.isEmpty()) return "Ingrese la Forma de Pago";
     if (p.sFormaPago != "01" && p.sFormaPago != "02" && p.sFormaPago != "03" && p.sFormaPago != "04")
         return QString::fromUtf8("Forma de pago desconocida: ") + p.sFormaPago;

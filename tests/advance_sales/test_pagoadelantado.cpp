@@ -130,6 +130,10 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("sin documento") << "doc" << "Seleccione el documento (BADE o FADE)";
         QTest::newRow("saldo cero") << "saldo" << "Ya no hay saldo por cancelar para este documento";
+        // A dollar invoice paid at a higher rate than it was issued at owes
+        // dollars with no soles left: what it owes is in its own currency.
+        QTest::newRow("dolares sin soles") << "sinsoles" << "";
+        QTest::newRow("documento en dolares pagado") << "pagado" << "Ya no hay saldo por cancelar para este documento";
         QTest::newRow("un centimo de mas") << "2000.01" << "El monto a pagar no debe ser mayor que el saldo";
         QTest::newRow("saldo exacto") << "2,000.00" << "";
         QTest::newRow("forma desconocida") << "forma" << "Forma de pago desconocida: 07";
@@ -149,6 +153,12 @@ private slots:
         PantallaPago p = Pago("01", "SOLES", "100");
         if (cambio == "doc") p.lblNroDocumento2.clear();
         else if (cambio == "saldo") p.lblSaldoSoles = "0.00";
+        else if (cambio == "sinsoles" || cambio == "pagado") {
+            p = Pago("01", "DOLARES", "2.78");
+            p.sMonedaDocumento = "DOLARES";
+            p.lblSaldoSoles = "0.00";
+            p.lblSaldoDolares = cambio == "pagado" ? "0.00" : "2.78";
+        }
         else if (cambio == "forma") p.sFormaPago = "07";
         else if (cambio == "moneda") p.cboMoneda1 = "EUROS";
         else if (cambio == "tarjeta") p.sFormaPago = "02";

@@ -15,8 +15,8 @@
 #include "DiaSembrado.h"
 #include "LibroXlsx.h"
 #include "Prueba.h"
-#include "core/Formato.h"
 #include "advance_sales/ConsultaCtaCte.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
@@ -316,6 +316,11 @@ QStringList Tickets(const Libro& libro) {
         d << Comparar(q.ticket, TicketLiquidacion(q, libro), QString("liquidacion %1").arg(q.codigo));
     for (const Anulacion& a : libro.anulaciones)
         d << Comparar(a.ticket, TicketAnulacion(a, libro), QString("anulacion %1 %2").arg(int(a.tipo)).arg(a.indice));
+    for (int i = 0; i < libro.retiros.size(); ++i) {
+        Cifras c;
+        Monto(c, "PAGO", libro.retiros[i]);
+        d << Comparar(libro.papelesRetiro[i], c, QString("retiro %1").arg(i + 1));
+    }
     for (const Reimpresion& r : libro.reimpresiones)
         d << Comparar(r.ticket, TicketReimpresion(libro.ventas[r.venta]),
                       QString("reimpresion %1-%2").arg(libro.ventas[r.venta].serie).arg(libro.ventas[r.venta].numero));
@@ -915,15 +920,14 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
     const HojaX1& det = lx.detallado;
     QList<QStringList> leidas, debidas;
     for (int f = 3; f < 3000; ++f) {
+        // Empty rows, the headings and the titles between the blocks left out.
         if (det.Celda(f, 1).isNull() && det.Celda(f, 2).isNull() && det.Celda(f, 4).isNull()) continue;
-        const QString h = det.Celda(f, 8).toString();
         if (det.Celda(f, 1).toString() == "Tipo Doc." || det.Celda(f, 2).toString() == "Serie" ||
             det.Celda(f, 4).toString() == "Operaciones Paralelas ")
             continue;
         QStringList fila;
         for (int col = 1; col <= 8; ++col) fila << Celda(det.Celda(f, col));
         leidas << fila;
-        (void)h;
     }
     auto numero = [](int n) { return QString("%1").arg(n, 7, 10, QChar('0')); };
     for (const Venta& v : libro.ventas)
@@ -947,8 +951,7 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
                                    Num(PrecioNeto(l) * Fraccion(l.cantidad)),
                                    n.liquidada ? "NC LIQUIDADAS" : "NC SIN LIQUIDAR "};
     for (const Pago& p : libro.pagos)
-        debidas << QStringList{"", p.serie, numero(p.numero), p.anulado ? "" : "", p.anulado ? "" : "00000123",
-                               Num(Fraccion(p.soles)), "",
+        debidas << QStringList{"", p.serie, numero(p.numero), "", p.anulado ? "" : "00000123", Num(Fraccion(p.soles)), "",
                                p.anulado ? (p.efectivo ? "PADE ANULADO" : "PADV   ANULADO")
                                          : (p.efectivo ? "PADE " : "PADV ")};
     d << CompararFilas("detallado", leidas, debidas);
@@ -1005,6 +1008,66 @@ QStringList CuentasCentral(const Libro& libro) {
         if (qRound64(k.nTotDeuda * 100) != deuda)
             d << "deuda del cliente: " + QString::number(k.nTotDeuda, 'f', 2) + ", esperada " + Texto(deuda);
     objDBAdmin.CerrarBD(central);
+    return d;
+}
+
+// The X-1 workbook as written and read back: the file holds every cell the
+// export worked out, the same figure in each.
+QStringList LibroEscrito(const LibroX1& lx, const QString& ruta) {
+    if (!LibroXlsx::Disponible()) return {};
+    if (!EscribirLibroX1(lx, ruta)) return {"el libro no se escribió"};
+    QStringList d;
+    const HojaX1* hojas[2] = {&lx.consolidado, &lx.detallado};
+    for (int n = 0; n < 2; ++n) {
+        const QMap<QString, QVariant> leidas = LibroXlsx::Hoja(ruta, n + 1);
+        QMap<QString, QVariant> debidas;
+        // An empty text is written as a blank cell, which reads back as none.
+        for (auto it = hojas[n]->celdas.cbegin(); it != hojas[n]->celdas.cend(); ++it)
+            if (it.value().typeId() == QMetaType::Double || !it.value().toString().isEmpty())
+                debidas[QString(QChar('A' + it.key().second - 1)) + QString::number(it.key().first)] = it.value();
+        for (auto it = debidas.cbegin(); it != debidas.cend(); ++it) {
+            const QVariant v = leidas.value(it.key());
+            // A number is written in the decimal form that reads back as
+            // itself to the last digit the file keeps.
+            const bool igual = it.value().typeId() == QMetaType::Double
+                                   ? v.typeId() == QMetaType::Double &&
+                                         std::fabs(v.toDouble() - it.value().toDouble()) <=
+                                             1e-12 * std::max(1.0, std::fabs(it.value().toDouble()))
+                                   : v.toString() == it.value().toString();
+            if (!igual) d << QString("libro escrito, hoja %1 %2: %3, esperado %4").arg(n + 1).arg(it.key(), Celda(v), Celda(it.value()));
+        }
+        if (leidas.size() != debidas.size()) d << QString("libro escrito, hoja %1: %2 celdas, esperadas %3").arg(n + 1).arg(leidas.size()).arg(debidas.size());
+    }
+    return d;
+}
+
+// The Z1's closing summary: its quantity and amount (sales and O/Cs) and the
+// products of its listing (the notes not yet liquidated too).
+QStringList ResumenZ1(EstacionPrueba& e, const Cuentas& c) {
+    QStringList d;
+    qint64 items = c.Items();
+    Fraccion monto = c.Ventas();
+    QMap<int, qint64> productos = c.ProductosVenta();
+    for (const OrdenConsumo* o : c.Ordenes())
+        for (const Linea& l : o->lineas) {
+            items += l.cantidad;
+            monto += l.Importe();
+            productos[l.producto] += l.cantidad;
+        }
+    for (const Nota& n : c.libro.notas)
+        if (!n.liquidada)
+            for (const Linea& l : n.lineas) productos[l.producto] += l.cantidad;
+    const QStringList cabecera =
+        e.Columna(cnnLocal, "SELECT CantidadTotal || ' ' || printf('%.6f', MontoTotal) FROM CabeceraZ");
+    const QString debida = QString("%1.0 %2").arg(items).arg(Num(monto));
+    if (cabecera != QStringList{debida}) d << "CabeceraZ: " + cabecera.join("; ") + ", esperada " + debida;
+    QStringList detalle = e.Columna(cnnLocal, "SELECT CodProd || ' ' || Cantidad FROM DetalleZ WHERE Cantidad <> 0");
+    QStringList detalleDebido;
+    for (auto it = productos.cbegin(); it != productos.cend(); ++it)
+        if (it.value() != 0) detalleDebido << QString("%1 %2.0").arg(it.key()).arg(it.value());
+    detalle.sort();
+    detalleDebido.sort();
+    if (detalle != detalleDebido) d << "DetalleZ: " + detalle.join("; ") + ", esperado " + detalleDebido.join("; ");
     return d;
 }
 
@@ -1070,11 +1133,13 @@ private slots:
         LibroX1 lx;
         QVERIFY(ConstruirLibroX1(lx));
         Verificar(libro, "libro X-1", LibroX1Dia(c, lx));
+        Verificar(libro, "libro X-1 escrito", LibroEscrito(lx, QDir(e.carpetaTrabajo()).filePath("x1.xlsx")));
         QVERIFY(ReporteZ1Cierre(ctx));
         const QString z1 = PapelesNuevos(e).join("\f");
         QVERIFY(ReporteZCierre(ctx));
         const QString z = PapelesNuevos(e).join("\f");
         Verificar(libro, "Z1", CompararReporte(z1, ReporteZ1(c), "Z1"));
+        Verificar(libro, "resumen Z1", ResumenZ1(e, c));
         Verificar(libro, "Z", CompararReporte(z, ReporteZ(c), "Z"));
     }
 };

@@ -1,6 +1,7 @@
 #include "DiaSembrado.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <QTest>
 #include <memory>
 
@@ -473,7 +474,7 @@ struct Jornada {
         Factura fa;
         fa.factura = Moneda(50);
         fa.dolares = Moneda(40);
-        fa.tasa = libro.tasa;
+        fa.tasa = int(std::lround(nTipoCambio * 1000));
         fa.lineas = Lineas(false, true, 30);
         ModeloGrillaVentaFutura filas;
         GrillaVentaFutura grilla{&filas};
@@ -589,8 +590,9 @@ struct Jornada {
         p.P_cClienteCode = "123";
         p.P_IdLocal = "1";
         p.P_DscCliente = "COLEGIO SAN JOSE";
-        p.lblSaldoSoles = Texto(saldoSoles);
-        p.lblSaldoDolares = Texto(saldoDolares);
+        // As the tab shows them: what is owed, never below 0.
+        p.lblSaldoSoles = Texto(std::max<qint64>(0, saldoSoles));
+        p.lblSaldoDolares = Texto(std::max<qint64>(0, saldoDolares));
         p.sMonedaDocumento = fa.dolares ? "DOLARES" : "SOLES";
         p.cboMoneda1 = pg.dolares ? "DOLARES" : "SOLES";
         (pg.dolares ? p.txtMontoDolares : p.txtMontoSoles) = Texto(monto);
@@ -749,10 +751,12 @@ struct Jornada {
         const qint64 monto = (caja * Entre(10, 60) / 100) / 100 * 100;
         frmPago f;
         f.txtMonto->setText(Texto(monto));
+        const int impresos = e.impresion.impresos.size();
         f.cmdAceptar_Click();
-        if (f.result() != QDialog::Accepted) return false;
+        if (f.result() != QDialog::Accepted || e.impresion.impresos.size() != impresos + 1) return false;
         libro.retiros << monto;
-        PapelesNuevos(e);  // the slip: its one figure is checked with the reports
+        // The slip prints on the printer object.
+        libro.papelesRetiro << e.impresion.impresos.last().lineas.join("\n");
         libro.pasos << QString("retiro %1").arg(Texto(monto));
         return true;
     }
@@ -812,6 +816,18 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
 
 bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro) {
     Jornada j{e, QRandomGenerator(semilla * 7919u + 1u), libro};
+    // Two invoices of the evening before, at that day's lower rate: paid
+    // today, in dollars they are worth more soles than they were issued for.
+    const QDateTime hoy = e.reloj.ahora;
+    e.reloj.ahora = hoy.addDays(-1).addSecs(10 * 3600);
+    nTipoCambio = (libro.tasa - 150) / 1000.0;
+    for (int i = 0; i < 2; ++i)
+        if (!j.FacturaDelDia()) {
+            QTest::qFail("La factura del día anterior no se grabó", __FILE__, __LINE__);
+            return false;
+        }
+    e.reloj.ahora = hoy;
+    nTipoCambio = libro.tasa / 1000.0;
     for (int paso = 0; paso < pasos; ++paso) {
         e.reloj.ahora = e.reloj.ahora.addSecs(180);
         const int r = j.Entre(1, 100);

@@ -168,6 +168,7 @@ struct Libro {
     QList<Anulacion> anulaciones;
     QList<Reimpresion> reimpresiones;
     QList<qint64> retiros;
+    QStringList papelesRetiro;  // each withdrawal's slip, as printed
     QStringList pasos;          // what each step did, to tell a failing seed
 };
 
