@@ -302,6 +302,10 @@ QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo) {
     QString resto = texto;
     while (resto.size() > anchoRecibo) {
         qsizetype corte = resto.lastIndexOf(' ', anchoRecibo);
+QString Centrada(const QString& texto, const ReglaCentrado& regla) {
+    return (QString(regla.nBlancos, ' ') + texto).right(int((regla.nAncho + texto.size()) / 2));
+}
+
         if (corte <= 0) corte = anchoRecibo;
         QString trozo = resto.left(corte);
         while (trozo.endsWith(' ')) trozo.chop(1);

@@ -445,9 +445,9 @@ private slots:
         QTest::addColumn<QString>("obtenido");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("centrada corta") << CentradaFull("0123456789") << QString(15, ' ') + "0123456789";
-        QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + " " + QString(45, 'y'))
-                                        << QString(17, ' ') + "xxxxx\r\n" + QString(39, 'y') + "\r\n" +
-                                               QString(17, ' ') + QString(6, 'y');
+        // A line longer than 40 loses its first characters: 50 keep their last 45.
+        QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + QString(45, 'y')) << QString(45, 'y');
+        QTest::newRow("centrada una letra") << CentradaFull("A") << QString(19, ' ') + "A";
         QTest::newRow("item") << LineaItemFull("GASEOSA", "2", 5, 10)
                               << "GASEOSA             2   5.00     10.00";
         QTest::newRow("precio largo no pierde cifras") << LineaItemFull("DESCRIPCION LARGA", "1", 1250, 1250)

@@ -16,7 +16,7 @@ namespace LineasReporte {
 QString ReglaDoble() { return QString(kAncho, '='); }
 QString ReglaSimple() { return QString(kAncho, '-'); }
 
-QStringList LineasCabecera(const QString& sLinea) { return LineasCentradas(sLinea, 40, kAncho); }
+QString LineaCabecera(const QString& sLinea) { return Centrada(sLinea, kCentradoReporte); }
 
 QString LineaFecha(const QDateTime& ahora, const QString& sSerie) {
     return "\r\n" + FormatoFecha(ahora, "dd/mm/yyyy hh:mm (ddd)") + " NS:" + sSerie;
@@ -142,8 +142,7 @@ QString MarcarReporte(int iTipoReporte) {
 void AgregarLineasCabecera(BufferReporte& b) {
     CargarCabeceraImpresion();
     for (const QString& l : aCabeceraImpresion)
-        if (!l.trimmed().isEmpty())
-            for (const QString& c : LineasReporte::LineasCabecera(l)) b.AgregarLineaBloque(c);
+        if (!l.trimmed().isEmpty()) b.AgregarLineaBloque(LineasReporte::LineaCabecera(l));
 }
 
 void AgregarCabeceraReporte(BufferReporte& b, const QDateTime& ahora) {
