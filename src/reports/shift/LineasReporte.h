@@ -103,8 +103,12 @@ double NumeroCampo(const QVariant& v);
 // an Operacion row of the report's type with the next operation code, the
 // user, till and shift, at this minute. Returns that minute as stored (the
 // closing summary keeps it too); a failure ends the attempt with
-// ErrorReporte("").
+// ErrorReporte(""). Every attempt of a report leaves one, whether it prints
+// or not.
 QString MarcarReporte(int iTipoReporte);
+// The same under a shift of the caller's (a retry after the Z emptied the
+// current one).
+QString MarcarReporte(int iTipoReporte, const QString& sTurnoMarca);
 
 // ---- frame ------------------------------------------------------------------
 
