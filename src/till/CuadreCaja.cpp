@@ -244,9 +244,9 @@ QString CampoImporte(const QString& texto) {
     const QString marcado = "*" + texto;
     if (marcado.size() <= 9) return marcado.rightJustified(9, ' ');
     if (texto.size() == 9) return texto;
-    // A longer amount keeps every figure and its sign: the field grows, a
-    // blank keeping it apart from the label before it.
-    return " " + texto;
+    // A longer amount keeps every figure and its sign: the field grows to
+    // hold it, with its "*" in front like any other.
+    return marcado;
 }
 
 QStringList LineasCuadreZ1(const JuegoCuadre& j, const QString& txtEntregado) {
