@@ -116,6 +116,7 @@ QString FormatoFecha(const QDateTime& fecha, const QString& patron);
 QString FormatoFecha(const QDate& fecha, const QString& patron);
 
 // Dates as the databases keep them: "yyyy-MM-dd HH:mm:ss" text (SQLite) or a
-// timestamp (PostgreSQL), read back from either.
+// timestamp (PostgreSQL), read back from either; also the "dd/MM/yyyy HH:mm"
+// text of rows stored by earlier versions.
 QString FechaBD(const QDateTime& fecha);
 QDateTime LeerFechaBD(const QVariant& valor);

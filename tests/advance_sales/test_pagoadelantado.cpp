@@ -415,6 +415,18 @@ private slots:
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 2);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 1);
+        // The earlier payment's date as an earlier version stored it: still
+        // the same minute, still refused.
+        e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET dOperFech = ? WHERE cOperCode = 2",
+                   {e.reloj.ahora.toString("dd/MM/yyyy HH:mm")});
+        e.mensajes.Limpiar();
+        GrabacionPagoAdelantado anterior(tarjeta);
+        QVERIFY(!anterior.Grabar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("El pago repite la operación 2 grabada en este mismo minuto con el "
+                                               "mismo monto. No se grabó el pago.")});
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 2);
     }
 
     // Bank '02' on a deposit: the detracción account and amount, locked;

@@ -100,6 +100,10 @@ private slots:
         QTest::newRow("mismo minuto, otros segundos") << 23 << "2026-12-12 10:30:41" << 50.0 << "ADELANTO" << true;
         QTest::newRow("el anterior en efectivo") << 22 << "2026-12-12 10:30:00" << 50.0 << "ADELANTO" << false;
         QTest::newRow("otro minuto") << 23 << "2026-12-12 10:29:00" << 50.0 << "ADELANTO" << false;
+        // The earlier payment stored by an earlier version, its date as text
+        // in the older form.
+        QTest::newRow("fecha en la forma anterior") << 23 << "12/12/2026 10:30" << 50.0 << "ADELANTO" << true;
+        QTest::newRow("forma anterior, otro minuto") << 23 << "12/12/2026 10:29" << 50.0 << "ADELANTO" << false;
         QTest::newRow("otro monto") << 23 << "2026-12-12 10:30:00" << 50.01 << "ADELANTO" << false;
         QTest::newRow("otra glosa") << 23 << "2026-12-12 10:30:00" << 50.0 << "OTRO" << false;
         QTest::newRow("sin anterior") << 0 << "" << 0.0 << "" << false;
