@@ -294,18 +294,9 @@ private slots:
                                   "\r\n\r\n12/12/2026 10:30 (s"),
                  papel.constData());
 
-        struct SinPapel : ImpresionGrabada {
-            bool EnviarAPuerto(const QString&, const QByteArray&, QString* error) override {
-                if (error) *error = "sin papel";
-                return false;
-            }
-        } sinPapel;
-        sinPapel.puertos = e.impresion.puertos;
-        Entorno::UsarImpresion(&sinPapel);
+        e.impresion.puertosCaidos << Puerto(e);
         EstadoReportes otra;
-        const bool impreso = ReportesEspeciales1(otra, 10, "X", true, false);
-        Entorno::UsarImpresion(&e.impresion);
-        QVERIFY(!impreso);
+        QVERIFY(!ReportesEspeciales1(otra, 10, "X", true, false));
         QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
         QCOMPARE(Leer(Puerto(e)), papel);

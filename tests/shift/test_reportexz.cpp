@@ -606,17 +606,9 @@ private slots:
                  papel.constData());
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), 1);
 
-        struct SinPapel : ImpresionGrabada {
-            bool EnviarAPuerto(const QString&, const QByteArray&, QString* error) override {
-                if (error) *error = "sin papel";
-                return false;
-            }
-        } sinPapel;
-        Entorno::UsarImpresion(&sinPapel);
+        e.impresion.puertosCaidos << Puerto(e);
         EstadoReportes otra;
-        const bool impreso = ReportesEspeciales(otra, 10, "X", true, false);
-        Entorno::UsarImpresion(&e.impresion);
-        QVERIFY(!impreso);
+        QVERIFY(!ReportesEspeciales(otra, 10, "X", true, false));
         QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
         QCOMPARE(Leer(Puerto(e)), papel);

@@ -85,6 +85,22 @@ void Teclear(QLineEdit* caja, const QString& texto) {
     QTest::keyClicks(caja, texto);
 }
 
+// An opening of 100 S/ and a cash sale of 1,200 S/, reconciled in closing
+// mode with the counted cash typed and "Cerrar Caja" pressed: whether the
+// reconciliation was stored and its window closed.
+bool CerrarConContado(EstacionPrueba& e, const QString& contado) {
+    Apertura(e, 100, 0);
+    Operacion(e, {{"cOperCode", 1}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "02"},
+                  {"nMontoSoles", 1200}, {"nProdPrecUnit", 0}});
+    frmCuadre f;
+    f.Inicio(1);
+    f.show();
+    if (!QTest::qWaitForWindowActive(&f)) return false;
+    Teclear(f.txtCaja[0], contado);
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    return !f.isVisible() && f.bCuadreGrabado;
+}
+
 }  // namespace
 
 class TestCuadre : public QObject {
@@ -258,17 +274,7 @@ private slots:
     void cerrarCaja() {
         EstacionPrueba e;
         Cierre c(e);
-        Apertura(e, 100, 0);
-        Operacion(e, {{"cOperCode", 1}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "02"},
-                      {"nMontoSoles", 1200}, {"nProdPrecUnit", 0}});
-        frmCuadre f;
-        f.Inicio(1);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        Teclear(f.txtCaja[0], "1234.5");
-        QTest::mouseClick(f.Command1, Qt::LeftButton);
-        QVERIFY(!f.isVisible());
-        QVERIFY(f.bCuadreGrabado);
+        QVERIFY(CerrarConContado(e, "1234.5"));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
         QCOMPARE(c.Estado(), 5);
         const QStringList lineas{QString(27, '-'),
@@ -317,16 +323,7 @@ private slots:
         Cierre c(e);
         e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'A'), (3, ?)",
                    {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"});
-        Apertura(e, 100, 0);
-        Operacion(e, {{"cOperCode", 1}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "02"},
-                      {"nMontoSoles", 1200}, {"nProdPrecUnit", 0}});
-        frmCuadre f;
-        f.Inicio(1);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        Teclear(f.txtCaja[0], "123456.78");
-        QTest::mouseClick(f.Command1, Qt::LeftButton);
-        QVERIFY(f.bCuadreGrabado);
+        QVERIFY(CerrarConContado(e, "123456.78"));
         const QStringList cola{"CASH-DRW*1,300.00    *0.00", "    CAJA*123,456.78    *0.00",
                                "FALT/SOB*-122,156.78    *0.00"};
         QCOMPARE(c.Guardadas().mid(9), (QStringList{"1|10|" + cola[0], "1|11|" + cola[1], "1|12|" + cola[2]}));
