@@ -316,7 +316,7 @@ QString Etiqueta(int iTipo, const QString& sSerie) {
 }
 
 QString TextoTicket(const DatosTicket& t) {
-    auto centrado = [](const QString& s) { return LineasCentradas(s, 40).join(CRLF); };
+    auto centrado = [](const QString& s) { return Centrada(s, kCentradoTicket); };
     const QString titulo = centrado("TRANSACCION ANULADA");
     QString s;
     for (const QString& linea : t.aCabecera)

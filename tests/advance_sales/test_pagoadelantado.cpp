@@ -490,14 +490,22 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), QStringList());
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM OperacionParalela ORDER BY cOperCode"),
                  (QStringList{"22", "23"}));
-        GrabacionPagoAdelantado otraVez(tarjeta);
-        QVERIFY(!otraVez.Grabar());
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("El pago repite la operación 2 grabada en este mismo minuto con el "
-                                               "mismo monto. No se grabó el pago.")});
-        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 2);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 1);
+        // Pressed again: refused, nothing stored, the number not taken. Also
+        // when the earlier payment's date is text in the form an earlier
+        // version stored it in (the same minute all the same).
+        for (const QString& fecha : {QString(), e.reloj.ahora.toString("dd/MM/yyyy HH:mm")}) {
+            if (!fecha.isEmpty())
+                e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET dOperFech = ? WHERE cOperCode = 2", {fecha});
+            e.mensajes.Limpiar();
+            GrabacionPagoAdelantado otraVez(tarjeta);
+            QVERIFY(!otraVez.Grabar());
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("El pago repite la operación 2 grabada en este mismo minuto con el "
+                                                   "mismo monto. No se grabó el pago.")});
+            QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 2);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 1);
+        }
     }
 
     // Bank '02' on a deposit: the detracción account and amount, locked;
