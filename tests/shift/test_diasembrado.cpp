@@ -1085,13 +1085,14 @@ class TestDiaSembrado : public QObject {
         return s;
     }
 
-    // The differences found are printed whole (the day's steps first), then
-    // the test fails.
-    static void Verificar(const Libro& libro, const char* que, const QStringList& diferencias) {
+    // The differences found are printed whole (the day's steps first, once);
+    // the papers that differ are named when the day ends.
+    QStringList m_fallas;
+    void Verificar(const Libro& libro, const char* que, const QStringList& diferencias) {
         if (diferencias.isEmpty()) return;
-        qWarning().noquote() << "Pasos del día:" << libro.pasos.join(", ");
+        if (m_fallas.isEmpty()) qWarning().noquote() << "Pasos del día:" << libro.pasos.join(", ");
         for (const QString& d : diferencias) qWarning().noquote() << d;
-        QFAIL(qPrintable(QString("%1: %2 diferencias con el libro").arg(que).arg(diferencias.size())));
+        m_fallas << QString("%1 (%2)").arg(QString::fromLatin1(que)).arg(diferencias.size());
     }
 
 private slots:
@@ -1111,15 +1112,17 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         Libro libro;
+        m_fallas.clear();
         QVERIFY(Preparar(e, motor, semilla, libro));
         QVERIFY(Jugar(e, semilla, 60, libro));
         Verificar(libro, "tickets", Tickets(libro));
         Verificar(libro, "cuentas", CuentasCentral(libro));
         // No card and no issuer are the empty text on every row, as the
         // readers compare them.
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || ' ' || cOperTipo || ' ' || COALESCE(cDocTipo, '-') FROM "
-                                     "Operacion WHERE cOperTipo IN (1, 2, 5) AND (nTarjNumb IS NULL OR cEmisor IS NULL)"),
-                 QStringList{});
+        Verificar(libro, "vacios",
+                  e.Columna(cnnLocal, "SELECT 'fila con Null: ' || cOperCode || ' ' || cOperTipo || ' ' || "
+                                      "COALESCE(cDocTipo, '-') FROM Operacion WHERE cOperTipo IN (1, 2, 5) AND "
+                                      "(nTarjNumb IS NULL OR cEmisor IS NULL)"));
 
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales(ctx, 10, "X", false, false));
@@ -1140,6 +1143,7 @@ private slots:
         const QString z = PapelesNuevos(e).join("\f");
         Verificar(libro, "Z1", CompararReporte(z1, ReporteZ1(c), "Z1"));
         Verificar(libro, "resumen Z1", ResumenZ1(e, c));
+        QVERIFY2(m_fallas.isEmpty(), qPrintable("Difieren del libro: " + m_fallas.join(", ")));
         Verificar(libro, "Z", CompararReporte(z, ReporteZ(c), "Z"));
     }
 };
