@@ -405,6 +405,25 @@ private slots:
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
     }
 
+    // A payment of series PA1 that another program stored under a number
+    // with letters is no number of the series: the next payment takes the
+    // series' first number and is stored at both ends.
+    void numeroConLetras_data() { FilasMotores(); }
+    void numeroConLetras() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                           "FormaPago, Monto, Moneda, nTipoCambio) VALUES ('PA1', 'F-0007', '01', '005', 'F-0007', 1, "
+                           "'01', 10, 'N', 3.5)");
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(Fila(e, "cSerieDocPago || '-' || NroDocPago", "NroDoc = '000001'"), QString("PA1-000001"));
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+    }
+
     // The tab: the picker's hand-over, 100 soles at 3.50 showing 28.57,
     // "&Grabar" storing the payment and clearing the tab; picked again, the
     // payment is listed with its "Anx"; a refused payment keeps the tab.
