@@ -9,8 +9,10 @@
 // VELQAPOS_SEMILLA (the first) run others (scripts/dia-sembrado.sh runs a
 // hundred).
 #include <QDir>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 #include "DiaSembrado.h"
 #include "LibroXlsx.h"
@@ -1071,6 +1073,47 @@ QStringList ResumenZ1(EstacionPrueba& e, const Cuentas& c) {
     return d;
 }
 
+// The kinds of work a day did, read from its ledger: what the suite's seeds
+// must cover between them (each listed in the day's brief).
+QSet<QString> Trabajos(const Libro& libro) {
+    QSet<QString> t;
+    for (const Venta& v : libro.ventas) {
+        const QString r = v.rapida ? "rapida" : "completa";
+        t << r + (v.factura ? " factura" : " boleta");
+        t << r + (v.tarjeta          ? " con tarjeta"
+                  : v.dolares > 0    ? " en dolares con vuelto"
+                  : v.vuelto > 0     ? " en soles con vuelto"
+                                     : " en soles exactos");
+        for (const Linea& l : v.lineas) {
+            if (l.servicio) t << r + " con servicio";
+            if (l.porcentaje < 0) t << r + " con descuento";
+            if (l.porcentaje > 0) t << r + " con recargo";
+        }
+        if (v.anulada) t << r + " anulada";
+    }
+    for (const OrdenConsumo& o : libro.ordenes) {
+        t << (o.vuelto > 0 ? "O/C con vuelto" : "O/C");
+        if (o.anulada) t << "O/C anulada";
+    }
+    for (const Factura& f : libro.facturas)
+        t << QString(f.factura ? "FADE" : "BADE") + (f.dolares ? " en dolares" : " en soles");
+    for (const Pago& p : libro.pagos) {
+        t << QString(p.efectivo ? "pago en efectivo" : "pago con tarjeta") + (p.dolares ? " en dolares" : " en soles");
+        if (p.anulado) t << "pago anulado";
+        // Paid in dollars on a soles invoice, or the other way.
+        if (p.dolares != libro.facturas[p.factura].dolares) t << "pago en otra moneda";
+    }
+    if (!libro.notas.isEmpty()) t << "nota de consumo";
+    for (const Liquidacion& q : libro.liquidaciones) {
+        if (q.efectivo > 0) t << "liquidacion que cobra";
+        if (q.vuelto > 0) t << "liquidacion que devuelve";
+    }
+    for (const Reimpresion& r : libro.reimpresiones)
+        t << (libro.ventas[r.venta].factura ? "reimpresion de factura" : "reimpresion de boleta");
+    if (!libro.retiros.isEmpty()) t << "retiro";
+    return t;
+}
+
 }  // namespace
 
 class TestDiaSembrado : public QObject {
@@ -1088,6 +1131,7 @@ class TestDiaSembrado : public QObject {
     // The differences found are printed whole (the day's steps first, once);
     // the papers that differ are named when the day ends.
     QStringList m_fallas;
+    QSet<QString> m_trabajos;  // what the days run so far did
     void Verificar(const Libro& libro, const char* que, const QStringList& diferencias) {
         if (diferencias.isEmpty()) return;
         if (m_fallas.isEmpty()) qWarning().noquote() << "Pasos del día:" << libro.pasos.join(", ");
@@ -1099,10 +1143,10 @@ private slots:
     void dia_data() {
         QTest::addColumn<int>("motor");
         QTest::addColumn<quint32>("semilla");
-        const QList<quint32> semillas = Semillas({1, 2, 3});
+        const QList<quint32> semillas = Semillas({1, 2, 3, 4});
         for (quint32 s : semillas) {
             QTest::newRow(qPrintable(QString("sqlite %1").arg(s))) << int(Motor::SQLite) << s;
-            if (s <= 2 || semillas.size() > 3)
+            if (s <= 2 || qEnvironmentVariableIsSet("VELQAPOS_SEMILLAS"))
                 QTest::newRow(qPrintable(QString("postgresql %1").arg(s))) << int(Motor::PostgreSQL) << s;
         }
     }
@@ -1143,8 +1187,31 @@ private slots:
         const QString z = PapelesNuevos(e).join("\f");
         Verificar(libro, "Z1", CompararReporte(z1, ReporteZ1(c), "Z1"));
         Verificar(libro, "resumen Z1", ResumenZ1(e, c));
-        QVERIFY2(m_fallas.isEmpty(), qPrintable("Difieren del libro: " + m_fallas.join(", ")));
         Verificar(libro, "Z", CompararReporte(z, ReporteZ(c), "Z"));
+        m_trabajos += Trabajos(libro);
+        QVERIFY2(m_fallas.isEmpty(), qPrintable("Difieren del libro: " + m_fallas.join(", ")));
+    }
+
+    // The suite's seeds between them do every kind of work of a day, so that
+    // each paper and figure above is checked at least once: a change to the
+    // day that stops doing one fails here, not silently.
+    void cobertura() {
+        if (qEnvironmentVariableIsSet("VELQAPOS_SEMILLAS")) QSKIP("otras semillas: la cobertura es de las del suite");
+        QStringList faltan;
+        for (const QString r : {"rapida", "completa"}) {
+            for (const char* x : {" factura", " boleta", " con tarjeta", " en dolares con vuelto", " en soles con vuelto",
+                                  " en soles exactos", " con servicio", " anulada"})
+                faltan << r + x;
+        }
+        faltan << "completa con descuento" << "completa con recargo" << "O/C" << "O/C con vuelto" << "O/C anulada"
+               << "FADE en soles" << "FADE en dolares" << "BADE en soles" << "BADE en dolares"
+               << "pago en efectivo en soles" << "pago en efectivo en dolares" << "pago con tarjeta en soles"
+               << "pago con tarjeta en dolares" << "pago anulado" << "pago en otra moneda" << "nota de consumo"
+               << "liquidacion que cobra" << "liquidacion que devuelve" << "reimpresion de factura"
+               << "reimpresion de boleta" << "retiro";
+        faltan.erase(std::remove_if(faltan.begin(), faltan.end(), [this](const QString& k) { return m_trabajos.contains(k); }),
+                     faltan.end());
+        QVERIFY2(faltan.isEmpty(), qPrintable("El día no hizo: " + faltan.join(", ")));
     }
 };
 
