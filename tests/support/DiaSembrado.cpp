@@ -468,17 +468,10 @@ struct Jornada {
         return true;
     }
 
-    // ---- advance sales ----
-    bool FacturaDelDia() {
-        intento = "FacturaDelDia";
-        Factura fa;
-        fa.factura = Moneda(50);
-        fa.dolares = Moneda(40);
-        fa.tasa = int(std::lround(nTipoCambio * 1000));
-        fa.lineas = Lineas(false, true, 30);
-        ModeloGrillaVentaFutura filas;
-        GrillaVentaFutura grilla{&filas};
-        for (const Linea& l : fa.lineas) {
+    // The lines typed into an advance-sale grid, one by one, as the cashier
+    // types them (the totals worked out after each).
+    static void Teclear(ModeloGrillaVentaFutura& filas, GrillaVentaFutura& grilla, const QList<Linea>& lineas) {
+        for (const Linea& l : lineas) {
             const Producto& p = ProductoDe(l.producto);
             int f = filas.RecordCount() - 1;
             if (f < 0 || !grilla.Codigo(f).isEmpty()) f = grilla.AgregarLinea();
@@ -491,6 +484,19 @@ struct Jornada {
             filas.FijarCelda(f, colMarcaServicio, p.servicio ? "SI" : "NO");
             grilla.CalculaTotales();
         }
+    }
+
+    // ---- advance sales ----
+    bool FacturaDelDia() {
+        intento = "FacturaDelDia";
+        Factura fa;
+        fa.factura = Moneda(50);
+        fa.dolares = Moneda(40);
+        fa.tasa = int(std::lround(nTipoCambio * 1000));
+        fa.lineas = Lineas(false, true, 30);
+        ModeloGrillaVentaFutura filas;
+        GrillaVentaFutura grilla{&filas};
+        Teclear(filas, grilla, fa.lineas);
         const Fraccion total = Suma(fa.lineas);
         fa.total = Centavos(total);
         fa.totalDolares = Centavos(total * Fraccion(1000, fa.tasa));
@@ -631,19 +637,7 @@ struct Jornada {
         ModeloGrillaVentaFutura filas;
         GrillaVentaFutura grilla{&filas};
         grilla.Reiniciar();
-        for (const Linea& l : n.lineas) {
-            const Producto& p = ProductoDe(l.producto);
-            int f = filas.RecordCount() - 1;
-            if (f < 0 || !grilla.Codigo(f).isEmpty()) f = grilla.AgregarLinea();
-            filas.FijarCelda(f, colCodigo, QString("%1").arg(p.codigo, 6, 10, QChar('0')));
-            filas.FijarCelda(f, colDescripcion, p.corta);
-            filas.FijarCelda(f, colCantidad, QString::number(l.cantidad));
-            filas.FijarCelda(f, colPrecio, Texto(l.precio));
-            filas.FijarCelda(f, colSigno, l.porcentaje > 0 ? "+" : "-");
-            filas.FijarCelda(f, colPorcentaje, QString::number(std::abs(l.porcentaje)) + ".00");
-            filas.FijarCelda(f, colMarcaServicio, p.servicio ? "SI" : "NO");
-            grilla.CalculaTotales();
-        }
+        Teclear(filas, grilla, n.lineas);
         PantallaNotaConsumo p;
         p.gfax2 = &filas;
         p.txtSolesNC = grilla.sSoles;
