@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -31,10 +32,6 @@ bool PuntoDeDetencion() {
 }
 bool Detenida() { return g_detenida; }
 
-// Rows per head-office transaction of the upload (whole documents, so a
-// ticket may take it a little over): a refused batch is sent again document
-// by document, so a bad document costs only itself.
-int FilasPorLote(const Conexion& cnn) { return cnn.motor() == Motor::PostgreSQL ? 10000 : 1000; }
 
 // "(?, ?, ?)" for n values.
 QString Grupo(int n) { return "(" + Marcas(n) + ")"; }
@@ -113,13 +110,16 @@ bool AsignarClavesPendientes() {
 // ---- what the upload sends -------------------------------------------------------------
 
 // What the upload sends of one kind of row. The rows owed are read in
-// order; the rows that share a cOperCode are one document (a ticket's
-// lines; an advance-sale operation is a row of its own) and go together.
+// order, a batch at a time; the rows that share a cOperCode are one
+// document (a ticket's lines; an advance-sale operation is a row of its
+// own) and go together.
 struct Envio {
     QString tabla;           // the same name here and at the head office
-    QString desde;           // the rows owed, in order: "FROM ... ORDER BY ..."
+    QString desde;           // the rows owed: "FROM ... WHERE ..."
+    QString orden;           // their order: "ORDER BY cOperCode..."
     QString columnaId;       // a row's local key: its window line, its mark
     QString columnaCentral;  // where the head office keeps the local key (rows sent before delivery keys)
+    LineasPorLote::Clase enviadas;  // the window's line of the rows sent
     QString nombre;          // the window's name for a row
     QString nombreRegistro;  // the error log's
     const Campos* campos;
@@ -129,8 +129,9 @@ struct Envio {
     // (empty: none).
     QString columnaNumerada;
     QString ordenNumeracion;
-    // The product lines that go with each row (empty: none): read once for
-    // the run, by cOperCode ("FROM ... ORDER BY ...").
+    // The product lines that go with each row (empty: none): read with
+    // each batch, by cOperCode ("FROM ... WHERE ... AND cOperCode IN ", the
+    // batch's codes follow).
     QString desdeLineas;
     QString tablaLineas;
     const Campos* camposLineas = nullptr;
@@ -140,11 +141,18 @@ struct Envio {
 
     QStringList Columnas() const { return SubidaTurnos::Columnas(*campos); }
     QStringList ColumnasLineas() const { return SubidaTurnos::Columnas(*camposLineas); }
-    QString Consulta() const {
+    // The rows owed after the documents up to `despues` (none: from the
+    // first), in order.
+    QString Consulta(const QVariant& despues, bool primero) const {
+        const QString tras = primero ? QString() : despues.isNull() ? " AND cOperCode IS NOT NULL" : " AND cOperCode > ?";
         return "SELECT " + ListaLocal(*campos, {columnaId, "cOperCode", "cDocCodigo", "cDocSerie", "nTarjNumb"}) + " " +
-               desde;
+               desde + tras + " " + orden;
     }
-    QString ConsultaLineas() const { return "SELECT " + ListaLocal(*camposLineas, {"cOperCode"}) + " " + desdeLineas; }
+    // The product lines of the documents whose codes are in the JSON list bound.
+    QString ConsultaLineas() const {
+        return "SELECT " + ListaLocal(*camposLineas, {"cOperCode"}) + " " + desdeLineas +
+               "(SELECT value FROM json_each(?)) ORDER BY cOperCode, nItem, rowid";
+    }
 };
 
 // What is owed: the closed lines not delivered yet, payment lines left out
@@ -175,9 +183,12 @@ ClientesPorTarjeta::Cliente ClienteParalela(ClientesPorTarjeta& clientes, const 
 
 const Envio kTickets{"Operacion",
                      "FROM Operacion WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 "
-                     "AND cOperFlagAbierto = 0 ORDER BY cOperCode, cOperID",
+                     "AND cOperFlagAbierto = 0",
+                     "ORDER BY cOperCode, cOperID",
                      "cOperID",
                      "cOperIdCaja",
+                     {QString::fromUtf8("Se insertó en el Servidor la Operación de código: "),
+                      QString::fromUtf8("Se insertaron en el Servidor %1 Operaciones"), QString::fromUtf8("códigos")},
                      QString::fromUtf8("Operación"),
                      "operacion",
                      &kCamposOperacion,
@@ -189,17 +200,20 @@ const Envio kTickets{"Operacion",
                      nullptr,
                      TarjetaTicket};
 const Envio kParalelas{"OperacionParalela",
-                       kParalelasDebidas + " ORDER BY cOperCode",
+                       kParalelasDebidas,
+                       "ORDER BY cOperCode",
                        "cOperCode",
                        "cOperCode",
+                       {QString::fromUtf8("Se insertó en el Servidor la Operación Paralela de código: "),
+                        QString::fromUtf8("Se insertaron en el Servidor %1 Operaciones Paralelas"),
+                        QString::fromUtf8("códigos")},
                        QString::fromUtf8("Operación Paralela"),
                        "operacion Paralela",
                        &kCamposParalela,
                        ClienteParalela,
                        QString(),
                        QString(),
-                       "FROM OperacionParalelaProducto WHERE cProdCode <> 0 AND cOperCode IN "
-                       "(SELECT cOperCode " + kParalelasDebidas + ") ORDER BY cOperCode, nItem, rowid",
+                       "FROM OperacionParalelaProducto WHERE cProdCode <> 0 AND cOperCode IN ",
                        "OperacionParalelaProducto",
                        &kCamposProducto};
 
@@ -286,7 +300,7 @@ bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lin
 
 class Subida {
 public:
-    explicit Subida(frmUpdt& w) : w(w) {}
+    explicit Subida(frmUpdt& w) : w(w), lineasVentana(w, std::numeric_limits<int>::max()) {}
     bool Ejecutar();
 
 private:
@@ -299,8 +313,9 @@ private:
     bool RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choques);
 
     frmUpdt& w;
+    LineasPorLote lineasVentana;  // the window's lines of the rows sent: one per batch
     ClientesPorTarjeta clientes;
-    FilasLocales lineas;
+    FilasLocales lineas;                  // of the batch's documents
     QHash<QString, QList<int>> lineasDe;  // by cOperCode
 };
 
@@ -354,34 +369,53 @@ bool Subida::Ejecutar() {
 
 // ---- the upload loop ---------------------------------------------------------------------------
 
-// Every row owed of one kind, in batches of whole documents.
+// Every row owed of one kind, in batches of whole documents: each batch
+// read from the station (after the last document of the one before, by the
+// index of what is owed), sent, marked and let go before the next is read,
+// so that memory stays the same however many rows are owed.
 bool Subida::Enviar(const Envio& e) {
-    FilasLocales rs;
-    if (!rs.Leer(e.Consulta())) return false;
-    lineasDe.clear();
-    if (!e.desdeLineas.isEmpty() && rs.Filas() > 0) {
-        if (!lineas.Leer(e.ConsultaLineas())) return false;
-        const int codigo = lineas.Columna("cOperCode");
-        for (int p = 0; p < lineas.Filas(); ++p) lineasDe[ValidaNulo(lineas.Valor(p, codigo))] << p;
+    qlonglong total = 0;
+    {
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT COUNT(*) AS n " + e.desde, rs)) return false;
+        total = rs["n"].toLongLong();
     }
-    const int codigo = rs.Columna("cOperCode");
-    const int porLote = FilasPorLote(cnnLogistica);
-    QList<std::pair<int, int>> lote;
-    int filas = 0;
-    int i = 0;
-    while (i < rs.Filas()) {
-        int j = i + 1;
-        while (j < rs.Filas() && rs.Iguales(i, j, codigo)) ++j;
-        lote.append({i, j});
-        filas += j - i;
-        i = j;
-        if (filas >= porLote || i == rs.Filas()) {
-            if (EnviarLote(e, rs, lote) == Paso::FinConError) return false;
-            if (Detenida()) return false;
-            w.AvanceParcial(i, rs.Filas(), 15);
-            lote.clear();
-            filas = 0;
+    if (total == 0) return true;
+    const int porLote = FilasPorLote(cnnLogistica.motor());
+    qlonglong hechas = 0;
+    QVariant despues;  // the code of the last document read
+    bool primero = true;
+    for (;;) {
+        FilasLocales rs;
+        bool quedan = false;
+        if (!rs.Leer(e.Consulta(despues, primero), primero || despues.isNull() ? QVariantList() : QVariantList{despues},
+                     porLote, "cOperCode", &quedan))
+            return false;
+        if (rs.Filas() == 0) break;
+        const int codigo = rs.Columna("cOperCode");
+        lineasDe.clear();
+        if (!e.desdeLineas.isEmpty()) {
+            QStringList codigos;
+            for (int k = 0; k < rs.Filas(); ++k) codigos << QString::number(rs.Valor(k, codigo).toLongLong());
+            if (!lineas.Leer(e.ConsultaLineas(), {"[" + codigos.join(',') + "]"})) return false;
+            const int deLinea = lineas.Columna("cOperCode");
+            for (int p = 0; p < lineas.Filas(); ++p) lineasDe[ValidaNulo(lineas.Valor(p, deLinea))] << p;
         }
+        QList<std::pair<int, int>> lote;
+        for (int i = 0; i < rs.Filas();) {
+            int j = i + 1;
+            while (j < rs.Filas() && rs.Iguales(i, j, codigo)) ++j;
+            lote.append({i, j});
+            i = j;
+        }
+        if (EnviarLote(e, rs, lote) == Paso::FinConError) return false;
+        lineasVentana.Cerrar();
+        if (Detenida()) return false;
+        hechas += rs.Filas();
+        w.AvanceParcial(int(std::min(hechas, total) * 1000 / total), 1000, 15);
+        despues = rs.Valor(rs.Filas() - 1, codigo);
+        primero = false;
+        if (!quedan) break;
     }
     return true;
 }
@@ -436,8 +470,8 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         RegistrarError("No se pudo insertar la " + e.nombreRegistro +
                        " de Codigo: " + ValidaNulo(rs.Valor(documentos.first().first, id)));
         for (int k = documentos.first().first; k < documentos.first().second; ++k)
-            w.InsertaLinea("No se pudo insertar en el Servidor la " + e.nombre + QString::fromUtf8(" de código: ") +
-                           ValidaNulo(rs.Valor(k, id)));
+            lineasVentana.Linea("No se pudo insertar en el Servidor la " + e.nombre +
+                                QString::fromUtf8(" de código: ") + ValidaNulo(rs.Valor(k, id)));
         return Paso::Siguiente;
     }
     if (filas.Vacia()) central.Deshacer();
@@ -454,9 +488,13 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
     TransaccionLocal local(cnnLocal);
     const bool marcado = local.Abierta() && MarcarEnLotes(marcar + e.columnaId + " IN ", marcas) &&
                          MarcarEnLotes(marcar + "cOperCode IN ", codigosRegistrados) && local.Confirmar();
-    const QString texto = marcado ? "Se insertó en el Servidor la " + e.nombre + QString::fromUtf8(" de código: ")
-                                  : "No se pudo marcar como enviada la " + e.nombre + QString::fromUtf8(" de código: ");
-    for (const QVariant& m : std::as_const(marcas)) w.InsertaLinea(texto + ValidaNulo(m));
+    for (const QVariant& m : std::as_const(marcas)) {
+        if (marcado)
+            lineasVentana.Agregar(e.enviadas, ValidaNulo(m));
+        else
+            lineasVentana.Linea("No se pudo marcar como enviada la " + e.nombre + QString::fromUtf8(" de código: ") +
+                                ValidaNulo(m));
+    }
     return marcado || codigosRegistrados.isEmpty() ? Paso::Siguiente : Paso::FinConError;
 }
 
@@ -612,6 +650,8 @@ Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOper
     return Insercion("OperacionParalelaProducto", kColumnasProducto,
                      ValoresProducto(linea, cOperCode, nClaveEnvio, sCaja));
 }
+
+int FilasPorLote(Motor motor) { return motor == Motor::PostgreSQL ? 10000 : 1000; }
 
 bool PuntoGuardado(Conexion& cnn, const QString& nombre) {
     return objDBAdmin.EjecutarSentencia(cnn, Sentencia("SAVEPOINT " + nombre), false);
