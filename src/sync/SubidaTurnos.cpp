@@ -162,8 +162,11 @@ struct Envio {
 // here, not there yet), the operations wait too: the head office may still
 // refuse it, and then its row here is taken back; they go with the first
 // run after it is completed or refused.
+// Each read through the index of what is owed, whatever statistics the
+// database holds.
 const QString kParalelasDebidas =
-    "FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
+    "FROM OperacionParalela INDEXED BY ix_OperacionParalela_PorEnviar "
+    "WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
     "AND COALESCE(cOperCodeAnul, 0) = 0 "
     "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL) "
     "AND NOT EXISTS (SELECT 1 FROM GrabacionCentral WHERE cEstado = 'P')";
@@ -182,8 +185,8 @@ ClientesPorTarjeta::Cliente ClienteParalela(ClientesPorTarjeta& clientes, const 
 }
 
 const Envio kTickets{"Operacion",
-                     "FROM Operacion WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 "
-                     "AND cOperFlagAbierto = 0",
+                     "FROM Operacion INDEXED BY ix_Operacion_PorEnviar WHERE COALESCE(cFlagSincronizacion, '0') "
+                     "<> '1' AND cProdCode <> 0 AND cOperFlagAbierto = 0",
                      "ORDER BY cOperCode, cOperID",
                      "cOperID",
                      "cOperIdCaja",
