@@ -33,6 +33,13 @@ bool PuntoDeDetencion() {
 bool Detenida() { return g_detenida; }
 
 
+// True the first time `clave` is seen in `vistas`.
+bool Unico(QSet<qint64>& vistas, qint64 clave) {
+    const qsizetype antes = vistas.size();
+    vistas.insert(clave);
+    return vistas.size() > antes;
+}
+
 // "(?, ?, ?)" for n values.
 QString Grupo(int n) { return "(" + Marcas(n) + ")"; }
 
@@ -265,8 +272,12 @@ bool Preparar(const QString& tabla, const QStringList& columnas, const FilasCent
 
 // The staged rows into the head-office table: those it holds already (by
 // their delivery key, or sent before the key existed, by the local key it
-// keeps) are left out, and a key it holds stays as it is (ON CONFLICT DO
-// NOTHING), so a batch sent again changes nothing. Then the staged lines of
+// keeps) are left out, so a batch sent again changes nothing; a row that
+// still meets a key there (another process delivering the same rows at that
+// moment) refuses the batch, which then goes document by document, each
+// looked up again. (Taken over with ON CONFLICT DO NOTHING, every row paid
+// a second look-up in the index of the keys: a third of the batch's time
+// with a million rows there.) Then the staged lines of
 // the rows that went.
 //
 // What the head office holds is taken out of the staging with a look-up per
@@ -291,7 +302,7 @@ bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lin
         valores << sCaja;
     }
     if (!EnCentral("INSERT INTO " + e.tabla + " (" + destino + ") SELECT " + origen + " FROM " + envio +
-                       " WHERE 1 = 1 ON CONFLICT (cCajaCodi, nClaveEnvio) DO NOTHING",
+                       " WHERE 1 = 1",
                    valores))
         return false;
     if (e.tablaLineas.isEmpty() || lineas.Vacia()) return true;
@@ -448,6 +459,10 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
     FilasCentral filas(*e.campos, rs);
     static const Campos kSinLineas;
     FilasCentral filasLineas(e.camposLineas ? *e.camposLineas : kSinLineas, lineas, &rs);
+    // Two rows under one delivery key are one delivery: the second goes
+    // nowhere, and is marked with the first.
+    const int clave = rs.Columna("nClaveEnvio");
+    QSet<qint64> claves;
     for (const auto& d : documentos) {
         if (registrados.contains(ClaveDocumento(rs, d.first))) {
             codigosRegistrados << rs.Valor(d.first, codigo);
@@ -456,6 +471,7 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         }
         aEnviar.append(d);
         for (int k = d.first; k < d.second; ++k) {
+            if (rs.TipoValor(k, clave) == NativoSqlite::Tipo::Entero && !Unico(claves, rs.Entero(k, clave))) continue;
             filas.Agregar(k, e.cliente(clientes, rs, k));
             if (e.camposLineas)
                 for (int p : lineasDe.value(ValidaNulo(rs.Valor(k, codigo)))) filasLineas.Agregar(p, {}, k);

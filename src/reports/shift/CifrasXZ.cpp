@@ -342,6 +342,53 @@ QVector<Parte> Partes(sqlite3* db, const Clausula& periodo, bool bSiempre) {
     return partes;
 }
 
+// The read-only connections of the pass's threads, kept from one report to
+// the next: opening them, reading the schema and filling their page caches
+// afresh for every report cost as much as the pass's own work. One per part,
+// to the file of the station's connection, opened again when that
+// connection is another. Only the thread that reads the figures takes them.
+class Lectores {
+public:
+    ~Lectores() { Cerrar(); }
+    // `n` connections to the file of `principal`; false (with the library's
+    // text) when one cannot be opened.
+    bool Tomar(sqlite3* principal, int n, std::vector<sqlite3*>& conexiones, QString& error) {
+        const QByteArray archivo(sqlite3_db_filename(principal, "main"));
+        if (principal != m_principal || archivo != m_archivo) {
+            Cerrar();
+            m_principal = principal;
+            m_archivo = archivo;
+        }
+        while (int(m_conexiones.size()) < n) {
+            sqlite3* propia = nullptr;
+            if (sqlite3_open_v2(archivo.constData(), &propia, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK) {
+                error = QString::fromUtf8(sqlite3_errmsg(propia));
+                sqlite3_close(propia);
+                return false;
+            }
+            sqlite3_busy_timeout(propia, 5000);
+            m_conexiones.push_back(propia);
+        }
+        conexiones.assign(m_conexiones.begin(), m_conexiones.begin() + n);
+        return true;
+    }
+
+private:
+    void Cerrar() {
+        for (sqlite3* c : m_conexiones) sqlite3_close(c);
+        m_conexiones.clear();
+    }
+    sqlite3* m_principal = nullptr;
+    QByteArray m_archivo;
+    std::vector<sqlite3*> m_conexiones;
+};
+
+Lectores& LectoresPasada() {
+    static Lectores lectores;
+    return lectores;
+}
+
 void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ,
                    bool bEnPartes) {
     const Sentencia s = ConsultaPasadaXZ(periodo, turno);
@@ -350,20 +397,12 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
     if (partes.size() == 1) {
         LeerParte(db, s, bZ, r, partes[0]);
     } else if (partes.size() > 1) {
-        const QByteArray archivo(sqlite3_db_filename(db, "main"));
+        std::vector<sqlite3*> propias;
+        QString error;
+        if (!LectoresPasada().Tomar(db, int(partes.size()), propias, error)) FalloPasada(error, s.sql);
         std::vector<std::thread> hilos;
-        for (Parte& p : partes)
-            hilos.emplace_back([&, pp = &p] {
-                sqlite3* propia = nullptr;
-                if (sqlite3_open_v2(archivo.constData(), &propia, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                    nullptr) == SQLITE_OK) {
-                    sqlite3_busy_timeout(propia, 5000);
-                    LeerParte(propia, s, bZ, r, *pp);
-                } else {
-                    pp->sError = QString::fromUtf8(sqlite3_errmsg(propia));
-                }
-                sqlite3_close(propia);
-            });
+        for (int i = 0; i < partes.size(); ++i)
+            hilos.emplace_back([&, i] { LeerParte(propias[size_t(i)], s, bZ, r, partes[i]); });
         for (std::thread& h : hilos) h.join();
     }
     for (const Parte& p : partes)
