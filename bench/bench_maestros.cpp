@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 
 #include "core/BaseDatos.h"
@@ -31,6 +32,7 @@
 #include "support/Medicion.h"
 #include "support/ProcesoNuevo.h"
 #include "support/Recursos.h"
+#include "support/SinMensajes.h"
 #include "sync/DescargaMaestros.h"
 #include "sync/frmUpdt.h"
 
@@ -55,7 +57,7 @@ const char* const kArticulos =
     "FROM Articulo A LEFT JOIN Proveedor P ON A.cCodProve = P.cCodProve "
     "WHERE A.bFlagVenta = 1 AND NOT A.bFlagDesc = 1 ORDER BY A.cCodArtic";
 
-// The head office's catalogue, sent by COPY (not measured).
+// The head office's catalogue, sent by COPY (not measured, by the parent).
 bool PoblarCentral(const Tamano& t) {
     TransaccionLocal tr(cnnLogistica);
     NativoPg::Sesion pg(cnnLogistica);
@@ -175,15 +177,12 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Medicion::EstacionMedicion estacion;
-    Medicion::CentralPg central;
-    if (!Medicion::UsarCentral(estacion, central)) return 2;
+    if (!estacion.Lista()) return 2;
+    // The head office the parent filled.
+    sConnectStringLogistica = argumentos.value(3);
     if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica)) return 2;
     sCaja = "005";
     sAlmacen = "A1";
-    if (!PoblarCentral(t)) {
-        std::fprintf(stderr, "central: %s\n", qPrintable(objDBAdmin.UltimoError()));
-        return 2;
-    }
     // The floor's own connections, opened beforehand.
     const QByteArray info = QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres")
                                 .arg(QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT")), cnnLogistica.db().databaseName())
@@ -201,18 +200,22 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
 
     bool bien = true;
     std::vector<double> ms;
+    // The peak of the copies themselves (emptying the station between runs
+    // holds every row id it deletes).
+    double memoria = 0;
     for (int i = -1; i < t.veces && bien; ++i) {
         Vaciar();
         std::unique_ptr<frmUpdt> ventana;
         if (!bPiso) ventana = std::make_unique<frmUpdt>();
+        Medicion::ReiniciarPicoMemoria();
         QElapsedTimer r;
         r.start();
         bien = bPiso ? Piso(pg, db) : DescargaMaestros::Descargar(*ventana, QString());
         const double tiempo = r.nsecsElapsed() / 1e6;
+        memoria = std::max(memoria, Medicion::PicoMemoriaMb());
         bien = bien && Copiados(t) && (bPiso || ventana->LineasConError() == 0);
         if (i >= 0) ms.push_back(tiempo);
     }
-    const double memoria = Medicion::PicoMemoriaMb();
     PQfinish(pg);
     sqlite3_close(db);
     objDBAdmin.CerrarBD(cnnLogistica);
@@ -230,12 +233,24 @@ int main(int argc, char** argv) {
     const QStringList hijo = Medicion::ArgumentosHijo(argc, argv);
     if (!hijo.isEmpty()) return Hijo(argc, argv, hijo);
     QCoreApplication app(argc, argv);
+    Medicion::SinMensajes mensajes;
+    Entorno::UsarMensajes(&mensajes);
     bool bien = true;
     double memoriaBase = 0;
     for (const qlonglong filas : {20000LL, 200000LL, 1000000LL}) {
+        // The head office, filled here: the children's memory is the copy's.
+        Medicion::CentralPg central;
+        if (!central.Lista() || !objDBAdmin.AbrirBD(cnnLogistica, central.CadenaConexion()) ||
+            !PoblarCentral(DeFilas(filas))) {
+            std::fprintf(stderr, "central: %s %s\n", qPrintable(central.Error()), qPrintable(objDBAdmin.UltimoError()));
+            return 2;
+        }
+        objDBAdmin.CerrarBD(cnnLogistica);
         const QString n = QString::number(filas);
-        const auto copia = Medicion::CorrerHijo({"copia", n}, QProcessEnvironment::systemEnvironment(), 1800000);
-        const auto piso = Medicion::CorrerHijo({"piso", n}, QProcessEnvironment::systemEnvironment(), 1800000);
+        const auto copia = Medicion::CorrerHijo({"copia", n, central.CadenaConexion()},
+                                                QProcessEnvironment::systemEnvironment(), 1800000);
+        const auto piso = Medicion::CorrerHijo({"piso", n, central.CadenaConexion()},
+                                               QProcessEnvironment::systemEnvironment(), 1800000);
         if (!copia.contains("mediana") || !piso.contains("mediana")) return 2;
         const Tamano t = DeFilas(filas);
         const QByteArray nombre =

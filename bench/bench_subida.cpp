@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -395,18 +396,23 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
 
     bool bien = true;
     std::vector<double> ms, cpu;
+    // The peak of the runs themselves (putting the shift back between runs
+    // is not theirs).
+    double memoria = 0;
     // One run not measured first, but for the largest size.
     for (int i = t.veces > 1 ? -1 : 0; i < t.veces && bien; ++i) {
         bien = Reponer(pg, db);
         std::unique_ptr<frmUpdt> ventana;
         if (!bPiso) ventana = std::make_unique<frmUpdt>();
         sIdZ1.clear();
+        Medicion::ReiniciarPicoMemoria();
         QElapsedTimer r;
         const double cpu0 = Medicion::CpuMs();
         r.start();
         bien = bien && (bPiso ? Piso(pg, db, SubidaTurnos::FilasPorLote(Motor::PostgreSQL))
                               : SubidaTurnos::SubirTurnosCerrados(*ventana));
         const double tiempo = r.nsecsElapsed() / 1e6, cpuUsada = Medicion::CpuMs() - cpu0;
+        memoria = std::max(memoria, Medicion::PicoMemoriaMb());
         bien = bien && UnaVez(t);
         if (i >= 0) {
             ms.push_back(tiempo);
@@ -417,8 +423,8 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
         // A second run finds everything sent: nothing goes twice.
         frmUpdt ventana;
         bien = SubidaTurnos::SubirTurnosCerrados(ventana) && UnaVez(t);
+        memoria = std::max(memoria, Medicion::PicoMemoriaMb());
     }
-    const double memoria = Medicion::PicoMemoriaMb();
     PQfinish(pg);
     sqlite3_close(db);
     objDBAdmin.CerrarBD(cnnLogistica);

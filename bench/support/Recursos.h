@@ -3,6 +3,7 @@
 // VmHWM: in a fresh process, what the work held at its most).
 #pragma once
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QByteArray>
@@ -16,6 +17,15 @@ inline double CpuMs() {
     getrusage(RUSAGE_SELF, &u);
     return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The peak from now on: the memory freed so far given back to the system,
+// and the kernel's high-water mark set back to what stays resident (so that
+// preparing a run's data does not count).
+inline void ReiniciarPicoMemoria() {
+    malloc_trim(0);
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 // The process's peak resident memory in MB (VmHWM); 0 when unknown.

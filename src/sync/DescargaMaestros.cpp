@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
@@ -96,12 +98,21 @@ void Anotar(LineasPorLote& lineas, const Textos& t, Guardado g, bool nuevo, cons
 class Fila {
 public:
     QVariant operator[](const QString& campo) const { return valores.value(indice.value(campo.toLower(), -1)); }
+    // The same by a name written in the code: looked up once per query.
+    QVariant operator[](const char* campo) const {
+        for (const auto& [p, i] : vistas)
+            if (p == campo) return valores.value(i);
+        const int i = indice.value(QString::fromLatin1(campo).toLower(), -1);
+        vistas.push_back({campo, i});
+        return valores.value(i);
+    }
     QVariant operator[](int i) const { return valores.value(i); }
 
 private:
     friend bool Recorrer(Conexion&, const QString&, const QVariantList&, const std::function<void(const Fila&)>&);
     QHash<QString, int> indice;
     QVector<QVariant> valores;
+    mutable std::vector<std::pair<const char*, int>> vistas;
 };
 
 // Runs a query (head office or station) and hands its rows one at a time to
