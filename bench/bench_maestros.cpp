@@ -30,6 +30,7 @@
 #include "support/CentralPg.h"
 #include "support/EstacionMedicion.h"
 #include "support/Medicion.h"
+#include "support/PorTamanos.h"
 #include "support/ProcesoNuevo.h"
 #include "support/Recursos.h"
 #include "support/SinMensajes.h"
@@ -184,46 +185,25 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     sCaja = "005";
     sAlmacen = "A1";
     // The floor's own connections, opened beforehand.
-    const QByteArray info = QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres")
-                                .arg(QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT")), cnnLogistica.db().databaseName())
-                                .toUtf8();
-    PGconn* pg = PQconnectdb(info.constData());
-    sqlite3* db = nullptr;
-    if (PQstatus(pg) != CONNECTION_OK ||
-        sqlite3_open_v2(cnnLocal.db().databaseName().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK) {
-        std::fprintf(stderr, "conexiones del piso: %s\n", PQerrorMessage(pg));
-        return 2;
-    }
-    sqlite3_busy_timeout(db, 20000);
-    sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    Medicion::ConexionesPiso c;
+    if (!c.Abrir()) return 2;
 
-    bool bien = true;
-    std::vector<double> ms;
     // The peak of the copies themselves (emptying the station between runs
     // holds every row id it deletes).
-    double memoria = 0;
-    for (int i = -1; i < t.veces && bien; ++i) {
-        Vaciar();
-        std::unique_ptr<frmUpdt> ventana;
-        if (!bPiso) ventana = std::make_unique<frmUpdt>();
-        Medicion::ReiniciarPicoMemoria();
-        QElapsedTimer r;
-        r.start();
-        bien = bPiso ? Piso(pg, db) : DescargaMaestros::Descargar(*ventana, QString());
-        const double tiempo = r.nsecsElapsed() / 1e6;
-        memoria = std::max(memoria, Medicion::PicoMemoriaMb());
-        bien = bien && Copiados(t) && (bPiso || ventana->LineasConError() == 0);
-        if (i >= 0) ms.push_back(tiempo);
-    }
-    PQfinish(pg);
-    sqlite3_close(db);
+    Medicion::Corridas corridas;
+    std::unique_ptr<frmUpdt> ventana;
+    const bool bien = corridas.Correr(
+        t.veces, true,
+        [&] {
+            Vaciar();
+            if (!bPiso) ventana = std::make_unique<frmUpdt>();
+            return true;
+        },
+        [&] { return bPiso ? Piso(c.pg, c.db) : DescargaMaestros::Descargar(*ventana, QString()); },
+        [&] { return Copiados(t) && (bPiso || ventana->LineasConError() == 0); });
     objDBAdmin.CerrarBD(cnnLogistica);
     if (!bien) return 1;
-    const Medicion::Medida m = Medicion::Resumir(ms);
-    Medicion::InformarAlPadre("mediana", m.mediana);
-    Medicion::InformarAlPadre("p95", m.p95);
-    Medicion::InformarAlPadre("memoria", memoria);
+    Medicion::InformarCorridas(corridas);
     return 0;
 }
 
@@ -255,16 +235,7 @@ int main(int argc, char** argv) {
         const Tamano t = DeFilas(filas);
         const QByteArray nombre =
             QString("copia de maestros %1 + %2 vs su piso").arg(t.articulos).arg(t.clientes).toUtf8();
-        bien = Medicion::Informar(nombre.constData(), {copia.value("mediana"), copia.value("p95")},
-                                  {piso.value("mediana"), piso.value("p95")}, 2.0) &&
-               bien;
-        const double memoria = copia.value("memoria");
-        if (memoriaBase == 0) memoriaBase = memoria;
-        const bool plana = memoria <= memoriaBase * 1.2;
-        std::printf("  memoria pico %.1f MB (su piso %.1f MB; con 20.000 filas %.1f MB, %.2fx)%s\n", memoria,
-                    piso.value("memoria"), memoriaBase, memoria / memoriaBase, plana ? "" : "  FUERA DE META");
-        std::fflush(stdout);
-        bien = bien && plana;
+        bien = Medicion::InformarTamano(nombre.constData(), copia, piso, 2.0, memoriaBase) && bien;
     }
     return bien ? 0 : 1;
 }

@@ -31,6 +31,7 @@
 #include "support/CentralPg.h"
 #include "support/EstacionMedicion.h"
 #include "support/Medicion.h"
+#include "support/PorTamanos.h"
 #include "support/ProcesoNuevo.h"
 #include "support/Recursos.h"
 #include "sync/SubidaTurnos.h"
@@ -378,62 +379,38 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     bOmitirZ1Servidor = false;
 
     // The bare connections, opened beforehand (the station's settings).
-    const QByteArray info = QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres")
-                                .arg(QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT")), cnnLogistica.db().databaseName())
-                                .toUtf8();
-    PGconn* pg = PQconnectdb(info.constData());
-    sqlite3* db = nullptr;
-    if (PQstatus(pg) != CONNECTION_OK ||
-        sqlite3_open_v2(cnnLocal.db().databaseName().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK) {
-        std::fprintf(stderr, "conexiones: %s\n", PQerrorMessage(pg));
-        return 2;
-    }
-    sqlite3_busy_timeout(db, 20000);
-    Sql(db, "PRAGMA synchronous = FULL");
+    Medicion::ConexionesPiso c;
+    if (!c.Abrir()) return 2;
+    PGconn* pg = c.pg;
+    sqlite3* db = c.db;
     Comando(pg, "SET synchronous_commit = on");
     if (!Poblar(db, t)) return 2;
 
-    bool bien = true;
-    std::vector<double> ms, cpu;
     // The peak of the runs themselves (putting the shift back between runs
-    // is not theirs).
-    double memoria = 0;
-    // One run not measured first, but for the largest size.
-    for (int i = t.veces > 1 ? -1 : 0; i < t.veces && bien; ++i) {
-        bien = Reponer(pg, db);
-        std::unique_ptr<frmUpdt> ventana;
-        if (!bPiso) ventana = std::make_unique<frmUpdt>();
-        sIdZ1.clear();
-        Medicion::ReiniciarPicoMemoria();
-        QElapsedTimer r;
-        const double cpu0 = Medicion::CpuMs();
-        r.start();
-        bien = bien && (bPiso ? Piso(pg, db, SubidaTurnos::FilasPorLote(Motor::PostgreSQL))
-                              : SubidaTurnos::SubirTurnosCerrados(*ventana));
-        const double tiempo = r.nsecsElapsed() / 1e6, cpuUsada = Medicion::CpuMs() - cpu0;
-        memoria = std::max(memoria, Medicion::PicoMemoriaMb());
-        bien = bien && UnaVez(t);
-        if (i >= 0) {
-            ms.push_back(tiempo);
-            cpu.push_back(cpuUsada);
-        }
-    }
+    // is not theirs). One run not measured first, but for the largest size.
+    Medicion::Corridas corridas;
+    std::unique_ptr<frmUpdt> ventana;
+    bool bien = corridas.Correr(
+        t.veces, t.veces > 1,
+        [&] {
+            if (!bPiso) ventana = std::make_unique<frmUpdt>();
+            sIdZ1.clear();
+            return Reponer(pg, db);
+        },
+        [&] {
+            return bPiso ? Piso(pg, db, SubidaTurnos::FilasPorLote(Motor::PostgreSQL))
+                         : SubidaTurnos::SubirTurnosCerrados(*ventana);
+        },
+        [&] { return UnaVez(t); });
     if (!bPiso && bien) {
         // A second run finds everything sent: nothing goes twice.
         frmUpdt ventana;
         bien = SubidaTurnos::SubirTurnosCerrados(ventana) && UnaVez(t);
-        memoria = std::max(memoria, Medicion::PicoMemoriaMb());
+        corridas.memoria = std::max(corridas.memoria, Medicion::PicoMemoriaMb());
     }
-    PQfinish(pg);
-    sqlite3_close(db);
     objDBAdmin.CerrarBD(cnnLogistica);
     if (!bien) return 1;
-    const Medicion::Medida m = Medicion::Resumir(ms);
-    Medicion::InformarAlPadre("mediana", m.mediana);
-    Medicion::InformarAlPadre("p95", m.p95);
-    Medicion::InformarAlPadre("memoria", memoria);
-    Medicion::InformarAlPadre("cpu", Medicion::Resumir(cpu).mediana);
+    Medicion::InformarCorridas(corridas);
     return 0;
 }
 
@@ -450,19 +427,8 @@ int main(int argc, char** argv) {
         const auto subida = Medicion::CorrerHijo({"subida", n}, QProcessEnvironment::systemEnvironment(), 1800000);
         const auto piso = Medicion::CorrerHijo({"piso", n}, QProcessEnvironment::systemEnvironment(), 1800000);
         if (!subida.contains("mediana") || !piso.contains("mediana")) return 2;
-        const QByteArray nombre = QString("subida de %L1 filas vs su piso").arg(filas).toUtf8();
-        bien = Medicion::Informar(nombre.constData(), {subida.value("mediana"), subida.value("p95")},
-                                  {piso.value("mediana"), piso.value("p95")}, 2.0) &&
-               bien;
-        const double memoria = subida.value("memoria");
-        if (memoriaBase == 0) memoriaBase = memoria;
-        const bool plana = memoria <= memoriaBase * 1.2;
-        std::printf("  CPU de la estación %.0f ms (su piso %.0f ms); memoria pico %.1f MB (su piso %.1f MB; con "
-                    "20.000 filas %.1f MB, %.2fx)%s\n",
-                    subida.value("cpu"), piso.value("cpu"), memoria, piso.value("memoria"), memoriaBase,
-                    memoria / memoriaBase, plana ? "" : "  FUERA DE META");
-        std::fflush(stdout);
-        bien = bien && plana;
+        const QByteArray nombre = QString("subida de %1 filas vs su piso").arg(filas).toUtf8();
+        bien = Medicion::InformarTamano(nombre.constData(), subida, piso, 2.0, memoriaBase) && bien;
     }
     return bien ? 0 : 1;
 }

@@ -492,6 +492,13 @@ bool Inhabilitar(qlonglong n) {
     return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET nActivo = 0 WHERE cProdCode = ?", {n}),
                                         false);
 }
+
+// The line of a product made inactive (or not), with the code given.
+QString LineaInhabilitado(bool ok, const QString& codigo) {
+    return (ok ? QString::fromUtf8("Se inhabilitó Artículo de código: ")
+               : QString::fromUtf8("No se pudo inhabilitar Artículo de código: ")) +
+           codigo;
+}
 }  // namespace
 
 // 1. Products whose article has gone: inactive, keys freed at once.
@@ -507,9 +514,7 @@ bool Descarga::SinArticulo(bool& limpia) {
             if (existentes.contains(SeisDigitos(n))) continue;
             const bool ok = Inhabilitar(n);
             limpia = limpia && ok;
-            Linea((ok ? QString::fromUtf8("Se inhabilitó Artículo de código: ")
-                      : QString::fromUtf8("No se pudo inhabilitar Artículo de código: ")) +
-                  QString::number(n));
+            Linea(LineaInhabilitado(ok, QString::number(n)));
             if (!objDBAdmin.EjecutarSentencia(
                     cnnLocal,
                     Sentencia("UPDATE ConfiguracionTeclado SET cProdCode = 0, cTeclFlagAsig = '0' WHERE cProdCode = ?",
@@ -553,9 +558,7 @@ bool Descarga::FueraDeVenta(const QDate& desde, bool& limpia) {
                                     if (!hay || ValidaNulo(nActivo) != "1") return;
                                     const bool ok = Inhabilitar(n);
                                     limpia = limpia && ok;
-                                    Linea((ok ? QString::fromUtf8("Se inhabilitó Artículo de código: ")
-                                              : QString::fromUtf8("No se pudo inhabilitar Artículo de código: ")) +
-                                          codigo);
+                                    Linea(LineaInhabilitado(ok, codigo));
                                 });
     return leido && bien;
 }

@@ -525,10 +525,10 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
 Subida::Paso Subida::SinClientes(const Envio& e) {
     RegistrarError("No se pudo leer los clientes de las tarjetas para la " + e.nombreRegistro + ": " +
                    objDBAdmin.UltimoError());
-    w.InsertaLinea(QString::fromUtf8("No se pudo leer los clientes de las tarjetas en la Base de Datos Cliente: las "
-                                     "filas de ") +
-                   e.nombre +
-                   QString::fromUtf8(" quedan pendientes de envío y se enviarán en la próxima sincronización."));
+    lineasVentana.Linea(QString::fromUtf8("No se pudo leer los clientes de las tarjetas en la Base de Datos "
+                                          "Cliente: las filas de ") +
+                        e.nombre +
+                        QString::fromUtf8(" quedan pendientes de envío y se enviarán en la próxima sincronización."));
     return Paso::FinConError;
 }
 
