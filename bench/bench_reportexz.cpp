@@ -1,6 +1,7 @@
-// The X and Z reports over a shift of 20,000 and of 200,000 operation rows,
-// printed as files to a port that is a file, without the pause between
-// blocks: each report must take under 100 ms and at most twice its floor.
+// The X and Z reports over a shift of 20,000, 200,000 and 1,000,000
+// operation rows, printed as files to a port that is a file, without the
+// pause between blocks: each report must take under 100 ms and at most twice
+// its floor.
 // The floor is the report's whole work done bare on the sqlite3 C API with
 // the same durability: every query, statement and transaction it made
 // through the database object (its marker row, the print correlative and the
@@ -9,13 +10,15 @@
 // over the same ranges of rows, on as many threads, every column of every
 // row read) and its paper written to a file. Beside the wall time, the CPU
 // time of all the threads; the pass alone bare on one thread is shown too
-// (the floor of earlier runs). Each size runs twice: without statistics in
-// the database and after ANALYZE.
+// (the floor of earlier runs), and the process's peak resident memory
+// during the report and during its floor. Each size runs twice: without
+// statistics in the database and after ANALYZE.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -105,6 +108,7 @@ QByteArray Papel(const QString& puerto, qint64 desde) {
 
 struct Tiempos {
     std::vector<double> pared, cpu;
+    double memoria = 0;  // peak resident of its runs, MB
     void Agregar(double p, double c) {
         pared.push_back(p);
         cpu.push_back(c);
@@ -119,8 +123,9 @@ bool Informar(const QString& nombre, const Tiempos& reporte, const Tiempos& piso
     bool bien = Medicion::Informar(n.constData(), Medicion::Resumir(reporte.pared), Medicion::Resumir(piso.pared),
                                    2.0, 100);
     const Medicion::Medida rc = Medicion::Resumir(reporte.cpu), pc = Medicion::Resumir(piso.cpu);
-    std::printf("  CPU de todos sus hilos: mediana %.3f ms (piso %.3f ms) | %.2fx\n", rc.mediana, pc.mediana,
-                pc.mediana > 0 ? rc.mediana / pc.mediana : 0);
+    std::printf("  CPU de todos sus hilos: mediana %.3f ms (piso %.3f ms) | %.2fx; memoria pico del proceso %.1f MB "
+                "(piso %.1f MB)\n",
+                rc.mediana, pc.mediana, pc.mediana > 0 ? rc.mediana / pc.mediana : 0, reporte.memoria, piso.memoria);
     Medicion::Informar("  vs su pasada sola desnuda (un hilo)", Medicion::Resumir(reporte.pared),
                        Medicion::Resumir(pasadaSola.pared), 0);
     Medicion::InformarReferencia("  sus cifras solas", Medicion::Resumir(cifras.pared));
@@ -173,13 +178,13 @@ int main(int argc, char** argv) {
 
     bool bien = true;
     int hechas = 0;
-    for (const int filas : {20000, 200000}) {
+    for (const int filas : {20000, 200000, 1000000}) {
         if (!Poblar(piso, hechas + 1, filas)) {
             std::fprintf(stderr, "poblar: %s\n", qPrintable(piso.Error()));
             return 2;
         }
         hechas = filas;
-        const int veces = filas > 100000 ? 9 : 21;
+        const int veces = filas > 500000 ? 5 : filas > 100000 ? 9 : 21;
         for (const bool bEstadisticas : {false, true}) {
             // The statistics ANALYZE gathers over the shift, or none.
             piso.Sql(bEstadisticas ? "ANALYZE" : "DROP TABLE IF EXISTS sqlite_stat1");
@@ -202,17 +207,20 @@ int main(int argc, char** argv) {
                     QList<clsDBAdmin::SentenciaEjecutada> notas;
                     const qint64 antes = QFileInfo(puerto).size();
                     objDBAdmin.AnotarSentencias(&notas);
+                    Medicion::ReiniciarPicoMemoria();
                     QElapsedTimer r;
                     double cpu = Medicion::CpuMs();
                     r.start();
                     impreso = ReportesEspeciales(ctx, bZ ? 11 : 10, bZ ? "Z" : "X", !bZ, false) && impreso;
                     const double reporteMs = r.nsecsElapsed() / 1e6, reporteCpu = Medicion::CpuMs() - cpu;
+                    reporte.memoria = std::max(reporte.memoria, Medicion::PicoMemoriaMb());
                     objDBAdmin.AnotarSentencias(nullptr);
                     const QByteArray papel = Papel(puerto, antes);
                     // Its floor: the same ranges (as the report found them),
                     // the same statements, the same paper.
                     sTurno = "1";
                     const QList<std::pair<qint64, qint64>> partes = PartesPasadaXZ(periodo);
+                    Medicion::ReiniciarPicoMemoria();
                     cpu = Medicion::CpuMs();
                     r.restart();
                     repetido = repeticion.Repetir(notas) && PasadaDesnuda(lectores, pasada, partes) && repetido;
@@ -221,6 +229,7 @@ int main(int argc, char** argv) {
                                repetido;
                     f.close();
                     const double pisoMs = r.nsecsElapsed() / 1e6, pisoCpu = Medicion::CpuMs() - cpu;
+                    suPiso.memoria = std::max(suPiso.memoria, Medicion::PicoMemoriaMb());
                     // The pass alone, bare, on one thread (the earlier floor).
                     const QList<std::pair<qint64, qint64>> todo =
                         partes.isEmpty() ? partes : QList<std::pair<qint64, qint64>>{{partes.first().first,
