@@ -143,6 +143,21 @@ CREATE TRIGGER IF NOT EXISTS trProductoCambio AFTER UPDATE ON Producto BEGIN UPD
 CREATE TRIGGER IF NOT EXISTS trProductoBaja AFTER DELETE ON Producto BEGIN UPDATE MarcaCambios SET nMarca = random() WHERE sTabla = 'Producto'; END;
 
 -- ---------------------------------------------------------------------
+-- Lo que la activacion de los productos vio del catalogo de la central la
+-- ultima vez (una fila): la hora de la central al empezar, cuantas bajas de
+-- articulos tenia anotadas (ArticuloBaja) y la marca de cambios de
+-- Producto al terminar. Si la caja encuentra sus productos con esa marca,
+-- la activacion solo repasa lo que cambio en la central desde entonces;
+-- sin fila, lo repasa todo.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS MarcaCatalogo (
+    nFila INTEGER NOT NULL PRIMARY KEY,
+    dCentral TEXT,
+    nBajas INTEGER,
+    nMarcaProducto INTEGER
+);
+
+-- ---------------------------------------------------------------------
 -- Tipo de cambio: una fila por dia
 -- ---------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS Tipo_Cambio (
