@@ -125,6 +125,12 @@ CREATE INDEX IF NOT EXISTS ix_Producto_cProdCode ON Producto (cProdCode);
 -- los productos que lista la busqueda, en su orden: la primera pagina sale
 -- sin recorrer la tabla mientras la lista en memoria se lee
 CREATE INDEX IF NOT EXISTS ix_Producto_Busqueda ON Producto (sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
+-- y los otros tres campos que busca, cada uno con la descripcion: un texto
+-- tecleado al inicio de un campo se halla por su indice, con el orden de la
+-- lista a la mano, sin recorrer la tabla
+CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaCorta ON Producto (sProdDescCrta, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
+CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaCatalogo ON Producto (cCodCatalogo, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
+CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaProveedor ON Producto (vDescProv, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
 
 -- ---------------------------------------------------------------------
 -- Marca de cambios de una tabla: un numero al azar nuevo con cada alta,
