@@ -127,10 +127,14 @@ CREATE INDEX IF NOT EXISTS ix_Producto_cProdCode ON Producto (cProdCode);
 CREATE INDEX IF NOT EXISTS ix_Producto_Busqueda ON Producto (sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
 -- y los otros tres campos que busca, cada uno con la descripcion: un texto
 -- tecleado al inicio de un campo se halla por su indice, con el orden de la
--- lista a la mano, sin recorrer la tabla
-CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaCorta ON Producto (sProdDescCrta, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
-CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaCatalogo ON Producto (cCodCatalogo, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
-CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaProveedor ON Producto (vDescProv, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
+-- lista a la mano, sin recorrer la tabla. Cada indice va primero por cuantas
+-- letras del inicio del campo y de la descripcion coinciden (sin distinguir
+-- a-z de A-Z, hasta 8): las filas cuyo campo y descripcion empiezan igual
+-- las halla la descripcion, y la busqueda las salta (la expresion es la
+-- misma de ListaProductosBusqueda.cpp, letra por letra)
+CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaCorta ON Producto ((CASE WHEN sProdDesc IS NULL THEN 0 WHEN upper(substr(sProdDescCrta, 1, 1)) <> upper(substr(sProdDesc, 1, 1)) THEN 0 WHEN upper(substr(sProdDescCrta, 1, 2)) <> upper(substr(sProdDesc, 1, 2)) THEN 1 WHEN upper(substr(sProdDescCrta, 1, 3)) <> upper(substr(sProdDesc, 1, 3)) THEN 2 WHEN upper(substr(sProdDescCrta, 1, 4)) <> upper(substr(sProdDesc, 1, 4)) THEN 3 WHEN upper(substr(sProdDescCrta, 1, 5)) <> upper(substr(sProdDesc, 1, 5)) THEN 4 WHEN upper(substr(sProdDescCrta, 1, 6)) <> upper(substr(sProdDesc, 1, 6)) THEN 5 WHEN upper(substr(sProdDescCrta, 1, 7)) <> upper(substr(sProdDesc, 1, 7)) THEN 6 WHEN upper(substr(sProdDescCrta, 1, 8)) <> upper(substr(sProdDesc, 1, 8)) THEN 7 ELSE 8 END), sProdDescCrta, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
+CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaCatalogo ON Producto ((CASE WHEN sProdDesc IS NULL THEN 0 WHEN upper(substr(cCodCatalogo, 1, 1)) <> upper(substr(sProdDesc, 1, 1)) THEN 0 WHEN upper(substr(cCodCatalogo, 1, 2)) <> upper(substr(sProdDesc, 1, 2)) THEN 1 WHEN upper(substr(cCodCatalogo, 1, 3)) <> upper(substr(sProdDesc, 1, 3)) THEN 2 WHEN upper(substr(cCodCatalogo, 1, 4)) <> upper(substr(sProdDesc, 1, 4)) THEN 3 WHEN upper(substr(cCodCatalogo, 1, 5)) <> upper(substr(sProdDesc, 1, 5)) THEN 4 WHEN upper(substr(cCodCatalogo, 1, 6)) <> upper(substr(sProdDesc, 1, 6)) THEN 5 WHEN upper(substr(cCodCatalogo, 1, 7)) <> upper(substr(sProdDesc, 1, 7)) THEN 6 WHEN upper(substr(cCodCatalogo, 1, 8)) <> upper(substr(sProdDesc, 1, 8)) THEN 7 ELSE 8 END), cCodCatalogo, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
+CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaProveedor ON Producto ((CASE WHEN sProdDesc IS NULL THEN 0 WHEN upper(substr(vDescProv, 1, 1)) <> upper(substr(sProdDesc, 1, 1)) THEN 0 WHEN upper(substr(vDescProv, 1, 2)) <> upper(substr(sProdDesc, 1, 2)) THEN 1 WHEN upper(substr(vDescProv, 1, 3)) <> upper(substr(sProdDesc, 1, 3)) THEN 2 WHEN upper(substr(vDescProv, 1, 4)) <> upper(substr(sProdDesc, 1, 4)) THEN 3 WHEN upper(substr(vDescProv, 1, 5)) <> upper(substr(sProdDesc, 1, 5)) THEN 4 WHEN upper(substr(vDescProv, 1, 6)) <> upper(substr(sProdDesc, 1, 6)) THEN 5 WHEN upper(substr(vDescProv, 1, 7)) <> upper(substr(sProdDesc, 1, 7)) THEN 6 WHEN upper(substr(vDescProv, 1, 8)) <> upper(substr(sProdDesc, 1, 8)) THEN 7 ELSE 8 END), vDescProv, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
 
 -- ---------------------------------------------------------------------
 -- Marca de cambios de una tabla: un numero al azar nuevo con cada alta,

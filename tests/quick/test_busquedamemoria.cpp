@@ -171,6 +171,10 @@ private slots:
                      i % 4 == 0 ? QString("ZETA") : i % 4 == 1 ? QString("ACME") : QString("Acme sa"));
         Producto(e, 9000, "ACEITE", "ACEI", "1", "OTRO");
         Producto(e, 9001, QVariant(), "ACME SIN NOMBRE", "2", "ZETA");
+        // Fields that begin as their description does, for a few letters.
+        Producto(e, 9002, "Aceite de oliva", "ACEITUNA", "3", "aceites del sur");
+        Producto(e, 9003, "ACEITUNAS NEGRAS", "aceitunas", "4", "ACEITES DEL NORTE");
+        Producto(e, 9004, "ACEITERA", "ACEITERO", "5", "ACEITERA SA");
         // Kept open: the list read in the background cannot see these rows.
         ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
         frmBusquedaArticulos d;
@@ -196,6 +200,11 @@ private slots:
             QStringList ultima;
             for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) ultima << d.lvwListado->topLevelItem(i)->text(0);
             QCOMPARE(ultima, todas.mid((d.iTotalPaginas - 1) * kFilasPorPagina));
+        }
+        for (const QString& texto : {"ACEIT", "ACEITU", "ACEITE", "ACEITES D", "aceitera s"}) {
+            d.txtBuscar->setText(texto);
+            QVERIFY(!lista.UltimaEnMemoria());
+            QVERIFY2(TodasLasPaginas(d) == PorSentencia(texto, 1), qPrintable(texto));
         }
         QVERIFY(cnnLocal.DeshacerTransaccion());
         QVERIFY(e.mensajes.mostrados.isEmpty());

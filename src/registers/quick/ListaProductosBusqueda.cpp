@@ -196,14 +196,34 @@ qsizetype Encontrar(QStringView todo, qsizetype desde, QStringView T, const std:
 
 // ---- the table's indexes, while the list is read --------------------------------------------
 
-// A product field searched through its index (the field, then the
-// description: a field's rows are read with their descriptions without
-// looking the row up), as its bytes are stored (UTF-8, compared byte by
-// byte as SQLite's binary order does).
+// A product field searched through its index, as its bytes are stored
+// (UTF-8, compared byte by byte as SQLite's binary order does). The index of
+// a field other than the description goes by how many of the first letters
+// of the field and of the description agree (Acuerdo), then the field,
+// then the description: a row whose field and description begin alike is
+// found by the description, and the field's search passes its rows over
+// without reading them; a row is read with its description without looking
+// it up.
 struct CampoIndice {
     const char* columna;
     const char* indice;
 };
+
+// Letters counted by Acuerdo: 8 stands for 8 or more.
+constexpr int kAcuerdoMaximo = 8;
+
+// How many of the first letters of `columna` and of the description agree
+// (a-z and A-Z alike, as LIKE; 0 without a description), as the index of
+// the field in the station's schema computes it (the same expression).
+QString Acuerdo(const char* columna) {
+    QString e = "CASE WHEN sProdDesc IS NULL THEN 0";
+    for (int k = 1; k <= kAcuerdoMaximo; ++k)
+        e += QString(" WHEN upper(substr(%1, 1, %2)) <> upper(substr(sProdDesc, 1, %2)) THEN %3")
+                 .arg(QLatin1String(columna))
+                 .arg(k)
+                 .arg(k - 1);
+    return e + " ELSE " + QString::number(kAcuerdoMaximo) + " END";
+}
 const CampoIndice kDescripcion{"sProdDesc", "ix_Producto_Busqueda"};
 const CampoIndice kCorta{"sProdDescCrta", "ix_Producto_BusquedaCorta"};
 const CampoIndice kCatalogo{"cCodCatalogo", "ix_Producto_BusquedaCatalogo"};
@@ -307,18 +327,29 @@ private:
 // The rows of a field's index whose field begins with a form of T, in the
 // index's order (each form's rows lie together, found by skipping from one
 // to the next), a step at a time. For a field other than the description,
-// the rows whose description begins with T too are passed over: the
-// description's own matches hold them.
+// the rows whose description begins with T too are passed over (the
+// description's own matches hold them): only the rows whose field and
+// description agree on fewer letters than T has are read; and as the rows
+// of one value of the field come in the list's order, only the first
+// `porValor` of each value are read (a supplier's thousand products cost
+// what its first page does).
 class Recorrido {
 public:
-    Recorrido(sqlite3* db, const CampoIndice& campo, const QByteArray& T)
-        : m_q(db, QString("SELECT rowid, sProdDesc, %1 FROM Producto INDEXED BY %2 WHERE %3 AND %1 >= ? "
-                          "ORDER BY %1%4, rowid")
-                      .arg(QLatin1String(campo.columna), QLatin1String(campo.indice), CondicionProductoBusqueda(),
-                           &campo == &kDescripcion ? QString() : QStringLiteral(", sProdDesc"))),
+    Recorrido(sqlite3* db, const CampoIndice& campo, const QByteArray& T, int porValor = 0)
+        : m_q(db, &campo == &kDescripcion
+                      ? QString("SELECT rowid, sProdDesc, sProdDesc FROM Producto INDEXED BY %1 WHERE %2 "
+                                "AND sProdDesc >= ? ORDER BY sProdDesc, rowid")
+                            .arg(QLatin1String(campo.indice), CondicionProductoBusqueda())
+                      : QString("SELECT rowid, sProdDesc, %1 FROM Producto INDEXED BY %2 WHERE %3 AND (%4) = ? "
+                                "AND %1 >= ? ORDER BY %1, sProdDesc, rowid")
+                            .arg(QLatin1String(campo.columna), QLatin1String(campo.indice),
+                                 CondicionProductoBusqueda(), Acuerdo(campo.columna))),
           m_T(T),
           m_descripcion(&campo == &kDescripcion),
-          m_desde(T) {
+          m_desde(T),
+          m_porValor(porValor) {
+        // The letters of T, as QString counts them, that a row may agree on.
+        m_ultimoAcuerdo = m_descripcion ? 0 : std::min<int>(int(QString::fromUtf8(T).size()) - 1, kAcuerdoMaximo);
         m_fallo = !m_q.Valida();
         m_terminado = m_fallo;
     }
@@ -326,29 +357,55 @@ public:
     // field's matches are done (or on a failure: Fallo()).
     template <typename Destino>
     bool Paso(Destino&& destino) {
-        if (m_terminado) return false;
-        if (m_buscar) {
-            m_q.Reiniciar();
-            m_q.EnlazarTexto(1, QString::fromUtf8(m_desde));
-            m_buscar = false;
+        while (!m_terminado) {
+            if (m_buscar) {
+                m_q.Reiniciar();
+                if (m_descripcion) {
+                    m_q.EnlazarTexto(1, QString::fromUtf8(m_desde));
+                } else {
+                    m_q.EnlazarEntero(1, m_acuerdo);
+                    m_q.EnlazarTexto(2, QString::fromUtf8(m_desde));
+                }
+                m_buscar = false;
+            }
+            if (m_q.Paso()) {
+                ++m_leidas;
+                const QByteArrayView valor = m_q.Columna(2).Bytes();
+                if (Empieza(valor, m_T)) {
+                    if (m_descripcion || m_q.EsNulo(1) || !Empieza(m_q.Columna(1).Bytes(), m_T)) {
+                        if (valor != m_valor) {
+                            m_valor = valor.toByteArray();
+                            m_deEsteValor = 0;
+                        }
+                        destino(LeerCandidata(m_q));
+                        if (m_porValor > 0 && ++m_deEsteValor == m_porValor) {
+                            // The value's first rows are read: on to the next
+                            // value (the first text after this one).
+                            m_desde = m_valor + '\0';
+                            m_buscar = true;
+                            m_saltadas = true;
+                        }
+                    }
+                    return true;
+                }
+                m_desde = Siguiente(valor, m_T);
+                m_buscar = true;
+                if (!m_desde.isEmpty()) return true;
+            } else if (m_q.Fallo()) {
+                m_fallo = m_terminado = true;
+                return false;
+            }
+            // This agreement's rows are done: the next one's, from T.
+            m_terminado = ++m_acuerdo > m_ultimoAcuerdo;
+            m_desde = m_T;
+            m_buscar = true;
+            m_valor.clear();
         }
-        if (!m_q.Paso()) {
-            m_fallo = m_q.Fallo();
-            m_terminado = true;
-            return false;
-        }
-        ++m_leidas;
-        const QByteArrayView valor = m_q.Columna(2).Bytes();
-        if (Empieza(valor, m_T)) {
-            if (m_descripcion || m_q.EsNulo(1) || !Empieza(m_q.Columna(1).Bytes(), m_T)) destino(LeerCandidata(m_q));
-            return true;
-        }
-        m_desde = Siguiente(valor, m_T);
-        m_buscar = true;
-        m_terminado = m_desde.isEmpty();
-        return !m_terminado;
+        return false;
     }
     bool Terminado() const { return m_terminado; }
+    // Some value had more rows than were read: the matches were not all counted.
+    bool Saltadas() const { return m_saltadas; }
     bool Fallo() const { return m_fallo; }
     int Leidas() const { return m_leidas; }
 
@@ -361,6 +418,12 @@ private:
     bool m_terminado = false;
     bool m_fallo = false;
     int m_leidas = 0;
+    int m_acuerdo = 0;
+    int m_ultimoAcuerdo = 0;
+    int m_porValor;
+    QByteArray m_valor;  // the value of the field read last, and its rows read
+    int m_deEsteValor = 0;
+    bool m_saltadas = false;
 };
 
 }  // namespace
@@ -484,9 +547,9 @@ int ListaProductosBusqueda::BuscarPorIndices(Conexion& cnn, const QString& T, in
         // field's index read whole when they are few; when they are many,
         // walked in the descriptions' order beside it, until either ends.
         std::vector<std::unique_ptr<Recorrido>> campos;
-        campos.push_back(std::make_unique<Recorrido>(db, kCorta, texto));
-        if (TextoNumerico(T)) campos.push_back(std::make_unique<Recorrido>(db, kCatalogo, texto));
-        campos.push_back(std::make_unique<Recorrido>(db, kProveedor, texto));
+        campos.push_back(std::make_unique<Recorrido>(db, kCorta, texto, nNecesarias));
+        if (TextoNumerico(T)) campos.push_back(std::make_unique<Recorrido>(db, kCatalogo, texto, nNecesarias));
+        campos.push_back(std::make_unique<Recorrido>(db, kProveedor, texto, nNecesarias));
         Primeras otras(nNecesarias);
         auto agregar = [&otras](Candidata c) { otras.Agregar(std::move(c)); };
         QList<CampoIndice> muchas;
@@ -536,6 +599,7 @@ int ListaProductosBusqueda::BuscarPorIndices(Conexion& cnn, const QString& T, in
             }
         }
         completas = completas && !otras.Descarto();
+        for (const auto& campo : campos) completas = completas && !campo->Saltadas();
         for (Candidata& c : otras.Filas()) filas.push_back(std::move(c));
     }
     std::sort(filas.begin(), filas.end(), Antes);
