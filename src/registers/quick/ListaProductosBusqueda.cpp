@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <atomic>
 #include <limits>
 #include <memory>
@@ -25,16 +26,19 @@
 
 // The list as one read left it: the rows in the dialog's order, each one's
 // table position and its four texts as LIKE compares them (a-z in capitals),
-// one after the other in one text, each followed by a null character (no
-// typed text holds one, so no match spans two fields). Field f of row r runs
-// from inicio[4r + f] to the null before inicio[4r + f + 1]. A NULL field is
-// kept empty: neither matches a text that is not empty.
+// in UTF-8 as the table stores them, one after the other in one text, each
+// followed by a null byte (no typed text holds one, so no match spans two
+// fields). Field f of row r runs from inicio[4r + f] to the null before
+// inicio[4r + f + 1]. A NULL field is kept empty: neither matches a text
+// that is not empty. A letter's two cases are single bytes, and a character
+// of the typed text never begins inside another's bytes, so texts are
+// compared byte by byte.
 struct ListaProductosBusqueda::Datos {
     QString marca;  // connection and mark of the table the rows were read from
     QVector<qint64> posicion;
     QVector<int> inicio;  // 4 per row, and the text's end
-    QString texto;
-    std::array<int, 128> veces{};  // how often each ASCII character is in the text
+    QByteArray texto;
+    std::array<int, 128> veces{};  // how often each ASCII byte is in the text
 };
 
 // A read under way on its own thread: asked to stop at the next block of
@@ -54,14 +58,14 @@ constexpr int kCampos = 4;
 constexpr int kFilasPorBloque = 5000;
 
 // A field's text (UTF-8, none for NULL) as LIKE compares it: a-z in
-// capitals, every other character as it is.
-void AgregarPlegado(QString& destino, QByteArrayView valor) {
+// capitals, every other byte as it is.
+void AgregarPlegado(QByteArray& destino, QByteArrayView valor) {
     const qsizetype desde = destino.size();
-    destino += QString::fromUtf8(valor);
-    QChar* d = destino.data() + desde;
-    for (qsizetype i = 0, n = destino.size() - desde; i < n; ++i)
-        if (d[i].unicode() >= 'a' && d[i].unicode() <= 'z') d[i] = QChar(d[i].unicode() - 'a' + 'A');
-    destino += QChar(0);
+    destino += valor;
+    char* d = destino.data() + desde;
+    for (qsizetype i = 0; i < valor.size(); ++i)
+        if (d[i] >= 'a' && d[i] <= 'z') d[i] = char(d[i] - 'a' + 'A');
+    destino += '\0';
 }
 
 const char* const kSqlMarca =
@@ -171,27 +175,30 @@ std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo,
     datos->marca = antes == despues ? conexion + "|" + antes : QString();
     datos->inicio.append(int(datos->texto.size()));
     datos->texto.squeeze();
-    for (const QChar c : std::as_const(datos->texto))
-        if (c.unicode() < 128) ++datos->veces[c.unicode()];
+    for (const char c : std::as_const(datos->texto))
+        if (uchar(c) < 128) ++datos->veces[uchar(c)];
     return datos;
 }
 
 // Where T is found in `todo` from `desde` on, -1 when nowhere: the rarest of
-// its characters in the list is looked for (a scan many characters at a
-// time), and T is compared around each place it is found.
-qsizetype Encontrar(QStringView todo, qsizetype desde, QStringView T, const std::array<int, 128>& veces) {
+// its bytes in the list is looked for (a scan many bytes at a time), and T
+// is compared around each place it is found.
+qsizetype Encontrar(QByteArrayView todo, qsizetype desde, QByteArrayView T, const std::array<int, 128>& veces) {
     qsizetype ancla = 0;
-    for (qsizetype i = 1; i < T.size(); ++i) {
-        const auto peso = [&veces](QChar c) { return c.unicode() < 128 ? veces[c.unicode()] : 0; };
+    const auto peso = [&veces](char c) { return uchar(c) < 128 ? veces[uchar(c)] : 0; };
+    for (qsizetype i = 1; i < T.size(); ++i)
         if (peso(T[i]) < peso(T[ancla])) ancla = i;
-    }
-    const QChar c = T[ancla];
-    for (qsizetype p = desde + ancla;; ++p) {
-        p = todo.indexOf(c, p);
-        if (p < 0) return -1;
+    const char c = T[ancla];
+    const char* base = todo.data();
+    for (qsizetype p = desde + ancla; p < todo.size(); ++p) {
+        const void* hallado = std::memchr(base + p, c, size_t(todo.size() - p));
+        if (!hallado) return -1;
+        p = static_cast<const char*>(hallado) - base;
         const qsizetype inicio = p - ancla;
-        if (inicio + T.size() <= todo.size() && todo.mid(inicio, T.size()) == T) return inicio;
+        if (inicio + T.size() <= todo.size() && std::memcmp(base + inicio, T.data(), size_t(T.size())) == 0)
+            return inicio;
     }
+    return -1;
 }
 
 // ---- the table's indexes, while the list is read --------------------------------------------
@@ -638,9 +645,10 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
     // code) and a match at the start is not widened to one anywhere.
     const bool estrechar = m_hayBusqueda && T.startsWith(m_texto) && (!numerico || m_numerico) &&
                            (inicio == 1 || m_inicio == 0);
-    const char16_t* texto = reinterpret_cast<const char16_t*>(d.texto.constData());
-    const char16_t* t = reinterpret_cast<const char16_t*>(T.constData());
-    const qsizetype n = T.size();
+    const QByteArray buscado = T.toUtf8();
+    const char* texto = d.texto.constData();
+    const char* t = buscado.constData();
+    const qsizetype n = buscado.size();
     const int filas = d.posicion.size();
     QVector<int> coincidencias;
     if (T.isEmpty()) {
@@ -651,8 +659,8 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
             const int desde = d.inicio[fila * kCampos + campo];
             const int largo = d.inicio[fila * kCampos + campo + 1] - 1 - desde;
             // Compared unit by unit inline: the first one turns most rows away.
-            if (inicio == 1) return largo >= n && std::equal(t, t + n, texto + desde);
-            return QStringView(texto + desde, largo).contains(QStringView(t, n));
+            if (inicio == 1) return largo >= n && std::memcmp(t, texto + desde, size_t(n)) == 0;
+            return QByteArrayView(texto + desde, largo).indexOf(QByteArrayView(t, n)) >= 0;
         };
         auto revisar = [&](int i) {
             if (coincide(i, 0) || coincide(i, 1) || (numerico && coincide(i, 2)) || coincide(i, 3))
@@ -666,8 +674,7 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
         }
     } else {
         // Anywhere in every row: one pass over the whole text, row after row.
-        const QStringView todo(d.texto);
-        const QStringView buscado(T);
+        const QByteArrayView todo(d.texto);
         int fila = 0;
         qsizetype desde = 0;
         while (fila < filas) {
