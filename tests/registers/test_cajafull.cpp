@@ -97,7 +97,8 @@ public:
             QPointer<QWidget> w = QApplication::activeModalWidget();
             if (!w || m_ocupado) return;
             m_ocupado = true;
-            if (!QTest::qWaitForWindowActive(w)) qWarning("%s never became active", w->metaObject()->className());
+            // A minute: a loaded machine is slow, never a reason to go on early.
+            if (!QTest::qWaitForWindowActive(w, 60000)) qWarning("%s never became active", w->metaObject()->className());
             if (!w) {
                 m_ocupado = false;
                 return;
@@ -138,7 +139,7 @@ void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
         QTest::keyClick(editor, Qt::Key_Return);
         // The view takes the amount on Enter through its event queue, before
         // the cashier's next key.
-        QTRY_VERIFY2(!d.grdPagTar->indexWidget(i), qPrintable(paso));
+        QTRY_VERIFY2_WITH_TIMEOUT(!d.grdPagTar->indexWidget(i), qPrintable(paso), 60000);
     }
 }
 
