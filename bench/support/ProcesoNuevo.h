@@ -54,7 +54,9 @@ inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QPr
     hijo.start(QCoreApplication::applicationFilePath(),
                QStringList{"--hijo", QString::number(inicio, 'f', 3)} + argumentos);
     QMap<QString, double> medidas;
-    if (!hijo.waitForFinished(120000) || hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
+    // Ten minutes: on a loaded machine a child reading 500,000 rows takes
+    // minutes; a late child is a figure, not a failure.
+    if (!hijo.waitForFinished(600000) || hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
         std::fprintf(stderr, "el proceso hijo falló (código %d)\n", hijo.exitCode());
         return medidas;
     }
