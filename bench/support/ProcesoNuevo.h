@@ -47,7 +47,7 @@ inline void InformarAlPadre(const char* nombre, double ms) {
 // moment, which goes first) and returns its measures; empty when it failed
 // (its output on stderr) or took longer than `msMaximo`.
 inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QProcessEnvironment& entorno,
-                                        int msMaximo = 120000) {
+                                        int msMaximo = 600000) {
     QProcess hijo;
     hijo.setProcessEnvironment(entorno);
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -55,6 +55,8 @@ inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QPr
     hijo.start(QCoreApplication::applicationFilePath(),
                QStringList{"--hijo", QString::number(inicio, 'f', 3)} + argumentos);
     QMap<QString, double> medidas;
+    // Ten minutes: on a loaded machine a child reading 500,000 rows takes
+    // minutes; a late child is a figure, not a failure.
     if (!hijo.waitForFinished(msMaximo) || hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
         std::fprintf(stderr, "el proceso hijo falló (código %d)\n", hijo.exitCode());
         return medidas;

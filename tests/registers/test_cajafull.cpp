@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -86,16 +87,25 @@ void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto) 
 // Answers every modal dialog that opens while it lives: the handler takes
 // the ones it knows (and must close them); any other is closed at once and
 // recorded, so a dialog nobody expected fails the test instead of hanging it.
+// A dialog is answered once it is the active window, as a cashier's keys
+// reach it: on a busy machine the timer may find it shown but not yet
+// active, and then moving the focus hands no pending edit over.
 class Modales {
 public:
     explicit Modales(std::function<bool(QWidget*)> manejar) : m_manejar(std::move(manejar)) {
         QObject::connect(&m_reloj, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
+            QPointer<QWidget> w = QApplication::activeModalWidget();
             if (!w || m_ocupado) return;
             m_ocupado = true;
+            // A minute: a loaded machine is slow, never a reason to go on early.
+            if (!QTest::qWaitForWindowActive(w, 60000)) qWarning("%s never became active", w->metaObject()->className());
+            if (!w) {
+                m_ocupado = false;
+                return;
+            }
             vistos << w->metaObject()->className();
             if (!m_manejar(w)) vistos.last() += " (no esperado)";
-            if (w->isVisible()) w->close();
+            if (w && w->isVisible()) w->close();
             m_ocupado = false;
         });
         m_reloj.start(20);
@@ -127,6 +137,9 @@ void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
         editor->selectAll();
         QTest::keyClicks(editor, paso.mid(paso.indexOf('=') + 1));
         QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the amount on Enter through its event queue, before
+        // the cashier's next key.
+        QTRY_VERIFY2_WITH_TIMEOUT(!d.grdPagTar->indexWidget(i), qPrintable(paso), 60000);
     }
 }
 

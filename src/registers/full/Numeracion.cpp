@@ -199,3 +199,14 @@ bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::opti
                             {nCodigo, sUsuario, sTipoDoc});
     return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
 }
+
+bool RegistrarDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero, int nCodigo) {
+    if (FilaNumeracion(sTipoDoc) != sTipoDoc)
+        return RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero) && RegistrarOperacionDocumento(sTipoDoc, nCodigo);
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
+                  "WHERE cTipoDoc = ?",
+                  {sSerie, nNumero, nCodigo, sUsuario, sTipoDoc}),
+        true);
+}
