@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,6 +62,11 @@ QString MensajeRango(const QString& sCaja, double nMinimo, double nMaximo, bool 
     const QString patron = bEnteros ? QStringLiteral("###,###,###,##0") : Formato::kMiles;
     return sCaja + QString::fromUtf8(": ingrese un número entre ") + FormatoNumero(nMinimo, patron) + " y " +
            FormatoNumero(nMaximo, patron) + ".";
+}
+
+QString MensajeCantidadEntera(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(": se venden unidades enteras. Ingrese un número entero entre 1 y ") +
+           FormatoNumero(Formato::kCantidadMaxima, QStringLiteral("###,###,###,##0")) + ".";
 }
 
 QString MensajeMontoExcedido(const QString& sCaja) {
@@ -297,9 +303,25 @@ QDateTime LeerFechaBD(const QVariant& valor) {
     return QDateTime();
 }
 
+QString TextoImprimible(const QString& texto) {
+    auto control = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(texto.begin(), texto.end(), control)) return texto;
+    QString r = texto;
+    for (QChar& c : r)
+        if (control(c)) c = QLatin1Char(' ');
+    return r;
+}
+
+void HacerImprimibles(std::initializer_list<QString*> textos) {
+    for (QString* t : textos) *t = TextoImprimible(*t);
+}
+
 QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo) {
     QStringList trozos;
-    QString resto = texto;
+    QString resto = TextoImprimible(texto);
     while (resto.size() > anchoRecibo) {
         qsizetype corte = resto.lastIndexOf(' ', anchoRecibo);
         if (corte <= 0) corte = anchoRecibo;

@@ -171,9 +171,8 @@ private:
 // A failed read of the pass (the library's text): it and the statement go
 // to the error log, the cashier is told as the database object tells any
 // failed read, and the attempt ends.
-[[noreturn]] void FalloPasada(const QString& sError, const QString& sql) {
-    MsgBox(objDBAdmin.AnotarFallo(cnnLocal, QSqlError(sError, QString(), QSqlError::StatementError), sql, false),
-           Icono::Informacion);
+[[noreturn]] void FalloPasada(const QSqlError& error, const QString& sql) {
+    MsgBox(objDBAdmin.AnotarFallo(cnnLocal, error, sql, false), Icono::Informacion);
     throw ErrorReporte(QString());
 }
 
@@ -286,7 +285,7 @@ void Acumulado::Unir(const Acumulado& o) {
 struct Parte {
     qint64 desde = 0, hasta = 0;  // row ids, both included
     Acumulado a;
-    QString sError;
+    QSqlError error;
 };
 
 // Reads the rows of the statement (its values bound, then the part's range
@@ -300,7 +299,7 @@ void LeerParte(sqlite3* db, const Sentencia& s, bool bRango, bool bZ, double r, 
         q.EnlazarEntero(++n, p.hasta);
     }
     while (q.Paso()) p.a.Fila(q, bZ, r);
-    if (q.Fallo()) p.sError = q.Error();
+    if (q.Fallo()) p.error = q.ErrorSql();
 }
 
 // A pass over many rows is shared among threads: each reads a range of row
@@ -356,14 +355,15 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
                     sqlite3_busy_timeout(propia, 5000);
                     LeerParte(propia, parte, true, bZ, r, *pp);
                 } else {
-                    pp->sError = QString::fromUtf8(sqlite3_errmsg(propia));
+                    pp->error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(propia)),
+                                          QSqlError::StatementError, QString::number(sqlite3_extended_errcode(propia)));
                 }
                 sqlite3_close(propia);
             });
         for (std::thread& h : hilos) h.join();
     }
     for (const Parte& p : partes)
-        if (!p.sError.isEmpty()) FalloPasada(p.sError, s.sql);
+        if (p.error.isValid()) FalloPasada(p.error, s.sql);
     Acumulado& a = partes[0].a;
     for (int i = 1; i < partes.size(); ++i) a.Unir(partes[i].a);
 
@@ -396,13 +396,13 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
     // warehouse row holds is left out, as the join of the query leaves it.
     const QString sqlProducto = ImportesOperacion::ProductoDeCodigo();
     Consulta p(db, sqlProducto);
-    if (!p.Valida()) FalloPasada(p.Error(), sqlProducto);
+    if (!p.Valida()) FalloPasada(p.ErrorSql(), sqlProducto);
     for (const auto& [codigo, cantidad] : a.productos) {
         if (cantidad.Vacia() || !(cantidad.Bruta() > 0)) continue;
         p.Reiniciar();
         p.EnlazarEntero(1, codigo);
         if (p.Paso()) c.aProductos << CifrasXZ::Producto{p.Texto(1), p.Texto(0), cantidad.Valor()};
-        if (p.Fallo()) FalloPasada(p.Error(), sqlProducto);
+        if (p.Fallo()) FalloPasada(p.ErrorSql(), sqlProducto);
     }
 }
 
