@@ -280,7 +280,7 @@ QStringList Pie(const QString& sCorrelativo) {
 
 QString TextoCuadreZ1(const QDateTime& ahora, const QStringList& lineas, const QString& sCorrelativo) {
     QString t = LineaFecha(ahora);
-    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + l;
+    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + TextoImprimible(l);
     return t;
 }
 
@@ -289,7 +289,7 @@ QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const Q
     QString t;
     for (const QString& h : aCabecera) t += LineasCentradas(h, 28).join("\r\n") + "\r\n";
     t += "\r\n" + LineaFecha(ahora);
-    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + l;
+    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + TextoImprimible(l);
     return t;
 }
 
