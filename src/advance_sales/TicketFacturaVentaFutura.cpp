@@ -14,7 +14,7 @@ QString IzquierdaTicket(const QString& s, int ancho) { return (TextoImprimible(s
 
 QString DerechaTicket(const QString& s, int ancho) { return (QString(ancho, ' ') + TextoImprimible(s)).right(ancho); }
 
-QString CentradaTicket(const QString& s) { return LineasCentradas(s, 40).join(kCRLF); }
+QString CentradaTicket(const QString& s) { return Centrada(s, kCentradoTicket); }
 
 QString ImporteTicket(double x) { return FormatoNumero(x, Formato::kDosDecimales); }
 
