@@ -139,7 +139,7 @@ bool Recorrer(Conexion& cnn, const QString& sql, const QVariantList& valores,
         porFila(f);
     }
     if (!q.Fallo()) return true;
-    objDBAdmin.AnotarFallo(cnn, QSqlError(QString(), q.Error(), QSqlError::StatementError), sql, false);
+    objDBAdmin.AnotarFallo(cnn, q.ErrorSql(), sql, false);
     return false;
 }
 

@@ -114,7 +114,7 @@ bool FilasLocales::Leer(const QString& sql, const QVariantList& valores, int lim
         ++m_filas;
     }
     if (!q.Fallo()) return true;
-    objDBAdmin.AnotarFallo(cnnLocal, QSqlError(QString(), q.Error(), QSqlError::StatementError), sql, false);
+    objDBAdmin.AnotarFallo(cnnLocal, q.ErrorSql(), sql, false);
     return false;
 }
 

@@ -362,7 +362,7 @@ private slots:
     // grid cell or the box is told with its range and keeps its value, and
     // nothing is recorded.
     void importesFueraDeRango_data() {
-        QTest::addColumn<QString>("caja");     // grid column number, or "pade" / "padeus"
+        QTest::addColumn<QString>("caja");  // grid column number, "pade" / "padeus" or "efectivo" / "dolares"
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("mensaje");
         const QString cant = QString::fromUtf8("Cant.: ingrese un número entre 1 y 9,999,999.");
@@ -378,6 +378,17 @@ private slots:
         QTest::newRow("pade en dolares enorme")
             << "padeus" << "10,000,000"
             << QString::fromUtf8("Pago adelantado US$: ingrese un número entre 0.00 y 9,999,999.99.");
+        // Cash received: a box past the bound or with an exponent, and
+        // soles plus dollars at the rate past it.
+        const QString efectivo = QString::fromUtf8("Efectivo (S/.): ingrese un número entre 0.00 y 9,999,999.99.");
+        QTest::newRow("efectivo 99,999,999,999") << "efectivo" << "99,999,999,999" << efectivo;
+        QTest::newRow("efectivo 1e16") << "efectivo" << "1e16" << efectivo;
+        QTest::newRow("efectivo en dolares 1e3")
+            << "dolares" << "1e3" << QString::fromUtf8("Efectivo (U$): ingrese un número entre 0.00 y 9,999,999.99.");
+        QTest::newRow("dolares al cambio")
+            << "dolares" << "9,000,000.00"
+            << QString::fromUtf8("Efectivo recibido: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor "
+                                 "menor.");
     }
     void importesFueraDeRango() {
         QFETCH(QString, caja);
@@ -396,6 +407,12 @@ private slots:
             Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
             QCOMPARE(QApplication::focusWidget(), caja == "pade" ? f.txtPagoAdelantado : f.txtPADEDolares);
+        } else if (caja == "efectivo" || caja == "dolares") {
+            Celda(&f, 0, C::ColCodigo, "12");
+            (caja == "efectivo" ? f.txtEfectivoSoles : f.txtEfectivoDolares)->setText(tecleado);  // pasted
+            f.TDBGrid1->setFocus();
+            Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         } else {
             Celda(&f, 0, C::ColCodigo, "12");
             Celda(&f, 0, caja.toInt(), tecleado);

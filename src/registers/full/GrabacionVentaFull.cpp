@@ -18,6 +18,7 @@
 #include "registers/full/Numeracion.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
+#include "registers/quick/CalculoVuelto.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/GrabacionVentaRapida.h"
@@ -197,6 +198,19 @@ bool GrabacionVentaFull::Grabar() {
     const int nImpresora = adelanto ? 2 : 1;
     SeleccionarImpresora(adelanto ? sImpresoraAlterna : sImpresora);
     if (adelanto) sTipoDoc = QString::number(iTipoOper - 10);
+    // The cash received keeps the one bound of an amount: each box read
+    // strictly, and soles plus dollars at the rate.
+    {
+        const bool liq = m_p.piEmitevoucher == 1 && (iTipoOper == 24 || m_p.bLiquidaNC);
+        const QString& es = liq ? m_p.txtliqefectivosoles : m_p.txtEfectivoSoles;
+        const QString& ed = liq ? m_p.txtliqefectivodolares : m_p.txtEfectivoDolares;
+        const QString& vd = liq ? m_p.ttxliqvueltodolares : m_p.txtVueltoDolares;
+        if (!CalculoVuelto::CajaValida(es, QString::fromUtf8("Efectivo (S/.)")) ||
+            !CalculoVuelto::CajaValida(ed, QString::fromUtf8("Efectivo (U$)")) ||
+            !CalculoVuelto::CajaValida(vd, QString::fromUtf8("Vuelto (U$)")) ||
+            !CalculoVuelto::RecibidoValido(Monto(es), Monto(ed), nTipoCambio))
+            return false;
+    }
     if (!SiguienteCodigoOperacion(iTipoOper, nCodigo)) return false;
     if (!(iTipoOper == 2 || m_p.piEmitevoucher == 1)) rsPagoTarjeta.reset();
 

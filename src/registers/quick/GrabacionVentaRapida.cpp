@@ -66,7 +66,8 @@ bool GrabacionVentaRapida::TomarNumero() {
         sSerie = sTipoDoc == "01" ? sSerieFactura : sSerieBoleta;
         return true;
     }
-    if (!bLecturaFallida) return false;
+    // A database held by another program: told once, the sale stops.
+    if (!bLecturaFallida || objDBAdmin.UltimoFalloOcupada()) return false;
     // The numbering row could not be read: series and last number from the
     // configuration.
     const bool factura = sTipoDoc == "01";
@@ -135,11 +136,7 @@ bool GrabacionVentaRapida::Grabar() {
 
     // The quantity box belongs to the last line.
     int nCantidad = 0;
-    const double nLeida = VentaRapida::ValorCantidad(m_pantalla.txtCantidad);
-    if (nLeida > Formato::kCantidadMaxima || !VentaRapida::CantidadEntera(nLeida, &nCantidad)) {
-        MsgBox(MensajeRango("Cantidad", 1, Formato::kCantidadMaxima, true), Icono::Informacion);
-        return false;
-    }
+    if (!VentaRapida::CantidadVendida(m_pantalla.txtCantidad, &nCantidad)) return false;
     if (!m_venta.TotalDentroDelLimite(nCantidad)) return false;
     if (m_venta.nLineas > 0 && m_venta.nLineas < m_venta.aDetalle.size())
         m_venta.aDetalle[m_venta.nLineas].nCantidad = nCantidad;

@@ -171,9 +171,8 @@ private:
 // A failed read of the pass (the library's text): it and the statement go
 // to the error log, the cashier is told as the database object tells any
 // failed read, and the attempt ends.
-[[noreturn]] void FalloPasada(const QString& sError, const QString& sql) {
-    MsgBox(objDBAdmin.AnotarFallo(cnnLocal, QSqlError(sError, QString(), QSqlError::StatementError), sql, false),
-           Icono::Informacion);
+[[noreturn]] void FalloPasada(const QSqlError& error, const QString& sql) {
+    MsgBox(objDBAdmin.AnotarFallo(cnnLocal, error, sql, false), Icono::Informacion);
     throw ErrorReporte(QString());
 }
 
@@ -286,7 +285,7 @@ void Acumulado::Unir(const Acumulado& o) {
 struct Parte {
     qint64 desde = 0, hasta = 0;  // row ids, both included
     Acumulado a;
-    QString sError;
+    QSqlError error;
 };
 
 // Reads the rows of the statement (its values bound, then the part's range)
@@ -298,7 +297,7 @@ void LeerParte(sqlite3* db, const Sentencia& s, bool bZ, double r, Parte& p) {
     q.EnlazarEntero(++n, p.desde);
     q.EnlazarEntero(++n, p.hasta);
     while (q.Paso()) p.a.Fila(q, bZ, r);
-    if (q.Fallo()) p.sError = q.Error();
+    if (q.Fallo()) p.error = q.ErrorSql();
 }
 
 // A pass over many rows is shared among threads: each reads a range of row
@@ -320,7 +319,7 @@ QVector<Parte> Partes(sqlite3* db, const Clausula& periodo, bool bSiempre) {
     Consulta q(db, s.sql);
     for (int i = 0; i < s.valores.size(); ++i) q.Enlazar(i + 1, s.valores[i]);
     if (!q.Paso()) {
-        if (q.Fallo()) FalloPasada(q.Error(), s.sql);
+        if (q.Fallo()) FalloPasada(q.ErrorSql(), s.sql);
         return partes;
     }
     if (q.EsNulo(0)) return partes;
@@ -352,7 +351,7 @@ public:
     ~Lectores() { Cerrar(); }
     // `n` connections to the file of `principal`; false (with the library's
     // text) when one cannot be opened.
-    bool Tomar(sqlite3* principal, int n, std::vector<sqlite3*>& conexiones, QString& error) {
+    bool Tomar(sqlite3* principal, int n, std::vector<sqlite3*>& conexiones, QSqlError& error) {
         const QByteArray archivo(sqlite3_db_filename(principal, "main"));
         if (principal != m_principal || archivo != m_archivo) {
             Cerrar();
@@ -363,7 +362,8 @@ public:
             sqlite3* propia = nullptr;
             if (sqlite3_open_v2(archivo.constData(), &propia, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
                 SQLITE_OK) {
-                error = QString::fromUtf8(sqlite3_errmsg(propia));
+                error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(propia)), QSqlError::StatementError,
+                                  QString::number(sqlite3_extended_errcode(propia)));
                 sqlite3_close(propia);
                 return false;
             }
@@ -398,7 +398,7 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
         LeerParte(db, s, bZ, r, partes[0]);
     } else if (partes.size() > 1) {
         std::vector<sqlite3*> propias;
-        QString error;
+        QSqlError error;
         if (!LectoresPasada().Tomar(db, int(partes.size()), propias, error)) FalloPasada(error, s.sql);
         std::vector<std::thread> hilos;
         for (int i = 0; i < partes.size(); ++i)
@@ -406,7 +406,7 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
         for (std::thread& h : hilos) h.join();
     }
     for (const Parte& p : partes)
-        if (!p.sError.isEmpty()) FalloPasada(p.sError, s.sql);
+        if (p.error.isValid()) FalloPasada(p.error, s.sql);
     if (partes.isEmpty()) partes.resize(1);  // no row: every figure empty
     Acumulado& a = partes[0].a;
     for (int i = 1; i < partes.size(); ++i) a.Unir(partes[i].a);
@@ -439,13 +439,13 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
     // warehouse row holds is left out, as the join of the query leaves it.
     const QString sqlProducto = ImportesOperacion::ProductoDeCodigo();
     Consulta p(db, sqlProducto);
-    if (!p.Valida()) FalloPasada(p.Error(), sqlProducto);
+    if (!p.Valida()) FalloPasada(p.ErrorSql(), sqlProducto);
     for (const auto& [codigo, cantidad] : a.productos) {
         if (cantidad.Vacia() || !(cantidad.Bruta() > 0)) continue;
         p.Reiniciar();
         p.EnlazarEntero(1, codigo);
         if (p.Paso()) c.aProductos << CifrasXZ::Producto{p.Texto(1), p.Texto(0), cantidad.Valor()};
-        if (p.Fallo()) FalloPasada(p.Error(), sqlProducto);
+        if (p.Fallo()) FalloPasada(p.ErrorSql(), sqlProducto);
     }
 }
 
