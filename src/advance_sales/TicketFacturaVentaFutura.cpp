@@ -11,9 +11,9 @@ const QString kCRLF = QStringLiteral("\r\n");
 const QString kEslogan = QStringLiteral("...LA FINCA MARELA ES EL LUGAR!!!");
 }  // namespace
 
-QString IzquierdaTicket(const QString& s, int ancho) { return (s + QString(ancho, ' ')).left(ancho); }
+QString IzquierdaTicket(const QString& s, int ancho) { return (TextoImprimible(s) + QString(ancho, ' ')).left(ancho); }
 
-QString DerechaTicket(const QString& s, int ancho) { return (QString(ancho, ' ') + s).right(ancho); }
+QString DerechaTicket(const QString& s, int ancho) { return (QString(ancho, ' ') + TextoImprimible(s)).right(ancho); }
 
 QString CentradaTicket(const QString& s) { return Centrada(s, kCentradoTicket); }
 
@@ -36,8 +36,13 @@ QString LineaImporteTicket(const QString& etiqueta, double x) {
     return IzquierdaTicket(etiqueta, 23) + DerechaTicket(ImporteTicket(x), 15);
 }
 
-QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& d, bool* bInconsistente) {
+QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bInconsistente) {
     if (bInconsistente) *bInconsistente = false;
+    // The data as a line holds it (no line break nor printer command).
+    DatosTicketFactura d = datos;
+    HacerImprimibles({&d.sTipoDocTexto, &d.sNombre, &d.sRuc, &d.sSerie, &d.sSerieImpresora, &d.sPorcServ,
+                      &d.sCuentaDetraccion, &d.sSupervisor, &d.sUsuario, &d.sCaja, &d.sTurno, &d.sVersion,
+                      &d.sCorrelativo});
     QString texto;
 
     // 1. Head.

@@ -69,6 +69,11 @@ QString MensajeRango(const QString& sCaja, double nMinimo, double nMaximo, bool 
            FormatoNumero(nMaximo, patron) + ".";
 }
 
+QString MensajeCantidadEntera(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(": se venden unidades enteras. Ingrese un número entero entre 1 y ") +
+           FormatoNumero(Formato::kCantidadMaxima, QStringLiteral("###,###,###,##0")) + ".";
+}
+
 QString MensajeMontoExcedido(const QString& sCaja) {
     return sCaja + QString::fromUtf8(": con ese valor el importe pasa de ") +
            FormatoNumero(Formato::kMontoMaximo, Formato::kMiles) + QString::fromUtf8(". Ingrese un valor menor.");
@@ -308,13 +313,29 @@ QDateTime LeerFechaBD(const QVariant& valor) {
     return QDateTime();
 }
 
+QString TextoImprimible(const QString& texto) {
+    auto control = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(texto.begin(), texto.end(), control)) return texto;
+    QString r = texto;
+    for (QChar& c : r)
+        if (control(c)) c = QLatin1Char(' ');
+    return r;
+}
+
+void HacerImprimibles(std::initializer_list<QString*> textos) {
+    for (QString* t : textos) *t = TextoImprimible(*t);
+}
+
 QString Centrada(const QString& texto, const ReglaCentrado& regla) {
-    return (QString(regla.nBlancos, ' ') + texto).right(int((regla.nAncho + texto.size()) / 2));
+    return (QString(regla.nBlancos, ' ') + TextoImprimible(texto)).right(int((regla.nAncho + texto.size()) / 2));
 }
 
 QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo) {
     QStringList trozos;
-    QString resto = texto;
+    QString resto = TextoImprimible(texto);
     while (resto.size() > anchoRecibo) {
         qsizetype corte = resto.lastIndexOf(' ', anchoRecibo);
         if (corte <= 0) corte = anchoRecibo;

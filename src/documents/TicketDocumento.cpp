@@ -29,8 +29,12 @@ QString Centrado(const QString& s) { return Centrada(s, kCentradoTicket); }
 // not centred; a line longer than 42 characters loses its first ones.
 constexpr ReglaCentrado kCabeceraFacturaCentral{46, 2};
 
-// Left part of a text padded with blanks to its width.
-QString Izquierda(const QString& s, int ancho) { return (s + QString(ancho, ' ')).left(ancho); }
+// Left part of a text padded with blanks to its width (a description's
+// control characters, blanks).
+QString Izquierda(const QString& s, int ancho) { return (TextoImprimible(s) + QString(ancho, ' ')).left(ancho); }
+
+// A stored text as a ticket line holds it (TextoImprimible).
+QString Dato(const QVariant& v) { return TextoImprimible(ValidaNulo(v)); }
 
 // "*" and the amount right-aligned in a field of the given width.
 QString Campo(int ancho, double v) { return AlinearDerecha("*" + F(v), ancho); }
@@ -75,7 +79,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
                                    : "SELECT * FROM Operacion WHERE cOperCode = ? ORDER BY cOperID";
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, {d.nCodigo}), rs)) return false;
     sTarjetaPuntos = rs.Eof() ? QString() : ValidaNulo(rs["nTarjNumb"]);
-    const QString cRuc = d.bAlterno ? QString() : ValidaNulo(rs["cRuc"]);
+    const QString cRuc = d.bAlterno ? QString() : Dato(rs["cRuc"]);
     const QDateTime dOperFech = LeerFechaBD(rs["dOperFech"]);
     const bool bFactura = !d.bAlterno && !cRuc.isEmpty();
 
@@ -89,8 +93,8 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
         b1 += CRLF + " NOMBRE: " + guiones + CRLF + QString(9, ' ') + guiones + CRLF + " RUC Cliente: " + cRuc +
               CRLF;
     }
-    b1 += CRLF + " TICKET NRO: " + ValidaNulo(rs["cDocSerie"]) + "-" +
-          ("000000" + ValidaNulo(rs["cDocCodigo"])).right(6) + " NS:" + sNroSerieImpresora1;
+    b1 += CRLF + " TICKET NRO: " + Dato(rs["cDocSerie"]) + "-" + ("000000" + Dato(rs["cDocCodigo"])).right(6) +
+          " NS:" + TextoImprimible(sNroSerieImpresora1);
 
     // B2: operation label.
     const QString tc = "U$(TC: " + FormatoNumero(d.nTipoCambioDoc, kCantidad) + ")";
@@ -162,8 +166,8 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
                   QString::number(saldo) + " PUNTOS" + CRLF + CRLF;
     }
     b6 += QString(9, ' ') + FormatoFecha(dOperFech, "(ddd) dd/mm/yyyy ") + FormatoFecha(dOperFech, "hh:nn") + CRLF;
-    b6 += "   " + ValidaNulo(rs["cUserDesc"]).left(10) + "  Cj:" + ValidaNulo(rs["cCajaCodi"]) +
-          "  T:" + ValidaNulo(rs["cTurnoCodi"]) + " v" + NumeroVersion();
+    b6 += "   " + Dato(rs["cUserDesc"]).left(10) + "  Cj:" + Dato(rs["cCajaCodi"]) + "  T:" + Dato(rs["cTurnoCodi"]) +
+          " v" + NumeroVersion();
     b6 += CRLF + CRLF + "   ...LA FINCA MARELA ES EL LUGAR!!!";
 
     sTexto = CRLF + b1 + CRLF + b2 + CRLF + b3 + CRLF + b4 + CRLF + b5 + CRLF + CRLF + b6 + CRLF;
@@ -332,8 +336,8 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     }
     t.sTextoTotales = totales.join(CRLF) + CRLF + "   ITEM  " +
                       AlinearDerecha("*" + FormatoNumero(items, kCantidad), 29) + CRLF;
-    t.sTextoDocumento = CRLF + QString(10, ' ') + "Documento:" + d.sSerie + "-" +
-                        ("0000000" + d.sNumero.trimmed()).right(7) + CRLF;
+    t.sTextoDocumento = CRLF + QString(10, ' ') + "Documento:" + TextoImprimible(d.sSerie) + "-" +
+                        ("0000000" + TextoImprimible(d.sNumero.trimmed())).right(7) + CRLF;
     t.nTotalPuntos = total;
     salida = t;
     return true;
@@ -349,9 +353,9 @@ QString TextoTicketAnulado(const TicketAnulacion& t, const QDateTime& ahora, con
     s += t.sTextoTotales + CRLF;
     s += t.sTextoDocumento;
     s += CRLF + titulo + CRLF + CRLF;
-    s += " " + sUsuario.left(10) + " " + FormatoFecha(ahora, "hh:nn") + " ";
-    s += CRLF + "Supervisor: " + sSupervisor.left(10) + " " + CRLF;
-    s += CRLF + "CAJA: " + sCaja + "   TURNO: " + sTurno;
+    s += " " + TextoImprimible(sUsuario.left(10)) + " " + FormatoFecha(ahora, "hh:nn") + " ";
+    s += CRLF + "Supervisor: " + TextoImprimible(sSupervisor.left(10)) + " " + CRLF;
+    s += CRLF + "CAJA: " + TextoImprimible(sCaja) + "   TURNO: " + TextoImprimible(sTurno);
     s += CRLF + "Correlativo: " + sCorrelativo;
     return s;
 }

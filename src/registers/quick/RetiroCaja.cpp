@@ -66,7 +66,7 @@ QStringList TextoRetiro(const QStringList& aCabecera, double nMonto, const QDate
     cabecera += "\n\n";
     cabecera += QString(6, ' ') + FormatoFecha(dFecha.date(), "dd/mm/yyyy (ddd)");
     const QString pago = "\nPAGO     " + Derecha("              *" + FormatoNumero(nMonto, "###,###,##0.00"), 15);
-    const QString pie = " " + sUsuarioRetiro.left(10) + " " + FormatoFecha(dFecha, "hh:nn") + " " +
+    const QString pie = " " + TextoImprimible(sUsuarioRetiro.left(10)) + " " + FormatoFecha(dFecha, "hh:nn") + " " +
                         FormatoNumero(nCodigo, Formato::kSeisDigitos);
     return {cabecera, pago, " ", pie};
 }

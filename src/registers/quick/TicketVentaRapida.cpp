@@ -13,10 +13,13 @@ const QString kEslogan = QStringLiteral("...LA FINCA MARELA ES EL LUGAR!!!");
 QString Rellenar(const QString& texto, int ancho) { return (texto + QString(ancho, ' ')).left(ancho); }
 
 // Lines of free text (names, serials) are cut at the receipt's width instead
-// of running onto a second line.
+// of running onto a second line, and a control character of their data
+// (a line break, a printer command) is a blank.
 QStringList AlAncho(QStringList lineas) {
-    for (QString& l : lineas)
+    for (QString& l : lineas) {
+        l = TextoImprimible(l);
         if (l.size() > ANCHO_TICKET) l = l.left(ANCHO_TICKET);
+    }
     return lineas;
 }
 
