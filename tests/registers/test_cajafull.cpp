@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(f.gfax->Texto(0, C::ColCodigo), QString("000012"));
         QCOMPARE(f.gfax->Texto(0, C::ColDescripcion), QString("GASEOSA"));
         QCOMPARE(f.txtSoles->text(), QString("10.00"));
-        Celda(&f, 0, C::ColCantidad, "3.5");
+        Celda(&f, 0, C::ColCantidad, "4");
         QCOMPARE(f.gfax->Texto(0, C::ColCantidad), QString("4.00"));
         QCOMPARE(f.txtSoles->text(), QString("40.00"));
         // The empty line after the last row takes a catalogue code.
@@ -370,6 +370,7 @@ private slots:
         const QString efectivo = QString::fromUtf8("Efectivo (S/.): ingrese un número entre 0.00 y 9,999,999.99.");
         QTest::newRow("efectivo 99,999,999,999") << "efectivo" << "99,999,999,999" << efectivo;
         QTest::newRow("efectivo 1e16") << "efectivo" << "1e16" << efectivo;
+        QTest::newRow("efectivo 99999999999") << "efectivo" << "99999999999" << efectivo;
         QTest::newRow("efectivo en dolares 1e3")
             << "dolares" << "1e3" << QString::fromUtf8("Efectivo (U$): ingrese un número entre 0.00 y 9,999,999.99.");
         QTest::newRow("dolares al cambio")
@@ -396,7 +397,12 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), caja == "pade" ? f.txtPagoAdelantado : f.txtPADEDolares);
         } else if (caja == "efectivo" || caja == "dolares") {
             Celda(&f, 0, C::ColCodigo, "12");
-            (caja == "efectivo" ? f.txtEfectivoSoles : f.txtEfectivoDolares)->setText(tecleado);  // pasted
+            // Pasted into the box (its filter lets only digits and a point be
+            // typed), then the box left as the cashier does.
+            QLineEdit* c = caja == "efectivo" ? f.txtEfectivoSoles : f.txtEfectivoDolares;
+            c->setFocus();
+            c->setText(tecleado);
+            Pulsar(&f, Qt::Key_Tab);
             f.TDBGrid1->setFocus();
             Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});

@@ -10,6 +10,7 @@
 #include "core/Entorno.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
+#include "registers/quick/CalculoVuelto.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/VentaRapida.h"
 
@@ -28,6 +29,16 @@ bool frmCajaRegistradoraFull::ValidarVenta() {
     }
     if (SSTab1->currentIndex() == 2 && lvwTX[1]->topLevelItemCount() == 0) {
         MsgBox("Debe seleccionar Nota de Consumo a Liquidar", Icono::Ninguno);
+        return false;
+    }
+    // A cash box that holds no amount within the bound (pasted "1e16" or
+    // a figure past 9,999,999.99) is told as such, before its leading digits
+    // are taken for an amount; the box gets the focus.
+    for (const auto& [caja, nombre] : {std::pair{txtEfectivoSoles, "Efectivo (S/.)"},
+                                       std::pair{txtEfectivoDolares, "Efectivo (U$)"},
+                                       std::pair{txtVueltoDolares, "Vuelto (U$)"}}) {
+        if (CalculoVuelto::CajaValida(caja->text(), QString::fromUtf8(nombre))) continue;
+        if (caja->isEnabled() && caja->isVisible()) caja->setFocus();
         return false;
     }
     auto monto = [](QLineEdit* c) { return VentaRapida::ValorCantidad(c->text()); };
