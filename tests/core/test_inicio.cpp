@@ -342,8 +342,12 @@ private slots:
                                  "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, "
                                  "dOperFech, cOperTipo, cDocSerie, cDocCodigo) SELECT i / 5, 'CAJERO', i % 97, 1, "
                                  "3.5, '2026-12-11 10:00:00', 1, 'B01', i / 5 FROM n");
-            for (int i = 0; i < 60; ++i)
-                CrearUsuario(e, "cajero" + QString::number(i), "c", 0);
+            // Sixty users sharing one password hash (a hash takes its time).
+            e.Ejecutar(cnnLocal,
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                       "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) "
+                       "SELECT 'cajero' || i, ?, '3', 1, 0 FROM n",
+                       {Contrasena::Hash("c")});
             const QStringList hojas =
                 e.Columna(cnnLocal, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno",
                           {caso});

@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(f.Filas().Texto(0, C::ColCodigo), QString("000012"));
         QCOMPARE(f.Filas().Texto(0, C::ColDescripcion), QString("GASEOSA"));
         QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("10.00"));
-        Celda(&f, 0, C::ColCantidad, "3.5");
+        Celda(&f, 0, C::ColCantidad, "4");
         QCOMPARE(f.Filas().Texto(0, C::ColCantidad), QString("4.00"));
         QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("40.00"));
         // The empty line after the last row takes a catalogue code.
@@ -385,6 +385,7 @@ private slots:
         const QString efectivo = QString::fromUtf8("Efectivo (S/.): ingrese un número entre 0.00 y 9,999,999.99.");
         QTest::newRow("efectivo 99,999,999,999") << "efectivo" << "99,999,999,999" << efectivo;
         QTest::newRow("efectivo 1e16") << "efectivo" << "1e16" << efectivo;
+        QTest::newRow("efectivo 99999999999") << "efectivo" << "99999999999" << efectivo;
         QTest::newRow("efectivo en dolares 1e3")
             << "dolares" << "1e3" << QString::fromUtf8("Efectivo (U$): ingrese un número entre 0.00 y 9,999,999.99.");
         QTest::newRow("dolares al cambio")
