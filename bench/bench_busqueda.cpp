@@ -32,11 +32,11 @@
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "registers/quick/ListaProductosBusqueda.h"
-#include "registers/quick/frmBusquedaArticulos.h"
-#include "support/Medicion.h"
-#include "support/ProcesoNuevo.h"
-#include "support/SinMensajes.h"
+#include "search/ListaProductosBusqueda.h"
+#include "search/frmBusquedaArticulos.h"
+#include "Medicion.h"
+#include "ProcesoNuevo.h"
+#include "SinMensajes.h"
 
 namespace {
 

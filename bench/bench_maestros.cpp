@@ -17,9 +17,9 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/NativoPg.h"
-#include "support/CentralPg.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
 #include "sync/DescargaMaestros.h"
 #include "sync/frmUpdt.h"
 

@@ -17,9 +17,9 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "reports/shift/ReporteXZ.h"
-#include "support/Medicion.h"
-#include "support/SinMensajes.h"
-#include "support/SqliteDirecto.h"
+#include "Medicion.h"
+#include "SinMensajes.h"
+#include "SqliteDirecto.h"
 
 namespace {
 

@@ -22,14 +22,14 @@
 #include "core/Impresoras.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/GrabacionVentaRapida.h"
-#include "support/CentralPg.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
-#include "support/VentaFullPrueba.h"
-#include "support/RepeticionDesnuda.h"
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
+#include "VentaFullPrueba.h"
+#include "RepeticionDesnuda.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
-#include "registers/full/TraspasoCajaFull.h"
-#include "registers/quick/ReceptorBusqueda.h"
+#include "registers/quick/TraspasoCajaFull.h"
+#include "search/ReceptorBusqueda.h"
 
 class QComboBox;
 class QGroupBox;

@@ -7,7 +7,7 @@
 
 #include "core/Entorno.h"
 #include "registers/quick/ClienteCajaRapida.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 // ---- customer, card and premises ------------------------------------------------------------
 

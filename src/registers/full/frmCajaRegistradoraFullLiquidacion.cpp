@@ -14,7 +14,7 @@
 #include "core/Globales.h"
 #include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 // ---- linked advance operations ----------------------------------------------------------------
 
