@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "Prueba.h"
+#include "core/Funciones.h"
 #include "core/ArchivoIni.h"
 #include "core/Contrasena.h"
 #include "core/Entorno.h"
