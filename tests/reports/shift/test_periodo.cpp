@@ -1,4 +1,4 @@
-// One period of a till (tests/support/PeriodoPrueba.h) and every report of
+// One period of a till (support/PeriodoPrueba.h) and every report of
 // it: the X and Z reports and the X-1 report as printed, the X-1 workbook as
 // written and read back, the Z1 detail at the head office and the
 // reconciliation. Each figure they show of the period is checked against
