@@ -18,6 +18,11 @@
 
 #include "core/BaseDatos.h"
 
+// How a delivery of queued rows to a central database went: nothing was
+// owed, everything owed was taken, the database could not be reached, or a
+// statement failed (the rest stays owed).
+enum class Entrega { Nada, Entregado, SinConexion, Fallo };
+
 // One local transaction, rolled back on destruction unless confirmed.
 class TransaccionLocal {
 public:

@@ -6,11 +6,11 @@
 #include "core/ArchivoIni.h"
 #include "core/Contrasena.h"
 #include "core/Esquema.h"
-#include "core/EstacionDemo.h"
+#include "app/EstacionDemo.h"
 #include "core/Globales.h"
-#include "core/Inicio.h"
+#include "app/Inicio.h"
 #include "core/ProcedimientosCentral.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 
 class TestEsquema : public QObject {
     Q_OBJECT
