@@ -463,6 +463,11 @@ CREATE TABLE IF NOT EXISTS _Tmp (
     -- 1 reporte Z, 2 reporte Z1
     prn INTEGER
 );
+-- El papel del Z del cierre (sus bloques impresos, JSON), guardado con su
+-- numero, y si ya se imprimio (0 pendiente, 1 impreso; vacio: un Z de una
+-- version anterior): un cierre que se reanuda imprime el que quedo pendiente.
+ALTER TABLE _Tmp ADD COLUMN sPapel TEXT;
+ALTER TABLE _Tmp ADD COLUMN bImpreso INTEGER;
 
 -- ---------------------------------------------------------------------
 -- Lineas guardadas de los cuadres de caja impresos ("CUADRE CAJA Z1")

@@ -1,10 +1,19 @@
 #include "reports/shift/BufferReporte.h"
 
+#include <algorithm>
+
 void BufferReporte::Reiniciar() {
     m_bloques.clear();
     for (int i = 0; i < kBloques; ++i) m_bloques << QString();
     m_linea = 0;
     m_bloque = 0;
+}
+
+void BufferReporte::Reponer(const QStringList& aImpresos) {
+    Reiniciar();
+    const int n = std::min<int>(aImpresos.size(), kBloques);
+    for (int i = 0; i < n; ++i) m_bloques[i] = aImpresos[i];
+    m_bloque = std::max(0, n - 1);
 }
 
 void BufferReporte::AgregarLineaBloque(const QString& sTexto) {
