@@ -266,9 +266,11 @@ private slots:
         QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE nMontoTotal = 2").toInt(), -1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1 WHERE cSincroFlag = 0").toInt(), 0);
 
-        // An older version's owed detail: from its bounds, once.
+        // An older version's owed detail: from its bounds, once (its head
+        // office had counted none of its rows).
         e.Ejecutar(cnnLocal, "DELETE FROM EnvioZ1Detalle");
         e.Ejecutar(cnnLocal, "DELETE FROM EnvioZ1");
+        EjecutarCentral(e, "DELETE FROM FilaContada");
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cZ1PendOperId = 2, cZ1PendOperIdP = 0");
         QVERIFY(GenerarZ1(true));
         QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE nidZ1 = 3").toDouble(), 15.5);
