@@ -5,10 +5,12 @@
 // liquidations, payments on account on the same few invoices from every
 // till, synchronisations (one till copying the masters while the others
 // upload), two closings; two tills killed part-way and started again. At the
-// end the head office's books equal each till's (tickets, voids, Z1
-// quantities, advance-sale documents and balances, points), no invoice is
-// overpaid, no number repeats in its series, and no cashier read a database
-// failure.
+// end the head office's books equal each till's row by row (ticket lines,
+// advance-sale operations and invoices, payments by number, Z1 details per
+// closing and product, points as delivered, each with its customer), every
+// document a cashier was handed is at both ends with its number, amount and
+// customer, no invoice is overpaid, no number repeats in its series, and no
+// cashier read a database failure.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +53,10 @@ private slots:
         QVERIFY(r.pago.size() >= 8);
         for (const char* paso : {"full", "anulacion", "factura", "nota", "liquidacion", "maestros", "sincronizacion"})
             QVERIFY2(!r.pasos.value(paso).empty(), paso);
+        // And the tills' books of what their cashiers were handed, checked
+        // against both ends, hold every kind of document.
+        for (const char* tipo : {"venta", "full", "pago", "factura", "nota", "liquidacion", "anulacion"})
+            QVERIFY2(r.impresos.value(tipo) > 0, tipo);
         Conexion l;
         QVERIFY(objDBAdmin.AbrirBD(l, d.central));
         QVERIFY(Carga::Valor(l, "SELECT MIN(n) FROM (SELECT COUNT(DISTINCT cCodCaja) AS n FROM Pagos GROUP BY NroDoc) x")
