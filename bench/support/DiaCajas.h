@@ -45,6 +45,10 @@ struct Dia {
     double pausa = 0;        // each till's mean pause before a step (ms; 0: flat out)
     QSet<int> matar;         // tills (1..) killed once part-way
     quint32 semilla = 45;
+    // The customer database refuses every connection for this long (s, 0:
+    // never), from the moment the tills are a third of the way through
+    // their steps; the connections it held are cut.
+    double caidaClientes = 0;
 };
 
 struct Resultado {
@@ -211,6 +215,16 @@ inline bool Correr(const Dia& d, Resultado& r) {
             return false;
         }
     QSet<int> porMatar = d.matar;
+    // The customer database's outage, begun and ended from the observer's
+    // connection (another database of the same server).
+    const QString baseClientes = d.clientes.section("Initial Catalog=", 1).section(';', 0, 0);
+    enum { Antes, Caida, Vuelta } clientes = d.caidaClientes > 0 ? Antes : Vuelta;
+    QElapsedTimer caida;
+    auto admitirClientes = [&](bool si) {
+        Hacer(obs, "ALTER DATABASE " + baseClientes + (si ? " ALLOW_CONNECTIONS true" : " ALLOW_CONNECTIONS false"));
+        if (!si)
+            Hacer(obs, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?", {baseClientes});
+    };
     double liberadoEn = 0;
     bool liberado = false, salir = false;
     const qint64 limiteMs = 20 * 60 * 1000;
@@ -231,6 +245,18 @@ inline bool Correr(const Dia& d, Resultado& r) {
             }
         }
         if (!vivas) break;
+        if (observar && clientes == Antes) {
+            int hechos = 0;
+            for (int i = 1; i <= d.cajas; ++i) hechos += Lineas(QDir(carpeta(i)).filePath("pasos"));
+            if (hechos >= d.cajas * d.pasos / 3) {
+                admitirClientes(false);
+                caida.start();
+                clientes = Caida;
+            }
+        } else if (clientes == Caida && caida.elapsed() >= d.caidaClientes * 1000) {
+            admitirClientes(true);
+            clientes = Vuelta;
+        }
         if (!liberado) {
             int listas = 0;
             for (int i = 1; i <= d.cajas; ++i) listas += QFileInfo::exists(QDir(carpeta(i)).filePath("lista"));
@@ -276,6 +302,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
                 for (; !rs.Eof(); rs.MoveNext()) ++(liberado ? r.esperasCierre : r.esperas)[rs[0].toString()];
         }
         if (dia.elapsed() > limiteMs) {
+            if (clientes == Caida) admitirClientes(true);
             r.fallas << "el día no terminó a tiempo";
             for (int i = 1; i <= d.cajas; ++i) p[i]->kill();
             return false;
@@ -283,6 +310,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
         QThread::msleep(20);
         for (int i = 1; i <= d.cajas; ++i) p[i]->waitForFinished(0);
     }
+    if (clientes == Caida) admitirClientes(true);
     r.segundos = dia.nsecsElapsed() / 1e9;
     if (observar) {
         r.bloqueos = Valor(obs, "SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()")
@@ -308,15 +336,23 @@ inline bool Correr(const Dia& d, Resultado& r) {
 
 // ---- the books compared row by row --------------------------------------------------------
 
-// A value as both ends compare it: a number (whatever its type or leading
-// zeros there: 12, '00000012', 12.00) as a number with two decimals, a text
-// trimmed, Null as empty.
+// A value as both ends compare it: a number, whatever its type or leading
+// zeros there (12, '00000012', 12.00), as the same text (a whole number
+// exactly, delivery keys included; any other to the cent), a text trimmed,
+// Null as empty.
 inline QString Normal(const QVariant& v) {
     if (v.isNull()) return QString();
     const QString t = v.toString().trimmed();
-    bool numero = false;
-    const double n = t.toDouble(&numero);
-    return numero ? QString::number(n, 'f', 2) : t;
+    static const QRegularExpression entero("^-?[0-9]+$");
+    bool ok = false;
+    if (entero.match(t).hasMatch()) {
+        const qlonglong n = t.toLongLong(&ok);
+        if (ok) return QString::number(n);
+    }
+    const double n = t.toDouble(&ok);
+    if (!ok) return t;
+    if (std::abs(n) < 1e15 && n == std::floor(n)) return QString::number(qlonglong(n));
+    return QString::number(n, 'f', 2);
 }
 
 // Rows by their key: the first columns (nClave of them) make the key, the

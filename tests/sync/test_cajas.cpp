@@ -12,6 +12,7 @@
 // customer, no invoice is overpaid, no number repeats in its series, and no
 // cashier read a database failure.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,8 +44,13 @@ private slots:
         Carga::Resultado r;
         QVERIFY2(Carga::Correr(d, r), qPrintable(r.fallas.join("\n")));
         Carga::Comparar(d, r);
-        // The tills' folders stay for a look when the books differ.
+        // The tills' folders stay for a look when the books differ, with
+        // every difference in "fallas".
         dir.setAutoRemove(r.fallas.isEmpty());
+        if (!r.fallas.isEmpty()) {
+            QFile f(QDir(dir.path()).filePath("fallas"));
+            if (f.open(QIODevice::WriteOnly)) f.write(r.fallas.join('\n').toUtf8());
+        }
         QVERIFY2(r.fallas.isEmpty(), qPrintable(dir.path() + ":\n" + r.fallas.join("\n")));
         // The day did what it says: sales by card and payments at every
         // till, the invoices paid from several tills, some paid up; the
