@@ -506,29 +506,30 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
     // Advance-sale invoices: what the station recorded done (as the head
     // office stored it) against the head office's, by its key there, with
     // their lines.
-    Filas facturasEstacion;
-    {
+    // The documents of a kind the station holds done, with what the head
+    // office stored of each (its key there and the content).
+    auto hechos = [&](const char* tipo, const std::function<void(const QVariant&, const QJsonObject&)>& cada) {
         Recordset rs;
-        if (objDBAdmin.EjecutarConsulta(e, "SELECT sClaveCentral, sContenido FROM GrabacionCentral WHERE cTipo = "
-                                           "'FACTURA' AND cEstado = 'C'", rs, false))
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QJsonObject o = QJsonDocument::fromJson(rs[1].toString().toUtf8()).object();
-                QStringList suyas;
-                for (const QJsonValue& x : o["lineas"].toArray()) {
-                    const QJsonObject li = x.toObject();
-                    suyas << Normal(li["cCodartic"].toString()) + ":" + Normal(li["nQtdVendida"].toDouble()) + ":" +
-                                 Normal(li["nPrecioOrig"].toDouble());
-                }
-                suyas.sort();
-                facturasEstacion.insert(Normal(rs[0]), QStringList{Normal(o["TipoDoc"].toString()),
-                                                                   Normal(o["cSerieDoc"].toString()),
-                                                                   Normal(o["NroDoc"].toString()),
-                                                                   Normal(o["TotVta"].toDouble()),
-                                                                   Normal(o["cClienteCode"].toString()),
-                                                                   suyas.join(';')}
-                                                           .join('|'));
-            }
-    }
+        if (objDBAdmin.EjecutarConsulta(e, Sentencia("SELECT sClaveCentral, sContenido FROM GrabacionCentral WHERE "
+                                                     "cTipo = ? AND cEstado = 'C'", {QString(tipo)}), rs, false))
+            for (; !rs.Eof(); rs.MoveNext())
+                cada(rs[0], QJsonDocument::fromJson(rs[1].toString().toUtf8()).object());
+    };
+    Filas facturasEstacion;
+    hechos("FACTURA", [&](const QVariant& clave, const QJsonObject& o) {
+        QStringList suyas;
+        for (const QJsonValue& x : o["lineas"].toArray()) {
+            const QJsonObject li = x.toObject();
+            suyas << Normal(li["cCodartic"].toString()) + ":" + Normal(li["nQtdVendida"].toDouble()) + ":" +
+                         Normal(li["nPrecioOrig"].toDouble());
+        }
+        suyas.sort();
+        facturasEstacion.insert(Normal(clave), QStringList{Normal(o["TipoDoc"].toString()),
+                                                           Normal(o["cSerieDoc"].toString()),
+                                                           Normal(o["NroDoc"].toString()), Normal(o["TotVta"].toDouble()),
+                                                           Normal(o["cClienteCode"].toString()), suyas.join(';')}
+                                                   .join('|'));
+    });
     Filas facturasCentral;
     {
         const Filas cabeceras = LeerFilas(
@@ -555,18 +556,12 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
     // (what it sent, with the number the head office gave), its operations,
     // and the head office's payments of the till.
     Filas pagosEstacion;
-    {
-        Recordset rp;
-        if (objDBAdmin.EjecutarConsulta(e, "SELECT sContenido FROM GrabacionCentral WHERE cTipo = 'PAGO' AND cEstado = "
-                                           "'C'", rp, false))
-            for (; !rp.Eof(); rp.MoveNext()) {
-                const QJsonObject o = QJsonDocument::fromJson(rp[0].toString().toUtf8()).object();
-                pagosEstacion.insert(Normal(o["cSerieDocPago"].toString()) + "/" + Normal(o["NroDocPago"].toString()),
-                                     QStringList{Normal(o["Monto"].toDouble()), Normal(o["TipoDoc"].toString()),
-                                                 Normal(o["cSerieDoc"].toString()), Normal(o["NroDoc"].toString())}
-                                         .join('|'));
-            }
-    }
+    hechos("PAGO", [&](const QVariant&, const QJsonObject& o) {
+        pagosEstacion.insert(Normal(o["cSerieDocPago"].toString()) + "/" + Normal(o["NroDocPago"].toString()),
+                             QStringList{Normal(o["Monto"].toDouble()), Normal(o["TipoDoc"].toString()),
+                                         Normal(o["cSerieDoc"].toString()), Normal(o["NroDoc"].toString())}
+                                 .join('|'));
+    });
     const Filas pagosCentral =
         LeerFilas(l, "SELECT cSerieDocPago, NroDocPago, Monto, TipoDoc, cSerieDoc, NroDoc FROM Pagos WHERE cCodCaja = ? "
                      "AND FechaAnulacion IS NULL", {caja}, 2);
