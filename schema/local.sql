@@ -677,8 +677,9 @@ CREATE TABLE IF NOT EXISTS EnvioZ1Detalle (
 CREATE INDEX IF NOT EXISTS ix_EnvioZ1Detalle_nEnvio ON EnvioZ1Detalle (nEnvio);
 
 -- Las filas que cuenta cada detalle Z1 grabado y aun no entregado, con la
--- clave de envio de su fila (la de Operacion; la de su operacion en una
--- linea de venta futura; vacia en filas de una version anterior) y lo que
+-- clave de envio por la que se cuentan (la de su ticket, la menor de sus
+-- filas en Operacion; la de su operacion en una linea de venta futura; vacia
+-- en filas de una version anterior) y lo que
 -- suman a su grupo: la entrega deja fuera las que la central ya tiene
 -- contadas por otro detalle (una base repuesta desde una copia vuelve a
 -- cerrar las ventas de la copia). Se borran al marcar entregado el detalle.

@@ -510,8 +510,9 @@ CREATE TABLE IF NOT EXISTS TDETALLEZ1 (
 CREATE INDEX IF NOT EXISTS ix_TDETALLEZ1_nidZ1 ON TDETALLEZ1 (nidZ1);
 
 -- Las filas de venta de cada caja que ya cuenta un detalle Z1 (cCuenta 'Z1')
--- o un resumen de cierre ('Z'), por la clave de envio de la fila en la caja
--- (la de Operacion; la de la operacion de venta futura para sus productos).
+-- o un resumen de cierre ('Z'), por la clave de envio de la caja: la de cada
+-- ticket (la menor de sus filas en Operacion), la de la operacion de venta
+-- futura para sus productos.
 -- Un detalle o resumen que llega cuenta solo las filas que aqui no estan:
 -- una base local repuesta desde una copia tomada a mitad de un periodo ya
 -- entregado vuelve a cerrar las ventas de la copia, y no se cuentan dos
@@ -522,7 +523,7 @@ CREATE TABLE IF NOT EXISTS FilaContada (
     cCuenta VARCHAR(2) NOT NULL,
     nClaveEnvio BIGINT NOT NULL,
     cEntrega VARCHAR(40),
-    PRIMARY KEY (cCajaCodi, cCuenta, nClaveEnvio)
+    PRIMARY KEY (nClaveEnvio, cCajaCodi, cCuenta)
 );
 
 -- Cada sincronizacion terminada de una caja.

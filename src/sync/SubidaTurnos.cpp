@@ -517,7 +517,7 @@ Subida::PasoZ Subida::IntentoResumenes() {
             QHash<qlonglong, double> menosProducto;
             QList<qlonglong> contadas;
             ok = ContarFilasEnCentral(cnnLogistica, "Z", caja.toString(), "Z:" + ValidaNulo(clave),
-                                      Sentencia("SELECT nClaveEnvio FROM CabeceraZFila WHERE nClaveResumen = ?", {clave}),
+                                      Sentencia("SELECT DISTINCT nClaveEnvio FROM CabeceraZFila WHERE nClaveResumen = ?", {clave}),
                                       contadas);
             if (ok && !contadas.isEmpty()) {
                 Recordset menos;

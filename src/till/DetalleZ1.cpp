@@ -59,7 +59,7 @@ bool LeerPeriodoZ1(PeriodoZ1& p) {
 }
 
 // The rows the detail of the period counts, one per line, each with the
-// delivery key of its row (an advance-sale line: its operation's): sale
+// key it is counted by (ContarFilasEnCentral): sale
 // lines not voided and advance-sale product lines of valid consumption
 // orders or notes, or of consumption-note documents; only products this
 // station has. Columns nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo,
@@ -69,7 +69,8 @@ Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
     const QString desde = p.Acotado() ? " AND o.cOperID > ? " : " AND o.cOperFlagAbierto = 1 ";
     const QString desdeP = p.Acotado() ? " AND o.cOperCode > ? " : " AND o.cOperFlagAbierto = 1 ";
     const QString sql =
-        " SELECT o.nClaveEnvio, o.cCajaCodi, " + diaO + " AS dDia, o.cAlmaCode, o.cDocTipo, o.cProdCode, "
+        " SELECT " + ClaveVentaContada("o") + " AS nClaveEnvio, o.cCajaCodi, " + diaO + " AS dDia, o.cAlmaCode, "
+        "o.cDocTipo, o.cProdCode, "
         "o.nProdCant AS cant, " + ImportesOperacion::Importe("o") + " AS precio"
         " FROM Operacion o"
         " WHERE o.cProdCode <> 0"
@@ -144,7 +145,7 @@ bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetall
     const qlonglong nId = id.toLongLong();
     QList<qlonglong> contadas;
     if (!ContarFilasEnCentral(cnn, "Z1", sCajaDetalle, sNombre,
-                              Sentencia("SELECT nClaveEnvio FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}), contadas))
+                              Sentencia("SELECT DISTINCT nClaveEnvio FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}), contadas))
         return false;
     Recordset rs;
     const Sentencia detalle =
@@ -299,7 +300,7 @@ bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& 
             cnn,
             Sentencia("INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) SELECT ?, ?, value, ? FROM (" +
                           Dialecto::FilasDeLista(cnn) +
-                          ") l WHERE 1 = 1 ON CONFLICT (cCajaCodi, cCuenta, nClaveEnvio) DO NOTHING",
+                          ") l WHERE 1 = 1 ON CONFLICT (nClaveEnvio, cCajaCodi, cCuenta) DO NOTHING",
                       {sCaja, sCuenta, sEntrega, lista}),
             false, &nuevas))
         return false;
@@ -313,4 +314,8 @@ bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& 
         return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) contadas << rs[0].toLongLong();
     return true;
+}
+
+QString ClaveVentaContada(const QString& alias) {
+    return "(SELECT MIN(v.nClaveEnvio) FROM Operacion v WHERE v.cOperCode = " + alias + ".cOperCode)";
 }

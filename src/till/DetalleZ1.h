@@ -38,7 +38,9 @@ bool CerrarCabecerasZ1(bool bMensaje);
 
 // Whatever the head office holds counted of a period is never counted
 // again. The rows a delivery counts (a Z1 detail: sCuenta "Z1"; a closing
-// summary: "Z") are known by the delivery keys of the station's rows
+// summary: "Z") are known by the delivery keys of the station's rows (a
+// sale's by its document's, ClaveVentaContada; an advance-sale line's by its
+// operation's)
 // (random: a local database restored from a copy keeps the copy's rows'
 // keys and repeats none with its new rows); within the delivery's
 // head-office transaction the keys (read at the station by claveDeFilas, a
@@ -48,3 +50,8 @@ bool CerrarCabecerasZ1(bool bMensaje);
 // delivery leaves out. False when a read or the head office failed.
 bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& sCaja, const QString& sEntrega,
                           const Sentencia& claveDeFilas, QList<qlonglong>& contadas);
+// The key by which a count knows a sale's line: its document's (the least
+// delivery key of the document's rows, which its lines, all recorded at once,
+// always share with their period), so a count delivers one key per ticket.
+// `alias`: the line's Operacion row in the query.
+QString ClaveVentaContada(const QString& alias);

@@ -12,6 +12,7 @@
 #include "core/Impresoras.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
+#include "till/DetalleZ1.h"
 
 using namespace LineasReporte;
 
@@ -529,7 +530,7 @@ QString ResumenExistente(qlonglong nIni, qlonglong nIniP) {
 }
 
 // What each row of the period adds to the closing summary, stored with it
-// under the row's delivery key (CabeceraZFila): to its totals the sales' and
+// under the key it is counted by (CabeceraZFila): to its totals the sales' and
 // consumption orders' items and amounts, to its product's line every product
 // line it lists (AgregarSeccionesX1Z1's figures for the whole period). The
 // upload takes off what the head office counted already (a local database
@@ -539,7 +540,8 @@ bool GrabarFilasResumen(const FiltroX1Z1& f, qlonglong nIdZ, const QString& sCaj
     const QVariantList clave{nIdZ, sCajaRep};
     const QString sql =
         "INSERT INTO CabeceraZFila (nClaveResumen, nClaveEnvio, CodProd, nCantidad, nItems, nMonto) "
-        "SELECT " + resumen + ", o.nClaveEnvio, CASE WHEN EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = "
+        "SELECT " + resumen + ", " + ClaveVentaContada("o") + ", CASE WHEN EXISTS (SELECT 1 FROM Producto p WHERE "
+        "p.cProdCode = "
         "o.cProdCode) THEN o.cProdCode END, o.nProdCant, CASE WHEN o.cOperTipo IN (1, 2, 3) THEN o.nProdCant ELSE 0 "
         "END, CASE WHEN o.cOperTipo IN (1, 2, 3) THEN " + Bruto("o") + " ELSE 0 END FROM Operacion o "
         "WHERE o.cProdCode <> 0 AND o.cOperFlagAnula = 0 " + f.oper.sql +
