@@ -71,8 +71,8 @@ bool InsertarAnulacion(Conexion& central, const QString& sCaja, qint64 nCodigo, 
         iTipo == PADE
             ? objDBAdmin.EjecutarSentencia(
                   central,
-                  Sentencia("UPDATE Pagos SET FechaAnulacion = " + ahora +
-                                " WHERE cSerieDocPago = ? AND CAST(NroDocPago AS BIGINT) = ? AND FechaAnulacion IS NULL",
+                  Sentencia("UPDATE Pagos SET FechaAnulacion = " + ahora + " WHERE cSerieDocPago = ? AND " +
+                                Dialecto::NumeroEntero(central, "NroDocPago") + " = ? AND FechaAnulacion IS NULL",
                             {c["sSerie"].toString(), c["nNumero"].toVariant().toLongLong()}),
                   true, &filas)
             : objDBAdmin.EjecutarSentencia(
@@ -188,7 +188,8 @@ Carga CargarDocumento(int iTipo, const QString& sSerie, const QString& sNumero, 
                           "CASE cCodMoneda WHEN 'N' THEN 'Soles' WHEN 'E' THEN 'Dolares' END AS \"Moneda\", "
                           "TotVta AS \"TotVta\", TotVtaUSD AS \"TotVtaUSD\", fechaemision AS \"FechaEmision\", "
                           "cCodVta AS \"cCodVta\" FROM Venta01 WHERE TipoDoc = ? AND cSerieDoc = ? "
-                          "AND CAST(NroDoc AS BIGINT) = ? AND FechaAnulacion IS NULL ORDER BY cCodVta",
+                          "AND " + Dialecto::NumeroEntero(*central, "NroDoc") +
+                              " = ? AND FechaAnulacion IS NULL ORDER BY cCodVta",
                           {TipoDocFactura(iTipo), serie, n}),
                 rs))
             return Carga::Fallo;
@@ -236,13 +237,13 @@ Verificacion Verificar(Conexion& central, const QJsonObject& c, QString* sMotivo
     qint64 anulados = 0, vigentes = 0;
     if (iTipo == PADE) {
         if (!Contar(central,
-                    Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDocPago = ? AND CAST(NroDocPago AS BIGINT) = ? "
-                              "AND FechaAnulacion IS NOT NULL",
+                    Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDocPago = ? AND " +
+                                  Dialecto::NumeroEntero(central, "NroDocPago") + " = ? AND FechaAnulacion IS NOT NULL",
                               {serie, n}),
                     &anulados) ||
             !Contar(central,
-                    Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDocPago = ? AND CAST(NroDocPago AS BIGINT) = ? "
-                              "AND FechaAnulacion IS NULL",
+                    Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDocPago = ? AND " +
+                                  Dialecto::NumeroEntero(central, "NroDocPago") + " = ? AND FechaAnulacion IS NULL",
                               {serie, n}),
                     &vigentes))
             return Verificacion::NoVerificado;
@@ -253,12 +254,12 @@ Verificacion Verificar(Conexion& central, const QJsonObject& c, QString* sMotivo
     const QString tipoDoc = TipoDocFactura(iTipo);
     if (!Contar(central,
                 Sentencia("SELECT COUNT(*) FROM Venta01 WHERE TipoDoc = ? AND cSerieDoc = ? "
-                          "AND CAST(NroDoc AS BIGINT) = ? AND FechaAnulacion IS NOT NULL",
+                          "AND " + Dialecto::NumeroEntero(central, "NroDoc") + " = ? AND FechaAnulacion IS NOT NULL",
                           {tipoDoc, serie, n}),
                 &anulados) ||
         !Contar(central,
                 Sentencia("SELECT COUNT(*) FROM Venta01 WHERE cCodVta = ? AND TipoDoc = ? AND cSerieDoc = ? "
-                          "AND CAST(NroDoc AS BIGINT) = ? AND FechaAnulacion IS NULL",
+                          "AND " + Dialecto::NumeroEntero(central, "NroDoc") + " = ? AND FechaAnulacion IS NULL",
                           {nCodVta, tipoDoc, serie, n}),
                 &vigentes))
         return Verificacion::NoVerificado;
@@ -266,8 +267,9 @@ Verificacion Verificar(Conexion& central, const QJsonObject& c, QString* sMotivo
     if (vigentes == 0) return rechazar(QString::fromUtf8("Documento no existe o no es válido"));
     qint64 pagos = 0;
     if (!Contar(central,
-                Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDoc = ? AND CAST(NroDoc AS BIGINT) = ? "
-                          "AND TipoDoc = ? AND FechaAnulacion IS NULL",
+                Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDoc = ? AND " +
+                              Dialecto::NumeroEntero(central, "NroDoc") +
+                              " = ? AND TipoDoc = ? AND FechaAnulacion IS NULL",
                           {serie, n, tipoDoc}),
                 &pagos))
         return Verificacion::NoVerificado;
@@ -316,7 +318,7 @@ QString Etiqueta(int iTipo, const QString& sSerie) {
 }
 
 QString TextoTicket(const DatosTicket& t) {
-    auto centrado = [](const QString& s) { return LineasCentradas(s, 40).join(CRLF); };
+    auto centrado = [](const QString& s) { return Centrada(s, kCentradoTicket); };
     const QString titulo = centrado("TRANSACCION ANULADA");
     QString s;
     for (const QString& linea : t.aCabecera)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/BaseDatos.h"
+#include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -72,8 +73,8 @@ bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, Numer
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             central,
-            Sentencia("SELECT COALESCE(MAX(CAST(NroDoc AS INTEGER)), 0) AS maximo FROM Venta01 "
-                      "WHERE TipoDoc IN ('01','02')"),
+            Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(central, "NroDoc") +
+                      "), 0) AS maximo FROM Venta01 WHERE TipoDoc IN ('01','02')"),
             rs))
         return false;
     const qint64 a = rs.Eof() ? 0 : ValidaNulo(rs["maximo"]).toLongLong();
@@ -111,8 +112,9 @@ bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDoc
 bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT  COALESCE(MAX(CAST(NroDocPago AS INTEGER)), 0) AS maximo "
-                                               "FROM Pagos WHERE cSerieDocPago = ?",
+                                     Sentencia("SELECT COALESCE(MAX(" +
+                                                   Dialecto::NumeroEntero(central, "NroDocPago") +
+                                                   "), 0) AS maximo FROM Pagos WHERE cSerieDocPago = ?",
                                                {sSerie}),
                                      rs))
         return false;

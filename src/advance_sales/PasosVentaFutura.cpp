@@ -159,7 +159,7 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
     bloque += CRLF + LineaNumeroTicketCuenta(a.sSerie, a.nNumero) + " NS:" +
               (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
     texto += CRLF + bloque;
-    bloque = LineasCentradas(a.sEtiqueta, 40).join(CRLF) + CRLF;
+    bloque = Centrada(a.sEtiqueta, kCentradoTicket) + CRLF;
     texto += CRLF + bloque + CRLF;
     bloque.clear();
 }

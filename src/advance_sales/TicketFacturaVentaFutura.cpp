@@ -14,7 +14,7 @@ QString IzquierdaTicket(const QString& s, int ancho) { return (s + QString(ancho
 
 QString DerechaTicket(const QString& s, int ancho) { return (QString(ancho, ' ') + s).right(ancho); }
 
-QString CentradaTicket(const QString& s) { return LineasCentradas(s, 40).join(kCRLF); }
+QString CentradaTicket(const QString& s) { return Centrada(s, kCentradoTicket); }
 
 QString ImporteTicket(double x) { return FormatoNumero(x, Formato::kDosDecimales); }
 

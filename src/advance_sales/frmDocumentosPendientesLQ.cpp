@@ -1,5 +1,6 @@
 #include "advance_sales/frmDocumentosPendientesLQ.h"
 
+#include "core/Dialecto.h"
 #include "core/Funciones.h"
 
 frmDocumentosPendientesLQ::frmDocumentosPendientesLQ(QWidget* parent) : frmDocumentosPendientes(parent) {
@@ -16,7 +17,7 @@ bool frmDocumentosPendientesLQ::Consultar(Conexion& cnn, Recordset& rs) {
                   " CASE v.cCodMoneda WHEN 'N' THEN 'SOLES' WHEN 'E' THEN 'DOLARES' END AS Moneda,"
                   " v.TotVta, v.TotVtaUSD FROM Venta01 v"
                   " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND v.bLiquidado = 0"
-                  " ORDER BY v.cSerieDoc, CAST(v.NroDoc AS INTEGER)",
+                  " ORDER BY v.cSerieDoc, " + Dialecto::NumeroEntero(cnn, "v.NroDoc"),
                   {sTipoDoc}),
         rs);
 }

@@ -1,6 +1,8 @@
 #include "core/BaseDatos.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -265,6 +267,101 @@ QVariant ValorParaMotor(const QVariant& v, Motor motor) {
     }
 }
 
+// ---- outages of the central databases ---------------------------------------
+
+const char* const kVueltaCentral = "Se restableció la conexión con la BD de Logistica.";
+const char* const kVueltaClientes = "Se restableció la conexión con la Base de Datos Cliente.";
+
+namespace {
+
+// What a kept connection knows of its server between uses.
+struct EstadoServidor {
+    bool bCaido = false;
+    QDateTime desde;               // the outage's start
+    bool bAvisado = false;         // the cashier was told of this outage
+    bool bPerdidaAvisada = false;  // a statement told the cashier the connection was lost
+    bool bAvisarVuelta = false;    // it ended after being told: the next use that tells says so
+    QString claveFallida;          // what the last failed attempt opened, and when
+    QElapsedTimer desdeFallo;
+    QString error, aviso;          // that attempt's failure (UltimoError, UltimoAviso)
+};
+
+EstadoServidor g_servidores[2];
+constexpr int kPausaReintento = 5000;
+int g_pausaReintento = kPausaReintento;
+std::function<void()> g_alCambiarServidores;
+
+EstadoServidor* Estado(BaseConexion base) {
+    if (base == BaseConexion::Central) return &g_servidores[0];
+    if (base == BaseConexion::Clientes) return &g_servidores[1];
+    return nullptr;
+}
+
+void AvisarCambio() {
+    if (g_alCambiarServidores) g_alCambiarServidores();
+}
+
+// The server answered: an outage ends.
+void Respondio(EstadoServidor& e) {
+    e.claveFallida.clear();
+    e.bPerdidaAvisada = false;
+    if (!e.bCaido) return;
+    e.bCaido = false;
+    e.bAvisarVuelta = e.bAvisado;
+    e.bAvisado = false;
+    AvisarCambio();
+}
+
+// It did not: an outage starts (told already when a lost connection was).
+void NoRespondio(EstadoServidor& e, const QString& clave, const QString& error, const QString& aviso) {
+    e.claveFallida = clave;
+    e.desdeFallo.start();
+    e.error = error;
+    e.aviso = aviso;
+    e.bAvisarVuelta = false;
+    if (e.bCaido) return;
+    e.bCaido = true;
+    e.desde = Ahora();
+    e.bAvisado = e.bPerdidaAvisada;
+    AvisarCambio();
+}
+
+// A use that tells, with the server answering: the end of an outage that
+// was told is told once.
+void AvisarVuelta(EstadoServidor& e, const char* texto) {
+    if (!e.bAvisarVuelta) return;
+    e.bAvisarVuelta = false;
+    MsgBox(QString::fromUtf8(texto), Icono::Informacion);
+}
+
+}  // namespace
+
+bool ServidorCaido(BaseConexion base, QDateTime* desde) {
+    const EstadoServidor* e = Estado(base);
+    if (desde) *desde = e && e->bCaido ? e->desde : QDateTime();
+    return e && e->bCaido;
+}
+
+void CaidaAvisada(BaseConexion base) {
+    if (EstadoServidor* e = Estado(base); e && e->bCaido) e->bAvisado = true;
+}
+
+bool CaidaYaAvisada(BaseConexion base) {
+    const EstadoServidor* e = Estado(base);
+    return e && e->bCaido && e->bAvisado;
+}
+
+void AlCambiarServidores(std::function<void()> aviso) { g_alCambiarServidores = std::move(aviso); }
+
+void OlvidarServidores() {
+    const bool bCambia = g_servidores[0].bCaido || g_servidores[1].bCaido;
+    for (EstadoServidor& e : g_servidores) e = EstadoServidor();
+    g_pausaReintento = kPausaReintento;
+    if (bCambia) AvisarCambio();
+}
+
+int PausaReintento() { return g_pausaReintento; }
+void UsarPausaReintento(int milisegundos) { g_pausaReintento = milisegundos; }
 
 // ---- Conexion ---------------------------------------------------------------
 
@@ -423,6 +520,7 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
     if (error.isEmpty()) return true;
     m_ultimoError = error;
     m_reintentable = false;
+    m_basePerdida = BaseConexion::Otra;
     RegistrarError("No se pudo abrir " + NombreBase(Cnn.m_base) + ": " + error);
     m_ultimoAviso = "No se pudo conectar a la BD de Logistica en SQL SERVER. \n" + aviso;
     Avisar(flagMensaje);
@@ -534,6 +632,7 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
     m_ultimoAviso = TextoAviso(Cnn, error, escritura);
     const QString codigo = error.nativeErrorCode().trimmed();
     m_reintentable = Cnn.Abierta() && Cnn.motor() == Motor::PostgreSQL && (codigo == "40001" || codigo == "40P01");
+    m_basePerdida = Estado(Cnn.Base()) && CausaDe(Cnn, error) == Causa::Conexion ? Cnn.Base() : BaseConexion::Otra;
     RegistrarError("Error en " + NombreBase(Cnn.Base()) + ": " + m_ultimoError + " - " + sql);
     return m_ultimoAviso;
 }
@@ -547,6 +646,7 @@ QString clsDBAdmin::AnotarFallo(const Conexion& Cnn, const QSqlError& error, con
 
 void clsDBAdmin::Avisar(bool mostrar) {
     if (!mostrar) return;
+    if (EstadoServidor* e = Estado(m_basePerdida)) e->bPerdidaAvisada = true;
     if (m_retenidos.isEmpty()) {
         MsgBox(m_ultimoAviso, Icono::Informacion);
         return;
@@ -610,24 +710,56 @@ Conexion g_clienteMantenida;
 QString g_cadenaCliente;
 }  // namespace
 
+bool clsDBAdmin::AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString& sConnectString,
+                               const QString& sClave, bool flagMensaje) {
+    CerrarBD(Cnn);
+    EstadoServidor& e = *Estado(base);
+    // Not tried again yet: the failure that keeps it closed stays the last
+    // one, told now when this outage was not told yet.
+    if (e.bCaido && e.claveFallida == sClave && e.desdeFallo.isValid() && e.desdeFallo.elapsed() < g_pausaReintento) {
+        m_ultimoError = e.error;
+        m_ultimoAviso = e.aviso;
+        m_reintentable = false;
+        m_basePerdida = BaseConexion::Otra;
+        if (flagMensaje && !e.bAvisado) {
+            e.bAvisado = true;
+            Avisar(true);
+        }
+        return false;
+    }
+    const bool bAvisar = flagMensaje && !(e.bCaido && e.bAvisado);
+    if (AbrirBD(Cnn, sConnectString, bAvisar)) {
+        Respondio(e);
+        return true;
+    }
+    NoRespondio(e, sClave, m_ultimoError, m_ultimoAviso);
+    if (bAvisar) e.bAvisado = true;
+    return false;
+}
+
 Conexion* CentralMantenida(bool flagMensaje) {
     Conexion& cnn = cnnLogistica;
     static QString sCadena;
+    EstadoServidor& estado = *Estado(BaseConexion::Central);
     // A relative database file is the station folder's: the folder is part
     // of what the connection was opened for.
     const QString sClave = sConnectStringLogistica + "|" + CarpetaEstacion();
+    bool bAbierta = false;
     if (cnn.Abierta() && sCadena == sClave) {
         // One round trip tells whether the server still answers (and keeps a
         // PostgreSQL session on the station's clock).
-        if (cnn.motor() == Motor::PostgreSQL ? AjustarZonaHoraria(cnn.db()) : Responde(cnn)) return &cnn;
+        bAbierta = cnn.motor() == Motor::PostgreSQL ? AjustarZonaHoraria(cnn.db()) : Responde(cnn);
+        if (bAbierta) Respondio(estado);
     }
-    objDBAdmin.CerrarBD(cnn);
-    sCadena = sClave;
-    if (objDBAdmin.AbrirBD(cnn, sConnectStringLogistica, flagMensaje)) return &cnn;
-    sCadena.clear();
-    return nullptr;
+    if (!bAbierta) {
+        sCadena.clear();
+        if (!objDBAdmin.AbrirMantenida(cnn, BaseConexion::Central, sConnectStringLogistica, sClave, flagMensaje))
+            return nullptr;
+        sCadena = sClave;
+    }
+    if (flagMensaje) AvisarVuelta(estado, kVueltaCentral);
+    return &cnn;
 }
-
 
 QString PlantillaConexionCentral(const QString& motor) {
     const QString m = motor.trimmed().toUpper();
@@ -636,10 +768,14 @@ QString PlantillaConexionCentral(const QString& motor) {
 }
 
 Conexion* ClienteMantenida(bool avisar) {
-    if (g_cadenaCliente.isEmpty() || g_cadenaCliente != sConnectStringCliente || !Responde(g_clienteMantenida)) {
+    EstadoServidor& estado = *Estado(BaseConexion::Clientes);
+    if (!g_cadenaCliente.isEmpty() && g_cadenaCliente == sConnectStringCliente && Responde(g_clienteMantenida)) {
+        Respondio(estado);
+    } else {
         g_cadenaCliente.clear();
-        // AbrirBD releases the connection held before.
-        if (objDBAdmin.AbrirBD(g_clienteMantenida, sConnectStringCliente, false))
+        // The connection held before is released.
+        if (objDBAdmin.AbrirMantenida(g_clienteMantenida, BaseConexion::Clientes, sConnectStringCliente,
+                                      sConnectStringCliente, false))
             g_cadenaCliente = sConnectStringCliente;
     }
     // cnnCliente names the kept connection (a failed one too, whose error the
@@ -649,14 +785,18 @@ Conexion* ClienteMantenida(bool avisar) {
     if (!g_cadenaCliente.isEmpty()) {
         bConectadoCliente = true;
         bModoFueraLinea = false;
+        if (avisar) AvisarVuelta(estado, kVueltaClientes);
         return &g_clienteMantenida;
     }
     bConectadoCliente = false;
     bModoFueraLinea = true;
-    if (avisar)
+    // Told once per outage.
+    if (avisar && !estado.bAvisado) {
+        estado.bAvisado = true;
         MsgBox("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
                "temporalmente hasta que se restablesca la conexión.",
                Icono::Ninguno);
+    }
     return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include <QVector>
 #include <functional>
 
+class QDateTime;
 class QSqlQuery;
 
 enum class Motor { Ninguno, SQLite, PostgreSQL };
@@ -160,12 +161,23 @@ public:
 
 private:
     friend class AvisosBDRetenidos;
+    friend Conexion* CentralMantenida(bool flagMensaje);
+    friend Conexion* ClienteMantenida(bool avisar);
+    // The kept connection of `base` opened again into Cnn (AbrirBD), unless
+    // its server did not answer a moment ago; with flagMensaje a failure is
+    // told, once per outage. `sClave` names what it opens (the string and
+    // the folder).
+    bool AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString& sConnectString, const QString& sClave,
+                        bool flagMensaje);
     QString Anotar(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
     // Shows the last failure, or hands it to the holders of AvisosBDRetenidos.
     void Avisar(bool mostrar);
     QString m_ultimoError;
     QString m_ultimoAviso;
     bool m_reintentable = false;
+    // The last failure was a central database's connection lost under a
+    // statement: told, it tells the outage that may follow.
+    BaseConexion m_basePerdida = BaseConexion::Otra;
     QList<class AvisosBDRetenidos*> m_retenidos;
     // The holders that take a failure: from the innermost one that keeps its
     // failures to itself outwards.
@@ -244,3 +256,36 @@ void ConectarBDCliente(bool avisar);
 void SoltarBDCliente();
 // Closes the kept customer connection (end of the program, tests).
 void CerrarBDCliente();
+
+// ---- outages of the central databases ------------------------------------
+//
+// The kept connections (CentralMantenida, ClienteMantenida) know whether their
+// server answers. An outage starts when one cannot be opened again and ends
+// when it opens. The cashier is told once per outage, by the first use that
+// tells (its flagMensaje / avisar), and once more, by the first such use after
+// it ended, that the server answers again; the main window shows it while it
+// lasts. While an outage lasts, a kept connection is tried again at most once
+// every PausaReintento() milliseconds (a server out of reach may take the
+// whole connection timeout to say so): the uses in between get none at once.
+
+// The outage of `base` (Central or Clientes) lasts; *desde: when it started
+// (the station's clock).
+bool ServidorCaido(BaseConexion base, QDateTime* desde = nullptr);
+// A caller told the cashier of the outage of `base` in a message of its own:
+// the uses that tell do not tell it again while it lasts.
+void CaidaAvisada(BaseConexion base);
+// The cashier was told of the outage of `base` already.
+bool CaidaYaAvisada(BaseConexion base);
+// Called whenever an outage starts or ends (the main window's mark); empty
+// to stop.
+void AlCambiarServidores(std::function<void()> aviso);
+// The pause between two attempts to open a kept connection while its server
+// does not answer (5 seconds; tests shorten it).
+int PausaReintento();
+void UsarPausaReintento(int milisegundos);
+// Forgets every outage and its notices, and puts the pause back to 5 seconds
+// (a fresh process: tests).
+void OlvidarServidores();
+// What the cashier is told when the server answers again.
+extern const char* const kVueltaCentral;
+extern const char* const kVueltaClientes;

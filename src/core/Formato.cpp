@@ -294,7 +294,16 @@ QDateTime LeerFechaBD(const QVariant& valor) {
     }
     QDate d = QDate::fromString(t, "yyyy-MM-dd");
     if (d.isValid()) return QDateTime(d, QTime(0, 0));
+    // The form earlier versions stored payments, liquidations and account
+    // voids in: their rows are still read (a repeated payment is still
+    // told, their upload still carries the date).
+    const QDateTime anterior = QDateTime::fromString(t, "dd/MM/yyyy HH:mm");
+    if (anterior.isValid()) return anterior;
     return QDateTime();
+}
+
+QString Centrada(const QString& texto, const ReglaCentrado& regla) {
+    return (QString(regla.nBlancos, ' ') + texto).right(int((regla.nAncho + texto.size()) / 2));
 }
 
 QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo) {

@@ -39,11 +39,28 @@ QString AlinearDerecha(const QString& texto, int ancho);
 // characters a line.
 constexpr int ANCHO_RECIBO = 39;
 
-// A text centred the way the receipts centre their header lines: (ancho -
-// length) \ 2 blanks before it. A text never loses a character: one longer
-// than `ancho` but within the receipt is printed whole from the first column,
-// and one longer than the receipt is broken at its blanks (a word longer than
-// the receipt at the receipt's width) into lines placed the same way.
+// How a paper centres a line of length L: the text is put after nBlancos
+// blanks and the last Int((nAncho + L) / 2) characters are kept. A text of up
+// to nAncho characters gets Int((nAncho - L) / 2) blanks before it, as far as
+// the blanks reach; a longer one loses its first characters.
+struct ReglaCentrado {
+    int nAncho;
+    int nBlancos;
+};
+// Tickets, reprints, void tickets and the stock listing: 40 columns, 60
+// blanks (a short text always finds its blanks).
+inline constexpr ReglaCentrado kCentradoTicket{40, 60};
+// The shift reports' header lines (X/Z, X-1/Z1, also for a typed day) and
+// the void ticket's label: 40 columns after 18 blanks, so a line of one or
+// two characters stands after 18 blanks.
+inline constexpr ReglaCentrado kCentradoReporte{40, 18};
+QString Centrada(const QString& texto, const ReglaCentrado& regla);
+
+// The withdrawal ticket's centring: (ancho - length) \ 2 blanks before the
+// text. A text never loses a character: one longer than `ancho` but within
+// the receipt is printed whole from the first column, and one longer than
+// the receipt is broken at its blanks (a word longer than the receipt at the
+// receipt's width) into lines placed the same way.
 QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo = ANCHO_RECIBO);
 
 // The bounds a typed amount must keep. A sign ('-' or '+') is accepted only
@@ -99,6 +116,7 @@ QString FormatoFecha(const QDateTime& fecha, const QString& patron);
 QString FormatoFecha(const QDate& fecha, const QString& patron);
 
 // Dates as the databases keep them: "yyyy-MM-dd HH:mm:ss" text (SQLite) or a
-// timestamp (PostgreSQL), read back from either.
+// timestamp (PostgreSQL), read back from either; also the "dd/MM/yyyy HH:mm"
+// text of rows stored by earlier versions.
 QString FechaBD(const QDateTime& fecha);
 QDateTime LeerFechaBD(const QVariant& valor);

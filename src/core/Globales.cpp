@@ -41,6 +41,7 @@ void ReiniciarGlobales() {
     objDBAdmin.CerrarBD(cnnLocal);
     objDBAdmin.CerrarBD(cnnLogistica);
     CerrarBDCliente();
+    OlvidarServidores();
     sRutaBDLocal.clear();
     sArchivoConfig.clear();
     sConnectStringLogistica.clear();

@@ -180,19 +180,27 @@ const char* const kPagoSoles = "CASE WHEN p.Moneda = 'E' THEN p.Monto * p.nTipoC
 // ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
 
 namespace {
+// A document number as a whole number: one with letters (stored by another
+// program) is no number and matches none.
+QString Numero(const Conexion& cnn, const char* columna) { return Dialecto::NumeroEntero(cnn, columna); }
+
 // Valid payments of each document, in soles and in dollars.
-const QString kPagadoPorDocumento =
-    QString("SELECT p.TipoDoc, p.cSerieDoc, CAST(p.NroDoc AS INTEGER) AS nNro, SUM(") + kPagoSoles +
-    ") AS PagadoSoles,"
-    " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto"
-    "          WHEN p.nTipoCambio IS NULL OR p.nTipoCambio = 0 THEN 0"
-    "          ELSE p.Monto / p.nTipoCambio END) AS PagadoDolares"
-    " FROM Pagos p WHERE p.FechaAnulacion IS NULL";
-const char* const kAgrupadoPorDocumento = " GROUP BY p.TipoDoc, p.cSerieDoc, CAST(p.NroDoc AS INTEGER)";
+QString PagadoPorDocumento(const Conexion& cnn) {
+    return "SELECT p.TipoDoc, p.cSerieDoc, " + Numero(cnn, "p.NroDoc") + " AS nNro, SUM(" + kPagoSoles +
+           ") AS PagadoSoles,"
+           " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto"
+           "          WHEN p.nTipoCambio IS NULL OR p.nTipoCambio = 0 THEN 0"
+           "          ELSE p.Monto / p.nTipoCambio END) AS PagadoDolares"
+           " FROM Pagos p WHERE p.FechaAnulacion IS NULL";
+}
+QString AgrupadoPorDocumento(const Conexion& cnn) {
+    return " GROUP BY p.TipoDoc, p.cSerieDoc, " + Numero(cnn, "p.NroDoc");
+}
 const char* const kRestante = "(v.TotVta - COALESCE(g.PagadoSoles, 0))";
 const char* const kRestanteUSD = "(v.TotVtaUSD - COALESCE(g.PagadoDolares, 0))";
-const char* const kUnionPagos =
-    " ON g.TipoDoc = v.TipoDoc AND g.cSerieDoc = v.cSerieDoc AND g.nNro = CAST(v.NroDoc AS INTEGER)";
+QString UnionPagos(const Conexion& cnn) {
+    return " ON g.TipoDoc = v.TipoDoc AND g.cSerieDoc = v.cSerieDoc AND g.nNro = " + Numero(cnn, "v.NroDoc");
+}
 }  // namespace
 
 bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs) {
@@ -204,21 +212,21 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
         " CASE v.cCodMoneda WHEN 'E' THEN 'DOLARES' ELSE 'SOLES' END AS Moneda,"
         " v.TotVta, v.TotVtaUSD, " + restante + " AS MontoRestante, " + restanteUSD +
         " AS MontoRestanteUSD"
-        " FROM Venta01 v LEFT JOIN (" + QString(kPagadoPorDocumento) + kAgrupadoPorDocumento + ") g" + kUnionPagos +
+        " FROM Venta01 v LEFT JOIN (" + PagadoPorDocumento(cnn) + AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
         " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL"
         " AND ((v.cCodMoneda = 'E' AND " + restanteUSD + " > 0.005)"
         "   OR (COALESCE(v.cCodMoneda, 'N') <> 'E' AND " + restante + " > 0.005))"
-        " ORDER BY v.cSerieDoc, CAST(v.NroDoc AS INTEGER)";
+        " ORDER BY v.cSerieDoc, " + Numero(cnn, "v.NroDoc");
     return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
 }
 
 bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc,
                     bool* bVigente, double* nSaldo, double* nSaldoUSD) {
     const QString sql = "SELECT " + QString(kRestante) + " AS MontoRestante, " + kRestanteUSD +
-                        " AS MontoRestanteUSD FROM Venta01 v LEFT JOIN (" + kPagadoPorDocumento +
-                        " AND p.TipoDoc = ? AND p.cSerieDoc = ? AND CAST(p.NroDoc AS INTEGER) = ?" +
-                        kAgrupadoPorDocumento + ") g" + kUnionPagos +
-                        " WHERE v.TipoDoc = ? AND v.cSerieDoc = ? AND CAST(v.NroDoc AS INTEGER) = ?"
+                        " AS MontoRestanteUSD FROM Venta01 v LEFT JOIN (" + PagadoPorDocumento(cnn) +
+                        " AND p.TipoDoc = ? AND p.cSerieDoc = ? AND " + Numero(cnn, "p.NroDoc") + " = ?" +
+                        AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
+                        " WHERE v.TipoDoc = ? AND v.cSerieDoc = ? AND " + Numero(cnn, "v.NroDoc") + " = ?"
                         " AND v.FechaAnulacion IS NULL";
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
@@ -240,7 +248,7 @@ bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDo
         " COALESCE(t.vDscTipoCredito, '') AS TipoCredito, v.FechaEmision"
         " FROM Venta01 v LEFT JOIN TipoCredito t ON t.cCodTipoCredito = v.cCodTipoCredito"
         " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0"
-        " ORDER BY v.cSerieDoc, CAST(v.NroDoc AS INTEGER)";
+        " ORDER BY v.cSerieDoc, " + Numero(cnn, "v.NroDoc");
     return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
 }
 
@@ -250,7 +258,7 @@ bool PagadoDocumento(Conexion& cnn, qint64 nCodVta, double& nPagadoSoles) {
             cnn,
             Sentencia("SELECT SUM(" + QString(kPagoSoles) + ") AS Pagado FROM Pagos p JOIN Venta01 v"
                       " ON p.TipoDoc = v.TipoDoc AND p.cSerieDoc = v.cSerieDoc"
-                      " AND CAST(p.NroDoc AS INTEGER) = CAST(v.NroDoc AS INTEGER)"
+                      " AND " + Numero(cnn, "p.NroDoc") + " = " + Numero(cnn, "v.NroDoc") +
                       " WHERE v.cCodVta = ? AND p.FechaAnulacion IS NULL",
                       {nCodVta}),
             rs))

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
@@ -58,10 +61,30 @@ frmPrincipal::frmPrincipal(QWidget* parent) : QMainWindow(parent) {
     txtsupervisor->setVisible(false);
     CrearMenus();
     CrearToolbar();
+    lblConexion = new QLabel(this);
+    lblConexion->setObjectName("lblConexion");
+    lblConexion->setStyleSheet("QLabel { color: #b00020; font-weight: bold; }");
+    statusBar()->addWidget(lblConexion);
+    AlCambiarServidores([this] { MostrarConexion(); });
+    MostrarConexion();
 }
 
 frmPrincipal::~frmPrincipal() {
-    if (g_actual == this) g_actual = nullptr;
+    if (g_actual == this) {
+        g_actual = nullptr;
+        AlCambiarServidores({});
+    }
+}
+
+void frmPrincipal::MostrarConexion() {
+    QStringList caidas;
+    QDateTime desde;
+    if (ServidorCaido(BaseConexion::Central, &desde))
+        caidas << QString::fromUtf8("Sin conexión con la BD de Logistica desde las ") + desde.toString("HH:mm");
+    if (ServidorCaido(BaseConexion::Clientes, &desde))
+        caidas << QString::fromUtf8("Sin conexión con la Base de Datos Cliente desde las ") + desde.toString("HH:mm");
+    lblConexion->setText(caidas.join(QString::fromUtf8(" · ")));
+    statusBar()->setVisible(!caidas.isEmpty());
 }
 
 frmPrincipal* frmPrincipal::Actual() { return g_actual; }

@@ -17,6 +17,7 @@
 #include "till/VentanaCaja.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolBar;
@@ -40,6 +41,9 @@ public:
     // Receives the authorising supervisor's name; never visible.
     QLineEdit* txtsupervisor;
     QLineEdit* CajaSupervisor() override { return txtsupervisor; }
+    // The status bar's mark of a central database out of reach (hidden while
+    // both answer).
+    QLabel* lblConexion;
     QWidget* Ventana() override { return this; }
 
     // ---- menus --------------------------------------------------------------
@@ -130,6 +134,8 @@ protected:
 private:
     void CrearMenus();
     void CrearToolbar();
+    // The mark follows the outages of the central databases.
+    void MostrarConexion();
     // Supervisor authorisation, then the screen when granted.
     void AbrirConAutorizacion(const QString& pantalla);
     QVector<QAction*> m_botones;  // [1..18]

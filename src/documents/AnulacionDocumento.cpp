@@ -1,6 +1,7 @@
 #include "documents/AnulacionDocumento.h"
 
 #include "core/BaseDatos.h"
+#include "core/Dialecto.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -91,8 +92,8 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
         }
         const bool ok = objDBAdmin.EjecutarConsulta(
             *pCentral,
-            Sentencia("SELECT COUNT(1) AS TOTAL FROM Pagos WHERE FechaAnulacion IS NULL AND cSerieDocPago = ? "
-                      "AND CAST(NroDocPago AS INTEGER) = ?",
+            Sentencia("SELECT COUNT(1) AS TOTAL FROM Pagos WHERE FechaAnulacion IS NULL AND cSerieDocPago = ? AND " +
+                          Dialecto::NumeroEntero(*pCentral, "NroDocPago") + " = ?",
                       {m_doc.cDocSerie, nNumero}),
             rs);
         if (!ok) return Resultado::Detenida;

@@ -98,7 +98,7 @@ ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumer
         valores << Dialecto::TextoLiteralComo(serie);
     }
     if (!numero.isEmpty()) {
-        sql += " AND CAST(NroDoc AS INTEGER) = ?";
+        sql += " AND " + Dialecto::NumeroEntero(*central, "NroDoc") + " = ?";
         valores << valor;
     }
     sql += " ORDER BY cCodVta";
@@ -209,7 +209,7 @@ AnulacionFactura::Resultado AnulacionFactura::Anular() {
         const bool ok = objDBAdmin.EjecutarSentencia(
             cnn,
             Sentencia("UPDATE Venta01 SET FechaAnulacion = " + Dialecto::AhoraSQL(cnn) +
-                          " WHERE cCodVta = ? AND cSerieDoc = ? AND CAST(NroDoc AS INTEGER) = ? "
+                          " WHERE cCodVta = ? AND cSerieDoc = ? AND " + Dialecto::NumeroEntero(cnn, "NroDoc") + " = ? "
                           "AND FechaAnulacion IS NULL AND" + kDeLaCaja,
                       {m_f.nCodigo, m_f.sSerie, numero, PatronSerie()}),
             true, &nFilas);

@@ -140,7 +140,7 @@ Entrega EntregarAnulacionesPagoPendientes(bool avisar) {
         if (!objDBAdmin.EjecutarSentencia(
                 cnn,
                 Sentencia("UPDATE Pagos SET FechaAnulacion = " + Dialecto::AhoraSQL(cnn) +
-                              " WHERE cSerieDocPago = ? AND CAST(NroDocPago AS INTEGER) = ? "
+                              " WHERE cSerieDocPago = ? AND " + Dialecto::NumeroEntero(cnn, "NroDocPago") + " = ? "
                               "AND FechaAnulacion IS NULL",
                           {pendientes["cSerieDocPago"], pendientes["NroDocPago"]}),
                 avisar) ||

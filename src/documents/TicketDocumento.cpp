@@ -21,8 +21,12 @@ const QString kRaya = QString(39, '-');
 
 QString F(double v) { return FormatoNumero(v, kImporte); }
 
-// A text centred in 40 columns; a longer one is broken into lines.
-QString Centrado(const QString& s) { return LineasCentradas(s, 40).join(CRLF); }
+// A text centred in 40 columns; a longer one loses its first characters.
+QString Centrado(const QString& s) { return Centrada(s, kCentradoTicket); }
+
+// A header line of a head-office invoice's void ticket: after two blanks,
+// not centred; a line longer than 42 characters loses its first ones.
+constexpr ReglaCentrado kCabeceraFacturaCentral{46, 2};
 
 // Left part of a text padded with blanks to its width.
 QString Izquierda(const QString& s, int ancho) { return (s + QString(ancho, ' ')).left(ancho); }
@@ -178,9 +182,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     for (const QString& linea : aCabeceraImpresion)
         if (!linea.trimmed().isEmpty())
             t.sTextoCabecera +=
-                (d.bFacturaCentral ? QString("  " + linea).right(qMax(linea.size() / 2 + 23, linea.size()))
-                                   : Centrado(linea)) +
-                CRLF;
+                Centrada(linea, d.bFacturaCentral ? kCabeceraFacturaCentral : kCentradoTicket) + CRLF;
 
     Recordset rs;
     const QString sql = d.bAlterno ? "SELECT nTarjNumb, dOperFech FROM OperacionParalela WHERE cOperCode = ?"
@@ -209,7 +211,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     default: break;
     }
     if (!etiqueta.isEmpty()) {
-        t.sTextoCuerpo += AlinearDerecha(etiqueta, etiqueta.size() / 2 + 20);
+        t.sTextoCuerpo += Centrada(etiqueta, kCentradoReporte);
         if (etiqueta == "VOUCHER") t.sTextoCuerpo += CRLF;
     }
     t.sTextoCuerpo += CRLF;

@@ -54,12 +54,11 @@ bool Ejecutar(Conexion& cnn, const Sentencia& s, int* filas = nullptr) {
     return false;
 }
 
-// The customer database while a recording or the start-up asks it: one
-// attempt as long as the station is not offline; the attempt that fails
-// tells the cashier (avisar) and puts the station offline.
+// The customer database while a recording or the start-up asks it: the
+// kept connection, tried again while offline at most once every few seconds
+// (ClienteMantenida); the cashier is told once per outage (avisar).
 bool ClientesEnLinea(bool avisar) {
     if (bConectadoCliente && cnnCliente.Abierta()) return true;
-    if (bModoFueraLinea) return false;
     ConectarBDCliente(avisar);
     return bConectadoCliente;
 }
@@ -146,14 +145,21 @@ ClientePuntos ClienteDeTarjeta(Conexion& cnn, const QString& sTarjeta, const QVa
     return tipo.isEmpty() || tipo.toDouble() == 1 ? ClientePuntos::Si : ClientePuntos::No;
 }
 
-// The rule from the station's copy, when none is in memory (a start-up
-// that finishes a recording before any register opened).
+// The rule, when none is in memory (a start-up that finishes a recording
+// before any register opened): read where it is kept, the customer
+// database, and copied to the station on the way; the station's copy only
+// when the customer database does not answer (a new station's copy holds
+// no rule until then).
 void AsegurarRegla() {
     if (nPuntImpo != 0) return;
+    const Sentencia regla("SELECT nImpoMaxi, nPuntImpo, nPuntCant FROM Regla_Punto");
     Recordset rs;
-    if (!Consultar(cnnLocal, Sentencia("SELECT nPuntImpo, nPuntCant FROM Regla_Punto"), rs) || rs.Eof()) return;
+    const bool bCentral = ClienteMantenida(false) && Consultar(cnnCliente, regla, rs) && !rs.Eof();
+    if (!bCentral && (!Consultar(cnnLocal, regla, rs) || rs.Eof())) return;
+    nImpoMaxi = ValidaNulo(rs["nImpoMaxi"]).toDouble();
     nPuntImpo = ValidaNulo(rs["nPuntImpo"]).toDouble();
     nPuntCant = ValidaNulo(rs["nPuntCant"]).toDouble();
+    if (bCentral) GuardarCopiaReglaPuntos();
 }
 
 // ---- the delivery ------------------------------------------------------------------------------
@@ -378,6 +384,21 @@ bool EntregaClientes::Filas() {
 
 }  // namespace
 
+bool GuardarCopiaReglaPuntos() {
+    // Every row (there is one). A copy that already holds the rule is left
+    // alone: the register loads the rule after every sale, and an unchanged
+    // rule costs the disk nothing.
+    const QVariantList regla{qint64(nImpoMaxi), qint64(nPuntImpo), qint64(nPuntCant)};
+    return objDBAdmin.EjecutarSentencia(cnnLocal,
+                                        Sentencia(" UPDATE Regla_Punto"
+                                                  "    SET nImpoMaxi = ?,"
+                                                  "        nPuntImpo = ?,"
+                                                  "        nPuntCant = ?"
+                                                  "  WHERE NOT (nImpoMaxi IS ? AND nPuntImpo IS ? AND nPuntCant IS ?)",
+                                                  regla + regla),
+                                        true);
+}
+
 int PuntosDeImporte(double nImporte, bool* ok) {
     AsegurarRegla();
     if (nPuntImpo == 0) {
@@ -533,7 +554,14 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
 void EntregarPuntosTrasGrabar(qlonglong nFilaPropia) {
     if (bModoFueraLinea) return;  // stays queued; the recording told the cashier
     const ResultadoPuntos r = EntregarPuntosPendientes(nFilaPropia);
-    if (!r.sAviso.isEmpty()) MsgBox(r.sAviso, Icono::Informacion);
+    if (r.sAviso.isEmpty()) return;
+    // The customer database went away since the recording asked it: an
+    // outage told once.
+    if (r.estado == EntregaPuntos::SinConexion) {
+        if (CaidaYaAvisada(BaseConexion::Clientes)) return;
+        CaidaAvisada(BaseConexion::Clientes);
+    }
+    MsgBox(r.sAviso, Icono::Informacion);
 }
 
 void SincronizarPuntos() {
@@ -545,6 +573,8 @@ void SincronizarPuntos() {
         !Esquema::AplicarSiFalta(cnnCliente, Esquema::kCliente, Esquema::kMarcaCentral, &error))
         RegistrarError("No se pudo actualizar el esquema de la Base de Datos Cliente: " + error);
     if (!bConectadoCliente) {
+        if (CaidaYaAvisada(BaseConexion::Clientes)) return;
+        CaidaAvisada(BaseConexion::Clientes);
         Pendientes p;
         MsgBox(QString::fromUtf8(kSinConexion) + (LeerPendientes(p) && p.Total() > 0 ? "\n" + Quedan(p) : QString()),
                Icono::Ninguno);
@@ -577,7 +607,8 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
 
 bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, QList<DatosClienteTarjeta>& clientes) {
     clientes.clear();
-    if (!bConectadoCliente) ConectarBDCliente(true);
+    // The kept connection, checked to answer (a restarted server dropped it).
+    ConectarBDCliente(true);
     if (!bConectadoCliente) return false;
     // The card belongs to the customer of its own premises: the rows of the
     // cards asked for, matched to each pair's premises here.

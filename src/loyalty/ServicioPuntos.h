@@ -2,9 +2,10 @@
 // Loyalty points: balance, earning and redemption, and the station's queue.
 //
 // The procedures work on the customer database (cnnCliente) and its flags
-// bConectadoCliente / bModoFueraLinea. Once an attempt to reach it failed
-// (offline), the look-ups of the recordings do not try again: the cashier is
-// told once, by that attempt, and the recordings go on without it.
+// bConectadoCliente / bModoFueraLinea. While it does not answer (offline),
+// the look-ups of the recordings try it again at most once every few seconds
+// (ClienteMantenida): the cashier is told once per outage, and the
+// recordings go on without it.
 //
 // Points reach the customer database through the station's queue: the local
 // Acumulacion_Punto row of a document is written in the document's own local
@@ -26,10 +27,15 @@
 #include <utility>
 
 // Points earned by an amount in soles with the rule in memory (nPuntImpo
-// soles per step, nPuntCant points per step), rounded down; the rule is
-// read from the station's copy (Regla_Punto) when none is in memory. *ok
-// false when the rule has no amount per step (nothing is earned then).
+// soles per step, nPuntCant points per step), rounded down; when none is in
+// memory the rule is read from the customer database (and copied to the
+// station), or from the station's copy (Regla_Punto) when that does not
+// answer. *ok false when the rule has no amount per step (nothing is earned
+// then).
 int PuntosDeImporte(double nImporte, bool* ok = nullptr);
+// The rule in memory written into the station's copy (Regla_Punto), in the
+// caller's transaction when one is open; false when it could not be (told).
+bool GuardarCopiaReglaPuntos();
 
 // Points balance of the customer of a card at a premises, as text: "-1" when
 // there is none to show (card not registered, customer missing or not a

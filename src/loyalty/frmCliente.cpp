@@ -120,12 +120,13 @@ void frmCliente::Form_Load() {
     cboTip->setCurrentIndex(0);
     ManejarControles();
     bElegidoPorBusqueda = false;
-    const bool intentado = !bModoFueraLinea;
-    if (intentado) ConectarBDCliente(true);
+    // An outage told before is not told again by the connection: the
+    // screen says why it stays empty.
+    const bool bAvisada = CaidaYaAvisada(BaseConexion::Clientes);
+    ConectarBDCliente(true);
     if (!cnnCliente.Abierta()) {
-        // The connection's own message was shown when it was tried now.
         PunteroNormal();
-        if (!intentado) MsgBox(QString::fromUtf8(kSinBaseClientes), Icono::Ninguno);
+        if (bAvisada) MsgBox(QString::fromUtf8(kSinBaseClientes), Icono::Ninguno);
         return;
     }
     if (!CargarLocales()) {

@@ -119,6 +119,8 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     // The loyalty points owed go to the customer database, whatever the
     // head office does.
     const ResultadoPuntos puntos = EntregarPuntosPendientes();
+    // Told below, in the run's message or its window.
+    if (puntos.estado == EntregaPuntos::SinConexion) CaidaAvisada(BaseConexion::Clientes);
     if (!CentralMantenida(false)) {
         // One message: the head office could not be reached, and what stays
         // owed to it (the driver's text goes to the error log).
@@ -131,6 +133,7 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
                            QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
         if (!puntos.sAviso.isEmpty()) texto += "\n" + puntos.sAviso;
         MsgBox(texto, Icono::Informacion);
+        CaidaAvisada(BaseConexion::Central);
         return false;
     }
     // The session language of the old head office has no counterpart here:

@@ -296,6 +296,7 @@ private:
     enum class PasoZ { Hecho, Renumerado };
     bool Enviar(const Envio& e);
     Paso EnviarLote(const Envio& e, const FilasLocales& rs, const QList<std::pair<int, int>>& documentos);
+    Paso SinClientes(const Envio& e);
     void EnviarResumenes();
     PasoZ IntentoResumenes();
     bool RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choques);
@@ -408,7 +409,7 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         QList<std::pair<QString, QString>> tarjetas;
         for (const auto& d : documentos)
             for (int k = d.first; k < d.second; ++k) tarjetas << e.tarjeta(rs, k);
-        clientes.Precargar(tarjetas);
+        if (!clientes.Precargar(tarjetas)) return SinClientes(e);
     }
     FilasCentral filas(*e.campos, rs);
     static const Campos kSinLineas;
@@ -426,6 +427,7 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
                 for (int p : lineasDe.value(ValidaNulo(rs.Valor(k, codigo)))) filasLineas.Agregar(p, {}, k);
         }
     }
+    if (clientes.Fallo()) return SinClientes(e);
     if (!filas.Vacia() && (!Entregar(e, filas, filasLineas) || !central.Confirmar())) {
         central.Deshacer();
         if (documentos.size() > 1) {
@@ -460,6 +462,19 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
                                   : "No se pudo marcar como enviada la " + e.nombre + QString::fromUtf8(" de código: ");
     for (const QVariant& m : std::as_const(marcas)) w.InsertaLinea(texto + ValidaNulo(m));
     return marcado || codigosRegistrados.isEmpty() ? Paso::Siguiente : Paso::FinConError;
+}
+
+// A batch whose card customers could not be looked up goes nowhere: its
+// rows stay owed, and the run ends here (the head office's transaction,
+// still empty, is rolled back by its holder).
+Subida::Paso Subida::SinClientes(const Envio& e) {
+    RegistrarError("No se pudo leer los clientes de las tarjetas para la " + e.nombreRegistro + ": " +
+                   objDBAdmin.UltimoError());
+    w.InsertaLinea(QString::fromUtf8("No se pudo leer los clientes de las tarjetas en la Base de Datos Cliente: las "
+                                     "filas de ") +
+                   e.nombre +
+                   QString::fromUtf8(" quedan pendientes de envío y se enviarán en la próxima sincronización."));
+    return Paso::FinConError;
 }
 
 // ---- closing summaries ------------------------------------------------------------------------

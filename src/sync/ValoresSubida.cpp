@@ -47,59 +47,54 @@ namespace {
 QString Clave(const QString& sTarjeta, const QString& sIdLocal) { return sTarjeta + '\x1f' + sIdLocal; }
 }  // namespace
 
-void ClientesPorTarjeta::Precargar(const QList<std::pair<QString, QString>>& pares) {
-    if (m_sinConexion) return;
+bool ClientesPorTarjeta::Precargar(const QList<std::pair<QString, QString>>& pares) {
+    if (m_fallo) return false;
     QList<std::pair<QString, QString>> faltan;
     QSet<QString> vistas;
     for (const auto& par : pares) {
         const QString clave = Clave(par.first, par.second);
-        if (m_clientes.contains(clave) || vistas.contains(clave)) continue;
+        if (par.first.trimmed().isEmpty() || m_clientes.contains(clave) || vistas.contains(clave)) continue;
         vistas.insert(clave);
         faltan << par;
     }
-    if (faltan.isEmpty()) return;
+    if (faltan.isEmpty()) return true;
     QList<Cliente> encontrados;
     if (!BuscarClientesPorTarjetas(faltan, encontrados)) {
-        // Not reached: told once, and every row goes without its customer.
-        // Not read: Buscar tries them one by one.
-        if (!bConectadoCliente) m_sinConexion = true;
-        return;
+        m_fallo = true;
+        return false;
     }
     for (int i = 0; i < faltan.size(); ++i)
         m_clientes.insert(Clave(faltan.at(i).first, faltan.at(i).second), encontrados.at(i));
+    return true;
 }
 
 ClientesPorTarjeta::Cliente ClientesPorTarjeta::Buscar(const QString& sTarjeta, const QString& sIdLocal) {
+    if (sTarjeta.trimmed().isEmpty()) return Cliente::PublicoEnGeneral();
     const QString clave = Clave(sTarjeta, sIdLocal);
     auto it = m_clientes.constFind(clave);
     if (it != m_clientes.constEnd()) return *it;
-    Cliente c = Cliente::PublicoEnGeneral();
-    if (!m_sinConexion) {
-        BuscarClientePorTarjeta(sTarjeta, sIdLocal, c.sCodigo, c.sNombre, c.iTipo);
-        if (!bConectadoCliente) m_sinConexion = true;
-    }
-    m_clientes.insert(clave, c);
-    return c;
+    if (!Precargar({{sTarjeta, sIdLocal}})) return Cliente::PublicoEnGeneral();
+    return m_clientes.value(clave, Cliente::PublicoEnGeneral());
 }
 
 QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
+    if (sTarjeta.isEmpty()) return "0";
     auto it = m_locales.constFind(sTarjeta);
     if (it != m_locales.constEnd()) return *it;
+    if (m_fallo) return "0";
+    // The kept connection, checked to answer.
+    ConectarBDCliente(true);
+    Recordset rs;
+    if (!bConectadoCliente ||
+        !objDBAdmin.EjecutarConsulta(
+            cnnCliente, Sentencia("SELECT DISTINCT IdLocal FROM Tarjeta WHERE nTarjNumb = ?", {sTarjeta}), rs)) {
+        m_fallo = true;
+        return "0";
+    }
     QString local = "0";
-    if (!m_sinConexion && !sTarjeta.isEmpty()) {
-        if (!bConectadoCliente) ConectarBDCliente(true);
-        if (!bConectadoCliente) {
-            m_sinConexion = true;
-        } else {
-            Recordset rs;
-            if (objDBAdmin.EjecutarConsulta(
-                    cnnCliente, Sentencia("SELECT DISTINCT IdLocal FROM Tarjeta WHERE nTarjNumb = ?", {sTarjeta}),
-                    rs) &&
-                rs.RecordCount() == 1) {
-                const QString v = ValidaNulo(rs["IdLocal"]);
-                if (!v.isEmpty()) local = QString::number(v.toLongLong());
-            }
-        }
+    if (rs.RecordCount() == 1) {
+        const QString v = ValidaNulo(rs["IdLocal"]);
+        if (!v.isEmpty()) local = QString::number(v.toLongLong());
     }
     m_locales.insert(sTarjeta, local);
     return local;

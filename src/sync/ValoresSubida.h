@@ -25,25 +25,31 @@ QVariant Texto(const QVariant& valor);
 // A date-time column read back from the local database.
 QVariant FechaHora(const QVariant& valor);
 
-// The customer of a card at a premises, looked up once per card in a run.
-// When the customer database cannot be reached the cashier is told once and
-// every later row goes as "0", "Público en General", 0.
+// The customer of a card at a premises, looked up once per card in a run
+// on the kept customer connection (opened again when the server dropped
+// it). A row without a card is "0", "Público en General", 0 without asking.
+// A look-up that fails (the customer database out of reach or the query
+// refused, the cashier told once) gives no customer: Fallo() is set from
+// then on, and the rows of the batch must not go, for a row sent with a
+// customer it does not have would keep it at the head office for good.
 class ClientesPorTarjeta {
 public:
     using Cliente = DatosClienteTarjeta;
     Cliente Buscar(const QString& sTarjeta, const QString& sIdLocal);
     // Looks up at once the customers of the pairs (card, premises) not
     // looked up yet in the run, so that Buscar finds them: a statement for
-    // many cards rather than one for each.
-    void Precargar(const QList<std::pair<QString, QString>>& pares);
+    // many cards rather than one for each. False when the look-up failed.
+    bool Precargar(const QList<std::pair<QString, QString>>& pares);
     // The branch of an advance-sale operation's card: the one branch of the
     // customer database that holds the card, "0" when none or several do.
     QString IdLocalDeTarjeta(const QString& sTarjeta);
+    // A look-up of the run failed.
+    bool Fallo() const { return m_fallo; }
 
 private:
     QHash<QString, Cliente> m_clientes;
     QHash<QString, QString> m_locales;
-    bool m_sinConexion = false;
+    bool m_fallo = false;
 };
 
 }  // namespace SubidaTurnos

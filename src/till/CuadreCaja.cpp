@@ -244,9 +244,9 @@ QString CampoImporte(const QString& texto) {
     const QString marcado = "*" + texto;
     if (marcado.size() <= 9) return marcado.rightJustified(9, ' ');
     if (texto.size() == 9) return texto;
-    // A longer amount keeps every figure and its sign: the field grows, a
-    // blank keeping it apart from the label before it.
-    return " " + texto;
+    // A longer amount keeps every figure and its sign: the field grows to
+    // hold it, with its "*" in front like any other.
+    return marcado;
 }
 
 QStringList LineasCuadreZ1(const JuegoCuadre& j, const QString& txtEntregado) {
@@ -287,7 +287,8 @@ QString TextoCuadreZ1(const QDateTime& ahora, const QStringList& lineas, const Q
 QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const QStringList& lineas,
                    const QString& sCorrelativo) {
     QString t;
-    for (const QString& h : aCabecera) t += LineasCentradas(h, 28).join("\r\n") + "\r\n";
+    // Centred on column 14: a line longer than 28 loses its first characters.
+    for (const QString& h : aCabecera) t += Centrada(h, {28, 14}) + "\r\n";
     t += "\r\n" + LineaFecha(ahora);
     for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + l;
     return t;

@@ -63,8 +63,8 @@ bool ImporteContadoValido(const QString& texto);
 
 // A box's text in the 9-character amount field: "*" right before it; an
 // amount of 9 characters fills the field without it, a longer one (a large
-// surplus with its minus sign) makes the field grow rather than lose a
-// figure or its sign.
+// surplus with its minus sign) makes the field grow, "*" and all, rather
+// than lose a figure or its sign.
 QString CampoImporte(const QString& texto);
 // The twelve stored lines of "CUADRE CAJA Z1" from set 0.
 QStringList LineasCuadreZ1(const JuegoCuadre& j, const QString& txtEntregado);

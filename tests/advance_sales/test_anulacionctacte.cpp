@@ -143,12 +143,10 @@ private slots:
         QCOMPARE(e.Columna(cnnLocal, "SELECT cDocTipo FROM Operacion WHERE cOperCode = 7"), QStringList{"01"});
 
         const QString ticket = QString::fromLatin1(Leer(Puerto(e)));
-        QStringList l = ticket.split("\r\n");
+        const QStringList l = ticket.split("\r\n");
         QVERIFY2(l.size() > 20, qPrintable(ticket));
         QCOMPARE(l.value(0), QString("\x1B@"));
-        QCOMPARE(l.value(1), "12345" + QString(34, 'X'));  // wider than the receipt: broken, never cut
-        QCOMPARE(l.value(2), QString(14, ' ') + QString(11, 'X'));
-        l.removeAt(2);
+        QCOMPARE(l.value(1), QString(45, 'X'));  // longer than 40: its first characters lost
         QCOMPARE(l.mid(2, 7), (QStringList{"", QString(13, ' ') + "12/12/2026 (sáb)",
                                            QString(10, ' ') + "TRANSACCION ANULADA",
                                            QString(13, ' ') + "05/12/2026 (sáb)", QString(18, ' ') + "PADE",

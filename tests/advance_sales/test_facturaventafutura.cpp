@@ -271,7 +271,8 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado || sClaveCentral FROM GrabacionCentral").toString(), QString("C1"));
     }
 
-    // The number: 7 is stored '000007'; the detracción: a flagged factura
+    // The number: 7 is stored '000007' (a factura another program stored
+    // under a number with letters counts as none); the detracción: a flagged factura
     // equal to DETRS carries none, one cent more a 'P' row of total × DETRP
     // / 100; never a boleta; a missing currency or an unreadable parameter
     // stores nothing and says so.
@@ -297,20 +298,23 @@ private slots:
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
                    "observacion) VALUES ('02', 0, 6, '005', '', '2026-12-01', '')");
+        EjecutarCentral(e, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta) "
+                           "VALUES (90, '01', 'F09', 'F-0007', '09', 10)");
         Factura f(tipo, 1);
         f.Linea(1, "GASEOSA", 1, 0).Linea(2, "BUS ESCOLAR", 1, precio);
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
-        QCOMPARE(Central(e, "SELECT NroDoc FROM Venta01").toString(), QString("000007"));
-        QCOMPARE(Central(e, "SELECT cCodMoneda FROM Venta01").toString(), QString("E"));
+        QCOMPARE(Central(e, "SELECT NroDoc FROM Venta01 WHERE cCodCaja = '05'").toString(), QString("000007"));
+        QCOMPARE(Central(e, "SELECT cCodMoneda FROM Venta01 WHERE cCodCaja = '05'").toString(), QString("E"));
         const QVariant fila = Central(e, "SELECT Estado || ':' || CAST(MontoDetracc AS VARCHAR(20)) || ':' || "
                                          "CAST(PorcDetracc AS VARCHAR(20)) FROM Detraccion WHERE NroDoc = '000007'");
         QString leida = fila.toString();
         // Trailing zeros of the engine's decimals aside.
         leida.replace(QRegularExpression("0+(?=:|$)"), "");
         QCOMPARE(leida, detraccion);
-        QCOMPARE(Central(e, "SELECT bTieneDetraccion FROM Venta01").toInt(), detraccion.isEmpty() ? 0 : 1);
+        QCOMPARE(Central(e, "SELECT bTieneDetraccion FROM Venta01 WHERE cCodCaja = '05'").toInt(),
+                 detraccion.isEmpty() ? 0 : 1);
         QCOMPARE(g.sTexto.contains("OPERACION AFECTA A LA DETRACCION"), !detraccion.isEmpty());
     }
 

@@ -559,13 +559,21 @@ private slots:
 
     // The station's last commit fails after the head office's: pending, no
     // paper and no points yet; the completion finishes it once: one ticket,
-    // the points once.
+    // the points once. It runs at the next start-up, before any register
+    // loaded the points rule, on a new station whose copy of the rule was
+    // never filled: the rule is read where it is kept, and the points are
+    // those the liquidation earns when it does not wait (300.00 consumed, a
+    // point per 10.00).
     void confirmacionLocalFalla_data() { FilasMotores(); }
     void confirmacionLocalFalla() {
         const Motor motor = MOTOR_DE_LA_FILA();
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (1000, 10, 1)");
+        objDBAdmin.CerrarBD(cli);
         e.Ejecutar(cnnLocal,
                    "CREATE TRIGGER falla_completo BEFORE UPDATE ON GrabacionCentral WHEN NEW.cEstado = 'C' "
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
@@ -577,9 +585,16 @@ private slots:
         QCOMPARE(PuntosCentrales(), 0);
         QVERIFY(Leer(Alterna(e)).isEmpty());
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
+        nImpoMaxi = nPuntImpo = nPuntCant = 0;
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nPuntImpo FROM Regla_Punto").toInt(), 0);
         QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
         QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
         QCOMPARE(PuntosCentrales(), 1);
+        QCOMPARE(Puntos("SELECT nPuntCant FROM Acumulacion_Punto WHERE cDocTipo = '14'").toInt(), 30);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nImpoMaxi || '/' || nPuntImpo || '/' || nPuntCant FROM Regla_Punto")
+                     .toString(),
+                 QString("1000/10/1"));
+        QVERIFY(!LogErrores(e).contains("no tiene importe por tramo"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: LQ1-000001"), 1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 1);

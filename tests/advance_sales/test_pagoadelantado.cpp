@@ -322,6 +322,25 @@ private slots:
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
     }
 
+    // A payment of series PA1 that another program stored under a number
+    // with letters is no number of the series: the next payment takes the
+    // series' first number and is stored at both ends.
+    void numeroConLetras_data() { FilasMotores(); }
+    void numeroConLetras() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                           "FormaPago, Monto, Moneda, nTipoCambio) VALUES ('PA1', 'F-0007', '01', '005', 'F-0007', 1, "
+                           "'01', 10, 'N', 3.5)");
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(Fila(e, "cSerieDocPago || '-' || NroDocPago", "NroDoc = '000001'"), QString("PA1-000001"));
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+    }
+
     // The tab: the picker's hand-over, 100 soles at 3.50 showing 28.57,
     // "&Grabar" storing the payment and clearing the tab; picked again, the
     // payment is listed with its "Anx"; a refused payment keeps the tab.
@@ -407,14 +426,22 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), QStringList());
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM OperacionParalela ORDER BY cOperCode"),
                  (QStringList{"22", "23"}));
-        GrabacionPagoAdelantado otraVez(tarjeta);
-        QVERIFY(!otraVez.Grabar());
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("El pago repite la operación 2 grabada en este mismo minuto con el "
-                                               "mismo monto. No se grabó el pago.")});
-        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 2);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 1);
+        // Pressed again: refused, nothing stored, the number not taken. Also
+        // when the earlier payment's date is text in the form an earlier
+        // version stored it in (the same minute all the same).
+        for (const QString& fecha : {QString(), e.reloj.ahora.toString("dd/MM/yyyy HH:mm")}) {
+            if (!fecha.isEmpty())
+                e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET dOperFech = ? WHERE cOperCode = 2", {fecha});
+            e.mensajes.Limpiar();
+            GrabacionPagoAdelantado otraVez(tarjeta);
+            QVERIFY(!otraVez.Grabar());
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("El pago repite la operación 2 grabada en este mismo minuto con el "
+                                                   "mismo monto. No se grabó el pago.")});
+            QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 2);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 1);
+        }
     }
 
     // Bank '02' on a deposit: the detracción account and amount, locked;

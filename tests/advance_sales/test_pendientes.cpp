@@ -173,6 +173,48 @@ private slots:
         QCOMPARE(w.lblClienteNC->text(), QString("BANCO DEL NORTE"));
         QCOMPARE(w.NC_DscLocal, QString("LOCAL PLAYA"));
     }
+
+    // Another program stored at the head office a factura and a payment
+    // whose numbers carry letters ("F-0007"): each picker still lists the
+    // station's documents with their balances, the foreign one beside them,
+    // and the cashier reads no failure.
+    void numeroConLetras_data() { FilasMotores(); }
+    void numeroConLetras() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        Documentos(e);
+        EjecutarCentral(e, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, IdLocal, DscCliente, "
+                           "TotVta, TotVtaUSD, cCodMoneda, fechaemision, bLiquidado) VALUES (6, '01', '005', 'F-0007', "
+                           "'05', 2, 'OTRO PROGRAMA', 90, 27, 'N', ?, 0)",
+                        {QDate(2026, 12, 1)});
+        EjecutarCentral(e, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, "
+                           "Moneda, nTipoCambio) VALUES ('PA1', 'F-0007', '01', '005', 'F-0007', 1, 10, 'N', 3.35)");
+        frmDocumentosPendientesPago pago;
+        frmDocumentosPendientesNC nc;
+        frmDocumentosPendientesLQ lq;
+        // Each list: its column of numbers, a column of its own, and the
+        // station's documents in its order as the other tests find them.
+        const struct {
+            frmDocumentosPendientes* d;
+            int numero, columna;
+            QStringList propios;
+        } listas[] = {{&pago, 2, 11, {"000001:200.00", "000002:268.00", "000004:80.00"}},
+                      {&nc, 4, 8, {"000001:COLEGIO SANTA ANA", "000002:EMPRESA DIANA SAC", "000005:BANCO DEL NORTE"}},
+                      {&lq, 3, 9, {"000001:SOLES", "000002:DOLARES", "000005:SOLES"}}};
+        for (const auto& l : listas) {
+            l.d->sTipoDoc = "01";
+            l.d->Cargar();
+            const QStringList numeros = Columna(*l.d, l.numero), valores = Columna(*l.d, l.columna);
+            QStringList propios;
+            for (int i = 0; i < numeros.size(); ++i)
+                if (numeros[i] != "F-0007") propios << numeros[i] + ":" + valores[i];
+            QCOMPARE(propios, l.propios);
+            QVERIFY(numeros.contains("F-0007"));
+        }
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+    }
 };
 
 QTEST_MAIN(PruebaPendientes)

@@ -134,7 +134,7 @@ private slots:
 
     // The field rules at their edges.
     void campos() {
-        QCOMPARE(CentradaTicket(QString(50, 'x')), QString(39, 'x') + "\r\n" + QString(14, ' ') + QString(11, 'x'));
+        QCOMPARE(CentradaTicket("01234" + QString(45, 'x')), QString(45, 'x'));  // the first 5 lost
         QCOMPARE(CentradaTicket(QString(39, 'x')), QString(39, 'x'));
         QCOMPARE(DerechaTicket(NumeroPlano(12345), 4), QString("2345"));
         QCOMPARE(DerechaTicket(ImporteTicket(1234.5), 6), QString("234.50"));

@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -408,6 +410,39 @@ private slots:
         QCOMPARE(e.mensajes.Ultimo(), QString("Seguro de Sincronizar Datos del dia anterior?"));
         QVERIFY(bSincronizarMaestros);
         Sincronizacion::UsarAlTerminar({});
+    }
+
+    // While a central database does not answer, the window's status bar
+    // says which and since when; it goes once both answer again. The uses
+    // that found them down told the cashier nothing (they were silent ones).
+    void marcaDeConexion() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        frmPrincipal w;
+        w.show();
+        QVERIFY(w.statusBar()->isHidden());
+        ServidorPrueba::Cortar(sConnectStringLogistica, true);
+        QVERIFY(!CentralMantenida(false));
+        QVERIFY(w.statusBar()->isVisible());
+        QCOMPARE(w.lblConexion->text(), QString::fromUtf8("Sin conexión con la BD de Logistica desde las 10:30"));
+        e.reloj.ahora = e.reloj.ahora.addSecs(120);
+        ServidorPrueba::Cortar(sConnectStringCliente, true);
+        QVERIFY(!ClienteMantenida(false));
+        QCOMPARE(w.lblConexion->text(),
+                 QString::fromUtf8("Sin conexión con la BD de Logistica desde las 10:30 · "
+                                   "Sin conexión con la Base de Datos Cliente desde las 10:32"));
+        ServidorPrueba::Cortar(sConnectStringLogistica, false);
+        ServidorPrueba::Cortar(sConnectStringCliente, false);
+        // Within the pause after a failed attempt, nobody tries again.
+        QVERIFY(!CentralMantenida(false));
+        QVERIFY(w.statusBar()->isVisible());
+        UsarPausaReintento(0);
+        QVERIFY(CentralMantenida(false));
+        QCOMPARE(w.lblConexion->text(),
+                 QString::fromUtf8("Sin conexión con la Base de Datos Cliente desde las 10:32"));
+        QVERIFY(ClienteMantenida(false));
+        QVERIFY(w.statusBar()->isHidden());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
     // The sign-in opens one main window; a second opening shows it again

@@ -141,6 +141,53 @@ private slots:
         }
     }
 
+    // Header lines of a reprint and of a void ticket: centred in 40 columns,
+    // a line longer than 40 keeping its last (40 + L) / 2 characters; on a
+    // head-office invoice's void, after two blanks, a line longer than 42
+    // cut on its left. Nothing is broken into two lines.
+    void cabecerasDeDocumentos_data() {
+        QTest::addColumn<int>("papel");  // 0 reprint, 1 void, 2 head-office invoice's void
+        QTest::addColumn<QStringList>("cabecera");
+        const QString largo = "0123456789" + QString(40, 'X');  // 50
+        const QString uno = QString(19, ' ') + "A";
+        QTest::newRow("reimpresion") << 0 << QStringList{QString(16, ' ') + "LA FINCA", uno, "56789" + QString(40, 'X')};
+        QTest::newRow("anulacion") << 1 << QStringList{QString(16, ' ') + "LA FINCA", uno, "56789" + QString(40, 'X')};
+        QTest::newRow("factura central") << 2 << QStringList{"  LA FINCA", "  A", "23456789" + QString(40, 'X')};
+    }
+    void cabecerasDeDocumentos() {
+        QFETCH(int, papel);
+        QFETCH(QStringList, cabecera);
+        EstacionPrueba e;
+        Preparar(e);
+        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'A'), (3, ?)",
+                   {"0123456789" + QString(40, 'X')});
+        GrabarVenta(e, {.codigo = 8, .numero = 124, .lineas = {{1, 2, 3.50}}});
+        const QVector<LineaDocumento> lineas{LineaDocumento{"01", 1, "GASEOSA", 3.50, 2, 0, "0"}};
+        QStringList l;
+        if (papel == 0) {
+            DatosReimpresion d;
+            d.nCodigo = 8;
+            d.iTipoOper = 1;
+            d.aLineas = lineas;
+            QString texto, tarjeta;
+            QVERIFY(ArmarTicketReimpresion(d, texto, tarjeta));
+            l = texto.split(CRLF).mid(1, 4);
+        } else {
+            DatosAnulacion d;
+            d.nCodigo = 8;
+            d.iTipoOper = 1;
+            d.dFechaOper = QDateTime(QDate(2026, 12, 12), QTime(9, 15));
+            d.sSerie = "B01";
+            d.sNumero = "124";
+            d.aLineas = lineas;
+            d.bFacturaCentral = papel == 2;
+            TicketAnulacion t;
+            QVERIFY(ArmarTicketAnulacion(d, t));
+            l = t.Texto().split(CRLF).mid(0, 4);
+        }
+        QCOMPARE(l, cabecera + QStringList{""});
+    }
+
     // A three-line cash sale: negated lines under a new code, the sale's
     // rows flagged, the ticket named after the new code.
     void anula_venta() {

@@ -187,7 +187,10 @@ private slots:
         const QStringList antes = Huella(e);
         QVERIFY(!ReportesEspecialesFecha(ctx, "Z", false));
         QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
-        QCOMPARE(e.mensajes.mostrados.size(), 2);  // the query's own message, then the final one
+        // The head office answering again, the query's own message, then the
+        // final one.
+        QCOMPARE(e.mensajes.Textos().first(), QString::fromUtf8(kVueltaCentral));
+        QCOMPARE(e.mensajes.mostrados.size(), 3);
         QCOMPARE(ctx.nIntentoReporte, 0);
         QCOMPARE(Huella(e), antes);
     }

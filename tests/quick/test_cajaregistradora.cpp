@@ -875,14 +875,16 @@ private slots:
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Reglas en relación a los puntos no han sido establecidos")});
         QCOMPARE(nPuntImpo, 7.0);
-        // The connection stays open after a rule that could not be read.
+        // Offline: the customer database does not answer (told), and the
+        // local copy (0, 0, 0) is read.
         e.mensajes.Limpiar();
-        objDBAdmin.CerrarBD(cnnCliente);
-        bConectadoCliente = false;
-        bModoFueraLinea = true;  // offline: the local copy (0, 0, 0) is read
+        ServidorPrueba::Cortar(sConnectStringCliente, true);
         QVERIFY(CargarReglaPuntos());
         QCOMPARE(nPuntImpo, 0.0);
-        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
+                                               "guardaran temporalmente hasta que se restablesca la conexión.")});
+        ServidorPrueba::Cortar(sConnectStringCliente, false);
     }
 
     void validarRUC_data() {

@@ -59,6 +59,20 @@ bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
     return true;
 }
 
+// The customer database's customer 5, PEREZ LUIS, with 10 points, and his
+// card 00001234 at premises 1.
+void ClienteConTarjeta(EstacionPrueba& e) {
+    Conexion cli;
+    QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+    e.Ejecutar(cli,
+               "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, cTranCode, nPuntCant, iTipo) "
+               "VALUES (5, 1, 'PEREZ', 'LUIS', 1, 10, 1)");
+    e.Ejecutar(cli,
+               "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dCaduDate, IdLocal) "
+               "VALUES (5, '00001234', 1, '2030-01-01', 1)");
+    objDBAdmin.CerrarBD(cli);
+}
+
 void Producto(EstacionPrueba& e, int codigo, const QString& nombre, double precio, int servicio = 0) {
     e.Ejecutar(cnnLocal,
                "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
@@ -475,15 +489,8 @@ private slots:
     void falloAMitad() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
+        ClienteConTarjeta(e);
         Conexion cli;
-        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
-        e.Ejecutar(cli,
-                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, cTranCode, nPuntCant, iTipo) "
-                   "VALUES (5, 1, 'PEREZ', 'LUIS', 1, 10, 1)");
-        e.Ejecutar(cli,
-                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dCaduDate, IdLocal) "
-                   "VALUES (5, '00001234', 1, '2030-01-01', 1)");
-        objDBAdmin.CerrarBD(cli);
         e.Ejecutar(cnnLocal,
                    "CREATE TRIGGER falla_pago BEFORE INSERT ON Operacion WHEN NEW.cProdCode = 0 "
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
@@ -531,6 +538,82 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
         QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cDocCodigo = 123").toInt(), 1);
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente").toInt(), 12);
+        objDBAdmin.CerrarBD(cli);
+    }
+
+    // The head office and the customer database stop answering for a while
+    // (their sessions ended and new ones refused, or their files away) as
+    // the cashier goes on selling in cash and by card: every sale is
+    // recorded, and the cashier is told once of each outage and once that
+    // each server answers again, however many sales ran between (tried
+    // again at each one, or at most once per pause). Once the customer
+    // database answers, the next card sale is online again and delivers
+    // what the outage queued: the customer database ends with every card
+    // sale's points, as a ledger of the sales made says.
+    void caidaAvisadaUnaVez_data() { FilasMotores(); }
+    void caidaAvisadaUnaVez() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        ClienteConTarjeta(e);
+        int ventas = 0, conTarjeta = 0;
+        auto vender = [&](bool tarjeta) {
+            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
+            PagoVentaRapida pago;
+            const PantallaVentaRapida pantalla{"", "1", tarjeta ? "1234" : "", tarjeta ? "1" : "", "",
+                                               tarjeta ? 1 : -1, ""};
+            GrabacionVentaRapida g(venta, pantalla, pago);
+            QVERIFY(g.Grabar());
+            ++ventas;
+            conTarjeta += tarjeta;
+        };
+        auto intentos = [&](const char* base) { return LogErrores(e).count(QString("No se pudo abrir ") + base); };
+        vender(false);
+        vender(true);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+
+        // Both stop answering: a long pause, then none.
+        UsarPausaReintento(60000);
+        ServidorPrueba::Cortar(sConnectStringLogistica, true);
+        ServidorPrueba::Cortar(sConnectStringCliente, true);
+        for (int i = 0; i < 8; ++i) vender(i % 2 == 1);
+        QVERIFY(ServidorCaido(BaseConexion::Central) && ServidorCaido(BaseConexion::Clientes));
+        QCOMPARE(intentos("la base de datos central"), 1);
+        QCOMPARE(intentos("la base de datos de clientes"), 1);
+        UsarPausaReintento(0);
+        for (int i = 0; i < 4; ++i) vender(i % 2 == 1);
+        QVERIFY(intentos("la base de datos central") > 1);
+        QVERIFY(intentos("la base de datos de clientes") > 1);
+        QStringList textos = e.mensajes.Textos();
+        QCOMPARE(textos.size(), 2);
+        QVERIFY2(textos[0].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. \n"),
+                 qPrintable(textos[0]));
+        QCOMPARE(textos[1], QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
+                                              "guardaran temporalmente hasta que se restablesca la conexión."));
+        // Queued, not lost.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(),
+                 conTarjeta - 1);
+
+        // Both answer again: told once each; the next card sale is online.
+        ServidorPrueba::Cortar(sConnectStringLogistica, false);
+        ServidorPrueba::Cortar(sConnectStringCliente, false);
+        vender(false);
+        vender(true);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
+        vender(true);
+        vender(false);
+        QVERIFY(!ServidorCaido(BaseConexion::Central) && !ServidorCaido(BaseConexion::Clientes));
+        textos = e.mensajes.Textos().mid(2);
+        QCOMPARE(textos, (QStringList{QString::fromUtf8(kVueltaCentral), QString::fromUtf8(kVueltaClientes)}));
+
+        // Every sale recorded; every card sale's 2 points at the customer
+        // database.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion").toInt(), ventas);
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cClieCode = 5").toInt(), conTarjeta);
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente").toInt(), 10 + 2 * conTarjeta);
         objDBAdmin.CerrarBD(cli);
     }
 };

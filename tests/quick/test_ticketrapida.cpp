@@ -216,12 +216,11 @@ private slots:
     // Texts that do not fit are cut and the ticket stays 39 characters wide;
     // a figure never loses a digit: it takes its room from the text beside it.
     void recortes() {
-        // Centred: 20 characters get 10 blanks; a text wider than the
-        // receipt is broken into lines, never cut.
-        QCOMPARE(LineaCentrada(QString(20, 'x')), QStringList{QString(10, ' ') + QString(20, 'x')});
-        QCOMPARE(LineaCentrada("VOUCHER"), QStringList{QString(16, ' ') + "VOUCHER"});
+        // Centred: 20 characters get 10 blanks; 40 or more keep their right.
+        QCOMPARE(LineaCentrada(QString(20, 'x')), QString(10, ' ') + QString(20, 'x'));
+        QCOMPARE(LineaCentrada("VOUCHER"), QString(16, ' ') + "VOUCHER");
         const QString largo = "0123456789012345678901234567890123456789X";  // 41
-        QCOMPARE(LineaCentrada(largo), (QStringList{largo.left(39), QString(19, ' ') + "9X"}));
+        QCOMPARE(LineaCentrada(largo), largo.right(39));
         // Items: description 18, quantity 4, price 6, subtotal 7; wider
         // figures use the receipt's spare column, then shorten the description.
         QCOMPARE(LineaItem("DESCRIPCION MUY LARGA DEL PRODUCTO", 3, 2.50),

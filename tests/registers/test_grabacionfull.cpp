@@ -100,6 +100,10 @@ private slots:
         QTest::newRow("mismo minuto, otros segundos") << 23 << "2026-12-12 10:30:41" << 50.0 << "ADELANTO" << true;
         QTest::newRow("el anterior en efectivo") << 22 << "2026-12-12 10:30:00" << 50.0 << "ADELANTO" << false;
         QTest::newRow("otro minuto") << 23 << "2026-12-12 10:29:00" << 50.0 << "ADELANTO" << false;
+        // The earlier payment stored by an earlier version, its date as text
+        // in the older form.
+        QTest::newRow("fecha en la forma anterior") << 23 << "12/12/2026 10:30" << 50.0 << "ADELANTO" << true;
+        QTest::newRow("forma anterior, otro minuto") << 23 << "12/12/2026 10:29" << 50.0 << "ADELANTO" << false;
         QTest::newRow("otro monto") << 23 << "2026-12-12 10:30:00" << 50.01 << "ADELANTO" << false;
         QTest::newRow("otra glosa") << 23 << "2026-12-12 10:30:00" << 50.0 << "OTRO" << false;
         QTest::newRow("sin anterior") << 0 << "" << 0.0 << "" << false;
@@ -445,9 +449,9 @@ private slots:
         QTest::addColumn<QString>("obtenido");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("centrada corta") << CentradaFull("0123456789") << QString(15, ' ') + "0123456789";
-        QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + " " + QString(45, 'y'))
-                                        << QString(17, ' ') + "xxxxx\r\n" + QString(39, 'y') + "\r\n" +
-                                               QString(17, ' ') + QString(6, 'y');
+        // A line longer than 40 loses its first characters: 50 keep their last 45.
+        QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + QString(45, 'y')) << QString(45, 'y');
+        QTest::newRow("centrada una letra") << CentradaFull("A") << QString(19, ' ') + "A";
         QTest::newRow("item") << LineaItemFull("GASEOSA", "2", 5, 10)
                               << "GASEOSA             2   5.00     10.00";
         QTest::newRow("precio largo no pierde cifras") << LineaItemFull("DESCRIPCION LARGA", "1", 1250, 1250)

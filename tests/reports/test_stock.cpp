@@ -64,8 +64,7 @@ private slots:
         const QString raya(39, '-');
         const QStringList esperado{
             QString(10, ' ') + QString(20, 'V'),
-            "ABCDE" + QString(34, 'C'),  // wider than the receipt: broken, never cut
-            QString(14, ' ') + QString(11, 'C'),
+            QString(45, 'C'),  // longer than 40: its first 5 characters lost
             raya,
             "          LISTADO DE SALDOS",
             raya,
@@ -85,7 +84,7 @@ private slots:
         // empty name; no balances: only the message.
         s.e.Ejecutar(s.central, "DELETE FROM Almacen");
         QVERIFY(ImprimirListadoSaldos());
-        QCOMPARE(s.e.impresion.impresos[1].lineas[8], QString("Almacen     : "));
+        QCOMPARE(s.e.impresion.impresos[1].lineas[7], QString("Almacen     : "));
         s.e.Ejecutar(s.central, "DELETE FROM MovimientoAlmacen");
         QVERIFY(!ImprimirListadoSaldos());
         QCOMPARE(s.e.mensajes.Textos(), QStringList{"No existen datos para su consulta."});

@@ -277,6 +277,31 @@ private slots:
         QCOMPARE(QString::fromLatin1(Leer(Puerto(e))).count("Z1: 000042"), 2);
     }
 
+    // The X-1's header lines stand where the reports put them (a one-letter
+    // line after 18 blanks, one longer than 40 cut on its left); an X-1 from
+    // the menu that never prints makes four attempts, each leaving its
+    // marker row.
+    void x1CabecerasEIntentos() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'A'), (2, ?)",
+                   {"XY" + QString(42, 'B')});
+        Venta(e, 1, 10, 101, 2, 5);
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales1(ctx, 10, "X", true, false));
+        const QByteArray papel = Leer(Puerto(e));
+        QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(18, ' ') + "A\r\n" + QByteArray(42, 'B') +
+                                  "\r\n\r\n12/12/2026 10:30 (s"),
+                 papel.constData());
+
+        e.impresion.puertosCaidos << Puerto(e);
+        EstadoReportes otra;
+        QVERIFY(!ReportesEspeciales1(otra, 10, "X", true, false));
+        QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
+        QCOMPARE(Leer(Puerto(e)), papel);
+    }
+
     // The X-1 stores nothing but its marker and its correlative; without the
     // head office only the marker row is left. The closing's Z1 does not wait
     // for the head office: printed from the station's own rows, without the

@@ -531,11 +531,11 @@ private slots:
         }
     }
 
-    // The Z is recorded (counters, _Tmp, emptied shift, one marker row, one
-    // correlative) before its paper; failed print-outs are failed attempts
-    // that print the same paper again, recording nothing more. One that
-    // never prints gives up after three attempts, without bCerrar, its
-    // record kept.
+    // The Z is recorded (counters, _Tmp, emptied shift, one correlative)
+    // before its paper; failed print-outs are failed attempts that print the
+    // same paper again, recording nothing more but their own marker row
+    // (under the shift the Z closed). One that never prints gives up after
+    // three attempts, three marker rows, without bCerrar, its record kept.
     void zQueNoImprime_data() {
         QTest::addColumn<int>("fallos");
         QTest::addColumn<bool>("impreso");
@@ -569,7 +569,8 @@ private slots:
         Entorno::UsarImpresion(&e.impresion);
         QCOMPARE(resultado, impreso);
         QCOMPARE(ctx.bCerrar, impreso);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 11").toInt(), 1);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 11"),
+                 QStringList(impreso ? fallos + 1 : 3, "1"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 1);
         QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"), QStringList{"42|1250.5"});
         QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 1);
@@ -584,6 +585,33 @@ private slots:
             QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
             QCOMPARE(e.mensajes.mostrados.last().titulo, QString("Error"));
         }
+    }
+
+    // The header lines stand where the report puts them: the last Len/2 + 20
+    // characters of 18 blanks and the line, so a one-letter line after 18
+    // blanks and one longer than 40 cut on its left. An X from the menu that
+    // never prints makes four attempts, each leaving its marker row.
+    void xCabecerasEIntentos() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'A'), (3, ?)",
+                   {"XY" + QString(42, 'B')});
+        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+        Linea(e, 1, 1, "02", 7, 101, 1, 5);
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales(ctx, 10, "X", true, false));
+        const QByteArray papel = Leer(Puerto(e));
+        QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(16, ' ') + "LA FINCA\r\n" + QByteArray(18, ' ') + "A\r\n" +
+                                  QByteArray(42, 'B') + "\r\n\r\n12/12/2026 10:30 (s"),
+                 papel.constData());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), 1);
+
+        e.impresion.puertosCaidos << Puerto(e);
+        EstadoReportes otra;
+        QVERIFY(!ReportesEspeciales(otra, 10, "X", true, false));
+        QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
+        QCOMPARE(Leer(Puerto(e)), papel);
     }
 
     // The closing's Z killed after each of its writes (child process): its

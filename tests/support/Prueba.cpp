@@ -200,6 +200,37 @@ void ServidorPrueba::BorrarBaseDatos(const QString& cadena) {
     objDBAdmin.CerrarBD(admin);
 }
 
+void ServidorPrueba::Cortar(const QString& cadena, bool cortar) {
+    if (!cadena.contains("QPSQL", Qt::CaseInsensitive)) {
+        const QString archivo = cadena.section("Initial Catalog=", 1).section(';', 0, 0);
+        if (cortar) {
+            if (cadena == sConnectStringLogistica) objDBAdmin.CerrarBD(cnnLogistica);
+            if (cadena == sConnectStringCliente) CerrarBDCliente();
+            QVERIFY(QFile::rename(archivo, archivo + ".cortada"));
+        } else {
+            QVERIFY(QFile::rename(archivo + ".cortada", archivo));
+        }
+        return;
+    }
+    const QString nombre = NombreBase(cadena);
+    Conexion admin;
+    QVERIFY(objDBAdmin.AbrirBD(admin, CadenaPg("postgres")));
+    QVERIFY(objDBAdmin.EjecutarSentencia(
+        admin, "ALTER DATABASE " + nombre + " WITH ALLOW_CONNECTIONS " + (cortar ? "false" : "true")));
+    if (cortar) {
+        Recordset rs;
+        for (int i = 0; i < 500; ++i) {
+            QVERIFY(objDBAdmin.EjecutarConsulta(
+                admin,
+                Sentencia("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = ?", {nombre}),
+                rs));
+            if (rs[0].toInt() == 0) break;
+            QTest::qWait(10);
+        }
+    }
+    objDBAdmin.CerrarBD(admin);
+}
+
 QString ServidorPrueba::CadenaSinServidor(Motor motor, const QString& carpeta) {
     if (motor == Motor::SQLite) return "Driver=QSQLITE;Initial Catalog=" + carpeta + "/NoHay.db";
     QTcpServer s;

@@ -105,6 +105,12 @@ void BorrarBaseDatos(const QString& cadena);
 // A connection string of the engine that reaches no database: a missing
 // SQLite file in `carpeta`, or a loopback port where nothing listens.
 QString CadenaSinServidor(Motor motor, const QString& carpeta);
+// The server of a central database stops answering (cortar) or answers
+// again. PostgreSQL: the database refuses new connections and every session
+// on it is ended (a test's own too); SQLite: the file is moved aside and the
+// station's kept connection on it closed, as a dropped link would (a file
+// open already would still answer).
+void Cortar(const QString& cadena, bool cortar);
 }  // namespace ServidorPrueba
 
 // A station of its own: a temporary station folder (VELQAPOS_HOME) and work

@@ -731,6 +731,85 @@ private slots:
         QVERIFY(!frmUpdt::Actual());
     }
 
+    // The customer of each card is looked up on the kept customer
+    // connection, which a server restart drops, before the run or between
+    // its batches: it is opened again and every row goes with its customer.
+    // A customer database that does not answer, from the start or from the
+    // second batch on, fails the batch where it is met: nothing goes with a
+    // guessed customer, nothing of it is marked, the cashier is told once;
+    // the run after it answers sends the rest with its customers.
+    void clientesDeLasTarjetas_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("postgresql reiniciado") << int(Motor::PostgreSQL) << "reiniciado";
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const char* n = m == Motor::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s caido", n) << int(m) << "caido";
+            QTest::addRow("%s caido entre lotes", n) << int(m) << "entre lotes";
+        }
+    }
+    void clientesDeLasTarjetas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(QString, caso);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        // Left open by a card look-up of the register, as a run finds it.
+        QVERIFY(ClienteMantenida(false));
+        auto clientesEnCentral = [&] {
+            return t.e.Columna(t.central,
+                               "SELECT 'T' || cCodiCLie || vDescClie FROM Operacion WHERE nTarjNumb <> '' UNION ALL "
+                               "SELECT 'P' || cCodiCLie FROM OperacionParalela ORDER BY 1");
+        };
+        const QStringList todos{"P1", "T1PEREZ ANA", "T1PEREZ ANA"};
+
+        if (caso == "reiniciado") {
+            ServidorPrueba::Cortar(sConnectStringCliente, true);
+            ServidorPrueba::Cortar(sConnectStringCliente, false);
+            SubidaTurnos::UsarDetencion([] {
+                ServidorPrueba::Cortar(sConnectStringCliente, true);
+                ServidorPrueba::Cortar(sConnectStringCliente, false);
+                return false;
+            });
+            t.Correr();
+            QVERIFY(t.vista.bExito);
+            t.VerificarUnaVez();
+            QCOMPARE(clientesEnCentral(), todos);
+            QVERIFY2(t.e.mensajes.mostrados.isEmpty(), qPrintable(t.e.mensajes.Textos().join("\n")));
+            return;
+        }
+        const bool entreLotes = caso == "entre lotes";
+        if (entreLotes)
+            SubidaTurnos::UsarDetencion([] {
+                if (!ServidorCaido(BaseConexion::Clientes)) ServidorPrueba::Cortar(sConnectStringCliente, true);
+                return false;
+            });
+        else
+            ServidorPrueba::Cortar(sConnectStringCliente, true);
+        t.Correr();
+        SubidaTurnos::UsarDetencion({});
+        QVERIFY(t.vista.terminada && !t.vista.bExito);
+        QVERIFY(t.vista.Textos().contains(
+            QString::fromUtf8("No se pudo leer los clientes de las tarjetas en la Base de Datos Cliente: las filas ") +
+            (entreLotes ? "de Operación Paralela" : "de Operación") +
+            QString::fromUtf8(" quedan pendientes de envío y se enviarán en la próxima sincronización.")));
+        QCOMPARE(t.e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
+                                               "guardaran temporalmente hasta que se restablesca la conexión.")});
+        QCOMPARE(clientesEnCentral(), entreLotes ? (QStringList{"T1PEREZ ANA", "T1PEREZ ANA"}) : QStringList());
+        QCOMPARE(t.Flags(), entreLotes ? (QStringList{"1", "1", "0", "1", "0"}) : QStringList(5, "0"));
+        QCOMPARE(t.Local("SELECT COUNT(*) FROM OperacionParalela WHERE cFlagSincronizacion = '1'").toInt(), 0);
+
+        ServidorPrueba::Cortar(sConnectStringCliente, false);
+        UsarPausaReintento(0);
+        t.e.mensajes.Limpiar();
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        t.VerificarUnaVez();
+        QCOMPARE(clientesEnCentral(), todos);
+        QCOMPARE(t.e.mensajes.Textos(), QStringList{QString::fromUtf8(kVueltaClientes)});
+    }
+
     // Head office unreachable: its message only, no window, nothing changed.
     void centralInaccesible() {
         Turno t;

@@ -85,6 +85,22 @@ void Teclear(QLineEdit* caja, const QString& texto) {
     QTest::keyClicks(caja, texto);
 }
 
+// An opening of 100 S/ and a cash sale of 1,200 S/, reconciled in closing
+// mode with the counted cash typed and "Cerrar Caja" pressed: whether the
+// reconciliation was stored and its window closed.
+bool CerrarConContado(EstacionPrueba& e, const QString& contado) {
+    Apertura(e, 100, 0);
+    Operacion(e, {{"cOperCode", 1}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "02"},
+                  {"nMontoSoles", 1200}, {"nProdPrecUnit", 0}});
+    frmCuadre f;
+    f.Inicio(1);
+    f.show();
+    if (!QTest::qWaitForWindowActive(&f)) return false;
+    Teclear(f.txtCaja[0], contado);
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    return !f.isVisible() && f.bCuadreGrabado;
+}
+
 }  // namespace
 
 class TestCuadre : public QObject {
@@ -241,9 +257,9 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::newRow("con asterisco") << "1,234.50" << "*1,234.50";
         QTest::newRow("lleno") << "12,345.67" << "12,345.67";
-        // Longer: the field grows, no figure or sign lost.
-        QTest::newRow("largo") << "123,456.78" << " 123,456.78";
-        QTest::newRow("sobrante largo") << "-11,765.67" << " -11,765.67";
+        // Longer: the field grows, no figure, sign or "*" lost.
+        QTest::newRow("largo") << "123,456.78" << "*123,456.78";
+        QTest::newRow("sobrante largo") << "-11,765.67" << "*-11,765.67";
         QTest::newRow("vacio") << "" << "        *";
     }
     void campoImporte() {
@@ -258,17 +274,7 @@ private slots:
     void cerrarCaja() {
         EstacionPrueba e;
         Cierre c(e);
-        Apertura(e, 100, 0);
-        Operacion(e, {{"cOperCode", 1}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "02"},
-                      {"nMontoSoles", 1200}, {"nProdPrecUnit", 0}});
-        frmCuadre f;
-        f.Inicio(1);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        Teclear(f.txtCaja[0], "1234.5");
-        QTest::mouseClick(f.Command1, Qt::LeftButton);
-        QVERIFY(!f.isVisible());
-        QVERIFY(f.bCuadreGrabado);
+        QVERIFY(CerrarConContado(e, "1234.5"));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
         QCOMPARE(c.Estado(), 5);
         const QStringList lineas{QString(27, '-'),
@@ -306,6 +312,28 @@ private slots:
         g.Inicio(1);
         g.Command1_Click();
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CUADRE_CAJA WHERE dCuadreID = 2").toInt(), 12);
+    }
+
+    // A large counted cash: CAJA and the surplus in FALT/SOB keep every
+    // figure, the sign and their "*" on both papers and in the stored
+    // lines. The copy's header lines stand centred on column 14, and one
+    // longer than 28 characters loses its first ones.
+    void importesLargos() {
+        EstacionPrueba e;
+        Cierre c(e);
+        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'A'), (3, ?)",
+                   {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"});
+        QVERIFY(CerrarConContado(e, "123456.78"));
+        const QStringList cola{"CASH-DRW*1,300.00    *0.00", "    CAJA*123,456.78    *0.00",
+                               "FALT/SOB*-122,156.78    *0.00"};
+        QCOMPARE(c.Guardadas().mid(9), (QStringList{"1|10|" + cola[0], "1|11|" + cola[1], "1|12|" + cola[2]}));
+        const QByteArray pie = ("\r\n" + cola.join("\r\n") + "\r\n\r\nCAJA: 03\r\n").toLatin1();
+        QVERIFY2(Leer(c.alterna).contains(pie), Leer(c.alterna).constData());
+        const QByteArray copia = Leer(c.principal);
+        QVERIFY2(copia.contains(pie), copia.constData());
+        QVERIFY2(copia.startsWith("\x1b\x40\r\n          LA FINCA\r\n             A\r\n"
+                                  "BCDEFGHIJKLMNOPQRSTUVWXYZ0123\r\n\r\n      12/12/2026"),
+                 copia.constData());
     }
 
     // An insert that fails: no line of that number stays, the closing stays

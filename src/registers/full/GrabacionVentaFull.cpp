@@ -137,7 +137,7 @@ bool GrabacionVentaFull::Grabar() {
     const RetencionConfig unaLectura;
     const int tipo = m_p.iTipoVenta;
 
-    if (!bModoFueraLinea) ConectarBDCliente(true);
+    ConectarBDCliente(true);
     sRuc = m_p.txtRUC.trimmed();
     const bool bRuc = !sRuc.isEmpty();
     sTipoDoc = bRuc ? "01" : "02";

@@ -24,7 +24,7 @@ QString Linea(const QString& etiqueta, double v) { return LineaImporteFull(etiqu
 
 }  // namespace
 
-QString CentradaFull(const QString& texto) { return LineasCentradas(texto, 40).join(CRLF); }
+QString CentradaFull(const QString& texto) { return Centrada(texto, kCentradoTicket); }
 
 QString LineaImporteFull(const QString& etiqueta, const QString& importe) {
     return Izquierda(etiqueta, 23) + AlinearDerecha(importe, qMax(15, int(importe.size())));

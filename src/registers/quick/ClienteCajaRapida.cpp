@@ -8,6 +8,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "loyalty/ServicioPuntos.h"
 
 namespace {
 
@@ -50,8 +51,10 @@ QString NumeroTarjeta(const QString& sTexto) {
 bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjeta>* clientes,
                       bool bConTransaccion) {
     clientes->clear();
-    if (!bModoFueraLinea) ConectarBDCliente(true);
-    // Offline (the cashier was told when it failed): nothing to ask.
+    // Tried again while its server does not answer, at most once every few
+    // seconds; the cashier is told once per outage.
+    ConectarBDCliente(true);
+    // Offline: nothing to ask.
     if (!bConectadoCliente || !cnnCliente.Abierta()) return false;
     // An active card whose expiry day is today or later (of a customer with
     // a transaction type, when asked).
@@ -115,24 +118,13 @@ bool LeerLocales(QVector<QPair<int, QString>>* locales) {
 }
 
 bool CargarReglaPuntos() {
-    if (!bModoFueraLinea) ConectarBDCliente(true);
+    ConectarBDCliente(true);
     Recordset rs;
     if (bConectadoCliente && cnnCliente.Abierta()) {
         if (!objDBAdmin.EjecutarConsulta(cnnCliente, "SELECT * FROM Regla_Punto", rs)) return false;
         if (!TomarRegla(rs)) return false;
         SoltarBDCliente();
-        // The local copy: every row (there is one). A copy that already
-        // holds the rule is left alone: the register loads the rule after
-        // every sale, and an unchanged rule costs the disk nothing.
-        const QVariantList regla{qint64(nImpoMaxi), qint64(nPuntImpo), qint64(nPuntCant)};
-        objDBAdmin.EjecutarSentencia(cnnLocal,
-                                     Sentencia(" UPDATE Regla_Punto"
-                                               "    SET nImpoMaxi = ?,"
-                                               "        nPuntImpo = ?,"
-                                               "        nPuntCant = ?"
-                                               "  WHERE NOT (nImpoMaxi IS ? AND nPuntImpo IS ? AND nPuntCant IS ?)",
-                                               regla + regla),
-                                     true);
+        GuardarCopiaReglaPuntos();
         return true;
     }
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Regla_Punto", rs)) return false;

@@ -24,7 +24,11 @@ double PorcentajeServicio(const QString& sPorcServ) { return LeerPorcentaje(sPor
 
 }  // namespace
 
-QStringList LineaCentrada(const QString& texto) { return LineasCentradas(texto, 40, ANCHO_TICKET); }
+QString LineaCentrada(const QString& texto) {
+    const QString centrada = Centrada(texto, kCentradoTicket);
+    // A text of 40 characters or more would not fit the 39 of the receipt.
+    return centrada.size() > ANCHO_TICKET ? centrada.right(ANCHO_TICKET) : centrada;
+}
 
 // A figure right-aligned in its column; a wider figure keeps every digit and
 // takes the room it needs from the text column beside it (see below).

@@ -18,8 +18,8 @@ constexpr int ANCHO_TICKET = 39;
 // ---- building blocks shared by the tickets -----------------------------------
 
 // A text centred on the receipt: preceded by (40 - L) \ 2 blanks; a text
-// wider than the receipt is broken into lines (LineasCentradas).
-QStringList LineaCentrada(const QString& texto);
+// wider than the receipt loses characters on its left.
+QString LineaCentrada(const QString& texto);
 // A label cut or filled to 23 characters and an amount ("###,###,##0.00")
 // right-aligned in 15. An amount never loses a digit: a wider one takes the
 // room it needs from the label (the line stays within the receipt's 39).

@@ -127,7 +127,7 @@ void frmBusquedaArticulos::BuscarClientes(QWidget* padre, ReceptorBusqueda* rece
 void frmBusquedaArticulos::Inicio() {
     PunteroEspera();
     if (SeleccionBloqueada()) cmdSeleccionar->setEnabled(false);
-    if (pOpcion == "Cliente" && !bModoFueraLinea) ConectarBDCliente(true);
+    if (pOpcion == "Cliente") ConectarBDCliente(true);
     iPaginaActual = 1;
     iBuscarInicio = 0;
     iTotalPaginas = 0;

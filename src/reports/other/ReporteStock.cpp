@@ -34,7 +34,7 @@ QString TextoListadoSaldos(const QStringList& aCabecera, const QDateTime& inicio
     QString t;
     for (const QString& linea : aCabecera) {
         if (linea.trimmed().isEmpty()) continue;
-        t += LineasCentradas(linea, 40).join(kFin) + kFin;
+        t += Centrada(linea, kCentradoTicket) + kFin;
     }
     t += kRaya + kFin;
     t += QString(10, ' ') + "LISTADO DE SALDOS" + kFin;

@@ -16,7 +16,7 @@ namespace LineasReporte {
 QString ReglaDoble() { return QString(kAncho, '='); }
 QString ReglaSimple() { return QString(kAncho, '-'); }
 
-QStringList LineasCabecera(const QString& sLinea) { return LineasCentradas(sLinea, 40, kAncho); }
+QString LineaCabecera(const QString& sLinea) { return Centrada(sLinea, kCentradoReporte); }
 
 QString LineaFecha(const QDateTime& ahora, const QString& sSerie) {
     return "\r\n" + FormatoFecha(ahora, "dd/mm/yyyy hh:mm (ddd)") + " NS:" + sSerie;
@@ -123,7 +123,9 @@ double NumeroCampo(const QVariant& v) {
     return t.isEmpty() ? 0.0 : t.toDouble();
 }
 
-QString MarcarReporte(int iTipoReporte) {
+QString MarcarReporte(int iTipoReporte) { return MarcarReporte(iTipoReporte, sTurno); }
+
+QString MarcarReporte(int iTipoReporte, const QString& sTurnoMarca) {
     Recordset rsMax;
     ConsultaReporte("SELECT MAX(cOperCode) AS maximo FROM Operacion", rsMax, cnnLocal);
     const qlonglong nCodigo = (rsMax.Eof() ? 0 : qlonglong(NumeroCampo(rsMax["maximo"]))) + 1;
@@ -134,7 +136,7 @@ QString MarcarReporte(int iTipoReporte) {
         "INSERT INTO OPERACION (cOperCode, cUserDesc, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi) "
         "VALUES"
         "($, '$', '$', $, '$', '$')",
-        {nCodigo, sUsuario, sMomento, iTipoReporte, sCaja, sTurno});
+        {nCodigo, sUsuario, sMomento, iTipoReporte, sCaja, sTurnoMarca});
     if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
     return sMomento;
 }
@@ -142,8 +144,7 @@ QString MarcarReporte(int iTipoReporte) {
 void AgregarLineasCabecera(BufferReporte& b) {
     CargarCabeceraImpresion();
     for (const QString& l : aCabeceraImpresion)
-        if (!l.trimmed().isEmpty())
-            for (const QString& c : LineasReporte::LineasCabecera(l)) b.AgregarLineaBloque(c);
+        if (!l.trimmed().isEmpty()) b.AgregarLineaBloque(LineasReporte::LineaCabecera(l));
 }
 
 void AgregarCabeceraReporte(BufferReporte& b, const QDateTime& ahora) {

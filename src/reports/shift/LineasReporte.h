@@ -20,9 +20,9 @@ inline const QString kPatronImporte = QStringLiteral("###,###,##0.00");
 
 QString ReglaDoble();   // 39 "="
 QString ReglaSimple();  // 39 "-"
-// A ticket header line centred on 40 columns (LineasCentradas): one line, or
-// several when it is wider than the report.
-QStringList LineasCabecera(const QString& sLinea);
+// A ticket header line centred: the rightmost Len/2 + 20 characters of 18
+// blanks and the line (kCentradoReporte).
+QString LineaCabecera(const QString& sLinea);
 // CR LF, dd/mm/yyyy hh:mm (weekday), " NS:" and the printer's serial.
 QString LineaFecha(const QDateTime& ahora, const QString& sSerie);
 QString Importe(double nMonto);  // "###,###,##0.00"
@@ -103,8 +103,12 @@ double NumeroCampo(const QVariant& v);
 // an Operacion row of the report's type with the next operation code, the
 // user, till and shift, at this minute. Returns that minute as stored (the
 // closing summary keeps it too); a failure ends the attempt with
-// ErrorReporte("").
+// ErrorReporte(""). Every attempt of a report leaves one, whether it prints
+// or not.
 QString MarcarReporte(int iTipoReporte);
+// The same under a shift of the caller's (a retry after the Z emptied the
+// current one).
+QString MarcarReporte(int iTipoReporte, const QString& sTurnoMarca);
 
 // ---- frame ------------------------------------------------------------------
 

@@ -150,8 +150,10 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
     // whichever attempt records it.
     const bool bZCierre = bZ && ctx.IntentoReporte() == 1;
     // The paper of the attempt that was recorded: a retry after a failed
-    // print-out prints it again, with the same number, and records nothing.
+    // print-out prints it again, with the same number, and records nothing
+    // but its own marker row (under the shift the report was taken in).
     std::optional<BufferReporte> grabado;
+    const QString sTurnoReporte = sTurno;
 
     auto imprimir = [&ctx, bZCierre](const BufferReporte& b) {
         // A print-out that failed (already told) is a failed attempt.
@@ -164,6 +166,7 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
     return EjecutarConReintentos(ctx, sLetraReporte, true, [&]() -> FinIntento {
         BufferReporte& b = ctx.BufferLineas();
         if (grabado) {
+            MarcarReporte(iTipoReporte, sTurnoReporte);
             b = *grabado;
             return imprimir(b);
         }
