@@ -47,7 +47,8 @@ struct Dia {
     quint32 semilla = 45;
     // The customer database refuses every connection for this long (s, 0:
     // never), from the moment the tills are a third of the way through
-    // their steps; the connections it held are cut.
+    // their steps; the connections it held are cut. The last closings wait
+    // for it to answer again.
     double caidaClientes = 0;
 };
 
@@ -219,11 +220,13 @@ inline bool Correr(const Dia& d, Resultado& r) {
     // connection (another database of the same server).
     const QString baseClientes = d.clientes.section("Initial Catalog=", 1).section(';', 0, 0);
     enum { Antes, Caida, Vuelta } clientes = d.caidaClientes > 0 ? Antes : Vuelta;
-    QElapsedTimer caida;
+    QElapsedTimer caida, vuelta;
     auto admitirClientes = [&](bool si) {
         Hacer(obs, "ALTER DATABASE " + baseClientes + (si ? " ALLOW_CONNECTIONS true" : " ALLOW_CONNECTIONS false"));
         if (!si)
             Hacer(obs, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?", {baseClientes});
+        else
+            vuelta.start();
     };
     double liberadoEn = 0;
     bool liberado = false, salir = false;
@@ -257,7 +260,12 @@ inline bool Correr(const Dia& d, Resultado& r) {
             admitirClientes(true);
             clientes = Vuelta;
         }
-        if (!liberado) {
+        // The last closings deliver what the outage left owed: they are
+        // released once the customer database answers again and every
+        // till's kept connection may be tried again.
+        const bool clientesDeVuelta =
+            clientes == Vuelta && (!vuelta.isValid() || vuelta.elapsed() >= PausaReintento() + 500);
+        if (!liberado && clientesDeVuelta) {
             int listas = 0;
             for (int i = 1; i <= d.cajas; ++i) listas += QFileInfo::exists(QDir(carpeta(i)).filePath("lista"));
             if (listas == d.cajas) {

@@ -4,7 +4,8 @@
 // by card, voids, advance-sale invoices with their consumption notes and
 // liquidations, payments on account on the same few invoices from every
 // till, synchronisations (one till copying the masters while the others
-// upload), two closings; two tills killed part-way and started again. At the
+// upload), two closings; two tills killed part-way and started again, the
+// customer database out of reach for a few seconds mid-day. At the
 // end the head office's books equal each till's row by row (ticket lines,
 // advance-sale operations and invoices, payments by number, Z1 details per
 // closing and product, points as delivered, each with its customer), every
@@ -39,6 +40,9 @@ private slots:
         d.pagos = 35;
         d.tarjetas = 60;
         d.matar = {2, 3};
+        // The customer database refuses and cuts its connections for a few
+        // seconds from a third of the way through.
+        d.caidaClientes = 3;
         QString error;
         QVERIFY2(Carga::Preparar(d, &error), qPrintable(error));
         Carga::Resultado r;
@@ -73,13 +77,16 @@ private slots:
         objDBAdmin.CerrarBD(l);
         // Every message box each cashier saw is a plain Spanish one (the
         // synchronisation window's lines were checked for the concurrency's
-        // words above).
+        // words above); the customer database's outage was met.
+        int caidaVista = 0;
         for (int i = 1; i <= d.cajas; ++i)
             for (const QString& m : Carga::LeerLineas(QDir(d.carpeta).filePath("caja" + Carga::Caja(i) + "/mensajes"))) {
+                caidaVista += m.contains("No se pudo conectar a la Base de Datos Cliente");
                 if (m.startsWith(Carga::kLineaVentana)) continue;
                 QString hallado;
                 QVERIFY2(!TextoTecnico(m, &hallado), qPrintable(m + " <- " + hallado));
             }
+        QVERIFY(caidaVista > 0);
         ServidorPrueba::BorrarBaseDatos(d.central);
         ServidorPrueba::BorrarBaseDatos(d.clientes);
     }
