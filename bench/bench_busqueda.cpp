@@ -1,20 +1,23 @@
-// The product search dialog over 100,000 products, on the offscreen platform.
+// The product search dialog over 100,000 and 500,000 products, on the
+// offscreen platform.
 //
 // Cold: a fresh process (this program started again) opens the station's
 // database, shows a window with a list as the station has shown its own by
-// then (sign-in, main window, register), starts
-// reading the search list in the background as the start-up and the
-// registers do, and opens the dialog at once: built, first page listed,
-// shown (the list is still being read, so the table answers); then the
-// first "Buscar" once the list is in memory.
-// Warm: opening the dialog again; opening it right after a product changed
-// (the table answers while the list is read again); a key typed in "Texto:"
-// to the list filled and painted, for one-letter and longer prefixes; and
-// "Buscar" (the text anywhere in every product).
-// Goals: every opening under 50 ms (median); a key under 8 ms (median) and
-// 16 ms (p95) for every prefix; "Buscar" under 16 ms (p95). The floor
-// printed beside the keys is filling the same list with a page of 17 rows
-// already at hand.
+// then (sign-in, main window, register), starts reading the search list in
+// the background as the start-up and the registers do, and opens the dialog
+// at once: built, first page listed, shown. Then a cashier types words key
+// by key at once (each key timed to the list filled and painted), while
+// the list is read and after it is in memory; and the first "Buscar" once
+// it is. Its peak memory and the time the list took are printed.
+// Warm (100,000 products): opening the dialog again; opening it right after
+// a product changed (the table answers while the list is read again); a key
+// typed in "Texto:" to the list filled and painted, for one-letter and
+// longer prefixes; and "Buscar" (the text anywhere in every product).
+// Goals: every key p95 under 16 ms from a fresh process, from the first key
+// on, at both sizes; every opening under 50 ms (median); a key under 8 ms
+// (median) and 16 ms (p95) for every prefix; "Buscar" under 16 ms (p95). The
+// floor printed beside the keys is filling the same list with a page of 17
+// rows already at hand.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,17 +38,22 @@
 #include "registers/quick/ListaProductosBusqueda.h"
 #include "registers/quick/frmBusquedaArticulos.h"
 #include "support/Medicion.h"
+#include "support/Memoria.h"
 #include "support/ProcesoNuevo.h"
 #include "support/SinMensajes.h"
+#include "support/SqliteDirecto.h"
 
 namespace {
 
 constexpr int kProductos = 100000;
+// Keys a fresh process types (the words below, key by key, again and again).
+constexpr int kTeclasFrio = 240;
 
 // Descriptions built from a few word lists, as a venue's catalogue reads:
 // "GASEOSA COLA 500 ML", "PELUCHE OSO GRANDE"... so that one letter matches
-// thousands of products and three letters hundreds.
-void Poblar() {
+// thousands of products and three letters hundreds. Written bare (the
+// sqlite3 C API, one transaction): only the figures below are the station's.
+bool Poblar(const QString& base, int productos) {
     const QStringList primeras{"GASEOSA", "GALLETA", "CHOCOLATE", "CARAMELO", "PELUCHE", "PELOTA", "JUGO",
                                "AGUA", "SANDWICH", "HAMBURGUESA", "HELADO", "TORTA", "VELA", "GLOBO",
                                "SORPRESA", "FICHA", "TARJETA", "POSTRE", "CAFE", "TE", "LLAVERO", "TAZA",
@@ -55,20 +63,21 @@ void Poblar() {
                                "CLASICO", "DOBLE", "TRIPLE", "FAMILIAR", "INFANTIL", "PREMIUM"};
     const QStringList proveedores{"DISTRIBUIDORA NORTE SAC", "ALICORP", "GLORIA SA", "IMPORTACIONES LIMA",
                                   "BACKUS", "D'ONOFRIO SA", "SAN FERNANDO", "PANIFICADORA SUR"};
-    TransaccionLocal t;
-    for (int i = 1; i <= kProductos; ++i) {
+    Medicion::SqliteDirecto b;
+    if (!b.Abrir(base) || !b.Sql("BEGIN")) return false;
+    const QString sql = "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+                        "cProdEstd, vDescProv, cFlagCanje, nPuntos, cFlagServicio, cCodCatalogo, sDescLinea, nActivo) "
+                        "VALUES ('01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'LINEA', ?)";
+    for (int i = 1; i <= productos; ++i) {
         const QString desc = primeras[i % primeras.size()] + " " + segundas[(i / 7) % segundas.size()] + " " +
                              QString::number(100 + (i * 37) % 900) + " ML " + QString::number(i);
         const QString corta = primeras[i % primeras.size()].left(4) + " " + QString::number(i);
-        objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
-                      "cProdEstd, vDescProv, cFlagCanje, nPuntos, cFlagServicio, cCodCatalogo, sDescLinea, nActivo) "
-                      "VALUES ('01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'LINEA', ?)",
-                      {i, desc, corta, 1.5 + i % 40, i % 50 == 0 ? 0 : 1, proveedores[i % proveedores.size()],
-                       i % 3, i % 10, i % 2, QString::number(7750000000LL + i * 13), i % 97 == 0 ? 0 : 1}));
+        if (!b.Ejecutar(Sentencia(sql, {i, desc, corta, 1.5 + i % 40, i % 50 == 0 ? 0 : 1,
+                                        proveedores[i % proveedores.size()], i % 3, i % 10, i % 2,
+                                        QString::number(7750000000LL + i * 13), i % 97 == 0 ? 0 : 1})))
+            return false;
     }
-    t.Confirmar();
+    return b.Sql("COMMIT");
 }
 
 // Opens the dialog as the registers do: built, first page listed, shown.
@@ -79,10 +88,13 @@ void Abrir(frmBusquedaArticulos& d) {
     QCoreApplication::processEvents();
 }
 
-// The last key of `prefijo` typed over the text before it.
-double Tecla(frmBusquedaArticulos& d, const QString& prefijo) {
-    d.txtBuscar->setText(prefijo.chopped(1));
-    QCoreApplication::processEvents();
+// The last key of `prefijo` typed over the text before it (written first,
+// unless the box holds it already).
+double Tecla(frmBusquedaArticulos& d, const QString& prefijo, bool escribirAntes = true) {
+    if (escribirAntes) {
+        d.txtBuscar->setText(prefijo.chopped(1));
+        QCoreApplication::processEvents();
+    }
     QElapsedTimer r;
     r.start();
     const QString letra(prefijo.back());
@@ -143,13 +155,78 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
         Abrir(d);
         Medicion::InformarAlPadre("apertura", Medicion::RelojMonotono() - antes);
         Medicion::InformarAlPadre("apertura_en_memoria", lista.UltimaEnMemoria() ? 1 : 0);
+        d.txtBuscar->setFocus();
+        // The cashier types at once, word after word, each from an empty box
+        // (the box emptied is a key too).
+        const QStringList palabras{"GASEOSA COLA", "PELUCHE OSO 1", "ALICORP", "7750", "QX", "CHOCOLATE",
+                                   "T", "AGUA", "GLORIA", "SORPRESA ROJO 3"};
+        int n = 0;
+        double lista_ms = -1;
+        for (int vuelta = 0; n < kTeclasFrio; ++vuelta) {
+            const QString palabra = palabras[vuelta % palabras.size()];
+            for (int k = 0; k <= palabra.size() && n < kTeclasFrio; ++k, ++n) {
+                double ms;
+                if (k == 0) {
+                    QElapsedTimer r;
+                    r.start();
+                    d.txtBuscar->clear();
+                    QCoreApplication::processEvents();
+                    ms = r.nsecsElapsed() / 1e6;
+                } else {
+                    ms = Tecla(d, palabra.left(k), false);
+                }
+                Medicion::InformarAlPadre(qPrintable(QString("tecla%1").arg(n)), ms);
+                Medicion::InformarAlPadre(qPrintable(QString("memoria%1").arg(n)), lista.UltimaEnMemoria() ? 1 : 0);
+                if (lista_ms < 0 && lista.UltimaEnMemoria()) lista_ms = Medicion::RelojMonotono() - desde;
+            }
+        }
         lista.Esperar();
-        Medicion::InformarAlPadre("lista", Medicion::RelojMonotono() - desde);
+        if (lista_ms < 0) lista_ms = Medicion::RelojMonotono() - desde;
+        Medicion::InformarAlPadre("lista", lista_ms);
         Medicion::InformarAlPadre("buscar", Buscar(d, "GASEOSA C"));
         Medicion::InformarAlPadre("buscar_en_memoria", lista.UltimaEnMemoria() ? 1 : 0);
     }
+    Medicion::InformarAlPadre("memoria_pico", Medicion::MemoriaPicoMB());
     objDBAdmin.CerrarBD(cnnLocal);
     return mensajes.mostrados == 0 && lista.Productos() > 0 ? 0 : 1;
+}
+
+// A fresh process per run, `corridas` runs, over a base of `productos`
+// products: the opening, every key typed from the first one (while the list
+// is read, and after), the list's time, the first "Buscar" and the peak
+// memory. True when the goals hold.
+bool Frio(const QString& base, int productos, int corridas) {
+    std::vector<double> aperturas, listas, buscares, memorias, todas, leyendo, leida;
+    bool enMemoria = false, buscarEnTabla = false;
+    for (int i = -1; i < corridas; ++i) {
+        const QMap<QString, double> m = Medicion::CorrerHijo({base}, QProcessEnvironment::systemEnvironment());
+        if (!m.contains("buscar")) return false;
+        if (i < 0) continue;
+        aperturas.push_back(m.value("apertura"));
+        listas.push_back(m.value("lista"));
+        buscares.push_back(m.value("buscar"));
+        memorias.push_back(m.value("memoria_pico"));
+        enMemoria = enMemoria || m.value("apertura_en_memoria") > 0;
+        buscarEnTabla = buscarEnTabla || m.value("buscar_en_memoria") == 0;
+        for (int n = 0; m.contains(QString("tecla%1").arg(n)); ++n) {
+            const double ms = m.value(QString("tecla%1").arg(n));
+            todas.push_back(ms);
+            (m.value(QString("memoria%1").arg(n)) > 0 ? leida : leyendo).push_back(ms);
+        }
+    }
+    std::printf("-- %d productos, %d procesos nuevos\n", productos, corridas);
+    bool bien = Medicion::InformarTiempo("primera apertura, proceso nuevo", Medicion::Resumir(aperturas), 50);
+    std::printf("  (%s)\n", enMemoria ? "alguna con la lista ya leída" : "la tabla responde: la lista aún se lee");
+    bien &= Medicion::InformarTiempo("tecla desde la primera, proceso nuevo", Medicion::Resumir(todas), 8, 16);
+    std::printf("  %zu teclas mientras la lista se lee (la tabla responde por sus índices), %zu con la lista\n",
+                leyendo.size(), leida.size());
+    if (!leyendo.empty()) Medicion::InformarReferencia("  mientras la lista se lee", Medicion::Resumir(leyendo));
+    if (!leida.empty()) Medicion::InformarReferencia("  con la lista en memoria", Medicion::Resumir(leida));
+    Medicion::InformarReferencia("  lista leída en segundo plano", Medicion::Resumir(listas));
+    bien &= Medicion::InformarTiempo("primer \"Buscar\", proceso nuevo", Medicion::Resumir(buscares), 16, 16) &&
+            !buscarEnTabla;
+    std::printf("  memoria pico del proceso: %.1f MB\n", Medicion::Resumir(memorias).mediana);
+    return bien;
 }
 
 }  // namespace
@@ -171,31 +248,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "base local: %s\n", qPrintable(error));
         return 2;
     }
-    QElapsedTimer r;
-    r.start();
-    Poblar();
-    std::printf("%d productos cargados en %.1f s\n", kProductos, r.nsecsElapsed() / 1e9);
     objDBAdmin.CerrarBD(cnnLocal);
     bool bien = true;
-
-    // Cold: fresh processes.
-    std::vector<double> aperturas, listas, buscares;
-    bool enMemoria = false, buscarEnTabla = false;
-    for (int i = -1; i < 10; ++i) {
-        const QMap<QString, double> m = Medicion::CorrerHijo({base}, QProcessEnvironment::systemEnvironment());
-        if (!m.contains("buscar")) return 2;
-        if (i < 0) continue;
-        aperturas.push_back(m.value("apertura"));
-        listas.push_back(m.value("lista"));
-        buscares.push_back(m.value("buscar"));
-        enMemoria = enMemoria || m.value("apertura_en_memoria") > 0;
-        buscarEnTabla = buscarEnTabla || m.value("buscar_en_memoria") == 0;
+    // Cold: fresh processes, over 500,000 products and over 100,000 (the
+    // warm figures below).
+    {
+        QTemporaryDir grande;
+        const QString baseGrande = QDir(grande.path()).filePath("VelqaPos.db");
+        QElapsedTimer r;
+        r.start();
+        if (!Esquema::CrearBaseSQLite(baseGrande, Esquema::kLocal, &error) || !Poblar(baseGrande, 500000)) {
+            std::fprintf(stderr, "base de 500,000 productos: %s\n", qPrintable(error));
+            return 2;
+        }
+        std::printf("500000 productos cargados en %.1f s\n", r.nsecsElapsed() / 1e9);
+        bien &= Frio(baseGrande, 500000, 5);
     }
-    bien &= Medicion::InformarTiempo("primera apertura, proceso nuevo", Medicion::Resumir(aperturas), 50);
-    std::printf("  (%s)\n", enMemoria ? "alguna con la lista ya leída" : "la tabla responde: la lista aún se lee");
-    Medicion::InformarReferencia("  lista leída en segundo plano", Medicion::Resumir(listas));
-    bien &= Medicion::InformarTiempo("primer \"Buscar\", proceso nuevo", Medicion::Resumir(buscares), 16, 16) &&
-            !buscarEnTabla;
+    QElapsedTimer r;
+    r.start();
+    if (!Poblar(base, kProductos)) return 2;
+    std::printf("%d productos cargados en %.1f s\n", kProductos, r.nsecsElapsed() / 1e9);
+    bien &= Frio(base, kProductos, 10);
 
     // Warm.
     if (!AbrirBase(base)) return 2;

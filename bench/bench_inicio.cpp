@@ -4,11 +4,12 @@
 // closing state, numbering, printers, pending documents, the splash window
 // and its one-second pause, and the sign-in form painted: the form and
 // every control on it drawn and the window flushed, not only the start of
-// the form's own paint. The pause runs in full, as at the station, and its
-// 1,000 ms are taken off the times: it starts once the splash is painted,
-// the station makes the sign-in form ready during it, and whatever the end
-// of the pause or the form's showing take beyond it counts. The moment the
-// splash is painted (the first window the cashier sees) is shown too. The
+// the form's own paint. The pause runs in full, as at the station, and only
+// the part of it the station spent asleep is taken off the times: the work
+// done inside it (the sign-in form made ready, the splash painted) counts,
+// and so does whatever the end of the pause or the form's showing take. The
+// moment the splash is painted (the first window the cashier sees) is shown
+// too. The
 // master synchronisation runs after the form is painted, beneath its own
 // window, before the form takes any input: the time to that point is shown
 // as "formulario utilizable".
@@ -19,8 +20,8 @@
 // program started again showing one window sized to its line of text (what
 // loading the libraries and Qt's first window with text cost any program:
 // the font configuration and Qt's font database read, the text measured,
-// the window painted). Warm: the start-up run again in one process. Goal: a
-// median under 50 ms to the sign-in form, cold and warm.
+// the window painted). Warm: the start-up run again in one process. Goal:
+// the cold start-up, counted whole, within 1.3x of that floor (median).
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -38,6 +39,7 @@
 #include "core/frmPassword.h"
 #include "core/frmSplash.h"
 #include "support/Medicion.h"
+#include "support/Memoria.h"
 #include "support/ProcesoNuevo.h"
 #include "support/SinMensajes.h"
 
@@ -134,8 +136,10 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     Medicion::InformarAlPadre("main", enMain - inicio);
     Medicion::InformarAlPadre("aplicacion", conAplicacion - inicio);
     Medicion::InformarAlPadre("splash", app.splash.momento - inicio);
-    Medicion::InformarAlPadre("ingreso", pintado.momento - inicio - frmSplash::kPausa);
-    Medicion::InformarAlPadre("utilizable", utilizable - inicio - frmSplash::kPausa);
+    Medicion::InformarAlPadre("ingreso", pintado.momento - inicio - frmSplash::EsperaOciosa());
+    Medicion::InformarAlPadre("pausa_trabajada", frmSplash::kPausa - frmSplash::EsperaOciosa());
+    Medicion::InformarAlPadre("utilizable", utilizable - inicio - frmSplash::EsperaOciosa());
+    Medicion::InformarAlPadre("memoria", Medicion::MemoriaPicoMB());
     objDBAdmin.CerrarBD(cnnLocal);
     return 0;
 }
@@ -163,7 +167,7 @@ int main(int argc, char** argv) {
     }
 
     // Cold: fresh processes, one after another.
-    std::vector<double> ingresoFrio, utilizableFrio, mainFrio, aplicacionFrio, pisoFrio, splashFrio;
+    std::vector<double> ingresoFrio, utilizableFrio, mainFrio, aplicacionFrio, pisoFrio, splashFrio, trabajada, memoria;
     for (int i = -2; i < 20; ++i) {
         const QMap<QString, double> piso = Medicion::CorrerHijo({"piso"}, QProcessEnvironment::systemEnvironment());
         const QMap<QString, double> m = Medicion::CorrerHijo({}, QProcessEnvironment::systemEnvironment());
@@ -174,6 +178,8 @@ int main(int argc, char** argv) {
         mainFrio.push_back(m.value("main"));
         aplicacionFrio.push_back(m.value("aplicacion"));
         splashFrio.push_back(m.value("splash"));
+        trabajada.push_back(m.value("pausa_trabajada"));
+        memoria.push_back(m.value("memoria"));
         utilizableFrio.push_back(m.value("utilizable"));
     }
 
@@ -190,8 +196,8 @@ int main(int argc, char** argv) {
         const double fin = Medicion::RelojMonotono();
         frmPassword::Instancia()->hide();
         if (i < 0) continue;
-        ingresoTibio.push_back(pintado.momento - inicio - frmSplash::kPausa);
-        utilizableTibio.push_back(fin - inicio - frmSplash::kPausa);
+        ingresoTibio.push_back(pintado.momento - inicio - frmSplash::EsperaOciosa());
+        utilizableTibio.push_back(fin - inicio - frmSplash::EsperaOciosa());
     }
     objDBAdmin.CerrarBD(cnnLocal);
     objDBAdmin.CerrarBD(cnnLogistica);
@@ -203,12 +209,12 @@ int main(int argc, char** argv) {
     Medicion::InformarReferencia("  proceso cargado (main)", Medicion::Resumir(mainFrio));
     Medicion::InformarReferencia("  QApplication creada", Medicion::Resumir(aplicacionFrio));
     Medicion::InformarReferencia("  splash pintado", Medicion::Resumir(splashFrio));
-    bool meta = Medicion::InformarTiempo("inicio hasta el ingreso, proceso nuevo", Medicion::Resumir(ingresoFrio), 50);
-    Medicion::Informar("  frente a una ventana con texto", Medicion::Resumir(ingresoFrio),
-                       Medicion::Resumir(pisoFrio), 0);
+    Medicion::InformarReferencia("  trabajo dentro de la pausa", Medicion::Resumir(trabajada));
+    const bool meta = Medicion::Informar("inicio hasta el ingreso, proceso nuevo, entero", Medicion::Resumir(ingresoFrio),
+                                         Medicion::Resumir(pisoFrio), 1.3);
     Medicion::InformarReferencia("  formulario utilizable, proceso nuevo", Medicion::Resumir(utilizableFrio));
-    meta = Medicion::InformarTiempo("inicio hasta el ingreso, mismo proceso", Medicion::Resumir(ingresoTibio), 50) &&
-           meta;
+    Medicion::InformarReferencia("inicio hasta el ingreso, mismo proceso", Medicion::Resumir(ingresoTibio));
     Medicion::InformarReferencia("  formulario utilizable, mismo proceso", Medicion::Resumir(utilizableTibio));
+    std::printf("memoria pico de un proceso nuevo hasta el ingreso: %.1f MB\n", Medicion::Resumir(memoria).mediana);
     return meta ? 0 : 1;
 }

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     f.Inicio();
     f.show();
     QCoreApplication::processEvents();
-    FilasVentaFull* g = f.gfax;
+    FilasVentaFull* g = &f.Filas();
     g->Dimensionar(0);
     for (int i = 0; i < 200; ++i) {
         const int fila = g->AgregarFila();
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     });
     bien &= Medicion::InformarTiempo("totales de 200 lineas tras una edicion", totales, 16);
-    std::printf("total de la venta: %s\n", qPrintable(f.txtSoles->text()));
+    std::printf("total de la venta: %s\n", qPrintable(f.findChild<QLineEdit*>("txtSoles")->text()));
     if (mensajes.mostrados) std::printf("mensajes: %d, el ultimo: %s\n", mensajes.mostrados, qPrintable(mensajes.ultimo));
     return bien ? 0 : 1;
 }

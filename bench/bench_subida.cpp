@@ -1,15 +1,26 @@
 // The upload of a closed shift of 20,000 rows (6,000 tickets of three lines,
-// 1,000 advance-sale operations with one product line each) and of ten times
-// as many, to a head office on the loopback PostgreSQL. Its floors are the
-// bare work on libpq, on a connection of its own opened beforehand: the same
-// head-office rows (the values the upload sends, built beforehand) sent in
-// one transaction by COPY FROM STDIN, the goal (within 3x), and by
-// multi-row INSERTs with the values as protocol parameters, shown beside it.
-// Every row must reach the head office exactly once, also after a second run.
+// 1,000 advance-sale operations with one product line each), of ten times and
+// of fifty times as many, to a head office on the loopback PostgreSQL. Each
+// size runs in a fresh process of its own (this program started again), so
+// that its peak resident memory is its own.
+//
+// Its floor is the whole job done bare, in a fresh process too, on
+// connections opened beforehand: the rows owed read from the station with
+// the sqlite3 C API a batch at a time (as many rows a batch as the upload),
+// each batch written as COPY text straight from the stored values, sent by
+// COPY FROM STDIN into the head-office tables in a transaction of its own
+// (libpq), and then marked sent at the station in a local transaction
+// (synchronous FULL), the same durability as the upload's; the closing
+// summary with its lines likewise. Goals: within 2x of the floor, and the
+// memory at 1,000,000 rows within 1.2x of that at 20,000. Every row must
+// reach the head office exactly once, also after a second run.
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,10 +28,12 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "core/NativoPg.h"
 #include "support/CentralPg.h"
 #include "support/EstacionMedicion.h"
 #include "support/Medicion.h"
+#include "support/PorTamanos.h"
+#include "support/ProcesoNuevo.h"
+#include "support/Recursos.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
 
@@ -30,61 +43,94 @@ constexpr int kLineasPorTicket = 3;
 
 struct Tamano {
     int tickets, operaciones, veces;
-    const char* nombre;
-    const char* nombreInsert;
+    qlonglong Filas() const { return qlonglong(tickets) * kLineasPorTicket + operaciones; }
 };
 
-void Poblar(const Tamano& t) {
-    TransaccionLocal tr;
-    for (const char* tabla : {"Operacion", "OperacionParalela", "OperacionParalelaProducto", "CabeceraZ", "DetalleZ"})
-        objDBAdmin.EjecutarSentencia(cnnLocal, QString("DELETE FROM ") + tabla);
-    const QString linea =
-        "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, IdLocal, cAlmaCode, cProdCode, nProdCant, "
-        "nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAbierto, cDocTipo, cDocSerie, cDocCodigo, cCajaCodi, "
-        "cTurnoCodi, nServicio) VALUES (?, 'ana', ?, 1, '01', ?, ?, 5.5, '2026-12-12 09:15:00', 1, 0, '02', 'B01', ?, "
-        "'005', '1', 0.5)";
-    for (int ticket = 1; ticket <= t.tickets; ++ticket) {
-        const QString tarjeta = ticket % 10 == 0 ? QString("%1").arg(ticket % 50 + 1, 8, 10, QChar('0')) : QString();
-        for (int l = 0; l < kLineasPorTicket; ++l)
-            objDBAdmin.EjecutarSentencia(cnnLocal,
-                                         Sentencia(linea, {ticket, tarjeta, 1 + (ticket * 7 + l) % 300, 1 + l, ticket}));
+Tamano DeFilas(qlonglong filas) {
+    const int operaciones = int(filas / 20);
+    return {int((filas - operaciones) / kLineasPorTicket), operaciones, filas > 500000 ? 1 : filas > 50000 ? 2 : 5};
+}
+
+bool Sql(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    const bool bien = sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK;
+    if (!bien) std::fprintf(stderr, "%s: %s\n", sql, error);
+    sqlite3_free(error);
+    return bien;
+}
+
+// The closed shift, written bare in one transaction (not measured): tickets
+// of three lines (one in ten by card), advance-sale operations with one
+// product line, the closing summary with two lines.
+bool Poblar(sqlite3* db, const Tamano& t) {
+    if (!Sql(db, "BEGIN")) return false;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, IdLocal, cAlmaCode, cProdCode, "
+                       "nProdCant, nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAbierto, cDocTipo, cDocSerie, "
+                       "cDocCodigo, cCajaCodi, cTurnoCodi, nServicio, nClaveEnvio) VALUES (?, 'ana', ?, 1, '01', ?, ?, "
+                       "5.5, '2026-12-12 09:15:00', 1, 0, '02', 'B01', ?, '005', '1', 0.5, random())",
+                       -1, &st, nullptr);
+    bool bien = st != nullptr;
+    for (int ticket = 1; bien && ticket <= t.tickets; ++ticket) {
+        const QByteArray tarjeta =
+            ticket % 10 == 0 ? QString("%1").arg(ticket % 50 + 1, 8, 10, QChar('0')).toLatin1() : QByteArray();
+        for (int l = 0; bien && l < kLineasPorTicket; ++l) {
+            sqlite3_bind_int(st, 1, ticket);
+            sqlite3_bind_text(st, 2, tarjeta.constData(), int(tarjeta.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 3, 1 + (ticket * 7 + l) % 300);
+            sqlite3_bind_int(st, 4, 1 + l);
+            sqlite3_bind_int(st, 5, ticket);
+            bien = sqlite3_step(st) == SQLITE_DONE && sqlite3_reset(st) == SQLITE_OK;
+        }
     }
-    for (int op = 1; op <= t.operaciones; ++op) {
-        objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
-                      "sGlosa, cEstado, cCajaCodi, cUserDesc, cOperCodeRela, cOperCodeAnul, cOperFlagAbierto, "
-                      "cDocTipo, cDocSerie, cDocCodigo) VALUES (?, 22, '2026-12-12 09:30:00', '', 1, 40, "
-                      "'PAGO A CUENTA', '1', '005', 'ana', 0, 0, 0, '12', 'P01', ?)",
-                      {op, op}));
-        objDBAdmin.EjecutarSentencia(
-            cnnLocal, Sentencia("INSERT INTO OperacionParalelaProducto (cOperCode, cAlmaCode, cProdCode, nProdCant, "
-                                "nProdPrecUnit, nDscto, nServicio, nItem) VALUES (?, '01', ?, 2, 10, 0, 0, 1)",
-                                {op, 1 + op % 300}));
+    sqlite3_finalize(st);
+    sqlite3_stmt* op = nullptr;
+    sqlite3_stmt* linea = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
+                       "nMontoSoles, sGlosa, cEstado, cCajaCodi, cUserDesc, cOperCodeRela, cOperCodeAnul, "
+                       "cOperFlagAbierto, cDocTipo, cDocSerie, cDocCodigo, nClaveEnvio) VALUES (?, 22, "
+                       "'2026-12-12 09:30:00', '', 1, 40, 'PAGO A CUENTA', '1', '005', 'ana', 0, 0, 0, '12', 'P01', ?, "
+                       "random())",
+                       -1, &op, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO OperacionParalelaProducto (cOperCode, cAlmaCode, cProdCode, nProdCant, "
+                       "nProdPrecUnit, nDscto, nServicio, nItem) VALUES (?, '01', ?, 2, 10, 0, 0, 1)",
+                       -1, &linea, nullptr);
+    bien = bien && op && linea;
+    for (int o = 1; bien && o <= t.operaciones; ++o) {
+        sqlite3_bind_int(op, 1, o);
+        sqlite3_bind_int(op, 2, o);
+        sqlite3_bind_int(linea, 1, o);
+        sqlite3_bind_int(linea, 2, 1 + o % 300);
+        bien = sqlite3_step(op) == SQLITE_DONE && sqlite3_reset(op) == SQLITE_OK && sqlite3_step(linea) == SQLITE_DONE &&
+               sqlite3_reset(linea) == SQLITE_OK;
     }
-    objDBAdmin.EjecutarSentencia(
-        cnnLocal, Sentencia("INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
-                            "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) VALUES "
-                            "(1, '005', 20000, 99000, '2026-12-12', 'B01-1/B01-6000', '', 'Z1: 000001', 0, ?, 0, ?)",
-                            {t.tickets * kLineasPorTicket, t.operaciones}));
-    objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
-                                           "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)");
-    tr.Confirmar();
+    sqlite3_finalize(op);
+    sqlite3_finalize(linea);
+    return bien &&
+           Sql(db, "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, "
+                   "CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, nClaveEnvio) VALUES (1, '005', 20000, "
+                   "99000, '2026-12-12', 'B01-1/B01-6000', '', 'Z1: 000001', 0, 0, 0, 0, random())") &&
+           Sql(db, "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
+                   "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)") &&
+           Sql(db, "COMMIT");
 }
 
 const char* const kVaciarCentral =
     "TRUNCATE Operacion, OperacionParalela, OperacionParalelaProducto, CabeceraZ, DetalleZ, TDETALLEZ1, TCABECERAZ1, "
     "TSINCRONIZACION";
 
-// Back to the shift as closed, nothing sent.
-void Reponer() {
-    objDBAdmin.EjecutarSentencia(cnnLogistica, kVaciarCentral);
-    TransaccionLocal t;
-    objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE Operacion SET cFlagSincronizacion = '0'");
-    objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE OperacionParalela SET cFlagSincronizacion = NULL");
-    objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CabeceraZ SET bFlagSincro = 0");
-    objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE DetalleZ SET bFlagSincro = 0");
-    t.Confirmar();
+// Back to the shift as closed, nothing sent (not measured).
+bool Reponer(PGconn* pg, sqlite3* db) {
+    PGresult* r = PQexec(pg, kVaciarCentral);
+    const bool vaciada = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    return vaciada && Sql(db, "BEGIN") && Sql(db, "UPDATE Operacion SET cFlagSincronizacion = '0'") &&
+           Sql(db, "UPDATE OperacionParalela SET cFlagSincronizacion = NULL") &&
+           Sql(db, "UPDATE CabeceraZ SET bFlagSincro = 0") && Sql(db, "UPDATE DetalleZ SET bFlagSincro = 0") &&
+           Sql(db, "COMMIT");
 }
 
 // Every row at the head office exactly once and every local mark set.
@@ -93,10 +139,10 @@ bool UnaVez(const Tamano& t) {
     const bool bien =
         Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM Operacion") == lineas &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT cOperIdCaja) FROM Operacion") == lineas &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT nClaveEnvio) FROM Operacion") == lineas &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalela") == t.operaciones &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT cOperCode) FROM OperacionParalela") == t.operaciones &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalelaProducto") == t.operaciones &&
-        Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT nClaveEnvio) FROM Operacion") == lineas &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM CabeceraZ") == 1 &&
         Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM DetalleZ") == 2 &&
         Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cFlagSincronizacion = '1'") == lineas &&
@@ -107,54 +153,25 @@ bool UnaVez(const Tamano& t) {
     return bien;
 }
 
-// The head-office rows of one table, as the upload sends them: its columns
-// and each row's values in the server's text form (null: no value).
-struct Tabla {
-    QByteArray nombre, columnas;
-    int nColumnas = 0;
-    std::vector<std::vector<QByteArray>> filas;
-    std::vector<std::vector<bool>> nulos;
-    QByteArray copia;  // the rows as COPY text
-};
+// ---- the floor: the whole job on the bare libraries ----------------------------------------------
 
-void Agregar(Tabla& t, const Sentencia& s) {
-    if (t.nombre.isEmpty()) {
-        const int a = s.sql.indexOf('('), b = s.sql.indexOf(')');
-        t.nombre = s.sql.mid(12, a - 12).trimmed().toUtf8();
-        t.columnas = s.sql.mid(a + 1, b - a - 1).toUtf8();
-        t.nColumnas = int(s.valores.size());
+// One field of COPY text from a column of the row read (escaped; NULL: \N).
+void Campo(QByteArray& copia, sqlite3_stmt* st, int col) {
+    if (sqlite3_column_type(st, col) == SQLITE_NULL) {
+        copia += "\\N";
+        return;
     }
-    std::vector<QByteArray> f(size_t(s.valores.size()));
-    std::vector<bool> n(size_t(s.valores.size()));
-    NativoPg::FilasCopia copia;
-    for (int i = 0; i < s.valores.size(); ++i) {
-        n[size_t(i)] = !NativoPg::TextoDeValor(s.valores[i], f[size_t(i)]);
-        copia.Campo(s.valores[i]);
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    const int n = sqlite3_column_bytes(st, col);
+    for (int i = 0; i < n; ++i) {
+        switch (t[i]) {
+        case '\\': copia += "\\\\"; break;
+        case '\t': copia += "\\t"; break;
+        case '\n': copia += "\\n"; break;
+        case '\r': copia += "\\r"; break;
+        default: copia += t[i];
+        }
     }
-    copia.FinFila();
-    t.copia += copia.Datos();
-    t.filas.push_back(std::move(f));
-    t.nulos.push_back(std::move(n));
-}
-
-// The floor's rows: built beforehand from the local rows with the upload's
-// own value forms (customers looked up as it does).
-std::vector<Tabla> TablasDelPiso() {
-    SubidaTurnos::ClientesPorTarjeta clientes;
-    std::vector<Tabla> tablas(3);
-    Recordset rs;
-    objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Operacion ORDER BY cOperID", rs);
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        Agregar(tablas[0], SubidaTurnos::InsertarOperacion(
-                               rs, rs.Posicion() + 1,
-                               clientes.Buscar(ValidaNulo(rs["nTarjNumb"]), ValidaNulo(rs["IdLocal"])), sCaja, "0"));
-    objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM OperacionParalela ORDER BY cOperCode", rs);
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        Agregar(tablas[1], SubidaTurnos::InsertarOperacionParalela(rs, clientes.Buscar("", "0"), sCaja, "0"));
-    objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM OperacionParalelaProducto ORDER BY cOperCode", rs);
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        Agregar(tablas[2], SubidaTurnos::InsertarProductoParalela(rs, rs["cOperCode"], rs["cOperCode"], sCaja));
-    return tablas;
 }
 
 bool Comando(PGconn* c, const char* sql) {
@@ -165,100 +182,195 @@ bool Comando(PGconn* c, const char* sql) {
     return bien;
 }
 
-// Floor 1: every table by COPY FROM STDIN in one transaction.
-bool PisoCopia(PGconn* c, const std::vector<Tabla>& tablas) {
-    bool bien = Comando(c, "BEGIN");
-    for (const Tabla& t : tablas) {
-        const QByteArray sql = "COPY " + t.nombre + " (" + t.columnas + ") FROM STDIN";
-        PGresult* r = PQexec(c, sql.constData());
-        bien = bien && PQresultStatus(r) == PGRES_COPY_IN;
-        PQclear(r);
-        bien = bien && PQputCopyData(c, t.copia.constData(), int(t.copia.size())) == 1 && PQputCopyEnd(c, nullptr) == 1;
-        r = PQgetResult(c);
-        bien = bien && PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (!bien) std::fprintf(stderr, "COPY %s: %s", t.nombre.constData(), PQerrorMessage(c));
-        PQclear(r);
-        while ((r = PQgetResult(c))) PQclear(r);
-    }
-    return Comando(c, "COMMIT") && bien;
+bool Copiar(PGconn* c, const QByteArray& sql, const QByteArray& datos) {
+    PGresult* r = PQexec(c, sql.constData());
+    bool bien = PQresultStatus(r) == PGRES_COPY_IN;
+    PQclear(r);
+    bien = bien && PQputCopyData(c, datos.constData(), int(datos.size())) == 1 && PQputCopyEnd(c, nullptr) == 1;
+    r = PQgetResult(c);
+    bien = bien && PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!bien) std::fprintf(stderr, "COPY: %s", PQerrorMessage(c));
+    PQclear(r);
+    while ((r = PQgetResult(c))) PQclear(r);
+    return bien;
 }
 
-// Floor 2: every table by multi-row INSERTs of up to 100 rows, values as
-// protocol parameters, in one transaction.
-bool PisoInsert(PGconn* c, const std::vector<Tabla>& tablas) {
-    bool bien = Comando(c, "BEGIN");
-    for (const Tabla& t : tablas) {
-        for (size_t i = 0; bien && i < t.filas.size(); i += 100) {
-            const size_t fin = std::min(t.filas.size(), i + 100);
-            QByteArray sql = "INSERT INTO " + t.nombre + " (" + t.columnas + ") VALUES ";
-            std::vector<const char*> valores;
-            int n = 0;
-            for (size_t k = i; k < fin; ++k) {
-                sql += k == i ? "(" : ",(";
-                for (int col = 0; col < t.nColumnas; ++col) {
-                    sql += (col ? ",$" : "$") + QByteArray::number(++n);
-                    valores.push_back(t.nulos[k][size_t(col)] ? nullptr : t.filas[k][size_t(col)].constData());
-                }
-                sql += ')';
+// The keys of a batch marked sent at the station, in one local transaction.
+bool Marcar(sqlite3* db, const char* sql, const QByteArray& claves) {
+    sqlite3_stmt* st = nullptr;
+    bool bien = Sql(db, "BEGIN") && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
+    const QByteArray lista = "[" + claves + "]";
+    bien = bien && sqlite3_bind_text(st, 1, lista.constData(), int(lista.size()), SQLITE_STATIC) == SQLITE_OK &&
+           sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return Sql(db, bien ? "COMMIT" : "ROLLBACK") && bien;
+}
+
+bool Piso(PGconn* pg, sqlite3* db, int porLote) {
+    const QByteArray limite = " LIMIT " + QByteArray::number(porLote);
+    // Tickets: the head office numbers its rows after the till's highest.
+    PGresult* r = PQexec(pg, "SELECT COALESCE(MAX(cOperID), 0) FROM Operacion WHERE cCajaCodi = '005'");
+    qlonglong siguiente = PQresultStatus(r) == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(r, 0, 0)).toLongLong() : -1;
+    PQclear(r);
+    if (siguiente < 0) return false;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray lectura =
+        "SELECT cOperID, cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
+        "cOperTipo, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, nMontoDolares, cTurnoCodi, nDscto, nServicio, "
+        "cDocCodigo, cDocSerie, cDocTipo, cRuc, IdLocal, nClaveEnvio FROM Operacion WHERE "
+        "COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 AND cOperFlagAbierto = 0 AND cOperID > ? "
+        "ORDER BY cOperID" + limite;
+    if (sqlite3_prepare_v2(db, lectura.constData(), -1, &st, nullptr) != SQLITE_OK) return false;
+    qlonglong despues = 0;
+    bool bien = true;
+    for (;;) {
+        QByteArray copia, claves;
+        int filas = 0;
+        sqlite3_bind_int64(st, 1, despues);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            copia += QByteArray::number(++siguiente);
+            for (int c = 1; c <= 13; ++c) {
+                copia += '\t';
+                Campo(copia, st, c);
             }
-            PGresult* r =
-                PQexecParams(c, sql.constData(), n, nullptr, valores.data(), nullptr, nullptr, 0);
-            bien = PQresultStatus(r) == PGRES_COMMAND_OK;
-            if (!bien) std::fprintf(stderr, "INSERT %s: %s", t.nombre.constData(), PQerrorMessage(c));
-            PQclear(r);
+            copia += "\t005\t0";
+            for (int c = 14; c <= 16; ++c) {
+                copia += '\t';
+                Campo(copia, st, c);
+            }
+            copia += "\t0\tP\xc3\xba" "blico en General";
+            for (int c = 17; c <= 20; ++c) {
+                copia += '\t';
+                Campo(copia, st, c);
+            }
+            copia += "\t0\t";
+            Campo(copia, st, 21);
+            copia += '\t';
+            Campo(copia, st, 0);
+            copia += '\t';
+            Campo(copia, st, 22);
+            copia += '\n';
+            despues = sqlite3_column_int64(st, 0);
+            if (filas++) claves += ',';
+            claves += QByteArray::number(despues);
         }
+        sqlite3_reset(st);
+        if (filas == 0) break;
+        bien = Comando(pg, "BEGIN") &&
+               Copiar(pg,
+                      "COPY Operacion (cOperID, cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, "
+                      "nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, "
+                      "nMontoDolares, cCajaCodi, cFlagSincronizacion, cTurnoCodi, nDscto, nServicio, cCodiCLie, "
+                      "vDescClie, cDocCodigo, cDocSerie, cDocTipo, cRuc, iTipoCliente, IdLocal, cOperIdCaja, "
+                      "nClaveEnvio) FROM STDIN",
+                      copia) &&
+               Comando(pg, "COMMIT") &&
+               Marcar(db, "UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN (SELECT value FROM "
+                          "json_each(?))",
+                      claves);
+        if (!bien || filas < porLote) break;
     }
-    return Comando(c, "COMMIT") && bien;
+    sqlite3_finalize(st);
+    if (!bien) return false;
+
+    // Advance-sale operations with their product lines.
+    sqlite3_stmt* ops = nullptr;
+    sqlite3_stmt* lineas = nullptr;
+    const QByteArray lecturaOps =
+        "SELECT cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, nMontoDolares, nEfectivoSoles, "
+        "nVueltoSoles, sGlosa, cEstado, cTurnoCodi, cUserDesc, cOperCodeRela, cOperCodeAnul, cDocCodigo, cDocSerie, "
+        "cDocTipo, nClaveEnvio FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND "
+        "cOperFlagAbierto = 0 AND COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode > ? ORDER BY cOperCode" + limite;
+    if (sqlite3_prepare_v2(db, lecturaOps.constData(), -1, &ops, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db,
+                           "SELECT p.cOperCode, p.cAlmaCode, p.cProdCode, p.nProdCant, p.nProdPrecUnit, p.nDscto, "
+                           "p.nServicio, p.nItem, p.cSupervisor, o.nClaveEnvio FROM OperacionParalelaProducto p JOIN "
+                           "OperacionParalela o ON o.cOperCode = p.cOperCode WHERE p.cProdCode <> 0 AND p.cOperCode "
+                           "IN (SELECT value FROM json_each(?))",
+                           -1, &lineas, nullptr) != SQLITE_OK)
+        return false;
+    despues = 0;
+    for (;;) {
+        QByteArray copia, copiaLineas, claves;
+        int filas = 0;
+        sqlite3_bind_int64(ops, 1, despues);
+        while (sqlite3_step(ops) == SQLITE_ROW) {
+            copia += "005";
+            for (int c = 0; c <= 10; ++c) {
+                copia += '\t';
+                Campo(copia, ops, c);
+            }
+            copia += "\t0";
+            for (int c = 11; c <= 14; ++c) {
+                copia += '\t';
+                Campo(copia, ops, c);
+            }
+            copia += "\t0\tP\xc3\xba" "blico en General\t0";
+            for (int c = 15; c <= 18; ++c) {
+                copia += '\t';
+                Campo(copia, ops, c);
+            }
+            copia += '\n';
+            despues = sqlite3_column_int64(ops, 0);
+            if (filas++) claves += ',';
+            claves += QByteArray::number(despues);
+        }
+        sqlite3_reset(ops);
+        if (filas == 0) break;
+        const QByteArray lista = "[" + claves + "]";
+        sqlite3_bind_text(lineas, 1, lista.constData(), int(lista.size()), SQLITE_STATIC);
+        while (sqlite3_step(lineas) == SQLITE_ROW) {
+            copiaLineas += "005";
+            for (int c = 0; c <= 9; ++c) {
+                copiaLineas += '\t';
+                Campo(copiaLineas, lineas, c);
+            }
+            copiaLineas += '\n';
+        }
+        sqlite3_reset(lineas);
+        bien = Comando(pg, "BEGIN") &&
+               Copiar(pg,
+                      "COPY OperacionParalela (cCajaCodi, cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
+                      "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cFlagSincronizacion, "
+                      "cTurnoCodi, cUserDesc, cOperCodeRela, cOperCodeAnul, cCodiCLie, vDescClie, iTipoCliente, "
+                      "cDocCodigo, cDocSerie, cDocTipo, nClaveEnvio) FROM STDIN",
+                      copia) &&
+               Copiar(pg,
+                      "COPY OperacionParalelaProducto (cCajaCodi, cOperCode, cAlmaCode, cProdCode, nProdCant, "
+                      "nProdPrecUnit, nDscto, nServicio, nItem, cSupervisor, nClaveEnvio) FROM STDIN",
+                      copiaLineas) &&
+               Comando(pg, "COMMIT") &&
+               Marcar(db, "UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode IN (SELECT value "
+                          "FROM json_each(?))",
+                      claves);
+        if (!bien || filas < porLote) break;
+    }
+    sqlite3_finalize(ops);
+    sqlite3_finalize(lineas);
+
+    // The closing summary and its lines.
+    return bien && Comando(pg, "BEGIN") &&
+           Comando(pg, "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, "
+                       "CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, nClaveEnvio) VALUES (1, '005', "
+                       "20000, 99000, '2026-12-12', 'B01-1/B01-6000', '', 'Z1: 000001', 0, 0, 0, 0, 1)") &&
+           Comando(pg, "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
+                       "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)") &&
+           Comando(pg, "COMMIT") && Sql(db, "BEGIN") && Sql(db, "UPDATE CabeceraZ SET bFlagSincro = 1") &&
+           Sql(db, "UPDATE DetalleZ SET bFlagSincro = 1") && Sql(db, "COMMIT");
 }
 
-bool Medir(const Tamano& t, PGconn* bare) {
-    Poblar(t);
-    std::unique_ptr<frmUpdt> ventana;
-    bool subidas = true;
-    const auto subida = Medicion::Medir(
-        t.veces,
-        [&](int) {
-            sIdZ1.clear();
-            subidas = SubidaTurnos::SubirTurnosCerrados(*ventana) && subidas;
-        },
-        1,
-        [&](int) {
-            Reponer();
-            ventana = std::make_unique<frmUpdt>();
-        });
-    bool bien = subidas && UnaVez(t);
-    // A second run finds everything sent: nothing goes twice.
-    ventana = std::make_unique<frmUpdt>();
-    bien = SubidaTurnos::SubirTurnosCerrados(*ventana) && bien;
-    bien = UnaVez(t) && bien;
-    ventana.reset();
-
-    const std::vector<Tabla> tablas = TablasDelPiso();
-    bool copiadas = true, insertadas = true;
-    const auto copia =
-        Medicion::Medir(t.veces, [&](int) { copiadas = PisoCopia(bare, tablas) && copiadas; }, 1,
-                        [&](int) { Comando(bare, kVaciarCentral); });
-    const auto insert =
-        Medicion::Medir(t.veces, [&](int) { insertadas = PisoInsert(bare, tablas) && insertadas; }, 1,
-                        [&](int) { Comando(bare, kVaciarCentral); });
-    bien = Medicion::Informar(t.nombre, subida, copia, 3.0) && bien && copiadas;
-    Medicion::Informar(t.nombreInsert, subida, insert, 0);
-    return bien && insertadas;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+// One size, in this fresh process: the upload (`piso`: its floor) `veces`
+// times after one run not measured; its times and peak memory go to the
+// parent.
+int Hijo(int argc, char** argv, const QStringList& argumentos) {
+    const bool bPiso = argumentos.value(1) == "piso";
+    const Tamano t = DeFilas(argumentos.value(2).toLongLong());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Medicion::EstacionMedicion estacion;
     Medicion::CentralPg central;
     Medicion::CentralPg cliente(Esquema::kCliente, "_cliente");
-    if (!Medicion::UsarCentral(estacion, central)) return 2;
-    if (!cliente.Lista()) {
-        std::fprintf(stderr, "preparación: %s\n", qPrintable(cliente.Error()));
-        return 2;
-    }
+    if (!Medicion::UsarCentral(estacion, central) || !cliente.Lista()) return 2;
     sConnectStringCliente = cliente.CadenaConexion();
     if (!objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica)) return 2;
     sCaja = "005";
@@ -266,22 +378,57 @@ int main(int argc, char** argv) {
     sUsuario = "cajero";
     bOmitirZ1Servidor = false;
 
-    // The floors' own connection, opened beforehand.
-    const QByteArray info = QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres")
-                                .arg(QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT")), cnnLogistica.db().databaseName())
-                                .toUtf8();
-    PGconn* bare = PQconnectdb(info.constData());
-    if (PQstatus(bare) != CONNECTION_OK) {
-        std::fprintf(stderr, "PQconnectdb: %s", PQerrorMessage(bare));
-        PQfinish(bare);
-        return 2;
-    }
-    Comando(bare, "SET synchronous_commit = on");
+    // The bare connections, opened beforehand (the station's settings).
+    Medicion::ConexionesPiso c;
+    if (!c.Abrir()) return 2;
+    PGconn* pg = c.pg;
+    sqlite3* db = c.db;
+    Comando(pg, "SET synchronous_commit = on");
+    if (!Poblar(db, t)) return 2;
 
-    bool bien = Medir({6000, 1000, 5, "subida de 20.000 filas vs COPY", "subida de 20.000 filas vs INSERT"}, bare);
-    bien = Medir({60000, 10000, 3, "subida de 200.000 filas vs COPY", "subida de 200.000 filas vs INSERT"}, bare) &&
-           bien;
-    PQfinish(bare);
+    // The peak of the runs themselves (putting the shift back between runs
+    // is not theirs). One run not measured first, but for the largest size.
+    Medicion::Corridas corridas;
+    std::unique_ptr<frmUpdt> ventana;
+    bool bien = corridas.Correr(
+        t.veces, t.veces > 1,
+        [&] {
+            if (!bPiso) ventana = std::make_unique<frmUpdt>();
+            sIdZ1.clear();
+            return Reponer(pg, db);
+        },
+        [&] {
+            return bPiso ? Piso(pg, db, SubidaTurnos::FilasPorLote(Motor::PostgreSQL))
+                         : SubidaTurnos::SubirTurnosCerrados(*ventana);
+        },
+        [&] { return UnaVez(t); });
+    if (!bPiso && bien) {
+        // A second run finds everything sent: nothing goes twice.
+        frmUpdt ventana;
+        bien = SubidaTurnos::SubirTurnosCerrados(ventana) && UnaVez(t);
+        corridas.memoria = std::max(corridas.memoria, Medicion::PicoMemoriaMb());
+    }
     objDBAdmin.CerrarBD(cnnLogistica);
+    if (!bien) return 1;
+    Medicion::InformarCorridas(corridas);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QStringList hijo = Medicion::ArgumentosHijo(argc, argv);
+    if (!hijo.isEmpty()) return Hijo(argc, argv, hijo);
+    QCoreApplication app(argc, argv);
+    bool bien = true;
+    double memoriaBase = 0;
+    for (const qlonglong filas : {20000LL, 200000LL, 1000000LL}) {
+        const QString n = QString::number(filas);
+        const auto subida = Medicion::CorrerHijo({"subida", n}, QProcessEnvironment::systemEnvironment(), 1800000);
+        const auto piso = Medicion::CorrerHijo({"piso", n}, QProcessEnvironment::systemEnvironment(), 1800000);
+        if (!subida.contains("mediana") || !piso.contains("mediana")) return 2;
+        const QByteArray nombre = QString("subida de %1 filas vs su piso").arg(filas).toUtf8();
+        bien = Medicion::InformarTamano(nombre.constData(), subida, piso, 2.0, memoriaBase) && bien;
+    }
     return bien ? 0 : 1;
 }

@@ -7,6 +7,9 @@
 // three databases that start alike. The card's balance is read, the points
 // queued in the sale's local transaction and delivered to the customer
 // database after the commit. Goal: each sale within 2x of its floor.
+// The floor replays what the sale did, so it cannot see a look-up done twice:
+// the statements of each sale are also counted against the least a card
+// sale needs (bench/support/SentenciasVentaTarjeta.h); goal: no more.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,6 +33,8 @@
 #include "support/Medicion.h"
 #include "support/VentaFullPrueba.h"
 #include "support/RepeticionDesnuda.h"
+#include "support/SentenciasVentaTarjeta.h"
+#include "support/Memoria.h"
 
 namespace {
 
@@ -131,8 +136,8 @@ bool VentaFullConTarjeta(QString* texto) {
 }
 
 // The sales one after another, each followed by its floor on the copy.
-bool Medir(const char* nombre, bool (*venta)(QString*), Copia& a, Copia& b, Medicion::EstacionMedicion& estacion,
-           const QString& puertoPg) {
+bool Medir(const char* nombre, bool (*venta)(QString*), bool bRapida, Copia& a, Copia& b,
+           Medicion::EstacionMedicion& estacion, const QString& puertoPg) {
     sConnectStringLogistica = a.central.CadenaConexion();
     sConnectStringCliente = a.cliente.CadenaConexion();
     Medicion::RepeticionDesnuda piso;
@@ -143,6 +148,8 @@ bool Medir(const char* nombre, bool (*venta)(QString*), Copia& a, Copia& b, Medi
     std::vector<double> ventas, pisos;
     QString texto;
     int notas = 0;
+    int masQueElMinimo = 0;
+    const QStringList minimo = Medicion::MinimoVentaTarjeta(bRapida, kLineas, Motor::PostgreSQL);
     for (int i = -5; i < kVentas; ++i) {
         QList<clsDBAdmin::SentenciaEjecutada> anotadas;
         objDBAdmin.AnotarSentencias(&anotadas);
@@ -160,13 +167,18 @@ bool Medir(const char* nombre, bool (*venta)(QString*), Copia& a, Copia& b, Medi
             return false;
         }
         notas = anotadas.size();
+        if (Medicion::ResumenSentencias(anotadas) != minimo) ++masQueElMinimo;
         if (i >= 0) {
             ventas.push_back(msVenta);
             pisos.push_back(msPiso);
         }
     }
-    std::printf("  %s: %d consultas, sentencias y transacciones por venta\n", nombre, notas);
-    return Medicion::Informar(nombre, Medicion::Resumir(ventas), Medicion::Resumir(pisos), 2);
+    std::printf("  %s: %d consultas, sentencias y transacciones por venta; el mínimo, %d%s\n", nombre, notas,
+                int(minimo.size()), masQueElMinimo == 0 ? "" : "  FUERA DE META");
+    if (masQueElMinimo > 0)
+        std::printf("  %d ventas no hicieron exactamente el mínimo (registers_test_consultasventatarjeta dice cuál)\n",
+                    masQueElMinimo);
+    return Medicion::Informar(nombre, Medicion::Resumir(ventas), Medicion::Resumir(pisos), 2) && masQueElMinimo == 0;
 }
 
 }  // namespace
@@ -206,8 +218,9 @@ int main(int argc, char** argv) {
     std::printf("%d ventas de %d líneas con tarjeta y archivo de impresión, central y base de clientes en "
                 "PostgreSQL; piso: lo mismo con libpq y sqlite3 sobre conexiones abiertas\n",
                 kVentas, kLineas);
-    bool bien = Medir("venta rápida con tarjeta", VentaRapidaConTarjeta, a, b, estacion, puertoPg);
-    bien = Medir("venta de la caja completa con tarjeta", VentaFullConTarjeta, a, b, estacion, puertoPg) && bien;
+    bool bien = Medir("venta rápida con tarjeta", VentaRapidaConTarjeta, true, a, b, estacion, puertoPg);
+    bien = Medir("venta de la caja completa con tarjeta", VentaFullConTarjeta, false, a, b, estacion, puertoPg) && bien;
+    std::printf("memoria pico: %.1f MB\n", Medicion::MemoriaPicoMB());
     CerrarBDCliente();
     objDBAdmin.CerrarBD(cnnLocal);
     return bien ? 0 : 1;

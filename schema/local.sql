@@ -125,6 +125,16 @@ CREATE INDEX IF NOT EXISTS ix_Producto_cProdCode ON Producto (cProdCode);
 -- los productos que lista la busqueda, en su orden: la primera pagina sale
 -- sin recorrer la tabla mientras la lista en memoria se lee
 CREATE INDEX IF NOT EXISTS ix_Producto_Busqueda ON Producto (sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
+-- y los otros tres campos que busca, cada uno con la descripcion: un texto
+-- tecleado al inicio de un campo se halla por su indice, con el orden de la
+-- lista a la mano, sin recorrer la tabla. Cada indice va primero por cuantas
+-- letras del inicio del campo y de la descripcion coinciden (sin distinguir
+-- a-z de A-Z, hasta 8): las filas cuyo campo y descripcion empiezan igual
+-- las halla la descripcion, y la busqueda las salta (la expresion es la
+-- misma de ListaProductosBusqueda.cpp, letra por letra)
+CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaCorta ON Producto ((CASE WHEN sProdDesc IS NULL THEN 0 WHEN upper(substr(sProdDescCrta, 1, 1)) <> upper(substr(sProdDesc, 1, 1)) THEN 0 WHEN upper(substr(sProdDescCrta, 1, 2)) <> upper(substr(sProdDesc, 1, 2)) THEN 1 WHEN upper(substr(sProdDescCrta, 1, 3)) <> upper(substr(sProdDesc, 1, 3)) THEN 2 WHEN upper(substr(sProdDescCrta, 1, 4)) <> upper(substr(sProdDesc, 1, 4)) THEN 3 WHEN upper(substr(sProdDescCrta, 1, 5)) <> upper(substr(sProdDesc, 1, 5)) THEN 4 WHEN upper(substr(sProdDescCrta, 1, 6)) <> upper(substr(sProdDesc, 1, 6)) THEN 5 WHEN upper(substr(sProdDescCrta, 1, 7)) <> upper(substr(sProdDesc, 1, 7)) THEN 6 WHEN upper(substr(sProdDescCrta, 1, 8)) <> upper(substr(sProdDesc, 1, 8)) THEN 7 ELSE 8 END), sProdDescCrta, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
+CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaCatalogo ON Producto ((CASE WHEN sProdDesc IS NULL THEN 0 WHEN upper(substr(cCodCatalogo, 1, 1)) <> upper(substr(sProdDesc, 1, 1)) THEN 0 WHEN upper(substr(cCodCatalogo, 1, 2)) <> upper(substr(sProdDesc, 1, 2)) THEN 1 WHEN upper(substr(cCodCatalogo, 1, 3)) <> upper(substr(sProdDesc, 1, 3)) THEN 2 WHEN upper(substr(cCodCatalogo, 1, 4)) <> upper(substr(sProdDesc, 1, 4)) THEN 3 WHEN upper(substr(cCodCatalogo, 1, 5)) <> upper(substr(sProdDesc, 1, 5)) THEN 4 WHEN upper(substr(cCodCatalogo, 1, 6)) <> upper(substr(sProdDesc, 1, 6)) THEN 5 WHEN upper(substr(cCodCatalogo, 1, 7)) <> upper(substr(sProdDesc, 1, 7)) THEN 6 WHEN upper(substr(cCodCatalogo, 1, 8)) <> upper(substr(sProdDesc, 1, 8)) THEN 7 ELSE 8 END), cCodCatalogo, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
+CREATE INDEX IF NOT EXISTS ix_Producto_BusquedaProveedor ON Producto ((CASE WHEN sProdDesc IS NULL THEN 0 WHEN upper(substr(vDescProv, 1, 1)) <> upper(substr(sProdDesc, 1, 1)) THEN 0 WHEN upper(substr(vDescProv, 1, 2)) <> upper(substr(sProdDesc, 1, 2)) THEN 1 WHEN upper(substr(vDescProv, 1, 3)) <> upper(substr(sProdDesc, 1, 3)) THEN 2 WHEN upper(substr(vDescProv, 1, 4)) <> upper(substr(sProdDesc, 1, 4)) THEN 3 WHEN upper(substr(vDescProv, 1, 5)) <> upper(substr(sProdDesc, 1, 5)) THEN 4 WHEN upper(substr(vDescProv, 1, 6)) <> upper(substr(sProdDesc, 1, 6)) THEN 5 WHEN upper(substr(vDescProv, 1, 7)) <> upper(substr(sProdDesc, 1, 7)) THEN 6 WHEN upper(substr(vDescProv, 1, 8)) <> upper(substr(sProdDesc, 1, 8)) THEN 7 ELSE 8 END), vDescProv, sProdDesc) WHERE cProdEstd = 1 AND nActivo = 1;
 
 -- ---------------------------------------------------------------------
 -- Marca de cambios de una tabla: un numero al azar nuevo con cada alta,
@@ -141,6 +151,21 @@ INSERT OR IGNORE INTO MarcaCambios (sTabla, nMarca) VALUES ('Producto', 0);
 CREATE TRIGGER IF NOT EXISTS trProductoAlta AFTER INSERT ON Producto BEGIN UPDATE MarcaCambios SET nMarca = random() WHERE sTabla = 'Producto'; END;
 CREATE TRIGGER IF NOT EXISTS trProductoCambio AFTER UPDATE ON Producto BEGIN UPDATE MarcaCambios SET nMarca = random() WHERE sTabla = 'Producto'; END;
 CREATE TRIGGER IF NOT EXISTS trProductoBaja AFTER DELETE ON Producto BEGIN UPDATE MarcaCambios SET nMarca = random() WHERE sTabla = 'Producto'; END;
+
+-- ---------------------------------------------------------------------
+-- Lo que la activacion de los productos vio del catalogo de la central la
+-- ultima vez (una fila): la hora de la central al empezar, cuantas bajas de
+-- articulos tenia anotadas (ArticuloBaja) y la marca de cambios de
+-- Producto al terminar. Si la caja encuentra sus productos con esa marca,
+-- la activacion solo repasa lo que cambio en la central desde entonces;
+-- sin fila, lo repasa todo.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS MarcaCatalogo (
+    nFila INTEGER NOT NULL PRIMARY KEY,
+    dCentral TEXT,
+    nBajas INTEGER,
+    nMarcaProducto INTEGER
+);
 
 -- ---------------------------------------------------------------------
 -- Tipo de cambio: una fila por dia

@@ -559,6 +559,31 @@ CREATE TABLE IF NOT EXISTS AnulacionCtaCte (
 CREATE UNIQUE INDEX IF NOT EXISTS ux_AnulacionCtaCte_Caja ON AnulacionCtaCte (cCodCaja, cCodOperLocal);
 
 -- ---------------------------------------------------------------------
+-- Cambios del catalogo que la caja pregunta sin leerlo entero: las fechas
+-- de alta y de cambio por sus indices, y las bajas de articulos, que no
+-- dejan fecha, anotadas por un disparador (una fila por sentencia que borra
+-- en PostgreSQL, una por articulo borrado en SQLite). La caja compara
+-- cuantas filas tiene ArticuloBaja con las que vio la ultima vez.
+-- ---------------------------------------------------------------------
+CREATE INDEX IF NOT EXISTS ix_Articulo_dFechCrea ON Articulo (dFechCrea);
+CREATE INDEX IF NOT EXISTS ix_Articulo_dFechModi ON Articulo (dFechModi);
+CREATE INDEX IF NOT EXISTS ix_Cliente_dFechCrea ON Cliente (dFechCrea);
+CREATE INDEX IF NOT EXISTS ix_Cliente_dFechModi ON Cliente (dFechModi);
+CREATE INDEX IF NOT EXISTS ix_Tarjeta_dFechCrea ON Tarjeta (dFechCrea);
+CREATE INDEX IF NOT EXISTS ix_Tarjeta_dFechModi ON Tarjeta (dFechModi);
+CREATE TABLE IF NOT EXISTS ArticuloBaja (
+    dFecha TIMESTAMP
+);
+-- solo SQLITE
+CREATE TRIGGER IF NOT EXISTS trArticuloBaja AFTER DELETE ON Articulo BEGIN INSERT INTO ArticuloBaja (dFecha) VALUES (CURRENT_TIMESTAMP); END;
+-- El disparador corre con los permisos de quien creo la tabla: el programa
+-- de la central que borra un articulo no necesita permiso sobre ella.
+-- solo POSTGRESQL
+CREATE OR REPLACE FUNCTION fn_articulo_baja() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$ BEGIN INSERT INTO ArticuloBaja (dFecha) VALUES (LOCALTIMESTAMP); RETURN NULL; END $$;
+-- solo POSTGRESQL
+CREATE OR REPLACE TRIGGER trArticuloBaja AFTER DELETE OR TRUNCATE ON Articulo FOR EACH STATEMENT EXECUTE FUNCTION fn_articulo_baja();
+
+-- ---------------------------------------------------------------------
 -- Version del esquema: la caja lo aplica al iniciar cuando falta la marca
 -- de su ultima version (una central hecha por una version anterior).
 -- Debe ser lo ultimo del archivo.
@@ -570,3 +595,5 @@ INSERT INTO EsquemaVelqaPos (sMarca)
 SELECT 'claves-de-envio' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'claves-de-envio');
 INSERT INTO EsquemaVelqaPos (sMarca)
 SELECT 'cabeceras-z1' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'cabeceras-z1');
+INSERT INTO EsquemaVelqaPos (sMarca)
+SELECT 'bajas-articulo' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'bajas-articulo');

@@ -7,7 +7,14 @@
 set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$RAIZ/scripts/instalar-dependencias.sh"
-"$RAIZ/scripts/compilar.sh" velqapos velqapos-demo  # the program only, not the tests
+# The program only, not the tests; and only when a file it is built from is
+# newer than it (run again with nothing changed, it starts at once).
+programa="$RAIZ/build/velqapos"; demo="$RAIZ/build/velqapos-demo"
+if [ ! -x "$programa" ] || [ ! -x "$demo" ] ||
+   [ -n "$(find "$RAIZ/CMakeLists.txt" "$RAIZ/src" "$RAIZ/resources" "$RAIZ/schema" \
+             \( -newer "$programa" -o -newer "$demo" \) -print -quit)" ]; then
+  "$RAIZ/scripts/compilar.sh" velqapos velqapos-demo
+fi
 export VELQAPOS_HOME="${VELQAPOS_HOME:-$RAIZ/estacion-demo}"
 "$RAIZ/build/velqapos-demo" "$VELQAPOS_HOME"
 exec "$RAIZ/build/velqapos" "$@"

@@ -17,9 +17,12 @@ PAQUETES=(
   unzip
 )
 
+# One query for all of them (a query per package took seconds on a busy
+# machine, at every start of the program).
+instalados="$(dpkg-query -W -f='${Package} ${Status}\n' "${PAQUETES[@]}" 2>/dev/null || true)"
 faltan=()
 for p in "${PAQUETES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if ! grep -qx "$p install ok installed" <<<"$instalados"; then
     faltan+=("$p")
   fi
 done

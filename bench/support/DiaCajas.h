@@ -787,11 +787,12 @@ inline void Comparar(const Dia& d, Resultado& r) {
         for (; !rs.Eof(); rs.MoveNext())
             igual("puntos del cliente " + rs[0].toString(), puntosClientes.value(Normal(rs[0])), rs[1].toDouble());
     // Each invoice's balance as the head office computes it is its total
-    // less what the tills paid on it, and what it holds of the notes is
-    // what the tills recorded; nothing consumed beyond the invoice.
+    // less what the tills paid on it (nothing once it is liquidated), and
+    // what it holds of the notes is what the tills recorded; nothing
+    // consumed beyond the invoice.
     Recordset rv;
-    if (objDBAdmin.EjecutarConsulta(l, "SELECT cCodVta, TipoDoc, cSerieDoc, NroDoc, TotVta FROM Venta01 ORDER BY "
-                                       "cCodVta", rv, false))
+    if (objDBAdmin.EjecutarConsulta(l, "SELECT cCodVta, TipoDoc, cSerieDoc, NroDoc, TotVta, COALESCE(bLiquidado, 0) "
+                                       "FROM Venta01 ORDER BY cCodVta", rv, false))
         for (; !rv.Eof(); rv.MoveNext()) {
             const qint64 codigo = rv[0].toLongLong();
             const QString doc = rv[1].toString() + "/" + rv[2].toString() + "/" + QString::number(rv[3].toInt());
@@ -802,7 +803,8 @@ inline void Comparar(const Dia& d, Resultado& r) {
                 r.fallas << "no se leyó el saldo del documento " + doc;
                 continue;
             }
-            igual("saldo del documento " + doc, rv[4].toDouble() - pagadoDocumento.value(doc), saldo);
+            igual("saldo del documento " + doc,
+                  rv[5].toInt() == 1 ? 0.0 : rv[4].toDouble() - pagadoDocumento.value(doc), saldo);
             const double consumido =
                 Valor(l, "SELECT COALESCE(SUM(nMontoSoles), 0) FROM OperacionParalela WHERE cOperTipo = 21 AND "
                          "cOperCodeRela = ?",

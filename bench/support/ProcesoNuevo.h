@@ -45,8 +45,9 @@ inline void InformarAlPadre(const char* nombre, double ms) {
 
 // In the parent: runs the child once with `argumentos` (after the start
 // moment, which goes first) and returns its measures; empty when it failed
-// (its output on stderr).
-inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QProcessEnvironment& entorno) {
+// (its output on stderr) or took longer than `msMaximo`.
+inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QProcessEnvironment& entorno,
+                                        int msMaximo = 600000) {
     QProcess hijo;
     hijo.setProcessEnvironment(entorno);
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -54,7 +55,9 @@ inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QPr
     hijo.start(QCoreApplication::applicationFilePath(),
                QStringList{"--hijo", QString::number(inicio, 'f', 3)} + argumentos);
     QMap<QString, double> medidas;
-    if (!hijo.waitForFinished(120000) || hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
+    // Ten minutes: on a loaded machine a child reading 500,000 rows takes
+    // minutes; a late child is a figure, not a failure.
+    if (!hijo.waitForFinished(msMaximo) || hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
         std::fprintf(stderr, "el proceso hijo falló (código %d)\n", hijo.exitCode());
         return medidas;
     }

@@ -317,7 +317,11 @@ QString Etiqueta(int iTipo, const QString& sSerie) {
     return sSerie.toUpper().startsWith("PA") ? "PADE" : "PADV";
 }
 
-QString TextoTicket(const DatosTicket& t) {
+QString TextoTicket(const DatosTicket& datos) {
+    // The data as a line holds it (no line break nor printer command).
+    DatosTicket t = datos;
+    HacerImprimibles({&t.sEtiqueta, &t.sMoneda, &t.sSerie, &t.sNumero, &t.sSupervisor, &t.sUsuario, &t.sCaja,
+                      &t.sTurno, &t.sVersion, &t.sCorrelativo});
     auto centrado = [](const QString& s) { return Centrada(s, kCentradoTicket); };
     const QString titulo = centrado("TRANSACCION ANULADA");
     QString s;

@@ -45,7 +45,7 @@ Sentencia SentenciaClientes() {
 Sentencia SentenciaVentas() {
     return Sentencia(
         "SELECT V.cSerieDoc, V.NroDoc, V.cClienteCode, V.IdLocal, V.TotVta, V.TotVtaUSD, V.cCodMoneda, "
-        "T.vDscTipoCredito, V.fechaemision FROM Venta01 V "
+        "T.vDscTipoCredito, V.fechaemision, COALESCE(V.bLiquidado, 0) AS bLiquidado FROM Venta01 V "
         "LEFT JOIN TipoCredito T ON T.cCodTipoCredito = V.cCodTipoCredito "
         "WHERE V.FechaAnulacion IS NULL ORDER BY V.fechaemision, V.cCodVta");
 }
@@ -85,8 +85,9 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         p.sMoneda = dolares ? "Dolares" : "Soles";
         const double monto = f[7].toDouble();
         const double cambio = f[8].toDouble();
-        p.nPagSol = dolares ? monto * cambio : monto;
-        p.nPagUSD = dolares ? monto : (cambio != 0 ? monto / cambio : 0);
+        // Each payment's other currency to the cent, as the station stores it.
+        p.nPagSol = dolares ? Redondear2(monto * cambio) : monto;
+        p.nPagUSD = dolares ? monto : (cambio != 0 ? Redondear2(monto / cambio) : 0);
         pagosCliente[Clave(CodigoCliente(f[9]), ValidaNulo(f[10]))] += p.nPagSol;
         cc.aPagos << p;
     }
@@ -107,6 +108,7 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         v.sMoneda = moneda == "N" ? "Soles" : moneda == "E" ? "Dolares" : QString();
         v.sCredito = ValidaNulo(f[7]);
         v.dFecEmision = LeerFechaBD(f[8]).date();
+        v.bLiquidado = ValidaNulo(f[9]) == "1";
         const int i = cc.aVentas.size();
         ventasDe[Clave(v.cSerieDoc, v.NroDoc)] << i;
         ventasCliente[Clave(v.cClienteCode, v.IdLocal)] << i;
@@ -121,8 +123,17 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
             v.aPagos << p;
         }
     }
-    for (VentaCtaCte& v : cc.aVentas)
-        v.sEstado = v.sMoneda == "Dolares" ? Estado(v.nVtaUSD, v.nPagUSD) : Estado(v.nVtaSoles, v.nPagSol);
+    // A liquidated invoice owes nothing: what was consumed beyond the payments
+    // was paid at the liquidation, what was paid beyond it handed back.
+    QHash<QString, double> liquidadoCliente;
+    for (VentaCtaCte& v : cc.aVentas) {
+        if (v.bLiquidado) {
+            v.sEstado = QStringLiteral("Cancelado");
+            liquidadoCliente[Clave(CodigoCliente(v.cClienteCode), v.IdLocal)] += v.nVtaSoles - v.nPagSol;
+        } else {
+            v.sEstado = v.sMoneda == "Dolares" ? Estado(v.nVtaUSD, v.nPagUSD) : Estado(v.nVtaSoles, v.nPagSol);
+        }
+    }
 
     // Customers, by name in Spanish order.
     cc.aClientes.reserve(rc.RecordCount());
@@ -135,7 +146,7 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         c.nTotVentas = f[3].toDouble();
         const double pagado = pagosCliente.value(Clave(CodigoCliente(f[0]), c.IdLocal));
         c.nTotPagos = Redondear2(pagado);
-        c.nTotDeuda = c.nTotVentas - pagado;
+        c.nTotDeuda = c.nTotVentas - pagado - liquidadoCliente.value(Clave(CodigoCliente(f[0]), c.IdLocal));
         c.aVentas = ventasCliente.value(Clave(c.cClienteCode, c.IdLocal));
         cc.aClientes << c;
     }

@@ -28,6 +28,7 @@ struct VentaCtaCte {
     QString sMoneda, sCredito;
     QDate dFecEmision;
     double nPagSol = 0, nPagUSD = 0;
+    bool bLiquidado = false;  // settled by a liquidation: owes nothing
     QString sEstado;       // "Cancelado" / "Pendiente"
     QVector<int> aPagos;   // indexes into CuentaCorriente::aPagos, by payment date
 };

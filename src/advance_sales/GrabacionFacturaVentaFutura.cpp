@@ -180,7 +180,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
 
     const double nTotal = NumeroInicial(m_pantalla.txtSoles);
     const double nTotalUSD = NumeroInicial(m_pantalla.txtDolares);
-    const double nIgv = RedondearBancario(m_pantalla.nIgvSuma, 2);
+    const double nIgv = RedondearComercial(m_pantalla.nIgvSuma, 2);
     double nServicio = 0;
     for (const LineaFactura& l : aLineasFactura)
         if (l.sServicio == "SI") nServicio += l.nServicioLinea;

@@ -18,17 +18,16 @@
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
+#include "registers/full/TicketVentaFull.h"
 
 namespace {
 
 const char* const kTipoLiquidacion = "LIQUIDACION";
 const QString CRLF = QStringLiteral("\r\n");
 
-QString Dos(double v) { return QString::number(v, 'f', 2); }
+QString Dos(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
 QString Izquierda(const QString& s, int n) { return (s + QString(n, ' ')).left(n); }
 QString Derecha(const QString& s, int n) { return (QString(n, ' ') + s).right(n); }
-// A number in its shortest plain form: 10, 12.5.
-QString Numero(double v) { return QString::number(v, 'g', 15); }
 
 // A code of a list row read as a whole number ("0012" is 12).
 qint64 Codigo(const QString& texto) { return std::llround(NumeroInicial(texto)); }
@@ -183,12 +182,11 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
         for (const LineaLiquidacion& l : op.lineas) {
             double precio = l.nPrecio;
             if (l.nPorcentaje > 0) precio = precio + precio * l.nPorcentaje / 100;
-            bloque += Izquierda(l.sDescripcion, 16) + " " + Derecha(QString::number(l.nCantidad), 4) + " " +
-                      Derecha(Dos(precio), 6) + " " + Derecha(Dos(l.nCantidad * precio), 9) + CRLF;
+            // The registers' item line: a figure wider than its column keeps
+            // every digit.
+            bloque += LineaItemFull(l.sDescripcion, QString::number(l.nCantidad), precio, l.nCantidad * precio) + CRLF;
             if (l.nPorcentaje < 0) {
-                bloque += Izquierda("*Dscto " + Numero(std::fabs(l.nPorcentaje)) + " %", 16) + " " + QString(4, ' ') +
-                          " " + QString(6, ' ') + " " + Derecha(Dos(l.nCantidad * precio * l.nPorcentaje / 100), 9) +
-                          CRLF;
+                bloque += LineaDescuentoFull(l.nPorcentaje, l.nCantidad * precio * l.nPorcentaje / 100) + CRLF;
                 precio = precio + precio * l.nPorcentaje / 100;
             }
             subtotal += l.nCantidad * precio;
@@ -312,8 +310,9 @@ bool GrabacionLiquidacion::Grabar() {
                     cnnLocal,
                     Sentencia("INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, "
                               "nProdPrecUnit, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, "
-                              "nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnula, IdLocal) "
-                              "VALUES (?, ?, ?, 0, 1, ?, ?, ?, 1, ?, ?, ?, 0, ?, ?, '14', 0, ?)",
+                              "nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnula, IdLocal, "
+                              "cEmisor) "
+                              "VALUES (?, ?, ?, 0, 1, ?, ?, ?, 1, ?, ?, ?, 0, ?, ?, '14', 0, ?, '')",
                               {nOperCode, sUsuario, sTarjeta, -nVueltoSoles, nEfectivoDolares, sFechaOper, sCaja,
                                sTurno, nEfectivoSoles, sSerie, nNumero,
                                sLocal.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(sLocal)}),

@@ -1,5 +1,6 @@
 #include "advance_sales/GrabacionPagoAdelantado.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "advance_sales/GrillaVentaFutura.h"
@@ -25,8 +26,10 @@ namespace {
 const char* const kTipoPago = "PAGO";
 
 using PasosVentaFutura::SeisDigitos;
-QString Dos(double v) { return QString::number(v, 'f', 2); }
-double Redondear2(double v) { return Dos(v).toDouble(); }
+// Money to the cent, half up on the decimal value: the one rounding of the
+// station (the binary double's own text rounded 33.525 to 33.52).
+QString Dos(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
+double Redondear2(double v) { return RedondearComercial(v, 2); }
 
 // The least a payment can be.
 constexpr double kPagoMinimo = 0.01;
@@ -197,7 +200,11 @@ void RegistrarEnvioPagoAdelantado() {
 
 QString ValidarPago(const PantallaPago& p) {
     if (p.lblNroDocumento2.trimmed().isEmpty()) return "Seleccione el documento (BADE o FADE)";
-    if (NumeroInicial(p.lblSaldoSoles) == 0) return "Ya no hay saldo por cancelar para este documento";
+    // What is owed in the invoice's own currency: a dollar invoice paid at a
+    // higher rate than it was issued at owes dollars with no soles left.
+    const bool documentoEnDolares = p.sMonedaDocumento == "DOLARES";
+    if (Redondear2(NumeroInicial(documentoEnDolares ? p.lblSaldoDolares : p.lblSaldoSoles)) <= 0)
+        return "Ya no hay saldo por cancelar para este documento";
     if (p.sDscFormaPago.isEmpty() && p.sFormaPago.isEmpty()) return "Ingrese la Forma de Pago";
     if (p.sFormaPago != "01" && p.sFormaPago != "02" && p.sFormaPago != "03" && p.sFormaPago != "04")
         return QString::fromUtf8("Forma de pago desconocida: ") + p.sFormaPago;
@@ -252,8 +259,9 @@ QString TextoTicketPago(const DatosTicketPago& t) {
     flush();
     texto += CRLF + bloque + CRLF;
     bloque.clear();
-    const QString saldo = (QString("  Saldo x pagar (S/) ") + QString(23, ' ')).left(23) +
-                          (QString(15, ' ') + Dos(t.nSaldo)).right(15);
+    const QString saldo =
+        (QString(t.bSaldoDolares ? "  Saldo x pagar (US$) " : "  Saldo x pagar (S/) ") + QString(23, ' ')).left(23) +
+        (QString(15, ' ') + Dos(t.nSaldo)).right(15);
     bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
              CRLF + CRLF;
     bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
@@ -361,7 +369,12 @@ bool GrabacionPagoAdelantado::Grabar() {
         t.sDscFormaPago = m_p.sDscFormaPago;
         t.bDolares = dolares;
         t.nMonto = nMonto;
-        t.nSaldo = NumeroInicial(m_p.lblSaldoSoles) - nMontoSoles;
+        // What the invoice still owes, in its own currency (a dollar invoice
+        // paid at a later rate owes nothing in dollars, though its soles
+        // balance at the issue rate goes below zero); nothing owed is 0.00.
+        t.bSaldoDolares = m_p.sMonedaDocumento == "DOLARES";
+        t.nSaldo = std::max(0.0, Redondear2(t.bSaldoDolares ? NumeroInicial(m_p.lblSaldoDolares) - nMontoDolares
+                                                            : NumeroInicial(m_p.lblSaldoSoles) - nMontoSoles));
         t.sTipoDocTexto = m_p.sTipoDocTexto;
         t.sSerieDoc = m_p.P_cSerieDoc;
         t.sNroDoc = m_p.lblNroDocumento2;

@@ -35,6 +35,7 @@ struct PantallaPago {
     QString P_TipoDoc, P_cSerieDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
     QString lblNroDocumento2;
     QString lblSaldoSoles, lblSaldoDolares;
+    QString sMonedaDocumento; // lblMoneda: the invoice's currency, "SOLES" / "DOLARES"
     QString sTarjeta;         // bound code of dcbTarjeta ('02')
     QString txtNroCertificadoRetencion;  // ('03')
     QString sBanco;           // bound code of dcbBanco ('04')
@@ -83,7 +84,8 @@ struct DatosTicketPago : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutur
     QString sDscFormaPago;
     bool bDolares = false;
     double nMonto = 0;
-    double nSaldo = 0;        // balance to pay after this payment
+    double nSaldo = 0;        // balance to pay after this payment, in the invoice's currency
+    bool bSaldoDolares = false;  // a dollar invoice's balance
     QString sTipoDocTexto, sSerieDoc, sNroDoc;
 };
 QString TextoTicketPago(const DatosTicketPago& t);

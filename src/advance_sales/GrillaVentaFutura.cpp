@@ -129,6 +129,7 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
         const double redondeada = RedondearBancario(nueva, 0);
         if (!ok || nueva <= 0 || redondeada < 1 || nueva > Formato::kCantidadMaxima)
             return Rechazar(MensajeRango("Cant.", 1, Formato::kCantidadMaxima, true));
+        if (nueva != std::floor(nueva)) return Rechazar(MensajeCantidadEntera("Cant."));  // never rounded
         const double Q = NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr);
         const double P = NumeroCelda(Texto(m_filas, fila, colPrecio), nullptr);
         if (!ImporteDentroDelLimite(fila, redondeada, P)) return Rechazar(MensajeMontoExcedido("Cant."));

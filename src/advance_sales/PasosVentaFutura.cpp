@@ -142,8 +142,12 @@ void LlenarPie(PieTicket& p, const QDateTime& dFecha, bool bAcceso, const QStrin
     p.sCorrelativo = sCorrelativo;
 }
 
-void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a) {
+void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& apertura) {
     const QString CRLF = "\r\n";
+    // The data as a line holds it (no line break nor printer command).
+    AperturaTicketCuenta a = apertura;
+    HacerImprimibles({&a.sTarjeta, &a.sRuc, &a.sNombre, &a.txtNombres, &a.sSerie, &a.sSerieImpresora1,
+                      &a.sSerieImpresora2});
     if (!a.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + a.sTarjeta + " ";
     if (!a.bFactura) {
         if (!a.sTarjeta.isEmpty())
@@ -181,8 +185,10 @@ void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, cons
     a.sSerieImpresora2 = sNroSerieImpresora2;
 }
 
-QString LineasCierreTicketCuenta(const PieTicket& pie) {
+QString LineasCierreTicketCuenta(const PieTicket& datos) {
     const QString CRLF = "\r\n";
+    PieTicket pie = datos;
+    HacerImprimibles({&pie.sSupervisor, &pie.sUsuario, &pie.sCaja, &pie.sTurno, &pie.sVersion, &pie.sCorrelativo});
     QString bloque = QString(9, ' ') + FechaTicket(pie.dFecha) + CRLF;
     if (pie.bAcceso) bloque += "       SUPERVISOR: " + pie.sSupervisor + CRLF;
     bloque += "   " + pie.sUsuario.left(10) + " " + " Cj:" + pie.sCaja + " T:" + pie.sTurno + " v" + pie.sVersion;

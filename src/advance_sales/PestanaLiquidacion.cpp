@@ -219,7 +219,7 @@ void PestanaLiquidacion::CmdDel_Click(int Index) {
 void PestanaLiquidacion::CalculaTotalesLiquidacion() {
     QStringList a, b;
     for (int i = 0; i < lvwTX[0]->topLevelItemCount(); ++i)
-        a << QString::number(lvwTX[0]->topLevelItem(i)->data(4, Qt::UserRole).toDouble(), 'f', 2);
+        a << FormatoNumero(lvwTX[0]->topLevelItem(i)->data(4, Qt::UserRole).toDouble(), Formato::kDosDecimales);
     for (int i = 0; i < lvwTX[1]->topLevelItemCount(); ++i) b << lvwTX[1]->topLevelItem(i)->text(4);
     const TotalesLiquidacion t = ::CalcularTotalesLiquidacion(a, b, nTipoCambio);
     txtTotalPA->setText(t.sTotalPA);

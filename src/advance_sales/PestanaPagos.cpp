@@ -260,7 +260,7 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
     lblSaldoDolares->setText(DosDecimales(SaldoUSD));
     // A fully paid factura whose detracción is still pending: offered to be
     // marked paid with the bank voucher.
-    const bool ofrecer = pendiente && TipoDoc == "01" && RedondearBancario(Saldo, 2) == 0;
+    const bool ofrecer = pendiente && TipoDoc == "01" && RedondearComercial(Saldo, 2) == 0;
     lblDetraccion->setVisible(ofrecer);
     cmdActualizarDetracc->setVisible(ofrecer);
 }
@@ -279,6 +279,7 @@ PantallaPago PestanaPagos::PantallaDelPago() const {
     p.lblNroDocumento2 = lblNroDocumento2->text();
     p.lblSaldoSoles = lblSaldoSoles->text();
     p.lblSaldoDolares = lblSaldoDolares->text();
+    p.sMonedaDocumento = lblMoneda->text();
     p.sTarjeta = CodigoElegido(dcbTarjeta);
     p.txtNroCertificadoRetencion = txtNroCertificadoRetencion->text();
     p.sBanco = CodigoElegido(dcbBanco);
@@ -348,8 +349,8 @@ void PestanaPagos::RefrescarSaldoPago() {
     }
     saldo = qMax(0.0, saldo);
     saldoUSD = qMax(0.0, saldoUSD);
-    if (RedondearBancario(saldo, 2) == RedondearBancario(c.nSaldo, 2) &&
-        RedondearBancario(saldoUSD, 2) == RedondearBancario(c.nSaldoUSD, 2))
+    if (RedondearComercial(saldo, 2) == RedondearComercial(c.nSaldo, 2) &&
+        RedondearComercial(saldoUSD, 2) == RedondearComercial(c.nSaldoUSD, 2))
         return;
     P_MontoRestante = saldo;
     P_MontoRestanteUSD = saldoUSD;

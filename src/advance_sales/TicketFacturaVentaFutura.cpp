@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Formato.h"
+#include "registers/full/TicketVentaFull.h"
 #include "registers/quick/TicketVentaRapida.h"
 
 namespace {
@@ -10,9 +11,9 @@ const QString kCRLF = QStringLiteral("\r\n");
 const QString kEslogan = QStringLiteral("...LA FINCA MARELA ES EL LUGAR!!!");
 }  // namespace
 
-QString IzquierdaTicket(const QString& s, int ancho) { return (s + QString(ancho, ' ')).left(ancho); }
+QString IzquierdaTicket(const QString& s, int ancho) { return (TextoImprimible(s) + QString(ancho, ' ')).left(ancho); }
 
-QString DerechaTicket(const QString& s, int ancho) { return (QString(ancho, ' ') + s).right(ancho); }
+QString DerechaTicket(const QString& s, int ancho) { return (QString(ancho, ' ') + TextoImprimible(s)).right(ancho); }
 
 QString CentradaTicket(const QString& s) { return Centrada(s, kCentradoTicket); }
 
@@ -24,12 +25,10 @@ QString CabeceraProductosTicket() { return "Producto         Cant Precio  SubTot
 
 QString LineaProductoTicket(const QString& sDescripcion, double q, double p, double r) {
     const double cobrado = r > 0 ? p + p * r / 100 : p;
-    QString linea = IzquierdaTicket(sDescripcion, 16) + " " + DerechaTicket(NumeroPlano(q), 4) + " " +
-                    DerechaTicket(ImporteTicket(cobrado), 6) + " " + DerechaTicket(ImporteTicket(q * cobrado), 9) +
-                    kCRLF;
-    if (r < 0)
-        linea += IzquierdaTicket("*Dscto " + NumeroPlano(std::fabs(r)) + " %", 16) + QString(13, ' ') +
-                 DerechaTicket(ImporteTicket(q * p * r / 100), 9) + kCRLF;
+    // The registers' item line: a figure wider than its column keeps every
+    // digit (a price of 1,234.50 printed as "234.50").
+    QString linea = LineaItemFull(sDescripcion, NumeroPlano(q), cobrado, q * cobrado) + kCRLF;
+    if (r < 0) linea += LineaDescuentoFull(r, q * p * r / 100) + kCRLF;
     return linea;
 }
 
@@ -37,8 +36,13 @@ QString LineaImporteTicket(const QString& etiqueta, double x) {
     return IzquierdaTicket(etiqueta, 23) + DerechaTicket(ImporteTicket(x), 15);
 }
 
-QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& d, bool* bInconsistente) {
+QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bInconsistente) {
     if (bInconsistente) *bInconsistente = false;
+    // The data as a line holds it (no line break nor printer command).
+    DatosTicketFactura d = datos;
+    HacerImprimibles({&d.sTipoDocTexto, &d.sNombre, &d.sRuc, &d.sSerie, &d.sSerieImpresora, &d.sPorcServ,
+                      &d.sCuentaDetraccion, &d.sSupervisor, &d.sUsuario, &d.sCaja, &d.sTurno, &d.sVersion,
+                      &d.sCorrelativo});
     QString texto;
 
     // 1. Head.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <memory>
 
 #include "core/Formato.h"
@@ -21,6 +22,22 @@ QString NombreSeccion(const QString& linea) {
 }
 
 bool EsComentario(const QString& t) { return t.startsWith(';') || t.startsWith('#'); }
+
+// 1 for UTF-16 little-endian, 2 for big-endian, 0 for neither; *bom whether
+// the bytes begin with the byte-order mark.
+int Utf16De(const QByteArray& datos, bool* bom) {
+    *bom = false;
+    if (datos.startsWith("\xFF\xFE") || datos.startsWith("\xFE\xFF")) {
+        *bom = true;
+        return datos[0] == '\xFF' ? 1 : 2;
+    }
+    if (datos.size() < 2 || datos.size() % 2 != 0) return 0;
+    // Without a mark: the text's first characters are ASCII (a section or
+    // a comment), each with its zero byte after (LE) or before (BE).
+    if (datos[0] != '\0' && datos[1] == '\0') return 1;
+    if (datos[0] == '\0' && datos[1] != '\0') return 2;
+    return 0;
+}
 
 // Key of a "key=value" line, or a null string.
 QString ClaveDeLinea(const QString& linea, QString* valor) {
@@ -79,15 +96,29 @@ bool Documento::Cargar(const QString& archivo) {
     if (!m_existe) return true;
     if (!f.open(QIODevice::ReadOnly)) return false;
     QByteArray datos = f.readAll();
-    if (datos.startsWith("\xEF\xBB\xBF")) {
-        m_bom = true;
-        datos.remove(0, 3);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(datos);
-    if (utf8.hasError()) {
-        m_windows1252 = true;
-        texto = DesdeWindows1252(datos);
+    QString texto;
+    // UTF-16 (Notepad's "Unicode"), with its byte-order mark or, without
+    // one, told by the zero byte beside each ASCII character.
+    m_utf16 = Utf16De(datos, &m_bom);
+    if (m_utf16 != 0) {
+        if (m_bom) datos.remove(0, 2);
+        QStringDecoder utf16(m_utf16 == 1 ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        texto = utf16.decode(datos);
+        if (utf16.hasError()) return false;
+    } else if (datos.contains('\0')) {
+        return false;  // no text in any encoding the station reads
+    } else {
+        if (datos.startsWith("\xEF\xBB\xBF")) {
+            m_bom = true;
+            datos.remove(0, 3);
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        texto = utf8.decode(datos);
+        if (utf8.hasError()) {
+            m_windows1252 = true;
+            texto = DesdeWindows1252(datos);
+        }
     }
     bool finPropioVisto = false;
     qsizetype inicio = 0;
@@ -210,14 +241,22 @@ bool Documento::Guardar() {
     for (int i = 0; i < m_lineas.size(); ++i) texto += m_lineas[i] + m_finales[i];
     QByteArray datos;
     bool completo = false;
-    if (m_windows1252) datos = AWindows1252(texto, &completo);
+    if (m_utf16 != 0) {
+        // Back in its own UTF-16, its mark kept.
+        QStringEncoder utf16(m_utf16 == 1 ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                             m_bom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Stateless);
+        datos = utf16.encode(texto);
+        completo = true;
+    } else if (m_windows1252) {
+        datos = AWindows1252(texto, &completo);
+    }
     if (!completo) {
         // UTF-8 (a new value that Windows-1252 cannot hold turns the file
         // into UTF-8 rather than losing it).
         datos = texto.toUtf8();
         m_windows1252 = false;
     }
-    if (m_bom) datos.prepend("\xEF\xBB\xBF");
+    if (m_bom && m_utf16 == 0) datos.prepend("\xEF\xBB\xBF");
     QSaveFile f(m_archivo);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(datos) != datos.size() || !f.commit()) return false;
@@ -248,6 +287,13 @@ Retencion::~Retencion() {
     if (!m_propia) return;
     auto it = Retenidos().find(m_archivo);
     if (it != Retenidos().end() && --(*it)->usos <= 0) Retenidos().erase(it);
+}
+
+bool Legible(const QString& archivo) {
+    Documento propio;
+    bool ok = false;
+    Abrir(archivo, propio, &ok);
+    return ok;
 }
 
 QString Leer(const QString& archivo, const QString& seccion, const QString& clave, const QString& defecto) {

@@ -5,8 +5,10 @@
 // missing key reads as the default; a write replaces the key in place, or adds
 // it at the end of its section, or adds the section at the end of the file.
 //
-// A file is text in UTF-8 or, when its bytes are no valid UTF-8, in
-// Windows-1252 (as files written on Windows are). A write changes only the
+// A file is text in UTF-16 (with or without its byte-order mark, as Windows
+// Notepad saves "Unicode"), in UTF-8 or, when its bytes are no valid UTF-8,
+// in Windows-1252 (as files written on Windows are); a file with zero bytes
+// in no UTF-16 form is unreadable (never written to). A write changes only the
 // line of its key, keeps every other byte and the file's own encoding and
 // line ends, and leaves the file untouched when the key already holds the
 // value. A file the writer creates is readable by its owner only.
@@ -45,6 +47,7 @@ private:
     QString m_archivo;
     bool m_existe = false;
     bool m_windows1252 = false;
+    int m_utf16 = 0;  // 1 UTF-16 little-endian, 2 big-endian
     bool m_bom = false;
     QStringList m_lineas;
     QStringList m_finales;   // each line's own end ("\r\n", "\n" or "" for the last)
@@ -68,6 +71,8 @@ private:
     bool m_propia = false;
 };
 
+// Whether the file can be read as text (a missing one can: it is empty).
+bool Legible(const QString& archivo);
 QString Leer(const QString& archivo, const QString& seccion, const QString& clave,
              const QString& defecto = QString());
 bool Contiene(const QString& archivo, const QString& seccion, const QString& clave);

@@ -12,8 +12,10 @@
 #include <cstdlib>
 
 #include "core/Entorno.h"
+#include "core/FinPrograma.h"
 #include "core/PuntoFallo.h"
 #include "core/RegistroErrores.h"
+#include "core/VerificacionBase.h"
 
 clsDBAdmin objDBAdmin;
 
@@ -445,6 +447,7 @@ void Recordset::Cerrar() {
 bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flagMensaje) {
     CerrarBD(Cnn);
     const auto partes = PartesCadena(sConnectString);
+    if (partes.value("local") == "1") m_baseLocalDanada = false;  // a database opened anew
     const QString driver = partes.value("driver").toUpper();
     QString error;
     Cnn.m_nombre = QString("velqapos_%1").arg(++g_contadorConexiones);
@@ -470,7 +473,12 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         } else {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", Cnn.m_nombre);
             db.setDatabaseName(archivo);
-            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=20000");
+            // The station's own database is this process's alone (the
+            // single-copy lock): a write lock held elsewhere (a copy being
+            // made, a tool left open) is told after a few seconds, not waited
+            // on through a whole sale. A central file is waited on longer.
+            db.setConnectOptions(Cnn.m_local ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000")
+                                             : QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
             if (!db.open()) {
                 error = TextoError(db.lastError());
                 aviso = QString::fromUtf8("El archivo %1 no se puede abrir: revise que el usuario pueda leerlo y "
@@ -520,6 +528,7 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
     if (error.isEmpty()) return true;
     m_ultimoError = error;
     m_reintentable = false;
+    m_ocupada = false;
     m_basePerdida = BaseConexion::Otra;
     RegistrarError("No se pudo abrir " + NombreBase(Cnn.m_base) + ": " + error);
     m_ultimoAviso = "No se pudo conectar a la BD de Logistica en SQL SERVER. \n" + aviso;
@@ -528,6 +537,8 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
 }
 
 void clsDBAdmin::CerrarBD(Conexion& Cnn) {
+    const bool recordar = Cnn.m_local && !m_verificada.isEmpty() && Cnn.Abierta() &&
+                          QFileInfo(Cnn.db().databaseName()) == QFileInfo(m_verificada);
     if (!Cnn.m_nombre.isEmpty()) {
         OlvidarSentencias(Cnn.m_nombre);
         {
@@ -541,6 +552,10 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
     Cnn.m_nombre.clear();
     Cnn.m_motor = Motor::Ninguno;
     Cnn.m_local = false;
+    if (recordar) {
+        if (!m_baseLocalDanada) VerificacionBase::Recordar(m_verificada);
+        m_verificada.clear();
+    }
 }
 
 bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS, bool flagMensaje) {
@@ -617,6 +632,7 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
         if (Cnn.EsLocal() && EsClaveDuplicadaSQLite(fallo)) {
             m_ultimoError = TextoError(fallo);
             m_reintentable = false;
+            m_ocupada = false;
             m_ultimoAviso = TextoAviso(Cnn, fallo, true);
             return false;
         }
@@ -632,9 +648,38 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
     m_ultimoAviso = TextoAviso(Cnn, error, escritura);
     const QString codigo = error.nativeErrorCode().trimmed();
     m_reintentable = Cnn.Abierta() && Cnn.motor() == Motor::PostgreSQL && (codigo == "40001" || codigo == "40P01");
+    m_ocupada = CausaDe(Cnn, error) == Causa::Ocupada;
     m_basePerdida = Estado(Cnn.Base()) && CausaDe(Cnn, error) == Causa::Conexion ? Cnn.Base() : BaseConexion::Otra;
     RegistrarError("Error en " + NombreBase(Cnn.Base()) + ": " + m_ultimoError + " - " + sql);
+    if (m_baseLocalDanada && Cnn.EsLocal()) {
+        m_ultimoAviso = m_avisoDanada;
+    } else if (m_vigilarDanio && Cnn.EsLocal() && Cnn.motor() == Motor::SQLite && Cnn.Abierta()) {
+        const int primario = codigo.toInt() & 0xFF;
+        if (primario == 11 || primario == 26) DetenerPorDanio(Cnn);
+    }
     return m_ultimoAviso;
+}
+
+void clsDBAdmin::DetenerPorDanio(const Conexion& Cnn) {
+    // Nothing more is written to a damaged file: the transaction under way
+    // is dropped with the connection, the station tells why it stops, once,
+    // and ends; whatever fails meanwhile is not told again.
+    const QString archivo = Cnn.db().databaseName();
+    m_baseLocalDanada = true;
+    m_avisoDanada = QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(archivo) +
+                    QString::fromUtf8(" está dañada: la caja se detiene y no grabará nada más en ella. Restáurela "
+                                      "desde una copia de seguridad o avise al encargado de sistemas (el detalle "
+                                      "quedó en el archivo ") +
+                    ArchivoLog() + ").";
+    m_ultimoAviso = m_avisoDanada;
+    RegistrarError("La base de datos local está dañada: la caja se detiene sin grabar nada más en ella.");
+    m_verificada.clear();
+    Conexion copia = Cnn;
+    CerrarBD(copia);
+    VerificacionBase::Olvidar(archivo);
+    MsgBox(m_avisoDanada, Icono::Critico);
+    Entorno::Silenciar();
+    TerminarPrograma(1);
 }
 
 QString clsDBAdmin::AnotarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura) {

@@ -136,10 +136,27 @@ public:
     bool UltimoFalloReintentable() const { return m_reintentable; }
     // Before a transaction that may be run again: forgets that mark.
     void OlvidarReintentable() { m_reintentable = false; }
+    // The last failure was the database held by another program or till
+    // (busy, locked): a recording stops there, with that one message,
+    // rather than trying the same database again.
+    bool UltimoFalloOcupada() const { return m_ocupada; }
     // Notes a failure met on a connection outside this object (a statement
     // or transaction run on it directly): the driver's text and `sql` go to
     // the error log; returns the message for the cashier (UltimoAviso).
     QString AnotarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
+    // The station's database answered a statement "corrupt" or "not a
+    // database": its connection was closed and the program is ending
+    // (nothing more is written to it; the cashier was told once).
+    bool BaseLocalDanada() const { return m_baseLocalDanada; }
+    // Whether that damage stops the station (the default). The start-up
+    // judges the file itself before it is in use, with its own message.
+    void VigilarDanio(bool bVigilar) { m_vigilarDanio = bVigilar; }
+    // The station's database file the start-up found whole: closing its
+    // connection, with no damage met since, records the file as it is left
+    // (VerificacionBase.h), so the next start need not check it page by
+    // page. Empty: none.
+    void MarcarVerificada(const QString& rutaBase) { m_verificada = rutaBase; }
+    QString Verificada() const { return m_verificada; }
 
     // What ran successfully on the connections, in order, is appended to
     // `destino` while it is set (benchmarks replay a recording's work bare on
@@ -170,11 +187,18 @@ private:
     bool AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString& sConnectString, const QString& sClave,
                         bool flagMensaje);
     QString Anotar(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
+    // Damage met on the station's database: it is closed and the station stops.
+    void DetenerPorDanio(const Conexion& Cnn);
     // Shows the last failure, or hands it to the holders of AvisosBDRetenidos.
     void Avisar(bool mostrar);
+    bool m_baseLocalDanada = false;
+    bool m_vigilarDanio = true;
+    QString m_avisoDanada;
+    QString m_verificada;
     QString m_ultimoError;
     QString m_ultimoAviso;
     bool m_reintentable = false;
+    bool m_ocupada = false;
     // The last failure was a central database's connection lost under a
     // statement: told, it tells the outage that may follow.
     BaseConexion m_basePerdida = BaseConexion::Otra;

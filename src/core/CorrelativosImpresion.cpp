@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 
@@ -70,7 +71,8 @@ void CargarCabeceraImpresion() {
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea", rs)) return;
     if (rs.RecordCount() == 0) return;  // an empty table leaves the lines loaded before
     QStringList aLineas;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) aLineas << ValidaNulo(rs["sCabeDescripcion"]);
+    // Each line prints as one line of paper, without printer commands.
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) aLineas << TextoImprimible(ValidaNulo(rs["sCabeDescripcion"]));
     aLineas << QString();
     aCabeceraImpresion = aLineas;
 }

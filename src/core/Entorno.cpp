@@ -21,8 +21,13 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/ArchivoIni.h"
+#include "core/ArchivosPropios.h"
+#include "core/RegistroErrores.h"
 #include "core/Formato.h"
 
 const char* const TITULO_APLICACION = "VelqaPos";
@@ -128,16 +133,32 @@ QString ArchivoDeImpresora(const QString& impresora) {
 }
 
 bool AgregarAArchivo(const QString& ruta, const QByteArray& datos, QString* error) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        if (error) *error = f.errorString();
+    return Entorno::EscribirEnPuerto(ruta, datos, error);
+}
+
+}  // namespace
+
+bool Entorno::EscribirEnPuerto(const QString& ruta, const QByteArray& datos, QString* error) {
+    QString motivo;
+    if (!ArchivosPropios::PuertoPermitido(ruta, &motivo)) {
+        if (error) *error = motivo;
         return false;
     }
-    const bool ok = f.write(datos) == datos.size();
-    f.close();
-    if (!ok && error) *error = f.errorString();
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC,
+                          0600);
+    int codigo = 0;
+    bool ok = fd >= 0;
+    if (!ok) codigo = errno;
+    if (ok) ok = ArchivosPropios::EscribirTodo(fd, datos, &codigo);
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR && ok) {
+        codigo = errno;
+        ok = false;
+    }
+    if (!ok && error) *error = ArchivosPropios::TextoError(codigo);
     return ok;
 }
+
+namespace {
 
 class ImpresionQt : public InterfazImpresion {
 public:
@@ -188,12 +209,13 @@ public:
         if (EsRutaDePuerto(puerto)) return AgregarAArchivo(puerto, datos, error);
         // A printer queue: the bytes go to it raw, through an argument list.
         QTemporaryFile tmp(QDir(CarpetaTrabajo()).filePath("envioXXXXXX.prn"));
-        if (!tmp.open()) {
-            if (error) *error = tmp.errorString();
+        if (!tmp.open() || tmp.write(datos) != datos.size() || !tmp.flush()) {
+            RegistrarError("Archivo temporal de impresión: " + tmp.errorString());
+            if (error)
+                *error = QString::fromUtf8("no se pudo escribir su copia en la carpeta de trabajo; revise el espacio "
+                                           "libre en el disco");
             return false;
         }
-        tmp.write(datos);
-        tmp.flush();
         QProcess lp;
         lp.start("lp", {"-d", puerto, "-o", "raw", tmp.fileName()});
         if (!lp.waitForStarted(10000)) {
@@ -202,7 +224,11 @@ public:
         }
         if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit ||
             lp.exitCode() != 0) {
-            if (error) *error = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+            // The print system's own words go to the error log.
+            RegistrarError("lp -d " + puerto + ": " + QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
+            if (error)
+                *error = QString::fromUtf8("el sistema de impresión no aceptó el trabajo; revise que la cola exista "
+                                           "y la impresora esté encendida");
             return false;
         }
         return true;
@@ -258,6 +284,7 @@ InterfazMensajes* g_mensajes = &g_mensajesQt;
 InterfazReloj* g_reloj = &g_relojSistema;
 InterfazImpresion* g_impresion = &g_impresionQt;
 InterfazProcesos* g_procesos = &g_procesosQt;
+bool g_silencio = false;  // Entorno::Silenciar
 
 }  // namespace
 
@@ -294,7 +321,11 @@ InterfazMensajes& Mensajes() { return *g_mensajes; }
 InterfazReloj& Reloj() { return *g_reloj; }
 InterfazImpresion& Impresion() { return *g_impresion; }
 InterfazProcesos& Procesos() { return *g_procesos; }
-void UsarMensajes(InterfazMensajes* m) { g_mensajes = m ? m : &g_mensajesQt; }
+void UsarMensajes(InterfazMensajes* m) {
+    g_mensajes = m ? m : &g_mensajesQt;
+    g_silencio = false;
+}
+void Silenciar() { g_silencio = true; }
 void UsarReloj(InterfazReloj* r) { g_reloj = r ? r : &g_relojSistema; }
 void UsarImpresion(InterfazImpresion* i) { g_impresion = i ? i : &g_impresionQt; }
 void UsarProcesos(InterfazProcesos* p) { g_procesos = p ? p : &g_procesosQt; }
@@ -302,11 +333,22 @@ void UsarProcesos(InterfazProcesos* p) { g_procesos = p ? p : &g_procesosQt; }
 
 Respuesta MsgBox(const QString& texto, Icono icono, Botones botones, const QString& titulo,
                  int botonPorDefecto) {
+    if (g_silencio) {
+        switch (botones) {
+        case Botones::Aceptar: return Respuesta::Aceptar;
+        case Botones::SiNo: return Respuesta::No;
+        default: return Respuesta::Cancelar;
+        }
+    }
     return Entorno::Mensajes().Mensaje(texto, icono, botones, titulo, botonPorDefecto);
 }
 
 QString InputBox(const QString& pregunta, const QString& titulo, const QString& defecto,
                  bool* aceptado) {
+    if (g_silencio) {
+        if (aceptado) *aceptado = false;
+        return QString();
+    }
     return Entorno::Mensajes().Entrada(pregunta, titulo, defecto, aceptado);
 }
 
@@ -331,10 +373,21 @@ QString CarpetaEstacion() {
 QString CarpetaTrabajo() {
     QByteArray v = qgetenv("VELQAPOS_TEMP");
     if (!v.isEmpty()) return CarpetaAbsoluta(v);
-    return QDir(QDir::tempPath()).filePath("velqapos");
+    // The user's own cache folder: no other account can make it first (a
+    // fixed name in the shared temporary folder could be).
+    QString cache = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
+    if (!QDir::isAbsolutePath(cache)) {
+        const QString casa = QString::fromLocal8Bit(qgetenv("HOME"));
+        cache = QDir::isAbsolutePath(casa) && casa != "/" ? QDir(casa).filePath(".cache") : QString();
+    }
+    if (!cache.isEmpty()) return QDir::cleanPath(QDir(cache).filePath("velqapos"));
+    return QDir(QDir::tempPath()).filePath("velqapos-" + QString::number(::geteuid()));
 }
 
-bool CrearCarpetaTrabajo() { return QDir().mkpath(CarpetaTrabajo()); }
+bool CrearCarpetaTrabajo(QString* mensaje) {
+    QString propio;
+    return ArchivosPropios::PrepararCarpetaTrabajo(CarpetaTrabajo(), mensaje ? mensaje : &propio);
+}
 
 QString RutaEn(const QString& carpeta, const QString& nombreArchivo) {
     QString n = nombreArchivo;

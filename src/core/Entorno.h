@@ -50,10 +50,12 @@ QDate Hoy();
 // The station folder: VELQAPOS_HOME, else the executable's folder.
 QString CarpetaEstacion();
 // The work folder (print files, numbering logs): VELQAPOS_TEMP, else the
-// system's temporary folder + "/velqapos".
+// user's cache folder + "/velqapos" (XDG_CACHE_HOME, else ~/.cache), else the
+// system's temporary folder + "/velqapos-<user id>".
 QString CarpetaTrabajo();
-// Creates the work folder when missing; false when it cannot be created.
-bool CrearCarpetaTrabajo();
+// Creates the work folder when missing (owner-only rights), or checks it is
+// the station user's own (ArchivosPropios.h); false with the message to show.
+bool CrearCarpetaTrabajo(QString* mensaje = nullptr);
 // A path inside a folder from a file name of ours (no separators allowed in it).
 QString RutaEn(const QString& carpeta, const QString& nombreArchivo);
 
@@ -85,6 +87,14 @@ public:
 // A port that is a device or file path (/dev/usb/lp0, /dev/ttyS0, a plain
 // file): the bytes are written there. Any other port is a printer queue.
 bool EsRutaDePuerto(const QString& puerto);
+namespace Entorno {
+// Appends the bytes to a port that is a path (links followed: a port is a
+// setting, and devices are often reached through one), refused where
+// ArchivosPropios::PuertoPermitido refuses it. Every byte counts: a device
+// that refuses some (a full disk, /dev/full, a printer unplugged) fails,
+// with the reason in Spanish in *error.
+bool EscribirEnPuerto(const QString& ruta, const QByteArray& datos, QString* error);
+}  // namespace Entorno
 
 class QPrinter;
 namespace Entorno {
@@ -113,7 +123,11 @@ InterfazMensajes& Mensajes();
 InterfazReloj& Reloj();
 InterfazImpresion& Impresion();
 InterfazProcesos& Procesos();
-void UsarMensajes(InterfazMensajes* m);
+void UsarMensajes(InterfazMensajes* m);  // also ends a silence (Silenciar)
+// From now on no message is shown nor input box asked (each gives its
+// cancelling answer): the station is stopping after telling why, and what
+// fails as it stops is a consequence, not news for the cashier.
+void Silenciar();
 void UsarReloj(InterfazReloj* r);
 void UsarImpresion(InterfazImpresion* i);
 void UsarProcesos(InterfazProcesos* p);

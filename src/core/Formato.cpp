@@ -3,15 +3,21 @@
 #include <QRegularExpression>
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Decimal text of |valor| rounded to `decimales` places, from its 12-place
-// expansion (so 2.675 rounds as the 2.675 that was typed, not as its binary
-// neighbour).
+// Decimal text of |valor| rounded to `decimales` places, from the decimal
+// value the double stands for: its expansion to nine places (fewer for an
+// amount of more than six digits, a double holding fifteen). The binary
+// noise that sums, products and differences of amounts carry beyond those
+// places is no part of the amount: 2.675 rounds as the 2.675 typed, a sum
+// 8755.084999999992 as the 8755.085 it is, 3.725 x 55 - 201.27 as 3.605.
 QString DigitosRedondeados(double valor, int decimales, bool bancario) {
-    QString t = QString::number(std::fabs(valor), 'f', 12);
+    const double a = std::fabs(valor);
+    const int enteros = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+    QString t = QString::number(a, 'f', std::max(decimales + 1, std::min(9, 15 - enteros)));
     int punto = t.indexOf('.');
     QString entero = t.left(punto);
     QString fraccion = t.mid(punto + 1);
@@ -61,6 +67,11 @@ QString MensajeRango(const QString& sCaja, double nMinimo, double nMaximo, bool 
     const QString patron = bEnteros ? QStringLiteral("###,###,###,##0") : Formato::kMiles;
     return sCaja + QString::fromUtf8(": ingrese un número entre ") + FormatoNumero(nMinimo, patron) + " y " +
            FormatoNumero(nMaximo, patron) + ".";
+}
+
+QString MensajeCantidadEntera(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(": se venden unidades enteras. Ingrese un número entero entre 1 y ") +
+           FormatoNumero(Formato::kCantidadMaxima, QStringLiteral("###,###,###,##0")) + ".";
 }
 
 QString MensajeMontoExcedido(const QString& sCaja) {
@@ -302,13 +313,29 @@ QDateTime LeerFechaBD(const QVariant& valor) {
     return QDateTime();
 }
 
+QString TextoImprimible(const QString& texto) {
+    auto control = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(texto.begin(), texto.end(), control)) return texto;
+    QString r = texto;
+    for (QChar& c : r)
+        if (control(c)) c = QLatin1Char(' ');
+    return r;
+}
+
+void HacerImprimibles(std::initializer_list<QString*> textos) {
+    for (QString* t : textos) *t = TextoImprimible(*t);
+}
+
 QString Centrada(const QString& texto, const ReglaCentrado& regla) {
-    return (QString(regla.nBlancos, ' ') + texto).right(int((regla.nAncho + texto.size()) / 2));
+    return (QString(regla.nBlancos, ' ') + TextoImprimible(texto)).right(int((regla.nAncho + texto.size()) / 2));
 }
 
 QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo) {
     QStringList trozos;
-    QString resto = texto;
+    QString resto = TextoImprimible(texto);
     while (resto.size() > anchoRecibo) {
         qsizetype corte = resto.lastIndexOf(' ', anchoRecibo);
         if (corte <= 0) corte = anchoRecibo;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 
 namespace Formato {
 // Common patterns.
@@ -39,10 +40,19 @@ QString AlinearDerecha(const QString& texto, int ancho);
 // characters a line.
 constexpr int ANCHO_RECIBO = 39;
 
+// A text of the data (a name, a description, a header line) as a ticket or
+// report line may hold it: each control character (line breaks and tabs
+// included, DEL and the C1 controls) becomes a blank, so that no data breaks
+// a line of the paper or carries a printer command.
+QString TextoImprimible(const QString& texto);
+// TextoImprimible on each of the texts given (the data fields of a ticket).
+void HacerImprimibles(std::initializer_list<QString*> textos);
+
 // How a paper centres a line of length L: the text is put after nBlancos
-// blanks and the last Int((nAncho + L) / 2) characters are kept. A text of up
-// to nAncho characters gets Int((nAncho - L) / 2) blanks before it, as far as
-// the blanks reach; a longer one loses its first characters.
+// blanks and the last Int((nAncho + L) / 2) characters are kept (the text as
+// TextoImprimible gives it). A text of up to nAncho characters gets
+// Int((nAncho - L) / 2) blanks before it, as far as the blanks reach; a longer
+// one loses its first characters.
 struct ReglaCentrado {
     int nAncho;
     int nBlancos;
@@ -60,7 +70,8 @@ QString Centrada(const QString& texto, const ReglaCentrado& regla);
 // text. A text never loses a character: one longer than `ancho` but within
 // the receipt is printed whole from the first column, and one longer than
 // the receipt is broken at its blanks (a word longer than the receipt at the
-// receipt's width) into lines placed the same way.
+// receipt's width) into lines placed the same way. The text is taken as
+// TextoImprimible gives it.
 QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo = ANCHO_RECIBO);
 
 // The bounds a typed amount must keep. A sign ('-' or '+') is accepted only
@@ -90,6 +101,9 @@ double LeerPorcentaje(const QString& texto, bool* ok);
 // range: "Cant.: ingrese un número entre 1 y 9,999,999." (whole numbers
 // shown without decimals when bEnteros).
 QString MensajeRango(const QString& sCaja, double nMinimo, double nMaximo, bool bEnteros = false);
+// The message of a quantity typed with a fraction of a unit ("1.5"): units
+// are sold whole, never rounded.
+QString MensajeCantidadEntera(const QString& sCaja);
 // The message of a value that would take a sale's or a line's amount past
 // Formato::kMontoMaximo.
 QString MensajeMontoExcedido(const QString& sCaja);

@@ -44,7 +44,8 @@ QString ProductoDeCodigo() {
 
 QString CondicionFilaAnulacion(const QString& a) {
     return "(" + a + ".cOperFlagAnula = 1 AND " + a + ".cProdCode <> 0 AND " + a + ".cOperCodeAnula <> 0 AND " + a +
-           ".cOperCodeAnula < " + a + ".cOperCode AND NOT EXISTS (SELECT 1 FROM Operacion v WHERE v.cOperCodeAnula = " +
+           ".cOperCodeAnula < " + a + ".cOperCode AND NOT EXISTS (SELECT 1 FROM Operacion v INDEXED BY "
+           "ix_Operacion_cOperCodeAnula WHERE v.cOperCodeAnula = " +
            a + ".cOperCode AND v.cOperFlagAnula = 1 AND v.cOperCode > " + a + ".cOperCode))";
 }
 

@@ -43,7 +43,10 @@ QString ProductoDeCodigo();
 // product, naming the voided sale, which came before them. The rows of a
 // voided sale issued for a liquidation also carry the flag and a code (their
 // liquidation's, from the other table's sequence); a later row voids them,
-// so they are not void rows themselves.
+// so they are not void rows themselves. The later row is looked up by the
+// index of the code it voids whatever statistics the database holds (with
+// them, the planner took the range of later codes instead, a read of the
+// rest of the table for every flagged row). Station's database only.
 QString CondicionFilaAnulacion(const QString& a);
 
 }  // namespace ImportesOperacion

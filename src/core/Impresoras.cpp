@@ -1,8 +1,12 @@
 #include "core/Impresoras.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cerrno>
+#include <unistd.h>
 
+#include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -55,11 +59,28 @@ void Pausar(AvanceImpresion& avance, int nBloque, int ms) {
     else avance.Pausa(nBloque, ms);
 }
 
+// The innermost holder of a print's failure (Impresoras::AvisoRetenido).
+Impresoras::AvisoRetenido* g_avisoRetenido = nullptr;
+
+}  // namespace
+
+// Tells a print's failure: kept for the holder's one message, else shown now.
+void Impresoras::AvisarFallo(const QString& texto) {
+    if (g_avisoRetenido) {
+        if (g_avisoRetenido->m_texto.isEmpty()) g_avisoRetenido->m_texto = texto;
+        return;
+    }
+    MsgBox(texto, Icono::Informacion);
+}
+
+namespace {
+using Impresoras::AvisarFallo;
+
 // A print asked for while a report is being sent (only the event loop that
 // turns meanwhile could ask for it) is refused: the two would mix on paper.
 bool ImpresionOcupada() {
     if (!AvanceImpresion::EnCurso()) return false;
-    MsgBox(QString::fromUtf8("Espere a que termine la impresión en curso."), Icono::Informacion);
+    AvisarFallo(QString::fromUtf8("Espere a que termine la impresión en curso."));
     return true;
 }
 
@@ -122,35 +143,70 @@ bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, con
     const QString destino = Destino(nImpresora, puertos);
     if (destinoUsado) *destinoUsado = destino;
     if (destino.isEmpty()) {
-        MsgBox("No se pudo imprimir: la impresora " + QString(nImpresora == 1 ? "principal" : "alterna") +
-                   " no tiene puerto de impresión. Revise la configuración de impresoras.",
-               Icono::Informacion);
+        AvisarFallo("No se pudo imprimir: la impresora " + QString(nImpresora == 1 ? "principal" : "alterna") +
+                    " no tiene puerto de impresión. Revise la configuración de impresoras.");
         return false;
     }
     QString error;
+    if (EsRutaDePuerto(destino) && !ArchivosPropios::PuertoPermitido(destino, &error)) {
+        RegistrarError("Puerto de impresión rechazado: " + destino + " (" + error + ")");
+        AvisarFallo(QString::fromUtf8("No se pudo imprimir: el puerto ") + QDir::toNativeSeparators(destino) + " " +
+                    error + QString::fromUtf8(". Revise la configuración de impresoras."));
+        return false;
+    }
     if (!Entorno::Impresion().EnviarAPuerto(destino, datos, &error)) {
         Impresoras::OlvidarImpresoras();
-        MsgBox("No se pudo imprimir: el archivo " + archivo + " no llegó al puerto " + destino +
-                   (error.isEmpty() ? QString(".") : " (" + error + ")."),
-               Icono::Informacion);
+        AvisarFallo("No se pudo imprimir: el archivo " + QDir::toNativeSeparators(archivo) + QString::fromUtf8(" no llegó al puerto ") +
+                    destino + (error.isEmpty() ? QString(".") : " (" + error + ")."));
         return false;
     }
     return true;
 }
 
-bool EscribirArchivo(QFile& f, const QByteArray& datos) {
-    if (f.write(datos) == datos.size()) return true;
-    MsgBox("No se pudo escribir el archivo de impresión " + f.fileName() + " (" + f.errorString() + ").",
-           Icono::Informacion);
+// A print file of the work folder, written whole (a full disk is found
+// here, not on paper); a failure is told.
+bool EscribirArchivo(const QString& ruta, const QByteArray& datos) {
+    QString causa;
+    if (ArchivosPropios::Escribir(ruta, datos, ArchivosPropios::Modo::Reemplazar, &causa)) return true;
+    AvisarFallo(QString::fromUtf8("No se pudo escribir el archivo de impresión ") + QDir::toNativeSeparators(ruta) +
+                " (" + causa + ").");
     return false;
 }
 
-bool CrearArchivo(QFile& f) {
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return true;
-    MsgBox("No se pudo crear el archivo de impresión " + f.fileName() + " (" + f.errorString() + ").",
-           Icono::Informacion);
-    return false;
-}
+// The dated copy of a report, written block by block as the blocks go out.
+class CopiaReporte {
+public:
+    explicit CopiaReporte(const QString& ruta) : m_ruta(ruta) {
+        int error = 0;
+        m_fd = ArchivosPropios::Abrir(ruta, ArchivosPropios::Modo::Reemplazar, &error);
+        if (m_fd < 0) Fallo(error);
+    }
+    ~CopiaReporte() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool Abierta() const { return m_fd >= 0; }
+    bool Agregar(const QByteArray& datos) {
+        int error = 0;
+        if (ArchivosPropios::EscribirTodo(m_fd, datos, &error)) return true;
+        Fallo(error);
+        return false;
+    }
+    bool Cerrar() {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) == 0 || errno == EINTR) return true;
+        Fallo(errno);
+        return false;
+    }
+
+private:
+    void Fallo(int error) {
+        AvisarFallo(QString::fromUtf8("No se pudo escribir el archivo de impresión ") +
+                    QDir::toNativeSeparators(m_ruta) + " (" + ArchivosPropios::TextoError(error) + ").");
+    }
+    QString m_ruta;
+    int m_fd = -1;
+};
 
 // A flag of the print route; empty means 0. A value that is not a number is
 // told and counts as 0.
@@ -188,7 +244,18 @@ void Impresoras::Reiniciar() {
     sPuertoPrinter.clear();
 }
 
-QByteArray TextoParaImpresora(const QString& sTexto) { return AWindows1252(sTexto); }
+QByteArray TextoParaImpresora(const QString& sTexto) {
+    // The only control codes a text sends are its line breaks: the printer's
+    // commands (reset, cut, drawer) are the station's own, added around it.
+    QString t;
+    t.reserve(sTexto.size());
+    for (const QChar c : sTexto) {
+        const char16_t u = c.unicode();
+        if (u == '\t') t += QLatin1Char(' ');
+        else if (u == '\r' || u == '\n' || !(u < 0x20 || (u >= 0x7F && u <= 0x9F))) t += c;
+    }
+    return AWindows1252(t);
+}
 
 QByteArray CodigoGaveta(const QString& sMarca) {
     const QString marca = sMarca.trimmed().toUpper();
@@ -237,9 +304,7 @@ bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombr
     if (ImpresionOcupada()) return false;
     const QString ruta = RutaEn(CarpetaTrabajo(), NombreArchivo(sNombreArchivo) + ".prn");
     const QByteArray datos = kReinicio + kFinLinea + TextoParaImpresora(sTexto) + kFinLinea + Final();
-    QFile f(ruta);
-    if (!CrearArchivo(f) || !EscribirArchivo(f, datos)) return false;
-    f.close();
+    if (!EscribirArchivo(ruta, datos)) return false;
     LimpiezaImpresion::Anotar(ruta);
     const Puertos puertos;
     RegistrarError(LineaDiagnostico(nImpresora, puertos) + "kPAR_IMPRESORA_ALTERNA:" + sImpresoraAlterna +
@@ -254,18 +319,15 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
     const QString nombre = NombreArchivo(sNombreArchivo);
     const QString ruta = RutaEn(CarpetaTrabajo(), nombre + ".prn");
     LimpiezaImpresion::Depurar();  // dated copies of days gone by
-    QFile copia(RutaEn(CarpetaTrabajo(), nombre + "_" + FormatoFecha(Hoy(), "ddmmyyyy") + ".prn"));
-    if (!CrearArchivo(copia)) return false;
+    CopiaReporte copia(RutaEn(CarpetaTrabajo(), nombre + "_" + FormatoFecha(Hoy(), "ddmmyyyy") + ".prn"));
+    if (!copia.Abierta()) return false;
     for (int i = 0; i <= nUltimoBloque; ++i) {
         QByteArray datos;
         if (i == 0) datos += kReinicio + kFinLinea;
         const QString bloque = aBloques.value(i);
         datos += TextoParaImpresora(bloque) + kFinLinea;
         if (i == nUltimoBloque) datos += Final();
-        QFile f(ruta);
-        if (!CrearArchivo(f) || !EscribirArchivo(f, datos) || !EscribirArchivo(copia, datos))
-            return false;
-        f.close();
+        if (!EscribirArchivo(ruta, datos) || !copia.Agregar(datos)) return false;
         LimpiezaImpresion::Anotar(ruta);
         const Puertos puertos;
         RegistrarError(LineaDiagnostico(nImpresora, puertos));
@@ -276,19 +338,16 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
         if (EsRutaDePuerto(destino)) avance.Enviado(i + 1);
         else Pausar(avance, i + 1, (int(bloque.size()) / 150 + 1) * 1000);
     }
-    copia.close();
-    return true;
+    return copia.Cerrar();
 }
 
 void AbrirGaveta(const QString& sMarca) {
-    QFile f(RutaEn(CarpetaTrabajo(), "textfile.prn"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    const QString ruta = RutaEn(CarpetaTrabajo(), "textfile.prn");
     const QByteArray codigo = CodigoGaveta(sMarca);
+    const QByteArray datos = codigo.isEmpty() ? QByteArray() : codigo + kFinLinea;
+    const bool escrito = ArchivosPropios::Escribir(ruta, datos, ArchivosPropios::Modo::Reemplazar);
     if (codigo.isEmpty()) return;
-    const QByteArray datos = codigo + kFinLinea;
-    const bool escrito = f.write(datos) == datos.size();
-    f.close();
-    LimpiezaImpresion::Anotar(f.fileName());
+    LimpiezaImpresion::Anotar(ruta);
     if (!escrito) return;
     Entorno::Impresion().EnviarAPuerto(QString::fromLatin1(PUERTO_PREDETERMINADO), datos, nullptr);
 }
@@ -302,18 +361,18 @@ bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
     if (ImpresionOcupada()) return false;
     static const QRegularExpression kSalto("\r\n|\n|\r");
     QStringList lineas;
-    for (const QString& t : aTextos) lineas += t.split(kSalto);
+    for (const QString& t : aTextos)
+        for (const QString& linea : t.split(kSalto)) lineas << TextoImprimible(linea);
     lineas << " " << " ";
     const QString impresora = ImpresoraActual();
     if (impresora.isEmpty() ||
         !Entorno::Impresion().ImprimirLineas(impresora, lineas, QString::fromLatin1(FUENTE_IMPRESION),
                                              PUNTOS_IMPRESION)) {
         Impresoras::OlvidarImpresoras();
-        MsgBox(impresora.isEmpty()
-                   ? QString("No se pudo imprimir: no hay ninguna impresora instalada.")
-                   : "No se pudo imprimir en la impresora " + impresora +
-                         ". Verifique que esté instalada, encendida y con papel.",
-               Icono::Informacion);
+        AvisarFallo(impresora.isEmpty()
+                        ? QString("No se pudo imprimir: no hay ninguna impresora instalada.")
+                        : "No se pudo imprimir en la impresora " + impresora +
+                              QString::fromUtf8(". Verifique que esté instalada, encendida y con papel."));
         return false;
     }
     return true;
@@ -329,7 +388,12 @@ bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNo
 bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo,
                           const QString& sAviso) {
     AbrirGavetaConfigurada();
+    // One message: why the paper failed, and how to print it again.
+    Impresoras::AvisoRetenido fallo;
     if (ImprimirSegunRuta(sTexto, nImpresora, sNombreArchivo)) return true;
-    MsgBox(sAviso, Icono::Exclamacion);
+    MsgBox(fallo.Texto().isEmpty() ? sAviso : fallo.Texto() + "\n\n" + sAviso, Icono::Exclamacion);
     return false;
 }
+
+Impresoras::AvisoRetenido::AvisoRetenido() : m_anterior(g_avisoRetenido) { g_avisoRetenido = this; }
+Impresoras::AvisoRetenido::~AvisoRetenido() { g_avisoRetenido = m_anterior; }

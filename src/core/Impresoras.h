@@ -84,6 +84,9 @@ QByteArray CodigoGaveta(const QString& sMarca);
 QByteArray TextoParaImpresora(const QString& sTexto);
 
 namespace Impresoras {
+class AvisoRetenido;
+// Tells a print's failure: to the innermost AvisoRetenido, else in a message.
+void AvisarFallo(const QString& texto);
 // The pause between report blocks on a printer queue, in milliseconds. The
 // station shows the progress window and keeps its event loop turning; tests
 // put a recorder in its place.
@@ -94,4 +97,19 @@ void UsarPausa(Pausa pausa);  // an empty function restores the real pause
 void OlvidarImpresoras();
 // Back to the state of a fresh process: no printer selected, real pause.
 void Reiniciar();
+// While one lives, a print's failure is not shown: the first one is kept
+// here, for the caller to tell it in its one message with what to do next.
+class AvisoRetenido {
+public:
+    AvisoRetenido();
+    ~AvisoRetenido();
+    AvisoRetenido(const AvisoRetenido&) = delete;
+    AvisoRetenido& operator=(const AvisoRetenido&) = delete;
+    QString Texto() const { return m_texto; }
+
+private:
+    friend void AvisarFallo(const QString&);
+    QString m_texto;
+    AvisoRetenido* m_anterior;
+};
 }  // namespace Impresoras

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/ArchivoIni.h"
+#include "core/ArchivosPropios.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
@@ -23,6 +24,7 @@
 #include "core/InicioAdelantado.h"
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
+#include "core/VerificacionBase.h"
 #include "core/cfgAdmin.h"
 #include "core/frmPassword.h"
 #include "advance_sales/RegistroVentaFutura.h"
@@ -37,10 +39,13 @@ const char* const kArchivoBD = "VelqaPos.db";
 const char* const kArchivoCandado = "velqapos.lock";
 
 // The lock that marks this copy of the program as the running one: a lock
-// of the system on the lock file, held until the program ends. The system
-// lets it go when the process ends however it ends, so a copy that crashed
-// leaves no lock behind. The file holds the process number, for whoever
-// looks; it needs no sync to the disk, as nothing is read back from it.
+// of the system on the lock file of the station folder, held until the
+// program ends, so that two copies never run on one station's database
+// whatever their work folders. The system lets it go when the process ends
+// however it ends, so a copy that crashed leaves no lock behind. The file
+// holds the process number, for whoever looks; it needs no sync to the disk,
+// as nothing is read back from it. It is never reached through a link
+// (ArchivosPropios): a link planted at its path is removed, not followed.
 class CandadoPrograma {
 public:
     enum class Resultado { Tomado, EnUso, Fallo };
@@ -51,7 +56,12 @@ public:
         // A copy that is ending removes the file while it still holds the
         // lock: a lock taken on a file no longer at its path is tried again.
         for (int intento = 0; intento < 10; ++intento) {
-            const int fd = ::open(nativa.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            int error = 0;
+            int fd = ArchivosPropios::Abrir(ruta, ArchivosPropios::Modo::Conservar, &error);
+            // Another user's copy made the file: it can be locked read-only
+            // (and is then not written).
+            const bool soloLectura = fd < 0 && error == EACCES;
+            if (soloLectura) fd = ::open(nativa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) return Resultado::Fallo;
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 const int error = errno;
@@ -62,7 +72,8 @@ public:
             if (::fstat(fd, &abierto) == 0 && ::stat(nativa.constData(), &enRuta) == 0 &&
                 abierto.st_dev == enRuta.st_dev && abierto.st_ino == enRuta.st_ino) {
                 const QByteArray pid = QByteArray::number(qint64(::getpid())) + "\n";
-                if (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) != pid.size()) {
+                if (!soloLectura &&
+                    (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) != pid.size())) {
                     ::close(fd);
                     return Resultado::Fallo;
                 }
@@ -105,12 +116,13 @@ private:
     bool m_antes;
 };
 
-// Step 1: only one copy of the program runs on the computer. False with the
-// message to show: another copy holds the lock, or the lock file cannot be
-// made at all (a work folder that cannot be written is no second copy).
+}  // namespace
+
+// Step 1: only one copy of the program runs on the station folder. A
+// folder that cannot be written is no second copy: told as such.
 bool EsCopiaUnica(QString* mensaje) {
     if (Candado().Tomado()) return true;  // this very process
-    switch (Candado().Tomar(RutaEn(CarpetaTrabajo(), kArchivoCandado))) {
+    switch (Candado().Tomar(RutaEn(CarpetaEstacion(), kArchivoCandado))) {
         case CandadoPrograma::Resultado::Tomado:
             return true;
         case CandadoPrograma::Resultado::EnUso:
@@ -119,11 +131,13 @@ bool EsCopiaUnica(QString* mensaje) {
         case CandadoPrograma::Resultado::Fallo:
             break;
     }
-    *mensaje = QString::fromUtf8("No se puede escribir en la carpeta de trabajo ") +
-               QDir::toNativeSeparators(CarpetaTrabajo()) +
+    *mensaje = QString::fromUtf8("No se puede escribir en la carpeta de la caja ") +
+               QDir::toNativeSeparators(CarpetaEstacion()) +
                QString::fromUtf8(": revise que exista y que el usuario pueda escribir en ella.");
     return false;
 }
+
+namespace {
 
 // What is said of a local database that cannot be used: it names the file
 // and that it was left as it was.
@@ -188,8 +202,17 @@ QString ProblemaBaseLocal(const QSqlError& e) {
 // The local database is the station's, readable and writable: a corrupt
 // file, one without the station's tables, or a station folder where SQLite
 // cannot write its journal is found here rather than by the first statement
-// of the start-up. The probe's write is rolled back. False with the message.
-bool ProbarBaseLocal(QString* mensaje) {
+// of the start-up. A file that may have changed since the program last
+// closed it whole is checked page by page first (VerificacionBase.h). The
+// probe's write is rolled back. False with the message.
+bool ProbarBaseLocal(bool bSinCambios, QString* mensaje) {
+    if (!bSinCambios) {
+        bool danada = false;
+        if (!VerificacionBase::Comprobar(cnnLocal, &danada)) {
+            *mensaje = MensajeBaseLocal(danada ? QString::fromUtf8("está dañada") : ProblemaBaseLocal(QSqlError()));
+            return false;
+        }
+    }
     QSqlQuery q(cnnLocal.db());
     const QString tablas =
         "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('CONFIGURACION', 'Usuario', "
@@ -234,6 +257,21 @@ bool ProbarBaseLocal(QString* mensaje) {
 }
 
 void SoltarCandado() { Candado().Soltar(); }
+
+// Closes the station's database at the program's end (at a start-up that
+// stopped, only when it got as far as finding the file whole): a file found
+// whole and without damage since is recorded as the program leaves it
+// (clsDBAdmin::MarcarVerificada).
+void CerrarBaseLocal(bool bSiempre) {
+    if (bSiempre || !objDBAdmin.Verificada().isEmpty()) objDBAdmin.CerrarBD(cnnLocal);
+}
+
+// While the start-up judges the local database, damage it meets is told in
+// the start-up's own words; from then on any statement's stops the station.
+struct DanioJuzgadoAlInicio {
+    DanioJuzgadoAlInicio() { objDBAdmin.VigilarDanio(false); }
+    ~DanioJuzgadoAlInicio() { objDBAdmin.VigilarDanio(true); }
+};
 
 // Waits, on leaving the start-up however it ends, for the threads that got
 // things ready ahead (InicioAdelantado), so that none outlives it.
@@ -317,14 +355,15 @@ bool EjecutarInicio() {
     EsperaAdelantado adelantado;
     InicioAdelantado::AplicacionLista(QApplication::font());
 
-    // 1. One copy only (the lock lives in the work folder, created first).
-    if (!CrearCarpetaTrabajo()) {
-        MsgBox("No se pudo crear la carpeta de trabajo " + CarpetaTrabajo(), Icono::Critico);
-        return false;
-    }
+    // 1. One copy only (the lock lives in the station folder); the work
+    // folder made, or found to be the station user's own.
     QString mensaje;
     if (!EsCopiaUnica(&mensaje)) {
         MsgBox(mensaje, Icono::Informacion);
+        return false;
+    }
+    if (!CrearCarpetaTrabajo(&mensaje)) {
+        MsgBox(mensaje, Icono::Critico);
         return false;
     }
 
@@ -336,21 +375,31 @@ bool EjecutarInicio() {
     // Told in plain Spanish, naming the file; the driver's text goes to the
     // error log.
     QString error;
+    // Found whole by this process already (the start-up run again by a shift
+    // change, its connection still open), or left whole at the last end.
+    const bool sinCambios = (!objDBAdmin.BaseLocalDanada() && cnnLocal.Abierta() &&
+                             objDBAdmin.Verificada() == sRutaBDLocal) ||
+                            VerificacionBase::SinCambios(sRutaBDLocal);
+    objDBAdmin.MarcarVerificada(QString());
     if (!ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
         RegistrarError(error);
         MsgBox(error, Icono::Critico);
         return false;
     }
-    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal), false)) {
-        MsgBox(MensajeBaseLocal(QString::fromUtf8("no se puede abrir")), Icono::Critico);
-        return false;
+    {
+        const DanioJuzgadoAlInicio juzgado;
+        if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal), false)) {
+            MsgBox(MensajeBaseLocal(QString::fromUtf8("no se puede abrir")), Icono::Critico);
+            return false;
+        }
+        if (!ProbarBaseLocal(sinCambios, &error)) {
+            objDBAdmin.CerrarBD(cnnLocal);
+            RegistrarError(error);
+            MsgBox(error, Icono::Critico);
+            return false;
+        }
     }
-    if (!ProbarBaseLocal(&error)) {
-        objDBAdmin.CerrarBD(cnnLocal);
-        RegistrarError(error);
-        MsgBox(error, Icono::Critico);
-        return false;
-    }
+    objDBAdmin.MarcarVerificada(sRutaBDLocal);
     if (!Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {  // an older station gains new tables
         objDBAdmin.CerrarBD(cnnLocal);
         RegistrarError("Esquema local: " + error);
@@ -429,19 +478,21 @@ int Main(QApplication& app) {
     bProgramaTerminado = false;
     nCodigoSalida = 0;
     if (!EjecutarInicio()) {
+        CerrarBaseLocal(false);
         SoltarCandado();
         return 1;
     }
     if (bProgramaTerminado) {
         // The sign-in form was already closed without a user (a key typed
-        // during the splash).
+        // during the splash), or the database was found damaged.
+        CerrarBaseLocal(false);
         SoltarCandado();
         return nCodigoSalida;
     }
     FinPrograma::MarcarBucle(true);
     const int codigo = app.exec();
     FinPrograma::MarcarBucle(false);
-    objDBAdmin.CerrarBD(cnnLocal);
+    CerrarBaseLocal(true);
     SoltarCandado();
     return codigo;
 }

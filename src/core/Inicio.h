@@ -23,6 +23,12 @@ void PrepararPrograma();
 // program must end (the reason was shown).
 bool EjecutarInicio();
 
+// The start-up's first step: this process takes the single-copy lock of the
+// station folder (held until the program ends), whatever its work folder.
+// False with the message to show when another copy holds it or the lock
+// file cannot be made.
+bool EsCopiaUnica(QString* mensaje);
+
 // sArchivoConfig, and the customer database's online and offline flags off.
 void InicializarVariables();
 // A head office made by an earlier version of the station brought up to this

@@ -94,6 +94,11 @@ QString Consulta::Error() const {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("sin conexión SQLite");
 }
 
+QSqlError Consulta::ErrorSql() const {
+    return QSqlError(QString(), Error(), QSqlError::StatementError,
+                     m_db ? QString::number(sqlite3_extended_errcode(m_db)) : QString());
+}
+
 int Consulta::Columnas() const { return m_st ? sqlite3_column_count(m_st) : 0; }
 QString Consulta::NombreColumna(int col) const { return QString::fromUtf8(sqlite3_column_name(m_st, col)); }
 bool Consulta::EsNulo(int col) const { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
@@ -73,6 +74,9 @@ public:
     int Cambios() const;
     // The library's text of the last error: for the error log only.
     QString Error() const;
+    // The last error as the database object notes it: the library's text
+    // and its extended result code (a damaged file is told by its code).
+    QSqlError ErrorSql() const;
 
     Celda Columna(int col) const;
     int Columnas() const;

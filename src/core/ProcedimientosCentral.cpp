@@ -173,8 +173,10 @@ namespace {
 // The premises of the document by its id, as text: the pickers show it by
 // the name the customer database gives it.
 const char* const kLocalVenta = "CAST(v.IdLocal AS VARCHAR(10))";
-// A payment's amount in soles: a payment in dollars at its own rate.
-const char* const kPagoSoles = "CASE WHEN p.Moneda = 'E' THEN p.Monto * p.nTipoCambio ELSE p.Monto END";
+// A payment's amount in soles: a payment in dollars at its own rate, to the
+// cent as the station stores it (half up on the decimal value: SQLite's
+// ROUND reads the decimal value, PostgreSQL's works on the exact NUMERIC).
+const char* const kPagoSoles = "ROUND(CASE WHEN p.Moneda = 'E' THEN p.Monto * p.nTipoCambio ELSE p.Monto END, 2)";
 }  // namespace
 
 // ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
@@ -190,7 +192,7 @@ QString PagadoPorDocumento(const Conexion& cnn) {
            ") AS PagadoSoles,"
            " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto"
            "          WHEN p.nTipoCambio IS NULL OR p.nTipoCambio = 0 THEN 0"
-           "          ELSE p.Monto / p.nTipoCambio END) AS PagadoDolares"
+           "          ELSE ROUND(p.Monto / p.nTipoCambio, 2) END) AS PagadoDolares"
            " FROM Pagos p WHERE p.FechaAnulacion IS NULL";
 }
 QString AgrupadoPorDocumento(const Conexion& cnn) {
@@ -213,7 +215,7 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
         " v.TotVta, v.TotVtaUSD, " + restante + " AS MontoRestante, " + restanteUSD +
         " AS MontoRestanteUSD"
         " FROM Venta01 v LEFT JOIN (" + PagadoPorDocumento(cnn) + AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
-        " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL"
+        " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0"
         " AND ((v.cCodMoneda = 'E' AND " + restanteUSD + " > 0.005)"
         "   OR (COALESCE(v.cCodMoneda, 'N') <> 'E' AND " + restante + " > 0.005))"
         " ORDER BY v.cSerieDoc, " + Numero(cnn, "v.NroDoc");
@@ -227,7 +229,7 @@ bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSeri
                         " AND p.TipoDoc = ? AND p.cSerieDoc = ? AND " + Numero(cnn, "p.NroDoc") + " = ?" +
                         AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
                         " WHERE v.TipoDoc = ? AND v.cSerieDoc = ? AND " + Numero(cnn, "v.NroDoc") + " = ?"
-                        " AND v.FechaAnulacion IS NULL";
+                        " AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0";
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnn, Sentencia(sql, {sTipoDoc, sSerieDoc, nNroDoc, sTipoDoc, sSerieDoc, nNroDoc}), rs))

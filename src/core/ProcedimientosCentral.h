@@ -69,17 +69,19 @@ bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje 
 
 // ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
 // The valid advance-sale documents of a type ('01' factura, '02' boleta) that
-// still owe something in their own currency, by series and number. Columns
+// still owe something in their own currency, by series and number (a
+// liquidated document owes nothing: settled, its unconsumed part handed
+// back). Columns
 // by position: TipoDoc, cSerieDoc, NroDoc, FechaEmision, Local (the premises
 // id as text), DscCliente, cClienteCode, IdLocal, Moneda ('SOLES' or
 // 'DOLARES'), TotVta, TotVtaUSD, MontoRestante, MontoRestanteUSD. The
 // balances take off the valid payments (Pagos), each turned into the other
-// currency with its own exchange rate.
+// currency with its own exchange rate and to the cent.
 bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs);
 
 // The balance of one advance-sale document as the listing above works it
-// out: *bVigente false when no valid document has that type, series and
-// number; otherwise *nSaldo and *nSaldoUSD what it still owes. False when
+// out: *bVigente false when no valid document not yet liquidated has that
+// type, series and number; otherwise *nSaldo and *nSaldoUSD what it still owes. False when
 // the query failed (told unless held).
 bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc,
                     bool* bVigente, double* nSaldo, double* nSaldoUSD);
@@ -93,7 +95,8 @@ bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDo
 
 // ---- what a document has received -----------------------------------------
 // The valid payments on account (Pagos, not voided) of the advance-sale
-// document of code nCodVta, in soles (a payment in dollars at its own rate);
+// document of code nCodVta, in soles (a payment in dollars at its own rate,
+// to the cent);
 // 0 when it has none. False when the query failed (told).
 bool PagadoDocumento(Conexion& cnn, qint64 nCodVta, double& nPagadoSoles);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QTimer>
 
 void PunteroEspera() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 
@@ -15,6 +16,12 @@ CursorEspera::CursorEspera() {
 
 CursorEspera::~CursorEspera() {
     if (m_activo) QGuiApplication::restoreOverrideCursor();
+}
+
+void PunteroEsperaHastaTerminar() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QTimer::singleShot(0, qApp, [] { QGuiApplication::restoreOverrideCursor(); });
 }
 
 void PunteroNormal() {

@@ -4,6 +4,10 @@
 
 void PunteroEspera();
 void PunteroNormal();
+// The busy pointer from now until the window's event loop runs again: over
+// the step a click starts, however it ends (nothing without a graphical
+// application).
+void PunteroEsperaHastaTerminar();
 
 // The busy pointer while an object of this class lives (nothing without a
 // graphical application), back to the previous one on every way out.

@@ -203,6 +203,9 @@ QChar FiltrarTecla(QChar KeyAscii, const QList<int>& aModos) {
         case 4:
             if (!((c >= '0' && c <= '9') || c == ' ')) c = QChar();
             break;
+        case 5:  // a decimal comma is the point (boxes without thousands)
+            if (c == ',') c = QChar('.');
+            break;
         default: break;
         }
     }

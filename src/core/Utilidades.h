@@ -54,8 +54,10 @@ void OrdenarLista(QTreeWidget* lvwLista, int nColumna, int nTipo);
 void OrdenarAlPulsarCabecera(QTreeWidget* lvwLista, std::function<int(int nColumna)> tipo = {});
 
 // Key filter modes: 0 letters (and ÑñáéíóúÁÉÍÓÚ), point, blank; 1 digits,
-// point, blank; 2 upper case; 3 lower case; 4 digits and blank. A null
-// character means the key is dropped; backspace always passes.
+// point, blank; 2 upper case; 3 lower case; 4 digits and blank; 5 a comma
+// becomes a point (a decimal comma, in a box without thousands). Modes apply
+// in their order. A null character means the key is dropped; backspace
+// always passes.
 QChar FiltrarTecla(QChar KeyAscii, const QList<int>& aModos);
 // The blank rule (two blanks in a row are refused with a message; the answer
 // is then a backspace) followed by the modes.

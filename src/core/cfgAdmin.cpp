@@ -1,9 +1,11 @@
 #include "core/cfgAdmin.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include "core/ArchivoIni.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 
@@ -86,7 +88,31 @@ QString LeerArchivo(const QString& seccion, const QString& clave, const QString&
     return valor;
 }
 
+// An engine name of the configuration the station knows (empty: the
+// embedded one); any other stops the start-up with a message that names the
+// key and the names it takes.
+bool MotorConocido(const QString& seccion, const QString& clave, const QString& valor) {
+    const QString m = valor.trimmed().toUpper();
+    for (const char* conocido : {"", "SQLITE", "POSTGRESQL", "POSTGRES", "PGSQL"})
+        if (m == QLatin1String(conocido)) return true;
+    MsgBox(QString::fromUtf8("El motor de base de datos \"%1\" de la clave %2 (sección %3 de TXK.cfg) no es "
+                             "conocido: escriba SQLITE o POSTGRESQL y vuelva a iniciar el sistema.")
+               .arg(valor.trimmed(), clave, seccion),
+           Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
+    return false;
+}
+
 }  // namespace
+
+bool PorcentajeServicioValido(const QString& sTexto) {
+    QString t;
+    for (const QChar c : sTexto)
+        if (!c.isSpace()) t += c;
+    if (t.endsWith(QLatin1Char('%'))) t.chop(1);
+    bool ok = false;
+    LeerImporte(t, &ok, {0, 100});
+    return ok && !t.contains(QLatin1Char(','));
+}
 
 RetencionConfig::RetencionConfig() { ++Retenida().usos; }
 
@@ -134,6 +160,14 @@ bool LeerConfiguracion() {
     const QString& f = sArchivoConfig;
     const ArchivoIni::Retencion unaLectura(f);
     const RetencionConfig unaLecturaTabla;
+    if (!ArchivoIni::Legible(f)) {
+        MsgBox(QString::fromUtf8("El archivo de configuración %1 no se puede leer: el usuario no tiene permiso o no "
+                                 "es un texto que el sistema reconozca (UTF-8, UTF-16 o Windows-1252). Corríjalo y "
+                                 "vuelva a iniciar el sistema.")
+                   .arg(QDir::toNativeSeparators(f)),
+               Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
+        return false;
+    }
     sUserName = LeerConfig("INICIO", "UserName", f);
     sPassWord = LeerConfig("INICIO", "PassWord", f);
     sDataBase = LeerConfig("INICIO", "DataBase", f);
@@ -164,8 +198,20 @@ bool LeerConfiguracion() {
                Icono::Ninguno);
         return false;
     }
+    // Every sale's service charge comes from it: a number from 0 to 100
+    // (blanks and a "%" after it allowed), nothing else.
+    if (!PorcentajeServicioValido(sPorcServ)) {
+        MsgBox(QString::fromUtf8("El porcentaje de servicio (clave PorcServ de la sección PARAMETROS de TXK.cfg) "
+                                 "es \"%1\": debe ser un número de 0 a 100. Corríjalo y vuelva a iniciar el "
+                                 "sistema.")
+                   .arg(sPorcServ),
+               Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
+        return false;
+    }
 
-    sMotor = LeerConfig("INICIO", "Motor", f).toUpper();
+    sMotor = LeerConfig("INICIO", "Motor", f);
+    if (!MotorConocido("INICIO", "Motor", sMotor)) return false;
+    sMotor = sMotor.toUpper();
     sConnectStringLogistica = ReemplazarParametrosTexto(
         PlantillaConexionCentral(sMotor), {sUserName, sPassWord, sDataBase, sDataServer});
 
@@ -174,7 +220,9 @@ bool LeerConfiguracion() {
     sPwdUserSQL = LeerConfig("SQLServer", "PwdUserSQL", f);
     sBaseDatosSQL = LeerConfig("SQLServer", "BaseDatosSQL", f);
     sIdiomaSQLServer = LeerConfig("SQLServer", "IdionaSQLServer", f).toUpper();
-    sMotorSQL = LeerConfig("SQLServer", "MotorSQL", f).toUpper();
+    sMotorSQL = LeerConfig("SQLServer", "MotorSQL", f);
+    if (!MotorConocido("SQLServer", "MotorSQL", sMotorSQL)) return false;
+    sMotorSQL = sMotorSQL.toUpper();
 
     if (sIdiomaSQLServer.trimmed().isEmpty()) sIdiomaSQLServer = "ENGLISH";
     if (sIdiomaSQLServer == "ENGLISH") {

@@ -33,8 +33,12 @@ public:
 
 // Loads the start-up keys into the program-wide variables and builds the
 // central connection strings; the file is read once for all the keys. False
-// when the program must end (a required key is missing or the server language
-// is unknown; the message was shown).
+// when the program must end (a required key is missing, the service
+// percentage is no number from 0 to 100, an engine name or the server
+// language is unknown; the message was shown).
 bool LeerConfiguracion();
+// The service percentage as TXK.cfg may hold it: a number from 0 to 100,
+// blanks anywhere and a "%" after it allowed.
+bool PorcentajeServicioValido(const QString& sTexto);
 // Writes the start-up keys back.
 void GrabarConfiguracion();

@@ -12,6 +12,7 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Puntero.h"
 
 frmAutorizarOperacion::frmAutorizarOperacion(QWidget* parent) : QDialog(parent) {
     setObjectName("frmAutorizarOperacion");
@@ -91,25 +92,34 @@ void frmAutorizarOperacion::cmdAceptar_Click() {
         txtPassword->setFocus();
         return;
     }
-    if (!Contrasena::Verificar(txtPassword->text().trimmed(), ValidaNulo(rs["sUserPass"]))) {
-        MsgBox("Password no válido", Icono::Informacion);
-        txtPassword->setFocus();
-        return;
+    // The password's check is slow on purpose: the dialog closes at once and
+    // the busy pointer shows while it runs; a refusal opens it again with
+    // its message.
+    m_reabrir = false;
+    hide();
+    if (QWidget* debajo = parentWidget()) debajo->window()->repaint();
+    bool bien = false;
+    {
+        const CursorEspera espera;
+        bien = Contrasena::Verificar(txtPassword->text().trimmed(), ValidaNulo(rs["sUserPass"]));
     }
-    if (!ok2) {
-        MsgBox("No coinciden los tipos", Icono::Informacion);
-        return;
-    }
-    if (perfil != 1) {
-        MsgBox(QString::fromUtf8("Usuario no autorizado. Sólo el SUPERVISOR puede autorizar esta operación"),
-               Icono::Informacion);
-        txtUsuario->setFocus();
-        return;
-    }
+    auto negar = [this](const QString& mensaje, QLineEdit* foco) {
+        m_reabrir = true;
+        show();
+        MsgBox(mensaje, Icono::Informacion);
+        if (foco) foco->setFocus();
+    };
+    if (!bien) return negar("Password no válido", txtPassword);
+    if (!ok2) return negar("No coinciden los tipos", nullptr);
+    if (perfil != 1)
+        return negar(QString::fromUtf8("Usuario no autorizado. Sólo el SUPERVISOR puede autorizar esta operación"),
+                     txtUsuario);
     if (frmPadre) {
         if (QLineEdit* caja = frmPadre->CajaSupervisor()) caja->setText(txtUsuario->text());
         frmPadre->bAcceso = true;
     }
+    // The step authorised follows under the busy pointer.
+    PunteroEsperaHastaTerminar();
     accept();
 }
 
@@ -123,6 +133,7 @@ void frmAutorizarOperacion::done(int r) {
     // otherwise, the caller is left without access, so it never acts on the
     // answer of an earlier request.
     if (frmPadre && r != QDialog::Accepted) frmPadre->bAcceso = false;
+    m_reabrir = false;
     QDialog::done(r);
 }
 
@@ -138,7 +149,9 @@ bool PedirAutorizacion(ReceptorAutorizacion& receptor, QWidget* padre, const QSt
         frmAutorizarOperacion dlg(padre);
         dlg.frmPadre = &receptor;
         dlg.MostrarMotivo(sMotivo);
-        dlg.exec();
+        // Open again after a refusal the password's check closed it for.
+        do dlg.exec();
+        while (dlg.Reabrir());
     }
     if (sSupervisor) *sSupervisor = receptor.CajaSupervisor()->text();
     return receptor.bAcceso;

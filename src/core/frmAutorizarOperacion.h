@@ -28,6 +28,9 @@ public:
     ReceptorAutorizacion* frmPadre = nullptr;
     // Says above the boxes what is being authorised (hidden while empty).
     void MostrarMotivo(const QString& sMotivo);
+    // Aceptar closed the dialog for the password's check, which refused:
+    // it shows again, and a modal loop of its own must run again.
+    bool Reabrir() const { return m_reabrir; }
 
     QGroupBox* Frame1;
     QLabel* lblMotivo;
@@ -46,6 +49,9 @@ public slots:
 protected:
     void done(int r) override;        // every way of closing ends here (Form_Unload)
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool m_reabrir = false;
 };
 
 // The authorisation as every step asks it: the receiver's bAcceso set back,

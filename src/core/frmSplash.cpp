@@ -1,5 +1,6 @@
 #include "core/frmSplash.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -55,8 +57,17 @@ frmSplash::frmSplash(QWidget* parent)
     lbl->setText(lbl->text() + " " + TextoVersion());
 }
 
+namespace {
+double g_esperaOciosa = 0;  // ms of the last pause spent asleep
+}  // namespace
+
+double frmSplash::EsperaOciosa() { return g_esperaOciosa; }
+
 void frmSplash::Mostrar(int milisegundos, const std::function<void()>& duranteLaPausa,
                        const std::function<void()>& alTerminar) {
+    using Reloj = std::chrono::steady_clock;
+    const auto ms = [](Reloj::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    g_esperaOciosa = 0;
     frmSplash splash;
     splash.show();
     splash.raise();
@@ -76,10 +87,26 @@ void frmSplash::Mostrar(int milisegundos, const std::function<void()>& duranteLa
         reloj.setTimerType(Qt::PreciseTimer);
         reloj.setSingleShot(true);
         QObject::connect(&reloj, &QTimer::timeout, &espera, &QEventLoop::quit);
+        // Asleep: from the moment the loop blocks until it wakes (a wake
+        // after the pause's end is the station's own delay, not the pause).
+        Reloj::time_point dormido{};
+        QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance();
+        const QMetaObject::Connection antes = QObject::connect(despachador, &QAbstractEventDispatcher::aboutToBlock,
+                                                               [&dormido] { dormido = Reloj::now(); });
+        const QMetaObject::Connection despues =
+            QObject::connect(despachador, &QAbstractEventDispatcher::awake, [&dormido, &ms, fin] {
+                if (dormido != Reloj::time_point{} && dormido < fin)
+                    g_esperaOciosa += ms(std::min(Reloj::now(), fin) - dormido);
+                dormido = {};
+            });
         reloj.start(int(resta.count()));
         espera.exec(QEventLoop::ExcludeUserInputEvents);
+        QObject::disconnect(antes);
+        QObject::disconnect(despues);
     }
+    const auto antesDeDormir = Reloj::now();
     std::this_thread::sleep_until(fin);
+    if (antesDeDormir < fin) g_esperaOciosa += ms(fin - antesDeDormir);
     if (alTerminar) {
         alTerminar();
         QCoreApplication::processEvents();

@@ -24,6 +24,10 @@ public:
                         const std::function<void()>& alTerminar = {});
     // The start-up's pause, in milliseconds.
     static constexpr int kPausa = 1000;
+    // Of the last pause, the milliseconds the station only waited (asleep,
+    // nothing to do): the rest of it was work (the next window made ready,
+    // the splash painted), which a start-up's figure counts.
+    static double EsperaOciosa();
     // The side of the computer picture, in pixels.
     static constexpr int kLadoComputadora = 64;
 

@@ -192,20 +192,28 @@ bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
         // void takes back what the sale took.
         QString sql =
             "INSERT INTO Operacion (cOperCode, cUserDesc, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
-            "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cCajaCodi, cTurnoCodi, nDscto, nServicio";
+            "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cCajaCodi, cTurnoCodi, nDscto, nServicio, "
+            "nTarjNumb, cEmisor";
         QVariantList valores{nCodigoNuevo, sUsuario,        l.cAlmaCode, l.cProdCode, -static_cast<qint64>(l.nProdCant),
                              l.nProdPrecUnit, sFecha,       m_doc.iTipoOper, 1,     m_doc.nCodigo,
-                             sCaja,          sTurno,        l.nDscto,    LeerImporte(l.nServicio)};
+                             sCaja,          sTurno,        l.nDscto,    LeerImporte(l.nServicio),
+                             QStringLiteral(""), QStringLiteral("")};
         if (!sIdLocal.isEmpty()) {
-            sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
             valores << sIdLocal.toLongLong();
         } else {
-            sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         }
         if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores), true)) return false;
     }
+    // Only the sale's own rows: an O/C or a liquidation keeps its cash rows in
+    // Operacion under a code of OperacionParalela's numbering, which may equal
+    // this sale's; register tickets are the document types '01' and '02'.
     return objDBAdmin.EjecutarSentencia(
-        cnnLocal, Sentencia("UPDATE Operacion SET cOperFlagAnula = 1 WHERE cOperCode = ?", {m_doc.nCodigo}), true);
+        cnnLocal,
+        Sentencia("UPDATE Operacion SET cOperFlagAnula = 1 WHERE cOperCode = ? AND cDocTipo IN ('01', '02')",
+                  {m_doc.nCodigo}),
+        true);
 }
 
 bool AnulacionDocumento::LiberarLiquidacion() {

@@ -11,6 +11,7 @@
 #include "core/ImportesOperacion.h"
 #include "core/Version.h"
 #include "loyalty/ServicioPuntos.h"
+#include "registers/quick/TicketVentaRapida.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ QString Centrado(const QString& s) { return Centrada(s, kCentradoTicket); }
 // not centred; a line longer than 42 characters loses its first ones.
 constexpr ReglaCentrado kCabeceraFacturaCentral{46, 2};
 
-// Left part of a text padded with blanks to its width.
-QString Izquierda(const QString& s, int ancho) { return (s + QString(ancho, ' ')).left(ancho); }
+// Left part of a text padded with blanks to its width (a description's
+// control characters, blanks).
+QString Izquierda(const QString& s, int ancho) { return (TextoImprimible(s) + QString(ancho, ' ')).left(ancho); }
+
+// A stored text as a ticket line holds it (TextoImprimible).
+QString Dato(const QVariant& v) { return TextoImprimible(ValidaNulo(v)); }
 
 // "*" and the amount right-aligned in a field of the given width.
 QString Campo(int ancho, double v) { return AlinearDerecha("*" + F(v), ancho); }
@@ -46,11 +51,6 @@ double Numero(const QVariant& v) {
     return t.isEmpty() ? 0 : t.toDouble();
 }
 
-// An item line: description, quantity, unit price and amount (38 columns).
-QString LineaItem(const QString& sDesc, const QString& sCantidad, double nPrecio, double nMonto) {
-    return Izquierda(sDesc, 18) + " " + AlinearDerecha(sCantidad, 4) + " " + AlinearDerecha(F(nPrecio), 6) +
-           " " + AlinearDerecha(F(nMonto), 7);
-}
 
 // A reprint total line: the label in 23 columns and the amount in 15.
 QString LineaTotal(const QString& sEtiqueta, const QString& sImporte) {
@@ -79,7 +79,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
                                    : "SELECT * FROM Operacion WHERE cOperCode = ? ORDER BY cOperID";
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, {d.nCodigo}), rs)) return false;
     sTarjetaPuntos = rs.Eof() ? QString() : ValidaNulo(rs["nTarjNumb"]);
-    const QString cRuc = d.bAlterno ? QString() : ValidaNulo(rs["cRuc"]);
+    const QString cRuc = d.bAlterno ? QString() : Dato(rs["cRuc"]);
     const QDateTime dOperFech = LeerFechaBD(rs["dOperFech"]);
     const bool bFactura = !d.bAlterno && !cRuc.isEmpty();
 
@@ -93,8 +93,8 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
         b1 += CRLF + " NOMBRE: " + guiones + CRLF + QString(9, ' ') + guiones + CRLF + " RUC Cliente: " + cRuc +
               CRLF;
     }
-    b1 += CRLF + " TICKET NRO: " + ValidaNulo(rs["cDocSerie"]) + "-" +
-          ("000000" + ValidaNulo(rs["cDocCodigo"])).right(6) + " NS:" + sNroSerieImpresora1;
+    b1 += CRLF + " TICKET NRO: " + Dato(rs["cDocSerie"]) + "-" + ("000000" + Dato(rs["cDocCodigo"])).right(6) +
+          " NS:" + TextoImprimible(sNroSerieImpresora1);
 
     // B2: operation label.
     const QString tc = "U$(TC: " + FormatoNumero(d.nTipoCambioDoc, kCantidad) + ")";
@@ -114,15 +114,20 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     // B3: items, with the amounts.
     const double nIgv = nIGV;
     double N = 0, S = 0, Q = 0, G = 0;
+    // Item lines as the registers print them: a figure wider than its column
+    // keeps every digit (a price of 1,234.50 printed "234.50"), the
+    // description gives way.
     QString b3 = "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF;
     for (const LineaDocumento& l : d.aLineas) {
         const double a = l.Importe();
         double r = 0;
         const bool f = LineaConServicio(l, r);
-        double n = a;
-        if (bFactura) n = a / ((1 + nIgv) + (f ? r / 100 : 0));
-        else if (f) n = a / ((1 + nIgv) + r / 100);
-        const double s = f ? r * n / 100 : 0;
+        // A factura breaks each line into its net, IGV and service; any other
+        // document shows what was charged, tax and service included (a net
+        // of IGV and service plus the service alone dropped the IGV of the
+        // lines with the service charge from the total).
+        const double n = bFactura ? a / ((1 + nIgv) + (f ? r / 100 : 0)) : a;
+        const double s = bFactura && f ? r * n / 100 : 0;
         N += n;
         S += s;
         Q += l.nProdCant;
@@ -135,10 +140,11 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     // B4: totals.
     QString b4;
     if (!d.bAlterno && bFactura && (d.iTipoOper == 1 || d.iTipoOper == 2)) {
-        const double RN = LeerImporte(F(N));
-        b4 += LineaTotal(" VALOR VTA", F(N - S)) + CRLF;
+        // Each line in cents, so that the three add up to the total printed.
+        const double RN = RedondearComercial(N, 2), RS = RedondearComercial(S, 2);
+        b4 += LineaTotal(" VALOR VTA", F(RN - RS)) + CRLF;
         b4 += LineaTotal(" IGV", F(G - RN)) + CRLF;
-        if (S > 0) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(S)) + CRLF;
+        if (S > 0) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(RS)) + CRLF;
         b4 += LineaTotal(" TOTAL", F(G)) + CRLF;
     } else if (!d.bAlterno && d.iTipoOper == 1) {
         b4 = LineaTotal(" VALOR VTA.", F(N));
@@ -160,8 +166,8 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
                   QString::number(saldo) + " PUNTOS" + CRLF + CRLF;
     }
     b6 += QString(9, ' ') + FormatoFecha(dOperFech, "(ddd) dd/mm/yyyy ") + FormatoFecha(dOperFech, "hh:nn") + CRLF;
-    b6 += "   " + ValidaNulo(rs["cUserDesc"]).left(10) + "  Cj:" + ValidaNulo(rs["cCajaCodi"]) +
-          "  T:" + ValidaNulo(rs["cTurnoCodi"]) + " v" + NumeroVersion();
+    b6 += "   " + Dato(rs["cUserDesc"]).left(10) + "  Cj:" + Dato(rs["cCajaCodi"]) + "  T:" + Dato(rs["cTurnoCodi"]) +
+          " v" + NumeroVersion();
     b6 += CRLF + CRLF + "   ...LA FINCA MARELA ES EL LUGAR!!!";
 
     sTexto = CRLF + b1 + CRLF + b2 + CRLF + b3 + CRLF + b4 + CRLF + b5 + CRLF + CRLF + b6 + CRLF;
@@ -330,8 +336,8 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     }
     t.sTextoTotales = totales.join(CRLF) + CRLF + "   ITEM  " +
                       AlinearDerecha("*" + FormatoNumero(items, kCantidad), 29) + CRLF;
-    t.sTextoDocumento = CRLF + QString(10, ' ') + "Documento:" + d.sSerie + "-" +
-                        ("0000000" + d.sNumero.trimmed()).right(7) + CRLF;
+    t.sTextoDocumento = CRLF + QString(10, ' ') + "Documento:" + TextoImprimible(d.sSerie) + "-" +
+                        ("0000000" + TextoImprimible(d.sNumero.trimmed())).right(7) + CRLF;
     t.nTotalPuntos = total;
     salida = t;
     return true;
@@ -347,9 +353,9 @@ QString TextoTicketAnulado(const TicketAnulacion& t, const QDateTime& ahora, con
     s += t.sTextoTotales + CRLF;
     s += t.sTextoDocumento;
     s += CRLF + titulo + CRLF + CRLF;
-    s += " " + sUsuario.left(10) + " " + FormatoFecha(ahora, "hh:nn") + " ";
-    s += CRLF + "Supervisor: " + sSupervisor.left(10) + " " + CRLF;
-    s += CRLF + "CAJA: " + sCaja + "   TURNO: " + sTurno;
+    s += " " + TextoImprimible(sUsuario.left(10)) + " " + FormatoFecha(ahora, "hh:nn") + " ";
+    s += CRLF + "Supervisor: " + TextoImprimible(sSupervisor.left(10)) + " " + CRLF;
+    s += CRLF + "CAJA: " + TextoImprimible(sCaja) + "   TURNO: " + TextoImprimible(sTurno);
     s += CRLF + "Correlativo: " + sCorrelativo;
     return s;
 }

@@ -112,7 +112,7 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                 Sentencia("SELECT COUNT(*) AS existe FROM Cliente WHERE " + Dialecto::ComoPatron(nombreCompleto),
                           {Dialecto::PatronContiene(apellidos + " " + nombres)}),
                 rs))
-            return false;
+            return noGrabado();
         if (rs["existe"].toInt() > 0) {
             MsgBox("El Cliente ya existe", Icono::Ninguno);
             return false;
@@ -167,6 +167,7 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
         QVariantList valores{apellidos, nombres, d.sDireccion.trimmed()};
         valores << lugar << d.sTelefono.trimmed() << d.sEMail.trimmed() << FechaNacimiento(d) << d.sRutaFoto
                 << d.iTipo << sCodigo.toLongLong() << d.IdLocal;
+        int filas = 0;
         if (!objDBAdmin.EjecutarSentencia(
                 cnn,
                 Sentencia("UPDATE Cliente SET sClieApel = ?, sClieName = ?, sClieAddr = ?, cDepaCode = ?, "
@@ -174,8 +175,15 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                           "sClieTelf = ?, sClieMail = ?, dNacmDate = ?, sClieRout = ?, iTipo = ?, bFlagSincro = 0 "
                           "WHERE cClieCode = ? AND IdLocal = ?",
                           valores),
-                true))
+                true, &filas))
             return noGrabado();
+        // A customer no longer there (removed meanwhile) saves nothing: said so.
+        if (filas == 0) {
+            MsgBox(QString::fromUtf8("No se grabó el cliente: el cliente ") + sCodigo +
+                       QString::fromUtf8(" ya no está en la base de datos de clientes. Búsquelo de nuevo."),
+                   Icono::Informacion);
+            return false;
+        }
     } else if (iEditar == 2) {
         for (const char* tabla : {"Tarjeta", "Cliente"})
             if (!objDBAdmin.EjecutarSentencia(

@@ -210,12 +210,18 @@ bool EsBloqueo(const QString& texto) {
 // (the station's usual wait for a lock is 20 seconds, per statement).
 bool LocalOcupada() {
     QSqlQuery q(cnnLocal.db());
-    q.exec("PRAGMA busy_timeout = 1500");
-    const bool libre = q.exec("BEGIN IMMEDIATE");
-    if (libre) q.exec("ROLLBACK");
+    // Noted as every statement of the database object is (the benchmarks
+    // count and replay them).
+    auto sql = [&q](const QString& texto) {
+        objDBAdmin.Anotar(cnnLocal, clsDBAdmin::SentenciaEjecutada::Escritura, Sentencia(texto));
+        return q.exec(texto);
+    };
+    sql("PRAGMA busy_timeout = 1500");
+    const bool libre = sql("BEGIN IMMEDIATE");
+    if (libre) sql("ROLLBACK");
     const bool ocupada = !libre && EsBloqueo(q.lastError().text());
     if (!libre) RegistrarError("Puntos: " + q.lastError().text());
-    q.exec("PRAGMA busy_timeout = 20000");
+    sql("PRAGMA busy_timeout = 20000");
     return ocupada;
 }
 
@@ -233,7 +239,7 @@ private:
         bOcupada = EsBloqueo(objDBAdmin.UltimoError());
         return false;
     }
-    bool EntregarFila(const Recordset& fila, bool& bEntregada, QVariant& cliente);
+    bool EntregarFila(const Recordset& fila, const QVariant& clave, bool& bEntregada, QVariant& cliente);
 
     Conexion& m_cnn;
     qlonglong m_nFilaPropia;
@@ -243,9 +249,15 @@ private:
 // the points travel as rows. Setting the same values twice changes nothing,
 // so a customer is marked sent after the customer database holds them.
 bool EntregaClientes::Clientes() {
+    // The customer of the recording's own row is left to that row, which
+    // sets the same there.
     Recordset clientes;
     if (!Consultar(cnnLocal,
-                   Sentencia("SELECT rowid AS nFilaLocal, * FROM Cliente WHERE cSincroFlag = 0 ORDER BY dUltTDate"),
+                   Sentencia("SELECT rowid AS nFilaLocal, * FROM Cliente WHERE cSincroFlag = 0 AND NOT EXISTS "
+                             "(SELECT 1 FROM Acumulacion_Punto a WHERE a.nAcumLocal = ? AND a.cSincroFlag = 0 "
+                             "AND a.cClieCode = Cliente.cClieCode AND a.IdLocal = Cliente.IdLocal) "
+                             "ORDER BY dUltTDate",
+                             {m_nFilaPropia}),
                    clientes))
         return false;
     for (clientes.MoveFirst(); !clientes.Eof(); clientes.MoveNext()) {
@@ -263,7 +275,8 @@ bool EntregaClientes::Clientes() {
 // One row at the customer database, in one transaction there. *bEntregada
 // false when no customer earns it (a card queued while its customer could
 // not be asked, which turns out to have none).
-bool EntregaClientes::EntregarFila(const Recordset& filas, bool& bEntregada, QVariant& cliente) {
+bool EntregaClientes::EntregarFila(const Recordset& filas, const QVariant& clave, bool& bEntregada,
+                                   QVariant& cliente) {
     bEntregada = true;
     const QVariant idLocal = filas["IdLocal"];
     const QString tarjeta = ValidaNulo(filas["nTarjNumb"]);
@@ -284,16 +297,18 @@ bool EntregaClientes::EntregarFila(const Recordset& filas, bool& bEntregada, QVa
 
     Transaccion central(m_cnn);
     // Sent before the delivery key existed (an older version of the
-    // station), and marked here only after: found by its old key.
+    // station), and marked here only after: found by its old key. The row
+    // of the recording that has just committed is not one of them.
     Recordset previa;
-    if (!Consultar(m_cnn,
+    if (!bPropia &&
+        !Consultar(m_cnn,
                    Sentencia("SELECT COUNT(*) AS n FROM Acumulacion_Punto WHERE cCajaCodi = ? AND nAcumLocal = ? "
                              "AND cDocTipo = ? AND cDocSerie = ? AND cDocCodigo = ? AND nClaveEnvio IS NULL",
                              {sCaja, filas["nAcumLocal"], ValidaNulo(filas["cDocTipo"]),
                               ValidaNulo(filas["cDocSerie"]), filas["cDocCodigo"]}),
                    previa))
         return false;
-    if (previa["n"].toInt() > 0) return true;
+    if (!bPropia && previa["n"].toInt() > 0) return true;
     // A fresh number in the customer database for the customer; the
     // customer's row held first, so that two tills delivering the same
     // customer's points at once take different numbers.
@@ -317,7 +332,7 @@ bool EntregaClientes::EntregarFila(const Recordset& filas, bool& bEntregada, QVa
                              ValidaNulo(filas["sUserDesc"]),
                              bPropia || !fecha.isValid() ? QVariant(fecha) : QVariant(fecha.date()),
                              ValidaNulo(filas["cDocTipo"]), ValidaNulo(filas["cDocSerie"]), filas["cDocCodigo"],
-                             idLocal, sCaja, filas["nAcumLocal"], filas["nClaveEnvio"]}),
+                             idLocal, sCaja, filas["nAcumLocal"], clave}),
                   &insertadas))
         return false;
     if (insertadas > 0) {
@@ -341,18 +356,30 @@ bool EntregaClientes::EntregarFila(const Recordset& filas, bool& bEntregada, QVa
 // the station's books say who earned them, as when the customer answered at
 // once.
 bool EntregaClientes::Filas() {
-    // Rows of an older version of the station get their key first.
-    if (!Local(Sentencia("UPDATE Acumulacion_Punto SET nClaveEnvio = random() WHERE nClaveEnvio IS NULL "
-                         "AND cSincroFlag = 0")))
-        return false;
     Recordset filas;
     if (!Consultar(cnnLocal, Sentencia("SELECT * FROM Acumulacion_Punto WHERE cSincroFlag = 0 ORDER BY nAcumLocal"),
                    filas))
         return false;
     for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
+        // Every row gets its key when it is queued; a row of an older
+        // version of the station gets it here, stored before it is sent.
+        QVariant clave = filas["nClaveEnvio"];
+        if (clave.isNull()) {
+            Recordset leida;
+            if (!Local(Sentencia("UPDATE Acumulacion_Punto SET nClaveEnvio = random() WHERE nAcumLocal = ? "
+                                 "AND nClaveEnvio IS NULL",
+                                 {filas["nAcumLocal"]})) ||
+                !Consultar(cnnLocal,
+                           Sentencia("SELECT nClaveEnvio FROM Acumulacion_Punto WHERE nAcumLocal = ?",
+                                     {filas["nAcumLocal"]}),
+                           leida) ||
+                leida.Eof())
+                return false;
+            clave = leida["nClaveEnvio"];
+        }
         bool bEntregada = true;
         QVariant cliente;
-        if (!EntregarFila(filas, bEntregada, cliente)) return false;
+        if (!EntregarFila(filas, clave, bEntregada, cliente)) return false;
         if (!bEntregada) RegistrarError("Puntos: la tarjeta " + ValidaNulo(filas["nTarjNumb"]) +
                                         " no tiene un cliente que acumule puntos; el registro de puntos del "
                                         "documento " + ValidaNulo(filas["cDocSerie"]) + "-" +
@@ -412,42 +439,79 @@ int PuntosDeImporte(double nImporte, bool* ok) {
 }
 
 QString ConsultarPuntos(const QString& sTarjeta, const QString& sIdLocal, bool* bLeido) {
-    if (bLeido) *bLeido = false;
-    if (!ClientesEnLinea(true)) return "-1";
-    const QVariant idLocal = Premisa(sIdLocal);
-    Recordset rs;
-    if (!Consultar(cnnCliente,
-                   Sentencia("SELECT cClieCode AS Codigo FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?",
-                             {NumeroTarjeta(sTarjeta), idLocal}),
-                   rs))
-        return "0";
-    if (rs.Eof()) return "-1";
-    const QVariant cliente = rs["Codigo"];
-    if (!Consultar(cnnCliente,
-                   Sentencia("SELECT nPuntCant FROM Cliente WHERE iTipo = 1 AND cClieCode = ? AND IdLocal = ?",
-                             {cliente, idLocal}),
-                   rs))
-        return "0";
-    if (rs.Eof()) return "-1";
-    if (bLeido) *bLeido = true;
-    const QString saldo = ValidaNulo(rs["nPuntCant"]);
-    if (saldo.isEmpty()) return "0";
-    return QString::number(saldo.toDouble(), 'g', 15);
+    return ConsultaTarjetaVenta().Saldo(sTarjeta, sIdLocal, bLeido);
 }
 
 ClientePuntos BuscarClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente) {
-    nCliente = 0;
-    if (!ClientesEnLinea(true)) return ClientePuntos::Desconocido;
-    return ClienteDeTarjeta(cnnCliente, sTarjeta, nIdLocal, nCliente);
+    return ConsultaTarjetaVenta().Cliente(sTarjeta, nIdLocal, nCliente);
 }
 
 bool ClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente) {
     return BuscarClienteConPuntos(sTarjeta, nIdLocal, nCliente) == ClientePuntos::Si;
 }
 
+QString ConsultaTarjetaVenta::Clave(const QString& sTarjeta, const QVariant& idLocal) {
+    return NumeroTarjeta(sTarjeta) + '|' + (idLocal.isNull() ? QStringLiteral("-") : idLocal.toString());
+}
+
+const ConsultaTarjetaVenta::Respuesta& ConsultaTarjetaVenta::Preguntar(const QString& sTarjeta,
+                                                                       const QVariant& idLocal) {
+    const QString clave = Clave(sTarjeta, idLocal);
+    const auto hecha = m_respuestas.constFind(clave);
+    if (hecha != m_respuestas.constEnd()) return *hecha;
+    Respuesta& r = m_respuestas[clave];
+    r.bEnLinea = ClientesEnLinea(true);
+    if (!r.bEnLinea) return r;
+    Recordset rs;
+    if (!Consultar(cnnCliente,
+                   Sentencia("SELECT t.cClieCode AS Codigo, c.cClieCode AS Cliente, c.iTipo AS Tipo, "
+                             "c.nPuntCant AS Puntos, (SELECT MAX(a.cAcumCode) FROM Acumulacion_Punto a "
+                             "WHERE a.cClieCode = t.cClieCode AND a.IdLocal = t.IdLocal) AS UltimaFila "
+                             "FROM Tarjeta t LEFT JOIN Cliente c ON c.cClieCode = t.cClieCode "
+                             "AND c.IdLocal = t.IdLocal WHERE t.nTarjNumb = ? AND t.IdLocal = ?",
+                             {NumeroTarjeta(sTarjeta), idLocal}),
+                   rs))
+        return r;
+    r.bLeida = true;
+    if (rs.Eof() || ValidaNulo(rs["Codigo"]).isEmpty()) return r;
+    r.bTarjeta = true;
+    r.nCliente = rs["Codigo"].toLongLong();
+    r.bCliente = !ValidaNulo(rs["Cliente"]).isEmpty();
+    r.sTipo = ValidaNulo(rs["Tipo"]);
+    r.sPuntos = ValidaNulo(rs["Puntos"]);
+    r.nUltimaFila = ValidaNulo(rs["UltimaFila"]).toInt();
+    return r;
+}
+
+ClientePuntos ConsultaTarjetaVenta::Cliente(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente) {
+    nCliente = 0;
+    const Respuesta& r = Preguntar(sTarjeta, nIdLocal);
+    if (!r.bLeida) return ClientePuntos::Desconocido;
+    if (!r.bTarjeta || !r.bCliente) return ClientePuntos::No;
+    nCliente = r.nCliente;
+    // only natural persons earn points
+    return r.sTipo.isEmpty() || r.sTipo.toDouble() == 1 ? ClientePuntos::Si : ClientePuntos::No;
+}
+
+QString ConsultaTarjetaVenta::Saldo(const QString& sTarjeta, const QString& sIdLocal, bool* bLeido) {
+    if (bLeido) *bLeido = false;
+    const Respuesta& r = Preguntar(sTarjeta, Premisa(sIdLocal));
+    if (!r.bEnLinea) return "-1";
+    if (!r.bLeida) return "0";
+    // The balance of a natural person only.
+    if (!r.bTarjeta || !r.bCliente || r.sTipo.isEmpty() || r.sTipo.toDouble() != 1) return "-1";
+    if (bLeido) *bLeido = true;
+    if (r.sPuntos.isEmpty()) return "0";
+    return QString::number(r.sPuntos.toDouble(), 'g', 15);
+}
+
+int ConsultaTarjetaVenta::UltimaFila(const QString& sTarjeta, int nIdLocal) const {
+    return m_respuestas.value(Clave(sTarjeta, nIdLocal)).nUltimaFila;
+}
+
 bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo,
                    const QString& sDocSerie, int nDocCodigo, double nImporte, int nIdLocal,
-                   qlonglong* nFilaLocal) {
+                   int nUltimaFilaCliente, qlonglong* nFilaLocal) {
     if (nFilaLocal) *nFilaLocal = 0;
     bool reglaValida = false;
     const int puntos = PuntosDeImporte(nImporte, &reglaValida);
@@ -459,25 +523,20 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& s
         return true;
     }
     const QVariant cliente = nCliente > 0 ? QVariant(nCliente) : QVariant(QMetaType::fromType<qlonglong>());
-    // The row number passes the customer database's highest (when it
-    // answers) and the station's own rows of the customer, so that two
-    // documents queued for one customer never share a key here.
-    int fila = 0;
-    if (nCliente > 0 && bConectadoCliente && cnnCliente.Abierta() &&
-        !SiguienteFilaPuntos(cnnCliente, cliente, nIdLocal, fila))
-        fila = 0;
-    int filaLocal = 0;
-    if (!SiguienteFilaPuntos(cnnLocal, cliente, nIdLocal, filaLocal)) return false;
-    fila = std::max(fila, filaLocal);
+    // The row number passes the customer database's highest, as the card's
+    // look-up read it, and the station's own rows of the customer (counted
+    // by the insert itself), so that two documents queued for one customer
+    // never share a key here.
     // The document's fields are part of the station's key at the customer
     // database, where a Null would never match: empty text and 0 instead.
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, "
                       "nPuntCant, sUserDesc, dAcumDate, cSincroFlag, cDocTipo, cDocSerie, cDocCodigo, "
-                      "IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
-                      {cliente, fila, NumeroTarjeta(sTarjeta), RedondearComercial(nImporte, 0), puntos,
-                       sUsuario, Ahora(), sDocTipo.isNull() ? QStringLiteral("") : sDocTipo,
+                      "IdLocal) VALUES (?, MAX(?, COALESCE((SELECT MAX(cAcumCode) FROM Acumulacion_Punto "
+                      "WHERE cClieCode = ? AND IdLocal = ?), 0)) + 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
+                      {cliente, nUltimaFilaCliente, cliente, nIdLocal, NumeroTarjeta(sTarjeta), RedondearComercial(nImporte, 0),
+                       puntos, sUsuario, Ahora(), sDocTipo.isNull() ? QStringLiteral("") : sDocTipo,
                        sDocSerie.isNull() ? QStringLiteral("") : sDocSerie, nDocCodigo, nIdLocal}),
             true))
         return false;
@@ -525,7 +584,7 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
     }
     EntregaClientes e(*clientes.cnn(), nFilaPropia);
     bool ok = e.Clientes() && e.Filas();
-    if (ok) {
+    if (ok && p.nExtornos > 0) {
         const Entrega extornos = EntregarExtornos(*clientes.cnn());
         ok = extornos != Entrega::Fallo;
         if (!ok) {
@@ -591,14 +650,17 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
     Q_UNUSED(sTipo);
     Q_UNUSED(nPuntos);
     qlonglong cliente = 0;
-    if (BuscarClienteConPuntos(sTarjeta, nIdLocal, cliente) == ClientePuntos::No) return;
+    ConsultaTarjetaVenta consulta;
+    if (consulta.Cliente(sTarjeta, nIdLocal, cliente) == ClientePuntos::No) return;
     qlonglong fila = 0;
     {
         // The row joins the caller's transaction when one is open: it is then
         // delivered after that commit, by the caller or the next
         // synchronisation.
         Transaccion t(cnnLocal);
-        if (!EncolarPuntos(cliente, sTarjeta, sDocTipo, sDocSerie, nDocCodigo, nImporte, nIdLocal, &fila)) return;
+        if (!EncolarPuntos(cliente, sTarjeta, sDocTipo, sDocSerie, nDocCodigo, nImporte, nIdLocal,
+                           consulta.UltimaFila(sTarjeta, nIdLocal), &fila))
+            return;
         if (!t.Propia()) return;
         if (!t.Confirmar()) return;
     }

@@ -22,8 +22,10 @@
 // database committed. The same delivery sends the queued customers' last
 // transactions and the points reversals of voided documents.
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <utility>
 
 // Points earned by an amount in soles with the rule in memory (nPuntImpo
@@ -55,15 +57,49 @@ ClientePuntos BuscarClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlon
 // True for Si (the customer in nCliente).
 bool ClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente);
 
+// A recording's look-ups of its card at the customer database: each card
+// and premises asked once, in one query, before the recording's writes: who
+// earns the points, the balance for the ticket, and the customer's highest
+// points row there (which numbers the queued row). It lives as long as one
+// recording: nothing carries over to the next sale, nor past an outage.
+class ConsultaTarjetaVenta {
+public:
+    // As BuscarClienteConPuntos.
+    ClientePuntos Cliente(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente);
+    // As ConsultarPuntos.
+    QString Saldo(const QString& sTarjeta, const QString& sIdLocal, bool* bLeido = nullptr);
+    // The customer's highest cAcumCode at the customer database, as the
+    // look-up of the card at that premises read it (0: none, or not read).
+    int UltimaFila(const QString& sTarjeta, int nIdLocal) const;
+
+private:
+    struct Respuesta {
+        bool bEnLinea = false;  // the customer database was reachable
+        bool bLeida = false;    // and answered the query
+        bool bTarjeta = false;  // the card has a customer code there
+        qlonglong nCliente = 0;
+        bool bCliente = false;  // that customer's row exists
+        QString sTipo;
+        QString sPuntos;
+        int nUltimaFila = 0;
+    };
+    const Respuesta& Preguntar(const QString& sTarjeta, const QVariant& idLocal);
+    static QString Clave(const QString& sTarjeta, const QVariant& idLocal);
+    QHash<QString, Respuesta> m_respuestas;
+};
+
 // Queues the points of one document on the local connection, inside the
 // caller's transaction: one Acumulacion_Punto row pending delivery, its
 // points computed from the amount with the rule; nCliente 0 when the
-// customer is unknown (the delivery looks it up). *nFilaLocal gets the row's
-// own number (0 when nothing was queued: a rule without amount per step
-// earns nothing). False only when the local writes failed (told).
+// customer is unknown (the delivery looks it up). Its row number passes
+// nUltimaFilaCliente, the customer's highest at the customer database as
+// the card's look-up read it (ConsultaTarjetaVenta::UltimaFila), and the
+// station's own rows of the customer. *nFilaLocal gets the row's own number
+// (0 when nothing was queued: a rule without amount per step earns
+// nothing). False only when the local writes failed (told).
 bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo,
                    const QString& sDocSerie, int nDocCodigo, double nImporte, int nIdLocal,
-                   qlonglong* nFilaLocal = nullptr);
+                   int nUltimaFilaCliente, qlonglong* nFilaLocal = nullptr);
 
 // What one delivery to the customer database left.
 enum class EntregaPuntos {

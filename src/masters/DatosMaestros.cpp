@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 
@@ -57,6 +59,39 @@ QDate LeerFechaTecleada(const QString& sTexto) {
 }
 
 QString DiaTipoCambio(const QDate& dFecha) { return dFecha.toString("yyyy-MM-dd"); }
+
+double LeerTipoCambio(const QString& sTexto, bool* ok) {
+    *ok = false;
+    QString t = sTexto.trimmed();
+    if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) > 1) return 0;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double v = LeerImporte(t, ok, {0, 9999.99});
+    if (*ok && v <= 0) *ok = false;
+    return *ok ? v : 0;
+}
+
+QString PreguntaTipoCambio(double nTasa, const QDate& dFecha) {
+    const QString tasa = FormatoNumero(nTasa, Formato::kDosDecimales);
+    if (nTasa < 1 || nTasa > 10)
+        return QString::fromUtf8("El tipo de cambio %1 está fuera del rango habitual (de 1.00 a 10.00 soles por "
+                                 "dólar). ¿Desea grabarlo?")
+            .arg(tasa);
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT dTipoCambFech, nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) <> ? "
+                      "AND nTipoCambMont > 0 ORDER BY dTipoCambFech DESC LIMIT 1",
+                      {DiaTipoCambio(dFecha)}),
+            rs, false) ||
+        rs.Eof())
+        return QString();
+    const double anterior = ValidaNulo(rs["nTipoCambMont"]).toDouble();
+    if (std::fabs(nTasa - anterior) <= anterior * 0.10) return QString();
+    const QDateTime dia = LeerFechaBD(rs["dTipoCambFech"]);
+    return QString::fromUtf8("El tipo de cambio %1 se aparta más de 10 % del último registrado (%2 del %3). ¿Desea "
+                             "grabarlo?")
+        .arg(tasa, FormatoNumero(anterior, Formato::kDosDecimales), FormatoFecha(dia.date(), "dd/mm/yyyy"));
+}
 
 int ContarTiposCambio(const QDate& dFecha) {
     Recordset rs;

@@ -13,10 +13,6 @@
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
 
-namespace {
-// Soles per dollar: a plain amount (no sign, no exponent, never "nan").
-const LimitesImporte kLimitesTasa{0, 9999.99};
-}  // namespace
 
 frmTipoCambio::frmTipoCambio(QWidget* parent) : frmEdicionMaestro(parent, "frmTipoCambio", "Tipo de Cambio") {
     txtFecha = new QLineEdit(this);
@@ -25,7 +21,8 @@ frmTipoCambio::frmTipoCambio(QWidget* parent) : frmEdicionMaestro(parent, "frmTi
     txtTC = new QLineEdit(this);
     txtTC->setObjectName("txtTC");
     txtTC->setMaxLength(15);
-    AplicarFiltroTecla(txtTC, {1});
+    // A comma typed is the rate's decimal point.
+    AplicarFiltroTecla(txtTC, {5, 1});
     AlSalirDeCaja(txtTC, [this] { txtTC_LostFocus(); });
     lblFecha = new QLabel("Fecha", this);
     lblFecha->setObjectName("lblFecha");
@@ -65,7 +62,7 @@ void frmTipoCambio::CargarRegistro(const QString& sClave) {
         return;
     const QDateTime leido = LeerFechaBD(rs["dTipoCambFech"]);
     txtFecha->setText(leido.isValid() ? FormatoFecha(leido.date(), "dd/mm/yyyy") : ValidaNulo(rs["dTipoCambFech"]));
-    txtTC->setText(FormatoNumero(ValidaNulo(rs["nTipoCambMont"]).toDouble(), "###,###,##0.00"));
+    txtTC->setText(FormatoNumero(ValidaNulo(rs["nTipoCambMont"]).toDouble(), Formato::kDosDecimales));
 }
 
 QWidget* frmTipoCambio::CajaClave() const { return txtFecha; }
@@ -74,8 +71,8 @@ QList<QWidget*> frmTipoCambio::ControlesEntrada() const { return {txtTC}; }
 
 void frmTipoCambio::txtTC_LostFocus() {
     bool ok = false;
-    const double v = LeerImporte(txtTC->text(), &ok, kLimitesTasa);
-    if (ok) txtTC->setText(FormatoNumero(v, Formato::kMiles));
+    const double v = LeerTipoCambio(txtTC->text(), &ok);
+    if (ok) txtTC->setText(FormatoNumero(v, Formato::kDosDecimales));
 }
 
 bool frmTipoCambio::Validar() {
@@ -87,9 +84,9 @@ bool frmTipoCambio::Validar() {
     // A rate that is no finite number above zero is no rate: refused as an
     // empty one when it is to be written (a stored row can still be deleted).
     bool ok = false;
-    const double nTasa = LeerImporte(txtTC->text(), &ok, kLimitesTasa);
+    const double nTasa = LeerTipoCambio(txtTC->text(), &ok);
     const bool bEscribe = iEditar != frmListaMaestro::ModoBorrar;
-    if (txtTC->text().trimmed().isEmpty() || (bEscribe && (!ok || nTasa <= 0))) {
+    if (txtTC->text().trimmed().isEmpty() || (bEscribe && !ok)) {
         MsgBox("Ingrese el tipo de cambio.", Icono::Ninguno);
         return false;
     }
@@ -103,12 +100,21 @@ bool frmTipoCambio::Validar() {
             return false;
         }
     }
+    // A rate far from the usual (a slip of the decimal point) is stored only
+    // when the cashier confirms it.
+    if (bEscribe) {
+        const QString pregunta = PreguntaTipoCambio(RedondearComercial(nTasa, 2), dia);
+        if (!pregunta.isEmpty() &&
+            MsgBox(pregunta, Icono::Pregunta, Botones::SiNo, "Confirmar Tipo de Cambio", 2) != Respuesta::Si)
+            return false;
+    }
     return true;
 }
 
 Sentencia frmTipoCambio::SentenciaGrabar() {
     const QString sDia = DiaTipoCambio(LeerFechaTecleada(txtFecha->text()));
-    const double nTasa = RedondearComercial(LeerImporte(txtTC->text(), nullptr, kLimitesTasa), 2);
+    bool ok = false;
+    const double nTasa = RedondearComercial(LeerTipoCambio(txtTC->text(), &ok), 2);
     switch (iEditar) {
     case frmListaMaestro::ModoNuevo:
         return ReemplazarParametros("INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('$', $)",
@@ -124,5 +130,6 @@ Sentencia frmTipoCambio::SentenciaGrabar() {
 QString frmTipoCambio::ClaveFila() const { return txtFecha->text().trimmed(); }
 
 void frmTipoCambio::LlenarFila(QTreeWidgetItem* fila) {
-    fila->setText(1, FormatoNumero(LeerImporte(txtTC->text(), nullptr, kLimitesTasa), "###,###,##0.00"));
+    bool ok = false;
+    fila->setText(1, FormatoNumero(LeerTipoCambio(txtTC->text(), &ok), "###,###,##0.00"));
 }

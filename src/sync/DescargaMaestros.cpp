@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QSet>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
@@ -42,17 +46,50 @@ QString SeisDigitos(qlonglong n) { return QString::number(n).rightJustified(6, '
 
 enum class Guardado { Insertado, Actualizado, Fallo };
 
+// The log lines of one kind of row: inserted, updated (their batches) and
+// the two failures (a line of their own per row).
+struct Textos {
+    LineasPorLote::Clase insertado, actualizado;
+    QString noInsertado, noActualizado;
+};
+
+const Textos kTextosUnidad{{QString::fromUtf8("Se inserto UM de código: "), QString::fromUtf8("Se insertaron %1 UM"),
+                            QString::fromUtf8("códigos")},
+                           {QString::fromUtf8("Se actualizó UM de código: "), QString::fromUtf8("Se actualizaron %1 UM"),
+                            QString::fromUtf8("códigos")},
+                           QString::fromUtf8("No se pudo insertar UM de código: "),
+                           QString::fromUtf8("No se pudo actualizar UM de código: ")};
+const Textos kTextosArticulo{{QString::fromUtf8("Se insertó Artículo de código: "),
+                              QString::fromUtf8("Se insertaron %1 Artículos"), QString::fromUtf8("códigos")},
+                             {QString::fromUtf8("Se actualizó Artículo de código: "),
+                              QString::fromUtf8("Se actualizaron %1 Artículos"), QString::fromUtf8("códigos")},
+                             QString::fromUtf8("No se pudo insertar Artículo de código: "),
+                             QString::fromUtf8("No se pudo actualizar Artículo de código: ")};
+const Textos kTextosCliente{{QString::fromUtf8("Se insertó Cliente de código: "),
+                             QString::fromUtf8("Se insertaron %1 Clientes"), QString::fromUtf8("códigos")},
+                            {QString::fromUtf8("Se actualizó Cliente de código: "),
+                             QString::fromUtf8("Se actualizaron %1 Clientes"), QString::fromUtf8("códigos")},
+                            QString::fromUtf8("No se pudo insertar Cliente de código: "),
+                            QString::fromUtf8("No se pudo actualizar Cliente de código: ")};
+const Textos kTextosTarjeta{{QString::fromUtf8("Se insertó Tarjeta de número: "),
+                             QString::fromUtf8("Se insertaron %1 Tarjetas"), QString::fromUtf8("números")},
+                            {QString::fromUtf8("Se actualió Tarjeta de número: "),
+                             QString::fromUtf8("Se actualizaron %1 Tarjetas"), QString::fromUtf8("números")},
+                            QString::fromUtf8("No se pudo insertar Tarjeta de número: "),
+                            QString::fromUtf8("No se pudo actualizar Tarjeta de número: ")};
+
 // The log line of a saved row: `nuevo` tells the pass (new rows or
 // modified rows) for the failure text.
-QString Linea(Guardado g, bool nuevo, const QString& insertado, const QString& actualizado, const QString& noInsertado,
-              const QString& noActualizado, const QString& codigo) {
+void Anotar(LineasPorLote& lineas, const Textos& t, Guardado g, bool nuevo, const QString& codigo) {
     switch (g) {
         case Guardado::Insertado:
-            return insertado + codigo;
+            lineas.Agregar(t.insertado, codigo);
+            break;
         case Guardado::Actualizado:
-            return actualizado + codigo;
+            lineas.Agregar(t.actualizado, codigo);
+            break;
         default:
-            return (nuevo ? noInsertado : noActualizado) + codigo;
+            lineas.Linea((nuevo ? t.noInsertado : t.noActualizado) + codigo);
     }
 }
 
@@ -61,12 +98,21 @@ QString Linea(Guardado g, bool nuevo, const QString& insertado, const QString& a
 class Fila {
 public:
     QVariant operator[](const QString& campo) const { return valores.value(indice.value(campo.toLower(), -1)); }
+    // The same by a name written in the code: looked up once per query.
+    QVariant operator[](const char* campo) const {
+        for (const auto& [p, i] : vistas)
+            if (p == campo) return valores.value(i);
+        const int i = indice.value(QString::fromLatin1(campo).toLower(), -1);
+        vistas.push_back({campo, i});
+        return valores.value(i);
+    }
     QVariant operator[](int i) const { return valores.value(i); }
 
 private:
     friend bool Recorrer(Conexion&, const QString&, const QVariantList&, const std::function<void(const Fila&)>&);
     QHash<QString, int> indice;
     QVector<QVariant> valores;
+    mutable std::vector<std::pair<const char*, int>> vistas;
 };
 
 // Runs a query (head office or station) and hands its rows one at a time to
@@ -93,7 +139,7 @@ bool Recorrer(Conexion& cnn, const QString& sql, const QVariantList& valores,
         porFila(f);
     }
     if (!q.Fallo()) return true;
-    objDBAdmin.AnotarFallo(cnn, QSqlError(QString(), q.Error(), QSqlError::StatementError), sql, false);
+    objDBAdmin.AnotarFallo(cnn, q.ErrorSql(), sql, false);
     return false;
 }
 
@@ -103,33 +149,64 @@ bool Claves(const QString& sql, Coleccion& claves) {
     return Recorrer(cnnLocal, sql, {}, [&](const Fila& f) { claves << ValidaNulo(f[0]); });
 }
 
+// A local statement prepared once and run again for each value bound; a
+// failure goes to the error log.
+class Sentencias {
+public:
+    explicit Sentencias(const QString& sql) : m_sql(sql), m_q(NativoSqlite::Manejador(cnnLocal.db()), sql) {}
+    // Binds the values and steps once: true when there is a row, its first
+    // column in `valor` (when given); false when none or on a failure
+    // (Fallo()). The statement is done with at once.
+    bool Primera(const QVariantList& valores, QVariant* valor = nullptr) {
+        for (int i = 0; i < valores.size(); ++i) m_q.Enlazar(i + 1, ValorParaMotor(valores[i], Motor::SQLite));
+        const bool fila = m_q.Paso();
+        if (fila && valor) *valor = m_q.Valor(0);
+        m_fallo = m_q.Fallo();
+        if (m_fallo)
+            objDBAdmin.AnotarFallo(cnnLocal, QSqlError(QString(), m_q.Error(), QSqlError::StatementError), m_sql,
+                                   false);
+        m_q.Reiniciar();
+        return fila;
+    }
+    bool Fallo() const { return m_fallo; }
+
+private:
+    QString m_sql;
+    NativoSqlite::Consulta m_q;
+    bool m_fallo = false;
+};
+
 // Rows saved "refreshed where held, inserted where not" through two
 // statements prepared once on the station's database and bound again for
-// each row. With `tenidas` (the keys held, read once), a row not held is
-// inserted straight away; without, every row is refreshed first. A statement
-// refused runs again through the database object, which logs it (and, with
-// `aviso`, tells it).
+// each row. With `existe` (a query of the row by its key, the last value of
+// the refresh), a row not held is inserted straight away; without, every
+// row is refreshed first. Nothing of the table is held in memory: the key's
+// index answers for each row. A statement refused runs again through the
+// database object, which logs it (and, with `aviso`, tells it).
 class Guardador {
 public:
-    Guardador(QSet<QString>* tenidas, const QString& actualizar, const QString& insertar)
-        : tenidas(tenidas),
-          sqlActualizar(actualizar),
+    Guardador(const QString& existe, const QString& actualizar, const QString& insertar)
+        : sqlActualizar(actualizar),
           sqlInsertar(insertar),
           upd(NativoSqlite::Manejador(cnnLocal.db()), actualizar),
-          ins(NativoSqlite::Manejador(cnnLocal.db()), insertar) {}
+          ins(NativoSqlite::Manejador(cnnLocal.db()), insertar) {
+        if (!existe.isEmpty()) tiene = std::make_unique<Sentencias>(existe);
+    }
     // `soloActualizar`: a held row is only refreshed (no insert when the
     // refresh finds nothing).
-    Guardado Guardar(const QString& clave, const QVariantList& actualizar, const QVariantList& insertar,
-                     bool soloActualizar = false, bool aviso = false) {
-        if (!tenidas || tenidas->contains(clave)) {
+    Guardado Guardar(const QVariantList& actualizar, const QVariantList& insertar, bool soloActualizar = false,
+                     bool aviso = false) {
+        const bool tenida = tiene && Tenida(actualizar.last());
+        if (!tiene || tenida) {
             int n = 0;
             if (!Correr(upd, sqlActualizar, actualizar, aviso, &n)) return Guardado::Fallo;
-            if (n > 0 || (tenidas && soloActualizar)) return Guardado::Actualizado;
+            if (n > 0 || (tiene && soloActualizar)) return Guardado::Actualizado;
         }
         if (!Correr(ins, sqlInsertar, insertar, false, nullptr)) return Guardado::Fallo;
-        if (tenidas) *tenidas << clave;
         return Guardado::Insertado;
     }
+    // The station holds a row under the key.
+    bool Tenida(const QVariant& clave) { return tiene && tiene->Primera({clave}); }
 
 private:
     static bool Correr(NativoSqlite::Consulta& q, const QString& sql, const QVariantList& v, bool aviso, int* n) {
@@ -139,14 +216,32 @@ private:
         q.Reiniciar();
         return bien || objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, v), aviso, n);
     }
-    QSet<QString>* tenidas;
     QString sqlActualizar, sqlInsertar;
     NativoSqlite::Consulta upd, ins;
+    std::unique_ptr<Sentencias> tiene;
 };
+
+// What the activation of the products saw of the head office's catalogue
+// the last time it went over it whole or over its changes (table
+// MarcaCatalogo): the head office's clock then, the number of deletions of
+// articles it had logged (ArticuloBaja), and the change mark of the
+// station's products once the activation had ended (MarcaCambios).
+struct MarcaCatalogo {
+    QDateTime dCentral;
+    qlonglong nBajas = -1;
+    QVariant nMarcaProducto;
+    bool Valida() const { return dCentral.isValid() && nBajas >= 0 && !nMarcaProducto.isNull(); }
+};
+
+bool LeerMarcaProducto(QVariant& marca) {
+    marca.clear();
+    return Recorrer(cnnLocal, "SELECT nMarca FROM MarcaCambios WHERE sTabla = 'Producto'", {},
+                    [&](const Fila& f) { marca = f[0]; });
+}
 
 class Descarga {
 public:
-    Descarga(frmUpdt& w, const QString& d) : w(w), sFecha(d) {
+    Descarga(frmUpdt& w, const QString& d) : w(w), lineas(w), sFecha(d) {
         dia = QDate::fromString(d, "yyyyMMdd");
         if (!dia.isValid()) sFecha.clear();
     }
@@ -155,7 +250,10 @@ public:
     // the disk is not asked to flush every single row.
     bool Ejecutar() {
         TransaccionLocal t(cnnLocal);
-        const bool ok = Unidades() && Articulos() && Clientes() && Tarjetas();
+        // The station's products as this run finds them, before it writes
+        // any: the activation compares them with what it left last time.
+        const bool ok = LeerMarcaProducto(marcaInicial) && Unidades() && Articulos() && Clientes() && Tarjetas();
+        lineas.Cerrar();
         return (!t.Abierta() || t.Confirmar()) && ok;
     }
 
@@ -165,14 +263,23 @@ private:
     bool Activacion();
     bool Clientes();
     bool Tarjetas();
+    // The steps of the activation (see Activacion).
+    bool SinArticulo(bool& limpia);
+    bool LiberarTeclasInactivos();
+    bool FueraDeVenta(const QDate& desde, bool& limpia);
+    bool DeVentaOtraVez(const QDate& desde, bool& limpia);
+    // A line of the log of its own.
+    void Linea(const QString& texto) { lineas.Linea(texto); }
     // The pass over the rows created since the last synchronisation (every
     // row without a date) and, with a date, the pass over the rows modified
     // since, the bar advanced by `avance` after each.
     bool DosPasadas(const std::function<bool(bool nuevos)>& pasada, int avance) {
         if (!pasada(true)) return false;
+        lineas.Cerrar();
         w.AumentaBarra(avance);
         w.Repintar();
         if (!sFecha.isEmpty() && !pasada(false)) return false;
+        lineas.Cerrar();
         w.AumentaBarra(avance);
         w.Repintar();
         return true;
@@ -194,15 +301,17 @@ private:
     }
 
     frmUpdt& w;
+    LineasPorLote lineas;
     QString sFecha;
     QDate dia;
+    QVariant marcaInicial;  // of the station's products, before the run wrote any
 };
 
 // ---- units of measure ---------------------------------------------------------------
 
 bool Descarga::Unidades() {
-    w.InsertaLinea("Sincronizando Unidades de Medida");
-    Guardador g(nullptr, "UPDATE UNIDADMEDIDA SET vDscundmd = ?, vDscCrta = ? WHERE cUndmedid = ?",
+    Linea("Sincronizando Unidades de Medida");
+    Guardador g(QString(), "UPDATE UNIDADMEDIDA SET vDscundmd = ?, vDscCrta = ? WHERE cUndmedid = ?",
                 "INSERT INTO UNIDADMEDIDA (cUndmedid, vDscundmd, vDscCrta) VALUES (?, ?, ?)");
     return DosPasadas(
         [&](bool nuevos) {
@@ -210,11 +319,8 @@ bool Descarga::Unidades() {
                               [&](const Fila& f) {
                                   const QString codigo = ValidaNulo(f["cUndmedid"]);
                                   const QVariantList d{Texto(f["vDscundmd"]), Texto(f["vDscCrta"])};
-                                  w.InsertaLinea(Linea(g.Guardar(codigo, d + QVariantList{codigo}, QVariantList{codigo} + d),
-                                                       nuevos, QString::fromUtf8("Se inserto UM de código: "),
-                                                       QString::fromUtf8("Se actualizó UM de código: "),
-                                                       QString::fromUtf8("No se pudo insertar UM de código: "),
-                                                       QString::fromUtf8("No se pudo actualizar UM de código: "), codigo));
+                                  Anotar(lineas, kTextosUnidad,
+                                         g.Guardar(d + QVariantList{codigo}, QVariantList{codigo} + d), nuevos, codigo);
                               });
         },
         5);
@@ -223,19 +329,19 @@ bool Descarga::Unidades() {
 // ---- articles ------------------------------------------------------------------------------
 
 bool Descarga::Articulos() {
-    w.InsertaLinea("Sincronizando Articulos");
+    Linea("Sincronizando Articulos");
+    // Created or modified on the day of the last synchronisation or later:
+    // the dates compared as they are (not cut to the day), so that the
+    // head office's indexes on them answer.
     QVariantList v;
     QString filtro;
     if (!sFecha.isEmpty()) {
-        filtro = " AND (" + Dialecto::SoloFecha(cnnLogistica, "A.dFechCrea") + " >= ? OR " +
-                 Dialecto::SoloFecha(cnnLogistica, "A.dFechModi") + " >= ?)";
+        filtro = " AND (A.dFechCrea >= ? OR A.dFechModi >= ?)";
         v << dia << dia;
     }
-    // The station's products, read once: held ones are refreshed (in every
-    // warehouse), the others inserted in the station's warehouse.
-    QSet<QString> tenidos;
-    if (!Claves("SELECT DISTINCT cProdCode FROM Producto", tenidos)) return false;
-    Guardador g(&tenidos,
+    // A product held is refreshed (in every warehouse), one not held is
+    // inserted in the station's warehouse.
+    Guardador g("SELECT 1 FROM Producto WHERE cProdCode = ? LIMIT 1",
                 "UPDATE Producto SET sProdDesc = ?, sProdDescCrta = ?, nProdPrecUnit = ?, cProdEstd = ?, "
                 "vDescProv = ?, cFlagCanje = ?, nPuntos = ?, cFlagServicio = ?, cUndSalida = ?, "
                 "cCodCatalogo = ?, sDescLinea = ?, cFlagDetracc = ? WHERE cProdCode = ?",
@@ -261,7 +367,7 @@ bool Descarga::Articulos() {
             const QString codigo = ValidaNulo(f["cCodArtic"]);
             qlonglong numero = 0;
             if (!NumeroProducto(codigo, numero)) {
-                w.InsertaLinea(QString::fromUtf8("No se pudo insertar Artículo de código: ") + codigo);
+                Linea(kTextosArticulo.noInsertado + codigo);
                 return;
             }
             // cProdEstd 1: in use at the station; cFlagDetracc 1: subject to
@@ -270,18 +376,14 @@ bool Descarga::Articulos() {
                                      Bandera(f["bSwActivo"]), Texto(f["vRazSocPrv"]),  Numero(f["cFlagCanje"]),
                                      Numero(f["nPtosxItem"]), Bandera(f["nFlagServ"]), Texto(f["cUndSalida"]),
                                      Texto(f["cCodCatal"]),   Texto(f["Linea"]),       Bandera(f["bFlagDetracc"])};
-            const QString clave = QString::number(numero);
-            const bool tenido = tenidos.contains(clave);
-            const Guardado r = g.Guardar(clave, datos + QVariantList{numero}, QVariantList{sAlmacen, numero} + datos,
-                                         true, true);
-            w.InsertaLinea(Linea(r, !tenido,
-                                 QString::fromUtf8("Se insertó Artículo de código: "),
-                                 QString::fromUtf8("Se actualizó Artículo de código: "),
-                                 QString::fromUtf8("No se pudo insertar Artículo de código: "),
-                                 QString::fromUtf8("No se pudo actualizar Artículo de código: "), codigo));
+            const Guardado r = g.Guardar(datos + QVariantList{numero}, QVariantList{sAlmacen, numero} + datos, true, true);
+            // A failed refresh is one of a product held; a failed insert,
+            // of one that was not.
+            Anotar(lineas, kTextosArticulo, r, r == Guardado::Fallo && !g.Tenida(numero), codigo);
             w.AvanceParcial(++leidos, total, 10);
         });
     if (!leido) return false;
+    lineas.Cerrar();
     w.AumentaBarra(10);
     w.Repintar();
     // The pass over modified articles is the one above: it takes created and
@@ -293,99 +395,234 @@ bool Descarga::Articulos() {
     return true;
 }
 
+// The products in line with what the head office sells:
+//  1. a product whose article has gone: inactive, its keys freed at once;
+//  2. the keys of every inactive product freed;
+//  3. a product whose article is no longer for sale: inactive (keys kept
+//     until the next run's step 2);
+//  4. an inactive product whose article is for sale again: active, with the
+//     article's descriptions.
+// Nothing of the catalogue is held in memory: the station's products are
+// taken in batches by their code and looked up at the head office, the
+// head office's articles streamed and looked up here, each by its index.
+//
+// A run that finds the station's products as the last activation left
+// them goes only over what changed at the head office since: step 1 when
+// it logged a deletion of articles (ArticuloBaja, filled by its own
+// trigger), steps 3 and 4 over the articles created or modified since the
+// day of the last activation (their dates through their indexes). With
+// nothing changed, the catalogue's size costs nothing. Any other run (the
+// first, products changed here since, a failed step last time) goes over
+// the whole catalogue.
 bool Descarga::Activacion() {
-    w.InsertaLinea("Desactivando / Activando Articulos");
-    // The head office's catalogue, read once: every article, those for sale
-    // (with what an enabled product takes of them), those no longer for sale.
-    QSet<QString> existentes;
-    QHash<QString, QVariantList> vendibles;
-    QStringList fueraVenta;
+    Linea("Desactivando / Activando Articulos");
+    // What the head office holds now: its clock and its deletions logged,
+    // read before anything else of the activation.
+    MarcaCatalogo ahora, antes;
     if (!Recorrer(cnnLogistica,
-                  "SELECT cCodArtic, CASE WHEN bFlagVenta = 1 AND NOT bFlagDesc = 1 THEN 1 "
-                  "WHEN bFlagVenta = 0 OR bFlagDesc = 1 THEN 0 END AS nVenta, vDscartic, vDscartCt, cCodCatal "
-                  "FROM Articulo",
+                  "SELECT " + Dialecto::AhoraSQL(cnnLogistica) + " AS dCentral, (SELECT COUNT(*) FROM ArticuloBaja) "
+                  "AS nBajas",
                   {}, [&](const Fila& f) {
-                      const QString codigo = ValidaNulo(f["cCodArtic"]);
-                      existentes << codigo;
-                      const QString venta = ValidaNulo(f["nVenta"]);
-                      if (venta == "1")
-                          vendibles.insert(codigo, {Texto(f["vDscartic"]), Texto(f["vDscartCt"]), Texto(f["cCodCatal"])});
-                      else if (venta == "0")
-                          fueraVenta << codigo;
-                  }))
+                      ahora.dCentral = LeerFechaBD(f["dCentral"]);
+                      ahora.nBajas = f["nBajas"].toLongLong();
+                  }) ||
+        !Recorrer(cnnLocal, "SELECT dCentral, nBajas, nMarcaProducto FROM MarcaCatalogo", {}, [&](const Fila& f) {
+            antes.dCentral = LeerFechaBD(f["dCentral"]);
+            antes.nBajas = f["nBajas"].isNull() ? -1 : f["nBajas"].toLongLong();
+            antes.nMarcaProducto = f["nMarcaProducto"];
+        }))
         return false;
+    const bool completa =
+        !antes.Valida() || marcaInicial.isNull() || ValidaNulo(marcaInicial) != ValidaNulo(antes.nMarcaProducto);
+    const QDate desde = completa ? QDate() : antes.dCentral.date();
 
-    auto Inhabilitar = [](qlonglong n) {
-        return objDBAdmin.EjecutarSentencia(
-            cnnLocal, Sentencia("UPDATE Producto SET nActivo = 0 WHERE cProdCode = ?", {n}), false);
-    };
+    bool limpia = true;  // no step failed for a product
+    if ((completa || ahora.nBajas != antes.nBajas) && !SinArticulo(limpia)) return false;
+    if (!LiberarTeclasInactivos() || !FueraDeVenta(desde, limpia) || !DeVentaOtraVez(desde, limpia)) return false;
 
-    // 1. Products whose article has gone: inactive, keys freed at once.
-    QStringList activos;
-    if (!Claves("SELECT DISTINCT cProdCode FROM Producto WHERE nActivo = 1", activos)) return false;
-    for (const QString& codigo : std::as_const(activos)) {
-        const qlonglong n = codigo.toLongLong();
-        if (existentes.contains(SeisDigitos(n))) continue;
-        w.InsertaLinea((Inhabilitar(n) ? QString::fromUtf8("Se inhabilitó Artículo de código: ")
-                                       : QString::fromUtf8("No se pudo inhabilitar Artículo de código: ")) +
-                       codigo);
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("UPDATE ConfiguracionTeclado SET cProdCode = 0, cTeclFlagAsig = '0' WHERE cProdCode = ?",
-                          {n}),
-                true))
+    // What this activation saw, for the next one; after a failed step, no
+    // mark: the next run goes over everything again.
+    MarcaCatalogo despues = ahora;
+    if (!LeerMarcaProducto(despues.nMarcaProducto)) return false;
+    if (!limpia || !ahora.dCentral.isValid()) return objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM MarcaCatalogo", true);
+    if (!completa && ahora.nBajas == antes.nBajas && ahora.dCentral.date() == antes.dCentral.date() &&
+        ValidaNulo(despues.nMarcaProducto) == ValidaNulo(antes.nMarcaProducto))
+        return true;  // the same mark: nothing to write
+    return objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM MarcaCatalogo", true) &&
+           objDBAdmin.EjecutarSentencia(
+               cnnLocal,
+               Sentencia("INSERT INTO MarcaCatalogo (nFila, dCentral, nBajas, nMarcaProducto) VALUES (1, ?, ?, ?)",
+                         {despues.dCentral, despues.nBajas, despues.nMarcaProducto}),
+               true);
+}
+
+namespace {
+constexpr int kCodigosPorConsulta = 2000;
+
+// The distinct codes of the station's products with nActivo `activo`, in
+// batches of kCodigosPorConsulta in their order, each handed to `porLote`
+// (false from it: stop).
+bool ProductosPorLotes(int activo, const std::function<bool(const QList<qlonglong>&)>& porLote) {
+    qlonglong desde = std::numeric_limits<qlonglong>::min();
+    for (;;) {
+        QList<qlonglong> codigos;
+        if (!Recorrer(cnnLocal,
+                      "SELECT DISTINCT cProdCode FROM Producto WHERE nActivo = ? AND cProdCode > ? "
+                      "ORDER BY cProdCode LIMIT " + QString::number(kCodigosPorConsulta),
+                      {activo, desde}, [&](const Fila& f) { codigos << f[0].toLongLong(); }))
             return false;
+        if (codigos.isEmpty()) return true;
+        if (!porLote(codigos)) return false;
+        if (codigos.size() < kCodigosPorConsulta) return true;
+        desde = codigos.last();
     }
-    // 2. Keys of every inactive product.
-    if (!objDBAdmin.EjecutarSentencia(cnnLocal,
-                                      "UPDATE ConfiguracionTeclado SET cProdCode = 0, cTeclFlagAsig = '0' "
-                                      "WHERE cProdCode IN (SELECT cProdCode FROM Producto WHERE nActivo = 0)",
-                                      true))
-        return false;
-    // 3. Articles no longer for sale: inactive, keys kept until the next run.
-    for (const QString& codigo : std::as_const(fueraVenta)) {
-        qlonglong n = 0;
-        if (!NumeroProducto(codigo, n)) continue;
-        Recordset p;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT nActivo FROM Producto WHERE cProdCode = ?", {n}),
-                                         p))
+}
+
+// "(?, ?, ...)" with the six-digit codes of `codigos` as its values.
+QString ListaCodigos(const QList<qlonglong>& codigos, QVariantList& valores) {
+    QStringList marcas;
+    for (qlonglong n : codigos) {
+        marcas << "?";
+        valores << SeisDigitos(n);
+    }
+    return "(" + marcas.join(", ") + ")";
+}
+
+bool Inhabilitar(qlonglong n) {
+    return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET nActivo = 0 WHERE cProdCode = ?", {n}),
+                                        false);
+}
+
+// The line of a product made inactive (or not), with the code given.
+QString LineaInhabilitado(bool ok, const QString& codigo) {
+    return (ok ? QString::fromUtf8("Se inhabilitó Artículo de código: ")
+               : QString::fromUtf8("No se pudo inhabilitar Artículo de código: ")) +
+           codigo;
+}
+}  // namespace
+
+// 1. Products whose article has gone: inactive, keys freed at once.
+bool Descarga::SinArticulo(bool& limpia) {
+    return ProductosPorLotes(1, [&](const QList<qlonglong>& codigos) {
+        QVariantList v;
+        const QString lista = ListaCodigos(codigos, v);
+        QSet<QString> existentes;
+        if (!Recorrer(cnnLogistica, "SELECT cCodArtic FROM Articulo WHERE cCodArtic IN " + lista, v,
+                      [&](const Fila& f) { existentes << ValidaNulo(f[0]); }))
             return false;
-        if (p.RecordCount() == 0 || ValidaNulo(p["nActivo"]) != "1") continue;
-        w.InsertaLinea((Inhabilitar(n) ? QString::fromUtf8("Se inhabilitó Artículo de código: ")
-                                       : QString::fromUtf8("No se pudo inhabilitar Artículo de código: ")) +
-                       codigo);
+        for (const qlonglong n : codigos) {
+            if (existentes.contains(SeisDigitos(n))) continue;
+            const bool ok = Inhabilitar(n);
+            limpia = limpia && ok;
+            Linea(LineaInhabilitado(ok, QString::number(n)));
+            if (!objDBAdmin.EjecutarSentencia(
+                    cnnLocal,
+                    Sentencia("UPDATE ConfiguracionTeclado SET cProdCode = 0, cTeclFlagAsig = '0' WHERE cProdCode = ?",
+                              {n}),
+                    true))
+                return false;
+        }
+        return true;
+    });
+}
+
+// 2. Keys of every inactive product (each key looks its product up).
+bool Descarga::LiberarTeclasInactivos() {
+    return objDBAdmin.EjecutarSentencia(cnnLocal,
+                                        "UPDATE ConfiguracionTeclado SET cProdCode = 0, cTeclFlagAsig = '0' "
+                                        "WHERE EXISTS (SELECT 1 FROM Producto P WHERE P.cProdCode = "
+                                        "ConfiguracionTeclado.cProdCode AND P.nActivo = 0)",
+                                        true);
+}
+
+// 3. Articles no longer for sale (those changed since `desde`, or all):
+// their products inactive, keys kept until the next run.
+bool Descarga::FueraDeVenta(const QDate& desde, bool& limpia) {
+    QVariantList v;
+    QString cambio;
+    if (desde.isValid()) {
+        cambio = " AND (dFechCrea >= ? OR dFechModi >= ?)";
+        v << desde << desde;
     }
-    // 4. Inactive products whose article is for sale again: active, no key.
-    QStringList inactivos;
-    if (!Claves("SELECT DISTINCT cProdCode FROM Producto WHERE nActivo = 0", inactivos)) return false;
-    for (const QString& codigo : std::as_const(inactivos)) {
-        const qlonglong n = codigo.toLongLong();
-        const auto it = vendibles.constFind(SeisDigitos(n));
-        if (it == vendibles.constEnd()) continue;
+    Sentencias activo("SELECT nActivo FROM Producto WHERE cProdCode = ?");
+    bool bien = true;
+    const bool leido = Recorrer(cnnLogistica,
+                                "SELECT cCodArtic FROM Articulo WHERE (bFlagVenta = 0 OR bFlagDesc = 1)" + cambio, v,
+                                [&](const Fila& f) {
+                                    const QString codigo = ValidaNulo(f[0]);
+                                    qlonglong n = 0;
+                                    if (!bien || !NumeroProducto(codigo, n)) return;
+                                    QVariant nActivo;
+                                    const bool hay = activo.Primera({n}, &nActivo);
+                                    if (activo.Fallo()) bien = false;
+                                    if (!hay || ValidaNulo(nActivo) != "1") return;
+                                    const bool ok = Inhabilitar(n);
+                                    limpia = limpia && ok;
+                                    Linea(LineaInhabilitado(ok, codigo));
+                                });
+    return leido && bien;
+}
+
+// 4. Inactive products whose article is for sale again (of those changed
+// since `desde`, or all): active, no key.
+bool Descarga::DeVentaOtraVez(const QDate& desde, bool& limpia) {
+    const QString deVenta = "SELECT cCodArtic, vDscartic, vDscartCt, cCodCatal FROM Articulo "
+                            "WHERE bFlagVenta = 1 AND NOT bFlagDesc = 1";
+    auto habilitar = [&](qlonglong n, const Fila& f) {
         const bool ok = objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("UPDATE Producto SET nActivo = 1, sProdDesc = ?, sProdDescCrta = ?, cCodCatalogo = ? "
                       "WHERE cProdCode = ?",
-                      *it + QVariantList{n}),
+                      {Texto(f["vDscartic"]), Texto(f["vDscartCt"]), Texto(f["cCodCatal"]), n}),
             false);
-        w.InsertaLinea((ok ? QString::fromUtf8("Se habilitó Artículo de código: ")
-                           : QString::fromUtf8("No se pudo habilitar Artículo de código: ")) +
-                       codigo);
+        limpia = limpia && ok;
+        Linea((ok ? QString::fromUtf8("Se habilitó Artículo de código: ")
+                  : QString::fromUtf8("No se pudo habilitar Artículo de código: ")) +
+              QString::number(n));
+    };
+    if (desde.isValid()) {
+        // The articles changed since, each looked up here, in their order.
+        Sentencias inactivo("SELECT 1 FROM Producto WHERE cProdCode = ? AND nActivo = 0 LIMIT 1");
+        bool bien = true;
+        const bool leido =
+            Recorrer(cnnLogistica, deVenta + " AND (dFechCrea >= ? OR dFechModi >= ?) ORDER BY cCodArtic",
+                     {desde, desde}, [&](const Fila& f) {
+                         // An inactive product looks its article up by its
+                         // six-digit code.
+                         const QString codigo = ValidaNulo(f["cCodArtic"]);
+                         qlonglong n = 0;
+                         if (!bien || !NumeroProducto(codigo, n) || SeisDigitos(n) != codigo) return;
+                         const bool hay = inactivo.Primera({n});
+                         if (inactivo.Fallo()) bien = false;
+                         if (hay) habilitar(n, f);
+                     });
+        return leido && bien;
     }
-    return true;
+    // Every inactive product, in batches, its article looked up there.
+    return ProductosPorLotes(0, [&](const QList<qlonglong>& codigos) {
+        QVariantList v;
+        const QString lista = ListaCodigos(codigos, v);
+        QHash<QString, Fila> vendibles;
+        if (!Recorrer(cnnLogistica, deVenta + " AND cCodArtic IN " + lista, v,
+                      [&](const Fila& f) { vendibles.insert(ValidaNulo(f["cCodArtic"]), f); }))
+            return false;
+        for (const qlonglong n : codigos) {
+            const auto it = vendibles.constFind(SeisDigitos(n));
+            if (it != vendibles.constEnd()) habilitar(n, *it);
+        }
+        return true;
+    });
 }
 
 // ---- customers and cards ----------------------------------------------------------------------
 
 bool Descarga::Clientes() {
-    w.InsertaLinea("Sincronizando Clientes");
+    Linea("Sincronizando Clientes");
     // Customers changed here and not yet sent to the customer database keep
-    // their local values until they are.
-    QSet<QString> pendientes, tenidos;
-    if (!Claves("SELECT DISTINCT cClieCode FROM Cliente WHERE cSincroFlag = 0", pendientes) ||
-        !Claves("SELECT DISTINCT cClieCode FROM Cliente", tenidos))
-        return false;
-    Guardador g(&tenidos,
+    // their local values until they are (a few: read once, by their index).
+    QSet<QString> pendientes;
+    if (!Claves("SELECT DISTINCT cClieCode FROM Cliente WHERE cSincroFlag = 0", pendientes)) return false;
+    Guardador g("SELECT 1 FROM Cliente WHERE cClieCode = ? LIMIT 1",
                 "UPDATE Cliente SET sClieApel = ?, sClieName = ?, sClieAddr = ?, cDistCode = ?, cProvCode = ?, "
                 "cDepaCode = ?, sClieTelf = ?, sClieMail = ?, dNacmDate = ?, dUltTDate = ?, cTranCode = ?, "
                 "nPuntCant = ?, nTickCant = ?, sClieRout = ?, sDistDesc = ?, sProvDesc = ?, sDepaDesc = ? "
@@ -399,7 +636,7 @@ bool Descarga::Clientes() {
             return LeerPasada(nuevos, "SELECT * FROM Cliente", " ORDER BY cClieCode", [&](const Fila& f) {
                 const QString codigo = ValidaNulo(f["cClieCode"]);
                 if (pendientes.contains(codigo)) {
-                    w.InsertaLinea(QString::fromUtf8("No se pudo actualizar Cliente de código: ") + codigo);
+                    Linea(kTextosCliente.noActualizado + codigo);
                     return;
                 }
                 const QVariantList d{Texto(f["sClieApel"]),  Texto(f["sClieName"]),  Texto(f["sClieAddr"]),
@@ -408,20 +645,15 @@ bool Descarga::Clientes() {
                                      Fecha(f["dUltTDate"]),  Numero(f["cTranCode"]), Numero(f["nPuntCant"]),
                                      Numero(f["nTickCant"]), Texto(f["sClieRout"]),  Texto(f["sDistDesc"]),
                                      Texto(f["sProvDesc"]),  Texto(f["sDepaDesc"]),  Numero(f["cClieCode"])};
-                w.InsertaLinea(Linea(g.Guardar(codigo, d, d), nuevos, QString::fromUtf8("Se insertó Cliente de código: "),
-                                     QString::fromUtf8("Se actualizó Cliente de código: "),
-                                     QString::fromUtf8("No se pudo insertar Cliente de código: "),
-                                     QString::fromUtf8("No se pudo actualizar Cliente de código: "), codigo));
+                Anotar(lineas, kTextosCliente, g.Guardar(d, d), nuevos, codigo);
             });
         },
         10);
 }
 
 bool Descarga::Tarjetas() {
-    w.InsertaLinea("Sincronizando Tarjetas");
-    QSet<QString> tenidas;
-    if (!Claves("SELECT DISTINCT nTarjNumb FROM Tarjeta", tenidas)) return false;
-    Guardador g(&tenidas,
+    Linea("Sincronizando Tarjetas");
+    Guardador g("SELECT 1 FROM Tarjeta WHERE nTarjNumb = ? LIMIT 1",
                 "UPDATE Tarjeta SET cClieCode = ?, cTarjActi = ?, dEmisDate = ?, sUserDesc = ?, dUltOper = ? "
                 "WHERE nTarjNumb = ?",
                 "INSERT INTO Tarjeta (cClieCode, cTarjActi, dEmisDate, sUserDesc, dUltOper, nTarjNumb) "
@@ -433,11 +665,7 @@ bool Descarga::Tarjetas() {
                 const QString numero = ValidaNulo(f["nTarjNumb"]);
                 const QVariantList d{Numero(f["cClieCode"]), Numero(f["cTarjActi"]), Fecha(f["dEmisDate"]),
                                      Texto(f["sUserDesc"]),  FechaBD(Ahora()),       numero};
-                w.InsertaLinea(Linea(g.Guardar(numero, d, d), nuevos,
-                                     QString::fromUtf8("Se insertó Tarjeta de número: "),
-                                     QString::fromUtf8("Se actualió Tarjeta de número: "),
-                                     QString::fromUtf8("No se pudo insertar Tarjeta de número: "),
-                                     QString::fromUtf8("No se pudo actualizar Tarjeta de número: "), numero));
+                Anotar(lineas, kTextosTarjeta, g.Guardar(d, d), nuevos, numero);
             });
         },
         5);

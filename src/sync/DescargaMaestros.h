@@ -6,10 +6,15 @@
 // Each phase takes the head-office rows created since the last
 // synchronisation date and then those modified since; without a date it takes
 // every row. A row the station holds already is refreshed in place (prices,
-// points balances, cards), one it lacks is inserted (the station's keys read
-// once per pass, new rows a few hundred to a multi-row INSERT); each gives
-// its line in the progress window. The rows go to the local database in one
-// transaction, committed at the end of the phases whatever their outcome.
+// points balances, cards), one it lacks is inserted: each looked up by its
+// key's index, nothing of a table held in memory. Rows handled alike give
+// one line per batch in the progress window, a failure its own line. The
+// rows go to the local database in one transaction, committed at the end of
+// the phases whatever their outcome.
+//
+// The activation of the products (see Activacion in the .cpp) goes over the
+// whole catalogue only when it must: a run that finds nothing changed since
+// the last one costs the same with 500 articles or 500,000.
 
 #include <QString>
 

@@ -72,16 +72,22 @@ QString Marcas(int n) {
 
 // ---- the local rows owed, read natively ---------------------------------------------------
 
-bool FilasLocales::Leer(const QString& sql) {
+bool FilasLocales::Leer(const QString& sql, const QVariantList& valores, int limite, const char* columnaDocumento,
+                        bool* quedan) {
     m_celdas.clear();
     m_bytes.clear();
     m_columnas.clear();
     m_vistas.clear();
     m_filas = 0;
+    if (quedan) *quedan = false;
     NativoSqlite::Consulta q(NativoSqlite::Manejador(cnnLocal.db()), sql);
+    for (int i = 0; i < valores.size(); ++i) q.Enlazar(i + 1, ValorParaMotor(valores[i], Motor::SQLite));
     for (int i = 0; i < q.Columnas(); ++i) m_columnas << q.NombreColumna(i);
     const int n = int(m_columnas.size());
+    const int documento = columnaDocumento ? Columna(columnaDocumento) : -1;
     while (q.Paso()) {
+        const size_t celdas = m_celdas.size();
+        const qsizetype bytes = m_bytes.size();
         for (int i = 0; i < n; ++i) {
             const NativoSqlite::Celda v = q.Columna(i);
             Celda c;
@@ -97,10 +103,18 @@ bool FilasLocales::Leer(const QString& sql) {
             }
             m_celdas.push_back(c);
         }
+        // The first row of the next document, once the batch is full: left
+        // for the next read.
+        if (limite > 0 && m_filas >= limite && documento >= 0 && !Iguales(m_filas - 1, m_filas, documento)) {
+            m_celdas.resize(celdas);
+            m_bytes.truncate(bytes);
+            if (quedan) *quedan = true;
+            break;
+        }
         ++m_filas;
     }
     if (!q.Fallo()) return true;
-    objDBAdmin.AnotarFallo(cnnLocal, QSqlError(QString(), q.Error(), QSqlError::StatementError), sql, false);
+    objDBAdmin.AnotarFallo(cnnLocal, q.ErrorSql(), sql, false);
     return false;
 }
 

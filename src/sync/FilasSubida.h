@@ -31,8 +31,12 @@ QString Marcas(int n);
 // costs a few small records a cell, not a QVariant and a string each).
 class FilasLocales {
 public:
-    // Runs `sql`; false on a failure (logged).
-    bool Leer(const QString& sql);
+    // Runs `sql` with `valores` bound; false on a failure (logged). With
+    // `limite`, stops once it holds `limite` rows or more and the next row
+    // starts another document (another value of `columnaDocumento`), which
+    // it leaves unread: `quedan` then tells whether rows were left.
+    bool Leer(const QString& sql, const QVariantList& valores = {}, int limite = 0,
+              const char* columnaDocumento = nullptr, bool* quedan = nullptr);
     int Filas() const { return m_filas; }
     // A column's position by name (any letter case); -1 when absent.
     int Columna(const QString& nombre) const {

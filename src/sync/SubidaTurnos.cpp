@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
@@ -33,10 +34,13 @@ bool PuntoDeDetencion() {
 }
 bool Detenida() { return g_detenida; }
 
-// Rows per head-office transaction of the upload (whole documents, so a
-// ticket may take it a little over): a refused batch is sent again document
-// by document, so a bad document costs only itself.
-int FilasPorLote(const Conexion& cnn) { return cnn.motor() == Motor::PostgreSQL ? 10000 : 1000; }
+
+// True the first time `clave` is seen in `vistas`.
+bool Unico(QSet<qint64>& vistas, qint64 clave) {
+    const qsizetype antes = vistas.size();
+    vistas.insert(clave);
+    return vistas.size() > antes;
+}
 
 // "(?, ?, ?)" for n values.
 QString Grupo(int n) { return "(" + Marcas(n) + ")"; }
@@ -115,13 +119,16 @@ bool AsignarClavesPendientes() {
 // ---- what the upload sends -------------------------------------------------------------
 
 // What the upload sends of one kind of row. The rows owed are read in
-// order; the rows that share a cOperCode are one document (a ticket's
-// lines; an advance-sale operation is a row of its own) and go together.
+// order, a batch at a time; the rows that share a cOperCode are one
+// document (a ticket's lines; an advance-sale operation is a row of its
+// own) and go together.
 struct Envio {
     QString tabla;           // the same name here and at the head office
-    QString desde;           // the rows owed, in order: "FROM ... ORDER BY ..."
+    QString desde;           // the rows owed: "FROM ... WHERE ..."
+    QString orden;           // their order: "ORDER BY cOperCode..."
     QString columnaId;       // a row's local key: its window line, its mark
     QString columnaCentral;  // where the head office keeps the local key (rows sent before delivery keys)
+    LineasPorLote::Clase enviadas;  // the window's line of the rows sent
     QString nombre;          // the window's name for a row
     QString nombreRegistro;  // the error log's
     const Campos* campos;
@@ -131,8 +138,9 @@ struct Envio {
     // (empty: none).
     QString columnaNumerada;
     QString ordenNumeracion;
-    // The product lines that go with each row (empty: none): read once for
-    // the run, by cOperCode ("FROM ... ORDER BY ...").
+    // The product lines that go with each row (empty: none): read with
+    // each batch, by cOperCode ("FROM ... WHERE ... AND cOperCode IN ", the
+    // batch's codes follow).
     QString desdeLineas;
     QString tablaLineas;
     const Campos* camposLineas = nullptr;
@@ -142,11 +150,18 @@ struct Envio {
 
     QStringList Columnas() const { return SubidaTurnos::Columnas(*campos); }
     QStringList ColumnasLineas() const { return SubidaTurnos::Columnas(*camposLineas); }
-    QString Consulta() const {
+    // The rows owed after the documents up to `despues` (none: from the
+    // first), in order.
+    QString Consulta(const QVariant& despues, bool primero) const {
+        const QString tras = primero ? QString() : despues.isNull() ? " AND cOperCode IS NOT NULL" : " AND cOperCode > ?";
         return "SELECT " + ListaLocal(*campos, {columnaId, "cOperCode", "cDocCodigo", "cDocSerie", "nTarjNumb"}) + " " +
-               desde;
+               desde + tras + " " + orden;
     }
-    QString ConsultaLineas() const { return "SELECT " + ListaLocal(*camposLineas, {"cOperCode"}) + " " + desdeLineas; }
+    // The product lines of the documents whose codes are in the JSON list bound.
+    QString ConsultaLineas() const {
+        return "SELECT " + ListaLocal(*camposLineas, {"cOperCode"}) + " " + desdeLineas +
+               "(SELECT value FROM json_each(?)) ORDER BY cOperCode, nItem, rowid";
+    }
 };
 
 // What is owed: the closed lines not delivered yet, payment lines left out
@@ -156,8 +171,11 @@ struct Envio {
 // here, not there yet), the operations wait too: the head office may still
 // refuse it, and then its row here is taken back; they go with the first
 // run after it is completed or refused.
+// Each read through the index of what is owed, whatever statistics the
+// database holds.
 const QString kParalelasDebidas =
-    "FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
+    "FROM OperacionParalela INDEXED BY ix_OperacionParalela_PorEnviar "
+    "WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
     "AND COALESCE(cOperCodeAnul, 0) = 0 "
     "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL) "
     "AND NOT EXISTS (SELECT 1 FROM GrabacionCentral WHERE cEstado = 'P')";
@@ -176,10 +194,13 @@ ClientesPorTarjeta::Cliente ClienteParalela(ClientesPorTarjeta& clientes, const 
 }
 
 const Envio kTickets{"Operacion",
-                     "FROM Operacion WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 "
-                     "AND cOperFlagAbierto = 0 ORDER BY cOperCode, cOperID",
+                     "FROM Operacion INDEXED BY ix_Operacion_PorEnviar WHERE COALESCE(cFlagSincronizacion, '0') "
+                     "<> '1' AND cProdCode <> 0 AND cOperFlagAbierto = 0",
+                     "ORDER BY cOperCode, cOperID",
                      "cOperID",
                      "cOperIdCaja",
+                     {QString::fromUtf8("Se insertó en el Servidor la Operación de código: "),
+                      QString::fromUtf8("Se insertaron en el Servidor %1 Operaciones"), QString::fromUtf8("códigos")},
                      QString::fromUtf8("Operación"),
                      "operacion",
                      &kCamposOperacion,
@@ -191,17 +212,20 @@ const Envio kTickets{"Operacion",
                      nullptr,
                      TarjetaTicket};
 const Envio kParalelas{"OperacionParalela",
-                       kParalelasDebidas + " ORDER BY cOperCode",
+                       kParalelasDebidas,
+                       "ORDER BY cOperCode",
                        "cOperCode",
                        "cOperCode",
+                       {QString::fromUtf8("Se insertó en el Servidor la Operación Paralela de código: "),
+                        QString::fromUtf8("Se insertaron en el Servidor %1 Operaciones Paralelas"),
+                        QString::fromUtf8("códigos")},
                        QString::fromUtf8("Operación Paralela"),
                        "operacion Paralela",
                        &kCamposParalela,
                        ClienteParalela,
                        QString(),
                        QString(),
-                       "FROM OperacionParalelaProducto WHERE cProdCode <> 0 AND cOperCode IN "
-                       "(SELECT cOperCode " + kParalelasDebidas + ") ORDER BY cOperCode, nItem, rowid",
+                       "FROM OperacionParalelaProducto WHERE cProdCode <> 0 AND cOperCode IN ",
                        "OperacionParalelaProducto",
                        &kCamposProducto};
 
@@ -250,8 +274,12 @@ bool Preparar(const QString& tabla, const QStringList& columnas, const FilasCent
 
 // The staged rows into the head-office table: those it holds already (by
 // their delivery key, or sent before the key existed, by the local key it
-// keeps) are left out, and a key it holds stays as it is (ON CONFLICT DO
-// NOTHING), so a batch sent again changes nothing. Then the staged lines of
+// keeps) are left out, so a batch sent again changes nothing; a row that
+// still meets a key there (another process delivering the same rows at that
+// moment) refuses the batch, which then goes document by document, each
+// looked up again. (Taken over with ON CONFLICT DO NOTHING, every row paid
+// a second look-up in the index of the keys: a third of the batch's time
+// with a million rows there.) Then the staged lines of
 // the rows that went.
 //
 // What the head office holds is taken out of the staging with a look-up per
@@ -276,7 +304,7 @@ bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lin
         valores << sCaja;
     }
     if (!EnCentral("INSERT INTO " + e.tabla + " (" + destino + ") SELECT " + origen + " FROM " + envio +
-                       " WHERE 1 = 1 ON CONFLICT (cCajaCodi, nClaveEnvio) DO NOTHING",
+                       " WHERE 1 = 1",
                    valores))
         return false;
     if (e.tablaLineas.isEmpty() || lineas.Vacia()) return true;
@@ -288,7 +316,7 @@ bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lin
 
 class Subida {
 public:
-    explicit Subida(frmUpdt& w) : w(w) {}
+    explicit Subida(frmUpdt& w) : w(w), lineasVentana(w, std::numeric_limits<int>::max()) {}
     bool Ejecutar();
 
 private:
@@ -302,8 +330,9 @@ private:
     bool RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choques);
 
     frmUpdt& w;
+    LineasPorLote lineasVentana;  // the window's lines of the rows sent: one per batch
     ClientesPorTarjeta clientes;
-    FilasLocales lineas;
+    FilasLocales lineas;                  // of the batch's documents
     QHash<QString, QList<int>> lineasDe;  // by cOperCode
 };
 
@@ -357,34 +386,53 @@ bool Subida::Ejecutar() {
 
 // ---- the upload loop ---------------------------------------------------------------------------
 
-// Every row owed of one kind, in batches of whole documents.
+// Every row owed of one kind, in batches of whole documents: each batch
+// read from the station (after the last document of the one before, by the
+// index of what is owed), sent, marked and let go before the next is read,
+// so that memory stays the same however many rows are owed.
 bool Subida::Enviar(const Envio& e) {
-    FilasLocales rs;
-    if (!rs.Leer(e.Consulta())) return false;
-    lineasDe.clear();
-    if (!e.desdeLineas.isEmpty() && rs.Filas() > 0) {
-        if (!lineas.Leer(e.ConsultaLineas())) return false;
-        const int codigo = lineas.Columna("cOperCode");
-        for (int p = 0; p < lineas.Filas(); ++p) lineasDe[ValidaNulo(lineas.Valor(p, codigo))] << p;
+    qlonglong total = 0;
+    {
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT COUNT(*) AS n " + e.desde, rs)) return false;
+        total = rs["n"].toLongLong();
     }
-    const int codigo = rs.Columna("cOperCode");
-    const int porLote = FilasPorLote(cnnLogistica);
-    QList<std::pair<int, int>> lote;
-    int filas = 0;
-    int i = 0;
-    while (i < rs.Filas()) {
-        int j = i + 1;
-        while (j < rs.Filas() && rs.Iguales(i, j, codigo)) ++j;
-        lote.append({i, j});
-        filas += j - i;
-        i = j;
-        if (filas >= porLote || i == rs.Filas()) {
-            if (EnviarLote(e, rs, lote) == Paso::FinConError) return false;
-            if (Detenida()) return false;
-            w.AvanceParcial(i, rs.Filas(), 15);
-            lote.clear();
-            filas = 0;
+    if (total == 0) return true;
+    const int porLote = FilasPorLote(cnnLogistica.motor());
+    qlonglong hechas = 0;
+    QVariant despues;  // the code of the last document read
+    bool primero = true;
+    for (;;) {
+        FilasLocales rs;
+        bool quedan = false;
+        if (!rs.Leer(e.Consulta(despues, primero), primero || despues.isNull() ? QVariantList() : QVariantList{despues},
+                     porLote, "cOperCode", &quedan))
+            return false;
+        if (rs.Filas() == 0) break;
+        const int codigo = rs.Columna("cOperCode");
+        lineasDe.clear();
+        if (!e.desdeLineas.isEmpty()) {
+            QStringList codigos;
+            for (int k = 0; k < rs.Filas(); ++k) codigos << QString::number(rs.Valor(k, codigo).toLongLong());
+            if (!lineas.Leer(e.ConsultaLineas(), {"[" + codigos.join(',') + "]"})) return false;
+            const int deLinea = lineas.Columna("cOperCode");
+            for (int p = 0; p < lineas.Filas(); ++p) lineasDe[ValidaNulo(lineas.Valor(p, deLinea))] << p;
         }
+        QList<std::pair<int, int>> lote;
+        for (int i = 0; i < rs.Filas();) {
+            int j = i + 1;
+            while (j < rs.Filas() && rs.Iguales(i, j, codigo)) ++j;
+            lote.append({i, j});
+            i = j;
+        }
+        if (EnviarLote(e, rs, lote) == Paso::FinConError) return false;
+        lineasVentana.Cerrar();
+        if (Detenida()) return false;
+        hechas += rs.Filas();
+        w.AvanceParcial(int(std::min(hechas, total) * 1000 / total), 1000, 15);
+        despues = rs.Valor(rs.Filas() - 1, codigo);
+        primero = false;
+        if (!quedan) break;
     }
     return true;
 }
@@ -414,6 +462,10 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
     FilasCentral filas(*e.campos, rs);
     static const Campos kSinLineas;
     FilasCentral filasLineas(e.camposLineas ? *e.camposLineas : kSinLineas, lineas, &rs);
+    // Two rows under one delivery key are one delivery: the second goes
+    // nowhere, and is marked with the first.
+    const int clave = rs.Columna("nClaveEnvio");
+    QSet<qint64> claves;
     for (const auto& d : documentos) {
         if (registrados.contains(ClaveDocumento(rs, d.first))) {
             codigosRegistrados << rs.Valor(d.first, codigo);
@@ -422,6 +474,7 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         }
         aEnviar.append(d);
         for (int k = d.first; k < d.second; ++k) {
+            if (rs.TipoValor(k, clave) == NativoSqlite::Tipo::Entero && !Unico(claves, rs.Entero(k, clave))) continue;
             filas.Agregar(k, e.cliente(clientes, rs, k));
             if (e.camposLineas)
                 for (int p : lineasDe.value(ValidaNulo(rs.Valor(k, codigo)))) filasLineas.Agregar(p, {}, k);
@@ -440,8 +493,8 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         RegistrarError("No se pudo insertar la " + e.nombreRegistro +
                        " de Codigo: " + ValidaNulo(rs.Valor(documentos.first().first, id)));
         for (int k = documentos.first().first; k < documentos.first().second; ++k)
-            w.InsertaLinea("No se pudo insertar en el Servidor la " + e.nombre + QString::fromUtf8(" de código: ") +
-                           ValidaNulo(rs.Valor(k, id)));
+            lineasVentana.Linea("No se pudo insertar en el Servidor la " + e.nombre +
+                                QString::fromUtf8(" de código: ") + ValidaNulo(rs.Valor(k, id)));
         return Paso::Siguiente;
     }
     if (filas.Vacia()) central.Deshacer();
@@ -458,9 +511,13 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
     TransaccionLocal local(cnnLocal);
     const bool marcado = local.Abierta() && MarcarEnLotes(marcar + e.columnaId + " IN ", marcas) &&
                          MarcarEnLotes(marcar + "cOperCode IN ", codigosRegistrados) && local.Confirmar();
-    const QString texto = marcado ? "Se insertó en el Servidor la " + e.nombre + QString::fromUtf8(" de código: ")
-                                  : "No se pudo marcar como enviada la " + e.nombre + QString::fromUtf8(" de código: ");
-    for (const QVariant& m : std::as_const(marcas)) w.InsertaLinea(texto + ValidaNulo(m));
+    for (const QVariant& m : std::as_const(marcas)) {
+        if (marcado)
+            lineasVentana.Agregar(e.enviadas, ValidaNulo(m));
+        else
+            lineasVentana.Linea("No se pudo marcar como enviada la " + e.nombre + QString::fromUtf8(" de código: ") +
+                                ValidaNulo(m));
+    }
     return marcado || codigosRegistrados.isEmpty() ? Paso::Siguiente : Paso::FinConError;
 }
 
@@ -470,10 +527,10 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
 Subida::Paso Subida::SinClientes(const Envio& e) {
     RegistrarError("No se pudo leer los clientes de las tarjetas para la " + e.nombreRegistro + ": " +
                    objDBAdmin.UltimoError());
-    w.InsertaLinea(QString::fromUtf8("No se pudo leer los clientes de las tarjetas en la Base de Datos Cliente: las "
-                                     "filas de ") +
-                   e.nombre +
-                   QString::fromUtf8(" quedan pendientes de envío y se enviarán en la próxima sincronización."));
+    lineasVentana.Linea(QString::fromUtf8("No se pudo leer los clientes de las tarjetas en la Base de Datos "
+                                          "Cliente: las filas de ") +
+                        e.nombre +
+                        QString::fromUtf8(" quedan pendientes de envío y se enviarán en la próxima sincronización."));
     return Paso::FinConError;
 }
 
@@ -664,6 +721,8 @@ Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOper
     return Insercion("OperacionParalelaProducto", kColumnasProducto,
                      ValoresProducto(linea, cOperCode, nClaveEnvio, sCaja));
 }
+
+int FilasPorLote(Motor motor) { return motor == Motor::PostgreSQL ? 10000 : 1000; }
 
 bool PuntoGuardado(Conexion& cnn, const QString& nombre) {
     return objDBAdmin.EjecutarSentencia(cnn, Sentencia("SAVEPOINT " + nombre), false);

@@ -8,15 +8,17 @@
 //
 // Tickets and advance-sale operations go through one loop, driven by a table
 // of what to send (the rows owed, the head-office table and columns, the key
-// the head office keeps of each row). Documents reach the head office in
-// batches, one head-office transaction each (whole tickets; operations with
+// the head office keeps of each row). The rows owed are read from the
+// station a batch at a time (memory stays the same however many are owed)
+// and the window gets one line per batch sent. Documents reach the head
+// office in batches, one head-office transaction each (whole tickets; operations with
 // their product lines; a batch refused is sent again document by document,
 // so a bad document costs only itself): the batch's rows go into a staging
 // table of the transaction (COPY on PostgreSQL) and from there into the
 // head-office table, leaving out what it holds already, under the station's
 // own delivery key (till + nClaveEnvio, a random number each row got when it
-// was recorded, under unique indexes there: INSERT ... ON CONFLICT DO
-// NOTHING; a local database restored from a copy repeats its counters but
+// was recorded, under unique indexes there; what it holds already is left
+// out first; a local database restored from a copy repeats its counters but
 // not these keys). The local "sent" marks are written only after that
 // commit, so a run stopped at any point and run again finds what already
 // arrived, only marks it, and sends the rest once.
@@ -47,6 +49,12 @@ Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjet
 // A product line carries its operation's delivery key.
 Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QVariant& nClaveEnvio,
                                    const QString& sCaja);
+
+// Rows per head-office transaction of the upload, and per read of the rows
+// owed (whole documents, so a ticket may take it a little over): a refused
+// batch is sent again document by document, so a bad document costs only
+// itself.
+int FilasPorLote(Motor motor);
 
 // Savepoints inside an open head-office transaction (both engines): a
 // refused statement rolled back to one leaves the rest of the transaction

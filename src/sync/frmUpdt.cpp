@@ -85,12 +85,24 @@ void frmUpdt::Form_Load() {
 
 void frmUpdt::cmdClose_Click() { close(); }
 
-void frmUpdt::InsertaLinea(const QString& strLinea) {
+void frmUpdt::InsertaLinea(const QString& strLinea) { InsertaLineas(strLinea, 1); }
+
+void frmUpdt::InsertaLineas(const QString& strLinea, int filas) {
     // The list is scrolled to its last line when the window repaints: doing
     // it per line lays the whole list out again each time.
-    lstLog->addItem(strLinea);
+    auto* item = new QListWidgetItem(strLinea);
+    if (filas != 1) item->setData(Qt::UserRole, filas);
+    lstLog->addItem(item);
     emit lineaInsertada(strLinea, prgBar->value());
 }
+
+namespace {
+// The rows a line of the log stands for.
+int FilasDe(const QListWidgetItem* item) {
+    const QVariant n = item->data(Qt::UserRole);
+    return n.isValid() ? n.toInt() : 1;
+}
+}  // namespace
 
 void frmUpdt::AumentaBarra(int intValor) {
     if (m_punto < 100) m_punto = std::min(100, m_punto + intValor);
@@ -111,11 +123,16 @@ void frmUpdt::AvanceParcial(int hechas, int total, int tramo) {
 int frmUpdt::LineasSincronizadas() const {
     int n = 0;
     for (int i = 0; i < lstLog->count(); ++i)
-        if (!lstLog->item(i)->text().startsWith(QLatin1Char('N'))) ++n;
+        if (!lstLog->item(i)->text().startsWith(QLatin1Char('N'))) n += FilasDe(lstLog->item(i));
     return n;
 }
 
-int frmUpdt::LineasConError() const { return lstLog->count() - LineasSincronizadas(); }
+int frmUpdt::LineasConError() const {
+    int n = 0;
+    for (int i = 0; i < lstLog->count(); ++i)
+        if (lstLog->item(i)->text().startsWith(QLatin1Char('N'))) n += FilasDe(lstLog->item(i));
+    return n;
+}
 
 void frmUpdt::Refrescar() {
     lblEtiqueta->setText(QString("Se Sincronizaron %1 registros.\r\nHubieron %2 errores.")
@@ -133,4 +150,28 @@ void frmUpdt::Repintar() {
     repaint();
     // Paint only: the cashier's keys and clicks wait until the run is over.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void LineasPorLote::Agregar(const Clase& clase, const QString& codigo) {
+    if (m_clase != &clase || m_filas >= m_porLinea) Cerrar();
+    if (m_filas == 0) m_primero = codigo;
+    m_clase = &clase;
+    m_ultimo = codigo;
+    ++m_filas;
+}
+
+void LineasPorLote::Linea(const QString& texto) {
+    Cerrar();
+    w.InsertaLinea(texto);
+}
+
+void LineasPorLote::Cerrar() {
+    if (m_filas == 1)
+        w.InsertaLinea(m_clase->sola + m_primero);
+    else if (m_filas > 1)
+        w.InsertaLineas(m_clase->varias.arg(m_filas) + " (" + m_clase->codigos + " " + m_primero + " a " + m_ultimo +
+                            ")",
+                        m_filas);
+    m_filas = 0;
+    m_clase = nullptr;
 }

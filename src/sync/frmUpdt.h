@@ -38,6 +38,10 @@ public:
 
     // Appends a line to the log (the window repaints at the next Repintar).
     void InsertaLinea(const QString& strLinea);
+    // Appends one line that stands for `filas` rows handled alike (a batch
+    // of rows sent or copied): the summary counts it `filas` times. The log
+    // of a run over a million rows stays a few hundred lines long.
+    void InsertaLineas(const QString& strLinea, int filas);
     // Adds the value to the bar's fixed point while it is below 100; the bar
     // never passes 100.
     void AumentaBarra(int intValor);
@@ -57,7 +61,8 @@ public:
 
     // The bar's last fixed point.
     int Punto() const { return m_punto; }
-    // Lines of the log counted as synchronised and as errors.
+    // Rows of the log counted as synchronised and as errors (a line counts
+    // for the rows it stands for).
     int LineasSincronizadas() const;
     int LineasConError() const;
 
@@ -72,4 +77,37 @@ signals:
 private:
     int m_punto = 0;
     QElapsedTimer m_pintado;  // since the last redraw
+};
+
+// The rows of a run handled alike one after another (inserted, updated,
+// sent), written to the log as one line per batch: a batch of one row keeps
+// its own line ("Se insertó Artículo de código: 000123"), a batch of
+// several says how many and their first and last codes ("Se insertaron 2
+// Artículos (códigos 000123 a 000124)"). Any other line (a failure, a
+// heading) closes the batch first, so the log keeps the run's order.
+class LineasPorLote {
+public:
+    // What a row is: the start of its own line (the code follows), the
+    // start of a batch's line with %1 for the count, and the word for its
+    // codes.
+    struct Clase {
+        QString sola, varias, codigos;
+    };
+    explicit LineasPorLote(frmUpdt& w, int porLinea = 10000) : w(w), m_porLinea(porLinea) {}
+    ~LineasPorLote() { Cerrar(); }
+    LineasPorLote(const LineasPorLote&) = delete;
+    LineasPorLote& operator=(const LineasPorLote&) = delete;
+
+    void Agregar(const Clase& clase, const QString& codigo);
+    // A line of its own, after the batch so far.
+    void Linea(const QString& texto);
+    // Writes the batch so far.
+    void Cerrar();
+
+private:
+    frmUpdt& w;
+    const int m_porLinea;
+    const Clase* m_clase = nullptr;
+    QString m_primero, m_ultimo;
+    int m_filas = 0;
 };

@@ -122,8 +122,16 @@ void CierreDeCaja(VentanaCaja& principal) {
     }
     if (nEstado == 2) {
         // A resumed Z1 finds its closing summary: printed again, stored once.
+        // Its paper is the closing's record of the Z1: one that did not print
+        // keeps the closing at this step, to be printed when it resumes.
         principal.CerrarHabilitado() = false;
-        ReporteZ1Cierre(principal);
+        if (!ReporteZ1Cierre(principal)) {
+            MsgBox(QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z1, que no se imprimió. Revise la "
+                                     "impresora alterna y vuelva a elegir \"Reporte Z\": el cierre continuará "
+                                     "imprimiendo el Reporte Z1."),
+                   Icono::Exclamacion);
+            return;
+        }
         if (!GuardarEstado(3)) return;
         nEstado = 3;
     }

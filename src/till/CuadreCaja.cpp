@@ -280,7 +280,7 @@ QStringList Pie(const QString& sCorrelativo) {
 
 QString TextoCuadreZ1(const QDateTime& ahora, const QStringList& lineas, const QString& sCorrelativo) {
     QString t = LineaFecha(ahora);
-    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + l;
+    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + TextoImprimible(l);
     return t;
 }
 
@@ -290,7 +290,7 @@ QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const Q
     // Centred on column 14: a line longer than 28 loses its first characters.
     for (const QString& h : aCabecera) t += Centrada(h, {28, 14}) + "\r\n";
     t += "\r\n" + LineaFecha(ahora);
-    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + l;
+    for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + TextoImprimible(l);
     return t;
 }
 

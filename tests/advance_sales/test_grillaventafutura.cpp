@@ -123,8 +123,12 @@ private slots:
         QTest::addColumn<bool>("aceptado");
         QTest::addColumn<QString>("guardado");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("2.5 a 2") << int(colCantidad) << "2.5" << true << "2.00" << "";
-        QTest::newRow("3.5 a 4") << int(colCantidad) << "3.5" << true << "4.00" << "";
+        // A fraction of a unit is refused, never rounded.
+        const QString fraccion =
+            QString::fromUtf8("Cant.: se venden unidades enteras. Ingrese un número entero entre 1 y 9,999,999.");
+        QTest::newRow("2.5") << int(colCantidad) << "2.5" << false << "1.00" << fraccion;
+        QTest::newRow("3.5") << int(colCantidad) << "3.5" << false << "1.00" << fraccion;
+        QTest::newRow("3.00") << int(colCantidad) << "3.00" << true << "3.00" << "";
         // Refused numbers: the column and its range (one bound for every
         // amount of a sale); a value that takes the line or the document
         // past it too.

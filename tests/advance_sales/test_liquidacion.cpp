@@ -16,11 +16,16 @@
 #include "DialogoModal.h"
 #include "Prueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/ConsultaCtaCte.h"
 #include "advance_sales/GrabacionLiquidacion.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmDocumentosPendientesLQ.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ProcedimientosCentral.h"
 #include "loyalty/ServicioPuntos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Version.h"
@@ -187,8 +192,9 @@ private slots:
     }
 
     // The ticket: listing with surcharge, discount and a fractional
-    // percentage, an operation without products, cut fields, the totals
-    // section and the closing, byte for byte.
+    // percentage, an operation without products, a quantity wider than its
+    // column (kept whole, the description giving way), the totals section
+    // and the closing, byte for byte.
     void ticket() {
         DatosTicketLiquidacion t;
         t.sTarjeta = "00000123";
@@ -225,7 +231,7 @@ private slots:
             "TX12\r\n"
             "\r AV./ITEM                         0.00\r\n"
             "TX13\r\n"
-            "BUS              2345   1.00  12345.00\r\n"
+            "BUS             12345   1.00  12345.00\r\n"
             "*Dscto 12.5 %                 -1543.13\r\n"
             "\r AV./ITEM                     10801.88\r\n"
             "---------------------------------------"
@@ -273,6 +279,58 @@ private slots:
         QCOMPARE(l.size(), 2);
         QCOMPARE(l[1].sDescripcion, QString("9"));
         QCOMPARE(l[1].nPrecio, 40.0);
+    }
+
+    // A liquidated invoice owes nothing and takes no payment: factura
+    // 005-000003 paid 200.00 of 500.00 and liquidated is no longer offered
+    // to pay, the head office refuses a payment on it, and the account
+    // query shows it settled, its customer owing nothing (it showed it
+    // "Pendiente" with 300.00 owed).
+    void liquidadaNoDebe_data() { FilasMotores(); }
+    void liquidadaNoDebe() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, "UPDATE Pagos SET Monto = 200, cClieCode = 123, idLocal = 1");
+        EjecutarCentral(e, "UPDATE Venta01 SET bLiquidado = 1 WHERE cCodVta = 7");
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        Recordset rs;
+        QVERIFY(ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(c, "01", rs));
+        QStringList pendientes;
+        for (; !rs.Eof(); rs.MoveNext()) pendientes << ValidaNulo(rs["NroDoc"]);
+        QCOMPARE(pendientes, QStringList{"000004"});
+        CuentaCorriente cc;
+        QVERIFY(ConsultaCtaCte::Cargar(c, cc));
+        objDBAdmin.CerrarBD(c);
+        QStringList estados, deudas;
+        for (const VentaCtaCte& v : cc.aVentas) estados << v.NroDoc + " " + v.sEstado;
+        for (const ClienteCtaCte& k : cc.aClientes)
+            deudas << k.cClienteCode + " " + FormatoNumero(k.nTotDeuda, Formato::kDosDecimales);
+        QCOMPARE(estados, (QStringList{"000003 Cancelado", "000004 Pendiente"}));
+        QCOMPARE(deudas, (QStringList{"123 0.00", "124 70.00"}));
+
+        PantallaPago p;
+        p.sFormaPago = "01";
+        p.sDscFormaPago = "Efectivo";
+        p.dFechaPago = QDate(2026, 12, 12);
+        p.sTipoDocTexto = "FADE";
+        p.P_TipoDoc = "01";
+        p.P_cSerieDoc = "005";
+        p.lblNroDocumento2 = "000003";
+        p.P_cClienteCode = "123";
+        p.P_IdLocal = "1";
+        p.lblSaldoSoles = "300.00";
+        p.lblSaldoDolares = "85.71";
+        p.cboMoneda1 = "SOLES";
+        p.txtMontoSoles = "100";
+        GrabacionPagoAdelantado g(p);
+        e.mensajes.Limpiar();
+        QVERIFY(!g.Grabar());
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se grabó el documento PADE PA1-000002: el documento "
+                                                        "005-000003 ya no está vigente en la central."));
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
     }
 
     // The tab end to end: the picker lists the invoice and its valid notes

@@ -448,7 +448,7 @@ private slots:
             << "123456789" << "" << "20123456789" << 12345.0 << 0.0
             << "\r\n\r\n COD.TARJ.: 23456789 \r\n NOMBRE: " + QString(28, '_') + "\r\n\r\n" + QString(9, ' ') +
                    QString(28, '_') + "\r\n\r\n RUC Cliente: 20123456789\r\n\r\n TK NRO: NC1-000045 NS:ALT0002" + n +
-                   cab + "DESCRIPCION LARG 2345   5.00  61725.00\r\n";
+                   cab + "DESCRIPCION LAR 12345   5.00  61725.00\r\n";
         QTest::newRow("unidades que se anulan")
             << "" << "" << "" << -2.0 << -12.5
             << "\r\n\r\n TK NRO: NC1-000045 NS:ALT0002" + n + cab + "DESCRIPCION LARG   -2   5.00    -10.00\r\n" +

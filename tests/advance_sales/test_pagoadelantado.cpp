@@ -24,7 +24,9 @@
 #include <QTableView>
 #include "core/Esquema.h"
 #include "core/Formato.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/ProcedimientosCentral.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Version.h"
 
@@ -128,6 +130,10 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("sin documento") << "doc" << "Seleccione el documento (BADE o FADE)";
         QTest::newRow("saldo cero") << "saldo" << "Ya no hay saldo por cancelar para este documento";
+        // A dollar invoice paid at a higher rate than it was issued at owes
+        // dollars with no soles left: what it owes is in its own currency.
+        QTest::newRow("dolares sin soles") << "sinsoles" << "";
+        QTest::newRow("documento en dolares pagado") << "pagado" << "Ya no hay saldo por cancelar para este documento";
         QTest::newRow("un centimo de mas") << "2000.01" << "El monto a pagar no debe ser mayor que el saldo";
         QTest::newRow("saldo exacto") << "2,000.00" << "";
         QTest::newRow("forma desconocida") << "forma" << "Forma de pago desconocida: 07";
@@ -147,6 +153,12 @@ private slots:
         PantallaPago p = Pago("01", "SOLES", "100");
         if (cambio == "doc") p.lblNroDocumento2.clear();
         else if (cambio == "saldo") p.lblSaldoSoles = "0.00";
+        else if (cambio == "sinsoles" || cambio == "pagado") {
+            p = Pago("01", "DOLARES", "2.78");
+            p.sMonedaDocumento = "DOLARES";
+            p.lblSaldoSoles = "0.00";
+            p.lblSaldoDolares = cambio == "pagado" ? "0.00" : "2.78";
+        }
         else if (cambio == "forma") p.sFormaPago = "07";
         else if (cambio == "moneda") p.cboMoneda1 = "EUROS";
         else if (cambio == "tarjeta") p.sFormaPago = "02";
@@ -249,6 +261,77 @@ private slots:
                                                "no está vigente en la central.")});
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
+    }
+
+    // US$ 9.00 at 3.725 is S/ 33.525: one rounding, half up on the decimal
+    // value, and one value everywhere: the station's row (it kept the binary
+    // double's 33.52), the head office's paid amount and balance (33.525),
+    // and the ticket's balance.
+    void unRedondeoPorPago_data() { FilasMotores(); }
+    void unRedondeoPorPago() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        nTipoCambio = 3.725;
+        GrabacionPagoAdelantado g(Pago("01", "DOLARES", "9"));
+        QVERIFY(g.Grabar());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela").toDouble(), 33.53);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nEfectivoDolares FROM OperacionParalela").toDouble(), 9.0);
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        double pagado = 0, saldo = 0, saldoUSD = 0;
+        bool vigente = false;
+        QVERIFY(ProcedimientosCentral::PagadoDocumento(c, 1, pagado));
+        QVERIFY(ProcedimientosCentral::SaldoDocumento(c, "01", "005", 1, &vigente, &saldo, &saldoUSD));
+        objDBAdmin.CerrarBD(c);
+        QCOMPARE(pagado, 33.53);
+        QVERIFY(vigente);
+        QCOMPARE(qRound64(saldo * 100), qint64(196647));
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains("  Saldo x pagar (S/)" + QString(11, ' ') + "1966.47\r\n"));
+        // And S/ 5.85 at 3.60 is US$ 1.625: 1.63 at both ends (1.62 before).
+        nTipoCambio = 3.6;
+        GrabacionPagoAdelantado s(Pago("01", "SOLES", "5.85"));
+        QVERIFY(s.Grabar());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoDolares FROM OperacionParalela WHERE cOperCode = 2").toDouble(), 1.63);
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        QVERIFY(ProcedimientosCentral::SaldoDocumento(c, "01", "005", 1, &vigente, &saldo, &saldoUSD));
+        objDBAdmin.CerrarBD(c);
+        QCOMPARE(qRound64(saldoUSD * 100), qint64(57143 - 900 - 163));
+    }
+
+    // The balance a payment's ticket prints is figured in the invoice's own
+    // currency and is 0.00 when nothing is owed: a US$ 200.00 factura issued
+    // at 3.50 and paid in full at 3.60 printed "Saldo x pagar (S/)" -20.00.
+    void saldoEnLaMonedaDelDocumento_data() { FilasMotores(); }
+    void saldoEnLaMonedaDelDocumento() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
+                           "cCodMoneda, nTipoCambio) VALUES (2, '01', '005', '000002', '05', 700, 200, 'E', 3.5)");
+        nTipoCambio = 3.6;
+        const auto Pagar = [&](const QString& dolares, const QString& saldoSoles, const QString& saldoDolares) {
+            QFile::remove(Alterna(e));
+            PantallaPago p = Pago("01", "DOLARES", dolares);
+            p.lblNroDocumento2 = "000002";
+            p.lblSaldoSoles = saldoSoles;
+            p.lblSaldoDolares = saldoDolares;
+            p.sMonedaDocumento = "DOLARES";
+            GrabacionPagoAdelantado g(p);
+            return g.Grabar() ? QString::fromLatin1(Leer(Alterna(e))) : QString();
+        };
+        QVERIFY(Pagar("150", "700.00", "200.00").contains("  Saldo x pagar (US$)" + QString(12, ' ') + "50.00\r\n"));
+        QVERIFY(Pagar("50", "160.00", "50.00").contains("  Saldo x pagar (US$)" + QString(13, ' ') + "0.00\r\n"));
+        Recordset rs;
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        QVERIFY(ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(c, "01", rs));
+        objDBAdmin.CerrarBD(c);
+        QStringList pendientes;
+        for (; !rs.Eof(); rs.MoveNext()) pendientes << ValidaNulo(rs["NroDoc"]);
+        QCOMPARE(pendientes, QStringList{"000001"});
     }
 
     // Pick, pay cash in soles typed with a thousands separator: the rows at

@@ -76,8 +76,10 @@ class PruebaPendientes : public QObject {
 private slots:
     void init() { ReiniciarGlobales(); }
 
-    // Payments: documents with a balance in their own currency; the balances
-    // handed over as the list gives them.
+    // Payments: documents with a balance in their own currency, a
+    // liquidated one not among them (it owes nothing: settled, its
+    // unconsumed part handed back); the balances handed over as the list
+    // gives them.
     void pago_data() { FilasMotores(); }
     void pago() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -91,10 +93,10 @@ private slots:
         d.sTipoDoc = "01";
         d.Cargar();
         QCOMPARE(d.windowTitle(), QString("Docs Pendientes de Pago"));
-        QCOMPARE(Columna(d, 2), (QStringList{"000001", "000002", "000004"}));
-        QCOMPARE(Columna(d, 4), (QStringList{"LOCAL PLAYA", "LOCAL PLAYA", "LOCAL PLAYA"}));
-        QCOMPARE(Columna(d, 11), (QStringList{"200.00", "268.00", "80.00"}));
-        QCOMPARE(Columna(d, 12), (QStringList{"70.15", "80.00", "24.00"}));
+        QCOMPARE(Columna(d, 2), (QStringList{"000001", "000002"}));
+        QCOMPARE(Columna(d, 4), (QStringList{"LOCAL PLAYA", "LOCAL PLAYA"}));
+        QCOMPARE(Columna(d, 11), (QStringList{"200.00", "268.00"}));
+        QCOMPARE(Columna(d, 12), (QStringList{"70.15", "80.00"}));
         QVERIFY(d.DgdPendientes->isColumnHidden(0) && d.DgdPendientes->isColumnHidden(6));
         d.SeleccionarFila(1);
         d.DgdPendientes_DblClick();

@@ -1,7 +1,9 @@
-// The ticket of a future-sale factura or boleta, line by line.
+// The ticket of a future-sale factura or boleta, line by line; the item
+// line it shares with the consumption note's ticket.
 #include <QTest>
 
 #include "advance_sales/TicketFacturaVentaFutura.h"
+#include "advance_sales/TicketNotaConsumo.h"
 
 namespace {
 
@@ -130,6 +132,22 @@ private slots:
         const QString t = TextoTicketFacturaVentaFutura(f);
         QVERIFY(t.contains(" ITEM                             1.00\r\n\r\n OPERACION AFECTA A LA DETRACCION \r\n"
                            " NRO CTA BN: 00-123-456789\r\n Monto S/.80.00\r\n"));
+    }
+
+    // A unit price of four digits before the point keeps them all on the
+    // invoice's and the consumption note's tickets ("1234.50" printed as
+    // "234.50"); the description gives way.
+    void precioDeCuatroCifras() {
+        const QString linea = "CUMPLEANOS COMP    2 1234.50   2469.00";
+        DatosTicketFactura d = Base(false);
+        d.lineas << Linea("CUMPLEANOS COMPLETO", 2, 1234.50, 0, false, 0, 376.60);
+        d.nTotalSoles = 2469;
+        QVERIFY2(TextoTicketFacturaVentaFutura(d).split("\r\n").contains(linea),
+                 qPrintable(TextoTicketFacturaVentaFutura(d)));
+        DatosTicketNota n;
+        n.lineas << LineaTicketNota{"CUMPLEANOS COMPLETO", 2, 1234.50, 0};
+        n.nTotal = 2469;
+        QVERIFY2(TextoTicketNotaConsumo(n).split("\r\n").contains(linea), qPrintable(TextoTicketNotaConsumo(n)));
     }
 
     // The field rules at their edges.

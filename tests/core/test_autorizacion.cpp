@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
+#include <QTimer>
+#include <functional>
 #include <QPushButton>
 #include <QTest>
 
@@ -65,6 +69,56 @@ private slots:
             QVERIFY(!llamador.bAcceso);
             QVERIFY(dlg.isVisible());
         }
+    }
+
+    // As a step asks it: a wrong password closes the dialog for its check
+    // and opens it again with its message, typed texts kept; the right one
+    // grants, and the busy pointer stays over the authorised step until the
+    // window's loop runs again. Cancelled after a refusal, nothing is
+    // granted (and the dialog does not open again).
+    void comoLaPideUnPaso_data() {
+        QTest::addColumn<bool>("cancelar");
+        QTest::newRow("concedida al segundo intento") << false;
+        QTest::newRow("cancelada tras un rechazo") << true;
+    }
+    void comoLaPideUnPaso() {
+        QFETCH(bool, cancelar);
+        EstacionPrueba e;
+        CrearUsuario(e, "super", "s1", 1, 1);
+        Llamador llamador;
+        QWidget pantalla;
+        pantalla.show();
+        QStringList visto;
+        std::function<void()> responder = [&] {
+            auto* d = qobject_cast<frmAutorizarOperacion*>(QApplication::activeModalWidget());
+            if (!d) return QTimer::singleShot(10, responder);
+            if (visto.isEmpty()) {
+                d->txtUsuario->setText("super");
+                d->txtPassword->setText("mala");
+                visto << "abierto";
+                d->cmdAceptar->click();
+                visto << (d->isVisible() ? "visible" : "oculto") << e.mensajes.Textos().join("|");
+                QTimer::singleShot(0, responder);
+                return;
+            }
+            visto << d->txtUsuario->text();
+            if (cancelar) return d->cmdCancelar->click();
+            d->txtPassword->setText("s1");
+            d->cmdAceptar->click();
+            visto << (d->isVisible() ? "visible" : "oculto");
+        };
+        QTimer::singleShot(0, responder);
+        const bool concedida = PedirAutorizacion(llamador, &pantalla);
+        QCOMPARE(concedida, !cancelar);
+        QStringList esperado{"abierto", "visible", "Password no válido", "super"};
+        if (!cancelar) esperado << "oculto";
+        QCOMPARE(visto, esperado);
+        if (!cancelar) {
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // However the dialog closes without a grant, an earlier grant is gone.

@@ -1,6 +1,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <optional>
 #include <QTest>
 
@@ -258,6 +261,101 @@ private slots:
         QCOMPARE(e.mensajes.mostrados.size(), 2);
         QVERIFY(e.mensajes.mostrados[0].texto.startsWith("No se pudo leer la base de datos local (VelqaPos.db)."));
         QVERIFY(Leer(e.carpeta() + "/Err_20261212.log").contains(" - SELECT NoExiste FROM CONFIGURACION"));
+    }
+
+    // Values the start-up cannot run on stop it with a message that names
+    // the key and what it takes: a service percentage outside 0 to 100 (or
+    // no plain number), an engine name the station does not know. Within
+    // them the start-up goes on.
+    void valoresInvalidos_data() {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensaje");  // empty: accepted
+        const QString porcentaje = QString::fromUtf8(
+            "El porcentaje de servicio (clave PorcServ de la sección PARAMETROS de TXK.cfg) es \"%1\": debe ser un "
+            "número de 0 a 100. Corríjalo y vuelva a iniciar el sistema.");
+        const QString motor = QString::fromUtf8(
+            "El motor de base de datos \"%1\" de la clave %2 (sección %3 de TXK.cfg) no es conocido: escriba SQLITE o "
+            "POSTGRESQL y vuelva a iniciar el sistema.");
+        for (const char* v : {"-50", "250", "1e308", "diez", "10,5", "100.01"})
+            QTest::newRow(qPrintable("PorcServ " + QString(v))) << "PorcServ" << v << porcentaje.arg(v);
+        for (const char* v : {"0", "100", "12.5", " 1 0 %"}) QTest::newRow(qPrintable("PorcServ " + QString(v))) << "PorcServ" << v << "";
+        QTest::newRow("Motor ORACLE") << "Motor" << "oracle" << motor.arg("oracle", "Motor", "INICIO");
+        QTest::newRow("MotorSQL mysql") << "MotorSQL" << "MySQL" << motor.arg("MySQL", "MotorSQL", "SQLServer");
+        QTest::newRow("Motor postgresql") << "Motor" << "postgresql" << "";
+        QTest::newRow("MotorSQL sqlite") << "MotorSQL" << "SQLite" << "";
+    }
+    void valoresInvalidos() {
+        QFETCH(QString, clave);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensaje);
+        EstacionPrueba e;
+        QString texto = kConfigCompleta;
+        if (clave == "PorcServ") texto.replace("PorcServ=10", "PorcServ=" + valor);
+        else if (clave == "Motor") texto.replace("[INICIO]\r\n", "[INICIO]\r\nMotor=" + valor + "\r\n");
+        else texto.replace("[SQLServer]\r\n", "[SQLServer]\r\nMotorSQL=" + valor + "\r\n");
+        e.EscribirConfig(texto);
+        QCOMPARE(LeerConfiguracion(), mensaje.isEmpty());
+        if (mensaje.isEmpty()) {
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+            return;
+        }
+        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+    }
+
+    // A TXK.cfg saved as Notepad's "Unicode" (UTF-16, with or without its
+    // mark, either byte order) is read, and a key written back keeps it
+    // UTF-16: never a line of 8-bit text appended. A file of zero bytes in
+    // no UTF-16 form is refused at start-up, naming it, and left as it is.
+    void iniUtf16_data() {
+        QTest::addColumn<int>("orden");  // 1 little-endian, 2 big-endian, 0 unreadable
+        QTest::addColumn<bool>("marca");
+        QTest::newRow("LE con marca") << 1 << true;
+        QTest::newRow("LE sin marca") << 1 << false;
+        QTest::newRow("BE con marca") << 2 << true;
+        QTest::newRow("ceros sin forma de texto") << 0 << false;
+    }
+    void iniUtf16() {
+        QFETCH(int, orden);
+        QFETCH(bool, marca);
+        EstacionPrueba e;
+        const QString texto = QString::fromUtf8(kConfigCompleta).replace("Almacen=A1", QString::fromUtf8("Almacen=Ñ1"));
+        QByteArray bytes;
+        if (orden == 0) {
+            bytes = QByteArray(kConfigCompleta) + QByteArray(4, '\0') + "x";
+        } else {
+            QStringEncoder cod(orden == 1 ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                               marca ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Stateless);
+            bytes = cod.encode(texto);
+        }
+        {
+            QFile f(e.archivoConfig());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        if (orden == 0) {
+            QVERIFY(!LeerConfiguracion());
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("El archivo de configuración %1 no se puede leer: el usuario no tiene "
+                                                   "permiso o no es un texto que el sistema reconozca (UTF-8, UTF-16 o "
+                                                   "Windows-1252). Corríjalo y vuelva a iniciar el sistema.")
+                                     .arg(e.archivoConfig())});
+            QCOMPARE(Bytes(e.archivoConfig()), bytes);
+            return;
+        }
+        QVERIFY(LeerConfiguracion());
+        QCOMPARE(sCaja, QString("05"));
+        QCOMPARE(sAlmacen, QString::fromUtf8("Ñ1"));
+        GrabarConfig("PARAMETROS", "PRINTER", e.archivoConfig(), QString::fromUtf8("EPSON – Ñ"));
+        const QByteArray escrito = Bytes(e.archivoConfig());
+        QStringDecoder dec(orden == 1 ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        if (marca) QVERIFY(escrito.startsWith(bytes.left(2)));
+        const QString leido = dec.decode(marca ? escrito.mid(2) : escrito);
+        QVERIFY(!dec.hasError());
+        QCOMPARE(leido, QString(texto).replace("PorcServ=10\r\n", QString::fromUtf8("PorcServ=10\r\nPRINTER=EPSON – Ñ\r\n")));
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "PRINTER"), QString::fromUtf8("EPSON – Ñ"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
     void motorCentral() {

@@ -120,6 +120,13 @@ private slots:
         QTest::newRow("2.675 dos") << 2.675 << 2 << 2.68 << 2.68;
         QTest::newRow("no mitad") << 2.6651 << 2 << 2.67 << 2.67;
         QTest::newRow("1.005 dos") << 1.005 << 2 << 1.01 << 1.0;
+        // Amounts worked out in doubles carry binary noise past the ninth
+        // place; they round as the amounts they are: a day's sum of lines
+        // (24,167.655 adds up to 24167.654999999992), a dollar sale's change
+        // (55 x 3.725 - 201.27 is 3.6049999999999898), US$ 9 at 3.725.
+        QTest::newRow("suma de lineas") << 24167.654999999992 << 2 << 24167.66 << 24167.66;
+        QTest::newRow("vuelto en dolares") << 55 * 3.725 - 201.27 << 2 << 3.61 << 3.6;
+        QTest::newRow("dolares al cambio") << 9 * 3.725 << 2 << 33.53 << 33.52;
     }
     void redondeos() {
         QFETCH(double, valor);

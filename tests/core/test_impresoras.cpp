@@ -17,6 +17,14 @@
 #include "core/Impresoras.h"
 #include "core/LimpiezaImpresion.h"
 #include "core/frmAvanceImpresion.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Utilidades.h"
+#include "registers/quick/TicketVentaRapida.h"
+#include "reports/shift/BufferReporte.h"
+#include <QScopeGuard>
+#include <unistd.h>
 
 namespace {
 
@@ -114,7 +122,7 @@ private slots:
     // text, four lines of CR LF and the cut, in the printers' code page.
     void ticketEnArchivo() {
         EstacionPrueba e;
-        const QString puerto = QDir(e.carpeta()).filePath("puerto.bin");
+        const QString puerto = QDir(e.carpeta()).filePath("puerto.prn");
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
         sImpresora = "TICKETERA";
         sImpresoraAlterna = "ALTERNA";
@@ -136,7 +144,7 @@ private slots:
     void ticketEnArchivoSinGrabadora() {
         EstacionPrueba e;
         Entorno::UsarImpresion(nullptr);
-        const QString puerto = QDir(e.carpeta()).filePath("puerto.bin");
+        const QString puerto = QDir(e.carpeta()).filePath("puerto.prn");
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
         sImpresora = "TICKETERA";
         QVERIFY(ImprimirTicket("TOTAL", 1, "t1"));
@@ -174,7 +182,7 @@ private slots:
         EstacionPrueba e;
         GrabadoraDispositivos grabadora;
         Entorno::UsarImpresion(&grabadora);
-        const QString archivo = QDir(e.carpeta()).filePath("puerto.bin");
+        const QString archivo = QDir(e.carpeta()).filePath("puerto.prn");
         auto real = [&](QString s) { return s == "@" ? archivo : s; };
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {real(puertoPrinter)});
         sImpresora = sImpresoraAlterna = nombre;
@@ -279,7 +287,7 @@ private slots:
     void reporteEnArchivoSinPausa() {
         EstacionPrueba e;
         sImpresora = "TICKETERA";
-        const QString puerto = QDir(e.carpeta()).filePath("puerto.bin");
+        const QString puerto = QDir(e.carpeta()).filePath("puerto.prn");
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
         QList<int> pausas;
         Impresoras::UsarPausa([&](int ms) { pausas << ms; });
@@ -301,7 +309,7 @@ private slots:
         QFETCH(QString, marca);
         QFETCH(QByteArray, bytes);
         EstacionPrueba e;
-        const QString puerto = QDir(e.carpeta()).filePath("puerto.bin");
+        const QString puerto = QDir(e.carpeta()).filePath("puerto.prn");
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
         AbrirGaveta(marca);
         // Always to LPT1, whatever port is configured; nothing for an unknown brand.
@@ -338,7 +346,8 @@ private slots:
         e.mensajes.Limpiar();
         QDir(e.carpetaTrabajo()).mkdir("bloqueado.prn");
         QVERIFY(!ImprimirTicket("X", 1, "bloqueado"));
-        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo crear el archivo de impresión "));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se pudo escribir el archivo de impresión ") +
+                                                  e.carpetaTrabajo() + "/bloqueado.prn (es una carpeta)."});
 
         // The printer object on a printer that is not installed.
         e.mensajes.Limpiar();
@@ -504,6 +513,181 @@ private slots:
     void textoParaImpresora() {
         QCOMPARE(TextoParaImpresora(QString::fromUtf8("ñÑáÉ€ S/.")), QByteArray("\xf1\xd1\xe1\xc9\x80 S/."));
         QCOMPARE(TextoParaImpresora(QString::fromUtf8("→")), QByteArray("?"));
+        // Only its line breaks reach the printer as control codes.
+        QCOMPARE(TextoParaImpresora(QString("a\x1b@b\tc\r\nd") + QChar(0) + QChar(0x7f) + QChar(0x85) + QChar(0x9b) + "e"),
+                 QByteArray("a@b c\r\nde"));
+    }
+
+    // A port that refuses the bytes (a full device, /dev/full) fails the
+    // print: told once, in Spanish, and the print is not taken for done;
+    // the same print goes out once the port takes bytes again.
+    void puertoQueRechazaBytes_data() {
+        QTest::addColumn<bool>("reporte");
+        QTest::newRow("ticket") << false;
+        QTest::newRow("reporte") << true;
+    }
+    void puertoQueRechazaBytes() {
+        QFETCH(bool, reporte);
+        EstacionPrueba e;
+        Impresoras::UsarPausa([](int) {});
+        sImpresora = "TICKETERA";
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = '/dev/full'");
+        auto imprimir = [&] { return reporte ? ImprimirReporte({"a", "b"}, 1, 1, "RptXOZ") : ImprimirTicket("X", 1, "t"); };
+        QVERIFY(!imprimir());
+        const QString archivo = e.carpetaTrabajo() + (reporte ? "/RptXOZ.prn" : "/t.prn");
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se pudo imprimir: el archivo ") + archivo +
+                                                  QString::fromUtf8(" no llegó al puerto /dev/full (el disco está "
+                                                                    "lleno).")});
+        const QString puerto = e.carpetaTrabajo() + "/puerto.bin";
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        e.mensajes.Limpiar();
+        QVERIFY(imprimir());
+        QCOMPARE(Leer(puerto), reporte ? kReset + "a\r\nb\r\n" + kFinal : kReset + "X\r\n" + kFinal);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // A port may not name the station's database, under any name, nor a
+    // file of the station folder that is not a print file; devices, print
+    // files and files elsewhere are ports.
+    void puertoDeLaEstacion_data() {
+        QTest::addColumn<QString>("puerto");  // "@": the station folder
+        QTest::addColumn<QString>("motivo");  // empty: the print goes out
+        const QString base = "es la base de datos de la caja";
+        const QString propio = QString::fromUtf8("es un archivo de la carpeta de la caja que no es de impresión (en "
+                                                 "ella solo se imprime en archivos .prn)");
+        QTest::newRow("la base de datos") << "@/VelqaPos.db" << base;
+        QTest::newRow("un enlace a la base") << "enlace" << base;
+        QTest::newRow("otro nombre de la base, .prn") << "duro" << base;
+        QTest::newRow("TXK.cfg") << "@/TXK.cfg" << propio;
+        QTest::newRow("el registro de errores") << "@/Err_20261212.log" << propio;
+        QTest::newRow("la carpeta misma") << "@" << "es una carpeta";
+        QTest::newRow("archivo de impresion") << "@/ticketera.prn" << "";
+        QTest::newRow("carpeta de trabajo") << "@/trabajo/puerto.bin" << "";
+        QTest::newRow("dispositivo") << "/dev/null" << "";
+    }
+    void puertoDeLaEstacion() {
+        QFETCH(QString, puerto);
+        QFETCH(QString, motivo);
+        EstacionPrueba e;
+        QTemporaryDir fuera;
+        const QString base = e.carpeta() + "/VelqaPos.db";
+        e.EscribirConfig("[PARAMETROS]\r\nCaja=01\r\n");
+        RegistrarError("antes");
+        if (puerto == "enlace") {
+            puerto = fuera.path() + "/lp0";
+            QVERIFY(QFile::link(base, puerto));
+        } else if (puerto == "duro") {
+            puerto = fuera.path() + "/ticket.prn";
+            if (::link(QFile::encodeName(base).constData(), QFile::encodeName(puerto).constData()) != 0)
+                QSKIP("La carpeta temporal está en otro disco que la de la caja");
+        }
+        puerto.replace("@", e.carpeta());
+        sImpresora = "TICKETERA";
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        const QByteArray antes = Leer(base), config = Leer(e.archivoConfig());
+        const bool impreso = ImprimirTicket("X", 1, "t");
+        QCOMPARE(impreso, motivo.isEmpty());
+        QVERIFY(Leer(base) == antes);
+        QCOMPARE(Leer(e.archivoConfig()), config);
+        if (impreso) {
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+            if (!puerto.startsWith("/dev/")) QCOMPARE(Leer(puerto), kReset + "X\r\n" + kFinal);
+        } else {
+            QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se pudo imprimir: el puerto ") + puerto +
+                                                      " " + motivo + ". Revise la configuración de impresoras."});
+        }
+    }
+
+    // A work folder on a full disk: the print file cannot be written whole,
+    // which is told (never found out on paper) and the print not taken for
+    // done. A small file system of its own (needs the right to mount one).
+    void carpetaDeTrabajoLlena() {
+        EstacionPrueba e;
+        const QString trabajo = e.carpetaTrabajo();
+        QProcess montar;
+        montar.start("mount", {"-t", "tmpfs", "-o", "size=16k,mode=0700", "tmpfs", trabajo});
+        if (!montar.waitForFinished(10000) || montar.exitStatus() != QProcess::NormalExit || montar.exitCode() != 0)
+            QSKIP("Sin permiso para montar un sistema de archivos pequeño (tmpfs)");
+        auto desmontar = qScopeGuard([&] { QProcess::execute("umount", {trabajo}); });
+        sImpresora = "TICKETERA";
+        const QString puerto = e.carpeta() + "/puerto.prn";
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        QVERIFY(!ImprimirTicket(QString(40000, 'x'), 1, "grande"));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se pudo escribir el archivo de impresión ") +
+                                                  trabajo + QString::fromUtf8("/grande.prn (el disco está lleno).")});
+        QVERIFY(!QFile::exists(puerto));
+        // The report's dated copy on the same disk.
+        e.mensajes.Limpiar();
+        Impresoras::UsarPausa([](int) {});
+        QVERIFY(!ImprimirReporte({QString(9000, 'a'), QString(9000, 'b')}, 1, 1, "RptXOZ"));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().contains(QString::fromUtf8("(el disco está lleno).")));
+    }
+
+    // Names and lines of the data carrying control characters (a drawer
+    // code, a paper cut, a line break that would forge a total line) reach
+    // no printer: the paper holds the station's own reset and cut once each,
+    // no other control byte, and no line the data began.
+    void caracteresDeControl_data() {
+        QTest::addColumn<QString>("ruta");
+        QTest::newRow("ticket") << "ticket";
+        QTest::newRow("reporte") << "reporte";
+        QTest::newRow("objeto impresora") << "objeto";
+    }
+    void caracteresDeControl() {
+        QFETCH(QString, ruta);
+        EstacionPrueba e;
+        Impresoras::UsarPausa([](int) {});
+        const QString veneno = QString("JUAN") + QChar(0x1b) + "p" + QChar(0) + QChar(0x19) + QChar(0xfa) +
+                               "\r\nFALSO 0.00\n" + QChar(0x1d) + "V" + QChar(1) + QChar(0x7f) + QChar(0x85) +
+                               QChar(0x2028) + "FALSO";
+        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, ?)", {veneno});
+        DatosTicketRapida d;
+        CargarCabeceraImpresion();
+        d.aCabecera = aCabeceraImpresion;
+        d.sTipoDoc = "02";
+        d.sTarjeta = "00000001";
+        d.sNombreCliente = veneno;
+        d.aDetalle << DetalleVenta{};
+        d.aDetalle[1].sProdDesc = veneno;
+        d.aDetalle[1].nCantidad = 1;
+        d.aDetalle[1].nPrecio = 5;
+        d.nLineas = 1;
+        d.sUsuario = veneno;
+        const QString texto = TextoTicketRapida(d);
+        sImpresora = "TICKETERA";
+        const QString puerto = e.carpetaTrabajo() + "/puerto.bin";
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        QStringList lineas;
+        if (ruta == "ticket") {
+            QVERIFY(ImprimirTicket(texto, 1, "t"));
+        } else if (ruta == "reporte") {
+            BufferReporte b;
+            b.AgregarLineaBloque(" NOMBRE: " + veneno);
+            b.AgregarLineaBloque(Rellenar(veneno, 20) + "   3.50");
+            QVERIFY(ImprimirReporte(b.aBloques(), 1, b.UltimoBloque(), "RptXOZ"));
+        } else {
+            nFlagCortaPapel = 0;
+            QVERIFY(ImprimirEnImpresoraActual({texto}));
+            lineas = e.impresion.impresos.value(0).lineas;
+        }
+        if (ruta != "objeto") {
+            const QByteArray papel = Leer(puerto);
+            QVERIFY(papel.startsWith(kReset));
+            QVERIFY(papel.endsWith(kFinal));
+            const QByteArray cuerpo = papel.mid(kReset.size(), papel.size() - kReset.size() - kFinal.size());
+            for (const char c : cuerpo) {
+                const uchar u = uchar(c);
+                QVERIFY2(u == '\r' || u == '\n' || (u >= 0x20 && u != 0x7f), qPrintable(QString::number(u, 16)));
+            }
+            QVERIFY(!cuerpo.contains("\r\n\r\n\r\n\r\n\r\n"));  // no forged run of cuts' line feeds
+            lineas = QString::fromLatin1(cuerpo).split("\r\n");
+        }
+        QVERIFY(lineas.size() > 1);
+        for (const QString& l : lineas) {
+            QVERIFY2(!l.trimmed().startsWith("FALSO"), qPrintable(l));
+            for (const QChar c : l) QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7f, qPrintable(l));
+        }
     }
 };
 

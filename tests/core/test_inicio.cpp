@@ -15,7 +15,11 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <functional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Prueba.h"
 #include "core/ArchivoIni.h"
@@ -26,6 +30,10 @@
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Inicio.h"
+#include "core/RegistroErrores.h"
+#include "core/VerificacionBase.h"
+#include "registers/full/Numeracion.h"
+#include "reports/other/ExportacionX1.h"
 #include "core/Pantallas.h"
 #include "core/frmPassword.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -100,6 +108,18 @@ void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave
                {nombre, Contrasena::Hash(clave), ultimo});
 }
 
+// The rights of a file or folder as the system keeps them (0700...).
+int Modo(const QString& ruta) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Another account of the machine (the tests run as root: "nobody").
+uid_t UsuarioAjeno() {
+    const passwd* p = ::getpwnam("nobody");
+    return p ? p->pw_uid : 65534;
+}
+
 void Teclear(QWidget* w, const QString& texto) {
     for (const QChar ch : texto) QTest::keyClick(w, ch.toLatin1());
 }
@@ -152,7 +172,7 @@ private slots:
             antesDeFirmar = e.mensajes.Textos();
             e.mensajes.Limpiar();
             carpetaCreada = QDir(e.carpetaTrabajo()).exists();
-            candado = QFile::exists(e.carpetaTrabajo() + "/velqapos.lock");
+            candado = QFile::exists(e.carpeta() + "/velqapos.lock");
             usuarioPropuesto = f->txtUsuario->selectedText();
             QVERIFY(QTest::qWaitForWindowActive(f));
             f->txtUsuario->clear();  // an empty name is not counted
@@ -175,8 +195,9 @@ private slots:
             QVERIFY2(!m.contains("No se pudo") && m != "Error", qPrintable(m));
         }
         QVERIFY(carpetaCreada);
+        QCOMPARE(Modo(e.carpetaTrabajo()), 0700);
         QVERIFY(candado);
-        QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));  // released at the end
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));  // released at the end
         QCOMPARE(usuarioPropuesto, QString("cajero"));
         QCOMPARE(Pantallas::Abiertas().value(0), QString("frmSplash"));
         QVERIFY(ingresoDebajo);
@@ -243,7 +264,11 @@ private slots:
             primera.waitForFinished();
         });
         QVERIFY(primera.waitForStarted());
-        const QString candado = e.carpetaTrabajo() + "/velqapos.lock";
+        // The lock is the station folder's: a copy with a work folder of its
+        // own is a second copy all the same.
+        const QString candado = e.carpeta() + "/velqapos.lock";
+        const QString otroTrabajo = e.carpeta() + "/otro-trabajo";
+        qputenv("VELQAPOS_TEMP", otroTrabajo.toLocal8Bit());
         // The lock file is created first and written after: wait for its
         // content.
         QTRY_VERIFY_WITH_TIMEOUT(!LeerTexto(candado).isEmpty(), 20000);
@@ -272,6 +297,7 @@ private slots:
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(), QStringList{"Base de Datos VelqaPos.db no existe en la ruta de la aplicación"});
         QVERIFY(!QFile::exists(candado));
+        QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
     }
 
     void sinBaseLocal() {
@@ -280,7 +306,7 @@ private slots:
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(), QStringList{"Base de Datos VelqaPos.db no existe en la ruta de la aplicación"});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
-        QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
     }
 
     // Station files that cannot be used: the start-up stops with a plain
@@ -294,6 +320,8 @@ private slots:
         QTest::newRow("cortada a mitad de pagina") << "cortada" << "está incompleta o dañada (el archivo está cortado)";
         QTest::newRow("basura") << "basura" << "no es una base de datos de VelqaPos o está dañada";
         QTest::newRow("paginas dañadas") << "danada" << "está dañada";
+        QTest::newRow("una pagina en medio de Operacion") << "Operacion" << "está dañada";
+        QTest::newRow("una pagina de Usuario") << "Usuario" << "está dañada";
         QTest::newRow("base ajena") << "ajena" << "no es una base de datos de VelqaPos (le faltan sus tablas)";
         QTest::newRow("carpeta sin escritura") << "sin escritura"
                                                << "no se puede usar (revise los permisos del archivo y de su "
@@ -306,6 +334,23 @@ private slots:
         const QString ruta = e.carpeta() + "/VelqaPos.db";
         for (int i = 0; i < 200; ++i)
             e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, sGlosa) VALUES (?, ?)", {i, QString(300, 'g')});
+        // One page overwritten in the middle of a table the start-up itself
+        // never reads (20,000 operations) or of the users' table.
+        qint64 paginaDanada = 0;
+        if (caso == "Operacion" || caso == "Usuario") {
+            e.Ejecutar(cnnLocal, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                 "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, "
+                                 "dOperFech, cOperTipo, cDocSerie, cDocCodigo) SELECT i / 5, 'CAJERO', i % 97, 1, "
+                                 "3.5, '2026-12-11 10:00:00', 1, 'B01', i / 5 FROM n");
+            for (int i = 0; i < 60; ++i)
+                CrearUsuario(e, "cajero" + QString::number(i), "c", 0);
+            const QStringList hojas =
+                e.Columna(cnnLocal, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno",
+                          {caso});
+            QVERIFY(hojas.size() > (caso == "Operacion" ? 100 : 1));
+            paginaDanada = hojas[hojas.size() / 2].toLongLong();
+        }
+        const qint64 tamanoPagina = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
         objDBAdmin.CerrarBD(cnnLocal);
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -322,6 +367,9 @@ private slots:
             // The header whole, every page after the first overwritten.
             f.seek(4096);
             f.write(QByteArray(f.size() - 4096, char(0x5A)));
+        } else if (paginaDanada > 0) {
+            f.seek((paginaDanada - 1) * tamanoPagina);
+            f.write(QByteArray(int(tamanoPagina), char(0x5A)));
         } else if (caso == "ajena") {
             f.close();
             QFile::remove(ruta);
@@ -348,26 +396,214 @@ private slots:
         QVERIFY(QFileInfo(ruta).isFile());
         QVERIFY(Leer(ruta) == antes);
         QVERIFY(!LogErrores(e).isEmpty());
-        QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
         QCOMPARE(frmPassword::Existente(), nullptr);
     }
 
-    // A lock file that cannot be made is a work folder that cannot be
-    // written, not a second copy.
-    void carpetaDeTrabajoSinEscritura() {
+    // The whole file is checked only when it may have changed since the
+    // program last closed it whole: a clean end records it beside the file,
+    // the next start finds it as left (and takes the record away); a write
+    // by anything else, or no record (a crash, a first start), makes the
+    // start check it page by page, and a damaged page is then found.
+    void verificacionRecordada() {
         EstacionPrueba e;
-        // A work folder whose lock file's path is one the system refuses (too
-        // long), which fails as an unwritable folder does, for any user.
-        QString trabajo = e.carpetaTrabajo();
-        while (trabajo.size() < 4090 - 201) trabajo += "/" + QString(200, 'c');
-        trabajo += "/" + QString(4090 - trabajo.size() - 1, 'c');
-        QCOMPARE(trabajo.size(), 4090);
-        QVERIFY(QDir().mkpath(trabajo));
-        qputenv("VELQAPOS_TEMP", trabajo.toLocal8Bit());
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString base = e.carpeta() + "/VelqaPos.db", registro = base + ".verificada";
+        auto escape = [](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); };
+        QVERIFY(!QFile::exists(registro));
+        QCOMPARE(CorrerMain(escape), 0);
+        QVERIFY(QFile::exists(registro));
+        QCOMPARE(Modo(registro), 0600);
+        QVERIFY(VerificacionBase::SinCambios(base));
+        QVERIFY(!QFile::exists(registro));
+        QVERIFY(!VerificacionBase::SinCambios(base));  // taken away by the start that read it
+
+        // Another program writes the same byte back: no longer as left.
+        VerificacionBase::Recordar(base);
+        {
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(200));
+            const QByteArray b = f.read(1);
+            QVERIFY(f.seek(200));
+            f.write(b);
+        }
+        QVERIFY(!VerificacionBase::SinCambios(base));
+
+        // A clean end, then a page of the users' table overwritten: refused.
+        QCOMPARE(CorrerMain(escape), 0);
+        QVERIFY(QFile::exists(registro));
+        objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base));
+        const qint64 pagina = e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Usuario'").toLongLong();
+        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        objDBAdmin.CerrarBD(cnnLocal);
+        {
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((pagina - 1) * tamano));
+            f.write(QByteArray(int(tamano), char(0x5A)));
+        }
+        e.mensajes.Limpiar();
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"No se puede escribir en la carpeta de trabajo " + QDir::toNativeSeparators(trabajo) +
+                 QStringList{"La base de datos local " + base +
+                             " está dañada: no se abrió ni se modificó. Restáurela desde una copia de seguridad o "
+                             "avise al encargado de sistemas."});
+    }
+
+    // A lock file that cannot be made is a station folder that cannot be
+    // written, not a second copy.
+    void carpetaDeCajaSinEscritura() {
+        EstacionPrueba e;
+        // A station folder whose lock file's path is one the system refuses
+        // (too long), which fails as an unwritable folder does, for any user.
+        QString estacion = e.carpeta();
+        while (estacion.size() < 4090 - 201) estacion += "/" + QString(200, 'c');
+        estacion += "/" + QString(4090 - estacion.size() - 1, 'c');
+        QCOMPARE(estacion.size(), 4090);
+        QVERIFY(QDir().mkpath(estacion));
+        qputenv("VELQAPOS_HOME", estacion.toLocal8Bit());
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se puede escribir en la carpeta de la caja " + QDir::toNativeSeparators(estacion) +
                              ": revise que exista y que el usuario pueda escribir en ella."});
+    }
+
+    // A work folder that is not the station user's own is refused before
+    // anything is written in it or in the database, with a message that
+    // names it: another account's, one others may write in, a link, a file.
+    void carpetaTrabajoAjena_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("de otro usuario") << "ajena" << "pertenece a otro usuario del equipo";
+        QTest::newRow("escribible por otros") << "abierta" << "permite escribir a otros usuarios del equipo";
+        QTest::newRow("enlace a otra carpeta") << "enlace" << "es un enlace a otra ubicación";
+        QTest::newRow("un archivo") << "archivo" << "no es una carpeta";
+    }
+    void carpetaTrabajoAjena() {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString trabajo = e.carpetaTrabajo(), otra = e.carpeta() + "/otra";
+        QVERIFY(QDir(trabajo).removeRecursively());
+        const QByteArray nativa = QFile::encodeName(trabajo);
+        if (caso == "ajena") {
+            QVERIFY(QDir().mkdir(trabajo));
+            QCOMPARE(::chown(nativa.constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
+        } else if (caso == "abierta") {
+            QVERIFY(QDir().mkdir(trabajo));
+            QCOMPARE(::chmod(nativa.constData(), 0777), 0);
+        } else if (caso == "enlace") {
+            QVERIFY(QDir().mkdir(otra));
+            QVERIFY(QFile::link(otra, trabajo));
+        } else {
+            QFile f(trabajo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        objDBAdmin.CerrarBD(cnnLocal);
+        const QByteArray base = Leer(e.carpeta() + "/VelqaPos.db");
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"La carpeta de trabajo " + trabajo + " " + motivo +
+                             ": no se usó. Avise al encargado de sistemas para que la borre o indique otra, solo de "
+                             "este usuario, en VELQAPOS_TEMP."});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(QDir(caso == "enlace" ? otra : trabajo).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(Leer(e.carpeta() + "/VelqaPos.db") == base);
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
+        QCOMPARE(frmPassword::Existente(), nullptr);
+    }
+
+    // Without VELQAPOS_TEMP the work folder is the user's own cache folder,
+    // which no other account can make first; without a home, a name with
+    // the user's number in the temporary folder. Made with owner-only rights.
+    void carpetaTrabajoPredeterminada() {
+        const QByteArray temp = qgetenv("VELQAPOS_TEMP"), cache = qgetenv("XDG_CACHE_HOME"), casa = qgetenv("HOME");
+        auto volver = qScopeGuard([&] {
+            qputenv("VELQAPOS_TEMP", temp);
+            if (cache.isNull()) qunsetenv("XDG_CACHE_HOME");
+            else qputenv("XDG_CACHE_HOME", cache);
+            qputenv("HOME", casa);
+        });
+        QTemporaryDir dir;
+        qunsetenv("VELQAPOS_TEMP");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.path() + "/cache"));
+        QCOMPARE(CarpetaTrabajo(), dir.path() + "/cache/velqapos");
+        qputenv("XDG_CACHE_HOME", "relativa");  // not absolute: not used
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        QCOMPARE(CarpetaTrabajo(), dir.path() + "/.cache/velqapos");
+        QString mensaje;
+        QVERIFY(CrearCarpetaTrabajo(&mensaje));
+        QCOMPARE(Modo(CarpetaTrabajo()), 0700);
+        qunsetenv("XDG_CACHE_HOME");
+        qunsetenv("HOME");
+        QCOMPARE(CarpetaTrabajo(), QDir::tempPath() + "/velqapos-" + QString::number(::geteuid()));
+    }
+
+    // Links another account planted before the start-up under the names of
+    // the station's own files: the lock (station folder) pointing at the
+    // station's database; a ticket's print file, the drawer's file, a
+    // numbering log, the X-1 workbook and the error log pointing at another
+    // file; a second name (hard link) of that file as a print file. None is
+    // followed: the database is not cut, the other file keeps every byte,
+    // and each name ends up a file of the station's own, readable by it only.
+    void enlacesPlantados() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString base = e.carpeta() + "/VelqaPos.db", victima = e.carpeta() + "/victima.txt";
+        {
+            QFile f(victima);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("lo que otro guarda\n");
+        }
+        const QString trabajo = e.carpetaTrabajo();
+        const QString libro = trabajo + "/ReporteX1_20261212_103000.xlsx";
+        const QStringList plantados{trabajo + "/77.prn", trabajo + "/textfile.prn", trabajo + "/NUM0230.log", libro,
+                                    e.carpeta() + "/Err_20261212.log"};
+        auto plantar = [&](const QString& enlace, const QString& destino) {
+            QVERIFY(QFile::link(destino, enlace));
+            QCOMPARE(::lchown(QFile::encodeName(enlace).constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
+        };
+        plantar(e.carpeta() + "/velqapos.lock", base);
+        for (const QString& p : plantados) plantar(p, victima);
+        QCOMPARE(::link(QFile::encodeName(victima).constData(), QFile::encodeName(trabajo + "/duro.prn").constData()),
+                 0);
+
+        const int r = CorrerMain([&](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); });
+        QCOMPARE(r, 0);
+        QVERIFY(QFileInfo(base).size() > 8192);
+        {
+            Conexion c;
+            QVERIFY(objDBAdmin.AbrirBD(c, CadenaConexionLocal(base)));
+            QCOMPARE(e.Valor(c, "PRAGMA quick_check").toString(), QString("ok"));
+            objDBAdmin.CerrarBD(c);
+        }
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base)));
+        nFlagCortaPapel = 1;
+        sImpresora = "TICKETERA";
+        QVERIFY(ImprimirTicket("VENTA", 1, "77"));
+        QVERIFY(ImprimirTicket("VENTA", 1, "duro"));
+        AbrirGaveta("EPSON");
+        QString sLog;
+        int numero = 30;
+        QVERIFY(CorregirNumeroDocumento("02", numero, 40, sLog, "NUM", false));
+        QString error;
+        QVERIFY2(EscribirLibroX1(LibroX1(), libro, &error), qPrintable(error));
+        RegistrarError("anotado");
+
+        QCOMPARE(Leer(victima), QByteArray("lo que otro guarda\n"));
+        for (const QString& p : plantados + QStringList{trabajo + "/duro.prn"}) {
+            const QFileInfo i(p);
+            QVERIFY2(i.isFile() && !i.isSymLink(), qPrintable(p));
+            QCOMPARE(i.ownerId(), uint(::geteuid()));
+            QCOMPARE(Modo(p), 0600);
+        }
+        QVERIFY(Leer(trabajo + "/77.prn").contains("VENTA"));
+        QVERIFY(LogErrores(e).contains("anotado"));
     }
 
     // A station folder given relative to the current folder works as the

@@ -6,6 +6,7 @@
 #include "core/Formato.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmAnulaTransaccion.h"
+#include "till/CuadreCaja.h"
 
 using namespace documentos;
 
@@ -262,6 +263,38 @@ private slots:
         QCOMPARE(e.Columna(cnnLocal, "SELECT cProdCode || ':' || nProdCant FROM Operacion WHERE cOperCode = 6 "
                                      "ORDER BY cOperID"),
                  (QStringList{"1:-2.0", "2:-5.0", "3:-4.0"}));
+    }
+
+    // Boleta 1 (3.50) and an O/C of OperacionParalela's own numbering, also
+    // code 1, whose cash row (10.00 received, 3.00 back) stands in Operacion
+    // under that code: voiding the boleta flags only the boleta's rows, and
+    // the reconciliation keeps the O/C's 7.00 (it showed 0.00).
+    void anulacion_no_toca_otra_numeracion() {
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, {.codigo = 1, .numero = 7, .lineas = {{1, 1, 3.50}}});
+        GrabarParalela(e, {.codigo = 1, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 1, .soles = 7,
+                           .efectivo = 10, .vuelto = 3, .lineas = {{1, 2, 3.50}}});
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, nMontoSoles, "
+                             "nMontoDolares, nVueltoDolares, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, cEmisor) "
+                             "VALUES (1, 0, 1, -3, 10, 0, 0, 1, '10', 'OC1', 1, '')");
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        QVERIFY(f.TextoTicket().contains("Documento:B01-0000007"));
+        Anular(f);
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000007.")});
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cDocTipo || ':' || cOperFlagAnula FROM Operacion WHERE cOperCode = 1 "
+                                     "ORDER BY cOperID"),
+                 (QStringList{"02:1", "02:1", "10:0"}));
+        JuegoCuadre j;
+        QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
+        QCOMPARE(j.txtCash, QString("7.00"));
+        QCOMPARE(j.txtCashDRW, QString("7.00"));
+        // The void's own rows keep the empty card and issuer, as a sale's.
+        QCOMPARE(e.Columna(cnnLocal, "SELECT COALESCE(nTarjNumb, 'NULL') || ':' || COALESCE(cEmisor, 'NULL') "
+                                     "FROM Operacion WHERE cOperCode = 2"),
+                 QStringList{":"});
     }
 
     // A statement failing half-way leaves nothing: no rows, no flags, no

@@ -125,9 +125,11 @@ private slots:
                            " RUC Cliente: 20123456789", " VALOR VTA                       14.41",
                            " IGV                              2.59", " TOTAL                           17.00"}
             << QStringList{"SERVICIO", "VALOR VTA."};
+        // Its three lines add up to the total (VALOR VTA printed 13.74: a
+        // cent short).
         QTest::newRow("factura con servicio")
             << 1
-            << QStringList{" VALOR VTA                       13.74", " IGV                              2.47",
+            << QStringList{" VALOR VTA                       13.75", " IGV                              2.47",
                            " SERVICIO10 %                     0.78", " TOTAL                           17.00"}
             << QStringList{};
         QTest::newRow("voucher") << 2
@@ -141,6 +143,16 @@ private slots:
             << QStringList{"LA FINCA\r", "VALOR VTA", "TOTAL"};
         QTest::newRow("puntos de la tarjeta")
             << 5 << QStringList{" UD. ACUMULO: 1 PUNTOS", " TIENE ACUMULADO: 40 PUNTOS"} << QStringList{};
+        // A boleta of 12.90 with the service charge reprints its total, IGV
+        // included (it showed 11.09, the net plus the service).
+        QTest::newRow("boleta con servicio")
+            << 6 << QStringList{" VALOR VTA.                      12.90"} << QStringList{"11.09", "SERVICIO"};
+        QTest::newRow("voucher con servicio")
+            << 7 << QStringList{" VOUCHER                         12.90"} << QStringList{"11.09", "SERVICIO"};
+        // A price of four digits keeps them all ("234.50" before).
+        QTest::newRow("precio de cuatro cifras")
+            << 8 << QStringList{"POLLO" + QString(12, ' ') + "   1 1,234.50 1,234.50", " VALOR VTA.                   1,234.50"}
+            << QStringList{" 234.50"};
     }
     void ticket() {
         QFETCH(int, caso);
@@ -160,7 +172,9 @@ private slots:
             v.serie = "F01";
         }
         if (caso == 1) v.lineas[1].servicio = "10";
-        if (caso == 2) v.tipo = d.iTipoOper = 2;
+        if (caso == 2 || caso == 7) v.tipo = d.iTipoOper = 2;
+        if (caso == 6 || caso == 7) v.lineas = {{2, 1, 12.90, "10"}};
+        if (caso == 8) v.lineas = {{2, 1, 1234.50}};
         if (caso == 3) v.dolares = 5;
         if (caso == 5) {
             QVERIFY(e.CrearCentrales(Motor::SQLite));

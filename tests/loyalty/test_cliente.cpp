@@ -113,6 +113,19 @@ bool ProcesoVivo(const QString& archivoPid) {
     return pid > 0 && ::kill(pid, 0) == 0;
 }
 
+// A customer of premises 1 living at place 150/10/2.
+DatosCliente DatosDe(const QString& sTarjeta, const QString& sApellidos, const QString& sNombres) {
+    DatosCliente d;
+    d.sTarjeta = sTarjeta;
+    d.sApellidos = sApellidos;
+    d.sNombres = sNombres;
+    d.cDepaCode = 150;
+    d.cProvCode = 10;
+    d.cDistCode = 2;
+    d.IdLocal = 1;
+    return d;
+}
+
 }  // namespace
 
 class TestCliente : public QObject {
@@ -434,6 +447,44 @@ private slots:
         QCOMPARE(c.e.mensajes.Textos().size(), 1);
         QVERIFY(c.e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
         QCOMPARE(g->windowTitle(), QString("Cliente"));
+    }
+
+    // A save that fails is told, on both engines: the name check that the
+    // database refuses, an edit of a customer removed meanwhile (nothing
+    // to update). Nothing is written either way.
+    void grabacionFallidaSeAvisa_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QString>("caso");
+        for (const auto& [nombre, motor] : {std::pair{"sqlite", Motor::SQLite}, std::pair{"postgresql", Motor::PostgreSQL}})
+            for (const char* caso : {"consulta", "borrado"})
+                QTest::addRow("%s %s", nombre, caso) << int(motor) << QString(caso);
+    }
+    void grabacionFallidaSeAvisa() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(QString, caso);
+        Clientes c;
+        QVERIFY(c.Preparar(motor));
+        c.Cliente(56, 1, "LOPEZ", "ANA");
+        const DatosCliente d = DatosDe("00000056", "LOPEZ", "ANA MARIA");
+        QString codigo = "56";
+        if (caso == "consulta") {
+            c.e.Ejecutar(c.cli, "ALTER TABLE Cliente RENAME COLUMN sClieName TO sClieNombre");
+            QVERIFY(!GrabarClienteBD(c.cli, 0, d, codigo));
+            QCOMPARE(c.e.mensajes.mostrados.size(), 1);
+            QVERIFY2(c.e.mensajes.Ultimo().startsWith(
+                         QString::fromUtf8("No se grabó el cliente. No se pudo leer la base de datos de clientes")),
+                     qPrintable(c.e.mensajes.Ultimo()));
+            QCOMPARE(c.Cuenta("Cliente"), 1);
+        } else {
+            c.e.Ejecutar(c.cli, "DELETE FROM Cliente");
+            QVERIFY(!GrabarClienteBD(c.cli, 1, d, codigo));
+            QCOMPARE(c.e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("No se grabó el cliente: el cliente 56 ya no está en la base de "
+                                                   "datos de clientes. Búsquelo de nuevo.")});
+            QCOMPARE(c.Cuenta("Cliente"), 0);
+        }
+        QCOMPARE(c.Cuenta("Tarjeta"), 0);
     }
 
     // Every box takes no more than its column holds, on both engines (the

@@ -422,6 +422,8 @@ private slots:
     // Two queued rows delivered, the local "sent" mark failing for both
     // (after the customer database committed), then the upload: the station's
     // key makes the customer database hold each once, the balance moved once.
+    // The first row was queued by an older version of the station, without
+    // its key: it gets one stored before it is first sent.
     void entregaRepetida_data() { FilasMotores(); }
     void entregaRepetida() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -432,6 +434,7 @@ private slots:
             f.ConectadoYLuegoApagado(motor);
             AcumularPuntos("00000001", "VNTA", "02", "005", documento, 20, 0, 1);
         }
+        f.e.Ejecutar(cnnLocal, "UPDATE Acumulacion_Punto SET nClaveEnvio = NULL WHERE cDocCodigo = 7");
         f.e.Ejecutar(cnnLocal, "CREATE TRIGGER falla_marca BEFORE UPDATE OF cSincroFlag ON Acumulacion_Punto "
                                "BEGIN SELECT RAISE(ABORT, 'fallo local'); END");
         sConnectStringCliente = f.cadena;

@@ -75,7 +75,7 @@ private slots:
             QCOMPARE(n.txtTC->text(), QString());
             n.txtFecha->setText("5/1/2024");
             n.txtTC->setFocus();
-            QTest::keyClicks(n.txtTC, "3,a.4");  // only digits, point and blank
+            QTest::keyClicks(n.txtTC, "3,a4");  // digits, point and blank; a comma is the point
             QCOMPARE(n.txtTC->text(), QString("3.4"));
             n.txtFecha->setFocus();
             QCOMPARE(n.txtTC->text(), QString("3.40"));
@@ -169,6 +169,61 @@ private slots:
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
         QVERIFY(f.isVisible());
         QCOMPARE(Tabla(e), QStringList{"2026-12-01 3.50"});
+    }
+
+    // A rate typed or pasted with a decimal comma is that decimal, never
+    // thousands; a rate outside the usual range (1.00 to 10.00 soles per
+    // dollar, and within 10 % of the last rate of another day) is stored
+    // only when the cashier confirms it.
+    void tasaConComa_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<QString>("pregunta");  // empty: none asked
+        QTest::addColumn<bool>("confirma");
+        QTest::addColumn<QString>("guardado");  // the row stored for today; empty: none
+        const QString fuera = QString::fromUtf8("El tipo de cambio %1 está fuera del rango habitual (de 1.00 a 10.00 "
+                                                "soles por dólar). ¿Desea grabarlo?");
+        const QString lejos = QString::fromUtf8("El tipo de cambio %1 se aparta más de 10 % del último registrado "
+                                                "(3.50 del 01/12/2026). ¿Desea grabarlo?");
+        QTest::newRow("3,745 tecleado") << "3,745" << false << "" << false << "3.75";
+        QTest::newRow("3,5 tecleado") << "3,5" << false << "" << false << "3.50";
+        QTest::newRow("3,745 pegado") << "3,745" << true << "" << false << "3.75";
+        QTest::newRow("miles y decimales pegados") << "1.234,5" << true << "" << false << "";
+        QTest::newRow("37,45 no confirmado") << "37,45" << false << fuera.arg("37.45") << false << "";
+        QTest::newRow("37,45 confirmado") << "37,45" << false << fuera.arg("37.45") << true << "37.45";
+        QTest::newRow("0,37 no confirmado") << "0,37" << true << fuera.arg("0.37") << false << "";
+        QTest::newRow("lejos del ultimo") << "3,9" << false << lejos.arg("3.90") << false << "";
+        QTest::newRow("lejos del ultimo confirmado") << "3.10" << false << lejos.arg("3.10") << true << "3.10";
+    }
+    void tasaConComa() {
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(QString, pregunta);
+        QFETCH(bool, confirma);
+        QFETCH(QString, guardado);
+        EstacionPrueba e;
+        CrearTasa(e, "2026-12-01", 3.5);
+        frmTipoCambio f;
+        f.iEditar = 0;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.txtTC->setFocus();
+        if (pegado) f.txtTC->setText(texto);
+        else QTest::keyClicks(f.txtTC, texto);
+        e.mensajes.respuestas << (confirma ? Respuesta::Si : Respuesta::No);
+        QTest::mouseClick(f.cmdEstandar[0], Qt::LeftButton);
+        QStringList tabla{"2026-12-01 3.50"};
+        if (!guardado.isEmpty()) tabla << "2026-12-12 " + guardado;
+        QCOMPARE(Tabla(e), tabla);
+        QCOMPARE(f.isVisible(), guardado.isEmpty());
+        if (!pregunta.isEmpty()) {
+            QCOMPARE(e.mensajes.Textos(), QStringList{pregunta});
+            QCOMPARE(e.mensajes.mostrados[0].botones, Botones::SiNo);
+        } else if (guardado.isEmpty()) {
+            QCOMPARE(e.mensajes.Textos(), QStringList{"Ingrese el tipo de cambio."});
+        } else {
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+        }
     }
 
     // Opened on its own by name, as the till does when the day has no rate:

@@ -11,6 +11,7 @@
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "registers/quick/BusquedaListado.h"
+#include "registers/quick/ListaProductosBusqueda.h"
 #include "registers/quick/frmBusquedaArticulos.h"
 
 namespace {
@@ -110,10 +111,14 @@ void ClienteTarjeta(EstacionPrueba& e, Conexion& cnn, int codigo, int local, con
 class TestBusqueda : public QObject {
     Q_OBJECT
 private slots:
-    // 40 results: pages 1-17, 18-34, 35-40 and the page bar on each.
+    // 40 results: pages 1-17, 18-34, 35-40 and the page bar on each (the
+    // list in memory, which counts every row: the pages the table's indexes
+    // give while it is read are tested with the list).
     void paginado() {
         EstacionPrueba e;
         Catalogo(e);
+        ListaProductosBusqueda::Local().Precargar(cnnLocal);
+        ListaProductosBusqueda::Local().Esperar();
         Receptor r;
         frmBusquedaArticulos d;
         d.frmPadre = &r;

@@ -156,6 +156,60 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
+    // While the list cannot be read, keys typed are answered by the table's
+    // indexes, a page at a time: with more than two thousand products
+    // matching by their supplier, short text or catalogue code (walked in
+    // the descriptions' order) and by descriptions in both cases, the first
+    // page, the next one and the last one (">>", every row counted) hold the
+    // statement's rows.
+    void muchasCoincidenciasPorIndices() {
+        EstacionPrueba e;
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        for (int i = 1; i <= 3000; ++i)
+            Producto(e, i, i % 5 == 0 ? QString("producto %1").arg(i) : QString("PRODUCTO %1").arg(5000 - i),
+                     i % 3 == 0 ? QString("ac%1").arg(i) : QString("X%1").arg(i), QString("77%1").arg(i),
+                     i % 4 == 0 ? QString("ZETA") : i % 4 == 1 ? QString("ACME") : QString("Acme sa"));
+        Producto(e, 9000, "ACEITE", "ACEI", "1", "OTRO");
+        Producto(e, 9001, QVariant(), "ACME SIN NOMBRE", "2", "ZETA");
+        // Fields that begin as their description does, for a few letters.
+        Producto(e, 9002, "Aceite de oliva", "ACEITUNA", "3", "aceites del sur");
+        Producto(e, 9003, "ACEITUNAS NEGRAS", "aceitunas", "4", "ACEITES DEL NORTE");
+        Producto(e, 9004, "ACEITERA", "ACEITERO", "5", "ACEITERA SA");
+        // Kept open: the list read in the background cannot see these rows.
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        frmBusquedaArticulos d;
+        d.pOpcion = "Producto";
+        d.Inicio();
+        for (const QString& texto : {"A", "AC", "ACME", "P", "pro", "Z", "7", "772", "X1"}) {
+            const QStringList todas = PorSentencia(texto, 1);
+            QVERIFY2(todas.size() > 2 * kFilasPorPagina, qPrintable(texto));
+            d.txtBuscar->setText(texto);
+            QVERIFY(!lista.UltimaEnMemoria());
+            QCOMPARE(d.iPaginaActual, 1);
+            QStringList primeras;
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) primeras << d.lvwListado->topLevelItem(i)->text(0);
+            QVERIFY2(primeras == todas.mid(0, kFilasPorPagina),
+                     qPrintable(texto + ": " + primeras.join(' ') + " / " + todas.mid(0, kFilasPorPagina).join(' ')));
+            d.cmdPaginado_Click(2);
+            QStringList segunda;
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) segunda << d.lvwListado->topLevelItem(i)->text(0);
+            QCOMPARE(segunda, todas.mid(kFilasPorPagina, kFilasPorPagina));
+            d.cmdPaginado_Click(3);
+            QVERIFY2(d.iTotalPaginas == PaginasBusqueda(todas.size()), qPrintable(QString("%1: %2 paginas").arg(texto).arg(d.iTotalPaginas)));
+            QCOMPARE(d.iPaginaActual, d.iTotalPaginas);
+            QStringList ultima;
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) ultima << d.lvwListado->topLevelItem(i)->text(0);
+            QCOMPARE(ultima, todas.mid((d.iTotalPaginas - 1) * kFilasPorPagina));
+        }
+        for (const QString& texto : {"ACEIT", "ACEITU", "ACEITE", "ACEITES D", "aceitera s"}) {
+            d.txtBuscar->setText(texto);
+            QVERIFY(!lista.UltimaEnMemoria());
+            QVERIFY2(TodasLasPaginas(d) == PorSentencia(texto, 1), qPrintable(texto));
+        }
+        QVERIFY(cnnLocal.DeshacerTransaccion());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
     // Products added, deactivated and renamed on the product screens while
     // a search dialog stays open; keys between changes do not read the
     // table again, and the first key after a change is answered by the

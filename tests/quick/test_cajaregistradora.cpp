@@ -252,18 +252,32 @@ private slots:
     }
 
     // A quantity box that holds no quantity to sell (typed or pasted) adds no
-    // line on the next key and stores no sale; the cashier is told.
+    // line on the next key and stores no sale; the cashier is told. A
+    // fraction of a unit, typed (the point passes the box's filter) or
+    // pasted, is refused too, also when the box is applied with Enter: never
+    // rounded up, never read as 15.
     void cantidadesRechazadas_data() {
         QTest::addColumn<QString>("cantidad");
-        QTest::addColumn<bool>("grabar");  // Ctrl+Enter; otherwise the next key
+        QTest::addColumn<QString>("paso");  // "tecla" (the next key), "grabar" (Ctrl+Enter) or "enter"
+        QTest::addColumn<bool>("tecleada");
+        QTest::addColumn<QString>("mensaje");
+        const QString rango = QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.");
         for (const char* malo : {"", "0", "-5", "0.4", "1e20", "abc", "1,2", "nan", "99999999999", "10,000,000"}) {
-            QTest::addRow("tecla '%s'", malo) << QString(malo) << false;
-            QTest::addRow("grabar '%s'", malo) << QString(malo) << true;
+            QTest::addRow("tecla '%s'", malo) << QString(malo) << "tecla" << false << rango;
+            QTest::addRow("grabar '%s'", malo) << QString(malo) << "grabar" << false << rango;
         }
+        const QString fraccion =
+            QString::fromUtf8("Cantidad: se venden unidades enteras. Ingrese un número entero entre 1 y 9,999,999.");
+        for (const char* paso : {"tecla", "grabar", "enter"})
+            for (const bool tecleada : {false, true})
+                QTest::addRow("%s '1.5' %s", paso, tecleada ? "tecleada" : "pegada")
+                    << "1.5" << QString(paso) << tecleada << fraccion;
     }
     void cantidadesRechazadas() {
         QFETCH(QString, cantidad);
-        QFETCH(bool, grabar);
+        QFETCH(QString, paso);
+        QFETCH(bool, tecleada);
+        QFETCH(QString, mensaje);
         EstacionPrueba e;
         ControlPrograma control;
         CentralesSQLite(e);
@@ -274,12 +288,20 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         Pulsar(&f, Qt::Key_F1);
-        f.txtCantidad->setText(cantidad);
-        if (grabar) Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        if (tecleada) {
+            f.txtCantidad->selectAll();
+            Teclear(&f, cantidad);
+        } else {
+            f.txtCantidad->setText(cantidad);
+        }
+        QCOMPARE(f.txtCantidad->text(), cantidad);
+        if (paso == "grabar") Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        else if (paso == "enter") Pulsar(&f, Qt::Key_Return);
         else Pulsar(&f, Qt::Key_F1);
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.")});
+        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(f.grabaciones, 0);
         QCOMPARE(f.nLineas, 1);
+        if (cantidad == "1.5") QCOMPARE(f.aDetalle[1].nCantidad, 1);  // as it was
         QVERIFY(f.aDetalle[1].nCantidad >= 0);  // leaving the box never sets a negative
         QVERIFY(f.iTotalVenta >= 0);
         QCOMPARE(QApplication::focusWidget(), f.txtCantidad);

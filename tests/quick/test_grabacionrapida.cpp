@@ -10,12 +10,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <unistd.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "Caida.h"
 #include "DialogoModal.h"
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Impresoras.h"
+#include "core/Inicio.h"
 #include "registers/full/Numeracion.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/TicketVentaRapida.h"
@@ -25,6 +34,8 @@
 namespace {
 
 const QByteArray kCorte("\x1d\x56\x01", 3);
+
+void PonerValores();
 
 // A station ready to sell: till 03, shift 1, warehouse 01, the main printer
 // printing files to a port that is a file of the work folder, the drawer of
@@ -36,6 +47,20 @@ bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
     if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
     e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
     objDBAdmin.CerrarBD(cli);
+    PonerValores();
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'S', PRINTER = 'EPSON', PuertoPrinter = ?",
+               {QDir(e.carpetaTrabajo()).filePath("puerto.bin")});
+    e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'RUC 20123456789')");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+               "observacion) VALUES ('02', 0, 122, 'B01', '', '2026-12-01', '')");
+    return true;
+}
+
+// The in-memory values Preparar sets, for a child process on the same station.
+void PonerValores() {
     sCaja = "03";
     sTurno = "1";
     sAlmacen = "01";
@@ -48,15 +73,6 @@ bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
     sImpresora = "TICKETERA";
     nFlagCortaPapel = 1;
     sNroSerieImpresora1 = "MQ0001";
-    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'S', PRINTER = 'EPSON', PuertoPrinter = ?",
-               {QDir(e.carpetaTrabajo()).filePath("puerto.bin")});
-    e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'RUC 20123456789')");
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
-               "observacion) VALUES ('02', 0, 122, 'B01', '', '2026-12-01', '')");
-    return true;
 }
 
 // The customer database's customer 5, PEREZ LUIS, with 10 points, and his
@@ -213,9 +229,11 @@ private slots:
             QCOMPARE(r.nTarjNumb, QString(""));
             QVERIFY(r.IdLocal.isNull());
         }
-        // No card and no RUC are stored as empty text, which later readers
-        // compare with ''.
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE nTarjNumb = '' AND cRuc = ''").toInt(), 3);
+        // No card, no RUC and no card issuer are stored as empty text, as the
+        // full register stores them, which later readers compare with ''.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE nTarjNumb = '' AND cRuc = '' "
+                                   "AND cEmisor = ''").toInt(),
+                 3);
         // The payment: the exact total received, no change, no dollars.
         QCOMPARE(filas[2].cProdCode, 0);
         QCOMPARE(filas[2].nProdCant, 1.0);
@@ -461,9 +479,12 @@ private slots:
         QVERIFY(g.Grabar());
         QVERIFY(!g.bImpreso);
         QCOMPARE(Filas().size(), 2);
-        QCOMPARE(e.mensajes.Textos().last(),
-                 QString::fromUtf8("La venta quedó grabada, pero el ticket no se imprimió. Pulse \"Impr. Tickt\" "
-                                   "para imprimirlo de nuevo."));
+        // One message: why the paper failed, and how to print it again.
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo imprimir: el archivo ") + e.carpetaTrabajo() +
+                             QString::fromUtf8("/1.prn no llegó al puerto ") + puerto +
+                             QString::fromUtf8(" (el puerto no responde).\n\nLa venta quedó grabada, pero el ticket "
+                                               "no se imprimió. Pulse \"Impr. Tickt\" para imprimirlo de nuevo.")});
         QVERIFY(Leer(puerto).isEmpty());
 
         e.impresion.puertosCaidos.clear();
@@ -540,6 +561,176 @@ private slots:
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente").toInt(), 12);
         objDBAdmin.CerrarBD(cli);
     }
+
+    // Two station processes started at one moment on one station folder,
+    // each with a work folder of its own, each to ring up 40 cash sales:
+    // the single-copy lock lets one of them run, the other is refused, and
+    // every sale has an operation code of its own.
+    void ventasHija() {
+        CAIDA_SOLO_EN_HIJA();
+        qputenv("VELQAPOS_TEMP", QFile::encodeName(Caida::Parametro("trabajo")));
+        // Lines to and from the parent, as they come (a buffered read or
+        // write would wait for more than the other side sends).
+        auto decir = [](const QByteArray& linea) { QVERIFY(::write(1, linea.constData(), size_t(linea.size())) > 0); };
+        auto esperarLinea = [] {
+            char c = 0;
+            while (::read(0, &c, 1) == 1 && c != '\n') {
+            }
+        };
+        esperarLinea();  // both children go at once
+        QString mensaje;
+        if (!EsCopiaUnica(&mensaje)) {
+            decir("rechazada: " + mensaje.toUtf8() + "\n");
+            return;
+        }
+        Caida::EstacionHija e;
+        PonerValores();
+        for (int i = 0; i < 40; ++i) {
+            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            QVERIFY(g.Grabar());
+        }
+        decir("vendidas\n");
+        esperarLinea();  // the lock is held until the parent has heard both
+    }
+    void dosProcesosEnUnaEstacion() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Producto(e, 101, "GASEOSA", 3.50);
+        objDBAdmin.CerrarBD(cnnLocal);
+        QList<QProcess*> hijas;
+        auto limpiar = qScopeGuard([&] {
+            for (QProcess* h : hijas) {
+                h->kill();
+                h->waitForFinished(5000);
+                delete h;
+            }
+        });
+        for (const char* trabajo : {"trabajo-a", "trabajo-b"}) {
+            QVERIFY(QDir().mkpath(e.carpeta() + "/" + trabajo));
+            auto* h = new QProcess;
+            hijas << h;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert("VELQAPOS_CAIDA_HIJA", "1");
+            entorno.insert("VELQAPOS_CAIDA_CARPETA", e.carpeta());
+            entorno.insert("VELQAPOS_CAIDA_LOGISTICA", sConnectStringLogistica);
+            entorno.insert("VELQAPOS_CAIDA_CLIENTE", sConnectStringCliente);
+            entorno.insert("VELQAPOS_CAIDA_P_trabajo", e.carpeta() + "/" + trabajo);
+            h->setProcessEnvironment(entorno);
+            h->start(QCoreApplication::applicationFilePath(), {"ventasHija"});
+            QVERIFY(h->waitForStarted(10000));
+        }
+        for (QProcess* h : hijas) h->write("ya\n");
+        // Each child's answer among the test program's own lines.
+        QStringList respuestas;
+        for (QProcess* h : hijas) {
+            QString respuesta;
+            QByteArray salida;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    salida += h->readAllStandardOutput();
+                    for (const QByteArray& l : salida.split('\n'))
+                        if (l.startsWith("rechazada: ") || l == "vendidas") respuesta = QString::fromUtf8(l);
+                    return !respuesta.isEmpty() || h->state() == QProcess::NotRunning;
+                }(),
+                120000);
+            QVERIFY2(!respuesta.isEmpty(), salida.constData());
+            respuestas << respuesta;
+        }
+        respuestas.sort();
+        QCOMPARE(respuestas, (QStringList{QString::fromUtf8("rechazada: La aplicación ya se encuentra en uso"),
+                                          "vendidas"}));
+        for (QProcess* h : hijas) {
+            if (h->state() != QProcess::NotRunning) {
+                h->write("fin\n");
+                QVERIFY(h->waitForFinished(60000));
+            }
+            QCOMPARE(h->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(h->exitCode(), 0);
+        }
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion").toInt(), 40);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cProdCode = 101").toInt(), 40);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cDocCodigo) FROM Operacion").toInt(), 40);
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
+    }
+
+    // A statement that finds the station's database damaged (a page of the
+    // numbering table overwritten while the station is closed) stops the
+    // station: one message, the connection closed, the program ending, and
+    // not one more byte written to the file, by this sale or the next.
+    void baseDanadaDetieneLaCaja() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        const QString base = e.carpeta() + "/VelqaPos.db";
+        const qint64 pagina = e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Config_Documento'").toLongLong();
+        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        QVERIFY(pagina > 1);
+        objDBAdmin.CerrarBD(cnnLocal);
+        {
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((pagina - 1) * tamano));
+            f.write(QByteArray(int(tamano), char(0x5A)));
+        }
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base)));
+        const QByteArray antes = Leer(base);
+        bProgramaTerminado = false;
+        for (int venta = 0; venta < 2; ++venta) {
+            VentaRapida v = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            QVERIFY(!g.Grabar());
+        }
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La base de datos local ") + base +
+                             QString::fromUtf8(" está dañada: la caja se detiene y no grabará nada más en ella. "
+                                               "Restáurela desde una copia de seguridad o avise al encargado de "
+                                               "sistemas (el detalle quedó en el archivo Err_20261212.log).")});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(objDBAdmin.BaseLocalDanada());
+        QVERIFY(!cnnLocal.Abierta());
+        QVERIFY(bProgramaTerminado);
+        QVERIFY(Leer(base) == antes);
+        QVERIFY(e.impresion.colas.isEmpty());
+        QVERIFY(!QFile::exists(base + ".verificada"));
+        bProgramaTerminado = false;
+    }
+
+    // Another program holding a write lock on the station's database: the
+    // sale waits a few seconds, not a minute, and is refused with one
+    // message; nothing stored; once the lock is gone the same sale records.
+    void baseBloqueadaUnAviso() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        QSqlDatabase otro = QSqlDatabase::addDatabase("QSQLITE", "otro_programa");
+        otro.setDatabaseName(e.carpeta() + "/VelqaPos.db");
+        QVERIFY(otro.open());
+        QVERIFY(QSqlQuery(otro).exec("BEGIN EXCLUSIVE"));
+        VentaRapida v = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        PagoVentaRapida pago;
+        QElapsedTimer reloj;
+        reloj.start();
+        {
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            QVERIFY(!g.Grabar());
+        }
+        QVERIFY2(reloj.elapsed() < 15000,
+                 qPrintable(QString::number(reloj.elapsed()) + " ms: " + e.mensajes.Textos().join(" | ")));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY2(e.mensajes.Ultimo().contains(QString::fromUtf8("está ocupada por otro programa o por otra caja")),
+                 qPrintable(e.mensajes.Ultimo()));
+        QVERIFY(QSqlQuery(otro).exec("ROLLBACK"));
+        otro.close();
+        otro = QSqlDatabase();
+        QSqlDatabase::removeDatabase("otro_programa");
+        QCOMPARE(Filas().size(), 0);
+        e.mensajes.Limpiar();
+        GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+        QVERIFY(g.Grabar());
+        QCOMPARE(Filas().size(), 2);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
 
     // The head office and the customer database stop answering for a while
     // (their sessions ended and new ones refused, or their files away) as

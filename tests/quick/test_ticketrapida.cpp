@@ -107,6 +107,40 @@ private slots:
                  qPrintable(l.join("|\n")));
     }
 
+    // On a factura VALOR VTA, IGV and SERVICIO add up to the TOTAL printed:
+    // 2 x 12.90 with service printed 20.16 + 3.63 + 2.02 = 25.81 under a
+    // TOTAL of 25.80; mixes of lines with and without service missed it too.
+    void facturaSumaElTotal() {
+        const auto Importe = [](const QStringList& l, const QString& etiqueta) {
+            for (const QString& x : l)
+                if (x.startsWith(etiqueta + " ")) return qRound64(x.mid(23).remove(',').toDouble() * 100);
+            return qint64(0);
+        };
+        DatosTicketRapida d = Base();
+        d.sTipoDoc = "01";
+        d.sRuc = "20512345678";
+        d.aDetalle = QVector<DetalleVenta>(1);
+        d.aDetalle << Linea("TORTA", 2, 12.90, "SI");
+        d.nLineas = 1;
+        QStringList l = TextoTicketRapida(d).split("\r\n");
+        QVERIFY2(Buscar(l, {T(" VALOR VTA", "20.15"), T(" IGV", "3.63"), T(" SERVICIO10 %", "2.02"),
+                           T(" TOTAL", "25.80")}) > 0,
+                 qPrintable(l.join("\n")));
+        const double precios[] = {12.90, 3.50, 7.45, 1.05, 16.50, 0.99, 2.35, 1234.50};
+        for (int a = 0; a < 8; ++a)
+            for (int b = 0; b < 8; ++b)
+                for (int q = 1; q <= 3; ++q) {
+                    d.aDetalle = QVector<DetalleVenta>(1);
+                    d.aDetalle << Linea("A", q, precios[a], "SI") << Linea("B", 4 - q, precios[b], b % 2 ? "SI" : "NO");
+                    d.nLineas = 2;
+                    l = TextoTicketRapida(d).split("\r\n");
+                    const qint64 total = Importe(l, " TOTAL");
+                    QCOMPARE(total, qRound64((q * precios[a] + (4 - q) * precios[b]) * 100));
+                    QVERIFY2(Importe(l, " VALOR VTA") + Importe(l, " IGV") + Importe(l, " SERVICIO10 %") == total,
+                             qPrintable(l.join("\n")));
+                }
+    }
+
     // The blocks that change with the sale type, the card and the payment.
     void variantes_data() {
         QTest::addColumn<int>("caso");

@@ -104,6 +104,56 @@ private slots:
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
 
+    // Cash received keeps the one bound of every amount (9,999,999.99): a
+    // figure past it, or an exponent, pasted into a box is refused when the
+    // box is left, with the box's name and range; the box keeps the text
+    // and the focus, and nothing is handed back. Soles and dollars at the
+    // rate together keep the bound too. At the bound the change is worked out.
+    void montoRecibidoAcotado_data() {
+        QTest::addColumn<QStringList>("pasos");  // box letter and pasted text, as in calculo
+        QTest::addColumn<QString>("mensaje");    // empty: accepted
+        const QString rango = QString::fromUtf8(": ingrese un número entre 0.00 y 9,999,999.99.");
+        QTest::newRow("soles con miles") << QStringList{"E99,999,999,999"} << "Efectivo(S/.)" + rango;
+        QTest::newRow("soles con exponente") << QStringList{"E1e16"} << "Efectivo(S/.)" + rango;
+        QTest::newRow("dolares de mas") << QStringList{"D10000000"} << "Efectivo(U$)" + rango;
+        QTest::newRow("vuelto con exponente") << QStringList{"V1e3"} << "Vuelto(U$)" + rango;
+        QTest::newRow("dolares al cambio") << QStringList{"D4000000"}
+                                                << QString::fromUtf8("Efectivo recibido: con ese valor el importe "
+                                                                     "pasa de 9,999,999.99. Ingrese un valor menor.");
+        QTest::newRow("en el limite") << QStringList{"E9,999,999.99"} << "";
+    }
+    void montoRecibidoAcotado() {
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, mensaje);
+        EstacionPrueba e;
+        nTipoCambio = 3.00;
+        frmVuelto f(24.90);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QLineEdit* caja = nullptr;
+        for (const QString& p : pasos) {
+            caja = p[0] == 'E' ? f.txtEfectivo : p[0] == 'D' ? f.txtEfectivoDolares : f.txtVueltoDolares;
+            caja->setFocus();
+            caja->setText(p.mid(1));  // as a paste leaves it
+            QTest::keyClick(caja, Qt::Key_Return);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        if (mensaje.isEmpty()) {
+            QTRY_VERIFY(!f.isVisible());
+            QCOMPARE(f.iEfectivo, 9999999.99);
+            QCOMPARE(f.iVuelto, 9999975.09);
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+            return;
+        }
+        QVERIFY(f.isVisible());
+        QVERIFY(!f.bVuelto);
+        QCOMPARE(e.mensajes.Textos().first(), mensaje);
+        if (!mensaje.startsWith("Efectivo recibido")) {  // a box refused as typed
+            QCOMPARE(caja->text(), pasos[0].mid(1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(caja));
+        }
+    }
+
     // The real dialog: typed keys, Enter leaving a box, Ctrl+Enter accepting,
     // "Salir" handing nothing back.
     void dialogo() {

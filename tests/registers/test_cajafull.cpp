@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include "DialogoModal.h"
+#include "ControlPrueba.h"
 #include "Prueba.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
@@ -23,6 +25,7 @@
 #include "core/frmPrincipal.h"
 #include "registers/full/RegistroCajaFull.h"
 #include "registers/full/TicketVentaFull.h"
+#include "registers/full/FilasVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/frmBusquedaArticulos.h"
@@ -73,11 +76,11 @@ void Estacion(EstacionPrueba& e) {
 
 // Types into a grid cell from the keyboard.
 void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto) {
-    f->TDBGrid1->setFocus();
-    f->TDBGrid1->setCurrentIndex(f->gfax->index(fila, col));
+    Control<QTableView>(f, "TDBGrid1")->setFocus();
+    Control<QTableView>(f, "TDBGrid1")->setCurrentIndex(f->Filas().index(fila, col));
     // The first key opens the cell's editor, the others go into it.
     for (int i = 0; i < texto.size(); ++i)
-        QTest::keyClick(i == 0 ? static_cast<QWidget*>(f->TDBGrid1) : Foco(f), texto[i].toLatin1());
+        QTest::keyClick(i == 0 ? static_cast<QWidget*>(Control<QTableView>(f, "TDBGrid1")) : Foco(f), texto[i].toLatin1());
     Pulsar(f, Qt::Key_Return);
     // The grid hands the editor's value over from the event loop.
     QCoreApplication::processEvents();
@@ -86,16 +89,25 @@ void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto) 
 // Answers every modal dialog that opens while it lives: the handler takes
 // the ones it knows (and must close them); any other is closed at once and
 // recorded, so a dialog nobody expected fails the test instead of hanging it.
+// A dialog is answered once it is the active window, as a cashier's keys
+// reach it: on a busy machine the timer may find it shown but not yet
+// active, and then moving the focus hands no pending edit over.
 class Modales {
 public:
     explicit Modales(std::function<bool(QWidget*)> manejar) : m_manejar(std::move(manejar)) {
         QObject::connect(&m_reloj, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
+            QPointer<QWidget> w = QApplication::activeModalWidget();
             if (!w || m_ocupado) return;
             m_ocupado = true;
+            // A minute: a loaded machine is slow, never a reason to go on early.
+            if (!QTest::qWaitForWindowActive(w, 60000)) qWarning("%s never became active", w->metaObject()->className());
+            if (!w) {
+                m_ocupado = false;
+                return;
+            }
             vistos << w->metaObject()->className();
             if (!m_manejar(w)) vistos.last() += " (no esperado)";
-            if (w->isVisible()) w->close();
+            if (w && w->isVisible()) w->close();
             m_ocupado = false;
         });
         m_reloj.start(20);
@@ -127,6 +139,9 @@ void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
         editor->selectAll();
         QTest::keyClicks(editor, paso.mid(paso.indexOf('=') + 1));
         QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the amount on Enter through its event queue, before
+        // the cashier's next key.
+        QTRY_VERIFY2_WITH_TIMEOUT(!d.grdPagTar->indexWidget(i), qPrintable(paso), 60000);
     }
 }
 
@@ -166,9 +181,9 @@ private slots:
         AlAbrirseModal<frmCajaRegistradoraFull>(
             [&](frmCajaRegistradoraFull* f) {
                 modal = f->isModal();
-                cajero = f->txtCajero->text();
-                tc = f->txtTC->text();
-                tipo = f->cboTipoVenta->currentText();
+                cajero = Control<QLineEdit>(f, "txtCajero")->text();
+                tc = Control<QLineEdit>(f, "txtTC")->text();
+                tipo = Control<QComboBox>(f, "cboTipoVenta")->currentText();
                 Pulsar(f, Qt::Key_S, Qt::AltModifier);  // "&Salir"
             },
             &visto);
@@ -204,14 +219,14 @@ private slots:
         QVERIFY(f);
         QVERIFY(f->isVisible());
         QVERIFY(!f->isModal());
-        QCOMPARE(f->cboTipoVenta->currentText(), QString("VOUCHER"));
-        QCOMPARE(f->iTipoVenta, 2);
-        QCOMPARE(f->gfax->Filas(), 2);
-        QCOMPARE(f->gfax->Texto(1, C::ColCodigo), QString("000014"));
-        QCOMPARE(f->gfax->Texto(1, C::ColPorcentaje), QString("0.00"));
-        QCOMPARE(f->txtNombres->text(), QString("PEREZ JUAN"));
-        QCOMPARE(f->txtSoles->text(), QString("100.00"));
-        QCOMPARE(f->txtDolares->text(), QString("28.57"));
+        QCOMPARE(Control<QComboBox>(f, "cboTipoVenta")->currentText(), QString("VOUCHER"));
+        QCOMPARE(f->TipoVenta(), 2);
+        QCOMPARE(f->Filas().Filas(), 2);
+        QCOMPARE(f->Filas().Texto(1, C::ColCodigo), QString("000014"));
+        QCOMPARE(f->Filas().Texto(1, C::ColPorcentaje), QString("0.00"));
+        QCOMPARE(Control<QLineEdit>(f, "txtNombres")->text(), QString("PEREZ JUAN"));
+        QCOMPARE(Control<QLineEdit>(f, "txtSoles")->text(), QString("100.00"));
+        QCOMPARE(Control<QLineEdit>(f, "txtDolares")->text(), QString("28.57"));
 
         // Back and forth three times.
         for (int i = 0; i < 3; ++i) {
@@ -219,8 +234,8 @@ private slots:
             QVERIFY(anterior);
             bool vistaRapida = false;
             QVERIFY(QTest::qWaitForWindowActive(anterior));
-            anterior->TDBGrid1->setFocus();
-            QTest::keyClick(anterior->TDBGrid1, Qt::Key_Space);
+            Control<QTableView>(anterior, "TDBGrid1")->setFocus();
+            QTest::keyClick(Control<QTableView>(anterior, "TDBGrid1"), Qt::Key_Space);
             // The quick register opens once the key's handling has ended.
             AlAbrirseModal<frmCajaRegistradora>(
                 [](frmCajaRegistradora* q) {
@@ -246,42 +261,42 @@ private slots:
         EstacionPrueba e;
         Estacion(e);
         QList<int> enPantalla;
-        Pantallas::Registrar("frmAnulaTransaccion", [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->iTipoVenta; });
-        Pantallas::Registrar("frmPago", [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->iTipoVenta; });
+        Pantallas::Registrar("frmAnulaTransaccion", [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->TipoVenta(); });
+        Pantallas::Registrar("frmPago", [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->TipoVenta(); });
         FullPrueba f;
         f.Inicio();
         QList<int> tipos;
         for (int pos = 0; pos < 9; ++pos) {
-            f.cboTipoVenta->setCurrentIndex(pos);
-            tipos << f.iTipoVenta;
+            Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(pos);
+            tipos << f.TipoVenta();
             if (pos == 4) {  // PADE
-                QCOMPARE(f.SSTab1->isTabVisible(0), false);
-                QCOMPARE(f.SSTab1->isTabVisible(1), true);
-                QCOMPARE(f.SSTab1->isTabVisible(2), false);
-                QVERIFY(!f.TDBGrid1->isEnabled());
-                QVERIFY(f.fraTotal->isHidden());
+                QCOMPARE(Control<QTabWidget>(&f, "SSTab1")->isTabVisible(0), false);
+                QCOMPARE(Control<QTabWidget>(&f, "SSTab1")->isTabVisible(1), true);
+                QCOMPARE(Control<QTabWidget>(&f, "SSTab1")->isTabVisible(2), false);
+                QVERIFY(!Control<QTableView>(&f, "TDBGrid1")->isEnabled());
+                QVERIFY(Control<QGroupBox>(&f, "fraTotal")->isHidden());
             }
             if (pos == 3) {  // N/C
-                QVERIFY(!f.frapade->isHidden());
-                QVERIFY(f.frmVuelto->isHidden());
+                QVERIFY(!Control<QGroupBox>(&f, "frapade")->isHidden());
+                QVERIFY(Control<QGroupBox>(&f, "frmVuelto")->isHidden());
             }
             if (pos == 2) {  // O/C: the RUC box empty and closed
-                QVERIFY(!f.txtRUC->isEnabled());
+                QVERIFY(!Control<QLineEdit>(&f, "txtRUC")->isEnabled());
             }
             if (pos == 6) {  // LIQPAD
-                QVERIFY(!f.cmdVoucher->isHidden());
-                QCOMPARE(f.SSTab1->currentIndex(), 2);
+                QVERIFY(!Control<QPushButton>(&f, "cmdVoucher")->isHidden());
+                QCOMPARE(Control<QTabWidget>(&f, "SSTab1")->currentIndex(), 2);
             }
         }
         QCOMPARE(tipos, (QList<int>{1, 2, 4, 5, 6, 7, 8, 1, 1}));
         QCOMPARE(enPantalla, (QList<int>{9, 10}));
-        QCOMPARE(f.cboTipoVenta->currentText(), QString("EFECTIVO"));
-        QVERIFY(f.txtRUC->isEnabled());
+        QCOMPARE(Control<QComboBox>(&f, "cboTipoVenta")->currentText(), QString("EFECTIVO"));
+        QVERIFY(Control<QLineEdit>(&f, "txtRUC")->isEnabled());
         // Typed cash goes back to 0.00 on another type.
-        f.txtEfectivoSoles->setText("50.00");
-        f.cboTipoVenta->setCurrentIndex(1);
-        f.cboTipoVenta->setCurrentIndex(0);
-        QCOMPARE(f.txtEfectivoSoles->text(), QString("0.00"));
+        Control<QLineEdit>(&f, "txtEfectivoSoles")->setText("50.00");
+        Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(1);
+        Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(0);
+        QCOMPARE(Control<QLineEdit>(&f, "txtEfectivoSoles")->text(), QString("0.00"));
     }
 
     // The grid from the keyboard: code, catalogue code, quantity, the empty
@@ -294,51 +309,51 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         Celda(&f, 0, C::ColCodigo, "12");
-        QCOMPARE(f.gfax->Texto(0, C::ColCodigo), QString("000012"));
-        QCOMPARE(f.gfax->Texto(0, C::ColDescripcion), QString("GASEOSA"));
-        QCOMPARE(f.txtSoles->text(), QString("10.00"));
+        QCOMPARE(f.Filas().Texto(0, C::ColCodigo), QString("000012"));
+        QCOMPARE(f.Filas().Texto(0, C::ColDescripcion), QString("GASEOSA"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("10.00"));
         Celda(&f, 0, C::ColCantidad, "3.5");
-        QCOMPARE(f.gfax->Texto(0, C::ColCantidad), QString("4.00"));
-        QCOMPARE(f.txtSoles->text(), QString("40.00"));
+        QCOMPARE(f.Filas().Texto(0, C::ColCantidad), QString("4.00"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("40.00"));
         // The empty line after the last row takes a catalogue code.
         Celda(&f, 1, C::ColCatalogo, "5432");
-        QCOMPARE(f.gfax->Filas(), 2);
-        QCOMPARE(f.gfax->Texto(1, C::ColCodigo), QString("000014"));
-        QCOMPARE(f.txtSoles->text(), QString("130.00"));
-        QCOMPARE(f.txtEfectivoSoles->text(), QString("130.00"));
+        QCOMPARE(f.Filas().Filas(), 2);
+        QCOMPARE(f.Filas().Texto(1, C::ColCodigo), QString("000014"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("130.00"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtEfectivoSoles")->text(), QString("130.00"));
         // A percentage over 100 is refused and the cell keeps its value
         // (the catalogue scan left the sign and percentage as they were).
         Celda(&f, 1, C::ColPorcentaje, "100.01");
         QCOMPARE(e.mensajes.Ultimo(), QString("Porcentaje Recargo/ Descuento incorrecto "));
-        QCOMPARE(f.gfax->Texto(1, C::ColPorcentaje), QString());
+        QCOMPARE(f.Filas().Texto(1, C::ColPorcentaje), QString());
         // Tab moves on through the cells.
-        f.TDBGrid1->setCurrentIndex(f.gfax->index(0, C::ColCantidad));
+        Control<QTableView>(&f, "TDBGrid1")->setCurrentIndex(f.Filas().index(0, C::ColCantidad));
         Pulsar(&f, Qt::Key_Tab);
-        QCOMPARE(f.TDBGrid1->currentIndex().column(), int(C::ColPrecio));
+        QCOMPARE(Control<QTableView>(&f, "TDBGrid1")->currentIndex().column(), int(C::ColPrecio));
         // "E&liminar" drops the current row and recomputes.
-        f.TDBGrid1->setCurrentIndex(f.gfax->index(0, C::ColCodigo));
-        QTest::mouseClick(f.CmdDelArt, Qt::LeftButton);
-        QCOMPARE(f.gfax->Filas(), 1);
-        QCOMPARE(f.txtSoles->text(), QString("90.00"));
+        Control<QTableView>(&f, "TDBGrid1")->setCurrentIndex(f.Filas().index(0, C::ColCodigo));
+        QTest::mouseClick(Control<QPushButton>(&f, "CmdDelArt"), Qt::LeftButton);
+        QCOMPARE(f.Filas().Filas(), 1);
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("90.00"));
         QStringList titulos;
         for (int i = 0; i < 3; ++i) {
             Pulsar(&f, Qt::Key_F3);
-            titulos << f.gfax->headerData(C::ColSigno, Qt::Horizontal).toString();
+            titulos << f.Filas().headerData(C::ColSigno, Qt::Horizontal).toString();
         }
         QCOMPARE(titulos, (QStringList{"Dscto(S/.)", "Recar(S/.)", "Dscto(S/.)"}));
         // Cash typed in soles: change, kept when the box is entered again.
-        f.txtEfectivoSoles->setFocus();
+        Control<QLineEdit>(&f, "txtEfectivoSoles")->setFocus();
         QCoreApplication::processEvents();  // the box selects its text
         Teclear(&f, "150");
         Pulsar(&f, Qt::Key_Tab);
-        QCOMPARE(f.txtVueltoSoles->text(), QString("60.00"));
-        f.txtEfectivoSoles->setFocus();
+        QCOMPARE(Control<QLineEdit>(&f, "txtVueltoSoles")->text(), QString("60.00"));
+        Control<QLineEdit>(&f, "txtEfectivoSoles")->setFocus();
         Pulsar(&f, Qt::Key_Tab);
-        QCOMPARE(f.txtEfectivoSoles->text(), QString("150.00"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtEfectivoSoles")->text(), QString("150.00"));
         // Space in the name box is a blank, not a switch.
-        f.txtNombres->setFocus();
+        Control<QLineEdit>(&f, "txtNombres")->setFocus();
         Teclear(&f, "ANA MARIA");
-        QCOMPARE(f.txtNombres->text(), QString("ANA MARIA"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtNombres")->text(), QString("ANA MARIA"));
         QVERIFY(f.isVisible());
         // Ctrl+Enter records (the checks pass with every row coded).
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
@@ -349,7 +364,7 @@ private slots:
     // grid cell or the box is told with its range and keeps its value, and
     // nothing is recorded.
     void importesFueraDeRango_data() {
-        QTest::addColumn<QString>("caja");     // grid column number, or "pade" / "padeus"
+        QTest::addColumn<QString>("caja");  // grid column number, "pade" / "padeus" or "efectivo" / "dolares"
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("mensaje");
         const QString cant = QString::fromUtf8("Cant.: ingrese un número entre 1 y 9,999,999.");
@@ -365,6 +380,17 @@ private slots:
         QTest::newRow("pade en dolares enorme")
             << "padeus" << "10,000,000"
             << QString::fromUtf8("Pago adelantado US$: ingrese un número entre 0.00 y 9,999,999.99.");
+        // Cash received: a box past the bound or with an exponent, and
+        // soles plus dollars at the rate past it.
+        const QString efectivo = QString::fromUtf8("Efectivo (S/.): ingrese un número entre 0.00 y 9,999,999.99.");
+        QTest::newRow("efectivo 99,999,999,999") << "efectivo" << "99,999,999,999" << efectivo;
+        QTest::newRow("efectivo 1e16") << "efectivo" << "1e16" << efectivo;
+        QTest::newRow("efectivo en dolares 1e3")
+            << "dolares" << "1e3" << QString::fromUtf8("Efectivo (U$): ingrese un número entre 0.00 y 9,999,999.99.");
+        QTest::newRow("dolares al cambio")
+            << "dolares" << "9,000,000.00"
+            << QString::fromUtf8("Efectivo recibido: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor "
+                                 "menor.");
     }
     void importesFueraDeRango() {
         QFETCH(QString, caja);
@@ -377,20 +403,26 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         if (caja.startsWith("pade")) {
-            f.cboTipoVenta->setCurrentIndex(4);
-            (caja == "pade" ? f.txtPagoAdelantado : f.txtPADEDolares)->setText(tecleado);
-            f.TDBGrid1->setFocus();
+            Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(4);
+            (caja == "pade" ? Control<QLineEdit>(&f, "txtPagoAdelantado") : Control<QLineEdit>(&f, "txtPADEDolares"))->setText(tecleado);
+            Control<QTableView>(&f, "TDBGrid1")->setFocus();
             Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
-            QCOMPARE(QApplication::focusWidget(), caja == "pade" ? f.txtPagoAdelantado : f.txtPADEDolares);
+            QCOMPARE(QApplication::focusWidget(), caja == "pade" ? Control<QLineEdit>(&f, "txtPagoAdelantado") : Control<QLineEdit>(&f, "txtPADEDolares"));
+        } else if (caja == "efectivo" || caja == "dolares") {
+            Celda(&f, 0, C::ColCodigo, "12");
+            Control<QLineEdit>(&f, caja == "efectivo" ? "txtEfectivoSoles" : "txtEfectivoDolares")->setText(tecleado);  // pasted
+            Control<QTableView>(&f, "TDBGrid1")->setFocus();
+            Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         } else {
             Celda(&f, 0, C::ColCodigo, "12");
             Celda(&f, 0, caja.toInt(), tecleado);
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
-            QCOMPARE(f.gfax->Texto(0, C::ColCantidad), QString("1.00"));
-            QCOMPARE(f.gfax->Texto(0, C::ColPrecio), QString("10.00"));
-            QCOMPARE(f.txtSoles->text(), QString("10.00"));
-            QCOMPARE(f.TDBGrid1->currentIndex().column(), caja.toInt());
+            QCOMPARE(f.Filas().Texto(0, C::ColCantidad), QString("1.00"));
+            QCOMPARE(f.Filas().Texto(0, C::ColPrecio), QString("10.00"));
+            QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("10.00"));
+            QCOMPARE(Control<QTableView>(&f, "TDBGrid1")->currentIndex().column(), caja.toInt());
         }
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
@@ -406,14 +438,14 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         Celda(&f, 0, C::ColCodigo, "12");
-        f.piEmitevoucher = 1;
+        f.MarcarVoucherEmitido(true);
         rsPagoTarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago"});
-        QTest::mouseClick(f.cmdTecla[0], Qt::LeftButton);
-        QCOMPARE(f.piEmitevoucher, 0);
+        QTest::mouseClick(Control<QPushButton>(&f, "cmdTecla(0)"), Qt::LeftButton);
+        QVERIFY(!f.VoucherEmitido());
         QVERIFY(!rsPagoTarjeta);
-        QCOMPARE(f.gfax->Filas(), 1);
-        QCOMPARE(f.gfax->Texto(0, C::ColCodigo), QString());
-        QCOMPARE(f.txtSoles->text(), QString("0.00"));
+        QCOMPARE(f.Filas().Filas(), 1);
+        QCOMPARE(f.Filas().Texto(0, C::ColCodigo), QString());
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("0.00"));
     }
 
     // A reset with the customer database down: its message once, the points
@@ -449,12 +481,12 @@ private slots:
         f.Inicio();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.cboTipoVenta->setCurrentIndex(4);
-        f.txtPagoAdelantado->setFocus();
-        QTest::keyClicks(f.txtPagoAdelantado, "25");
-        QCOMPARE(f.txtPagoAdelantado->text(), QString("25"));
-        f.txtGlosa1->setFocus();
-        QCOMPARE(f.txtPagoAdelantado->text(), QString("25.00"));
+        Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(4);
+        Control<QLineEdit>(&f, "txtPagoAdelantado")->setFocus();
+        QTest::keyClicks(Control<QLineEdit>(&f, "txtPagoAdelantado"), "25");
+        QCOMPARE(Control<QLineEdit>(&f, "txtPagoAdelantado")->text(), QString("25"));
+        Control<QLineEdit>(&f, "txtGlosa1")->setFocus();
+        QCOMPARE(Control<QLineEdit>(&f, "txtPagoAdelantado")->text(), QString("25.00"));
     }
 
     void grabarDesdeElFormulario_data() {
@@ -514,21 +546,21 @@ private slots:
         f.Inicio();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.cboTipoVenta->setCurrentIndex(pos);
+        Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(pos);
         if (pos != 4 && pos != 5) Celda(&f, 0, C::ColCodigo, "12");
         if (!pade.isEmpty()) {
-            f.txtPagoAdelantado->setFocus();
-            QTest::keyClicks(f.txtPagoAdelantado, pade);
-            f.txtGlosa1->setFocus();
-            QTest::keyClicks(f.txtGlosa1, "ADELANTO");
+            Control<QLineEdit>(&f, "txtPagoAdelantado")->setFocus();
+            QTest::keyClicks(Control<QLineEdit>(&f, "txtPagoAdelantado"), pade);
+            Control<QLineEdit>(&f, "txtGlosa1")->setFocus();
+            QTest::keyClicks(Control<QLineEdit>(&f, "txtGlosa1"), "ADELANTO");
         }
         if (!efectivo.isEmpty()) {
-            f.txtEfectivoSoles->setFocus();
+            Control<QLineEdit>(&f, "txtEfectivoSoles")->setFocus();
             QCoreApplication::processEvents();
             Teclear(&f, efectivo);
             Pulsar(&f, Qt::Key_Tab);
         }
-        f.TDBGrid1->setFocus();
+        Control<QTableView>(&f, "TDBGrid1")->setFocus();
         QStringList respondidos;
         const bool conVoucher = !tarjetas.isEmpty();
         {
@@ -547,8 +579,8 @@ private slots:
             if (busqueda) {
                 // Nothing is stored before the payment is picked.
                 QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM " + tabla).toInt(), 1);
-                QCOMPARE(f.txtPADE->text(), QString("900"));
-                f.TDBGrid1->setFocus();
+                QCOMPARE(Control<QLineEdit>(&f, "txtPADE")->text(), QString("900"));
+                Control<QTableView>(&f, "TDBGrid1")->setFocus();
                 Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
             }
             respondidos = m.vistos;
@@ -577,7 +609,7 @@ private slots:
         QVERIFY(bytes.contains(numero.toLatin1()));
         QVERIFY2(bytes.contains(linea.toLatin1()), bytes.constData());
         // The screen is ready for the next sale.
-        QCOMPARE(f.txtSoles->text(), QString("0.00"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("0.00"));
     }
 
     // A LIQPAD from the real form: the advance payment picked in the search
@@ -602,24 +634,24 @@ private slots:
         f.Inicio();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.cboTipoVenta->setCurrentIndex(6);
+        Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(6);
         Modales m([](QWidget* w) {
             auto* b = qobject_cast<frmBusquedaArticulos*>(w);
             if (!b || b->lvwListado->topLevelItemCount() != 1) return false;
             QTest::mouseClick(b->cmdSeleccionar, Qt::LeftButton);
             return true;
         });
-        QTest::mouseClick(f.cmdTXL[0], Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&f, "cmdTXL(0)"), Qt::LeftButton);
         QCOMPARE(m.vistos, QStringList{"frmBusquedaArticulos"});
-        QCOMPARE(f.lvwTX[1]->topLevelItemCount(), 1);
-        QCOMPARE(f.txtSoles->text(), QString("40.00"));
-        f.txtEfectivoSoles->setFocus();
+        QCOMPARE(Control<QTreeWidget>(&f, "lvwTX(1)")->topLevelItemCount(), 1);
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("40.00"));
+        Control<QLineEdit>(&f, "txtEfectivoSoles")->setFocus();
         QCoreApplication::processEvents();
         Teclear(&f, "40");
         Pulsar(&f, Qt::Key_Tab);
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(e.mensajes.Textos(), QStringList());
-        const QString liq = f.txtLiq->text();
+        const QString liq = f.Liquidacion();
         QVERIFY(!liq.isEmpty());
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '/' || cEstado || '/' || cOperCodeRela FROM OperacionParalela "
                                      "ORDER BY cOperCode"),
@@ -634,11 +666,11 @@ private slots:
         QVERIFY2(liquidacion.contains(LineaImporteFull(" SUB/TOTL", "60.00").toLatin1()), liquidacion.constData());
         QCOMPARE(liquidacion.count("GASEOSA"), 1);
         // The note's line is back in the grid, for the boleta that must follow.
-        QCOMPARE(f.gfax->Filas(), 1);
-        QCOMPARE(f.gfax->Texto(0, C::ColCodigo), QString("000012"));
-        QCOMPARE(f.cboTipoVenta->currentText(), QString("EFECTIVO"));
+        QCOMPARE(f.Filas().Filas(), 1);
+        QCOMPARE(f.Filas().Texto(0, C::ColCodigo), QString("000012"));
+        QCOMPARE(Control<QComboBox>(&f, "cboTipoVenta")->currentText(), QString("EFECTIVO"));
 
-        f.TDBGrid1->setFocus();
+        Control<QTableView>(&f, "TDBGrid1")->setFocus();
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(e.mensajes.Textos(), QStringList());
         QCOMPARE(m.vistos, QStringList{"frmBusquedaArticulos"});
@@ -651,8 +683,8 @@ private slots:
         QVERIFY2(bytes.contains(LineaImporteFull(" PADE/PADV", "20.00").toLatin1()), bytes.constData());
         QVERIFY(bytes.contains(" TK NRO: 005-000001 NS:"));
         // The follow-up is done: no later sale links to this liquidation.
-        QCOMPARE(f.txtLiq->text(), QString());
-        QCOMPARE(f.txtSoles->text(), QString("0.00"));
+        QCOMPARE(f.Liquidacion(), QString());
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("0.00"));
     }
 };
 

@@ -10,10 +10,12 @@
 #include <QTreeWidget>
 
 #include "DialogoModal.h"
+#include "ControlPrueba.h"
 #include "Prueba.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Pantallas.h"
+#include "registers/full/FilasVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
 #include "registers/quick/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
@@ -92,19 +94,19 @@ private slots:
         f.Inicio();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.txtTarjeta->setFocus();
-        QTest::keyClicks(f.txtTarjeta, "1234A");
-        QTest::keyClick(f.txtTarjeta, Qt::Key_Return);
-        QCOMPARE(f.txtTarjeta->text(), QString("00001234"));
-        QCOMPARE(f.txtNombres->text(), QString("PEREZ ANA"));
-        QCOMPARE(f.txtLocal->text(), QString("1"));
-        QCOMPARE(f.nIdClienteLocal, 1);
+        Control<QLineEdit>(&f, "txtTarjeta")->setFocus();
+        QTest::keyClicks(Control<QLineEdit>(&f, "txtTarjeta"), "1234A");
+        QTest::keyClick(Control<QLineEdit>(&f, "txtTarjeta"), Qt::Key_Return);
+        QCOMPARE(Control<QLineEdit>(&f, "txtTarjeta")->text(), QString("00001234"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtNombres")->text(), QString("PEREZ ANA"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtLocal")->text(), QString("1"));
+        QCOMPARE(f.IdClienteLocal(), 1);
 
-        f.txtTarjeta->setText("999");
-        QTest::keyClick(f.txtTarjeta, Qt::Key_Return);
+        Control<QLineEdit>(&f, "txtTarjeta")->setText("999");
+        QTest::keyClick(Control<QLineEdit>(&f, "txtTarjeta"), Qt::Key_Return);
         QCOMPARE(e.mensajes.Ultimo(), QString("El Código de cliente no existe o la tarjeta se encuentra inactiva"));
-        QCOMPARE(f.txtTarjeta->text(), QString());
-        QCOMPARE(f.txtNombres->text(), QString());
+        QCOMPARE(Control<QLineEdit>(&f, "txtTarjeta")->text(), QString());
+        QCOMPARE(Control<QLineEdit>(&f, "txtNombres")->text(), QString());
 
         // At both premises without a premises number: the customer search.
         bool visto = false;
@@ -115,18 +117,18 @@ private slots:
                 b->cmdSeleccionar_Click();
             },
             &visto);
-        f.txtLocal->clear();
-        f.txtTarjeta->setText("55");
-        QTest::keyClick(f.txtTarjeta, Qt::Key_Return);
+        Control<QLineEdit>(&f, "txtLocal")->clear();
+        Control<QLineEdit>(&f, "txtTarjeta")->setText("55");
+        QTest::keyClick(Control<QLineEdit>(&f, "txtTarjeta"), Qt::Key_Return);
         QVERIFY(visto);
-        QCOMPARE(f.txtTarjeta->text(), QString("00000055"));
-        QVERIFY(f.txtLocal->text() == "1" || f.txtLocal->text() == "2");
-        QCOMPARE(f.nIdClienteLocal, f.txtLocal->text().toInt());
-        QCOMPARE(f.txtNombres->text(), f.nIdClienteLocal == 1 ? QString("LOPEZ ANA") : QString("RIOS ANA"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtTarjeta")->text(), QString("00000055"));
+        QVERIFY(Control<QLineEdit>(&f, "txtLocal")->text() == "1" || Control<QLineEdit>(&f, "txtLocal")->text() == "2");
+        QCOMPARE(f.IdClienteLocal(), Control<QLineEdit>(&f, "txtLocal")->text().toInt());
+        QCOMPARE(Control<QLineEdit>(&f, "txtNombres")->text(), f.IdClienteLocal() == 1 ? QString("LOPEZ ANA") : QString("RIOS ANA"));
 
         // A card box that is not a plain number: a message, the name kept.
-        f.txtTarjeta->setText("12 34");
-        f.dcbLocal->setCurrentIndex(f.dcbLocal->currentIndex() == 0 ? 1 : 0);
+        Control<QLineEdit>(&f, "txtTarjeta")->setText("12 34");
+        Control<QComboBox>(&f, "dcbLocal")->setCurrentIndex(Control<QComboBox>(&f, "dcbLocal")->currentIndex() == 0 ? 1 : 0);
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El número de tarjeta no es válido: escriba solo dígitos."));
     }
 
@@ -145,44 +147,44 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (12, 2, 'PEREZ', 'ANA')");
         FullPrueba f;
         f.Inicio();
-        f.cboTipoVenta->setCurrentIndex(6);  // LIQPAD
-        f.CmdAdd_Click(0);
+        Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(6);  // LIQPAD
+        Control<QPushButton>(&f, "CmdAdd(0)")->click();
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("Debe ingresar el código de transacción."));
-        f.txtTXL[0]->setText("7");
-        f.CmdAdd_Click(0);
-        QCOMPARE(Codigos(f.lvwTX[0]), QStringList{"7"});
-        QCOMPARE(Codigos(f.lvwTX[1]), (QStringList{"8", "9"}));
-        QCOMPARE(f.lvwTX[0]->topLevelItem(0)->text(1), QString("PADE"));
-        QCOMPARE(f.lvwTX[0]->topLevelItem(0)->text(7), QString("PEREZ ANA - GLOSA"));
-        f.CmdAdd_Click(0);
+        Control<QLineEdit>(&f, "txtTXL(0)")->setText("7");
+        Control<QPushButton>(&f, "CmdAdd(0)")->click();
+        QCOMPARE(Codigos(Control<QTreeWidget>(&f, "lvwTX(0)")), QStringList{"7"});
+        QCOMPARE(Codigos(Control<QTreeWidget>(&f, "lvwTX(1)")), (QStringList{"8", "9"}));
+        QCOMPARE(Control<QTreeWidget>(&f, "lvwTX(0)")->topLevelItem(0)->text(1), QString("PADE"));
+        QCOMPARE(Control<QTreeWidget>(&f, "lvwTX(0)")->topLevelItem(0)->text(7), QString("PEREZ ANA - GLOSA"));
+        Control<QPushButton>(&f, "CmdAdd(0)")->click();
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El código de transacciòn ya existe."));
         // A consumption order is no consumption note.
-        f.txtTXL[1]->setText("10");
-        f.CmdAdd_Click(1);
+        Control<QLineEdit>(&f, "txtTXL(1)")->setText("10");
+        Control<QPushButton>(&f, "CmdAdd(1)")->click();
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("La operación 10 no es una nota de consumo (N/C)."));
-        QCOMPARE(f.lvwTX[1]->topLevelItemCount(), 2);
-        QCOMPARE(f.txtTotalPA->text(), QString("150.00"));
-        QCOMPARE(f.txtTotalNC->text(), QString("100.00"));
-        QCOMPARE(f.txtSoles->text(), QString("-50.00"));
-        QVERIFY(!f.txtEfectivoSoles->isReadOnly());
-        QCOMPARE(f.txtEfectivoSoles->text(), QString("0.00"));
-        QCOMPARE(f.txtEfectivoDolares->text(), QString("0.00"));
+        QCOMPARE(Control<QTreeWidget>(&f, "lvwTX(1)")->topLevelItemCount(), 2);
+        QCOMPARE(Control<QLineEdit>(&f, "txtTotalPA")->text(), QString("150.00"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtTotalNC")->text(), QString("100.00"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("-50.00"));
+        QVERIFY(!Control<QLineEdit>(&f, "txtEfectivoSoles")->isReadOnly());
+        QCOMPARE(Control<QLineEdit>(&f, "txtEfectivoSoles")->text(), QString("0.00"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtEfectivoDolares")->text(), QString("0.00"));
         // Nothing selected: nothing removed; the advance payment takes its notes.
-        f.lvwTX[0]->setCurrentItem(nullptr);
-        f.CmdDel_Click(0);
-        QCOMPARE(f.lvwTX[0]->topLevelItemCount(), 1);
-        f.lvwTX[0]->setCurrentItem(f.lvwTX[0]->topLevelItem(0));
-        f.CmdDel_Click(0);
-        QCOMPARE(f.lvwTX[0]->topLevelItemCount(), 0);
-        QCOMPARE(f.lvwTX[1]->topLevelItemCount(), 0);
+        Control<QTreeWidget>(&f, "lvwTX(0)")->setCurrentItem(nullptr);
+        Control<QPushButton>(&f, "CmdDel(0)")->click();
+        QCOMPARE(Control<QTreeWidget>(&f, "lvwTX(0)")->topLevelItemCount(), 1);
+        Control<QTreeWidget>(&f, "lvwTX(0)")->setCurrentItem(Control<QTreeWidget>(&f, "lvwTX(0)")->topLevelItem(0));
+        Control<QPushButton>(&f, "CmdDel(0)")->click();
+        QCOMPARE(Control<QTreeWidget>(&f, "lvwTX(0)")->topLevelItemCount(), 0);
+        QCOMPARE(Control<QTreeWidget>(&f, "lvwTX(1)")->topLevelItemCount(), 0);
         // Equal totals lock the cash box.
-        f.txtTXL[1]->setText("8");
-        f.CmdAdd_Click(1);
+        Control<QLineEdit>(&f, "txtTXL(1)")->setText("8");
+        Control<QPushButton>(&f, "CmdAdd(1)")->click();
         Operacion(e, 12, 23, 60);
-        f.txtTXL[0]->setText("12");
-        f.CmdAdd_Click(0);
-        QCOMPARE(f.txtSoles->text(), QString("0.00"));
-        QVERIFY(f.txtEfectivoSoles->isReadOnly());
+        Control<QLineEdit>(&f, "txtTXL(0)")->setText("12");
+        Control<QPushButton>(&f, "CmdAdd(0)")->click();
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("0.00"));
+        QVERIFY(Control<QLineEdit>(&f, "txtEfectivoSoles")->isReadOnly());
     }
 
     // The checks before saving, in their order.
@@ -203,28 +205,28 @@ private slots:
         Estacion(e, Motor::SQLite);
         FullPrueba f;
         f.Inicio();
-        if (caso == 1) f.cboTipoVenta->setCurrentIndex(6);
+        if (caso == 1) Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(6);
         if (caso >= 2) {
-            f.gfax->Fijar(0, C::ColCodigo, "000012");
-            f.gfax->Fijar(0, C::ColPrecio, "17.50");
+            f.Filas().Fijar(0, C::ColCodigo, "000012");
+            f.Filas().Fijar(0, C::ColPrecio, "17.50");
             f.CalculaTotales();
         }
-        if (caso == 2) f.txtRUC->setText("2012345678");
+        if (caso == 2) Control<QLineEdit>(&f, "txtRUC")->setText("2012345678");
         if (caso == 3) {
-            f.txtEfectivoSoles->setProperty("Tag", "1");
-            f.txtEfectivoSoles->setText("17.00");
+            Control<QLineEdit>(&f, "txtEfectivoSoles")->setProperty("Tag", "1");
+            Control<QLineEdit>(&f, "txtEfectivoSoles")->setText("17.00");
         }
-        if (caso == 4) f.txtEfectivoDolares->setText("-1");
+        if (caso == 4) Control<QLineEdit>(&f, "txtEfectivoDolares")->setText("-1");
         e.mensajes.Limpiar();
         const bool ok = f.ValidarVenta();
         QCOMPARE(ok, mensaje.isEmpty());
         QCOMPARE(e.mensajes.Ultimo(), mensaje);
         if (caso == 0) {
-            QCOMPARE(f.gfax->Texto(0, C::ColItem), QString("1"));
-            QCOMPARE(f.gfax->Texto(0, C::ColCantidad), QString("1.00"));
-            QCOMPARE(f.gfax->Texto(0, C::ColPrecio), QString("0.00"));
-            QCOMPARE(f.gfax->Texto(0, C::ColSigno), QString("0.00"));
-            QCOMPARE(f.gfax->Texto(0, C::ColPorcentaje), QString("0.00"));
+            QCOMPARE(f.Filas().Texto(0, C::ColItem), QString("1"));
+            QCOMPARE(f.Filas().Texto(0, C::ColCantidad), QString("1.00"));
+            QCOMPARE(f.Filas().Texto(0, C::ColPrecio), QString("0.00"));
+            QCOMPARE(f.Filas().Texto(0, C::ColSigno), QString("0.00"));
+            QCOMPARE(f.Filas().Texto(0, C::ColPorcentaje), QString("0.00"));
         }
     }
 
@@ -247,32 +249,32 @@ private slots:
         FullPrueba f;
         f.Inicio();
         f.CargarProductosNC(30);
-        QCOMPARE(f.gfax->Filas(), 3);
-        QCOMPARE(f.gfax->Texto(0, C::ColCodigo), QString("000012"));
-        QCOMPARE(f.gfax->Texto(0, C::ColSigno), QString("-"));
-        QCOMPARE(f.gfax->Texto(0, C::ColPorcentaje), QString("10.00"));
-        QCOMPARE(f.gfax->Texto(1, C::ColCodigo), QString());
-        QCOMPARE(f.gfax->Texto(2, C::ColDescripcion), QString("CHOCOLATE"));
-        QVERIFY(f.bLiquidaNC);
-        QVERIFY(!f.gfax->PermiteEdicion());
-        QCOMPARE(f.cboTipoVenta->count(), 2);
-        QCOMPARE(f.cboTipoVenta->itemText(1), QString("O/C"));
-        QVERIFY(f.frmVuelto->isHidden());
-        QVERIFY(f.CmdAddArt->isHidden());
-        QCOMPARE(f.txtSoles->text(), QString("33.00"));
+        QCOMPARE(f.Filas().Filas(), 3);
+        QCOMPARE(f.Filas().Texto(0, C::ColCodigo), QString("000012"));
+        QCOMPARE(f.Filas().Texto(0, C::ColSigno), QString("-"));
+        QCOMPARE(f.Filas().Texto(0, C::ColPorcentaje), QString("10.00"));
+        QCOMPARE(f.Filas().Texto(1, C::ColCodigo), QString());
+        QCOMPARE(f.Filas().Texto(2, C::ColDescripcion), QString("CHOCOLATE"));
+        QVERIFY(f.LiquidaNC());
+        QVERIFY(!f.Filas().PermiteEdicion());
+        QCOMPARE(Control<QComboBox>(&f, "cboTipoVenta")->count(), 2);
+        QCOMPARE(Control<QComboBox>(&f, "cboTipoVenta")->itemText(1), QString("O/C"));
+        QVERIFY(Control<QGroupBox>(&f, "frmVuelto")->isHidden());
+        QVERIFY(Control<QPushButton>(&f, "CmdAddArt")->isHidden());
+        QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("33.00"));
         // "O/C" in the follow-up: type 4, nothing rearranged.
-        f.cboTipoVenta->setCurrentIndex(1);
-        QCOMPARE(f.iTipoVenta, 4);
-        QVERIFY(f.frmVuelto->isHidden());
+        Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(1);
+        QCOMPARE(f.TipoVenta(), 4);
+        QVERIFY(Control<QGroupBox>(&f, "frmVuelto")->isHidden());
         // "&Cancelar" asks to issue the sale document; No leaves everything.
         e.mensajes.respuestas.enqueue(Respuesta::No);
         f.cmdTecla_Click(0);
-        QVERIFY(f.bLiquidaNC);
+        QVERIFY(f.LiquidaNC());
         QCOMPARE(f.grabaciones, 0);
         e.mensajes.respuestas.enqueue(Respuesta::Si);
         f.cmdTecla_Click(0);
         QCOMPARE(f.grabaciones, 1);
-        QCOMPARE(f.iTipoVenta, 1);
+        QCOMPARE(f.TipoVenta(), 1);
     }
 };
 

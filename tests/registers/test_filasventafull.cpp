@@ -78,8 +78,13 @@ private slots:
         QTest::newRow("catalogo numerico inexistente") << 2 << "3=ALGO" << "999" << false << "3=" << "Articulo No Existe...!!!";
         QTest::newRow("catalogo no numerico") << 2 << "3=ALGO" << "XYZ" << false << "3=ALGO" << "Articulo No Existe...!!!";
         QTest::newRow("sin codigo no se escribe") << 6 << "" << "2" << false << "6=" << "";
-        QTest::newRow("cantidad 2.5") << 6 << "1=000012;7=10.00;9=5.00" << "2.5" << true << "6=2.00;9=0.00" << "";
-        QTest::newRow("cantidad 3.5") << 6 << "1=000012;7=10.00" << "3.5" << true << "6=4.00" << "";
+        // A fraction of a unit is refused, never rounded.
+        const QString fraccion =
+            QString::fromUtf8("Cant.: se venden unidades enteras. Ingrese un número entero entre 1 y 9,999,999.");
+        QTest::newRow("cantidad 2.5") << 6 << "1=000012;6=1.00;7=10.00;9=5.00" << "2.5" << false << "6=1.00;9=5.00"
+                                      << fraccion;
+        QTest::newRow("cantidad 3.5") << 6 << "1=000012;6=1.00;7=10.00" << "3.5" << false << "6=1.00" << fraccion;
+        QTest::newRow("cantidad 3.00") << 6 << "1=000012;7=10.00" << "3.00" << true << "6=3.00" << "";
         // Refused numbers: the column and its range (one bound for every
         // amount of a sale); a value that takes the line or the sale past
         // it too.

@@ -11,6 +11,7 @@
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "reports/shift/ReporteX1Z1.h"
+#include "till/CuadreCaja.h"
 
 namespace {
 
@@ -358,6 +359,31 @@ private slots:
         QVERIFY(l.contains(Fila("", "(400.00)")));
         QVERIFY(!l.join("\n").contains("CASH-DRW S/."));
         QVERIFY(l.contains("CASH-DRW$(TC S/. 3.35)          *100.00"));
+    }
+
+    // Opening 0, a PADE of 500.00, a note of 220.00 and the liquidation that
+    // hands 280.00 back: the register cash is -280.00, and no withdrawal
+    // cap may add it back. The drawer holds 220.00 on the X-1 (it showed
+    // 500.00) as on the reconciliation.
+    void cajaConVueltoDeLiquidacion() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Paralela(e, {{"cOperCode", 1}, {"cOperTipo", 22}, {"cDocTipo", "12"}, {"nMontoSoles", 500},
+                     {"nEfectivoSoles", 500}, {"cEstado", "2"}, {"cOperCodeRela", 3}});
+        Paralela(e, {{"cOperCode", 2}, {"cOperTipo", 21}, {"cDocTipo", "11"}, {"nMontoSoles", 220}, {"cEstado", "2"},
+                     {"cOperCodeRela", 1}},
+                 {{103, 2}}, 110);
+        Paralela(e, {{"cOperCode", 3}, {"cOperTipo", 24}, {"cDocTipo", "14"}, {"cEstado", "2"}, {"nVueltoSoles", 280}});
+        Op(e, {{"cOperCode", 3}, {"cOperTipo", 1}, {"cDocTipo", "14"}, {"cProdCode", 0}, {"nProdCant", 1},
+               {"nProdPrecUnit", -280}, {"nMontoSoles", 0}, {"nVueltoDolares", 0}});
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales1(ctx, 10, "X", false, false));
+        const QStringList l = Lineas(ctx.buffer);
+        QVERIFY2(l.contains(Fila("CASH-DRW S/.", "*220.00")), qPrintable(l.join("\n")));
+        QVERIFY(!l.join("\n").contains("RECAUDACION"));
+        JuegoCuadre j;
+        QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
+        QCOMPARE(j.txtCashDRW, QString("220.00"));
     }
 };
 

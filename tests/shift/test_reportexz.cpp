@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -793,6 +794,61 @@ private slots:
         // The comparison saw figures wherever the fixture has sales.
         QVERIFY(turno == "vacio" ? conFiguras == 0 : conFiguras > 0);
         QCOMPARE(e.mensajes.Textos(), mensajes);
+    }
+
+    // With the statistics ANALYZE leaves after a long shift (almost every
+    // row with no voided code, three rows a ticket), the pass keeps its plan
+    // for every kind of period: the rows by their ids and the void-row rule
+    // through the index of the voided code. (The planner took the range of
+    // later ticket codes for the rule instead, the rest of the table read for
+    // every flagged row: the report ran 13 times slower.) The figures still
+    // equal those of the aggregate queries.
+    void planConEstadisticas() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Variado(e);
+        e.Ejecutar(cnnLocal, "ANALYZE");
+        e.Ejecutar(cnnLocal, "DELETE FROM sqlite_stat1 WHERE tbl = 'Operacion'");
+        const char* const estadisticas[][2] = {
+            {nullptr, "200000"},
+            {"ix_Operacion_cOperCodeAnula", "200000 200000"},
+            {"ix_Operacion_cOperCode", "200000 3"},
+            {"ix_Operacion_Abierto", "200000 200000"},
+            {"ix_Operacion_dOperFech", "200000 200000"},
+            {"ix_Operacion_cOperTipo", "200000 100000"},
+            {"ix_Operacion_Documento", "200000 100000 2"},
+            {"ix_Operacion_PorEnviar", "133334 2 1"}};
+        for (const auto& [indice, cifras] : estadisticas)
+            e.Ejecutar(cnnLocal, "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Operacion', ?, ?)",
+                       {indice ? QVariant(QString(indice)) : QVariant(), QString(cifras)});
+        e.Ejecutar(cnnLocal, "ANALYZE sqlite_schema");
+
+        const Clausula abiertas = LeerPeriodoReporte().operacion;
+        const Clausula marca{"   and o.cOperId > ? ", {0}};
+        const Clausula dia{" AND o.dOperFech >= ? AND o.dOperFech < ? ",
+                           {QString("2026-12-12 00:00:00"), QString("2026-12-13 00:00:00")}};
+        for (const Clausula& periodo : {abiertas, marca, dia}) {
+            const Sentencia s = ConsultaPasadaXZ(periodo, ClausulaTurno(true));
+            QSqlQuery q(cnnLocal.db());
+            QVERIFY(q.prepare("EXPLAIN QUERY PLAN " + s.sql));
+            for (const QVariant& v : s.valores + QVariantList{1, 1000}) q.addBindValue(v);
+            QVERIFY(q.exec());
+            QStringList plan;
+            while (q.next()) plan << q.value(3).toString();
+            const QString texto = plan.join(" | ");
+            QVERIFY2(plan.size() == 3 && plan[0].startsWith("SEARCH o USING INTEGER PRIMARY KEY") &&
+                         plan[2].startsWith("SEARCH v USING INDEX ix_Operacion_cOperCodeAnula (cOperCodeAnula=?)"),
+                     qPrintable(texto));
+        }
+        for (const bool bZ : {false, true}) {
+            CifrasXZ pasada, consultas;
+            LeerCifrasXZ(abiertas, ClausulaTurno(true), pasada, bZ);
+            LeerCifrasXZ(abiertas, ClausulaTurno(true), consultas, bZ, LecturaCifras::Consultas);
+            QVERIFY(pasada.nTicketsNulos > 0);
+            QCOMPARE(pasada.nTicketsNulos, consultas.nTicketsNulos);
+            QCOMPARE(pasada.nMontoNulos, consultas.nMontoNulos);
+            QCOMPARE(pasada.nTotalVentas, consultas.nTotalVentas);
+        }
     }
 
     // Print mode 0 goes through the printer object: the blocks and two

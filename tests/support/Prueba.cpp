@@ -29,8 +29,12 @@ bool TextoTecnico(const QString& texto, QString* hallado) {
         "parameter count|relation \"|column \"|connection to server|timeout expired",
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression marcas("\\b(ERROR|FATAL|DETAIL|HINT):");
+    // The engine names TXK.cfg takes (Motor, MotorSQL), as the station's own
+    // messages write them, are no driver's text.
+    static const QRegularExpression motores("\\b(SQLITE|POSTGRESQL)\\b");
+    const QString limpio = QString(texto).remove(motores);
     for (const QRegularExpression* re : {&sql, &conductor, &marcas}) {
-        const auto m = re->match(texto);
+        const auto m = re->match(limpio);
         if (m.hasMatch()) {
             if (hallado) *hallado = m.captured(0);
             return true;
@@ -87,15 +91,7 @@ bool ImpresionGrabada::EnviarAPuerto(const QString& puerto, const QByteArray& da
         if (error) *error = "el puerto no responde";
         return false;
     }
-    if (EsRutaDePuerto(puerto)) {
-        QFile f(puerto);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            if (error) *error = f.errorString();
-            return false;
-        }
-        f.write(datos);
-        return true;
-    }
+    if (EsRutaDePuerto(puerto)) return Entorno::EscribirEnPuerto(puerto, datos, error);
     colas[puerto].append(datos);
     return true;
 }

@@ -187,7 +187,10 @@ private slots:
         m.Correr();
         QVERIFY(m.bExito);
         const QStringList t2 = m.Textos();
-        QVERIFY(t2.contains("Se actualizó Artículo de código: 000123"));
+        // The products refreshed one after the other: one line for both,
+        // counted as two in the summary.
+        QVERIFY2(t2.contains(QString::fromUtf8("Se actualizaron 2 Artículos (códigos 000088 a 000123)")),
+                 qPrintable(t2.join('\n')));
         QCOMPARE(m.Local("SELECT nProdPrecUnit FROM Producto WHERE cProdCode = 123").toDouble(), 5.0);
         QVERIFY(t2.contains("Se habilitó Artículo de código: 88"));
         QCOMPARE(m.Local("SELECT nActivo FROM Producto WHERE cProdCode = 88").toInt(), 1);
@@ -200,6 +203,78 @@ private slots:
         QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 2").toInt(), 7);
         QCOMPARE(m.Local("SELECT COUNT(*) FROM Cliente").toInt(), 2);
         QVERIFY(!t2.contains("Se inserto UM de código: UND"));
+    }
+
+    // After a first run has gone over the whole catalogue, a run goes only
+    // over what changed since: nothing when nothing changed (and then it
+    // reads nothing of the catalogue: an article deleted with its deletion
+    // taken off the head office's log stays unseen), the articles modified
+    // since, every product when a deletion was logged or when the station's
+    // products were changed outside the synchronisation.
+    void activacionDeLoQueCambio_data() { FilasMotores(); }
+    void activacionDeLoQueCambio() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Maestros m;
+        QVERIFY(m.Preparar(motor));
+        m.Correr();
+        QVERIFY(m.bExito);
+        const auto estado = [&] {
+            return m.e.Columna(cnnLocal, "SELECT cProdCode || ':' || nActivo FROM Producto ORDER BY cProdCode");
+        };
+        // The lines of the activation step of the last run.
+        const auto activacion = [&] {
+            const QStringList t = m.Textos();
+            const int desde = int(t.indexOf("Desactivando / Activando Articulos"));
+            return t.mid(desde + 1, int(t.indexOf("Sincronizando Clientes")) - desde - 1);
+        };
+        const auto correr = [&] {
+            m.Correr();
+            QVERIFY(m.bExito);
+        };
+        QCOMPARE(estado(), (QStringList{"55:1", "77:0", "88:0", "123:1"}));
+        const QString ahora = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+
+        // Nothing changed: no line; the key of product 88, made inactive
+        // last time, freed now.
+        correr();
+        QCOMPARE(activacion(), QStringList());
+        QCOMPARE(estado(), (QStringList{"55:1", "77:0", "88:0", "123:1"}));
+        QCOMPARE(m.Local("SELECT cProdCode FROM ConfiguracionTeclado WHERE cTeclCode = 2").toInt(), 0);
+
+        // Two articles modified: each product follows its article.
+        m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagVenta = 1, dFechModi = ? WHERE cCodArtic = '000088'", {ahora});
+        m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagDesc = 1, dFechModi = ? WHERE cCodArtic = '000055'", {ahora});
+        correr();
+        QCOMPARE(activacion(), (QStringList{"Se inhabilitó Artículo de código: 000055",
+                                            "Se habilitó Artículo de código: 88"}));
+        QCOMPARE(estado(), (QStringList{"55:0", "77:0", "88:1", "123:1"}));
+
+        // An article deleted: its product inactive, its key freed.
+        m.e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 123, cTeclFlagAsig = '1' WHERE cTeclCode = 3");
+        m.e.Ejecutar(m.central, "DELETE FROM Articulo WHERE cCodArtic = '000123'");
+        correr();
+        QCOMPARE(activacion(), QStringList{"Se inhabilitó Artículo de código: 123"});
+        QCOMPARE(estado(), (QStringList{"55:0", "77:0", "88:1", "123:0"}));
+        QCOMPARE(m.Local("SELECT cProdCode || ':' || cTeclFlagAsig FROM ConfiguracionTeclado WHERE cTeclCode = 3")
+                     .toString(),
+                 QString("0:0"));
+
+        // A product changed here: the next run goes over every product.
+        m.e.Ejecutar(cnnLocal, "UPDATE Producto SET nActivo = 0 WHERE cProdCode = 88");
+        correr();
+        QCOMPARE(activacion(), QStringList{"Se habilitó Artículo de código: 88"});
+        QCOMPARE(estado(), (QStringList{"55:0", "77:0", "88:1", "123:0"}));
+
+        // A deletion the head office's log does not show is not looked for.
+        const int bajas = m.e.Valor(m.central, "SELECT COUNT(*) FROM ArticuloBaja").toInt();
+        QVERIFY(bajas > 0);
+        m.e.Ejecutar(m.central, "DELETE FROM Articulo WHERE cCodArtic = '000088'");
+        m.e.Ejecutar(m.central, "DELETE FROM ArticuloBaja");
+        for (int i = 0; i < bajas; ++i) m.e.Ejecutar(m.central, "INSERT INTO ArticuloBaja (dFecha) VALUES (NULL)");
+        correr();
+        QCOMPARE(activacion(), QStringList());
+        QCOMPARE(estado(), (QStringList{"55:0", "77:0", "88:1", "123:0"}));
     }
 
     // Codes of the catalogue as product numbers.

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -178,10 +179,10 @@ private slots:
         t.Correr();
 
         QVERIFY(t.vista.terminada && t.vista.bExito);
+        // One line per batch sent (it counts for its rows in the summary),
+        // one of its own for a batch of one row.
         const QStringList esperadas{"Sincronizando Operaciones",
-                                    "Se insertó en el Servidor la Operación de código: 1",
-                                    "Se insertó en el Servidor la Operación de código: 2",
-                                    "Se insertó en el Servidor la Operación de código: 4",
+                                    "Se insertaron en el Servidor 3 Operaciones (códigos 1 a 4)",
                                     "Sincronizando Operaciones Paralelas",
                                     "Se insertó en el Servidor la Operación Paralela de código: 7",
                                     "Sincronizando los Z",
@@ -271,8 +272,7 @@ private slots:
                      {QString(25, QChar('9'))});
         t.Correr();
         const QStringList textos = t.vista.Textos();
-        QVERIFY(textos.contains("Se insertó en el Servidor la Operación de código: 1"));
-        QVERIFY(textos.contains("Se insertó en el Servidor la Operación de código: 2"));
+        QVERIFY(textos.contains("Se insertaron en el Servidor 2 Operaciones (códigos 1 a 2)"));
         QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 4"));
         QCOMPARE(t.Flags(), (QStringList{"1", "1", "0", "0", "0"}));
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 2);
@@ -472,6 +472,72 @@ private slots:
             t.VerificarUnaVez();
             if (QTest::currentTestFailed()) qWarning("parada %d", parada);
         }
+    }
+
+    // A shift longer than a batch goes up a batch at a time, one window
+    // line per batch (the summary counts its rows). Stopped right after the
+    // second batch's head-office commit, before its marks: the first batch
+    // is marked, the rest stays owed, and the next run leaves the head office
+    // holding exactly the station's rows, each once.
+    void variosLotes_data() { FilasMotores(); }
+    void variosLotes() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Turno t;
+        QVERIFY(t.Preparar(motor));
+        const int porLote = SubidaTurnos::FilasPorLote(motor);
+        // Tickets of two lines, two batches and a half of them.
+        const int lineas = porLote * 5 / 2;
+        t.e.Ejecutar(cnnLocal,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                     "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, IdLocal, cAlmaCode, cProdCode, "
+                     "nProdCant, nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAbierto, cDocTipo, cDocSerie, "
+                     "cDocCodigo, cCajaCodi, cTurnoCodi) SELECT 5000 + (i + 1) / 2, 'ana', '', 1, '01', 57 + i % 2, "
+                     "1, 5.5, '2026-12-12 12:00:00', 1, 0, '02', 'B01', 5000 + (i + 1) / 2, '099', '1' FROM n",
+                     {lineas});
+        const int aEnviar = 3 + lineas;
+        const auto enviadas = [&] {
+            return t.Local("SELECT COUNT(*) FROM Operacion WHERE cFlagSincronizacion = '1'").toInt();
+        };
+
+        int confirmaciones = 0;
+        SubidaTurnos::UsarDetencion([&] { return ++confirmaciones == 2; });
+        t.Correr();
+        SubidaTurnos::UsarDetencion({});
+        QVERIFY(!t.vista.bExito);
+        const int primerLote = enviadas();
+        QVERIFY2(primerLote >= porLote && primerLote <= porLote + 1, qPrintable(QString::number(primerLote)));
+        const int enCentral = t.Central("SELECT COUNT(*) FROM Operacion").toInt();
+        QVERIFY(enCentral > primerLote && enCentral < aEnviar);
+
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        QCOMPARE(enviadas(), aEnviar);
+        // The head office's rows are the station's, by till row and key.
+        QCOMPARE(t.e.Columna(t.central, "SELECT cOperIdCaja || ':' || nClaveEnvio FROM Operacion "
+                                        "ORDER BY cOperIdCaja"),
+                 t.e.Columna(cnnLocal, "SELECT cOperID || ':' || nClaveEnvio FROM Operacion "
+                                       "WHERE cFlagSincronizacion = '1' ORDER BY cOperID"));
+        QCOMPARE(t.Central("SELECT COUNT(DISTINCT cOperID) FROM Operacion").toInt(), aEnviar);
+
+        // From the start, in one run: a line per batch, the rows counted.
+        t.Reponer();
+        t.Correr();
+        QVERIFY(t.vista.bExito);
+        int lotes = 0, filas = 0;
+        const QRegularExpression lote("^Se insertaron en el Servidor (\\d+) Operaciones \\(");
+        for (const QString& l : t.vista.Textos()) {
+            const QRegularExpressionMatch m = lote.match(l);
+            if (!m.hasMatch()) continue;
+            ++lotes;
+            filas += m.captured(1).toInt();
+            QVERIFY(m.captured(1).toInt() <= porLote + 1);
+        }
+        QCOMPARE(lotes, 3);
+        QCOMPARE(filas, aEnviar);
+        // Seven lines of headings and the advance-sale operation.
+        QCOMPARE(t.vista.lblEtiqueta,
+                 QString("Se Sincronizaron %1 registros.\r\nHubieron 0 errores.").arg(aEnviar + 7));
     }
 
     // Texts reach the head office exactly as recorded, whatever they hold

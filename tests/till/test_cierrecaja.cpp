@@ -394,6 +394,44 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
     }
 
+    // The Z1's paper refused by its port (/dev/full): the cashier is told,
+    // the closing stops at the Z1 (no Z, no reconciliation, the shift not
+    // closed) and its next "Reporte Z" prints the same Z1 and goes on to
+    // the end, the Z1 stored once.
+    void cierreConZ1SinPapel() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        Ventas(e);
+        RespondedorCierre r;
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        e.impresion.puertos["ALTERNA"] = "/dev/full";
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[8]->trigger();
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 2);
+        QCOMPARE(r.nCuadres, 0);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z:"), 0);
+        QVERIFY(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt() > 0);
+        const QStringList t = e.mensajes.Textos();
+        QVERIFY2(t.contains(QString::fromUtf8("No se pudo imprimir: el archivo ") + Archivo(e, "RptX1OZ1.prn") +
+                            QString::fromUtf8(" no llegó al puerto /dev/full (el disco está lleno).")),
+                 qPrintable(t.join("\n")));
+        QCOMPARE(t.last(), QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z1, que no se imprimió. "
+                                             "Revise la impresora alterna y vuelva a elegir \"Reporte Z\": el cierre "
+                                             "continuará imprimiendo el Reporte Z1."));
+
+        e.impresion.puertos["ALTERNA"] = Archivo(e, "alterna.bin");
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[8]->trigger();
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Veces(e, "alterna.bin", "Rep. Z1: 000001"), 1);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000001"), 1);
+        QCOMPARE(r.nCuadres, 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp WHERE prn = 2").toInt(), 1);
+        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
+    }
+
     // A closing killed after each of its writes and resumed by "Reporte Z"
     // on a restarted main window: one Z1 header with its rows, one closing
     // summary, each Z recorded once, state 6. The Z's number is stored

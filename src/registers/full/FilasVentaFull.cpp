@@ -311,6 +311,7 @@ bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
     case ColCantidad: {
         if (!Numero(texto, &v) || v <= 0 || RedondearBancario(v, 0) < 1 || v > Formato::kCantidadMaxima)
             return Rechazar(MensajeRango("Cant.", 1, Formato::kCantidadMaxima, true));
+        if (v != std::floor(v)) return Rechazar(MensajeCantidadEntera("Cant."));  // never rounded
         const double q = RedondearBancario(v, 0);
         if (!ImporteDentroDelLimite(fila, q, ValorCelda(Texto(fila, ColPrecio))))
             return Rechazar(MensajeMontoExcedido("Cant."));

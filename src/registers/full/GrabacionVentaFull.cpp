@@ -18,6 +18,7 @@
 #include "registers/full/Numeracion.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
+#include "registers/quick/CalculoVuelto.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/GrabacionVentaRapida.h"
@@ -197,6 +198,19 @@ bool GrabacionVentaFull::Grabar() {
     const int nImpresora = adelanto ? 2 : 1;
     SeleccionarImpresora(adelanto ? sImpresoraAlterna : sImpresora);
     if (adelanto) sTipoDoc = QString::number(iTipoOper - 10);
+    // The cash received keeps the one bound of an amount: each box read
+    // strictly, and soles plus dollars at the rate.
+    {
+        const bool liq = m_p.piEmitevoucher == 1 && (iTipoOper == 24 || m_p.bLiquidaNC);
+        const QString& es = liq ? m_p.txtliqefectivosoles : m_p.txtEfectivoSoles;
+        const QString& ed = liq ? m_p.txtliqefectivodolares : m_p.txtEfectivoDolares;
+        const QString& vd = liq ? m_p.ttxliqvueltodolares : m_p.txtVueltoDolares;
+        if (!CalculoVuelto::CajaValida(es, QString::fromUtf8("Efectivo (S/.)")) ||
+            !CalculoVuelto::CajaValida(ed, QString::fromUtf8("Efectivo (U$)")) ||
+            !CalculoVuelto::CajaValida(vd, QString::fromUtf8("Vuelto (U$)")) ||
+            !CalculoVuelto::RecibidoValido(Monto(es), Monto(ed), nTipoCambio))
+            return false;
+    }
     if (!SiguienteCodigoOperacion(iTipoOper, nCodigo)) return false;
     if (!(iTipoOper == 2 || m_p.piEmitevoucher == 1)) rsPagoTarjeta.reset();
 
@@ -245,9 +259,11 @@ bool GrabacionVentaFull::Grabar() {
     const double totalPuntos = (iTipoOper == 22 || iTipoOper == 23) ? m_totalSoles : Monto(m_p.txtSoles);
     // When the customer database cannot be asked, the points are queued with
     // the customer unknown: the delivery asks for it.
+    // Each card asked once, in one query, whatever the sale needs of it.
+    ConsultaTarjetaVenta tarjeta;
     qlonglong nCliente = 0;
     const bool bConPuntos = !sTarjeta.isEmpty() && totalPuntos > 0 &&
-                            BuscarClienteConPuntos(sTarjeta, m_p.nIdClienteLocal, nCliente) != ClientePuntos::No;
+                            tarjeta.Cliente(sTarjeta, m_p.nIdClienteLocal, nCliente) != ClientePuntos::No;
 
     // From here every local write belongs to the recording.
     // One failure, one message: the database object's is held and told
@@ -264,14 +280,9 @@ bool GrabacionVentaFull::Grabar() {
 
     if (!TomarNumeroDocumento(sTipoDoc, bRuc, sSerie, nNumero)) return fallo();
     if (!adelanto) sSerie = bRuc ? sSerieFactura : sSerieBoleta;
+    // Checked once, inside the transaction: paper and rows carry one number.
     if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true)) return fallo();
-    if (!RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
-    if (!adelanto) {
-        // The second check before printing: paper and rows carry one number.
-        const int antes = nNumero;
-        if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, false)) return fallo();
-        if (nNumero != antes && !RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
-    }
+    if (!RegistrarDocumento(sTipoDoc, sSerie, nNumero, nCodigo)) return fallo();
 
     // The ticket.
     CargarCabeceraImpresion();
@@ -351,7 +362,7 @@ bool GrabacionVentaFull::Grabar() {
         t.nPuntosGanados = ok ? ganados : 0;
         if (t.nPuntosGanados > 0) {
             bool leido = false;
-            const QString saldo = ConsultarPuntos(sTarjeta, sLocal, &leido);
+            const QString saldo = tarjeta.Saldo(sTarjeta, sLocal, &leido);
             // Only a balance really read: a failed query's "0" prints nothing.
             t.nSaldoPuntos = leido ? int(LeerImporte(saldo)) : -1;
         }
@@ -374,7 +385,8 @@ bool GrabacionVentaFull::Grabar() {
     if (!bien) return fallo();
     qlonglong nFilaPuntos = 0;
     if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos,
-                                     m_p.nIdClienteLocal, &nFilaPuntos))
+                                     m_p.nIdClienteLocal, tarjeta.UltimaFila(sTarjeta, m_p.nIdClienteLocal),
+                                     &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) return fallo();
@@ -408,7 +420,6 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
     qint64 rela = 0;
     if (iTipoOper == 21) rela = qint64(Monto(m_p.txtTX));
     else if (iTipoOper == 20 && !m_p.txtLiq.trimmed().isEmpty()) rela = qint64(Monto(m_p.txtLiq));
-    if (!RegistrarOperacionDocumento(sTipoDoc, nCodigo, nNumero)) return false;
     if (iTipoOper == 20) m_p.txtGlosa = m_p.txtNombres;
     const double montoSoles = iTipoOper == 24 ? nSubtotalLiq : m_totalSoles;
     if (!Ejecutar(Sentencia(kInsertParalela,
@@ -473,7 +484,6 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
     if (rsPagoTarjeta)
         for (int i = 0; i < rsPagoTarjeta->RecordCount(); ++i)
             sEmisor += "," + rsPagoTarjeta->Valor(i, "cod_tar").toString().trimmed();
-    if (!RegistrarOperacionDocumento(sTipoDoc, nCodigo)) return false;
     const int tipoLinea = m_p.bLiquidaNC ? 3 : (m_tipoLinea == 1 ? 1 : 2);
     const qint64 anula = tipoLinea == 3 ? qint64(Monto(m_p.txtLiq)) : 0;
     const double servicio = LeerPorcentaje(sPorcServ);

@@ -1,8 +1,10 @@
 #include "registers/full/Numeracion.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 
+#include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
@@ -143,22 +145,21 @@ bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaxi
     const int nuevo = static_cast<int>(nMaximo + 1);
     const int nEnLog = bNumeroNuevo ? nuevo : nNumero;
     sLog += "Codigo generado " + QString::number(nEnLog) + '\r';
-    CrearCarpetaTrabajo();
-    QFile archivo(RutaEn(CarpetaTrabajo(), sPrefijoLog + sTipoDoc + QString::number(nEnLog) + ".log"));
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        MsgBox("No se pudo crear el archivo " + archivo.fileName() + ": " + archivo.errorString(),
-               Icono::Informacion);
+    QString causa;
+    if (!CrearCarpetaTrabajo(&causa)) {
+        MsgBox(causa, Icono::Informacion);
         return false;
     }
+    const QString archivo = RutaEn(CarpetaTrabajo(), sPrefijoLog + sTipoDoc + QString::number(nEnLog) + ".log");
     sLog += "Nuevo Codigo " + QString::number(nuevo) + '\r' +
             FormatoFecha(Ahora(), "dd/mm/yyyy hh:nn:ss");
     const QByteArray linea = (sLog + "\r\n").toUtf8();
-    if (archivo.write(linea) != linea.size() || !archivo.flush()) {
-        MsgBox("No se pudo escribir el archivo " + archivo.fileName() + ": " + archivo.errorString(),
+    if (!ArchivosPropios::Escribir(archivo, linea, ArchivosPropios::Modo::Reemplazar, &causa)) {
+        MsgBox(QString::fromUtf8("No se pudo escribir el archivo ") + QDir::toNativeSeparators(archivo) + " (" + causa +
+                   ").",
                Icono::Informacion);
         return false;
     }
-    archivo.close();
     nNumero = nuevo;
     MsgBox("Ocurrio un error en la numeración, se asignará el " + QString::number(nNumero) +
                " al documento ",
@@ -198,4 +199,15 @@ bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::opti
                 : Sentencia("UPDATE Config_Documento SET cOperCode = ?, cUserDesc = ? WHERE cTipoDoc = ?",
                             {nCodigo, sUsuario, sTipoDoc});
     return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
+}
+
+bool RegistrarDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero, int nCodigo) {
+    if (FilaNumeracion(sTipoDoc) != sTipoDoc)
+        return RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero) && RegistrarOperacionDocumento(sTipoDoc, nCodigo);
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
+                  "WHERE cTipoDoc = ?",
+                  {sSerie, nNumero, nCodigo, sUsuario, sTipoDoc}),
+        true);
 }

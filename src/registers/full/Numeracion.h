@@ -4,10 +4,9 @@
 // A recording takes, in this order: the next operation code
 // (SiguienteCodigoOperacion), the series and next number of its document
 // (TomarNumeroDocumento, Config_Documento), the check of that number against
-// the highest numbers already stored (VerificarNumeroDocumento), and records
-// the number (RegistrarNumeroDocumento); after printing, a sale document is
-// checked once more and its row receives the operation code
-// (RegistrarOperacionDocumento).
+// the highest numbers already stored (VerificarNumeroDocumento, once, inside
+// the recording's transaction), and records the number and the operation
+// code (RegistrarDocumento).
 //
 // Every function returning bool returns false when the recording must stop:
 // the cashier has already been told (the database object's message, or an
@@ -57,6 +56,11 @@ bool RegistrarNumeroDocumento(const QString& sTipoDoc, const QString& sSerie, in
 // document type itself, and the number too when one is given.
 bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo,
                                  std::optional<int> nNumero = std::nullopt);
+
+// Both of the above for one document: series and number in its numbering
+// row, operation code and user in the row of its type; one statement when
+// they are the same row (every type but the factura).
+bool RegistrarDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero, int nCodigo);
 
 // ---- pieces of the check, for recordings with their own variant ----------
 

@@ -42,7 +42,18 @@ QString LineaDescuentoFull(double porcentaje, double importe) {
            AlinearDerecha(Importe(importe), 9);
 }
 
-QString TextoTicketFull(const DatosTicketFull& d, double* nSubtotalLiq) {
+QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
+    // The data as a line holds it: no line break or printer command of a
+    // name or a description reaches the paper.
+    DatosTicketFull d = datos;
+    HacerImprimibles({&d.sRuc, &d.sTarjeta, &d.sNombres, &d.sSerie, &d.sNroSerieImpresora, &d.txtSoles,
+                      &d.txtTotalPA, &d.txtEfectivoSoles, &d.txtEfectivoDolares, &d.txtliqefectivosoles,
+                      &d.txtliqefectivodolares, &d.txtliqpade, &d.txtliqvueltosoles, &d.ttxliqvueltodolares,
+                      &d.sPorcServ, &d.sSupervisor, &d.sUsuario, &d.sCaja, &d.sTurno, &d.sVersion, &d.sCorrelativo});
+    for (ItemTicketFull& item : d.items) HacerImprimibles({&item.sDescripcion, &item.sServicio});
+    for (NotaTicketFull& nota : d.notas)
+        for (NotaTicketFull::Linea& linea : nota.lineas) HacerImprimibles({&linea.sDescripcion});
+    for (auto& tarjeta : d.tarjetas) HacerImprimibles({&tarjeta.first, &tarjeta.second});
     const int t = d.iTipoOper;
     const bool venta = t == 1 || t == 2 || t == 5;
     const bool adelanto = t >= 20 && t <= 24;

@@ -2,17 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "core/Entorno.h"
 #include "core/Funciones.h"
@@ -21,6 +20,14 @@
 #include "core/Puntero.h"
 #include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
+#include "registers/full/GrabacionPantallaFull.h"
+#include "registers/full/OperacionesVinculadas.h"
+#include "registers/full/PanelAdelantoFull.h"
+#include "registers/full/PanelCabeceraFull.h"
+#include "registers/full/PanelClienteFull.h"
+#include "registers/full/PanelFilasFull.h"
+#include "registers/full/PanelLiquidacionFull.h"
+#include "registers/full/PanelPagoFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/ListaProductosBusqueda.h"
@@ -33,9 +40,13 @@ const char* const kMensajeFecha =
 
 frmCajaRegistradoraFull* gActual = nullptr;
 
+// The tab control's pages: the items, the advance payment, the liquidation.
+enum { kPestanaArticulos = 0, kPestanaPago = 1, kPestanaLiquidacion = 2 };
+
 }  // namespace
 
-using CajaFull::AbrirCaja;
+using CajaFull::Boton;
+using CajaFull::Caja;
 
 frmCajaRegistradoraFull* frmCajaRegistradoraFull::Actual() { return gActual; }
 
@@ -48,6 +59,7 @@ frmCajaRegistradoraFull::frmCajaRegistradoraFull(QWidget* parent) : QDialog(pare
 frmCajaRegistradoraFull::~frmCajaRegistradoraFull() {
     qApp->removeEventFilter(this);
     if (gActual == this) gActual = nullptr;
+    delete m_grabacion;
 }
 
 void frmCajaRegistradoraFull::Abrir(QWidget* padre) {
@@ -79,21 +91,119 @@ void frmCajaRegistradoraFull::Abrir(QWidget* padre) {
     f.exec();
 }
 
+// ---- the panels, placed and connected -----------------------------------------------
+
+void frmCajaRegistradoraFull::ConstruirPantalla() {
+    setObjectName("frmCajaRegistradoraFull");
+    setWindowTitle(QString::fromUtf8(" Caja Registradora - Versión FULL "));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    // The panels are built in the order the Tab key visits them.
+    m_cabecera = new PanelCabeceraFull(this);
+    m_cliente = new PanelClienteFull(this, *this);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    m_filas = new PanelFilasFull(this, *this);
+    SSTab1->addTab(m_filas->Pagina(), QString::fromUtf8(" Artículos "));
+    m_adelanto = new PanelAdelantoFull(this, *this);
+    SSTab1->addTab(m_adelanto->Pagina(), "Pago Adelantado");
+    m_liquidacion = new PanelLiquidacionFull(this, *this);
+    SSTab1->addTab(m_liquidacion->Pagina(), QString::fromUtf8(" Liquidación de Pago - N/C"));
+    m_pago = new PanelPagoFull(this, m_filas->Filas());
+    m_grabacion = new GrabacionPantallaFull(*m_cabecera, *m_cliente, *m_filas, *m_adelanto, *m_liquidacion, *m_pago);
+
+    // The right column: the advance payment an N/C draws on, cash and
+    // change, totals, the PADE/PADV amounts, the voucher and the switch to
+    // the quick register. It keeps to its figures' width; the rest goes to
+    // the item grid.
+    cmdCambio = Boton(nullptr, "cmdCambio", QString());
+    cmdCambio->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    cmdCambio->setToolTip("Ir a Caja Registradora");
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(m_adelanto->MarcoPagoElegido());
+    derecha->addWidget(m_pago->MarcoVuelto());
+    derecha->addWidget(m_pago->MarcoTotal());
+    derecha->addWidget(m_adelanto->MarcoImporte());
+    auto* botonesVoucher = new QHBoxLayout;
+    botonesVoucher->addWidget(m_pago->BotonVoucher());
+    botonesVoucher->addWidget(new QLabel("SPACE"));
+    botonesVoucher->addWidget(cmdCambio);
+    derecha->addLayout(botonesVoucher);
+    derecha->addStretch();
+    derecha->setContentsMargins(0, 0, 0, 0);
+    auto* panelDerecho = new QWidget(this);
+    panelDerecho->setLayout(derecha);
+
+    // The buttons at the foot.
+    const char* const captions[5] = {"&Cancelar ", "Caja &Registradora", "&AC/TC", "&Salir", "&Imprimir Tickets"};
+    for (int i = 0; i < 5; ++i) {
+        cmdTecla[i] = Boton(this, QString("cmdTecla(%1)").arg(i), captions[i]);
+        connect(cmdTecla[i], &QPushButton::clicked, this, [this, i] { cmdTecla_Click(i); });
+    }
+    txtsupervisor = Caja(this, "txtsupervisor");
+    txtsupervisor->setVisible(false);
+
+    // Arrangement.
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(m_cabecera->MarcoCaja());
+    arriba->addWidget(m_cabecera->MarcoVenta());
+    arriba->addWidget(m_cliente->Marco(), 1);
+    auto* medio = new QHBoxLayout;
+    medio->addWidget(SSTab1, 1);
+    medio->addWidget(panelDerecho);
+    auto* abajo = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        if (i == 2) abajo->addWidget(new QLabel("CTRL+ENTER", this));
+        abajo->addWidget(cmdTecla[i]);
+    }
+    abajo->addStretch();
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(arriba);
+    v->addLayout(medio, 1);
+    v->addLayout(abajo);
+    // Every figure readable at the window's opening size, which fits a
+    // 1366 x 768 screen.
+    panelDerecho->setMaximumWidth(2 * m_pago->AnchoEfectivo() + AnchoPara(this, "Efectivo:") + 40);
+    TamanoInicial(this, 1340, 700);
+
+    // The screen sees every key first, also those of the grid's editors.
+    qApp->installEventFilter(this);
+
+    connect(m_cabecera, &PanelCabeceraFull::tipoElegido, this, &frmCajaRegistradoraFull::cboTipoVenta_Click);
+    connect(m_filas, &PanelFilasFull::filasCambiadas, this, &frmCajaRegistradoraFull::CalculaTotales);
+    connect(m_liquidacion, &PanelLiquidacionFull::listasCambiadas, this,
+            [this](double totalPA, double totalNC) { m_pago->MostrarLiquidacion(totalPA, totalNC, nTipoCambio); });
+    connect(m_pago, &PanelPagoFull::voucherPulsado, this, &frmCajaRegistradoraFull::cmdVoucher_Click);
+    connect(cmdCambio, &QPushButton::clicked, this, &frmCajaRegistradoraFull::cmdCambio_Click);
+}
+
+// ---- what other screens and the tests ask --------------------------------------------
+
+FilasVentaFull& frmCajaRegistradoraFull::Filas() { return m_filas->Filas(); }
+TotalesVentaFull& frmCajaRegistradoraFull::Totales() { return m_pago->Totales(); }
+bool frmCajaRegistradoraFull::VoucherEmitido() const { return m_pago->VoucherEmitido(); }
+void frmCajaRegistradoraFull::MarcarVoucherEmitido(bool emitido) { m_pago->MarcarVoucherEmitido(emitido); }
+int frmCajaRegistradoraFull::IdClienteLocal() const { return m_cliente->IdClienteLocal(); }
+QString frmCajaRegistradoraFull::Liquidacion() const { return m_liquidacion->Liquidacion(); }
+
 void frmCajaRegistradoraFull::TomarTraspaso(const TraspasoCajaFull& t) {
     bSincronizaPantalla = t.bSincronizaPantalla;
     if (!t.bSincronizaPantalla) return;
-    nProducto = t.nProducto;
-    txtTarjeta->setText(t.txtTarjeta);
-    txtNombres->setText(t.txtNombres);
-    iTipoVenta = t.iTipoVenta;
-    m_totales.iTipoVenta = iTipoVenta;
-    gfax->TomarFilasRapida(t.gfax);
+    m_cliente->TomarCliente(t.txtTarjeta, t.txtNombres);
+    FijarTipoVenta(t.iTipoVenta);
+    Filas().TomarFilasRapida(t.gfax);
 }
 
-TotalesVentaFull& frmCajaRegistradoraFull::Totales() {
-    LeerCajas();
-    return m_totales;
+void frmCajaRegistradoraFull::SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) {
+    if (pOpcion == "Cliente") m_cliente->TomarBusqueda(fila);
+    else if (pOpcion == "PagoAdelantado") m_adelanto->TomarBusqueda(fila);
+    else if (pOpcion == "Liquidacion0") m_liquidacion->TomarBusqueda(0, fila);
+    else if (pOpcion == "Liquidacion1") m_liquidacion->TomarBusqueda(1, fila);
+    else if (pOpcion == "Producto") m_filas->TomarProducto(fila);
 }
+
+void frmCajaRegistradoraFull::CalculaTotales() { m_pago->CalculaTotales(); }
+void frmCajaRegistradoraFull::CalculaVuelto() { m_pago->CalculaVuelto(); }
 
 // ---- loading and reset ----------------------------------------------------------
 
@@ -102,184 +212,148 @@ void frmCajaRegistradoraFull::Form_Load() {
         TerminarPorFecha(kMensajeFecha);
         return;
     }
-    for (int i = 0; i < 2; ++i)
-        objListAdmin.InicializarLista(lvwTX[i], TitulosLista(i), AnchosLista(i), AlineacionesLista(i), 3);
-    if (!bSincronizaPantalla) gfax->Reiniciar();
+    m_liquidacion->InicializarListas();
+    if (!bSincronizaPantalla) Filas().Reiniciar();
     // DFlag "S": discounts and surcharges are offered (the percentage column
     // shows and takes typing); otherwise the column is hidden.
-    TDBGrid1->setColumnHidden(FilasVentaFull::ColPorcentaje, sDFlag.toUpper() != "S");
+    m_filas->MostrarPorcentaje(sDFlag.toUpper() == "S");
     ListaProductosBusqueda::Local().Precargar(cnnLocal);  // the search dialog's list, in the background
-}
-
-void frmCajaRegistradoraFull::LlenarTipoVenta() {
-    m_mostrando = true;
-    cboTipoVenta->clear();
-    cboTipoVenta->addItems({"EFECTIVO", "VOUCHER", "O/C", "N/C", "PADE", "PADV", "LIQPAD", "ANULAR TRANSACCION",
-                            "RECAUDACION - PAGO"});
-    cboTipoVenta->setCurrentIndex(-1);
-    cboTipoVenta->setEnabled(true);
-    m_mostrando = false;
 }
 
 void frmCajaRegistradoraFull::Inicio() {
     CursorEspera ocupado;
     // The follow-up of a liquidation ends here: no later O/C links to it.
-    if (bLiquidaNC) LimpiarLiquidacion();
+    if (bLiquidaNC) m_liquidacion->OlvidarSeguimiento();
     bLiquidaNC = false;
     bAcceso = false;
     txtsupervisor->clear();
-    lvwTX[0]->clear();
-    lvwTX[1]->clear();
+    m_liquidacion->VaciarListas();
     bVoucherAceptado = false;
-    LlenarTipoVenta();
-    LlenarComboLocal();
-    lblLocal->setVisible(true);
-    dcbLocal->setVisible(true);
-    txtTC->setText(QString::number(nTipoCambio, 'g', 15));
-    gfax->PermitirEdicion(true);
-    CmdAddArt->setVisible(true);
-    CmdDelArt->setVisible(true);
+    m_cabecera->LlenarTipos({"EFECTIVO", "VOUCHER", "O/C", "N/C", "PADE", "PADV", "LIQPAD", "ANULAR TRANSACCION",
+                             "RECAUDACION - PAGO"},
+                            -1);
+    m_cabecera->HabilitarTipos(true);
+    m_cliente->LlenarLocales();
+    m_cabecera->MostrarTipoCambio(nTipoCambio);
+    m_filas->PermitirEdicion(true);
     if (bSincronizaPantalla) {
-        m_mostrando = true;
-        cboTipoVenta->setCurrentIndex(1);
-        m_mostrando = false;
-        cboTipoVenta_Click();
-        MostrarGrilla();
+        ElegirTipo(1);
+        m_filas->Mostrar();
         bSincronizaPantalla = false;
     } else {
-        txtTarjeta->clear();
-        txtNombres->clear();
-        for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares, txtSoles,
-                             txtDolares})
-            FijarCaja(c, "0.00");
-        m_mostrando = true;
-        cboTipoVenta->setCurrentIndex(0);
-        m_mostrando = false;
-        cboTipoVenta_Click();
+        m_cliente->LimpiarCliente();
+        m_pago->Reiniciar();
+        ElegirTipo(0);
         // A voucher accepted with a liquidation pays the sale that follows.
-        if (!(iTipoVenta == 1 && piEmitevoucher == 1)) DescartarVoucher();
+        if (!(iTipoVenta == 1 && VoucherEmitido())) DescartarVoucher();
     }
-    txtCajero->setText(sUsuario);
-    txtCaja->setText(sCaja);
-    txtTurno->setText(sTurno);
-    txtPagoAdelantado->setText("0.00");
-    txtimportepago->setText("0.00");
-    for (QLineEdit* c : {txtPADE, txtGlosa1, txtGlosa, txtTX, txtRUC, txtLocal}) c->clear();
-    dcbLocal_SetBoundValue(-1);
+    m_cabecera->MostrarCaja(sUsuario, sCaja, sTurno);
+    m_adelanto->Reiniciar();
+    m_cabecera->LimpiarRUC();
+    m_cliente->LimpiarLocal();
     CargarReglaPuntos();
 }
 
-void frmCajaRegistradoraFull::LimpiarLiquidacion() {
-    for (QLineEdit* c : {txtLiq, txtliqpade, txtliqefectivosoles, txtliqefectivodolares, txtliqvueltosoles,
-                         ttxliqvueltodolares})
-        c->clear();
-}
-
-void frmCajaRegistradoraFull::MostrarGrilla() {
-    TDBGrid1->setModel(gfax);
-    TDBGrid1->viewport()->update();
+void frmCajaRegistradoraFull::CargarProductosNC(int nOperCode) {
+    QVector<LineaNota> lineas;
+    if (!LeerLineasLiquidacion(nOperCode, &lineas)) return;
+    m_filas->CargarLineasNota(lineas);
+    bSincronizaPantalla = true;
+    Inicio();
+    if (!VoucherEmitido()) CalculaTotales();
+    m_filas->Mostrar();
+    m_filas->PermitirEdicion(false);
+    if (VoucherEmitido()) m_cabecera->LlenarTipos({"EFECTIVO", "VOUCHER", "O/C"}, 1);
+    else m_cabecera->LlenarTipos({"EFECTIVO", "O/C"}, 0);
+    cboTipoVenta_Click();
+    m_cabecera->HabilitarTipos(!VoucherEmitido());
+    m_pago->MostrarEfectivo(false);
+    bLiquidaNC = true;
 }
 
 // ---- sale types ---------------------------------------------------------------------
 
+void frmCajaRegistradoraFull::FijarTipoVenta(int tipo) {
+    iTipoVenta = tipo;
+    m_pago->FijarTipoVenta(tipo);
+}
+
+void frmCajaRegistradoraFull::ElegirTipo(int fila) {
+    m_cabecera->ElegirTipo(fila);
+    cboTipoVenta_Click();
+}
+
+void frmCajaRegistradoraFull::AbrirPestana(int pestana, bool abierta) {
+    SSTab1->setTabVisible(pestana, abierta);
+    SSTab1->setTabEnabled(pestana, abierta);
+}
+
 void frmCajaRegistradoraFull::cboTipoVenta_Click() {
-    const int pos = cboTipoVenta->currentIndex();
+    const int pos = m_cabecera->FilaTipo();
     if (pos < 0) return;
     int t = pos + 1;
     if (bLiquidaNC && t == 2) t = 3;
     if (t >= 3) ++t;
-    iTipoVenta = t;
-    LeerCajas();
-    m_totales.iTipoVenta = t;
+    FijarTipoVenta(t);
     if (bLiquidaNC) return;
 
-    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares})
-        FijarCaja(c, "0.00");
-    SSTab1->setTabVisible(0, true);
-    SSTab1->setTabEnabled(0, true);
-    for (int i = 1; i <= 2; ++i) {
-        SSTab1->setTabVisible(i, false);
-        SSTab1->setTabEnabled(i, false);
-    }
-    fraPagoAdelantado->setVisible(false);
-    txtPADE->clear();
-    txtimportepago->setText("0.00");
-    txtGlosa1->clear();
-    txtTX->clear();
-    txtGlosa->clear();
-    frapade->setVisible(false);
-    fraTotal->setVisible(true);
-    SSTab1->setCurrentIndex(0);
-    if (t == 1 || t == 2) {
-        txtRUC->setEnabled(true);
-    } else {
-        txtRUC->clear();
-        txtRUC->setEnabled(false);
-    }
-    cmdVoucher->setVisible(false);
+    m_pago->ReiniciarEfectivo();
+    AbrirPestana(kPestanaArticulos, true);
+    AbrirPestana(kPestanaPago, false);
+    AbrirPestana(kPestanaLiquidacion, false);
+    m_adelanto->OcultarParaTipo();
+    m_pago->MostrarTotal(true);
+    SSTab1->setCurrentIndex(kPestanaArticulos);
+    m_cabecera->AbrirRUC(t == 1 || t == 2);
+    m_pago->MostrarVoucher(false);
 
     switch (t) {
     case 1:
     case 4:
-        frmVuelto->setVisible(true);
-        AbrirCaja(txtEfectivoSoles, true);
-        AbrirCaja(txtEfectivoDolares, true);
+        m_pago->MostrarEfectivo(true);
+        m_pago->AbrirEfectivoSoles(true);
+        m_pago->AbrirEfectivoDolares(true);
         if (t == 1) {
             CalculaTotales();
-            MostrarGrilla();
+            m_filas->Mostrar();
         }
         break;
-    case 2: frmVuelto->setVisible(false); break;
+    case 2: m_pago->MostrarEfectivo(false); break;
     case 5:
-        AbrirCaja(txtEfectivoSoles, true);
-        AbrirCaja(txtEfectivoDolares, false);
-        frapade->setVisible(true);
+        m_pago->AbrirEfectivoSoles(true);
+        m_pago->AbrirEfectivoDolares(false);
+        m_adelanto->MostrarPagoElegido();
         CalculaTotales();
-        MostrarGrilla();
-        frmVuelto->setVisible(false);
+        m_filas->Mostrar();
+        m_pago->MostrarEfectivo(false);
         break;
     case 6:
     case 7:
-        frmVuelto->setVisible(false);
-        fraPagoAdelantado->setVisible(true);
-        txtTX->clear();
-        txtGlosa->clear();
-        txtPagoAdelantado->setText("0.00");
-        txtPADEDolares->setText("0.00");
-        SSTab1->setTabVisible(1, true);
-        SSTab1->setTabEnabled(1, true);
-        SSTab1->setCurrentIndex(1);
-        SSTab1->setTabVisible(0, false);
-        SSTab1->setTabEnabled(0, false);
-        fraTotal->setVisible(false);
+        m_pago->MostrarEfectivo(false);
+        m_adelanto->NuevoImporte(true);
+        AbrirPestana(kPestanaPago, true);
+        SSTab1->setCurrentIndex(kPestanaPago);
+        AbrirPestana(kPestanaArticulos, false);
+        m_pago->MostrarTotal(false);
         break;
     case 8:
-        frmVuelto->setVisible(true);
-        fraPagoAdelantado->setVisible(false);
-        txtTX->clear();
-        txtGlosa->clear();
-        txtPagoAdelantado->setText("0.00");
-        txtPADEDolares->setText("0.00");
-        cmdVoucher->setVisible(true);
-        SSTab1->setTabVisible(2, true);
-        SSTab1->setTabEnabled(2, true);
-        SSTab1->setCurrentIndex(2);
-        SSTab1->setTabVisible(0, false);
-        SSTab1->setTabEnabled(0, false);
-        fraTotal->setVisible(true);
-        AbrirCaja(txtEfectivoDolares, true);
+        m_pago->MostrarEfectivo(true);
+        m_adelanto->NuevoImporte(false);
+        m_pago->MostrarVoucher(true);
+        AbrirPestana(kPestanaLiquidacion, true);
+        SSTab1->setCurrentIndex(kPestanaLiquidacion);
+        AbrirPestana(kPestanaArticulos, false);
+        m_pago->MostrarTotal(true);
+        m_pago->AbrirEfectivoDolares(true);
         break;
     case 9:
     case 10:
         Pantallas::Abrir(t == 9 ? "frmAnulaTransaccion" : "frmPago", this);
-        m_mostrando = true;
-        cboTipoVenta->setCurrentIndex(0);
-        m_mostrando = false;
-        cboTipoVenta_Click();
+        ElegirTipo(0);
         return;
     default: break;
     }
-    TDBGrid1->setEnabled(SSTab1->isTabVisible(0) && SSTab1->isTabEnabled(0));
+    m_filas->Habilitar(SSTab1->isTabVisible(kPestanaArticulos) && SSTab1->isTabEnabled(kPestanaArticulos));
 }
 
 // ---- buttons ---------------------------------------------------------------------------
@@ -297,11 +371,7 @@ bool frmCajaRegistradoraFull::FechaValidaEnBoton() {
     return false;
 }
 
-void frmCajaRegistradoraFull::DescartarVoucher() {
-    piEmitevoucher = 0;
-    rsPagoTarjeta.reset();
-    bVoucherAceptado = false;
-}
+void frmCajaRegistradoraFull::DescartarVoucher() { m_pago->DescartarVoucher(); }
 
 void frmCajaRegistradoraFull::Cerrar() {
     DescartarVoucher();
@@ -319,10 +389,7 @@ void frmCajaRegistradoraFull::cmdTecla_Click(int Index) {
     if (!FechaValidaEnBoton()) return;
     if ((Index == 0 || Index == 3) && bLiquidaNC) {
         if (!PreguntaLiquidacion()) return;
-        m_mostrando = true;
-        cboTipoVenta->setCurrentIndex(0);
-        m_mostrando = false;
-        cboTipoVenta_Click();
+        ElegirTipo(0);
         if (Index == 0) GrabarVentaFull();
         else Guardar();
         return;
@@ -330,8 +397,8 @@ void frmCajaRegistradoraFull::cmdTecla_Click(int Index) {
     switch (Index) {
     case 0:
         DescartarVoucher();
-        gfax->Reiniciar();
-        MostrarGrilla();
+        Filas().Reiniciar();
+        m_filas->Mostrar();
         Inicio();
         break;
     case 1: cmdCambio_Click(); return;
@@ -340,28 +407,19 @@ void frmCajaRegistradoraFull::cmdTecla_Click(int Index) {
     case 4: Pantallas::Abrir("frmReimpresion", this); break;
     default: break;
     }
-    txtEfectivoSoles->setProperty("Tag", QString());
+    m_pago->OlvidarTecleo();
 }
 
 void frmCajaRegistradoraFull::PedirVoucher() {
-    FrmCajaVoucher dlg(this);
-    dlg.iTipoVenta = iTipoVenta;
-    dlg.sSoles = txtSoles->text();
-    dlg.sDolares = txtDolares->text();
-    dlg.sPagoAdelantado = txtPagoAdelantado->text();
-    dlg.exec();
-    if (!bVoucherAceptado) return;
-    txtEfectivoSoles->setText(dlg.sEfectivoSoles);
-    txtVueltoSoles->setText(dlg.sVueltoSoles);
-    txtliqefectivosoles->setText(dlg.sEfectivoSoles);
-    txtliqvueltosoles->setText(dlg.sVueltoSoles);
-    piEmitevoucher = 1;
+    QString efectivo, vuelto;
+    if (m_pago->PedirVoucher(iTipoVenta, m_adelanto->PagoAdelantado(), &efectivo, &vuelto))
+        m_liquidacion->TomarVoucher(efectivo, vuelto);
 }
 
 void frmCajaRegistradoraFull::Guardar() {
     bVoucherAceptado = false;
     if (iTipoVenta == 2 || iTipoVenta == 7) {
-        if (piEmitevoucher != 1) PedirVoucher();
+        if (!VoucherEmitido()) PedirVoucher();
         else bVoucherAceptado = true;
     } else {
         bVoucherAceptado = true;
@@ -369,13 +427,11 @@ void frmCajaRegistradoraFull::Guardar() {
     if (!bVoucherAceptado) return;
     if (!ValidarVenta()) return;
     GrabarVentaFull();
-    piEmitevoucher = 0;
-    rsPagoTarjeta.reset();
-    bVoucherAceptado = false;
+    DescartarVoucher();
 }
 
 void frmCajaRegistradoraFull::cmdVoucher_Click() {
-    piEmitevoucher = 0;
+    MarcarVoucherEmitido(false);
     PedirVoucher();
     if (!bVoucherAceptado) return;
     if (ValidarVenta()) GrabarVentaFull();
@@ -394,4 +450,29 @@ void frmCajaRegistradoraFull::cmdCambio_Click() {
 void frmCajaRegistradoraFull::closeEvent(QCloseEvent* e) {
     DescartarVoucher();
     QDialog::closeEvent(e);
+}
+
+// ---- checks and recording ----------------------------------------------------------------
+
+bool frmCajaRegistradoraFull::ValidarVenta() { return m_grabacion->Validar(SSTab1->currentIndex(), bLiquidaNC); }
+
+void frmCajaRegistradoraFull::GrabarVentaFull() {
+    // The grid hands a pending edit to its rows.
+    m_filas->TerminarEdicion();
+    if (!VoucherEmitido()) {
+        CalculaTotales();
+        CalculaVuelto();
+    }
+    int iTipoOper = 0, nCodigo = 0;
+    if (!m_grabacion->Grabar({iTipoVenta, bLiquidaNC}, *this, this, &iTipoOper, &nCodigo)) return;
+    const bool bSeguimiento = bLiquidaNC;
+    bLiquidaNC = false;
+    // The follow-up document recorded: the liquidation's leftovers are done.
+    if (bSeguimiento) m_liquidacion->OlvidarSeguimiento();
+    Filas().Reiniciar();
+    m_filas->Mostrar();
+    m_pago->OlvidarTecleo();
+    Inicio();
+    m_cliente->EnfocarTarjeta(Qt::OtherFocusReason);
+    if (iTipoOper == 24) CargarProductosNC(nCodigo);
 }

@@ -7,35 +7,49 @@
 // register (its hand-over taken, totals, Inicio, shown without a modal
 // loop): frmCajaRegistradoraFull::Abrir does both, as the hand-over says.
 //
-// The window's code is split by what it does: frmCajaRegistradoraFull.cpp
-// (opening, reset, sale types, buttons), ...Pantalla.cpp (the screen's
-// structure and wiring), ...Grilla.cpp (the item grid, the totals boxes and
-// the search's hand-back), ...Teclas.cpp (the keys), ...Cliente.cpp (customer,
-// card and premises), ...Liquidacion.cpp (the linked advance operations) and
-// ...Grabacion.cpp (the checks and the recording). The sale's rules live in
-// the plain classes beside it (FilasVentaFull, TotalesVentaFull,
+// The window is made of panels, each a class of its own that owns its
+// controls and offers the window a few methods and signals:
+//
+//   PanelCabeceraFull     " Datos de la Caja " and " Datos de la Venta "
+//                         (RUC, the sale types, exchange rate)
+//   PanelClienteFull      " Datos del Cliente ": card, premises, name, F2
+//   PanelFilasFull        the " Artículos " tab: the item grid, add, delete,
+//                         the product search (F5)
+//   PanelAdelantoFull     the " Pago Adelantado " tab, the PADE/PADV amounts
+//                         and the advance payment an N/C draws on
+//   PanelLiquidacionFull  the liquidation tab (LIQPAD): the advance payments
+//                         and notes settled, and what the liquidation leaves
+//                         for the sale document that follows it
+//   PanelPagoFull         cash, change, totals and the card voucher
+//   GrabacionPantallaFull the checks before saving and the call to the
+//                         recording, over the panels
+//
+// The window itself (this file pair and ...Teclas.cpp) builds and places
+// the panels, arranges them for the sale type chosen, runs the buttons at
+// its foot and the hot keys, hands the search dialog's choices to the panel
+// that asked, and keeps the sale's state. The sale's rules live in the plain
+// classes under the panels (FilasVentaFull, TotalesVentaFull,
 // GrabacionVentaFull, OperacionesVinculadas).
 
 #include <QDialog>
 #include <QString>
-#include <QVector>
 
 #include "core/frmAutorizarOperacion.h"
-#include "registers/full/FilasVentaFull.h"
-#include "registers/full/OperacionesVinculadas.h"
-#include "registers/full/TotalesVentaFull.h"
 #include "registers/full/TraspasoCajaFull.h"
 #include "registers/quick/ReceptorBusqueda.h"
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
+class FilasVentaFull;
+class GrabacionPantallaFull;
+class PanelAdelantoFull;
+class PanelCabeceraFull;
+class PanelClienteFull;
+class PanelFilasFull;
+class PanelLiquidacionFull;
+class PanelPagoFull;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableView;
-class QTreeWidget;
-class QTreeWidgetItem;
+class TotalesVentaFull;
 
 class frmCajaRegistradoraFull : public QDialog, public ReceptorBusqueda, public ReceptorAutorizacion {
     Q_OBJECT
@@ -50,127 +64,45 @@ public:
     // The register on screen now, if any (one at a time).
     static frmCajaRegistradoraFull* Actual();
 
-    // ---- public fields ----
-    int iTipoVenta = 1;
-    int nProducto = 0;
-    double iEfectivo = 0, iVuelto = 0, iVueltoDolares = 0;
-    QString lcProdCode, lnProdPrecUnit, lsProdDescCrta, lsProdDesc, lsCodCatalogo, lsCanje, lsPtos, lsServ;
-    FilasVentaFull* gfax;
-    int piEmitevoucher = 0;
-    bool bSincronizaPantalla = false;
-    bool bLiquidaNC = false;
-    int nIdClienteLocal = 0;
-    // bAcceso comes from ReceptorAutorizacion.
-    // True once a failed date check has ended the program.
-    bool bFinPrograma = false;
-
-    // ---- controls ----
-    QGroupBox* fraCaja;
-    QLineEdit* txtCajero;
-    QLineEdit* txtCaja;
-    QLineEdit* txtTurno;
-    QGroupBox* fraVenta;
-    QLineEdit* txtRUC;
-    QComboBox* cboTipoVenta;
-    QLineEdit* txtTC;
-    QGroupBox* fraCliente;
-    QLineEdit* txtTarjeta;
-    QPushButton* txtBuscaCliente;
-    QLineEdit* txtNombres;
-    QLabel* lblLocal;
-    QComboBox* dcbLocal;
-    QLineEdit* txtLocal;
-    QTabWidget* SSTab1;
-    QTableView* TDBGrid1;
-    QPushButton* CmdAddArt;
-    QPushButton* CmdDelArt;
-    QLineEdit* txtTX;
-    QPushButton* cmdPagoAdelantado;
-    QLineEdit* txtEstado;
-    QLineEdit* txtGlosa;
-    QLineEdit* txtTXL[2];
-    QPushButton* cmdTXL[2];
-    QPushButton* CmdAdd[2];
-    QPushButton* CmdDel[2];
-    QTreeWidget* lvwTX[2];
-    QLineEdit* txtTotalPA;
-    QLineEdit* txtTotalNC;
-    QGroupBox* frapade;
-    QLineEdit* txtPADE;
-    QPushButton* cmdBuscaPago;
-    QLineEdit* txtGlosa1;
-    QLineEdit* txtimportepago;
-    QLabel* Label26;
-    QGroupBox* frmVuelto;
-    QLineEdit* txtEfectivoSoles;
-    QLineEdit* txtEfectivoDolares;
-    QLineEdit* txtVueltoSoles;
-    QLineEdit* txtVueltoDolares;
-    QGroupBox* fraTotal;
-    QLineEdit* txtSoles;
-    QLineEdit* txtDolares;
-    QGroupBox* fraPagoAdelantado;
-    QLineEdit* txtPagoAdelantado;
-    QLineEdit* txtPADEDolares;
-    QPushButton* cmdVoucher;
-    QPushButton* cmdCambio;
-    QPushButton* cmdTecla[5];
-    // Hidden boxes.
-    QLineEdit* txtsupervisor;
-    QLineEdit* txtLiq;
-    QLineEdit* txtliqpade;
-    QLineEdit* txtliqefectivosoles;
-    QLineEdit* txtliqefectivodolares;
-    QLineEdit* txtliqvueltosoles;
-    QLineEdit* ttxliqvueltodolares;
-
-    // ---- procedures ----
-    void Form_Load();
+    // A new sale: every panel emptied, the type EFECTIVO (VOUCHER with the
+    // quick register's lines).
     void Inicio();
-    void CalculaTotales();
-    void CalculaVuelto();
-    void cboTipoVenta_Click();
-    void cmdTecla_Click(int Index);
-    void cmdCambio_Click();
-    void cmdVoucher_Click();
-    void CmdAddArt_Click();
-    void CmdDelArt_Click();
-    // The product search of the current row (the grid's "F5").
-    void BuscarProducto();
-    // F3: the sign column's heading.
-    void AlternarTituloSigno();
     // The quick register's hand-over.
     void TomarTraspaso(const TraspasoCajaFull& t);
-
-    // Customer, card and premises.
-    void ConsultarTarjeta();
-    void txtBuscaCliente_Click();
-    void LlenarComboLocal();
-    void dcbLocal_Change();
-    void BuscarClientePorCodigo(int nIdLocal);
-    int dcbLocal_BoundValue() const;
-    void dcbLocal_SetBoundValue(int idLocal);
-
-    // Linked advance operations.
-    void CmdAdd_Click(int Index);
-    void CmdDel_Click(int Index);
-    void cmdTXL_Click(int Index);
-    void cmdBuscaPago_Click();
-    void CalculaTotalesTX();
+    void CalculaTotales();
+    void CalculaVuelto();
+    // The buttons at the foot: 0 "&Cancelar ", 1 "Caja &Registradora",
+    // 2 "&AC/TC", 3 "&Salir", 4 "&Imprimir Tickets".
+    void cmdTecla_Click(int Index);
+    // A recorded liquidation's notes back in the grid for the sale document
+    // that must follow it; only EFECTIVO and O/C (and VOUCHER with the
+    // liquidation's voucher) are offered.
     void CargarProductosNC(int nOperCode);
 
     // Checks and recording (overridable for tests of the screen alone).
     virtual bool ValidarVenta();
     virtual void GrabarVentaFull();
 
-    // The box texts and the totals routines on them.
+    // What the sale is now.
+    int TipoVenta() const { return iTipoVenta; }
+    // A liquidation's sale document is to follow.
+    bool LiquidaNC() const { return bLiquidaNC; }
+    // The item rows and the totals' rules on the boxes' texts.
+    FilasVentaFull& Filas();
     TotalesVentaFull& Totales();
+    // The card voucher issued for this sale (piEmitevoucher).
+    bool VoucherEmitido() const;
+    void MarcarVoucherEmitido(bool emitido);
+    // The premises of the card's customer (0 none).
+    int IdClienteLocal() const;
+    // The liquidation recorded last, while its sale document is to follow.
+    QString Liquidacion() const;
 
     // ReceptorBusqueda
     QString NombreFormulario() const override { return "frmCajaRegistradoraFull"; }
     void SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) override;
     int TipoVentaReceptor() const override { return iTipoVenta; }
-    // ReceptorAutorizacion
+    // ReceptorAutorizacion: the supervisor's name goes into a hidden box.
     QLineEdit* CajaSupervisor() override { return txtsupervisor; }
 
 protected:
@@ -179,29 +111,50 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // Builds the controls, lays them out and connects them.
+    // Builds the panels, places them and connects them.
     void ConstruirPantalla();
+    void Form_Load();
     bool Form_KeyDown(QKeyEvent* e);
     bool FechaValidaEnBoton();
     void TerminarPorFecha(const QString& mensaje);
-    void LlenarTipoVenta();
+    // The sale type of the list's row: each panel arranged for it.
+    void cboTipoVenta_Click();
+    // Shows a row of the type list and arranges the panels for it.
+    void ElegirTipo(int fila);
+    void FijarTipoVenta(int tipo);
+    // A tab of the tab control shown and usable, or hidden.
+    void AbrirPestana(int pestana, bool abierta);
     void Guardar();  // "&AC/TC"
+    void cmdVoucher_Click();
+    void cmdCambio_Click();
     // The card voucher; an accepted one fills the cash and change boxes (and
     // those a liquidation leaves) and marks the voucher issued.
     void PedirVoucher();
     bool PreguntaLiquidacion();
     void DescartarVoucher();
     void Cerrar();
-    // Copies between the boxes and the totals' texts.
-    void LeerCajas();
-    void MostrarCajas();
-    void FijarCaja(QLineEdit* caja, const QString& texto);
-    void AgregarOperacion(int Index, const OperacionVinculada& op);
-    void MostrarGrilla();
-    void LimpiarLiquidacion();
 
-    TotalesVentaFull m_totales;
-    bool m_mostrando = false;
+    PanelCabeceraFull* m_cabecera;
+    PanelClienteFull* m_cliente;
+    QTabWidget* SSTab1;
+    PanelFilasFull* m_filas;
+    PanelAdelantoFull* m_adelanto;
+    PanelLiquidacionFull* m_liquidacion;
+    PanelPagoFull* m_pago;
+    GrabacionPantallaFull* m_grabacion;
+    QPushButton* cmdCambio;
+    QPushButton* cmdTecla[5];
+    // Hidden: the supervisor's name an authorisation writes.
+    QLineEdit* txtsupervisor;
+
+    // The sale type (1 EFECTIVO, 2 VOUCHER, 4 O/C, 5 N/C, 6 PADE, 7 PADV,
+    // 8 LIQPAD).
+    int iTipoVenta = 1;
+    // The quick register's lines are on the grid (until Inicio shows them).
+    bool bSincronizaPantalla = false;
+    // A recorded liquidation's sale document is to follow.
+    bool bLiquidaNC = false;
+    // True once a failed date check has ended the program.
+    bool bFinPrograma = false;
     bool m_modal = false;
-    int m_filaAnterior = -1;
 };

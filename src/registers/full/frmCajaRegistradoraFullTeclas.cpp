@@ -1,16 +1,18 @@
 #include "registers/full/frmCajaRegistradoraFull.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QTimer>
+#include <QTabWidget>
 
-#include "registers/quick/ClienteCajaRapida.h"
+#include "registers/full/PanelAdelantoFull.h"
+#include "registers/full/PanelCabeceraFull.h"
+#include "registers/full/PanelClienteFull.h"
+#include "registers/full/PanelFilasFull.h"
+#include "registers/full/PanelLiquidacionFull.h"
+#include "registers/full/PanelPagoFull.h"
 
 // ---- keys ---------------------------------------------------------------------------------
 
@@ -23,12 +25,12 @@ bool frmCajaRegistradoraFull::Form_KeyDown(QKeyEvent* e) {
             if (!cmdCambio->isEnabled() || iTipoVenta == 6 || iTipoVenta == 7) return false;
             cmdCambio_Click();
             return true;
-        case Qt::Key_F2: txtBuscaCliente_Click(); return true;
-        case Qt::Key_F3: AlternarTituloSigno(); return true;
+        case Qt::Key_F2: m_cliente->BuscarCliente(); return true;
+        case Qt::Key_F3: Filas().AlternarTituloSigno(); return true;
         case Qt::Key_F5:
-            if (TDBGrid1->isEnabled()) {
-                CmdAddArt_Click();
-                BuscarProducto();
+            if (m_filas->Habilitada()) {
+                m_filas->AgregarArticulo();
+                m_filas->BuscarProducto();
             }
             return true;
         case Qt::Key_F1:
@@ -50,16 +52,12 @@ bool frmCajaRegistradoraFull::Form_KeyDown(QKeyEvent* e) {
         return true;
     }
     if (mods == Qt::AltModifier) {
-        auto foco = [](QWidget* w) {
-            w->setFocus(Qt::ShortcutFocusReason);
-            return true;
-        };
         switch (key) {
-        case Qt::Key_V: return foco(txtVueltoDolares);
-        case Qt::Key_R: return foco(txtRUC);
-        case Qt::Key_E: return foco(txtEfectivoSoles);
-        case Qt::Key_T: return foco(txtTarjeta);
-        case Qt::Key_X: return foco(txtTX);
+        case Qt::Key_V: m_pago->EnfocarVueltoDolares(Qt::ShortcutFocusReason); return true;
+        case Qt::Key_R: m_cabecera->EnfocarRUC(); return true;
+        case Qt::Key_E: m_pago->EnfocarEfectivo(Qt::ShortcutFocusReason); return true;
+        case Qt::Key_T: m_cliente->EnfocarTarjeta(Qt::ShortcutFocusReason); return true;
+        case Qt::Key_X: m_adelanto->EnfocarOperacion(Qt::ShortcutFocusReason); return true;
         case Qt::Key_1:
         case Qt::Key_2:
         case Qt::Key_3: SSTab1->setCurrentIndex(key - Qt::Key_1); return true;
@@ -74,6 +72,13 @@ bool frmCajaRegistradoraFull::eventFilter(QObject* objeto, QEvent* evento) {
     auto* w = qobject_cast<QWidget*>(objeto);
     // Only this screen's own widgets (not another window's).
     if (!w || !(w == this || isAncestorOf(w))) return QDialog::eventFilter(objeto, evento);
+    // What each panel does with the keys and the focus of its own boxes.
+    auto paneles = [&] {
+        return m_cliente->Evento(objeto, evento) || m_adelanto->Evento(objeto, evento) ||
+               m_liquidacion->Evento(objeto, evento) || m_pago->Evento(objeto, evento);
+    };
+    // The boxes of free text, where a blank is no switch to the quick register.
+    auto texto = [&] { return m_cliente->EscribeTexto(objeto) || m_adelanto->EscribeTexto(objeto); };
     switch (evento->type()) {
     case QEvent::ShortcutOverride: {
         // The screen's hot keys win over the captions' access keys.
@@ -89,98 +94,24 @@ bool frmCajaRegistradoraFull::eventFilter(QObject* objeto, QEvent* evento) {
         break;
     }
     case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (objeto == txtEfectivoSoles && !k->text().isEmpty())
-            txtEfectivoSoles->setProperty("Tag", QStringLiteral("1"));
+        m_pago->MarcarTecleo(objeto, static_cast<QKeyEvent*>(evento));
         try {
-            if (Form_KeyDown(k)) return true;
+            if (Form_KeyDown(static_cast<QKeyEvent*>(evento))) return true;
         } catch (...) {
             return true;  // errors of the hot keys are ignored
         }
-        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-                           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (objeto == txtLocal) {
-            const QString t = k->text();
-            if (t.size() == 1 && t[0].isPrint() && t != "1" && t != "2" && t != " ") return true;
-        }
-        if (enter) {
-            if (objeto == txtEfectivoSoles) {
-                LeerCajas();
-                m_totales.SalirEfectivoSoles();
-                MostrarCajas();
-                return true;
-            }
-            if (objeto == txtEfectivoDolares) {
-                LeerCajas();
-                m_totales.SalirEfectivoDolares();
-                MostrarCajas();
-                return true;
-            }
-            if (objeto == txtVueltoDolares) {
-                CalculaVuelto();
-                txtEfectivoSoles->setFocus(Qt::OtherFocusReason);
-                txtEfectivoSoles->selectAll();
-                return true;
-            }
-        }
+        if (paneles()) return true;
         break;
     }
-    case QEvent::FocusIn: {
-        // The whole text is selected at once, so the first key typed
-        // replaces it (never "0.0025"), and again once a click that gave
-        // the focus has placed its cursor.
-        auto seleccionar = [](QLineEdit* c) {
-            c->selectAll();
-            QTimer::singleShot(0, c, [c] { c->selectAll(); });
-        };
-        if (objeto == txtEfectivoSoles) {
-            CalculaVuelto();
-            seleccionar(txtEfectivoSoles);
-        } else if (objeto == txtEfectivoDolares) {
-            CalculaTotales();
-            seleccionar(txtEfectivoDolares);
-        } else if (objeto == txtVueltoDolares) {
-            CalculaVuelto();
-            seleccionar(txtVueltoDolares);
-        } else if (objeto == txtPagoAdelantado) {
-            txtPADEDolares->setText("0.00");
-            seleccionar(txtPagoAdelantado);
-        } else if (objeto == txtPADEDolares) {
-            txtPagoAdelantado->setText("0.00");
-            seleccionar(txtPADEDolares);
-        } else if (objeto == txtNombres || objeto == txtGlosa || objeto == txtGlosa1) {
-            cmdCambio->setEnabled(false);
-        }
+    case QEvent::FocusIn:
+        if (paneles()) return true;
+        if (texto()) cmdCambio->setEnabled(false);
         break;
-    }
     case QEvent::FocusOut: {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) break;
-        if (objeto == txtEfectivoSoles) {
-            LeerCajas();
-            m_totales.SalirEfectivoSoles();
-            MostrarCajas();
-        } else if (objeto == txtEfectivoDolares) {
-            LeerCajas();
-            m_totales.SalirEfectivoDolares();
-            MostrarCajas();
-        } else if (objeto == txtVueltoDolares) {
-            CalculaVuelto();
-            QTimer::singleShot(0, this, [this] {
-                txtEfectivoSoles->setFocus(Qt::OtherFocusReason);
-                txtEfectivoSoles->selectAll();
-            });
-        } else if (objeto == txtPagoAdelantado || objeto == txtPADEDolares) {
-            auto* c = static_cast<QLineEdit*>(objeto);
-            c->setText(TotalesVentaFull::FormatearTexto(c->text()));
-        } else if (objeto == txtNombres || objeto == txtGlosa || objeto == txtGlosa1) {
-            cmdCambio->setEnabled(true);
-        } else if (objeto == txtTarjeta) {
-            if (!txtTarjeta->text().trimmed().isEmpty()) txtTarjeta->setText(NumeroTarjeta(txtTarjeta->text()));
-        } else if (objeto == txtTXL[0] || objeto == txtTXL[1]) {
-            auto* c = static_cast<QLineEdit*>(objeto);
-            if (!c->text().trimmed().isEmpty()) c->setText(("000000" + c->text().trimmed()).right(6));
-        }
+        if (paneles()) return true;
+        if (texto()) cmdCambio->setEnabled(true);
         break;
     }
     default: break;

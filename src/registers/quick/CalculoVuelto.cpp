@@ -20,6 +20,27 @@ double CalculoVuelto::Monto(const QString& texto) {
 
 QString CalculoVuelto::Formatear(double monto) { return FormatoNumero(monto, Formato::kMiles); }
 
+bool CalculoVuelto::CajaValida(const QString& texto, const QString& sCaja) {
+    if (texto.trimmed().isEmpty()) return true;
+    bool ok = false;
+    LeerImporte(texto, &ok, {-Formato::kMontoMaximo, Formato::kMontoMaximo});
+    if (ok) return true;
+    MsgBox(MensajeRango(sCaja, 0, Formato::kMontoMaximo), Icono::Ninguno);
+    return false;
+}
+
+bool CalculoVuelto::RecibidoValido(double nSoles, double nDolares, double nTipoCambio) {
+    if (nSoles + nDolares * nTipoCambio <= Formato::kMontoMaximo) return true;
+    MsgBox(MensajeMontoExcedido(QString::fromUtf8("Efectivo recibido")), Icono::Ninguno);
+    return false;
+}
+
+bool CalculoVuelto::CajasValidas() const {
+    return CajaValida(txtEfectivo, QString::fromUtf8("Efectivo(S/.)")) &&
+           CajaValida(txtEfectivoDolares, QString::fromUtf8("Efectivo(U$)")) &&
+           CajaValida(txtVueltoDolares, QString::fromUtf8("Vuelto(U$)"));
+}
+
 void CalculoVuelto::Calcular() {
     const double R = m_nTipoCambio;
     auto T = [this] { return Monto(txtTotal); };
@@ -69,11 +90,13 @@ void CalculoVuelto::SalirVueltoDolares() {
 }
 
 bool CalculoVuelto::Aceptar() {
+    if (!CajasValidas()) return false;
     if (Monto(txtEfectivo) < 0 || Monto(txtEfectivoDolares) < 0 || Monto(txtVuelto) < 0 ||
         Monto(txtVueltoDolares) < 0) {
         MsgBox("No pueden existir montos negativos", Icono::Ninguno, Botones::Aceptar);
         return false;
     }
+    if (!RecibidoValido(Monto(txtEfectivo), Monto(txtEfectivoDolares), m_nTipoCambio)) return false;
     if (Monto(txtEfectivo) <= 0 && Monto(txtEfectivoDolares) <= 0) txtEfectivo = txtTotal;
     iEfectivo = RedondearComercial(Monto(txtEfectivo), 2);
     iEfectivoDolares = RedondearComercial(Monto(txtEfectivoDolares), 2);

@@ -24,15 +24,26 @@ public:
     void SalirEfectivoDolares();
     void SalirVueltoDolares();
 
-    // The check and hand-back of "Aceptar": false (and the negative-amount
-    // message shown) when an amount is below 0; otherwise the four amounts,
-    // rounded to two decimals, are in the fields below.
+    // The check and hand-back of "Aceptar": false (and the message shown)
+    // when a cash box holds no amount within the bound (CajaValida), an
+    // amount is below 0 or the cash received passes the bound; otherwise the
+    // four amounts, rounded to two decimals, are in the fields below.
     bool Aceptar();
     double iEfectivo = 0, iEfectivoDolares = 0, iVuelto = 0, iVueltoDolares = 0;
 
     // A box text as an amount: "," removed, the leading number of the rest
     // (empty or no number: 0).
     static double Monto(const QString& texto);
+    // A cash box of a payment as typed: empty, or an amount read strictly
+    // (no exponent, separators only in their places) up to the one bound
+    // of an amount, Formato::kMontoMaximo (a sign passes, for the check of
+    // negative amounts). False with the range message shown, naming the box.
+    static bool CajaValida(const QString& texto, const QString& sCaja);
+    // The cash received, soles plus dollars at the rate, within the bound;
+    // false with the message shown.
+    static bool RecibidoValido(double nSoles, double nDolares, double nTipoCambio);
+    // CajaValida on the three boxes the cashier types.
+    bool CajasValidas() const;
     static QString Formatear(double monto);
 
 private:

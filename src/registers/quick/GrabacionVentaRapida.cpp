@@ -23,16 +23,16 @@ namespace {
 const QString kPlantillaLinea =
     "INSERT INTO OPERACION (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit,"
     "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nServicio, cDocCodigo, cRuc, cDocSerie, "
-    "cDocTipo, IdLocal) "
+    "cDocTipo, IdLocal, cEmisor) "
     "VALUES"
-    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, '$', '$', '$', $)";
+    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, '$', '$', '$', $, '$')";
 
 const QString kPlantillaPago =
     "INSERT INTO OPERACION (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit,"
     "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nMontoSoles, nVueltoDolares, cDocCodigo, "
-    "cRuc, cDocSerie, cDocTipo, IdLocal) "
+    "cRuc, cDocSerie, cDocTipo, IdLocal, cEmisor) "
     "VALUES"
-    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, $, '$', '$', '$', $)";
+    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, $, '$', '$', '$', $, '$')";
 
 // The sale was not stored; `motivo`, when given, says why and what to do.
 void AvisarVentaNoGrabada(const QString& motivo = QString()) {
@@ -66,7 +66,8 @@ bool GrabacionVentaRapida::TomarNumero() {
         sSerie = sTipoDoc == "01" ? sSerieFactura : sSerieBoleta;
         return true;
     }
-    if (!bLecturaFallida) return false;
+    // A database held by another program: told once, the sale stops.
+    if (!bLecturaFallida || objDBAdmin.UltimoFalloOcupada()) return false;
     // The numbering row could not be read: series and last number from the
     // configuration.
     const bool factura = sTipoDoc == "01";
@@ -85,17 +86,16 @@ bool GrabacionVentaRapida::TomarNumero() {
     return true;
 }
 
-bool GrabacionVentaRapida::VerificarNumero(bool bPrimera) {
+bool GrabacionVentaRapida::VerificarNumero() {
     qint64 central = 0;
-    // A head office out of reach is told once per sale, at the first check.
-    const bool conCentral = MaximoVentaCentral(central, bPrimera);
+    // A head office out of reach is told.
+    const bool conCentral = MaximoVentaCentral(central, true);
     qint64 local = 0;
     if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
     if (conCentral)
         return CorregirNumeroDocumento(sTipoDoc, nNumero, std::max(central, local), m_sLog,
                                        QStringLiteral("Error_Full_1"), true);
-    return CorregirNumeroDocumento(sTipoDoc, nNumero, local, m_sLog,
-                                   bPrimera ? QStringLiteral("Error_Rapida_1") : QStringLiteral("Error_Rapida2"));
+    return CorregirNumeroDocumento(sTipoDoc, nNumero, local, m_sLog, QStringLiteral("Error_Rapida_1"));
 }
 
 bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
@@ -107,7 +107,8 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
         const Sentencia s = ReemplazarParametros(
             kPlantillaLinea,
             {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio, 0, sFecha, iTipoOper,
-             sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc, sSerie, sTipoDoc, vLocal});
+             sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc, sSerie, sTipoDoc, vLocal,
+             QStringLiteral("")});
         if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
     }
     if (m_venta.iTipoVenta == VentaVoucher) return true;
@@ -116,7 +117,7 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
     const Sentencia s = ReemplazarParametros(
         kPlantillaPago, {nCodigo, sUsuario, sTarjeta, sAlmacen, 0, 1, 0.0 - m_pago.iVuelto, m_pago.iEfectivoDolares,
                          sFecha, 1, sCaja, sTurno, m_pago.iEfectivo, m_pago.iVueltoDolares, nNumero, sRuc, sSerie,
-                         sTipoDoc, vLocal});
+                         sTipoDoc, vLocal, QStringLiteral("")});
     return !s.sql.isEmpty() && objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
 }
 
@@ -135,11 +136,7 @@ bool GrabacionVentaRapida::Grabar() {
 
     // The quantity box belongs to the last line.
     int nCantidad = 0;
-    const double nLeida = VentaRapida::ValorCantidad(m_pantalla.txtCantidad);
-    if (nLeida > Formato::kCantidadMaxima || !VentaRapida::CantidadEntera(nLeida, &nCantidad)) {
-        MsgBox(MensajeRango("Cantidad", 1, Formato::kCantidadMaxima, true), Icono::Informacion);
-        return false;
-    }
+    if (!VentaRapida::CantidadVendida(m_pantalla.txtCantidad, &nCantidad)) return false;
     if (!m_venta.TotalDentroDelLimite(nCantidad)) return false;
     if (m_venta.nLineas > 0 && m_venta.nLineas < m_venta.aDetalle.size())
         m_venta.aDetalle[m_venta.nLineas].nCantidad = nCantidad;
@@ -174,8 +171,6 @@ bool GrabacionVentaRapida::Grabar() {
     t.sNombreCliente = m_pantalla.sNombreCliente;
     t.sCliente = m_pantalla.txtCliente;
 
-    if (!VerificarNumero(true)) return false;
-
     // The points amount: every line's amount less its discount.
     double nImportePuntos = 0;
     for (int i = 1; i <= m_venta.nLineas && i < m_venta.aDetalle.size(); ++i) {
@@ -187,11 +182,13 @@ bool GrabacionVentaRapida::Grabar() {
     // points are asked before the sale's writes: the customer database may
     // be slow or away, and the sale does not wait on it with its writes open.
     // A balance that was not really read prints no points lines.
+    // Each asked once, in one query, whatever the sale needs of it.
+    ConsultaTarjetaVenta tarjeta;
     qlonglong nCliente = 0;
     bool bConPuntos = false;
     if (!sTarjeta.isEmpty()) {
         bool leido = false;
-        const QString saldo = ConsultarPuntos(sTarjeta, sLocal, &leido).trimmed();
+        const QString saldo = tarjeta.Saldo(sTarjeta, sLocal, &leido).trimmed();
         bool ok = false;
         t.nSaldoPuntos = saldo.toInt(&ok);
         if (!ok || !leido) t.nSaldoPuntos = -1;
@@ -200,7 +197,7 @@ bool GrabacionVentaRapida::Grabar() {
         t.nPuntosGanados = ok ? puntos : 0;
         // Queued with the customer unknown when it cannot be asked now.
         bConPuntos = nImportePuntos > 0 &&
-                     BuscarClienteConPuntos(sTarjeta, m_pantalla.nIdLocal, nCliente) != ClientePuntos::No;
+                     tarjeta.Cliente(sTarjeta, m_pantalla.nIdLocal, nCliente) != ClientePuntos::No;
     }
 
     // One local transaction: the numbering row, the print correlative, the
@@ -215,12 +212,10 @@ bool GrabacionVentaRapida::Grabar() {
         return false;
     };
     if (!transaccion.Abierta()) return fallo();
-    if (!RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
-    // The second check, so that the paper, the rows, the points and the
-    // numbering row carry one and the same number.
-    const int nAntes = nNumero;
-    if (!VerificarNumero(false)) return fallo();
-    if (nNumero != nAntes && !RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero)) return fallo();
+    // The number checked against the till's highest here and at the head
+    // office once, inside the transaction: the paper, the rows, the points
+    // and the numbering row carry that one number.
+    if (!VerificarNumero() || !RegistrarDocumento(sTipoDoc, sSerie, nNumero, nCodigo)) return fallo();
     const QString sCorrelativo = GenerarCorrelativoImpresion(1);
     if (sCorrelativo.isEmpty()) return fallo();
 
@@ -245,11 +240,11 @@ bool GrabacionVentaRapida::Grabar() {
     t.sCorrelativo = sCorrelativo;
     sTexto = TextoTicketRapida(t);
 
-    if (!RegistrarOperacionDocumento(sTipoDoc, nCodigo)) return fallo();
     if (!InsertarFilas(sTarjeta, vLocal, sFecha, nImportePuntos)) return fallo();
     qlonglong nFilaPuntos = 0;
     if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos,
-                                     m_pantalla.nIdLocal, &nFilaPuntos))
+                                     m_pantalla.nIdLocal, tarjeta.UltimaFila(sTarjeta, m_pantalla.nIdLocal),
+                                     &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) return fallo();

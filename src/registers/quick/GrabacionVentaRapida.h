@@ -66,7 +66,7 @@ public:
 
 private:
     bool TomarNumero();
-    bool VerificarNumero(bool bPrimera);
+    bool VerificarNumero();
     bool InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
                        double nImportePuntos);
 

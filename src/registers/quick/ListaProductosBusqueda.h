@@ -15,8 +15,12 @@
 // or process); before every search the mark, the database's schema version
 // and the connection are compared with those of the list. While the list
 // does not match the table (not read yet, or being read again), a search
-// asks the table itself with the listing statement, a page at a time; a
-// mark that cannot be read means the table is asked every time.
+// asks the table itself: a text typed at the start of the fields through
+// the indexes of the four fields (each letter's two cases looked up in the
+// binary order, a field with many matches walked in the descriptions'
+// order), so that only the first rows the page needs are read; a text
+// anywhere with the listing statement, a page at a time. A mark that cannot
+// be read means the table is asked every time.
 //
 // Either way a search gives exactly what SentenciaBusqueda's product
 // statement gives: the same rows in the same order (by description, ties in
@@ -47,7 +51,13 @@ public:
     // for a numeric text. Returns how many products match, -1 when the
     // table could not be read (the database object told the user); the
     // matches stay for Pagina.
-    int Buscar(Conexion& cnn, const QString& T, int iBuscarInicio);
+    // While the list is not in memory, a text at the start (or none) is
+    // answered by the table's indexes, which give the first nNecesarias
+    // matches in the list's order at once: the count is then at most
+    // nNecesarias, and CuentaExacta() tells whether there are no more.
+    // nNecesarias -1 (or a text anywhere) counts every match.
+    int Buscar(Conexion& cnn, const QString& T, int iBuscarInicio, int nNecesarias = -1);
+    bool CuentaExacta() const { return m_cuentaExacta; }
     // Rows `desde` (from 0) to `desde + cuantas` of the last search, as the
     // dialog shows them. False when the table cannot be read (told).
     bool Pagina(Conexion& cnn, int desde, int cuantas, QList<QStringList>* filas);
@@ -75,6 +85,8 @@ private:
     void TomarLectura(bool esperar);
     int BuscarEnMemoria(const QString& T, int iBuscarInicio);
     int BuscarEnTabla(Conexion& cnn, const QString& T, int iBuscarInicio);
+    // -1 when the indexes could not be read (the listing statement then answers).
+    int BuscarPorIndices(Conexion& cnn, const QString& T, int nNecesarias);
 
     std::shared_ptr<const Datos> m_datos;  // the list read last
     std::shared_ptr<Lectura> m_lectura;    // the background read under way
@@ -84,6 +96,9 @@ private:
     // The last search: where it was answered, its text, its way of
     // matching, and its matches (indexes into the list's rows).
     bool m_enMemoria = false;
+    bool m_porIndices = false;  // answered by the indexes: the first matches in m_posiciones
+    bool m_cuentaExacta = true;
+    QVector<qint64> m_posiciones;
     bool m_hayBusqueda = false;
     QString m_texto;
     int m_inicio = 0;

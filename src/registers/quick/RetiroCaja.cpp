@@ -51,9 +51,9 @@ bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
     momento.setTime(QTime(dFecha.time().hour(), dFecha.time().minute()));
     const Sentencia s = ReemplazarParametros(
         "INSERT INTO OPERACION (cOperCode, cUserDesc, nProdCant, nProdPrecUnit, dOperFech, cOperTipo, "
-        "cCajaCodi, cTurnoCodi) "
+        "cCajaCodi, cTurnoCodi, nTarjNumb, cEmisor) "
         "VALUES"
-        "($, '$', $, $, '$', $, '$', '$')",
+        "($, '$', $, $, '$', $, '$', '$', '', '')",
         {nCodigo, sUsuario, 1, nMonto, FechaBD(momento), 5, sCaja, sTurno});
     if (s.sql.isEmpty()) return false;
     return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
@@ -66,7 +66,7 @@ QStringList TextoRetiro(const QStringList& aCabecera, double nMonto, const QDate
     cabecera += "\n\n";
     cabecera += QString(6, ' ') + FormatoFecha(dFecha.date(), "dd/mm/yyyy (ddd)");
     const QString pago = "\nPAGO     " + Derecha("              *" + FormatoNumero(nMonto, "###,###,##0.00"), 15);
-    const QString pie = " " + sUsuarioRetiro.left(10) + " " + FormatoFecha(dFecha, "hh:nn") + " " +
+    const QString pie = " " + TextoImprimible(sUsuarioRetiro.left(10)) + " " + FormatoFecha(dFecha, "hh:nn") + " " +
                         FormatoNumero(nCodigo, Formato::kSeisDigitos);
     return {cabecera, pago, " ", pie};
 }

@@ -13,10 +13,13 @@ const QString kEslogan = QStringLiteral("...LA FINCA MARELA ES EL LUGAR!!!");
 QString Rellenar(const QString& texto, int ancho) { return (texto + QString(ancho, ' ')).left(ancho); }
 
 // Lines of free text (names, serials) are cut at the receipt's width instead
-// of running onto a second line.
+// of running onto a second line, and a control character of their data
+// (a line break, a printer command) is a blank.
 QStringList AlAncho(QStringList lineas) {
-    for (QString& l : lineas)
+    for (QString& l : lineas) {
+        l = TextoImprimible(l);
         if (l.size() > ANCHO_TICKET) l = l.left(ANCHO_TICKET);
+    }
     return lineas;
 }
 
@@ -51,9 +54,12 @@ QString LineaTotal(const QString& etiqueta, double importe, const QString& patro
 }
 
 QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio) {
-    const QString cantidad = QString::number(nCantidad);
+    return LineaItem(sProdDesc, QString::number(nCantidad), nPrecio, double(nCantidad) * nPrecio);
+}
+
+QString LineaItem(const QString& sProdDesc, const QString& cantidad, double nPrecio, double nImporte) {
     const QString precio = FormatoNumero(nPrecio, kPatronImporte);
-    const QString subtotal = FormatoNumero(double(nCantidad) * nPrecio, kPatronImporte);
+    const QString subtotal = FormatoNumero(nImporte, kPatronImporte);
     const int exceso = std::max(0, int(cantidad.size()) - 4) + std::max(0, int(precio.size()) - 6) +
                        std::max(0, int(subtotal.size()) - 7);
     return Rellenar(sProdDesc, AnchoTexto(18, 38, exceso)) + ' ' + Columna(cantidad, 4) + ' ' +
@@ -72,20 +78,23 @@ ImportesTicket CalcularImportesTicket(const QVector<DetalleVenta>& aDetalle, int
                                       const QString& sPorcServ) {
     ImportesTicket r;
     const double servicio = PorcentajeServicio(sPorcServ) / 100.0;
+    // Each line's IGV and service in cents, as the full register keeps them,
+    // and the sale value the rest of the total: the lines of a factura add up
+    // to its TOTAL.
     for (int i = 1; i <= nLineas && i < aDetalle.size(); ++i) {
         const DetalleVenta& d = aDetalle[i];
         const double cantidad = d.nCantidad;
-        r.nVenta += cantidad * d.nPrecio;
+        const double importe = cantidad * d.nPrecio;
+        r.nVenta += importe;
         r.nItems += cantidad;
-        if (d.sServicio == "SI") {
-            const double base = d.nPrecio / (1 + nIGV + servicio);
-            r.nIGV += nIGV * base * cantidad;
-            r.nServicio += servicio * base * cantidad;
-        } else {
-            r.nIGV += nIGV * (d.nPrecio / (1 + nIGV)) * cantidad;
-        }
+        const double s = d.sServicio == "SI" ? servicio : 0;
+        const double base = importe / (1 + nIGV + s);
+        r.nIGV += RedondearComercial(nIGV * base, 2);
+        r.nServicio += RedondearComercial(s * base, 2);
     }
-    r.nValorVenta = r.nVenta - r.nIGV - r.nServicio;
+    r.nIGV = RedondearComercial(r.nIGV, 2);
+    r.nServicio = RedondearComercial(r.nServicio, 2);
+    r.nValorVenta = RedondearComercial(r.nVenta, 2) - r.nIGV - r.nServicio;
     return r;
 }
 

@@ -29,6 +29,9 @@ QString LineaTotal(const QString& etiqueta, double importe,
 // Figures never lose digits: wider ones shorten the description instead, and
 // the line stays within the receipt's 39 characters.
 QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio);
+// The same line with the quantity as printed and the line's own amount (a
+// stored line with its percentage: the reprint and the void tickets).
+QString LineaItem(const QString& sProdDesc, const QString& sCantidad, double nPrecio, double nImporte);
 // 39 dashes.
 QString LineaRegla();
 

@@ -94,6 +94,9 @@ double VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
     bool ok = false;
     const double leida = LeerImporte(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja, &ok,
                                      {0, Formato::kCantidadMaxima});
+    // A fraction of a unit is never rounded: the line keeps its own (the
+    // next key and the recording refuse the box, CantidadVendida).
+    if (ok && leida != std::floor(leida)) ok = false;
     const double cantidad = ok ? leida : aDetalle.value(nLineas).nCantidad;
     const double importe = cantidad * aDetalle.value(nLineas).nPrecio;
     int n = 0;
@@ -172,10 +175,24 @@ bool VentaRapida::CantidadEntera(double valor, int* n) {
     return true;
 }
 
+bool VentaRapida::AvisarFraccion(const QString& sCantidadCaja) {
+    bool ok = false;
+    const double valor = LeerImporte(sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
+    if (!ok || valor == std::floor(valor)) return false;
+    MsgBox(valor < 1 ? MensajeRango(kCajaCantidad, 1, Formato::kCantidadMaxima, true)
+                     : MensajeCantidadEntera(kCajaCantidad),
+           Icono::Informacion);
+    return true;
+}
+
 bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
     bool ok = false;
     const double valor = LeerImporte(sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
-    if (!ok || !CantidadEntera(valor, n) || *n < 1) {
+    if (ok && valor >= 1 && valor != std::floor(valor)) {
+        MsgBox(MensajeCantidadEntera(kCajaCantidad), Icono::Informacion);  // never rounded
+        return false;
+    }
+    if (!ok || valor != std::floor(valor) || !CantidadEntera(valor, n) || *n < 1) {
         MsgBox(MensajeRango(kCajaCantidad, 1, Formato::kCantidadMaxima, true), Icono::Informacion);
         return false;
     }

@@ -88,10 +88,13 @@ public:
     // A quantity as a whole number; false when it does not fit.
     static bool CantidadEntera(double valor, int* n);
     // The quantity box's text as the quantity of a line that is sold: a plain
-    // number (no sign, no exponent) rounded to a whole number, from 1 to
-    // Formato::kCantidadMaxima. Otherwise the cashier is told, with the box
-    // and the range, and the answer is false.
+    // number (no sign, no exponent), whole (a fraction of a unit is never
+    // rounded), from 1 to Formato::kCantidadMaxima. Otherwise the cashier is
+    // told, with the box and the range, and the answer is false.
     static bool CantidadVendida(const QString& sCantidadCaja, int* n);
+    // A quantity box holding a fraction of a unit ("1.5") is told, and the
+    // answer is true; any other text gives false, with nothing shown.
+    static bool AvisarFraccion(const QString& sCantidadCaja);
     // Whether the sale's total stays within Formato::kMontoMaximo with the
     // last line at nCantidadUltima and, when nPrecioNueva is not negative,
     // one more line of one unit at that price; otherwise the cashier is told.

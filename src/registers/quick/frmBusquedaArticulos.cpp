@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -152,7 +153,7 @@ void frmBusquedaArticulos::InicializarColumnas() {
     for (int i = 0; i < anchos.size(); ++i) lvwListado->setColumnHidden(i, anchos[i] == 0);
 }
 
-void frmBusquedaArticulos::LlenarListado() {
+void frmBusquedaArticulos::LlenarListado(bool bHastaElFinal) {
     PunteroEspera();
     iTotalPaginas = 0;
     lvwListado->clear();
@@ -172,9 +173,10 @@ void frmBusquedaArticulos::LlenarListado() {
     };
     if (pOpcion == "Producto") {
         // The products are searched in memory (or in the table while the
-        // list is being read); only the page is read.
+        // list is being read: up to the rows this page needs and one more,
+        // which tells whether a next page exists); only the page is read.
         ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
-        total = lista.Buscar(cnnLocal, T, iBuscarInicio);
+        total = lista.Buscar(cnnLocal, T, iBuscarInicio, bHastaElFinal ? -1 : iPaginaActual * kFilasPorPagina + 1);
         bien = total >= 0;
         if (total > 0) bien = lista.Pagina(cnnLocal, paginar(total), kFilasPorPagina, &pagina);
     } else {
@@ -255,7 +257,12 @@ void frmBusquedaArticulos::cmdPaginado_Click(int Index) {
     case 3: iPaginaActual = iTotalPaginas; break;
     default: return;
     }
-    LlenarListado();
+    // The last page of products counted only up to the page shown (the
+    // table answered while the list is read) needs every row counted.
+    const bool bHastaElFinal =
+        Index == 3 && pOpcion == "Producto" && !ListaProductosBusqueda::Local().CuentaExacta();
+    if (bHastaElFinal) iPaginaActual = std::numeric_limits<int>::max();
+    LlenarListado(bHastaElFinal);
     ActualizarPaginado();
 }
 

@@ -74,7 +74,8 @@ private:
     // PADE or PADV sale: no row can be chosen.
     bool SeleccionBloqueada() const;
     void InicializarColumnas();
-    void LlenarListado();
+    // bHastaElFinal: every matching product counted (for the last page).
+    void LlenarListado(bool bHastaElFinal = false);
     void ActualizarPaginado();
     void txtBuscar_Change();
 };

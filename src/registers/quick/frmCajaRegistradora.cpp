@@ -249,7 +249,9 @@ frmCajaRegistradora::frmCajaRegistradora(QWidget* parent) : QDialog(parent) {
     // Key filters.
     AplicarFiltroTecla(txtTarjeta, {4});
     AplicarFiltroTecla(txtRUC, {4});
-    AplicarFiltroTecla(txtCantidad, {4});
+    // The point passes, so that a fraction typed is refused, not read as
+    // a larger whole number.
+    AplicarFiltroTecla(txtCantidad, {1});
 
     // The screen sees every key before the focused control does.
     installEventFilter(this);
@@ -265,7 +267,12 @@ frmCajaRegistradora::frmCajaRegistradora(QWidget* parent) : QDialog(parent) {
         const int n = txtLocal->text().trimmed().toInt(&ok);
         if (ok && (n == 1 || n == 2)) BuscarTarjeta();
     });
-    connect(txtCantidad, &QLineEdit::returnPressed, this, &frmCajaRegistradora::txtCantidad_Aplicar);
+    // Enter in the box tells a fraction of a unit at once (leaving it says
+    // nothing: the next key or the recording refuses it).
+    connect(txtCantidad, &QLineEdit::returnPressed, this, [this] {
+        AvisarFraccion(txtCantidad->text());
+        txtCantidad_Aplicar();
+    });
     connect(dcbLocal, qOverload<int>(&QComboBox::activated), this, [this](int) {
         BuscarClienteLocal(dcbLocal_BoundValue());
     });

@@ -102,11 +102,22 @@ void frmVuelto::CalculoVuelto_() {
     Mostrar();
 }
 
-void frmVuelto::SalirDeCaja(QLineEdit* caja) {
+bool frmVuelto::SalirDeCaja(QLineEdit* caja) {
     // Moving the focus from inside the handler must not run it once more.
-    if (m_enSalida) return;
+    if (m_enSalida) return true;
     m_enSalida = true;
     Leer();
+    // A box that holds no amount within the bound (an exponent, a figure
+    // past 9,999,999.99) is told and kept, never read as something else.
+    const QString nombre = caja == txtEfectivo         ? QStringLiteral("Efectivo(S/.)")
+                           : caja == txtEfectivoDolares ? QStringLiteral("Efectivo(U$)")
+                                                        : QStringLiteral("Vuelto(U$)");
+    if (!CalculoVuelto::CajaValida(caja->text(), nombre)) {
+        caja->setFocus();
+        caja->selectAll();
+        m_enSalida = false;
+        return false;
+    }
     if (caja == txtEfectivo) {
         m_calculo.SalirEfectivo();
         Mostrar();
@@ -118,6 +129,7 @@ void frmVuelto::SalirDeCaja(QLineEdit* caja) {
         txtEfectivo->setFocus();
     }
     m_enSalida = false;
+    return true;
 }
 
 void frmVuelto::cmdAceptar_Click() {
@@ -125,7 +137,9 @@ void frmVuelto::cmdAceptar_Click() {
     // (Ctrl+Enter, the button's mnemonic): the figures accepted are always
     // those worked out from every amount typed.
     auto* caja = qobject_cast<QLineEdit*>(focusWidget());
-    if (caja && (caja == txtEfectivo || caja == txtEfectivoDolares || caja == txtVueltoDolares)) SalirDeCaja(caja);
+    if (caja && (caja == txtEfectivo || caja == txtEfectivoDolares || caja == txtVueltoDolares) &&
+        !SalirDeCaja(caja))
+        return;
     Leer();
     if (!m_calculo.Aceptar()) return;
     Mostrar();

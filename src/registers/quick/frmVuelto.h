@@ -51,7 +51,7 @@ protected:
 private:
     void Leer();      // boxes -> calculation
     void Mostrar();   // calculation -> boxes
-    void SalirDeCaja(QLineEdit* caja);
+    bool SalirDeCaja(QLineEdit* caja);
     CalculoVuelto m_calculo;
     bool m_enSalida = false;
 };

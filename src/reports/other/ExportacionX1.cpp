@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -508,16 +509,29 @@ bool EscribirLibroX1(const LibroX1& libro, const QString& ruta, QString* error) 
         if (error) *error = QString::fromUtf8("falta en este equipo el componente que escribe libros de Excel");
         return false;
     }
+    // The file is made first as the station's own (owner-only, no link
+    // followed); the library then writes into it by its name.
+    QString causa;
+    if (!ArchivosPropios::Preparar(ruta, &causa)) {
+        if (error) *error = QString::fromUtf8("no se pudo crear el archivo ") + QDir::toNativeSeparators(ruta) + " (" +
+                            causa + ")";
+        return false;
+    }
     lxw_workbook* wb = Xlsx::workbook_new(QFile::encodeName(ruta).constData());
     if (!wb) {
-        if (error) *error = "No se pudo crear el archivo " + ruta;
+        if (error) *error = QString::fromUtf8("no se pudo crear el archivo ") + QDir::toNativeSeparators(ruta);
         return false;
     }
     EscribirHoja(wb, libro.consolidado, true);
     EscribirHoja(wb, libro.detallado, false);
     const lxw_error r = Xlsx::workbook_close(wb);
     if (r != LXW_NO_ERROR) {
-        if (error) *error = QString::fromUtf8(Xlsx::lxw_strerror(r));
+        // The library's own words go to the error log.
+        RegistrarError("Libro X-1 " + ruta + ": " + QString::fromUtf8(Xlsx::lxw_strerror(r)));
+        if (error)
+            *error = QString::fromUtf8("no se pudo terminar de escribir el archivo ") + QDir::toNativeSeparators(ruta) +
+                     QString::fromUtf8(" (revise el espacio libre en el disco)");
+        QFile::remove(ruta);
         return false;
     }
     return true;
@@ -530,10 +544,10 @@ QString ExportaX1aExcel() {
         PunteroNormal();
         return QString();
     }
-    if (!CrearCarpetaTrabajo()) {
+    QString mensaje;
+    if (!CrearCarpetaTrabajo(&mensaje)) {
         PunteroNormal();
-        MsgBox("No se pudo crear la carpeta de trabajo " + QDir::toNativeSeparators(CarpetaTrabajo()) + ".",
-               Icono::Informacion);
+        MsgBox(mensaje, Icono::Informacion);
         return QString();
     }
     const QString ruta =

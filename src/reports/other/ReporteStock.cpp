@@ -41,15 +41,17 @@ QString TextoListadoSaldos(const QStringList& aCabecera, const QDateTime& inicio
     t += kRaya + kFin;
     t += "Fecha Inicio: " + FechaListado(inicio) + kFin;
     t += "Fecha Fin   : " + FechaListado(fin) + kFin;
-    t += "Almacen     : " + sAlmacen + kFin;
+    t += "Almacen     : " + TextoImprimible(sAlmacen) + kFin;
     t += kFin;
     t += "Codigo " + QString(5, ' ') + "Descripcion " + QString(3, ' ') + "UM" + QString(2, ' ') + "Cantidad" + kFin;
     Recordset filas = rs;
     for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
-        const QString descripcion = (ValidaNulo(filas["descarticulo"]) + QString(16, ' ')).left(16);
+        // The head office's data as a line holds it (TextoImprimible).
+        const QString descripcion = (TextoImprimible(ValidaNulo(filas["descarticulo"])) + QString(16, ' ')).left(16);
         const double cantidad =
             ValidaNulo(filas["saldoanterior"]).toDouble() - ValidaNulo(filas["saldos"]).toDouble();
-        t += ValidaNulo(filas["ccodidart"]) + "  " + descripcion + "  " + ValidaNulo(filas["unidmed"]).left(3) +
+        t += TextoImprimible(ValidaNulo(filas["ccodidart"])) + "  " + descripcion + "  " +
+             TextoImprimible(ValidaNulo(filas["unidmed"]).left(3)) +
              "  " + Cantidad(cantidad) + kFin;
     }
     t += kRaya;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Formato.h"
+
 void BufferReporte::Reiniciar() {
     m_bloques.clear();
     for (int i = 0; i < kBloques; ++i) m_bloques << QString();
@@ -16,8 +18,13 @@ void BufferReporte::Reponer(const QStringList& aImpresos) {
     m_bloque = std::max(0, n - 1);
 }
 
-void BufferReporte::AgregarLineaBloque(const QString& sTexto) {
+void BufferReporte::AgregarLineaBloque(const QString& sLinea) {
     if (m_bloque >= kBloques) throw ErrorReporte(QStringLiteral("Subíndice fuera del intervalo"));
+    // A line holds no control character of its data (a name or description
+    // never breaks it); a line break the report itself puts at its end stays.
+    const bool conSalto = sLinea.endsWith(QStringLiteral("\r\n"));
+    const QString sTexto = TextoImprimible(conSalto ? sLinea.chopped(2) : sLinea) +
+                           (conSalto ? QStringLiteral("\r\n") : QString());
     if (m_linea < kLineasPorBloque - 1) {
         m_bloques[m_bloque] += sTexto + QStringLiteral("\r\n");
         ++m_linea;

@@ -171,9 +171,8 @@ private:
 // A failed read of the pass (the library's text): it and the statement go
 // to the error log, the cashier is told as the database object tells any
 // failed read, and the attempt ends.
-[[noreturn]] void FalloPasada(const QString& sError, const QString& sql) {
-    MsgBox(objDBAdmin.AnotarFallo(cnnLocal, QSqlError(sError, QString(), QSqlError::StatementError), sql, false),
-           Icono::Informacion);
+[[noreturn]] void FalloPasada(const QSqlError& error, const QString& sql) {
+    MsgBox(objDBAdmin.AnotarFallo(cnnLocal, error, sql, false), Icono::Informacion);
     throw ErrorReporte(QString());
 }
 
@@ -286,21 +285,19 @@ void Acumulado::Unir(const Acumulado& o) {
 struct Parte {
     qint64 desde = 0, hasta = 0;  // row ids, both included
     Acumulado a;
-    QString sError;
+    QSqlError error;
 };
 
-// Reads the rows of the statement (its values bound, then the part's range
-// when given) into the part.
-void LeerParte(sqlite3* db, const Sentencia& s, bool bRango, bool bZ, double r, Parte& p) {
+// Reads the rows of the statement (its values bound, then the part's range)
+// into the part.
+void LeerParte(sqlite3* db, const Sentencia& s, bool bZ, double r, Parte& p) {
     Consulta q(db, s.sql);
     int n = 0;
     for (const QVariant& v : s.valores) q.Enlazar(++n, v);
-    if (bRango) {
-        q.EnlazarEntero(++n, p.desde);
-        q.EnlazarEntero(++n, p.hasta);
-    }
+    q.EnlazarEntero(++n, p.desde);
+    q.EnlazarEntero(++n, p.hasta);
     while (q.Paso()) p.a.Fila(q, bZ, r);
-    if (q.Fallo()) p.sError = q.Error();
+    if (q.Fallo()) p.error = q.ErrorSql();
 }
 
 // A pass over many rows is shared among threads: each reads a range of row
@@ -308,27 +305,34 @@ void LeerParte(sqlite3* db, const Sentencia& s, bool bRango, bool bZ, double r, 
 // (the station's connection holds no transaction then, so they all see the
 // same rows) and adds up its own figures; the parts are joined in the order
 // of the rows. Fewer rows, or a transaction open, and the station's
-// connection reads them all.
+// connection reads them all, over the same range. No range: the period has
+// no row.
 constexpr qint64 kFilasPorParte = 40000;
 constexpr int kPartesMaximas = 4;
 
 QVector<Parte> Partes(sqlite3* db, const Clausula& periodo, bool bSiempre) {
-    QVector<Parte> partes(1);
-    const char* archivo = sqlite3_db_filename(db, "main");
-    if (!archivo || !*archivo || !sqlite3_get_autocommit(db)) return partes;
+    QVector<Parte> partes;
     // The first and last row ids of the period, each through its index.
     const Sentencia s = ArmarConsulta("SELECT (SELECT MIN(o.cOperID) FROM Operacion o WHERE 1 = 1" + periodo.sql +
                                           "), (SELECT MAX(o.cOperID) FROM Operacion o WHERE 1 = 1" + periodo.sql + ")",
                                       periodo.valores + periodo.valores, {});
     Consulta q(db, s.sql);
     for (int i = 0; i < s.valores.size(); ++i) q.Enlazar(i + 1, s.valores[i]);
-    if (!q.Paso() || q.EsNulo(0)) return partes;
+    if (!q.Paso()) {
+        if (q.Fallo()) FalloPasada(q.ErrorSql(), s.sql);
+        return partes;
+    }
+    if (q.EsNulo(0)) return partes;
     const qint64 primero = q.Entero(0), ultimo = q.Entero(1);
     const qint64 filas = ultimo - primero + 1;
-    const int hilos = std::min(kPartesMaximas, std::max(2, QThread::idealThreadCount()));
-    const int n = bSiempre ? int(std::min<qint64>(hilos, filas))
-                           : int(std::min<qint64>(hilos, (filas + kFilasPorParte - 1) / kFilasPorParte));
-    if (n <= 1) return partes;
+    int n = 1;
+    const char* archivo = sqlite3_db_filename(db, "main");
+    if (archivo && *archivo && sqlite3_get_autocommit(db)) {
+        const int hilos = std::min(kPartesMaximas, std::max(2, QThread::idealThreadCount()));
+        n = bSiempre ? int(std::min<qint64>(hilos, filas))
+                     : int(std::min<qint64>(hilos, (filas + kFilasPorParte - 1) / kFilasPorParte));
+        n = std::max(1, n);
+    }
     partes.resize(n);
     for (int i = 0; i < n; ++i) {
         partes[i].desde = primero + filas * i / n;
@@ -337,36 +341,75 @@ QVector<Parte> Partes(sqlite3* db, const Clausula& periodo, bool bSiempre) {
     return partes;
 }
 
+// The read-only connections of the pass's threads, kept from one report to
+// the next: opening them, reading the schema and filling their page caches
+// afresh for every report cost as much as the pass's own work. One per part,
+// to the file of the station's connection, opened again when that
+// connection is another. Only the thread that reads the figures takes them.
+class Lectores {
+public:
+    ~Lectores() { Cerrar(); }
+    // `n` connections to the file of `principal`; false (with the library's
+    // text) when one cannot be opened.
+    bool Tomar(sqlite3* principal, int n, std::vector<sqlite3*>& conexiones, QSqlError& error) {
+        const QByteArray archivo(sqlite3_db_filename(principal, "main"));
+        if (principal != m_principal || archivo != m_archivo) {
+            Cerrar();
+            m_principal = principal;
+            m_archivo = archivo;
+        }
+        while (int(m_conexiones.size()) < n) {
+            sqlite3* propia = nullptr;
+            if (sqlite3_open_v2(archivo.constData(), &propia, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK) {
+                error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(propia)), QSqlError::StatementError,
+                                  QString::number(sqlite3_extended_errcode(propia)));
+                sqlite3_close(propia);
+                return false;
+            }
+            sqlite3_busy_timeout(propia, 5000);
+            m_conexiones.push_back(propia);
+        }
+        conexiones.assign(m_conexiones.begin(), m_conexiones.begin() + n);
+        return true;
+    }
+
+private:
+    void Cerrar() {
+        for (sqlite3* c : m_conexiones) sqlite3_close(c);
+        m_conexiones.clear();
+    }
+    sqlite3* m_principal = nullptr;
+    QByteArray m_archivo;
+    std::vector<sqlite3*> m_conexiones;
+};
+
+Lectores& LectoresPasada() {
+    static Lectores lectores;
+    return lectores;
+}
+
 void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ,
                    bool bEnPartes) {
     const Sentencia s = ConsultaPasadaXZ(periodo, turno);
     const double r = nIGV;
     QVector<Parte> partes = Partes(db, periodo, bEnPartes);
     if (partes.size() == 1) {
-        LeerParte(db, s, false, bZ, r, partes[0]);
-    } else {
-        const Sentencia parte(s.sql + " AND o.cOperID >= ? AND o.cOperID <= ?", s.valores);
-        const QByteArray archivo(sqlite3_db_filename(db, "main"));
+        LeerParte(db, s, bZ, r, partes[0]);
+    } else if (partes.size() > 1) {
+        std::vector<sqlite3*> propias;
+        QSqlError error;
+        if (!LectoresPasada().Tomar(db, int(partes.size()), propias, error)) FalloPasada(error, s.sql);
         std::vector<std::thread> hilos;
-        for (Parte& p : partes)
-            hilos.emplace_back([&, pp = &p] {
-                sqlite3* propia = nullptr;
-                if (sqlite3_open_v2(archivo.constData(), &propia, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                    nullptr) == SQLITE_OK) {
-                    sqlite3_busy_timeout(propia, 5000);
-                    LeerParte(propia, parte, true, bZ, r, *pp);
-                } else {
-                    pp->sError = QString::fromUtf8(sqlite3_errmsg(propia));
-                }
-                sqlite3_close(propia);
-            });
+        for (int i = 0; i < partes.size(); ++i)
+            hilos.emplace_back([&, i] { LeerParte(propias[size_t(i)], s, bZ, r, partes[i]); });
         for (std::thread& h : hilos) h.join();
     }
     for (const Parte& p : partes)
-        if (!p.sError.isEmpty()) FalloPasada(p.sError, s.sql);
+        if (p.error.isValid()) FalloPasada(p.error, s.sql);
+    if (partes.isEmpty()) partes.resize(1);  // no row: every figure empty
     Acumulado& a = partes[0].a;
     for (int i = 1; i < partes.size(); ++i) a.Unir(partes[i].a);
-
     c.nItems = RedondearBancario(a.items.Valor(), 0);
     c.nTotalVentas = a.ventas.Valor();
     c.nTotalVoucher = a.tarjeta.Valor() - a.tarjetaEnEfectivo.Valor() + a.tarjetaLiquidacion.Valor();
@@ -396,13 +439,13 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
     // warehouse row holds is left out, as the join of the query leaves it.
     const QString sqlProducto = ImportesOperacion::ProductoDeCodigo();
     Consulta p(db, sqlProducto);
-    if (!p.Valida()) FalloPasada(p.Error(), sqlProducto);
+    if (!p.Valida()) FalloPasada(p.ErrorSql(), sqlProducto);
     for (const auto& [codigo, cantidad] : a.productos) {
         if (cantidad.Vacia() || !(cantidad.Bruta() > 0)) continue;
         p.Reiniciar();
         p.EnlazarEntero(1, codigo);
         if (p.Paso()) c.aProductos << CifrasXZ::Producto{p.Texto(1), p.Texto(0), cantidad.Valor()};
-        if (p.Fallo()) FalloPasada(p.Error(), sqlProducto);
+        if (p.Fallo()) FalloPasada(p.ErrorSql(), sqlProducto);
     }
 }
 
@@ -498,13 +541,24 @@ QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turn
 
 Sentencia ConsultaPasadaXZ(const Clausula& periodo, const Clausula& turno) {
     // The void-row rule looks at later rows: evaluated only on flagged ones.
-    return ArmarConsulta(
+    // The rows are read by their ids, through no index, whatever statistics
+    // the database holds: the range bounds the read.
+    const Sentencia s = ArmarConsulta(
         "SELECT o.cOperCode, o.cOperTipo, o.cDocTipo, o.cDocCodigo, o.cProdCode, o.nProdCant, o.nProdPrecUnit, "
         "o.nDscto, o.nServicio, o.nMontoSoles, o.nMontoDolares, o.nVueltoDolares, o.cEmisor, o.cOperFlagAnula, "
         "o.cOperCodeAnula, o.dOperFech, CASE WHEN 1 = 1" +
             turno.sql + " THEN 1 ELSE 0 END, CASE WHEN o.cOperFlagAnula = 1 THEN " +
-            ImportesOperacion::CondicionFilaAnulacion("o") + " ELSE 0 END FROM Operacion o WHERE 1 = 1",
+            ImportesOperacion::CondicionFilaAnulacion("o") + " ELSE 0 END FROM Operacion o NOT INDEXED WHERE 1 = 1",
         turno.valores, {periodo});
+    return Sentencia(s.sql + " AND o.cOperID >= ? AND o.cOperID <= ?", s.valores);
+}
+
+QList<std::pair<qint64, qint64>> PartesPasadaXZ(const Clausula& periodo) {
+    QList<std::pair<qint64, qint64>> r;
+    sqlite3* db = NativoSqlite::Manejador(cnnLocal.db());
+    if (!db) return r;
+    for (const Parte& p : Partes(db, periodo, false)) r.append({p.desde, p.hasta});
+    return r;
 }
 
 void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ, LecturaCifras lectura) {

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <utility>
 
 #include "reports/shift/LineasReporte.h"
 #include "reports/shift/ReporteConsolidado.h"
@@ -60,9 +61,16 @@ QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turn
 // parts however few the rows, or the two aggregate queries.
 enum class LecturaCifras { Pasada, PasadaEnPartes, Consultas };
 
-// The query of the pass: the columns of the period's rows, with the shift
-// clause and the void-row rule evaluated on each row.
+// The query of the pass: the columns of the period's rows between two row
+// ids (bound last, first and last included), with the shift clause and the
+// void-row rule evaluated on each row. Its plan is the same whatever
+// statistics the database holds: the rows by their ids, the void-row rule
+// through the index of the voided code.
 Sentencia ConsultaPasadaXZ(const Clausula& periodo, const Clausula& turno);
+
+// The ranges of row ids the pass reads on the station's database, one per
+// thread (a long period in parts); none when the period has no row.
+QList<std::pair<qint64, qint64>> PartesPasadaXZ(const Clausula& periodo);
 
 // Reads the figures (and the opening amounts): by one pass on a SQLite
 // connection, by the queries otherwise or when asked. A failing read throws

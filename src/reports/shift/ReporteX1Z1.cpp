@@ -1,6 +1,7 @@
 #include "reports/shift/ReporteX1Z1.h"
 
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 #include "core/Entorno.h"
@@ -70,8 +71,13 @@ LineaPago LineaDePago(const Recordset& rs) {
     const double monto = NumeroCampo(rs[dolares ? "nMontoDolares" : "nMontosoles"]);
     QString glosa = ValidaNulo(rs["sGlosa"]);
     glosa.remove("\r\n");
-    const QString texto = Ajustar(glosa, 18) + " " + Ajustar(rs["nTarjNumb"].isNull() ? QString() : rs["nTarjNumb"].toString(), 8) +
-                          (dolares ? " US$" : " S/.") + (QString(8, ' ') + Importe(monto)).right(8);
+    // An amount wider than its 8 columns keeps every digit: the gloss gives
+    // way (10,000.00 printed "0,000.00").
+    const QString importe = Importe(monto);
+    const int ancho = std::max(8, int(importe.size()));
+    const QString texto = Ajustar(glosa, std::max(0, 18 - (ancho - 8))) + " " +
+                          Ajustar(rs["nTarjNumb"].isNull() ? QString() : rs["nTarjNumb"].toString(), 8) +
+                          (dolares ? " US$" : " S/.") + (QString(ancho, ' ') + importe).right(ancho);
     return {texto, dolares, monto};
 }
 
@@ -417,7 +423,15 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
                         "AND o.cOperFlaganula = 0 ",
                         {}, {f.oper}),
               "TOTAL");
-    if (nSolesCaja + nAperturaSoles < nMontoPagos) nMontoPagos = nSolesCaja + nAperturaSoles;
+    // Withdrawals never take the drawer below zero. The drawer here holds the
+    // advance payments' cash too, from which a withdrawal may be taken, and
+    // its register cash may be below zero once a liquidation hands change
+    // back: the withdrawals are capped at the whole soles cash before them,
+    // not at the register cash plus the opening alone (which counted a
+    // liquidation's change back into the drawer).
+    const double cajaAntesRetiros =
+        std::max(0.0, nSolesCaja + nAperturaSoles + t.pade.soles + t.pade.liqDia.soles - t.pade.anuladosSoles);
+    if (nMontoPagos > cajaAntesRetiros) nMontoPagos = cajaAntesRetiros;
     if (nMontoPagos > 0) {
         b.AgregarLineaBloque("RECAUDACION " +
                              (QString(29, ' ') + "000000" + QString::number(iPagos) + "   ").right(29) + "   ");

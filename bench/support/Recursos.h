@@ -1,0 +1,40 @@
+// What a benchmark's process spends beside wall time: the CPU time of all
+// its threads, and its peak resident memory (the kernel's high-water mark,
+// VmHWM: in a fresh process, what the work held at its most).
+#pragma once
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <QByteArray>
+#include <QFile>
+
+namespace Medicion {
+
+// Milliseconds of CPU, user and system, of every thread of the process so far.
+inline double CpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The peak from now on: the memory freed so far given back to the system,
+// and the kernel's high-water mark set back to what stays resident (so that
+// preparing a run's data does not count).
+inline void ReiniciarPicoMemoria() {
+    malloc_trim(0);
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The process's peak resident memory in MB (VmHWM); 0 when unknown.
+inline double PicoMemoriaMb() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+}  // namespace Medicion

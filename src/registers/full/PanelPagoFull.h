@@ -1,0 +1,105 @@
+#pragma once
+// The payment of the full register: the cash in soles and dollars with its
+// change, the totals in soles and dollars, and the card voucher ("&VOUCHER"
+// and the voucher dialog). The rules are TotalesVentaFull's, on the boxes'
+// texts: the panel copies them to and from its boxes around each rule.
+
+#include <QObject>
+#include <QString>
+
+#include "registers/full/TotalesVentaFull.h"
+
+class QEvent;
+class QGroupBox;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class FilasVentaFull;
+struct PantallaVentaFull;
+
+class PanelPagoFull : public QObject {
+    Q_OBJECT
+public:
+    // The totals are worked out over `filas`.
+    PanelPagoFull(QWidget* ventana, FilasVentaFull& filas);
+
+    // The frames and the voucher button, for the window's layout.
+    QGroupBox* MarcoVuelto() const { return frmVuelto; }
+    QGroupBox* MarcoTotal() const { return fraTotal; }
+    QPushButton* BotonVoucher() const { return cmdVoucher; }
+    // The width a cash box takes (the window's right column is sized on it).
+    int AnchoEfectivo() const;
+
+    // The sale type the rules work for.
+    void FijarTipoVenta(int tipo);
+    // The boxes read into the rules (which the window's tests may drive).
+    TotalesVentaFull& Totales();
+    void CalculaTotales();
+    void CalculaVuelto();
+    // A new sale: totals, cash and change at "0.00".
+    void Reiniciar();
+    // Another type chosen: cash and change at "0.00".
+    void ReiniciarEfectivo();
+    // Whether the cash boxes take typing.
+    void AbrirEfectivoSoles(bool abierta);
+    void AbrirEfectivoDolares(bool abierta);
+    void MostrarEfectivo(bool mostrar);
+    void MostrarTotal(bool mostrar);
+    void MostrarVoucher(bool mostrar);
+    // The totals of a liquidation: what the notes consumed less what was paid
+    // in advance; the cash box in soles takes typing while they differ.
+    void MostrarLiquidacion(double totalPA, double totalNC, double tipoCambio);
+    // The typed mark of the cash box in soles forgotten.
+    void OlvidarTecleo();
+    // A negative change (the one in soles too unless `soloDolares`) or a
+    // negative cash (the one in dollars too unless `soloSoles`).
+    bool VueltoNegativo(bool soloDolares) const;
+    bool EfectivoNegativo(bool soloSoles) const;
+    // Totals, cash and change into what the recording reads.
+    void Copiar(PantallaVentaFull& p) const;
+    void EnfocarEfectivo(Qt::FocusReason razon);
+    void EnfocarVueltoDolares(Qt::FocusReason razon);
+
+    // The card voucher: issued for the sale (piEmitevoucher 1) or not.
+    bool VoucherEmitido() const { return m_voucherEmitido; }
+    void MarcarVoucherEmitido(bool emitido) { m_voucherEmitido = emitido; }
+    // The voucher dialog over `ventana` for the sale type and advance
+    // amount; an accepted one fills the cash and change in soles (given back
+    // in `efectivo` and `vuelto`) and marks the voucher issued. True when
+    // accepted.
+    bool PedirVoucher(int tipoVenta, const QString& pagoAdelantado, QString* efectivo, QString* vuelto);
+    // The voucher given up: not issued, its card payments dropped.
+    void DescartarVoucher();
+
+    // A key in the cash box in soles marks it typed (before the hot keys).
+    void MarcarTecleo(QObject* objeto, QKeyEvent* k);
+    // Keys and focus of the panel's boxes, after the window's hot keys; true
+    // when the event is used up.
+    bool Evento(QObject* objeto, QEvent* evento);
+
+signals:
+    void voucherPulsado();
+
+private:
+    void LeerCajas();
+    void MostrarCajas();
+    // Enter in a cash box, or the box left: its amount written as such and
+    // the change worked out.
+    void SalirEfectivo(QObject* caja);
+
+    QWidget* m_ventana;
+    FilasVentaFull& m_filas;
+    QGroupBox* frmVuelto;
+    QLineEdit* txtEfectivoSoles;
+    QLineEdit* txtEfectivoDolares;
+    QLineEdit* txtVueltoSoles;
+    QLineEdit* txtVueltoDolares;
+    QGroupBox* fraTotal;
+    QLineEdit* txtSoles;
+    QLineEdit* txtDolares;
+    QPushButton* cmdVoucher;
+    TotalesVentaFull m_totales;
+    int m_tipoVenta = 1;
+    bool m_voucherEmitido = false;
+};
