@@ -55,10 +55,12 @@ void Poblar() {
 }
 
 // The detail recorded and sent by the previous run, taken away at both ends
-// so that each run records and sends it.
+// (the rows it counted too) so that each run records and sends it.
 void VaciarCentral(Conexion& c) {
     objDBAdmin.EjecutarSentencia(c, "DELETE FROM TDETALLEZ1");
     objDBAdmin.EjecutarSentencia(c, "DELETE FROM TCABECERAZ1");
+    objDBAdmin.EjecutarSentencia(c, "DELETE FROM FilaContada");
+    objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1Fila");
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1Detalle");
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1");
 }

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QThread>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -20,10 +21,12 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/BaseDatos.h"
+#include "core/Dialecto.h"
 #include "core/ProcedimientosCentral.h"
 #include "ProcesoNuevo.h"
 
@@ -42,6 +45,11 @@ struct Dia {
     double pausa = 0;        // each till's mean pause before a step (ms; 0: flat out)
     QSet<int> matar;         // tills (1..) killed once part-way
     quint32 semilla = 45;
+    // The customer database refuses every connection for this long (s, 0:
+    // never), from the moment the tills are a third of the way through
+    // their steps; the connections it held are cut. The last closings wait
+    // for it to answer again.
+    double caidaClientes = 0;
 };
 
 struct Resultado {
@@ -58,6 +66,7 @@ struct Resultado {
     QMap<QString, int> esperasCierre;  // the same once the last closings were released
     qint64 bloqueos = 0;     // deadlocks the server found
     QMap<QString, int> mensajes;  // what the cashiers read, digits as '#', and how often
+    QMap<QString, int> impresos;  // the documents of the tills' books checked, by kind
 };
 
 // How a station writes a line of its synchronisation window among its
@@ -125,6 +134,34 @@ inline bool Preparar(const Dia& d, QString* error) {
     return ok;
 }
 
+// A till's book of what its cashier was handed (the file kLibro of its
+// folder): one line per document a step printed, its number as the ticket
+// printed it, the amount and the customer as the till commanded them (its
+// own arithmetic, not the station's). Written after the paper: a document
+// whose step a kill cut off may be missing, never one that was not printed.
+inline const QString kLibro = QStringLiteral("impresos");
+
+struct Impreso {
+    QString tipo;       // venta, full, pago, factura, nota, liquidacion, anulacion
+    QString serie;      // as printed ("TK NRO: serie-número"); the voided document's for a void
+    qint64 numero = 0;
+    double importe = -1;  // below 0: not checked
+    QString cliente;    // the customer code ("0": none)
+    QString Linea() const {
+        return QStringList{tipo, serie, QString::number(numero), QString::number(importe, 'f', 2), cliente}.join('|');
+    }
+    static Impreso De(const QString& linea) {
+        const QStringList c = linea.split('|');
+        Impreso i;
+        i.tipo = c.value(0);
+        i.serie = c.value(1);
+        i.numero = c.value(2).toLongLong();
+        i.importe = c.value(3, "-1").toDouble();
+        i.cliente = c.value(4);
+        return i;
+    }
+};
+
 inline int Lineas(const QString& archivo) {
     QFile f(archivo);
     return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
@@ -179,6 +216,18 @@ inline bool Correr(const Dia& d, Resultado& r) {
             return false;
         }
     QSet<int> porMatar = d.matar;
+    // The customer database's outage, begun and ended from the observer's
+    // connection (another database of the same server).
+    const QString baseClientes = d.clientes.section("Initial Catalog=", 1).section(';', 0, 0);
+    enum { Antes, Caida, Vuelta } clientes = d.caidaClientes > 0 ? Antes : Vuelta;
+    QElapsedTimer caida, vuelta;
+    auto admitirClientes = [&](bool si) {
+        Hacer(obs, "ALTER DATABASE " + baseClientes + (si ? " ALLOW_CONNECTIONS true" : " ALLOW_CONNECTIONS false"));
+        if (!si)
+            Hacer(obs, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?", {baseClientes});
+        else
+            vuelta.start();
+    };
     double liberadoEn = 0;
     bool liberado = false, salir = false;
     const qint64 limiteMs = 20 * 60 * 1000;
@@ -199,7 +248,24 @@ inline bool Correr(const Dia& d, Resultado& r) {
             }
         }
         if (!vivas) break;
-        if (!liberado) {
+        if (observar && clientes == Antes) {
+            int hechos = 0;
+            for (int i = 1; i <= d.cajas; ++i) hechos += Lineas(QDir(carpeta(i)).filePath("pasos"));
+            if (hechos >= d.cajas * d.pasos / 3) {
+                admitirClientes(false);
+                caida.start();
+                clientes = Caida;
+            }
+        } else if (clientes == Caida && caida.elapsed() >= d.caidaClientes * 1000) {
+            admitirClientes(true);
+            clientes = Vuelta;
+        }
+        // The last closings deliver what the outage left owed: they are
+        // released once the customer database answers again and every
+        // till's kept connection may be tried again.
+        const bool clientesDeVuelta =
+            clientes == Vuelta && (!vuelta.isValid() || vuelta.elapsed() >= PausaReintento() + 500);
+        if (!liberado && clientesDeVuelta) {
             int listas = 0;
             for (int i = 1; i <= d.cajas; ++i) listas += QFileInfo::exists(QDir(carpeta(i)).filePath("lista"));
             if (listas == d.cajas) {
@@ -244,6 +310,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
                 for (; !rs.Eof(); rs.MoveNext()) ++(liberado ? r.esperasCierre : r.esperas)[rs[0].toString()];
         }
         if (dia.elapsed() > limiteMs) {
+            if (clientes == Caida) admitirClientes(true);
             r.fallas << "el día no terminó a tiempo";
             for (int i = 1; i <= d.cajas; ++i) p[i]->kill();
             return false;
@@ -251,6 +318,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
         QThread::msleep(20);
         for (int i = 1; i <= d.cajas; ++i) p[i]->waitForFinished(0);
     }
+    if (clientes == Caida) admitirClientes(true);
     r.segundos = dia.nsecsElapsed() / 1e9;
     if (observar) {
         r.bloqueos = Valor(obs, "SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()")
@@ -274,8 +342,371 @@ inline bool Correr(const Dia& d, Resultado& r) {
     return r.fallas.isEmpty();
 }
 
-// The books of the head office against the stations', per till and in
-// total; what differs goes to r.fallas.
+// ---- the books compared row by row --------------------------------------------------------
+
+// A value as both ends compare it: a number, whatever its type or leading
+// zeros there (12, '00000012', 12.00), as the same text (a whole number
+// exactly, delivery keys included; any other to the cent), a text trimmed,
+// Null as empty.
+inline QString Normal(const QVariant& v) {
+    if (v.isNull()) return QString();
+    const QString t = v.toString().trimmed();
+    static const QRegularExpression entero("^-?[0-9]+$");
+    bool ok = false;
+    if (entero.match(t).hasMatch()) {
+        const qlonglong n = t.toLongLong(&ok);
+        if (ok) return QString::number(n);
+    }
+    const double n = t.toDouble(&ok);
+    if (!ok) return t;
+    if (std::abs(n) < 1e15 && n == std::floor(n)) return QString::number(qlonglong(n));
+    return QString::number(n, 'f', 2);
+}
+
+// Rows by their key: the first columns (nClave of them) make the key, the
+// rest the row, each value as Normal gives it.
+using Filas = QMap<QString, QString>;
+inline Filas LeerFilas(Conexion& c, const QString& sql, const QVariantList& v = {}, int nClave = 1) {
+    Filas f;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(c, Sentencia(sql, v), rs, false)) {
+        f.insert("!", "la consulta falló: " + objDBAdmin.UltimoError());
+        return f;
+    }
+    const int columnas = rs.FieldCount();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        QStringList clave, fila;
+        for (int i = 0; i < columnas; ++i) (i < nClave ? clave : fila) << Normal(rs[i]);
+        f.insert(clave.join('/'), fila.join('|'));
+    }
+    return f;
+}
+
+// What differs between the station's rows and the head office's: a row at
+// one end only, or the same key with other values. A few of each kind are
+// told, with how many there are.
+inline void CompararFilas(const QString& que, const Filas& estacion, const Filas& central, QStringList& fallas) {
+    QStringList difieren;
+    for (auto it = estacion.cbegin(); it != estacion.cend(); ++it) {
+        const auto otra = central.constFind(it.key());
+        if (otra == central.cend()) difieren << it.key() + ": en la estación " + it.value() + ", no en la central";
+        else if (otra.value() != it.value())
+            difieren << it.key() + ": en la estación " + it.value() + ", en la central " + otra.value();
+    }
+    for (auto it = central.cbegin(); it != central.cend(); ++it)
+        if (!estacion.contains(it.key())) difieren << it.key() + ": en la central " + it.value() + ", no en la estación";
+    constexpr int kContados = 4;
+    for (int i = 0; i < std::min<int>(kContados, difieren.size()); ++i) fallas << que + ", " + difieren[i];
+    if (difieren.size() > kContados)
+        fallas << QString("%1: %2 diferencias más").arg(que).arg(difieren.size() - kContados);
+}
+
+// A card's customer as the customer database holds it (the upload looks it
+// up so): by card and premises, and by card alone (the card's one branch).
+struct ClientesDeTarjetas {
+    QHash<QString, QString> porTarjetaLocal, porTarjeta;
+    explicit ClientesDeTarjetas(Conexion& c) {
+        Recordset rs;
+        if (objDBAdmin.EjecutarConsulta(c, "SELECT t.nTarjNumb, t.IdLocal, t.cClieCode FROM Tarjeta t JOIN Cliente k ON "
+                                           "k.cClieCode = t.cClieCode AND k.IdLocal = t.IdLocal", rs, false))
+            for (; !rs.Eof(); rs.MoveNext()) {
+                porTarjetaLocal.insert(Normal(rs[0]) + "/" + Normal(rs[1]), Normal(rs[2]));
+                porTarjeta.insert(Normal(rs[0]), Normal(rs[2]));
+            }
+    }
+    // "0.00" (Público en General) for no card or a card of no customer.
+    QString De(const QString& tarjeta, const QString& local) const {
+        return porTarjetaLocal.value(Normal(tarjeta) + "/" + Normal(local), Normal(0));
+    }
+    QString De(const QString& tarjeta) const { return porTarjeta.value(Normal(tarjeta), Normal(0)); }
+};
+
+// The rows of the station's live and history tables.
+inline QString AmbasTablas(const QString& tabla, const QString& historico, const QString& columnas) {
+    return "(SELECT " + columnas + " FROM " + tabla + " UNION ALL SELECT " + columnas + " FROM " + historico + ")";
+}
+
+// One till's books against the head office's and the customer database's,
+// row by row; what differs goes to `fallas`.
+inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexion& l, Conexion& c,
+                         const ClientesDeTarjetas& clientes, QStringList& fallas, QMap<QString, int>& libro) {
+    const QString de = " de la caja " + caja;
+    // Ticket lines, by their delivery key: the document, its product line,
+    // voids, card and customer (the card's, as the customer database holds
+    // it).
+    const QString columnasLineas = "nClaveEnvio, cOperCode, cDocTipo, cDocSerie, cDocCodigo, cProdCode, nProdCant, "
+                                   "nProdPrecUnit, nDscto, cOperFlagAnula, cOperCodeAnula, nTarjNumb, IdLocal";
+    const QString lineas = AmbasTablas("Operacion", "Operacion_Historico", columnasLineas + ", cFlagSincronizacion") +
+                           " o WHERE cProdCode <> 0";
+    const QString lineaSql = "SELECT nClaveEnvio, cOperCode, cDocTipo, cDocSerie, cDocCodigo, cProdCode, nProdCant, "
+                             "nProdPrecUnit, COALESCE(nDscto, 0), cOperFlagAnula, COALESCE(cOperCodeAnula, 0), "
+                             "COALESCE(nTarjNumb, ''), IdLocal";
+    Filas lineasEstacion;
+    {
+        const Filas f = LeerFilas(e, lineaSql + " FROM " + lineas);
+        for (auto it = f.cbegin(); it != f.cend(); ++it) {
+            QStringList v = it.value().split('|');
+            const QString local = v.takeLast();
+            v << clientes.De(v.last(), local);
+            lineasEstacion.insert(it.key(), v.join('|'));
+        }
+    }
+    Filas lineasCentral;
+    {
+        const Filas f = LeerFilas(l, lineaSql + ", cCodiCLie FROM Operacion WHERE cCajaCodi = ? AND cProdCode <> 0",
+                                  {caja});
+        for (auto it = f.cbegin(); it != f.cend(); ++it) {
+            QStringList v = it.value().split('|');
+            const QString cliente = v.takeLast();
+            v.removeLast();  // IdLocal
+            v << (cliente.isEmpty() ? Normal(0) : cliente);
+            lineasCentral.insert(it.key(), v.join('|'));
+        }
+    }
+    CompararFilas("línea de ticket" + de, lineasEstacion, lineasCentral, fallas);
+
+    // Advance-sale operations delivered (closed, neither voided nor voiding),
+    // by their delivery key, with their customer and product lines.
+    const QString columnasParalelas = "cOperCode, nClaveEnvio, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, "
+                                      "nMontoSoles, cOperCodeRela, nTarjNumb, cOperCodeAnul, cEstado";
+    const QString paralelas =
+        AmbasTablas("OperacionParalela", "OperacionParalela_Historico", columnasParalelas) +
+        " o WHERE COALESCE(o.cOperCodeAnul, 0) = 0 AND o.cOperCode NOT IN (SELECT cOperCodeAnul FROM " +
+        AmbasTablas("OperacionParalela", "OperacionParalela_Historico", "cOperCodeAnul") +
+        " a WHERE cOperCodeAnul IS NOT NULL)";
+    const QString paralelasSub = "(SELECT * FROM " + paralelas + ")";
+    const QString productos = AmbasTablas("OperacionParalelaProducto", "OperacionParalelaProductoHist",
+                                          "cOperCode, cProdCode, nProdCant, nProdPrecUnit");
+    auto conLineas = [](const Filas& operaciones, const Filas& lineasDe, const std::function<QString(QStringList&)>& cliente) {
+        Filas f;
+        for (auto it = operaciones.cbegin(); it != operaciones.cend(); ++it) {
+            QStringList v = it.value().split('|');
+            v << cliente(v);
+            QStringList suyas;
+            for (auto p = lineasDe.lowerBound(it.key() + "/"); p != lineasDe.cend() && p.key().startsWith(it.key() + "/");
+                 ++p)
+                suyas << p.key().section('/', 1).replace('/', ':') + "x" + p.value();
+            suyas.sort();
+            v << suyas.join(';');
+            f.insert(it.key(), v.join('|'));
+        }
+        return f;
+    };
+    const QString paralelaSql = "SELECT nClaveEnvio, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, nMontoSoles, "
+                                "COALESCE(cOperCodeRela, 0), COALESCE(nTarjNumb, '')";
+    const Filas paralelasEstacion = conLineas(
+        LeerFilas(e, paralelaSql + " FROM " + paralelas),
+        LeerFilas(e, "SELECT o.nClaveEnvio, d.cProdCode, d.nProdCant, d.nProdPrecUnit, COUNT(*) FROM " + productos +
+                         " d JOIN " + paralelasSub + " o ON o.cOperCode = d.cOperCode WHERE d.cProdCode <> 0 "
+                         "GROUP BY o.nClaveEnvio, d.cProdCode, d.nProdCant, d.nProdPrecUnit", {}, 4),
+        [&](QStringList& v) { return clientes.De(v.last()); });
+    const Filas paralelasCentral = conLineas(
+        LeerFilas(l, paralelaSql + ", cCodiCLie FROM OperacionParalela WHERE cCajaCodi = ?", {caja}),
+        LeerFilas(l, "SELECT nClaveEnvio, cProdCode, nProdCant, nProdPrecUnit, COUNT(*) FROM "
+                     "OperacionParalelaProducto WHERE cCajaCodi = ? GROUP BY nClaveEnvio, cProdCode, nProdCant, "
+                     "nProdPrecUnit", {caja}, 4),
+        [](QStringList& v) {
+            const QString cliente = v.takeLast();
+            return cliente.isEmpty() ? Normal(0) : cliente;
+        });
+    CompararFilas("operación de venta futura" + de, paralelasEstacion, paralelasCentral, fallas);
+
+    // Advance-sale invoices: what the station recorded done (as the head
+    // office stored it) against the head office's, by its key there, with
+    // their lines.
+    // The documents of a kind the station holds done, with what the head
+    // office stored of each (its key there and the content).
+    auto hechos = [&](const char* tipo, const std::function<void(const QVariant&, const QJsonObject&)>& cada) {
+        Recordset rs;
+        if (objDBAdmin.EjecutarConsulta(e, Sentencia("SELECT sClaveCentral, sContenido FROM GrabacionCentral WHERE "
+                                                     "cTipo = ? AND cEstado = 'C'", {QString(tipo)}), rs, false))
+            for (; !rs.Eof(); rs.MoveNext())
+                cada(rs[0], QJsonDocument::fromJson(rs[1].toString().toUtf8()).object());
+    };
+    Filas facturasEstacion;
+    hechos("FACTURA", [&](const QVariant& clave, const QJsonObject& o) {
+        QStringList suyas;
+        for (const QJsonValue& x : o["lineas"].toArray()) {
+            const QJsonObject li = x.toObject();
+            suyas << Normal(li["cCodartic"].toString()) + ":" + Normal(li["nQtdVendida"].toDouble()) + ":" +
+                         Normal(li["nPrecioOrig"].toDouble());
+        }
+        suyas.sort();
+        facturasEstacion.insert(Normal(clave), QStringList{Normal(o["TipoDoc"].toString()),
+                                                           Normal(o["cSerieDoc"].toString()),
+                                                           Normal(o["NroDoc"].toString()), Normal(o["TotVta"].toDouble()),
+                                                           Normal(o["cClienteCode"].toString()), suyas.join(';')}
+                                                   .join('|'));
+    });
+    Filas facturasCentral;
+    {
+        const Filas cabeceras = LeerFilas(
+            l, "SELECT cCodVta, TipoDoc, cSerieDoc, NroDoc, TotVta, cClienteCode FROM Venta01 WHERE cCodCaja = ?", {caja});
+        const Filas detalle = LeerFilas(
+            l, "SELECT v.cCodVta, d.NroItem, d.cCodartic, d.nQtdVendida, d.nPrecioOrig FROM Venta02 d JOIN Venta01 v ON "
+               "v.cCodVta = d.cCodVta WHERE v.cCodCaja = ?", {caja}, 2);
+        for (auto it = cabeceras.cbegin(); it != cabeceras.cend(); ++it) {
+            QStringList suyas;
+            for (auto p = detalle.lowerBound(it.key() + "/"); p != detalle.cend() && p.key().startsWith(it.key() + "/");
+                 ++p)
+                suyas << QString(p.value()).replace('|', ':');
+            suyas.sort();
+            facturasCentral.insert(it.key(), it.value() + "|" + suyas.join(';'));
+        }
+    }
+    CompararFilas("factura de venta futura" + de, facturasEstacion, facturasCentral, fallas);
+    // The invoices the till liquidated.
+    CompararFilas("factura liquidada" + de,
+                  LeerFilas(e, "SELECT DISTINCT cOperCodeRela FROM " + paralelas + " AND cOperTipo = 24"),
+                  LeerFilas(l, "SELECT cCodVta FROM Venta01 WHERE cCodCaja = ? AND bLiquidado = 1", {caja}), fallas);
+
+    // Payments on account by their number: as the station holds each done
+    // (what it sent, with the number the head office gave), its operations,
+    // and the head office's payments of the till.
+    Filas pagosEstacion;
+    hechos("PAGO", [&](const QVariant&, const QJsonObject& o) {
+        pagosEstacion.insert(Normal(o["cSerieDocPago"].toString()) + "/" + Normal(o["NroDocPago"].toString()),
+                             QStringList{Normal(o["Monto"].toDouble()), Normal(o["TipoDoc"].toString()),
+                                         Normal(o["cSerieDoc"].toString()), Normal(o["NroDoc"].toString())}
+                                 .join('|'));
+    });
+    const Filas pagosCentral =
+        LeerFilas(l, "SELECT cSerieDocPago, NroDocPago, Monto, TipoDoc, cSerieDoc, NroDoc FROM Pagos WHERE cCodCaja = ? "
+                     "AND FechaAnulacion IS NULL", {caja}, 2);
+    CompararFilas("pago a cuenta" + de, pagosEstacion, pagosCentral, fallas);
+    Filas montosCentral;
+    for (auto it = pagosCentral.cbegin(); it != pagosCentral.cend(); ++it) montosCentral.insert(it.key(), it.value().section('|', 0, 0));
+    CompararFilas("operación de pago a cuenta" + de,
+                  LeerFilas(e, "SELECT cDocSerie, cDocCodigo, nMontoSoles FROM " + paralelas + " AND cOperTipo IN (22, 23)",
+                            {}, 2),
+                  montosCentral, fallas);
+
+    // The Z1 details, closing by closing (its key at both ends), per day,
+    // warehouse, document type and product: quantity and amount.
+    CompararFilas("detalle Z1" + de,
+                  LeerFilas(e, "SELECT 'Z1:' || z.nClaveEnvio, d.dDia, d.cAlmaCode, d.cDocTipo, d.cProdCode, d.nProdCant, "
+                               "d.nMonto FROM EnvioZ1 z JOIN EnvioZ1Detalle d ON d.nEnvio = z.nEnvio", {}, 5),
+                  LeerFilas(l, "SELECT z.cCierre, " + Dialecto::SoloFecha(l, "d.dOperFech") + ", d.cAlmaCode, "
+                               "d.cdocTipo, d.cProdCode, SUM(d.nProdCant), SUM(d.nMonto) FROM TDETALLEZ1 d LEFT JOIN "
+                               "TCABECERAZ1 z ON z.nidZ1 = d.nidZ1 WHERE d.cCajaCodi = ? GROUP BY z.cCierre, " +
+                               Dialecto::SoloFecha(l, "d.dOperFech") + ", d.cAlmaCode, d.cdocTipo, d.cProdCode",
+                            {caja}, 5),
+                  fallas);
+    // And per product against what the till sold: the sales' lines (a voided
+    // sale and its void cancel out) and the consumption notes' products.
+    CompararFilas(
+        "Z1 por producto frente a lo vendido" + de,
+        LeerFilas(e, "SELECT cProdCode, SUM(cant), SUM(monto) FROM (SELECT cProdCode, nProdCant AS cant, "
+                     "ROUND(nProdCant * nProdPrecUnit, 2) AS monto FROM " + lineas + " UNION ALL SELECT d.cProdCode, "
+                     "d.nProdCant, ROUND(d.nProdCant * d.nProdPrecUnit, 2) FROM " + productos + " d JOIN " +
+                     AmbasTablas("OperacionParalela", "OperacionParalela_Historico", "cOperCode, cDocTipo, "
+                                 "cOperCodeAnul") + " o ON o.cOperCode = d.cOperCode WHERE d.cProdCode <> 0 AND "
+                     "o.cDocTipo = '11' AND COALESCE(o.cOperCodeAnul, 0) = 0) x GROUP BY cProdCode "
+                     "HAVING SUM(cant) <> 0"),
+        LeerFilas(l, "SELECT CAST(cProdCode AS INTEGER), SUM(nProdCant), SUM(nMonto) FROM TDETALLEZ1 WHERE cCajaCodi = ? "
+                     "GROUP BY CAST(cProdCode AS INTEGER) HAVING SUM(nProdCant) <> 0", {caja}),
+        fallas);
+
+    // Points as delivered, by their delivery key: the customer who got them,
+    // how many, for which document (a voided document's taken back).
+    CompararFilas("registro de puntos" + de,
+                  LeerFilas(e, "SELECT a.nClaveEnvio, a.cClieCode, a.nPuntCant, a.cDocTipo, a.cDocSerie, a.cDocCodigo "
+                               "FROM Acumulacion_Punto a WHERE a.cSincroFlag = 1 AND NOT EXISTS (SELECT 1 FROM "
+                               "Extorno_Punto x WHERE x.cDocTipo = a.cDocTipo AND x.cDocSerie = a.cDocSerie AND "
+                               "x.cDocCodigo = a.cDocCodigo)"),
+                  LeerFilas(c, "SELECT nClaveEnvio, cClieCode, nPuntCant, cDocTipo, cDocSerie, cDocCodigo FROM "
+                               "Acumulacion_Punto WHERE cCajaCodi = ?", {caja}),
+                  fallas);
+
+    // What the cashier was handed, each document at both ends with its
+    // number, amount and customer as the till commanded them.
+    const QString dir = QDir(d.carpeta).filePath("caja" + caja);
+    const QString documentoCentral =
+        "SELECT SUM(ROUND(nProdCant * nProdPrecUnit, 2)), MAX(cCodiCLie), MIN(cOperFlagAnula) FROM Operacion WHERE "
+        "cCajaCodi = ? AND cDocSerie = ? AND cDocCodigo = ? AND cProdCode <> 0 AND COALESCE(cOperCodeAnula, 0) = 0";
+    const QString documentoEstacion =
+        "SELECT SUM(ROUND(nProdCant * nProdPrecUnit, 2)), MAX(nTarjNumb), MIN(cOperFlagAnula), MAX(IdLocal) FROM " +
+        lineas + " AND cDocSerie = ? AND cDocCodigo = ? AND COALESCE(cOperCodeAnula, 0) = 0";
+    QStringList impresos;
+    for (const QString& linea : LeerLineas(QDir(dir).filePath(kLibro))) {
+        const Impreso i = Impreso::De(linea);
+        ++libro[i.tipo];
+        const QString doc = i.tipo + " " + i.serie + "-" + QString::number(i.numero) + de;
+        auto importe = [&](const QVariant& v, const char* donde) {
+            if (i.importe >= 0 && Normal(v) != Normal(i.importe))
+                impresos << QString("%1: impreso por %2, %3 %4").arg(doc, Normal(i.importe), donde, Normal(v));
+        };
+        auto cliente = [&](const QString& v, const char* donde) {
+            if (Normal(v.isEmpty() ? QVariant(0) : QVariant(v)) != Normal(i.cliente))
+                impresos << QString("%1: vendido al cliente %2, %3 %4").arg(doc, i.cliente, donde, v);
+        };
+        if (i.numero == 0) {
+            impresos << doc + ": " + i.serie;
+            continue;
+        }
+        Recordset rs;
+        if (i.tipo == "venta" || i.tipo == "full" || i.tipo == "anulacion") {
+            for (Conexion* cnn : {&e, &l}) {
+                const bool estacion = cnn == &e;
+                const char* donde = estacion ? "la estación" : "la central";
+                QVariantList v{i.serie, i.numero};
+                if (!estacion) v.prepend(caja);
+                if (!objDBAdmin.EjecutarConsulta(*cnn, Sentencia(estacion ? documentoEstacion : documentoCentral, v), rs,
+                                                 false) ||
+                    rs.Eof() || rs[0].isNull()) {
+                    impresos << doc + QString(": no está en ") + donde;
+                    continue;
+                }
+                if (i.tipo == "anulacion") {
+                    if (rs[2].toInt() != 1) impresos << doc + QString(": no figura anulado en ") + donde;
+                    continue;
+                }
+                importe(rs[0], donde);
+                cliente(estacion ? clientes.De(rs[1].toString(), rs[3].toString()) : rs[1].toString(), donde);
+            }
+        } else if (i.tipo == "pago") {
+            const QString clave = Normal(i.serie) + "/" + Normal(i.numero);
+            if (!pagosCentral.contains(clave) || !pagosEstacion.contains(clave))
+                impresos << doc + ": su número no es el de un pago de la caja en " +
+                                (pagosCentral.contains(clave) ? "la estación" : "la central");
+            else
+                importe(pagosCentral.value(clave).section('|', 0, 0), "la central");
+        } else if (i.tipo == "factura") {
+            bool hallada = false;
+            for (auto it = facturasCentral.cbegin(); it != facturasCentral.cend(); ++it) {
+                const QStringList v = it.value().split('|');
+                if (v.value(1) != Normal(i.serie) || v.value(2) != Normal(i.numero)) continue;
+                hallada = true;
+                importe(v.value(3), "la central");
+                cliente(v.value(4), "la central");
+                if (!facturasEstacion.contains(it.key())) impresos << doc + ": no está en la estación";
+            }
+            if (!hallada) impresos << doc + ": no está en la central";
+        } else {  // nota, liquidacion: the till's operation at both ends
+            const int tipo = i.tipo == "nota" ? 21 : 24;
+            bool hallada = false;
+            for (const Filas* f : {&paralelasEstacion, &paralelasCentral})
+                for (auto it = f->cbegin(); it != f->cend(); ++it) {
+                    const QStringList v = it.value().split('|');
+                    if (v.value(0) != Normal(tipo) || v.value(2) != Normal(i.serie) || v.value(3) != Normal(i.numero))
+                        continue;
+                    const char* donde = f == &paralelasEstacion ? "la estación" : "la central";
+                    hallada = true;
+                    importe(v.value(4), donde);
+                    if (!(f == &paralelasEstacion ? paralelasCentral : paralelasEstacion).contains(it.key()))
+                        impresos << doc + QString(": solo en ") + donde;
+                }
+            if (!hallada) impresos << doc + ": no está en ninguna";
+        }
+    }
+    for (int n = 0; n < std::min<int>(4, impresos.size()); ++n) fallas << "impreso " + impresos[n];
+    if (impresos.size() > 4) fallas << QString("impreso%1: %2 diferencias más").arg(de).arg(impresos.size() - 4);
+}
+
+// The books of the head office and the customer database against the
+// stations', row by row (CompararCaja) and in what no till holds alone: each
+// customer's balance, each invoice's balance and what was consumed of it, no
+// number used twice; nothing owed is left. What differs goes to r.fallas.
 inline void Comparar(const Dia& d, Resultado& r) {
     Conexion l, c;
     if (!objDBAdmin.AbrirBD(l, d.central) || !objDBAdmin.AbrirBD(c, d.clientes)) {
@@ -285,10 +716,10 @@ inline void Comparar(const Dia& d, Resultado& r) {
     auto igual = [&](const QString& que, double a, double b) {
         if (std::abs(a - b) > 0.005) r.fallas << QString("%1: estación %2, central %3").arg(que).arg(a).arg(b);
     };
+    const ClientesDeTarjetas clientes(c);
     QHash<QString, double> puntosClientes;
     QHash<QString, double> pagadoDocumento;    // "tipo/serie/número": what the tills paid on it
     QHash<qint64, double> consumidoDocumento;  // sale code: what the tills' notes took of it
-    double total = 0, totalCentral = 0;
     for (int i = 1; i <= d.cajas; ++i) {
         const QString caja = Caja(i);
         Conexion e;
@@ -296,86 +727,13 @@ inline void Comparar(const Dia& d, Resultado& r) {
             r.fallas << "no abre la base de la caja " + caja;
             continue;
         }
-        const QString columnas = "cOperCode, cProdCode, nProdCant, nProdPrecUnit, cFlagSincronizacion, "
-                                 "cOperFlagAnula, cOperCodeAnula, cDocTipo, cDocSerie, cDocCodigo";
-        const QString lineas = "(SELECT " + columnas + " FROM Operacion UNION ALL SELECT " + columnas +
-                               " FROM Operacion_Historico) o WHERE cProdCode <> 0";
-        const QString columnasParalelas = "cOperCode, cOperTipo, nMontoSoles, cOperCodeRela, cEstado, cDocTipo, "
-                                          "cOperCodeAnul";
-        const QString todasParalelas = "(SELECT " + columnasParalelas + " FROM OperacionParalela UNION ALL SELECT " +
-                                       columnasParalelas + " FROM OperacionParalela_Historico) o";
-        const QString paralelas = todasParalelas + " WHERE cOperTipo IN (22, 23)";
-        // Tickets, their lines and totals.
-        igual("tickets de la caja " + caja, Valor(e, "SELECT COUNT(DISTINCT cOperCode) FROM " + lineas).toDouble(),
-              Valor(l, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cProdCode <> 0",
-                    {caja})
-                  .toDouble());
-        const double importe = Valor(e, "SELECT COALESCE(SUM(ROUND(nProdCant * nProdPrecUnit, 2)), 0) FROM " + lineas)
-                                   .toDouble();
-        const double importeCentral =
-            Valor(l, "SELECT COALESCE(SUM(ROUND(nProdCant * nProdPrecUnit, 2)), 0) FROM Operacion WHERE cCajaCodi = ? "
-                     "AND cProdCode <> 0",
-                  {caja})
-                .toDouble();
-        igual("total vendido de la caja " + caja, importe, importeCentral);
-        total += importe;
-        totalCentral += importeCentral;
-        const double cantidad = Valor(e, "SELECT COALESCE(SUM(nProdCant), 0) FROM " + lineas).toDouble();
-        igual("cantidades de la caja " + caja,
-              cantidad, Valor(l, "SELECT COALESCE(SUM(nProdCant), 0) FROM Operacion WHERE cCajaCodi = ? AND "
-                                 "cProdCode <> 0", {caja}).toDouble());
-        // Z1 quantities: every line counted once by the closings' details,
-        // the sales' (a voided sale and its void cancel out) and the
-        // consumption notes' products.
-        const double cantidadNotas =
-            Valor(e, "SELECT COALESCE(SUM(d.nProdCant), 0) FROM (SELECT cOperCode, cProdCode, nProdCant FROM "
-                     "OperacionParalelaProducto UNION ALL SELECT cOperCode, cProdCode, nProdCant FROM "
-                     "OperacionParalelaProductoHist) d JOIN " + todasParalelas + " ON d.cOperCode = o.cOperCode "
-                     "WHERE d.cProdCode <> 0 AND o.cDocTipo = '11' AND COALESCE(o.cOperCodeAnul, 0) = 0")
-                .toDouble();
-        igual("cantidades Z1 de la caja " + caja, cantidad + cantidadNotas,
-              Valor(l, "SELECT COALESCE(SUM(nProdCant), 0) FROM TDETALLEZ1 WHERE cCajaCodi = ?", {caja}).toDouble());
-        // Voids: the rows voiding a sale and the sales voided.
-        igual("anulaciones de la caja " + caja,
-              Valor(e, "SELECT COUNT(DISTINCT cOperCode) FROM " + lineas + " AND COALESCE(cOperCodeAnula, 0) <> 0")
-                  .toDouble(),
-              Valor(l, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cProdCode <> 0 AND "
-                       "COALESCE(cOperCodeAnula, 0) <> 0",
-                    {caja})
-                  .toDouble());
-        igual("ventas anuladas de la caja " + caja,
-              Valor(e, "SELECT COUNT(DISTINCT cOperCode) FROM " + lineas +
-                           " AND cOperFlagAnula = 1 AND COALESCE(cOperCodeAnula, 0) = 0")
-                  .toDouble(),
-              Valor(l, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cProdCode <> 0 AND "
-                       "cOperFlagAnula = 1 AND COALESCE(cOperCodeAnula, 0) = 0",
-                    {caja})
-                  .toDouble());
-        // Advance-sale invoices: those the station holds done, the head
-        // office's of the till.
-        igual("facturas de venta futura de la caja " + caja,
-              Valor(e, "SELECT COUNT(*) FROM GrabacionCentral WHERE cTipo = 'FACTURA' AND cEstado = 'C'").toDouble(),
-              Valor(l, "SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = ?", {caja}).toDouble());
-        // Consumption notes and liquidations: the station's operations and
-        // the head office's copy of them.
-        for (const auto& [tipo, nombre] : {std::pair{21, "notas de consumo"}, std::pair{24, "liquidaciones"}}) {
-            igual(QString(nombre) + " de la caja " + caja,
-                  Valor(e, "SELECT COUNT(*) FROM " + todasParalelas + " WHERE cOperTipo = ?", {tipo}).toDouble(),
-                  Valor(l, "SELECT COUNT(*) FROM OperacionParalela WHERE cCajaCodi = ? AND cOperTipo = ?", {caja, tipo})
-                      .toDouble());
-            igual(QString("importe de ") + nombre + " de la caja " + caja,
-                  Valor(e, "SELECT COALESCE(SUM(nMontoSoles), 0) FROM " + todasParalelas + " WHERE cOperTipo = ?",
-                        {tipo})
-                      .toDouble(),
-                  Valor(l, "SELECT COALESCE(SUM(nMontoSoles), 0) FROM OperacionParalela WHERE cCajaCodi = ? AND "
-                           "cOperTipo = ?",
-                        {caja, tipo})
-                      .toDouble());
-        }
-        igual("facturas liquidadas de la caja " + caja,
-              Valor(e, "SELECT COUNT(DISTINCT cOperCodeRela) FROM " + todasParalelas + " WHERE cOperTipo = 24")
-                  .toDouble(),
-              Valor(l, "SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = ? AND bLiquidado = 1", {caja}).toDouble());
+        CompararCaja(d, caja, e, l, c, clientes, r.fallas, r.impresos);
+        const QString lineas = AmbasTablas("Operacion", "Operacion_Historico",
+                                           "cOperCode, cProdCode, cFlagSincronizacion, cOperCodeAnula, cDocTipo, "
+                                           "cDocSerie, cDocCodigo") +
+                               " o WHERE cProdCode <> 0";
+        const QString todasParalelas = AmbasTablas("OperacionParalela", "OperacionParalela_Historico",
+                                                   "cOperCode, cOperTipo, nMontoSoles, cOperCodeRela") + " o";
         // What the station recorded on each invoice: its payments (as it
         // sent them) and its consumption notes.
         Recordset rp;
@@ -390,32 +748,13 @@ inline void Comparar(const Dia& d, Resultado& r) {
         if (objDBAdmin.EjecutarConsulta(e, "SELECT cOperCodeRela, SUM(nMontoSoles) FROM " + todasParalelas +
                                                " WHERE cOperTipo = 21 GROUP BY cOperCodeRela", rn, false))
             for (; !rn.Eof(); rn.MoveNext()) consumidoDocumento[rn[0].toLongLong()] += rn[1].toDouble();
-        // Payments on account: the station's operations, the head office's
-        // payments and its copy of the operations.
-        igual("pagos a cuenta de la caja " + caja, Valor(e, "SELECT COUNT(*) FROM " + paralelas).toDouble(),
-              Valor(l, "SELECT COUNT(*) FROM Pagos WHERE cCodCaja = ? AND FechaAnulacion IS NULL", {caja}).toDouble());
-        const double pagado = Valor(e, "SELECT COALESCE(SUM(nMontoSoles), 0) FROM " + paralelas).toDouble();
-        igual("importe pagado a cuenta en la caja " + caja, pagado,
-              Valor(l, "SELECT COALESCE(SUM(Monto), 0) FROM Pagos WHERE cCodCaja = ? AND FechaAnulacion IS NULL",
-                    {caja})
-                  .toDouble());
-        igual("operaciones a cuenta subidas de la caja " + caja, pagado,
-              Valor(l, "SELECT COALESCE(SUM(nMontoSoles), 0) FROM OperacionParalela WHERE cCajaCodi = ? AND "
-                       "cOperTipo IN (22, 23)",
-                    {caja})
-                  .toDouble());
-        // Points: what the till gave, less the points its voids took back.
-        const QString puntos = "(SELECT a.cClieCode, a.nPuntCant FROM Acumulacion_Punto a WHERE NOT EXISTS (SELECT 1 "
-                               "FROM Extorno_Punto x WHERE x.cDocTipo = a.cDocTipo AND x.cDocSerie = a.cDocSerie AND "
-                               "x.cDocCodigo = a.cDocCodigo)) p";
-        igual("puntos de la caja " + caja,
-              Valor(e, "SELECT COALESCE(SUM(nPuntCant), 0) FROM " + puntos).toDouble(),
-              Valor(c, "SELECT COALESCE(SUM(nPuntCant), 0) FROM Acumulacion_Punto WHERE cCajaCodi = ?", {caja})
-                  .toDouble());
+        // Points as delivered, per customer, less what voids took back.
         Recordset rs;
-        if (objDBAdmin.EjecutarConsulta(e, "SELECT cClieCode, SUM(nPuntCant) AS n FROM " + puntos + " GROUP BY "
-                                           "cClieCode", rs, false))
-            for (; !rs.Eof(); rs.MoveNext()) puntosClientes[rs[0].toString()] += rs[1].toDouble();
+        if (objDBAdmin.EjecutarConsulta(e, "SELECT a.cClieCode, SUM(a.nPuntCant) FROM Acumulacion_Punto a WHERE "
+                                           "a.cSincroFlag = 1 AND NOT EXISTS (SELECT 1 FROM Extorno_Punto x WHERE "
+                                           "x.cDocTipo = a.cDocTipo AND x.cDocSerie = a.cDocSerie AND x.cDocCodigo = "
+                                           "a.cDocCodigo) GROUP BY a.cClieCode", rs, false))
+            for (; !rs.Eof(); rs.MoveNext()) puntosClientes[Normal(rs[0])] += rs[1].toDouble();
         // Nothing owed.
         const int debe = Valor(e, "SELECT (SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P') + "
                                   "(SELECT COUNT(*) FROM " + lineas + " AND COALESCE(cFlagSincronizacion, '0') <> '1') + "
@@ -442,12 +781,11 @@ inline void Comparar(const Dia& d, Resultado& r) {
         }
         objDBAdmin.CerrarBD(e);
     }
-    igual("total vendido de todas las cajas", total, totalCentral);
-    // Each customer's points balance: what the tills gave.
+    // Each customer's points balance: what the tills delivered to them.
     Recordset rs;
     if (objDBAdmin.EjecutarConsulta(c, "SELECT cClieCode, nPuntCant FROM Cliente ORDER BY cClieCode", rs, false))
         for (; !rs.Eof(); rs.MoveNext())
-            igual("puntos del cliente " + rs[0].toString(), puntosClientes.value(rs[0].toString()), rs[1].toDouble());
+            igual("puntos del cliente " + rs[0].toString(), puntosClientes.value(Normal(rs[0])), rs[1].toDouble());
     // Each invoice's balance as the head office computes it is its total
     // less what the tills paid on it (nothing once it is liquidated), and
     // what it holds of the notes is what the tills recorded; nothing

@@ -43,3 +43,9 @@ private:
     Conexion& m_cnn;
     bool m_abierta;
 };
+
+// The key by which a count knows a sale's line: its document's (the least
+// delivery key of the document's rows, which its lines, all recorded at once,
+// always share with their period), so a count delivers one key per ticket.
+// `alias`: the line's Operacion row in the query.
+QString ClaveVentaContada(const QString& alias);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QVariant>
 
 #include "core/Dialecto.h"
@@ -57,39 +58,53 @@ bool LeerPeriodoZ1(PeriodoZ1& p) {
     return true;
 }
 
-// The detail rows of the period: sale lines not voided and advance-sale
-// product lines of valid consumption orders or notes, or of consumption-note
-// documents; only products this station has. A sale group and an
-// advance-sale group of the same till, day, warehouse, document type and
-// product both count: they are summed into one row.
-bool ConsultarDetalleZ1(const PeriodoZ1& p, Recordset& rs) {
+// The rows the detail of the period counts, one per line, each with the
+// key it is counted by (ContarFilasEnCentral): sale
+// lines not voided and advance-sale product lines of valid consumption
+// orders or notes, or of consumption-note documents; only products this
+// station has. Columns nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo,
+// cProdCode, cant, precio.
+Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
     const QString diaO = Dialecto::SoloFecha(cnnLocal, "o.dOperFech");
     const QString desde = p.Acotado() ? " AND o.cOperID > ? " : " AND o.cOperFlagAbierto = 1 ";
     const QString desdeP = p.Acotado() ? " AND o.cOperCode > ? " : " AND o.cOperFlagAbierto = 1 ";
     const QString sql =
-        "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(cant) AS cant, SUM(precio) AS precio FROM ("
-        " SELECT o.cCajaCodi, " + diaO + " AS dDia, o.cAlmaCode, o.cDocTipo, o.cProdCode, o.nProdCant AS cant, " +
-        ImportesOperacion::Importe("o") + " AS precio"
+        " SELECT " + ClaveVentaContada("o") + " AS nClaveEnvio, o.cCajaCodi, " + diaO + " AS dDia, o.cAlmaCode, "
+        "o.cDocTipo, o.cProdCode, "
+        "o.nProdCant AS cant, " + ImportesOperacion::Importe("o") + " AS precio"
         " FROM Operacion o"
         " WHERE o.cProdCode <> 0"
         "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)" + desde +
         "  AND o.cOperID <= ? AND o.cOperFlagAnula = 0"
         " UNION ALL"
-        " SELECT o.cCajaCodi, " + diaO + " AS dDia, d.cAlmaCode, o.cDocTipo, d.cProdCode, d.nProdCant AS cant, " +
-        ImportesOperacion::Importe("d") + " AS precio"
+        " SELECT o.nClaveEnvio, o.cCajaCodi, " + diaO + " AS dDia, d.cAlmaCode, o.cDocTipo, d.cProdCode, "
+        "d.nProdCant AS cant, " + ImportesOperacion::Importe("d") + " AS precio"
         " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
         " WHERE d.cProdCode <> 0"
         "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" + desdeP +
         "  AND o.cOperCode <= ? AND o.cOperCodeAnul = 0"
-        "  AND ((o.cEstado = '1' AND o.cOperTipo IN (20, 21)) OR o.cDocTipo = '11')"
-        ") x GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode"
-        " ORDER BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode";
+        "  AND ((o.cEstado = '1' AND o.cOperTipo IN (20, 21)) OR o.cDocTipo = '11')";
     QVariantList valores;
     if (p.Acotado()) valores << p.nDesdeId.toLongLong();
     valores << p.nHastaId;
     if (p.Acotado()) valores << p.nDesdeIdP.toLongLong();
     valores << p.nHastaIdP;
-    return objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, valores), rs);
+    return Sentencia(sql, valores);
+}
+
+// One detail row per till, day, warehouse, document type and product (a
+// sale group and an advance-sale group of the same keys summed into one).
+const QString kGruposZ1 = " GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode"
+                          " ORDER BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode";
+
+bool ConsultarDetalleZ1(const PeriodoZ1& p, Recordset& rs) {
+    const Sentencia filas = FilasDetalleZ1(p);
+    return objDBAdmin.EjecutarConsulta(
+        cnnLocal,
+        Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(cant) AS cant, SUM(precio) AS precio "
+                  "FROM (" + filas.sql + ") x" + kGruposZ1,
+                  filas.valores),
+        rs);
 }
 
 // A delivery key of the station's own: a random 63-bit number, which a
@@ -116,24 +131,33 @@ bool BuscarCabeceraZ1(Conexion& cnn, const QString& sCajaDetalle, const QString&
 
 // One recorded detail at the head office: header (state nEstado), rows and
 // totals in one head-office transaction; nothing when its header is there
-// already. *sId gets the header's id.
+// already. The rows another detail of the till counted already are left
+// out. *sId gets the header's id.
 bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetalle, const QString& sNombre,
                      int nEstado, QString* sId) {
     bool bExiste = false;
     if (!BuscarCabeceraZ1(cnn, sCajaDetalle, sNombre, bExiste, sId)) return false;
     if (bExiste) return true;
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, "
-                                               "nMonto FROM EnvioZ1Detalle WHERE nEnvio = ? ORDER BY rowid",
-                                               {nEnvio}),
-                                     rs))
-        return false;
     TransaccionLocal t(cnn);
     if (!t.Abierta()) return false;
     QString id;
     if (!ProcedimientosCentral::spr_insertar_cabecera_z1(cnn, sCajaDetalle, nEstado, id, false, sNombre)) return false;
     const qlonglong nId = id.toLongLong();
+    QList<qlonglong> contadas;
+    if (!ContarFilasEnCentral(cnn, "Z1", sCajaDetalle, sNombre,
+                              Sentencia("SELECT DISTINCT nClaveEnvio FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}), contadas))
+        return false;
+    Recordset rs;
+    const Sentencia detalle =
+        contadas.isEmpty()
+            ? Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, nMonto FROM EnvioZ1Detalle "
+                        "WHERE nEnvio = ? ORDER BY rowid",
+                        {nEnvio})
+            : Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(nProdCant) AS nProdCant, "
+                        "SUM(nMonto) AS nMonto FROM EnvioZ1Fila WHERE nEnvio = ? AND (nClaveEnvio IS NULL OR "
+                        "nClaveEnvio NOT IN (" + Dialecto::FilasDeLista(cnnLocal) + "))" + kGruposZ1,
+                        {nEnvio, Dialecto::ListaJson(contadas)});
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, detalle, rs)) return false;
     QList<Sentencia> filas;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         filas << Sentencia(
@@ -161,8 +185,7 @@ bool GrabarDetalleZ1(int nEstadoSiguiente) {
     TransaccionLocal t;
     if (!t.Abierta()) return false;
     PeriodoZ1 p;
-    Recordset rs;
-    if (!LeerPeriodoZ1(p) || !ConsultarDetalleZ1(p, rs)) return false;
+    if (!LeerPeriodoZ1(p)) return false;
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("INSERT INTO EnvioZ1 (nClaveEnvio, cCajaCodi, dFecha, cOperIdIni, cOperIdFin, cOperIdPIni, "
@@ -173,13 +196,23 @@ bool GrabarDetalleZ1(int nEstadoSiguiente) {
     Recordset id;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT last_insert_rowid() AS nEnvio", id)) return false;
     const qlonglong nEnvio = id["nEnvio"].toLongLong();
-    QList<Sentencia> filas;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        filas << Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
-                           "nProdCant, nMonto) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                           {nEnvio, rs["cCajaCodi"], rs["dDia"].toString().left(10), rs["cAlmaCode"], rs["cDocTipo"],
-                            ValidaNulo(rs["cProdCode"]), rs["cant"].toDouble(), rs["precio"].toDouble()});
-    if (!InsertarEnLotes(cnnLocal, filas)) return false;
+    // Its rows, each with what it adds to its group, then the groups.
+    const Sentencia filas = FilasDetalleZ1(p);
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO EnvioZ1Fila (nEnvio, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
+                      "nProdCant, nMonto) SELECT ?, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
+                      "cant, precio FROM (" + filas.sql + ") x",
+                      QVariantList{nEnvio} + filas.valores),
+            true) ||
+        !objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, "
+                      "nMonto) SELECT nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(nProdCant), "
+                      "SUM(nMonto) FROM EnvioZ1Fila WHERE nEnvio = ?" + kGruposZ1,
+                      {nEnvio}),
+            true))
+        return false;
     if (p.bPendienteAnterior &&
         !objDBAdmin.EjecutarSentencia(
             cnnLocal, "UPDATE Configuracion SET cZ1PendOperId = NULL, cZ1PendOperIdP = NULL", true))
@@ -212,10 +245,14 @@ bool EntregarDetallesZ1() {
         if (!EnviarDetalleZ1(*cnn, nEnvio, ValidaNulo(pendientes["cCajaCodi"]),
                              "Z1:" + ValidaNulo(pendientes["nClaveEnvio"]), bEnCurso ? -1 : 0, &id))
             return false;
+        // Delivered, its rows' keys are the head office's: the station's
+        // list of them goes with the mark.
         TransaccionLocal marca;
         if (!marca.Abierta() ||
             !objDBAdmin.EjecutarSentencia(cnnLocal,
                                           Sentencia("UPDATE EnvioZ1 SET cSincroFlag = 1 WHERE nEnvio = ?", {nEnvio}),
+                                          false) ||
+            !objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("DELETE FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}),
                                           false) ||
             !marca.Confirmar())
             return false;
@@ -239,3 +276,43 @@ bool CerrarCabecerasZ1(bool bMensaje) {
                       Sentencia("UPDATE TCABECERAZ1 SET nidEstado = 0 WHERE nidEstado = -1 AND cCajaCodi = ?", {sCaja}),
                       bMensaje);
 }
+
+bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& sCaja, const QString& sEntrega,
+                          const Sentencia& claveDeFilas, QList<qlonglong>& contadas) {
+    contadas.clear();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, claveDeFilas, rs)) return false;
+    // Each key once (an advance-sale operation's lines share it); rows of an
+    // older version, without one, are always counted.
+    QSet<qlonglong> vistas;
+    QList<qlonglong> claves;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (rs[0].isNull()) continue;
+        const qlonglong clave = rs[0].toLongLong();
+        if (vistas.contains(clave)) continue;
+        vistas << clave;
+        claves << clave;
+    }
+    if (claves.isEmpty()) return true;
+    const QString lista = Dialecto::ListaJson(claves);
+    int nuevas = 0;
+    if (!objDBAdmin.EjecutarSentencia(
+            cnn,
+            Sentencia("INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) SELECT ?, ?, value, ? FROM (" +
+                          Dialecto::FilasDeLista(cnn) +
+                          ") l WHERE 1 = 1 ON CONFLICT (nClaveEnvio, cCajaCodi, cCuenta) DO NOTHING",
+                      {sCaja, sCuenta, sEntrega, lista}),
+            false, &nuevas))
+        return false;
+    if (nuevas == claves.size()) return true;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT nClaveEnvio FROM FilaContada WHERE cCajaCodi = ? AND cCuenta = ? AND cEntrega <> ? AND "
+                      "nClaveEnvio IN (" + Dialecto::FilasDeLista(cnn) + ")",
+                      {sCaja, sCuenta, sEntrega, lista}),
+            rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) contadas << rs[0].toLongLong();
+    return true;
+}
+

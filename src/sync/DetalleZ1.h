@@ -5,7 +5,9 @@
 #include "core/BaseDatos.h"
 
 // The Z1 detail of a closing: one row per till, day, warehouse, document
-// type and product of the operations no earlier closing's detail counted.
+// type and product of the operations no earlier closing's detail counted
+// (at the head office, none another delivered detail counted:
+// ContarFilasEnCentral).
 // It is a recording of its own: GrabarDetalleZ1 stores it in the local
 // database (EnvioZ1, EnvioZ1Detalle) under a delivery key of the station's
 // own (a random number), in one local transaction with the closing's next
@@ -33,3 +35,18 @@ bool LeerDetalleZ1(Recordset& rs);
 // This till's Z1 headers still pending at the head office (state -1) set to
 // closed (0); false when the head office cannot be reached or refused it.
 bool CerrarCabecerasZ1(bool bMensaje);
+
+// Whatever the head office holds counted of a period is never counted
+// again. The rows a delivery counts (a Z1 detail: sCuenta "Z1"; a closing
+// summary: "Z") are known by the delivery keys of the station's rows (a
+// sale's by its document's, ClaveVentaContada; an advance-sale line's by its
+// operation's)
+// (random: a local database restored from a copy keeps the copy's rows'
+// keys and repeats none with its new rows); within the delivery's
+// head-office transaction the keys (read at the station by claveDeFilas, a
+// query of one column) are recorded there under sEntrega, one per till and
+// count, and *contadas gets those another delivery of the till counted
+// before (the copy's sales, closed again after a restore), which the
+// delivery leaves out. False when a read or the head office failed.
+bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& sCaja, const QString& sEntrega,
+                          const Sentencia& claveDeFilas, QList<qlonglong>& contadas);

@@ -30,8 +30,10 @@
 // "cerrada" and waits for "../salir", so that tills done early do not end
 // their processes while others still close.
 // Every message the cashier would have seen is appended to "mensajes";
-// each timed step's kind and time (ms) to "tiempos"; at the
-// end "fin" holds the head-office transactions run again.
+// each timed step's kind and time (ms) to "tiempos"; each document a step
+// printed, its number as printed and its amount and customer as the till
+// commanded them, to "impresos" (Carga::Impreso); at the end "fin" holds the
+// head-office transactions run again.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +41,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -96,6 +99,42 @@ public:
         return QString();
     }
 };
+
+// Both printers print files of the station folder; what a step prints is
+// also kept, for the book of what the cashier was handed.
+class ImpresorasDelDia : public Medicion::ImpresorasArchivo {
+public:
+    QByteArray impreso;
+    bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
+        const bool ok = ImpresorasArchivo::EnviarAPuerto(puerto, datos, error);
+        if (ok) impreso += datos;
+        return ok;
+    }
+};
+ImpresorasDelDia g_impresoras;
+
+// The step's document in the book: the number its ticket printed (none when
+// it printed no ticket, or more than one), with the amount and the customer
+// the till commanded.
+void Anotar(const QString& tipo, double importe, const QString& cliente) {
+    static const QRegularExpression numero("TK NRO: ([^ -]+)-([0-9]+)");
+    Carga::Impreso i;
+    i.tipo = tipo;
+    i.importe = importe;
+    i.cliente = cliente;
+    auto hallados = numero.globalMatch(QString::fromLatin1(g_impresoras.impreso));
+    int n = 0;
+    while (hallados.hasNext()) {
+        const auto m = hallados.next();
+        i.serie = m.captured(1);
+        i.numero = m.captured(2).toLongLong();
+        ++n;
+    }
+    if (n != 1) i.serie = QString("%1 números impresos").arg(n);
+    Anexar(Carga::kLibro, i.Linea());
+}
+
+double Centimos(double v) { return std::round(v * 100) / 100; }
 
 bool Ejecutar(const Sentencia& s) {
     if (objDBAdmin.EjecutarSentencia(cnnLocal, s)) return true;
@@ -157,13 +196,19 @@ bool VentaRapidaDelDia(QRandomGenerator& azar, bool conTarjeta) {
     }
     v.nLineas = lineas;
     v.TotalVenta();
+    double total = 0;
+    for (const DetalleVenta& d : std::as_const(v.aDetalle)) total += d.nCantidad * d.nPrecio;
     PagoVentaRapida pago;
     const int cliente = Cliente(azar);
-    PantallaVentaRapida pantalla{"", "1", conTarjeta ? Carga::Tarjeta(cliente) : QString(),
+    // The last line's quantity is typed in the quantity box.
+    PantallaVentaRapida pantalla{"", QString::number(v.aDetalle.last().nCantidad),
+                                 conTarjeta ? Carga::Tarjeta(cliente) : QString(),
                                  conTarjeta ? "1" : "", "", conTarjeta ? 1 : -1,
                                  conTarjeta ? "CLIENTE " + QString::number(cliente) : QString()};
     GrabacionVentaRapida g(v, pantalla, pago);
-    return g.Grabar();
+    if (!g.Grabar()) return false;
+    Anotar("venta", Centimos(total), conTarjeta ? QString::number(cliente) : "0");
+    return true;
 }
 
 // A full-register sale of one to six lines with a loyalty card, paid in cash
@@ -171,7 +216,9 @@ bool VentaRapidaDelDia(QRandomGenerator& azar, bool conTarjeta) {
 bool VentaFullDelDia(QRandomGenerator& azar) {
     FilasVentaFull f;
     PantallaVentaFull p;
-    Medicion::LlenarVentaFull(1 + azar.bounded(kProductos), f, p);
+    // Lines of one unit at 2.50, 5.00, ... (Medicion::LlenarVentaFull).
+    const int lineas = 1 + azar.bounded(kProductos);
+    Medicion::LlenarVentaFull(lineas, f, p);
     const int cliente = Cliente(azar);
     p.txtTarjeta = Carga::Tarjeta(cliente);
     p.txtLocal = "1";
@@ -179,7 +226,9 @@ bool VentaFullDelDia(QRandomGenerator& azar) {
     p.txtNombres = "CLIENTE " + QString::number(cliente);
     GrabacionVentaFull g(p, f);
     g.PedirAutorizacion = [] { return true; };
-    return g.Grabar();
+    if (!g.Grabar()) return false;
+    Anotar("full", 2.5 * lineas * (lineas + 1) / 2, QString::number(cliente));
+    return true;
 }
 
 // The void screen on the till's newest open sale, as the cashier loads it
@@ -209,32 +258,44 @@ bool AnulacionDelDia() {
     AnulacionDocumento a(doc);
     a.Autorizar = Supervisor;
     a.ConfirmarLiquidacion = [] { return true; };
-    return a.Anular() == AnulacionDocumento::Resultado::Grabada;
+    if (a.Anular() != AnulacionDocumento::Resultado::Grabada) return false;
+    // The document the cashier loaded and voided.
+    Carga::Impreso i;
+    i.tipo = "anulacion";
+    i.serie = h.cDocSerie;
+    i.numero = h.cDocCodigo.toLongLong();
+    Anexar(Carga::kLibro, i.Linea());
+    return true;
 }
 
-// One to three product lines of an advance-sale grid, with its totals.
-void LineasVentaFutura(QRandomGenerator& azar, GrillaVentaFutura& grilla, ModeloGrillaVentaFutura& filas,
-                       int lineas, int cantidadMaxima) {
+// Product lines of an advance-sale grid, with its totals; the amount they
+// come to.
+double LineasVentaFutura(QRandomGenerator& azar, GrillaVentaFutura& grilla, ModeloGrillaVentaFutura& filas,
+                         int lineas, int cantidadMaxima) {
+    double total = 0;
     for (int i = 0; i < lineas; ++i) {
         const int p = 1 + azar.bounded(kProductos);
+        const int cantidad = 1 + azar.bounded(cantidadMaxima);
+        total += cantidad * 1.5 * p;
         int f = filas.RecordCount() - 1;
         if (f < 0 || !grilla.Codigo(f).isEmpty()) f = grilla.AgregarLinea();
         filas.FijarCelda(f, colCodigo, QString("%1").arg(10 + p, 6, 10, QChar('0')));
         filas.FijarCelda(f, colDescripcion, QString("PRODUCTO %1").arg(p));
-        filas.FijarCelda(f, colCantidad, QString::number(1 + azar.bounded(cantidadMaxima)));
+        filas.FijarCelda(f, colCantidad, QString::number(cantidad));
         filas.FijarCelda(f, colPrecio, QString::number(1.5 * p, 'f', 2));
         filas.FijarCelda(f, colSigno, "-");
         filas.FijarCelda(f, colPorcentaje, "0.00");
         filas.FijarCelda(f, colMarcaServicio, "NO");
         grilla.CalculaTotales();
     }
+    return Centimos(total);
 }
 
 // An advance-sale factura of the till for a card customer, in soles.
 bool FacturaDelDia(QRandomGenerator& azar) {
     ModeloGrillaVentaFutura filas;
     GrillaVentaFutura grilla{&filas};
-    LineasVentaFutura(azar, grilla, filas, 1 + azar.bounded(3), 20);
+    const double total = LineasVentaFutura(azar, grilla, filas, 1 + azar.bounded(3), 20);
     const int cliente = Cliente(azar);
     PantallaFacturaVentaFutura p;
     p.iTipoDocumento = 0;
@@ -251,7 +312,10 @@ bool FacturaDelDia(QRandomGenerator& azar) {
     p.gfax = &filas;
     GrabacionFacturaVentaFutura g(p);
     g.Autorizar = Supervisor;
-    return g.Grabar();
+    if (!g.Grabar()) return false;
+    // The head office knows the invoice's customer by the card typed.
+    Anotar("factura", total, QString::number(cliente));
+    return true;
 }
 
 // The till's newest advance-sale invoice the head office holds open (not
@@ -276,7 +340,7 @@ bool NotaDelDia(QRandomGenerator& azar) {
     ModeloGrillaVentaFutura filas;
     GrillaVentaFutura grilla{&filas};
     grilla.Reiniciar();
-    LineasVentaFutura(azar, grilla, filas, 1 + azar.bounded(2), 3);
+    const double total = LineasVentaFutura(azar, grilla, filas, 1 + azar.bounded(2), 3);
     PantallaNotaConsumo p;
     p.gfax2 = &filas;
     p.txtSolesNC = grilla.sSoles;
@@ -289,7 +353,9 @@ bool NotaDelDia(QRandomGenerator& azar) {
     p.txtNombres = p.NC_DscCliente;
     GrabacionNotaConsumo g(p);
     g.Autorizar = Supervisor;
-    return g.Grabar();
+    if (!g.Grabar()) return false;
+    Anotar("nota", total, p.NC_cClienteCode.trimmed());
+    return true;
 }
 
 // The liquidation tab on the invoice of the till's oldest open consumption
@@ -345,7 +411,9 @@ bool LiquidacionDelDia() {
     p.txtSoles = QString::number(v["TotVta"].toDouble(), 'f', 2);
     if (!ValidarLiquidacion(p).isEmpty()) return false;
     GrabacionLiquidacion g(p);
-    return g.Grabar();
+    if (!g.Grabar()) return false;
+    Anotar("liquidacion", -1, ValidaNulo(v["cClienteCode"]).trimmed());
+    return true;
 }
 
 // A payment in cash on one of the shared invoices: the balance read at the
@@ -377,7 +445,8 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
     p.cboMoneda1 = "SOLES";
     p.txtMontoSoles = QString::number(monto, 'f', 2);
     GrabacionPagoAdelantado g(p);
-    g.Grabar();
+    if (g.Grabar() && g.resultado == GrabacionCentralLocal::Resultado::Grabado)
+        Anotar("pago", Centimos(monto), p.P_cClienteCode);
     return true;
 }
 
@@ -434,10 +503,9 @@ int main(int argc, char** argv) {
     qputenv("VELQAPOS_HOME", g_carpeta.toLocal8Bit());
     qputenv("VELQAPOS_TEMP", QDir(g_carpeta).filePath("trabajo").toLocal8Bit());
     MensajesArchivo mensajes;
-    Medicion::ImpresorasArchivo impresoras;  // both printers print files of the station folder
-    impresoras.carpeta = g_carpeta;
+    g_impresoras.carpeta = g_carpeta;
     Entorno::UsarMensajes(&mensajes);
-    Entorno::UsarImpresion(&impresoras);
+    Entorno::UsarImpresion(&g_impresoras);
     Impresoras::UsarPausa([](int) {});
     // The synchronisation window's lines are what the cashier reads of it.
     Sincronizacion::UsarAlTerminar([](frmUpdt& w, bool) {
@@ -503,6 +571,7 @@ int main(int argc, char** argv) {
         // The cashier's pause before the step (not part of its time).
         const double u = propio.generateDouble();
         if (pausaMedia > 0) QThread::usleep(quint64(-std::log(1.0 - u) * pausaMedia * 1000));
+        g_impresoras.impreso.clear();
         QElapsedTimer reloj;
         reloj.start();
         auto tiempo = [&](const char* que) {
