@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Configures and builds the station in build/ (incremental): everything, or
 # only the targets given (./scripts/compilar.sh velqapos velqapos-demo).
+# With VELQAPOS_SANITIZADORES=1 it builds in build-san/ with AddressSanitizer
+# and UndefinedBehaviorSanitizer instead (scripts/sanitizar.sh). With
+# VELQAPOS_WERROR=1 (as CI builds) a compiler warning fails the build.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cmake -S "$RAIZ" -B "$RAIZ/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CARPETA="$RAIZ/build"; SANITIZADORES=OFF
+if [ "${VELQAPOS_SANITIZADORES:-0}" = 1 ]; then CARPETA="$RAIZ/build-san"; SANITIZADORES=ON; fi
+WERROR=OFF
+if [ "${VELQAPOS_WERROR:-0}" = 1 ]; then WERROR=ON; fi
+cmake -S "$RAIZ" -B "$CARPETA" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQAPOS_SANITIZADORES=$SANITIZADORES \
+      -DVELQAPOS_WERROR=$WERROR >/dev/null
 OBJETIVOS=()
 for objetivo in "$@"; do OBJETIVOS+=(--target "$objetivo"); done
-cmake --build "$RAIZ/build" -j"${VELQAPOS_JOBS:-$(nproc)}" "${OBJETIVOS[@]}"
+cmake --build "$CARPETA" -j"${VELQAPOS_JOBS:-$(nproc)}" "${OBJETIVOS[@]}"
