@@ -761,7 +761,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.txtTarjeta);
 
         // Expired and inactive cards are not found.
-        for (const QString& tarjeta : {"124", "125"}) {
+        for (const char* tarjeta : {"124", "125"}) {
             e.mensajes.Limpiar();
             f.txtTarjeta->setText(tarjeta);
             f.txtTarjeta->setFocus();
