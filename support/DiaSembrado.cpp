@@ -280,7 +280,7 @@ struct Jornada {
         }
     }
 
-    bool GrabarFull(PantallaVentaFull& p, FilasVentaFull& f, GrabacionVentaFull& g) {
+    bool GrabarFull(PantallaVentaFull& p, FilasVentaFull& /*filas*/, GrabacionVentaFull& g) {
         g.PedirAutorizacion = [&p] {
             p.txtsupervisor = "super";
             return true;
@@ -809,7 +809,7 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
 }
 
 bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro) {
-    Jornada j{e, QRandomGenerator(semilla * 7919u + 1u), libro};
+    Jornada j{e, QRandomGenerator(semilla * 7919u + 1u), libro, QString()};
     // Two invoices of the evening before, at that day's lower rate: paid
     // today, in dollars they are worth more soles than they were issued for.
     const QDateTime hoy = e.reloj.ahora;
