@@ -24,8 +24,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "support/CentralPg.h"
-#include "support/DiaCajas.h"
+#include "CentralPg.h"
+#include "DiaCajas.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "till/CierreCaja.h"
-#include "support/CentralPg.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
 
 namespace {
 

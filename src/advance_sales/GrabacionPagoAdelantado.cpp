@@ -18,7 +18,7 @@
 #include "core/Impresoras.h"
 #include "core/cfgAdmin.h"
 #include "core/Version.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/full/OperacionesVinculadas.h"
 
 namespace {

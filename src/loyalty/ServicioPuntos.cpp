@@ -17,7 +17,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Puntero.h"
-#include "documents/EntregasAnulacion.h"
+#include "loyalty/ExtornoPuntos.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "loyalty/ServicioPuntos.h"
 #include "sync/FilasSubida.h"
 #include "sync/frmUpdt.h"
-#include "till/DetalleZ1.h"
+#include "sync/DetalleZ1.h"
 
 namespace SubidaTurnos {
 

@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
-#include "till/DetalleZ1.h"
+#include "sync/DetalleZ1.h"
 
 class VentanaCaja;
 

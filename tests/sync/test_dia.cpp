@@ -30,7 +30,7 @@
 #include "core/Dialecto.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/frmPrincipal.h"
+#include "app/frmPrincipal.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/ConsultaDocumentos.h"
 #include "loyalty/ServicioPuntos.h"

@@ -21,7 +21,7 @@
 #include "core/Impresoras.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmAvanceImpresion.h"
-#include "core/frmPrincipal.h"
+#include "app/frmPrincipal.h"
 #include "sync/Sincronizacion.h"
 #include "till/CierreCaja.h"
 #include "till/frmCuadre.h"

@@ -13,7 +13,6 @@
 #include "core/Impresoras.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
-#include "till/DetalleZ1.h"
 
 using namespace LineasReporte;
 
