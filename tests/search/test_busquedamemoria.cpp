@@ -180,7 +180,7 @@ private slots:
         frmBusquedaArticulos d;
         d.pOpcion = "Producto";
         d.Inicio();
-        for (const char* texto : {"A", "AC", "ACME", "P", "pro", "Z", "7", "772", "X1"}) {
+        for (const QString texto : {"A", "AC", "ACME", "P", "pro", "Z", "7", "772", "X1"}) {
             const QStringList todas = PorSentencia(texto, 1);
             QVERIFY2(todas.size() > 2 * kFilasPorPagina, qPrintable(texto));
             d.txtBuscar->setText(texto);
@@ -201,7 +201,7 @@ private slots:
             for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) ultima << d.lvwListado->topLevelItem(i)->text(0);
             QCOMPARE(ultima, todas.mid((d.iTotalPaginas - 1) * kFilasPorPagina));
         }
-        for (const char* texto : {"ACEIT", "ACEITU", "ACEITE", "ACEITES D", "aceitera s"}) {
+        for (const QString texto : {"ACEIT", "ACEITU", "ACEITE", "ACEITES D", "aceitera s"}) {
             d.txtBuscar->setText(texto);
             QVERIFY(!lista.UltimaEnMemoria());
             QVERIFY2(TodasLasPaginas(d) == PorSentencia(texto, 1), qPrintable(texto));
