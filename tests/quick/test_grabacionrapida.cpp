@@ -731,6 +731,7 @@ private slots:
         QVERIFY(g.Grabar());
         QCOMPARE(Filas().size(), 2);
         QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
 
     // The head office and the customer database stop answering for a while
     // (their sessions ended and new ones refused, or their files away) as
