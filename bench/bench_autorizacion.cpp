@@ -17,9 +17,9 @@
 #include "core/Contrasena.h"
 #include "core/Globales.h"
 #include "core/frmAutorizarOperacion.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
-#include "support/Memoria.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
+#include "Memoria.h"
 
 namespace {
 

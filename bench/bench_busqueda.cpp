@@ -35,13 +35,13 @@
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "registers/quick/ListaProductosBusqueda.h"
-#include "registers/quick/frmBusquedaArticulos.h"
-#include "support/Medicion.h"
-#include "support/Memoria.h"
-#include "support/ProcesoNuevo.h"
-#include "support/SinMensajes.h"
-#include "support/SqliteDirecto.h"
+#include "search/ListaProductosBusqueda.h"
+#include "search/frmBusquedaArticulos.h"
+#include "Medicion.h"
+#include "Memoria.h"
+#include "ProcesoNuevo.h"
+#include "SinMensajes.h"
+#include "SqliteDirecto.h"
 
 namespace {
 

@@ -3,13 +3,14 @@
 // times. Paced like a very busy cashier (each till's next step after a
 // random pause, kPausaMs on average), with one till (three days of other
 // scripts, so that its p95 stands on enough samples; its closing is the
-// median of the three) and with 16 station processes at once, three of them
-// killed part-way and started again; then flat out (no pause) with 16 tills
-// for the deliveries' rate.
+// median of the three), with 16 station processes at once, three of them
+// killed part-way and started again, and with 32 (six killed); then flat
+// out (no pause) with 16 tills for the deliveries' rate.
 // Every day must end with the head office's books equal to the stations'.
 // Figures: documents delivered per second (flat out), the p95 of a card
-// sale and of a payment on account with 16 tills against one, both paced
-// alike (goal: within 2x), the closings of 16 tills released at once (from
+// sale and of a payment on account with 16 and with 32 tills against one,
+// all paced alike (goal: within 2x), the closings of 16 tills released at
+// once (from
 // the release to the end of the last one, as the tills note it, none of
 // them ending its process before all have closed) against one till's
 // times 16 divided by the cores used (goal: within 2x),
@@ -23,8 +24,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "support/CentralPg.h"
-#include "support/DiaCajas.h"
+#include "CentralPg.h"
+#include "DiaCajas.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sin servidor PostgreSQL (VELQAPOS_PG_PORT)\n");
         return 2;
     }
-    Carga::Resultado una, dieciseis, seguido;
+    Carga::Resultado una, dieciseis, treintaidos, seguido;
     std::printf("pausa media entre pasos de cada caja: %.0f ms (exponencial); %d tarjetas\n", kPausaMs, kTarjetas);
     bool bienUna = true;
     std::vector<double> cierresUna;
@@ -107,16 +108,21 @@ int main(int argc, char** argv) {
                 Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95), una.pago.size(),
                 una.cierreMs);
     const bool bienDieciseis = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis);
+    const bool bienTreintaidos = Dia("con pausa", 32, kPausaMs, {3, 8, 13, 19, 24, 29}, treintaidos);
     const bool bienSeguido = Dia("sin pausa", 16, 0, {3, 8, 13}, seguido);
-    if (!bienUna || !bienDieciseis || !bienSeguido) return 1;
+    if (!bienUna || !bienDieciseis || !bienTreintaidos || !bienSeguido) return 1;
     const int nucleos = std::min(16, QThread::idealThreadCount());
     const double rTarjeta = Carga::Percentil(dieciseis.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
     const double rPago = Carga::Percentil(dieciseis.pago, 95) / Carga::Percentil(una.pago, 95);
+    const double rTarjeta32 = Carga::Percentil(treintaidos.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
+    const double rPago32 = Carga::Percentil(treintaidos.pago, 95) / Carga::Percentil(una.pago, 95);
     const double metaCierre = una.cierreMs * 16 / nucleos;
     const double rCierre = dieciseis.cierreMs / metaCierre;
     std::printf("entregas por segundo, 16 cajas sin pausa: %.0f\n", seguido.entregas / seguido.segundos);
     std::printf("p95 con 16 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta, rPago);
+    std::printf("p95 con 32 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta32,
+                rPago32);
     std::printf("cierre de 16 cajas a la vez %.0f ms / (una caja %.0f ms x 16 / %d núcleos = %.0f ms): %.2fx (meta 2x)\n",
                 dieciseis.cierreMs, una.cierreMs, nucleos, metaCierre, rCierre);
-    return rTarjeta <= 2 && rPago <= 2 && rCierre <= 2 ? 0 : 1;
+    return rTarjeta <= 2 && rPago <= 2 && rTarjeta32 <= 2 && rPago32 <= 2 && rCierre <= 2 ? 0 : 1;
 }

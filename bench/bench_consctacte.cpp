@@ -15,7 +15,7 @@
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Globales.h"
-#include "support/Medicion.h"
+#include "Medicion.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "support/CentralPg.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
-#include "support/SentenciasGrabadas.h"
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
+#include "SentenciasGrabadas.h"
 
 constexpr int kLineas = 20;
 constexpr int kVeces = 25;

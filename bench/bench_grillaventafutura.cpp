@@ -4,7 +4,7 @@
 
 #include "advance_sales/GrillaVentaFutura.h"
 #include "core/Globales.h"
-#include "support/Medicion.h"
+#include "Medicion.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -31,17 +31,17 @@
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
-#include "core/EstacionDemo.h"
+#include "app/EstacionDemo.h"
 #include "core/Globales.h"
-#include "core/Inicio.h"
-#include "core/InicioAdelantado.h"
+#include "app/Inicio.h"
+#include "app/InicioAdelantado.h"
 #include "core/Pantallas.h"
-#include "core/frmPassword.h"
-#include "core/frmSplash.h"
-#include "support/Medicion.h"
-#include "support/Memoria.h"
-#include "support/ProcesoNuevo.h"
-#include "support/SinMensajes.h"
+#include "app/frmPassword.h"
+#include "app/frmSplash.h"
+#include "Medicion.h"
+#include "Memoria.h"
+#include "ProcesoNuevo.h"
+#include "SinMensajes.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "support/Medicion.h"
+#include "Medicion.h"
 #include "advance_sales/ConsumoVentaFutura.h"
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -21,7 +21,7 @@
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "support/SinMensajes.h"
+#include "SinMensajes.h"
 
 namespace {
 

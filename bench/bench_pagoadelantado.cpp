@@ -12,10 +12,10 @@
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
-#include "support/CentralPg.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
-#include "support/SentenciasGrabadas.h"
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
+#include "SentenciasGrabadas.h"
 
 constexpr int kVeces = 40;
 

@@ -17,8 +17,8 @@
 #include "core/Grabacion.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
-#include "support/Medicion.h"
-#include "support/SinMensajes.h"
+#include "Medicion.h"
+#include "SinMensajes.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "core/Grabacion.h"
 #include "reports/other/ReportesFecha.h"
 #include "reports/shift/ReporteX1Z1.h"
-#include "support/CentralPg.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
 
 namespace {
 

@@ -29,11 +29,11 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "reports/shift/ReporteXZ.h"
-#include "support/Medicion.h"
-#include "support/Recursos.h"
-#include "support/RepeticionDesnuda.h"
-#include "support/SinMensajes.h"
-#include "support/SqliteDirecto.h"
+#include "Medicion.h"
+#include "Recursos.h"
+#include "RepeticionDesnuda.h"
+#include "SinMensajes.h"
+#include "SqliteDirecto.h"
 
 namespace {
 

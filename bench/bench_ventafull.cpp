@@ -21,12 +21,12 @@
 #include "core/Impresoras.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/full/TotalesVentaFull.h"
-#include "support/Medicion.h"
-#include "support/VentaFullPrueba.h"
-#include "support/PisoVenta.h"
-#include "support/SinMensajes.h"
+#include "Medicion.h"
+#include "VentaFullPrueba.h"
+#include "PisoVenta.h"
+#include "SinMensajes.h"
 
 namespace {
 

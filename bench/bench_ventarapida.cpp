@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "support/Medicion.h"
-#include "support/PisoVenta.h"
+#include "Medicion.h"
+#include "PisoVenta.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -27,9 +27,9 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/quick/GrabacionVentaRapida.h"
-#include "support/SinMensajes.h"
+#include "SinMensajes.h"
 
 namespace {
 

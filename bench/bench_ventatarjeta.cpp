@@ -9,7 +9,7 @@
 // database after the commit. Goal: each sale within 2x of its floor.
 // The floor replays what the sale did, so it cannot see a look-up done twice:
 // the statements of each sale are also counted against the least a card
-// sale needs (bench/support/SentenciasVentaTarjeta.h); goal: no more.
+// sale needs (support/SentenciasVentaTarjeta.h); goal: no more.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,16 +25,16 @@
 #include "core/Impresoras.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/GrabacionVentaRapida.h"
-#include "support/CentralPg.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
-#include "support/VentaFullPrueba.h"
-#include "support/RepeticionDesnuda.h"
-#include "support/SentenciasVentaTarjeta.h"
-#include "support/Memoria.h"
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
+#include "VentaFullPrueba.h"
+#include "RepeticionDesnuda.h"
+#include "SentenciasVentaTarjeta.h"
+#include "Memoria.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ bool Medir(const char* nombre, bool (*venta)(QString*), bool bRapida, Copia& a, 
     std::printf("  %s: %d consultas, sentencias y transacciones por venta; el mínimo, %d%s\n", nombre, notas,
                 int(minimo.size()), masQueElMinimo == 0 ? "" : "  FUERA DE META");
     if (masQueElMinimo > 0)
-        std::printf("  %d ventas no hicieron exactamente el mínimo (registers_test_consultasventatarjeta dice cuál)\n",
+        std::printf("  %d ventas no hicieron exactamente el mínimo (registers_full_test_consultasventatarjeta dice cuál)\n",
                     masQueElMinimo);
     return Medicion::Informar(nombre, Medicion::Resumir(ventas), Medicion::Resumir(pisos), 2) && masQueElMinimo == 0;
 }

@@ -14,9 +14,9 @@
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
-#include "support/CentralPg.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "till/CierreCaja.h"
-#include "support/CentralPg.h"
-#include "support/EstacionMedicion.h"
-#include "support/Medicion.h"
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
 
 namespace {
 
@@ -55,10 +55,12 @@ void Poblar() {
 }
 
 // The detail recorded and sent by the previous run, taken away at both ends
-// so that each run records and sends it.
+// (the rows it counted too) so that each run records and sends it.
 void VaciarCentral(Conexion& c) {
     objDBAdmin.EjecutarSentencia(c, "DELETE FROM TDETALLEZ1");
     objDBAdmin.EjecutarSentencia(c, "DELETE FROM TCABECERAZ1");
+    objDBAdmin.EjecutarSentencia(c, "DELETE FROM FilaContada");
+    objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1Fila");
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1Detalle");
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1");
 }

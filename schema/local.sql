@@ -488,6 +488,11 @@ CREATE TABLE IF NOT EXISTS _Tmp (
     -- 1 reporte Z, 2 reporte Z1
     prn INTEGER
 );
+-- El papel del Z del cierre (sus bloques impresos, JSON), guardado con su
+-- numero, y si ya se imprimio (0 pendiente, 1 impreso; vacio: un Z de una
+-- version anterior): un cierre que se reanuda imprime el que quedo pendiente.
+ALTER TABLE _Tmp ADD COLUMN sPapel TEXT;
+ALTER TABLE _Tmp ADD COLUMN bImpreso INTEGER;
 
 -- ---------------------------------------------------------------------
 -- Lineas guardadas de los cuadres de caja impresos ("CUADRE CAJA Z1")
@@ -695,6 +700,42 @@ CREATE TABLE IF NOT EXISTS EnvioZ1Detalle (
 );
 
 CREATE INDEX IF NOT EXISTS ix_EnvioZ1Detalle_nEnvio ON EnvioZ1Detalle (nEnvio);
+
+-- Las filas que cuenta cada detalle Z1 grabado y aun no entregado, con la
+-- clave de envio por la que se cuentan (la de su ticket, la menor de sus
+-- filas en Operacion; la de su operacion en una linea de venta futura; vacia
+-- en filas de una version anterior) y lo que
+-- suman a su grupo: la entrega deja fuera las que la central ya tiene
+-- contadas por otro detalle (una base repuesta desde una copia vuelve a
+-- cerrar las ventas de la copia). Se borran al marcar entregado el detalle.
+CREATE TABLE IF NOT EXISTS EnvioZ1Fila (
+    nEnvio INTEGER NOT NULL,
+    nClaveEnvio INTEGER,
+    cCajaCodi TEXT,
+    dDia TEXT,
+    cAlmaCode TEXT,
+    cDocTipo TEXT,
+    cProdCode TEXT,
+    nProdCant REAL,
+    nMonto REAL
+);
+
+CREATE INDEX IF NOT EXISTS ix_EnvioZ1Fila_nEnvio ON EnvioZ1Fila (nEnvio);
+
+-- Lo mismo para cada resumen de cierre (CabeceraZ, por su clave de envio)
+-- aun no entregado: lo que cada fila suma a CantidadTotal (nItems), a
+-- MontoTotal (nMonto) y a la linea de su producto en DetalleZ (nCantidad;
+-- CodProd vacio si no tiene linea).
+CREATE TABLE IF NOT EXISTS CabeceraZFila (
+    nClaveResumen INTEGER NOT NULL,
+    nClaveEnvio INTEGER,
+    CodProd INTEGER,
+    nCantidad REAL,
+    nItems REAL,
+    nMonto REAL
+);
+
+CREATE INDEX IF NOT EXISTS ix_CabeceraZFila_Resumen ON CabeceraZFila (nClaveResumen);
 
 -- ---------------------------------------------------------------------
 -- Historicos: las operaciones ya enviadas y mas antiguas que los ocho

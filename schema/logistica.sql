@@ -509,6 +509,23 @@ CREATE TABLE IF NOT EXISTS TDETALLEZ1 (
 
 CREATE INDEX IF NOT EXISTS ix_TDETALLEZ1_nidZ1 ON TDETALLEZ1 (nidZ1);
 
+-- Las filas de venta de cada caja que ya cuenta un detalle Z1 (cCuenta 'Z1')
+-- o un resumen de cierre ('Z'), por la clave de envio de la caja: la de cada
+-- ticket (la menor de sus filas en Operacion), la de la operacion de venta
+-- futura para sus productos.
+-- Un detalle o resumen que llega cuenta solo las filas que aqui no estan:
+-- una base local repuesta desde una copia tomada a mitad de un periodo ya
+-- entregado vuelve a cerrar las ventas de la copia, y no se cuentan dos
+-- veces. cEntrega: el detalle ('Z1:' y su clave) o el resumen ('Z:' y la
+-- suya) que la conto.
+CREATE TABLE IF NOT EXISTS FilaContada (
+    cCajaCodi VARCHAR(10) NOT NULL,
+    cCuenta VARCHAR(2) NOT NULL,
+    nClaveEnvio BIGINT NOT NULL,
+    cEntrega VARCHAR(40),
+    PRIMARY KEY (nClaveEnvio, cCajaCodi, cCuenta)
+);
+
 -- Cada sincronizacion terminada de una caja.
 CREATE TABLE IF NOT EXISTS TSINCRONIZACION (
     cCajaCodi VARCHAR(10) NOT NULL,

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a PostgreSQL server on loopback and
-# runs every test with CTest on Qt's offscreen platform.
+# runs every test with CTest on Qt's offscreen platform. The arguments go to
+# ctest (./scripts/probar.sh -R core_test_formato). With
+# VELQAPOS_SANITIZADORES=1 it builds and tests in build-san/ (scripts/sanitizar.sh);
+# VELQAPOS_OBJETIVOS, when set, names the only targets it builds.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$RAIZ/scripts/instalar-dependencias.sh"
-"$RAIZ/scripts/compilar.sh"
+read -r -a OBJETIVOS <<< "${VELQAPOS_OBJETIVOS:-}"
+"$RAIZ/scripts/compilar.sh" "${OBJETIVOS[@]}"
 
 PGDIR="$(mktemp -d /tmp/velqapos-pg.XXXXXX)"
 trap '"$RAIZ/scripts/servidor-pg.sh" stop "$PGDIR"' EXIT
@@ -12,5 +16,7 @@ VELQAPOS_PG_PORT="$("$RAIZ/scripts/servidor-pg.sh" start "$PGDIR")"
 export VELQAPOS_PG_PORT
 export QT_QPA_PLATFORM=offscreen
 
-cd "$RAIZ/build"
+CARPETA="$RAIZ/build"
+if [ "${VELQAPOS_SANITIZADORES:-0}" = 1 ]; then CARPETA="$RAIZ/build-san"; fi
+cd "$CARPETA"
 ctest --output-on-failure -j"${VELQAPOS_JOBS:-$(nproc)}" "$@"

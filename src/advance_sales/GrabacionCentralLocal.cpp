@@ -22,14 +22,11 @@ QHash<QString, EnvioCentral>& Envios() {
     return e;
 }
 
-// Begins the head office's transaction and locks the tables of the kind, so
-// that the keys it numbers (highest plus one) are not read by another
-// station at the same time.
-bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
-    if (central.motor() == Motor::SQLite)
-        return objDBAdmin.EjecutarSentencia(central, Sentencia("BEGIN IMMEDIATE"), true);
-    if (!central.IniciarTransaccion()) return false;  // noted: the recording tells it
-    for (const QString& tabla : envio.tablasBloqueo) {
+// Locks tables for the rest of the head office's transaction (a SQLite
+// head office is written by one transaction at a time already).
+bool Bloquear(Conexion& central, const QStringList& tablas) {
+    if (central.motor() == Motor::SQLite) return true;
+    for (const QString& tabla : tablas) {
         if (!objDBAdmin.EjecutarSentencia(central, Sentencia("LOCK TABLE " + tabla + " IN SHARE ROW EXCLUSIVE MODE"),
                                           true)) {
             central.DeshacerTransaccion();
@@ -37,6 +34,16 @@ bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
         }
     }
     return true;
+}
+
+// Begins the head office's transaction and locks the tables of the kind, so
+// that the keys it numbers (highest plus one) are not read by another
+// station at the same time.
+bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
+    if (central.motor() == Motor::SQLite)
+        return objDBAdmin.EjecutarSentencia(central, Sentencia("BEGIN IMMEDIATE"), true);
+    if (!central.IniciarTransaccion()) return false;  // noted: the recording tells it
+    return Bloquear(central, envio.tablasBloqueo);
 }
 
 // One try of step 2 (see EnviarCentral).
@@ -56,10 +63,6 @@ bool EnviarCentralUnaVez(Conexion& central, const EnvioCentral& envio, const QSt
         contenido = c;
         return true;
     }
-    if (envio.Numerar && !envio.Numerar(central, c)) {
-        central.DeshacerTransaccion();
-        return false;
-    }
     if (envio.Admitir) {
         QString motivo;
         const EnvioCentral::Admision a = envio.Admitir(central, c, &motivo);
@@ -69,6 +72,12 @@ bool EnviarCentralUnaVez(Conexion& central, const EnvioCentral& envio, const QSt
                 *sRechazo = motivo.isEmpty() ? QString::fromUtf8("la central no lo admite") : motivo;
             return false;
         }
+    }
+    // The number's turn: from here to the commit.
+    if (!Bloquear(central, envio.tablasNumeracion)) return false;
+    if (envio.Numerar && !envio.Numerar(central, c)) {
+        central.DeshacerTransaccion();
+        return false;
     }
     if (!envio.Insertar(central, sCaja, nCodigo, c, sClave)) {
         central.DeshacerTransaccion();

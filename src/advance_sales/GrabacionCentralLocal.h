@@ -51,6 +51,10 @@ struct EnvioCentral {
     // head office's short transaction of step 2, never while the station
     // writes its part.
     QStringList tablasBloqueo;
+    // Tables locked only for the taking of the document's number (Numerar and
+    // Insertar, to the commit), after the look-up and the head office's
+    // checks: what several tills number in one series takes turns only there.
+    QStringList tablasNumeracion;
     // Finds the document by the station's key; *sClave gets the head
     // office's own key of it (cCodVta of an invoice), and *contenido (when
     // given) what the head office decided of it (see Numerar).
@@ -60,12 +64,12 @@ struct EnvioCentral {
     // Optional. The document's number in a series every till shares, given
     // by the head office inside its transaction (tables locked): the number
     // the station took, when it is still free there, else the series'
-    // highest plus one, written into the content before Admitir and
-    // Insertar. The station's rows and its ticket take it at step 3
-    // (CompletarLocal, TicketFinal).
+    // highest plus one, written into the content before Insertar. The
+    // station's rows and its ticket take it at step 3 (CompletarLocal,
+    // TicketFinal).
     std::function<bool(Conexion& central, QJsonObject& contenido)> Numerar;
-    // Optional. The head office's own checks, inside its transaction (tables
-    // locked) before Insertar: a document it refuses is stored nowhere; the
+    // Optional. The head office's own checks, inside its transaction before
+    // Numerar and Insertar: a document it refuses is stored nowhere; the
     // recording tells *sMotivo and a pending one is cancelled.
     enum class Admision { Admitido, Rechazado, Fallo };
     std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;

@@ -16,7 +16,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Version.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 

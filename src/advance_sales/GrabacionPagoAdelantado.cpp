@@ -8,6 +8,7 @@
 #include "advance_sales/PasosVentaFutura.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/FilasMemoria.h"
 #include "core/Formato.h"
@@ -17,7 +18,7 @@
 #include "core/Impresoras.h"
 #include "core/cfgAdmin.h"
 #include "core/Version.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/full/OperacionesVinculadas.h"
 
 namespace {
@@ -76,9 +77,9 @@ bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const
 }
 
 // The payment's number in its series (PA1 / PV1, every till's payments),
-// given inside the head office's transaction with Pagos locked: the number
-// the station took, when no till stored it first, else the series' highest
-// plus one.
+// given inside the head office's transaction, in the series' turn (Pagos
+// locked from here to the commit): the number the station took, when no
+// till stored it first, else the series' highest plus one.
 bool NumerarPagoCentral(Conexion& central, QJsonObject& c) {
     // A payment recorded by an earlier version: the number it took is kept.
     if (!c.contains("NroDocPagoLocal")) c["NroDocPagoLocal"] = c["NroDocPago"];
@@ -98,9 +99,10 @@ bool NumerarPagoCentral(Conexion& central, QJsonObject& c) {
 }
 
 // The head office's own check of a payment, inside its transaction with
-// Pagos locked, so that what another till paid meanwhile counts: the amount
-// must be one a payment may have, and the paid document must still be valid
-// and owe at least that much in the payment's currency.
+// the paid document's row held (payments on it, and its liquidation, take
+// turns on that row alone), so that what another till paid on it meanwhile
+// counts: the amount must be one a payment may have, and the paid document
+// must still be valid and owe at least that much in the payment's currency.
 EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QString* sMotivo) {
     const double nMonto = c["Monto"].toDouble();
     const bool dolares = c["Moneda"].toString() == "E";
@@ -108,6 +110,15 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
         *sMotivo = MensajeRango(CajaMonto(dolares), kPagoMinimo, Formato::kMontoMaximo);
         return EnvioCentral::Admision::Rechazado;
     }
+    Recordset fila;
+    if (central.motor() == Motor::PostgreSQL &&
+        !objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT cCodVta FROM Venta01 WHERE TipoDoc = ? AND cSerieDoc = ? AND " +
+                                                   Dialecto::NumeroEntero(central, "NroDoc") + " = ? FOR UPDATE",
+                                               {c["TipoDoc"].toString(), c["cSerieDoc"].toString(),
+                                                c["NroDoc"].toString().trimmed().toLongLong()}),
+                                     fila))
+        return EnvioCentral::Admision::Fallo;
     const QString documento = c["cSerieDoc"].toString().trimmed() + "-" + c["NroDoc"].toString().trimmed();
     bool vigente = false;
     double saldo = 0, saldoUSD = 0;
@@ -172,9 +183,10 @@ QString TicketFinalPago(const QJsonObject& c, const QString& sTicket) {
 
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
-    // Held by the head office's step only: the number of the series and the
-    // balance of the paid document are read and taken in it.
-    envio.tablasBloqueo = {"Pagos"};
+    // The series' turn holds only the taking of the number (and the insert
+    // and commit that make it taken); the paid document's balance is checked
+    // before it, on the document's row held (AdmitirPago).
+    envio.tablasNumeracion = {"Pagos"};
     envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal(
         "SELECT NroItem, NroDocPago FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?");
     envio.Numerar = NumerarPagoCentral;

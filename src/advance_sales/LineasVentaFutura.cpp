@@ -7,7 +7,7 @@
 #include "advance_sales/PestanasVentaFutura.h"
 #include "core/Formato.h"
 #include "core/Utilidades.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 using VentaFutura::Nombrar;
 

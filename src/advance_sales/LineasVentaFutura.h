@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "advance_sales/GrillaVentaFutura.h"
-#include "registers/quick/ReceptorBusqueda.h"
+#include "search/ReceptorBusqueda.h"
 
 class QPushButton;
 class QTableView;

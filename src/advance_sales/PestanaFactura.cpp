@@ -23,7 +23,7 @@
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 using namespace VentaFutura;
 

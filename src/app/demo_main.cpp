@@ -6,7 +6,7 @@
 #include <QTextStream>
 
 #include "core/Contrasena.h"
-#include "core/EstacionDemo.h"
+#include "app/EstacionDemo.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "core/Entorno.h"
-#include "core/Inicio.h"
-#include "core/InicioAdelantado.h"
+#include "app/Inicio.h"
+#include "app/InicioAdelantado.h"
 
 int main(int argc, char** argv) {
     InicioAdelantado::Comenzar();  // the fonts read on a thread from here on

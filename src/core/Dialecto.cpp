@@ -64,3 +64,16 @@ QString Dialecto::ComoPatron(const QString& expresion) {
 QString Dialecto::PatronContiene(const QString& texto) {
     return "%" + TextoLiteralComo(texto) + "%";
 }
+
+QString Dialecto::FilasDeLista(const Conexion& cnn) {
+    return cnn.motor() == Motor::PostgreSQL
+               ? QStringLiteral("SELECT CAST(value AS BIGINT) AS value FROM json_array_elements_text(CAST(? AS json))")
+               : QStringLiteral("SELECT value FROM json_each(?)");
+}
+
+QString Dialecto::ListaJson(const QList<qlonglong>& numeros) {
+    QStringList texto;
+    texto.reserve(numeros.size());
+    for (qlonglong n : numeros) texto << QString::number(n);
+    return "[" + texto.join(',') + "]";
+}

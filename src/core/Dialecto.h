@@ -43,4 +43,8 @@ QString TextoRecortado(const QString& expresion);
 QString ComoPatron(const QString& expresion);
 // The pattern of a typed text found anywhere: its % and _ match themselves.
 QString PatronContiene(const QString& texto);
+// A list of whole numbers bound as one value (JSON text, ListaJson) read as
+// rows of one column, "value": a subquery for "IN (...)" or "FROM (...)".
+QString FilasDeLista(const Conexion& cnn);
+QString ListaJson(const QList<qlonglong>& numeros);
 }  // namespace Dialecto

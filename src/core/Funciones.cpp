@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Globales.h"
 
 namespace {
@@ -145,4 +146,26 @@ bool ExisteArchivo(const QString& ruta, const QString& mensaje, bool mostrar) {
     if (QFileInfo(ruta.trimmed()).isFile()) return true;
     if (mostrar) MsgBox(mensaje, Icono::Informacion);
     return false;
+}
+
+bool ValidarFechaSistema() {
+    bool resultado = true;
+    const QDate hoy = Hoy();
+    if (!CentralMantenida(false)) return true;  // the guard only works while the head office is reachable
+    Recordset rs;
+    if (objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT 1 AS Orden, MAX(dOperFech) AS FechaMaximaOperacion FROM Operacion "
+                      "UNION SELECT 2 AS Orden, MAX(dOperFech) AS FechaMaximaOperacionPar FROM OperacionParalela "
+                      "ORDER BY Orden"),
+            rs)) {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant valor = rs["FechaMaximaOperacion"];
+            if (ValidaNulo(valor).isEmpty()) continue;
+            const QDateTime fecha = LeerFechaBD(valor);
+            // Calendar days only: a later clock time today still passes.
+            if (fecha.isValid() && hoy < fecha.date()) resultado = false;
+        }
+    }
+    return resultado;
 }

@@ -36,3 +36,7 @@ bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas,
 // True when a normal file of that (trimmed) path exists; otherwise, with
 // mostrar, the message is shown.
 bool ExisteArchivo(const QString& ruta, const QString& mensaje, bool mostrar);
+
+// False when the computer's date lies before the day of the newest stored
+// operation (only checked while the head office is reachable).
+bool ValidarFechaSistema();

@@ -22,3 +22,7 @@ void TransaccionLocal::Deshacer() {
     if (m_abierta) m_cnn.DeshacerTransaccion();
     m_abierta = false;
 }
+
+QString ClaveVentaContada(const QString& alias) {
+    return "(SELECT MIN(v.nClaveEnvio) FROM Operacion v WHERE v.cOperCode = " + alias + ".cOperCode)";
+}

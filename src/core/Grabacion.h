@@ -18,6 +18,11 @@
 
 #include "core/BaseDatos.h"
 
+// How a delivery of queued rows to a central database went: nothing was
+// owed, everything owed was taken, the database could not be reached, or a
+// statement failed (the rest stays owed).
+enum class Entrega { Nada, Entregado, SinConexion, Fallo };
+
 // One local transaction, rolled back on destruction unless confirmed.
 class TransaccionLocal {
 public:
@@ -38,3 +43,9 @@ private:
     Conexion& m_cnn;
     bool m_abierta;
 };
+
+// The key by which a count knows a sale's line: its document's (the least
+// delivery key of the document's rows, which its lines, all recorded at once,
+// always share with their period), so a count delivers one key per ticket.
+// `alias`: the line's Operacion row in the query.
+QString ClaveVentaContada(const QString& alias);

@@ -1,6 +1,8 @@
 #include "core/Pantallas.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QWidget>
 #include <QStringList>
 
 #include "core/Entorno.h"
@@ -36,3 +38,14 @@ void MostrarNoDisponible(const QString& nombre, QWidget*) {
     MsgBox("Esta opción todavía no está disponible en esta versión del sistema (" + nombre + ").",
            Icono::Informacion);
 }
+
+namespace {
+QPointer<QWidget>& Principal() {
+    static QPointer<QWidget> p;
+    return p;
+}
+}  // namespace
+
+QWidget* VentanaPrincipal() { return Principal().data(); }
+
+void FijarVentanaPrincipal(QWidget* ventana) { Principal() = ventana; }

@@ -19,10 +19,15 @@ bool Registrada(const QString& nombre);
 // Opens the screen named; returns false when only the notice was shown.
 bool Abrir(const QString& nombre, QWidget* padre = nullptr);
 // Registers every screen of the station (called at start-up and by tests).
-void RegistrarTodas();
 // What Abrir was asked to open, in order (tests read it).
 QStringList& Abiertas();
 }  // namespace Pantallas
 
 // The shared notice for a screen that is not built yet.
 void MostrarNoDisponible(const QString& nombre, QWidget* padre);
+
+// The main window while it is open: the parent of the screens the menus open
+// when none is given. The shell sets it and takes it back when it closes;
+// nullptr otherwise. Screens below the shell use this, never its header.
+QWidget* VentanaPrincipal();
+void FijarVentanaPrincipal(QWidget* ventana);

@@ -8,7 +8,7 @@
 // and every commit count as one, on any connection. Without the variable
 // nothing happens. The tests run an operation in a child process for
 // N = 1, 2, ... and check that what each kill left behind is whole
-// (tests/support/Caida.h).
+// (support/Caida.h).
 
 namespace PuntoFallo {
 // Called after each successful write or commit.

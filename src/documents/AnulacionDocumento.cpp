@@ -10,6 +10,7 @@
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "documents/EntregasAnulacion.h"
+#include "loyalty/ExtornoPuntos.h"
 #include "loyalty/ServicioPuntos.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Pantallas.h"
 #include "core/Utilidades.h"
-#include "core/frmPrincipal.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ frmOperacionParalelaConsulta::frmOperacionParalelaConsulta(QWidget* parent) : QD
 frmOperacionParalelaConsulta* frmOperacionParalelaConsulta::Mostrar(QWidget* padre) {
     static QPointer<frmOperacionParalelaConsulta> ventana;
     if (!ventana) {
-        ventana = new frmOperacionParalelaConsulta(padre ? padre : frmPrincipal::Actual());
+        ventana = new frmOperacionParalelaConsulta(padre ? padre : VentanaPrincipal());
         ventana->setAttribute(Qt::WA_DeleteOnClose);
     }
     ventana->Inicio();

@@ -17,7 +17,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Puntero.h"
-#include "documents/EntregasAnulacion.h"
+#include "loyalty/ExtornoPuntos.h"
 
 namespace {
 
@@ -349,8 +349,12 @@ bool EntregaClientes::EntregarFila(const Recordset& filas, const QVariant& clave
 }
 
 // Points rows, each under the station's key, each marked here after the
-// customer database committed it (a row no customer earns: marked 2; a row
-// queued with its customer unknown keeps it unknown here).
+// customer database committed it (a row no customer earns: marked 2). A row
+// queued while its customer could not be asked takes, with its mark, the
+// customer the delivery found (and a number of its own among that
+// customer's rows here), and the station's copy of the customer its points:
+// the station's books say who earned them, as when the customer answered at
+// once.
 bool EntregaClientes::Filas() {
     Recordset filas;
     if (!Consultar(cnnLocal, Sentencia("SELECT * FROM Acumulacion_Punto WHERE cSincroFlag = 0 ORDER BY nAcumLocal"),
@@ -382,10 +386,18 @@ bool EntregaClientes::Filas() {
                                         ValidaNulo(filas["cDocCodigo"]) + " no se envía.");
         // Delivered at once, the row also gave the customer database the
         // customer's last transaction: the station's copy is sent too.
+        const bool bHallado = bEntregada && filas["cClieCode"].isNull();
         TransaccionLocal marca;
         if (!marca.Abierta() ||
             !Local(Sentencia("UPDATE Acumulacion_Punto SET cSincroFlag = ? WHERE nAcumLocal = ?",
                              {bEntregada ? 1 : 2, filas["nAcumLocal"]})) ||
+            (bHallado &&
+             (!Local(Sentencia("UPDATE Acumulacion_Punto SET cClieCode = ?, cAcumCode = (SELECT COALESCE(MAX(cAcumCode), "
+                               "0) + 1 FROM Acumulacion_Punto WHERE cClieCode = ? AND IdLocal = ?) WHERE nAcumLocal = ?",
+                               {cliente, cliente, filas["IdLocal"], filas["nAcumLocal"]})) ||
+              !Local(Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ? WHERE cClieCode = ? AND "
+                               "IdLocal = ?",
+                               {ValidaNulo(filas["nPuntCant"]).toLongLong(), cliente, filas["IdLocal"]})))) ||
             (m_nFilaPropia > 0 && filas["nAcumLocal"].toLongLong() == m_nFilaPropia &&
              !Local(Sentencia("UPDATE Cliente SET cSincroFlag = 1 WHERE cClieCode = ? AND IdLocal = ?",
                               {cliente, filas["IdLocal"]}))) ||

@@ -26,7 +26,7 @@
 #include "core/Utilidades.h"
 #include "loyalty/EstadisticaCliente.h"
 #include "loyalty/TarjetasCliente.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "loyalty/FotoCliente.h"
 #include "loyalty/GrabacionCliente.h"
-#include "registers/quick/ReceptorBusqueda.h"
+#include "search/ReceptorBusqueda.h"
 
 class QCheckBox;
 class QComboBox;

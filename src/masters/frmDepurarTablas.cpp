@@ -10,7 +10,6 @@
 
 #include "core/Entorno.h"
 #include "masters/DepuracionLocal.h"
-#include "sync/Sincronizacion.h"
 #include "core/Utilidades.h"
 
 namespace {
@@ -22,7 +21,14 @@ QDateEdit* Fecha(const char* nombre, const QDate& dia, QWidget* padre) {
     d->setCalendarPopup(true);
     return d;
 }
+
+std::function<void()>& Sincronizar() {
+    static std::function<void()> f;
+    return f;
+}
 }  // namespace
+
+void frmDepurarTablas::UsarSincronizacion(std::function<void()> sincronizar) { Sincronizar() = std::move(sincronizar); }
 
 frmDepurarTablas::frmDepurarTablas(QWidget* parent) : QDialog(parent) {
     setObjectName("frmDepurarTablas");
@@ -84,7 +90,7 @@ void frmDepurarTablas::cmdDepurar_Click() {
         }
     }
     accept();
-    SincronizarDatos(false);
+    if (Sincronizar()) Sincronizar()();
 }
 
 void frmDepurarTablas::cmdCancelar_Click() { reject(); }

@@ -3,6 +3,7 @@
 // a supervisor's authorisation; it ends with a synchronisation.
 
 #include <QDialog>
+#include <functional>
 
 #include "core/frmAutorizarOperacion.h"
 
@@ -16,6 +17,10 @@ class frmDepurarTablas : public QDialog, public ReceptorAutorizacion {
     Q_OBJECT
 public:
     explicit frmDepurarTablas(QWidget* parent = nullptr);
+
+    // What follows a purge: the synchronisation with the head office, which
+    // lives above master data; the program sets it at start-up.
+    static void UsarSincronizacion(std::function<void()> sincronizar);
 
     QLabel* lblRango;
     QDateEdit* dtpFechaInicial;

@@ -3,8 +3,10 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -16,7 +18,7 @@
 #include "loyalty/ServicioPuntos.h"
 #include "sync/FilasSubida.h"
 #include "sync/frmUpdt.h"
-#include "till/DetalleZ1.h"
+#include "sync/DetalleZ1.h"
 
 namespace SubidaTurnos {
 
@@ -580,12 +582,36 @@ Subida::PasoZ Subida::IntentoResumenes() {
             continue;
         }
         if (srv.RecordCount() == 0) {
-            ok = objDBAdmin.EjecutarSentencia(
+            // What the head office counted already of its rows (a copy's
+            // sales closed again after a restore) is taken off its totals
+            // and product lines.
+            QVariant cantidad = Numero(cab["CantidadTotal"]), monto = Numero(cab["MontoTotal"]);
+            QHash<qlonglong, double> menosProducto;
+            QList<qlonglong> contadas;
+            ok = ContarFilasEnCentral(cnnLogistica, "Z", caja.toString(), "Z:" + ValidaNulo(clave),
+                                      Sentencia("SELECT DISTINCT nClaveEnvio FROM CabeceraZFila WHERE nClaveResumen = ?", {clave}),
+                                      contadas);
+            if (ok && !contadas.isEmpty()) {
+                Recordset menos;
+                ok = objDBAdmin.EjecutarConsulta(
+                    cnnLocal,
+                    Sentencia("SELECT CodProd, SUM(nCantidad), SUM(nItems), SUM(nMonto) FROM CabeceraZFila WHERE "
+                              "nClaveResumen = ? AND nClaveEnvio IN (" + Dialecto::FilasDeLista(cnnLocal) +
+                                  ") GROUP BY CodProd",
+                              {clave, Dialecto::ListaJson(contadas)}),
+                    menos);
+                for (menos.MoveFirst(); ok && !menos.Eof(); menos.MoveNext()) {
+                    if (!menos[0].isNull()) menosProducto[menos[0].toLongLong()] += menos[1].toDouble();
+                    cantidad = cantidad.toDouble() - menos[2].toDouble();
+                    monto = monto.toDouble() - menos[3].toDouble();
+                }
+            }
+            ok = ok && objDBAdmin.EjecutarSentencia(
                 cnnLogistica,
                 Sentencia("INSERT INTO CabeceraZ(IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,"
                           "CodigoRep,cOperIdIni,cOperIdFin,cOperIdPIni,cOperIdPFin,nClaveEnvio) "
                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                          {idz, caja, Numero(cab["CantidadTotal"]), Numero(cab["MontoTotal"]), Texto(cab["Fecha"]),
+                          {idz, caja, cantidad, monto, Texto(cab["Fecha"]),
                            Texto(cab["RangoTKBOL"]), Texto(cab["RangoTKFAC"]), Texto(cab["CodigoRep"]),
                            Numero(cab["cOperIdIni"]), Numero(cab["cOperIdFin"]), Numero(cab["cOperIdPIni"]),
                            Numero(cab["cOperIdPFin"]), clave}),
@@ -597,13 +623,20 @@ Subida::PasoZ Subida::IntentoResumenes() {
                                      "AND IdZ = ? AND Caja = ? ORDER BY IdZ,nItem",
                                      {idz, caja}),
                            det);
-            for (det.MoveFirst(); ok && !det.Eof(); det.MoveNext())
+            for (det.MoveFirst(); ok && !det.Eof(); det.MoveNext()) {
+                QVariant cantidadLinea = Numero(det["Cantidad"]);
+                const auto menos = menosProducto.constFind(det["CodProd"].toLongLong());
+                if (menos != menosProducto.cend()) {
+                    cantidadLinea = cantidadLinea.toDouble() - menos.value();
+                    if (std::abs(cantidadLinea.toDouble()) < 0.005) continue;  // all of it counted already
+                }
                 ok = objDBAdmin.EjecutarSentencia(
                     cnnLogistica,
                     Sentencia("INSERT INTO DetalleZ(IdZ,Caja,nItem,CodProd,DscProd,Cantidad) VALUES (?,?,?,?,?,?)",
                               {idz, caja, Numero(det["nItem"]), Numero(det["CodProd"]), Texto(det["DscProd"]),
-                               Numero(det["Cantidad"])}),
+                               cantidadLinea}),
                     true);
+            }
         } else {
             ok = objDBAdmin.EjecutarSentencia(
                 cnnLogistica,
@@ -632,7 +665,11 @@ Subida::PasoZ Subida::IntentoResumenes() {
         ok = objDBAdmin.EjecutarSentencia(
                  cnnLocal, Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
              objDBAdmin.EjecutarSentencia(
-                 cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true);
+                 cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
+             objDBAdmin.EjecutarSentencia(cnnLocal,
+                                          Sentencia("DELETE FROM CabeceraZFila WHERE nClaveResumen = ?",
+                                                    {cab["nClaveEnvio"]}),
+                                          true);
     }
     if (!ok || !local.Confirmar()) w.InsertaLinea("No se pudo marcar como enviados los Z");
     return PasoZ::Hecho;

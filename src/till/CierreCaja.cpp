@@ -99,6 +99,9 @@ void CierreDeCaja(VentanaCaja& principal) {
     }
     int nEstado = rs.Eof() || rs["iCierreCaja"].isNull() ? 0 : rs["iCierreCaja"].toInt();
 
+    // A Z stored by this closing before it stopped and never printed (the
+    // station stopped between its recording and its paper): its paper first.
+    if (nEstado == 4 || nEstado == 5) ImprimirZPendiente(principal);
     if (nEstado == 0 || nEstado == 6) {
         if (!GuardarEstado(1)) return;
         nEstado = 1;

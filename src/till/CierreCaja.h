@@ -9,15 +9,16 @@
 // resumed step already did is found by its own record and not done again:
 // the Z1 detail by state 2, stored with it, the Z1 report by its closing
 // summary (CabeceraZ), the Z report by state 4, stored in the same local
-// transaction as its counters, and the reconciliation by state 5, stored by
-// the reconciliation itself. The head office is never needed to go on: what
+// transaction as its counters and its paper, and the reconciliation by state
+// 5, stored by the reconciliation itself. A Z whose paper never printed is
+// printed when the closing resumes. The head office is never needed to go on: what
 // it cannot take stays owed, and the synchronisation delivers it.
 
 #include <QString>
 #include <functional>
 
 #include "core/BaseDatos.h"
-#include "till/DetalleZ1.h"
+#include "sync/DetalleZ1.h"
 
 class VentanaCaja;
 

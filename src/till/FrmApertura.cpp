@@ -12,9 +12,10 @@
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
+#include "core/Pantallas.h"
 #include "core/Puntero.h"
-#include "core/frmPrincipal.h"
 #include "till/AperturaCaja.h"
+#include "till/VentanaCaja.h"
 
 FrmApertura::FrmApertura(QWidget* parent) : QDialog(parent) {
     setObjectName("FrmApertura");
@@ -64,7 +65,7 @@ FrmApertura::FrmApertura(QWidget* parent) : QDialog(parent) {
 void FrmApertura::Mostrar(QWidget* padre) {
     static QPointer<FrmApertura> ventana;
     if (!ventana) {
-        ventana = new FrmApertura(padre ? padre : frmPrincipal::Actual());
+        ventana = new FrmApertura(padre ? padre : VentanaPrincipal());
         ventana->setAttribute(Qt::WA_DeleteOnClose);
     }
     ventana->show();
@@ -115,14 +116,14 @@ void FrmApertura::cmdGrabar_Click() {
     case ResultadoApertura::Aperturada: break;
     }
     MsgBox("Se ha aperturado la caja.", Icono::Ninguno);
-    frmPrincipal* principal = frmPrincipal::Actual();
+    VentanaCaja* principal = VentanaCajaActual();
     if (principal) {
         principal->HabilitarBotonesCaja(true);
         principal->ProcesoCaja(true);
     }
     if (r.bCerroOperaciones) {
         MsgBox(kMensajeOperacionesAnteriores, Icono::Informacion, Botones::Aceptar, "Mensaje");
-        if (principal) principal->mnu_sincronizar_DiaAnt->setEnabled(true);
+        if (principal) principal->HabilitarSincronizarDiaAnterior();
     }
     if (r.bCerroParalelas)
         MsgBox(kMensajeOperacionesAnteriores, Icono::Informacion, Botones::Aceptar, "Mensaje");

@@ -1,9 +1,11 @@
 #include "till/RegistroCaja.h"
 
 #include "core/Pantallas.h"
+#include "till/FrmApertura.h"
 #include "till/frmCuadre.h"
 
 void RegistrarPantallasCaja() {
+    Pantallas::Registrar("FrmApertura", [](QWidget* padre) { FrmApertura::Mostrar(padre); });
     // From the Operaciones menu and the toolbar: the menu mode, never stored.
     Pantallas::Registrar("frmCuadre", [](QWidget* padre) {
         frmCuadre f(padre);

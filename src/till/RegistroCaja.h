@@ -1,4 +1,4 @@
 #pragma once
-// The till screens (reconciliation, closing) that other screens open by name.
+// The till screens (opening, reconciliation) that other screens open by name.
 
 void RegistrarPantallasCaja();

@@ -1,8 +1,9 @@
 #pragma once
-// What the till's commands (the Operaciones menu, the closing, the shift
-// change) need of the window they run from: the supervisor's authorisation,
-// the shift reports' state, the menus that follow the till and the window
-// itself. The main window is one; the till's code never includes it.
+// What the till's commands (the Operaciones menu, the opening, the closing,
+// the shift change) need of the window they run from: the supervisor's
+// authorisation, the shift reports' state, the menus that follow the till and
+// the window itself. The main window (the shell, above every subsystem) is
+// one and sets itself as the current one while it is open.
 
 #include <QString>
 
@@ -26,4 +27,11 @@ public:
     // The X / Z report and the X-1 / Z1 report; true when it printed.
     virtual bool ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) = 0;
     virtual bool ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) = 0;
+    // Offers the resending of the previous day's sales (an opening that
+    // closed the operations of an earlier day).
+    virtual void HabilitarSincronizarDiaAnterior() = 0;
 };
+
+// The till's window while it is open, or nullptr.
+VentanaCaja* VentanaCajaActual();
+void FijarVentanaCaja(VentanaCaja* ventana);

@@ -31,7 +31,7 @@ namespace {
 
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("ticketera.bin"); }
 
-void PonerValores(EstacionPrueba& e) {
+void PonerValores() {
     sCaja = "05";
     sTurno = "1";
     sUsuario = "cajero";
@@ -45,7 +45,7 @@ void PonerValores(EstacionPrueba& e) {
 // with a liquidation line of operation 7 and another line of it.
 bool Preparar(EstacionPrueba& e, Motor motor) {
     if (!e.CrearCentrales(motor)) return false;
-    PonerValores(e);
+    PonerValores();
     // The main printer's files go to PuertoPrinter: a file of the work folder.
     e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Puerto(e)});
     e.Ejecutar(cnnLocal,
@@ -383,7 +383,7 @@ private slots:
     void anulacionHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;
-        PonerValores(e);
+        PonerValores();
         AnulacionCtaCte::Documento doc;
         QCOMPARE(AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::PADE, "PA1", "000045", doc),
                  AnulacionCtaCte::Carga::Cargado);
@@ -403,7 +403,7 @@ private slots:
                 QVERIFY(Preparar(*e, motor));
             },
             [&](int, Caida::Fin) {
-                PonerValores(*e);
+                PonerValores();
                 AnulacionCtaCte::RegistrarEnvioAnulacionCtaCte();
                 GrabacionCentralLocal::CompletarPendientes(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);

@@ -27,12 +27,13 @@
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
+#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
-#include "core/frmPrincipal.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "app/frmPrincipal.h"
+#include "search/frmBusquedaArticulos.h"
 #include <QTreeWidget>
 #include <QTimer>
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 

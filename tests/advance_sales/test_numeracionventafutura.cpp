@@ -9,7 +9,7 @@
 #include "Prueba.h"
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "core/Globales.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 

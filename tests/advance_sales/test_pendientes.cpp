@@ -197,12 +197,13 @@ private slots:
         frmDocumentosPendientesNC nc;
         frmDocumentosPendientesLQ lq;
         // Each list: its column of numbers, a column of its own, and the
-        // station's documents in its order as the other tests find them.
+        // station's documents in its order as the other tests find them (the
+        // liquidated 000004 owes nothing and is not offered to pay).
         const struct {
             frmDocumentosPendientes* d;
             int numero, columna;
             QStringList propios;
-        } listas[] = {{&pago, 2, 11, {"000001:200.00", "000002:268.00", "000004:80.00"}},
+        } listas[] = {{&pago, 2, 11, {"000001:200.00", "000002:268.00"}},
                       {&nc, 4, 8, {"000001:COLEGIO SANTA ANA", "000002:EMPRESA DIANA SAC", "000005:BANCO DEL NORTE"}},
                       {&lq, 3, 9, {"000001:SOLES", "000002:DOLARES", "000005:SOLES"}}};
         for (const auto& l : listas) {

@@ -6,11 +6,11 @@
 #include "core/ArchivoIni.h"
 #include "core/Contrasena.h"
 #include "core/Esquema.h"
-#include "core/EstacionDemo.h"
+#include "app/EstacionDemo.h"
 #include "core/Globales.h"
-#include "core/Inicio.h"
+#include "app/Inicio.h"
 #include "core/ProcedimientosCentral.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 
 class TestEsquema : public QObject {
     Q_OBJECT
@@ -81,7 +81,8 @@ private slots:
     // start-up (its mark missing): the delivery keys under their unique
     // index, the old index on the Venta01 number gone from PostgreSQL, where
     // it refused other writers' documents whose number is not a whole
-    // number. A head office up to date costs one query.
+    // number, the log of deleted articles. A head office up to date costs one
+    // query.
     void centralAnteriorSeActualiza_data() { FilasMotores(); }
     void centralAnteriorSeActualiza() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -92,6 +93,10 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
         e.Ejecutar(c, "DROP TABLE EsquemaVelqaPos");
         e.Ejecutar(c, "DROP INDEX ux_Operacion_Envio");
+        // Nor the log of deleted articles.
+        e.Ejecutar(c, motor == Motor::PostgreSQL ? "DROP TRIGGER trArticuloBaja ON Articulo"
+                                                 : "DROP TRIGGER trArticuloBaja");
+        e.Ejecutar(c, "DROP TABLE ArticuloBaja");
         // An earlier version's file carries no fingerprint of this schema.
         if (motor == Motor::SQLite) e.Ejecutar(c, "PRAGMA user_version = 0");
         if (motor == Motor::PostgreSQL) {
@@ -104,7 +109,12 @@ private slots:
         e.Ejecutar(c, "INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, nidEstado) VALUES (6, '05', 0), (7, '06', 0)");
         sCaja = "05";
         ActualizarEsquemaCentral();
-        QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM EsquemaVelqaPos").toInt(), 2);
+        QCOMPARE(e.Columna(c, "SELECT sMarca FROM EsquemaVelqaPos ORDER BY sMarca"),
+                 (QStringList{"bajas-articulo", "cabeceras-z1", "claves-de-envio"}));
+        // A deleted article is logged again.
+        e.Ejecutar(c, "INSERT INTO Articulo (cCodArtic) VALUES ('000001')");
+        e.Ejecutar(c, "DELETE FROM Articulo WHERE cCodArtic = '000001'");
+        QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM ArticuloBaja").toInt(), 1);
         // The next header follows them.
         QString id;
         QVERIFY(ProcedimientosCentral::spr_insertar_cabecera_z1(c, "05", -1, id));

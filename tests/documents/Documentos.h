@@ -68,10 +68,10 @@ struct Venta {
     QString serie = "B01";
     int numero;
     int tipo = 1;
-    QList<Linea> lineas;
-    QString tarjeta;
+    QList<Linea> lineas{};
+    QString tarjeta{};
     QVariant idLocal = 1;
-    QString ruc;
+    QString ruc{};
     int abierto = 1;
     double dolares = 0;
     QString fecha = "2026-12-12 09:15:00";
@@ -111,9 +111,9 @@ struct Paralela {
     int moneda = 1;
     double efectivo = 0;
     double vuelto = 0;
-    QString tarjeta;
-    QList<Linea> lineas;
-    QList<double> descuentos;
+    QString tarjeta{};
+    QList<Linea> lineas{};
+    QList<double> descuentos{};
 };
 
 inline void GrabarParalela(EstacionPrueba& e, const Paralela& p) {

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 
 #include "Documentos.h"
+#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "documents/frmAnulaTransaccionSQL.h"
 

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "Documentos.h"
+#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "documents/frmOperacionParalelaConsulta.h"
 

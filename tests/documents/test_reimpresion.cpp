@@ -3,6 +3,7 @@
 
 #include "Documentos.h"
 #include "core/Impresoras.h"
+#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "core/Version.h"
 #include "documents/TicketDocumento.h"

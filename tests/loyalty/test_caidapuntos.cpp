@@ -8,7 +8,7 @@
 #include "Caida.h"
 #include "Prueba.h"
 #include "core/Globales.h"
-#include "core/Inicio.h"
+#include "app/Inicio.h"
 
 namespace {
 

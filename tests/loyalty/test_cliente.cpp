@@ -23,12 +23,13 @@
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Utilidades.h"
+#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "loyalty/FotoCliente.h"
 #include "loyalty/GrabacionCliente.h"
 #include "loyalty/ReconstruccionPuntos.h"
 #include "loyalty/frmCliente.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 namespace {
 

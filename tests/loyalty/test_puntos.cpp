@@ -351,14 +351,19 @@ private slots:
     // Unreachable from the start of the sale: the points are not lost. They
     // wait with the card's customer unknown (one message), and the
     // synchronisation, once the customer database answers, asks it for the
-    // customer and delivers them, once; a card with no customer who earns
-    // points is set aside.
+    // customer and delivers them, once; the station's row then names that
+    // customer (numbered after the customer's rows here) and its copy of the
+    // customer has the points. A card with no customer who earns points is
+    // set aside.
     void apagadoDesdeElInicio_data() { FilasMotores(); }
     void apagadoDesdeElInicio() {
         const Motor motor = MOTOR_DE_LA_FILA();
         SALTAR_SI_SIN_SERVIDOR(motor);
         Fidelidad f;
         QVERIFY(f.Preparar(motor));
+        // An earlier sale's row of customer 1, delivered.
+        f.e.Ejecutar(cnnLocal, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal, cDocCodigo, "
+                               "cSincroFlag) VALUES (1, 1, 3, 1, 10, 1)");
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
         AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
         AcumularPuntos("00000002", "VNTA", "02", "005", 12, 50, 0, 1);
@@ -374,9 +379,10 @@ private slots:
                                         "Acumulacion_Punto"),
                  QStringList{"1:2:11"});
         QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 102);
-        QCOMPARE(f.e.Columna(cnnLocal, "SELECT cDocCodigo || ':' || cSincroFlag FROM Acumulacion_Punto "
-                                       "ORDER BY cDocCodigo"),
-                 (QStringList{"11:1", "12:2"}));
+        QCOMPARE(f.e.Columna(cnnLocal, "SELECT cDocCodigo || ':' || cSincroFlag || ':' || COALESCE(cClieCode, '-') "
+                                       "|| ':' || cAcumCode FROM Acumulacion_Punto ORDER BY cDocCodigo"),
+                 (QStringList{"10:1:1:1", "11:1:1:2", "12:2:-:1"}));
+        QCOMPARE(f.Local("SELECT nPuntCant FROM Cliente").toInt(), 102);
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
     }
 

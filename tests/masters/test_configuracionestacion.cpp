@@ -12,7 +12,7 @@
 #include "masters/frmConfigAlmacen.h"
 #include "masters/frmConfiguraImpresora.h"
 #include "masters/frmParametros.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 QVariantList Impresoras(EstacionPrueba& e) {

@@ -37,10 +37,6 @@ QVariantList Producto(EstacionPrueba& e, int codigo) {
 
 int Filas(EstacionPrueba& e) { return e.Valor(cnnLocal, "SELECT COUNT(*) FROM Producto").toInt(); }
 
-void Teclear(QWidget* w, const QString& texto) {
-    for (QChar c : texto) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // A fresh product screen in a mode, for the rows of `lista` (or alone).
 struct Edicion {
     frmProducto f;

@@ -10,6 +10,7 @@
 #include "DialogoModal.h"
 #include "Prueba.h"
 #include "core/Globales.h"
+#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "masters/DatosMaestros.h"
 #include "masters/FrmTablas.h"

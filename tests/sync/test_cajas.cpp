@@ -4,12 +4,16 @@
 // by card, voids, advance-sale invoices with their consumption notes and
 // liquidations, payments on account on the same few invoices from every
 // till, synchronisations (one till copying the masters while the others
-// upload), two closings; two tills killed part-way and started again. At the
-// end the head office's books equal each till's (tickets, voids, Z1
-// quantities, advance-sale documents and balances, points), no invoice is
-// overpaid, no number repeats in its series, and no cashier read a database
-// failure.
+// upload), two closings; two tills killed part-way and started again, the
+// customer database out of reach for a few seconds mid-day. At the
+// end the head office's books equal each till's row by row (ticket lines,
+// advance-sale operations and invoices, payments by number, Z1 details per
+// closing and product, points as delivered, each with its customer), every
+// document a cashier was handed is at both ends with its number, amount and
+// customer, no invoice is overpaid, no number repeats in its series, and no
+// cashier read a database failure.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,13 +40,21 @@ private slots:
         d.pagos = 35;
         d.tarjetas = 60;
         d.matar = {2, 3};
+        // The customer database refuses and cuts its connections for a few
+        // seconds from a third of the way through.
+        d.caidaClientes = 3;
         QString error;
         QVERIFY2(Carga::Preparar(d, &error), qPrintable(error));
         Carga::Resultado r;
         QVERIFY2(Carga::Correr(d, r), qPrintable(r.fallas.join("\n")));
         Carga::Comparar(d, r);
-        // The tills' folders stay for a look when the books differ.
+        // The tills' folders stay for a look when the books differ, with
+        // every difference in "fallas".
         dir.setAutoRemove(r.fallas.isEmpty());
+        if (!r.fallas.isEmpty()) {
+            QFile f(QDir(dir.path()).filePath("fallas"));
+            if (f.open(QIODevice::WriteOnly)) f.write(r.fallas.join('\n').toUtf8());
+        }
         QVERIFY2(r.fallas.isEmpty(), qPrintable(dir.path() + ":\n" + r.fallas.join("\n")));
         // The day did what it says: sales by card and payments at every
         // till, the invoices paid from several tills, some paid up; the
@@ -51,6 +63,10 @@ private slots:
         QVERIFY(r.pago.size() >= 8);
         for (const char* paso : {"full", "anulacion", "factura", "nota", "liquidacion", "maestros", "sincronizacion"})
             QVERIFY2(!r.pasos.value(paso).empty(), paso);
+        // And the tills' books of what their cashiers were handed, checked
+        // against both ends, hold every kind of document.
+        for (const char* tipo : {"venta", "full", "pago", "factura", "nota", "liquidacion", "anulacion"})
+            QVERIFY2(r.impresos.value(tipo) > 0, tipo);
         Conexion l;
         QVERIFY(objDBAdmin.AbrirBD(l, d.central));
         QVERIFY(Carga::Valor(l, "SELECT MIN(n) FROM (SELECT COUNT(DISTINCT cCodCaja) AS n FROM Pagos GROUP BY NroDoc) x")
@@ -61,13 +77,16 @@ private slots:
         objDBAdmin.CerrarBD(l);
         // Every message box each cashier saw is a plain Spanish one (the
         // synchronisation window's lines were checked for the concurrency's
-        // words above).
+        // words above); the customer database's outage was met.
+        int caidaVista = 0;
         for (int i = 1; i <= d.cajas; ++i)
             for (const QString& m : Carga::LeerLineas(QDir(d.carpeta).filePath("caja" + Carga::Caja(i) + "/mensajes"))) {
+                caidaVista += m.contains("No se pudo conectar a la Base de Datos Cliente");
                 if (m.startsWith(Carga::kLineaVentana)) continue;
                 QString hallado;
                 QVERIFY2(!TextoTecnico(m, &hallado), qPrintable(m + " <- " + hallado));
             }
+        QVERIFY(caidaVista > 0);
         ServidorPrueba::BorrarBaseDatos(d.central);
         ServidorPrueba::BorrarBaseDatos(d.clientes);
     }

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTest>
 #include <ctime>
 #include <memory>
@@ -29,7 +30,7 @@
 #include "core/Dialecto.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/frmPrincipal.h"
+#include "app/frmPrincipal.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/ConsultaDocumentos.h"
 #include "loyalty/ServicioPuntos.h"
@@ -478,6 +479,105 @@ private slots:
             {}, &muertes));
         QVERIFY2(muertes > 30, qPrintable(QString::number(muertes)));
         qInfo("muertes: %d", muertes);
+    }
+
+    // A local database put back from a copy taken in the middle of a period
+    // that was then closed and delivered: the restored station sells more and
+    // closes the copy's sales again with its own. The head office counts
+    // every sale once, in its Z1 details and closing summaries as in its
+    // ticket lines, against what the test sold; the card's points once.
+    void copiaAMitadDelPeriodo_data() { FilasMotores(); }
+    void copiaAMitadDelPeriodo() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Dia d;
+        QVERIFY(d.Preparar(motor));
+        d.CentralDeVuelta();
+        // What the test sells: product, quantity, price (a quick sale's last
+        // line takes the quantity box's 1).
+        QMap<int, std::pair<int, double>> vendido;
+        auto vender = [&](const QList<std::tuple<int, int, double>>& lineas) {
+            for (const auto& [codigo, cantidad, precio] : lineas) {
+                vendido[codigo].first += cantidad;
+                vendido[codigo].second += cantidad * precio;
+            }
+        };
+        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
+        vender({{101, 2, 5.0}, {102, 1, 2.0}});
+        objDBAdmin.CerrarBD(cnnLocal);
+        const QString copia = QDir(d.e.carpetaTrabajo()).filePath("copia.db");
+        QVERIFY(QFile::copy(sRutaBDLocal, copia));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 3, 2.0}, {101, 1, 5.0}}));
+        QVERIFY(VentaFullConTarjeta());
+        vender({{102, 3, 2.0}, {101, 1, 5.0}, {101, 4, 5.0}});
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+
+        // The copy put back, later the same evening: a sale, the closing.
+        objDBAdmin.CerrarBD(cnnLocal);
+        QVERIFY(QFile::remove(sRutaBDLocal));
+        QVERIFY(QFile::copy(copia, sRutaBDLocal));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        Valores(d.e);
+        d.e.reloj.ahora = kNoche.addSecs(3600);
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 1, 2.0}}));
+        vender({{102, 1, 2.0}});
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        SincronizarDatos(false);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+
+        QStringList esperado;
+        int unidades = 0;
+        double total = 0;
+        for (auto it = vendido.cbegin(); it != vendido.cend(); ++it) {
+            esperado << QString("%1|%2|%3").arg(it.key()).arg(it.value().first).arg(it.value().second, 0, 'f', 2);
+            unidades += it.value().first;
+            total += it.value().second;
+        }
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, d.sCentral));
+        auto porProducto = [&](const QString& sql) {
+            QStringList l;
+            Recordset rs;
+            objDBAdmin.EjecutarConsulta(c, Sentencia(sql, {sCaja}), rs);
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                l << QString("%1|%2|%3").arg(rs[0].toInt()).arg(rs[1].toDouble()).arg(rs[2].toDouble(), 0, 'f', 2);
+            return l;
+        };
+        // Ticket lines and Z1 details, each sale once.
+        QCOMPARE(porProducto("SELECT cProdCode, SUM(nProdCant), SUM(nProdCant * nProdPrecUnit) FROM Operacion WHERE "
+                             "cCajaCodi = ? AND cOperFlagAnula = 0 GROUP BY cProdCode ORDER BY cProdCode"),
+                 esperado);
+        QCOMPARE(porProducto("SELECT CAST(cProdCode AS INTEGER), SUM(nProdCant), SUM(nMonto) FROM TDETALLEZ1 WHERE "
+                             "cCajaCodi = ? GROUP BY CAST(cProdCode AS INTEGER) ORDER BY 1"),
+                 esperado);
+        // Two closing summaries (the restored one renumbered), together each
+        // sale once: totals and product lines.
+        QCOMPARE(d.e.Valor(c, "SELECT COUNT(*) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toInt(), 2);
+        QCOMPARE(d.e.Valor(c, "SELECT SUM(CantidadTotal) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toDouble(),
+                 double(unidades));
+        QCOMPARE(d.e.Valor(c, "SELECT SUM(MontoTotal) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toDouble(), total);
+        QStringList lineasResumen;
+        for (const QString& l : esperado) lineasResumen << l.section('|', 0, 1);
+        QCOMPARE(d.e.Columna(c, "SELECT CodProd || '|' || CAST(SUM(Cantidad) AS INTEGER) FROM DetalleZ WHERE Caja = ? "
+                                "GROUP BY CodProd ORDER BY CodProd",
+                             {sCaja}),
+                 lineasResumen);
+        // The card's points once: 120 + 2.
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        QCOMPARE(d.e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 12").toInt(), 122);
+        objDBAdmin.CerrarBD(cli);
+        // A synchronisation more changes nothing.
+        const QStringList z1 = d.Z1Central();
+        SincronizarDatos(false);
+        QCOMPARE(d.Z1Central(), z1);
+        QCOMPARE(d.e.Valor(c, "SELECT SUM(MontoTotal) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toDouble(), total);
+        objDBAdmin.CerrarBD(c);
     }
 
     // A local database put back from a copy taken after an earlier closing

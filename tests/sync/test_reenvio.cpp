@@ -5,7 +5,7 @@
 
 #include "Prueba.h"
 #include "core/Globales.h"
-#include "core/frmPrincipal.h"
+#include "app/frmPrincipal.h"
 #include "sync/SincronizarFecha.h"
 
 namespace {

@@ -8,8 +8,9 @@
 
 #include "Prueba.h"
 #include "core/Globales.h"
+#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
-#include "core/frmPrincipal.h"
+#include "app/frmPrincipal.h"
 #include "till/EstadoCaja.h"
 #include "till/FrmApertura.h"
 

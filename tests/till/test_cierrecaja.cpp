@@ -21,7 +21,7 @@
 #include "core/Impresoras.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmAvanceImpresion.h"
-#include "core/frmPrincipal.h"
+#include "app/frmPrincipal.h"
 #include "sync/Sincronizacion.h"
 #include "till/CierreCaja.h"
 #include "till/frmCuadre.h"
@@ -110,6 +110,17 @@ QVariant Central(const QString& sql, const QVariantList& valores = {}) {
     if (objDBAdmin.EjecutarConsulta(c, Sentencia(sql, valores), rs) && !rs.Eof()) v = rs[0];
     objDBAdmin.CerrarBD(c);
     return v;
+}
+
+// The Z report as printed on the main printer: from its header line to its
+// code's line.
+QString PapelZ(EstacionPrueba& e) {
+    QFile f(Archivo(e, "principal.bin"));
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    const QString t = QString::fromLatin1(f.readAll());
+    const int fin = t.indexOf("Rep. Z: 000001");
+    const int inicio = t.lastIndexOf("Z  CHECK", fin);
+    return inicio < 0 || fin < 0 ? QString() : t.mid(inicio, fin - inicio);
 }
 
 QStringList FilasZ1() {
@@ -255,9 +266,11 @@ private slots:
         QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE nMontoTotal = 2").toInt(), -1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1 WHERE cSincroFlag = 0").toInt(), 0);
 
-        // An older version's owed detail: from its bounds, once.
+        // An older version's owed detail: from its bounds, once (its head
+        // office had counted none of its rows).
         e.Ejecutar(cnnLocal, "DELETE FROM EnvioZ1Detalle");
         e.Ejecutar(cnnLocal, "DELETE FROM EnvioZ1");
+        EjecutarCentral(e, "DELETE FROM FilaContada");
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cZ1PendOperId = 2, cZ1PendOperIdP = 0");
         QVERIFY(GenerarZ1(true));
         QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE nidZ1 = 3").toDouble(), 15.5);
@@ -422,8 +435,9 @@ private slots:
     // A closing killed after each of its writes and resumed by "Reporte Z"
     // on a restarted main window: one Z1 header with its rows, one closing
     // summary, each Z recorded once, state 6. The Z's number is stored
-    // before its paper: never two papers with one number (only a stop
-    // right after that commit leaves the Z without its paper); the Z1,
+    // with its paper, before printing it: a stop right after that commit
+    // leaves it unprinted, and the resumed closing prints it, the same paper
+    // an uncut closing prints; never two papers with one number. The Z1,
     // stored before its paper too, is printed again by a resumed closing.
     void cierreHija() {
         CAIDA_SOLO_EN_HIJA();
@@ -443,7 +457,7 @@ private slots:
             QVERIFY(Preparar(*e, Motor::SQLite));
             Ventas(*e);
         };
-        int sinPapelZ = 0;
+        QStringList papeles;  // each run's Z paper
         auto comprobar = [&](int, Caida::Fin fin) {
             EstacionPrueba& est = *e;
             Valores(est);
@@ -465,9 +479,9 @@ private slots:
                      (QStringList{"1-1", "1-2"}));
             QVERIFY(Veces(est, "alterna.bin", "Rep. Z1: 000001") >= 1);
             QCOMPARE(Veces(est, "alterna.bin", "Rep. Z1: 000002"), 0);
-            const int papelesZ = Veces(est, "principal.bin", "Rep. Z: 000001");
-            QVERIFY2(papelesZ <= 1, qPrintable(QString::number(papelesZ)));
-            if (papelesZ == 0) ++sinPapelZ;
+            QCOMPARE(Veces(est, "principal.bin", "Rep. Z: 000001"), 1);
+            papeles << PapelZ(est);
+            QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp WHERE bImpreso = 0").toInt(), 0);
             QCOMPARE(Veces(est, "principal.bin", "Rep. Z: 000002"), 0);
             QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt(), 0);
             objDBAdmin.CerrarBD(cnnLogistica);
@@ -475,7 +489,8 @@ private slots:
         int muertes = 0;
         QVERIFY(Caida::Recorrer("cierreHija", preparar, comprobar, {}, &muertes));
         QVERIFY2(muertes >= 6, qPrintable(QString::number(muertes)));
-        QVERIFY2(sinPapelZ <= 1, qPrintable(QString::number(sinPapelZ)));
+        // The last run was not cut: every run printed its paper.
+        for (const QString& p : std::as_const(papeles)) QCOMPARE(p, papeles.last());
     }
 
     // The shift change: the X report, the next shift stored, then the

@@ -17,6 +17,7 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "core/Version.h"
 #include "till/CuadreCaja.h"

@@ -22,7 +22,7 @@
 #include <QVector>
 #include <functional>
 
-#include "registers/full/TraspasoCajaFull.h"
+#include "registers/quick/TraspasoCajaFull.h"
 
 class FilasVentaFull : public QAbstractTableModel {
     Q_OBJECT

@@ -35,6 +35,7 @@ bool GrabacionPantallaFull::Validar(int pestana, bool bLiquidaNC) {
         MsgBox("Debe seleccionar Nota de Consumo a Liquidar", Icono::Ninguno);
         return false;
     }
+    if (!m_pago.CajasValidas()) return false;
     if (m_pago.VueltoNegativo(bLiquidaNC)) {
         MsgBox("No se puede registrar la operacion si el vuelto es negativo", Icono::Ninguno);
         return false;

@@ -15,7 +15,7 @@
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
 #include "registers/full/FilasVentaFull.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/CalculoVuelto.h"

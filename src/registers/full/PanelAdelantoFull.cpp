@@ -14,7 +14,7 @@
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 using namespace CajaFull;
 

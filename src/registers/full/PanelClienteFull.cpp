@@ -13,7 +13,7 @@
 #include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 using namespace CajaFull;
 

@@ -17,7 +17,7 @@
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 using C = FilasVentaFull;
 using CajaFull::Boton;

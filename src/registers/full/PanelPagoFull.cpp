@@ -14,6 +14,7 @@
 #include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
+#include "registers/quick/CalculoVuelto.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/VentaRapida.h"
 
@@ -151,6 +152,18 @@ void PanelPagoFull::MostrarLiquidacion(double totalPA, double totalNC, double ti
 }
 
 void PanelPagoFull::OlvidarTecleo() { txtEfectivoSoles->setProperty("Tag", QString()); }
+
+bool PanelPagoFull::CajasValidas() {
+    // Told as such before its leading digits are taken for an amount.
+    for (const auto& [caja, nombre] : {std::pair{txtEfectivoSoles, "Efectivo (S/.)"},
+                                       std::pair{txtEfectivoDolares, "Efectivo (U$)"},
+                                       std::pair{txtVueltoDolares, "Vuelto (U$)"}}) {
+        if (CalculoVuelto::CajaValida(caja->text(), QString::fromUtf8(nombre))) continue;
+        if (caja->isEnabled() && caja->isVisible()) caja->setFocus();
+        return false;
+    }
+    return true;
+}
 
 bool PanelPagoFull::VueltoNegativo(bool soloDolares) const {
     return VentaRapida::ValorCantidad(txtVueltoDolares->text()) < 0 ||

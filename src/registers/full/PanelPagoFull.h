@@ -54,6 +54,10 @@ public:
     void OlvidarTecleo();
     // A negative change (the one in soles too unless `soloDolares`) or a
     // negative cash (the one in dollars too unless `soloSoles`).
+    // False, told by the box's name and with the focus on it, when a cash
+    // box holds no amount within the bound (pasted "1e16", a figure past
+    // 9,999,999.99).
+    bool CajasValidas();
     bool VueltoNegativo(bool soloDolares) const;
     bool EfectivoNegativo(bool soloSoles) const;
     // Totals, cash and change into what the recording reads.

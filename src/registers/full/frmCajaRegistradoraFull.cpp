@@ -30,7 +30,7 @@
 #include "registers/full/PanelPagoFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
-#include "registers/quick/ListaProductosBusqueda.h"
+#include "search/ListaProductosBusqueda.h"
 #include "registers/quick/frmCajaRegistradora.h"
 
 namespace {

@@ -35,8 +35,8 @@
 #include <QString>
 
 #include "core/frmAutorizarOperacion.h"
-#include "registers/full/TraspasoCajaFull.h"
-#include "registers/quick/ReceptorBusqueda.h"
+#include "registers/quick/TraspasoCajaFull.h"
+#include "search/ReceptorBusqueda.h"
 
 class FilasVentaFull;
 class GrabacionPantallaFull;

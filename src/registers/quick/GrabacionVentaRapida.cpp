@@ -14,7 +14,7 @@
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
-#include "registers/full/Numeracion.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/TicketVentaRapida.h"
 

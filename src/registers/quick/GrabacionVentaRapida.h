@@ -30,7 +30,7 @@ struct PantallaVentaRapida {
     QString txtLocal;
     QString txtCliente;
     int nIdLocal = -1;        // the premises list's chosen code (-1: none)
-    QString sNombreCliente;   // the card customer's name
+    QString sNombreCliente{}; // the card customer's name
 };
 
 // Cash received and change of the sale, soles and dollars.

@@ -5,7 +5,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
-#include "registers/quick/ReceptorBusqueda.h"
+#include "search/ReceptorBusqueda.h"
 
 QString ObtenerCodigoCatalogo(int nProdCode) {
     PunteroEspera();

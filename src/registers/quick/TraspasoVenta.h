@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "registers/full/TraspasoCajaFull.h"
+#include "registers/quick/TraspasoCajaFull.h"
 #include "registers/quick/VentaRapida.h"
 
 // The catalogue code of a product on the local database (no warehouse

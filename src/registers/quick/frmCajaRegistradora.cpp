@@ -22,15 +22,14 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/Inicio.h"
 #include "core/Pantallas.h"
 #include "core/Puntero.h"
 #include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/GrabacionVentaRapida.h"
-#include "registers/quick/ListaProductosBusqueda.h"
+#include "search/ListaProductosBusqueda.h"
 #include "registers/quick/TraspasoVenta.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 #include "registers/quick/frmVuelto.h"
 
 std::function<bool()> frmCajaRegistradora::ValidarFecha = [] { return ValidarFechaSistema(); };

@@ -11,7 +11,7 @@
 #include <QVector>
 #include <functional>
 
-#include "registers/quick/ReceptorBusqueda.h"
+#include "search/ReceptorBusqueda.h"
 #include "registers/quick/VentaRapida.h"
 
 class QComboBox;

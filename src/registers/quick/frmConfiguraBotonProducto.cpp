@@ -12,7 +12,7 @@
 #include "core/Entorno.h"
 #include "core/Puntero.h"
 #include "registers/quick/TeclasProducto.h"
-#include "registers/quick/frmBusquedaArticulos.h"
+#include "search/frmBusquedaArticulos.h"
 
 const QColor frmConfiguraBotonProducto::kColorConProducto(192, 255, 255);
 const QColor frmConfiguraBotonProducto::kColorLibre(224, 224, 224);

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QVector>
 
-#include "registers/quick/ReceptorBusqueda.h"
+#include "search/ReceptorBusqueda.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,5 +1,7 @@
 #include "reports/shift/BufferReporte.h"
 
+#include <algorithm>
+
 #include "core/Formato.h"
 
 void BufferReporte::Reiniciar() {
@@ -7,6 +9,13 @@ void BufferReporte::Reiniciar() {
     for (int i = 0; i < kBloques; ++i) m_bloques << QString();
     m_linea = 0;
     m_bloque = 0;
+}
+
+void BufferReporte::Reponer(const QStringList& aImpresos) {
+    Reiniciar();
+    const int n = std::min<int>(aImpresos.size(), kBloques);
+    for (int i = 0; i < n; ++i) m_bloques[i] = aImpresos[i];
+    m_bloque = std::max(0, n - 1);
 }
 
 void BufferReporte::AgregarLineaBloque(const QString& sLinea) {

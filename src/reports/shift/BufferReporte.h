@@ -35,6 +35,9 @@ public:
 
     // 21 empty blocks, no line stored.
     void Reiniciar();
+    // The buffer of a report printed before: its printed blocks (as
+    // BloquesImpresos gave them), to print the same paper again.
+    void Reponer(const QStringList& aImpresos);
     // Appends one report line (which may end with a line break of its own;
     // any other control character, from the data, becomes a blank). Throws
     // ErrorReporte when the buffer is full; nothing is stored then.

@@ -1,5 +1,7 @@
 #include "reports/shift/ReporteXZ.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <optional>
 
 #include "core/Entorno.h"
@@ -17,6 +19,24 @@ namespace {
 QString Rellenar(const QString& t, int n) { return t.left(n).leftJustified(n, ' '); }
 
 QString Titulo(const QString& letra, const QString& titulo) { return letra + titulo; }
+
+// The closing Z's paper as it is stored with its number, and back.
+QString PapelGuardado(const BufferReporte& b) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(b.BloquesImpresos())).toJson(QJsonDocument::Compact));
+}
+QStringList BloquesGuardados(const QString& sPapel) {
+    QStringList bloques;
+    for (const QJsonValue& v : QJsonDocument::fromJson(sPapel.toUtf8()).array()) bloques << v.toString();
+    return bloques;
+}
+
+// The stored Z (its _Tmp row) printed: a failure only leaves it to be
+// printed again when the closing resumes.
+void MarcarZImpreso(const QString& sCondicion, const QVariantList& valores) {
+    objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE _Tmp SET bImpreso = 1 WHERE " + sCondicion, valores),
+                                 false);
+}
 
 }  // namespace
 
@@ -135,9 +155,10 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
     std::optional<BufferReporte> grabado;
     const QString sTurnoReporte = sTurno;
 
-    auto imprimir = [&ctx](const BufferReporte& b) {
+    auto imprimir = [&ctx, bZCierre](const BufferReporte& b) {
         // A print-out that failed (already told) is a failed attempt.
         if (!ImprimirBufferReporte(b, 1, "RptXOZ")) throw ErrorReporte(QString());
+        if (bZCierre) MarcarZImpreso("prn = 1 AND bImpreso = 0", {});
         ctx.CerrarHabilitado() = true;
         return FinIntento::Impreso;
     };
@@ -212,8 +233,8 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
                          true) &&
                      objDBAdmin.EjecutarSentencia(
                          cnnLocal,
-                         Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 1)",
-                                   {nNumeroZ, c.nTotalVentas, sMomento}),
+                         Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn, sPapel, bImpreso) VALUES (?, ?, ?, 1, ?, 0)",
+                                   {nNumeroZ, c.nTotalVentas, sMomento, PapelGuardado(b)}),
                          true) &&
                      (!alGrabarZ || alGrabarZ());
             }
@@ -231,4 +252,27 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
 bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ) {
     ctx.IntentoReporte() = 1;
     return ReportesEspeciales(ctx, 11, "Z", false, false, alGrabarZ);
+}
+
+bool ImprimirZPendiente(ContextoReporte& ctx) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     "SELECT rowid AS nFila, sPapel FROM _Tmp WHERE prn = 1 AND bImpreso = 0 ORDER BY rowid",
+                                     rs))
+        return false;
+    bool impreso = true;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        BufferReporte papel;
+        papel.Reponer(BloquesGuardados(ValidaNulo(rs["sPapel"])));
+        const QVariant fila = rs["nFila"];
+        ctx.IntentoReporte() = 1;
+        impreso = EjecutarConReintentos(ctx, "Z", true, [&]() -> FinIntento {
+                      if (!ImprimirBufferReporte(papel, 1, "RptXOZ")) throw ErrorReporte(QString());
+                      MarcarZImpreso("rowid = ?", {fila});
+                      ctx.CerrarHabilitado() = true;
+                      return FinIntento::Impreso;
+                  }) &&
+                  impreso;
+    }
+    return impreso;
 }

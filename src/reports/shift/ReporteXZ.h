@@ -47,3 +47,9 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
 // The closing sequence's Z: ReportesEspeciales(11, "Z", False, False) with
 // the attempt counter set to 1 first.
 bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ = {});
+
+// The closing's Z is stored with its paper, which is marked printed once it
+// prints: a closing stopped between the two (a kill, a printer that failed
+// every attempt) prints it, the same paper, when it resumes. True when none
+// was pending or it printed.
+bool ImprimirZPendiente(ContextoReporte& ctx);

@@ -1,0 +1,479 @@
+#include "app/Inicio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/ArchivoIni.h"
+#include "core/ArchivosPropios.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
+#include "core/Esquema.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "app/InicioAdelantado.h"
+#include "app/RegistroPantallas.h"
+#include "core/Pantallas.h"
+#include "core/Utilidades.h"
+#include "core/VerificacionBase.h"
+#include "core/cfgAdmin.h"
+#include "app/frmPassword.h"
+#include "advance_sales/RegistroVentaFutura.h"
+#include "loyalty/ServicioPuntos.h"
+#include "masters/RecuperacionNumeracion.h"
+#include "masters/frmDepurarTablas.h"
+#include "search/ListaProductosBusqueda.h"
+#include "sync/Sincronizacion.h"
+
+namespace {
+
+const char* const kArchivoBD = "VelqaPos.db";
+const char* const kArchivoCandado = "velqapos.lock";
+
+// The lock that marks this copy of the program as the running one: a lock
+// of the system on the lock file of the station folder, held until the
+// program ends, so that two copies never run on one station's database
+// whatever their work folders. The system lets it go when the process ends
+// however it ends, so a copy that crashed leaves no lock behind. The file
+// holds the process number, for whoever looks; it needs no sync to the disk,
+// as nothing is read back from it. It is never reached through a link
+// (ArchivosPropios): a link planted at its path is removed, not followed.
+class CandadoPrograma {
+public:
+    enum class Resultado { Tomado, EnUso, Fallo };
+    ~CandadoPrograma() { Soltar(); }
+    bool Tomado() const { return m_fd >= 0; }
+    Resultado Tomar(const QString& ruta) {
+        const QByteArray nativa = QFile::encodeName(ruta);
+        // A copy that is ending removes the file while it still holds the
+        // lock: a lock taken on a file no longer at its path is tried again.
+        for (int intento = 0; intento < 10; ++intento) {
+            int error = 0;
+            int fd = ArchivosPropios::Abrir(ruta, ArchivosPropios::Modo::Conservar, &error);
+            // Another user's copy made the file: it can be locked read-only
+            // (and is then not written).
+            const bool soloLectura = fd < 0 && error == EACCES;
+            if (soloLectura) fd = ::open(nativa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return Resultado::Fallo;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                ::close(fd);
+                return error == EWOULDBLOCK ? Resultado::EnUso : Resultado::Fallo;
+            }
+            struct stat abierto, enRuta;
+            if (::fstat(fd, &abierto) == 0 && ::stat(nativa.constData(), &enRuta) == 0 &&
+                abierto.st_dev == enRuta.st_dev && abierto.st_ino == enRuta.st_ino) {
+                const QByteArray pid = QByteArray::number(qint64(::getpid())) + "\n";
+                if (!soloLectura &&
+                    (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) != pid.size())) {
+                    ::close(fd);
+                    return Resultado::Fallo;
+                }
+                m_fd = fd;
+                m_ruta = nativa;
+                return Resultado::Tomado;
+            }
+            ::close(fd);
+        }
+        return Resultado::Fallo;
+    }
+    // Removes the file while the lock is still held, then lets the lock go.
+    void Soltar() {
+        if (m_fd < 0) return;
+        ::unlink(m_ruta.constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    QByteArray m_ruta;
+};
+
+CandadoPrograma& Candado() {
+    static CandadoPrograma c;
+    return c;
+}
+
+// Keeps the application from quitting while the start-up's windows come and
+// go with no other window shown.
+class SinSalidaAutomatica {
+public:
+    SinSalidaAutomatica() : m_antes(QApplication::quitOnLastWindowClosed()) {
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    ~SinSalidaAutomatica() { QApplication::setQuitOnLastWindowClosed(m_antes); }
+
+private:
+    bool m_antes;
+};
+
+}  // namespace
+
+// Step 1: only one copy of the program runs on the station folder. A
+// folder that cannot be written is no second copy: told as such.
+bool EsCopiaUnica(QString* mensaje) {
+    if (Candado().Tomado()) return true;  // this very process
+    switch (Candado().Tomar(RutaEn(CarpetaEstacion(), kArchivoCandado))) {
+        case CandadoPrograma::Resultado::Tomado:
+            return true;
+        case CandadoPrograma::Resultado::EnUso:
+            *mensaje = QString::fromUtf8("La aplicación ya se encuentra en uso");
+            return false;
+        case CandadoPrograma::Resultado::Fallo:
+            break;
+    }
+    *mensaje = QString::fromUtf8("No se puede escribir en la carpeta de la caja ") +
+               QDir::toNativeSeparators(CarpetaEstacion()) +
+               QString::fromUtf8(": revise que exista y que el usuario pueda escribir en ella.");
+    return false;
+}
+
+namespace {
+
+// What is said of a local database that cannot be used: it names the file
+// and that it was left as it was.
+QString MensajeBaseLocal(const QString& problema) {
+    return QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(sRutaBDLocal) + " " + problema +
+           QString::fromUtf8(": no se abrió ni se modificó. Restáurela desde una copia de seguridad o avise al "
+                             "encargado de sistemas.");
+}
+
+// The local database file before anything opens it: a file of 0 bytes, one
+// that is no SQLite database, or one shorter than its own header says it is
+// (cut by a copy or a full disk) is refused here, unread by SQLite, which
+// would otherwise take an empty file for a new database. False with the
+// message to show.
+bool ComprobarArchivoBaseLocal(const QString& ruta, QString* mensaje) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("no se puede leer (revise los permisos del archivo)"));
+        return false;
+    }
+    const qint64 tamano = f.size();
+    if (tamano == 0) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("está vacía (el archivo tiene 0 bytes)"));
+        return false;
+    }
+    const QByteArray cabecera = f.read(100);
+    if (cabecera.size() < 100 || !cabecera.startsWith(QByteArray("SQLite format 3\0", 16))) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("no es una base de datos de VelqaPos o está dañada"));
+        return false;
+    }
+    // A journal left by a recording that was cut off (a crash, a power
+    // failure) is SQLite's to play back on opening, which may well change
+    // the size: the size is not judged then.
+    const QFileInfo diario(ruta + "-journal");
+    if (diario.isFile() && diario.size() > 0) return true;
+    auto entero = [&](int desde, int bytes) {
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(cabecera[desde + i]);
+        return v;
+    };
+    const quint64 pagina = entero(16, 2) == 1 ? 65536 : entero(16, 2);
+    const bool paginaValida = pagina >= 512 && pagina <= 65536 && (pagina & (pagina - 1)) == 0;
+    // The header's page count holds while the change counter (24) equals
+    // its "valid for" copy (92).
+    const quint64 paginas = entero(24, 4) == entero(92, 4) ? entero(28, 4) : 0;
+    if (!paginaValida || quint64(tamano) % pagina != 0 || quint64(tamano) < paginas * pagina) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("está incompleta o dañada (el archivo está cortado)"));
+        return false;
+    }
+    return true;
+}
+
+// What a failed probe of the local database says of it: damaged pages, or
+// a file or folder SQLite may not use.
+QString ProblemaBaseLocal(const QSqlError& e) {
+    const int codigo = e.nativeErrorCode().toInt() & 0xFF;
+    if (codigo == 11 || codigo == 26) return QString::fromUtf8("está dañada");
+    return QString::fromUtf8("no se puede usar (revise los permisos del archivo y de su carpeta, y el espacio libre "
+                             "en el disco)");
+}
+
+// The local database is the station's, readable and writable: a corrupt
+// file, one without the station's tables, or a station folder where SQLite
+// cannot write its journal is found here rather than by the first statement
+// of the start-up. A file that may have changed since the program last
+// closed it whole is checked page by page first (VerificacionBase.h). The
+// probe's write is rolled back. False with the message.
+bool ProbarBaseLocal(bool bSinCambios, QString* mensaje) {
+    if (!bSinCambios) {
+        bool danada = false;
+        if (!VerificacionBase::Comprobar(cnnLocal, &danada)) {
+            *mensaje = MensajeBaseLocal(danada ? QString::fromUtf8("está dañada") : ProblemaBaseLocal(QSqlError()));
+            return false;
+        }
+    }
+    QSqlQuery q(cnnLocal.db());
+    const QString tablas =
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('CONFIGURACION', 'Usuario', "
+        "'Config_Documento')";
+    if (!q.exec(tablas) || !q.next()) {
+        objDBAdmin.AnotarFallo(cnnLocal, q.lastError(), tablas, false);
+        *mensaje = MensajeBaseLocal(ProblemaBaseLocal(q.lastError()));
+        return false;
+    }
+    const int propias = q.value(0).toInt();
+    q.finish();
+    if (propias != 3) {
+        *mensaje = MensajeBaseLocal(QString::fromUtf8("no es una base de datos de VelqaPos (le faltan sus tablas)"));
+        return false;
+    }
+    // The write rewrites the header's user version with its own value: a
+    // page written (and the journal made) without touching the schema,
+    // which SQLite would otherwise read and parse again after the rollback.
+    QString prueba = "PRAGMA user_version";
+    QSqlError fallo;
+    bool escrito = q.exec(prueba) && q.next();
+    if (!escrito) {
+        fallo = q.lastError();
+    } else {
+        prueba = "PRAGMA user_version = " + QString::number(q.value(0).toLongLong());
+        q.finish();
+        escrito = cnnLocal.db().transaction();
+        if (!escrito) {
+            fallo = cnnLocal.db().lastError();
+        } else {
+            escrito = q.exec(prueba);
+            if (!escrito) fallo = q.lastError();
+            q.finish();
+            cnnLocal.db().rollback();
+        }
+    }
+    if (!escrito) {
+        objDBAdmin.AnotarFallo(cnnLocal, fallo, prueba, true);
+        *mensaje = MensajeBaseLocal(ProblemaBaseLocal(fallo));
+    }
+    return escrito;
+}
+
+void SoltarCandado() { Candado().Soltar(); }
+
+// Closes the station's database at the program's end (at a start-up that
+// stopped, only when it got as far as finding the file whole): a file found
+// whole and without damage since is recorded as the program leaves it
+// (clsDBAdmin::MarcarVerificada).
+void CerrarBaseLocal(bool bSiempre) {
+    if (bSiempre || !objDBAdmin.Verificada().isEmpty()) objDBAdmin.CerrarBD(cnnLocal);
+}
+
+// While the start-up judges the local database, damage it meets is told in
+// the start-up's own words; from then on any statement's stops the station.
+struct DanioJuzgadoAlInicio {
+    DanioJuzgadoAlInicio() { objDBAdmin.VigilarDanio(false); }
+    ~DanioJuzgadoAlInicio() { objDBAdmin.VigilarDanio(true); }
+};
+
+// Waits, on leaving the start-up however it ends, for the threads that got
+// things ready ahead (InicioAdelantado), so that none outlives it.
+struct EsperaAdelantado {
+    ~EsperaAdelantado() { InicioAdelantado::Recoger(); }
+};
+
+}  // namespace
+
+void InicializarVariables() {
+    sArchivoConfig = RutaEn(CarpetaEstacion(), "TXK.cfg");
+    bConectadoCliente = false;
+    bModoFueraLinea = false;
+}
+
+void ActualizarEsquemaCentral() {
+    Conexion* cnn = CentralMantenida(false);
+    QString error;
+    if (cnn && !Esquema::AplicarSiFalta(*cnn, Esquema::kLogistica, Esquema::kMarcaLogistica, &error))
+        RegistrarError("No se pudo actualizar el esquema de la central: " + error);
+}
+
+void LeerIGV() {
+    Conexion* cnn = CentralMantenida(true);
+    if (!cnn) return;
+    Recordset rs;
+    if (objDBAdmin.EjecutarConsulta(*cnn, Sentencia("SELECT nmonto1 FROM parametro WHERE cCodParam = 'IGV'"), rs)) {
+        // No row, or a row without amount, reads as 0.
+        const double porcentaje = rs.Eof() ? 0 : rs["nmonto1"].toDouble();
+        nIGV = porcentaje / 100;
+        GrabarConfig("PARAMETROS", "nIGV", sArchivoConfig, QString::number(nIGV));
+    }
+}
+
+void SincronizarPuntosInicio() { SincronizarPuntos(); }
+
+bool RepararEstadoCierre(QString* error) {
+    int estado = 6;  // unreadable, missing or Null: treated as finished
+    Recordset rs;
+    if (objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT iCierreCaja FROM CONFIGURACION"), rs) &&
+        !rs.Eof() && !rs["iCierreCaja"].isNull()) {
+        bool ok = false;
+        estado = ValidaNulo(rs["iCierreCaja"]).toInt(&ok);
+        if (!ok) {
+            if (error) *error = "No coinciden los tipos";
+            return false;
+        }
+    }
+    if (estado != 6) return true;
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET iCierreCaja = 0"))) {
+        if (error) *error = QString::fromUtf8("No se pudo grabar el estado del cierre de caja. ") + objDBAdmin.UltimoAviso();
+        return false;
+    }
+    return true;
+}
+
+bool EjecutarInicio() {
+    SinSalidaAutomatica sinSalida;
+    EsperaAdelantado adelantado;
+    InicioAdelantado::AplicacionLista(QApplication::font());
+
+    // 1. One copy only (the lock lives in the station folder); the work
+    // folder made, or found to be the station user's own.
+    QString mensaje;
+    if (!EsCopiaUnica(&mensaje)) {
+        MsgBox(mensaje, Icono::Informacion);
+        return false;
+    }
+    if (!CrearCarpetaTrabajo(&mensaje)) {
+        MsgBox(mensaje, Icono::Critico);
+        return false;
+    }
+
+    // 2-5. The local database.
+    sRutaBDLocal = RutaEn(CarpetaEstacion(), kArchivoBD);
+    if (!ExisteArchivo(sRutaBDLocal,
+                       QString("Base de Datos %1 no existe en la ruta de la aplicación").arg(kArchivoBD), true))
+        return false;
+    // Told in plain Spanish, naming the file; the driver's text goes to the
+    // error log.
+    QString error;
+    // Found whole by this process already (the start-up run again by a shift
+    // change, its connection still open), or left whole at the last end.
+    const bool sinCambios = (!objDBAdmin.BaseLocalDanada() && cnnLocal.Abierta() &&
+                             objDBAdmin.Verificada() == sRutaBDLocal) ||
+                            VerificacionBase::SinCambios(sRutaBDLocal);
+    objDBAdmin.MarcarVerificada(QString());
+    if (!ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
+        RegistrarError(error);
+        MsgBox(error, Icono::Critico);
+        return false;
+    }
+    {
+        const DanioJuzgadoAlInicio juzgado;
+        if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal), false)) {
+            MsgBox(MensajeBaseLocal(QString::fromUtf8("no se puede abrir")), Icono::Critico);
+            return false;
+        }
+        if (!ProbarBaseLocal(sinCambios, &error)) {
+            objDBAdmin.CerrarBD(cnnLocal);
+            RegistrarError(error);
+            MsgBox(error, Icono::Critico);
+            return false;
+        }
+    }
+    objDBAdmin.MarcarVerificada(sRutaBDLocal);
+    if (!Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {  // an older station gains new tables
+        objDBAdmin.CerrarBD(cnnLocal);
+        RegistrarError("Esquema local: " + error);
+        MsgBox(QString::fromUtf8("No se pudo actualizar la base de datos local ") +
+                   QDir::toNativeSeparators(sRutaBDLocal) +
+                   QString::fromUtf8(" a esta versión del sistema. Avise al encargado de sistemas (el detalle "
+                                     "quedó en el archivo Err_") +
+                   Ahora().toString("yyyyMMdd") + ".log).",
+               Icono::Critico);
+        return false;
+    }
+
+    // 6. Configuration, IGV rate, pending loyalty data.
+    InicializarVariables();
+    const ArchivoIni::Retencion unaLectura(sArchivoConfig);  // the file is read once
+    if (!LeerConfiguracion()) return false;
+    GrabarConfiguracion();
+    ActualizarEsquemaCentral();
+    LeerIGV();
+    SincronizarPuntosInicio();
+
+    // 7-8. Closing state and numbering; a failure here stops the start-up.
+    if (!RepararEstadoCierre(&error) || !ReconciliarNumeracionOperacion(&error) ||
+        !ReconciliarNumeracionParalela(&error)) {
+        MsgBox(error, Icono::Informacion);
+        return false;
+    }
+    LeerImpresoras();
+
+    // 9. Printer serials.
+    sNroSerieImpresora1 = ObtenerSerieImpresora(1);
+    sNroSerieImpresora2 = ObtenerSerieImpresora(2);
+    // Advance-sale documents left half way by the previous run.
+    CompletarPendientesVentaFutura();
+
+    // 11. Splash, then the sign-in form, which drives the program from here.
+    // The splash shows the form at the end of its pause and closes; the form
+    // is shown here too, for a splash that did not.
+    InicioAdelantado::Esperar();  // fonts and the splash's pictures ready
+    Pantallas::Abrir("frmSplash", nullptr);
+    QCoreApplication::processEvents();
+    frmPassword::Instancia()->show();
+    QCoreApplication::processEvents();
+
+    // 10. Synchronisation with master data, once the sign-in form is on
+    // screen: the form takes no input until the run has ended, so nobody
+    // signs in before the masters came down.
+    SincronizarInicio();
+    // The search dialog's product list, read in the background.
+    ListaProductosBusqueda::Local().Precargar(cnnLocal);
+    return true;
+}
+
+void PrepararPrograma() {
+    static bool preparado = false;
+    if (preparado) return;
+    Pantallas::RegistrarTodas();
+    VentanasAnchasComoSuTitulo();
+    // A synchronisation puts the sign-in form aside while it runs; a shift
+    // change runs the start-up again.
+    Sincronizacion::UsarIngreso([]() -> QWidget* { return frmPassword::Instancia(); });
+    frmDepurarTablas::UsarSincronizacion([] { SincronizarDatos(false); });
+    FinPrograma::UsarReinicio([] {
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) Main(*app);
+    });
+    preparado = true;
+}
+
+int Main(QApplication& app) {
+    PrepararPrograma();
+    if (FinPrograma::BucleEnMarcha()) {
+        // Run again from the running program (shift change).
+        if (EjecutarInicio()) return 0;
+        TerminarPrograma(1);
+        return 1;
+    }
+    bProgramaTerminado = false;
+    nCodigoSalida = 0;
+    if (!EjecutarInicio()) {
+        CerrarBaseLocal(false);
+        SoltarCandado();
+        return 1;
+    }
+    if (bProgramaTerminado) {
+        // The sign-in form was already closed without a user (a key typed
+        // during the splash), or the database was found damaged.
+        CerrarBaseLocal(false);
+        SoltarCandado();
+        return nCodigoSalida;
+    }
+    FinPrograma::MarcarBucle(true);
+    const int codigo = app.exec();
+    FinPrograma::MarcarBucle(false);
+    CerrarBaseLocal(true);
+    SoltarCandado();
+    return codigo;
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The list of every screen other screens open by name (core/Pantallas.h):
+// the shell's own and each subsystem's.
+
+namespace Pantallas {
+void RegistrarTodas();
+}  // namespace Pantallas

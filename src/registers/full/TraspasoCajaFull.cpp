@@ -1,7 +1,0 @@
-#include "registers/full/TraspasoCajaFull.h"
-
-#include <utility>
-
-TraspasoCajaFull gTraspasoCajaFull;
-
-TraspasoCajaFull TomarTraspasoCajaFull() { return std::exchange(gTraspasoCajaFull, TraspasoCajaFull{}); }

@@ -1,0 +1,213 @@
+#include "registers/quick/Numeracion.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+#include "core/ArchivosPropios.h"
+#include "core/BaseDatos.h"
+#include "core/Dialecto.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+QString sSerieFactura;
+QString sSerieBoleta;
+
+namespace {
+
+// Series printed on the first document of a row that does not exist yet.
+QString SeriePrimerUso(const QString& sReglas) {
+    if (sReglas == "01") return ("000" + sCaja.right(2)).right(3);
+    if (sReglas == "02") return ("00" + sCaja.right(2)).right(3);
+    if (sReglas == "10") return "OC1";
+    if (sReglas == "11") return "NC1";
+    if (sReglas == "12") return "PA1";
+    if (sReglas == "13") return "PV1";
+    return "LQ1";
+}
+
+// Series written into a numbering row created on first use.
+QString SerieFilaNueva(const QString& sReglas) {
+    if (sReglas == "01") return "F01";
+    if (sReglas == "02") return "B01";
+    return SeriePrimerUso(sReglas);
+}
+
+void GuardarSerieVenta(const QString& sReglas, const QString& sSerie) {
+    if (sReglas == "01") sSerieFactura = sSerie;
+    else if (sReglas == "02") sSerieBoleta = sSerie;
+}
+
+bool EsDocumentoVenta(const QString& sTipoDoc) { return sTipoDoc == "01" || sTipoDoc == "02"; }
+
+}  // namespace
+
+bool EsDocumentoAdelanto(const QString& sTipoDoc) {
+    static const QStringList tipos{"10", "11", "12", "13", "14"};
+    return tipos.contains(sTipoDoc);
+}
+
+QString FilaNumeracion(const QString& sTipoDoc) { return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc; }
+
+bool SiguienteCodigoOperacion(int iTipoOper, int& nCodigo) {
+    const bool paralela = iTipoOper >= 20 && iTipoOper <= 24;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     paralela ? "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"
+                                              : "SELECT MAX(cOperCode) AS maximo FROM Operacion",
+                                     rs))
+        return false;
+    const QVariant maximo = rs["maximo"];
+    nCodigo = (maximo.isNull() || ValidaNulo(maximo).isEmpty()) ? 1 : maximo.toInt() + 1;
+    return true;
+}
+
+bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero,
+                          bool* bLecturaFallida) {
+    const QString fila = FilaNumeracion(sTipoDoc);
+    Recordset rs;
+    if (bLecturaFallida) *bLecturaFallida = false;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT nDocCodigo, cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {fila}), rs)) {
+        if (bLecturaFallida) *bLecturaFallida = true;
+        return false;
+    }
+    // The RUC decides first; otherwise every type but the advance documents
+    // follows the boletas.
+    const QString reglas = bRuc ? QStringLiteral("01")
+                                : (EsDocumentoAdelanto(sTipoDoc) ? sTipoDoc : QStringLiteral("02"));
+    if (rs.RecordCount() == 0) {
+        sSerie = SeriePrimerUso(reglas);
+        GuardarSerieVenta(reglas, sSerie);
+        // A factura issued while row '02' is missing finds row '01' there
+        // already from the previous one: it is kept as it is.
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal,
+                Sentencia("INSERT OR IGNORE INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, "
+                          "cSerieDoc, cUserDesc, dUltAct, observacion) "
+                          "VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
+                          {reglas, SerieFilaNueva(reglas), Hoy()}),
+                true))
+            return false;
+        nNumero = 1;
+        return true;
+    }
+    const QString ultimo = ValidaNulo(rs["nDocCodigo"]);
+    bool ok = false;
+    const int n = ultimo.toInt(&ok);
+    if (!ok) {
+        MsgBox(ultimo.isEmpty() ? QStringLiteral("Uso no válido de Null")
+                                : QStringLiteral("No coinciden los tipos"),
+               Icono::Informacion);
+        return false;
+    }
+    sSerie = ValidaNulo(rs["cSerieDoc"]);
+    nNumero = n + 1;
+    GuardarSerieVenta(reglas, sSerie);
+    return true;
+}
+
+bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
+    nMaximo = 0;
+    Conexion* central = CentralMantenida(bMensajeConexion);
+    if (!central) return false;
+    // Answered by the head office's index of the till's numbers.
+    Recordset rs;
+    const bool ok = objDBAdmin.EjecutarConsulta(
+        *central,
+        Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(*central, "NroDoc") +
+                      "), 0) AS maximo FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN ('01','02')",
+                  {sCaja}),
+        rs);
+    if (!ok || rs.Eof()) return false;
+    nMaximo = rs["maximo"].toLongLong();
+    return nMaximo != 0;
+}
+
+bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {
+    nMaximo = 0;
+    Recordset rs;
+    const Sentencia s =
+        EsDocumentoAdelanto(sTipoDoc)
+            ? Sentencia("SELECT MAX(cDocCodigo) AS maximo FROM OperacionParalela WHERE cDocTipo = ?",
+                        {sTipoDoc})
+            : Sentencia("SELECT MAX(cDocCodigo) AS maximo FROM Operacion WHERE cDocTipo IN ('01','02')");
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, s, rs)) return false;
+    nMaximo = rs["maximo"].toLongLong();  // Null: 0
+    return true;
+}
+
+bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,
+                             const QString& sPrefijoLog, bool bNumeroNuevo) {
+    if (nMaximo <= 0 || nMaximo + 1 == nNumero) return true;
+    const int nuevo = static_cast<int>(nMaximo + 1);
+    const int nEnLog = bNumeroNuevo ? nuevo : nNumero;
+    sLog += "Codigo generado " + QString::number(nEnLog) + '\r';
+    QString causa;
+    if (!CrearCarpetaTrabajo(&causa)) {
+        MsgBox(causa, Icono::Informacion);
+        return false;
+    }
+    const QString archivo = RutaEn(CarpetaTrabajo(), sPrefijoLog + sTipoDoc + QString::number(nEnLog) + ".log");
+    sLog += "Nuevo Codigo " + QString::number(nuevo) + '\r' +
+            FormatoFecha(Ahora(), "dd/mm/yyyy hh:nn:ss");
+    const QByteArray linea = (sLog + "\r\n").toUtf8();
+    if (!ArchivosPropios::Escribir(archivo, linea, ArchivosPropios::Modo::Reemplazar, &causa)) {
+        MsgBox(QString::fromUtf8("No se pudo escribir el archivo ") + QDir::toNativeSeparators(archivo) + " (" + causa +
+                   ").",
+               Icono::Informacion);
+        return false;
+    }
+    nNumero = nuevo;
+    MsgBox("Ocurrio un error en la numeración, se asignará el " + QString::number(nNumero) +
+               " al documento ",
+           Icono::Ninguno);
+    return true;
+}
+
+bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela) {
+    qint64 maximo = 0;
+    if (EsDocumentoVenta(sTipoDoc)) {
+        qint64 central = 0;
+        const bool conCentral = MaximoVentaCentral(central, false);
+        qint64 local = 0;
+        if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
+        // A station with no sale of its own yet counts 0 beside the head
+        // office's numbers, so its first document is numbered after them.
+        maximo = conCentral ? std::max(central, local) : local;
+    } else if (EsDocumentoAdelanto(sTipoDoc) && bConParalela) {
+        if (!MaximoDocumentoLocal(sTipoDoc, maximo)) return false;
+    }
+    return CorregirNumeroDocumento(sTipoDoc, nNumero, maximo, sLog);
+}
+
+bool RegistrarNumeroDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero) {
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
+                  {sSerie, nNumero, FilaNumeracion(sTipoDoc)}),
+        true);
+}
+
+bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::optional<int> nNumero) {
+    const Sentencia s =
+        nNumero ? Sentencia("UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
+                            "WHERE cTipoDoc = ?",
+                            {nCodigo, *nNumero, sUsuario, sTipoDoc})
+                : Sentencia("UPDATE Config_Documento SET cOperCode = ?, cUserDesc = ? WHERE cTipoDoc = ?",
+                            {nCodigo, sUsuario, sTipoDoc});
+    return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
+}
+
+bool RegistrarDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero, int nCodigo) {
+    if (FilaNumeracion(sTipoDoc) != sTipoDoc)
+        return RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero) && RegistrarOperacionDocumento(sTipoDoc, nCodigo);
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
+                  "WHERE cTipoDoc = ?",
+                  {sSerie, nNumero, nCodigo, sUsuario, sTipoDoc}),
+        true);
+}

@@ -1,0 +1,18 @@
+#include "registers/quick/RegistroCajaRapida.h"
+
+#include "core/Pantallas.h"
+#include "registers/quick/frmCajaRegistradora.h"
+#include "registers/quick/frmConfiguraBotonProducto.h"
+#include "registers/quick/frmPago.h"
+
+void RegistrarPantallasCajaRapida() {
+    Pantallas::Registrar("frmCajaRegistradora", [](QWidget* padre) { frmCajaRegistradora::Abrir(padre); });
+    Pantallas::Registrar("frmConfiguraBotonProducto", [](QWidget* padre) {
+        frmConfiguraBotonProducto dlg(padre);
+        dlg.exec();
+    });
+    Pantallas::Registrar("frmPago", [](QWidget* padre) {
+        frmPago dlg(padre);
+        dlg.exec();
+    });
+}

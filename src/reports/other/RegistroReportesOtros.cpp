@@ -1,5 +1,0 @@
-#include "reports/other/RegistroReportesOtros.h"
-
-#include "core/Pantallas.h"
-
-void RegistrarPantallasReportesOtros() {}

@@ -1,5 +1,0 @@
-#include "reports/shift/RegistroReportesTurno.h"
-
-#include "core/Pantallas.h"
-
-void RegistrarPantallasReportesTurno() {}

@@ -1,0 +1,318 @@
+#include "sync/DetalleZ1.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QVariant>
+
+#include "core/Dialecto.h"
+#include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/ImportesOperacion.h"
+#include "core/InsercionLotes.h"
+#include "core/ProcedimientosCentral.h"
+#include "core/Puntero.h"
+
+namespace {
+
+// The period the next Z1 detail covers: the rows after those the last
+// recorded detail counted (else after the bounds an older version left
+// pending, else after the last closing's watermarks; the open rows when none
+// is stored), up to the highest rows there are now. Every row is counted by
+// exactly one closing's detail, also one closed after its closing's detail
+// was recorded.
+struct PeriodoZ1 {
+    QVariant nDesdeId, nDesdeIdP;  // exclusive; null: the open rows
+    qlonglong nHastaId = 0, nHastaIdP = 0;
+    bool bPendienteAnterior = false;
+    bool Acotado() const { return !nDesdeId.isNull() && !nDesdeIdP.isNull(); }
+};
+
+bool LeerPeriodoZ1(PeriodoZ1& p) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            "SELECT (SELECT COALESCE(MAX(cOperID), 0) FROM Operacion) AS nHasta, "
+            "(SELECT COALESCE(MAX(cOperCode), 0) FROM OperacionParalela) AS nHastaP, "
+            "(SELECT cOperIdFin FROM EnvioZ1 ORDER BY nEnvio DESC LIMIT 1) AS nFinZ1, "
+            "(SELECT cOperIdPFin FROM EnvioZ1 ORDER BY nEnvio DESC LIMIT 1) AS nFinZ1P, "
+            "c.cOperId, c.cOperIdP, c.cZ1PendOperId, c.cZ1PendOperIdP "
+            "FROM (SELECT 1 AS x) u LEFT JOIN Configuracion c ON 1 = 1 LIMIT 1",
+            rs))
+        return false;
+    p.nHastaId = rs["nHasta"].toLongLong();
+    p.nHastaIdP = rs["nHastaP"].toLongLong();
+    auto par = [&](const char* a, const char* b) {
+        if (rs[a].isNull() || rs[b].isNull()) return false;
+        p.nDesdeId = rs[a].toLongLong();
+        p.nDesdeIdP = rs[b].toLongLong();
+        return true;
+    };
+    if (!par("nFinZ1", "nFinZ1P")) {
+        p.bPendienteAnterior = par("cZ1PendOperId", "cZ1PendOperIdP");
+        if (!p.bPendienteAnterior && !par("cOperId", "cOperIdP")) p.nDesdeId = p.nDesdeIdP = QVariant();
+    }
+    return true;
+}
+
+// The rows the detail of the period counts, one per line, each with the
+// key it is counted by (ContarFilasEnCentral): sale
+// lines not voided and advance-sale product lines of valid consumption
+// orders or notes, or of consumption-note documents; only products this
+// station has. Columns nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo,
+// cProdCode, cant, precio.
+Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
+    const QString diaO = Dialecto::SoloFecha(cnnLocal, "o.dOperFech");
+    const QString desde = p.Acotado() ? " AND o.cOperID > ? " : " AND o.cOperFlagAbierto = 1 ";
+    const QString desdeP = p.Acotado() ? " AND o.cOperCode > ? " : " AND o.cOperFlagAbierto = 1 ";
+    const QString sql =
+        " SELECT " + ClaveVentaContada("o") + " AS nClaveEnvio, o.cCajaCodi, " + diaO + " AS dDia, o.cAlmaCode, "
+        "o.cDocTipo, o.cProdCode, "
+        "o.nProdCant AS cant, " + ImportesOperacion::Importe("o") + " AS precio"
+        " FROM Operacion o"
+        " WHERE o.cProdCode <> 0"
+        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)" + desde +
+        "  AND o.cOperID <= ? AND o.cOperFlagAnula = 0"
+        " UNION ALL"
+        " SELECT o.nClaveEnvio, o.cCajaCodi, " + diaO + " AS dDia, d.cAlmaCode, o.cDocTipo, d.cProdCode, "
+        "d.nProdCant AS cant, " + ImportesOperacion::Importe("d") + " AS precio"
+        " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
+        " WHERE d.cProdCode <> 0"
+        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" + desdeP +
+        "  AND o.cOperCode <= ? AND o.cOperCodeAnul = 0"
+        "  AND ((o.cEstado = '1' AND o.cOperTipo IN (20, 21)) OR o.cDocTipo = '11')";
+    QVariantList valores;
+    if (p.Acotado()) valores << p.nDesdeId.toLongLong();
+    valores << p.nHastaId;
+    if (p.Acotado()) valores << p.nDesdeIdP.toLongLong();
+    valores << p.nHastaIdP;
+    return Sentencia(sql, valores);
+}
+
+// One detail row per till, day, warehouse, document type and product (a
+// sale group and an advance-sale group of the same keys summed into one).
+const QString kGruposZ1 = " GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode"
+                          " ORDER BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode";
+
+bool ConsultarDetalleZ1(const PeriodoZ1& p, Recordset& rs) {
+    const Sentencia filas = FilasDetalleZ1(p);
+    return objDBAdmin.EjecutarConsulta(
+        cnnLocal,
+        Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(cant) AS cant, SUM(precio) AS precio "
+                  "FROM (" + filas.sql + ") x" + kGruposZ1,
+                  filas.valores),
+        rs);
+}
+
+// A delivery key of the station's own: a random 63-bit number, which a
+// local database restored from a copy cannot repeat.
+qlonglong NuevaClaveEnvio() {
+    qlonglong n = 0;
+    while (n == 0) n = qlonglong(QRandomGenerator::system()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
+    return n;
+}
+
+// The head office's header of a detail, by its key (its id in *sId). False
+// when the query failed.
+bool BuscarCabeceraZ1(Conexion& cnn, const QString& sCajaDetalle, const QString& sNombre, bool& bExiste,
+                      QString* sId = nullptr) {
+    Recordset previo;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn, Sentencia("SELECT nidZ1 FROM TCABECERAZ1 WHERE cCajaCodi = ? AND cCierre = ?", {sCajaDetalle, sNombre}),
+            previo))
+        return false;
+    bExiste = !previo.Eof();
+    if (bExiste && sId) *sId = previo["nidZ1"].toString();
+    return true;
+}
+
+// One recorded detail at the head office: header (state nEstado), rows and
+// totals in one head-office transaction; nothing when its header is there
+// already. The rows another detail of the till counted already are left
+// out. *sId gets the header's id.
+bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetalle, const QString& sNombre,
+                     int nEstado, QString* sId) {
+    bool bExiste = false;
+    if (!BuscarCabeceraZ1(cnn, sCajaDetalle, sNombre, bExiste, sId)) return false;
+    if (bExiste) return true;
+    TransaccionLocal t(cnn);
+    if (!t.Abierta()) return false;
+    QString id;
+    if (!ProcedimientosCentral::spr_insertar_cabecera_z1(cnn, sCajaDetalle, nEstado, id, false, sNombre)) return false;
+    const qlonglong nId = id.toLongLong();
+    QList<qlonglong> contadas;
+    if (!ContarFilasEnCentral(cnn, "Z1", sCajaDetalle, sNombre,
+                              Sentencia("SELECT DISTINCT nClaveEnvio FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}), contadas))
+        return false;
+    Recordset rs;
+    const Sentencia detalle =
+        contadas.isEmpty()
+            ? Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, nMonto FROM EnvioZ1Detalle "
+                        "WHERE nEnvio = ? ORDER BY rowid",
+                        {nEnvio})
+            : Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(nProdCant) AS nProdCant, "
+                        "SUM(nMonto) AS nMonto FROM EnvioZ1Fila WHERE nEnvio = ? AND (nClaveEnvio IS NULL OR "
+                        "nClaveEnvio NOT IN (" + Dialecto::FilasDeLista(cnnLocal) + "))" + kGruposZ1,
+                        {nEnvio, Dialecto::ListaJson(contadas)});
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, detalle, rs)) return false;
+    QList<Sentencia> filas;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        filas << Sentencia(
+            "INSERT INTO TDETALLEZ1 (nidZ1, cCajaCodi, dOperFech, cAlmaCode, cdocTipo, cProdCode, nProdCant, nMonto) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {nId, rs["cCajaCodi"].toString(),
+             QDateTime(QDate::fromString(rs["dDia"].toString().left(10), Qt::ISODate), QTime(0, 0)),
+             rs["cAlmaCode"].toString(), rs["cDocTipo"].toString(), rs["cProdCode"].toString(),
+             rs["nProdCant"].toDouble(), rs["nMonto"].toDouble()});
+    if (!InsertarEnLotes(cnn, filas)) return false;
+    if (!ProcedimientosCentral::spr_promediar_montos_z1(cnn, id, false)) return false;
+    if (!t.Confirmar()) return false;
+    if (sId) *sId = id;
+    return true;
+}
+
+}  // namespace
+
+bool LeerDetalleZ1(Recordset& rs) {
+    PeriodoZ1 p;
+    return LeerPeriodoZ1(p) && ConsultarDetalleZ1(p, rs);
+}
+
+bool GrabarDetalleZ1(int nEstadoSiguiente) {
+    TransaccionLocal t;
+    if (!t.Abierta()) return false;
+    PeriodoZ1 p;
+    if (!LeerPeriodoZ1(p)) return false;
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO EnvioZ1 (nClaveEnvio, cCajaCodi, dFecha, cOperIdIni, cOperIdFin, cOperIdPIni, "
+                      "cOperIdPFin, cSincroFlag) VALUES (?, ?, ?, ?, ?, ?, ?, 0)",
+                      {NuevaClaveEnvio(), sCaja, FechaBD(Ahora()), p.nDesdeId, p.nHastaId, p.nDesdeIdP, p.nHastaIdP}),
+            true))
+        return false;
+    Recordset id;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT last_insert_rowid() AS nEnvio", id)) return false;
+    const qlonglong nEnvio = id["nEnvio"].toLongLong();
+    // Its rows, each with what it adds to its group, then the groups.
+    const Sentencia filas = FilasDetalleZ1(p);
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO EnvioZ1Fila (nEnvio, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
+                      "nProdCant, nMonto) SELECT ?, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
+                      "cant, precio FROM (" + filas.sql + ") x",
+                      QVariantList{nEnvio} + filas.valores),
+            true) ||
+        !objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, "
+                      "nMonto) SELECT nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(nProdCant), "
+                      "SUM(nMonto) FROM EnvioZ1Fila WHERE nEnvio = ?" + kGruposZ1,
+                      {nEnvio}),
+            true))
+        return false;
+    if (p.bPendienteAnterior &&
+        !objDBAdmin.EjecutarSentencia(
+            cnnLocal, "UPDATE Configuracion SET cZ1PendOperId = NULL, cZ1PendOperIdP = NULL", true))
+        return false;
+    if (nEstadoSiguiente > 0 &&
+        !objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Configuracion SET iCierreCaja = ?", {nEstadoSiguiente}),
+                                      true))
+        return false;
+    return t.Confirmar();
+}
+
+bool EntregarDetallesZ1() {
+    Recordset pendientes;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     "SELECT nEnvio, nClaveEnvio, cCajaCodi, (SELECT MAX(nEnvio) FROM EnvioZ1) AS "
+                                     "nUltimo, (SELECT iCierreCaja FROM Configuracion LIMIT 1) AS iCierreCaja "
+                                     "FROM EnvioZ1 WHERE cSincroFlag = 0 ORDER BY nEnvio",
+                                     pendientes))
+        return false;
+    if (pendientes.Eof()) return true;
+    Conexion* cnn = CentralMantenida(false);
+    if (!cnn) return false;
+    for (pendientes.MoveFirst(); !pendientes.Eof(); pendientes.MoveNext()) {
+        const qlonglong nEnvio = pendientes["nEnvio"].toLongLong();
+        const int nCierre = ValidaNulo(pendientes["iCierreCaja"]).toInt();
+        // The detail of a closing still under way goes pending (-1) until its
+        // last step closes it; any other is of a closing that has ended.
+        const bool bEnCurso = nCierre >= 1 && nCierre <= 5 && nEnvio == pendientes["nUltimo"].toLongLong();
+        QString id;
+        if (!EnviarDetalleZ1(*cnn, nEnvio, ValidaNulo(pendientes["cCajaCodi"]),
+                             "Z1:" + ValidaNulo(pendientes["nClaveEnvio"]), bEnCurso ? -1 : 0, &id))
+            return false;
+        // Delivered, its rows' keys are the head office's: the station's
+        // list of them goes with the mark.
+        TransaccionLocal marca;
+        if (!marca.Abierta() ||
+            !objDBAdmin.EjecutarSentencia(cnnLocal,
+                                          Sentencia("UPDATE EnvioZ1 SET cSincroFlag = 1 WHERE nEnvio = ?", {nEnvio}),
+                                          false) ||
+            !objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("DELETE FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}),
+                                          false) ||
+            !marca.Confirmar())
+            return false;
+        if (bEnCurso) sIdZ1 = id;
+    }
+    return true;
+}
+
+bool GenerarZ1(bool bCierre) {
+    PunteroEspera();
+    struct Fin {
+        ~Fin() { PunteroNormal(); }
+    } fin;
+    return GrabarDetalleZ1(bCierre ? 2 : 0) && EntregarDetallesZ1();
+}
+
+bool CerrarCabecerasZ1(bool bMensaje) {
+    Conexion* cnn = CentralMantenida(false);
+    return cnn && objDBAdmin.EjecutarSentencia(
+                      *cnn,
+                      Sentencia("UPDATE TCABECERAZ1 SET nidEstado = 0 WHERE nidEstado = -1 AND cCajaCodi = ?", {sCaja}),
+                      bMensaje);
+}
+
+bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& sCaja, const QString& sEntrega,
+                          const Sentencia& claveDeFilas, QList<qlonglong>& contadas) {
+    contadas.clear();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, claveDeFilas, rs)) return false;
+    // Each key once (an advance-sale operation's lines share it); rows of an
+    // older version, without one, are always counted.
+    QSet<qlonglong> vistas;
+    QList<qlonglong> claves;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (rs[0].isNull()) continue;
+        const qlonglong clave = rs[0].toLongLong();
+        if (vistas.contains(clave)) continue;
+        vistas << clave;
+        claves << clave;
+    }
+    if (claves.isEmpty()) return true;
+    const QString lista = Dialecto::ListaJson(claves);
+    int nuevas = 0;
+    if (!objDBAdmin.EjecutarSentencia(
+            cnn,
+            Sentencia("INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) SELECT ?, ?, value, ? FROM (" +
+                          Dialecto::FilasDeLista(cnn) +
+                          ") l WHERE 1 = 1 ON CONFLICT (nClaveEnvio, cCajaCodi, cCuenta) DO NOTHING",
+                      {sCaja, sCuenta, sEntrega, lista}),
+            false, &nuevas))
+        return false;
+    if (nuevas == claves.size()) return true;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT nClaveEnvio FROM FilaContada WHERE cCajaCodi = ? AND cCuenta = ? AND cEntrega <> ? AND "
+                      "nClaveEnvio IN (" + Dialecto::FilasDeLista(cnn) + ")",
+                      {sCaja, sCuenta, sEntrega, lista}),
+            rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) contadas << rs[0].toLongLong();
+    return true;
+}
+

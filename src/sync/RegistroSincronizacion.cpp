@@ -1,5 +1,0 @@
-#include "sync/RegistroSincronizacion.h"
-
-#include "core/Pantallas.h"
-
-void RegistrarPantallasSincronizacion() {}

@@ -1,0 +1,853 @@
+#include "DiaSembrado.h"
+
+#include <QRandomGenerator>
+#include <cmath>
+#include <QTest>
+#include <memory>
+
+#include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/GrabacionLiquidacion.h"
+#include "advance_sales/GrabacionNotaConsumo.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
+#include "advance_sales/GrillaVentaFutura.h"
+#include <QLineEdit>
+
+#include "core/CorrelativosImpresion.h"
+#include "core/FilasMemoria.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "documents/AnulacionDocumento.h"
+#include "documents/ConsultaDocumentos.h"
+#include "documents/TicketDocumento.h"
+#include "registers/full/FilasVentaFull.h"
+#include "registers/full/GrabacionVentaFull.h"
+#include "registers/full/TotalesVentaFull.h"
+#include "registers/quick/CalculoVuelto.h"
+#include "registers/quick/FrmCajaVoucher.h"
+#include "registers/quick/GrabacionVentaRapida.h"
+#include "registers/quick/frmPago.h"
+#include "till/AperturaCaja.h"
+
+namespace DiaSembrado {
+
+// ---- arithmetic -----------------------------------------------------------------
+
+namespace {
+__int128 Mcd(__int128 a, __int128 b) {
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
+    while (b != 0) {
+        const __int128 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a == 0 ? 1 : a;
+}
+}  // namespace
+
+Fraccion::Fraccion(__int128 num, __int128 den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const __int128 g = Mcd(num, den);
+    n = num / g;
+    d = den / g;
+}
+Fraccion Fraccion::operator+(const Fraccion& o) const { return Fraccion(n * o.d + o.n * d, d * o.d); }
+Fraccion Fraccion::operator-(const Fraccion& o) const { return Fraccion(n * o.d - o.n * d, d * o.d); }
+Fraccion Fraccion::operator*(const Fraccion& o) const { return Fraccion(n * o.n, d * o.d); }
+Fraccion Fraccion::operator/(const Fraccion& o) const { return Fraccion(n * o.d, d * o.n); }
+
+qint64 Centavos(const Fraccion& f) {
+    const __int128 a = f.n < 0 ? -f.n : f.n;
+    const __int128 r = (2 * a + f.d) / (2 * f.d);  // halves away from zero
+    return qint64(f.n < 0 ? -r : r);
+}
+
+QString Texto(qint64 c, bool bMiles) {
+    const qint64 a = c < 0 ? -c : c;
+    QString entero = QString::number(a / 100);
+    if (bMiles)
+        for (int i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, ',');
+    return (c < 0 ? "-" : "") + entero + "." + QString::number(a % 100).rightJustified(2, '0');
+}
+
+Fraccion ASoles(qint64 dolares, int tasa) { return Fraccion(__int128(dolares) * tasa, 1000); }
+Fraccion ADolares(qint64 soles, int tasa) { return Fraccion(__int128(soles) * 1000, tasa); }
+
+Fraccion Linea::Importe() const { return Fraccion(__int128(cantidad) * precio * (100 + porcentaje), 100); }
+Fraccion Linea::Igv() const { return Importe() * Fraccion(18, servicio ? 128 : 118); }
+Fraccion Linea::Servicio() const { return servicio ? Importe() * Fraccion(10, 128) : Fraccion(); }
+
+Fraccion Suma(const QList<Linea>& l) {
+    Fraccion s;
+    for (const Linea& x : l) s += x.Importe();
+    return s;
+}
+
+// ---- products -----------------------------------------------------------------
+
+const QList<Producto>& Productos() {
+    static const QList<Producto> p{
+        {11, "GASEOSA", "GASEOSA 500 ML", "C11", 350, false, 1},
+        {12, "HAMBURGUESA", "HAMBURGUESA CLASICA", "C12", 1290, true, 2},
+        {13, "FICHA", "FICHA DE JUEGO", "C13", 100, false, 3},
+        {14, "HELADO", "HELADO DE VAINILLA", "C14", 575, false, 4},
+        {15, "PIZZA", "PIZZA FAMILIAR", "C15", 2745, true, 5},
+        {16, "CUMPLEANOS", "PAQUETE CUMPLEANOS", "C16", 123450, true, 0},
+        {17, "PASEO ESCOLAR", "PASEO ESCOLAR DE UN DIA", "C17", 8530, false, 0},
+        {18, "CAFE", "CAFE AMERICANO", "C18", 420, true, 6},
+    };
+    return p;
+}
+
+const Producto& ProductoDe(int codigo) {
+    for (const Producto& p : Productos())
+        if (p.codigo == codigo) return p;
+    return Productos().first();
+}
+
+// ---- papers -------------------------------------------------------------------
+
+namespace {
+// What each queue had given when the day last asked (a new station starts
+// from nothing).
+QMap<const EstacionPrueba*, QMap<QString, int>> g_leidos;
+}  // namespace
+
+QStringList PapelesNuevos(EstacionPrueba& e) {
+    QStringList papeles;
+    QMap<QString, int>& ya = g_leidos[&e];
+    for (auto it = e.impresion.colas.cbegin(); it != e.impresion.colas.cend(); ++it) {
+        const QByteArray nuevo = it.value().mid(ya.value(it.key()));
+        ya[it.key()] = it.value().size();
+        // Each paper starts with the printer's reset and ends with its cut.
+        for (QByteArray p : nuevo.split('\x1b')) {
+            if (p.startsWith('@')) p = p.mid(1);
+            const int corte = p.indexOf("\x1dV");
+            if (corte >= 0) p = p.left(corte);
+            const QString t = DesdeWindows1252(p);
+            if (!t.trimmed().isEmpty()) papeles << t;
+        }
+    }
+    return papeles;
+}
+
+namespace {
+
+// ---- the station ----------------------------------------------------------------
+
+const QString kRuc = QStringLiteral("20512345678");
+
+struct Jornada {
+    EstacionPrueba& e;
+    QRandomGenerator azar;
+    Libro& libro;
+    QString intento;  // the kind of step being tried
+
+    int Entre(int a, int b) { return a + int(azar.bounded(quint32(b - a + 1))); }
+    bool Moneda(int porCiento) { return Entre(1, 100) <= porCiento; }
+
+    QString Papel() { return PapelesNuevos(e).join("\f"); }
+
+    // 1 to 3 lines of different products.
+    QList<Linea> Lineas(bool soloTeclas, bool conPorcentaje, int cantidadMaxima) {
+        QList<int> codigos;
+        for (const Producto& p : Productos())
+            if (!soloTeclas || p.tecla) codigos << p.codigo;
+        QList<Linea> l;
+        const int n = Entre(1, 3);
+        for (int i = 0; i < n && !codigos.isEmpty(); ++i) {
+            const int c = codigos.takeAt(Entre(0, codigos.size() - 1));
+            const Producto& p = ProductoDe(c);
+            Linea x;
+            x.producto = c;
+            x.cantidad = p.precio > 100000 ? 1 : Entre(1, cantidadMaxima);
+            x.precio = p.precio;
+            x.servicio = p.servicio;
+            if (conPorcentaje && Moneda(30)) x.porcentaje = Moneda(75) ? -Entre(1, 25) : Entre(1, 15);
+            l << x;
+        }
+        return l;
+    }
+
+    // What the cashier hands over for a cash sale of `total`: the exact
+    // amount, soles with change, or dollars with change.
+    enum class Cobro { Exacto, Soles, Dolares };
+    Cobro ElegirCobro() {
+        const int r = Entre(1, 100);
+        return r <= 35 ? Cobro::Exacto : r <= 70 ? Cobro::Soles : Cobro::Dolares;
+    }
+    qint64 SolesConVuelto(qint64 total) {
+        const qint64 paso = total < 2000 ? 1000 : total < 10000 ? 5000 : 10000;
+        return (total / paso + 1) * paso + (Moneda(30) ? paso : 0);
+    }
+    qint64 DolaresConVuelto(qint64 total) {
+        // Whole dollars that cover the total, one or two more at times.
+        qint64 d = 100;
+        while (Centavos(ASoles(d, libro.tasa)) < total) d += 100;
+        return d + 100 * Entre(0, 2);
+    }
+
+    // ---- quick register ----
+    bool VentaRapidaDelDia() {
+        intento = "VentaRapidaDelDia";
+        Venta v;
+        v.rapida = true;
+        v.lineas = Lineas(true, false, 4);
+        v.factura = Moneda(30);
+        VentaRapida r;
+        r.bVentaIniciada = true;
+        for (const Linea& l : v.lineas) {
+            const Producto& p = ProductoDe(l.producto);
+            DetalleVenta d;
+            d.sAlmacen = "01";
+            d.nProdCode = p.codigo;
+            d.sProdDesc = p.larga;
+            d.nPrecio = p.precio / 100.0;
+            d.nCantidad = l.cantidad;
+            d.sTipo = "NO";
+            d.sServicio = p.servicio ? "SI" : "NO";
+            r.aDetalle << d;
+        }
+        r.nLineas = v.lineas.size();
+        v.total = Centavos(Suma(v.lineas));
+        const int tipo = Entre(1, 100);
+        Cobro cobro = Cobro::Exacto;
+        if (tipo <= 25) {
+            v.tarjeta = true;
+            r.iTipoVenta = VentaVoucher;
+        } else if (tipo <= 45) {
+            r.iTipoVenta = VentaCash;
+            v.efectivo = v.total;
+        } else {
+            v.conVuelto = true;
+            r.iTipoVenta = VentaConVuelto;
+            cobro = Moneda(50) ? Cobro::Soles : Cobro::Dolares;
+            if (cobro == Cobro::Soles) {
+                v.efectivo = SolesConVuelto(v.total);
+                v.vuelto = v.efectivo - v.total;
+            } else {
+                v.dolares = DolaresConVuelto(v.total);
+                v.vuelto = Centavos(ASoles(v.dolares, libro.tasa) - Fraccion(v.total));
+            }
+        }
+        PantallaVentaRapida pantalla{v.factura ? kRuc : QString(), QString::number(v.lineas.last().cantidad),
+                                     QString(), QString(), QString(), -1, QString()};
+        PagoVentaRapida pago;
+        GrabacionVentaRapida g(r, pantalla, pago);
+        // The change dialog as the cashier fills it.
+        g.PedirVuelto = [&](PagoVentaRapida& p) {
+            CalculoVuelto c(r.iTotalVenta, nTipoCambio);
+            if (cobro == Cobro::Soles) {
+                c.txtEfectivo = Texto(v.efectivo);
+                c.SalirEfectivo();
+            } else {
+                c.txtEfectivo = "0.00";
+                c.SalirEfectivo();
+                c.txtEfectivoDolares = Texto(v.dolares);
+                c.SalirEfectivoDolares();
+            }
+            if (!c.Aceptar()) return false;
+            p = PagoVentaRapida{c.iEfectivo, c.iVuelto, c.iEfectivoDolares, c.iVueltoDolares};
+            return true;
+        };
+        if (!g.Grabar()) return false;
+        v.codigo = g.nCodigo;
+        v.serie = g.sSerie;
+        v.numero = g.nNumero;
+        v.ticket = Papel();
+        libro.ventas << v;
+        libro.pasos << QString("rapida %1 %2-%3").arg(v.codigo).arg(v.serie).arg(v.numero);
+        return true;
+    }
+
+    // ---- full register ----
+    static void Filas(FilasVentaFull& f, const QList<Linea>& l) {
+        using C = FilasVentaFull;
+        f.Dimensionar(l.size());
+        for (int i = 0; i < l.size(); ++i) {
+            const Producto& p = ProductoDe(l[i].producto);
+            f.Fijar(i, C::ColCodigo, QString("%1").arg(p.codigo, 6, 10, QChar('0')));
+            f.Fijar(i, C::ColDescripcion, p.corta);
+            f.Fijar(i, C::ColCantidad, QString::number(l[i].cantidad));
+            f.Fijar(i, C::ColPrecio, Texto(l[i].precio));
+            f.Fijar(i, C::ColSigno, l[i].porcentaje > 0 ? "+" : "-");
+            f.Fijar(i, C::ColPorcentaje, QString::number(std::abs(l[i].porcentaje)) + ".00");
+            f.Fijar(i, C::ColServicio, p.servicio ? "SI" : "NO");
+        }
+    }
+
+    bool GrabarFull(PantallaVentaFull& p, FilasVentaFull& f, GrabacionVentaFull& g) {
+        g.PedirAutorizacion = [&p] {
+            p.txtsupervisor = "super";
+            return true;
+        };
+        return g.Grabar();
+    }
+
+    // The totals box and the cash typed; `tipo` 1 cash, 2 card, 4 O/C.
+    PantallaVentaFull Pantalla(FilasVentaFull& f, int tipo, Cobro cobro, qint64 efectivo, qint64 dolares) {
+        TotalesVentaFull t;
+        t.iTipoVenta = tipo;
+        t.CalculaTotales(f);
+        if (cobro == Cobro::Soles) {
+            t.tagEfectivo = "1";
+            t.txtEfectivoSoles = Texto(efectivo);
+            t.SalirEfectivoSoles();
+        } else if (cobro == Cobro::Dolares) {
+            t.txtEfectivoDolares = Texto(dolares);
+            t.SalirEfectivoDolares();
+        }
+        PantallaVentaFull p;
+        p.TomarTotales(t);
+        return p;
+    }
+
+    bool VentaFullDelDia() {
+        intento = "VentaFullDelDia";
+        Venta v;
+        v.rapida = false;
+        v.lineas = Lineas(false, true, 5);
+        v.factura = Moneda(30);
+        v.tarjeta = Moneda(25);
+        v.total = Centavos(Suma(v.lineas));
+        Cobro cobro = v.tarjeta ? Cobro::Exacto : ElegirCobro();
+        if (!v.tarjeta) {
+            if (cobro == Cobro::Exacto) v.efectivo = v.total;
+            if (cobro == Cobro::Soles) {
+                v.efectivo = SolesConVuelto(v.total);
+                v.vuelto = v.efectivo - v.total;
+            }
+            if (cobro == Cobro::Dolares) {
+                v.dolares = DolaresConVuelto(v.total);
+                v.vuelto = Centavos(ASoles(v.dolares, libro.tasa) - Fraccion(v.total));
+            }
+        }
+        FilasVentaFull f;
+        Filas(f, v.lineas);
+        PantallaVentaFull p = Pantalla(f, v.tarjeta ? 2 : 1, cobro, v.efectivo, v.dolares);
+        if (v.factura) p.txtRUC = kRuc;
+        std::shared_ptr<FilasMemoria> tarjeta;
+        if (v.tarjeta) {
+            tarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago", "SD", "cod_tar"});
+            tarjeta->Agregar({"VISA", Texto(v.total), "Soles", "3"});
+            rsPagoTarjeta = tarjeta;
+            p.piEmitevoucher = 1;
+        }
+        GrabacionVentaFull g(p, f);
+        const bool ok = GrabarFull(p, f, g);
+        rsPagoTarjeta.reset();
+        if (!ok) return false;
+        v.codigo = g.nCodigo;
+        v.serie = g.sSerie;
+        v.numero = g.nNumero;
+        v.ticket = Papel();
+        libro.ventas << v;
+        libro.pasos << QString("full %1 %2-%3").arg(v.codigo).arg(v.serie).arg(v.numero);
+        return true;
+    }
+
+    bool OrdenDelDia() {
+        intento = "OrdenDelDia";
+        OrdenConsumo o;
+        o.lineas = Lineas(false, true, 4);
+        o.total = Centavos(Suma(o.lineas));
+        const bool conVuelto = Moneda(60);
+        o.efectivo = conVuelto ? SolesConVuelto(o.total) : o.total;
+        o.vuelto = o.efectivo - o.total;
+        FilasVentaFull f;
+        Filas(f, o.lineas);
+        PantallaVentaFull p = Pantalla(f, 4, conVuelto ? Cobro::Soles : Cobro::Exacto, o.efectivo, 0);
+        p.txtNombres = "COLEGIO SAN JOSE";
+        GrabacionVentaFull g(p, f);
+        if (!GrabarFull(p, f, g)) return false;
+        o.codigo = g.nCodigo;
+        o.serie = g.sSerie;
+        o.numero = g.nNumero;
+        o.ticket = Papel();
+        libro.ordenes << o;
+        libro.pasos << QString("O/C %1 %2-%3").arg(o.codigo).arg(o.serie).arg(o.numero);
+        return true;
+    }
+
+    // ---- void and reprint ----
+    bool Anular(bool bAlterno, qint64 codigo, const QString& docTipo, const QString& serie, int numero) {
+        DocumentoCargado c;
+        if (ConsultaDocumentos::Cargar(PantallaDocumento::Anulacion, bAlterno, codigo, c) !=
+            ConsultaDocumentos::Carga::Cargado)
+            return false;
+        DatosAnulacion d;
+        d.bAlterno = bAlterno;
+        d.nCodigo = codigo;
+        d.iTipoOper = c.iTipoOper;
+        d.dFechaOper = c.dFechaOper;
+        d.aLineas = c.aLineas;
+        d.nEfectivoDoc = c.nEfectivoDoc;
+        d.nVueltoDoc = c.nVueltoDoc;
+        d.sSerie = serie;
+        d.sNumero = QString::number(numero);
+        DocumentoAnular doc;
+        doc.bAlterno = bAlterno;
+        doc.nCodigo = codigo;
+        doc.iTipoOper = c.iTipoOper;
+        doc.cDocTipo = docTipo;
+        doc.cDocSerie = serie;
+        doc.cDocCodigo = QString::number(numero);
+        doc.aLineas = c.aLineas;
+        if (!ArmarTicketAnulacion(d, doc.ticket)) return false;
+        AnulacionDocumento a(doc);
+        a.Autorizar = [](QString& s) {
+            s = "super";
+            return true;
+        };
+        a.ConfirmarLiquidacion = [] { return true; };
+        return a.Anular() == AnulacionDocumento::Resultado::Grabada;
+    }
+
+    bool AnulacionDelDia() {
+        intento = "AnulacionDelDia";
+        QList<Anulacion> posibles;
+        for (int i = 0; i < libro.ventas.size(); ++i)
+            if (!libro.ventas[i].anulada) posibles << Anulacion{Anulacion::Venta, i, {}};
+        for (int i = 0; i < libro.ordenes.size(); ++i)
+            if (!libro.ordenes[i].anulada) posibles << Anulacion{Anulacion::Orden, i, {}};
+        for (int i = 0; i < libro.pagos.size(); ++i)
+            if (!libro.pagos[i].anulado && !libro.facturas[libro.pagos[i].factura].liquidada)
+                posibles << Anulacion{Anulacion::PagoCuenta, i, {}};
+        if (posibles.isEmpty()) return VentaRapidaDelDia();
+        Anulacion a = posibles[Entre(0, posibles.size() - 1)];
+        bool ok = false;
+        if (a.tipo == Anulacion::Venta) {
+            Venta& v = libro.ventas[a.indice];
+            ok = Anular(false, v.codigo, v.factura ? "01" : "02", v.serie, v.numero);
+            v.anulada = ok;
+            libro.pasos << QString("anula venta %1").arg(v.codigo);
+        } else if (a.tipo == Anulacion::Orden) {
+            OrdenConsumo& o = libro.ordenes[a.indice];
+            ok = Anular(true, o.codigo, "10", o.serie, o.numero);
+            o.anulada = ok;
+            libro.pasos << QString("anula O/C %1").arg(o.codigo);
+        } else {
+            Pago& p = libro.pagos[a.indice];
+            ok = Anular(true, p.codigo, p.efectivo ? "12" : "13", p.serie, p.numero);
+            p.anulado = ok;
+            libro.pasos << QString("anula pago %1 %2-%3").arg(p.codigo).arg(p.serie).arg(p.numero);
+        }
+        if (!ok) return false;
+        a.ticket = Papel();
+        libro.anulaciones << a;
+        return true;
+    }
+
+    bool ReimpresionDelDia() {
+        intento = "ReimpresionDelDia";
+        if (libro.ventas.isEmpty()) return VentaRapidaDelDia();
+        Reimpresion r;
+        r.venta = Entre(0, libro.ventas.size() - 1);
+        const Venta& v = libro.ventas[r.venta];
+        DocumentoCargado c;
+        if (ConsultaDocumentos::Cargar(PantallaDocumento::Reimpresion, false, v.codigo, c) !=
+            ConsultaDocumentos::Carga::Cargado)
+            return false;
+        DatosReimpresion d;
+        d.nCodigo = v.codigo;
+        d.iTipoOper = c.iTipoOper;
+        d.nTipoCambioDoc = nTipoCambio;
+        d.aLineas = c.aLineas;
+        d.idLocal = "1";
+        QString tarjeta;
+        if (!ArmarTicketReimpresion(d, r.ticket, tarjeta)) return false;
+        // The reprint screen prints the text as it shows it.
+        if (!ImprimirSegunRuta(r.ticket, 1, QString())) return false;
+        r.ticket = Papel();
+        libro.reimpresiones << r;
+        libro.pasos << QString("reimprime %1").arg(v.codigo);
+        return true;
+    }
+
+    // The lines typed into an advance-sale grid, one by one, as the cashier
+    // types them (the totals worked out after each).
+    static void Teclear(ModeloGrillaVentaFutura& filas, GrillaVentaFutura& grilla, const QList<Linea>& lineas) {
+        for (const Linea& l : lineas) {
+            const Producto& p = ProductoDe(l.producto);
+            int f = filas.RecordCount() - 1;
+            if (f < 0 || !grilla.Codigo(f).isEmpty()) f = grilla.AgregarLinea();
+            filas.FijarCelda(f, colCodigo, QString("%1").arg(p.codigo, 6, 10, QChar('0')));
+            filas.FijarCelda(f, colDescripcion, p.corta);
+            filas.FijarCelda(f, colCantidad, QString::number(l.cantidad));
+            filas.FijarCelda(f, colPrecio, Texto(l.precio));
+            filas.FijarCelda(f, colSigno, l.porcentaje > 0 ? "+" : "-");
+            filas.FijarCelda(f, colPorcentaje, QString::number(std::abs(l.porcentaje)) + ".00");
+            filas.FijarCelda(f, colMarcaServicio, p.servicio ? "SI" : "NO");
+            grilla.CalculaTotales();
+        }
+    }
+
+    // ---- advance sales ----
+    bool FacturaDelDia() {
+        intento = "FacturaDelDia";
+        Factura fa;
+        fa.factura = Moneda(50);
+        fa.dolares = Moneda(40);
+        fa.tasa = int(std::lround(nTipoCambio * 1000));
+        fa.lineas = Lineas(false, true, 30);
+        ModeloGrillaVentaFutura filas;
+        GrillaVentaFutura grilla{&filas};
+        Teclear(filas, grilla, fa.lineas);
+        const Fraccion total = Suma(fa.lineas);
+        fa.total = Centavos(total);
+        fa.totalDolares = Centavos(total * Fraccion(1000, fa.tasa));
+        Fraccion igv;
+        for (const Linea& l : fa.lineas) {
+            igv += l.Igv();
+            fa.servicio += Centavos(l.Servicio());
+        }
+        fa.igv = Centavos(igv);
+        PantallaFacturaVentaFutura p;
+        p.iTipoDocumento = fa.factura ? 0 : 1;
+        p.iMoneda = fa.dolares ? 1 : 0;
+        p.txtTarjeta = "00000123";
+        p.txtLocal = "1";
+        p.txtNombres = "COLEGIO SAN JOSE";
+        p.txtRUC = fa.factura ? kRuc : QString();
+        p.sTipoCredito = "01";
+        p.dFechaEmision = e.reloj.ahora.date();
+        p.txtSoles = grilla.sSoles;
+        p.txtDolares = grilla.sDolares;
+        p.nIgvSuma = grilla.nIgvSuma;
+        p.gfax = &filas;
+        GrabacionFacturaVentaFutura g(p);
+        g.Autorizar = [](QString& s) {
+            s = "super";
+            return true;
+        };
+        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
+        fa.codVta = g.sCodVta.toLongLong();
+        fa.serie = g.sSerie;
+        fa.numero = g.nNumero;
+        fa.ticket = Papel();
+        libro.facturas << fa;
+        libro.pasos << QString("factura %1 %2-%3").arg(fa.codVta).arg(fa.serie).arg(fa.numero);
+        return true;
+    }
+
+    // What an invoice still owes, in soles and in dollars, by the ledger's
+    // payments (each converted once, at its own rate).
+    void Saldo(int i, qint64* soles, qint64* dolares) const {
+        const Factura& f = libro.facturas[i];
+        *soles = f.total;
+        *dolares = f.totalDolares;
+        for (const Pago& p : libro.pagos)
+            if (p.factura == i && !p.anulado) {
+                *soles -= p.soles;
+                *dolares -= p.usd;
+            }
+    }
+    qint64 SaldoPropio(int i) const {
+        qint64 s = 0, d = 0;
+        Saldo(i, &s, &d);
+        return libro.facturas[i].dolares ? d : s;
+    }
+
+    bool PagoDelDia() {
+        intento = "PagoDelDia";
+        QList<int> abiertas;
+        for (int i = 0; i < libro.facturas.size(); ++i)
+            if (!libro.facturas[i].liquidada && SaldoPropio(i) >= 100) abiertas << i;
+        if (abiertas.isEmpty()) return FacturaDelDia();
+        Pago pg;
+        pg.factura = abiertas[Entre(0, abiertas.size() - 1)];
+        const Factura& fa = libro.facturas[pg.factura];
+        pg.efectivo = Moneda(70);
+        pg.dolares = Moneda(40);
+        qint64 saldoSoles = 0, saldoDolares = 0;
+        Saldo(pg.factura, &saldoSoles, &saldoDolares);
+        const qint64 propio = fa.dolares ? saldoDolares : saldoSoles;
+        // A part of the balance (at times all of it) in the invoice's
+        // currency, converted down to what the payment's currency can pay.
+        qint64 parte = Moneda(30) ? propio : std::max<qint64>(100, propio * Entre(20, 80) / 100);
+        qint64 monto = 0;
+        if (pg.dolares == fa.dolares) monto = parte;
+        else if (pg.dolares) monto = Centavos(ADolares(parte, libro.tasa) - Fraccion(1, 2));  // rounded down
+        else monto = Centavos(ASoles(parte, libro.tasa) - Fraccion(1, 2));
+        if (pg.dolares) monto = std::min(monto, saldoDolares);
+        else monto = std::min(monto, saldoSoles);
+        if (monto < 1) return FacturaDelDia();
+        if (pg.dolares) {
+            pg.usd = monto;
+            pg.soles = Centavos(ASoles(monto, libro.tasa));
+        } else {
+            pg.soles = monto;
+            pg.usd = Centavos(ADolares(monto, libro.tasa));
+        }
+        pg.saldo = std::max<qint64>(0, fa.dolares ? saldoDolares - pg.usd : saldoSoles - pg.soles);
+        PantallaPago p;
+        p.sFormaPago = pg.efectivo ? "01" : "02";
+        p.sDscFormaPago = pg.efectivo ? "Efectivo" : "Tarjeta";
+        p.sTarjeta = pg.efectivo ? QString() : "VI";
+        p.dFechaPago = e.reloj.ahora.date();
+        p.sTipoDocTexto = fa.factura ? "FADE" : "BADE";
+        p.P_TipoDoc = fa.factura ? "01" : "02";
+        p.P_cSerieDoc = fa.serie;
+        p.lblNroDocumento2 = QString("%1").arg(fa.numero, 6, 10, QChar('0'));
+        p.P_cClienteCode = "123";
+        p.P_IdLocal = "1";
+        p.P_DscCliente = "COLEGIO SAN JOSE";
+        // As the tab shows them: what is owed, never below 0.
+        p.lblSaldoSoles = Texto(std::max<qint64>(0, saldoSoles));
+        p.lblSaldoDolares = Texto(std::max<qint64>(0, saldoDolares));
+        p.sMonedaDocumento = fa.dolares ? "DOLARES" : "SOLES";
+        p.cboMoneda1 = pg.dolares ? "DOLARES" : "SOLES";
+        (pg.dolares ? p.txtMontoDolares : p.txtMontoSoles) = Texto(monto);
+        GrabacionPagoAdelantado g(p);
+        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
+        pg.codigo = int(g.nOperCode);
+        pg.serie = g.sSerie;
+        pg.numero = g.nNumero;
+        pg.ticket = Papel();
+        libro.pagos << pg;
+        libro.pasos << QString("pago %1 %2-%3 de %4-%5").arg(pg.codigo).arg(pg.serie).arg(pg.numero).arg(fa.serie).arg(fa.numero);
+        return true;
+    }
+
+    Fraccion Consumido(int i) const {
+        Fraccion c;
+        for (const Nota& n : libro.notas)
+            if (n.factura == i) c += Suma(n.lineas);
+        return c;
+    }
+
+    bool NotaDelDia() {
+        intento = "NotaDelDia";
+        QList<int> abiertas;
+        for (int i = 0; i < libro.facturas.size(); ++i)
+            if (!libro.facturas[i].liquidada) abiertas << i;
+        if (abiertas.isEmpty()) return FacturaDelDia();
+        Nota n;
+        n.factura = abiertas[Entre(0, abiertas.size() - 1)];
+        const Factura& fa = libro.facturas[n.factura];
+        n.lineas = Lineas(false, true, 3);
+        const qint64 queda = fa.total - Centavos(Consumido(n.factura));
+        // Less than one line's worth: the invoice is consumed; liquidate it.
+        while (!n.lineas.isEmpty() && Centavos(Suma(n.lineas)) > queda) n.lineas.removeLast();
+        if (n.lineas.isEmpty()) return LiquidacionDelDia();
+        ModeloGrillaVentaFutura filas;
+        GrillaVentaFutura grilla{&filas};
+        grilla.Reiniciar();
+        Teclear(filas, grilla, n.lineas);
+        PantallaNotaConsumo p;
+        p.gfax2 = &filas;
+        p.txtSolesNC = grilla.sSoles;
+        p.txtDolaresNC = grilla.sDolares;
+        p.NC_cCodVta = QString::number(fa.codVta);
+        p.NC_DscCliente = "COLEGIO SAN JOSE";
+        p.NC_cClienteCode = "123";
+        p.NC_IdLocal = "1";
+        p.NC_TotVta = fa.total / 100.0;
+        p.txtNombres = p.NC_DscCliente;
+        GrabacionNotaConsumo g(p);
+        g.Autorizar = [](QString& s) {
+            s = "super";
+            return true;
+        };
+        if (!g.Grabar()) return false;
+        n.codigo = int(g.nOperCode);
+        n.serie = g.sSerie;
+        n.numero = g.nNumero;
+        n.ticket = Papel();
+        libro.notas << n;
+        libro.pasos << QString("nota %1 de %2-%3").arg(n.codigo).arg(fa.serie).arg(fa.numero);
+        return true;
+    }
+
+    bool LiquidacionDelDia() {
+        intento = "LiquidacionDelDia";
+        QList<int> conNotas;
+        for (int i = 0; i < libro.facturas.size(); ++i) {
+            if (libro.facturas[i].liquidada) continue;
+            for (const Nota& n : libro.notas)
+                if (n.factura == i && !n.liquidada) {
+                    conNotas << i;
+                    break;
+                }
+        }
+        if (conNotas.isEmpty()) return NotaDelDia();
+        Liquidacion lq;
+        lq.factura = conNotas[Entre(0, conNotas.size() - 1)];
+        Factura& fa = libro.facturas[lq.factura];
+        QStringList montos;
+        PantallaLiquidacion p;
+        for (int i = 0; i < libro.notas.size(); ++i)
+            if (libro.notas[i].factura == lq.factura && !libro.notas[i].liquidada) {
+                lq.notas << i;
+                lq.consumido += Suma(libro.notas[i].lineas);
+                p.operaciones << QString::number(libro.notas[i].codigo);
+                montos << Texto(Centavos(Suma(libro.notas[i].lineas)));
+            }
+        for (const Pago& pg : libro.pagos)
+            if (pg.factura == lq.factura && !pg.anulado) lq.pagado += pg.soles;
+        const TotalesLiquidacion t = CalcularTotalesLiquidacion({Texto(lq.pagado)}, montos, nTipoCambio);
+        const qint64 debe = Centavos(lq.consumido - Fraccion(lq.pagado));
+        lq.efectivo = debe <= 0 ? 0 : Moneda(50) ? debe : SolesConVuelto(debe);
+        lq.vuelto = std::max<qint64>(0, Centavos(Fraccion(lq.pagado + lq.efectivo) - lq.consumido));
+        p.sTipoDocTexto = fa.factura ? "FADE" : "BADE";
+        p.txtTXL = QString::number(fa.codVta);
+        p.facturas = {p.txtTXL};
+        p.sDocFactura = fa.serie + "-" + QString("%1").arg(fa.numero, 6, 10, QChar('0'));
+        p.txtTotalPA = t.sTotalPA;
+        p.txtSolesLQ = t.sSoles;
+        p.txtDolaresLQ = t.sDolares;
+        p.txtEfectivoSolesLQ = Texto(lq.efectivo);
+        p.txtEfectivoDolaresLQ = "0.00";
+        p.txtLocal = "1";
+        p.txtNombres = "COLEGIO SAN JOSE";
+        p.txtSoles = Texto(fa.total);
+        if (!ValidarLiquidacion(p).isEmpty()) return false;
+        GrabacionLiquidacion g(p);
+        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
+        lq.codigo = int(g.nOperCode);
+        lq.ticket = Papel();
+        fa.liquidada = true;
+        for (int i : lq.notas) libro.notas[i].liquidada = true;
+        libro.liquidaciones << lq;
+        libro.pasos << QString("liquida %1-%2 (%3)").arg(fa.serie).arg(fa.numero).arg(lq.codigo);
+        return true;
+    }
+
+    // ---- withdrawal ----
+    // The soles the drawer holds by the ledger: the opening, every cash sale,
+    // O/C and liquidation, the payments on account in soles, less the change
+    // given and the withdrawals.
+    qint64 CajaSoles() const {
+        qint64 c = libro.aperturaSoles;
+        for (const Venta& v : libro.ventas)
+            if (!v.anulada && !v.tarjeta) c += v.efectivo - v.vuelto;
+        for (const OrdenConsumo& o : libro.ordenes)
+            if (!o.anulada) c += o.efectivo - o.vuelto;
+        for (const Pago& p : libro.pagos)
+            if (!p.anulado && p.efectivo && !p.dolares) c += p.soles;
+        for (const Liquidacion& l : libro.liquidaciones) c += l.efectivo - l.vuelto;
+        for (qint64 r : libro.retiros) c -= r;
+        return c;
+    }
+
+    bool RetiroDelDia() {
+        intento = "RetiroDelDia";
+        // The cashier leaves in the drawer what was paid on account in soles
+        // on invoices not yet liquidated: a liquidation may hand it back.
+        qint64 caja = CajaSoles();
+        for (const Pago& p : libro.pagos)
+            if (!p.anulado && p.efectivo && !p.dolares && !libro.facturas[p.factura].liquidada) caja -= p.soles;
+        if (caja < 1000) return VentaRapidaDelDia();
+        const qint64 monto = (caja * Entre(10, 60) / 100) / 100 * 100;
+        frmPago f;
+        f.txtMonto->setText(Texto(monto));
+        const int impresos = e.impresion.impresos.size();
+        f.cmdAceptar_Click();
+        if (f.result() != QDialog::Accepted || e.impresion.impresos.size() != impresos + 1) return false;
+        libro.retiros << monto;
+        // The slip prints on the printer object.
+        libro.papelesRetiro << e.impresion.impresos.last().lineas.join("\n");
+        libro.pasos << QString("retiro %1").arg(Texto(monto));
+        return true;
+    }
+};
+
+}  // namespace
+
+bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
+    g_leidos.remove(&e);
+    if (!e.CrearCentrales(motor)) return false;
+    static const int tasas[] = {3500, 3600, 3725};
+    libro = Libro{};
+    libro.tasa = tasas[semilla % 3];
+    sCaja = "05";
+    sTurno = "01";
+    sUsuario = "cajero";
+    sAlmacen = "01";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    nTipoCambio = libro.tasa / 1000.0;
+    sImpresora = "TICKETERA";
+    sImpresoraAlterna = "ALTERNA";
+    nFlagCortaPapel = 1;
+    nFlagCortaPapelALT = 1;
+    nPuntImpo = 10;
+    nPuntCant = 1;
+    sNroSerieImpresora1 = "MQ0001";
+    sNroSerieImpresora2 = "MQ0002";
+    Impresoras::UsarPausa([](int) {});
+    e.reloj.ahora = QDateTime(QDate(2026, 12, 12), QTime(8, 0));
+    e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('2026-12-12', ?)",
+               {nTipoCambio});
+    e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
+    for (const Producto& p : Productos()) {
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                   "nActivo, cFlagServicio, cCodCatalogo) VALUES ('01', ?, ?, ?, ?, 1, 1, ?, ?)",
+                   {p.codigo, p.larga, p.corta, p.precio / 100.0, p.servicio ? 1 : 0, p.catalogo});
+        if (p.tecla)
+            e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = ?, sTeclDesc = ? WHERE cTeclCode = ?",
+                       {p.codigo, p.corta, p.tecla});
+    }
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cCodiTurno = NULL, iCierreCaja = 6, cOperId = 0, cOperIdP = 0, "
+                         "GAVETA = 'N'");
+    static const qint64 soles[] = {0, 10000, 25000}, dolares[] = {0, 2000};
+    QRandomGenerator azar(semilla);
+    libro.aperturaSoles = soles[azar.bounded(3)];
+    libro.aperturaDolares = dolares[azar.bounded(2)];
+    if (AperturarCaja(libro.aperturaSoles / 100.0, libro.aperturaDolares / 100.0).estado !=
+        ResultadoApertura::Aperturada) {
+        QTest::qFail("La apertura del día no se guardó", __FILE__, __LINE__);
+        return false;
+    }
+    PapelesNuevos(e);
+    return !QTest::currentTestFailed();
+}
+
+bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro) {
+    Jornada j{e, QRandomGenerator(semilla * 7919u + 1u), libro};
+    // Two invoices of the evening before, at that day's lower rate: paid
+    // today, in dollars they are worth more soles than they were issued for.
+    const QDateTime hoy = e.reloj.ahora;
+    e.reloj.ahora = hoy.addDays(-1).addSecs(10 * 3600);
+    nTipoCambio = (libro.tasa - 150) / 1000.0;
+    for (int i = 0; i < 2; ++i)
+        if (!j.FacturaDelDia()) {
+            QTest::qFail("La factura del día anterior no se grabó", __FILE__, __LINE__);
+            return false;
+        }
+    e.reloj.ahora = hoy;
+    nTipoCambio = libro.tasa / 1000.0;
+    for (int paso = 0; paso < pasos; ++paso) {
+        e.reloj.ahora = e.reloj.ahora.addSecs(180);
+        const int r = j.Entre(1, 100);
+        bool ok = false;
+        const int antes = libro.pasos.size();
+        if (r <= 20) ok = j.VentaRapidaDelDia();
+        else if (r <= 40) ok = j.VentaFullDelDia();
+        else if (r <= 45) ok = j.OrdenDelDia();
+        else if (r <= 52) ok = j.AnulacionDelDia();
+        else if (r <= 57) ok = j.ReimpresionDelDia();
+        else if (r <= 65) ok = j.FacturaDelDia();
+        else if (r <= 77) ok = j.PagoDelDia();
+        else if (r <= 87) ok = j.NotaDelDia();
+        else if (r <= 94) ok = j.LiquidacionDelDia();
+        else ok = j.RetiroDelDia();
+        if (!ok) {
+            QTest::qFail(qPrintable(QString("Semilla %1, paso %2 (%3) no se grabó (%4); mensajes: %5")
+                                        .arg(semilla)
+                                        .arg(paso)
+                                        .arg(j.intento, libro.pasos.mid(antes).join(", "),
+                                             e.mensajes.Textos().join(" | "))),
+                         __FILE__, __LINE__);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace DiaSembrado

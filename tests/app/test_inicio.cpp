@@ -1,0 +1,920 @@
+#include <QDir>
+#include <QApplication>
+#include <QFile>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QFileInfo>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <functional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Prueba.h"
+#include "core/Funciones.h"
+#include "core/ArchivoIni.h"
+#include "core/Contrasena.h"
+#include "core/Entorno.h"
+#include "app/EstacionDemo.h"
+#include "core/Impresoras.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+#include "app/Inicio.h"
+#include "core/RegistroErrores.h"
+#include "core/VerificacionBase.h"
+#include "registers/quick/Numeracion.h"
+#include "reports/other/ExportacionX1.h"
+#include "core/Pantallas.h"
+#include "app/frmPassword.h"
+#include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/frmCajaFacturacionPagos.h"
+#include "core/frmAvanceImpresion.h"
+#include "loyalty/frmCliente.h"
+#include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/VentaRapida.h"
+#include "reports/other/ReporteStock.h"
+#include "registers/quick/frmCajaRegistradora.h"
+#include "sync/Sincronizacion.h"
+#include "sync/frmUpdt.h"
+
+namespace {
+
+QString Parte(const QString& cadena, const QString& clave) {
+    for (const QString& trozo : cadena.split(';'))
+        if (trozo.section('=', 0, 0).trimmed().compare(clave, Qt::CaseInsensitive) == 0)
+            return trozo.section('=', 1);
+    return QString();
+}
+
+// TXK.cfg of a station whose central databases are the ones the fixture made.
+void EscribirConfiguracion(EstacionPrueba& e) {
+    auto seccion = [](const QString& cadena, const char* usuario, const char* clave, const char* base,
+                      const char* servidor, const char* motor) {
+        return QString("%1=%2\r\n%3=%4\r\n%5=%6\r\n%7=%8\r\n%9=%10\r\n")
+            .arg(usuario, Parte(cadena, "User ID"), clave, Parte(cadena, "Password"), base,
+                 Parte(cadena, "Initial Catalog"), servidor, Parte(cadena, "Data Source"), motor,
+                 Parte(cadena, "Driver") == "QPSQL" ? "POSTGRESQL" : "SQLITE");
+    };
+    e.EscribirConfig("[INICIO]\r\n" +
+                     seccion(sConnectStringLogistica, "UserName", "PassWord", "DataBase", "DataServer", "Motor") +
+                     "[PARAMETROS]\r\nCaja=01\r\nAlmacen=A1\r\nPorcServ=10\r\n"
+                     "[SQLServer]\r\n" +
+                     seccion(sConnectStringCliente, "UserSQL", "PwdUserSQL", "BaseDatosSQL", "ServidorSQL",
+                             "MotorSQL") +
+                     "IdionaSQLServer=ENGLISH\r\n");
+}
+
+QString LeerTexto(const QString& ruta) { return QString::fromUtf8(Leer(ruta)); }
+
+// Runs the real Main. alMostrarse runs once the sign-in form is on screen
+// and the program's event loop runs (the start-up shows the form while it
+// still processes events of its own, before that loop); it must end the
+// sign-in so the program ends.
+int CorrerMain(const std::function<void(frmPassword*)>& alMostrarse) {
+    bool visto = false;
+    QTimer sondeo;
+    sondeo.setInterval(10);
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        frmPassword* f = frmPassword::Existente();
+        if (visto || !f || !f->isVisible() || QThread::currentThread()->loopLevel() == 0) return;
+        visto = true;
+        sondeo.stop();
+        alMostrarse(f);
+    });
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    sondeo.start();
+    limite.start(60000);
+    const int r = Main(*qApp);
+    sondeo.stop();
+    limite.stop();
+    return r;
+}
+
+void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave, int ultimo) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) VALUES (?, ?, '3', 1, ?)",
+               {nombre, Contrasena::Hash(clave), ultimo});
+}
+
+// The rights of a file or folder as the system keeps them (0700...).
+int Modo(const QString& ruta) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Another account of the machine (the tests run as root: "nobody").
+uid_t UsuarioAjeno() {
+    const passwd* p = ::getpwnam("nobody");
+    return p ? p->pw_uid : 65534;
+}
+
+void Teclear(QWidget* w, const QString& texto) {
+    for (const QChar ch : texto) QTest::keyClick(w, ch.toLatin1());
+}
+
+}  // namespace
+
+class TestInicio : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Pantallas::Abiertas().clear(); }
+
+    // The whole start-up up to the sign-in form, over both head-office
+    // engines; then three wrong passwords end the program.
+    void inicioCompleto_data() { FilasMotores(); }
+    void inicioCompleto() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        {
+            Conexion c;
+            QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+            e.Ejecutar(c, "INSERT INTO parametro (cCodParam, nmonto1) VALUES ('IGV', 18)");
+            e.Ejecutar(c, "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cDocSerie, cDocCodigo) "
+                          "VALUES (1, 70, '01', 'B01', 10)");
+            e.Ejecutar(c, "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cDocSerie, cDocCodigo) "
+                          "VALUES ('01', 3, 'PA1', 4)");
+            objDBAdmin.CerrarBD(c);
+        }
+        EscribirConfiguracion(e);
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = NULL");
+        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
+                             "VALUES ('02', 5, 9, 'B01'), ('12', 1, 2, 'PA1')");
+        CrearUsuario(e, "cajero", "c1", 1);
+        QDir(e.carpetaTrabajo()).removeRecursively();  // created again by the start-up
+        sCaja.clear();
+
+        // The start-up's synchronisation runs with the sign-in form on
+        // screen beneath its window, which keeps the input to itself.
+        bool ingresoDebajo = false, ventanaModal = false;
+        Sincronizacion::UsarAlTerminar([&](frmUpdt& w, bool) {
+            ingresoDebajo = frmPassword::Existente() && frmPassword::Existente()->isVisible();
+            ventanaModal = QApplication::activeModalWidget() == &w;
+        });
+        auto restaurar = qScopeGuard([] { Sincronizacion::UsarAlTerminar({}); });
+        QStringList antesDeFirmar;
+        bool carpetaCreada = false, candado = false;
+        QString usuarioPropuesto;
+        const int r = CorrerMain([&](frmPassword* f) {
+            antesDeFirmar = e.mensajes.Textos();
+            e.mensajes.Limpiar();
+            carpetaCreada = QDir(e.carpetaTrabajo()).exists();
+            candado = QFile::exists(e.carpeta() + "/velqapos.lock");
+            usuarioPropuesto = f->txtUsuario->selectedText();
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            f->txtUsuario->clear();  // an empty name is not counted
+            QTest::keyClick(f->txtUsuario, Qt::Key_Return);
+            Teclear(f->txtUsuario, "cajero");
+            for (const char* clave : {"x", "y", "z"}) {
+                f->txtPassword->clear();
+                Teclear(f->txtPassword, clave);
+                QTest::keyClick(f->txtPassword, Qt::Key_Return);
+            }
+        });
+        QCOMPARE(r, 0);
+        QVERIFY(bProgramaTerminado);
+        QCOMPARE(e.mensajes.Textos(), (QStringList{"Ingresar Usuario", "Password no válido", "Password no válido",
+                                                   "Password no válido"}));
+        QVERIFY(!cnnLocal.Abierta());
+
+        // What the start-up did before the sign-in form appeared.
+        for (const QString& m : antesDeFirmar) {
+            QVERIFY2(!m.contains("No se pudo") && m != "Error", qPrintable(m));
+        }
+        QVERIFY(carpetaCreada);
+        QCOMPARE(Modo(e.carpetaTrabajo()), 0700);
+        QVERIFY(candado);
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));  // released at the end
+        QCOMPARE(usuarioPropuesto, QString("cajero"));
+        QCOMPARE(Pantallas::Abiertas().value(0), QString("frmSplash"));
+        QVERIFY(ingresoDebajo);
+        QVERIFY(ventanaModal);
+        QCOMPARE(sCaja, QString("01"));
+        QCOMPARE(nIGV, 0.18);
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "nIGV"), QString("0.18"));
+        QCOMPARE(sIdZ1, QString("1"));  // the start-up run's Z1 header at the head office
+        QVERIFY(bSincronizarMaestros);
+        QVERIFY(!bOmitirZ1Servidor);
+        QVERIFY(!bConectadoCliente);
+        QVERIFY(cnnLogistica.Abierta());  // opened by the start-up and left open
+
+        Conexion local;
+        QVERIFY(objDBAdmin.AbrirBD(local, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        QCOMPARE(e.Valor(local, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 0);
+        QCOMPARE(e.Valor(local, "SELECT Caja FROM CONFIGURACION").toString(), QString("01"));
+        QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '02'")
+                     .toString(),
+                 QString("10/70"));
+        QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '12'")
+                     .toString(),
+                 QString("4/1"));
+        objDBAdmin.CerrarBD(local);
+    }
+
+    // Run again while the program runs (shift change): the running copy is
+    // not refused, and a new sign-in form comes up.
+    void reentrada() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        int segunda = -1;
+        bool nuevaFirma = false;
+        const int r = CorrerMain([&](frmPassword* f) {
+            f->hide();
+            segunda = Main(*qApp);
+            nuevaFirma = frmPassword::Existente() && frmPassword::Existente()->isVisible();
+            QTest::keyClick(frmPassword::Existente()->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(segunda, 0);
+        QVERIFY(nuevaFirma);
+        QCOMPARE(r, 0);
+        QVERIFY(!e.mensajes.Textos().contains("La aplicación ya se encuentra en uso"));
+    }
+
+    // A second copy started while one runs: only the message; the running
+    // copy and its lock are untouched.
+    void segundaCopia() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString programa = QDir(QCoreApplication::applicationDirPath()).filePath("../velqapos");
+        QVERIFY2(QFile::exists(programa), qPrintable(programa));
+        QProcess primera;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELQAPOS_HOME", e.carpeta());
+        env.insert("VELQAPOS_TEMP", e.carpetaTrabajo());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        primera.setProcessEnvironment(env);
+        primera.start(programa, {});
+        auto terminar = qScopeGuard([&] {
+            primera.kill();
+            primera.waitForFinished();
+        });
+        QVERIFY(primera.waitForStarted());
+        // The lock is the station folder's: a copy with a work folder of its
+        // own is a second copy all the same.
+        const QString candado = e.carpeta() + "/velqapos.lock";
+        const QString otroTrabajo = e.carpeta() + "/otro-trabajo";
+        qputenv("VELQAPOS_TEMP", otroTrabajo.toLocal8Bit());
+        // The lock file is created first and written after: wait for its
+        // content.
+        QTRY_VERIFY_WITH_TIMEOUT(!LeerTexto(candado).isEmpty(), 20000);
+        const QString contenido = LeerTexto(candado);
+
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{"La aplicación ya se encuentra en uso"});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
+        QCOMPARE(frmPassword::Existente(), nullptr);
+        QTest::qWait(200);
+        QCOMPARE(primera.state(), QProcess::Running);
+        QCOMPARE(LeerTexto(candado), contenido);
+
+        // A copy that ends without letting its lock go (killed) leaves the
+        // file but no lock: the next copy gets past the check (and stops at
+        // the next step here, the local database taken away), and removes
+        // the file as it ends.
+        primera.kill();
+        QVERIFY(primera.waitForFinished());
+        // Its start-up read the fonts on a thread from its first moment,
+        // and no thread but the main one touched Qt before the application.
+        QVERIFY(!primera.readAllStandardError().contains("not created in the main() thread"));
+        QVERIFY(QFile::exists(candado));
+        QFile::remove(e.carpeta() + "/VelqaPos.db");
+        e.mensajes.Limpiar();
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Base de Datos VelqaPos.db no existe en la ruta de la aplicación"});
+        QVERIFY(!QFile::exists(candado));
+        QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
+    }
+
+    void sinBaseLocal() {
+        EstacionPrueba e;
+        QFile::remove(e.carpeta() + "/VelqaPos.db");
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Base de Datos VelqaPos.db no existe en la ruta de la aplicación"});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
+    }
+
+    // Station files that cannot be used: the start-up stops with a plain
+    // message that names the file, nothing is re-created, and the file is
+    // left byte for byte as it was (the details go to the error log).
+    void baseLocalInservible_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("problema");
+        QTest::newRow("0 bytes") << "vacia" << "está vacía (el archivo tiene 0 bytes)";
+        QTest::newRow("truncada") << "truncada" << "está incompleta o dañada (el archivo está cortado)";
+        QTest::newRow("cortada a mitad de pagina") << "cortada" << "está incompleta o dañada (el archivo está cortado)";
+        QTest::newRow("basura") << "basura" << "no es una base de datos de VelqaPos o está dañada";
+        QTest::newRow("paginas dañadas") << "danada" << "está dañada";
+        QTest::newRow("una pagina en medio de Operacion") << "Operacion" << "está dañada";
+        QTest::newRow("una pagina de Usuario") << "Usuario" << "está dañada";
+        QTest::newRow("base ajena") << "ajena" << "no es una base de datos de VelqaPos (le faltan sus tablas)";
+        QTest::newRow("carpeta sin escritura") << "sin escritura"
+                                               << "no se puede usar (revise los permisos del archivo y de su "
+                                                  "carpeta, y el espacio libre en el disco)";
+    }
+    void baseLocalInservible() {
+        QFETCH(QString, caso);
+        QFETCH(QString, problema);
+        EstacionPrueba e;
+        const QString ruta = e.carpeta() + "/VelqaPos.db";
+        for (int i = 0; i < 200; ++i)
+            e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, sGlosa) VALUES (?, ?)", {i, QString(300, 'g')});
+        // One page overwritten in the middle of a table the start-up itself
+        // never reads (20,000 operations) or of the users' table.
+        qint64 paginaDanada = 0;
+        if (caso == "Operacion" || caso == "Usuario") {
+            e.Ejecutar(cnnLocal, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                 "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, "
+                                 "dOperFech, cOperTipo, cDocSerie, cDocCodigo) SELECT i / 5, 'CAJERO', i % 97, 1, "
+                                 "3.5, '2026-12-11 10:00:00', 1, 'B01', i / 5 FROM n");
+            // Sixty users sharing one password hash (a hash takes its time).
+            e.Ejecutar(cnnLocal,
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                       "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) "
+                       "SELECT 'cajero' || i, ?, '3', 1, 0 FROM n",
+                       {Contrasena::Hash("c")});
+            const QStringList hojas =
+                e.Columna(cnnLocal, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno",
+                          {caso});
+            QVERIFY(hojas.size() > (caso == "Operacion" ? 100 : 1));
+            paginaDanada = hojas[hojas.size() / 2].toLongLong();
+        }
+        const qint64 tamanoPagina = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        objDBAdmin.CerrarBD(cnnLocal);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (caso == "vacia") {
+            QVERIFY(f.resize(0));
+        } else if (caso == "truncada") {
+            QVERIFY(f.resize(4096));  // the first page only
+        } else if (caso == "cortada") {
+            QVERIFY(f.resize(f.size() - 1000));
+        } else if (caso == "basura") {
+            QVERIFY(f.resize(0));
+            f.write(QByteArray(8192, 'x'));
+        } else if (caso == "danada") {
+            // The header whole, every page after the first overwritten.
+            f.seek(4096);
+            f.write(QByteArray(f.size() - 4096, char(0x5A)));
+        } else if (paginaDanada > 0) {
+            f.seek((paginaDanada - 1) * tamanoPagina);
+            f.write(QByteArray(int(tamanoPagina), char(0x5A)));
+        } else if (caso == "ajena") {
+            f.close();
+            QFile::remove(ruta);
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ajena");
+            db.setDatabaseName(ruta);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec("CREATE TABLE Otra (x INTEGER)");
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase("ajena");
+        } else {
+            // Where SQLite cannot create its journal, as in a read-only folder
+            // (a folder's rights do not stop the superuser, this does).
+            QVERIFY(QDir(e.carpeta()).mkdir("VelqaPos.db-journal"));
+        }
+        f.close();
+        const QByteArray antes = Leer(ruta);
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"La base de datos local " + QDir::toNativeSeparators(ruta) + " " + problema +
+                             ": no se abrió ni se modificó. Restáurela desde una copia de seguridad o avise al "
+                             "encargado de sistemas."});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(QFileInfo(ruta).isFile());
+        QVERIFY(Leer(ruta) == antes);
+        QVERIFY(!LogErrores(e).isEmpty());
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
+        QCOMPARE(frmPassword::Existente(), nullptr);
+    }
+
+    // The whole file is checked only when it may have changed since the
+    // program last closed it whole: a clean end records it beside the file,
+    // the next start finds it as left (and takes the record away); a write
+    // by anything else, or no record (a crash, a first start), makes the
+    // start check it page by page, and a damaged page is then found.
+    void verificacionRecordada() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString base = e.carpeta() + "/VelqaPos.db", registro = base + ".verificada";
+        auto escape = [](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); };
+        QVERIFY(!QFile::exists(registro));
+        QCOMPARE(CorrerMain(escape), 0);
+        QVERIFY(QFile::exists(registro));
+        QCOMPARE(Modo(registro), 0600);
+        QVERIFY(VerificacionBase::SinCambios(base));
+        QVERIFY(!QFile::exists(registro));
+        QVERIFY(!VerificacionBase::SinCambios(base));  // taken away by the start that read it
+
+        // Another program writes the same byte back: no longer as left.
+        VerificacionBase::Recordar(base);
+        {
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(200));
+            const QByteArray b = f.read(1);
+            QVERIFY(f.seek(200));
+            f.write(b);
+        }
+        QVERIFY(!VerificacionBase::SinCambios(base));
+
+        // A clean end, then a page of the users' table overwritten: refused.
+        QCOMPARE(CorrerMain(escape), 0);
+        QVERIFY(QFile::exists(registro));
+        objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base));
+        const qint64 pagina = e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Usuario'").toLongLong();
+        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        objDBAdmin.CerrarBD(cnnLocal);
+        {
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((pagina - 1) * tamano));
+            f.write(QByteArray(int(tamano), char(0x5A)));
+        }
+        e.mensajes.Limpiar();
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"La base de datos local " + base +
+                             " está dañada: no se abrió ni se modificó. Restáurela desde una copia de seguridad o "
+                             "avise al encargado de sistemas."});
+    }
+
+    // A lock file that cannot be made is a station folder that cannot be
+    // written, not a second copy.
+    void carpetaDeCajaSinEscritura() {
+        EstacionPrueba e;
+        // A station folder whose lock file's path is one the system refuses
+        // (too long), which fails as an unwritable folder does, for any user.
+        QString estacion = e.carpeta();
+        while (estacion.size() < 4090 - 201) estacion += "/" + QString(200, 'c');
+        estacion += "/" + QString(4090 - estacion.size() - 1, 'c');
+        QCOMPARE(estacion.size(), 4090);
+        QVERIFY(QDir().mkpath(estacion));
+        qputenv("VELQAPOS_HOME", estacion.toLocal8Bit());
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se puede escribir en la carpeta de la caja " + QDir::toNativeSeparators(estacion) +
+                             ": revise que exista y que el usuario pueda escribir en ella."});
+    }
+
+    // A work folder that is not the station user's own is refused before
+    // anything is written in it or in the database, with a message that
+    // names it: another account's, one others may write in, a link, a file.
+    void carpetaTrabajoAjena_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("de otro usuario") << "ajena" << "pertenece a otro usuario del equipo";
+        QTest::newRow("escribible por otros") << "abierta" << "permite escribir a otros usuarios del equipo";
+        QTest::newRow("enlace a otra carpeta") << "enlace" << "es un enlace a otra ubicación";
+        QTest::newRow("un archivo") << "archivo" << "no es una carpeta";
+    }
+    void carpetaTrabajoAjena() {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString trabajo = e.carpetaTrabajo(), otra = e.carpeta() + "/otra";
+        QVERIFY(QDir(trabajo).removeRecursively());
+        const QByteArray nativa = QFile::encodeName(trabajo);
+        if (caso == "ajena") {
+            QVERIFY(QDir().mkdir(trabajo));
+            QCOMPARE(::chown(nativa.constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
+        } else if (caso == "abierta") {
+            QVERIFY(QDir().mkdir(trabajo));
+            QCOMPARE(::chmod(nativa.constData(), 0777), 0);
+        } else if (caso == "enlace") {
+            QVERIFY(QDir().mkdir(otra));
+            QVERIFY(QFile::link(otra, trabajo));
+        } else {
+            QFile f(trabajo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        objDBAdmin.CerrarBD(cnnLocal);
+        const QByteArray base = Leer(e.carpeta() + "/VelqaPos.db");
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"La carpeta de trabajo " + trabajo + " " + motivo +
+                             ": no se usó. Avise al encargado de sistemas para que la borre o indique otra, solo de "
+                             "este usuario, en VELQAPOS_TEMP."});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(QDir(caso == "enlace" ? otra : trabajo).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(Leer(e.carpeta() + "/VelqaPos.db") == base);
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
+        QCOMPARE(frmPassword::Existente(), nullptr);
+    }
+
+    // Without VELQAPOS_TEMP the work folder is the user's own cache folder,
+    // which no other account can make first; without a home, a name with
+    // the user's number in the temporary folder. Made with owner-only rights.
+    void carpetaTrabajoPredeterminada() {
+        const QByteArray temp = qgetenv("VELQAPOS_TEMP"), cache = qgetenv("XDG_CACHE_HOME"), casa = qgetenv("HOME");
+        auto volver = qScopeGuard([&] {
+            qputenv("VELQAPOS_TEMP", temp);
+            if (cache.isNull()) qunsetenv("XDG_CACHE_HOME");
+            else qputenv("XDG_CACHE_HOME", cache);
+            qputenv("HOME", casa);
+        });
+        QTemporaryDir dir;
+        qunsetenv("VELQAPOS_TEMP");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.path() + "/cache"));
+        QCOMPARE(CarpetaTrabajo(), dir.path() + "/cache/velqapos");
+        qputenv("XDG_CACHE_HOME", "relativa");  // not absolute: not used
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        QCOMPARE(CarpetaTrabajo(), dir.path() + "/.cache/velqapos");
+        QString mensaje;
+        QVERIFY(CrearCarpetaTrabajo(&mensaje));
+        QCOMPARE(Modo(CarpetaTrabajo()), 0700);
+        qunsetenv("XDG_CACHE_HOME");
+        qunsetenv("HOME");
+        QCOMPARE(CarpetaTrabajo(), QDir::tempPath() + "/velqapos-" + QString::number(::geteuid()));
+    }
+
+    // Links another account planted before the start-up under the names of
+    // the station's own files: the lock (station folder) pointing at the
+    // station's database; a ticket's print file, the drawer's file, a
+    // numbering log, the X-1 workbook and the error log pointing at another
+    // file; a second name (hard link) of that file as a print file. None is
+    // followed: the database is not cut, the other file keeps every byte,
+    // and each name ends up a file of the station's own, readable by it only.
+    void enlacesPlantados() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString base = e.carpeta() + "/VelqaPos.db", victima = e.carpeta() + "/victima.txt";
+        {
+            QFile f(victima);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("lo que otro guarda\n");
+        }
+        const QString trabajo = e.carpetaTrabajo();
+        const QString libro = trabajo + "/ReporteX1_20261212_103000.xlsx";
+        const QStringList plantados{trabajo + "/77.prn", trabajo + "/textfile.prn", trabajo + "/NUM0230.log", libro,
+                                    e.carpeta() + "/Err_20261212.log"};
+        auto plantar = [&](const QString& enlace, const QString& destino) {
+            QVERIFY(QFile::link(destino, enlace));
+            QCOMPARE(::lchown(QFile::encodeName(enlace).constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
+        };
+        plantar(e.carpeta() + "/velqapos.lock", base);
+        for (const QString& p : plantados) plantar(p, victima);
+        QCOMPARE(::link(QFile::encodeName(victima).constData(), QFile::encodeName(trabajo + "/duro.prn").constData()),
+                 0);
+
+        const int r = CorrerMain([&](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); });
+        QCOMPARE(r, 0);
+        QVERIFY(QFileInfo(base).size() > 8192);
+        {
+            Conexion c;
+            QVERIFY(objDBAdmin.AbrirBD(c, CadenaConexionLocal(base)));
+            QCOMPARE(e.Valor(c, "PRAGMA quick_check").toString(), QString("ok"));
+            objDBAdmin.CerrarBD(c);
+        }
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base)));
+        nFlagCortaPapel = 1;
+        sImpresora = "TICKETERA";
+        QVERIFY(ImprimirTicket("VENTA", 1, "77"));
+        QVERIFY(ImprimirTicket("VENTA", 1, "duro"));
+        AbrirGaveta("EPSON");
+        QString sLog;
+        int numero = 30;
+        QVERIFY(CorregirNumeroDocumento("02", numero, 40, sLog, "NUM", false));
+        QString error;
+        QVERIFY2(EscribirLibroX1(LibroX1(), libro, &error), qPrintable(error));
+        RegistrarError("anotado");
+
+        QCOMPARE(Leer(victima), QByteArray("lo que otro guarda\n"));
+        for (const QString& p : plantados + QStringList{trabajo + "/duro.prn"}) {
+            const QFileInfo i(p);
+            QVERIFY2(i.isFile() && !i.isSymLink(), qPrintable(p));
+            QCOMPARE(i.ownerId(), uint(::geteuid()));
+            QCOMPARE(Modo(p), 0600);
+        }
+        QVERIFY(Leer(trabajo + "/77.prn").contains("VENTA"));
+        QVERIFY(LogErrores(e).contains("anotado"));
+    }
+
+    // A station folder given relative to the current folder works as the
+    // absolute one.
+    void carpetaRelativa() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString antes = QDir::currentPath();
+        auto volver = qScopeGuard([&] { QDir::setCurrent(antes); });
+        const QFileInfo carpeta(e.carpeta());
+        QVERIFY(QDir::setCurrent(carpeta.absolutePath()));
+        qputenv("VELQAPOS_HOME", carpeta.fileName().toLocal8Bit());
+        QCOMPARE(CarpetaEstacion(), carpeta.absoluteFilePath());
+        bool firma = false;
+        const int r = CorrerMain([&](frmPassword* f) {
+            firma = true;
+            QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(r, 0);
+        QVERIFY(firma);
+        QCOMPARE(sArchivoConfig, carpeta.absoluteFilePath() + "/TXK.cfg");
+        QCOMPARE(sCaja, QString("01"));
+    }
+
+    // A TXK.cfg written on Windows (Windows-1252, LF line ends, a comment
+    // with accents): the whole start-up leaves every byte of it.
+    void configuracionWindows1252() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        {
+            Conexion c;
+            QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+            e.Ejecutar(c, "INSERT INTO parametro (cCodParam, nmonto1) VALUES ('IGV', 18)");
+            objDBAdmin.CerrarBD(c);
+        }
+        EscribirConfiguracion(e);
+        QString texto = LeerTexto(e.archivoConfig());
+        texto.replace("\r\n", "\n");
+        texto.prepend(QString::fromUtf8("; Almacén de la caja – Señor Núñez\n"));
+        texto.replace("PorcServ=10\n", "PorcServ=10\nnIGV=0.18\nDFlag=Ñ\n");
+        const QByteArray bytes = AWindows1252(texto);
+        QVERIFY(QString::fromUtf8(bytes) != texto);  // no valid UTF-8
+        {
+            QFile f(e.archivoConfig());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        const int r = CorrerMain([&](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); });
+        QCOMPARE(r, 0);
+        QCOMPARE(sDFlag, QString::fromUtf8("Ñ"));
+        QFile f(e.archivoConfig());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+    }
+
+    // The demonstration station as a new user meets it: the printers are
+    // print files in the station folder, so a sale on the quick register
+    // leaves its ticket there, and what the printer object prints on the
+    // alternate printer goes to that one's file.
+    void estacionDemoImprime() {
+        EstacionPrueba e;
+        const QString carpeta = QDir(e.carpeta()).filePath("demo");
+        QString error;
+        QVERIFY2(EstacionDemo::Crear(carpeta, "clave", nullptr, &error), qPrintable(error));
+        qputenv("VELQAPOS_HOME", carpeta.toLocal8Bit());
+        Entorno::UsarImpresion(nullptr);  // the station's own printers, no recorder
+        const QString ticketera = carpeta + "/ticketera.prn", alterna = carpeta + "/ticketera-alterna.prn";
+        int operaciones = 0;
+        bool impresoAlterna = false;
+        const int r = CorrerMain([&](frmPassword* f) {
+            sUsuario = "admin";
+            {
+                frmCajaRegistradora caja;
+                caja.show();
+                if (QTest::qWaitForWindowActive(&caja)) {
+                    QTest::keyClick(&caja, Qt::Key_F1);
+                    caja.iTipoVenta = VentaCash;
+                    QWidget* foco = QApplication::focusWidget();
+                    QTest::keyClick(foco ? foco : &caja, Qt::Key_Return, Qt::ControlModifier);
+                    operaciones = e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt();
+                }
+            }
+            SeleccionarImpresora(sImpresoraAlterna);
+            impresoAlterna = ImprimirEnImpresoraActual({QString::fromUtf8("RETIRO DE PRUEBA Ñ")});
+            QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(r, 0);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
+        QCOMPARE(operaciones, 2);  // the product line and the payment
+        QFile t(ticketera);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        const QByteArray bytes = t.readAll();
+        QVERIFY(bytes.startsWith("\x1b\x40"));  // the printer's reset, then the ticket
+        QVERIFY(bytes.contains("DIVERSIONES DEL PACIFICO S.A.C."));
+        QVERIFY(bytes.contains("GASEOSA PERSONAL"));
+        QVERIFY(impresoAlterna);
+        QFile a(alterna);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), QByteArray("RETIRO DE PRUEBA \xd1\r\n \r\n \r\n"));
+    }
+
+    // The demonstration station leads nowhere dead: after the start-up (whose
+    // synchronisation brings the head office's master data down) the quick
+    // register finds a loyalty card, also once the customer has earned points;
+    // discounts are offered; a new loyalty customer is saved through the
+    // customer screen (its place lists are filled); a future-sale factura with
+    // the detracción is saved through the advance-sale window (credit types
+    // and banks listed); and the stock listing has lines.
+    void estacionDemoSinCallejones() {
+        EstacionPrueba e;
+        const QString carpeta = QDir(e.carpeta()).filePath("demo");
+        QString error;
+        QVERIFY2(EstacionDemo::Crear(carpeta, "clave", nullptr, &error), qPrintable(error));
+        qputenv("VELQAPOS_HOME", carpeta.toLocal8Bit());
+        Entorno::UsarImpresion(nullptr);
+        Conexion cli, central;
+        QVERIFY(objDBAdmin.AbrirBD(cli, "Driver=QSQLITE;Data Source=" + carpeta + "/Cliente.db"));
+        QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Data Source=" + carpeta + "/Logistica.db"));
+        int tarjetaNueva = -1, tarjetaConPuntos = -1, departamentos = 0, bancos = 0;
+        QString descuentos, cliente, credito, total;
+        bool clienteGrabado = false, stock = false;
+        const int r = CorrerMain([&](frmPassword* f) {
+            sUsuario = "admin";
+            sPerfilUsuario = "1";
+            QVector<ClienteTarjeta> c;
+            ConsultarTarjeta(NumeroTarjeta("1"), 1, &c, true);
+            tarjetaNueva = c.size();
+            e.Ejecutar(cli, "UPDATE Cliente SET cTranCode = 2 WHERE cClieCode = 1");
+            ConsultarTarjeta(NumeroTarjeta("1"), 1, &c, true);
+            tarjetaConPuntos = c.size();
+            descuentos = sDFlag;
+            {
+                frmCliente nuevo;
+                nuevo.iEditar = 0;
+                nuevo.show();
+                departamentos = nuevo.dcbDepartamento->count();
+                nuevo.txtTarjeta->setText("6");
+                QTest::keyClicks(nuevo.txtApellidos, "ramirez soto");
+                QTest::keyClicks(nuevo.txtNombres, "carlos");
+                nuevo.cboTip->setCurrentIndex(0);
+                QTest::mouseClick(nuevo.cmdEstandar[0], Qt::LeftButton);
+                clienteGrabado = nuevo.result() == QDialog::Accepted;
+            }
+            {
+                nTipoCambio = 3.75;
+                frmCajaFacturacionPagos v;
+                v.Form_Load();
+                v.show();
+                QTest::keyClicks(v.txtLocal, "1");
+                QTest::keyClicks(v.txtTarjeta, "4");
+                QTest::keyClick(v.txtTarjeta, Qt::Key_Return);
+                cliente = v.txtNombres->toPlainText();
+                bancos = v.dcbBanco->count();
+                v.cboTipoDocumento->setCurrentIndex(0);
+                v.cboMoneda->setCurrentIndex(0);
+                v.dcbTipoCredito->setCurrentIndex(v.dcbTipoCredito->findText("COLEGIOS"));
+                credito = v.dcbTipoCredito->currentText();
+                v.txtRUC->setText("20550123453");
+                QAbstractItemModel* m = v.TDGFacturacion->model();
+                m->setData(m->index(0, colCatalogo), "000010");
+                m->setData(m->index(0, colCantidad), "30");
+                total = v.txtSoles->text();
+                QTest::mouseClick(v.cmdGrabarFactura, Qt::LeftButton);
+            }
+            stock = ImprimirListadoSaldos();
+            QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(r, 0);
+        QCOMPARE(tarjetaNueva, 1);
+        QCOMPARE(tarjetaConPuntos, 1);
+        QCOMPARE(descuentos, QString("S"));
+        QVERIFY(departamentos > 1);
+        QVERIFY2(clienteGrabado, qPrintable(e.mensajes.Textos().join(" | ")));
+        QCOMPARE(e.Valor(cli, "SELECT sClieApel || ' ' || sClieName || ' ' || cDepaCode || '/' || cProvCode FROM "
+                              "Cliente WHERE cClieCode = 6 AND IdLocal = 1")
+                     .toString(),
+                 QString("RAMIREZ SOTO CARLOS 150/10"));
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Tarjeta WHERE nTarjNumb = '00000006'").toInt(), 1);
+        QCOMPARE(cliente, QString("COLEGIO PARTICULAR SANTA ROSA DE LIMA"));
+        QCOMPARE(credito, QString("COLEGIOS"));
+        QVERIFY(bancos >= 2);
+        QCOMPARE(total, QString("750.00"));
+        QCOMPARE(e.Valor(central, "SELECT TipoDoc || ' ' || DscCliente || ' ' || TotVta || ' ' || bTieneDetraccion "
+                                  "FROM Venta01")
+                     .toString(),
+                 QString("01 COLEGIO PARTICULAR SANTA ROSA DE LIMA 750 1"));
+        QCOMPARE(e.Valor(central, "SELECT Estado FROM Detraccion").toString(), QString("P"));
+        QVERIFY(stock);
+        const QString listado = QString::fromLatin1(Leer(carpeta + "/ticketera.prn"));
+        QVERIFY(listado.contains("LISTADO DE SALDOS"));
+        QVERIFY(listado.contains("000001  GASEOSA PERSONAL  UND"));
+        objDBAdmin.CerrarBD(cli);
+        objDBAdmin.CerrarBD(central);
+    }
+
+    void faltaCaja() {
+        EstacionPrueba e;
+        e.EscribirConfig("[PARAMETROS]\r\nAlmacen=A1\r\nPorcServ=10\r\n");
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Debe ingresar parámetro de Caja en archivo de Configuración"});
+        QCOMPARE(frmPassword::Existente(), nullptr);
+    }
+
+    // The head office out of reach: the IGV rate keeps its value (its
+    // connection message), and the numbering recovery stops the start-up
+    // before the sign-in with one message of its own.
+    void centralInaccesible() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        QFile::remove(e.carpeta() + "/Logistica.db");
+        nIGV = 0.18;
+        QCOMPARE(Main(*qApp), 1);
+        const QStringList t = e.mensajes.Textos();
+        QCOMPARE(t.size(), 2);
+        QVERIFY(t[0].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. "));  // the IGV rate
+        QVERIFY(t[1].startsWith(QString::fromUtf8("No se pudo leer la numeración de documentos de la central. ")));
+        QCOMPARE(e.mensajes.mostrados[1].icono, Icono::Informacion);
+        QCOMPARE(nIGV, 0.18);
+        QCOMPARE(frmPassword::Existente(), nullptr);
+        QVERIFY(Pantallas::Abiertas().isEmpty());
+    }
+
+    void estadoCierre_data() {
+        QTest::addColumn<QVariant>("antes");
+        QTest::addColumn<QVariant>("despues");
+        QTest::newRow("nulo") << QVariant() << QVariant(0);
+        QTest::newRow("terminado") << QVariant(6) << QVariant(0);
+        QTest::newRow("a medias") << QVariant(3) << QVariant(3);
+        QTest::newRow("primer paso") << QVariant(1) << QVariant(1);
+        QTest::newRow("sin cierre") << QVariant(0) << QVariant(0);
+    }
+    void estadoCierre() {
+        QFETCH(QVariant, antes);
+        QFETCH(QVariant, despues);
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = ?", {antes});
+        QVERIFY(RepararEstadoCierre());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), despues.toInt());
+        QVERIFY(!e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").isNull());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    void estadoCierreSinFila() {
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal, "DELETE FROM CONFIGURACION");
+        QVERIFY(RepararEstadoCierre());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CONFIGURACION").toInt(), 0);
+    }
+
+    void igvSinParametro() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        sArchivoConfig = e.archivoConfig();
+        nIGV = 0.18;
+        LeerIGV();
+        QCOMPARE(nIGV, 0.0);
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "nIGV"), QString("0"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nIGV FROM CONFIGURACION").toString(), QString("0"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    void puntosSinBaseClientes() {
+        EstacionPrueba e;
+        sConnectStringCliente = "Driver=QSQLITE;Initial Catalog=" + e.carpeta() + "/NoExiste.db";
+        SincronizarPuntosInicio();
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
+                             "temporalmente hasta que se restablesca la conexión."});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
+        QVERIFY(!bConectadoCliente);
+    }
+
+    void fechaSistema_data() {
+        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<QString>("paralela");
+        QTest::addColumn<bool>("central");
+        QTest::addColumn<bool>("valida");
+        // the clock of the fixture says 2026-12-12 10:30
+        QTest::newRow("ayer") << "2026-12-11 18:00:00" << "" << true << true;
+        QTest::newRow("manana") << "2026-12-13 08:00:00" << "" << true << false;
+        QTest::newRow("hoy mas tarde") << "2026-12-12 23:00:00" << "2026-12-12 23:59:00" << true << true;
+        QTest::newRow("paralela manana") << "2026-12-01 08:00:00" << "2026-12-13 00:00:00" << true << false;
+        QTest::newRow("sin operaciones") << "" << "" << true << true;
+        QTest::newRow("sin central") << "2027-01-01 08:00:00" << "" << false << true;
+    }
+    void fechaSistema() {
+        QFETCH(QString, operacion);
+        QFETCH(QString, paralela);
+        QFETCH(bool, central);
+        QFETCH(bool, valida);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        if (!central) QFile::remove(e.carpeta() + "/Logistica.db");
+        if (!operacion.isEmpty()) {
+            e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, dOperFech) VALUES (1, ?)", {operacion});
+            e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, dOperFech) VALUES (2, '2020-01-01 00:00:00')");
+        }
+        if (!paralela.isEmpty())
+            e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, dOperFech) VALUES (1, ?)", {paralela});
+        QCOMPARE(ValidarFechaSistema(), valida);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QCOMPARE(cnnLogistica.Abierta(), central);  // the station's kept connection
+    }
+};
+
+QTEST_MAIN(TestInicio)
+#include "test_inicio.moc"

@@ -1,0 +1,814 @@
+// Recording a quick-register sale: the real register rung up and paid on
+// the offscreen platform, then the Operacion rows, the numbering row, the
+// print file's bytes, the drawer and the numbering log read back; the
+// number checks as a table over both head-office engines; a sale whose
+// insert fails half-way leaves nothing stored.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "Caida.h"
+#include "DialogoModal.h"
+#include "Prueba.h"
+#include "core/Globales.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Impresoras.h"
+#include "app/Inicio.h"
+#include "registers/quick/Numeracion.h"
+#include "registers/quick/GrabacionVentaRapida.h"
+#include "registers/quick/TicketVentaRapida.h"
+#include "registers/quick/frmCajaRegistradora.h"
+#include "registers/quick/frmVuelto.h"
+
+namespace {
+
+const QByteArray kCorte("\x1d\x56\x01", 3);
+
+void PonerValores();
+
+// A station ready to sell: till 03, shift 1, warehouse 01, the main printer
+// printing files to a port that is a file of the work folder, the drawer of
+// an EPSON printer, two header lines, the numbering row '02' at 122 and the
+// head-office and customer databases on an engine.
+bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
+    if (!e.CrearCentrales(motor)) return false;
+    Conexion cli;
+    if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
+    e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
+    objDBAdmin.CerrarBD(cli);
+    PonerValores();
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'S', PRINTER = 'EPSON', PuertoPrinter = ?",
+               {QDir(e.carpetaTrabajo()).filePath("puerto.bin")});
+    e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'RUC 20123456789')");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+               "observacion) VALUES ('02', 0, 122, 'B01', '', '2026-12-01', '')");
+    return true;
+}
+
+// The in-memory values Preparar sets, for a child process on the same station.
+void PonerValores() {
+    sCaja = "03";
+    sTurno = "1";
+    sAlmacen = "01";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    nTipoCambio = 3.0;
+    nPuntImpo = 10;
+    nPuntCant = 1;
+    sImpresora = "TICKETERA";
+    nFlagCortaPapel = 1;
+    sNroSerieImpresora1 = "MQ0001";
+}
+
+// The customer database's customer 5, PEREZ LUIS, with 10 points, and his
+// card 00001234 at premises 1.
+void ClienteConTarjeta(EstacionPrueba& e) {
+    Conexion cli;
+    QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+    e.Ejecutar(cli,
+               "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, cTranCode, nPuntCant, iTipo) "
+               "VALUES (5, 1, 'PEREZ', 'LUIS', 1, 10, 1)");
+    e.Ejecutar(cli,
+               "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dCaduDate, IdLocal) "
+               "VALUES (5, '00001234', 1, '2030-01-01', 1)");
+    objDBAdmin.CerrarBD(cli);
+}
+
+void Producto(EstacionPrueba& e, int codigo, const QString& nombre, double precio, int servicio = 0) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+               "cFlagCanje, nPuntos, cFlagServicio) VALUES ('01', ?, ?, ?, ?, 1, 1, 0, ?)",
+               {codigo, nombre, nombre.left(10), precio, servicio});
+}
+
+// A sale in memory, for the recordings run without the window.
+VentaRapida Venta(int tipo, const QList<std::tuple<int, QString, int, double, QString>>& lineas) {
+    VentaRapida v;
+    v.bVentaIniciada = true;
+    v.iTipoVenta = tipo;
+    for (const auto& [codigo, desc, cantidad, precio, servicio] : lineas) {
+        DetalleVenta d;
+        d.sAlmacen = "01";
+        d.nProdCode = codigo;
+        d.sProdDesc = desc;
+        d.nCantidad = cantidad;
+        d.nPrecio = precio;
+        d.sServicio = servicio;
+        v.aDetalle << d;
+    }
+    v.nLineas = v.aDetalle.size() - 1;
+    v.TotalVenta();
+    return v;
+}
+
+struct Fila {
+    int cOperCode, cProdCode, cOperTipo, cDocCodigo;
+    double nProdCant, nProdPrecUnit, nServicio, nMontoSoles, nMontoDolares, nVueltoDolares;
+    QString nTarjNumb, dOperFech, cDocTipo, cDocSerie, cRuc, cCajaCodi, cTurnoCodi, cUserDesc, cAlmaCode;
+    QVariant IdLocal;
+};
+
+QList<Fila> Filas() {
+    Recordset rs;
+    objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Operacion ORDER BY cOperID", rs);
+    QList<Fila> r;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        r << Fila{rs["cOperCode"].toInt(),      rs["cProdCode"].toInt(),       rs["cOperTipo"].toInt(),
+                  rs["cDocCodigo"].toInt(),     rs["nProdCant"].toDouble(),    rs["nProdPrecUnit"].toDouble(),
+                  rs["nServicio"].toDouble(),   rs["nMontoSoles"].toDouble(),  rs["nMontoDolares"].toDouble(),
+                  rs["nVueltoDolares"].toDouble(), rs["nTarjNumb"].toString(), rs["dOperFech"].toString(),
+                  rs["cDocTipo"].toString(),    rs["cDocSerie"].toString(),    rs["cRuc"].toString(),
+                  rs["cCajaCodi"].toString(),   rs["cTurnoCodi"].toString(),   rs["cUserDesc"].toString(),
+                  rs["cAlmaCode"].toString(),   rs["IdLocal"]};
+    }
+    return r;
+}
+
+// Every row of one sale shares its code, date and document.
+void MismoDocumento(const QList<Fila>& filas, int codigo, const QString& tipo, const QString& serie, int numero,
+                    const QString& ruc = QString()) {
+    for (const Fila& f : filas) {
+        QCOMPARE(f.cOperCode, codigo);
+        QCOMPARE(f.dOperFech, QString("2026-12-12 10:30:00"));
+        QCOMPARE(f.cDocTipo, tipo);
+        QCOMPARE(f.cDocSerie, serie);
+        QCOMPARE(f.cDocCodigo, numero);
+        QCOMPARE(f.cRuc, ruc);
+        QCOMPARE(f.cCajaCodi, QString("03"));
+        QCOMPARE(f.cTurnoCodi, QString("1"));
+        QCOMPARE(f.cUserDesc, QString("cajero"));
+        QCOMPARE(f.cAlmaCode, QString("01"));
+    }
+}
+
+// The ticket's lines as the print file carries them: reset code, then the
+// text, then the paper cut.
+QStringList LineasImpresas(const QByteArray& datos) {
+    if (!datos.startsWith("\x1b\x40\r\n") || !datos.contains(kCorte)) return {};
+    QByteArray texto = datos.mid(4);
+    texto.truncate(texto.indexOf("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + kCorte));
+    return QString::fromLatin1(texto).split("\r\n");
+}
+
+// The register with its date check passed.
+struct Caja {
+    std::function<bool()> anterior = frmCajaRegistradora::ValidarFecha;
+    frmCajaRegistradora f;
+    Caja() : f(nullptr) {}
+    static bool Permitir() {
+        frmCajaRegistradora::ValidarFecha = [] { return true; };
+        return true;
+    }
+    ~Caja() { frmCajaRegistradora::ValidarFecha = anterior; }
+};
+
+// The widget that receives the keys.
+QWidget* Foco(QWidget* ventana) {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : ventana;
+}
+
+void Tecla(EstacionPrueba& e, int tecla, int producto) {
+    e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = ? WHERE cTeclCode = ?", {producto, tecla});
+}
+
+}  // namespace
+
+class TestGrabacionRapida : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Caja::Permitir(); }
+
+    // A cash boleta of two products rung up on the register: one row per
+    // line, the payment row, the number stored, the drawer kicked, the
+    // ticket on the port, the screen cleared.
+    void boletaEnEfectivo() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Producto(e, 101, "GASEOSA", 3.50);
+        Producto(e, 102, "POLLO", 16.50, 1);
+        Tecla(e, 1, 101);
+        Tecla(e, 2, 102);
+        Caja caja;
+        frmCajaRegistradora& f = caja.f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_F1);
+        QTest::keyClicks(f.txtCantidad, "2");
+        QTest::keyClick(&f, Qt::Key_F2);
+        f.iTipoVenta = VentaCash;  // the sale-type key's choice
+        QTest::keyClick(Foco(&f), Qt::Key_Return, Qt::ControlModifier);
+
+        const QList<Fila> filas = Filas();
+        QCOMPARE(filas.size(), 3);
+        MismoDocumento(filas, 1, "02", "B01", 123);
+        QCOMPARE(filas[0].cProdCode, 101);
+        QCOMPARE(filas[0].nProdCant, 2.0);
+        QCOMPARE(filas[0].nProdPrecUnit, 3.50);
+        QCOMPARE(filas[0].nServicio, 0.0);
+        QCOMPARE(filas[1].cProdCode, 102);
+        QCOMPARE(filas[1].nProdCant, 1.0);
+        QCOMPARE(filas[1].nServicio, 10.0);
+        for (const Fila& r : filas) {
+            QCOMPARE(r.cOperTipo, 1);
+            QCOMPARE(r.nTarjNumb, QString(""));
+            QVERIFY(r.IdLocal.isNull());
+        }
+        // No card, no RUC and no card issuer are stored as empty text, as the
+        // full register stores them, which later readers compare with ''.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE nTarjNumb = '' AND cRuc = '' "
+                                   "AND cEmisor = ''").toInt(),
+                 3);
+        // The payment: the exact total received, no change, no dollars.
+        QCOMPARE(filas[2].cProdCode, 0);
+        QCOMPARE(filas[2].nProdCant, 1.0);
+        QCOMPARE(filas[2].nMontoSoles, 23.50);
+        QCOMPARE(filas[2].nProdPrecUnit, 0.0);
+        QCOMPARE(filas[2].nMontoDolares, 0.0);
+        QCOMPARE(filas[2].nVueltoDolares, 0.0);
+
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 123);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cUserDesc FROM Config_Documento WHERE cTipoDoc = '02'").toString(),
+                 QString("cajero"));
+        QCOMPARE(e.impresion.colas.value("LPT1"), CodigoGaveta("EPSON") + "\r\n");
+
+        // The print file is named after the operation code and reached the port.
+        const QByteArray archivo = Leer(QDir(e.carpetaTrabajo()).filePath("1.prn"));
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin")), archivo);
+        const QStringList l = LineasImpresas(archivo);
+        QVERIFY2(!l.isEmpty(), archivo.constData());
+        QCOMPARE(l.mid(0, 6), (QStringList{"", QString(16, ' ') + "LA FINCA", QString(12, ' ') + "RUC 20123456789", "",
+                                           " TK NRO: B01-000123 NS:MQ0001", ""}));
+        QVERIFY(l.contains("GASEOSA               2   3.50    7.00"));
+        QVERIFY(l.contains("POLLO                 1  16.50   16.50"));
+        QVERIFY(l.contains(QString(" EFECTIVO").leftJustified(23) + QString("23.50").rightJustified(15)));
+        QVERIFY(l.contains("         Correlativo: 000001"));
+        QCOMPARE(l.last(), QString("   ...LA FINCA MARELA ES EL LUGAR!!!"));
+        for (const QString& linea : l) QVERIFY2(linea.size() <= 39, qPrintable(linea));
+
+        // Ready for the next sale.
+        QVERIFY(!f.bVentaIniciada);
+        QCOMPARE(f.nLineas, 0);
+        QCOMPARE(f.iTipoVenta, int(VentaCash));
+        QVERIFY(f.lblTotal->text().isEmpty());
+        QVERIFY(!f.txtCantidad->isEnabled());
+        QVERIFY(f.cmdTecla[45]->isEnabled() && f.cmdTecla[46]->isEnabled());
+        QCOMPARE(f.iEfectivo, 0.0);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+    }
+
+    // A "C/VUELTO" sale paid partly in dollars through the change dialog,
+    // and one left with "Salir": nothing written, no drawer, no ticket.
+    void conVuelto() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Producto(e, 101, "COMBO CUMPLEANOS", 24.90);
+        Tecla(e, 1, 101);
+        Caja caja;
+        frmCajaRegistradora& f = caja.f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_F1);
+        QCOMPARE(f.iTipoVenta, int(VentaConVuelto));
+
+        bool visto = false;
+        AlAbrirseModal<frmVuelto>([](frmVuelto* d) { d->cmdSalir->click(); }, &visto);
+        QTest::keyClick(Foco(&f), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(visto);
+        QVERIFY(!f.bVuelto);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 122);
+        QVERIFY(e.impresion.colas.value("LPT1").isEmpty());
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("1.prn")));
+        QVERIFY(f.bVentaIniciada);
+        QCOMPARE(f.lblTotal->text(), QString("TOT:         24.90"));
+
+        // 10 dollars handed over, 1 dollar and 2.10 soles back.
+        AlAbrirseModal<frmVuelto>(
+            [](frmVuelto* d) {
+                d->txtEfectivo->setText("0");
+                d->txtEfectivo_LostFocus();
+                d->txtEfectivoDolares->setText("10");
+                d->txtEfectivoDolares_LostFocus();
+                d->txtVueltoDolares->setText("1");
+                d->txtVueltoDolares_LostFocus();
+                d->cmdAceptar->click();
+            },
+            &visto);
+        QTest::keyClick(Foco(&f), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(visto);
+        const QList<Fila> filas = Filas();
+        QCOMPARE(filas.size(), 2);
+        MismoDocumento(filas, 1, "02", "B01", 123);
+        QCOMPARE(filas[0].cOperTipo, 1);
+        QCOMPARE(filas[1].cOperTipo, 1);
+        QCOMPARE(filas[1].cProdCode, 0);
+        QCOMPARE(filas[1].nProdPrecUnit, -2.10);
+        QCOMPARE(filas[1].nMontoSoles, 0.0);
+        QCOMPARE(filas[1].nMontoDolares, 10.0);
+        QCOMPARE(filas[1].nVueltoDolares, 1.0);
+        QCOMPARE(e.impresion.colas.value("LPT1"), CodigoGaveta("EPSON") + "\r\n");
+
+        auto total = [](const QString& etiqueta, const QString& importe) {
+            return etiqueta.leftJustified(23) + importe.rightJustified(15);
+        };
+        const QStringList l = LineasImpresas(Leer(QDir(e.carpetaTrabajo()).filePath("1.prn")));
+        QVERIFY(l.contains(QString(14, ' ') + "U$(TC: 3.00)"));
+        const int i = l.indexOf(total(" TOTAL VTA", "24.90"));
+        QVERIFY(i > 0);
+        QCOMPARE(l.mid(i, 5), (QStringList{total(" TOTAL VTA", "24.90"), total(" EFECTIVO(U$)", "10.00"),
+                                           total(" VUELTO(S/)", "2.10"), total(" VUELTO(U$)", "1.00"),
+                                           total(" ITEM", "1.00")}));
+        QVERIFY(!f.bVentaIniciada);
+        QCOMPARE(f.iEfectivoDolares, 0.0);
+    }
+
+    // A voucher boleta and a factura, recorded without the window, each by
+    // its print route.
+    void voucherYFactura() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        // The voucher goes through the printer object (cut flag 0).
+        nFlagCortaPapel = 0;
+        VentaRapida voucher = Venta(VentaVoucher, {{101, "GASEOSA", 2, 3.50, "NO"}});
+        PagoVentaRapida pago;
+        GrabacionVentaRapida g1(voucher, PantallaVentaRapida{"", "2", "", "", ""}, pago);
+        QVERIFY(g1.Grabar());
+        QList<Fila> filas = Filas();
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas[0].cOperTipo, 2);
+        QVERIFY(g1.sTexto.split("\r\n").contains(QString(16, ' ') + "VOUCHER"));
+        QCOMPARE(e.impresion.impresos.size(), 1);
+        QCOMPARE(e.impresion.impresos[0].impresora, QString("TICKETERA"));
+        QCOMPARE(e.impresion.impresos[0].lineas, g1.sTexto.split("\r\n") + QStringList({" ", " "}));
+        QCOMPARE(e.impresion.impresos[0].fuente, QString("Courier New"));
+        QCOMPARE(e.impresion.impresos[0].puntos, 8);
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("1.prn")));
+        nFlagCortaPapel = 1;
+
+        // The factura takes its number from the boletas' row and prints its
+        // series; the RUC goes into every row.
+        VentaRapida factura = Venta(VentaCash, {{102, "POLLO", 2, 16.50, "SI"}, {101, "GASEOSA", 1, 3.50, "NO"}});
+        GrabacionVentaRapida g2(factura, PantallaVentaRapida{" 20512345678 ", "1", "", "", ""}, pago);
+        QVERIFY(g2.Grabar());
+        filas = Filas().mid(1);
+        QCOMPARE(filas.size(), 3);
+        MismoDocumento(filas, 2, "01", "B01", 124, "20512345678");
+        QCOMPARE(sSerieFactura, QString("B01"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 124);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
+        const QStringList l = g2.sTexto.split("\r\n");
+        auto total = [](const QString& etiqueta, const QString& importe) {
+            return etiqueta.leftJustified(23) + importe.rightJustified(15);
+        };
+        QVERIFY(l.contains(" RUC Cliente: 20512345678"));
+        QVERIFY(l.contains(" TK NRO: B01-000124 NS:MQ0001"));
+        const int i = l.indexOf(total(" VALOR VTA", "28.75"));
+        QVERIFY2(i > 0, qPrintable(g2.sTexto));
+        QCOMPARE(l.mid(i, 4), (QStringList{total(" VALOR VTA", "28.75"), total(" IGV", "5.17"),
+                                           total(" SERVICIO10 %", "2.58"), total(" TOTAL", "36.50")}));
+        // The factura's print file, named after its operation code, went to the port.
+        QCOMPARE(LineasImpresas(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin"))), l);
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin")), Leer(QDir(e.carpetaTrabajo()).filePath("2.prn")));
+    }
+
+    // The number checks: the counter against the highest numbers of the
+    // station and of the head office, the log file and the message.
+    void numeracion_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<int>("contador");  // nDocCodigo of row '02'; -1: no row
+        QTest::addColumn<int>("local");     // highest stored boleta; 0: none
+        QTest::addColumn<int>("central");   // highest of the till at the head office; 0: none
+        QTest::addColumn<int>("esperado");
+        QTest::addColumn<QString>("serie");
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QString>("log");
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const char* n = m == Motor::SQLite ? "sqlite" : "postgresql";
+            QTest::addRow("%s atrasado", n) << int(m) << 40 << 45 << 0 << 46 << "B01" << "Error_Rapida_10241.log"
+                                            << "Codigo generado 41\rNuevo Codigo 46\r12/12/2026 10:30:00\r\n";
+            QTest::addRow("%s adelantado", n) << int(m) << 60 << 50 << 0 << 51 << "B01" << "Error_Rapida_10261.log"
+                                              << "Codigo generado 61\rNuevo Codigo 51\r12/12/2026 10:30:00\r\n";
+            QTest::addRow("%s central", n) << int(m) << 129 << 125 << 120 << 126 << "B01" << "Error_Full_102126.log"
+                                           << "Codigo generado 126\rNuevo Codigo 126\r12/12/2026 10:30:00\r\n";
+            QTest::addRow("%s sin maximos", n) << int(m) << 122 << 0 << 0 << 123 << "B01" << "" << "";
+            QTest::addRow("%s sin fila", n) << int(m) << -1 << 0 << 0 << 1 << "003" << "" << "";
+        }
+    }
+
+    void numeracion() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(int, contador);
+        QFETCH(int, local);
+        QFETCH(int, central);
+        QFETCH(int, esperado);
+        QFETCH(QString, serie);
+        QFETCH(QString, archivo);
+        QFETCH(QString, log);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        if (contador < 0) e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
+        else e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = ?", {contador});
+        if (local > 0)
+            e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo, cDocCodigo) VALUES (7, 1, '02', ?)",
+                       {local});
+        if (central > 0) {
+            Conexion c;
+            QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+            e.Ejecutar(c, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (1, '01', 'F01', ?, '03')",
+                       {QString("%1").arg(central, 6, 10, QChar('0'))});
+            objDBAdmin.CerrarBD(c);
+        }
+
+        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        PagoVentaRapida pago;
+        GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.nNumero, esperado);
+        // The paper, the rows and the numbering row carry the same number.
+        QVERIFY(g.sTexto.contains(" TK NRO: " + serie + "-" + QString("%1").arg(esperado, 6, 10, QChar('0'))));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cDocCodigo = ? AND cOperCode = ?",
+                         {esperado, g.nCodigo})
+                     .toInt(),
+                 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), esperado);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = '02'").toString(), serie);
+
+        const QStringList logs = QDir(e.carpetaTrabajo()).entryList({"Error_*.log"});
+        if (archivo.isEmpty()) {
+            QVERIFY(logs.isEmpty());
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+        } else {
+            QCOMPARE(logs, QStringList{archivo});
+            QCOMPARE(QString::fromUtf8(Leer(QDir(e.carpetaTrabajo()).filePath(archivo))), log);
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("Ocurrio un error en la numeración, se asignará el %1 al documento ")
+                                     .arg(esperado)});
+        }
+    }
+
+    // A ticket that cannot be printed: the sale is stored and the cashier
+    // is told how to print it again; the register's "Impr. Tickt" key then
+    // prints the same text with the next print correlative, each time.
+    void ticketSinImprimir() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        e.impresion.puertosCaidos << puerto;
+        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}});
+        PagoVentaRapida pago;
+        const PantallaVentaRapida pantalla{"", "2", "", "", "", -1, ""};
+        GrabacionVentaRapida g(venta, pantalla, pago);
+        QVERIFY(g.Grabar());
+        QVERIFY(!g.bImpreso);
+        QCOMPARE(Filas().size(), 2);
+        // One message: why the paper failed, and how to print it again.
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo imprimir: el archivo ") + e.carpetaTrabajo() +
+                             QString::fromUtf8("/1.prn no llegó al puerto ") + puerto +
+                             QString::fromUtf8(" (el puerto no responde).\n\nLa venta quedó grabada, pero el ticket "
+                                               "no se imprimió. Pulse \"Impr. Tickt\" para imprimirlo de nuevo.")});
+        QVERIFY(Leer(puerto).isEmpty());
+
+        e.impresion.puertosCaidos.clear();
+        e.mensajes.Limpiar();
+        Caja caja;
+        QTest::mouseClick(caja.f.cmdTecla[42], Qt::LeftButton);
+        QStringList esperado = g.sTexto.split("\r\n");
+        QVERIFY(esperado.contains("         Correlativo: 000001"));
+        esperado.replace(esperado.indexOf("         Correlativo: 000001"), "         Correlativo: 000002");
+        QCOMPARE(LineasImpresas(Leer(puerto)), esperado);
+        QFile::remove(puerto);
+        QTest::mouseClick(caja.f.cmdTecla[42], Qt::LeftButton);
+        esperado.replace(esperado.indexOf("         Correlativo: 000002"), "         Correlativo: 000003");
+        QCOMPARE(LineasImpresas(Leer(puerto)), esperado);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(Filas().size(), 2);
+    }
+
+    // An insert that fails half-way (the payment row) leaves no part of the
+    // sale stored, prints nothing and records no points; once the fault is
+    // gone the same sale is stored whole under the same number, with its
+    // points.
+    void falloAMitad() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        ClienteConTarjeta(e);
+        Conexion cli;
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER falla_pago BEFORE INSERT ON Operacion WHEN NEW.cProdCode = 0 "
+                   "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+
+        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
+        PagoVentaRapida pago;
+        const PantallaVentaRapida pantalla{"", "1", "1234", "1", "", 1, "PEREZ LUIS"};
+        GrabacionVentaRapida g(venta, pantalla, pago);
+        QVERIFY(!g.Grabar());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 122);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
+        QCOMPARE(e.mensajes.Textos().last(),
+                 QString::fromUtf8("La venta no se grabó. ") + AvisoEscritura(e, "local (VelqaPos.db)"));
+        QVERIFY(LogErrores(e).contains("disco lleno"));
+        // Nothing printed, the drawer shut, the print correlative not taken.
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("1.prn")));
+        QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("textfile.prn")));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente").toInt(), 10);
+        objDBAdmin.CerrarBD(cli);
+
+        e.Ejecutar(cnnLocal, "DROP TRIGGER falla_pago");
+        e.mensajes.Limpiar();
+        GrabacionVentaRapida otra(venta, pantalla, pago);
+        QVERIFY(otra.Grabar());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        const QList<Fila> filas = Filas();
+        QCOMPARE(filas.size(), 3);
+        MismoDocumento(filas, 1, "02", "B01", 123);
+        for (const Fila& f : filas) {
+            QCOMPARE(f.nTarjNumb, QString("00001234"));
+            QCOMPARE(f.IdLocal.toInt(), 1);
+        }
+        // 23.50 soles earn 2 points on a balance of 10.
+        const QStringList l = otra.sTexto.split("\r\n");
+        QVERIFY(l.contains("         Correlativo: 000001"));
+        QVERIFY(l.contains(" COD.TARJ.: 00001234 "));
+        QVERIFY(l.contains(" NOMBRE: PEREZ LUIS"));
+        QVERIFY(l.contains(" UD. ACUMULO: 2 PUNTOS"));
+        QVERIFY(l.contains(" TIENE ACUMULADO: 12 PUNTOS"));
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cDocCodigo = 123").toInt(), 1);
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente").toInt(), 12);
+        objDBAdmin.CerrarBD(cli);
+    }
+
+    // Two station processes started at one moment on one station folder,
+    // each with a work folder of its own, each to ring up 40 cash sales:
+    // the single-copy lock lets one of them run, the other is refused, and
+    // every sale has an operation code of its own.
+    void ventasHija() {
+        CAIDA_SOLO_EN_HIJA();
+        qputenv("VELQAPOS_TEMP", QFile::encodeName(Caida::Parametro("trabajo")));
+        // Lines to and from the parent, as they come (a buffered read or
+        // write would wait for more than the other side sends).
+        auto decir = [](const QByteArray& linea) { QVERIFY(::write(1, linea.constData(), size_t(linea.size())) > 0); };
+        auto esperarLinea = [] {
+            char c = 0;
+            while (::read(0, &c, 1) == 1 && c != '\n') {
+            }
+        };
+        esperarLinea();  // both children go at once
+        QString mensaje;
+        if (!EsCopiaUnica(&mensaje)) {
+            decir("rechazada: " + mensaje.toUtf8() + "\n");
+            return;
+        }
+        Caida::EstacionHija e;
+        PonerValores();
+        for (int i = 0; i < 40; ++i) {
+            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            QVERIFY(g.Grabar());
+        }
+        decir("vendidas\n");
+        esperarLinea();  // the lock is held until the parent has heard both
+    }
+    void dosProcesosEnUnaEstacion() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Producto(e, 101, "GASEOSA", 3.50);
+        objDBAdmin.CerrarBD(cnnLocal);
+        QList<QProcess*> hijas;
+        auto limpiar = qScopeGuard([&] {
+            for (QProcess* h : hijas) {
+                h->kill();
+                h->waitForFinished(5000);
+                delete h;
+            }
+        });
+        for (const char* trabajo : {"trabajo-a", "trabajo-b"}) {
+            QVERIFY(QDir().mkpath(e.carpeta() + "/" + trabajo));
+            auto* h = new QProcess;
+            hijas << h;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert("VELQAPOS_CAIDA_HIJA", "1");
+            entorno.insert("VELQAPOS_CAIDA_CARPETA", e.carpeta());
+            entorno.insert("VELQAPOS_CAIDA_LOGISTICA", sConnectStringLogistica);
+            entorno.insert("VELQAPOS_CAIDA_CLIENTE", sConnectStringCliente);
+            entorno.insert("VELQAPOS_CAIDA_P_trabajo", e.carpeta() + "/" + trabajo);
+            h->setProcessEnvironment(entorno);
+            h->start(QCoreApplication::applicationFilePath(), {"ventasHija"});
+            QVERIFY(h->waitForStarted(10000));
+        }
+        for (QProcess* h : hijas) h->write("ya\n");
+        // Each child's answer among the test program's own lines.
+        QStringList respuestas;
+        for (QProcess* h : hijas) {
+            QString respuesta;
+            QByteArray salida;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    salida += h->readAllStandardOutput();
+                    for (const QByteArray& l : salida.split('\n'))
+                        if (l.startsWith("rechazada: ") || l == "vendidas") respuesta = QString::fromUtf8(l);
+                    return !respuesta.isEmpty() || h->state() == QProcess::NotRunning;
+                }(),
+                120000);
+            QVERIFY2(!respuesta.isEmpty(), salida.constData());
+            respuestas << respuesta;
+        }
+        respuestas.sort();
+        QCOMPARE(respuestas, (QStringList{QString::fromUtf8("rechazada: La aplicación ya se encuentra en uso"),
+                                          "vendidas"}));
+        for (QProcess* h : hijas) {
+            if (h->state() != QProcess::NotRunning) {
+                h->write("fin\n");
+                QVERIFY(h->waitForFinished(60000));
+            }
+            QCOMPARE(h->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(h->exitCode(), 0);
+        }
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion").toInt(), 40);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cProdCode = 101").toInt(), 40);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cDocCodigo) FROM Operacion").toInt(), 40);
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
+    }
+
+    // A statement that finds the station's database damaged (a page of the
+    // numbering table overwritten while the station is closed) stops the
+    // station: one message, the connection closed, the program ending, and
+    // not one more byte written to the file, by this sale or the next.
+    void baseDanadaDetieneLaCaja() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        const QString base = e.carpeta() + "/VelqaPos.db";
+        const qint64 pagina = e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Config_Documento'").toLongLong();
+        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        QVERIFY(pagina > 1);
+        objDBAdmin.CerrarBD(cnnLocal);
+        {
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((pagina - 1) * tamano));
+            f.write(QByteArray(int(tamano), char(0x5A)));
+        }
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base)));
+        const QByteArray antes = Leer(base);
+        bProgramaTerminado = false;
+        for (int venta = 0; venta < 2; ++venta) {
+            VentaRapida v = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            QVERIFY(!g.Grabar());
+        }
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La base de datos local ") + base +
+                             QString::fromUtf8(" está dañada: la caja se detiene y no grabará nada más en ella. "
+                                               "Restáurela desde una copia de seguridad o avise al encargado de "
+                                               "sistemas (el detalle quedó en el archivo Err_20261212.log).")});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(objDBAdmin.BaseLocalDanada());
+        QVERIFY(!cnnLocal.Abierta());
+        QVERIFY(bProgramaTerminado);
+        QVERIFY(Leer(base) == antes);
+        QVERIFY(e.impresion.colas.isEmpty());
+        QVERIFY(!QFile::exists(base + ".verificada"));
+        bProgramaTerminado = false;
+    }
+
+    // Another program holding a write lock on the station's database: the
+    // sale waits a few seconds, not a minute, and is refused with one
+    // message; nothing stored; once the lock is gone the same sale records.
+    void baseBloqueadaUnAviso() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        QSqlDatabase otro = QSqlDatabase::addDatabase("QSQLITE", "otro_programa");
+        otro.setDatabaseName(e.carpeta() + "/VelqaPos.db");
+        QVERIFY(otro.open());
+        QVERIFY(QSqlQuery(otro).exec("BEGIN EXCLUSIVE"));
+        VentaRapida v = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        PagoVentaRapida pago;
+        QElapsedTimer reloj;
+        reloj.start();
+        {
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            QVERIFY(!g.Grabar());
+        }
+        QVERIFY2(reloj.elapsed() < 15000,
+                 qPrintable(QString::number(reloj.elapsed()) + " ms: " + e.mensajes.Textos().join(" | ")));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY2(e.mensajes.Ultimo().contains(QString::fromUtf8("está ocupada por otro programa o por otra caja")),
+                 qPrintable(e.mensajes.Ultimo()));
+        QVERIFY(QSqlQuery(otro).exec("ROLLBACK"));
+        otro.close();
+        otro = QSqlDatabase();
+        QSqlDatabase::removeDatabase("otro_programa");
+        QCOMPARE(Filas().size(), 0);
+        e.mensajes.Limpiar();
+        GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+        QVERIFY(g.Grabar());
+        QCOMPARE(Filas().size(), 2);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // The head office and the customer database stop answering for a while
+    // (their sessions ended and new ones refused, or their files away) as
+    // the cashier goes on selling in cash and by card: every sale is
+    // recorded, and the cashier is told once of each outage and once that
+    // each server answers again, however many sales ran between (tried
+    // again at each one, or at most once per pause). Once the customer
+    // database answers, the next card sale is online again and delivers
+    // what the outage queued: the customer database ends with every card
+    // sale's points, as a ledger of the sales made says.
+    void caidaAvisadaUnaVez_data() { FilasMotores(); }
+    void caidaAvisadaUnaVez() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        ClienteConTarjeta(e);
+        int ventas = 0, conTarjeta = 0;
+        auto vender = [&](bool tarjeta) {
+            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
+            PagoVentaRapida pago;
+            const PantallaVentaRapida pantalla{"", "1", tarjeta ? "1234" : "", tarjeta ? "1" : "", "",
+                                               tarjeta ? 1 : -1, ""};
+            GrabacionVentaRapida g(venta, pantalla, pago);
+            QVERIFY(g.Grabar());
+            ++ventas;
+            conTarjeta += tarjeta;
+        };
+        auto intentos = [&](const char* base) { return LogErrores(e).count(QString("No se pudo abrir ") + base); };
+        vender(false);
+        vender(true);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+
+        // Both stop answering: a long pause, then none.
+        UsarPausaReintento(60000);
+        ServidorPrueba::Cortar(sConnectStringLogistica, true);
+        ServidorPrueba::Cortar(sConnectStringCliente, true);
+        for (int i = 0; i < 8; ++i) vender(i % 2 == 1);
+        QVERIFY(ServidorCaido(BaseConexion::Central) && ServidorCaido(BaseConexion::Clientes));
+        QCOMPARE(intentos("la base de datos central"), 1);
+        QCOMPARE(intentos("la base de datos de clientes"), 1);
+        UsarPausaReintento(0);
+        for (int i = 0; i < 4; ++i) vender(i % 2 == 1);
+        QVERIFY(intentos("la base de datos central") > 1);
+        QVERIFY(intentos("la base de datos de clientes") > 1);
+        QStringList textos = e.mensajes.Textos();
+        QCOMPARE(textos.size(), 2);
+        QVERIFY2(textos[0].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. \n"),
+                 qPrintable(textos[0]));
+        QCOMPARE(textos[1], QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
+                                              "guardaran temporalmente hasta que se restablesca la conexión."));
+        // Queued, not lost.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(),
+                 conTarjeta - 1);
+
+        // Both answer again: told once each; the next card sale is online.
+        ServidorPrueba::Cortar(sConnectStringLogistica, false);
+        ServidorPrueba::Cortar(sConnectStringCliente, false);
+        vender(false);
+        vender(true);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
+        vender(true);
+        vender(false);
+        QVERIFY(!ServidorCaido(BaseConexion::Central) && !ServidorCaido(BaseConexion::Clientes));
+        textos = e.mensajes.Textos().mid(2);
+        QCOMPARE(textos, (QStringList{QString::fromUtf8(kVueltaCentral), QString::fromUtf8(kVueltaClientes)}));
+
+        // Every sale recorded; every card sale's 2 points at the customer
+        // database.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion").toInt(), ventas);
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cClieCode = 5").toInt(), conTarjeta);
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente").toInt(), 10 + 2 * conTarjeta);
+        objDBAdmin.CerrarBD(cli);
+    }
+};
+
+QTEST_MAIN(TestGrabacionRapida)
+#include "test_grabacionrapida.moc"

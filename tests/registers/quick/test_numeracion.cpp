@@ -1,0 +1,331 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTest>
+
+#include "Prueba.h"
+#include "core/Globales.h"
+#include "registers/quick/Numeracion.h"
+
+namespace {
+
+const QString kMensaje = QStringLiteral("Ocurrio un error en la numeración, se asignará el %1 al documento ");
+
+// Head-office invoices of a till.
+void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QString& numero,
+                    const QString& caja) {
+    Conexion c;
+    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+    e.Ejecutar(c, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, ?, 'F01', ?, ?)",
+               {codigo, tipo, numero, caja});
+    objDBAdmin.CerrarBD(c);
+}
+
+void PrepararCaja() {
+    sCaja = "05";
+    sUsuario = "cajero";
+    sSerieFactura.clear();
+    sSerieBoleta.clear();
+}
+
+}  // namespace
+
+class TestNumeracion : public QObject {
+    Q_OBJECT
+private slots:
+    // Each table numbers its own codes; an empty table starts at 1.
+    void codigosDeOperacion() {
+        EstacionPrueba e;
+        int codigo = 0;
+        QVERIFY(SiguienteCodigoOperacion(1, codigo));
+        QCOMPARE(codigo, 1);
+        QVERIFY(SiguienteCodigoOperacion(20, codigo));
+        QCOMPARE(codigo, 1);
+
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo) VALUES (37, 1, '02')");
+        // The payment row of an advance operation carries that operation's code.
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo) VALUES (37, 1, '14')");
+        for (int tipo : {1, 2, 5, 10, 11}) {
+            QVERIFY(SiguienteCodigoOperacion(tipo, codigo));
+            QCOMPARE(codigo, 38);
+        }
+        for (int tipo : {20, 21, 22, 23, 24}) {
+            QVERIFY(SiguienteCodigoOperacion(tipo, codigo));
+            QCOMPARE(codigo, 1);
+        }
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo) VALUES (5, 22)");
+        QVERIFY(SiguienteCodigoOperacion(24, codigo));
+        QCOMPARE(codigo, 6);
+        QVERIFY(SiguienteCodigoOperacion(1, codigo));
+        QCOMPARE(codigo, 38);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // The check of a boleta number against the station's and the head
+    // office's highest numbers, on both engines of the head office.
+    void verificacion_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<int>("contador");   // nDocCodigo of row '02'; -1: no row yet
+        QTest::addColumn<int>("local");      // highest local factura/boleta; 0: none
+        QTest::addColumn<int>("central");    // highest of this till at the head office; 0: none
+        QTest::addColumn<bool>("apagada");   // head office unreachable
+        QTest::addColumn<int>("esperado");
+        QTest::addColumn<QString>("archivo");  // log file; empty: no correction
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QString p = m == Motor::SQLite ? "sqlite/" : "postgresql/";
+            auto fila = [&](const char* nombre) -> QTestData& {
+                return QTest::newRow(qPrintable(p + nombre)) << static_cast<int>(m);
+            };
+            fila("primera boleta") << -1 << 0 << 0 << false << 1 << QString();
+            fila("contador atrasado") << 120 << 125 << 0 << false << 126 << "Error_Full_102121.log";
+            fila("contador adelantado") << 130 << 125 << 0 << false << 126 << "Error_Full_102131.log";
+            fila("sin maximo") << 57 << 0 << 0 << false << 58 << QString();
+            fila("al dia") << 125 << 125 << 0 << false << 126 << QString();
+            fila("central adelante") << 125 << 125 << 140 << false << 141 << "Error_Full_102126.log";
+            fila("local adelante de central") << 125 << 150 << 140 << false << 151
+                                              << "Error_Full_102126.log";
+            fila("central apagada") << 120 << 125 << 140 << true << 126 << "Error_Full_102121.log";
+            fila("caja nueva con central") << -1 << 0 << 140 << false << 141 << "Error_Full_1021.log";
+        }
+    }
+    void verificacion() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(int, contador);
+        QFETCH(int, local);
+        QFETCH(int, central);
+        QFETCH(bool, apagada);
+        QFETCH(int, esperado);
+        QFETCH(QString, archivo);
+        EstacionPrueba e;
+        PrepararCaja();
+        QVERIFY(e.CrearCentrales(motor));
+        if (central) FacturaCentral(e, 1, "01", QString("%1").arg(central, 6, 10, QChar('0')), "05");
+        // Other tills' invoices and the station's advance documents do not count.
+        FacturaCentral(e, 2, "02", "000999", "09");
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '12', 999)");
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '14', 999)");
+        if (local) e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (2, '01', ?)", {local});
+        if (contador >= 0)
+            e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
+                                 "VALUES ('02', 0, ?, 'B07')", {contador});
+        if (apagada) sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpeta());
+
+        QString serie;
+        int numero = 0;
+        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
+        QCOMPARE(serie, contador >= 0 ? QString("B07") : QString("005"));
+        QCOMPARE(sSerieBoleta, serie);
+        QString log;
+        QVERIFY(VerificarNumeroDocumento("02", numero, log, true));
+        QCOMPARE(numero, esperado);
+
+        const QStringList archivos = QDir(e.carpetaTrabajo()).entryList({"*.log"}, QDir::Files);
+        if (archivo.isEmpty()) {
+            QVERIFY(archivos.isEmpty());
+            QVERIFY(log.isEmpty());
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+            return;
+        }
+        QCOMPARE(archivos, QStringList{archivo});
+        const QString anterior = archivo.mid(QString("Error_Full_102").size()).chopped(4);
+        const QString linea = "Codigo generado " + anterior + "\rNuevo Codigo " + QString::number(esperado) +
+                              "\r12/12/2026 10:30:00";
+        QCOMPARE(log, linea);
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath(archivo)), (linea + "\r\n").toUtf8());
+        // The numbering message is the only one: an unreachable head office says nothing.
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QCOMPARE(e.mensajes.Ultimo(), kMensaje.arg(esperado));
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
+        QCOMPARE(e.mensajes.mostrados[0].botones, Botones::Aceptar);
+        QVERIFY(e.mensajes.mostrados[0].titulo.isEmpty());
+    }
+
+    // First use of each numbering row, and where the factura takes and
+    // leaves its numbers.
+    void filasDePrimerUso() {
+        EstacionPrueba e;
+        PrepararCaja();
+        QString serie;
+        int numero = 0;
+        const QDate hoy = e.reloj.ahora.date();
+
+        // Factura while row '02' is missing: row '01' is created, number 1.
+        QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
+        QCOMPARE(serie, QString("005"));
+        QCOMPARE(sSerieFactura, QString("005"));
+        QCOMPARE(numero, 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || '|' || "
+                                   "cUserDesc || '|' || dUltAct || '|' || observacion FROM Config_Documento "
+                                   "WHERE cTipoDoc = '01'").toString(),
+                 "F01|0|0||" + hoy.toString("yyyy-MM-dd") + "|Primer Registro");
+        // Recording the number addresses row '02', which does not exist.
+        QVERIFY(RegistrarNumeroDocumento("01", serie, numero));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 1);
+        // The next factura still finds no row '02' and goes on all the same.
+        QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
+        QCOMPARE(numero, 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 1);
+
+        // First boleta: row '02' with B01, the series printed is 005.
+        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
+        QCOMPARE(serie, QString("005"));
+        QCOMPARE(sSerieBoleta, QString("005"));
+        QCOMPARE(numero, 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = '02'").toString(),
+                 QString("B01"));
+        QVERIFY(RegistrarNumeroDocumento("02", serie, numero));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || '-' || nDocCodigo FROM Config_Documento "
+                                   "WHERE cTipoDoc = '02'").toString(), QString("005-1"));
+
+        // A factura now draws on row '02': its number and its series.
+        QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
+        QCOMPARE(serie, QString("005"));
+        QCOMPARE(numero, 2);
+        QVERIFY(RegistrarNumeroDocumento("01", serie, numero));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 2);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
+        // ... and its operation code goes to row '01'.
+        sUsuario = "ana";
+        QVERIFY(RegistrarOperacionDocumento("01", 77));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode || cUserDesc || nDocCodigo FROM Config_Documento "
+                                   "WHERE cTipoDoc = '01'").toString(), QString("77ana0"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
+
+        // A till code of one character.
+        sCaja = "3";
+        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));  // row exists: its series
+        QCOMPARE(serie, QString("005"));
+        e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
+        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
+        QCOMPARE(serie, QString("003"));
+        e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
+        QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
+        QCOMPARE(serie, QString("003"));
+
+        // Advance documents: a row each, with its own series.
+        const QList<QPair<QString, QString>> adelantos{
+            {"10", "OC1"}, {"11", "NC1"}, {"12", "PA1"}, {"13", "PV1"}, {"14", "LQ1"}};
+        sSerieBoleta = sSerieFactura = "X";
+        for (const auto& [tipo, serieEsperada] : adelantos) {
+            QVERIFY(TomarNumeroDocumento(tipo, false, serie, numero));
+            QCOMPARE(serie, serieEsperada);
+            QCOMPARE(numero, 1);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {tipo})
+                         .toString(), serieEsperada);
+        }
+        QCOMPARE(sSerieBoleta, QString("X"));
+        QCOMPARE(sSerieFactura, QString("X"));
+
+        // An advance document records code, number and user at once.
+        QVERIFY(RegistrarNumeroDocumento("12", "PA1", 1));
+        QVERIFY(RegistrarOperacionDocumento("12", 9, 1));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode || '|' || nDocCodigo || '|' || cUserDesc "
+                                   "FROM Config_Documento WHERE cTipoDoc = '12'").toString(),
+                 QString("9|1|ana"));
+        QVERIFY(TomarNumeroDocumento("12", false, serie, numero));
+        QCOMPARE(numero, 2);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // Advance documents are checked against OperacionParalela on the first
+    // check only.
+    void verificacionAdelantos() {
+        EstacionPrueba e;
+        PrepararCaja();
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '12', 7)");
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocCodigo) VALUES (2, '13', 50)");
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', 300)");
+        QString serie, log;
+        int numero = 0;
+        QVERIFY(TomarNumeroDocumento("12", false, serie, numero));
+        QVERIFY(VerificarNumeroDocumento("12", numero, log, false));
+        QCOMPARE(numero, 1);
+        QVERIFY(VerificarNumeroDocumento("12", numero, log, true));
+        QCOMPARE(numero, 8);
+        QVERIFY(QFileInfo::exists(QDir(e.carpetaTrabajo()).filePath("Error_Full_1121.log")));
+        QCOMPARE(e.mensajes.Ultimo(), kMensaje.arg(8));
+        QVERIFY(VerificarNumeroDocumento("12", numero, log, true));
+        QCOMPARE(numero, 8);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+    }
+
+    // A whole sale: the second check finds an invoice the head office
+    // stored meanwhile; its log file begins with the first correction.
+    void dosCorreccionesEnUnaVenta_data() { FilasMotores(); }
+    void dosCorreccionesEnUnaVenta() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        PrepararCaja();
+        QVERIFY(e.CrearCentrales(motor));
+        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
+                             "VALUES ('02', 3, 10, '005')");
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (4, '02', 12)");
+
+        int codigo = 0, numero = 0;
+        QString serie, log;
+        QVERIFY(SiguienteCodigoOperacion(1, codigo));
+        QCOMPARE(codigo, 5);
+        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
+        QCOMPARE(numero, 11);
+        QVERIFY(VerificarNumeroDocumento("02", numero, log, true));
+        QCOMPARE(numero, 13);
+        QVERIFY(RegistrarNumeroDocumento("02", serie, numero));
+        const int impreso = numero;
+
+        e.reloj.ahora = e.reloj.ahora.addSecs(65);
+        FacturaCentral(e, 1, "02", "000020", "05");
+        QVERIFY(VerificarNumeroDocumento("02", numero, log, false));
+        QCOMPARE(numero, 21);
+        QVERIFY(RegistrarOperacionDocumento("02", codigo));
+
+        const QString primera = "Codigo generado 11\rNuevo Codigo 13\r12/12/2026 10:30:00";
+        const QString segunda = "Codigo generado 13\rNuevo Codigo 21\r12/12/2026 10:31:05";
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("Error_Full_10211.log")), (primera + "\r\n").toUtf8());
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("Error_Full_10213.log")),
+                 (primera + segunda + "\r\n").toUtf8());
+        QCOMPARE(e.mensajes.Textos(), (QStringList{kMensaje.arg(13), kMensaje.arg(21)}));
+        // The row keeps the printed number; the code and user are the sale's.
+        QCOMPARE(impreso, 13);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo || '|' || cOperCode || '|' || cUserDesc FROM "
+                                   "Config_Documento WHERE cTipoDoc = '02'").toString(),
+                 QString("13|5|cajero"));
+    }
+
+    // What cannot be read or written stops the recording with a message.
+    void fallos() {
+        EstacionPrueba e;
+        PrepararCaja();
+        QString serie, log;
+        int numero = 0;
+        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cSerieDoc) VALUES ('02', 'B01')");
+        QVERIFY(!TomarNumeroDocumento("02", false, serie, numero));
+        QCOMPARE(e.mensajes.Ultimo(), QString("Uso no válido de Null"));
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
+
+        // The log file cannot be created: the number stays as it was.
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', 40)");
+        QDir(e.carpetaTrabajo()).mkpath("Error_Full_1025.log");
+        numero = 5;
+        e.mensajes.Limpiar();
+        QVERIFY(!VerificarNumeroDocumento("02", numero, log, true));
+        QCOMPARE(numero, 5);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo crear el archivo "));
+
+        // A local table that cannot be read.
+        e.Ejecutar(cnnLocal, "DROP TABLE Config_Documento");
+        e.mensajes.Limpiar();
+        QVERIFY(!TomarNumeroDocumento("02", false, serie, numero));
+        QVERIFY(!RegistrarNumeroDocumento("02", serie, numero));
+        QVERIFY(!RegistrarOperacionDocumento("02", 1));
+        QCOMPARE(e.mensajes.mostrados.size(), 3);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
+        QVERIFY(LogErrores(e).contains("Config_Documento"));
+    }
+};
+
+QTEST_MAIN(TestNumeracion)
+#include "test_numeracion.moc"

@@ -1,0 +1,1219 @@
+// A seeded day of the till (support/DiaSembrado.h) checked figure by
+// figure against the ledger of what the cashier commanded: every ticket and
+// reprint, the X, the X-1, the X-1 workbook, the reconciliation, the Z1 and
+// the Z, each figure worked out here from the ledger with the ledger's own
+// integer arithmetic (never the station's functions). Where a report's rule
+// makes a figure that is not the whole money, the check names the rule.
+//
+// A few seeds run on both engines here; VELQAPOS_SEMILLAS (how many) and
+// VELQAPOS_SEMILLA (the first) run others (scripts/dia-sembrado.sh runs a
+// hundred).
+#include <QDir>
+#include <QSet>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+
+#include "DiaSembrado.h"
+#include "LibroXlsx.h"
+#include "Prueba.h"
+#include "advance_sales/ConsultaCtaCte.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/ProcedimientosCentral.h"
+#include "reports/other/ExportacionX1.h"
+#include "reports/shift/ContextoReporte.h"
+#include "reports/shift/ReporteX1Z1.h"
+#include "reports/shift/ReporteXZ.h"
+#include "till/CuadreCaja.h"
+
+using namespace DiaSembrado;
+
+namespace {
+
+// ---- reading a paper ----------------------------------------------------------
+
+// The figures of a paper: its item lines (quantity, unit price, amount) and
+// its amount lines by label (the text before the amount, blanks collapsed).
+struct Cifras {
+    QList<std::tuple<qint64, qint64, qint64>> items;  // quantity in units, the rest in cents
+    QList<QPair<QString, qint64>> montos;
+};
+
+qint64 LeerCentavos(QString t) {
+    t.remove(',');
+    const bool negativo = t.startsWith('-');
+    if (negativo) t.remove(0, 1);
+    if (!t.contains('.')) t += ".00";
+    const int punto = t.indexOf('.');
+    const qint64 c = t.left(punto).toLongLong() * 100 + t.mid(punto + 1).toLongLong();
+    return negativo ? -c : c;
+}
+
+Cifras LeerPapel(const QString& papel) {
+    static const QRegularExpression item(
+        QStringLiteral("^(.*\\S)\\s+(-?\\d+)\\s+(-?[\\d,]*\\d\\.\\d\\d)\\s+(-?[\\d,]*\\d\\.\\d\\d)$"));
+    static const QRegularExpression monto(QStringLiteral("^(.*?)(?:^|\\s|\\*)(-?[\\d,]*\\d\\.\\d\\d)$"));
+    Cifras c;
+    for (QString l : papel.split(QRegularExpression("[\\r\\n\\f]+"))) {
+        l = l.trimmed();
+        auto m = item.match(l);
+        if (m.hasMatch()) {
+            c.items << std::make_tuple(m.captured(2).toLongLong(), LeerCentavos(m.captured(3)),
+                                       LeerCentavos(m.captured(4)));
+            continue;
+        }
+        m = monto.match(l);
+        if (m.hasMatch()) {
+            QString etiqueta = m.captured(1).simplified();
+            while (etiqueta.endsWith('*')) etiqueta.chop(1);
+            c.montos << qMakePair(etiqueta.trimmed(), LeerCentavos(m.captured(2)));
+        }
+    }
+    return c;
+}
+
+// The differences between what a paper shows and what the ledger says it
+// must show, as lines for the failure message.
+QStringList Comparar(const QString& papel, const Cifras& esperado, const QString& que) {
+    const Cifras leido = LeerPapel(papel);
+    QStringList d;
+    auto texto = [](const QList<QPair<QString, qint64>>& l) {
+        QStringList t;
+        for (const auto& [e, v] : l) t << e + " " + Texto(v);
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    auto items = [](QList<std::tuple<qint64, qint64, qint64>> l) {
+        QStringList t;
+        for (const auto& [q, p, a] : l) t << QString("%1 x %2 = %3").arg(q).arg(Texto(p), Texto(a));
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    if (texto(leido.montos) != texto(esperado.montos))
+        d << que + ": importes " + texto(leido.montos).join("; ") + "\n   esperados " +
+                 texto(esperado.montos).join("; ");
+    if (items(leido.items) != items(esperado.items))
+        d << que + ": items " + items(leido.items).join("; ") + "\n   esperados " + items(esperado.items).join("; ");
+    if (!d.isEmpty()) d << papel;
+    return d;
+}
+
+// ---- what each paper must show, from the ledger ----------------------------
+
+using Item = std::tuple<qint64, qint64, qint64>;
+
+// An item as the registers print it: a surcharge raises the price shown, a
+// discount stands on a line of its own (the percentage and its amount).
+void ItemConPorcentaje(Cifras& c, const Linea& l) {
+    const Fraccion precio = l.porcentaje > 0 ? Fraccion(__int128(l.precio) * (100 + l.porcentaje), 100)
+                                             : Fraccion(l.precio);
+    c.items << Item{l.cantidad, Centavos(precio), Centavos(precio * Fraccion(l.cantidad))};
+    if (l.porcentaje < 0)
+        c.montos << qMakePair(QString("*Dscto %1 %").arg(-l.porcentaje),
+                              Centavos(Fraccion(__int128(l.cantidad) * l.precio * l.porcentaje, 100)));
+}
+
+qint64 Unidades(const QList<Linea>& l) {
+    qint64 u = 0;
+    for (const Linea& x : l) u += x.cantidad;
+    return u * 100;  // printed as an amount: 3 units read 3.00
+}
+
+// Each line's IGV and service in cents, as a tax document keeps them.
+qint64 IgvPorLinea(const QList<Linea>& l) {
+    qint64 s = 0;
+    for (const Linea& x : l) s += Centavos(x.Igv());
+    return s;
+}
+qint64 ServicioPorLinea(const QList<Linea>& l) {
+    qint64 s = 0;
+    for (const Linea& x : l) s += Centavos(x.Servicio());
+    return s;
+}
+
+void Monto(Cifras& c, const QString& etiqueta, qint64 v) { c.montos << qMakePair(etiqueta, v); }
+
+// The cash handed over and given back, as both registers print them.
+void Cobro(Cifras& c, const Venta& v, bool bEfectivo) {
+    if (bEfectivo && v.efectivo > 0) Monto(c, "EFECTIVO(S/)", v.efectivo);
+    if (v.dolares > 0) Monto(c, "EFECTIVO(U$)", v.dolares);
+    if (v.vuelto != 0) Monto(c, "VUELTO(S/)", v.vuelto);
+    if (v.vueltoDolares != 0) Monto(c, "VUELTO(U$)", v.vueltoDolares);
+}
+
+// A sale's ticket. On a factura VALOR VTA, IGV and SERVICIO add up to the
+// TOTAL: the IGV and the service of each line in cents.
+Cifras TicketVenta(const Venta& v) {
+    Cifras c;
+    const qint64 igv = IgvPorLinea(v.lineas), serv = ServicioPorLinea(v.lineas);
+    if (v.rapida) {
+        for (const Linea& l : v.lineas) c.items << Item{l.cantidad, l.precio, l.cantidad * l.precio};
+        if (v.factura) {
+            Monto(c, "VALOR VTA", v.total - igv - serv);
+            Monto(c, "IGV", igv);
+            if (serv > 0) Monto(c, "SERVICIO10 %", serv);
+            Monto(c, "TOTAL", v.total);
+        } else {
+            Monto(c, v.tarjeta ? "VOUCHER" : v.conVuelto ? "TOTAL VTA" : "EFECTIVO", v.total);
+            if (serv > 0) Monto(c, "SERVICIO10 %", serv);
+        }
+        if (v.conVuelto) Cobro(c, v, true);
+    } else {
+        for (const Linea& l : v.lineas) ItemConPorcentaje(c, l);
+        if (v.factura) {
+            Monto(c, "VALOR VTA", v.total - igv - serv);
+            Monto(c, "IGV", igv);
+        }
+        Monto(c, "TOTAL VTA", v.total);
+        if (serv > 0) Monto(c, "SERVICIO(10 %)", serv);
+        if (v.tarjeta) Monto(c, "VISA", v.total);
+        else Cobro(c, v, true);
+    }
+    Monto(c, "ITEM", Unidades(v.lineas));
+    return c;
+}
+
+Cifras TicketOrden(const OrdenConsumo& o) {
+    Cifras c;
+    for (const Linea& l : o.lineas) ItemConPorcentaje(c, l);
+    Monto(c, "VALOR VTA", o.total);
+    if (ServicioPorLinea(o.lineas) > 0) Monto(c, "SERVICIO(10 %)", ServicioPorLinea(o.lineas));
+    if (o.efectivo > 0) Monto(c, "EFECTIVO(S/)", o.efectivo);
+    if (o.vuelto != 0) Monto(c, "VUELTO(S/)", o.vuelto);
+    Monto(c, "ITEM", Unidades(o.lineas));
+    return c;
+}
+
+// An advance-sale invoice's ticket: the document's IGV is its lines' IGV
+// summed and then rounded (half up), its service the lines' services in
+// cents; a factura's lines add up to its total.
+Cifras TicketFactura(const Factura& f) {
+    Cifras c;
+    for (const Linea& l : f.lineas) ItemConPorcentaje(c, l);
+    const QString doc = QString(f.factura ? "FADE" : "BADE") + (f.dolares ? "(U$)" : "(S/)");
+    if (f.factura) {
+        Monto(c, "VALOR VTA", f.total - f.igv - f.servicio);
+        Monto(c, "IGV", f.igv);
+        if (f.servicio > 0) Monto(c, "SERVICIO(10 %)", f.servicio);
+        Monto(c, "TOTAL VTA", f.total);
+    } else {
+        Monto(c, "VALOR VTA", f.total);
+        if (f.servicio > 0) Monto(c, "SERVICIO(10 %)", f.servicio);
+    }
+    Monto(c, doc, f.dolares ? f.totalDolares : f.total);
+    Monto(c, "ITEM", Unidades(f.lineas));
+    return c;
+}
+
+// A payment's ticket: the amount in its currency; the invoice's balance in
+// the invoice's own currency, 0.00 when nothing is owed.
+Cifras TicketPago(const Pago& p, const Factura& f) {
+    Cifras c;
+    Monto(c, QString(p.efectivo ? "Efectivo" : "TARJETA") + (p.dolares ? " US$" : " S/."), p.dolares ? p.usd : p.soles);
+    Monto(c, f.dolares ? "Saldo x pagar (US$)" : "Saldo x pagar (S/)", p.saldo);
+    return c;
+}
+
+Cifras TicketNota(const Nota& n) {
+    Cifras c;
+    for (const Linea& l : n.lineas) ItemConPorcentaje(c, l);
+    Monto(c, "TOTAL S/.", Centavos(Suma(n.lineas)));
+    Monto(c, "ITEM", Unidades(n.lineas));
+    return c;
+}
+
+Cifras TicketLiquidacion(const Liquidacion& q, const Libro& libro) {
+    Cifras c;
+    qint64 unidades = 0;
+    for (int i : q.notas) {
+        const Nota& n = libro.notas[i];
+        for (const Linea& l : n.lineas) ItemConPorcentaje(c, l);
+        Monto(c, "AV./ITEM", Centavos(Suma(n.lineas)));
+        unidades += Unidades(n.lineas);
+    }
+    Monto(c, "SUB/TOTL", Centavos(q.consumido));
+    Monto(c, "FADE/BADE", q.pagado);
+    Monto(c, "TOT-PAGAR", Centavos(q.consumido - Fraccion(q.pagado)));
+    if (q.efectivo > 0) Monto(c, "EFECTIVO(S/)", q.efectivo);
+    if (q.vuelto != 0) Monto(c, "VUELTO(S/)", q.vuelto);
+    Monto(c, "ITEM", unidades);
+    return c;
+}
+
+// The void ticket: the document's lines as sold, its service part, its
+// total.
+Cifras TicketAnulacion(const Anulacion& a, const Libro& libro) {
+    Cifras c;
+    if (a.tipo == Anulacion::Venta) {
+        const Venta& v = libro.ventas[a.indice];
+        Fraccion servicio;
+        for (const Linea& l : v.lineas) {
+            c.items << Item{l.cantidad, l.precio, Centavos(l.Importe())};
+            servicio += l.Servicio();
+        }
+        if (Centavos(servicio) != 0) Monto(c, "%SERVICIO", Centavos(servicio));
+        Monto(c, "CASH/TL", Centavos(Suma(v.lineas)));
+        Monto(c, "ITEM", Unidades(v.lineas));
+    } else if (a.tipo == Anulacion::Orden) {
+        const OrdenConsumo& o = libro.ordenes[a.indice];
+        for (const Linea& l : o.lineas) {
+            c.items << Item{l.cantidad, l.precio, l.cantidad * l.precio};
+            if (l.porcentaje != 0) Monto(c, "%Dscto", l.porcentaje * 100);
+        }
+        if (o.vuelto == 0) {
+            Monto(c, "CASH/TL", Centavos(Suma(o.lineas)));
+        } else {
+            Monto(c, "SUB/TOTL", Centavos(Suma(o.lineas)));
+            Monto(c, "EFECTIVO", o.efectivo);
+            Monto(c, "VUELTO", o.vuelto);
+        }
+        Monto(c, "ITEM", Unidades(o.lineas));
+    } else {
+        const Pago& p = libro.pagos[a.indice];
+        Monto(c, p.dolares ? "CASH/TL $" : "CASH/TL S/.", p.dolares ? p.usd : p.soles);
+        Monto(c, "ITEM", 0);
+    }
+    return c;
+}
+
+// The reprint: the lines as sold; a factura's net, IGV, service and total
+// adding up, any other sale its total.
+Cifras TicketReimpresion(const Venta& v) {
+    Cifras c;
+    Fraccion neto, servicio;
+    for (const Linea& l : v.lineas) {
+        c.items << Item{l.cantidad, l.precio, Centavos(l.Importe())};
+        neto += l.Importe() - l.Igv() - l.Servicio();
+        servicio += l.Servicio();
+    }
+    const qint64 total = Centavos(Suma(v.lineas));
+    if (v.factura) {
+        const qint64 rn = Centavos(neto + servicio), rs = Centavos(servicio);
+        Monto(c, "VALOR VTA", rn - rs);
+        Monto(c, "IGV", total - rn);
+        if (servicio.n > 0) Monto(c, "SERVICIO10 %", rs);
+        Monto(c, "TOTAL", total);
+    } else {
+        Monto(c, v.tarjeta ? "VOUCHER" : "VALOR VTA.", total);
+    }
+    Monto(c, "ITEM", Unidades(v.lineas));
+    return c;
+}
+
+QStringList Tickets(const Libro& libro) {
+    QStringList d;
+    for (const Venta& v : libro.ventas)
+        d << Comparar(v.ticket, TicketVenta(v), QString("venta %1-%2").arg(v.serie).arg(v.numero));
+    for (const OrdenConsumo& o : libro.ordenes)
+        d << Comparar(o.ticket, TicketOrden(o), QString("O/C %1-%2").arg(o.serie).arg(o.numero));
+    for (const Factura& f : libro.facturas)
+        d << Comparar(f.ticket, TicketFactura(f), QString("factura %1-%2").arg(f.serie).arg(f.numero));
+    for (const Pago& p : libro.pagos)
+        d << Comparar(p.ticket, TicketPago(p, libro.facturas[p.factura]), QString("pago %1-%2").arg(p.serie).arg(p.numero));
+    for (const Nota& n : libro.notas)
+        d << Comparar(n.ticket, TicketNota(n), QString("nota %1-%2").arg(n.serie).arg(n.numero));
+    for (const Liquidacion& q : libro.liquidaciones)
+        d << Comparar(q.ticket, TicketLiquidacion(q, libro), QString("liquidacion %1").arg(q.codigo));
+    for (const Anulacion& a : libro.anulaciones)
+        d << Comparar(a.ticket, TicketAnulacion(a, libro), QString("anulacion %1 %2").arg(int(a.tipo)).arg(a.indice));
+    for (int i = 0; i < libro.retiros.size(); ++i) {
+        Cifras c;
+        Monto(c, "PAGO", libro.retiros[i]);
+        d << Comparar(libro.papelesRetiro[i], c, QString("retiro %1").arg(i + 1));
+    }
+    for (const Reimpresion& r : libro.reimpresiones)
+        d << Comparar(r.ticket, TicketReimpresion(libro.ventas[r.venta]),
+                      QString("reimpresion %1-%2").arg(libro.ventas[r.venta].serie).arg(libro.ventas[r.venta].numero));
+    return d;
+}
+
+// ---- reading a report -----------------------------------------------------------
+
+// One figure of a report: its section (the last title), its label (the text
+// before it; a continuation line takes the label of the line above, a count
+// is marked "#") and its value (cents, or a count).
+struct Figura {
+    QString seccion, etiqueta;
+    qint64 valor;
+};
+
+QList<Figura> LeerReporte(const QString& texto) {
+    static const QRegularExpression cuenta(QStringLiteral("^(\\S.*?)\\s+(\\d{7,})$"));
+    static const QRegularExpression monto(QStringLiteral("^(.*?)(?:\\(|\\*|\\s|^)(-?[\\d,]*\\d\\.\\d\\d)\\)?$"));
+    static const QRegularExpression rango(QStringLiteral("^RANGO \\[ (\\d*) --- (\\d*) \\]$"));
+    static const QStringList titulos{"IGV FACTURA",
+                                     "IGV BOLETA",
+                                     "TOTAL IGV",
+                                     "TICKETS",
+                                     "TICKETS -- BOLETA TOTAL TRANSACC.",
+                                     "TICKETS -- FACTURA TOTAL TRANSACC.",
+                                     "NOTAS DE CONSUMO X VENTA FUTURA"};
+    QList<Figura> f;
+    QString seccion, anterior;
+    static const QRegularExpression moneda(QStringLiteral("(S/\\.|US\\$)(?=\\d)"));
+    for (const QString& cruda : texto.split(QRegularExpression("[\\r\\n\\f]+"))) {
+        // A listed payment's currency stands right before its amount.
+        const QString l = QString(cruda).replace(moneda, "\\1 ").simplified();
+        if (l.isEmpty() || l.count('=') == l.size() || l.count('-') == l.size()) continue;
+        if (l.contains("CHECK") || titulos.contains(l) || l.startsWith("SERVICIOS (") || l.startsWith("SERV PARALELO(")) {
+            seccion = l;
+            anterior.clear();
+            continue;
+        }
+        if (l == "Producto Cant.") {
+            seccion += " | productos";
+            continue;
+        }
+        if (l == "Glosa Tarjeta Importe") {
+            seccion += " | lista";
+            continue;
+        }
+        auto m = rango.match(l);
+        if (m.hasMatch()) {
+            f << Figura{seccion, "RANGO desde", m.captured(1).toLongLong()}
+              << Figura{seccion, "RANGO hasta", m.captured(2).toLongLong()};
+            continue;
+        }
+        m = cuenta.match(l);
+        if (m.hasMatch()) {
+            anterior = m.captured(1);
+            f << Figura{seccion, anterior + "#", m.captured(2).toLongLong()};
+            continue;
+        }
+        m = monto.match(l);
+        if (!m.hasMatch()) continue;
+        QString etiqueta = m.captured(1).trimmed();
+        while (etiqueta.endsWith('*') || etiqueta.endsWith('(')) etiqueta = etiqueta.chopped(1).trimmed();
+        if (etiqueta.isEmpty() || etiqueta == "S/." || etiqueta == "US$")
+            etiqueta = (anterior + " " + etiqueta).trimmed();
+        else
+            anterior = etiqueta;
+        f << Figura{seccion, etiqueta, LeerCentavos(m.captured(2))};
+    }
+    return f;
+}
+
+QStringList CompararReporte(const QString& texto, const QList<Figura>& esperado, const QString& que) {
+    auto lista = [](const QList<Figura>& l) {
+        QStringList t;
+        for (const Figura& x : l)
+            t << x.seccion + " / " + x.etiqueta + " = " +
+                     (x.etiqueta.endsWith('#') || x.etiqueta.startsWith("RANGO") ? QString::number(x.valor)
+                                                                                  : Texto(x.valor));
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    const QStringList leido = lista(LeerReporte(texto)), debido = lista(esperado);
+    if (leido == debido) return {};
+    QStringList d{que + ":"};
+    for (const QString& x : leido)
+        if (!debido.contains(x)) d << "  impreso:  " + x;
+    for (const QString& x : debido)
+        if (!leido.contains(x)) d << "  esperado: " + x;
+    d << texto;
+    return d;
+}
+
+// ---- the day's figures, from the ledger -----------------------------------------
+
+// What the ledger says of the day, each figure by the ledger's arithmetic.
+struct Cuentas {
+    const Libro& libro;
+
+    QList<const Venta*> Vigentes() const {
+        QList<const Venta*> v;
+        for (const Venta& x : libro.ventas)
+            if (!x.anulada) v << &x;
+        return v;
+    }
+    QList<const OrdenConsumo*> Ordenes() const {
+        QList<const OrdenConsumo*> o;
+        for (const OrdenConsumo& x : libro.ordenes)
+            if (!x.anulada) o << &x;
+        return o;
+    }
+    Fraccion Ventas() const {
+        Fraccion s;
+        for (const Venta* v : Vigentes()) s += Suma(v->lineas);
+        return s;
+    }
+    qint64 Items() const {
+        qint64 u = 0;
+        for (const Venta* v : Vigentes())
+            for (const Linea& l : v->lineas) u += l.cantidad;
+        return u;
+    }
+    int Tarjetas() const {
+        int n = 0;
+        for (const Venta* v : Vigentes()) n += v->tarjeta;
+        return n;
+    }
+    Fraccion Voucher() const {
+        Fraccion s;
+        for (const Venta* v : Vigentes())
+            if (v->tarjeta) s += Suma(v->lineas);
+        return s;
+    }
+    int Nulos() const {
+        int n = 0;
+        for (const Venta& v : libro.ventas) n += v.anulada;
+        return n;
+    }
+    Fraccion MontoNulos() const {
+        Fraccion s;
+        for (const Venta& v : libro.ventas)
+            if (v.anulada) s = s - Suma(v.lineas);
+        return s;
+    }
+    // The registers' cash: boletas and facturas paid in cash, less change.
+    qint64 EfectivoRegistro() const {
+        qint64 c = 0;
+        for (const Venta* v : Vigentes()) c += v->efectivo - v->vuelto;
+        return c;
+    }
+    qint64 DolaresRegistro() const {
+        qint64 c = 0;
+        for (const Venta* v : Vigentes()) c += v->dolares - v->vueltoDolares;
+        return c;
+    }
+    // Every cash row of the day: the registers', the O/Cs', the liquidations'.
+    qint64 EfectivoFilas() const {
+        qint64 c = EfectivoRegistro();
+        for (const OrdenConsumo* o : Ordenes()) c += o->efectivo - o->vuelto;
+        for (const Liquidacion& q : libro.liquidaciones) c += q.efectivo - q.vuelto;
+        return c;
+    }
+    qint64 Retiros() const {
+        qint64 r = 0;
+        for (qint64 x : libro.retiros) r += x;
+        return r;
+    }
+    QList<const Pago*> Pagos(bool efectivo) const {
+        QList<const Pago*> p;
+        for (const Pago& x : libro.pagos)
+            if (!x.anulado && x.efectivo == efectivo) p << &x;
+        return p;
+    }
+    // Payments of a kind in the currency they were taken in.
+    qint64 PagosSoles(bool efectivo) const {
+        qint64 s = 0;
+        for (const Pago* p : Pagos(efectivo))
+            if (!p->dolares) s += p->soles;
+        return s;
+    }
+    qint64 PagosDolares(bool efectivo) const {
+        qint64 s = 0;
+        for (const Pago* p : Pagos(efectivo))
+            if (p->dolares) s += p->usd;
+        return s;
+    }
+    // Their soles figure (the soles of a payment in dollars at its rate).
+    qint64 PagosEnSoles(bool efectivo) const {
+        qint64 s = 0;
+        for (const Pago* p : Pagos(efectivo)) s += p->soles;
+        return s;
+    }
+    // Products sold on the registers (not voided), by code.
+    QMap<int, qint64> ProductosVenta() const {
+        QMap<int, qint64> m;
+        for (const Venta* v : Vigentes())
+            for (const Linea& l : v->lineas) m[l.producto] += l.cantidad;
+        return m;
+    }
+    // The IGV and service of the register sales (not voided): facturas,
+    // boletas.
+    Fraccion Igv(bool factura) const {
+        Fraccion s;
+        for (const Venta* v : Vigentes())
+            if (v->factura == factura)
+                for (const Linea& l : v->lineas) s += l.Igv();
+        return s;
+    }
+    Fraccion ServicioVentas() const {
+        Fraccion s;
+        for (const Venta* v : Vigentes())
+            for (const Linea& l : v->lineas) s += l.Servicio();
+        return s;
+    }
+};
+
+QString Tasa(int tasa) { return QString::number(tasa / 1000.0, 'g', 15); }
+
+// The IGV and service appendix. The head office's part adds the IGV of the
+// advance-sale invoices issued under the series B<till> and F<till>
+// (B05, F05): the day's invoices are numbered in the till's series 005, so
+// by that rule they add nothing.
+void Apendice(QList<Figura>& f, const Cuentas& c, bool bOrdenes) {
+    f << Figura{"IGV FACTURA", "TOTAL", Centavos(c.Igv(true))} << Figura{"IGV BOLETA", "TOTAL", Centavos(c.Igv(false))}
+      << Figura{"TOTAL IGV", "TOTAL", Centavos(c.Igv(true) + c.Igv(false))}
+      << Figura{"SERVICIOS ( 10 % )", "TOTAL", Centavos(c.ServicioVentas())};
+    if (bOrdenes) {
+        Fraccion s;
+        for (const OrdenConsumo* o : c.Ordenes())
+            for (const Linea& l : o->lineas) s += l.Servicio();
+        f << Figura{"SERV PARALELO( 10 % )", "TOTAL", Centavos(s)};
+    }
+}
+
+// The X report (and the Z, `letra` "Z"): the register sales only. Its
+// CASH-DRW counts the registers' cash only (boletas and facturas), and its
+// withdrawals are capped at that cash plus the opening, so it is not the
+// whole drawer: the rule of the X and Z.
+QList<Figura> ReporteX(const Cuentas& c, const QString& letra) {
+    const Libro& libro = c.libro;
+    QList<Figura> f;
+    const QString s1 = letra + " CHECK 01", s2 = letra + " CHECK TOTAL TRANSACCIONES 02", s3 = letra + " CHECK TOTALES 03";
+    f << Figura{s1, "TOTAL", c.Items() * 100} << Figura{s1, "TOTAL", Centavos(c.Ventas())};
+    const QMap<int, qint64> productos = c.ProductosVenta();
+    for (auto it = productos.cbegin(); it != productos.cend(); ++it)
+        if (it.value() > 0) {
+            const Producto& p = ProductoDe(it.key());
+            f << Figura{s1 + " | productos", p.catalogo + " " + p.corta.left(17).trimmed(), it.value() * 100};
+        }
+    if (!c.Vigentes().isEmpty()) f << Figura{s2, "TICKET#", c.Vigentes().size()} << Figura{s2, "TICKET", Centavos(c.Ventas())};
+    if (c.Tarjetas()) f << Figura{s2, "VOUCHER VTA#", c.Tarjetas()} << Figura{s2, "VOUCHER VTA", Centavos(c.Voucher())};
+    const qint64 caja = c.EfectivoRegistro() + libro.aperturaSoles;
+    const qint64 retiros = std::min(c.Retiros(), std::max<qint64>(0, caja));
+    if (retiros > 0) f << Figura{s2, "RECAUDACION#", libro.retiros.size()} << Figura{s2, "RECAUDACION", retiros};
+    if (libro.aperturaSoles > 0) f << Figura{s3, "APERT. S/", libro.aperturaSoles};
+    if (libro.aperturaDolares > 0) f << Figura{s3, "APERT. $", libro.aperturaDolares};
+    if (caja - retiros != 0) f << Figura{s3, "CASH-DRW S/.", caja - retiros};
+    const qint64 dolares = c.DolaresRegistro() + libro.aperturaDolares;
+    if (dolares != 0) f << Figura{s3, "CASH-DRW$(TC S/. " + Tasa(libro.tasa) + ")", dolares};
+    if (c.Tarjetas()) f << Figura{s3, "VOUCHER", Centavos(c.Voucher())};
+    if (c.Nulos()) f << Figura{s3, "NULOS TK#", c.Nulos()} << Figura{s3, "NULOS TK", Centavos(c.MontoNulos())};
+    Apendice(f, c, false);
+    return f;
+}
+
+// The X-1 report (and the Z1, `letra` "Z1"): the register sales with the
+// O/Cs, the consumption notes not yet liquidated, the payments on account
+// and, in CASH-DRW, every cash row and payment in cash: the whole drawer.
+QList<Figura> ReporteX1(const Cuentas& c, const QString& letra) {
+    const Libro& libro = c.libro;
+    QList<Figura> f;
+    const QString s1 = letra + " CHECK 01";
+    Fraccion oc;
+    qint64 itemsOC = 0;
+    QMap<int, qint64> productos = c.ProductosVenta();
+    for (const OrdenConsumo* o : c.Ordenes())
+        for (const Linea& l : o->lineas) {
+            oc += l.Importe();
+            itemsOC += l.cantidad;
+            productos[l.producto] += l.cantidad;
+        }
+    Fraccion notas;
+    qint64 itemsNotas = 0;
+    QMap<int, qint64> productosNotas;
+    for (const Nota& n : libro.notas)
+        if (!n.liquidada)
+            for (const Linea& l : n.lineas) {
+                notas += l.Importe();
+                itemsNotas += l.cantidad;
+                productos[l.producto] += l.cantidad;
+                productosNotas[l.producto] += l.cantidad;
+            }
+    f << Figura{s1, "TOTAL", (c.Items() + itemsOC) * 100} << Figura{s1, "TOTAL", Centavos(c.Ventas() + oc)};
+    for (auto it = productos.cbegin(); it != productos.cend(); ++it) {
+        const Producto& p = ProductoDe(it.key());
+        if (it.value() != 0) f << Figura{s1 + " | productos", p.catalogo + " " + p.larga.left(17).trimmed(), it.value() * 100};
+    }
+    if (itemsNotas > 0) {
+        const QString sn = letra + " CHECK NC S/LIQUIDAR";
+        f << Figura{sn, "TOTAL", itemsNotas * 100} << Figura{sn, "TOTAL", Centavos(notas)};
+        for (auto it = productosNotas.cbegin(); it != productosNotas.cend(); ++it) {
+            const Producto& p = ProductoDe(it.key());
+            f << Figura{sn + " | productos", p.catalogo + " " + p.larga.left(17).trimmed(), it.value() * 100};
+        }
+    }
+    // 02 to 09: the payments of each kind; none is liquidated (a liquidation
+    // settles the notes of its invoice) nor voided only at the head office.
+    const char* titulos[2][4] = {{"CHECK PADE 02", "CHECK PADE LIQ Dia 03", "CHECK PADE LIQ 04", "CHECK PADE ANULADOS 05"},
+                                 {"CHECK PADV 06", "CHECK PADV LIQ Dia 07", "CHECK PADV LIQ 08", "CHECK PADV ANULADOS 09"}};
+    for (int k = 0; k < 2; ++k) {
+        const bool efectivo = k == 0;
+        const QString s = letra + " " + titulos[k][0];
+        f << Figura{s, "TOTAL", c.Pagos(efectivo).size() * 100} << Figura{s, "TOTAL S/.", c.PagosEnSoles(efectivo)};
+        for (const Pago* p : c.Pagos(efectivo))
+            f << Figura{s + " | lista", QString("cajero 00000123 ") + (p->dolares ? "US$" : "S/."),
+                        p->dolares ? p->usd : p->soles};
+        for (int j = 1; j < 4; ++j)
+            f << Figura{letra + " " + titulos[k][j], "TOTAL", 0} << Figura{letra + " " + titulos[k][j], "TOTAL S/.", 0};
+    }
+    const QString s10 = letra + " CHECK TOTAL TRANSACCIONES 10", s11 = letra + " CHECK TOTALES 11";
+    if (!c.Vigentes().isEmpty())
+        f << Figura{s10, "TICKET#", c.Vigentes().size()} << Figura{s10, "TICKET", Centavos(c.Ventas())};
+    for (int k = 0; k < 2; ++k) {
+        const bool efectivo = k == 0;
+        const QString e = efectivo ? "PADE" : "PADV";
+        if (!c.Pagos(efectivo).isEmpty())
+            f << Figura{s10, e + "#", c.Pagos(efectivo).size()} << Figura{s10, e + " S/.", c.PagosSoles(efectivo)}
+              << Figura{s10, e + " US$", c.PagosDolares(efectivo)};
+    }
+    if (itemsOC != 0) f << Figura{s10, "O/C#", itemsOC} << Figura{s10, "O/C", Centavos(oc)};
+    if (c.Tarjetas()) f << Figura{s10, "VOUCHER VTA#", c.Tarjetas()} << Figura{s10, "VOUCHER VTA", Centavos(c.Voucher())};
+    const qint64 cajaAntes = c.EfectivoFilas() + libro.aperturaSoles + c.PagosSoles(true);
+    const qint64 retiros = std::min(c.Retiros(), std::max<qint64>(0, cajaAntes));
+    if (retiros > 0) f << Figura{s10, "RECAUDACION#", libro.retiros.size()} << Figura{s10, "RECAUDACION", retiros};
+    if (libro.aperturaSoles > 0) f << Figura{s11, "APERT. S/", libro.aperturaSoles};
+    if (libro.aperturaDolares > 0) f << Figura{s11, "APERT. US$", libro.aperturaDolares};
+    if (cajaAntes - retiros != 0) f << Figura{s11, "CASH-DRW S/.", cajaAntes - retiros};
+    qint64 dolares = libro.aperturaDolares + c.DolaresRegistro() + c.PagosDolares(true);
+    if (dolares != 0) f << Figura{s11, "CASH-DRW$(TC S/. " + Tasa(libro.tasa) + ")", dolares};
+    if (c.Tarjetas()) f << Figura{s11, "VOUCHER", Centavos(c.Voucher())};
+    if (c.PagosSoles(false) != 0) f << Figura{s11, "PADEV S/.", c.PagosSoles(false)};
+    if (c.PagosDolares(false) != 0) f << Figura{s11, "PADEV US$", c.PagosDolares(false)};
+    int ordenesNulas = 0;
+    qint64 montoOrdenesNulas = 0;
+    for (const OrdenConsumo& o : libro.ordenes)
+        if (o.anulada) {
+            ++ordenesNulas;
+            montoOrdenesNulas += o.total;
+        }
+    if (ordenesNulas) f << Figura{s11, "NULOS OC#", ordenesNulas} << Figura{s11, "NULOS OC", -montoOrdenesNulas};
+    if (c.Nulos()) f << Figura{s11, "NULOS TK#", c.Nulos()} << Figura{s11, "NULOS TK", Centavos(c.MontoNulos())};
+    Apendice(f, c, true);
+    return f;
+}
+
+// The Z block of both closing reports: the range of the ticket numbers
+// (voided ones too), and each document type's lines (a count of lines, not
+// of tickets) and amount.
+void BloqueTickets(QList<Figura>& f, const Cuentas& c) {
+    int desde = 0, hasta = 0;
+    for (const Venta& v : c.libro.ventas) {
+        if (!desde || v.numero < desde) desde = v.numero;
+        hasta = std::max(hasta, v.numero);
+    }
+    f << Figura{"TICKETS", "RANGO desde", desde} << Figura{"TICKETS", "RANGO hasta", hasta};
+    for (const bool factura : {false, true}) {
+        const QString s = factura ? "TICKETS -- FACTURA TOTAL TRANSACC." : "TICKETS -- BOLETA TOTAL TRANSACC.";
+        int lineas = 0;
+        Fraccion monto;
+        for (const Venta* v : c.Vigentes())
+            if (v->factura == factura) {
+                lineas += v->lineas.size();
+                monto += Suma(v->lineas);
+            }
+        f << Figura{s, "TICKET#", lineas} << Figura{s, "TICKET", Centavos(monto)};
+    }
+}
+
+// The Z: the X's figures with the Z block, and the running total (the
+// station's first Z: the day's sales).
+QList<Figura> ReporteZ(const Cuentas& c) {
+    QList<Figura> f = ReporteX(c, "Z");
+    BloqueTickets(f, c);
+    f << Figura{"SERVICIOS ( 10 % )", "Total acumulado:", Centavos(c.Ventas())};
+    return f;
+}
+
+// The Z1: the X-1's figures, the Z block with every consumption note's
+// products (liquidated ones too), the running total (sales and O/Cs).
+QList<Figura> ReporteZ1(const Cuentas& c) {
+    QList<Figura> f = ReporteX1(c, "Z1");
+    BloqueTickets(f, c);
+    QMap<QString, qint64> notas;
+    for (const Nota& n : c.libro.notas)
+        for (const Linea& l : n.lineas) {
+            const Producto& p = ProductoDe(l.producto);
+            notas[p.catalogo + " " + p.corta] += l.cantidad;
+        }
+    for (auto it = notas.cbegin(); it != notas.cend(); ++it)
+        f << Figura{"NOTAS DE CONSUMO X VENTA FUTURA | productos", it.key(), it.value() * 100};
+    Fraccion total = c.Ventas();
+    for (const OrdenConsumo* o : c.Ordenes()) total += Suma(o->lineas);
+    f << Figura{"SERV PARALELO( 10 % )", "Total acumulado:", Centavos(total)};
+    return f;
+}
+
+// ---- the reconciliation ---------------------------------------------------------
+
+// The reconciliation's figures, box by box, and its printed lines: the whole
+// drawer (the registers' cash rows, the O/Cs' and the liquidations', the
+// payments on account in cash), the card vouchers (sales and payments by
+// card), the withdrawals.
+QStringList Cuadre(const Cuentas& c) {
+    const Libro& libro = c.libro;
+    JuegoCuadre j;
+    if (!CuadreCaja::CalcularCuadreCajaZ1(&j)) return {"el cuadre no se calculó"};
+    const qint64 pagos = c.Retiros();
+    const qint64 voucher = Centavos(c.Voucher()) + c.PagosSoles(false), voucherDolares = c.PagosDolares(false);
+    const qint64 caja = c.EfectivoFilas() + c.PagosSoles(true), cajaDolares = c.DolaresRegistro() + c.PagosDolares(true);
+    const qint64 drw = caja + libro.aperturaSoles - pagos, drwDolares = cajaDolares + libro.aperturaDolares;
+    const QList<std::tuple<const char*, QString, qint64>> cajas{
+        {"PAGOS", j.txtPagos, pagos},
+        {"VOUCHER", j.txtVoucher, voucher},
+        {"VOUCHER US$", j.txtVoucherDolares, voucherDolares},
+        {"APERTURA", j.txtapersoles, libro.aperturaSoles},
+        {"APERTURA US$", j.txtaperdolares, libro.aperturaDolares},
+        {"CASH", j.txtCash, caja},
+        {"CASH US$", j.txtCashDolares, cajaDolares},
+        {"CASH-DRW", j.txtCashDRW, drw},
+        {"CASH-DRW US$", j.txtCashDRWDolares, drwDolares}};
+    QStringList d;
+    for (const auto& [que, caja, debido] : cajas)
+        if (LeerCentavos(caja) != debido) d << QString("cuadre %1: %2, esperado %3").arg(que, caja, Texto(debido));
+    // The cash counted as the drawer holds it: no shortage nor surplus.
+    j.txtCaja = Texto(drw, true);
+    j.txtCajaDolares = Texto(drwDolares, true);
+    CuadreCaja::CalcularFaltSob(&j);
+    if (LeerCentavos(j.txtFALTSOB) != 0 || LeerCentavos(j.txtFALTSOBDolares) != 0)
+        d << "cuadre FALT/SOB: " + j.txtFALTSOB + " " + j.txtFALTSOBDolares;
+    // The printed lines: the figures after each label.
+    const QList<QPair<QString, QList<qint64>>> lineas{
+        {"PAGOS", {pagos}},          {"VOUCHER", {voucher, voucherDolares}}, {"ENTREG.", {0}},
+        {"APERTURA", {libro.aperturaSoles, libro.aperturaDolares}},           {"CASH", {caja, cajaDolares}},
+        {"CASH-DRW", {drw, drwDolares}}, {"CAJA", {drw, drwDolares}},         {"FALT/SOB", {0, 0}}};
+    static const QRegularExpression numero(QStringLiteral("-?[\\d,]*\\d(?:\\.\\d\\d)?"));
+    const QStringList impresas = CuadreCaja::LineasCuadreZ1(j, "0.00");
+    for (const auto& [etiqueta, valores] : lineas) {
+        QList<qint64> leidos;
+        for (const QString& l : impresas)
+            if (l.left(8).trimmed() == etiqueta)
+                for (auto it = numero.globalMatch(l.mid(8)); it.hasNext();) leidos << LeerCentavos(it.next().captured(0));
+        if (leidos != valores) {
+            QStringList t;
+            for (qint64 v : valores) t << Texto(v);
+            d << "cuadre impreso " + etiqueta + ": " + impresas.join(" | ") + "; esperado " + t.join(" ");
+        }
+    }
+    return d;
+}
+
+// ---- the X-1 workbook ---------------------------------------------------------------
+
+// A cell's number against an exact amount (cents as a fraction): the
+// workbook holds the sums unrounded.
+bool Igual(const QVariant& celda, const Fraccion& centavos) {
+    return celda.typeId() == QMetaType::Double &&
+           std::fabs(celda.toDouble() - double(centavos.n) / double(centavos.d) / 100.0) < 1e-6;
+}
+
+QString Celda(const QVariant& v) {
+    return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6) : v.toString();
+}
+
+// The rows of a block of a sheet, from a title in column `col` to the first
+// empty row: each row's cells as text.
+QList<QStringList> Bloque(const HojaX1& h, int desde, int columnas) {
+    QList<QStringList> filas;
+    for (int f = desde; !h.Celda(f, 1).isNull() || !h.Celda(f, 2).isNull() || !h.Celda(f, 4).isNull(); ++f) {
+        QStringList fila;
+        for (int c = 1; c <= columnas; ++c) fila << Celda(h.Celda(f, c));
+        filas << fila;
+    }
+    return filas;
+}
+
+int FilaDe(const HojaX1& h, int col, const QString& texto, int desde = 1) {
+    for (int f = desde; f < desde + 2000; ++f)
+        if (h.Celda(f, col).toString() == texto) return f;
+    return -1;
+}
+
+QString Num(const Fraccion& centavos) { return QString::number(double(centavos.n) / double(centavos.d) / 100.0, 'f', 6); }
+
+QStringList Ordenadas(QList<QStringList> filas) {
+    QStringList t;
+    for (const QStringList& f : filas) t << f.join(" | ");
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+QStringList CompararFilas(const QString& que, const QList<QStringList>& leidas, const QList<QStringList>& debidas) {
+    const QStringList a = Ordenadas(leidas), b = Ordenadas(debidas);
+    if (a == b) return {};
+    QStringList d{"libro " + que + ":"};
+    for (const QString& x : a)
+        if (!b.contains(x)) d << "  en el libro: " + x;
+    for (const QString& x : b)
+        if (!a.contains(x)) d << "  esperada:    " + x;
+    return d;
+}
+
+// A line's net unit price and amount, as the workbook lists the advance
+// operations' lines (the price with its percentage applied).
+Fraccion PrecioNeto(const Linea& l) { return Fraccion(__int128(l.precio) * (100 + l.porcentaje), 100); }
+
+QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
+    const Libro& libro = c.libro;
+    QStringList d;
+    const HojaX1& con = lx.consolidado;
+    // Sales by product: the rows of the period, voided tickets and their
+    // voids included, which cancel out.
+    {
+        QMap<int, std::pair<qint64, Fraccion>> porProducto;
+        for (const Venta& v : libro.ventas)
+            for (const Linea& l : v.lineas) {
+                auto& x = porProducto[l.producto];
+                if (!v.anulada) {
+                    x.first += l.cantidad;
+                    x.second += l.Importe();
+                }
+            }
+        QList<QStringList> debidas;
+        for (auto it = porProducto.cbegin(); it != porProducto.cend(); ++it) {
+            const Producto& p = ProductoDe(it.key());
+            debidas << QStringList{p.corta, Num(Fraccion(it.value().first * 100)), Num(Fraccion(p.precio)),
+                                   Num(it.value().second)};
+        }
+        d << CompararFilas("ventas", Bloque(con, 3, 4), debidas);
+    }
+    // O/Cs and notes not liquidated, by product and percentage.
+    auto porLinea = [](const QList<const QList<Linea>*>& listas) {
+        QMap<QPair<int, int>, qint64> m;
+        for (const QList<Linea>* l : listas)
+            for (const Linea& x : *l) m[{x.producto, x.porcentaje}] += x.cantidad;
+        QList<QStringList> filas;
+        for (auto it = m.cbegin(); it != m.cend(); ++it) {
+            const Producto& p = ProductoDe(it.key().first);
+            Linea x{p.codigo, 1, p.precio, it.key().second, p.servicio};
+            filas << QStringList{p.corta, Num(Fraccion(it.value() * 100)), Num(PrecioNeto(x)),
+                                 Num(PrecioNeto(x) * Fraccion(it.value()))};
+        }
+        return filas;
+    };
+    QList<const QList<Linea>*> ordenes, notas;
+    for (const OrdenConsumo* o : c.Ordenes()) ordenes << &o->lineas;
+    for (const Nota& n : libro.notas)
+        if (!n.liquidada) notas << &n.lineas;
+    const int fo = FilaDe(con, 1, "Ordenes de Consumo ");
+    if (ordenes.isEmpty() != (fo < 0)) d << "libro: bloque de O/C";
+    if (fo > 0) d << CompararFilas("O/C", Bloque(con, fo + 2, 4), porLinea(ordenes));
+    const int fn = FilaDe(con, 1, "Articulos en N/C sin Liquidar ");
+    if (notas.isEmpty() != (fn < 0)) d << "libro: bloque de N/C";
+    if (fn > 0) d << CompararFilas("N/C", Bloque(con, fn + 2, 4), porLinea(notas));
+
+    // Totals. "Total en soles" and "Total en dolares" count the cash rows of
+    // Operacion (the registers', the O/Cs', the liquidations'): neither the
+    // opening nor the payments on account, which the workbook lists apart.
+    const int ft = FilaDe(con, 1, "TOTALES ");
+    qint64 itemsOC = 0;
+    Fraccion oc;
+    for (const OrdenConsumo* o : c.Ordenes())
+        for (const Linea& l : o->lineas) {
+            itemsOC += l.cantidad;
+            oc += l.Importe();
+        }
+    const QList<std::tuple<QString, int, Fraccion>> totales{
+        {"Total en vouchers tickets", 0, c.Voucher()},
+        {"Total en efectivo en vouchers", 0, Fraccion()},
+        {"Total solo voucher", 0, c.Voucher()},
+        {"Total en voucher en liquidacion", 0, c.Voucher()},
+        {"Total en dolares", 0, Fraccion(c.DolaresRegistro())},
+        {"Total en soles", 0, Fraccion(c.EfectivoFilas())}};
+    if (ft < 0 || con.Celda(ft + 1, 2).toString() != "O/C" ||
+        con.Celda(ft + 1, 3).toString() != QString("%1").arg(itemsOC, 7, 10, QChar('0')) ||
+        !Igual(con.Celda(ft + 2, 3), oc))
+        d << "libro O/C: " + Celda(con.Celda(ft + 1, 3)) + " " + Celda(con.Celda(ft + 2, 3)) + ", esperado " +
+                 QString::number(itemsOC) + " " + Num(oc);
+    for (const auto& [etiqueta, n, debido] : totales) {
+        const int f = FilaDe(con, 2, etiqueta, std::max(1, ft));
+        if (f < 0 || !Igual(con.Celda(f, 3), debido))
+            d << "libro " + etiqueta + ": " + (f < 0 ? QString("no está") : Celda(con.Celda(f, 3))) + ", esperado " +
+                     Num(debido);
+    }
+
+    // The detailed sheet: every sale line, valid and voided; every line of
+    // the O/Cs and notes; every payment on account, valid and voided.
+    const HojaX1& det = lx.detallado;
+    QList<QStringList> leidas, debidas;
+    for (int f = 3; f < 3000; ++f) {
+        // Empty rows, the headings and the titles between the blocks left out.
+        if (det.Celda(f, 1).isNull() && det.Celda(f, 2).isNull() && det.Celda(f, 4).isNull()) continue;
+        if (det.Celda(f, 1).toString() == "Tipo Doc." || det.Celda(f, 2).toString() == "Serie" ||
+            det.Celda(f, 4).toString() == "Operaciones Paralelas ")
+            continue;
+        QStringList fila;
+        for (int col = 1; col <= 8; ++col) fila << Celda(det.Celda(f, col));
+        leidas << fila;
+    }
+    auto numero = [](int n) { return QString("%1").arg(n, 7, 10, QChar('0')); };
+    for (const Venta& v : libro.ventas)
+        for (const Linea& l : v.lineas) {
+            QString etiqueta = v.tarjeta ? "VOUCHER" : "VTA EN EFECTIVO";
+            if (v.anulada) etiqueta = v.tarjeta ? "VOUCHER Anulada " : "VTA EN EFECTIVO Anulada";
+            debidas << QStringList{v.factura ? "FAC" : "BOL", v.serie, numero(v.numero), ProductoDe(l.producto).corta,
+                                   Num(Fraccion(l.cantidad * 100)), Num(Fraccion(l.precio)), Num(l.Importe()), etiqueta};
+        }
+    for (const OrdenConsumo& o : libro.ordenes)
+        for (const Linea& l : o.lineas)
+            debidas << (o.anulada ? QStringList{"", o.serie, numero(o.numero), ProductoDe(l.producto).corta, "0", "0", "0",
+                                                "ANULACION"}
+                                  : QStringList{"", o.serie, numero(o.numero), ProductoDe(l.producto).corta,
+                                                Num(Fraccion(l.cantidad * 100)), Num(PrecioNeto(l)),
+                                                Num(PrecioNeto(l) * Fraccion(l.cantidad)), "ORDEN DE CONSUMO"});
+    for (const Nota& n : libro.notas)
+        for (const Linea& l : n.lineas)
+            debidas << QStringList{"NC", n.serie, numero(n.numero), ProductoDe(l.producto).corta,
+                                   Num(Fraccion(l.cantidad * 100)), Num(PrecioNeto(l)),
+                                   Num(PrecioNeto(l) * Fraccion(l.cantidad)),
+                                   n.liquidada ? "NC LIQUIDADAS" : "NC SIN LIQUIDAR "};
+    for (const Pago& p : libro.pagos)
+        debidas << QStringList{"", p.serie, numero(p.numero), "", p.anulado ? "" : "00000123", Num(Fraccion(p.soles)), "",
+                               p.anulado ? (p.efectivo ? "PADE ANULADO" : "PADV   ANULADO")
+                                         : (p.efectivo ? "PADE " : "PADV ")};
+    d << CompararFilas("detallado", leidas, debidas);
+    d.removeAll(QString());
+    return d;
+}
+
+// ---- the accounts at the head office ------------------------------------------------
+
+// What the payments picker offers and what the account query shows: each
+// invoice's balance in both currencies (each payment converted once, to the
+// cent), a liquidated one owing nothing and offered no more; the customer's
+// debt.
+QStringList CuentasCentral(const Libro& libro) {
+    QStringList d;
+    Conexion central;
+    if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica)) return {"sin central"};
+    QStringList ofrecidas, debidas;
+    for (const QString tipo : {"01", "02"}) {
+        Recordset rs;
+        if (!ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(central, tipo, rs)) return {"picker"};
+        for (; !rs.Eof(); rs.MoveNext())
+            ofrecidas << ValidaNulo(rs["cSerieDoc"]) + "-" + ValidaNulo(rs["NroDoc"]) + " " +
+                             Texto(qRound64(rs["MontoRestante"].toDouble() * 100)) + " " +
+                             Texto(qRound64(rs["MontoRestanteUSD"].toDouble() * 100));
+    }
+    qint64 deuda = 0;
+    QStringList estados, estadosDebidos;
+    for (int i = 0; i < libro.facturas.size(); ++i) {
+        const Factura& f = libro.facturas[i];
+        qint64 soles = f.total, dolares = f.totalDolares;
+        for (const Pago& p : libro.pagos)
+            if (p.factura == i && !p.anulado) {
+                soles -= p.soles;
+                dolares -= p.usd;
+            }
+        const qint64 propio = f.dolares ? dolares : soles;
+        if (!f.liquidada && propio > 0)
+            debidas << f.serie + "-" + QString("%1").arg(f.numero, 6, 10, QChar('0')) + " " + Texto(soles) + " " +
+                           Texto(dolares);
+        if (!f.liquidada) deuda += soles;
+        estadosDebidos << QString("%1 %2").arg(f.numero, 6, 10, QChar('0')).arg(f.liquidada || propio == 0 ? "Cancelado" : "Pendiente");
+    }
+    std::sort(ofrecidas.begin(), ofrecidas.end());
+    std::sort(debidas.begin(), debidas.end());
+    if (ofrecidas != debidas) d << "pendientes de pago: " + ofrecidas.join("; ") + "\n   esperados " + debidas.join("; ");
+    CuentaCorriente cc;
+    if (!ConsultaCtaCte::Cargar(central, cc)) return {"cuenta corriente"};
+    for (const VentaCtaCte& v : cc.aVentas) estados << v.NroDoc + " " + v.sEstado;
+    std::sort(estados.begin(), estados.end());
+    std::sort(estadosDebidos.begin(), estadosDebidos.end());
+    if (estados != estadosDebidos) d << "estados: " + estados.join("; ") + "\n   esperados " + estadosDebidos.join("; ");
+    for (const ClienteCtaCte& k : cc.aClientes)
+        if (qRound64(k.nTotDeuda * 100) != deuda)
+            d << "deuda del cliente: " + QString::number(k.nTotDeuda, 'f', 2) + ", esperada " + Texto(deuda);
+    objDBAdmin.CerrarBD(central);
+    return d;
+}
+
+// The X-1 workbook as written and read back: the file holds every cell the
+// export worked out, the same figure in each.
+QStringList LibroEscrito(const LibroX1& lx, const QString& ruta) {
+    if (!LibroXlsx::Disponible()) return {};
+    if (!EscribirLibroX1(lx, ruta)) return {"el libro no se escribió"};
+    QStringList d;
+    const HojaX1* hojas[2] = {&lx.consolidado, &lx.detallado};
+    for (int n = 0; n < 2; ++n) {
+        const QMap<QString, QVariant> leidas = LibroXlsx::Hoja(ruta, n + 1);
+        QMap<QString, QVariant> debidas;
+        // An empty text is written as a blank cell, which reads back as none.
+        for (auto it = hojas[n]->celdas.cbegin(); it != hojas[n]->celdas.cend(); ++it)
+            if (it.value().typeId() == QMetaType::Double || !it.value().toString().isEmpty())
+                debidas[QString(QChar('A' + it.key().second - 1)) + QString::number(it.key().first)] = it.value();
+        for (auto it = debidas.cbegin(); it != debidas.cend(); ++it) {
+            const QVariant v = leidas.value(it.key());
+            // A number is written in the decimal form that reads back as
+            // itself to the last digit the file keeps.
+            const bool igual = it.value().typeId() == QMetaType::Double
+                                   ? v.typeId() == QMetaType::Double &&
+                                         std::fabs(v.toDouble() - it.value().toDouble()) <=
+                                             1e-12 * std::max(1.0, std::fabs(it.value().toDouble()))
+                                   : v.toString() == it.value().toString();
+            if (!igual) d << QString("libro escrito, hoja %1 %2: %3, esperado %4").arg(n + 1).arg(it.key(), Celda(v), Celda(it.value()));
+        }
+        if (leidas.size() != debidas.size()) d << QString("libro escrito, hoja %1: %2 celdas, esperadas %3").arg(n + 1).arg(leidas.size()).arg(debidas.size());
+    }
+    return d;
+}
+
+// The Z1's closing summary: its quantity and amount (sales and O/Cs) and the
+// products of its listing (the notes not yet liquidated too).
+QStringList ResumenZ1(EstacionPrueba& e, const Cuentas& c) {
+    QStringList d;
+    qint64 items = c.Items();
+    Fraccion monto = c.Ventas();
+    QMap<int, qint64> productos = c.ProductosVenta();
+    for (const OrdenConsumo* o : c.Ordenes())
+        for (const Linea& l : o->lineas) {
+            items += l.cantidad;
+            monto += l.Importe();
+            productos[l.producto] += l.cantidad;
+        }
+    for (const Nota& n : c.libro.notas)
+        if (!n.liquidada)
+            for (const Linea& l : n.lineas) productos[l.producto] += l.cantidad;
+    const QStringList cabecera =
+        e.Columna(cnnLocal, "SELECT CantidadTotal || ' ' || printf('%.6f', MontoTotal) FROM CabeceraZ");
+    const QString debida = QString("%1.0 %2").arg(items).arg(Num(monto));
+    if (cabecera != QStringList{debida}) d << "CabeceraZ: " + cabecera.join("; ") + ", esperada " + debida;
+    QStringList detalle = e.Columna(cnnLocal, "SELECT CodProd || ' ' || Cantidad FROM DetalleZ WHERE Cantidad <> 0");
+    QStringList detalleDebido;
+    for (auto it = productos.cbegin(); it != productos.cend(); ++it)
+        if (it.value() != 0) detalleDebido << QString("%1 %2.0").arg(it.key()).arg(it.value());
+    detalle.sort();
+    detalleDebido.sort();
+    if (detalle != detalleDebido) d << "DetalleZ: " + detalle.join("; ") + ", esperado " + detalleDebido.join("; ");
+    return d;
+}
+
+// The kinds of work a day did, read from its ledger: what the suite's seeds
+// must cover between them (each listed in the day's brief).
+QSet<QString> Trabajos(const Libro& libro) {
+    QSet<QString> t;
+    for (const Venta& v : libro.ventas) {
+        const QString r = v.rapida ? "rapida" : "completa";
+        t << r + (v.factura ? " factura" : " boleta");
+        t << r + (v.tarjeta          ? " con tarjeta"
+                  : v.dolares > 0    ? " en dolares con vuelto"
+                  : v.vuelto > 0     ? " en soles con vuelto"
+                                     : " en soles exactos");
+        for (const Linea& l : v.lineas) {
+            if (l.servicio) t << r + " con servicio";
+            if (l.porcentaje < 0) t << r + " con descuento";
+            if (l.porcentaje > 0) t << r + " con recargo";
+        }
+        if (v.anulada) t << r + " anulada";
+    }
+    for (const OrdenConsumo& o : libro.ordenes) {
+        t << (o.vuelto > 0 ? "O/C con vuelto" : "O/C");
+        if (o.anulada) t << "O/C anulada";
+    }
+    for (const Factura& f : libro.facturas)
+        t << QString(f.factura ? "FADE" : "BADE") + (f.dolares ? " en dolares" : " en soles");
+    for (const Pago& p : libro.pagos) {
+        t << QString(p.efectivo ? "pago en efectivo" : "pago con tarjeta") + (p.dolares ? " en dolares" : " en soles");
+        if (p.anulado) t << "pago anulado";
+        // Paid in dollars on a soles invoice, or the other way.
+        if (p.dolares != libro.facturas[p.factura].dolares) t << "pago en otra moneda";
+    }
+    if (!libro.notas.isEmpty()) t << "nota de consumo";
+    for (const Liquidacion& q : libro.liquidaciones) {
+        if (q.efectivo > 0) t << "liquidacion que cobra";
+        if (q.vuelto > 0) t << "liquidacion que devuelve";
+    }
+    for (const Reimpresion& r : libro.reimpresiones)
+        t << (libro.ventas[r.venta].factura ? "reimpresion de factura" : "reimpresion de boleta");
+    if (!libro.retiros.isEmpty()) t << "retiro";
+    return t;
+}
+
+}  // namespace
+
+class TestDiaSembrado : public QObject {
+    Q_OBJECT
+
+    QList<quint32> Semillas(QList<quint32> porDefecto) {
+        const int n = qEnvironmentVariableIntValue("VELQAPOS_SEMILLAS");
+        if (n <= 0) return porDefecto;
+        const quint32 desde = quint32(qEnvironmentVariableIntValue("VELQAPOS_SEMILLA"));
+        QList<quint32> s;
+        for (int i = 0; i < n; ++i) s << desde + quint32(i);
+        return s;
+    }
+
+    // The differences found are printed whole (the day's steps first, once);
+    // the papers that differ are named when the day ends.
+    QStringList m_fallas;
+    QSet<QString> m_trabajos;  // what the days run so far did
+    void Verificar(const Libro& libro, const char* que, const QStringList& diferencias) {
+        if (diferencias.isEmpty()) return;
+        if (m_fallas.isEmpty()) qWarning().noquote() << "Pasos del día:" << libro.pasos.join(", ");
+        for (const QString& d : diferencias) qWarning().noquote() << d;
+        m_fallas << QString("%1 (%2)").arg(QString::fromLatin1(que)).arg(diferencias.size());
+    }
+
+private slots:
+    void dia_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<quint32>("semilla");
+        const QList<quint32> semillas = Semillas({1, 2, 3, 4});
+        for (quint32 s : semillas) {
+            QTest::newRow(qPrintable(QString("sqlite %1").arg(s))) << int(Motor::SQLite) << s;
+            if (s <= 2 || qEnvironmentVariableIsSet("VELQAPOS_SEMILLAS"))
+                QTest::newRow(qPrintable(QString("postgresql %1").arg(s))) << int(Motor::PostgreSQL) << s;
+        }
+    }
+    void dia() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        QFETCH(quint32, semilla);
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        Libro libro;
+        m_fallas.clear();
+        QVERIFY(Preparar(e, motor, semilla, libro));
+        QVERIFY(Jugar(e, semilla, 60, libro));
+        Verificar(libro, "tickets", Tickets(libro));
+        Verificar(libro, "cuentas", CuentasCentral(libro));
+        // No card and no issuer are the empty text on every row, as the
+        // readers compare them.
+        Verificar(libro, "vacios",
+                  e.Columna(cnnLocal, "SELECT 'fila con Null: ' || cOperCode || ' ' || cOperTipo || ' ' || "
+                                      "COALESCE(cDocTipo, '-') FROM Operacion WHERE cOperTipo IN (1, 2, 5) AND "
+                                      "(nTarjNumb IS NULL OR cEmisor IS NULL)"));
+
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales(ctx, 10, "X", false, false));
+        const QString x = PapelesNuevos(e).join("\f");
+        QVERIFY(ReportesEspeciales1(ctx, 10, "X", false, false));
+        const QString x1 = PapelesNuevos(e).join("\f");
+        const Cuentas c{libro};
+        Verificar(libro, "X", CompararReporte(x, ReporteX(c, "X"), "X"));
+        Verificar(libro, "X-1", CompararReporte(x1, ReporteX1(c, "X1"), "X-1"));
+        Verificar(libro, "cuadre", Cuadre(c));
+        LibroX1 lx;
+        QVERIFY(ConstruirLibroX1(lx));
+        Verificar(libro, "libro X-1", LibroX1Dia(c, lx));
+        Verificar(libro, "libro X-1 escrito", LibroEscrito(lx, QDir(e.carpetaTrabajo()).filePath("x1.xlsx")));
+        QVERIFY(ReporteZ1Cierre(ctx));
+        const QString z1 = PapelesNuevos(e).join("\f");
+        QVERIFY(ReporteZCierre(ctx));
+        const QString z = PapelesNuevos(e).join("\f");
+        Verificar(libro, "Z1", CompararReporte(z1, ReporteZ1(c), "Z1"));
+        Verificar(libro, "resumen Z1", ResumenZ1(e, c));
+        Verificar(libro, "Z", CompararReporte(z, ReporteZ(c), "Z"));
+        m_trabajos += Trabajos(libro);
+        QVERIFY2(m_fallas.isEmpty(), qPrintable("Difieren del libro: " + m_fallas.join(", ")));
+    }
+
+    // The suite's seeds between them do every kind of work of a day, so that
+    // each paper and figure above is checked at least once: a change to the
+    // day that stops doing one fails here, not silently.
+    void cobertura() {
+        if (qEnvironmentVariableIsSet("VELQAPOS_SEMILLAS")) QSKIP("otras semillas: la cobertura es de las del suite");
+        QStringList faltan;
+        for (const QString r : {"rapida", "completa"}) {
+            for (const char* x : {" factura", " boleta", " con tarjeta", " en dolares con vuelto", " en soles con vuelto",
+                                  " en soles exactos", " con servicio", " anulada"})
+                faltan << r + x;
+        }
+        faltan << "completa con descuento" << "completa con recargo" << "O/C" << "O/C con vuelto" << "O/C anulada"
+               << "FADE en soles" << "FADE en dolares" << "BADE en soles" << "BADE en dolares"
+               << "pago en efectivo en soles" << "pago en efectivo en dolares" << "pago con tarjeta en soles"
+               << "pago con tarjeta en dolares" << "pago anulado" << "pago en otra moneda" << "nota de consumo"
+               << "liquidacion que cobra" << "liquidacion que devuelve" << "reimpresion de factura"
+               << "reimpresion de boleta" << "retiro";
+        faltan.erase(std::remove_if(faltan.begin(), faltan.end(), [this](const QString& k) { return m_trabajos.contains(k); }),
+                     faltan.end());
+        QVERIFY2(faltan.isEmpty(), qPrintable("El día no hizo: " + faltan.join(", ")));
+    }
+};
+
+QTEST_MAIN(TestDiaSembrado)
+#include "test_diasembrado.moc"

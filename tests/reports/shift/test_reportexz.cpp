@@ -1,0 +1,948 @@
+// The X and Z report, its IGV and service appendix and the check before a
+// closing, on real local databases and a head office on both engines; the
+// print-out goes to a port that is a file of the work folder.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "Caida.h"
+#include "PeriodoPrueba.h"
+#include "Prueba.h"
+#include "core/Contrasena.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Formato.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "core/Version.h"
+#include "core/frmAutorizarOperacion.h"
+#include "app/frmPrincipal.h"
+#include "reports/other/ReportesFecha.h"
+#include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteXZ.h"
+#include "reports/shift/VerificacionOperaciones.h"
+
+namespace {
+
+const QString R2 = QString(39, '=');
+const QString R1 = QString(39, '-');
+const QString kSinCambio = "Para registrar ventas en dólares debe registrar el tipo de cambio";
+
+QString Blancos(int n) { return QString(n, ' '); }
+// A 12-column label and a right-aligned value ending at column 39.
+QString Fila(const QString& etiqueta, const QString& valor) {
+    return etiqueta + Blancos(39 - etiqueta.size() - valor.size()) + valor;
+}
+
+QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("puerto.bin"); }
+
+// The in-memory values of the station (also in a crash test's child).
+void ValoresZ(EstacionPrueba& e) {
+    (void)e;
+    sCaja = "05";
+    sTurno = "1";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    sImpresora = "TICKETERA";
+    nFlagCortaPapel = 1;
+    sNroSerieImpresora1 = "MQ0001";
+    Impresoras::UsarPausa([](int) {});
+}
+
+// Till 05, shift 1, IGV 18 %, service 10 %, the main printer printing files
+// to a port that is a file, one header line, and a head office on an engine.
+bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
+    if (!e.CrearCentrales(motor)) return false;
+    sCaja = "05";
+    sTurno = "1";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    sImpresora = "TICKETERA";
+    nFlagCortaPapel = 1;
+    sNroSerieImpresora1 = "MQ0001";
+    Impresoras::UsarPausa([](int) {});
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?, cCodiTurno = '1'", {Puerto(e)});
+    e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, cCodCatalogo) "
+               "VALUES ('01', 101, 'GASEOSA', 5, 1, 'C101'), ('01', 102, 'HAMBURGUESA DOBLE QUESO', 11.8, 1, 'C102')");
+    return true;
+}
+
+// One Operacion row; columns not given take the table's defaults.
+void Op(EstacionPrueba& e, const QVariantMap& c) {
+    QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"dOperFech", "2026-12-12 09:00:00"},
+                  {"cUserDesc", "cajero"}};
+    for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
+    QStringList marcas(v.size(), "?");
+    e.Ejecutar(cnnLocal, "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + marcas.join(", ") + ")",
+               v.values());
+}
+
+// A sale line and, for cash, its payment row.
+void Linea(EstacionPrueba& e, int codigo, int tipo, const QString& doc, int numero, int prod, double cant,
+           double precio, double servicio = 0, const QVariantMap& extra = {}) {
+    QVariantMap v{{"cOperCode", codigo}, {"cOperTipo", tipo}, {"cDocTipo", doc},   {"cDocCodigo", numero},
+                  {"cProdCode", prod},   {"nProdCant", cant}, {"nProdPrecUnit", precio}, {"nServicio", servicio},
+                  {"nMontoDolares", 0}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) v[it.key()] = it.value();
+    Op(e, v);
+}
+void Pago(EstacionPrueba& e, int codigo, const QString& doc, int numero, double soles, double vuelto,
+          double dolares = 0, double vueltoDolares = 0) {
+    Op(e, {{"cOperCode", codigo}, {"cOperTipo", 1}, {"cDocTipo", doc}, {"cDocCodigo", numero}, {"cProdCode", 0},
+           {"nProdCant", 1}, {"nProdPrecUnit", -vuelto}, {"nMontoSoles", soles}, {"nMontoDolares", dolares},
+           {"nVueltoDolares", vueltoDolares}});
+}
+
+// The shift of the line-by-line X: a boleta, a factura with change, a card
+// sale, a dollar sale, a voided boleta, a voided sale issued for a
+// liquidation and a withdrawal; an earlier X marker; openings 100 S/ and
+// 10 US$; today's rate 3.35; head-office invoices of this till and another.
+void Turno(EstacionPrueba& e) {
+    Op(e, {{"cOperCode", 1}, {"cOperTipo", 10}});
+    Linea(e, 2, 1, "02", 100, 101, 2, 5);
+    Pago(e, 2, "02", 100, 10, 0);
+    Linea(e, 3, 1, "01", 101, 102, 1, 11.8, 10);
+    Pago(e, 3, "01", 101, 20, 8.2);
+    Linea(e, 4, 2, "02", 102, 101, 3, 5, 0, {{"cEmisor", "VISA"}});
+    Linea(e, 5, 1, "02", 103, 101, 1, 5);
+    Pago(e, 5, "02", 103, 0, 0, 2, 0.3);
+    // voided boleta and its void
+    Linea(e, 6, 1, "02", 104, 102, 1, 11.8, 10, {{"cOperFlagAnula", 1}});
+    Pago(e, 6, "02", 104, 11.8, 0);
+    e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperFlagAnula = 1 WHERE cOperCode = 6");
+    Linea(e, 7, 1, "", 0, 102, -1, 11.8, 0, {{"cOperFlagAnula", 1}, {"cOperCodeAnula", 6}});
+    // voided sale of a liquidation (its rows name liquidation 900) and its void
+    Linea(e, 8, 3, "02", 105, 101, 1, 5, 0, {{"cOperFlagAnula", 1}, {"cOperCodeAnula", 900}});
+    Linea(e, 9, 3, "", 0, 101, -1, 5, 0, {{"cOperFlagAnula", 1}, {"cOperCodeAnula", 8}});
+    Op(e, {{"cOperCode", 10}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 20}});
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET nImporApertSol = 100, nImporApertDol = 10");
+    e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+    Conexion c;
+    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+    e.Ejecutar(c,
+               "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, Igv, FechaAnulacion) VALUES "
+               "(1, '02', 'B05', '000001', 1.00, NULL), (2, '01', 'F05', '000001', 2.00, NULL), "
+               "(3, '02', 'B05', '000002', 0.50, CURRENT_TIMESTAMP), (4, '02', 'B06', '000001', 9.00, NULL)");
+    objDBAdmin.CerrarBD(c);
+}
+
+// A busier period for the kept papers: 90 sales of every kind the
+// registers write over two shifts and two days (cash boletas and facturas
+// with change and dollars, card sales with and without an issuer, blank and
+// missing issuers, liquidations, voided sales and their voids), withdrawals
+// (one voided, one naming an operation), card liquidations of account
+// documents, X markers and rows closed before the watermark; quantities with
+// fractions, empty percentages and service, a product held in two
+// warehouses and a code missing from the catalogue. The first dollar sale is
+// on the 11th, whose rate is the only one stored.
+void Variado(EstacionPrueba& e) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, cCodCatalogo) "
+               "VALUES ('02', 101, 'GASEOSA 2', 5, 1, 'C101'), ('01', 103, 'FICHA', 1.5, 1, 'C103'), "
+               "('01', 104, 'CHOCOLATE', 2.35, 1, NULL)");
+    quint32 semilla = 20261212;
+    auto azar = [&semilla](int n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return int((semilla >> 16) % quint32(n));
+    };
+    const int productos[] = {101, 102, 103, 104, 999};
+    const double cantidades[] = {1, 2, 3, 0.5, 1.25};
+    const double precios[] = {5, 11.8, 1.5, 2.35, 7.15};
+    const QVariant descuentos[] = {QVariant(), 0, -10, 5, -12.5};
+    const QVariant servicios[] = {QVariant(), 0, 10};
+    const QVariant emisores[] = {"VISA", "  ", "", QVariant()};
+    int codigo = 0, numero = 700;
+    for (int t = 0; t < 90; ++t) {
+        ++codigo;
+        ++numero;
+        const int clase = azar(10);
+        const int tipo = clase < 5 ? 1 : clase < 8 ? 2 : 3;
+        const QVariantMap venta{{"cOperCode", codigo},
+                                {"cTurnoCodi", azar(4) == 0 ? "2" : "1"},
+                                {"dOperFech", t < 25 ? "2026-12-11 21:00:00" : "2026-12-12 09:15:00"},
+                                {"cOperFlagAbierto", t < 6 ? 0 : 1},
+                                {"cOperTipo", tipo},
+                                {"cDocTipo", azar(5) == 0 ? "01" : "02"},
+                                {"cDocCodigo", numero},
+                                {"cEmisor", tipo == 2 ? emisores[azar(4)] : QVariant(azar(3) == 0 ? QVariant() : "")}};
+        double total = 0;
+        const int lineas = 1 + azar(3);
+        for (int l = 0; l < lineas; ++l) {
+            QVariantMap v = venta;
+            const int i = azar(5);
+            v["cProdCode"] = productos[i];
+            v["nProdCant"] = cantidades[azar(5)];
+            v["nProdPrecUnit"] = precios[i];
+            v["nDscto"] = descuentos[azar(5)];
+            v["nServicio"] = servicios[azar(3)];
+            v["nMontoDolares"] = azar(9) == 0 ? 5.0 : 0.0;
+            Op(e, v);
+            total += v["nProdCant"].toDouble() * precios[i];
+        }
+        if (tipo != 2) {
+            // The payment row: soles with their change, now and then dollars.
+            QVariantMap v = venta;
+            const bool dolares = azar(4) == 0;
+            v["cProdCode"] = 0;
+            v["nProdCant"] = 1;
+            v["nProdPrecUnit"] = dolares ? 0.0 : -double(azar(5));
+            v["nMontoSoles"] = dolares ? 0.0 : total + 4;
+            v["nMontoDolares"] = dolares ? 10.0 : 0.0;
+            v["nVueltoDolares"] = dolares ? 0.25 * azar(5) : 0.0;
+            v["nServicio"] = servicios[azar(3)];
+            Op(e, v);
+        }
+        if (clase == 9 || (clase == 4 && t % 2 == 0)) {
+            // Voided: its rows flagged, then the void rows under a code of their own.
+            e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperFlagAnula = 1, cOperCodeAnula = ? WHERE cOperCode = ?",
+                       {tipo == 3 ? 9000 + codigo : 0, codigo});
+            const int anulada = codigo++;
+            QVariantMap v{{"cOperCode", codigo},        {"cOperTipo", tipo},          {"cDocTipo", ""},
+                          {"cDocCodigo", 0},            {"cProdCode", productos[azar(5)]}, {"nProdCant", -1},
+                          {"nProdPrecUnit", precios[azar(5)]}, {"nDscto", descuentos[azar(5)]},
+                          {"cOperFlagAnula", 1},         {"cOperCodeAnula", anulada},   {"cTurnoCodi", venta["cTurnoCodi"]},
+                          {"dOperFech", venta["dOperFech"]}, {"cOperFlagAbierto", venta["cOperFlagAbierto"]}};
+            Op(e, v);
+        }
+        if (t % 15 == 7) {
+            // A card liquidation of an account document, and an X marker.
+            Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 2}, {"cDocTipo", "14"}, {"cProdCode", 0},
+                   {"nProdCant", 1}, {"nProdPrecUnit", -1.5}, {"nMontoSoles", 30 + t}, {"cEmisor", "MASTERCARD"},
+                   {"cTurnoCodi", venta["cTurnoCodi"]}, {"dOperFech", venta["dOperFech"]}});
+            Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 10}, {"dOperFech", venta["dOperFech"]}});
+        }
+    }
+    // Withdrawals: one counted, one voided, one naming an operation, one of the other shift.
+    Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 40}});
+    Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 15}, {"cOperFlagAnula", 1}});
+    Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 25}, {"cOperCodeAnula", 3}});
+    Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 2}, {"nProdPrecUnit", 12.5}, {"cTurnoCodi", "2"}});
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET nImporApertSol = 150, nImporApertDol = 20, cOperIdP = 0, "
+                         "cOperId = (SELECT MAX(cOperID) FROM Operacion WHERE cOperFlagAbierto = 0)");
+    e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-11', 3.41)");
+    Conexion c;
+    QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+    e.Ejecutar(c,
+               "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, Igv, FechaAnulacion) VALUES "
+               "(1, '02', 'B05', '000001', 1.25, NULL), (2, '01', 'F05', '000001', 2.40, NULL)");
+    objDBAdmin.CerrarBD(c);
+}
+
+// The paper kept for a report of a fixture (tests/reports/shift/papeles).
+QString PapelGuardado(const QString& nombre) {
+    return QDir(QStringLiteral(VELQAPOS_CARPETA_PRUEBA)).filePath("papeles/" + nombre + ".prn");
+}
+
+QStringList Apendice(const QString& facturas, const QString& boletas, const QString& total,
+                     const QString& servicio) {
+    auto t = [](const QString& v) { return Fila(" TOTAL    ", "*" + v); };
+    return {R2, "        IGV FACTURA        ", R2, t(facturas), R2, "        IGV BOLETA         ", R2, t(boletas), R2,
+            "        TOTAL IGV          ", R2, t(total), R2, "     SERVICIOS ( 10 % )       ", R2, t(servicio), R2};
+}
+
+// The lines of the buffer as printed (a report line holding CR LF gives
+// several).
+QStringList Lineas(const BufferReporte& b) {
+    QString t;
+    // Each block is printed on its own: a full block, which ends without a
+    // line break, still ends its line.
+    for (const QString& bloque : b.BloquesImpresos()) t += bloque.endsWith("\r\n") ? bloque : bloque + "\r\n";
+    QStringList l = t.split("\r\n");
+    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+    return l;
+}
+
+int Filas(const QString& sql, const QVariantList& v = {}) {
+    Recordset rs;
+    objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, v), rs);
+    return rs.Eof() ? -1 : rs[0].toInt();
+}
+
+}  // namespace
+
+class TestReporteXZ : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { objVersion = {2, 4, 17}; }
+
+    // The X of a full shift, line by line, and the print file that reaches
+    // the port; the marker row comes first, the correlative is consumed.
+    void reporteXLineaPorLinea() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Turno(e);
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales(ctx, 10, "X", true, false));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QVERIFY(ctx.bCerrar);
+
+        const QStringList esperado = QStringList{
+            Blancos(16) + "LA FINCA",
+            "",
+            "12/12/2026 10:30 (sáb) NS:MQ0001",
+            R2,
+            "X  CHECK                             01",
+            R2,
+            Fila("TOTAL     ", "*7.00"),
+            Fila("", "*41.80"),
+            R2,
+            "Producto                        Cant.  ",
+            R1,
+            "C101       GASEOSA                 6.00",
+            "C102       HAMBURGUESA DOBLE       1.00",
+            R2,
+            R2,
+            "X  CHECK  TOTAL TRANSACCIONES        02",
+            R2,
+            Fila("TICKET      ", "0000004   "),
+            Fila("", "*41.80"),
+            R2,
+            Fila("VOUCHER VTA ", "0000001   "),
+            Fila("", "*15.00"),
+            Fila("RECAUDACION ", "0000001   "),
+            Fila("", "(20.00)"),
+            R2,
+            "X  CHECK  TOTALES                    03",
+            R2,
+            Fila("APERT.    S/", "*100.00"),
+            Fila("APERT.     $", "*10.00"),
+            R1,
+            Fila("CASH-DRW S/.", "*101.80"),
+            "CASH-DRW$(TC S/. 3.35)" + Blancos(11) + "*11.70",
+            Fila("VOUCHER     ", "*15.00"),
+            Fila("NULOS  TK   ", "0000002   "),
+            Fila("", "*-16.80"),
+            ""} + Apendice("3.66", "6.08", "9.74", "0.92") +
+            QStringList{"", " cajero 10:30 ", "CAJA: 05   TURNO: 1", "Versión 2.4.17", "Correlativo: 000001"};
+        const QStringList obtenido = Lineas(ctx.buffer);
+        for (int i = 0; i < std::min(obtenido.size(), esperado.size()); ++i)
+            QVERIFY2(obtenido[i] == esperado[i], qPrintable(QString("línea %1: [%2] en lugar de [%3]")
+                                                                .arg(i + 1).arg(obtenido[i], esperado[i])));
+        QCOMPARE(obtenido.size(), esperado.size());
+        for (const QString& l : obtenido) QVERIFY2(l.size() <= 39, qPrintable(l));
+
+        // The port received the reset, the block, the ending lines and the cut.
+        QCOMPARE(ctx.buffer.UltimoBloque(), 0);
+        QCOMPARE(Leer(Puerto(e)), "\x1b@\r\n" + TextoParaImpresora(ctx.buffer.aBloques()[0]) + "\r\n" +
+                                      QByteArray("\r\n").repeated(8) + QByteArray("\x1d\x56\x01\r\n", 5));
+        QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("RptXOZ_12122026.prn")));
+
+        // One marker row, type 10, next code, the report's minute; shift code kept.
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '|' || cOperTipo || '|' || dOperFech || '|' || cTurnoCodi "
+                                     "FROM Operacion WHERE cOperID = (SELECT MAX(cOperID) FROM Operacion)"),
+                 QStringList{"11|10|2026-12-12 10:30:00|1"});
+        QCOMPARE(sTurno, QString("1"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString(), QString("1"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 1);
+        QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 0);
+    }
+
+    // The period: rows above the watermark when both are set, else the rows
+    // still open; the X's shift restriction leaves the cash of other shifts.
+    void periodoYTurno() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+        Linea(e, 1, 1, "02", 1, 101, 4, 5, 0, {{"cOperFlagAbierto", 0}});  // closed before
+        Pago(e, 1, "02", 1, 20, 0);
+        Linea(e, 2, 1, "02", 2, 101, 1, 5);
+        Pago(e, 2, "02", 2, 5, 0);
+        Linea(e, 3, 1, "02", 3, 101, 2, 5, 0, {{"cTurnoCodi", "2"}});
+        const int marca = e.Valor(cnnLocal, "SELECT MAX(cOperID) FROM Operacion WHERE cOperCode = 1").toInt();
+        struct Caso {
+            QVariant id, idP;
+            bool parcial;
+            QString total;
+        };
+        const QList<Caso> casos{
+            {marca, 0, true, "*5.00"},         // watermark, shift 1
+            {marca, 0, false, "*15.00"},       // watermark, every shift
+            {marca, QVariant(), false, "*35.00"},  // one watermark empty: open rows (the closed row's
+                                                   // flag was never cleared, so it counts too)
+        };
+        for (const Caso& c : casos) {
+            e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = ?, cOperIdP = ?", {c.id, c.idP});
+            if (c.idP.isNull()) e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperFlagAbierto = 1");
+            const PeriodoReporte p = LeerPeriodoReporte();
+            CifrasXZ cifras;
+            LeerCifrasXZ(p.operacion, ClausulaTurno(c.parcial), cifras);
+            BufferReporte b;
+            AgregarSeccionesXZ(b, "X", cifras);
+            QCOMPARE(Lineas(b)[4], Fila("", c.total));
+        }
+    }
+
+    // Sections 02 and 03 in the corner cases: withdrawals beyond the cash
+    // (capped, no drawer line), a dollar sale on a day without a rate.
+    void cajaYTipoDeCambio() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Linea(e, 1, 1, "02", 1, 101, 2, 5);
+        Pago(e, 1, "02", 1, 10, 0);
+        Op(e, {{"cOperCode", 2}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 50}});
+        Linea(e, 3, 1, "02", 2, 101, 1, 5, 0, {{"dOperFech", "2026-12-10 20:00:00"}});
+        Pago(e, 3, "02", 2, 0, 0, 4, 0);
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET dOperFech = '2026-12-10 20:00:00' WHERE cOperCode = 3");
+        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");  // not the 10th
+        const PeriodoReporte p = LeerPeriodoReporte();
+        CifrasXZ c;
+        c.nTipoCambio = TipoCambioPeriodo(p.operacion);
+        QCOMPARE(e.mensajes.Textos(), QStringList{kSinCambio});
+        LeerCifrasXZ(p.operacion, ClausulaTurno(true), c);
+        BufferReporte b;
+        AgregarSeccionesXZ(b, "X", c);
+        const QStringList l = Lineas(b);
+        QVERIFY(l.contains(Fila("", "(10.00)")));
+        QVERIFY(!l.join("\n").contains("CASH-DRW S/."));
+        QVERIFY(l.contains("CASH-DRW$(TC S/.    0)" + Blancos(12) + "*4.00"));
+    }
+
+    // The appendix on both engines: the till's two series at the head
+    // office, voided and other days included, another till's excluded; with
+    // Impres 2 the consumption orders' service; voided O/C and other types
+    // out; a line without service or percentage stays in the sums.
+    void apendice_data() { FilasMotores(); }
+    void apendice() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        Turno(e);
+        auto oc = [&](int codigo, int tipo, int anul, double precio) {
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cCajaCodi, cTurnoCodi, cOperCodeAnul) "
+                       "VALUES (?, ?, '05', '1', ?)",
+                       {codigo, tipo, anul});
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO OperacionParalelaProducto (cOperCode, cProdCode, nProdCant, nProdPrecUnit, "
+                       "nDscto, nServicio) VALUES (?, 102, 1, ?, 0, 10)",
+                       {codigo, precio});
+        };
+        oc(1, 20, 0, 12.8);
+        oc(2, 20, 7, 128);  // voided O/C
+        oc(3, 21, 0, 128);  // consumption note
+        // Lines whose service or percentage is empty count as 0 %: a boleta
+        // line of 11.80 (IGV 1.80) and an O/C line of 12.80 (service 1.00).
+        const QVariant nulo(QMetaType::fromType<double>());
+        Linea(e, 11, 1, "02", 106, 102, 1, 11.8, 0, {{"nServicio", nulo}, {"nDscto", nulo}});
+        oc(4, 20, 0, 12.8);
+        e.Ejecutar(cnnLocal, "UPDATE OperacionParalelaProducto SET nDscto = NULL WHERE cOperCode = 4");
+        BufferReporte b;
+        ReportesConsolidado(b, true, 2);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        const QStringList l = Lineas(b);
+        QCOMPARE(l.size(), 22);
+        QCOMPARE(l.mid(0, 17), Apendice("3.66", "7.88", "11.54", "0.92"));
+        QCOMPARE(l[18], QString("     SERV PARALELO( 10 % )       "));
+        QCOMPARE(l[20], Fila(" TOTAL    ", "*2.00"));
+        BufferReporte b1;
+        ReportesConsolidado(b1, true, 1);
+        QCOMPARE(Lineas(b1).size(), 17);
+    }
+
+    void apendiceSinCentral() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
+        BufferReporte b;
+        ReportesConsolidado(b, false, 2);
+        QCOMPARE(b.iBloque() + b.iLineaBloque(), 0);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. \n"));
+        QVERIFY(e.mensajes.Ultimo().size() > 58);
+    }
+
+    // An X from the menu with the head office unreachable: its marker row
+    // stays, nothing is printed, bCerrar is not set, no retry.
+    void sinCentralNoImprime() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
+        EstadoReportes ctx;
+        QVERIFY(!ReportesEspeciales(ctx, 10, "X", true, false));
+        QVERIFY(!ctx.bCerrar);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '|' || cOperTipo FROM Operacion"), QStringList{"1|10"});
+        QVERIFY(!QFile::exists(Puerto(e)));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QCOMPARE(ctx.nIntentoReporte, 0);
+    }
+
+    // The closing's Z: number and accumulated total from printer 1's row,
+    // then the counters, the _Tmp row, the emptied shift and the closed
+    // till; a Z from elsewhere (counter 0) stores no counters.
+    void zDelCierre_data() {
+        QTest::addColumn<int>("contador");
+        QTest::addColumn<int>("idz");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("cierre") << 1 << 41 << "000042";
+        QTest::newRow("tras el maximo") << 1 << 500 << "000001";
+        QTest::newRow("fuera del cierre") << 0 << 41 << "000042";
+    }
+    void zDelCierre() {
+        QFETCH(int, contador);
+        QFETCH(int, idz);
+        QFETCH(QString, codigo);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idz = ?, maxid = 500, Imac = 1000 WHERE prn = 1", {idz});
+        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+        Linea(e, 1, 1, "02", 7, 101, 1, 250.5);
+        Pago(e, 1, "02", 7, 250.5, 0);
+        Linea(e, 2, 1, "01", 8, 101, 1, 0.0);
+        QList<bool> menus;
+        EstadoReportes ctx;
+        ctx.alCambiarCaja = [&](bool b) { menus << b; };
+        ctx.nIntentoReporte = contador;
+        QVERIFY(ReportesEspeciales(ctx, 11, "Z", false, false));
+        const QStringList l = Lineas(ctx.buffer);
+        const int i = l.indexOf("Código Rep. Z: " + codigo);
+        QVERIFY(i > 0);
+        QCOMPARE(l[i + 1], QString("Total acumulado: *1,250.50"));
+        QCOMPARE(l[i - 1], QString(" cajero 10:30 "));
+        QCOMPARE(l[i + 2], QString("CAJA: 05   TURNO: 1"));
+        // The Z block: range and the boleta and factura totals.
+        const int z = l.indexOf("TICKETS ");
+        QVERIFY(z > 0);
+        QCOMPARE(l.mid(z + 2, 3), (QStringList{"      12/12/2026 (sáb)", "RANGO [ 7  ---  8 ]", R2}));
+        QCOMPARE(l.mid(z + 6, 5), (QStringList{"TICKETS -- BOLETA TOTAL TRANSACC.", R2, "      12/12/2026 (sáb)",
+                                                Fila("TICKET      ", "0000001   "), Fila("", "*250.50")}));
+
+        QVERIFY(sTurno.isEmpty());
+        QCOMPARE(menus, QList<bool>{false});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString(), QString());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 11").toInt(), 1);
+        if (contador == 1) {
+            QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
+                     QStringList{QString::number(codigo.toInt()) + "|1250.5"});
+            QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || tvd || '|' || fec || '|' || prn FROM _Tmp"),
+                     QStringList{QString::number(codigo.toInt()) + "|250.5|2026-12-12 10:30:00|1"});
+        } else {
+            QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
+                     QStringList{QString::number(idz) + "|1000.0"});
+            QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 0);
+        }
+    }
+
+    // The Z is recorded (counters, _Tmp, emptied shift, one correlative)
+    // before its paper; failed print-outs are failed attempts that print the
+    // same paper again, recording nothing more but their own marker row
+    // (under the shift the Z closed). One that never prints gives up after
+    // three attempts, three marker rows, without bCerrar, its record kept.
+    void zQueNoImprime_data() {
+        QTest::addColumn<int>("fallos");
+        QTest::addColumn<bool>("impreso");
+        QTest::newRow("nunca") << 99 << false;
+        QTest::newRow("al segundo intento") << 1 << true;
+    }
+    void zQueNoImprime() {
+        QFETCH(int, fallos);
+        QFETCH(bool, impreso);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idz = 41, maxid = 500, Imac = 1000 WHERE prn = 1");
+        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+        Linea(e, 1, 1, "02", 7, 101, 1, 250.5);
+        // A port that refuses the first `fallos` sends.
+        struct PuertoInestable : ImpresionGrabada {
+            int fallos = 0;
+            bool EnviarAPuerto(const QString& p, const QByteArray& d, QString* error) override {
+                if (fallos > 0) {
+                    --fallos;
+                    if (error) *error = "sin papel";
+                    return false;
+                }
+                return ImpresionGrabada::EnviarAPuerto(p, d, error);
+            }
+        } puerto;
+        puerto.fallos = fallos;
+        Entorno::UsarImpresion(&puerto);
+        EstadoReportes ctx;
+        const bool resultado = ReporteZCierre(ctx);
+        Entorno::UsarImpresion(&e.impresion);
+        QCOMPARE(resultado, impreso);
+        QCOMPARE(ctx.bCerrar, impreso);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 11"),
+                 QStringList(impreso ? fallos + 1 : 3, "1"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 1);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"), QStringList{"42|1250.5"});
+        QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 1);
+        QVERIFY(sTurno.isEmpty());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COALESCE(cCodiTurno, '') FROM CONFIGURACION").toString(), QString());
+        const QString papel = QString::fromLatin1(Leer(Puerto(e)));
+        if (impreso) {
+            QCOMPARE(papel.count("Rep. Z: 000042"), 1);
+            QCOMPARE(papel.count("Correlativo: 000001"), 1);
+        } else {
+            QVERIFY(papel.isEmpty());
+            QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
+            QCOMPARE(e.mensajes.mostrados.last().titulo, QString("Error"));
+        }
+    }
+
+    // The header lines stand where the report puts them: the last Len/2 + 20
+    // characters of 18 blanks and the line, so a one-letter line after 18
+    // blanks and one longer than 40 cut on its left. An X from the menu that
+    // never prints makes four attempts, each leaving its marker row.
+    void xCabecerasEIntentos() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'A'), (3, ?)",
+                   {"XY" + QString(42, 'B')});
+        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+        Linea(e, 1, 1, "02", 7, 101, 1, 5);
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales(ctx, 10, "X", true, false));
+        const QByteArray papel = Leer(Puerto(e));
+        QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(16, ' ') + "LA FINCA\r\n" + QByteArray(18, ' ') + "A\r\n" +
+                                  QByteArray(42, 'B') + "\r\n\r\n12/12/2026 10:30 (s"),
+                 papel.constData());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), 1);
+
+        e.impresion.puertosCaidos << Puerto(e);
+        EstadoReportes otra;
+        QVERIFY(!ReportesEspeciales(otra, 10, "X", true, false));
+        QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
+        QCOMPARE(Leer(Puerto(e)), papel);
+    }
+
+    // The closing's Z killed after each of its writes (child process): its
+    // number, accumulated total, _Tmp row and the closing's next state are
+    // stored together or not at all, and the paper only follows them: never
+    // a paper of a number not stored, never two papers of one number. A Z
+    // not stored is run again by the restarted closing: one record, one
+    // paper.
+    void zHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        ValoresZ(e);
+        EstadoReportes ctx;
+        QVERIFY(ReporteZCierre(ctx, [] {
+            return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4", true);
+        }));
+    }
+    void zCortado() {
+        std::unique_ptr<EstacionPrueba> e;
+        auto preparar = [&](int) {
+            e.reset();
+            e = std::make_unique<EstacionPrueba>();
+            QVERIFY(Preparar(*e));
+            e->Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idz = 41, maxid = 500, Imac = 1000 WHERE prn = 1");
+            e->Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 3");
+            e->Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+            Linea(*e, 1, 1, "02", 7, 101, 1, 250.5);
+            Pago(*e, 1, "02", 7, 250.5, 0);
+        };
+        int sinPapel = 0;
+        auto comprobar = [&](int, Caida::Fin fin) {
+            EstacionPrueba& est = *e;
+            ValoresZ(est);
+            const int estado = est.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt();
+            const QStringList contadores = est.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1");
+            const int registros = est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt();
+            const int papeles = QString::fromLatin1(Leer(Puerto(est))).count("Rep. Z: ");
+            if (estado == 4) {
+                QCOMPARE(contadores, QStringList{"42|1250.5"});
+                QCOMPARE(registros, 1);
+                QVERIFY2(papeles <= 1, qPrintable(QString::number(papeles)));
+                if (papeles == 0) ++sinPapel;
+            } else {
+                QCOMPARE(estado, 3);
+                QVERIFY(fin != Caida::Fin::Terminada);
+                QCOMPARE(contadores, QStringList{"41|1000.0"});
+                QCOMPARE(registros, 0);
+                QCOMPARE(papeles, 0);
+                // Restarted, the closing runs its Z again.
+                EstadoReportes ctx;
+                QVERIFY(ReporteZCierre(ctx, [] {
+                    return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4", true);
+                }));
+                QCOMPARE(est.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
+                         QStringList{"42|1250.5"});
+                QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt(), 1);
+                QCOMPARE(QString::fromLatin1(Leer(Puerto(est))).count("Rep. Z: 000042"), 1);
+            }
+        };
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer("zHija", preparar, comprobar, {}, &muertes));
+        QVERIFY2(muertes >= 3, qPrintable(QString::number(muertes)));
+        // Only a stop right after the commit leaves a stored Z without paper.
+        QVERIFY2(sinPapel <= 1, qPrintable(QString::number(sinPapel)));
+    }
+
+    // What each report of a fixture sends to the port, byte for byte, is
+    // the paper kept in tests/reports/shift/papeles. (VELQAPOS_GUARDAR_PAPELES=1
+    // writes them anew from the reports as they print now.)
+    void papelesGuardados_data() {
+        QTest::addColumn<QString>("turno");
+        for (const char* t : {"linea", "variado", "vacio", "periodo"}) QTest::newRow(t) << QString(t);
+    }
+    void papelesGuardados() {
+        QFETCH(QString, turno);
+        EstacionPrueba e;
+        if (turno == "periodo") {
+            QVERIFY(PeriodoPrueba::Preparar(e, Motor::SQLite));
+            Impresoras::UsarPausa([](int) {});
+            nFlagCortaPapel = 1;
+            e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Puerto(e)});
+        } else {
+            QVERIFY(Preparar(e));
+            if (turno == "linea") Turno(e);
+            if (turno == "variado") Variado(e);
+            if (turno == "vacio") e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+        }
+        const QString usuario = sUsuario;
+        auto fecha = [&](const QString& tipo, bool bTurno, const QString& dia) {
+            sUsuario = "admin";
+            sPerfilUsuario = "1";
+            e.mensajes.entradas << dia;
+            EstadoReportes ctx;
+            const bool impreso = ReportesEspecialesFecha(ctx, tipo, bTurno);
+            sUsuario = usuario;
+            return impreso;
+        };
+        const QList<QPair<QString, std::function<bool()>>> informes{
+            {"x-turno", [] { EstadoReportes ctx; return ReportesEspeciales(ctx, 10, "X", true, false); }},
+            {"x", [] { EstadoReportes ctx; return ReportesEspeciales(ctx, 10, "X", false, false); }},
+            {"x-fecha", [&] { return fecha("X", true, "12/12/2026"); }},
+            {"z-fecha", [&] { return fecha("Z", false, "11/12/2026"); }},
+            {"z", [] { EstadoReportes ctx; return ReporteZCierre(ctx); }},
+        };
+        const bool guardar = qEnvironmentVariableIntValue("VELQAPOS_GUARDAR_PAPELES") == 1;
+        for (const auto& informe : informes) {
+            QFile::remove(Puerto(e));
+            QVERIFY2(informe.second(), qPrintable(informe.first));
+            const QString ruta = PapelGuardado(turno + "-" + informe.first);
+            const QByteArray papel = Leer(Puerto(e));
+            QVERIFY(!papel.isEmpty());
+            if (guardar) {
+                QFile f(ruta);
+                QVERIFY(QDir().mkpath(QFileInfo(ruta).path()) && f.open(QIODevice::WriteOnly));
+                f.write(papel);
+                continue;
+            }
+            QVERIFY2(QFile::exists(ruta), qPrintable(ruta));
+            const QByteArray guardado = Leer(ruta);
+            if (papel != guardado) {
+                const QStringList a = DesdeWindows1252(papel).split("\r\n"), b = DesdeWindows1252(guardado).split("\r\n");
+                int i = 0;
+                while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+                QFAIL(qPrintable(QString("%1, línea %2: [%3] en lugar de [%4]")
+                                     .arg(informe.first)
+                                     .arg(i + 1)
+                                     .arg(a.value(i), b.value(i))));
+            }
+        }
+    }
+
+    // The figures read in one pass over the rows equal, to the last digit,
+    // those of the two aggregate queries that define them, on each fixture
+    // (empty, line by line, the busy one with its empty percentages, voids,
+    // discounts, dollars, a product in two warehouses and one missing, and
+    // the watermark period), for the X of a shift, the whole period, the Z
+    // block and a day's rows; read in one go or in parts on several threads.
+    void pasadaComoConsultas_data() {
+        QTest::addColumn<QString>("turno");
+        for (const char* t : {"vacio", "linea", "variado", "periodo"}) QTest::newRow(t) << QString(t);
+    }
+    void pasadaComoConsultas() {
+        QFETCH(QString, turno);
+        EstacionPrueba e;
+        if (turno == "periodo") {
+            QVERIFY(PeriodoPrueba::Preparar(e, Motor::SQLite));
+        } else {
+            QVERIFY(Preparar(e));
+            if (turno == "linea") Turno(e);
+            if (turno == "variado") Variado(e);
+        }
+        auto cifras = [](const Clausula& periodo, const Clausula& t, bool bZ, LecturaCifras lectura) {
+            CifrasXZ c;
+            LeerCifrasXZ(periodo, t, c, bZ, lectura);
+            auto n = [](double v) { return QString::number(v, 'g', 17); };
+            QStringList l{n(c.nItems), n(c.nTotalVentas), n(c.nTotalVoucher), QString::number(c.nTickets),
+                          QString::number(c.nTicketsVoucher), n(c.nMontoNulos), QString::number(c.nTicketsNulos),
+                          n(c.nMontoRetiros), QString::number(c.nRetiros), n(c.nEfectivoSoles),
+                          n(c.nEfectivoDolares), c.dPrimeraVentaDolares.toString(Qt::ISODate), c.sPrimerTicket,
+                          c.sUltimoTicket};
+            for (int i = 0; i < 2; ++i)
+                l << QString::number(c.nLineasDocumento[i]) << n(c.nMontoDocumento[i]) << n(c.apendice.servicio[i])
+                  << n(c.apendice.igv[i]);
+            for (const CifrasXZ::Producto& p : c.aProductos) l << p.sCatalogo + "|" + p.sProducto + "|" + n(p.nCantidad);
+            return l;
+        };
+        const QStringList mensajes = e.mensajes.Textos();
+        const Clausula dia{" AND o.dOperFech >= ? AND o.dOperFech < ? ",
+                           {QString("2026-12-12 00:00:00"), QString("2026-12-13 00:00:00")}};
+        int conFiguras = 0;
+        for (const Clausula& periodo : {LeerPeriodoReporte().operacion, dia})
+            for (const bool parcial : {true, false})
+                for (const bool bZ : {false, true}) {
+                    const QStringList pasada = cifras(periodo, ClausulaTurno(parcial), bZ, LecturaCifras::Pasada);
+                    QCOMPARE(pasada, cifras(periodo, ClausulaTurno(parcial), bZ, LecturaCifras::Consultas));
+                    QCOMPARE(cifras(periodo, ClausulaTurno(parcial), bZ, LecturaCifras::PasadaEnPartes), pasada);
+                    if (pasada.size() > 22 || pasada[1] != "0") ++conFiguras;
+                }
+        // The comparison saw figures wherever the fixture has sales.
+        QVERIFY(turno == "vacio" ? conFiguras == 0 : conFiguras > 0);
+        QCOMPARE(e.mensajes.Textos(), mensajes);
+    }
+
+    // With the statistics ANALYZE leaves after a long shift (almost every
+    // row with no voided code, three rows a ticket), the pass keeps its plan
+    // for every kind of period: the rows by their ids and the void-row rule
+    // through the index of the voided code. (The planner took the range of
+    // later ticket codes for the rule instead, the rest of the table read for
+    // every flagged row: the report ran 13 times slower.) The figures still
+    // equal those of the aggregate queries.
+    void planConEstadisticas() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Variado(e);
+        e.Ejecutar(cnnLocal, "ANALYZE");
+        e.Ejecutar(cnnLocal, "DELETE FROM sqlite_stat1 WHERE tbl = 'Operacion'");
+        const char* const estadisticas[][2] = {
+            {nullptr, "200000"},
+            {"ix_Operacion_cOperCodeAnula", "200000 200000"},
+            {"ix_Operacion_cOperCode", "200000 3"},
+            {"ix_Operacion_Abierto", "200000 200000"},
+            {"ix_Operacion_dOperFech", "200000 200000"},
+            {"ix_Operacion_cOperTipo", "200000 100000"},
+            {"ix_Operacion_Documento", "200000 100000 2"},
+            {"ix_Operacion_PorEnviar", "133334 2 1"}};
+        for (const auto& [indice, cifras] : estadisticas)
+            e.Ejecutar(cnnLocal, "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Operacion', ?, ?)",
+                       {indice ? QVariant(QString(indice)) : QVariant(), QString(cifras)});
+        e.Ejecutar(cnnLocal, "ANALYZE sqlite_schema");
+
+        const Clausula abiertas = LeerPeriodoReporte().operacion;
+        const Clausula marca{"   and o.cOperId > ? ", {0}};
+        const Clausula dia{" AND o.dOperFech >= ? AND o.dOperFech < ? ",
+                           {QString("2026-12-12 00:00:00"), QString("2026-12-13 00:00:00")}};
+        for (const Clausula& periodo : {abiertas, marca, dia}) {
+            const Sentencia s = ConsultaPasadaXZ(periodo, ClausulaTurno(true));
+            QSqlQuery q(cnnLocal.db());
+            QVERIFY(q.prepare("EXPLAIN QUERY PLAN " + s.sql));
+            for (const QVariant& v : s.valores + QVariantList{1, 1000}) q.addBindValue(v);
+            QVERIFY(q.exec());
+            QStringList plan;
+            while (q.next()) plan << q.value(3).toString();
+            const QString texto = plan.join(" | ");
+            QVERIFY2(plan.size() == 3 && plan[0].startsWith("SEARCH o USING INTEGER PRIMARY KEY") &&
+                         plan[2].startsWith("SEARCH v USING INDEX ix_Operacion_cOperCodeAnula (cOperCodeAnula=?)"),
+                     qPrintable(texto));
+        }
+        for (const bool bZ : {false, true}) {
+            CifrasXZ pasada, consultas;
+            LeerCifrasXZ(abiertas, ClausulaTurno(true), pasada, bZ);
+            LeerCifrasXZ(abiertas, ClausulaTurno(true), consultas, bZ, LecturaCifras::Consultas);
+            QVERIFY(pasada.nTicketsNulos > 0);
+            QCOMPARE(pasada.nTicketsNulos, consultas.nTicketsNulos);
+            QCOMPARE(pasada.nMontoNulos, consultas.nMontoNulos);
+            QCOMPARE(pasada.nTotalVentas, consultas.nTotalVentas);
+        }
+    }
+
+    // Print mode 0 goes through the printer object: the blocks and two
+    // blank lines; any other mode prints nothing and still counts as printed.
+    void modosDeImpresion() {
+        for (int modo : {0, 2}) {
+            EstacionPrueba e;
+            QVERIFY(Preparar(e));
+            nFlagCortaPapel = modo;
+            e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+            EstadoReportes ctx;
+            QVERIFY(ReportesEspeciales(ctx, 10, "X", false, false));
+            QVERIFY(ctx.bCerrar);
+            QVERIFY(!QFile::exists(Puerto(e)));
+            if (modo == 0) {
+                QCOMPARE(e.impresion.impresos.size(), 1);
+                const QStringList impresas = e.impresion.impresos[0].lineas;
+                // The block's own line break, then the print's: one empty line.
+                QCOMPARE(impresas.mid(impresas.size() - 4), (QStringList{"Correlativo: 000001", "", " ", " "}));
+                QCOMPARE(impresas.mid(0, impresas.size() - 3), Lineas(ctx.buffer));
+            } else {
+                QVERIFY(e.impresion.impresos.isEmpty());
+            }
+        }
+    }
+
+    // The check before a closing: only register operations after the
+    // watermark (or still open without one) count.
+    void verificaOperaciones() {
+        EstacionPrueba e;
+        struct Caso {
+            QVariant marca;
+            QList<int> tipos;  // types of the rows after the watermark
+            bool respuesta;
+        };
+        const QList<Caso> casos{
+            {1200, {10, 11}, false},  // only report markers
+            {1200, {10, 1}, true},
+            {QVariant(), {5}, true},  // no watermark, one open withdrawal
+            {QVariant(), {}, false},
+        };
+        for (const Caso& c : casos) {
+            e.Ejecutar(cnnLocal, "DELETE FROM Operacion");
+            e.Ejecutar(cnnLocal, "DELETE FROM sqlite_sequence WHERE name = 'Operacion'");
+            e.Ejecutar(cnnLocal, "INSERT INTO sqlite_sequence (name, seq) VALUES ('Operacion', 1190)");
+            for (int i = 0; i < 10; ++i) Op(e, {{"cOperCode", i + 1}, {"cOperTipo", 1}, {"cOperFlagAbierto", 0}});
+            e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = ?", {c.marca});
+            for (int t : c.tipos) Op(e, {{"cOperCode", 50}, {"cOperTipo", t}});
+            e.Ejecutar(cnnLocal, "INSERT OR IGNORE INTO OperacionParalela (cOperCode, cOperTipo) VALUES (1, 22)");
+            e.mensajes.Limpiar();
+            QCOMPARE(VerificaOperaciones(), c.respuesta);
+            QCOMPARE(e.mensajes.Textos(), c.respuesta ? QStringList{} : QStringList{"Debe registrar operaciones."});
+        }
+    }
+
+    void verificaOperacionesSinConteo() {
+        EstacionPrueba e;
+        Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}});
+        e.Ejecutar(cnnLocal, "ALTER TABLE Operacion RENAME TO OperacionVieja");
+        QVERIFY(!VerificaOperaciones());
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo leer la base de datos local (VelqaPos.db)."));
+        QVERIFY(LogErrores(e).contains("SELECT count(*) AS TOTAL FROM Operacion"));
+    }
+
+    // The menu's "Reporte X" asks for a supervisor and prints; a refused
+    // authorisation prints nothing.
+    void menuReporteX() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
+        e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
+                   {"super", Contrasena::Hash("s1")});
+        frmPrincipal w;
+        w.show();
+        for (const QString& clave : {QString("mala"), QString("s1")}) {
+            QTimer::singleShot(0, [clave] {
+                auto* dlg = qobject_cast<frmAutorizarOperacion*>(QApplication::activeModalWidget());
+                QVERIFY(dlg);
+                QTest::keyClicks(dlg->txtUsuario, "super");
+                QTest::keyClicks(dlg->txtPassword, clave);
+                QTest::mouseClick(dlg->cmdAceptar, Qt::LeftButton);
+                if (dlg->isVisible()) dlg->close();
+            });
+            w.nIntentoReporte = 2;
+            w.mnuOperaciones_Hijo[6]->trigger();
+            QCOMPARE(w.nIntentoReporte, 0);
+        }
+        QVERIFY(w.bCerrar);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion"), QStringList{"10"});
+        QVERIFY(!Leer(Puerto(e)).isEmpty());
+        QVERIFY(!e.mensajes.Textos().join("\n").contains("no está disponible"));
+    }
+};
+
+QTEST_MAIN(TestReporteXZ)
+#include "test_reportexz.moc"

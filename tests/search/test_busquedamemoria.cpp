@@ -1,0 +1,317 @@
+// The product search dialog searches a list kept in memory: it must list
+// exactly what the listing statement lists (rows, order, pages) for every
+// text typed key by key or searched with Enter, and it must follow the
+// product table when products are added, deactivated or renamed through the
+// product screens, by another connection, or in a transaction undone.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "DialogoModal.h"
+#include "Prueba.h"
+#include "core/Globales.h"
+#include "masters/frmProducto.h"
+#include "masters/frmProductoLista.h"
+#include "search/BusquedaListado.h"
+#include "search/ListaProductosBusqueda.h"
+#include "search/frmBusquedaArticulos.h"
+
+namespace {
+
+void Producto(EstacionPrueba& e, int codigo, const QVariant& desc, const QVariant& corta, const QVariant& catalogo,
+              const QVariant& proveedor = QVariant(), int estado = 1, int activo = 1) {
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd,"
+               " vDescProv, cCodCatalogo, sDescLinea, nActivo) VALUES ('01', ?, ?, ?, 1, ?, ?, ?, 'LINEA', ?)",
+               {codigo, desc, corta, estado, proveedor, catalogo, activo});
+}
+
+// Texts that LIKE and a plain comparison treat differently: letter case
+// (ASCII and not), accents, wildcards, quotes, NULL and empty fields, equal
+// descriptions inserted out of code order, numbers in the catalogue code.
+void Catalogo(EstacionPrueba& e) {
+    QVERIFY(cnnLocal.IniciarTransaccion());
+    for (int i = 0; i < 30; ++i) Producto(e, 300 - i, "GASEOSA", "GAS", QString("77%1").arg(i), "ACME");
+    for (int i = 0; i < 25; ++i) Producto(e, 400 + i, QString("gaseosa light %1").arg(i), "gas lt", "X");
+    Producto(e, 1, QString::fromUtf8("ñandú de peluche"), QString::fromUtf8("ÑANDU"), "120");
+    Producto(e, 2, QString::fromUtf8("ÑANDÚ GRANDE"), "nandu", "-12");
+    Producto(e, 3, QString::fromUtf8("CAFÉ 100% PURO"), "cafe", "12.5");
+    Producto(e, 4, "CAFE_LECHE", QVariant(), QVariant(), "D'ONOFRIO");
+    Producto(e, 5, QVariant(), "SIN NOMBRE", "55");
+    Producto(e, 6, "", "VACIO", "");
+    Producto(e, 7, "Zapato", "zap", "1,200");
+    Producto(e, 8, "GASEOSA", "INACTIVO", "7700", "ACME", 0, 1);
+    Producto(e, 9, "GASEOSA", "RETIRADO", "7701", "ACME", 1, 0);
+    Producto(e, 10, "a\\b", "barra", "9");
+    QVERIFY(cnnLocal.ConfirmarTransaccion());
+}
+
+// What the listing statement gives for the text and way of matching.
+QStringList PorSentencia(const QString& texto, int inicio) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda("Producto", TextoBusqueda(texto), inicio, cnnLocal),
+                                     rs))
+        return {"(fallo)"};
+    QStringList r;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) r << rs["cProdCode"].toString();
+    return r;
+}
+
+// Every page of the dialog, first to last, through the page buttons.
+QStringList TodasLasPaginas(frmBusquedaArticulos& d) {
+    QStringList r;
+    if (d.iTotalPaginas == 0) return r;
+    d.cmdPaginado_Click(0);
+    for (int p = 1;; ++p) {
+        for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) r << d.lvwListado->topLevelItem(i)->text(0);
+        if (p >= d.iTotalPaginas) break;
+        d.cmdPaginado_Click(2);
+    }
+    return r;
+}
+
+QStringList Pagina(frmBusquedaArticulos& d) {
+    QStringList r;
+    for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) r << d.lvwListado->topLevelItem(i)->text(2);
+    return r;
+}
+
+void Escribir(QWidget* w, const QString& texto) {
+    for (QChar c : texto) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Every text of the list typed into the dialog key by key, searched with
+// Enter and typed on, each step's pages compared with the statement's rows;
+// `enMemoria` is where the dialog must have found them.
+void Comparar(frmBusquedaArticulos& d, bool enMemoria) {
+    const QStringList textos{"gaseosa l", "GAS", QString::fromUtf8("ñan"), QString::fromUtf8("Ñ"),
+                             QString::fromUtf8("café 1"), "cafe_", "100%", "d'o", "-12", "1,2", "12.",
+                             "77", "7x", "z", "a\\", "sin", " ", "vacio", "x"};
+    const ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+    for (const QString& texto : textos) {
+        d.txtBuscar->clear();
+        for (int n = 1; n <= texto.size(); ++n) {
+            Escribir(d.txtBuscar, texto.mid(n - 1, 1));
+            QCOMPARE(d.iBuscarInicio, 1);
+            QCOMPARE(TodasLasPaginas(d), PorSentencia(texto.left(n), 1));
+            QCOMPARE(lista.UltimaEnMemoria(), enMemoria);
+        }
+        QTest::keyClick(d.txtBuscar, Qt::Key_Return);
+        QCOMPARE(TodasLasPaginas(d), PorSentencia(texto, 0));
+        QCOMPARE(lista.UltimaEnMemoria(), enMemoria);
+        Escribir(d.txtBuscar, "1");
+        QCOMPARE(TodasLasPaginas(d), PorSentencia(texto + "1", 1));
+        QTest::keyClick(d.txtBuscar, Qt::Key_Backspace);
+        QTest::keyClick(d.txtBuscar, Qt::Key_Backspace);
+        QCOMPARE(TodasLasPaginas(d), PorSentencia(texto.chopped(1), 1));
+    }
+}
+
+}  // namespace
+
+class TestBusquedaMemoria : public QObject {
+    Q_OBJECT
+private slots:
+    // Each text typed key by key (matching at the start, narrowed from the
+    // key before), then searched with Enter (anywhere), then typed on:
+    // after every step the dialog's pages hold the statement's rows in its
+    // order, answered from the list in memory and, while the list does not
+    // match the table, from the table itself.
+    void igualQueLaSentencia() {
+        EstacionPrueba e;
+        Catalogo(e);
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Olvidar();
+        frmBusquedaArticulos d;
+        d.pOpcion = "Producto";
+        d.Inicio();
+        QCOMPARE(TodasLasPaginas(d), PorSentencia("", 0));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.txtBuscar->setFocus();
+        lista.Esperar();
+        Comparar(d, true);
+
+        // A product changed in a transaction still open: the list read in
+        // the background cannot see it, so the table answers.
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        e.Ejecutar(cnnLocal, "UPDATE Producto SET nPuntos = 1 WHERE cProdCode = 7");
+        Comparar(d, false);
+        lista.Esperar();
+        d.txtBuscar->setText("Z");
+        QVERIFY(!lista.UltimaEnMemoria());
+        QVERIFY(cnnLocal.DeshacerTransaccion());
+        d.txtBuscar->setText("ZA");  // undone: the table is as the list read it
+        QVERIFY(lista.UltimaEnMemoria());
+
+        // A few results checked by hand: equal descriptions in the table's
+        // order, accents matched only as typed.
+        d.txtBuscar->setText("GASEOSA");
+        QCOMPARE(d.lvwListado->topLevelItem(0)->text(0), QString("300"));
+        QCOMPARE(d.lvwListado->topLevelItem(16)->text(0), QString("284"));
+        d.txtBuscar->setText(QString::fromUtf8("ñ"));
+        QCOMPARE(TodasLasPaginas(d), (QStringList{"2", "1"}));  // "ÑANDU" is the short text of 1
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // While the list cannot be read, keys typed are answered by the table's
+    // indexes, a page at a time: with more than two thousand products
+    // matching by their supplier, short text or catalogue code (walked in
+    // the descriptions' order) and by descriptions in both cases, the first
+    // page, the next one and the last one (">>", every row counted) hold the
+    // statement's rows.
+    void muchasCoincidenciasPorIndices() {
+        EstacionPrueba e;
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        for (int i = 1; i <= 3000; ++i)
+            Producto(e, i, i % 5 == 0 ? QString("producto %1").arg(i) : QString("PRODUCTO %1").arg(5000 - i),
+                     i % 3 == 0 ? QString("ac%1").arg(i) : QString("X%1").arg(i), QString("77%1").arg(i),
+                     i % 4 == 0 ? QString("ZETA") : i % 4 == 1 ? QString("ACME") : QString("Acme sa"));
+        Producto(e, 9000, "ACEITE", "ACEI", "1", "OTRO");
+        Producto(e, 9001, QVariant(), "ACME SIN NOMBRE", "2", "ZETA");
+        // Fields that begin as their description does, for a few letters.
+        Producto(e, 9002, "Aceite de oliva", "ACEITUNA", "3", "aceites del sur");
+        Producto(e, 9003, "ACEITUNAS NEGRAS", "aceitunas", "4", "ACEITES DEL NORTE");
+        Producto(e, 9004, "ACEITERA", "ACEITERO", "5", "ACEITERA SA");
+        // Kept open: the list read in the background cannot see these rows.
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        frmBusquedaArticulos d;
+        d.pOpcion = "Producto";
+        d.Inicio();
+        for (const QString& texto : {"A", "AC", "ACME", "P", "pro", "Z", "7", "772", "X1"}) {
+            const QStringList todas = PorSentencia(texto, 1);
+            QVERIFY2(todas.size() > 2 * kFilasPorPagina, qPrintable(texto));
+            d.txtBuscar->setText(texto);
+            QVERIFY(!lista.UltimaEnMemoria());
+            QCOMPARE(d.iPaginaActual, 1);
+            QStringList primeras;
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) primeras << d.lvwListado->topLevelItem(i)->text(0);
+            QVERIFY2(primeras == todas.mid(0, kFilasPorPagina),
+                     qPrintable(texto + ": " + primeras.join(' ') + " / " + todas.mid(0, kFilasPorPagina).join(' ')));
+            d.cmdPaginado_Click(2);
+            QStringList segunda;
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) segunda << d.lvwListado->topLevelItem(i)->text(0);
+            QCOMPARE(segunda, todas.mid(kFilasPorPagina, kFilasPorPagina));
+            d.cmdPaginado_Click(3);
+            QVERIFY2(d.iTotalPaginas == PaginasBusqueda(todas.size()), qPrintable(QString("%1: %2 paginas").arg(texto).arg(d.iTotalPaginas)));
+            QCOMPARE(d.iPaginaActual, d.iTotalPaginas);
+            QStringList ultima;
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) ultima << d.lvwListado->topLevelItem(i)->text(0);
+            QCOMPARE(ultima, todas.mid((d.iTotalPaginas - 1) * kFilasPorPagina));
+        }
+        for (const QString& texto : {"ACEIT", "ACEITU", "ACEITE", "ACEITES D", "aceitera s"}) {
+            d.txtBuscar->setText(texto);
+            QVERIFY(!lista.UltimaEnMemoria());
+            QVERIFY2(TodasLasPaginas(d) == PorSentencia(texto, 1), qPrintable(texto));
+        }
+        QVERIFY(cnnLocal.DeshacerTransaccion());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // Products added, deactivated and renamed on the product screens while
+    // a search dialog stays open; keys between changes do not read the
+    // table again, and the first key after a change is answered by the
+    // table while the list is read again in the background.
+    void cambiosEnPantallas() {
+        EstacionPrueba e;
+        sAlmacen = "01";
+        Catalogo(e);
+        frmBusquedaArticulos d;
+        d.pOpcion = "Producto";
+        d.Inicio();
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Esperar();
+        const int lecturas = lista.Lecturas();
+        d.txtBuscar->setText("PAP");
+        QCOMPARE(d.iTotalPaginas, 0);
+        d.txtBuscar->setText("PA");
+        d.txtBuscar->setText("G");
+        QVERIFY(lista.UltimaEnMemoria());
+        QCOMPARE(lista.Lecturas(), lecturas);
+
+        frmProductoLista productos;
+        productos.show();
+        AlAbrirseModal<frmProducto>([&](frmProducto* f) {
+            f->txtDescripcion->setText("PAPAS FRITAS");
+            f->txtCorta->setText("PAPAS");
+            f->txtPUnitario->setText("2.50");
+            QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
+        });
+        productos.cmdEditar[0]->click();
+        d.txtBuscar->setText("PAP");
+        QCOMPARE(Pagina(d), QStringList{"PAPAS FRITAS"});
+        QCOMPARE(d.lvwListado->topLevelItem(0)->text(4), QString("2.50"));
+        QVERIFY(!lista.UltimaEnMemoria());
+        lista.Esperar();
+        QCOMPARE(lista.Lecturas(), lecturas + 1);
+        d.txtBuscar->setText("PAPAS");
+        QCOMPARE(Pagina(d), QStringList{"PAPAS FRITAS"});
+        QVERIFY(lista.UltimaEnMemoria());
+
+        // Renamed: found by the new name only.
+        QTreeWidget* lvw = productos.lvwProducto;
+        for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+            if (lvw->topLevelItem(i)->text(1) == "PAPAS FRITAS") lvw->setCurrentItem(lvw->topLevelItem(i));
+        AlAbrirseModal<frmProducto>([&](frmProducto* f) {
+            f->txtDescripcion->setText("CAMOTES FRITOS");
+            f->txtCorta->setText("CAMOTES");
+            QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
+        });
+        productos.cmdEditar[1]->click();
+        d.txtBuscar->setText("PAPA");
+        QCOMPARE(d.iTotalPaginas, 0);
+        d.txtBuscar->setText("CAMO");
+        QCOMPARE(Pagina(d), QStringList{"CAMOTES FRITOS"});
+
+        // Deactivated from the list: gone from the search.
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        productos.cmdActivar->click();
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cProdEstd FROM Producto WHERE sProdDesc = 'CAMOTES FRITOS'").toInt(), 0);
+        d.cmdBuscar_Click();
+        QCOMPARE(d.iTotalPaginas, 0);
+        QCOMPARE(d.lvwListado->topLevelItemCount(), 0);
+    }
+
+    // Writes of another connection (the synchronisation, another program)
+    // and a transaction undone on this one.
+    void otrasEscrituras() {
+        EstacionPrueba e;
+        Catalogo(e);
+        frmBusquedaArticulos d;
+        d.pOpcion = "Producto";
+        d.Inicio();
+        Conexion otra;
+        QVERIFY(objDBAdmin.AbrirBD(otra, CadenaConexionLocal(sRutaBDLocal)));
+        e.Ejecutar(otra, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, cProdEstd, nActivo)"
+                         " VALUES ('01', 900, 'HELADO DE LUCUMA', 1, 1)");
+        d.txtBuscar->setText("HEL");
+        QCOMPARE(Pagina(d), QStringList{"HELADO DE LUCUMA"});
+        e.Ejecutar(otra, "UPDATE Producto SET nActivo = 0 WHERE cProdCode = 900");
+        d.txtBuscar->setText("HE");
+        QCOMPARE(d.iTotalPaginas, 0);
+        objDBAdmin.CerrarBD(otra);
+
+        // Two transactions undone one after the other, each with a product
+        // of its own and a search inside it: the second one lists its own
+        // product, not the first one's.
+        for (const QString& nombre : {QString("TURRON"), QString("TORTA")}) {
+            QVERIFY(cnnLocal.IniciarTransaccion());
+            e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, cProdEstd, nActivo)"
+                                 " VALUES ('01', 901, ?, 1, 1)",
+                       {nombre});
+            d.txtBuscar->setText(nombre.left(2));
+            QCOMPARE(Pagina(d), QStringList{nombre});
+            QVERIFY(cnnLocal.DeshacerTransaccion());
+        }
+        d.txtBuscar->setText("T");
+        QCOMPARE(d.iTotalPaginas, 0);
+        d.txtBuscar->setText("");
+        QCOMPARE(TodasLasPaginas(d), PorSentencia("", 0));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestBusquedaMemoria)
+#include "test_busquedamemoria.moc"
