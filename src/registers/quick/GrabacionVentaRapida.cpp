@@ -205,7 +205,7 @@ bool GrabacionVentaRapida::Grabar() {
     // ticket kept for a reprint. Nothing is printed before it commits.
     // One failure, one message: the database object's is held and told
     // with the sale's.
-    const AvisosBDRetenidos avisos;
+    AvisosBDRetenidos avisos;
     TransaccionLocal transaccion;
     auto fallo = [&avisos] {
         AvisarVentaNoGrabada(avisos.Aviso());
@@ -248,6 +248,9 @@ bool GrabacionVentaRapida::Grabar() {
         return fallo();
     if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) return fallo();
+    // A head office out of reach at the number's check did not stop the
+    // sale: it is told now that the sale is stored (once per outage).
+    avisos.Entregar();
 
     // The sale is stored: the drawer opens, then the ticket prints. A ticket
     // that does not print leaves the sale stored; the cashier is told how to
