@@ -313,7 +313,8 @@ private slots:
         QVERIFY(!VerificarNumeroDocumento("02", numero, log, true));
         QCOMPARE(numero, 5);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo crear el archivo "));
+        QCOMPARE(e.mensajes.Ultimo(), "No se pudo escribir el archivo " + e.carpetaTrabajo() +
+                                          "/Error_Full_1025.log (es una carpeta).");  // in Spanish, never the system's words
 
         // A local table that cannot be read.
         e.Ejecutar(cnnLocal, "DROP TABLE Config_Documento");

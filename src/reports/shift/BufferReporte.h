@@ -35,8 +35,8 @@ public:
 
     // 21 empty blocks, no line stored.
     void Reiniciar();
-    // Appends one report line (which may end with a line break of its own;
-    // any other control character, from the data, becomes a blank). Throws
+    // Appends one report line (which may itself hold line breaks, CR LF; any
+    // other control character becomes a blank). Throws
     // ErrorReporte when the buffer is full; nothing is stored then.
     void AgregarLineaBloque(const QString& sTexto);
 
