@@ -23,6 +23,7 @@
 #include "core/Utilidades.h"
 #include "registers/quick/TicketVentaRapida.h"
 #include "reports/shift/BufferReporte.h"
+#include "reports/shift/LineasReporte.h"
 #include <QScopeGuard>
 #include <unistd.h>
 
@@ -663,8 +664,12 @@ private slots:
             QVERIFY(ImprimirTicket(texto, 1, "t"));
         } else if (ruta == "reporte") {
             BufferReporte b;
-            b.AgregarLineaBloque(" NOMBRE: " + veneno);
-            b.AgregarLineaBloque(Rellenar(veneno, 20) + "   3.50");
+            // The shift reports' lines that carry data: header, printer
+            // serial, user, till and shift.
+            for (const QString& l : aCabeceraImpresion) b.AgregarLineaBloque(LineasReporte::LineaCabecera(l));
+            b.AgregarLineaBloque(LineasReporte::LineaFecha(Ahora(), veneno));
+            b.AgregarLineaBloque(LineasReporte::LineaUsuario(veneno, Ahora()));
+            b.AgregarLineaBloque(LineasReporte::LineaEstacion(veneno, veneno));
             QVERIFY(ImprimirReporte(b.aBloques(), 1, b.UltimoBloque(), "RptXOZ"));
         } else {
             nFlagCortaPapel = 0;

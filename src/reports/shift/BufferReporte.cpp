@@ -20,11 +20,14 @@ void BufferReporte::Reponer(const QStringList& aImpresos) {
 
 void BufferReporte::AgregarLineaBloque(const QString& sLinea) {
     if (m_bloque >= kBloques) throw ErrorReporte(QStringLiteral("Subíndice fuera del intervalo"));
-    // A line holds no control character of its data (a name or description
-    // never breaks it); a line break the report itself puts at its end stays.
-    const bool conSalto = sLinea.endsWith(QStringLiteral("\r\n"));
-    const QString sTexto = TextoImprimible(conSalto ? sLinea.chopped(2) : sLinea) +
-                           (conSalto ? QStringLiteral("\r\n") : QString());
+    // The report's own line breaks (CR LF) stay; any other control
+    // character (a printer command, a lone CR or LF) becomes a blank. The
+    // fields of the data are made printable where the lines are built, so
+    // that no name or description breaks a line.
+    const QStringList partes = sLinea.split(QStringLiteral("\r\n"));
+    QStringList limpias;
+    for (const QString& p : partes) limpias << TextoImprimible(p);
+    const QString sTexto = limpias.join(QStringLiteral("\r\n"));
     if (m_linea < kLineasPorBloque - 1) {
         m_bloques[m_bloque] += sTexto + QStringLiteral("\r\n");
         ++m_linea;

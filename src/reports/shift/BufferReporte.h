@@ -38,8 +38,8 @@ public:
     // The buffer of a report printed before: its printed blocks (as
     // BloquesImpresos gave them), to print the same paper again.
     void Reponer(const QStringList& aImpresos);
-    // Appends one report line (which may end with a line break of its own;
-    // any other control character, from the data, becomes a blank). Throws
+    // Appends one report line (which may itself hold line breaks, CR LF; any
+    // other control character becomes a blank). Throws
     // ErrorReporte when the buffer is full; nothing is stored then.
     void AgregarLineaBloque(const QString& sTexto);
 

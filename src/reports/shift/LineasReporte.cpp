@@ -19,7 +19,7 @@ QString ReglaSimple() { return QString(kAncho, '-'); }
 QString LineaCabecera(const QString& sLinea) { return Centrada(sLinea, kCentradoReporte); }
 
 QString LineaFecha(const QDateTime& ahora, const QString& sSerie) {
-    return "\r\n" + FormatoFecha(ahora, "dd/mm/yyyy hh:mm (ddd)") + " NS:" + sSerie;
+    return "\r\n" + FormatoFecha(ahora, "dd/mm/yyyy hh:mm (ddd)") + " NS:" + TextoImprimible(sSerie);
 }
 
 QString Importe(double nMonto) { return FormatoNumero(nMonto, kPatronImporte); }
@@ -35,11 +35,11 @@ QString CampoCuenta(qint64 nCuenta) {
 QString LineaContinuacion(double nMonto) { return QString(12, ' ') + CampoImporte(27, "*", nMonto); }
 
 QString LineaUsuario(const QString& sUsuario, const QDateTime& ahora) {
-    return " " + sUsuario.left(10) + " " + FormatoFecha(ahora, "hh:nn") + " ";
+    return " " + TextoImprimible(sUsuario.left(10)) + " " + FormatoFecha(ahora, "hh:nn") + " ";
 }
 
 QString LineaEstacion(const QString& sCaja, const QString& sTurno) {
-    return "CAJA: " + sCaja + "   TURNO: " + sTurno;
+    return "CAJA: " + TextoImprimible(sCaja) + "   TURNO: " + TextoImprimible(sTurno);
 }
 
 QString LineaVersion() { return TextoVersion(); }

@@ -44,7 +44,9 @@ Recordset Consultar(const QString& base, const QVariantList& valores, std::initi
 
 double Campo(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]); }
 
-QString Ajustar(const QString& t, int n) { return t.left(n).leftJustified(n, ' '); }
+// A field of the data cut or padded to its width, as a line holds it (no line
+// break nor printer command: TextoImprimible).
+QString Ajustar(const QString& t, int n) { return TextoImprimible(t.left(n)).leftJustified(n, ' '); }
 
 QString LineaProducto(const QString& catalogo, const QString& descripcion, double cantidad) {
     return Ajustar(catalogo, 10) + " " + Ajustar(descripcion, 17) + " " +
@@ -486,7 +488,8 @@ void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& aho
                             "WHERE o.cOperTipo in (1,2,3,4,5) and o.cdoctipo IN ('01','02') ",
                             {}, {f.oper, turno});
     for (r.MoveFirst(); !r.Eof(); r.MoveNext())
-        b.AgregarLineaBloque("RANGO [ " + ValidaNulo(r["mini"]) + "  ---  " + ValidaNulo(r["maxi"]) + " ]");
+        b.AgregarLineaBloque("RANGO [ " + TextoImprimible(ValidaNulo(r["mini"])) + "  ---  " +
+                                 TextoImprimible(ValidaNulo(r["maxi"])) + " ]");
     const struct {
         QString titulo, tipo;
     } bloques[2] = {{"TICKETS -- BOLETA TOTAL TRANSACC.", "02"}, {"TICKETS -- FACTURA TOTAL TRANSACC.", "01"}};
@@ -582,7 +585,8 @@ QString RangoDocumento(const FiltroX1Z1& f, const QString& tipo) {
                                   {tipo}, {f.oper}),
                     rs, cnnLocal);
     if (rs.Eof() || rs["mini"].isNull()) return QStringLiteral("");  // stored as an empty text
-    return "RANGO [ " + ValidaNulo(rs["mini"]) + "  ---  " + ValidaNulo(rs["maxi"]) + " ]";
+    return "RANGO [ " + TextoImprimible(ValidaNulo(rs["mini"])) + "  ---  " + TextoImprimible(ValidaNulo(rs["maxi"])) +
+           " ]";
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ using namespace LineasReporte;
 
 namespace {
 
-QString Rellenar(const QString& t, int n) { return t.left(n).leftJustified(n, ' '); }
+// A field of the data cut or padded to its width, as a line holds it (no line
+// break nor printer command: TextoImprimible).
+QString Rellenar(const QString& t, int n) { return TextoImprimible(t.left(n)).leftJustified(n, ' '); }
 
 QString Titulo(const QString& letra, const QString& titulo) { return letra + titulo; }
 

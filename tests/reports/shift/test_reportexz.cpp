@@ -346,6 +346,27 @@ private slots:
         QCOMPARE(Filas("SELECT COUNT(*) FROM _Tmp"), 0);
     }
 
+    // A product's name carrying printer commands and a line break (a drawer
+    // code, a cut, a forged total line) prints as blanks: the X's paper
+    // holds no control byte but its own reset, line ends and cut, and no
+    // line the name began.
+    void nombreConControles() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Turno(e);
+        e.Ejecutar(cnnLocal, "UPDATE Producto SET sProdDescCrta = ? WHERE cProdCode = 101",
+                   {QString("GAS") + QChar(0x1b) + "p" + QChar(0) + "\r\nTOTAL VTA 0.00\n" + QChar(0x1d) + "V" + QChar(1)});
+        EstadoReportes ctx;
+        QVERIFY(ReportesEspeciales(ctx, 10, "X", true, false));
+        const QByteArray papel = Leer(Puerto(e));
+        const QByteArray reinicio("\x1b@\r\n"), corte("\x1d\x56\x01\r\n", 5);
+        QVERIFY(papel.startsWith(reinicio) && papel.endsWith(corte));
+        const QByteArray cuerpo = papel.mid(reinicio.size(), papel.size() - reinicio.size() - corte.size());
+        for (const char c : cuerpo) QVERIFY2(c == '\r' || c == '\n' || uchar(c) >= 0x20, qPrintable(QString::number(uchar(c), 16)));
+        QVERIFY(!cuerpo.contains("\nTOTAL VTA"));
+        QVERIFY(cuerpo.contains("C101       GAS p   TOTAL VTA"));
+    }
+
     // The period: rows above the watermark when both are set, else the rows
     // still open; the X's shift restriction leaves the cash of other shifts.
     void periodoYTurno() {
