@@ -100,11 +100,15 @@ public:
     }
 };
 
-// Both printers print files of the station folder; what a step prints is
+// Both printers print files of the station folder (print files, .prn: the
+// station prints into no other file of its folder); what a step prints is
 // also kept, for the book of what the cashier was handed.
 class ImpresorasDelDia : public Medicion::ImpresorasArchivo {
 public:
     QByteArray impreso;
+    QString PuertoImpresora(const QString& impresora) override {
+        return QDir(carpeta).filePath(impresora.toLower() + ".prn");
+    }
     bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
         const bool ok = ImpresorasArchivo::EnviarAPuerto(puerto, datos, error);
         if (ok) impreso += datos;
@@ -150,7 +154,7 @@ bool Poblar(const QString& sCajaEstacion, int tarjetas) {
     TransaccionLocal t;
     bool ok = t.Abierta() && Ejecutar(Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', PuertoPrinter = ?, "
                                  "cCodiTurno = '01', cOperId = 0, cOperIdP = 0",
-                                 {QDir(g_carpeta).filePath("principal.bin")})) &&
+                                 {QDir(g_carpeta).filePath("principal.prn")})) &&
               Ejecutar("INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')") &&
               Ejecutar("UPDATE Regla_Punto SET nPuntImpo = 5, nPuntCant = 1") &&
               Ejecutar(Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, "
