@@ -127,6 +127,9 @@ void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
         editor->selectAll();
         QTest::keyClicks(editor, paso.mid(paso.indexOf('=') + 1));
         QTest::keyClick(editor, Qt::Key_Return);
+        // The grid commits the cell from the event loop, as it does between
+        // two keys a cashier presses.
+        QCoreApplication::processEvents();
     }
 }
 
