@@ -10,7 +10,7 @@
 # operations they kill run whole in their ordinary tests, which run here, so
 # leaving them out keeps the run within CI's time (about 25 minutes on two
 # cores, build included) and loses no code path. Only the programs that run
-# are built; the benchmarks are not.
+# are built (the station and the tests); the benchmarks are not.
 #
 # With arguments, they go to ctest in place of that selection
 # (./scripts/sanitizar.sh -R core_test_formato).
@@ -22,7 +22,7 @@ set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 FUERA='_caida'
 
-OBJETIVOS=()
+OBJETIVOS=(velqapos velqapos-demo)  # the start-up tests run the program itself
 # A test's program is named after its folder under tests/ (slashes made
 # underscores) and its file.
 while IFS= read -r fuente; do

@@ -259,19 +259,26 @@ private:
     bool m_espacios;
 };
 
-// Runs the action on every focus loss of the box it belongs to.
+// Runs the action on every focus loss of the box it belongs to, but not on
+// the one Qt sends while the box's window is being destroyed: by then the
+// window's own class (whose members the action uses) is gone, and what is
+// left of it is a plain QWidget or QDialog.
 class FiltroSalida : public QObject {
 public:
-    FiltroSalida(QLineEdit* caja, std::function<void()> accion) : QObject(caja), m_accion(std::move(accion)) {}
+    FiltroSalida(QLineEdit* caja, std::function<void()> accion)
+        : QObject(caja), m_accion(std::move(accion)), m_ventana(caja->window()),
+          m_clase(caja->window()->metaObject()) {}
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) m_accion();
+        if (e->type() == QEvent::FocusOut && (!m_ventana || m_ventana->metaObject()->inherits(m_clase))) m_accion();
         return QObject::eventFilter(o, e);
     }
 
 private:
     std::function<void()> m_accion;
+    QPointer<QWidget> m_ventana;
+    const QMetaObject* m_clase;
 };
 
 QHash<QString, QPointer<QProcess>>& Aplicaciones() {

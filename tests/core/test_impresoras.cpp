@@ -180,8 +180,10 @@ private slots:
         QFETCH(QString, puertoActual);
         QFETCH(QString, puertoPrinter);
         QFETCH(QString, destino);
-        EstacionPrueba e;
+        // The recorder outlives the station, whose teardown still prints
+        // through it.
         GrabadoraDispositivos grabadora;
+        EstacionPrueba e;
         Entorno::UsarImpresion(&grabadora);
         const QString archivo = QDir(e.carpeta()).filePath("puerto.prn");
         auto real = [&](QString s) { return s == "@" ? archivo : s; };
