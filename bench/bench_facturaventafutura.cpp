@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     {
         TransaccionLocal t;
         objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PuertoPrinter = ?",
-                                                         {QDir(estacion.Carpeta()).filePath("puerto.bin")}));
+                                                         {QDir(estacion.Carpeta()).filePath("puerto.prn")}));
         objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) "
                                                "VALUES (1, 'LA FINCA')");
         for (int i = 1; i <= kLineas; ++i)
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     const bool grabada = !fallo && Medicion::Contar(central, "SELECT COUNT(*) FROM Venta01") == 1 &&
                          Medicion::Contar(central, "SELECT COUNT(*) FROM Venta02") == kLineas &&
                          Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'") == 1 &&
-                         QFile(QDir(estacion.Carpeta()).filePath("puerto.bin")).size() > 0;
+                         QFile(QDir(estacion.Carpeta()).filePath("puerto.prn")).size() > 0;
     bool repetida = true;
     const Medicion::Medida piso = Medicion::Medir(
         kVeces, [&](int) { repetida = Medicion::RepetirEscrituras(grupos, central) && repetida; }, 2, vaciar);

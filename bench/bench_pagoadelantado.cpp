@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     const bool grabado = !fallo && Medicion::Contar(central, "SELECT COUNT(*) FROM Pagos") == 1 &&
                          Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela") == 1 &&
                          Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'") == 1 &&
-                         QFile(QDir(estacion.Carpeta()).filePath("alterna.bin")).size() > 0;
+                         QFile(QDir(estacion.Carpeta()).filePath("alterna.prn")).size() > 0;
     bool repetido = true;
     const Medicion::Medida piso = Medicion::Medir(
         kVeces, [&](int) { repetido = Medicion::RepetirEscrituras(grupos, central) && repetido; }, 2, vaciar);

@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     nIGV = 0.18;
     sImpresora = "";
     nFlagCortaPapel = 1;
-    const QString puerto = QDir(dir.path()).filePath("puerto.bin");
+    const QString puerto = QDir(dir.path()).filePath("puerto.prn");
     const QString papelPiso = QDir(dir.path()).filePath("papel-piso.prn");
     objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto}));
     Impresoras::UsarPausa([](int) {});

@@ -72,7 +72,7 @@ bool Preparar(const QString& carpeta) {
     TransaccionLocal t;
     bool ok = Ejecutar(cnnLocal, Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', "
                                            "PuertoPrinter = ?",
-                                           {QDir(carpeta).filePath("puerto.bin")})) &&
+                                           {QDir(carpeta).filePath("puerto.prn")})) &&
               Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')") &&
               Ejecutar(cnnLocal, Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, "
                                            "cUserDesc, dUltAct, observacion) VALUES ('02', 0, ?, 'B01', '', "

@@ -135,7 +135,7 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::
     sSerieBoleta.clear();
     sSerieFactura.clear();
     Impresoras::Reiniciar();
-    const QString puerto = QDir(carpeta).filePath("puerto.bin");
+    const QString puerto = QDir(carpeta).filePath("puerto.prn");
     {
         TransaccionLocal t;
         objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', "

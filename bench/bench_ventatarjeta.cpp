@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Medicion::EstacionMedicion estacion;
-    const QString puerto = QDir(estacion.Carpeta()).filePath("puerto.bin");
+    const QString puerto = QDir(estacion.Carpeta()).filePath("puerto.prn");
     Copia a("a"), b("b");
     QString error;
     if (!estacion.Lista() || !a.Preparar(cnnLocal.db().databaseName(), puerto, &error) ||

@@ -29,7 +29,7 @@ public:
         return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(datos) == datos.size();
     }
     QString PuertoImpresora(const QString& impresora) override {
-        return QDir(carpeta).filePath(impresora.toLower() + ".bin");
+        return QDir(carpeta).filePath(impresora.toLower() + ".prn");
     }
 };
 

@@ -26,6 +26,9 @@ GrabacionPantallaFull::GrabacionPantallaFull(PanelCabeceraFull& cabecera, PanelC
       m_pago(pago) {}
 
 bool GrabacionPantallaFull::Validar(int pestana, bool bLiquidaNC) {
+    // A pasted amount past the bound is told before the change is figured,
+    // which proposes the cash of a box the cashier typed nothing into.
+    if (!m_pago.CajasValidas()) return false;
     m_pago.CalculaVuelto();
     if (m_adelanto.FaltaPagoElegido()) {
         m_adelanto.BuscarPago();
@@ -35,7 +38,6 @@ bool GrabacionPantallaFull::Validar(int pestana, bool bLiquidaNC) {
         MsgBox("Debe seleccionar Nota de Consumo a Liquidar", Icono::Ninguno);
         return false;
     }
-    if (!m_pago.CajasValidas()) return false;
     if (m_pago.VueltoNegativo(bLiquidaNC)) {
         MsgBox("No se puede registrar la operacion si el vuelto es negativo", Icono::Ninguno);
         return false;
