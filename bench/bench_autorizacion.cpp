@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/Contrasena.h"
-#include "core/Globales.h"
-#include "core/frmAutorizarOperacion.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
 #include "Memoria.h"
+#include "core/Contrasena.h"
+#include "core/Globales.h"
+#include "core/frmAutorizarOperacion.h"
 
 namespace {
 

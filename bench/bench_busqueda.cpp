@@ -25,11 +25,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <cstdio>
 
+#include "Medicion.h"
+#include "Memoria.h"
+#include "ProcesoNuevo.h"
+#include "SinMensajes.h"
+#include "SqliteDirecto.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
@@ -37,11 +42,6 @@
 #include "core/Grabacion.h"
 #include "search/ListaProductosBusqueda.h"
 #include "search/frmBusquedaArticulos.h"
-#include "Medicion.h"
-#include "Memoria.h"
-#include "ProcesoNuevo.h"
-#include "SinMensajes.h"
-#include "SqliteDirecto.h"
 
 namespace {
 
@@ -54,27 +54,35 @@ constexpr int kTeclasFrio = 240;
 // thousands of products and three letters hundreds. Written bare (the
 // sqlite3 C API, one transaction): only the figures below are the station's.
 bool Poblar(const QString& base, int productos) {
-    const QStringList primeras{"GASEOSA", "GALLETA", "CHOCOLATE", "CARAMELO", "PELUCHE", "PELOTA", "JUGO",
-                               "AGUA", "SANDWICH", "HAMBURGUESA", "HELADO", "TORTA", "VELA", "GLOBO",
-                               "SORPRESA", "FICHA", "TARJETA", "POSTRE", "CAFE", "TE", "LLAVERO", "TAZA",
-                               "POLO", "GORRA", "MUNECO", "BOLSA", "PIZZA", "NACHOS", "POPCORN", "YOGURT"};
-    const QStringList segundas{"COLA", "FRESA", "VAINILLA", "LIMON", "NARANJA", "MENTA", "OSO", "PERRO",
-                               "GATO", "ROJO", "AZUL", "VERDE", "GRANDE", "CHICO", "MEDIANO", "ESPECIAL",
-                               "CLASICO", "DOBLE", "TRIPLE", "FAMILIAR", "INFANTIL", "PREMIUM"};
-    const QStringList proveedores{"DISTRIBUIDORA NORTE SAC", "ALICORP", "GLORIA SA", "IMPORTACIONES LIMA",
-                                  "BACKUS", "D'ONOFRIO SA", "SAN FERNANDO", "PANIFICADORA SUR"};
+    const QStringList primeras{"GASEOSA", "GALLETA", "CHOCOLATE", "CARAMELO",    "PELUCHE", "PELOTA",
+                               "JUGO",    "AGUA",    "SANDWICH",  "HAMBURGUESA", "HELADO",  "TORTA",
+                               "VELA",    "GLOBO",   "SORPRESA",  "FICHA",       "TARJETA", "POSTRE",
+                               "CAFE",    "TE",      "LLAVERO",   "TAZA",        "POLO",    "GORRA",
+                               "MUNECO",  "BOLSA",   "PIZZA",     "NACHOS",      "POPCORN", "YOGURT"};
+    const QStringList segundas{"COLA",    "FRESA", "VAINILLA", "LIMON",    "NARANJA",  "MENTA",  "OSO",     "PERRO",
+                               "GATO",    "ROJO",  "AZUL",     "VERDE",    "GRANDE",   "CHICO",  "MEDIANO", "ESPECIAL",
+                               "CLASICO", "DOBLE", "TRIPLE",   "FAMILIAR", "INFANTIL", "PREMIUM"};
+    const QStringList proveedores{"DISTRIBUIDORA NORTE SAC",
+                                  "ALICORP",
+                                  "GLORIA SA",
+                                  "IMPORTACIONES LIMA",
+                                  "BACKUS",
+                                  "D'ONOFRIO SA",
+                                  "SAN FERNANDO",
+                                  "PANIFICADORA SUR"};
     Medicion::SqliteDirecto b;
     if (!b.Abrir(base) || !b.Sql("BEGIN")) return false;
-    const QString sql = "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
-                        "cProdEstd, vDescProv, cFlagCanje, nPuntos, cFlagServicio, cCodCatalogo, sDescLinea, nActivo) "
-                        "VALUES ('01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'LINEA', ?)";
+    const QString sql =
+        "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+        "cProdEstd, vDescProv, cFlagCanje, nPuntos, cFlagServicio, cCodCatalogo, sDescLinea, nActivo) "
+        "VALUES ('01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'LINEA', ?)";
     for (int i = 1; i <= productos; ++i) {
         const QString desc = primeras[i % primeras.size()] + " " + segundas[(i / 7) % segundas.size()] + " " +
                              QString::number(100 + (i * 37) % 900) + " ML " + QString::number(i);
         const QString corta = primeras[i % primeras.size()].left(4) + " " + QString::number(i);
-        if (!b.Ejecutar(Sentencia(sql, {i, desc, corta, 1.5 + i % 40, i % 50 == 0 ? 0 : 1,
-                                        proveedores[i % proveedores.size()], i % 3, i % 10, i % 2,
-                                        QString::number(7750000000LL + i * 13), i % 97 == 0 ? 0 : 1})))
+        if (!b.Ejecutar(
+                Sentencia(sql, {i, desc, corta, 1.5 + i % 40, i % 50 == 0 ? 0 : 1, proveedores[i % proveedores.size()],
+                                i % 3, i % 10, i % 2, QString::number(7750000000LL + i * 13), i % 97 == 0 ? 0 : 1})))
             return false;
     }
     return b.Sql("COMMIT");
@@ -158,8 +166,8 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
         d.txtBuscar->setFocus();
         // The cashier types at once, word after word, each from an empty box
         // (the box emptied is a key too).
-        const QStringList palabras{"GASEOSA COLA", "PELUCHE OSO 1", "ALICORP", "7750", "QX", "CHOCOLATE",
-                                   "T", "AGUA", "GLORIA", "SORPRESA ROJO 3"};
+        const QStringList palabras{"GASEOSA COLA", "PELUCHE OSO 1", "ALICORP",        "7750", "QX", "CHOCOLATE", "T",
+                                   "AGUA",         "GLORIA",        "SORPRESA ROJO 3"};
         int n = 0;
         double lista_ms = -1;
         for (int vuelta = 0; n < kTeclasFrio; ++vuelta) {
@@ -297,7 +305,8 @@ int main(int argc, char** argv) {
         1,
         [&](int i) {
             lista.Esperar();
-            objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 5", {i}));
+            objDBAdmin.EjecutarSentencia(cnnLocal,
+                                         Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 5", {i}));
         });
     bien &= Medicion::InformarTiempo("apertura tras un cambio de productos", trasCambio, 50) && tablaTrasCambio;
 
@@ -310,7 +319,8 @@ int main(int argc, char** argv) {
         std::vector<double> ms;
         for (int i = 0; i < 5; ++i) {
             lista.Esperar();
-            objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 6", {i}));
+            objDBAdmin.EjecutarSentencia(cnnLocal,
+                                         Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 6", {i}));
             ms.push_back(Tecla(d, "GAS"));
         }
         Medicion::InformarReferencia("  tecla mientras la lista se relee", Medicion::Resumir(ms));

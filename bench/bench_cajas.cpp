@@ -63,16 +63,18 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     for (const QString& f : std::as_const(r.fallas)) std::fprintf(stderr, "  %d cajas: %s\n", cajas, qPrintable(f));
     for (auto it = r.mensajes.cbegin(); it != r.mensajes.cend(); ++it)
         std::printf("  %5d x %s\n", it.value(), qPrintable(it.key()));
-    std::printf("%s, %2d cajas: %.1f s, %lld documentos entregados (%.0f por segundo); p95 venta con tarjeta %.1f ms "
-                "(%zu), pago a cuenta %.1f ms (%zu); último cierre de todas %.0f ms; esperas de bloqueo en %d de %d "
-                "muestras, %lld interbloqueos, %d transacciones repetidas\n",
-                nombre, cajas, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
-                r.tarjeta.size(), Carga::Percentil(r.pago, 95), r.pago.size(), r.cierreMs, r.muestrasEspera,
-                r.muestras, r.bloqueos, r.reintentos);
+    std::printf(
+        "%s, %2d cajas: %.1f s, %lld documentos entregados (%.0f por segundo); p95 venta con tarjeta %.1f ms "
+        "(%zu), pago a cuenta %.1f ms (%zu); último cierre de todas %.0f ms; esperas de bloqueo en %d de %d "
+        "muestras, %lld interbloqueos, %d transacciones repetidas\n",
+        nombre, cajas, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
+        r.tarjeta.size(), Carga::Percentil(r.pago, 95), r.pago.size(), r.cierreMs, r.muestrasEspera, r.muestras,
+        r.bloqueos, r.reintentos);
     for (auto it = r.pasos.cbegin(); it != r.pasos.cend(); ++it)
         std::printf("    %-15s %5zu  p50 %7.1f ms  p95 %7.1f ms\n", qPrintable(it.key()), it.value().size(),
                     Carga::Percentil(it.value(), 50), Carga::Percentil(it.value(), 95));
-    for (const auto& [que, esperas] : {std::pair{"el día", &r.esperas}, std::pair{"los últimos cierres", &r.esperasCierre}}) {
+    for (const auto& [que, esperas] :
+         {std::pair{"el día", &r.esperas}, std::pair{"los últimos cierres", &r.esperasCierre}}) {
         int sesiones = 0;
         for (int n : std::as_const(*esperas)) sesiones += n;
         for (auto it = esperas->cbegin(); it != esperas->cend(); ++it)
@@ -103,10 +105,11 @@ int main(int argc, char** argv) {
         cierresUna.push_back(r.cierreMs);
     }
     una.cierreMs = Carga::Percentil(cierresUna, 50);
-    std::printf("una caja, tres días: p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
-                "(mediana) %.0f ms\n",
-                Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95), una.pago.size(),
-                una.cierreMs);
+    std::printf(
+        "una caja, tres días: p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
+        "(mediana) %.0f ms\n",
+        Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95), una.pago.size(),
+        una.cierreMs);
     const bool bienDieciseis = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis);
     const bool bienTreintaidos = Dia("con pausa", 32, kPausaMs, {3, 8, 13, 19, 24, 29}, treintaidos);
     const bool bienSeguido = Dia("sin pausa", 16, 0, {3, 8, 13}, seguido);
@@ -119,10 +122,12 @@ int main(int argc, char** argv) {
     const double metaCierre = una.cierreMs * 16 / nucleos;
     const double rCierre = dieciseis.cierreMs / metaCierre;
     std::printf("entregas por segundo, 16 cajas sin pausa: %.0f\n", seguido.entregas / seguido.segundos);
-    std::printf("p95 con 16 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta, rPago);
+    std::printf("p95 con 16 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta,
+                rPago);
     std::printf("p95 con 32 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta32,
                 rPago32);
-    std::printf("cierre de 16 cajas a la vez %.0f ms / (una caja %.0f ms x 16 / %d núcleos = %.0f ms): %.2fx (meta 2x)\n",
-                dieciseis.cierreMs, una.cierreMs, nucleos, metaCierre, rCierre);
+    std::printf(
+        "cierre de 16 cajas a la vez %.0f ms / (una caja %.0f ms x 16 / %d núcleos = %.0f ms): %.2fx (meta 2x)\n",
+        dieciseis.cierreMs, una.cierreMs, nucleos, metaCierre, rCierre);
     return rTarjeta <= 2 && rPago <= 2 && rTarjeta32 <= 2 && rPago32 <= 2 && rCierre <= 2 ? 0 : 1;
 }

@@ -10,18 +10,18 @@
 #include <QTreeView>
 #include <cstdio>
 
+#include "Medicion.h"
 #include "advance_sales/ConsultaCtaCte.h"
 #include "advance_sales/frmConsCtaCteCliente.h"
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Globales.h"
-#include "Medicion.h"
 
 namespace {
 
 QString Cadena(const QString& base) {
-    return "Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=" + base + ";Data Source=127.0.0.1:" +
-           QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT"));
+    return "Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=" + base +
+           ";Data Source=127.0.0.1:" + QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT"));
 }
 
 bool Ejecutar(Conexion& cnn, const QString& sql) {

@@ -81,7 +81,10 @@ int main(int argc, char** argv) {
     // Warm-up: the same pages in the cache, and the widget machinery (style,
     // fonts) set up once, for both measures.
     Consultas();
-    { frmCuadre calentar; calentar.Inicio(2); }
+    {
+        frmCuadre calentar;
+        calentar.Inicio(2);
+    }
 
     // The best of five runs of each, so that a busy machine does not decide.
     qint64 soloConsultas = 0, ventana = 0;

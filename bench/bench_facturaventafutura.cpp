@@ -6,6 +6,10 @@
 #include <QFile>
 #include <cstdio>
 
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
+#include "SentenciasGrabadas.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -13,10 +17,6 @@
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "CentralPg.h"
-#include "EstacionMedicion.h"
-#include "Medicion.h"
-#include "SentenciasGrabadas.h"
 
 constexpr int kLineas = 20;
 constexpr int kVeces = 25;
@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
         TransaccionLocal t;
         objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PuertoPrinter = ?",
                                                          {QDir(estacion.Carpeta()).filePath("puerto.prn")}));
-        objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) "
-                                               "VALUES (1, 'LA FINCA')");
+        objDBAdmin.EjecutarSentencia(cnnLocal,
+                                     "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) "
+                                     "VALUES (1, 'LA FINCA')");
         for (int i = 1; i <= kLineas; ++i)
             objDBAdmin.EjecutarSentencia(
                 cnnLocal,
@@ -54,11 +55,13 @@ int main(int argc, char** argv) {
                            QString("%1.%1.%1").arg(i)}));
         t.Confirmar();
     }
-    objDBAdmin.EjecutarSentencia(central, "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES "
-                                          "('DETRS', 700, NULL), ('DETRP', 10, NULL), "
-                                          "('CTABN', NULL, '00-123-456789')");
-    objDBAdmin.EjecutarSentencia(central, "INSERT INTO TipoCredito (cCodTipoCredito, vDscTipoCredito) "
-                                          "VALUES ('01', 'COLEGIOS')");
+    objDBAdmin.EjecutarSentencia(central,
+                                 "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES "
+                                 "('DETRS', 700, NULL), ('DETRP', 10, NULL), "
+                                 "('CTABN', NULL, '00-123-456789')");
+    objDBAdmin.EjecutarSentencia(central,
+                                 "INSERT INTO TipoCredito (cCodTipoCredito, vDscTipoCredito) "
+                                 "VALUES ('01', 'COLEGIOS')");
 
     // The invoice tab: 20 lines, a few with the service charge.
     ModeloGrillaVentaFutura filas;
@@ -111,8 +114,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("factura de %d líneas: %d escrituras en %d transacciones (%s)\n", kLineas,
-                Medicion::ContarSentencias(grupos), int(grupos.size()),
-                qPrintable(Medicion::DescribirGrupos(grupos)));
+                Medicion::ContarSentencias(grupos), int(grupos.size()), qPrintable(Medicion::DescribirGrupos(grupos)));
 
     const Medicion::Medida operacion = Medicion::Medir(kVeces, grabar, 2, vaciar);
     const bool grabada = !fallo && Medicion::Contar(central, "SELECT COUNT(*) FROM Venta01") == 1 &&

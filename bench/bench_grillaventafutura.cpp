@@ -2,9 +2,9 @@
 // quantity stored through the grid's row store): at most 16 ms, one frame.
 #include <QCoreApplication>
 
+#include "Medicion.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "core/Globales.h"
-#include "Medicion.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -29,19 +29,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/BaseDatos.h"
-#include "core/Entorno.h"
-#include "app/EstacionDemo.h"
-#include "core/Globales.h"
-#include "app/Inicio.h"
-#include "app/InicioAdelantado.h"
-#include "core/Pantallas.h"
-#include "app/frmPassword.h"
-#include "app/frmSplash.h"
 #include "Medicion.h"
 #include "Memoria.h"
 #include "ProcesoNuevo.h"
 #include "SinMensajes.h"
+#include "app/EstacionDemo.h"
+#include "app/Inicio.h"
+#include "app/InicioAdelantado.h"
+#include "app/frmPassword.h"
+#include "app/frmSplash.h"
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Globales.h"
+#include "core/Pantallas.h"
 
 namespace {
 
@@ -210,8 +210,8 @@ int main(int argc, char** argv) {
     Medicion::InformarReferencia("  QApplication creada", Medicion::Resumir(aplicacionFrio));
     Medicion::InformarReferencia("  splash pintado", Medicion::Resumir(splashFrio));
     Medicion::InformarReferencia("  trabajo dentro de la pausa", Medicion::Resumir(trabajada));
-    const bool meta = Medicion::Informar("inicio hasta el ingreso, proceso nuevo, entero", Medicion::Resumir(ingresoFrio),
-                                         Medicion::Resumir(pisoFrio), 1.3);
+    const bool meta = Medicion::Informar("inicio hasta el ingreso, proceso nuevo, entero",
+                                         Medicion::Resumir(ingresoFrio), Medicion::Resumir(pisoFrio), 1.3);
     Medicion::InformarReferencia("  formulario utilizable, proceso nuevo", Medicion::Resumir(utilizableFrio));
     Medicion::InformarReferencia("inicio hasta el ingreso, mismo proceso", Medicion::Resumir(ingresoTibio));
     Medicion::InformarReferencia("  formulario utilizable, mismo proceso", Medicion::Resumir(utilizableTibio));

@@ -18,15 +18,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
-#include "core/BaseDatos.h"
-#include "core/Funciones.h"
-#include "core/Globales.h"
-#include "core/Grabacion.h"
-#include "core/NativoPg.h"
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
@@ -34,6 +29,11 @@
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
 #include "SinMensajes.h"
+#include "core/BaseDatos.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/NativoPg.h"
 #include "sync/DescargaMaestros.h"
 #include "sync/frmUpdt.h"
 
@@ -76,16 +76,19 @@ bool PoblarCentral(const Tamano& t) {
     return pg.Ejecutar("TRUNCATE Articulo, ArticuloPrecioVenta, Cliente, Linea, Proveedor, UnidadMedida") &&
            pg.Ejecutar("INSERT INTO Linea VALUES ('L1', 'BEBIDAS'), ('L2', 'JUEGOS')") &&
            pg.Ejecutar("INSERT INTO Proveedor VALUES ('P1', 'PROVEEDOR UNO'), ('P2', 'PROVEEDOR DOS')") &&
-           pg.Ejecutar("INSERT INTO UnidadMedida (cUndmedid, vDscundmd, vDscCrta) VALUES ('UND', 'UNIDAD', 'UN'), "
-                       "('CJA', 'CAJA', 'CJ')") &&
-           pg.Copiar("COPY Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, bswensamb, bswCtrlStck, "
-                     "cFlagCanje, nPtosxItem, nFlagServ, cUndSalida, bFlagDetracc, cCodProve, CCODLINEA, bFlagVenta, "
-                     "bFlagDesc, dFechCrea) FROM STDIN",
-                     articulos) &&
+           pg.Ejecutar(
+               "INSERT INTO UnidadMedida (cUndmedid, vDscundmd, vDscCrta) VALUES ('UND', 'UNIDAD', 'UN'), "
+               "('CJA', 'CAJA', 'CJ')") &&
+           pg.Copiar(
+               "COPY Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, bswensamb, bswCtrlStck, "
+               "cFlagCanje, nPtosxItem, nFlagServ, cUndSalida, bFlagDetracc, cCodProve, CCODLINEA, bFlagVenta, "
+               "bFlagDesc, dFechCrea) FROM STDIN",
+               articulos) &&
            pg.Copiar("COPY ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) FROM STDIN", precios) &&
-           pg.Copiar("COPY Cliente (cClieCode, IdLocal, sClieApel, sClieName, sClieAddr, cDepaCode, cProvCode, "
-                     "cDistCode, sClieTelf, sClieMail, dNacmDate, nPuntCant, nTickCant, dFechCrea) FROM STDIN",
-                     clientes) &&
+           pg.Copiar(
+               "COPY Cliente (cClieCode, IdLocal, sClieApel, sClieName, sClieAddr, cDepaCode, cProvCode, "
+               "cDistCode, sClieTelf, sClieMail, dNacmDate, nPuntCant, nTickCant, dFechCrea) FROM STDIN",
+               clientes) &&
            tr.Confirmar() && pg.Ejecutar("VACUUM ANALYZE");
 }
 
@@ -120,10 +123,8 @@ bool Copiar(PGconn* pg, sqlite3* db, const char* consulta, const char* insercion
             int p = 1;
             if (fijo) sqlite3_bind_text(st, p++, fijo, -1, SQLITE_STATIC);
             for (int c : columnas) {
-                if (PQgetisnull(r, f, c))
-                    sqlite3_bind_null(st, p++);
-                else
-                    sqlite3_bind_text(st, p++, PQgetvalue(r, f, c), PQgetlength(r, f, c), SQLITE_STATIC);
+                if (PQgetisnull(r, f, c)) sqlite3_bind_null(st, p++);
+                else sqlite3_bind_text(st, p++, PQgetvalue(r, f, c), PQgetlength(r, f, c), SQLITE_STATIC);
             }
             bien = sqlite3_step(st) == SQLITE_DONE;
             sqlite3_reset(st);
@@ -137,22 +138,23 @@ bool Copiar(PGconn* pg, sqlite3* db, const char* consulta, const char* insercion
 
 bool Piso(PGconn* pg, sqlite3* db) {
     bool bien = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && Comando(pg, "BEGIN");
-    bien = bien &&
-           Copiar(pg, db, "SELECT cUndmedid, vDscundmd, vDscCrta FROM UnidadMedida",
-                  "INSERT INTO UNIDADMEDIDA (cUndmedid, vDscundmd, vDscCrta) VALUES (?, ?, ?)", {0, 1, 2}, nullptr) &&
-           Copiar(pg, db, kArticulos,
-                  "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-                  "vDescProv, cFlagCanje, nPuntos, cFlagServicio, cUndSalida, cCodCatalogo, sDescLinea, cFlagDetracc) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {0, 1, 3, 13, 4, 7, 8, 9, 10, 11, 2, 12, 14}, "A1") &&
-           Copiar(pg, db, "SELECT * FROM Cliente ORDER BY cClieCode",
-                  "INSERT INTO Cliente (cClieCode, sClieApel, sClieName, sClieAddr, cDepaCode, cProvCode, cDistCode, "
-                  "sDepaDesc, sProvDesc, sDistDesc, sClieTelf, sClieMail, dNacmDate, dUltTDate, cTranCode, sClieRout, "
-                  "nPuntCant, nTickCant) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19}, nullptr) &&
-           Copiar(pg, db, "SELECT cClieCode, nTarjNumb, cTarjActi, dEmisDate, sUserDesc FROM Tarjeta ORDER BY nTarjNumb",
-                  "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dEmisDate, sUserDesc) VALUES (?, ?, ?, ?, ?)",
-                  {0, 1, 2, 3, 4}, nullptr);
+    bien =
+        bien &&
+        Copiar(pg, db, "SELECT cUndmedid, vDscundmd, vDscCrta FROM UnidadMedida",
+               "INSERT INTO UNIDADMEDIDA (cUndmedid, vDscundmd, vDscCrta) VALUES (?, ?, ?)", {0, 1, 2}, nullptr) &&
+        Copiar(pg, db, kArticulos,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+               "vDescProv, cFlagCanje, nPuntos, cFlagServicio, cUndSalida, cCodCatalogo, sDescLinea, cFlagDetracc) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {0, 1, 3, 13, 4, 7, 8, 9, 10, 11, 2, 12, 14}, "A1") &&
+        Copiar(pg, db, "SELECT * FROM Cliente ORDER BY cClieCode",
+               "INSERT INTO Cliente (cClieCode, sClieApel, sClieName, sClieAddr, cDepaCode, cProvCode, cDistCode, "
+               "sDepaDesc, sProvDesc, sDistDesc, sClieTelf, sClieMail, dNacmDate, dUltTDate, cTranCode, sClieRout, "
+               "nPuntCant, nTickCant) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19}, nullptr) &&
+        Copiar(pg, db, "SELECT cClieCode, nTarjNumb, cTarjActi, dEmisDate, sUserDesc FROM Tarjeta ORDER BY nTarjNumb",
+               "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dEmisDate, sUserDesc) VALUES (?, ?, ?, ?, ?)",
+               {0, 1, 2, 3, 4}, nullptr);
     Comando(pg, "COMMIT");
     return sqlite3_exec(db, bien ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && bien;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "Medicion.h"
+#include "SinMensajes.h"
 #include "advance_sales/ConsumoVentaFutura.h"
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -21,7 +22,6 @@
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "SinMensajes.h"
 
 namespace {
 
@@ -47,9 +47,10 @@ bool Poblar(Conexion& central) {
             objDBAdmin.EjecutarSentencia(
                 cnnLocal, Sentencia(QString(kInsertNota).arg("OperacionParalela_Historico"), {i, 8, "2", i}));
         objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE OperacionParalela_Historico SET cFlagSincronizacion = '1'");
-        objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, "
-                                               "cSerieDoc, cUserDesc, observacion) VALUES ('11', 20500, 20500, 'NC1', "
-                                               "'', '')");
+        objDBAdmin.EjecutarSentencia(cnnLocal,
+                                     "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, "
+                                     "cSerieDoc, cUserDesc, observacion) VALUES ('11', 20500, 20500, 'NC1', "
+                                     "'', '')");
         if (!t.Confirmar()) return false;
     }
     if (!central.IniciarTransaccion()) return false;
@@ -81,24 +82,24 @@ void SoloSentencias(Conexion& central, qint64 codigo) {
     TransaccionLocal t;
     objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela", rs);
     objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT  * FROM Config_Documento WHERE cTipoDoc = '11'", rs);
-    objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cDocCodigo) AS maximo FROM OperacionParalela WHERE cDocTipo = '11'",
-                                rs);
-    objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cDocCodigo) AS maximo FROM OperacionParalela WHERE cDocTipo = '11'",
-                                rs);
+    objDBAdmin.EjecutarConsulta(cnnLocal,
+                                "SELECT MAX(cDocCodigo) AS maximo FROM OperacionParalela WHERE cDocTipo = '11'", rs);
+    objDBAdmin.EjecutarConsulta(cnnLocal,
+                                "SELECT MAX(cDocCodigo) AS maximo FROM OperacionParalela WHERE cDocTipo = '11'", rs);
     objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT idct + 1 as cod, maxid FROM _tmp1 WHERE prn=?", {2}), rs);
     objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE _tmp1 set idct=idct WHERE prn=?", {2}));
-    objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Config_Documento SET cUserDesc = ? WHERE cTipoDoc = '11'",
-                                                     {"cajero"}));
+    objDBAdmin.EjecutarSentencia(
+        cnnLocal, Sentencia("UPDATE Config_Documento SET cUserDesc = ? WHERE cTipoDoc = '11'", {"cajero"}));
     objDBAdmin.EjecutarSentencia(
         cnnLocal,
         Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, sGlosa, cOperCodeRela, nMontoSoles) "
                   "VALUES (?, 0, '99', 'PISO', 0, 0)",
                   {codigo}));
     for (int i = 0; i < 10; ++i)
-        objDBAdmin.EjecutarSentencia(cnnLocal,
-                                     Sentencia("INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, "
-                                               "nProdCant, nProdPrecUnit, nDscto, nServicio) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                                               {"A1", codigo, i + 1, 1.0, 1.0, 0.0, 0.0}));
+        objDBAdmin.EjecutarSentencia(
+            cnnLocal, Sentencia("INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, "
+                                "nProdCant, nProdPrecUnit, nDscto, nServicio) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                {"A1", codigo, i + 1, 1.0, 1.0, 0.0, 0.0}));
     t.Confirmar();
 }
 

@@ -7,15 +7,15 @@
 #include <QFile>
 #include <cstdio>
 
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
+#include "SentenciasGrabadas.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
-#include "CentralPg.h"
-#include "EstacionMedicion.h"
-#include "Medicion.h"
-#include "SentenciasGrabadas.h"
 
 constexpr int kVeces = 40;
 
@@ -33,12 +33,14 @@ int main(int argc, char** argv) {
 
     Conexion central;
     if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica)) return 2;
-    objDBAdmin.EjecutarSentencia(central, "INSERT INTO Detraccion (SerieDoc, NroDoc, MontoDetracc, PorcDetracc, "
-                                          "Estado) VALUES ('005', '000001', 90, 0.1, 'P')");
+    objDBAdmin.EjecutarSentencia(central,
+                                 "INSERT INTO Detraccion (SerieDoc, NroDoc, MontoDetracc, PorcDetracc, "
+                                 "Estado) VALUES ('005', '000001', 90, 0.1, 'P')");
     // The factura paid, valid at the head office with its balance.
-    objDBAdmin.EjecutarSentencia(central, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, "
-                                          "TotVtaUSD, cCodMoneda, nTipoCambio) VALUES (1, '01', '005', '000001', "
-                                          "'05', 2000, 571.43, 'N', 3.5)");
+    objDBAdmin.EjecutarSentencia(central,
+                                 "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, "
+                                 "TotVtaUSD, cCodMoneda, nTipoCambio) VALUES (1, '01', '005', '000001', "
+                                 "'05', 2000, 571.43, 'N', 3.5)");
 
     // The payments tab: 150.00 in cash against factura 005-000001.
     PantallaPago p;
@@ -79,13 +81,13 @@ int main(int argc, char** argv) {
     vaciar(0);
     const QList<Medicion::GrupoSentencias> grupos = Medicion::AnotarEscrituras([&] { grabar(0); });
     if (fallo || Medicion::Contar(central, "SELECT COUNT(*) FROM Pagos") != 1) {
-        std::fprintf(stderr, "el pago no se grabó: %s\n",
-                     qPrintable(objDBAdmin.UltimoError().isEmpty() ? estacion.mensajes.ultimo : objDBAdmin.UltimoError()));
+        std::fprintf(
+            stderr, "el pago no se grabó: %s\n",
+            qPrintable(objDBAdmin.UltimoError().isEmpty() ? estacion.mensajes.ultimo : objDBAdmin.UltimoError()));
         return 2;
     }
     std::printf("pago: %d escrituras en %d transacciones (%s)\n", Medicion::ContarSentencias(grupos),
-                int(grupos.size()),
-                qPrintable(Medicion::DescribirGrupos(grupos)));
+                int(grupos.size()), qPrintable(Medicion::DescribirGrupos(grupos)));
 
     const Medicion::Medida operacion = Medicion::Medir(kVeces, grabar, 2, vaciar);
     const bool grabado = !fallo && Medicion::Contar(central, "SELECT COUNT(*) FROM Pagos") == 1 &&

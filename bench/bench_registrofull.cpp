@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "Medicion.h"
+#include "SinMensajes.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
@@ -17,8 +19,6 @@
 #include "core/Grabacion.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
-#include "Medicion.h"
-#include "SinMensajes.h"
 
 namespace {
 
@@ -26,17 +26,19 @@ constexpr int kProductos = 100000;
 
 // Catalogue code of product i: "01.02.00123" style, the numeric scan finds
 // it by "10200123".
-QString Catalogo(int i) { return QString("%1.%2.%3").arg(i % 90 + 10).arg(i % 7, 2, 10, QChar('0')).arg(i, 6, 10, QChar('0')); }
+QString Catalogo(int i) {
+    return QString("%1.%2.%3").arg(i % 90 + 10).arg(i % 7, 2, 10, QChar('0')).arg(i, 6, 10, QChar('0'));
+}
 
 void Poblar() {
     TransaccionLocal t;
     for (int i = 1; i <= kProductos; ++i)
         objDBAdmin.EjecutarSentencia(
-            cnnLocal, Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
-                                "cProdEstd, nActivo, cCodCatalogo, cFlagCanje, nPuntos, cFlagServicio) "
-                                "VALUES ('01', ?, ?, ?, ?, 1, 1, ?, 1, 2, ?)",
-                                {i, QString("PRODUCTO %1").arg(i), QString("PROD %1").arg(i), 1.5 + i % 40, Catalogo(i),
-                                 i % 2}));
+            cnnLocal,
+            Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+                      "cProdEstd, nActivo, cCodCatalogo, cFlagCanje, nPuntos, cFlagServicio) "
+                      "VALUES ('01', ?, ?, ?, ?, 1, 1, ?, 1, 2, ?)",
+                      {i, QString("PRODUCTO %1").arg(i), QString("PROD %1").arg(i), 1.5 + i % 40, Catalogo(i), i % 2}));
     t.Confirmar();
 }
 
@@ -104,8 +106,9 @@ int main(int argc, char** argv) {
         }
     });
     const Medicion::Medida porFinalPiso = Medicion::Medir(15, [&](int n) {
-        Leer(Sentencia(" SELECT" + kCampos + " WHERE cAlmaCode = ? AND nActivo = 1 AND cCodCatalogo LIKE ? ESCAPE '\\'"
-                       " ORDER BY cProdCode",
+        Leer(Sentencia(" SELECT" + kCampos +
+                           " WHERE cAlmaCode = ? AND nActivo = 1 AND cCodCatalogo LIKE ? ESCAPE '\\'"
+                           " ORDER BY cProdCode",
                        {sAlmacen, "%" + Catalogo(codigo(n)).right(9)}));
     });
     bien &= Medicion::Informar("codigo de catalogo (por su final)", porFinal, porFinalPiso, 2);
@@ -125,8 +128,9 @@ int main(int argc, char** argv) {
     // written in SQL.
     const Medicion::Medida porNumeroPiso = Medicion::Medir(15, [&](int n) {
         const int c = lejano(n + 2);
-        Leer(Sentencia(" SELECT" + kCampos + " WHERE cAlmaCode = ? AND nActivo = 1 AND cCodCatalogo LIKE ? ESCAPE '\\'"
-                       " ORDER BY cProdCode",
+        Leer(Sentencia(" SELECT" + kCampos +
+                           " WHERE cAlmaCode = ? AND nActivo = 1 AND cCodCatalogo LIKE ? ESCAPE '\\'"
+                           " ORDER BY cProdCode",
                        {sAlmacen, "%" + SinPuntos(c)}));
         Leer(Sentencia(" SELECT" + kCampos +
                            " WHERE cAlmaCode = ? AND nActivo = 1 AND CAST(REPLACE(cCodCatalogo, '.', '') AS REAL) = ?"
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
     });
     bien &= Medicion::InformarTiempo("totales de 200 lineas tras una edicion", totales, 16);
     std::printf("total de la venta: %s\n", qPrintable(f.findChild<QLineEdit*>("txtSoles")->text()));
-    if (mensajes.mostrados) std::printf("mensajes: %d, el ultimo: %s\n", mensajes.mostrados, qPrintable(mensajes.ultimo));
+    if (mensajes.mostrados)
+        std::printf("mensajes: %d, el ultimo: %s\n", mensajes.mostrados, qPrintable(mensajes.ultimo));
     return bien ? 0 : 1;
 }

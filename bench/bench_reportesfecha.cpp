@@ -9,15 +9,15 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
 #include "core/BaseDatos.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "reports/other/ReportesFecha.h"
 #include "reports/shift/ReporteX1Z1.h"
-#include "CentralPg.h"
-#include "EstacionMedicion.h"
-#include "Medicion.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ void Poblar() {
                                             {c, 1 + (c + l) % 200}));
         }
         codigoP += kAdelantadasDia;
-        objDBAdmin.EjecutarSentencia(cnnLocal,
-                                     Sentencia("INSERT INTO Tipo_Cambio VALUES (?, 3.35)", {FormatoFecha(dia, "yyyy-mm-dd")}));
+        objDBAdmin.EjecutarSentencia(
+            cnnLocal, Sentencia("INSERT INTO Tipo_Cambio VALUES (?, 3.35)", {FormatoFecha(dia, "yyyy-mm-dd")}));
     }
     t.Confirmar();
 }
@@ -96,12 +96,14 @@ bool PoblarCentral(const QString& cadena) {
         valores << "P001" << QString("%1").arg(j, 8, 10, QChar('0')) << j
                 << (j % 9 == 0 ? QVariant(QDateTime(kDiaReporte, QTime(11, 0))) : QVariant()) << j;
     }
-    const bool ok = objDBAdmin.EjecutarSentencia(
-                        c, Sentencia("INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
-                                     "FormaPago, FechaPago, Monto, Moneda, FechaAnulacion, cCodCaja, cCodOperLocal) "
-                                     "VALUES " + filas.join(", "),
-                                     valores)) &&
-                    c.ConfirmarTransaccion();
+    const bool ok =
+        objDBAdmin.EjecutarSentencia(
+            c, Sentencia("INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                         "FormaPago, FechaPago, Monto, Moneda, FechaAnulacion, cCodCaja, cCodOperLocal) "
+                         "VALUES " +
+                             filas.join(", "),
+                         valores)) &&
+        c.ConfirmarTransaccion();
     objDBAdmin.CerrarBD(c);
     return ok;
 }
@@ -114,10 +116,8 @@ Clausula ClausulaDelDia() {
 // The report's queries alone, on connections already open.
 void SoloConsultas(Conexion& cnnCentral) {
     Recordset rs;
-    objDBAdmin.EjecutarConsulta(cnnLocal,
-                                Sentencia("SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?",
-                                          {kDiaReporte}),
-                                rs);
+    objDBAdmin.EjecutarConsulta(
+        cnnLocal, Sentencia("SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?", {kDiaReporte}), rs);
     const Clausula dia = ClausulaDelDia();
     FiltroX1Z1 f{dia, dia, false};
     TotalesX1Z1 t;
@@ -137,11 +137,14 @@ int LecturasSinIndice() {
     const Clausula dia = ClausulaDelDia();
     const QStringList consultas = {
         "SELECT SUM(o.nProdCant) FROM Operacion o WHERE o.cOperTipo in (1,2,3) AND o.cProdCode <> 0 "
-        "AND o.cOperFlagAnula = 0 " + dia.sql,
+        "AND o.cOperFlagAnula = 0 " +
+            dia.sql,
         "SELECT COUNT(DISTINCT o.cOpercode) FROM operacion o WHERE (o.cdoctipo = '02' or o.cdoctipo = '01') "
-        "AND o.cOperFlaganula = 0 " + dia.sql,
+        "AND o.cOperFlaganula = 0 " +
+            dia.sql,
         "SELECT SUM(o.nMontosoles) FROM OperacionParalela o WHERE o.cOperTipo = 22 and o.cEstado in ('1') "
-        "AND o.cOpercodeAnul = 0 " + dia.sql,
+        "AND o.cOpercodeAnul = 0 " +
+            dia.sql,
         "SELECT min(o.cdoccodigo) FROM Operacion o WHERE o.cOperTipo in (1,2,3,4,5) and o.cdoctipo IN ('01','02') " +
             dia.sql,
         "SELECT COUNT(*) FROM Operacion o WHERE o.cOperflaganula = 0 AND o.cOpercodeanula = 0 AND o.cOpertipo = 5 " +

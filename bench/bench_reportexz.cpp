@@ -23,17 +23,17 @@
 #include <thread>
 #include <vector>
 
+#include "Medicion.h"
+#include "Recursos.h"
+#include "RepeticionDesnuda.h"
+#include "SinMensajes.h"
+#include "SqliteDirecto.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "reports/shift/ReporteXZ.h"
-#include "Medicion.h"
-#include "Recursos.h"
-#include "RepeticionDesnuda.h"
-#include "SinMensajes.h"
-#include "SqliteDirecto.h"
 
 namespace {
 
@@ -44,8 +44,9 @@ bool Poblar(Medicion::SqliteDirecto& bd, int desde, int hasta) {
     if (!bd.Sql("BEGIN")) return false;
     if (desde == 1) {
         for (int p = 1; p <= 200; ++p) {
-            const QByteArray sql = QString("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, cCodCatalogo, "
-                                           "nProdPrecUnit) VALUES ('01', %1, 'PRODUCTO %1', 'C%1', %2)")
+            const QByteArray sql = QString(
+                                       "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, cCodCatalogo, "
+                                       "nProdPrecUnit) VALUES ('01', %1, 'PRODUCTO %1', 'C%1', %2)")
                                        .arg(p)
                                        .arg(1.5 * p)
                                        .toUtf8();
@@ -86,8 +87,8 @@ bool Poblar(Medicion::SqliteDirecto& bd, int desde, int hasta) {
 bool PasadaDesnuda(std::vector<Medicion::SqliteDirecto>& conexiones, const Sentencia& pasada,
                    const QList<std::pair<qint64, qint64>>& partes) {
     const auto parte = [&](size_t i) {
-        return conexiones[i].Ejecutar(Sentencia(pasada.sql, pasada.valores + QVariantList{partes[int(i)].first,
-                                                                                          partes[int(i)].second}));
+        return conexiones[i].Ejecutar(
+            Sentencia(pasada.sql, pasada.valores + QVariantList{partes[int(i)].first, partes[int(i)].second}));
     };
     if (partes.size() <= 1) return partes.isEmpty() || parte(0);
     std::vector<char> bien(size_t(partes.size()), 0);
@@ -120,12 +121,13 @@ struct Tiempos {
 bool Informar(const QString& nombre, const Tiempos& reporte, const Tiempos& piso, const Tiempos& pasadaSola,
               const Tiempos& cifras) {
     const QByteArray n = nombre.toUtf8();
-    bool bien = Medicion::Informar(n.constData(), Medicion::Resumir(reporte.pared), Medicion::Resumir(piso.pared),
-                                   2.0, 100);
+    bool bien =
+        Medicion::Informar(n.constData(), Medicion::Resumir(reporte.pared), Medicion::Resumir(piso.pared), 2.0, 100);
     const Medicion::Medida rc = Medicion::Resumir(reporte.cpu), pc = Medicion::Resumir(piso.cpu);
-    std::printf("  CPU de todos sus hilos: mediana %.3f ms (piso %.3f ms) | %.2fx; memoria pico del proceso %.1f MB "
-                "(piso %.1f MB)\n",
-                rc.mediana, pc.mediana, pc.mediana > 0 ? rc.mediana / pc.mediana : 0, reporte.memoria, piso.memoria);
+    std::printf(
+        "  CPU de todos sus hilos: mediana %.3f ms (piso %.3f ms) | %.2fx; memoria pico del proceso %.1f MB "
+        "(piso %.1f MB)\n",
+        rc.mediana, pc.mediana, pc.mediana > 0 ? rc.mediana / pc.mediana : 0, reporte.memoria, piso.memoria);
     Medicion::Informar("  vs su pasada sola desnuda (un hilo)", Medicion::Resumir(reporte.pared),
                        Medicion::Resumir(pasadaSola.pared), 0);
     Medicion::InformarReferencia("  sus cifras solas", Medicion::Resumir(cifras.pared));
@@ -232,8 +234,9 @@ int main(int argc, char** argv) {
                     suPiso.memoria = std::max(suPiso.memoria, Medicion::PicoMemoriaMb());
                     // The pass alone, bare, on one thread (the earlier floor).
                     const QList<std::pair<qint64, qint64>> todo =
-                        partes.isEmpty() ? partes : QList<std::pair<qint64, qint64>>{{partes.first().first,
-                                                                                      partes.last().second}};
+                        partes.isEmpty()
+                            ? partes
+                            : QList<std::pair<qint64, qint64>>{{partes.first().first, partes.last().second}};
                     r.restart();
                     repetido = PasadaDesnuda(lectores, pasada, todo) && repetido;
                     const double solaMs = r.nsecsElapsed() / 1e6;
@@ -247,8 +250,10 @@ int main(int argc, char** argv) {
                     pasadaSola.Agregar(solaMs, 0);
                     cifras.Agregar(cifrasMs, 0);
                 }
-                const QString nombre = QString("%1, %2 filas%3").arg(bZ ? "Z" : "X").arg(filas).arg(
-                    bEstadisticas ? QString::fromUtf8(", con estadísticas") : QString());
+                const QString nombre = QString("%1, %2 filas%3")
+                                           .arg(bZ ? "Z" : "X")
+                                           .arg(filas)
+                                           .arg(bEstadisticas ? QString::fromUtf8(", con estadísticas") : QString());
                 if (!impreso || !repetido) {
                     std::printf("%s: %s\n", qPrintable(nombre), impreso ? "piso sin hacer" : "SIN IMPRIMIR");
                     bien = false;

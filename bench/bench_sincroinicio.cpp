@@ -19,21 +19,21 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/ArchivoIni.h"
-#include "core/BaseDatos.h"
-#include "core/Entorno.h"
-#include "app/EstacionDemo.h"
-#include "core/Globales.h"
-#include "core/Grabacion.h"
-#include "app/Inicio.h"
-#include "app/InicioAdelantado.h"
-#include "core/NativoPg.h"
-#include "app/frmSplash.h"
 #include "CentralPg.h"
 #include "Medicion.h"
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
 #include "SinMensajes.h"
+#include "app/EstacionDemo.h"
+#include "app/Inicio.h"
+#include "app/InicioAdelantado.h"
+#include "app/frmSplash.h"
+#include "core/ArchivoIni.h"
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/NativoPg.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
 
@@ -73,8 +73,7 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     const double utilizable = Medicion::RelojMonotono();
     const double memoria = Medicion::PicoMemoriaMb();
     if (!bien || !limpia || ventana.mostrada == 0 || mensajes.mostrados > 0) {
-        std::fprintf(stderr, "inicio: %d, sincronización limpia: %d, mensajes: %d\n", bien, limpia,
-                     mensajes.mostrados);
+        std::fprintf(stderr, "inicio: %d, sincronización limpia: %d, mensajes: %d\n", bien, limpia, mensajes.mostrados);
         return 1;
     }
     Medicion::InformarAlPadre("utilizable", utilizable - inicio - frmSplash::kPausa);
@@ -103,17 +102,20 @@ bool PoblarCentral(int articulos) {
         clientes.Fila({i, 1, QString("APELLIDO %1").arg(i), QString("NOMBRE %1").arg(i), 100, "2026-01-01 08:00:00"});
         tarjetas.Fila({i, QString("%1").arg(i, 8, 10, QChar('0')), 1, 1, "2026-01-01 08:00:00"});
     }
-    return pg.Ejecutar("TRUNCATE Articulo, ArticuloPrecioVenta, Cliente, Tarjeta, Linea, Proveedor, UnidadMedida, "
-                       "parametro") &&
+    return pg.Ejecutar(
+               "TRUNCATE Articulo, ArticuloPrecioVenta, Cliente, Tarjeta, Linea, Proveedor, UnidadMedida, "
+               "parametro") &&
            pg.Ejecutar("INSERT INTO parametro (cCodParam, nmonto1) VALUES ('IGV', 18)") &&
            pg.Ejecutar("INSERT INTO Linea VALUES ('L1', 'BEBIDAS'), ('L2', 'JUEGOS')") &&
            pg.Ejecutar("INSERT INTO Proveedor VALUES ('P1', 'PROVEEDOR UNO'), ('P2', 'PROVEEDOR DOS')") &&
-           pg.Ejecutar("INSERT INTO UnidadMedida (cUndmedid, vDscundmd, vDscCrta, dFechCrea) VALUES "
-                       "('UND', 'UNIDAD', 'UN', '2026-01-01'), ('CJA', 'CAJA', 'CJ', '2026-01-01')") &&
-           pg.Copiar("COPY Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, bswensamb, bswCtrlStck, "
-                     "cFlagCanje, nPtosxItem, nFlagServ, cUndSalida, bFlagDetracc, cCodProve, CCODLINEA, bFlagVenta, "
-                     "bFlagDesc, dFechCrea) FROM STDIN",
-                     filasArticulos) &&
+           pg.Ejecutar(
+               "INSERT INTO UnidadMedida (cUndmedid, vDscundmd, vDscCrta, dFechCrea) VALUES "
+               "('UND', 'UNIDAD', 'UN', '2026-01-01'), ('CJA', 'CAJA', 'CJ', '2026-01-01')") &&
+           pg.Copiar(
+               "COPY Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, bswensamb, bswCtrlStck, "
+               "cFlagCanje, nPtosxItem, nFlagServ, cUndSalida, bFlagDetracc, cCodProve, CCODLINEA, bFlagVenta, "
+               "bFlagDesc, dFechCrea) FROM STDIN",
+               filasArticulos) &&
            pg.Copiar("COPY ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) FROM STDIN", precios) &&
            pg.Copiar("COPY Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, dFechCrea) FROM STDIN",
                      clientes) &&
@@ -190,8 +192,8 @@ int main(int argc, char** argv) {
         const Figuras& f = figuras[i];
         const QByteArray nombre = QString("inicio sin cambios, %1 artículos").arg(tamanos[i]).toUtf8();
         const bool conMeta = i + 1 == figuras.size();
-        bien = Medicion::Informar(nombre.constData(), Medicion::Resumir(f.utilizable), Medicion::Resumir(base.utilizable),
-                                  conMeta ? 1.2 : 0) &&
+        bien = Medicion::Informar(nombre.constData(), Medicion::Resumir(f.utilizable),
+                                  Medicion::Resumir(base.utilizable), conMeta ? 1.2 : 0) &&
                bien;
         Medicion::Informar("  su sincronización", Medicion::Resumir(f.sincronizacion),
                            Medicion::Resumir(base.sincronizacion), 0);

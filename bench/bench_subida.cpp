@@ -19,21 +19,21 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "core/BaseDatos.h"
-#include "core/Funciones.h"
-#include "core/Globales.h"
-#include "core/Grabacion.h"
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
 #include "PorTamanos.h"
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
+#include "core/BaseDatos.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
 
@@ -104,17 +104,19 @@ bool Poblar(sqlite3* db, const Tamano& t) {
         sqlite3_bind_int(op, 2, o);
         sqlite3_bind_int(linea, 1, o);
         sqlite3_bind_int(linea, 2, 1 + o % 300);
-        bien = sqlite3_step(op) == SQLITE_DONE && sqlite3_reset(op) == SQLITE_OK && sqlite3_step(linea) == SQLITE_DONE &&
-               sqlite3_reset(linea) == SQLITE_OK;
+        bien = sqlite3_step(op) == SQLITE_DONE && sqlite3_reset(op) == SQLITE_OK &&
+               sqlite3_step(linea) == SQLITE_DONE && sqlite3_reset(linea) == SQLITE_OK;
     }
     sqlite3_finalize(op);
     sqlite3_finalize(linea);
     return bien &&
-           Sql(db, "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, "
-                   "CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, nClaveEnvio) VALUES (1, '005', 20000, "
-                   "99000, '2026-12-12', 'B01-1/B01-6000', '', 'Z1: 000001', 0, 0, 0, 0, random())") &&
-           Sql(db, "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
-                   "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)") &&
+           Sql(db,
+               "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, "
+               "CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, nClaveEnvio) VALUES (1, '005', 20000, "
+               "99000, '2026-12-12', 'B01-1/B01-6000', '', 'Z1: 000001', 0, 0, 0, 0, random())") &&
+           Sql(db,
+               "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
+               "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)") &&
            Sql(db, "COMMIT");
 }
 
@@ -219,7 +221,8 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
         "cOperTipo, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, nMontoDolares, cTurnoCodi, nDscto, nServicio, "
         "cDocCodigo, cDocSerie, cDocTipo, cRuc, IdLocal, nClaveEnvio FROM Operacion WHERE "
         "COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 AND cOperFlagAbierto = 0 AND cOperID > ? "
-        "ORDER BY cOperID" + limite;
+        "ORDER BY cOperID" +
+        limite;
     if (sqlite3_prepare_v2(db, lectura.constData(), -1, &st, nullptr) != SQLITE_OK) return false;
     qlonglong despues = 0;
     bool bien = true;
@@ -238,7 +241,9 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
                 copia += '\t';
                 Campo(copia, st, c);
             }
-            copia += "\t0\tP\xc3\xba" "blico en General";
+            copia +=
+                "\t0\tP\xc3\xba"
+                "blico en General";
             for (int c = 17; c <= 20; ++c) {
                 copia += '\t';
                 Campo(copia, st, c);
@@ -265,8 +270,9 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
                       "nClaveEnvio) FROM STDIN",
                       copia) &&
                Comando(pg, "COMMIT") &&
-               Marcar(db, "UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN (SELECT value FROM "
-                          "json_each(?))",
+               Marcar(db,
+                      "UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN (SELECT value FROM "
+                      "json_each(?))",
                       claves);
         if (!bien || filas < porLote) break;
     }
@@ -280,7 +286,8 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
         "SELECT cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, nMontoDolares, nEfectivoSoles, "
         "nVueltoSoles, sGlosa, cEstado, cTurnoCodi, cUserDesc, cOperCodeRela, cOperCodeAnul, cDocCodigo, cDocSerie, "
         "cDocTipo, nClaveEnvio FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND "
-        "cOperFlagAbierto = 0 AND COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode > ? ORDER BY cOperCode" + limite;
+        "cOperFlagAbierto = 0 AND COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode > ? ORDER BY cOperCode" +
+        limite;
     if (sqlite3_prepare_v2(db, lecturaOps.constData(), -1, &ops, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db,
                            "SELECT p.cOperCode, p.cAlmaCode, p.cProdCode, p.nProdCant, p.nProdPrecUnit, p.nDscto, "
@@ -305,7 +312,9 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
                 copia += '\t';
                 Campo(copia, ops, c);
             }
-            copia += "\t0\tP\xc3\xba" "blico en General\t0";
+            copia +=
+                "\t0\tP\xc3\xba"
+                "blico en General\t0";
             for (int c = 15; c <= 18; ++c) {
                 copia += '\t';
                 Campo(copia, ops, c);
@@ -340,8 +349,9 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
                       "nProdPrecUnit, nDscto, nServicio, nItem, cSupervisor, nClaveEnvio) FROM STDIN",
                       copiaLineas) &&
                Comando(pg, "COMMIT") &&
-               Marcar(db, "UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode IN (SELECT value "
-                          "FROM json_each(?))",
+               Marcar(db,
+                      "UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode IN (SELECT value "
+                      "FROM json_each(?))",
                       claves);
         if (!bien || filas < porLote) break;
     }
@@ -350,11 +360,13 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
 
     // The closing summary and its lines.
     return bien && Comando(pg, "BEGIN") &&
-           Comando(pg, "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, "
-                       "CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, nClaveEnvio) VALUES (1, '005', "
-                       "20000, 99000, '2026-12-12', 'B01-1/B01-6000', '', 'Z1: 000001', 0, 0, 0, 0, 1)") &&
-           Comando(pg, "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
-                       "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)") &&
+           Comando(pg,
+                   "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, "
+                   "CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, nClaveEnvio) VALUES (1, '005', "
+                   "20000, 99000, '2026-12-12', 'B01-1/B01-6000', '', 'Z1: 000001', 0, 0, 0, 0, 1)") &&
+           Comando(pg,
+                   "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
+                   "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)") &&
            Comando(pg, "COMMIT") && Sql(db, "BEGIN") && Sql(db, "UPDATE CabeceraZ SET bFlagSincro = 1") &&
            Sql(db, "UPDATE DetalleZ SET bFlagSincro = 1") && Sql(db, "COMMIT");
 }

@@ -12,6 +12,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "Medicion.h"
+#include "PisoVenta.h"
+#include "SinMensajes.h"
+#include "VentaFullPrueba.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -21,12 +25,8 @@
 #include "core/Impresoras.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
-#include "registers/quick/Numeracion.h"
 #include "registers/full/TotalesVentaFull.h"
-#include "Medicion.h"
-#include "VentaFullPrueba.h"
-#include "PisoVenta.h"
-#include "SinMensajes.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 
@@ -70,14 +70,15 @@ bool Preparar(const QString& carpeta) {
     Impresoras::Reiniciar();
 
     TransaccionLocal t;
-    bool ok = Ejecutar(cnnLocal, Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', "
-                                           "PuertoPrinter = ?",
-                                           {QDir(carpeta).filePath("puerto.prn")})) &&
-              Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')") &&
-              Ejecutar(cnnLocal, Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, "
-                                           "cUserDesc, dUltAct, observacion) VALUES ('02', 0, ?, 'B01', '', "
-                                           "'2026-12-01', '')",
-                                           {kFilasCentral}));
+    bool ok =
+        Ejecutar(cnnLocal, Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', "
+                                     "PuertoPrinter = ?",
+                                     {QDir(carpeta).filePath("puerto.prn")})) &&
+        Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')") &&
+        Ejecutar(cnnLocal, Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, "
+                                     "cUserDesc, dUltAct, observacion) VALUES ('02', 0, ?, 'B01', '', "
+                                     "'2026-12-01', '')",
+                                     {kFilasCentral}));
     for (int p = 1; ok && p <= kLineas; ++p)
         ok = Ejecutar(cnnLocal, Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, "
                                           "cProdEstd, nActivo, cFlagServicio) VALUES ('01', ?, ?, ?, 1, 1, 0)",
@@ -149,7 +150,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%d ventas de %d líneas con su archivo de impresión, Venta01 con %d filas de la caja\n", kVentas,
                 kLineas, kFilasCentral);
-    return Medicion::Informar("venta de la caja completa", Medicion::Resumir(ventas), Medicion::Resumir(pisos), 3)
-               ? 0
-               : 1;
+    return Medicion::Informar("venta de la caja completa", Medicion::Resumir(ventas), Medicion::Resumir(pisos), 3) ? 0
+                                                                                                                   : 1;
 }

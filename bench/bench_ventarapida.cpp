@@ -20,6 +20,7 @@
 
 #include "Medicion.h"
 #include "PisoVenta.h"
+#include "SinMensajes.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -27,9 +28,8 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
-#include "registers/quick/Numeracion.h"
 #include "registers/quick/GrabacionVentaRapida.h"
-#include "SinMensajes.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 
@@ -41,11 +41,10 @@ bool PoblarCentral(Conexion& central, int filas) {
     if (filas == 0) return true;
     TransaccionLocal t(central);
     const bool ok = objDBAdmin.EjecutarSentencia(
-        central,
-        Sentencia("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                  "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, cCodOperLocal) "
-                  "SELECT i, '02', 'B01', CAST(i AS VARCHAR(10)), ?, 10, i FROM n",
-                  {filas, sCaja}));
+        central, Sentencia("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, cCodOperLocal) "
+                           "SELECT i, '02', 'B01', CAST(i AS VARCHAR(10)), ?, 10, i FROM n",
+                           {filas, sCaja}));
     if (!ok || !t.Confirmar()) return false;
     // A head office in service has its statistics; a table just filled on
     // PostgreSQL gets them now, as the server's own analysis would soon.
@@ -62,8 +61,8 @@ QString CrearCentral(Motor motor, const QString& carpeta, const QString& nombre,
     }
     const QString servidor = "127.0.0.1:" + qEnvironmentVariable("VELQAPOS_PG_PORT");
     Conexion admin;
-    if (!objDBAdmin.AbrirBD(admin, "Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=postgres;Data Source=" +
-                                       servidor)) {
+    if (!objDBAdmin.AbrirBD(
+            admin, "Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=postgres;Data Source=" + servidor)) {
         *error = objDBAdmin.UltimoError();
         return {};
     }
@@ -141,10 +140,12 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::
         objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', "
                                                          "PuertoPrinter = ?",
                                                          {puerto}));
-        objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) "
-                                               "VALUES (1, 'LA FINCA')");
-        objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) "
-                                               "VALUES (2, 'RUC 20123456789')");
+        objDBAdmin.EjecutarSentencia(cnnLocal,
+                                     "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) "
+                                     "VALUES (1, 'LA FINCA')");
+        objDBAdmin.EjecutarSentencia(cnnLocal,
+                                     "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) "
+                                     "VALUES (2, 'RUC 20123456789')");
         objDBAdmin.EjecutarSentencia(
             cnnLocal, Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, "
                                 "cUserDesc, dUltAct, observacion) VALUES ('02', 0, ?, 'B01', '', '2026-12-01', '')",

@@ -17,6 +17,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
+#include "Memoria.h"
+#include "RepeticionDesnuda.h"
+#include "SentenciasVentaTarjeta.h"
+#include "VentaFullPrueba.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Esquema.h"
@@ -25,16 +32,9 @@
 #include "core/Impresoras.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
-#include "registers/quick/Numeracion.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/GrabacionVentaRapida.h"
-#include "CentralPg.h"
-#include "EstacionMedicion.h"
-#include "Medicion.h"
-#include "VentaFullPrueba.h"
-#include "RepeticionDesnuda.h"
-#include "SentenciasVentaTarjeta.h"
-#include "Memoria.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 
@@ -54,20 +54,24 @@ bool Poblar(Conexion& local, Conexion& cliente, const QString& puerto) {
     bool ok = Ejecutar(local, Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', PuertoPrinter = ?",
                                         {puerto})) &&
               Ejecutar(local, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')") &&
-              Ejecutar(local, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
-                              "dUltAct, observacion) VALUES ('02', 0, 0, 'B01', '', '2026-12-01', '')") &&
-              Ejecutar(local, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, cSincroFlag) "
-                              "VALUES (1, 1, 'PEREZ', 'ANA', 100, 1)");
+              Ejecutar(local,
+                       "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
+                       "dUltAct, observacion) VALUES ('02', 0, 0, 'B01', '', '2026-12-01', '')") &&
+              Ejecutar(local,
+                       "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, cSincroFlag) "
+                       "VALUES (1, 1, 'PEREZ', 'ANA', 100, 1)");
     for (int p = 1; ok && p <= kLineas; ++p)
         ok = Ejecutar(local, Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, "
                                        "cProdEstd, nActivo, cFlagServicio) VALUES ('01', ?, ?, ?, 1, 1, 0)",
                                        {10 + p, QString("PRODUCTO %1").arg(p), 2.5 * p}));
     return ok &&
-           Ejecutar(cliente, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
-                             "nTickCant, cTranCode) VALUES (1, 1, 'PEREZ', 'ANA', 1, 100, 0, 1)") &&
+           Ejecutar(cliente,
+                    "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
+                    "nTickCant, cTranCode) VALUES (1, 1, 'PEREZ', 'ANA', 1, 100, 0, 1)") &&
            Ejecutar(cliente, "INSERT INTO Transaccion (cTranCode, sTranDesc) VALUES (1, 'COMPRA')") &&
-           Ejecutar(cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dCaduDate) "
-                             "VALUES (1, '00000001', 1, 1, '2099-12-31')");
+           Ejecutar(cliente,
+                    "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dCaduDate) "
+                    "VALUES (1, '00000001', 1, 1, '2099-12-31')");
 }
 
 // One copy of the three databases: a local file and two PostgreSQL databases.
@@ -176,8 +180,9 @@ bool Medir(const char* nombre, bool (*venta)(QString*), bool bRapida, Copia& a, 
     std::printf("  %s: %d consultas, sentencias y transacciones por venta; el mínimo, %d%s\n", nombre, notas,
                 int(minimo.size()), masQueElMinimo == 0 ? "" : "  FUERA DE META");
     if (masQueElMinimo > 0)
-        std::printf("  %d ventas no hicieron exactamente el mínimo (registers_full_test_consultasventatarjeta dice cuál)\n",
-                    masQueElMinimo);
+        std::printf(
+            "  %d ventas no hicieron exactamente el mínimo (registers_full_test_consultasventatarjeta dice cuál)\n",
+            masQueElMinimo);
     return Medicion::Informar(nombre, Medicion::Resumir(ventas), Medicion::Resumir(pisos), 2) && masQueElMinimo == 0;
 }
 
@@ -215,9 +220,10 @@ int main(int argc, char** argv) {
     sNroSerieImpresora1 = "MQ0001";
     Impresoras::Reiniciar();
 
-    std::printf("%d ventas de %d líneas con tarjeta y archivo de impresión, central y base de clientes en "
-                "PostgreSQL; piso: lo mismo con libpq y sqlite3 sobre conexiones abiertas\n",
-                kVentas, kLineas);
+    std::printf(
+        "%d ventas de %d líneas con tarjeta y archivo de impresión, central y base de clientes en "
+        "PostgreSQL; piso: lo mismo con libpq y sqlite3 sobre conexiones abiertas\n",
+        kVentas, kLineas);
     bool bien = Medir("venta rápida con tarjeta", VentaRapidaConTarjeta, true, a, b, estacion, puertoPg);
     bien = Medir("venta de la caja completa con tarjeta", VentaFullConTarjeta, false, a, b, estacion, puertoPg) && bien;
     std::printf("memoria pico: %.1f MB\n", Medicion::MemoriaPicoMB());

@@ -1,12 +1,12 @@
 // The X-1 workbook for a shift of 20,000 operation rows: the whole export
 // (cells worked out and the .xlsx written) must take at most twice the time
 // of its queries run alone plus a bare write of the same cells.
+#include <xlsxwriter.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <xlsxwriter.h>
 
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
@@ -103,10 +103,11 @@ int main(int argc, char** argv) {
     const qint64 exportacion = r.nsecsElapsed();
 
     const double base_ms = (soloConsultas + soloEscritura) / 1e6;
-    std::printf("celdas: %d + %d\nconsultas solas: %.1f ms\nescritura desnuda: %.1f ms\nexportacion: %.1f ms "
-                "(%.2fx)\n",
-                int(libro.detallado.celdas.size()), int(libro.consolidado.celdas.size()), soloConsultas / 1e6,
-                soloEscritura / 1e6, exportacion / 1e6, exportacion / 1e6 / base_ms);
+    std::printf(
+        "celdas: %d + %d\nconsultas solas: %.1f ms\nescritura desnuda: %.1f ms\nexportacion: %.1f ms "
+        "(%.2fx)\n",
+        int(libro.detallado.celdas.size()), int(libro.consolidado.celdas.size()), soloConsultas / 1e6,
+        soloEscritura / 1e6, exportacion / 1e6, exportacion / 1e6 / base_ms);
     if (!escrito) return 1;
     return exportacion <= 2 * (soloConsultas + soloEscritura) ? 0 : 1;
 }

@@ -8,15 +8,15 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
-#include "CentralPg.h"
-#include "EstacionMedicion.h"
-#include "Medicion.h"
 
 namespace {
 
@@ -71,8 +71,9 @@ void Poblar() {
                                         {i, 1 + (i + l) % 200}));
     }
     objDBAdmin.EjecutarSentencia(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
-    objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET cOperId = 0, cOperIdP = 0, nImporApertSol = 100, "
-                                           "nImporApertDol = 10");
+    objDBAdmin.EjecutarSentencia(cnnLocal,
+                                 "UPDATE CONFIGURACION SET cOperId = 0, cOperIdP = 0, nImporApertSol = 100, "
+                                 "nImporApertDol = 10");
     t.Confirmar();
 }
 
@@ -156,12 +157,14 @@ int main(int argc, char** argv) {
             [&](int) {
                 impreso = (bZ ? ReporteZ1Cierre(ctx) : ReportesEspeciales1(ctx, 10, "X", true, false)) && impreso;
             },
-            1, [&](int) {
+            1,
+            [&](int) {
                 if (bZ) DeshacerZ1();
             });
-        bien = Medicion::Informar(bZ ? "Z1 (20.000 filas, central PostgreSQL)" : "X-1 (20.000 filas, central PostgreSQL)",
-                                  reporte, consultas, 2.0, 100) &&
-               bien;
+        bien =
+            Medicion::Informar(bZ ? "Z1 (20.000 filas, central PostgreSQL)" : "X-1 (20.000 filas, central PostgreSQL)",
+                               reporte, consultas, 2.0, 100) &&
+            bien;
         if (!impreso) {
             std::printf("  el reporte no se imprimió\n");
             bien = false;

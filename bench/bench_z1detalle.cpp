@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "CentralPg.h"
+#include "EstacionMedicion.h"
+#include "Medicion.h"
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "till/CierreCaja.h"
-#include "CentralPg.h"
-#include "EstacionMedicion.h"
-#include "Medicion.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ void Poblar() {
                       "cProdCode, nProdCant, nProdPrecUnit, nDscto, nMontoSoles, cOperFlagAnula, cCajaCodi, "
                       "cTurnoCodi, dOperFech) VALUES (?, 1, ?, 'B001', ?, ?, ?, ?, ?, ?, ?, ?, '05', '1', ?)",
                       {(i + 2) / 3, i % 5 ? "02" : "01", (i + 2) / 3, i % 2 ? "01" : "02", pago ? 0 : 1 + i % 200,
-                       pago ? 1 : 1 + i % 4, pago ? 0.0 : 2.5, i % 13 ? 0 : -10, pago ? 30.0 : 0.0,
-                       i % 41 == 0 ? 1 : 0, i <= kFilasVenta / 2 ? "2026-12-11 18:00:00" : "2026-12-12 10:00:00"}));
+                       pago ? 1 : 1 + i % 4, pago ? 0.0 : 2.5, i % 13 ? 0 : -10, pago ? 30.0 : 0.0, i % 41 == 0 ? 1 : 0,
+                       i <= kFilasVenta / 2 ? "2026-12-11 18:00:00" : "2026-12-12 10:00:00"}));
     }
     for (int i = 1; i <= kFilasAdelantadas / 4; ++i) {
         objDBAdmin.EjecutarSentencia(
@@ -81,7 +81,8 @@ int QueryEInsercion(Conexion& c) {
     const bool ok = c.IniciarTransaccion() &&
                     objDBAdmin.EjecutarSentencia(
                         c, Sentencia("INSERT INTO TDETALLEZ1 (nidZ1, cCajaCodi, dOperFech, cAlmaCode, cdocTipo, "
-                                     "cProdCode, nProdCant, nMonto) VALUES " + marcas.join(", "),
+                                     "cProdCode, nProdCant, nMonto) VALUES " +
+                                         marcas.join(", "),
                                      valores)) &&
                     c.ConfirmarTransaccion();
     return ok ? rs.RecordCount() : -1;
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
     Conexion c;
     objDBAdmin.AbrirBD(c, sConnectStringLogistica);
     int filas = 0;
-    const Medicion::Medida piso =
-        Medicion::Medir(15, [&](int) { filas = QueryEInsercion(c); }, 1, [&](int) { VaciarCentral(c); });
+    const Medicion::Medida piso = Medicion::Medir(
+        15, [&](int) { filas = QueryEInsercion(c); }, 1, [&](int) { VaciarCentral(c); });
     bool enviado = true;
     const Medicion::Medida detalle = Medicion::Medir(
         15, [&](int) { enviado = GenerarZ1(true) && enviado; }, 1, [&](int) { VaciarCentral(c); });

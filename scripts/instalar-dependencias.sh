@@ -15,6 +15,7 @@ PAQUETES=(
   postgresql
   poppler-utils
   unzip
+  clang-format
 )
 
 # One query for all of them (a query per package took seconds on a busy

@@ -50,10 +50,8 @@ bool Caida::Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& 
     if (qEnvironmentVariableIsSet("VELQAPOS_CAIDA_SALIDA"))
         qInfo("---- %s, escritura %d:\n%s", qPrintable(funcion), n, salida.constData());
     auto fallar = [&](const char* que) {
-        const QString texto = QString("%1 (%2, escritura %3):\n%4")
-                                  .arg(que, funcion)
-                                  .arg(n)
-                                  .arg(QString::fromLocal8Bit(salida));
+        const QString texto =
+            QString("%1 (%2, escritura %3):\n%4").arg(que, funcion).arg(n).arg(QString::fromLocal8Bit(salida));
         QTest::qFail(qPrintable(texto), __FILE__, __LINE__);
         return false;
     };
@@ -63,15 +61,14 @@ bool Caida::Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& 
         if (fin) *fin = Fin::Muerta;
         return true;
     }
-    if (hija.exitCode() != 0 || salida.contains("SKIP   :"))
-        return fallar("El proceso hijo no completó la operación");
+    if (hija.exitCode() != 0 || salida.contains("SKIP   :")) return fallar("El proceso hijo no completó la operación");
     if (fin) *fin = Fin::Terminada;
     return true;
 }
 
 bool Caida::Recorrer(const QString& funcion, const std::function<void(int)>& preparar,
-                     const std::function<void(int, Fin)>& comprobar, const Parametros& parametros,
-                     int* muertes, int maximo) {
+                     const std::function<void(int, Fin)>& comprobar, const Parametros& parametros, int* muertes,
+                     int maximo) {
     if (muertes) *muertes = 0;
     for (int n = 1; n <= maximo; ++n) {
         if (preparar) {
@@ -90,8 +87,7 @@ bool Caida::Recorrer(const QString& funcion, const std::function<void(int)>& pre
         if (fin == Fin::Terminada) return true;
         if (muertes) ++*muertes;
     }
-    QTest::qFail(qPrintable(QString("%1 no terminó en %2 escrituras").arg(funcion).arg(maximo)), __FILE__,
-                 __LINE__);
+    QTest::qFail(qPrintable(QString("%1 no terminó en %2 escrituras").arg(funcion).arg(maximo)), __FILE__, __LINE__);
     return false;
 }
 

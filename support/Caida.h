@@ -85,7 +85,7 @@ public:
 }  // namespace Caida
 
 // First line of a child's test function.
-#define CAIDA_SOLO_EN_HIJA()                                                                  \
-    do {                                                                                     \
+#define CAIDA_SOLO_EN_HIJA()                                                                       \
+    do {                                                                                           \
         if (!Caida::EsHija()) QSKIP("Operación de una prueba de caída: corre en el proceso hijo"); \
     } while (0)

@@ -58,8 +58,7 @@ public:
 
 private:
     QString Cadena(const QString& base) const {
-        return "Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=" + base + ";Data Source=127.0.0.1:" +
-               m_puerto;
+        return "Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=" + base + ";Data Source=127.0.0.1:" + m_puerto;
     }
     QString m_puerto, m_nombre, m_error;
     bool m_lista = false;

@@ -9,15 +9,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSet>
-#include <QThread>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -25,25 +25,25 @@
 #include <memory>
 #include <vector>
 
+#include "ProcesoNuevo.h"
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/ProcedimientosCentral.h"
-#include "ProcesoNuevo.h"
 
 namespace Carga {
 
 struct Dia {
-    QString programa;        // estacion_carga
-    QString carpeta;         // one folder per till under it
+    QString programa;           // estacion_carga
+    QString carpeta;            // one folder per till under it
     QString central, clientes;  // connection strings (PostgreSQL)
     int cajas = 4;
     int pasos = 60;
-    int facturas = 6;        // shared invoices 900-000001..
+    int facturas = 6;           // shared invoices 900-000001..
     double totalFactura = 300;  // each one's total (soles; dollars at 3.50)
-    int pagos = 13;          // payments on account in a hundred steps
-    int tarjetas = 2000;     // the customer database's card customers
-    double pausa = 0;        // each till's mean pause before a step (ms; 0: flat out)
-    QSet<int> matar;         // tills (1..) killed once part-way
+    int pagos = 13;             // payments on account in a hundred steps
+    int tarjetas = 2000;        // the customer database's card customers
+    double pausa = 0;           // each till's mean pause before a step (ms; 0: flat out)
+    QSet<int> matar;            // tills (1..) killed once part-way
     quint32 semilla = 45;
     // The customer database refuses every connection for this long (s, 0:
     // never), from the moment the tills are a third of the way through
@@ -53,20 +53,20 @@ struct Dia {
 };
 
 struct Resultado {
-    QStringList fallas;      // what did not hold (empty: the books agree)
-    double segundos = 0;     // the whole day
-    double cierreMs = 0;     // the last closings, all released at once: to the end of the last one
-    qint64 entregas = 0;     // documents delivered: tickets, payments, points, Z1, advance-sale documents
+    QStringList fallas;   // what did not hold (empty: the books agree)
+    double segundos = 0;  // the whole day
+    double cierreMs = 0;  // the last closings, all released at once: to the end of the last one
+    qint64 entregas = 0;  // documents delivered: tickets, payments, points, Z1, advance-sale documents
     std::vector<double> tarjeta, pago, cierre;  // ms of each
     QMap<QString, std::vector<double>> pasos;   // every timed step by kind (the three above too)
-    int reintentos = 0;      // head-office transactions run again
-    int muestrasEspera = 0;  // samples of the server's locks that found a wait
+    int reintentos = 0;                         // head-office transactions run again
+    int muestrasEspera = 0;                     // samples of the server's locks that found a wait
     int muestras = 0;
-    QMap<QString, int> esperas;  // what the server's busy sessions waited on, per sample
+    QMap<QString, int> esperas;        // what the server's busy sessions waited on, per sample
     QMap<QString, int> esperasCierre;  // the same once the last closings were released
-    qint64 bloqueos = 0;     // deadlocks the server found
-    QMap<QString, int> mensajes;  // what the cashiers read, digits as '#', and how often
-    QMap<QString, int> impresos;  // the documents of the tills' books checked, by kind
+    qint64 bloqueos = 0;               // deadlocks the server found
+    QMap<QString, int> mensajes;       // what the cashiers read, digits as '#', and how often
+    QMap<QString, int> impresos;       // the documents of the tills' books checked, by kind
 };
 
 // How a station writes a line of its synchronisation window among its
@@ -98,19 +98,21 @@ inline bool Preparar(const Dia& d, QString* error) {
     Conexion l, c;
     bool ok = objDBAdmin.AbrirBD(l, d.central) && objDBAdmin.AbrirBD(c, d.clientes);
     for (int n = 1; ok && n <= d.facturas; ++n)
-        ok = Hacer(l, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
-                      "cCodMoneda, nTipoCambio) VALUES (?, '01', '900', ?, '900', ?, ?, 'N', 3.5)",
-                 {n, QString("%1").arg(n, 6, 10, QChar('0')), d.totalFactura,
-                  std::round(d.totalFactura / 3.5 * 100) / 100});
+        ok = Hacer(
+            l,
+            "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
+            "cCodMoneda, nTipoCambio) VALUES (?, '01', '900', ?, '900', ?, ?, 'N', 3.5)",
+            {n, QString("%1").arg(n, 6, 10, QChar('0')), d.totalFactura, std::round(d.totalFactura / 3.5 * 100) / 100});
     ok = ok && Hacer(l, "INSERT INTO TipoCredito (cCodTipoCredito, vDscTipoCredito) VALUES ('01', 'COLEGIOS')") &&
          Hacer(l, "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('DETRS', 700, NULL)") &&
          Hacer(l, "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('DETRP', 10, NULL)") &&
          Hacer(l, "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('CTABN', NULL, '00-123-456789')");
     for (int p = 1; ok && p <= kProductos; ++p) {
         const QString codigo = QString("%1").arg(10 + p, 6, 10, QChar('0'));
-        ok = Hacer(l, "INSERT INTO Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, cFlagCanje, "
-                      "nPtosxItem, nFlagServ, bFlagDetracc, bFlagVenta, bFlagDesc) VALUES (?, ?, ?, ?, 1, 0, 0, 0, 0, "
-                      "1, 0)",
+        ok = Hacer(l,
+                   "INSERT INTO Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, cFlagCanje, "
+                   "nPtosxItem, nFlagServ, bFlagDetracc, bFlagVenta, bFlagDesc) VALUES (?, ?, ?, ?, 1, 0, 0, 0, 0, "
+                   "1, 0)",
                    {codigo, QString("PRODUCTO %1").arg(p), "01." + codigo, QString("PRODUCTO %1").arg(p)}) &&
              Hacer(l, "INSERT INTO ArticuloPrecioVenta (cCodArtic, nNumItem, nPrecioVtaNew) VALUES (?, 1, ?)",
                    {codigo, 1.5 * p});
@@ -119,13 +121,15 @@ inline bool Preparar(const Dia& d, QString* error) {
     // The card customers, in a few statements however many.
     for (int desde = 1; ok && desde <= d.tarjetas; desde += 500) {
         const int hasta = std::min(d.tarjetas, desde + 499);
-        ok = Hacer(c, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant, "
-                      "cTranCode) SELECT k, 1, 'CLIENTE', CAST(k AS VARCHAR(10)), 1, 0, 0, 1 FROM "
-                      "generate_series(CAST(? AS INTEGER), CAST(? AS INTEGER)) k",
+        ok = Hacer(c,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant, "
+                   "cTranCode) SELECT k, 1, 'CLIENTE', CAST(k AS VARCHAR(10)), 1, 0, 0, 1 FROM "
+                   "generate_series(CAST(? AS INTEGER), CAST(? AS INTEGER)) k",
                    {desde, hasta}) &&
-             Hacer(c, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dCaduDate) SELECT k, "
-                      "LPAD(CAST(k AS VARCHAR(10)), 8, '0'), 1, 1, '2099-12-31' FROM "
-                      "generate_series(CAST(? AS INTEGER), CAST(? AS INTEGER)) k",
+             Hacer(c,
+                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dCaduDate) SELECT k, "
+                   "LPAD(CAST(k AS VARCHAR(10)), 8, '0'), 1, 1, '2099-12-31' FROM "
+                   "generate_series(CAST(? AS INTEGER), CAST(? AS INTEGER)) k",
                    {desde, hasta});
     }
     if (!ok) *error = objDBAdmin.UltimoError();
@@ -142,11 +146,11 @@ inline bool Preparar(const Dia& d, QString* error) {
 inline const QString kLibro = QStringLiteral("impresos");
 
 struct Impreso {
-    QString tipo;       // venta, full, pago, factura, nota, liquidacion, anulacion
-    QString serie;      // as printed ("TK NRO: serie-número"); the voided document's for a void
+    QString tipo;   // venta, full, pago, factura, nota, liquidacion, anulacion
+    QString serie;  // as printed ("TK NRO: serie-número"); the voided document's for a void
     qint64 numero = 0;
     double importe = -1;  // below 0: not checked
-    QString cliente;    // the customer code ("0": none)
+    QString cliente;      // the customer code ("0": none)
     QString Linea() const {
         return QStringList{tipo, serie, QString::number(numero), QString::number(importe, 'f', 2), cliente}.join('|');
     }
@@ -191,9 +195,16 @@ inline bool Correr(const Dia& d, Resultado& r) {
     QFile::remove(QDir(d.carpeta).filePath("salir"));
     auto carpeta = [&](int i) { return QDir(d.carpeta).filePath("caja" + Caja(i)); };
     auto argumentos = [&](int i) {
-        return QStringList{carpeta(i), Caja(i), QString::number(d.semilla * 1000 + i), QString::number(d.pasos),
-                           d.central, d.clientes, QString::number(d.facturas), QString::number(d.pagos),
-                           QString::number(d.tarjetas), QString::number(d.pausa)};
+        return QStringList{carpeta(i),
+                           Caja(i),
+                           QString::number(d.semilla * 1000 + i),
+                           QString::number(d.pasos),
+                           d.central,
+                           d.clientes,
+                           QString::number(d.facturas),
+                           QString::number(d.pagos),
+                           QString::number(d.tarjetas),
+                           QString::number(d.pausa)};
     };
     std::vector<std::unique_ptr<QProcess>> p(d.cajas + 1);
     auto iniciar = [&](int i) {
@@ -205,8 +216,10 @@ inline bool Correr(const Dia& d, Resultado& r) {
     };
     Conexion obs;
     const bool observar = objDBAdmin.AbrirBD(obs, d.central);
-    const qint64 bloqueosAntes = observar ? Valor(obs, "SELECT deadlocks FROM pg_stat_database WHERE datname = "
-                                                       "current_database()").toLongLong()
+    const qint64 bloqueosAntes = observar ? Valor(obs,
+                                                  "SELECT deadlocks FROM pg_stat_database WHERE datname = "
+                                                  "current_database()")
+                                                .toLongLong()
                                           : 0;
     QElapsedTimer dia;
     dia.start();
@@ -223,10 +236,8 @@ inline bool Correr(const Dia& d, Resultado& r) {
     QElapsedTimer caida, vuelta;
     auto admitirClientes = [&](bool si) {
         Hacer(obs, "ALTER DATABASE " + baseClientes + (si ? " ALLOW_CONNECTIONS true" : " ALLOW_CONNECTIONS false"));
-        if (!si)
-            Hacer(obs, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?", {baseClientes});
-        else
-            vuelta.start();
+        if (!si) Hacer(obs, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?", {baseClientes});
+        else vuelta.start();
     };
     double liberadoEn = 0;
     bool liberado = false, salir = false;
@@ -321,9 +332,9 @@ inline bool Correr(const Dia& d, Resultado& r) {
     if (clientes == Caida) admitirClientes(true);
     r.segundos = dia.nsecsElapsed() / 1e9;
     if (observar) {
-        r.bloqueos = Valor(obs, "SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()")
-                         .toLongLong() -
-                     bloqueosAntes;
+        r.bloqueos =
+            Valor(obs, "SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()").toLongLong() -
+            bloqueosAntes;
         objDBAdmin.CerrarBD(obs);
     }
     for (int i = 1; i <= d.cajas; ++i) {
@@ -394,7 +405,8 @@ inline void CompararFilas(const QString& que, const Filas& estacion, const Filas
             difieren << it.key() + ": en la estación " + it.value() + ", en la central " + otra.value();
     }
     for (auto it = central.cbegin(); it != central.cend(); ++it)
-        if (!estacion.contains(it.key())) difieren << it.key() + ": en la central " + it.value() + ", no en la estación";
+        if (!estacion.contains(it.key()))
+            difieren << it.key() + ": en la central " + it.value() + ", no en la estación";
     constexpr int kContados = 4;
     for (int i = 0; i < std::min<int>(kContados, difieren.size()); ++i) fallas << que + ", " + difieren[i];
     if (difieren.size() > kContados)
@@ -407,8 +419,10 @@ struct ClientesDeTarjetas {
     QHash<QString, QString> porTarjetaLocal, porTarjeta;
     explicit ClientesDeTarjetas(Conexion& c) {
         Recordset rs;
-        if (objDBAdmin.EjecutarConsulta(c, "SELECT t.nTarjNumb, t.IdLocal, t.cClieCode FROM Tarjeta t JOIN Cliente k ON "
-                                           "k.cClieCode = t.cClieCode AND k.IdLocal = t.IdLocal", rs, false))
+        if (objDBAdmin.EjecutarConsulta(c,
+                                        "SELECT t.nTarjNumb, t.IdLocal, t.cClieCode FROM Tarjeta t JOIN Cliente k ON "
+                                        "k.cClieCode = t.cClieCode AND k.IdLocal = t.IdLocal",
+                                        rs, false))
             for (; !rs.Eof(); rs.MoveNext()) {
                 porTarjetaLocal.insert(Normal(rs[0]) + "/" + Normal(rs[1]), Normal(rs[2]));
                 porTarjeta.insert(Normal(rs[0]), Normal(rs[2]));
@@ -434,13 +448,15 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
     // Ticket lines, by their delivery key: the document, its product line,
     // voids, card and customer (the card's, as the customer database holds
     // it).
-    const QString columnasLineas = "nClaveEnvio, cOperCode, cDocTipo, cDocSerie, cDocCodigo, cProdCode, nProdCant, "
-                                   "nProdPrecUnit, nDscto, cOperFlagAnula, cOperCodeAnula, nTarjNumb, IdLocal";
+    const QString columnasLineas =
+        "nClaveEnvio, cOperCode, cDocTipo, cDocSerie, cDocCodigo, cProdCode, nProdCant, "
+        "nProdPrecUnit, nDscto, cOperFlagAnula, cOperCodeAnula, nTarjNumb, IdLocal";
     const QString lineas = AmbasTablas("Operacion", "Operacion_Historico", columnasLineas + ", cFlagSincronizacion") +
                            " o WHERE cProdCode <> 0";
-    const QString lineaSql = "SELECT nClaveEnvio, cOperCode, cDocTipo, cDocSerie, cDocCodigo, cProdCode, nProdCant, "
-                             "nProdPrecUnit, COALESCE(nDscto, 0), cOperFlagAnula, COALESCE(cOperCodeAnula, 0), "
-                             "COALESCE(nTarjNumb, ''), IdLocal";
+    const QString lineaSql =
+        "SELECT nClaveEnvio, cOperCode, cDocTipo, cDocSerie, cDocCodigo, cProdCode, nProdCant, "
+        "nProdPrecUnit, COALESCE(nDscto, 0), cOperFlagAnula, COALESCE(cOperCodeAnula, 0), "
+        "COALESCE(nTarjNumb, ''), IdLocal";
     Filas lineasEstacion;
     {
         const Filas f = LeerFilas(e, lineaSql + " FROM " + lineas);
@@ -453,8 +469,8 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
     }
     Filas lineasCentral;
     {
-        const Filas f = LeerFilas(l, lineaSql + ", cCodiCLie FROM Operacion WHERE cCajaCodi = ? AND cProdCode <> 0",
-                                  {caja});
+        const Filas f =
+            LeerFilas(l, lineaSql + ", cCodiCLie FROM Operacion WHERE cCajaCodi = ? AND cProdCode <> 0", {caja});
         for (auto it = f.cbegin(); it != f.cend(); ++it) {
             QStringList v = it.value().split('|');
             const QString cliente = v.takeLast();
@@ -467,8 +483,9 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
 
     // Advance-sale operations delivered (closed, neither voided nor voiding),
     // by their delivery key, with their customer and product lines.
-    const QString columnasParalelas = "cOperCode, nClaveEnvio, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, "
-                                      "nMontoSoles, cOperCodeRela, nTarjNumb, cOperCodeAnul, cEstado";
+    const QString columnasParalelas =
+        "cOperCode, nClaveEnvio, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, "
+        "nMontoSoles, cOperCodeRela, nTarjNumb, cOperCodeAnul, cEstado";
     const QString paralelas =
         AmbasTablas("OperacionParalela", "OperacionParalela_Historico", columnasParalelas) +
         " o WHERE COALESCE(o.cOperCodeAnul, 0) = 0 AND o.cOperCode NOT IN (SELECT cOperCodeAnul FROM " +
@@ -477,14 +494,15 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
     const QString paralelasSub = "(SELECT * FROM " + paralelas + ")";
     const QString productos = AmbasTablas("OperacionParalelaProducto", "OperacionParalelaProductoHist",
                                           "cOperCode, cProdCode, nProdCant, nProdPrecUnit");
-    auto conLineas = [](const Filas& operaciones, const Filas& lineasDe, const std::function<QString(QStringList&)>& cliente) {
+    auto conLineas = [](const Filas& operaciones, const Filas& lineasDe,
+                        const std::function<QString(QStringList&)>& cliente) {
         Filas f;
         for (auto it = operaciones.cbegin(); it != operaciones.cend(); ++it) {
             QStringList v = it.value().split('|');
             v << cliente(v);
             QStringList suyas;
-            for (auto p = lineasDe.lowerBound(it.key() + "/"); p != lineasDe.cend() && p.key().startsWith(it.key() + "/");
-                 ++p)
+            for (auto p = lineasDe.lowerBound(it.key() + "/");
+                 p != lineasDe.cend() && p.key().startsWith(it.key() + "/"); ++p)
                 suyas << p.key().section('/', 1).replace('/', ':') + "x" + p.value();
             suyas.sort();
             v << suyas.join(';');
@@ -492,23 +510,29 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
         }
         return f;
     };
-    const QString paralelaSql = "SELECT nClaveEnvio, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, nMontoSoles, "
-                                "COALESCE(cOperCodeRela, 0), COALESCE(nTarjNumb, '')";
-    const Filas paralelasEstacion = conLineas(
-        LeerFilas(e, paralelaSql + " FROM " + paralelas),
-        LeerFilas(e, "SELECT o.nClaveEnvio, d.cProdCode, d.nProdCant, d.nProdPrecUnit, COUNT(*) FROM " + productos +
-                         " d JOIN " + paralelasSub + " o ON o.cOperCode = d.cOperCode WHERE d.cProdCode <> 0 "
-                         "GROUP BY o.nClaveEnvio, d.cProdCode, d.nProdCant, d.nProdPrecUnit", {}, 4),
-        [&](QStringList& v) { return clientes.De(v.last()); });
-    const Filas paralelasCentral = conLineas(
-        LeerFilas(l, paralelaSql + ", cCodiCLie FROM OperacionParalela WHERE cCajaCodi = ?", {caja}),
-        LeerFilas(l, "SELECT nClaveEnvio, cProdCode, nProdCant, nProdPrecUnit, COUNT(*) FROM "
-                     "OperacionParalelaProducto WHERE cCajaCodi = ? GROUP BY nClaveEnvio, cProdCode, nProdCant, "
-                     "nProdPrecUnit", {caja}, 4),
-        [](QStringList& v) {
-            const QString cliente = v.takeLast();
-            return cliente.isEmpty() ? Normal(0) : cliente;
-        });
+    const QString paralelaSql =
+        "SELECT nClaveEnvio, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, nMontoSoles, "
+        "COALESCE(cOperCodeRela, 0), COALESCE(nTarjNumb, '')";
+    const Filas paralelasEstacion =
+        conLineas(LeerFilas(e, paralelaSql + " FROM " + paralelas),
+                  LeerFilas(e,
+                            "SELECT o.nClaveEnvio, d.cProdCode, d.nProdCant, d.nProdPrecUnit, COUNT(*) FROM " +
+                                productos + " d JOIN " + paralelasSub +
+                                " o ON o.cOperCode = d.cOperCode WHERE d.cProdCode <> 0 "
+                                "GROUP BY o.nClaveEnvio, d.cProdCode, d.nProdCant, d.nProdPrecUnit",
+                            {}, 4),
+                  [&](QStringList& v) { return clientes.De(v.last()); });
+    const Filas paralelasCentral =
+        conLineas(LeerFilas(l, paralelaSql + ", cCodiCLie FROM OperacionParalela WHERE cCajaCodi = ?", {caja}),
+                  LeerFilas(l,
+                            "SELECT nClaveEnvio, cProdCode, nProdCant, nProdPrecUnit, COUNT(*) FROM "
+                            "OperacionParalelaProducto WHERE cCajaCodi = ? GROUP BY nClaveEnvio, cProdCode, nProdCant, "
+                            "nProdPrecUnit",
+                            {caja}, 4),
+                  [](QStringList& v) {
+                      const QString cliente = v.takeLast();
+                      return cliente.isEmpty() ? Normal(0) : cliente;
+                  });
     CompararFilas("operación de venta futura" + de, paralelasEstacion, paralelasCentral, fallas);
 
     // Advance-sale invoices: what the station recorded done (as the head
@@ -518,10 +542,12 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
     // office stored of each (its key there and the content).
     auto hechos = [&](const char* tipo, const std::function<void(const QVariant&, const QJsonObject&)>& cada) {
         Recordset rs;
-        if (objDBAdmin.EjecutarConsulta(e, Sentencia("SELECT sClaveCentral, sContenido FROM GrabacionCentral WHERE "
-                                                     "cTipo = ? AND cEstado = 'C'", {QString(tipo)}), rs, false))
-            for (; !rs.Eof(); rs.MoveNext())
-                cada(rs[0], QJsonDocument::fromJson(rs[1].toString().toUtf8()).object());
+        if (objDBAdmin.EjecutarConsulta(e,
+                                        Sentencia("SELECT sClaveCentral, sContenido FROM GrabacionCentral WHERE "
+                                                  "cTipo = ? AND cEstado = 'C'",
+                                                  {QString(tipo)}),
+                                        rs, false))
+            for (; !rs.Eof(); rs.MoveNext()) cada(rs[0], QJsonDocument::fromJson(rs[1].toString().toUtf8()).object());
     };
     Filas facturasEstacion;
     hechos("FACTURA", [&](const QVariant& clave, const QJsonObject& o) {
@@ -532,19 +558,22 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
                          Normal(li["nPrecioOrig"].toDouble());
         }
         suyas.sort();
-        facturasEstacion.insert(Normal(clave), QStringList{Normal(o["TipoDoc"].toString()),
-                                                           Normal(o["cSerieDoc"].toString()),
-                                                           Normal(o["NroDoc"].toString()), Normal(o["TotVta"].toDouble()),
-                                                           Normal(o["cClienteCode"].toString()), suyas.join(';')}
-                                                   .join('|'));
+        facturasEstacion.insert(Normal(clave),
+                                QStringList{Normal(o["TipoDoc"].toString()), Normal(o["cSerieDoc"].toString()),
+                                            Normal(o["NroDoc"].toString()), Normal(o["TotVta"].toDouble()),
+                                            Normal(o["cClienteCode"].toString()), suyas.join(';')}
+                                    .join('|'));
     });
     Filas facturasCentral;
     {
         const Filas cabeceras = LeerFilas(
-            l, "SELECT cCodVta, TipoDoc, cSerieDoc, NroDoc, TotVta, cClienteCode FROM Venta01 WHERE cCodCaja = ?", {caja});
+            l, "SELECT cCodVta, TipoDoc, cSerieDoc, NroDoc, TotVta, cClienteCode FROM Venta01 WHERE cCodCaja = ?",
+            {caja});
         const Filas detalle = LeerFilas(
-            l, "SELECT v.cCodVta, d.NroItem, d.cCodartic, d.nQtdVendida, d.nPrecioOrig FROM Venta02 d JOIN Venta01 v ON "
-               "v.cCodVta = d.cCodVta WHERE v.cCodCaja = ?", {caja}, 2);
+            l,
+            "SELECT v.cCodVta, d.NroItem, d.cCodartic, d.nQtdVendida, d.nPrecioOrig FROM Venta02 d JOIN Venta01 v ON "
+            "v.cCodVta = d.cCodVta WHERE v.cCodCaja = ?",
+            {caja}, 2);
         for (auto it = cabeceras.cbegin(); it != cabeceras.cend(); ++it) {
             QStringList suyas;
             for (auto p = detalle.lowerBound(it.key() + "/"); p != detalle.cend() && p.key().startsWith(it.key() + "/");
@@ -571,51 +600,70 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
                                  .join('|'));
     });
     const Filas pagosCentral =
-        LeerFilas(l, "SELECT cSerieDocPago, NroDocPago, Monto, TipoDoc, cSerieDoc, NroDoc FROM Pagos WHERE cCodCaja = ? "
-                     "AND FechaAnulacion IS NULL", {caja}, 2);
+        LeerFilas(l,
+                  "SELECT cSerieDocPago, NroDocPago, Monto, TipoDoc, cSerieDoc, NroDoc FROM Pagos WHERE cCodCaja = ? "
+                  "AND FechaAnulacion IS NULL",
+                  {caja}, 2);
     CompararFilas("pago a cuenta" + de, pagosEstacion, pagosCentral, fallas);
     Filas montosCentral;
-    for (auto it = pagosCentral.cbegin(); it != pagosCentral.cend(); ++it) montosCentral.insert(it.key(), it.value().section('|', 0, 0));
-    CompararFilas("operación de pago a cuenta" + de,
-                  LeerFilas(e, "SELECT cDocSerie, cDocCodigo, nMontoSoles FROM " + paralelas + " AND cOperTipo IN (22, 23)",
-                            {}, 2),
-                  montosCentral, fallas);
+    for (auto it = pagosCentral.cbegin(); it != pagosCentral.cend(); ++it)
+        montosCentral.insert(it.key(), it.value().section('|', 0, 0));
+    CompararFilas(
+        "operación de pago a cuenta" + de,
+        LeerFilas(e, "SELECT cDocSerie, cDocCodigo, nMontoSoles FROM " + paralelas + " AND cOperTipo IN (22, 23)", {},
+                  2),
+        montosCentral, fallas);
 
     // The Z1 details, closing by closing (its key at both ends), per day,
     // warehouse, document type and product: quantity and amount.
     CompararFilas("detalle Z1" + de,
-                  LeerFilas(e, "SELECT 'Z1:' || z.nClaveEnvio, d.dDia, d.cAlmaCode, d.cDocTipo, d.cProdCode, d.nProdCant, "
-                               "d.nMonto FROM EnvioZ1 z JOIN EnvioZ1Detalle d ON d.nEnvio = z.nEnvio", {}, 5),
-                  LeerFilas(l, "SELECT z.cCierre, " + Dialecto::SoloFecha(l, "d.dOperFech") + ", d.cAlmaCode, "
-                               "d.cdocTipo, d.cProdCode, SUM(d.nProdCant), SUM(d.nMonto) FROM TDETALLEZ1 d LEFT JOIN "
-                               "TCABECERAZ1 z ON z.nidZ1 = d.nidZ1 WHERE d.cCajaCodi = ? GROUP BY z.cCierre, " +
-                               Dialecto::SoloFecha(l, "d.dOperFech") + ", d.cAlmaCode, d.cdocTipo, d.cProdCode",
+                  LeerFilas(e,
+                            "SELECT 'Z1:' || z.nClaveEnvio, d.dDia, d.cAlmaCode, d.cDocTipo, d.cProdCode, d.nProdCant, "
+                            "d.nMonto FROM EnvioZ1 z JOIN EnvioZ1Detalle d ON d.nEnvio = z.nEnvio",
+                            {}, 5),
+                  LeerFilas(l,
+                            "SELECT z.cCierre, " + Dialecto::SoloFecha(l, "d.dOperFech") +
+                                ", d.cAlmaCode, "
+                                "d.cdocTipo, d.cProdCode, SUM(d.nProdCant), SUM(d.nMonto) FROM TDETALLEZ1 d LEFT JOIN "
+                                "TCABECERAZ1 z ON z.nidZ1 = d.nidZ1 WHERE d.cCajaCodi = ? GROUP BY z.cCierre, " +
+                                Dialecto::SoloFecha(l, "d.dOperFech") + ", d.cAlmaCode, d.cdocTipo, d.cProdCode",
                             {caja}, 5),
                   fallas);
     // And per product against what the till sold: the sales' lines (a voided
     // sale and its void cancel out) and the consumption notes' products.
     CompararFilas(
         "Z1 por producto frente a lo vendido" + de,
-        LeerFilas(e, "SELECT cProdCode, SUM(cant), SUM(monto) FROM (SELECT cProdCode, nProdCant AS cant, "
-                     "ROUND(nProdCant * nProdPrecUnit, 2) AS monto FROM " + lineas + " UNION ALL SELECT d.cProdCode, "
-                     "d.nProdCant, ROUND(d.nProdCant * d.nProdPrecUnit, 2) FROM " + productos + " d JOIN " +
-                     AmbasTablas("OperacionParalela", "OperacionParalela_Historico", "cOperCode, cDocTipo, "
-                                 "cOperCodeAnul") + " o ON o.cOperCode = d.cOperCode WHERE d.cProdCode <> 0 AND "
-                     "o.cDocTipo = '11' AND COALESCE(o.cOperCodeAnul, 0) = 0) x GROUP BY cProdCode "
-                     "HAVING SUM(cant) <> 0"),
-        LeerFilas(l, "SELECT CAST(cProdCode AS INTEGER), SUM(nProdCant), SUM(nMonto) FROM TDETALLEZ1 WHERE cCajaCodi = ? "
-                     "GROUP BY CAST(cProdCode AS INTEGER) HAVING SUM(nProdCant) <> 0", {caja}),
+        LeerFilas(e,
+                  "SELECT cProdCode, SUM(cant), SUM(monto) FROM (SELECT cProdCode, nProdCant AS cant, "
+                  "ROUND(nProdCant * nProdPrecUnit, 2) AS monto FROM " +
+                      lineas +
+                      " UNION ALL SELECT d.cProdCode, "
+                      "d.nProdCant, ROUND(d.nProdCant * d.nProdPrecUnit, 2) FROM " +
+                      productos + " d JOIN " +
+                      AmbasTablas("OperacionParalela", "OperacionParalela_Historico",
+                                  "cOperCode, cDocTipo, "
+                                  "cOperCodeAnul") +
+                      " o ON o.cOperCode = d.cOperCode WHERE d.cProdCode <> 0 AND "
+                      "o.cDocTipo = '11' AND COALESCE(o.cOperCodeAnul, 0) = 0) x GROUP BY cProdCode "
+                      "HAVING SUM(cant) <> 0"),
+        LeerFilas(l,
+                  "SELECT CAST(cProdCode AS INTEGER), SUM(nProdCant), SUM(nMonto) FROM TDETALLEZ1 WHERE cCajaCodi = ? "
+                  "GROUP BY CAST(cProdCode AS INTEGER) HAVING SUM(nProdCant) <> 0",
+                  {caja}),
         fallas);
 
     // Points as delivered, by their delivery key: the customer who got them,
     // how many, for which document (a voided document's taken back).
     CompararFilas("registro de puntos" + de,
-                  LeerFilas(e, "SELECT a.nClaveEnvio, a.cClieCode, a.nPuntCant, a.cDocTipo, a.cDocSerie, a.cDocCodigo "
-                               "FROM Acumulacion_Punto a WHERE a.cSincroFlag = 1 AND NOT EXISTS (SELECT 1 FROM "
-                               "Extorno_Punto x WHERE x.cDocTipo = a.cDocTipo AND x.cDocSerie = a.cDocSerie AND "
-                               "x.cDocCodigo = a.cDocCodigo)"),
-                  LeerFilas(c, "SELECT nClaveEnvio, cClieCode, nPuntCant, cDocTipo, cDocSerie, cDocCodigo FROM "
-                               "Acumulacion_Punto WHERE cCajaCodi = ?", {caja}),
+                  LeerFilas(e,
+                            "SELECT a.nClaveEnvio, a.cClieCode, a.nPuntCant, a.cDocTipo, a.cDocSerie, a.cDocCodigo "
+                            "FROM Acumulacion_Punto a WHERE a.cSincroFlag = 1 AND NOT EXISTS (SELECT 1 FROM "
+                            "Extorno_Punto x WHERE x.cDocTipo = a.cDocTipo AND x.cDocSerie = a.cDocSerie AND "
+                            "x.cDocCodigo = a.cDocCodigo)"),
+                  LeerFilas(c,
+                            "SELECT nClaveEnvio, cClieCode, nPuntCant, cDocTipo, cDocSerie, cDocCodigo FROM "
+                            "Acumulacion_Punto WHERE cCajaCodi = ?",
+                            {caja}),
                   fallas);
 
     // What the cashier was handed, each document at both ends with its
@@ -651,8 +699,8 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
                 const char* donde = estacion ? "la estación" : "la central";
                 QVariantList v{i.serie, i.numero};
                 if (!estacion) v.prepend(caja);
-                if (!objDBAdmin.EjecutarConsulta(*cnn, Sentencia(estacion ? documentoEstacion : documentoCentral, v), rs,
-                                                 false) ||
+                if (!objDBAdmin.EjecutarConsulta(*cnn, Sentencia(estacion ? documentoEstacion : documentoCentral, v),
+                                                 rs, false) ||
                     rs.Eof() || rs[0].isNull()) {
                     impresos << doc + QString(": no está en ") + donde;
                     continue;
@@ -669,8 +717,7 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
             if (!pagosCentral.contains(clave) || !pagosEstacion.contains(clave))
                 impresos << doc + ": su número no es el de un pago de la caja en " +
                                 (pagosCentral.contains(clave) ? "la estación" : "la central");
-            else
-                importe(pagosCentral.value(clave).section('|', 0, 0), "la central");
+            else importe(pagosCentral.value(clave).section('|', 0, 0), "la central");
         } else if (i.tipo == "factura") {
             bool hallada = false;
             for (auto it = facturasCentral.cbegin(); it != facturasCentral.cend(); ++it) {
@@ -733,45 +780,55 @@ inline void Comparar(const Dia& d, Resultado& r) {
                                            "cDocSerie, cDocCodigo") +
                                " o WHERE cProdCode <> 0";
         const QString todasParalelas = AmbasTablas("OperacionParalela", "OperacionParalela_Historico",
-                                                   "cOperCode, cOperTipo, nMontoSoles, cOperCodeRela") + " o";
+                                                   "cOperCode, cOperTipo, nMontoSoles, cOperCodeRela") +
+                                       " o";
         // What the station recorded on each invoice: its payments (as it
         // sent them) and its consumption notes.
         Recordset rp;
-        if (objDBAdmin.EjecutarConsulta(e, "SELECT sContenido FROM GrabacionCentral WHERE cTipo = 'PAGO' AND "
-                                           "cEstado = 'C'", rp, false))
+        if (objDBAdmin.EjecutarConsulta(e,
+                                        "SELECT sContenido FROM GrabacionCentral WHERE cTipo = 'PAGO' AND "
+                                        "cEstado = 'C'",
+                                        rp, false))
             for (; !rp.Eof(); rp.MoveNext()) {
                 const QJsonObject o = QJsonDocument::fromJson(rp[0].toString().toUtf8()).object();
                 pagadoDocumento[o["TipoDoc"].toString() + "/" + o["cSerieDoc"].toString() + "/" +
                                 QString::number(o["NroDoc"].toString().toInt())] += o["Monto"].toDouble();
             }
         Recordset rn;
-        if (objDBAdmin.EjecutarConsulta(e, "SELECT cOperCodeRela, SUM(nMontoSoles) FROM " + todasParalelas +
-                                               " WHERE cOperTipo = 21 GROUP BY cOperCodeRela", rn, false))
+        if (objDBAdmin.EjecutarConsulta(e,
+                                        "SELECT cOperCodeRela, SUM(nMontoSoles) FROM " + todasParalelas +
+                                            " WHERE cOperTipo = 21 GROUP BY cOperCodeRela",
+                                        rn, false))
             for (; !rn.Eof(); rn.MoveNext()) consumidoDocumento[rn[0].toLongLong()] += rn[1].toDouble();
         // Points as delivered, per customer, less what voids took back.
         Recordset rs;
-        if (objDBAdmin.EjecutarConsulta(e, "SELECT a.cClieCode, SUM(a.nPuntCant) FROM Acumulacion_Punto a WHERE "
-                                           "a.cSincroFlag = 1 AND NOT EXISTS (SELECT 1 FROM Extorno_Punto x WHERE "
-                                           "x.cDocTipo = a.cDocTipo AND x.cDocSerie = a.cDocSerie AND x.cDocCodigo = "
-                                           "a.cDocCodigo) GROUP BY a.cClieCode", rs, false))
+        if (objDBAdmin.EjecutarConsulta(e,
+                                        "SELECT a.cClieCode, SUM(a.nPuntCant) FROM Acumulacion_Punto a WHERE "
+                                        "a.cSincroFlag = 1 AND NOT EXISTS (SELECT 1 FROM Extorno_Punto x WHERE "
+                                        "x.cDocTipo = a.cDocTipo AND x.cDocSerie = a.cDocSerie AND x.cDocCodigo = "
+                                        "a.cDocCodigo) GROUP BY a.cClieCode",
+                                        rs, false))
             for (; !rs.Eof(); rs.MoveNext()) puntosClientes[Normal(rs[0])] += rs[1].toDouble();
         // Nothing owed.
-        const int debe = Valor(e, "SELECT (SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P') + "
-                                  "(SELECT COUNT(*) FROM " + lineas + " AND COALESCE(cFlagSincronizacion, '0') <> '1') + "
-                                  "(SELECT COUNT(*) FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, "
-                                  "'0') <> '1') + "
-                                  "(SELECT COUNT(*) FROM EnvioZ1 WHERE cSincroFlag = 0) + "
-                                  "(SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0) + "
-                                  "(SELECT COUNT(*) FROM Anulacion_Pago WHERE cSincroFlag = 0) + "
-                                  "(SELECT COUNT(*) FROM Extorno_Punto WHERE cSincroFlag = 0) + "
-                                  "(SELECT COUNT(*) FROM Acumulacion_Punto WHERE COALESCE(cSincroFlag, 0) = 0)")
+        const int debe = Valor(e,
+                               "SELECT (SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P') + "
+                               "(SELECT COUNT(*) FROM " +
+                                   lineas +
+                                   " AND COALESCE(cFlagSincronizacion, '0') <> '1') + "
+                                   "(SELECT COUNT(*) FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, "
+                                   "'0') <> '1') + "
+                                   "(SELECT COUNT(*) FROM EnvioZ1 WHERE cSincroFlag = 0) + "
+                                   "(SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0) + "
+                                   "(SELECT COUNT(*) FROM Anulacion_Pago WHERE cSincroFlag = 0) + "
+                                   "(SELECT COUNT(*) FROM Extorno_Punto WHERE cSincroFlag = 0) + "
+                                   "(SELECT COUNT(*) FROM Acumulacion_Punto WHERE COALESCE(cSincroFlag, 0) = 0)")
                              .toInt();
         if (debe != 0) r.fallas << QString("la caja %1 aún debe %2 filas a las centrales").arg(caja).arg(debe);
         // Numbers: one document per number within the till's series (the
         // rows voiding a sale carry none).
         const int repetidos = Valor(e, "SELECT COUNT(*) FROM (SELECT cDocTipo, cDocSerie, cDocCodigo FROM " + lineas +
-                                       " AND COALESCE(cOperCodeAnula, 0) = 0 GROUP BY cDocTipo, cDocSerie, "
-                                       "cDocCodigo HAVING COUNT(DISTINCT cOperCode) > 1) x")
+                                           " AND COALESCE(cOperCodeAnula, 0) = 0 GROUP BY cDocTipo, cDocSerie, "
+                                           "cDocCodigo HAVING COUNT(DISTINCT cOperCode) > 1) x")
                                   .toInt();
         if (repetidos != 0) r.fallas << QString("la caja %1 repitió %2 números").arg(caja).arg(repetidos);
         for (const QString& m : LeerLineas(QDir(d.carpeta).filePath("caja" + caja + "/mensajes"))) {
@@ -791,51 +848,60 @@ inline void Comparar(const Dia& d, Resultado& r) {
     // what it holds of the notes is what the tills recorded; nothing
     // consumed beyond the invoice.
     Recordset rv;
-    if (objDBAdmin.EjecutarConsulta(l, "SELECT cCodVta, TipoDoc, cSerieDoc, NroDoc, TotVta, COALESCE(bLiquidado, 0) "
-                                       "FROM Venta01 ORDER BY cCodVta", rv, false))
+    if (objDBAdmin.EjecutarConsulta(l,
+                                    "SELECT cCodVta, TipoDoc, cSerieDoc, NroDoc, TotVta, COALESCE(bLiquidado, 0) "
+                                    "FROM Venta01 ORDER BY cCodVta",
+                                    rv, false))
         for (; !rv.Eof(); rv.MoveNext()) {
             const qint64 codigo = rv[0].toLongLong();
             const QString doc = rv[1].toString() + "/" + rv[2].toString() + "/" + QString::number(rv[3].toInt());
             bool vigente = false;
             double saldo = 0, saldoUSD = 0;
-            if (!ProcedimientosCentral::SaldoDocumento(l, rv[1].toString(), rv[2].toString(), rv[3].toInt(),
-                                                       &vigente, &saldo, &saldoUSD)) {
+            if (!ProcedimientosCentral::SaldoDocumento(l, rv[1].toString(), rv[2].toString(), rv[3].toInt(), &vigente,
+                                                       &saldo, &saldoUSD)) {
                 r.fallas << "no se leyó el saldo del documento " + doc;
                 continue;
             }
             igual("saldo del documento " + doc,
                   rv[5].toInt() == 1 ? 0.0 : rv[4].toDouble() - pagadoDocumento.value(doc), saldo);
             const double consumido =
-                Valor(l, "SELECT COALESCE(SUM(nMontoSoles), 0) FROM OperacionParalela WHERE cOperTipo = 21 AND "
-                         "cOperCodeRela = ?",
+                Valor(l,
+                      "SELECT COALESCE(SUM(nMontoSoles), 0) FROM OperacionParalela WHERE cOperTipo = 21 AND "
+                      "cOperCodeRela = ?",
                       {codigo})
                     .toDouble();
             igual("consumido del documento " + doc, consumidoDocumento.value(codigo), consumido);
             if (consumido > rv[4].toDouble() + 0.005)
-                r.fallas << QString("el documento %1 se consumió de más: %2 de %3").arg(doc).arg(consumido).arg(
-                                rv[4].toDouble());
+                r.fallas << QString("el documento %1 se consumió de más: %2 de %3")
+                                .arg(doc)
+                                .arg(consumido)
+                                .arg(rv[4].toDouble());
         }
     // No invoice overpaid; no payment number twice in its series.
     const int sobrepagadas =
-        Valor(l, "SELECT COUNT(*) FROM Venta01 v WHERE v.TotVta + 0.001 < (SELECT COALESCE(SUM(p.Monto), 0) FROM Pagos "
-                 "p WHERE p.TipoDoc = v.TipoDoc AND p.cSerieDoc = v.cSerieDoc AND p.NroDoc = v.NroDoc AND "
-                 "p.FechaAnulacion IS NULL)")
+        Valor(l,
+              "SELECT COUNT(*) FROM Venta01 v WHERE v.TotVta + 0.001 < (SELECT COALESCE(SUM(p.Monto), 0) FROM Pagos "
+              "p WHERE p.TipoDoc = v.TipoDoc AND p.cSerieDoc = v.cSerieDoc AND p.NroDoc = v.NroDoc AND "
+              "p.FechaAnulacion IS NULL)")
             .toInt();
     if (sobrepagadas != 0) r.fallas << QString("%1 facturas pagadas de más").arg(sobrepagadas);
-    const int pagosRepetidos = Valor(l, "SELECT COUNT(*) FROM (SELECT cSerieDocPago, NroDocPago FROM Pagos GROUP BY "
-                                        "cSerieDocPago, NroDocPago HAVING COUNT(*) > 1) x")
+    const int pagosRepetidos = Valor(l,
+                                     "SELECT COUNT(*) FROM (SELECT cSerieDocPago, NroDocPago FROM Pagos GROUP BY "
+                                     "cSerieDocPago, NroDocPago HAVING COUNT(*) > 1) x")
                                    .toInt();
     if (pagosRepetidos != 0) r.fallas << QString("%1 números de pago repetidos").arg(pagosRepetidos);
     const int boletasRepetidas =
-        Valor(l, "SELECT COUNT(*) FROM (SELECT cCajaCodi, cDocTipo, cDocSerie, cDocCodigo FROM Operacion WHERE "
-                 "COALESCE(cOperCodeAnula, 0) = 0 GROUP BY cCajaCodi, cDocTipo, cDocSerie, cDocCodigo HAVING "
-                 "COUNT(DISTINCT cOperCode) > 1) x")
+        Valor(l,
+              "SELECT COUNT(*) FROM (SELECT cCajaCodi, cDocTipo, cDocSerie, cDocCodigo FROM Operacion WHERE "
+              "COALESCE(cOperCodeAnula, 0) = 0 GROUP BY cCajaCodi, cDocTipo, cDocSerie, cDocCodigo HAVING "
+              "COUNT(DISTINCT cOperCode) > 1) x")
             .toInt();
     if (boletasRepetidas != 0) r.fallas << QString("%1 números repetidos en la central").arg(boletasRepetidas);
-    r.entregas = Valor(l, "SELECT (SELECT COUNT(DISTINCT cCajaCodi || '-' || cOperCode) FROM Operacion) + "
-                          "(SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM TCABECERAZ1) + "
-                          "(SELECT COUNT(*) FROM Venta01) + (SELECT COUNT(*) FROM OperacionParalela WHERE "
-                          "cOperTipo NOT IN (22, 23))")
+    r.entregas = Valor(l,
+                       "SELECT (SELECT COUNT(DISTINCT cCajaCodi || '-' || cOperCode) FROM Operacion) + "
+                       "(SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM TCABECERAZ1) + "
+                       "(SELECT COUNT(*) FROM Venta01) + (SELECT COUNT(*) FROM OperacionParalela WHERE "
+                       "cOperTipo NOT IN (22, 23))")
                      .toLongLong() +
                  Valor(c, "SELECT COUNT(*) FROM Acumulacion_Punto").toLongLong();
     objDBAdmin.CerrarBD(l);

@@ -1,16 +1,16 @@
 #include "DiaSembrado.h"
 
 #include <QRandomGenerator>
-#include <cmath>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
+#include <QLineEdit>
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
-#include <QLineEdit>
 
 #include "core/CorrelativosImpresion.h"
 #include "core/FilasMemoria.h"
@@ -234,8 +234,13 @@ struct Jornada {
                 v.vuelto = Centavos(ASoles(v.dolares, libro.tasa) - Fraccion(v.total));
             }
         }
-        PantallaVentaRapida pantalla{v.factura ? kRuc : QString(), QString::number(v.lineas.last().cantidad),
-                                     QString(), QString(), QString(), -1, QString()};
+        PantallaVentaRapida pantalla{v.factura ? kRuc : QString(),
+                                     QString::number(v.lineas.last().cantidad),
+                                     QString(),
+                                     QString(),
+                                     QString(),
+                                     -1,
+                                     QString()};
         PagoVentaRapida pago;
         GrabacionVentaRapida g(r, pantalla, pago);
         // The change dialog as the cashier fills it.
@@ -609,7 +614,12 @@ struct Jornada {
         pg.numero = g.nNumero;
         pg.ticket = Papel();
         libro.pagos << pg;
-        libro.pasos << QString("pago %1 %2-%3 de %4-%5").arg(pg.codigo).arg(pg.serie).arg(pg.numero).arg(fa.serie).arg(fa.numero);
+        libro.pasos << QString("pago %1 %2-%3 de %4-%5")
+                           .arg(pg.codigo)
+                           .arg(pg.serie)
+                           .arg(pg.numero)
+                           .arg(fa.serie)
+                           .arg(fa.numero);
         return true;
     }
 
@@ -793,8 +803,9 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
             e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = ?, sTeclDesc = ? WHERE cTeclCode = ?",
                        {p.codigo, p.corta, p.tecla});
     }
-    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cCodiTurno = NULL, iCierreCaja = 6, cOperId = 0, cOperIdP = 0, "
-                         "GAVETA = 'N'");
+    e.Ejecutar(cnnLocal,
+               "UPDATE CONFIGURACION SET cCodiTurno = NULL, iCierreCaja = 6, cOperId = 0, cOperIdP = 0, "
+               "GAVETA = 'N'");
     static const qint64 soles[] = {0, 10000, 25000}, dolares[] = {0, 2000};
     QRandomGenerator azar(semilla);
     libro.aperturaSoles = soles[azar.bounded(3)];
@@ -838,12 +849,12 @@ bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro) {
         else if (r <= 94) ok = j.LiquidacionDelDia();
         else ok = j.RetiroDelDia();
         if (!ok) {
-            QTest::qFail(qPrintable(QString("Semilla %1, paso %2 (%3) no se grabó (%4); mensajes: %5")
-                                        .arg(semilla)
-                                        .arg(paso)
-                                        .arg(j.intento, libro.pasos.mid(antes).join(", "),
-                                             e.mensajes.Textos().join(" | "))),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                qPrintable(QString("Semilla %1, paso %2 (%3) no se grabó (%4); mensajes: %5")
+                               .arg(semilla)
+                               .arg(paso)
+                               .arg(j.intento, libro.pasos.mid(antes).join(", "), e.mensajes.Textos().join(" | "))),
+                __FILE__, __LINE__);
             return false;
         }
     }

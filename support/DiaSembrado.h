@@ -40,17 +40,17 @@ qint64 Centavos(const Fraccion& f);
 QString Texto(qint64 centavos, bool bMiles = false);
 
 // A rate in thousandths of a sol per dollar (3.725 is 3725).
-Fraccion ASoles(qint64 dolares, int tasa);    // cents of dollars to cents of soles, exact
-Fraccion ADolares(qint64 soles, int tasa);    // the other way
+Fraccion ASoles(qint64 dolares, int tasa);  // cents of dollars to cents of soles, exact
+Fraccion ADolares(qint64 soles, int tasa);  // the other way
 
 // ---- what the day sells -----------------------------------------------------
 
 struct Producto {
     int codigo;
     QString corta, larga, catalogo;
-    qint64 precio;   // cents
+    qint64 precio;  // cents
     bool servicio;
-    int tecla;       // quick register key (0: none)
+    int tecla;  // quick register key (0: none)
 };
 const QList<Producto>& Productos();
 const Producto& ProductoDe(int codigo);
@@ -76,20 +76,20 @@ Fraccion Suma(const QList<Linea>& l);
 struct Venta {
     bool rapida = true;
     bool factura = false;
-    bool tarjeta = false;       // paid by card voucher
-    bool conVuelto = false;     // the quick register's "C/VUELTO" sale
-    int codigo = 0;             // cOperCode
+    bool tarjeta = false;    // paid by card voucher
+    bool conVuelto = false;  // the quick register's "C/VUELTO" sale
+    int codigo = 0;          // cOperCode
     QString serie;
     int numero = 0;
     QList<Linea> lineas;
-    qint64 total = 0;           // what the customer owes, to the cent
+    qint64 total = 0;                                                 // what the customer owes, to the cent
     qint64 efectivo = 0, dolares = 0, vuelto = 0, vueltoDolares = 0;  // handed over and given back
     bool anulada = false;
     QString ticket;
 };
 
 struct OrdenConsumo {
-    int codigo = 0;             // OperacionParalela's
+    int codigo = 0;  // OperacionParalela's
     QString serie;
     int numero = 0;
     QList<Linea> lineas;
@@ -98,21 +98,21 @@ struct OrdenConsumo {
     QString ticket;
 };
 
-struct Factura {                // an advance-sale factura or boleta
+struct Factura {  // an advance-sale factura or boleta
     qint64 codVta = 0;
     bool factura = true;
-    bool dolares = false;       // its currency
+    bool dolares = false;  // its currency
     QString serie;
     int numero = 0;
     QList<Linea> lineas;
     qint64 total = 0, totalDolares = 0;  // soles and dollars as issued
     qint64 igv = 0, servicio = 0;
-    int tasa = 0;               // the rate it was issued at
+    int tasa = 0;  // the rate it was issued at
     bool liquidada = false;
     QString ticket;
 };
 
-struct Pago {                   // a payment on account
+struct Pago {  // a payment on account
     int codigo = 0;
     bool efectivo = true;       // PADE (else PADV, by card)
     bool dolares = false;       // paid in dollars
@@ -120,7 +120,7 @@ struct Pago {                   // a payment on account
     int factura = -1;           // index into Libro::facturas
     QString serie;
     int numero = 0;
-    qint64 saldo = 0;           // the invoice's balance after it, in the invoice's currency
+    qint64 saldo = 0;  // the invoice's balance after it, in the invoice's currency
     bool anulado = false;
     QString ticket;
 };
@@ -138,21 +138,21 @@ struct Nota {
 struct Liquidacion {
     int codigo = 0;
     int factura = -1;
-    QList<int> notas;           // indexes into Libro::notas
-    qint64 pagado = 0;          // the invoice's payments, soles
-    Fraccion consumido;         // its notes' lines
+    QList<int> notas;    // indexes into Libro::notas
+    qint64 pagado = 0;   // the invoice's payments, soles
+    Fraccion consumido;  // its notes' lines
     qint64 efectivo = 0, vuelto = 0;
     QString ticket;
 };
 
 struct Anulacion {
     enum Tipo { Venta, Orden, PagoCuenta } tipo = Venta;
-    int indice = 0;             // into ventas, ordenes or pagos
+    int indice = 0;  // into ventas, ordenes or pagos
     QString ticket;
 };
 
 struct Reimpresion {
-    int venta = 0;              // index into ventas
+    int venta = 0;  // index into ventas
     QString ticket;
 };
 

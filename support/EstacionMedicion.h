@@ -8,12 +8,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "SinMensajes.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "SinMensajes.h"
 
 namespace Medicion {
 

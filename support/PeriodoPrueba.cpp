@@ -75,14 +75,14 @@ int Venta(int tipo, const QStringList& filas, const QString& efectivo, const QSt
 // An advance-sale operation stored as the workspace stores it.
 void Paralela(EstacionPrueba& e, int codigo, int tipo, double soles, double efectivoDolares, int rela,
               const QString& doc, const QString& serie) {
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
-               "nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, cFlagSincronizacion, "
-               "cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, nVueltoDolares, cDocSerie, cDocCodigo, "
-               "cDocTipo) VALUES (?, ?, '2026-12-12 09:00:00', '', 1, ?, ?, ?, 0, 'G', '1', '05', '0', '01', "
-               "'cajero', ?, ?, 0, ?, ?, ?)",
-               {codigo, tipo, soles, efectivoDolares, tipo == 21 ? 0.0 : soles, rela, efectivoDolares, serie, codigo,
-                doc});
+    e.Ejecutar(
+        cnnLocal,
+        "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
+        "nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, cFlagSincronizacion, "
+        "cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, nVueltoDolares, cDocSerie, cDocCodigo, "
+        "cDocTipo) VALUES (?, ?, '2026-12-12 09:00:00', '', 1, ?, ?, ?, 0, 'G', '1', '05', '0', '01', "
+        "'cajero', ?, ?, 0, ?, ?, ?)",
+        {codigo, tipo, soles, efectivoDolares, tipo == 21 ? 0.0 : soles, rela, efectivoDolares, serie, codigo, doc});
 }
 
 }  // namespace
@@ -109,21 +109,23 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     if (!e.CrearCentrales(motor)) return false;
     Valores();
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.00)");
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-               "nActivo, cFlagServicio, cCodCatalogo) VALUES "
-               "('01', 12, 'GASEOSA', 'GASEOSA', 10, 1, 1, 1, 'C12'), ('02', 12, 'GASEOSA', 'GASEOSA', 10, 1, 1, 1, 'C12'), "
-               "('01', 14, 'CHOCOLATE', 'CHOCOLATE', 5, 1, 1, 0, 'C14')");
+    e.Ejecutar(
+        cnnLocal,
+        "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+        "nActivo, cFlagServicio, cCodCatalogo) VALUES "
+        "('01', 12, 'GASEOSA', 'GASEOSA', 10, 1, 1, 1, 'C12'), ('02', 12, 'GASEOSA', 'GASEOSA', 10, 1, 1, 1, 'C12'), "
+        "('01', 14, 'CHOCOLATE', 'CHOCOLATE', 5, 1, 1, 0, 'C14')");
 
     // The last closing: a sale closed; another of that day still open (its
     // product and payment rows); the watermarks and the Z of 22:00.
     const auto Anterior = [&](int codigo, int abierta, int producto, double cant, double precio, double soles) {
-        e.Ejecutar(cnnLocal,
-                   "INSERT INTO Operacion (cOperCode, cUserDesc, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
-                   "nMontoSoles, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, cDocTipo, cDocSerie, "
-                   "cDocCodigo, nServicio, cOperFlagAbierto) "
-                   "VALUES (?, 'cajero', '01', ?, ?, ?, ?, 0, '2026-12-11 20:00:00', 1, '05', '01', '02', '005', ?, 0, ?)",
-                   {codigo, producto, cant, precio, soles, codigo, abierta});
+        e.Ejecutar(
+            cnnLocal,
+            "INSERT INTO Operacion (cOperCode, cUserDesc, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
+            "nMontoSoles, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, cDocTipo, cDocSerie, "
+            "cDocCodigo, nServicio, cOperFlagAbierto) "
+            "VALUES (?, 'cajero', '01', ?, ?, ?, ?, 0, '2026-12-11 20:00:00', 1, '05', '01', '02', '005', ?, 0, ?)",
+            {codigo, producto, cant, precio, soles, codigo, abierta});
     };
     Anterior(1, 0, 14, 1, 5, 0);
     Anterior(1, 0, 0, 1, 0, 5);

@@ -32,21 +32,21 @@ bool Preparar(EstacionPrueba& e, Motor motor);
 
 // The figures the money gives, to the cent.
 namespace Esperado {
-constexpr double kVentas = 123.00;        // A + B + C: register sales not voided
-constexpr double kBoletas = 113.00;       // A + B
-constexpr double kFacturas = 10.00;       // C
-constexpr double kItems = 24;             // 2 + 1 + 20 + 1
-constexpr double kOrdenes = 18.00;        // E
-constexpr double kNotas = 60.00;          // the note of G
-constexpr double kVoucher = 90.00;        // B
-constexpr double kNulos = -18.00;         // the void of D
-constexpr double kEfectivoRegistro = 33.00;   // A (30 - 7) + C: cash of boletas and facturas
-constexpr double kEfectivoFilas = 91.00;      // + E 18 + G 40: every cash row
-constexpr double kCajaRegistro = 133.00;      // opening 100 + 33
-constexpr double kCajaSoles = 711.00;         // 100 + 91 + F 500 + the payment of G 20
-constexpr double kCajaDolares = 10.00;        // the opening: no dollar moved
-constexpr double kIgv = 18.43;            // IGV held in A, B and C
-constexpr double kServicio = 2.19;        // service held in A and C
+constexpr double kVentas = 123.00;           // A + B + C: register sales not voided
+constexpr double kBoletas = 113.00;          // A + B
+constexpr double kFacturas = 10.00;          // C
+constexpr double kItems = 24;                // 2 + 1 + 20 + 1
+constexpr double kOrdenes = 18.00;           // E
+constexpr double kNotas = 60.00;             // the note of G
+constexpr double kVoucher = 90.00;           // B
+constexpr double kNulos = -18.00;            // the void of D
+constexpr double kEfectivoRegistro = 33.00;  // A (30 - 7) + C: cash of boletas and facturas
+constexpr double kEfectivoFilas = 91.00;     // + E 18 + G 40: every cash row
+constexpr double kCajaRegistro = 133.00;     // opening 100 + 33
+constexpr double kCajaSoles = 711.00;        // 100 + 91 + F 500 + the payment of G 20
+constexpr double kCajaDolares = 10.00;       // the opening: no dollar moved
+constexpr double kIgv = 18.43;               // IGV held in A, B and C
+constexpr double kServicio = 2.19;           // service held in A and C
 }  // namespace Esperado
 
 }  // namespace PeriodoPrueba

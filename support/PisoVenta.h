@@ -8,8 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "core/Esquema.h"
 #include "SqliteDirecto.h"
+#include "core/Esquema.h"
 
 class PisoVenta {
 public:
@@ -26,22 +26,26 @@ public:
 
     bool Venta(int n, int nLineas, const QString& sTexto) {
         if (!m_bd.Sql("BEGIN")) return false;
-        bool ok = m_bd.Ejecutar(Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                                          {"B01", n, "02"})) &&
-                  m_bd.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = ? WHERE prn = ?", {n % 999999 + 1, 1}));
+        bool ok =
+            m_bd.Ejecutar(Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
+                                    {"B01", n, "02"})) &&
+            m_bd.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = ? WHERE prn = ?", {n % 999999 + 1, 1}));
         for (int i = 1; ok && i <= nLineas; ++i)
-            ok = m_bd.Ejecutar(Sentencia(kFila, {n, "cajero", "", "01", 100 + i, 1, 2.5 * i, 0, "2026-12-12 10:30:00",
-                                                 1, "03", "1", 0.0, QVariant(), QVariant(), n, "", "B01", "02",
-                                                 QVariant()}));
-        ok = ok &&
-             m_bd.Ejecutar(Sentencia(kFila, {n, "cajero", "", "01", 0, 1, 0.0, 0, "2026-12-12 10:30:00", 1, "03", "1",
-                                             QVariant(), 37.5, 0.0, n, "", "B01", "02", QVariant()})) &&
-             m_bd.Ejecutar(Sentencia("UPDATE Config_Documento SET cOperCode = ?, cUserDesc = ? WHERE cTipoDoc = ?",
-                                     {n, "cajero", "02"})) &&
-             m_bd.Ejecutar(Sentencia("INSERT INTO UltimoTicket (cRegistro, cOperCode, sTexto) VALUES (?, ?, ?) "
-                                     "ON CONFLICT (cRegistro) DO UPDATE SET cOperCode = excluded.cOperCode, "
-                                     "sTexto = excluded.sTexto",
-                                     {"RAPIDA", n, sTexto}));
+            ok = m_bd.Ejecutar(Sentencia(
+                kFila, {n,    "cajero",  "",  "01", 100 + i,    1,          2.5 * i, 0,  "2026-12-12 10:30:00",
+                        1,    "03",      "1", 0.0,  QVariant(), QVariant(), n,       "", "B01",
+                        "02", QVariant()}));
+        ok =
+            ok &&
+            m_bd.Ejecutar(Sentencia(kFila, {n,    "cajero",  "",  "01",       0,    1,   0.0, 0,  "2026-12-12 10:30:00",
+                                            1,    "03",      "1", QVariant(), 37.5, 0.0, n,   "", "B01",
+                                            "02", QVariant()})) &&
+            m_bd.Ejecutar(Sentencia("UPDATE Config_Documento SET cOperCode = ?, cUserDesc = ? WHERE cTipoDoc = ?",
+                                    {n, "cajero", "02"})) &&
+            m_bd.Ejecutar(Sentencia("INSERT INTO UltimoTicket (cRegistro, cOperCode, sTexto) VALUES (?, ?, ?) "
+                                    "ON CONFLICT (cRegistro) DO UPDATE SET cOperCode = excluded.cOperCode, "
+                                    "sTexto = excluded.sTexto",
+                                    {"RAPIDA", n, sTexto}));
         return m_bd.Sql(ok ? "COMMIT" : "ROLLBACK") && ok;
     }
 

@@ -35,9 +35,8 @@ struct ConexionesPiso {
                 .arg(QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT")), cnnLogistica.db().databaseName())
                 .toUtf8();
         pg = PQconnectdb(info.constData());
-        if (PQstatus(pg) != CONNECTION_OK ||
-            sqlite3_open_v2(cnnLocal.db().databaseName().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                            nullptr) != SQLITE_OK) {
+        if (PQstatus(pg) != CONNECTION_OK || sqlite3_open_v2(cnnLocal.db().databaseName().toUtf8().constData(), &db,
+                                                             SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "conexiones del piso: %s\n", PQerrorMessage(pg));
             return false;
         }
@@ -93,17 +92,18 @@ inline void InformarCorridas(const Corridas& c) {
 // In the parent: one size's line, the work against its floor (within
 // `metaRatio`), then its CPU and peak memory against the floor's and against
 // `memoriaBase` (the first size's, set by the first call; within 1.2x).
-inline bool InformarTamano(const char* nombre, const QMap<QString, double>& trabajo,
-                           const QMap<QString, double>& piso, double metaRatio, double& memoriaBase) {
+inline bool InformarTamano(const char* nombre, const QMap<QString, double>& trabajo, const QMap<QString, double>& piso,
+                           double metaRatio, double& memoriaBase) {
     bool bien = Informar(nombre, {trabajo.value("mediana"), trabajo.value("p95")},
                          {piso.value("mediana"), piso.value("p95")}, metaRatio);
     const double memoria = trabajo.value("memoria");
     if (memoriaBase == 0) memoriaBase = memoria;
     const bool plana = memoria <= memoriaBase * 1.2;
-    std::printf("  CPU de la estación %.0f ms (su piso %.0f ms); memoria pico %.1f MB (su piso %.1f MB; la del primer "
-                "tamaño %.1f MB, %.2fx)%s\n",
-                trabajo.value("cpu"), piso.value("cpu"), memoria, piso.value("memoria"), memoriaBase,
-                memoria / memoriaBase, plana ? "" : "  FUERA DE META");
+    std::printf(
+        "  CPU de la estación %.0f ms (su piso %.0f ms); memoria pico %.1f MB (su piso %.1f MB; la del primer "
+        "tamaño %.1f MB, %.2fx)%s\n",
+        trabajo.value("cpu"), piso.value("cpu"), memoria, piso.value("memoria"), memoriaBase, memoria / memoriaBase,
+        plana ? "" : "  FUERA DE META");
     std::fflush(stdout);
     return bien && plana;
 }

@@ -45,8 +45,7 @@ bool TextoTecnico(const QString& texto, QString* hallado) {
     return false;
 }
 
-Respuesta MensajesGrabados::Mensaje(const QString& texto, Icono icono, Botones botones,
-                                    const QString& titulo, int) {
+Respuesta MensajesGrabados::Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo, int) {
     mostrados.append({texto, icono, botones, titulo});
     QString hallado;
     if (TextoTecnico(texto, &hallado) && QTest::currentTestFunction())
@@ -61,8 +60,7 @@ Respuesta MensajesGrabados::Mensaje(const QString& texto, Icono icono, Botones b
     }
 }
 
-QString MensajesGrabados::Entrada(const QString& pregunta, const QString&, const QString& defecto,
-                                  bool* aceptado) {
+QString MensajesGrabados::Entrada(const QString& pregunta, const QString&, const QString& defecto, bool* aceptado) {
     preguntasEntrada << pregunta;
     if (entradas.isEmpty()) {
         if (aceptado) *aceptado = false;
@@ -79,8 +77,8 @@ QStringList MensajesGrabados::Textos() const {
     return r;
 }
 
-bool ImpresionGrabada::ImprimirLineas(const QString& impresora, const QStringList& lineas,
-                                      const QString& fuente, int puntos) {
+bool ImpresionGrabada::ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
+                                      int puntos) {
     if (alImprimir) alImprimir();
     if (!instaladas.contains(impresora)) return false;
     impresos.append({impresora, lineas, fuente, puntos});
@@ -113,8 +111,7 @@ bool ProcesosGrabados::AbrirUrl(const QString& url) {
 namespace {
 QString PuertoPg() { return QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT")); }
 QString CadenaPg(const QString& base) {
-    return "Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=" + base +
-           ";Data Source=127.0.0.1:" + PuertoPg();
+    return "Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=" + base + ";Data Source=127.0.0.1:" + PuertoPg();
 }
 int g_basesCreadas = 0;
 }  // namespace
@@ -181,7 +178,8 @@ QString ServidorPrueba::CrearBaseDatos(const QString& prefijo, const QString& es
 }
 
 QString ServidorPrueba::CrearBaseDatos(const QString& prefijo) {
-    const QString nombre = QString("%1_%2_%3").arg(prefijo).arg(QCoreApplication::applicationPid()).arg(++g_basesCreadas).toLower();
+    const QString nombre =
+        QString("%1_%2_%3").arg(prefijo).arg(QCoreApplication::applicationPid()).arg(++g_basesCreadas).toLower();
     Conexion admin;
     if (!objDBAdmin.AbrirBD(admin, CadenaPg("postgres"))) return QString();
     objDBAdmin.EjecutarSentencia(admin, "DROP DATABASE IF EXISTS " + nombre);
@@ -235,20 +233,14 @@ QString ServidorPrueba::CadenaSinServidor(Motor motor, const QString& carpeta) {
     s.listen(QHostAddress::LocalHost);
     const quint16 puerto = s.serverPort();
     s.close();
-    return QString("Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=x;Data Source=127.0.0.1:%1")
-        .arg(puerto);
+    return QString("Driver=QPSQL;User ID=postgres;Password=;Initial Catalog=x;Data Source=127.0.0.1:%1").arg(puerto);
 }
 
 // ---- station ------------------------------------------------------------------
 
-EstacionPrueba::EstacionPrueba()
-    : m_dir(std::make_unique<QTemporaryDir>()), m_carpeta(m_dir->path()) {
-    Iniciar(true);
-}
+EstacionPrueba::EstacionPrueba() : m_dir(std::make_unique<QTemporaryDir>()), m_carpeta(m_dir->path()) { Iniciar(true); }
 
-EstacionPrueba::EstacionPrueba(const QString& carpetaExistente) : m_carpeta(carpetaExistente) {
-    Iniciar(false);
-}
+EstacionPrueba::EstacionPrueba(const QString& carpetaExistente) : m_carpeta(carpetaExistente) { Iniciar(false); }
 
 void EstacionPrueba::Iniciar(bool crear) {
     m_homeAnterior = qgetenv("VELQAPOS_HOME");
@@ -315,15 +307,13 @@ bool EstacionPrueba::CrearCentrales(Motor motor) {
 
 void EstacionPrueba::Ejecutar(Conexion& cnn, const QString& sql, const QVariantList& valores) {
     if (!objDBAdmin.EjecutarSentencia(cnn, Sentencia(sql, valores)))
-        QTest::qFail(qPrintable("SQL falló: " + objDBAdmin.UltimoError() + " - " + sql), __FILE__,
-                     __LINE__);
+        QTest::qFail(qPrintable("SQL falló: " + objDBAdmin.UltimoError() + " - " + sql), __FILE__, __LINE__);
 }
 
 QVariant EstacionPrueba::Valor(Conexion& cnn, const QString& sql, const QVariantList& valores) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, valores), rs)) {
-        QTest::qFail(qPrintable("SQL falló: " + objDBAdmin.UltimoError() + " - " + sql), __FILE__,
-                     __LINE__);
+        QTest::qFail(qPrintable("SQL falló: " + objDBAdmin.UltimoError() + " - " + sql), __FILE__, __LINE__);
         return QVariant();
     }
     return rs.Eof() ? QVariant() : rs[0];
@@ -332,8 +322,7 @@ QVariant EstacionPrueba::Valor(Conexion& cnn, const QString& sql, const QVariant
 QStringList EstacionPrueba::Columna(Conexion& cnn, const QString& sql, const QVariantList& valores) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, valores), rs)) {
-        QTest::qFail(qPrintable("SQL falló: " + objDBAdmin.UltimoError() + " - " + sql), __FILE__,
-                     __LINE__);
+        QTest::qFail(qPrintable("SQL falló: " + objDBAdmin.UltimoError() + " - " + sql), __FILE__, __LINE__);
         return {};
     }
     QStringList r;
@@ -367,8 +356,9 @@ QByteArray Leer(const QString& ruta) {
 
 QString AvisoEscritura(EstacionPrueba& e, const QString& base) {
     return QString::fromUtf8("No se pudo grabar en la base de datos ") + base +
-           QString::fromUtf8(". Vuelva a intentarlo; si se repite, avise al encargado de sistemas (el detalle quedó "
-                             "en el archivo Err_") +
+           QString::fromUtf8(
+               ". Vuelva a intentarlo; si se repite, avise al encargado de sistemas (el detalle quedó "
+               "en el archivo Err_") +
            e.reloj.ahora.toString("yyyyMMdd") + ".log).";
 }
 

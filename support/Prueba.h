@@ -37,12 +37,11 @@ class MensajesGrabados : public InterfazMensajes {
 public:
     QList<MensajeMostrado> mostrados;
     QQueue<Respuesta> respuestas;
-    QQueue<QString> entradas;         // typed answers of input boxes
+    QQueue<QString> entradas;  // typed answers of input boxes
     QStringList preguntasEntrada;
     Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
                       int botonPorDefecto) override;
-    QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto,
-                    bool* aceptado) override;
+    QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) override;
     QStringList Textos() const;
     QString Ultimo() const { return mostrados.isEmpty() ? QString() : mostrados.last().texto; }
     void Limpiar() { mostrados.clear(); }
@@ -67,18 +66,16 @@ public:
         int puntos;
     };
     QList<Impreso> impresos;
-    QMap<QString, QByteArray> colas;  // queue name -> bytes sent
-    QMap<QString, QString> puertos;   // printer -> its port (default: its own queue)
-    QStringList puertosCaidos;        // ports whose sending fails
-    std::function<void()> alImprimir; // called before each print or sending
-    int consultasInstaladas = 0;      // times the list of printers was asked for
+    QMap<QString, QByteArray> colas;   // queue name -> bytes sent
+    QMap<QString, QString> puertos;    // printer -> its port (default: its own queue)
+    QStringList puertosCaidos;         // ports whose sending fails
+    std::function<void()> alImprimir;  // called before each print or sending
+    int consultasInstaladas = 0;       // times the list of printers was asked for
     QStringList ImpresorasInstaladas() override {
         ++consultasInstaladas;
         return instaladas;
     }
-    QString PuertoImpresora(const QString& impresora) override {
-        return puertos.value(impresora, impresora);
-    }
+    QString PuertoImpresora(const QString& impresora) override { return puertos.value(impresora, impresora); }
     QString ImpresoraPredeterminada() override { return predeterminada; }
     bool ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
                         int puntos) override;
@@ -128,9 +125,9 @@ public:
     EstacionPrueba(const EstacionPrueba&) = delete;
     EstacionPrueba& operator=(const EstacionPrueba&) = delete;
 
-    QString carpeta() const;        // station folder
-    QString carpetaTrabajo() const; // work folder
-    QString archivoConfig() const;  // TXK.cfg
+    QString carpeta() const;         // station folder
+    QString carpetaTrabajo() const;  // work folder
+    QString archivoConfig() const;   // TXK.cfg
 
     // Creates the head-office and customer databases on an engine and sets
     // the connection strings (sConnectStringLogistica, sConnectStringCliente).
@@ -183,16 +180,16 @@ QStringList FilasLista(QTreeWidget* lista, const QString& separador = QStringLit
 void FilasMotores();
 // Inside such a test: the engine of the row; skips the row when PostgreSQL is
 // not available.
-#define MOTOR_DE_LA_FILA()                                                                  \
-    ([]() {                                                                                  \
-        QFETCH(int, motor);                                                                  \
-        return static_cast<Motor>(motor);                                                    \
+#define MOTOR_DE_LA_FILA()                \
+    ([]() {                               \
+        QFETCH(int, motor);               \
+        return static_cast<Motor>(motor); \
     }())
-#define SALTAR_SI_SIN_SERVIDOR(m)                                                            \
-    do {                                                                                     \
-        if ((m) == Motor::PostgreSQL && !ServidorPrueba::Disponible()) {                     \
-            if (!qEnvironmentVariableIsEmpty("CI"))                                          \
-                QFAIL("Sin servidor PostgreSQL de prueba en CI (VELQAPOS_PG_PORT)");          \
-            QSKIP("Sin servidor PostgreSQL de prueba (VELQAPOS_PG_PORT)");                    \
-        }                                                                                    \
+#define SALTAR_SI_SIN_SERVIDOR(m)                                                    \
+    do {                                                                             \
+        if ((m) == Motor::PostgreSQL && !ServidorPrueba::Disponible()) {             \
+            if (!qEnvironmentVariableIsEmpty("CI"))                                  \
+                QFAIL("Sin servidor PostgreSQL de prueba en CI (VELQAPOS_PG_PORT)"); \
+            QSKIP("Sin servidor PostgreSQL de prueba (VELQAPOS_PG_PORT)");           \
+        }                                                                            \
     } while (0)

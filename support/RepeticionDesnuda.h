@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseDatos.h"
 #include "SqliteDirecto.h"
+#include "core/BaseDatos.h"
 
 namespace Medicion {
 
@@ -50,8 +50,7 @@ public:
     // The PostgreSQL database the notes call `base` is done on the database
     // `copia` of the server at 127.0.0.1:puerto.
     bool UsarPostgreSQL(const QString& base, const QString& copia, const QString& puerto) {
-        const QByteArray info =
-            QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres").arg(puerto, copia).toUtf8();
+        const QByteArray info = QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres").arg(puerto, copia).toUtf8();
         PGconn* c = PQconnectdb(info.constData());
         if (PQstatus(c) != CONNECTION_OK) {
             Fallo("PQconnectdb", PQerrorMessage(c));
@@ -90,10 +89,10 @@ private:
     }
 
     static bool EnSQLite(SqliteDirecto& b, const Nota& n) {
-        const char* fija = n.tipo == Nota::Inicio ? "BEGIN"
+        const char* fija = n.tipo == Nota::Inicio         ? "BEGIN"
                            : n.tipo == Nota::Confirmacion ? "COMMIT"
-                           : n.tipo == Nota::Deshacer ? "ROLLBACK"
-                                                       : nullptr;
+                           : n.tipo == Nota::Deshacer     ? "ROLLBACK"
+                                                          : nullptr;
         const bool bien = fija ? b.Sql(fija) : b.Ejecutar(n.sentencia);
         return bien ? true : Fallo(fija ? fija : "sqlite3_step", b.Error().toUtf8().constData());
     }
@@ -113,10 +112,10 @@ private:
     }
 
     bool EnPostgreSQL(PGconn* c, const Nota& n) {
-        const char* fija = n.tipo == Nota::Inicio ? "BEGIN"
+        const char* fija = n.tipo == Nota::Inicio         ? "BEGIN"
                            : n.tipo == Nota::Confirmacion ? "COMMIT"
-                           : n.tipo == Nota::Deshacer ? "ROLLBACK"
-                                                       : nullptr;
+                           : n.tipo == Nota::Deshacer     ? "ROLLBACK"
+                                                          : nullptr;
         PGresult* r = nullptr;
         if (fija) {
             r = PQexec(c, fija);

@@ -35,10 +35,8 @@ struct RespondedorCierre {
                 a->cmdAceptar->click();
             } else if (auto* c = qobject_cast<frmCuadre*>(w)) {
                 ++nCuadres;
-                if (bCuadreSinGrabar)
-                    c->close();
-                else
-                    c->Command1->click();
+                if (bCuadreSinGrabar) c->close();
+                else c->Command1->click();
             }
         });
         timer.start();

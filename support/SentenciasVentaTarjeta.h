@@ -22,7 +22,7 @@ namespace Medicion {
 inline QString ResumenSentencia(const clsDBAdmin::SentenciaEjecutada& n) {
     using N = clsDBAdmin::SentenciaEjecutada;
     const bool cliente = !n.base.isEmpty() && sConnectStringCliente.contains("=" + n.base);
-    const QString base = n.bLocal ? QStringLiteral("local")
+    const QString base = n.bLocal  ? QStringLiteral("local")
                          : cliente ? QStringLiteral("clientes")
                                    : QStringLiteral("central");
     switch (n.tipo) {

@@ -6,6 +6,7 @@
 // on it.
 #pragma once
 
+#include <sqlite3.h>
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
-#include <sqlite3.h>
 
 #include "core/BaseDatos.h"
 

@@ -62,8 +62,7 @@ EnvioCentral::Admision AdmitirAnulacion(Conexion& central, const QJsonObject& c,
     return EnvioCentral::Admision::Fallo;
 }
 
-bool InsertarAnulacion(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c,
-                       QString* sClave) {
+bool InsertarAnulacion(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
     const int iTipo = c["iTipo"].toInt();
     const QString ahora = Dialecto::AhoraSQL(central);
     int filas = 0;
@@ -75,12 +74,11 @@ bool InsertarAnulacion(Conexion& central, const QString& sCaja, qint64 nCodigo, 
                                 Dialecto::NumeroEntero(central, "NroDocPago") + " = ? AND FechaAnulacion IS NULL",
                             {c["sSerie"].toString(), c["nNumero"].toVariant().toLongLong()}),
                   true, &filas)
-            : objDBAdmin.EjecutarSentencia(
-                  central,
-                  Sentencia("UPDATE Venta01 SET FechaAnulacion = " + ahora +
-                                " WHERE cCodVta = ? AND FechaAnulacion IS NULL",
-                            {c["nCodVta"].toVariant().toLongLong()}),
-                  true, &filas);
+            : objDBAdmin.EjecutarSentencia(central,
+                                           Sentencia("UPDATE Venta01 SET FechaAnulacion = " + ahora +
+                                                         " WHERE cCodVta = ? AND FechaAnulacion IS NULL",
+                                                     {c["nCodVta"].toVariant().toLongLong()}),
+                                           true, &filas);
     if (!ok || filas == 0) return false;
     if (!objDBAdmin.EjecutarSentencia(
             central,
@@ -88,8 +86,7 @@ bool InsertarAnulacion(Conexion& central, const QString& sCaja, qint64 nCodigo, 
                       "FechaAnulacion, cSupervisor) VALUES (?, ?, ?, ?, ?, ?, " +
                           ahora + ", ?)",
                       {sCaja, nCodigo, iTipo == PADE ? QString("PA") : TipoDocFactura(iTipo), c["sSerie"].toString(),
-                       c["sNumero"].toString(), c["nCodVta"].toVariant().toLongLong(),
-                       c["sSupervisor"].toString()}),
+                       c["sNumero"].toString(), c["nCodVta"].toVariant().toLongLong(), c["sSupervisor"].toString()}),
             true))
         return false;
     *sClave = "0";  // the void ticket's file name
@@ -170,13 +167,14 @@ Carga CargarDocumento(int iTipo, const QString& sSerie, const QString& sNumero, 
     if (iTipo == PADE) {
         if (!objDBAdmin.EjecutarConsulta(
                 *central,
-                Sentencia("SELECT P.cSerieDoc AS \"cSerieDoc\", P.NroDoc AS \"NroDoc\", "
-                          "(SELECT vDscTipoPago FROM tipoformapago WHERE cCodTipoPago = P.FormaPago) AS \"Forma Pago\", "
-                          "P.FechaPago AS \"Fecha\", P.Monto AS \"Monto\", "
-                          "CASE P.Moneda WHEN 'N' THEN 'Soles' WHEN 'E' THEN 'Dolares' END AS \"Moneda\" "
-                          "FROM Pagos P WHERE P.cSerieDocPago = ? AND CAST(P.NroDocPago AS BIGINT) = ? "
-                          "AND P.FechaAnulacion IS NULL ORDER BY P.NroItem",
-                          {serie, n}),
+                Sentencia(
+                    "SELECT P.cSerieDoc AS \"cSerieDoc\", P.NroDoc AS \"NroDoc\", "
+                    "(SELECT vDscTipoPago FROM tipoformapago WHERE cCodTipoPago = P.FormaPago) AS \"Forma Pago\", "
+                    "P.FechaPago AS \"Fecha\", P.Monto AS \"Monto\", "
+                    "CASE P.Moneda WHEN 'N' THEN 'Soles' WHEN 'E' THEN 'Dolares' END AS \"Moneda\" "
+                    "FROM Pagos P WHERE P.cSerieDocPago = ? AND CAST(P.NroDocPago AS BIGINT) = ? "
+                    "AND P.FechaAnulacion IS NULL ORDER BY P.NroItem",
+                    {serie, n}),
                 rs))
             return Carga::Fallo;
         doc.aAnchos = {1000 / 15, 1000 / 15, 1000 / 15, 1000 / 15, 1000 / 15, 1000 / 15};
@@ -188,7 +186,8 @@ Carga CargarDocumento(int iTipo, const QString& sSerie, const QString& sNumero, 
                           "CASE cCodMoneda WHEN 'N' THEN 'Soles' WHEN 'E' THEN 'Dolares' END AS \"Moneda\", "
                           "TotVta AS \"TotVta\", TotVtaUSD AS \"TotVtaUSD\", fechaemision AS \"FechaEmision\", "
                           "cCodVta AS \"cCodVta\" FROM Venta01 WHERE TipoDoc = ? AND cSerieDoc = ? "
-                          "AND " + Dialecto::NumeroEntero(*central, "NroDoc") +
+                          "AND " +
+                              Dialecto::NumeroEntero(*central, "NroDoc") +
                               " = ? AND FechaAnulacion IS NULL ORDER BY cCodVta",
                           {TipoDocFactura(iTipo), serie, n}),
                 rs))
@@ -254,30 +253,31 @@ Verificacion Verificar(Conexion& central, const QJsonObject& c, QString* sMotivo
     const QString tipoDoc = TipoDocFactura(iTipo);
     if (!Contar(central,
                 Sentencia("SELECT COUNT(*) FROM Venta01 WHERE TipoDoc = ? AND cSerieDoc = ? "
-                          "AND " + Dialecto::NumeroEntero(central, "NroDoc") + " = ? AND FechaAnulacion IS NOT NULL",
+                          "AND " +
+                              Dialecto::NumeroEntero(central, "NroDoc") + " = ? AND FechaAnulacion IS NOT NULL",
                           {tipoDoc, serie, n}),
                 &anulados) ||
         !Contar(central,
                 Sentencia("SELECT COUNT(*) FROM Venta01 WHERE cCodVta = ? AND TipoDoc = ? AND cSerieDoc = ? "
-                          "AND " + Dialecto::NumeroEntero(central, "NroDoc") + " = ? AND FechaAnulacion IS NULL",
+                          "AND " +
+                              Dialecto::NumeroEntero(central, "NroDoc") + " = ? AND FechaAnulacion IS NULL",
                           {nCodVta, tipoDoc, serie, n}),
                 &vigentes))
         return Verificacion::NoVerificado;
     if (anulados > 0) return rechazar("El documento seleccionado ya se encuentra anulado");
     if (vigentes == 0) return rechazar(QString::fromUtf8("Documento no existe o no es válido"));
     qint64 pagos = 0;
-    if (!Contar(central,
-                Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDoc = ? AND " +
-                              Dialecto::NumeroEntero(central, "NroDoc") +
-                              " = ? AND TipoDoc = ? AND FechaAnulacion IS NULL",
-                          {serie, n, tipoDoc}),
-                &pagos))
+    if (!Contar(
+            central,
+            Sentencia("SELECT COUNT(*) FROM Pagos WHERE cSerieDoc = ? AND " +
+                          Dialecto::NumeroEntero(central, "NroDoc") + " = ? AND TipoDoc = ? AND FechaAnulacion IS NULL",
+                      {serie, n, tipoDoc}),
+            &pagos))
         return Verificacion::NoVerificado;
     if (pagos > 0)
         return rechazar("El documento seleccionado no se puede anular por presentar Pagos asociados sin anular.");
     qint64 notasCentral = 0, notasLocales = 0;
-    if (!Contar(central, Sentencia("SELECT COUNT(*) FROM OperacionParalela" + kNotasVivas, {nCodVta}),
-                &notasCentral) ||
+    if (!Contar(central, Sentencia("SELECT COUNT(*) FROM OperacionParalela" + kNotasVivas, {nCodVta}), &notasCentral) ||
         !Contar(cnnLocal,
                 Sentencia("SELECT COUNT(*) FROM OperacionParalela" + kNotasVivas +
                               " AND COALESCE(cFlagSincronizacion, '0') <> '1'",
@@ -285,8 +285,9 @@ Verificacion Verificar(Conexion& central, const QJsonObject& c, QString* sMotivo
                 &notasLocales))
         return Verificacion::NoVerificado;
     if (notasCentral + notasLocales > 0)
-        return rechazar("El documento seleccionado no se puede anular por presentar Notas de Consumo asociadas "
-                        "sin anular.");
+        return rechazar(
+            "El documento seleccionado no se puede anular por presentar Notas de Consumo asociadas "
+            "sin anular.");
     return Verificacion::Valido;
 }
 
@@ -320,8 +321,8 @@ QString Etiqueta(int iTipo, const QString& sSerie) {
 QString TextoTicket(const DatosTicket& datos) {
     // The data as a line holds it (no line break nor printer command).
     DatosTicket t = datos;
-    HacerImprimibles({&t.sEtiqueta, &t.sMoneda, &t.sSerie, &t.sNumero, &t.sSupervisor, &t.sUsuario, &t.sCaja,
-                      &t.sTurno, &t.sVersion, &t.sCorrelativo});
+    HacerImprimibles({&t.sEtiqueta, &t.sMoneda, &t.sSerie, &t.sNumero, &t.sSupervisor, &t.sUsuario, &t.sCaja, &t.sTurno,
+                      &t.sVersion, &t.sCorrelativo});
     auto centrado = [](const QString& s) { return Centrada(s, kCentradoTicket); };
     const QString titulo = centrado("TRANSACCION ANULADA");
     QString s;
@@ -394,7 +395,8 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         d.contenido = c;
         d.sTicket = r.sTexto;
         d.nImpresora = 1;
-        d.sDescripcion = doc.sSerie.toUpper() + "-" + ("0000000" + doc.sNumero).right(7) + QString::fromUtf8(" (anulación)");
+        d.sDescripcion =
+            doc.sSerie.toUpper() + "-" + ("0000000" + doc.sNumero).right(7) + QString::fromUtf8(" (anulación)");
         return true;
     };
     r.resultado = GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal);

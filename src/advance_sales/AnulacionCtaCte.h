@@ -34,13 +34,13 @@ QStringList Tipos();
 // The document loaded for the void.
 struct Documento {
     int iTipo = -1;
-    QString sSerie;          // trimmed, as typed
-    QString sNumero;         // trimmed, as typed (digits)
+    QString sSerie;   // trimmed, as typed
+    QString sNumero;  // trimmed, as typed (digits)
     qint64 nNumero = 0;
-    qint64 nCodVta = 0;      // an invoice's head-office key
+    qint64 nCodVta = 0;  // an invoice's head-office key
     // For the ticket: the amount, its currency text and the date.
     double nMonto = 0;
-    QString sMoneda;         // "Soles" / "Dolares"
+    QString sMoneda;  // "Soles" / "Dolares"
     QDate dFecha;
     // The grid: captions, widths in pixels and rows.
     QStringList aCaptions;
@@ -60,8 +60,8 @@ Carga CargarDocumento(int iTipo, const QString& sSerie, const QString& sNumero, 
 
 enum class Verificacion {
     Valido,
-    Rechazado,     // *sMotivo: the refusal to show
-    NoVerificado   // a check could not run (told): the void is refused
+    Rechazado,    // *sMotivo: the refusal to show
+    NoVerificado  // a check could not run (told): the void is refused
 };
 // The checks of a loaded document on a private head-office connection.
 Verificacion ValidarAnulacion(const Documento& doc, QString* sMotivo);
@@ -82,8 +82,8 @@ qint64 BuscarDocumento(const QString& sSerie, const QString& sNumero);
 struct DatosTicket : PasosVentaFutura::PieTicket {
     QStringList aCabecera;
     QDate dFechaDocumento;
-    QString sEtiqueta;       // "FADE", "BADE", "PADE", "PADV"
-    QString sMoneda;         // "Soles" / "Dolares"
+    QString sEtiqueta;  // "FADE", "BADE", "PADE", "PADV"
+    QString sMoneda;    // "Soles" / "Dolares"
     double nMonto = 0;
     QString sSerie, sNumero;
 };
@@ -97,8 +97,8 @@ QString Etiqueta(int iTipo, const QString& sSerie);
 // documento!" is the caller's.
 struct Resultado {
     GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
-    QString sTexto;          // the ticket
-    qint64 nOperCode = 0;    // the payment's local operation (0: none)
+    QString sTexto;        // the ticket
+    qint64 nOperCode = 0;  // the payment's local operation (0: none)
 };
 Resultado Anular(const Documento& doc, const QString& sSupervisor);
 

@@ -151,10 +151,9 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         cc.aClientes << c;
     }
     QCollator orden(QLocale(QLocale::Spanish, QLocale::Peru));
-    std::stable_sort(cc.aClientes.begin(), cc.aClientes.end(),
-                     [&](const ClienteCtaCte& a, const ClienteCtaCte& b) {
-                         return orden.compare(a.DscCliente, b.DscCliente) < 0;
-                     });
+    std::stable_sort(cc.aClientes.begin(), cc.aClientes.end(), [&](const ClienteCtaCte& a, const ClienteCtaCte& b) {
+        return orden.compare(a.DscCliente, b.DscCliente) < 0;
+    });
     return true;
 }
 
@@ -175,24 +174,21 @@ int Nivel(quintptr id) { return int(quint64(id) >> 56); }
 
 // Captions for the cashier (the hidden key columns keep their field names).
 const char* const kTitulos[ModeloCtaCte::kColumnas] = {
-    "",           "cClienteCode", "IdLocal",     "Cliente",      "Local",    "Tot.Ventas", "Tot.Pagos",
-    "Tot.Deuda",  "Serie",        "Número",      "cClienteCode", "IdLocal",  "Vta Soles",  "Vta USD",
-    "Moneda",     "Crédito",      "Fec Emisión", "Pag Sol",      "Pag USD",  "Estado",     "cSerieDoc",
-    "NroDoc",     "Serie Pago",   "Nro Pago",    "Fec Pago",     "Forma Pago", "Moneda",   "Pag Sol",
-    "Pag USD"};
+    "",          "cClienteCode", "IdLocal",   "Cliente", "Local",        "Tot.Ventas",
+    "Tot.Pagos", "Tot.Deuda",    "Serie",     "Número",  "cClienteCode", "IdLocal",
+    "Vta Soles", "Vta USD",      "Moneda",    "Crédito", "Fec Emisión",  "Pag Sol",
+    "Pag USD",   "Estado",       "cSerieDoc", "NroDoc",  "Serie Pago",   "Nro Pago",
+    "Fec Pago",  "Forma Pago",   "Moneda",    "Pag Sol", "Pag USD"};
 // The widest text a column shows, for its width.
 const char* const kMuestras[ModeloCtaCte::kColumnas] = {
-    "",         "",         "",           "",           "Norte",      "999,999.00", "999,999.00",
-    "999,999.00", "001",    "000000",     "",           "",           "999,999.00", "99,999.00",
-    "Dolares",  "",         "00/00/0000", "999,999.00", "99,999.00",  "Pendiente",  "",
-    "",         "PA1",      "000000",     "00/00/0000", "",           "Dolares",    "999,999.00",
-    "99,999.00"};
+    "", "", "",           "",          "Norte",      "999,999.00", "999,999.00", "999,999.00", "001",       "000000",
+    "", "", "999,999.00", "99,999.00", "Dolares",    "",           "00/00/0000", "999,999.00", "99,999.00", "Pendiente",
+    "", "", "PA1",        "000000",    "00/00/0000", "",           "Dolares",    "999,999.00", "99,999.00"};
 
 // Widths in twips (-1: the default; 0 hides).
-const int kAnchos[ModeloCtaCte::kColumnas] = {
-    -1,  0,   0,   4400, 600,  850,  850, 850,  // customers
-    600, 700, 0,   0,    750,  750,  750, 1300, -1, 750, 750, 850,  // invoices
-    0,   0,   600, 700,  -1,   1100, 750, 750,  750};  // payments
+const int kAnchos[ModeloCtaCte::kColumnas] = {-1,  0,   0,   4400, 600, 850,  850, 850,  // customers
+                                              600, 700, 0,   0,    750, 750,  750, 1300, -1, 750, 750, 850,  // invoices
+                                              0,   0,   600, 700,  -1,  1100, 750, 750,  750};               // payments
 
 bool Derecha(int col) { return col == 12 || col == 13 || col == 17 || col == 18 || col == 27 || col == 28; }
 

@@ -29,8 +29,8 @@ struct VentaCtaCte {
     QDate dFecEmision;
     double nPagSol = 0, nPagUSD = 0;
     bool bLiquidado = false;  // settled by a liquidation: owes nothing
-    QString sEstado;       // "Cancelado" / "Pendiente"
-    QVector<int> aPagos;   // indexes into CuentaCorriente::aPagos, by payment date
+    QString sEstado;          // "Cancelado" / "Pendiente"
+    QVector<int> aPagos;      // indexes into CuentaCorriente::aPagos, by payment date
 };
 
 struct PagoCtaCte {

@@ -14,9 +14,10 @@ const char* const kVigente = "COALESCE(cEstado, '1') <> '0' AND COALESCE(cOperCo
 // summed, and how many of all of them were delivered to the head office.
 QString NotasLocales() {
     const QString filtro = " WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ?";
-    const QString columnas = QString("SELECT CASE WHEN %1 THEN nMontoSoles ELSE 0 END AS monto, "
-                                     "CASE WHEN %1 THEN 1 ELSE 0 END AS vigente, "
-                                     "CASE WHEN cFlagSincronizacion = '1' THEN 1 ELSE 0 END AS enviada FROM ")
+    const QString columnas = QString(
+                                 "SELECT CASE WHEN %1 THEN nMontoSoles ELSE 0 END AS monto, "
+                                 "CASE WHEN %1 THEN 1 ELSE 0 END AS vigente, "
+                                 "CASE WHEN cFlagSincronizacion = '1' THEN 1 ELSE 0 END AS enviada FROM ")
                                  .arg(kVigente);
     return "SELECT SUM(monto) AS monto, SUM(vigente) AS notas, SUM(enviada) AS enviadas FROM (" + columnas +
            "OperacionParalela" + filtro + " UNION ALL " + columnas + "OperacionParalela_Historico" + filtro + ") n";
@@ -25,10 +26,11 @@ QString NotasLocales() {
 // The head office's valid notes of the invoice: other tills' summed, this
 // till's counted.
 QString NotasCentrales() {
-    return QString("SELECT SUM(CASE WHEN cCajaCodi = ? THEN 0 ELSE nMontoSoles END) AS otras, "
-                   "SUM(CASE WHEN cCajaCodi = ? THEN 0 ELSE 1 END) AS notasotras, "
-                   "SUM(CASE WHEN cCajaCodi = ? THEN 1 ELSE 0 END) AS propias FROM OperacionParalela "
-                   "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ? AND %1")
+    return QString(
+               "SELECT SUM(CASE WHEN cCajaCodi = ? THEN 0 ELSE nMontoSoles END) AS otras, "
+               "SUM(CASE WHEN cCajaCodi = ? THEN 0 ELSE 1 END) AS notasotras, "
+               "SUM(CASE WHEN cCajaCodi = ? THEN 1 ELSE 0 END) AS propias FROM OperacionParalela "
+               "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ? AND %1")
         .arg(kVigente);
 }
 
@@ -80,8 +82,7 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
     if (!CodigoVentaValido(sCodVta, &codigo)) return false;
 
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(NotasLocales(), {codigo, kGlosaNota, codigo, kGlosaNota}),
-                                     rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(NotasLocales(), {codigo, kGlosaNota, codigo, kGlosaNota}), rs))
         return false;
     double monto = rs["monto"].toDouble();
     int notas = rs["notas"].toInt();
@@ -91,8 +92,8 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
     if (!cnn || !cnn->Abierta()) cnn = CentralMantenida(true);
     if (!cnn) return false;
     Recordset rc;
-    bool ok = objDBAdmin.EjecutarConsulta(*cnn, Sentencia(NotasCentrales(), {sCaja, sCaja, sCaja, codigo, kGlosaNota}),
-                                          rc);
+    bool ok =
+        objDBAdmin.EjecutarConsulta(*cnn, Sentencia(NotasCentrales(), {sCaja, sCaja, sCaja, codigo, kGlosaNota}), rc);
     if (ok) {
         monto += rc["otras"].toDouble();
         notas += rc["notasotras"].toInt();

@@ -19,8 +19,7 @@ bool ConsultarCentral(const Sentencia& s, Recordset& rs) {
 double Parametro(const QString& sCodigo, bool* ok) {
     Recordset rs;
     if (ok) *ok = false;
-    if (!ConsultarCentral(Sentencia("select nmonto1 from parametro where cCodParam = ?", {sCodigo}), rs))
-        return 0;
+    if (!ConsultarCentral(Sentencia("select nmonto1 from parametro where cCodParam = ?", {sCodigo}), rs)) return 0;
     if (rs.Eof()) {
         if (ok) *ok = true;
         return 0;
@@ -53,8 +52,7 @@ double ObtenerMontoDetraccion(const QString& sSerie, const QString& sNumero, boo
     Recordset rs;
     if (ok) *ok = false;
     if (!ConsultarCentral(
-            Sentencia("SELECT MontoDetracc FROM Detraccion WHERE SerieDoc = ? AND NroDoc = ?", {sSerie, sNumero}),
-            rs))
+            Sentencia("SELECT MontoDetracc FROM Detraccion WHERE SerieDoc = ? AND NroDoc = ?", {sSerie, sNumero}), rs))
         return 0;
     if (ok) *ok = true;
     return rs.Eof() ? 0 : ValidaNulo(rs["MontoDetracc"]).toDouble();
@@ -81,8 +79,8 @@ bool ProductoAfectoDetraccion(const QString& sProdCode, bool* ok) {
         return false;
     }
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT  cFlagDetracc FROM Producto WHERE cProdCode = ?", {codigo}), rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia("SELECT  cFlagDetracc FROM Producto WHERE cProdCode = ?", {codigo}), rs))
         return false;
     if (ok) *ok = true;
     return !rs.Eof() && ValidaNulo(rs["cFlagDetracc"]) == "1";

@@ -34,12 +34,12 @@
 
 // A document on its way to the head office.
 struct DocumentoCentral {
-    QString sTipo;           // kind: selects its EnvioCentral
-    qint64 nCodigo = 0;      // local code: the station's key with the till
-    QJsonObject contenido;   // what the head office stores
-    QString sTicket;         // printed once the document is stored
+    QString sTipo;          // kind: selects its EnvioCentral
+    qint64 nCodigo = 0;     // local code: the station's key with the till
+    QJsonObject contenido;  // what the head office stores
+    QString sTicket;        // printed once the document is stored
     int nImpresora = 1;
-    QString sDescripcion;    // "FADE 005-000007", for the messages
+    QString sDescripcion;  // "FADE 005-000007", for the messages
 };
 
 // What the head office does with one kind of document, inside its own
@@ -131,8 +131,8 @@ struct DocumentoGrabado {
     Resultado resultado = Resultado::NoGrabado;
     QString sSerie;
     int nNumero = 0;
-    QString sTexto;          // the ticket
-    bool bAcceso = false;    // authorised
+    QString sTexto;        // the ticket
+    bool bAcceso = false;  // authorised
     QString sSupervisor;
 
     // A run begins: nothing stored yet. `sError`, the tab's checks run

@@ -35,8 +35,7 @@ QVariant EnteroONulo(const QString& texto) {
 
 // ---- the head office's side -------------------------------------------------
 
-bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c,
-                     QString* sClave) {
+bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             central, Sentencia("SELECT COALESCE(MAX(CAST(cCodVta AS INTEGER)), 0) AS maximo FROM Venta01"), rs))
@@ -50,12 +49,27 @@ bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, co
                       "cCodTipoCredito, fechaemision, FechaAnulacion, FechaVencimiento, cCodCabVtaRef, "
                       "bTieneDetraccion, cCodOperLocal) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, NULL, ?, ?)",
-                      {cCodVta, c["TipoDoc"].toString(), c["cSerieDoc"].toString(), c["NroDoc"].toString(), sCaja,
-                       c["cClienteCode"].toString(), EnteroONulo(c["IdLocal"].toString()),
-                       c["DscCliente"].toString(), c["NroRuc"].toString(), c["ValorVta"].toDouble(),
-                       c["Igv"].toDouble(), c["Serv"].toDouble(), c["TotVta"].toDouble(), c["nPorcIGV"].toDouble(),
-                       c["TotVtaUSD"].toDouble(), c["cCodMoneda"].toString(), c["nTipoCambio"].toDouble(),
-                       c["cCodTipoCredito"].toString(), fecha, c["bTieneDetraccion"].toInt(), nCodigo}),
+                      {cCodVta,
+                       c["TipoDoc"].toString(),
+                       c["cSerieDoc"].toString(),
+                       c["NroDoc"].toString(),
+                       sCaja,
+                       c["cClienteCode"].toString(),
+                       EnteroONulo(c["IdLocal"].toString()),
+                       c["DscCliente"].toString(),
+                       c["NroRuc"].toString(),
+                       c["ValorVta"].toDouble(),
+                       c["Igv"].toDouble(),
+                       c["Serv"].toDouble(),
+                       c["TotVta"].toDouble(),
+                       c["nPorcIGV"].toDouble(),
+                       c["TotVtaUSD"].toDouble(),
+                       c["cCodMoneda"].toString(),
+                       c["nTipoCambio"].toDouble(),
+                       c["cCodTipoCredito"].toString(),
+                       fecha,
+                       c["bTieneDetraccion"].toInt(),
+                       nCodigo}),
             true))
         return false;
     const QJsonArray lineas = c["lineas"].toArray();

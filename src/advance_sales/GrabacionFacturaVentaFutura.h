@@ -27,11 +27,11 @@ struct PantallaFacturaVentaFutura {
     QString txtLocal;
     QString txtNombres;
     QString txtRUC;
-    QString sTipoCredito;     // bound code of dcbTipoCredito
+    QString sTipoCredito;  // bound code of dcbTipoCredito
     QDate dFechaEmision;
     QString txtSoles;
     QString txtDolares;
-    double nIgvSuma = 0;      // the lines' IGV as the totals left it (unrounded)
+    double nIgvSuma = 0;  // the lines' IGV as the totals left it (unrounded)
     const FilasMemoria* gfax = nullptr;
 };
 
@@ -52,9 +52,9 @@ public:
     bool Grabar();
 
     // What the run gave besides.
-    QString sTipoDoc;       // '01' or '02'
-    QString sMoneda;        // 'N' or 'E'
-    QString sCodVta;        // the head office's key, once stored
+    QString sTipoDoc;  // '01' or '02'
+    QString sMoneda;   // 'N' or 'E'
+    QString sCodVta;   // the head office's key, once stored
     bool bDetraccion = false;
     double nMontoDetraccion = 0;
     QVector<LineaFactura> aLineasFactura;

@@ -13,8 +13,8 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ImportesOperacion.h"
-#include "core/ProcedimientosCentral.h"
 #include "core/Impresoras.h"
+#include "core/ProcedimientosCentral.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
@@ -130,7 +130,8 @@ TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& pagadoFactura, 
 double TotalLiquidado(const QList<OperacionLiquidada>& operaciones) {
     double total = 0;
     for (const OperacionLiquidada& op : operaciones)
-        for (const LineaLiquidacion& l : op.lineas) total += ImportesOperacion::Importe(l.nCantidad, l.nPrecio, l.nPorcentaje);
+        for (const LineaLiquidacion& l : op.lineas)
+            total += ImportesOperacion::Importe(l.nCantidad, l.nPrecio, l.nPorcentaje);
     return total;
 }
 
@@ -141,15 +142,14 @@ double VueltoLiquidacion(double nPagado, double nConsumido) {
 bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas) {
     lineas.clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            Sentencia("SELECT O.nProdCant, O.nProdPrecUnit, O.nDscto, "
-                      "COALESCE(P.sProdDescCrta, CAST(O.cProdCode AS TEXT)) AS sProdDescCrta "
-                      "FROM OperacionParalelaProducto O LEFT JOIN Producto P "
-                      "ON O.cProdCode = P.cProdCode AND O.cAlmaCode = P.cAlmaCode "
-                      "WHERE O.cOperCode = ? ORDER BY O.rowid",
-                      {nOperCode}),
-            rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia("SELECT O.nProdCant, O.nProdPrecUnit, O.nDscto, "
+                                               "COALESCE(P.sProdDescCrta, CAST(O.cProdCode AS TEXT)) AS sProdDescCrta "
+                                               "FROM OperacionParalelaProducto O LEFT JOIN Producto P "
+                                               "ON O.cProdCode = P.cProdCode AND O.cAlmaCode = P.cAlmaCode "
+                                               "WHERE O.cOperCode = ? ORDER BY O.rowid",
+                                               {nOperCode}),
+                                     rs))
         return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         LineaLiquidacion l;
@@ -259,8 +259,8 @@ bool GrabacionLiquidacion::Grabar() {
                Icono::Informacion);
         return false;
     }
-    nVueltoSoles = VueltoLiquidacion(nPagado + nEfectivoSoles + nEfectivoDolares * nTipoCambio,
-                                     TotalLiquidado(liquidadas));
+    nVueltoSoles =
+        VueltoLiquidacion(nPagado + nEfectivoSoles + nEfectivoDolares * nTipoCambio, TotalLiquidado(liquidadas));
     // Cash taken or change handed out: the drawer moves, and a cash row
     // records it.
     const bool conEfectivo = nEfectivoSoles > 0 || nEfectivoDolares > 0 || nVueltoSoles > 0;
@@ -286,7 +286,8 @@ bool GrabacionLiquidacion::Grabar() {
 
         DatosTicketLiquidacion t;
         t.operaciones = liquidadas;
-        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie, nNumero);
+        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie,
+                                               nNumero);
         // The figures the head office holds now, not those the tab read.
         t.txtTotalPA = Dos(nPagado);
         t.txtSolesLQ = Dos(TotalLiquidado(liquidadas) - nPagado);
@@ -325,11 +326,12 @@ bool GrabacionLiquidacion::Grabar() {
         // (voided or liquidated meanwhile) stops the liquidation.
         for (qint64 codigo : operaciones) {
             int filas = 0;
-            if (!objDBAdmin.EjecutarSentencia(cnnLocal,
-                                              Sentencia("UPDATE OperacionParalela SET cEstado = '2' WHERE cOperCode = ? "
-                                                        "AND cEstado = '1' AND cOperCodeRela = ?",
-                                                        {codigo, nCodVta}),
-                                              true, &filas))
+            if (!objDBAdmin.EjecutarSentencia(
+                    cnnLocal,
+                    Sentencia("UPDATE OperacionParalela SET cEstado = '2' WHERE cOperCode = ? "
+                              "AND cEstado = '1' AND cOperCodeRela = ?",
+                              {codigo, nCodVta}),
+                    true, &filas))
                 return noGrabado();
             if (filas == 0) {
                 MsgBox(QString::fromUtf8("La operación ") + QString::number(codigo) +
@@ -342,7 +344,8 @@ bool GrabacionLiquidacion::Grabar() {
 
         QJsonObject c;
         c["cCodVta"] = QString::number(nCodVta);
-        c["sDocumento"] = m_p.sTipoDocTexto + " " + (m_p.sDocFactura.isEmpty() ? QString::number(nCodVta) : m_p.sDocFactura);
+        c["sDocumento"] =
+            m_p.sTipoDocTexto + " " + (m_p.sDocFactura.isEmpty() ? QString::number(nCodVta) : m_p.sDocFactura);
         c["sTarjeta"] = sTarjeta;
         // The points of what was consumed, for the customer of the card's
         // own premises.

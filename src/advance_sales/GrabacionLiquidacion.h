@@ -25,11 +25,11 @@
 // What the recording reads from the liquidation tab (and the invoice tab's
 // customer block).
 struct PantallaLiquidacion {
-    QString sTipoDocTexto;        // cboTipoDocumento3: "FADE" / "BADE"
-    QString txtTXL;               // the invoice code box
-    QStringList facturas;         // codes of the rows of lvwTX(0)
-    QString sDocFactura;          // its "Doc" column: "005-000003"
-    QStringList operaciones;      // codes of the rows of lvwTX(1)
+    QString sTipoDocTexto;    // cboTipoDocumento3: "FADE" / "BADE"
+    QString txtTXL;           // the invoice code box
+    QStringList facturas;     // codes of the rows of lvwTX(0)
+    QString sDocFactura;      // its "Doc" column: "005-000003"
+    QStringList operaciones;  // codes of the rows of lvwTX(1)
     QString txtTotalPA, txtSolesLQ, txtDolaresLQ;
     QString txtEfectivoSolesLQ, txtEfectivoDolaresLQ;
     QString txtRUC, txtTarjeta, txtLocal, txtNombres, txtSoles;
@@ -97,7 +97,7 @@ public:
     bool Grabar();
 
     qint64 nOperCode = 0;
-    qint64 nCodVta = 0;           // the listed invoice
+    qint64 nCodVta = 0;  // the listed invoice
     double nTotalListado = 0;
     double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
 

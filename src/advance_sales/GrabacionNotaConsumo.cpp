@@ -63,9 +63,9 @@ bool GrabacionNotaConsumo::Grabar() {
         return false;
     }
     if (!CodigoVentaValido(m_p.NC_cCodVta, &nCodVta)) {
-        MsgBox("El documento elegido no tiene un código de venta válido (" + m_p.NC_cCodVta.trimmed() + "). " +
-                   kNoGrabada,
-               Icono::Informacion);
+        MsgBox(
+            "El documento elegido no tiene un código de venta válido (" + m_p.NC_cCodVta.trimmed() + "). " + kNoGrabada,
+            Icono::Informacion);
         return false;
     }
     if (!LeerLineas()) return false;
@@ -140,9 +140,9 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
 
     // The ticket, with the correlative of the alternate printer taken once.
     DatosTicketNota d;
-    PasosVentaFutura::LlenarAperturaCuenta(d, sTarjeta, m_p.txtRUC, m_p.NC_DscCliente, m_p.txtNombres, sSerie,
-                                           nNumero);
-    for (const LineaNotaConsumo& l : aLineasNC) d.lineas << LineaTicketNota{l.sDescripcion, l.nCantidad, l.nPrecio, l.nPorcentaje};
+    PasosVentaFutura::LlenarAperturaCuenta(d, sTarjeta, m_p.txtRUC, m_p.NC_DscCliente, m_p.txtNombres, sSerie, nNumero);
+    for (const LineaNotaConsumo& l : aLineasNC)
+        d.lineas << LineaTicketNota{l.sDescripcion, l.nCantidad, l.nPrecio, l.nPorcentaje};
     d.nTotal = NumeroInicial(m_p.txtSolesNC);
     PasosVentaFutura::LlenarPie(d, ahora, bAcceso, sSupervisor, GenerarCorrelativoImpresion(2));
     sTexto = TextoTicketNotaConsumo(d);

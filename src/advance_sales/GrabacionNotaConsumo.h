@@ -34,7 +34,7 @@ struct PantallaNotaConsumo {
 
 // One line of the note as it is printed and stored.
 struct LineaNotaConsumo : PasosVentaFutura::LineaGrilla {
-    double nCantidad = 0;    // as the totals read it: an empty cell is 1
+    double nCantidad = 0;  // as the totals read it: an empty cell is 1
 };
 
 class GrabacionNotaConsumo {
@@ -53,12 +53,12 @@ public:
     qint64 nOperCode = 0;
     QString sSerie;
     int nNumero = 0;
-    QString sTexto;               // the ticket
-    QString sLog;                 // the numbering log of this note
+    QString sTexto;  // the ticket
+    QString sLog;    // the numbering log of this note
     bool bAcceso = false;
     QString sSupervisor;
-    double nMontoConsumido = 0;   // read again at the save
-    double nMontoPorConsumir = 0; // the invoice's total less that
+    double nMontoConsumido = 0;    // read again at the save
+    double nMontoPorConsumir = 0;  // the invoice's total less that
     double nEfectivoSoles = 0;
     QVector<LineaNotaConsumo> aLineasNC;
 

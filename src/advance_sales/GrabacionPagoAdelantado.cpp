@@ -14,12 +14,12 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/ProcedimientosCentral.h"
 #include "core/Impresoras.h"
-#include "core/cfgAdmin.h"
+#include "core/ProcedimientosCentral.h"
 #include "core/Version.h"
-#include "registers/quick/Numeracion.h"
+#include "core/cfgAdmin.h"
 #include "registers/full/OperacionesVinculadas.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType:
 bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
     // Item numbers count the voided payments too: never reused.
     Recordset ri;
-    if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT COALESCE(MAX(NroItem), 0) AS maximo FROM Pagos "
-                                               "WHERE TipoDoc = ? AND cSerieDoc = ? AND NroDoc = ?",
-                                               {c["TipoDoc"].toString(), c["cSerieDoc"].toString(),
-                                                c["NroDoc"].toString()}),
-                                     ri))
+    if (!objDBAdmin.EjecutarConsulta(
+            central,
+            Sentencia("SELECT COALESCE(MAX(NroItem), 0) AS maximo FROM Pagos "
+                      "WHERE TipoDoc = ? AND cSerieDoc = ? AND NroDoc = ?",
+                      {c["TipoDoc"].toString(), c["cSerieDoc"].toString(), c["NroDoc"].toString()}),
+            ri))
         return false;
     const int nItem = ValidaNulo(ri["maximo"]).toInt() + 1;
     if (!objDBAdmin.EjecutarSentencia(
@@ -56,14 +56,27 @@ bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const
                       "NroCertificadoRetencion, NroDepositoDetraccion, cClieCode, idLocal, bEsPagoDetraccion, "
                       "cCodCaja, cCodOperLocal) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?)",
-                      {c["cSerieDocPago"].toString(), c["NroDocPago"].toString(), c["TipoDoc"].toString(),
-                       c["cSerieDoc"].toString(), c["NroDoc"].toString(), nItem, c["FormaPago"].toString(),
-                       c["FechaPago"].toString(), c["Monto"].toDouble(), c["Moneda"].toString(),
-                       c["nTipoCambio"].toDouble(), TextoONulo(c["IdTarjeta"].toString()),
-                       TextoONulo(c["IdBanco"].toString()), TextoONulo(c["NroCtaBancaria"].toString()),
+                      {c["cSerieDocPago"].toString(),
+                       c["NroDocPago"].toString(),
+                       c["TipoDoc"].toString(),
+                       c["cSerieDoc"].toString(),
+                       c["NroDoc"].toString(),
+                       nItem,
+                       c["FormaPago"].toString(),
+                       c["FechaPago"].toString(),
+                       c["Monto"].toDouble(),
+                       c["Moneda"].toString(),
+                       c["nTipoCambio"].toDouble(),
+                       TextoONulo(c["IdTarjeta"].toString()),
+                       TextoONulo(c["IdBanco"].toString()),
+                       TextoONulo(c["NroCtaBancaria"].toString()),
                        TextoONulo(c["NroOperacion"].toString()),
-                       TextoONulo(c["NroCertificadoRetencion"].toString()), c["cClieCode"].toInt(),
-                       c["idLocal"].toInt(), c["bEsPagoDetraccion"].toInt(), sCaja, nCodigo}),
+                       TextoONulo(c["NroCertificadoRetencion"].toString()),
+                       c["cClieCode"].toInt(),
+                       c["idLocal"].toInt(),
+                       c["bEsPagoDetraccion"].toInt(),
+                       sCaja,
+                       nCodigo}),
             true))
         return false;
     if (c["bEsPagoDetraccion"].toInt() == 1 &&
@@ -134,8 +147,9 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
     if (Redondear2(nMonto) > disponible) {
         *sMotivo = "el saldo del documento " + documento + " en la central es " + (dolares ? "US$ " : "S/. ") +
                    FormatoNumero(qMax(0.0, disponible), Formato::kMiles) +
-                   QString::fromUtf8(" (otra caja registró un pago). El monto a pagar no debe ser mayor que el "
-                                     "saldo.");
+                   QString::fromUtf8(
+                       " (otra caja registró un pago). El monto a pagar no debe ser mayor que el "
+                       "saldo.");
         return EnvioCentral::Admision::Rechazado;
     }
     return EnvioCentral::Admision::Admitido;
@@ -300,8 +314,8 @@ bool GrabacionPagoAdelantado::Grabar() {
             if (!v.isNull() && NumeroInicial(v.toString()) != 0) conPorcentaje = true;
         }
     if (!PasosVentaFutura::AutorizarPorcentaje(conPorcentaje, Autorizar,
-                                               "No se grabó el pago: el supervisor no autorizó la operación.",
-                                               &bAcceso, &sSupervisor))
+                                               "No se grabó el pago: el supervisor no autorizó la operación.", &bAcceso,
+                                               &sSupervisor))
         return false;
 
     Conexion* pCentral = PasosVentaFutura::Central("No se grabó el pago.");
@@ -365,7 +379,8 @@ bool GrabacionPagoAdelantado::Grabar() {
 
         DatosTicketPago t;
         t.nOperTipo = nOperTipo;
-        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie, nNumero);
+        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie,
+                                               nNumero);
         t.sDscFormaPago = m_p.sDscFormaPago;
         t.bDolares = dolares;
         t.nMonto = nMonto;

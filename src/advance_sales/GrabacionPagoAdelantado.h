@@ -28,22 +28,22 @@ class FilasMemoria;
 
 // What the recording reads from the payments tab (and the invoice tab).
 struct PantallaPago {
-    QString sFormaPago;       // bound code of dcbFormaPago: '01'..'04'
-    QString sDscFormaPago;    // its shown text
+    QString sFormaPago;     // bound code of dcbFormaPago: '01'..'04'
+    QString sDscFormaPago;  // its shown text
     QDate dFechaPago;
-    QString sTipoDocTexto;    // cboTipoDocumento1: "FADE" / "BADE"
+    QString sTipoDocTexto;  // cboTipoDocumento1: "FADE" / "BADE"
     QString P_TipoDoc, P_cSerieDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
     QString lblNroDocumento2;
     QString lblSaldoSoles, lblSaldoDolares;
-    QString sMonedaDocumento; // lblMoneda: the invoice's currency, "SOLES" / "DOLARES"
-    QString sTarjeta;         // bound code of dcbTarjeta ('02')
+    QString sMonedaDocumento;            // lblMoneda: the invoice's currency, "SOLES" / "DOLARES"
+    QString sTarjeta;                    // bound code of dcbTarjeta ('02')
     QString txtNroCertificadoRetencion;  // ('03')
-    QString sBanco;           // bound code of dcbBanco ('04')
+    QString sBanco;                      // bound code of dcbBanco ('04')
     QString txtNroCuenta, txtNroOperacion;
-    QString cboMoneda1;       // "SOLES" / "DOLARES"
+    QString cboMoneda1;  // "SOLES" / "DOLARES"
     QString txtMontoSoles, txtMontoDolares;
     QString txtRUC, txtNombres;
-    bool bEsDetraccion = false;  // chkEsDetraccion shown: bank '02' deposit
+    bool bEsDetraccion = false;          // chkEsDetraccion shown: bank '02' deposit
     const FilasMemoria* gfax = nullptr;  // the invoice tab's grid (authorisation)
 };
 
@@ -67,12 +67,12 @@ public:
     // the ones the head office gave.
     bool Grabar();
 
-    int nOperTipo = 0;        // 22 PADE, 23 PADV
-    QString sTipoDoc;         // '12' / '13'
+    int nOperTipo = 0;  // 22 PADE, 23 PADV
+    QString sTipoDoc;   // '12' / '13'
     qint64 nOperCode = 0;
     double nMonto = 0, nMontoSoles = 0, nMontoDolares = 0;
     QString sMonedaLetra;
-    QString sItem;            // the head office's NroItem, once stored
+    QString sItem;  // the head office's NroItem, once stored
 
 private:
     PantallaPago m_p;
@@ -84,7 +84,7 @@ struct DatosTicketPago : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutur
     QString sDscFormaPago;
     bool bDolares = false;
     double nMonto = 0;
-    double nSaldo = 0;        // balance to pay after this payment, in the invoice's currency
+    double nSaldo = 0;           // balance to pay after this payment, in the invoice's currency
     bool bSaldoDolares = false;  // a dollar invoice's balance
     QString sTipoDocTexto, sSerieDoc, sNroDoc;
 };

@@ -66,9 +66,7 @@ double NumeroCelda(const QString& texto, bool* ok) {
 
 // ---- GrillaVentaFutura --------------------------------------------------------
 
-GrillaVentaFutura::GrillaVentaFutura(ModeloGrillaVentaFutura* filas) : m_filas(filas) {
-    m_filas->reglas = this;
-}
+GrillaVentaFutura::GrillaVentaFutura(ModeloGrillaVentaFutura* filas) : m_filas(filas) { m_filas->reglas = this; }
 
 void GrillaVentaFutura::Beep() {
     if (Pitido) Pitido();
@@ -192,7 +190,8 @@ bool GrillaVentaFutura::ImporteDentroDelLimite(int fila, double nCantidad, doubl
     if (RedondearComercial(total, 2) > Formato::kMontoMaximo) return false;
     for (int i = 0; i < m_filas->RecordCount(); ++i)
         if (i != fila)
-            total += NumeroCelda(Texto(m_filas, i, colCantidad), nullptr) * NumeroCelda(Texto(m_filas, i, colPrecio), nullptr);
+            total += NumeroCelda(Texto(m_filas, i, colCantidad), nullptr) *
+                     NumeroCelda(Texto(m_filas, i, colPrecio), nullptr);
     return RedondearComercial(total, 2) <= Formato::kMontoMaximo;
 }
 
@@ -339,8 +338,8 @@ void GrillaVentaFutura::BorrarLinea(int fila) { m_filas->Borrar(fila); }
 // ---- ModeloGrillaVentaFutura ----------------------------------------------------
 
 ModeloGrillaVentaFutura::ModeloGrillaVentaFutura(QObject* parent)
-    : FilasMemoria({"Item", "Cod", "CodCatalogo", "Descripcion", "F5", "UM", "Cant", "PrecUnit", "Signo",
-                    "Porcentaje", "SubTotal", "Canje", "Ptos", "MarcaServicio", "Serv", "Igv"},
+    : FilasMemoria({"Item", "Cod", "CodCatalogo", "Descripcion", "F5", "UM", "Cant", "PrecUnit", "Signo", "Porcentaje",
+                    "SubTotal", "Canje", "Ptos", "MarcaServicio", "Serv", "Igv"},
                    parent) {
     PonerTitulos(Titulos());
     for (int c : {colCodigo, colCatalogo, colCantidad, colPrecio, colSigno, colPorcentaje, colSubTotal})
@@ -348,10 +347,22 @@ ModeloGrillaVentaFutura::ModeloGrillaVentaFutura(QObject* parent)
 }
 
 QStringList ModeloGrillaVentaFutura::Titulos() {
-    return {"Item",     "Cod.",       QStringLiteral("Cod. Catalog"), QString::fromUtf8("Descripción"),
-            "F5",       "U.M.",       "Cant.",                        "Prec.Unit.",
-            "",         "(+/-) %",    "SubTotal",                     "Canje",
-            "Ptos.",    "(%) Serv.",  "Serv",                         "Igv"};
+    return {"Item",
+            "Cod.",
+            QStringLiteral("Cod. Catalog"),
+            QString::fromUtf8("Descripción"),
+            "F5",
+            "U.M.",
+            "Cant.",
+            "Prec.Unit.",
+            "",
+            "(+/-) %",
+            "SubTotal",
+            "Canje",
+            "Ptos.",
+            "(%) Serv.",
+            "Serv",
+            "Igv"};
 }
 
 bool ModeloGrillaVentaFutura::setData(const QModelIndex& indice, const QVariant& valor, int rol) {
@@ -363,9 +374,7 @@ bool ModeloGrillaVentaFutura::setData(const QModelIndex& indice, const QVariant&
     return true;
 }
 
-Qt::ItemFlags ModeloGrillaVentaFutura::flags(const QModelIndex& indice) const {
-    return FilasMemoria::flags(indice);
-}
+Qt::ItemFlags ModeloGrillaVentaFutura::flags(const QModelIndex& indice) const { return FilasMemoria::flags(indice); }
 
 QVariant ModeloGrillaVentaFutura::data(const QModelIndex& indice, int rol) const {
     if (rol == Qt::TextAlignmentRole) {

@@ -49,13 +49,13 @@ double NumeroCelda(const QString& texto, bool* ok);
 
 // The product the search dialog handed back, as the workspace keeps it.
 struct ProductoElegido {
-    QString lcProdCode;      // six digits
+    QString lcProdCode;  // six digits
     QString lsCodCatalogo;
     QString lsProdDescCrta;
     QString lnProdPrecUnit;  // "0.00"
     QString lsCanje;         // "NO", "VNTA", "PTOS"
     QString lsPtos;
-    QString lsServ;          // "SI", "NO"
+    QString lsServ;  // "SI", "NO"
 };
 
 class ModeloGrillaVentaFutura;

@@ -32,15 +32,25 @@ void LineasVentaFutura::Construir(QWidget* padre, const QString& nombre, int nIn
     g->horizontalHeader()->setSectionsMovable(false);
     g->horizontalHeader()->setSectionsClickable(true);
     AnchosGrilla(g,
-                 {{colItem, "999"}, {colCatalogo, "000000"}, {colF5, "F5"}, {colCantidad, "9,999.00"},
-                  {colPrecio, "99,999.00"}, {colSigno, "+"}, {colPorcentaje, "100.00"}, {colSubTotal, "999,999.00"},
-                  {colCanje, "VNTA"}, {colPuntos, "9999"}, {colMarcaServicio, "SI"}, {colServicio, "9,999.00"},
+                 {{colItem, "999"},
+                  {colCatalogo, "000000"},
+                  {colF5, "F5"},
+                  {colCantidad, "9,999.00"},
+                  {colPrecio, "99,999.00"},
+                  {colSigno, "+"},
+                  {colPorcentaje, "100.00"},
+                  {colSubTotal, "999,999.00"},
+                  {colCanje, "VNTA"},
+                  {colPuntos, "9999"},
+                  {colMarcaServicio, "SI"},
+                  {colServicio, "9,999.00"},
                   {colIgv, "99,999.00"}},
                  colDescripcion);
     // RowColChange: the line left gets its defaults.
     QObject::connect(g->selectionModel(), &QItemSelectionModel::currentChanged, g,
                      [this](const QModelIndex& actual, const QModelIndex& anterior) {
-                         if (anterior.isValid() && anterior.row() != actual.row()) reglas->DefaultsLinea(anterior.row());
+                         if (anterior.isValid() && anterior.row() != actual.row())
+                             reglas->DefaultsLinea(anterior.row());
                      });
     // The F5 column's button.
     QObject::connect(g, &QTableView::clicked, g, [this](const QModelIndex& i) {

@@ -15,8 +15,8 @@ namespace {
 // next number and what the row held.
 bool LeerContador(const QString& sFila, const QString& sSerieNueva, NumeroDocumento& numero) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT  * FROM Config_Documento WHERE cTipoDoc = ?", {sFila}), rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT  * FROM Config_Documento WHERE cTipoDoc = ?", {sFila}),
+                                     rs))
         return false;
     if (rs.Eof()) {
         numero.bFilaNueva = true;
@@ -51,17 +51,14 @@ bool EscribirContador(const QString& sFila, const NumeroDocumento& numero) {
 
 }  // namespace
 
-QString FilaContadorVentaFutura(const QString& sTipoDoc) {
-    return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc;
-}
+QString FilaContadorVentaFutura(const QString& sTipoDoc) { return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc; }
 
 bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo,
                          QString& sLog) {
     return CorregirNumeroDocumento(sTipoDoc, nNumero, nMaximo, sLog, sPrefijo);
 }
 
-bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero,
-                               QString& sLog) {
+bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog) {
     const QString fila = FilaContadorVentaFutura(sTipoDoc);
     const QString serieCaja = ("00" + sCaja.right(2)).right(3);
     if (!LeerContador(fila, serieCaja, numero)) return false;
@@ -71,11 +68,10 @@ bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, Numer
 
     // Both kinds count on the one counter, so both kinds are looked at.
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            central,
-            Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(central, "NroDoc") +
-                      "), 0) AS maximo FROM Venta01 WHERE TipoDoc IN ('01','02')"),
-            rs))
+    if (!objDBAdmin.EjecutarConsulta(central,
+                                     Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(central, "NroDoc") +
+                                               "), 0) AS maximo FROM Venta01 WHERE TipoDoc IN ('01','02')"),
+                                     rs))
         return false;
     const qint64 a = rs.Eof() ? 0 : ValidaNulo(rs["maximo"]).toLongLong();
     qint64 b = 0;
@@ -112,8 +108,7 @@ bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDoc
 bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT COALESCE(MAX(" +
-                                                   Dialecto::NumeroEntero(central, "NroDocPago") +
+                                     Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(central, "NroDocPago") +
                                                    "), 0) AS maximo FROM Pagos WHERE cSerieDocPago = ?",
                                                {sSerie}),
                                      rs))

@@ -39,8 +39,7 @@ QString FilaContadorVentaFutura(const QString& sTipoDoc);
 // checked against the head office's Venta01 on `central` and the local
 // Operacion. Sets sSerieFactura or sSerieBoleta. False when a statement
 // failed (the database object told it).
-bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero,
-                               QString& sLog);
+bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog);
 // The same for a consumption note ('11', series NC1), checked against the
 // local OperacionParalela. bEscribir false: the row is created when missing
 // but not advanced (the note's recording advances it with its own update).
@@ -48,8 +47,7 @@ bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog, bool bEscribir =
 
 // The check itself: the number, or the stored maximum plus one after the
 // correction was told and logged (<sPrefijo><type><old number>.log).
-bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo,
-                         QString& sLog);
+bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo, QString& sLog);
 // A payment on account: '12' PADE (series PA1) or '13' PADV (PV1), checked
 // against the head office's Pagos of the series and the local
 // OperacionParalela.

@@ -5,9 +5,9 @@
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
 #include "core/FilasMemoria.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Formato.h"
 #include "core/Version.h"
 #include "registers/quick/TicketVentaRapida.h"
 
@@ -24,8 +24,8 @@ Conexion* Central(const QString& sNoGrabado) {
     return central;
 }
 
-bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar,
-                         const QString& sRechazo, bool* bAcceso, QString* sSupervisor) {
+bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
+                         bool* bAcceso, QString* sSupervisor) {
     *bAcceso = false;
     sSupervisor->clear();
     if (!bConPorcentaje) return true;
@@ -41,8 +41,7 @@ bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)
 
 bool SiguienteOperacion(qint64* nOperCode) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"),
-                                     rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"), rs))
         return false;
     *nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
     return true;
@@ -52,10 +51,11 @@ Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila
     if (numero.bFilaNueva)
         return Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ? AND nDocCodigo = ?", {sFila, numero.nNumero});
     if (bConOperacion)
-        return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
-                         "WHERE cTipoDoc = ? AND nDocCodigo = ?",
-                         {numero.sSerieAnterior, numero.nOperCodeAnterior, numero.nNumeroAnterior,
-                          numero.sUsuarioAnterior, sFila, numero.nNumero});
+        return Sentencia(
+            "UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
+            "WHERE cTipoDoc = ? AND nDocCodigo = ?",
+            {numero.sSerieAnterior, numero.nOperCodeAnterior, numero.nNumeroAnterior, numero.sUsuarioAnterior, sFila,
+             numero.nNumero});
     return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ? AND nDocCodigo = ?",
                      {numero.sSerieAnterior, numero.nNumeroAnterior, sFila, numero.nNumero});
 }
@@ -101,10 +101,27 @@ bool InsertarOperacionParalela(const FilaOperacionParalela& f, QList<Sentencia>*
                       "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, "
                       "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {f.cOperCode, f.cOperTipo, f.dOperFech, f.nTarjNumb, f.nMoneda, f.nMontoSoles,
-                       f.nMontoDolares, f.nEfectivoSoles, f.nVueltoSoles, texto(f.sGlosa), texto(f.cEstado), sCaja,
-                       texto(f.cFlagSincronizacion), sTurno, sUsuario, f.cOperCodeRela, f.nEfectivoDolares,
-                       f.nVueltoDolares, f.cDocSerie, f.cDocCodigo, texto(f.cDocTipo)}),
+                      {f.cOperCode,
+                       f.cOperTipo,
+                       f.dOperFech,
+                       f.nTarjNumb,
+                       f.nMoneda,
+                       f.nMontoSoles,
+                       f.nMontoDolares,
+                       f.nEfectivoSoles,
+                       f.nVueltoSoles,
+                       texto(f.sGlosa),
+                       texto(f.cEstado),
+                       sCaja,
+                       texto(f.cFlagSincronizacion),
+                       sTurno,
+                       sUsuario,
+                       f.cOperCodeRela,
+                       f.nEfectivoDolares,
+                       f.nVueltoDolares,
+                       f.cDocSerie,
+                       f.cDocCodigo,
+                       texto(f.cDocTipo)}),
             true))
         return false;
     if (deshacer) *deshacer << Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ?", {f.cOperCode});
@@ -146,22 +163,20 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
     const QString CRLF = "\r\n";
     // The data as a line holds it (no line break nor printer command).
     AperturaTicketCuenta a = apertura;
-    HacerImprimibles({&a.sTarjeta, &a.sRuc, &a.sNombre, &a.txtNombres, &a.sSerie, &a.sSerieImpresora1,
-                      &a.sSerieImpresora2});
+    HacerImprimibles(
+        {&a.sTarjeta, &a.sRuc, &a.sNombre, &a.txtNombres, &a.sSerie, &a.sSerieImpresora1, &a.sSerieImpresora2});
     if (!a.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + a.sTarjeta + " ";
     if (!a.bFactura) {
-        if (!a.sTarjeta.isEmpty())
-            bloque += CRLF + " NOMBRE: " + a.sNombre + CRLF;
-        else if (!a.txtNombres.trimmed().isEmpty())
-            bloque += CRLF + " NOMBRE: " + a.sNombre.trimmed().toUpper() + CRLF;
+        if (!a.sTarjeta.isEmpty()) bloque += CRLF + " NOMBRE: " + a.sNombre + CRLF;
+        else if (!a.txtNombres.trimmed().isEmpty()) bloque += CRLF + " NOMBRE: " + a.sNombre.trimmed().toUpper() + CRLF;
     } else {
         const QString raya(28, '_');
         bloque += CRLF + " NOMBRE: " + raya;
         bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
         bloque += CRLF + " RUC Cliente: " + a.sRuc.trimmed() + CRLF;
     }
-    bloque += CRLF + LineaNumeroTicketCuenta(a.sSerie, a.nNumero) + " NS:" +
-              (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
+    bloque += CRLF + LineaNumeroTicketCuenta(a.sSerie, a.nNumero) +
+              " NS:" + (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
     texto += CRLF + bloque;
     bloque = Centrada(a.sEtiqueta, kCentradoTicket) + CRLF;
     texto += CRLF + bloque + CRLF;
@@ -172,8 +187,8 @@ QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero) {
     return " TK NRO: " + sSerie + "-" + SeisDigitos(nNumero).right(6);
 }
 
-void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
-                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero) {
+void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc, const QString& sNombre,
+                          const QString& txtNombres, const QString& sSerie, int nNumero) {
     a.sTarjeta = sTarjeta;
     a.bFactura = !sRuc.trimmed().isEmpty();
     a.sRuc = sRuc;

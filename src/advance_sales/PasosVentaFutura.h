@@ -32,8 +32,8 @@ Conexion* Central(const QString& sNoGrabado);
 // an earlier one does not count. True when the recording may go on: no
 // percentage (*bAcceso false), or authorised (*bAcceso true, *sSupervisor
 // the supervisor's name). False when it was not given: `sRechazo` is told.
-bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar,
-                         const QString& sRechazo, bool* bAcceso, QString* sSupervisor);
+bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
+                         bool* bAcceso, QString* sSupervisor);
 
 // The next code of the station's OperacionParalela rows: one above the
 // highest, 1 on an empty table. False when it cannot be read (told by the
@@ -51,14 +51,14 @@ Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila
 // holds, as the recordings store and print it; each recording reads the
 // quantity by its own rule.
 struct LineaGrilla {
-    QString sAlmacen;        // the station's warehouse
+    QString sAlmacen;  // the station's warehouse
     qint64 nProdCode = 0;
     QString sDescripcion;
     double nPrecio = 0;
     double nPorcentaje = 0;  // signed: + surcharge, - discount (never -0)
     QString sCanje;
     int nPuntos = 0;
-    QString sServicio;       // the service mark as typed ("SI" / "NO")
+    QString sServicio;  // the service mark as typed ("SI" / "NO")
 };
 // Reads line `fila` of a grid (its quantity aside).
 void LeerLineaGrilla(const FilasMemoria* f, int fila, LineaGrilla& l);
@@ -74,13 +74,18 @@ struct FilaOperacionParalela {
     // The operation and the document it records.
     FilaOperacionParalela(qint64 nOperCode, int nOperTipo, const QString& sFecha, const QString& sTarjeta,
                           const QString& sSerie, int nNumero, const QString& sDocTipo)
-        : cOperCode(nOperCode), cOperTipo(nOperTipo), dOperFech(sFecha), nTarjNumb(sTarjeta), cDocSerie(sSerie),
-          cDocCodigo(nNumero), cDocTipo(sDocTipo) {}
+        : cOperCode(nOperCode),
+          cOperTipo(nOperTipo),
+          dOperFech(sFecha),
+          nTarjNumb(sTarjeta),
+          cDocSerie(sSerie),
+          cDocCodigo(nNumero),
+          cDocTipo(sDocTipo) {}
     qint64 cOperCode = 0;
-    int cOperTipo = 0;       // 21 N/C, 22 PADE, 23 PADV, 24 LIQPAD
-    QString dOperFech;       // as the station stores dates (FechaBD)
-    QString nTarjNumb;       // eight digits; a null text stores NULL
-    int nMoneda = 0;         // 1 soles, 2 dollars, 0 none
+    int cOperTipo = 0;  // 21 N/C, 22 PADE, 23 PADV, 24 LIQPAD
+    QString dOperFech;  // as the station stores dates (FechaBD)
+    QString nTarjNumb;  // eight digits; a null text stores NULL
+    int nMoneda = 0;    // 1 soles, 2 dollars, 0 none
     double nMontoSoles = 0, nMontoDolares = 0;
     double nEfectivoSoles = 0, nVueltoSoles = 0;
     QString sGlosa = QStringLiteral("");
@@ -134,19 +139,19 @@ void LlenarPie(PieTicket& pie, const QDateTime& dFecha, bool bAcceso, const QStr
 // centred label, added to the ticket text `texto`, with the pending block
 // `bloque` left empty.
 struct AperturaTicketCuenta {
-    QString sTarjeta;         // eight digits or empty
+    QString sTarjeta;  // eight digits or empty
     bool bFactura = false;
     QString sRuc, sNombre, txtNombres;
     QString sSerie;
     int nNumero = 0;
     QString sSerieImpresora1, sSerieImpresora2;  // NS: the first for a factura
-    QString sEtiqueta;        // "PADE", "PADV", "LIQPAD", "N/C"
+    QString sEtiqueta;                           // "PADE", "PADV", "LIQPAD", "N/C"
 };
 void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuenta& a);
 // The opening's data as a recording has it: the factura lines when there is
 // a RUC, the station's printer serials.
-void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc,
-                          const QString& sNombre, const QString& txtNombres, const QString& sSerie, int nNumero);
+void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc, const QString& sNombre,
+                          const QString& txtNombres, const QString& sSerie, int nNumero);
 // The opening's number line: " TK NRO: PA1-000007".
 QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero);
 // The closing lines of the account tickets: date, supervisor when

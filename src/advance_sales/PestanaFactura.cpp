@@ -34,8 +34,7 @@ constexpr int kLargoNombreFactura = 150;  // Venta01.DscCliente
 
 }  // namespace
 
-PestanaFactura::PestanaFactura(VentanaVentaFutura& ventana)
-    : lineasFactura(ventana, false), m_ventana(ventana) {}
+PestanaFactura::PestanaFactura(VentanaVentaFutura& ventana) : lineasFactura(ventana, false), m_ventana(ventana) {}
 
 void PestanaFactura::ConstruirFacturacion(QWidget* tab) {
     fraCliente = Nombrar(new QGroupBox(" Datos del Cliente ", tab), "fraCliente");
@@ -75,8 +74,8 @@ void PestanaFactura::ConstruirFacturacion(QWidget* tab) {
     lblNroDocumento = Nombrar(new QLabel(fraDocumento), "lblNroDocumento");
     cmdAnulacionFact = Nombrar(new QPushButton("Anular Documento", fraDocumento), "cmdAnulacionFact");
     auto* gd = new QGridLayout(fraDocumento);
-    FilasEtiquetadas(gd, 0,
-                     {{"Tipo Documento:", cboTipoDocumento}, {"Moneda:", cboMoneda}, {"Nro Documento:", lblNroDocumento}});
+    FilasEtiquetadas(
+        gd, 0, {{"Tipo Documento:", cboTipoDocumento}, {"Moneda:", cboMoneda}, {"Nro Documento:", lblNroDocumento}});
     gd->addWidget(cmdAnulacionFact, 3, 1);
 
     auto* fraCredito = Nombrar(new QGroupBox("Datos del Credito", tab), "fraCredito");
@@ -84,8 +83,9 @@ void PestanaFactura::ConstruirFacturacion(QWidget* tab) {
     txtRUC->setMaxLength(11);
     dcbTipoCredito = Nombrar(new QComboBox(fraCredito), "dcbTipoCredito");
     DTPFechaEmision = CajaFecha(fraCredito, "DTPFechaEmision");
-    FilasEtiquetadas(new QGridLayout(fraCredito), 0,
-                     {{"&RUC Cliente:", txtRUC}, {"Credito a:", dcbTipoCredito}, {"Fecha de Emision:", DTPFechaEmision}});
+    FilasEtiquetadas(
+        new QGridLayout(fraCredito), 0,
+        {{"&RUC Cliente:", txtRUC}, {"Credito a:", dcbTipoCredito}, {"Fecha de Emision:", DTPFechaEmision}});
 
     auto* fraDetalle = Nombrar(new QGroupBox("Detalle", tab), "fraDetalle");
     lineasFactura.Construir(fraDetalle, "TDGFacturacion", 2);
@@ -252,8 +252,9 @@ bool PestanaFactura::ValidarFactura() {
         if (!grilla->Codigo(i).isEmpty()) continue;
         auto vacia = [&](int c) { return gfax->Celda(i, c).toString().isEmpty(); };
         if (vacia(colItem)) gfax->FijarCelda(i, colItem, QString::number(i + 1));
-        const std::pair<int, const char*> defectos[] = {{colCantidad, "1.00"}, {colPrecio, "0.00"}, {colSigno, "0.00"},
-                                                        {colPorcentaje, "0.00"}, {colCanje, "0"}, {colPuntos, "0.00"}};
+        const std::pair<int, const char*> defectos[] = {{colCantidad, "1.00"}, {colPrecio, "0.00"},
+                                                        {colSigno, "0.00"},    {colPorcentaje, "0.00"},
+                                                        {colCanje, "0"},       {colPuntos, "0.00"}};
         for (const auto& d : defectos)
             if (vacia(d.first)) gfax->FijarCelda(i, d.first, QString(d.second));
         MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);

@@ -92,15 +92,15 @@ void PestanaLiquidacion::ConstruirLiquidacion(QWidget* tab) {
 }
 
 void PestanaLiquidacion::InicializarListasLiquidacion() {
-    objListAdmin.InicializarLista(lvwTX[0],
-                                  {"TX", "Tipo", "Doc", "Tarjeta", "Total(S/.)", "Fecha", "Monto Orig.", "Cliente - Glosa"},
-                                  {0, 0, 0.15, 0.15, 0.2, 0.23, 0.25, 0.5},
-                                  {ColumnaIzquierda, ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda,
-                                   ColumnaDerecha, ColumnaCentro, ColumnaCentro, ColumnaIzquierda});
+    objListAdmin.InicializarLista(
+        lvwTX[0], {"TX", "Tipo", "Doc", "Tarjeta", "Total(S/.)", "Fecha", "Monto Orig.", "Cliente - Glosa"},
+        {0, 0, 0.15, 0.15, 0.2, 0.23, 0.25, 0.5},
+        {ColumnaIzquierda, ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda, ColumnaDerecha, ColumnaCentro,
+         ColumnaCentro, ColumnaIzquierda});
     objListAdmin.InicializarLista(lvwTX[1], {"TX", "Tipo", "Doc", "Tarjeta", "Total(S/.)", "Fecha", "FADE/BADE"},
                                   {0, 0, 0.15, 0.15, 0.2, 0.23, 0.22},
-                                  {ColumnaIzquierda, ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda,
-                                   ColumnaDerecha, ColumnaCentro, ColumnaIzquierda});
+                                  {ColumnaIzquierda, ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda, ColumnaDerecha,
+                                   ColumnaCentro, ColumnaIzquierda});
 }
 
 namespace {
@@ -116,7 +116,8 @@ QString FechaLista(const QVariant& v) {
 // A row of a list, each cell aligned as its column's header.
 QTreeWidgetItem* AgregarFilaLista(QTreeWidget* lista, const QStringList& celdas) {
     auto* item = new QTreeWidgetItem(lista, celdas);
-    for (int c = 0; c < celdas.size(); ++c) item->setTextAlignment(c, Qt::Alignment(lista->headerItem()->textAlignment(c)));
+    for (int c = 0; c < celdas.size(); ++c)
+        item->setTextAlignment(c, Qt::Alignment(lista->headerItem()->textAlignment(c)));
     return item;
 }
 
@@ -167,13 +168,12 @@ void PestanaLiquidacion::CmdAdd_Click(int Index) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const bool dolares = ValidaNulo(rs["Moneda"]) == "DOLARES";
             QTreeWidgetItem* fila = AgregarFilaLista(
-                lvwTX[0],
-                {ValidaNulo(rs["cCodVta"]).trimmed(), ValidaNulo(rs["TipoDoc"]) == "01" ? "FADE" : "BADE",
-                 ValidaNulo(rs["cSerieDoc"]) + "-" + ValidaNulo(rs["NroDoc"]), ValidaNulo(rs["cClienteCode"]),
-                 DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()), FechaLista(rs["FechaEmision"]),
-                 dolares ? "US$ " + DosDecimales(ValidaNulo(rs["TotVtaUSD"]).toDouble())
-                         : "S/. " + DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()),
-                 ValidaNulo(rs["DscCliente"])});
+                lvwTX[0], {ValidaNulo(rs["cCodVta"]).trimmed(), ValidaNulo(rs["TipoDoc"]) == "01" ? "FADE" : "BADE",
+                           ValidaNulo(rs["cSerieDoc"]) + "-" + ValidaNulo(rs["NroDoc"]), ValidaNulo(rs["cClienteCode"]),
+                           DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()), FechaLista(rs["FechaEmision"]),
+                           dolares ? "US$ " + DosDecimales(ValidaNulo(rs["TotVtaUSD"]).toDouble())
+                                   : "S/. " + DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()),
+                           ValidaNulo(rs["DscCliente"])});
             fila->setData(4, Qt::UserRole, nPagado);
             ++agregadas;
         }
@@ -195,7 +195,10 @@ void PestanaLiquidacion::CmdAdd_Click(int Index) {
                 if (ListaTieneCodigo(lvwTX[1], oper)) continue;
                 const int tipo = ValidaNulo(ro["cOperTipo"]).toInt();
                 AgregarFilaLista(lvwTX[1],
-                                 {QString::number(oper), tipo == 22 ? "PADE" : tipo == 23 ? "PADV" : "N/C",
+                                 {QString::number(oper),
+                                  tipo == 22   ? "PADE"
+                                  : tipo == 23 ? "PADV"
+                                               : "N/C",
                                   ValidaNulo(ro["cDocSerie"]) + "-" + ValidaNulo(ro["cDocCodigo"]),
                                   ValidaNulo(ro["nTarjNumb"]), DosDecimales(ValidaNulo(ro["nMontoSoles"]).toDouble()),
                                   FechaLista(ro["dOperFech"]), ValidaNulo(ro["cOperCodeRela"])});

@@ -74,16 +74,16 @@ void PestanaPagos::ConstruirPagos(QWidget* tab) {
     lblNroDocumento2 = Nombrar(new QLabel(fraDoc), "lblNroDocumento2");
     lblMoneda = Nombrar(new QLabel(fraDoc), "lblMoneda");
     auto* gd = new QGridLayout(fraDoc);
-    FilasEtiquetadas(gd, 0,
-                     {{"Tipo Documento:", cboTipoDocumento1}, {"Nro Documento:", lblNroDocumento2}, {"Moneda:", lblMoneda}});
+    FilasEtiquetadas(
+        gd, 0, {{"Tipo Documento:", cboTipoDocumento1}, {"Nro Documento:", lblNroDocumento2}, {"Moneda:", lblMoneda}});
     gd->addWidget(cmdBuscarDocumento, 0, 2);
 
     auto* fraSaldo = new QGroupBox("Saldo por Pagar", tab);
     lblSaldoSoles = Nombrar(new QLabel(fraSaldo), "lblSaldoSoles");
     lblSaldoDolares = Nombrar(new QLabel(fraSaldo), "lblSaldoDolares");
-    lblDetraccion = Nombrar(new QLabel(QString::fromUtf8("(*) El documento registra pago de detracción pendiente"),
-                                       fraSaldo),
-                            "lblDetraccion");
+    lblDetraccion =
+        Nombrar(new QLabel(QString::fromUtf8("(*) El documento registra pago de detracción pendiente"), fraSaldo),
+                "lblDetraccion");
     cmdActualizarDetracc = Nombrar(new QPushButton("Actualizar Pago Detracc.", fraSaldo), "cmdActualizarDetracc");
     auto* gs = new QGridLayout(fraSaldo);
     FilasEtiquetadas(gs, 0, {{"Soles", lblSaldoSoles}, {"Dolares", lblSaldoDolares}});
@@ -156,7 +156,8 @@ void PestanaPagos::ConstruirPagos(QWidget* tab) {
     QObject::connect(cmdBuscarDocumento, &QPushButton::clicked, tab, [this] { cmdBuscarDocumento_Click(); });
     QObject::connect(cmdBoton[0], &QPushButton::clicked, tab, [this] { cmdBoton_Click(0); });
     QObject::connect(cmdBoton[3], &QPushButton::clicked, tab, [this] { cmdBoton_Click(3); });
-    QObject::connect(dcbFormaPago, qOverload<int>(&QComboBox::currentIndexChanged), tab, [this] { dcbFormaPago_Change(); });
+    QObject::connect(dcbFormaPago, qOverload<int>(&QComboBox::currentIndexChanged), tab,
+                     [this] { dcbFormaPago_Change(); });
     QObject::connect(dcbBanco, qOverload<int>(&QComboBox::currentIndexChanged), tab, [this] { dcbBanco_Change(); });
     QObject::connect(txtMontoSoles, &QLineEdit::textEdited, tab, [this] { txtMontoSoles_Change(); });
     QObject::connect(txtMontoDolares, &QLineEdit::textEdited, tab, [this] { txtMontoDolares_Change(); });
@@ -216,7 +217,7 @@ void PestanaPagos::LimpiarPagos() {
 }
 
 void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, const QString& NroDoc,
-                                          const QString& Moneda, double Saldo, double SaldoUSD) {
+                               const QString& Moneda, double Saldo, double SaldoUSD) {
     m_ultimaCargaPagos = {TipoDoc, SerieDoc, NroDoc, Moneda, Saldo, SaldoUSD};
     cboTipoDocumento1->setEnabled(false);
     // The valid payments of the document, in their order; "Anx" names the
@@ -306,8 +307,7 @@ bool PestanaPagos::ValidarPago() {
              error.startsWith(CajaMonto(p.cboMoneda1 == "DOLARES") + ":")) {
         monto->setFocus();
         monto->selectAll();
-    }
-    else if (error == "Seleccione Tarjeta") dcbTarjeta->setFocus();
+    } else if (error == "Seleccione Tarjeta") dcbTarjeta->setFocus();
     else if (error == "Seleccione Banco") dcbBanco->setFocus();
     else if (error == "Ingrese Nro Cuenta") txtNroCuenta->setFocus();
     else if (error == "Ingrese Nro Operacion") txtNroOperacion->setFocus();
@@ -326,7 +326,8 @@ void PestanaPagos::cmdBoton_Click(int Index) {
     GrabacionPagoAdelantado g(PantallaDelPago());
     g.Autorizar = [this](QString& supervisor) { return m_ventana.AutorizarSupervisor(supervisor); };
     const bool grabado = g.Grabar();
-    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado) AvisarGrabado("el pago a cuenta", g.sSerie, g.nNumero);
+    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
+        AvisarGrabado("el pago a cuenta", g.sSerie, g.nNumero);
     // A payment that was not stored keeps the tab as typed, with the balance
     // the head office holds now.
     if (grabado) LimpiarPagos();
@@ -341,9 +342,9 @@ void PestanaPagos::RefrescarSaldoPago() {
     {
         const AvisosBDRetenidos silencio;  // the failed payment was told already
         Conexion* central = CentralMantenida(false);
-        if (!central || !ProcedimientosCentral::SaldoDocumento(*central, c.sTipoDoc, c.sSerieDoc,
-                                                               c.sNroDoc.trimmed().toLongLong(), &vigente, &saldo,
-                                                               &saldoUSD) ||
+        if (!central ||
+            !ProcedimientosCentral::SaldoDocumento(*central, c.sTipoDoc, c.sSerieDoc, c.sNroDoc.trimmed().toLongLong(),
+                                                   &vigente, &saldo, &saldoUSD) ||
             !vigente)
             return;
     }

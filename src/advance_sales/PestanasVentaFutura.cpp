@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 #include "core/BaseDatos.h"
-#include "core/Formato.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Utilidades.h"
 
@@ -47,8 +47,8 @@ QString CodigoElegido(const QComboBox* lista) {
 }
 
 void AvisarGrabado(const QString& documento, const QString& serie, int numero) {
-    MsgBox(QString::fromUtf8("Se grabó ") + documento + " " + serie + "-" + QString::number(numero).rightJustified(6, '0') +
-               ".",
+    MsgBox(QString::fromUtf8("Se grabó ") + documento + " " + serie + "-" +
+               QString::number(numero).rightJustified(6, '0') + ".",
            Icono::Informacion);
 }
 

@@ -21,7 +21,9 @@ QString ImporteTicket(double x) { return FormatoNumero(x, Formato::kDosDecimales
 
 QString NumeroPlano(double x) { return QString::number(x, 'g', 15); }
 
-QString CabeceraProductosTicket() { return "Producto         Cant Precio  SubTotal " + kCRLF + QString(39, '-') + kCRLF; }
+QString CabeceraProductosTicket() {
+    return "Producto         Cant Precio  SubTotal " + kCRLF + QString(39, '-') + kCRLF;
+}
 
 QString LineaProductoTicket(const QString& sDescripcion, double q, double p, double r) {
     const double cobrado = r > 0 ? p + p * r / 100 : p;
@@ -50,8 +52,7 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
     for (const QString& linea : d.aCabecera)
         if (!linea.trimmed().isEmpty()) cabeza += CentradaTicket(linea) + kCRLF;
     if (!d.bFactura) {
-        if (!d.sNombre.trimmed().isEmpty())
-            cabeza += kCRLF + " NOMBRE: " + d.sNombre.trimmed().toUpper() + kCRLF;
+        if (!d.sNombre.trimmed().isEmpty()) cabeza += kCRLF + " NOMBRE: " + d.sNombre.trimmed().toUpper() + kCRLF;
     } else {
         cabeza += kCRLF + " NOMBRE: " + QString(28, '_');
         cabeza += kCRLF + kCRLF + QString(9, ' ') + QString(28, '_') + kCRLF;
@@ -63,8 +64,7 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
 
     // 2. Exchange-rate label of a dollar document.
     QString etiqueta;
-    if (d.bDolares)
-        etiqueta = CentradaTicket("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")") + kCRLF;
+    if (d.bDolares) etiqueta = CentradaTicket("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")") + kCRLF;
     texto += kCRLF + etiqueta + kCRLF;
 
     // 3. Products.
@@ -115,8 +115,8 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
     QString cuenta;
     if (U > 0) cuenta += LineaImporteTicket(" ITEM", U);
     if (d.bDetraccion)
-        cuenta += kCRLF + kCRLF + " OPERACION AFECTA A LA DETRACCION " + kCRLF + " NRO CTA BN: " +
-                  d.sCuentaDetraccion + kCRLF + " Monto S/." + ImporteTicket(d.nMontoDetraccion);
+        cuenta += kCRLF + kCRLF + " OPERACION AFECTA A LA DETRACCION " + kCRLF + " NRO CTA BN: " + d.sCuentaDetraccion +
+                  kCRLF + " Monto S/." + ImporteTicket(d.nMontoDetraccion);
     texto += kCRLF + cuenta + kCRLF;
 
     // 6. Footer.

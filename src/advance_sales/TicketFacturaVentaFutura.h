@@ -19,18 +19,18 @@ struct LineaTicketFactura {
 };
 
 struct DatosTicketFactura : PasosVentaFutura::PieTicket {
-    QStringList aCabecera;     // ticket header lines (empty ones are skipped)
-    bool bFactura = true;      // false: boleta
+    QStringList aCabecera;  // ticket header lines (empty ones are skipped)
+    bool bFactura = true;   // false: boleta
     bool bDolares = false;
-    QString sTipoDocTexto;     // "FADE" or "BADE"
-    QString sNombre;           // the customer's name (a boleta prints it)
-    QString sRuc;              // a factura prints it
+    QString sTipoDocTexto;  // "FADE" or "BADE"
+    QString sNombre;        // the customer's name (a boleta prints it)
+    QString sRuc;           // a factura prints it
     QString sSerie;
     int nNumero = 0;
-    QString sSerieImpresora;   // serial of printer 1
+    QString sSerieImpresora;  // serial of printer 1
     double nTipoCambio = 0;
     QVector<LineaTicketFactura> lineas;
-    double nTotalSoles = 0;    // T
+    double nTotalSoles = 0;      // T
     double nTotalDocumento = 0;  // X: T, or the dollar total
     // The document's IGV, the one Venta01 stores (factura).
     double nIgvDocumento = 0;
@@ -50,8 +50,8 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& d, bool* bIncons
 QString IzquierdaTicket(const QString& s, int ancho);  // padded, cut to its first characters
 QString DerechaTicket(const QString& s, int ancho);    // padded on the left, cut to its last characters
 QString CentradaTicket(const QString& s);
-QString ImporteTicket(double x);                       // "0.00"
-QString NumeroPlano(double x);                         // 2, 1.5, 12.25
+QString ImporteTicket(double x);  // "0.00"
+QString NumeroPlano(double x);    // 2, 1.5, 12.25
 // The products' heading and rule of the invoice and note tickets.
 QString CabeceraProductosTicket();
 // One product of those tickets: description, quantity, the price charged

@@ -20,7 +20,7 @@ struct LineaTicketNota {
 // serial is the alternate printer's, for a factura too.
 struct DatosTicketNota : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     QVector<LineaTicketNota> lineas;
-    double nTotal = 0;       // the note's total in soles as the tab shows it
+    double nTotal = 0;  // the note's total in soles as the tab shows it
 };
 
 QString TextoTicketNotaConsumo(const DatosTicketNota& d);

@@ -118,8 +118,8 @@ void frmAnularTransaccionCtaCte::InicializarFormulario() {
 void frmAnularTransaccionCtaCte::CargarDocumento() {
     using AnulacionCtaCte::Carga;
     AnulacionCtaCte::Documento doc;
-    const Carga c = AnulacionCtaCte::CargarDocumento(cboTipoDocumento->currentIndex(), txtSerie->text(),
-                                                     txtNumero->text(), doc);
+    const Carga c =
+        AnulacionCtaCte::CargarDocumento(cboTipoDocumento->currentIndex(), txtSerie->text(), txtNumero->text(), doc);
     VaciarGrilla();
     switch (c) {
     case Carga::Vacia:

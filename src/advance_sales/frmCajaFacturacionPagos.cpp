@@ -134,7 +134,8 @@ void frmCajaFacturacionPagos::CargarListas() {
         objDBAdmin.CerrarBD(cnn);
         return;
     }
-    if (objDBAdmin.EjecutarConsulta(cnn, Sentencia("SELECT idlocal,dsclocal FROM local"), rs)) LlenarLista(dcbLocal, rs);
+    if (objDBAdmin.EjecutarConsulta(cnn, Sentencia("SELECT idlocal,dsclocal FROM local"), rs))
+        LlenarLista(dcbLocal, rs);
     objDBAdmin.CerrarBD(cnn);
     Conexion* central = CentralMantenida(true);
     if (!central) return;

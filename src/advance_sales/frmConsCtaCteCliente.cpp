@@ -70,7 +70,7 @@ void frmConsCtaCteCliente::Formatear() {
         // Never narrower than its caption or its widest figure.
         const QString titulo = m_modelo->headerData(c, Qt::Horizontal).toString();
         MSHFlexGrid2->setColumnWidth(c, std::max({ancho, AnchoPara(MSHFlexGrid2->header(), titulo),
-                                              AnchoPara(MSHFlexGrid2, ModeloCtaCte::Muestra(c))}));
+                                                  AnchoPara(MSHFlexGrid2, ModeloCtaCte::Muestra(c))}));
     }
 }
 

@@ -3,9 +3,9 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>

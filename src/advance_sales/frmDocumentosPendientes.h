@@ -19,8 +19,8 @@ class QTableView;
 
 // One column of a picker's list, by position in the result.
 struct ColumnaPendiente {
-    QString sTitulo;    // empty: the result's own column name
-    int nAncho = 0;     // twips; 0 hides the column
+    QString sTitulo;        // empty: the result's own column name
+    int nAncho = 0;         // twips; 0 hides the column
     bool bImporte = false;  // "0.00", right-aligned
     bool bFecha = false;    // dd/mm/yyyy
     bool bOculta = false;

@@ -15,13 +15,20 @@ bool frmDocumentosPendientesNC::Consultar(Conexion& cnn, Recordset& rs) {
 
 QVector<ColumnaPendiente> frmDocumentosPendientesNC::Columnas() const {
     const ColumnaPendiente oculta{"", 0, false, false, true};
-    return {oculta,          oculta,
-            {"Tipo Doc", 1000}, {"Serie", 700},
-            {"Numero", 1000}, oculta,
-            oculta,          {"Local", 800},
-            {"Cliente", 3200}, oculta,
-            {"Total Vta", 1200, true}, {"Total Vta USD", 1200, true},
-            oculta,          {"Tipo Credito", 1800},
+    return {oculta,
+            oculta,
+            {"Tipo Doc", 1000},
+            {"Serie", 700},
+            {"Numero", 1000},
+            oculta,
+            oculta,
+            {"Local", 800},
+            {"Cliente", 3200},
+            oculta,
+            {"Total Vta", 1200, true},
+            {"Total Vta USD", 1200, true},
+            oculta,
+            {"Tipo Credito", 1800},
             {"Fec Emision", 1200, false, true}};
 }
 
@@ -35,6 +42,7 @@ void frmDocumentosPendientesNC::Elegir(const Recordset& rs) {
     frmPadre->NC_DscLocal = ValidaNulo(rs[7]);
     frmPadre->NC_DscTipoCredito = ValidaNulo(rs[13]);
     frmPadre->NC_TotVta = rs[10].toDouble();
-    frmPadre->NC_FecEmision = ValidaNulo(rs[14]).isEmpty() ? QString() : FormatoFecha(LeerFechaBD(rs[14]), "dd/mm/yyyy");
+    frmPadre->NC_FecEmision =
+        ValidaNulo(rs[14]).isEmpty() ? QString() : FormatoFecha(LeerFechaBD(rs[14]), "dd/mm/yyyy");
     frmPadre->CargarDocumentoNC();
 }

@@ -13,12 +13,18 @@ bool frmDocumentosPendientesPago::Consultar(Conexion& cnn, Recordset& rs) {
 }
 
 QVector<ColumnaPendiente> frmDocumentosPendientesPago::Columnas() const {
-    return {{"", 0, false, false, true},        {"Serie", 800},
-            {"Numero", 1000},                   {"Fec Emision", 1200, false, true},
-            {"Local", 1000},                    {"Cliente", 3200},
-            {"", 0, false, false, true},        {"", 0, false, false, true},
-            {"", 0},                            {"Total Vta", 1350, true},
-            {"Total Vta USD", 1350, true},      {"M. Restante", 1450, true},
+    return {{"", 0, false, false, true},
+            {"Serie", 800},
+            {"Numero", 1000},
+            {"Fec Emision", 1200, false, true},
+            {"Local", 1000},
+            {"Cliente", 3200},
+            {"", 0, false, false, true},
+            {"", 0, false, false, true},
+            {"", 0},
+            {"Total Vta", 1350, true},
+            {"Total Vta USD", 1350, true},
+            {"M. Restante", 1450, true},
             {"M. Restante USD", 1450, true}};
 }
 

@@ -27,13 +27,13 @@ struct ProductoDemo {
     const char* descripcion;
     const char* corta;
     double precio;
-    int fichas;          // tokens per unit, 0 for no token product
-    int servicio;        // 1: the service charge applies
-    const char* linea;   // Linea code
-    const char* unidad;  // UnidadMedida code
+    int fichas;             // tokens per unit, 0 for no token product
+    int servicio;           // 1: the service charge applies
+    const char* linea;      // Linea code
+    const char* unidad;     // UnidadMedida code
     const char* proveedor;  // Proveedor code (its RUC), empty for none
-    int detraccion;      // 1: subject to the detracción
-    int stock;           // units received at the warehouse (0: no stock control)
+    int detraccion;         // 1: subject to the detracción
+    int stock;              // units received at the warehouse (0: no stock control)
 };
 
 // The first eight go on the quick register's keys F1..F8.
@@ -55,8 +55,8 @@ struct Codigo {
     const char* descripcion;
 };
 
-const Codigo kLineas[] = {{"01", "BEBIDAS"}, {"02", "COMIDAS"}, {"03", "FICHAS"}, {"04", "SOUVENIRS"},
-                          {"05", "CELEBRACIONES Y PASEOS"}};
+const Codigo kLineas[] = {
+    {"01", "BEBIDAS"}, {"02", "COMIDAS"}, {"03", "FICHAS"}, {"04", "SOUVENIRS"}, {"05", "CELEBRACIONES Y PASEOS"}};
 // Suppliers: their code is their RUC.
 const Codigo kProveedores[] = {{"20100987652", "DISTRIBUIDORA DE BEBIDAS DEL PACIFICO S.A."},
                                {"20509876542", "ALIMENTOS Y SNACKS LIMA S.A.C."},
@@ -64,10 +64,13 @@ const Codigo kProveedores[] = {{"20100987652", "DISTRIBUIDORA DE BEBIDAS DEL PAC
                                {"20603124597", "CONFECCIONES TEXTILES GAMARRA S.A.C."}};
 const Codigo kTiposCredito[] = {{"01", "COLEGIOS"}, {"02", "EMPRESAS"}, {"03", "INSTITUCIONES PUBLICAS"}};
 // The bank '02' takes the detracción deposits.
-const Codigo kBancos[] = {{"01", "BANCO DE CREDITO DEL PERU"}, {"02", "BANCO DE LA NACION"},
-                          {"03", "BBVA PERU"}, {"04", "INTERBANK"}, {"05", "SCOTIABANK PERU"}};
-const Codigo kTiposTarjeta[] = {{"001", "VISA"}, {"002", "MASTERCARD"}, {"003", "AMERICAN EXPRESS"},
-                                {"004", "DINERS CLUB"}};
+const Codigo kBancos[] = {{"01", "BANCO DE CREDITO DEL PERU"},
+                          {"02", "BANCO DE LA NACION"},
+                          {"03", "BBVA PERU"},
+                          {"04", "INTERBANK"},
+                          {"05", "SCOTIABANK PERU"}};
+const Codigo kTiposTarjeta[] = {
+    {"001", "VISA"}, {"002", "MASTERCARD"}, {"003", "AMERICAN EXPRESS"}, {"004", "DINERS CLUB"}};
 
 // ---- loyalty customers ------------------------------------------------------------------
 
@@ -135,10 +138,9 @@ struct ClienteDemo {
 const ClienteDemo kClientes[] = {
     {1, "QUISPE MAMANI", "ROSA ELENA", "JR. LOS PINOS 245", 150, 10, 360, "987 654 321", "rosa.quispe@correo.pe",
      "1988-04-17", 1},
-    {2, "GARCIA TORRES", "LUIS ALBERTO", "AV. CAMINOS DEL INCA 1520", 150, 10, 400, "01 448 2210",
-     "lgarcia@correo.pe", "1979-11-02", 1},
-    {3, "FLORES CHAVEZ", "MARIA DEL PILAR", "CALLE LAS BEGONIAS 380", 150, 10, 310, "945 112 078", "", "1992-07-25",
-     1},
+    {2, "GARCIA TORRES", "LUIS ALBERTO", "AV. CAMINOS DEL INCA 1520", 150, 10, 400, "01 448 2210", "lgarcia@correo.pe",
+     "1979-11-02", 1},
+    {3, "FLORES CHAVEZ", "MARIA DEL PILAR", "CALLE LAS BEGONIAS 380", 150, 10, 310, "945 112 078", "", "1992-07-25", 1},
     {4, "COLEGIO PARTICULAR", "SANTA ROSA DE LIMA", "AV. LA MARINA 3150", 150, 10, 360, "01 562 3344",
      "administracion@santarosa.edu.pe", "", 2},
     {5, "INVERSIONES ANDINAS", "S.A.C.", "AV. JAVIER PRADO ESTE 4200 OF. 501", 150, 10, 400, "01 713 9090",
@@ -182,12 +184,13 @@ bool Clientes(Conexion& cnn, bool copiaCentral, const QDateTime& ahora, QString*
     const QDateTime emision(ahora.date().addDays(-30), QTime(0, 0));
     const QDateTime caducidad(emision.date().addYears(1).addDays(-1), QTime(0, 0));
     for (const ClienteDemo& c : kClientes) {
-        QString columnas = "cClieCode, IdLocal, sClieApel, sClieName, sClieAddr, cDepaCode, cProvCode, cDistCode, "
-                           "sDepaDesc, sProvDesc, sDistDesc, sClieTelf, sClieMail, dNacmDate, dUltTDate, cTranCode, "
-                           "sClieRout, iTipo, nPuntCant, nTickCant, bFlagSincro";
+        QString columnas =
+            "cClieCode, IdLocal, sClieApel, sClieName, sClieAddr, cDepaCode, cProvCode, cDistCode, "
+            "sDepaDesc, sProvDesc, sDistDesc, sClieTelf, sClieMail, dNacmDate, dUltTDate, cTranCode, "
+            "sClieRout, iTipo, nPuntCant, nTickCant, bFlagSincro";
         QString marcas = "?, 1, ?, ?, ?, ?, ?, ?, '', '', '', ?, ?, ?, ?, 1, '', ?, 0, 0, 1";
-        QVariantList v{c.codigo, Texto(c.apellidos), Texto(c.nombres), Texto(c.direccion), c.depa, c.prov, c.dist,
-                       Texto(c.telefono), Texto(c.correo), FechaONulo(c.nacimiento), emision, c.tipo};
+        QVariantList v{c.codigo, Texto(c.apellidos), Texto(c.nombres), Texto(c.direccion),       c.depa,  c.prov,
+                       c.dist,   Texto(c.telefono),  Texto(c.correo),  FechaONulo(c.nacimiento), emision, c.tipo};
         if (copiaCentral) {
             columnas += ", dFechCrea, dFechModi";
             marcas += ", ?, ?";
@@ -313,7 +316,8 @@ bool LlenarLogistica(Conexion& cnn, const QDateTime& ahora, QString* e) {
     const QDateTime ingreso(ahora.date().addDays(-40), QTime(9, 0));
     for (const ProductoDemo& p : kProductos) {
         const QString codigo = SeisDigitos(p.codigo);
-        const QVariant proveedor = *p.proveedor ? QVariant(Texto(p.proveedor)) : QVariant(QMetaType(QMetaType::QString));
+        const QVariant proveedor =
+            *p.proveedor ? QVariant(Texto(p.proveedor)) : QVariant(QMetaType(QMetaType::QString));
         if (!Ejecutar(cnn,
                       "INSERT INTO Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, bswensamb, "
                       "bswCtrlStck, cFlagCanje, nPtosxItem, nFlagServ, cUndSalida, bFlagDetracc, cCodProve, "
@@ -345,7 +349,8 @@ bool LlenarLogistica(Conexion& cnn, const QDateTime& ahora, QString* e) {
                     "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('IGV', 18, NULL), "
                     "('DETRP', 12, NULL), ('DETRS', 700, NULL), ('CTABN', 0, '00-068-123456')",
                     {}, e) &&
-           Ejecutar(cnn, "INSERT INTO Almacen (cCodAlmac, vDscAlmac) VALUES ('01', 'TIENDA PLAZA SAN MIGUEL')", {}, e) &&
+           Ejecutar(cnn, "INSERT INTO Almacen (cCodAlmac, vDscAlmac) VALUES ('01', 'TIENDA PLAZA SAN MIGUEL')", {},
+                    e) &&
            Codigos(cnn, "tipo_tarjeta", "cod_tar, descrip", kTiposTarjeta, e) &&
            Codigos(cnn, "TipoCredito", "cCodTipoCredito, vDscTipoCredito", kTiposCredito, e) &&
            Codigos(cnn, "banco", "cCodBanco, vDscBanco", kBancos, e) && Clientes(cnn, true, ahora, e);
@@ -376,8 +381,8 @@ bool LlenarCliente(Conexion& cnn, const QDateTime& ahora, QString* e) {
                     e);
 }
 
-bool CrearYLlenar(const QString& ruta, const QString& esquema,
-                  const std::function<bool(Conexion&, QString*)>& llenar, QString* error) {
+bool CrearYLlenar(const QString& ruta, const QString& esquema, const std::function<bool(Conexion&, QString*)>& llenar,
+                  QString* error) {
     if (!Esquema::CrearBaseSQLite(ruta, esquema, error)) return false;
     Conexion cnn;
     if (!objDBAdmin.AbrirBD(cnn, "Driver=QSQLITE;Data Source=" + ruta)) {
@@ -407,8 +412,8 @@ bool EstacionDemo::Crear(const QString& carpeta, const QString& claveAdmin, bool
     if (QFileInfo::exists(local)) {
         // A station made earlier: its embedded central databases gain what
         // the schemas add since (the local one gains it at start-up).
-        for (const auto& [ruta, esquema] : {std::pair{logistica, Esquema::kLogistica},
-                                            std::pair{cliente, Esquema::kCliente}})
+        for (const auto& [ruta, esquema] :
+             {std::pair{logistica, Esquema::kLogistica}, std::pair{cliente, Esquema::kCliente}})
             if (QFileInfo::exists(ruta) && !Esquema::CrearBaseSQLite(ruta, esquema, error)) return false;
         return true;
     }
@@ -416,10 +421,11 @@ bool EstacionDemo::Crear(const QString& carpeta, const QString& claveAdmin, bool
     // Central databases first, so a station with a local database is complete.
     for (const QString& f : {logistica, cliente}) QFile::remove(f);
     const QDateTime ahora = Ahora();
-    if (!CrearYLlenar(logistica, Esquema::kLogistica,
-                      [&](Conexion& c, QString* e) { return LlenarLogistica(c, ahora, e); }, error) ||
-        !CrearYLlenar(cliente, Esquema::kCliente, [&](Conexion& c, QString* e) { return LlenarCliente(c, ahora, e); },
-                      error))
+    if (!CrearYLlenar(
+            logistica, Esquema::kLogistica, [&](Conexion& c, QString* e) { return LlenarLogistica(c, ahora, e); },
+            error) ||
+        !CrearYLlenar(
+            cliente, Esquema::kCliente, [&](Conexion& c, QString* e) { return LlenarCliente(c, ahora, e); }, error))
         return false;
     if (!EscribirConfig(dir.filePath("TXK.cfg"))) {
         if (error) *error = "No se pudo escribir " + dir.filePath("TXK.cfg");
@@ -427,8 +433,8 @@ bool EstacionDemo::Crear(const QString& carpeta, const QString& claveAdmin, bool
     }
     const QString temporal = local + ".nuevo";
     QFile::remove(temporal);
-    if (!CrearYLlenar(temporal, Esquema::kLocal,
-                      [&](Conexion& c, QString* e) { return LlenarLocal(c, claveAdmin, e); }, error) ||
+    if (!CrearYLlenar(
+            temporal, Esquema::kLocal, [&](Conexion& c, QString* e) { return LlenarLocal(c, claveAdmin, e); }, error) ||
         !QFile::rename(temporal, local)) {
         QFile::remove(temporal);
         return false;

@@ -1,5 +1,9 @@
 #include "app/Inicio.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -7,11 +11,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "advance_sales/RegistroVentaFutura.h"
+#include "app/InicioAdelantado.h"
+#include "app/RegistroPantallas.h"
+#include "app/frmPassword.h"
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
 #include "core/CorrelativosImpresion.h"
@@ -21,14 +25,10 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "app/InicioAdelantado.h"
-#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
 #include "core/VerificacionBase.h"
 #include "core/cfgAdmin.h"
-#include "app/frmPassword.h"
-#include "advance_sales/RegistroVentaFutura.h"
 #include "loyalty/ServicioPuntos.h"
 #include "masters/RecuperacionNumeracion.h"
 #include "masters/frmDepurarTablas.h"
@@ -125,13 +125,11 @@ private:
 bool EsCopiaUnica(QString* mensaje) {
     if (Candado().Tomado()) return true;  // this very process
     switch (Candado().Tomar(RutaEn(CarpetaEstacion(), kArchivoCandado))) {
-        case CandadoPrograma::Resultado::Tomado:
-            return true;
-        case CandadoPrograma::Resultado::EnUso:
-            *mensaje = QString::fromUtf8("La aplicación ya se encuentra en uso");
-            return false;
-        case CandadoPrograma::Resultado::Fallo:
-            break;
+    case CandadoPrograma::Resultado::Tomado: return true;
+    case CandadoPrograma::Resultado::EnUso:
+        *mensaje = QString::fromUtf8("La aplicación ya se encuentra en uso");
+        return false;
+    case CandadoPrograma::Resultado::Fallo: break;
     }
     *mensaje = QString::fromUtf8("No se puede escribir en la carpeta de la caja ") +
                QDir::toNativeSeparators(CarpetaEstacion()) +
@@ -145,8 +143,9 @@ namespace {
 // and that it was left as it was.
 QString MensajeBaseLocal(const QString& problema) {
     return QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(sRutaBDLocal) + " " + problema +
-           QString::fromUtf8(": no se abrió ni se modificó. Restáurela desde una copia de seguridad o avise al "
-                             "encargado de sistemas.");
+           QString::fromUtf8(
+               ": no se abrió ni se modificó. Restáurela desde una copia de seguridad o avise al "
+               "encargado de sistemas.");
 }
 
 // The local database file before anything opens it: a file of 0 bytes, one
@@ -197,8 +196,9 @@ bool ComprobarArchivoBaseLocal(const QString& ruta, QString* mensaje) {
 QString ProblemaBaseLocal(const QSqlError& e) {
     const int codigo = e.nativeErrorCode().toInt() & 0xFF;
     if (codigo == 11 || codigo == 26) return QString::fromUtf8("está dañada");
-    return QString::fromUtf8("no se puede usar (revise los permisos del archivo y de su carpeta, y el espacio libre "
-                             "en el disco)");
+    return QString::fromUtf8(
+        "no se puede usar (revise los permisos del archivo y de su carpeta, y el espacio libre "
+        "en el disco)");
 }
 
 // The local database is the station's, readable and writable: a corrupt
@@ -313,8 +313,8 @@ void SincronizarPuntosInicio() { SincronizarPuntos(); }
 bool RepararEstadoCierre(QString* error) {
     int estado = 6;  // unreadable, missing or Null: treated as finished
     Recordset rs;
-    if (objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT iCierreCaja FROM CONFIGURACION"), rs) &&
-        !rs.Eof() && !rs["iCierreCaja"].isNull()) {
+    if (objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT iCierreCaja FROM CONFIGURACION"), rs) && !rs.Eof() &&
+        !rs["iCierreCaja"].isNull()) {
         bool ok = false;
         estado = ValidaNulo(rs["iCierreCaja"]).toInt(&ok);
         if (!ok) {
@@ -324,7 +324,8 @@ bool RepararEstadoCierre(QString* error) {
     }
     if (estado != 6) return true;
     if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET iCierreCaja = 0"))) {
-        if (error) *error = QString::fromUtf8("No se pudo grabar el estado del cierre de caja. ") + objDBAdmin.UltimoAviso();
+        if (error)
+            *error = QString::fromUtf8("No se pudo grabar el estado del cierre de caja. ") + objDBAdmin.UltimoAviso();
         return false;
     }
     return true;
@@ -349,17 +350,17 @@ bool EjecutarInicio() {
 
     // 2-5. The local database.
     sRutaBDLocal = RutaEn(CarpetaEstacion(), kArchivoBD);
-    if (!ExisteArchivo(sRutaBDLocal,
-                       QString("Base de Datos %1 no existe en la ruta de la aplicación").arg(kArchivoBD), true))
+    if (!ExisteArchivo(sRutaBDLocal, QString("Base de Datos %1 no existe en la ruta de la aplicación").arg(kArchivoBD),
+                       true))
         return false;
     // Told in plain Spanish, naming the file; the driver's text goes to the
     // error log.
     QString error;
     // Found whole by this process already (the start-up run again by a shift
     // change, its connection still open), or left whole at the last end.
-    const bool sinCambios = (!objDBAdmin.BaseLocalDanada() && cnnLocal.Abierta() &&
-                             objDBAdmin.Verificada() == sRutaBDLocal) ||
-                            VerificacionBase::SinCambios(sRutaBDLocal);
+    const bool sinCambios =
+        (!objDBAdmin.BaseLocalDanada() && cnnLocal.Abierta() && objDBAdmin.Verificada() == sRutaBDLocal) ||
+        VerificacionBase::SinCambios(sRutaBDLocal);
     objDBAdmin.MarcarVerificada(QString());
     if (!ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
         RegistrarError(error);

@@ -43,4 +43,3 @@ void SincronizarPuntosInicio();
 // way) stay. False, with the description in *error, when the state could not
 // be stored.
 bool RepararEstadoCierre(QString* error = nullptr);
-

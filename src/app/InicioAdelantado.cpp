@@ -1,14 +1,14 @@
 #include "app/InicioAdelantado.h"
 
+#include <dlfcn.h>
 #include <QFontDatabase>
 #include <condition_variable>
-#include <dlfcn.h>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-#include "core/ImagenesPrograma.h"
 #include "app/frmSplash.h"
+#include "core/ImagenesPrograma.h"
 
 namespace InicioAdelantado {
 namespace {
@@ -16,8 +16,8 @@ namespace {
 struct Estado {
     std::mutex mutex;
     std::condition_variable aviso;
-    std::thread fuentes;     // font configuration, font database, title
-    std::thread computadora; // the computer picture (needs no fonts)
+    std::thread fuentes;      // font configuration, font database, title
+    std::thread computadora;  // the computer picture (needs no fonts)
     bool comenzado = false;
     bool aplicacion = false;  // AplicacionLista was called
     bool soltar = false;      // no application will come: end after the configuration
@@ -85,10 +85,8 @@ void Comenzar() {
     void* biblioteca = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
     const auto iniciar = biblioteca ? reinterpret_cast<int (*)()>(dlsym(biblioteca, "FcInit")) : nullptr;
     if (biblioteca) dlclose(biblioteca);  // it stays loaded: Qt holds it
-    if (iniciar)
-        e.fuentes = std::thread(Fuentes, iniciar);
-    else
-        e.fuentesListas = true;
+    if (iniciar) e.fuentes = std::thread(Fuentes, iniciar);
+    else e.fuentesListas = true;
 }
 
 void AplicacionLista(const QFont& base) {

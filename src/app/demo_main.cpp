@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QTextStream>
 
-#include "core/Contrasena.h"
 #include "app/EstacionDemo.h"
+#include "core/Contrasena.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     }
     if (creada) {
         out << "Estación de demostración creada en " << carpeta << "\n";
-        if (generada) out << "Usuario supervisor: admin   Contraseña: " << clave << "\n"
-                          << "(Guárdela: no se volverá a mostrar.)\n";
+        if (generada)
+            out << "Usuario supervisor: admin   Contraseña: " << clave << "\n"
+                << "(Guárdela: no se volverá a mostrar.)\n";
     }
     return 0;
 }

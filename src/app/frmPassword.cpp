@@ -115,7 +115,8 @@ void frmPassword::Preparar() {
 
 void frmPassword::CargarUltimoUsuario() {
     Recordset rs;
-    if (objDBAdmin.EjecutarConsulta(cnnLocal, ReemplazarParametros("SELECT sUserDesc FROM Usuario WHERE cUserFlag = $", {1}), rs) &&
+    if (objDBAdmin.EjecutarConsulta(
+            cnnLocal, ReemplazarParametros("SELECT sUserDesc FROM Usuario WHERE cUserFlag = $", {1}), rs) &&
         !rs.Eof()) {
         txtUsuario->setText(ValidaNulo(rs["sUserDesc"]));
         txtUsuario->selectAll();
@@ -194,8 +195,7 @@ void frmPassword::MostrarAlmacen() {
         } else if (rs.Eof()) {
             MsgBox("El almacén " + sAlmacen + " no existe en la central.", Icono::Informacion);
         } else {
-            MsgBox("El almacen seteado por defecto para esta caja es: " + ValidaNulo(rs["vDscAlmac"]),
-                   Icono::Ninguno);
+            MsgBox("El almacen seteado por defecto para esta caja es: " + ValidaNulo(rs["vDscAlmac"]), Icono::Ninguno);
         }
     } else {
         MsgBox("El codigo de almacen seteado por defecto para esta caja es: " + sAlmacen, Icono::Ninguno);

@@ -30,10 +30,10 @@ public:
     static frmPassword* Existente();
 
     QGroupBox* fraPassword;
-    QLabel* lblLabels[2];        // 0 "&Usuario", 1 "&Password"
+    QLabel* lblLabels[2];  // 0 "&Usuario", 1 "&Password"
     QLineEdit* txtUsuario;
     QLineEdit* txtPassword;
-    QPushButton* cmdEstandar[2]; // 0 "&Aceptar" (Enter), 1 "&Cancelar" (Esc)
+    QPushButton* cmdEstandar[2];  // 0 "&Aceptar" (Enter), 1 "&Cancelar" (Esc)
 
     bool bUsuarioValido = false;
     int nIntentos = 0;

@@ -26,8 +26,8 @@
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
 #include "reports/shift/VerificacionOperaciones.h"
-#include "sync/SincronizarFecha.h"
 #include "sync/Sincronizacion.h"
+#include "sync/SincronizarFecha.h"
 #include "till/EstadoCaja.h"
 #include "till/MenuOperaciones.h"
 
@@ -135,21 +135,18 @@ void frmPrincipal::CrearMenus() {
     mnuMantenimiento_Hijo = indexados(mnuMantenimiento, mantenimiento, &frmPrincipal::mnuMantenimiento_Hijo_Click);
     mnuMantenimiento_Hijo[1]->setVisible(false);
     mnuraya = NuevoSeparador(mnuMantenimiento, "mnuraya");
-    mnu_sincronizar_DiaAnt = NuevoItem(mnuMantenimiento, "mnu_sincronizar_DiaAnt",
-                                       "Sincronizar Datos (Dia Anterior)");
+    mnu_sincronizar_DiaAnt = NuevoItem(mnuMantenimiento, "mnu_sincronizar_DiaAnt", "Sincronizar Datos (Dia Anterior)");
     mnu_sincronizar_DiaAnt->setEnabled(false);
     mnu_1 = NuevoSeparador(mnuMantenimiento, "mnu_1");
     mnu_sincronizar = NuevoItem(mnuMantenimiento, "mnu_sincronizar", "Sincronizar Datos");
     mnulin = NuevoSeparador(mnuMantenimiento, "mnulin");
     mnuDepurarTablas = NuevoItem(mnuMantenimiento, "mnuDepurarTablas", "Depurar Tablas");
     mnuUsuarios = NuevoItem(mnuMantenimiento, "mnuUsuarios", "&Usuarios");
-    mnuConfNumeracion = NuevoItem(mnuMantenimiento, "mnuConfNumeracion",
-                                  QString::fromUtf8("Configuración Numeración"));
+    mnuConfNumeracion = NuevoItem(mnuMantenimiento, "mnuConfNumeracion", QString::fromUtf8("Configuración Numeración"));
     mnuConfNumeracion->setVisible(false);
     mnuConfAlmacen = NuevoItem(mnuMantenimiento, "mnuConfAlmacen", QString::fromUtf8("Configuración Almacen"));
     mnuConfAlmacen->setVisible(false);
-    mnuConfigParam = NuevoItem(mnuMantenimiento, "mnuConfigParam",
-                               QString::fromUtf8("Configuración Parámetros"));
+    mnuConfigParam = NuevoItem(mnuMantenimiento, "mnuConfigParam", QString::fromUtf8("Configuración Parámetros"));
     mnu_rayita = NuevoSeparador(mnuMantenimiento, "mnu_rayita");
     mnu_tiptar = NuevoItem(mnuMantenimiento, "mnu_tiptar", "Tipo de Tarjeta");
     connect(mnu_sincronizar_DiaAnt, &QAction::triggered, this, &frmPrincipal::mnu_sincronizar_DiaAnt_Click);
@@ -306,8 +303,7 @@ void frmPrincipal::Form_Load() {
     }
     const int cierre = ValidaNulo(rs["iCierreCaja"]).toInt();
     if (cierre >= 1) {
-        MsgBox("Se ha habilitado la Opcion Reporte Z, porque algunas operaciones no han concluido",
-               Icono::Ninguno);
+        MsgBox("Se ha habilitado la Opcion Reporte Z, porque algunas operaciones no han concluido", Icono::Ninguno);
         Toolbar1->setVisible(true);
         for (int i = 1; i <= 17; ++i) m_botones[i]->setEnabled(false);
         m_botones[11]->setEnabled(true);
@@ -326,9 +322,7 @@ void frmPrincipal::ManejarControles(bool&) {}
 
 // ---- till state -------------------------------------------------------------------
 
-void frmPrincipal::ProcesoCaja(bool bApertura) {
-    ::ProcesoCaja(mnuOperaciones_Hijo, mnuMantenimiento_Hijo, bApertura);
-}
+void frmPrincipal::ProcesoCaja(bool bApertura) { ::ProcesoCaja(mnuOperaciones_Hijo, mnuMantenimiento_Hijo, bApertura); }
 
 void frmPrincipal::HabilitarBotonesCaja(bool bHabilitar) {
     for (int i : kBotonesCaja) m_botones[i]->setEnabled(bHabilitar);
@@ -406,8 +400,8 @@ void frmPrincipal::Toolbar1_ButtonClick(QAction* Button) {
 // The synchronisation, with the program-wide switches as set here.
 void frmPrincipal::mnu_sincronizar_Click() {
     bSincronizarMaestros = false;
-    if (MsgBox(QString::fromUtf8("¿Desea Sincronizar también las tablas maestras?"), Icono::Pregunta,
-               Botones::SiNo, "Seleccione") == Respuesta::Si)
+    if (MsgBox(QString::fromUtf8("¿Desea Sincronizar también las tablas maestras?"), Icono::Pregunta, Botones::SiNo,
+               "Seleccione") == Respuesta::Si)
         bSincronizarMaestros = true;
     bOmitirZ1Servidor = false;
     // A run with errors keeps its window open with them; a clean one is told.
@@ -417,8 +411,8 @@ void frmPrincipal::mnu_sincronizar_Click() {
 }
 
 void frmPrincipal::mnu_sincronizar_DiaAnt_Click() {
-    if (MsgBox("Seguro de Sincronizar Datos del dia anterior?", Icono::Pregunta, Botones::SiNo,
-               "Seleccione") != Respuesta::Si)
+    if (MsgBox("Seguro de Sincronizar Datos del dia anterior?", Icono::Pregunta, Botones::SiNo, "Seleccione") !=
+        Respuesta::Si)
         return;
     bSincronizarMaestros = false;
     bOmitirZ1Servidor = false;

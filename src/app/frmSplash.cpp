@@ -2,11 +2,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,10 +17,8 @@
 #include "core/ImagenesPrograma.h"
 #include "core/Version.h"
 
-
 frmSplash::frmSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      lblAcercaDe(9, nullptr) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), lblAcercaDe(9, nullptr) {
     setObjectName("frmSplash");
     setAttribute(Qt::WA_DeleteOnClose, false);
     fraSplash = new QFrame(this);
@@ -64,7 +62,7 @@ double g_esperaOciosa = 0;  // ms of the last pause spent asleep
 double frmSplash::EsperaOciosa() { return g_esperaOciosa; }
 
 void frmSplash::Mostrar(int milisegundos, const std::function<void()>& duranteLaPausa,
-                       const std::function<void()>& alTerminar) {
+                        const std::function<void()>& alTerminar) {
     using Reloj = std::chrono::steady_clock;
     const auto ms = [](Reloj::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     g_esperaOciosa = 0;
@@ -79,8 +77,8 @@ void frmSplash::Mostrar(int milisegundos, const std::function<void()>& duranteLa
     // sign-in form. The event loop wakes up late by a millisecond or more:
     // its timer stops short of the end, and the last moment is slept out.
     const auto margen = std::chrono::milliseconds(3);
-    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fin - margen -
-                                                                            std::chrono::steady_clock::now());
+    const auto resta =
+        std::chrono::duration_cast<std::chrono::milliseconds>(fin - margen - std::chrono::steady_clock::now());
     if (resta.count() > 0) {
         QEventLoop espera;
         QTimer reloj;

@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "core/Entorno.h"
 #include "app/Inicio.h"
 #include "app/InicioAdelantado.h"
+#include "core/Entorno.h"
 
 int main(int argc, char** argv) {
     InicioAdelantado::Comenzar();  // the fonts read on a thread from here on

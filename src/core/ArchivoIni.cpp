@@ -52,8 +52,8 @@ QString ClaveDeLinea(const QString& linea, QString* valor) {
 // A value as written after "=": blanks and surrounding quotes removed.
 QString ValorLimpio(QString valor) {
     valor = valor.trimmed();
-    if (valor.size() >= 2 && ((valor.startsWith('"') && valor.endsWith('"')) ||
-                              (valor.startsWith('\'') && valor.endsWith('\''))))
+    if (valor.size() >= 2 &&
+        ((valor.startsWith('"') && valor.endsWith('"')) || (valor.startsWith('\'') && valor.endsWith('\''))))
         valor = valor.mid(1, valor.size() - 2);
     return valor;
 }
@@ -145,7 +145,7 @@ bool Documento::Cargar(const QString& archivo) {
 void Documento::Indexar() {
     m_claves.clear();
     m_secciones.clear();
-    QString seccion;      // lower case; null before the first section
+    QString seccion;  // lower case; null before the first section
     bool primerBloque = false;
     for (int i = 0; i < m_lineas.size(); ++i) {
         const QString& linea = m_lineas[i];
@@ -187,9 +187,7 @@ QString Documento::Leer(const QString& seccion, const QString& clave, const QStr
     return ValorLimpio(valor).left(LARGO_MAXIMO_VALOR);
 }
 
-bool Documento::Contiene(const QString& seccion, const QString& clave) const {
-    return LineaClave(seccion, clave) >= 0;
-}
+bool Documento::Contiene(const QString& seccion, const QString& clave) const { return LineaClave(seccion, clave) >= 0; }
 
 QList<QPair<QString, QString>> Documento::Claves(const QString& seccion) const {
     QList<QPair<QString, QString>> r;

@@ -50,10 +50,10 @@ private:
     int m_utf16 = 0;  // 1 UTF-16 little-endian, 2 big-endian
     bool m_bom = false;
     QStringList m_lineas;
-    QStringList m_finales;   // each line's own end ("\r\n", "\n" or "" for the last)
+    QStringList m_finales;                         // each line's own end ("\r\n", "\n" or "" for the last)
     QString m_finPropio = QStringLiteral("\r\n");  // the end new lines get
-    QHash<QString, int> m_claves;     // "section\nkey" (lower case) -> line of its first occurrence
-    QHash<QString, int> m_secciones;  // section (lower case) -> last non-blank line of its first block
+    QHash<QString, int> m_claves;                  // "section\nkey" (lower case) -> line of its first occurrence
+    QHash<QString, int> m_secciones;               // section (lower case) -> last non-blank line of its first block
 };
 
 // While one of these lives, the file is read once: every Leer, Escribir and
@@ -73,12 +73,10 @@ private:
 
 // Whether the file can be read as text (a missing one can: it is empty).
 bool Legible(const QString& archivo);
-QString Leer(const QString& archivo, const QString& seccion, const QString& clave,
-             const QString& defecto = QString());
+QString Leer(const QString& archivo, const QString& seccion, const QString& clave, const QString& defecto = QString());
 bool Contiene(const QString& archivo, const QString& seccion, const QString& clave);
 QList<QPair<QString, QString>> Claves(const QString& archivo, const QString& seccion);
 // False when the file cannot be written (or read). A key that already holds
 // the value leaves the file as it is (true).
-bool Escribir(const QString& archivo, const QString& seccion, const QString& clave,
-              const QString& valor);
+bool Escribir(const QString& archivo, const QString& seccion, const QString& clave, const QString& valor);
 }  // namespace ArchivoIni

@@ -1,12 +1,12 @@
 #include "core/ArchivosPropios.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/Entorno.h"
 
@@ -118,8 +118,9 @@ bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje) {
     const QString nombre = Nativa(carpeta);
     auto negar = [&](const QString& motivo) {
         if (mensaje)
-            *mensaje = QString::fromUtf8("La carpeta de trabajo %1 %2: no se usó. Avise al encargado de sistemas "
-                                         "para que la borre o indique otra, solo de este usuario, en VELQAPOS_TEMP.")
+            *mensaje = QString::fromUtf8(
+                           "La carpeta de trabajo %1 %2: no se usó. Avise al encargado de sistemas "
+                           "para que la borre o indique otra, solo de este usuario, en VELQAPOS_TEMP.")
                            .arg(nombre, motivo);
         return false;
     };
@@ -138,9 +139,10 @@ bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje) {
         }
         if (codigo != 0) {
             if (mensaje)
-                *mensaje = QString::fromUtf8("No se pudo crear la carpeta de trabajo %1 (%2). Revise que el usuario "
-                                             "pueda escribir en esa ubicación o indique otra carpeta en "
-                                             "VELQAPOS_TEMP.")
+                *mensaje = QString::fromUtf8(
+                               "No se pudo crear la carpeta de trabajo %1 (%2). Revise que el usuario "
+                               "pueda escribir en esa ubicación o indique otra carpeta en "
+                               "VELQAPOS_TEMP.")
                                .arg(nombre, TextoError(codigo));
             return false;
         }
@@ -152,8 +154,9 @@ bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje) {
         return negar(QString::fromUtf8("permite escribir a otros usuarios del equipo"));
     if (::access(nativa.constData(), W_OK | X_OK) != 0) {
         if (mensaje)
-            *mensaje = QString::fromUtf8("No se puede escribir en la carpeta de trabajo %1 (%2): revise sus permisos "
-                                         "o indique otra carpeta en VELQAPOS_TEMP.")
+            *mensaje = QString::fromUtf8(
+                           "No se puede escribir en la carpeta de trabajo %1 (%2): revise sus permisos "
+                           "o indique otra carpeta en VELQAPOS_TEMP.")
                            .arg(nombre, TextoError(errno));
         return false;
     }
@@ -216,8 +219,9 @@ bool PuertoPermitido(const QString& ruta, QString* motivo) {
     };
     if (impresion || !dentro(CarpetaEstacion()) || dentro(CarpetaTrabajo())) return true;
     if (motivo)
-        *motivo = QString::fromUtf8("es un archivo de la carpeta de la caja que no es de impresión (en ella solo se "
-                                    "imprime en archivos .prn)");
+        *motivo = QString::fromUtf8(
+            "es un archivo de la carpeta de la caja que no es de impresión (en ella solo se "
+            "imprime en archivos .prn)");
     return false;
 }
 

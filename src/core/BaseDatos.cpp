@@ -79,20 +79,20 @@ Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
         const int extendido = codigo.toInt(&ok);
         if (!ok) return Causa::Otra;
         switch (extendido & 0xFF) {
-        case 5:   // busy
-        case 6: return Causa::Ocupada;  // locked
-        case 8:   // read only
-        case 10:  // I/O
-        case 11:  // corrupt
-        case 13:  // full
-        case 14:  // cannot open
+        case 5:                          // busy
+        case 6: return Causa::Ocupada;   // locked
+        case 8:                          // read only
+        case 10:                         // I/O
+        case 11:                         // corrupt
+        case 13:                         // full
+        case 14:                         // cannot open
         case 26: return Causa::Archivo;  // not a database
         case 19:  // constraint: a key taken, a value missing or not allowed; a trigger's own refusal is none
             if (extendido == 1555 || extendido == 2067) return Causa::Duplicado;
             if (extendido == 1299 || extendido == 275) return Causa::Dato;
             return Causa::Otra;
-        case 18:  // too big
-        case 20:  // mismatch
+        case 18:                      // too big
+        case 20:                      // mismatch
         case 25: return Causa::Dato;  // range
         default: return Causa::Otra;
         }
@@ -110,21 +110,25 @@ Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
 // What the cashier is told of a failure on a connection.
 QString TextoAviso(const Conexion& cnn, const QSqlError& e, bool escritura) {
     const QString base = NombreBase(cnn.Base());
-    const QString inicio = (escritura ? QString::fromUtf8("No se pudo grabar en ") : QString::fromUtf8("No se pudo leer "))
-                           + base;
+    const QString inicio =
+        (escritura ? QString::fromUtf8("No se pudo grabar en ") : QString::fromUtf8("No se pudo leer ")) + base;
     const QString avisarSistemas =
         QString::fromUtf8(" Avise al encargado de sistemas (el detalle quedó en el archivo ") + ArchivoLog() + ").";
     switch (CausaDe(cnn, e)) {
     case Causa::Conexion:
         if (cnn.Base() == BaseConexion::Local)
-            return inicio + QString::fromUtf8(": la base de datos no está abierta. Salga del sistema y vuelva a entrar.");
-        return inicio + QString::fromUtf8(": se perdió la conexión con el servidor. Revise la red y vuelva a intentarlo.");
+            return inicio +
+                   QString::fromUtf8(": la base de datos no está abierta. Salga del sistema y vuelva a entrar.");
+        return inicio +
+               QString::fromUtf8(": se perdió la conexión con el servidor. Revise la red y vuelva a intentarlo.");
     case Causa::Ocupada:
-        return inicio + QString::fromUtf8(": está ocupada por otro programa o por otra caja. Espere un momento y "
-                                          "vuelva a intentarlo.");
+        return inicio + QString::fromUtf8(
+                            ": está ocupada por otro programa o por otra caja. Espere un momento y "
+                            "vuelva a intentarlo.");
     case Causa::Dato:
-        return inicio + QString::fromUtf8(": un dato es demasiado largo o no es válido. Revise lo ingresado y "
-                                          "vuelva a intentarlo.");
+        return inicio + QString::fromUtf8(
+                            ": un dato es demasiado largo o no es válido. Revise lo ingresado y "
+                            "vuelva a intentarlo.");
     case Causa::Duplicado:
         return inicio + QString::fromUtf8(": ya existe un registro con la misma clave. Vuelva a intentarlo.");
     case Causa::Archivo:
@@ -135,8 +139,10 @@ QString TextoAviso(const Conexion& cnn, const QSqlError& e, bool escritura) {
                avisarSistemas;
     case Causa::Otra: break;
     }
-    return inicio + QString::fromUtf8(". Vuelva a intentarlo; si se repite, avise al encargado de sistemas (el "
-                                      "detalle quedó en el archivo ") +
+    return inicio +
+           QString::fromUtf8(
+               ". Vuelva a intentarlo; si se repite, avise al encargado de sistemas (el "
+               "detalle quedó en el archivo ") +
            ArchivoLog() + ").";
 }
 
@@ -254,8 +260,9 @@ QVariant ValorParaMotor(const QVariant& v, Motor motor) {
     if (motor == Motor::PostgreSQL) {
         if (v.typeId() == QMetaType::QDateTime) {
             const QDateTime d = v.toDateTime();
-            return d.isValid() ? QVariant(d.toString(d.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz" : "yyyy-MM-dd HH:mm:ss"))
-                               : QVariant(QMetaType(QMetaType::QString));
+            return d.isValid()
+                       ? QVariant(d.toString(d.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz" : "yyyy-MM-dd HH:mm:ss"))
+                       : QVariant(QMetaType(QMetaType::QString));
         }
         return v;
     }
@@ -285,7 +292,7 @@ struct EstadoServidor {
     bool bAvisarVuelta = false;    // it ended after being told: the next use that tells says so
     QString claveFallida;          // what the last failed attempt opened, and when
     QElapsedTimer desdeFallo;
-    QString error, aviso;          // that attempt's failure (UltimoError, UltimoAviso)
+    QString error, aviso;  // that attempt's failure (UltimoError, UltimoAviso)
 };
 
 EstadoServidor g_servidores[2];
@@ -368,8 +375,7 @@ void UsarPausaReintento(int milisegundos) { g_pausaReintento = milisegundos; }
 // ---- Conexion ---------------------------------------------------------------
 
 bool Conexion::Abierta() const {
-    return !m_nombre.isEmpty() && QSqlDatabase::contains(m_nombre) &&
-           QSqlDatabase::database(m_nombre, false).isOpen();
+    return !m_nombre.isEmpty() && QSqlDatabase::contains(m_nombre) && QSqlDatabase::database(m_nombre, false).isOpen();
 }
 
 QSqlDatabase Conexion::db() const {
@@ -453,7 +459,7 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
     Cnn.m_nombre = QString("velqapos_%1").arg(++g_contadorConexiones);
     Cnn.m_local = partes.value("local") == "1";
     Cnn.m_motor = Motor::Ninguno;
-    Cnn.m_base = Cnn.m_local                              ? BaseConexion::Local
+    Cnn.m_base = Cnn.m_local                                 ? BaseConexion::Local
                  : sConnectString == sConnectStringLogistica ? BaseConexion::Central
                  : sConnectString == sConnectStringCliente   ? BaseConexion::Clientes
                                                              : BaseConexion::Otra;
@@ -465,8 +471,7 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         Cnn.m_motor = Motor::SQLite;
         QString archivo = partes.value("initial catalog");
         if (archivo.isEmpty()) archivo = partes.value("data source");
-        if (!archivo.isEmpty() && QFileInfo(archivo).isRelative())
-            archivo = QDir(CarpetaEstacion()).filePath(archivo);
+        if (!archivo.isEmpty() && QFileInfo(archivo).isRelative()) archivo = QDir(CarpetaEstacion()).filePath(archivo);
         if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) {
             error = QString("No existe el archivo de base de datos '%1'.").arg(archivo);
             aviso = error;
@@ -481,13 +486,15 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
                                              : QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
             if (!db.open()) {
                 error = TextoError(db.lastError());
-                aviso = QString::fromUtf8("El archivo %1 no se puede abrir: revise que el usuario pueda leerlo y "
-                                          "escribirlo.")
+                aviso = QString::fromUtf8(
+                            "El archivo %1 no se puede abrir: revise que el usuario pueda leerlo y "
+                            "escribirlo.")
                             .arg(QDir::toNativeSeparators(archivo));
             }
             // A committed transaction is on the disk before the commit
             // returns (rollback journal, synced in full).
-            else QSqlQuery(db).exec("PRAGMA synchronous = FULL");
+            else
+                QSqlQuery(db).exec("PRAGMA synchronous = FULL");
         }
     } else if (driver == "QPSQL") {
         Cnn.m_motor = Motor::PostgreSQL;
@@ -515,8 +522,9 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!db.open()) {
             error = TextoError(db.lastError());
-            aviso = QString::fromUtf8("El servidor no responde o rechazó la conexión: revise la red y los datos de "
-                                      "conexión de TXK.cfg, y vuelva a intentarlo.");
+            aviso = QString::fromUtf8(
+                "El servidor no responde o rechazó la conexión: revise la red y los datos de "
+                "conexión de TXK.cfg, y vuelva a intentarlo.");
         } else {
             AjustarZonaHoraria(db);
         }
@@ -608,8 +616,7 @@ bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
     return false;
 }
 
-bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje,
-                                   int* filasAfectadas) {
+bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje, int* filasAfectadas) {
     if (filasAfectadas) *filasAfectadas = 0;
     QSqlError fallo;
     if (Cnn.Abierta()) {
@@ -667,9 +674,10 @@ void clsDBAdmin::DetenerPorDanio(const Conexion& Cnn) {
     const QString archivo = Cnn.db().databaseName();
     m_baseLocalDanada = true;
     m_avisoDanada = QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(archivo) +
-                    QString::fromUtf8(" está dañada: la caja se detiene y no grabará nada más en ella. Restáurela "
-                                      "desde una copia de seguridad o avise al encargado de sistemas (el detalle "
-                                      "quedó en el archivo ") +
+                    QString::fromUtf8(
+                        " está dañada: la caja se detiene y no grabará nada más en ella. Restáurela "
+                        "desde una copia de seguridad o avise al encargado de sistemas (el detalle "
+                        "quedó en el archivo ") +
                     ArchivoLog() + ").";
     m_ultimoAviso = m_avisoDanada;
     RegistrarError("La base de datos local está dañada: la caja se detiene sin grabar nada más en ella.");
@@ -736,9 +744,7 @@ void clsDBAdmin::Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, cons
 
 // ---- connection strings -----------------------------------------------------
 
-QString CadenaConexionLocal(const QString& rutaArchivo) {
-    return "Driver=QSQLITE;Local=1;Data Source=" + rutaArchivo;
-}
+QString CadenaConexionLocal(const QString& rutaArchivo) { return "Driver=QSQLITE;Local=1;Data Source=" + rutaArchivo; }
 
 namespace {
 // A kept connection is still usable: open, and the server answers on it (a
@@ -755,8 +761,8 @@ Conexion g_clienteMantenida;
 QString g_cadenaCliente;
 }  // namespace
 
-bool clsDBAdmin::AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString& sConnectString,
-                               const QString& sClave, bool flagMensaje) {
+bool clsDBAdmin::AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString& sConnectString, const QString& sClave,
+                                bool flagMensaje) {
     CerrarBD(Cnn);
     EstadoServidor& e = *Estado(base);
     // Not tried again yet: the failure that keeps it closed stays the last
@@ -838,9 +844,10 @@ Conexion* ClienteMantenida(bool avisar) {
     // Told once per outage.
     if (avisar && !estado.bAvisado) {
         estado.bAvisado = true;
-        MsgBox("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
-               "temporalmente hasta que se restablesca la conexión.",
-               Icono::Ninguno);
+        MsgBox(
+            "No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
+            "temporalmente hasta que se restablesca la conexión.",
+            Icono::Ninguno);
     }
     return nullptr;
 }

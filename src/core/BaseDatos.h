@@ -6,10 +6,10 @@
 // copy of a query's rows. A Sentencia is SQL text with "?" marks and the
 // values bound to them: values never become SQL text.
 
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QHash>
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -243,8 +243,8 @@ extern Conexion cnnLogistica;  // head office, kept by CentralMantenida
 extern Conexion cnnCliente;    // customer database, kept by ClienteMantenida
 extern QString sConnectStringLogistica;
 extern QString sConnectStringCliente;
-extern bool bConectadoCliente; // the customer database answered at the last connection
-extern bool bModoFueraLinea;   // it did not: customer operations are kept locally
+extern bool bConectadoCliente;  // the customer database answered at the last connection
+extern bool bModoFueraLinea;    // it did not: customer operations are kept locally
 
 // Connection strings: "Driver=<QSQLITE|QPSQL>;User ID=..;Password=..;
 // Initial Catalog=..;Data Source=host[:port]". For SQLite the catalogue is the

@@ -1,7 +1,7 @@
 #include "core/BibliotecaDinamica.h"
 
-#include <QString>
 #include <dlfcn.h>
+#include <QString>
 #include <vector>
 
 #include "core/Funciones.h"

@@ -32,7 +32,6 @@ QString Contrasena::Generar(int largo) {
     static const char kCaracteres[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     Iniciar();
     QString r;
-    for (int i = 0; i < largo; ++i)
-        r += QChar(kCaracteres[randombytes_uniform(sizeof(kCaracteres) - 1)]);
+    for (int i = 0; i < largo; ++i) r += QChar(kCaracteres[randombytes_uniform(sizeof(kCaracteres) - 1)]);
     return r;
 }

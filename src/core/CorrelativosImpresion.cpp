@@ -19,8 +19,7 @@ bool EsImpresoraDeLaBase(int nImpresora) { return nImpresora == 1 || nImpresora 
 QString GenerarCorrelativoImpresion(int nImpresora) {
     auto fallo = [nImpresora]() {
         MsgBox("Error al generar Correlativo de impresion ", Icono::Ninguno, Botones::Aceptar);
-        RegistrarError("Error al generar numeracion correlativa en impresora Cod " +
-                       QString::number(nImpresora));
+        RegistrarError("Error al generar numeracion correlativa en impresora Cod " + QString::number(nImpresora));
         return QString();
     };
     Recordset rs;
@@ -36,8 +35,7 @@ QString GenerarCorrelativoImpresion(int nImpresora) {
     }
     int nFilas = 0;
     if (!objDBAdmin.EjecutarSentencia(
-            cnnLocal, Sentencia("UPDATE _tmp1 set idct=? WHERE prn=?", {nCorrelativo, nImpresora}), true,
-            &nFilas))
+            cnnLocal, Sentencia("UPDATE _tmp1 set idct=? WHERE prn=?", {nCorrelativo, nImpresora}), true, &nFilas))
         return fallo();
     if (!bHayFila && nFilas == 0 && EsImpresoraDeLaBase(nImpresora)) {
         // The printer's row is gone: it is put back as the database delivers
@@ -57,8 +55,8 @@ QString GenerarCorrelativoImpresion(int nImpresora) {
 
 QString ObtenerSerieImpresora(int nImpresora) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia(" SELECT nsmr    FROM _Tmp1   WHERE prn= ?", {nImpresora}), rs) ||
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(" SELECT nsmr    FROM _Tmp1   WHERE prn= ?", {nImpresora}),
+                                     rs) ||
         rs.Eof()) {
         RegistrarError(" No se ha encontrado el codigo de impresora");
         return QString();
@@ -68,7 +66,9 @@ QString ObtenerSerieImpresora(int nImpresora) {
 
 void CargarCabeceraImpresion() {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea", rs)) return;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea",
+                                     rs))
+        return;
     if (rs.RecordCount() == 0) return;  // an empty table leaves the lines loaded before
     QStringList aLineas;
     // Each line prints as one line of paper, without printer commands.

@@ -11,8 +11,7 @@ QString Dialecto::NumeroEntero(const Conexion& cnn, const QString& expresion) {
 }
 
 QString Dialecto::SoloFecha(const Conexion& cnn, const QString& expresion) {
-    return cnn.motor() == Motor::PostgreSQL ? "CAST(" + expresion + " AS DATE)"
-                                            : "date(" + expresion + ")";
+    return cnn.motor() == Motor::PostgreSQL ? "CAST(" + expresion + " AS DATE)" : "date(" + expresion + ")";
 }
 
 QString Dialecto::Concatenar(const QStringList& expresiones) { return expresiones.join(" || "); }
@@ -37,8 +36,7 @@ QString Dialecto::TextoLiteralComo(const QString& texto) {
 }
 
 QString Dialecto::UnAnioMenosUnDia(const Conexion& cnn, const QString& expresion) {
-    if (cnn.motor() == Motor::PostgreSQL)
-        return "(" + expresion + " + INTERVAL '1 year' - INTERVAL '1 day')";
+    if (cnn.motor() == Motor::PostgreSQL) return "(" + expresion + " + INTERVAL '1 year' - INTERVAL '1 day')";
     // SQLite rolls 29 February + 1 year over to 1 March: step back a day
     // first in that case, as the year is then added to the 28th.
     return "(CASE WHEN strftime('%m-%d', " + expresion + ") = '02-29' THEN datetime(" + expresion +
@@ -57,13 +55,9 @@ QString Dialecto::Anio(const Conexion& cnn, const QString& expresion) {
 
 QString Dialecto::TextoRecortado(const QString& expresion) { return "TRIM(CAST(" + expresion + " AS TEXT))"; }
 
-QString Dialecto::ComoPatron(const QString& expresion) {
-    return "UPPER(" + expresion + ") LIKE UPPER(?) ESCAPE '\\'";
-}
+QString Dialecto::ComoPatron(const QString& expresion) { return "UPPER(" + expresion + ") LIKE UPPER(?) ESCAPE '\\'"; }
 
-QString Dialecto::PatronContiene(const QString& texto) {
-    return "%" + TextoLiteralComo(texto) + "%";
-}
+QString Dialecto::PatronContiene(const QString& texto) { return "%" + TextoLiteralComo(texto) + "%"; }
 
 QString Dialecto::FilasDeLista(const Conexion& cnn) {
     return cnn.motor() == Motor::PostgreSQL

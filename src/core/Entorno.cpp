@@ -1,5 +1,7 @@
 #include "core/Entorno.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -10,7 +12,6 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QSpacerItem>
 #include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -19,16 +20,15 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
-#include "core/RegistroErrores.h"
 #include "core/Formato.h"
+#include "core/RegistroErrores.h"
 
 const char* const TITULO_APLICACION = "VelqaPos";
 
@@ -36,8 +36,8 @@ namespace {
 
 class MensajesQt : public InterfazMensajes {
 public:
-    Respuesta Mensaje(const QString& texto, Icono icono, Botones botones,
-                      const QString& titulo, int botonPorDefecto) override {
+    Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
+                      int botonPorDefecto) override {
         QMessageBox caja;
         caja.setWindowTitle(titulo.isEmpty() ? QString::fromUtf8(TITULO_APLICACION) : titulo);
         caja.setText(texto);
@@ -89,8 +89,7 @@ public:
         return lista.size() == 1 ? lista[0].second : lista.last().second;
     }
 
-    QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto,
-                    bool* aceptado) override {
+    QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) override {
         // The box's buttons in Spanish, as every other one.
         QInputDialog caja;
         caja.setWindowTitle(titulo.isEmpty() ? QString::fromUtf8(TITULO_APLICACION) : titulo);
@@ -144,8 +143,8 @@ bool Entorno::EscribirEnPuerto(const QString& ruta, const QByteArray& datos, QSt
         if (error) *error = motivo;
         return false;
     }
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600);
     int codigo = 0;
     bool ok = fd >= 0;
     if (!ok) codigo = errno;
@@ -212,8 +211,9 @@ public:
         if (!tmp.open() || tmp.write(datos) != datos.size() || !tmp.flush()) {
             RegistrarError("Archivo temporal de impresión: " + tmp.errorString());
             if (error)
-                *error = QString::fromUtf8("no se pudo escribir su copia en la carpeta de trabajo; revise el espacio "
-                                           "libre en el disco");
+                *error = QString::fromUtf8(
+                    "no se pudo escribir su copia en la carpeta de trabajo; revise el espacio "
+                    "libre en el disco");
             return false;
         }
         QProcess lp;
@@ -222,13 +222,13 @@ public:
             if (error) *error = QString::fromUtf8("no se pudo ejecutar lp, el programa de impresión del sistema");
             return false;
         }
-        if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit ||
-            lp.exitCode() != 0) {
+        if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
             // The print system's own words go to the error log.
             RegistrarError("lp -d " + puerto + ": " + QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
             if (error)
-                *error = QString::fromUtf8("el sistema de impresión no aceptó el trabajo; revise que la cola exista "
-                                           "y la impresora esté encendida");
+                *error = QString::fromUtf8(
+                    "el sistema de impresión no aceptó el trabajo; revise que la cola exista "
+                    "y la impresora esté encendida");
             return false;
         }
         return true;
@@ -243,8 +243,7 @@ private:
         env.insert("LC_ALL", "C");
         lpstat.setProcessEnvironment(env);
         lpstat.start("lpstat", {"-v" + impresora});  // one argument: never read as an option
-        if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit ||
-            lpstat.exitCode() != 0)
+        if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit || lpstat.exitCode() != 0)
             return impresora;
         const QString salida = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).trimmed();
         const int i = salida.indexOf(": ");
@@ -331,8 +330,7 @@ void UsarImpresion(InterfazImpresion* i) { g_impresion = i ? i : &g_impresionQt;
 void UsarProcesos(InterfazProcesos* p) { g_procesos = p ? p : &g_procesosQt; }
 }  // namespace Entorno
 
-Respuesta MsgBox(const QString& texto, Icono icono, Botones botones, const QString& titulo,
-                 int botonPorDefecto) {
+Respuesta MsgBox(const QString& texto, Icono icono, Botones botones, const QString& titulo, int botonPorDefecto) {
     if (g_silencio) {
         switch (botones) {
         case Botones::Aceptar: return Respuesta::Aceptar;
@@ -343,8 +341,7 @@ Respuesta MsgBox(const QString& texto, Icono icono, Botones botones, const QStri
     return Entorno::Mensajes().Mensaje(texto, icono, botones, titulo, botonPorDefecto);
 }
 
-QString InputBox(const QString& pregunta, const QString& titulo, const QString& defecto,
-                 bool* aceptado) {
+QString InputBox(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) {
     if (g_silencio) {
         if (aceptado) *aceptado = false;
         return QString();

@@ -22,20 +22,18 @@ class InterfazMensajes {
 public:
     virtual ~InterfazMensajes() = default;
     // botonPorDefecto: 1 the first button, 2 the second, ...
-    virtual Respuesta Mensaje(const QString& texto, Icono icono, Botones botones,
-                              const QString& titulo, int botonPorDefecto) = 0;
+    virtual Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
+                              int botonPorDefecto) = 0;
     // Returns the typed text; *aceptado false (and an empty text) when cancelled.
-    virtual QString Entrada(const QString& pregunta, const QString& titulo,
-                            const QString& defecto, bool* aceptado) = 0;
+    virtual QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) = 0;
 };
 
 // The message box every form calls. An empty title shows the program's title.
-Respuesta MsgBox(const QString& texto, Icono icono = Icono::Informacion,
-                 Botones botones = Botones::Aceptar, const QString& titulo = QString(),
-                 int botonPorDefecto = 1);
+Respuesta MsgBox(const QString& texto, Icono icono = Icono::Informacion, Botones botones = Botones::Aceptar,
+                 const QString& titulo = QString(), int botonPorDefecto = 1);
 // The input box every form calls.
-QString InputBox(const QString& pregunta, const QString& titulo = QString(),
-                 const QString& defecto = QString(), bool* aceptado = nullptr);
+QString InputBox(const QString& pregunta, const QString& titulo = QString(), const QString& defecto = QString(),
+                 bool* aceptado = nullptr);
 
 // ---- clock -----------------------------------------------------------------
 class InterfazReloj {
@@ -43,7 +41,7 @@ public:
     virtual ~InterfazReloj() = default;
     virtual QDateTime Ahora() = 0;
 };
-QDateTime Ahora();   // now, to the second
+QDateTime Ahora();  // now, to the second
 QDate Hoy();
 
 // ---- folders ---------------------------------------------------------------
@@ -68,12 +66,11 @@ public:
     virtual QString ImpresoraPredeterminada() = 0;
     // Prints the lines on the named printer through the printer object
     // (monospace font of the given size). False when the printer is missing.
-    virtual bool ImprimirLineas(const QString& impresora, const QStringList& lineas,
-                                const QString& fuente, int puntos) = 0;
+    virtual bool ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
+                                int puntos) = 0;
     // Sends raw bytes to a port: a device or file path is written to; any
     // other name is a printer queue that receives the bytes raw.
-    virtual bool EnviarAPuerto(const QString& puerto, const QByteArray& datos,
-                               QString* error) = 0;
+    virtual bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) = 0;
     // The port of an installed printer: the device path its queue prints to
     // when it is a serial, parallel or file device (/dev/ttyS0, /dev/lp0),
     // else the printer's own queue name (bytes sent there go to it raw).

@@ -80,8 +80,7 @@ int FilasMemoria::rowCount(const QModelIndex& padre) const { return padre.isVali
 int FilasMemoria::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : m_campos.size(); }
 
 QVariant FilasMemoria::data(const QModelIndex& indice, int rol) const {
-    if (!indice.isValid() || indice.row() >= m_filas.size() || indice.column() >= m_campos.size())
-        return QVariant();
+    if (!indice.isValid() || indice.row() >= m_filas.size() || indice.column() >= m_campos.size()) return QVariant();
     if (rol == Qt::DisplayRole || rol == Qt::EditRole) {
         const QVariant& v = m_filas[indice.row()][indice.column()];
         return v.isNull() ? QVariant(QString()) : v;

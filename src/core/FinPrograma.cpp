@@ -6,7 +6,7 @@ bool bProgramaTerminado = false;
 int nCodigoSalida = 0;
 
 namespace {
-bool g_enBucle = false;  // the start-up's event loop is running
+bool g_enBucle = false;            // the start-up's event loop is running
 std::function<void()> g_reinicio;  // the start-up run again
 }  // namespace
 

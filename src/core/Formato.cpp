@@ -128,10 +128,9 @@ QString FormatoNumero(double valor, const QString& patron) {
 
 namespace {
 // The characters of the bytes 0x80..0x9F; 0 where the code page assigns none.
-const char16_t kAltos1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const char16_t kAltos1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
 QString DesdeWindows1252(const QByteArray& datos) {
@@ -244,7 +243,7 @@ QString FormatoFecha(const QDateTime& fecha, const QString& patron) {
             despuesDeHora = false;
         } else if (c == 'd') {
             static const char* const kCortos[7] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
-            static const char* const kLargos[7] = {"lunes", "martes", "miércoles", "jueves",
+            static const char* const kLargos[7] = {"lunes",   "martes", "miércoles", "jueves",
                                                    "viernes", "sábado", "domingo"};
             const int dia = fecha.date().dayOfWeek() - 1;
             if (n == 3 && dia >= 0) r += QString::fromUtf8(kCortos[dia]);
@@ -298,8 +297,8 @@ QDateTime LeerFechaBD(const QVariant& valor) {
             if (d.isValid()) return d;
         }
     }
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss",
-                          "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss.zzz"}) {
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
+                          "yyyy-MM-dd HH:mm:ss.zzz"}) {
         QDateTime d = QDateTime::fromString(t, f);
         if (d.isValid()) return d;
     }

@@ -48,13 +48,11 @@ bool Rellenar(const QString& plantilla, const QVariantList& valores, bool sql, Q
             return false;
         }
         const QVariant valor = valores[indice++];
-        const bool conConvert = r.size() >= kConvert.size() && r.endsWith(kConvert) &&
-                                plantilla.mid(i + 1, 2) == "')";
-        const bool entreComillas = !conConvert && i > 0 && r.endsWith('\'') &&
-                                   i + 1 < plantilla.size() && plantilla[i + 1] == '\'';
-        const bool nulo = EsNulo(valor) ||
-                          (sql && !enLiteral && valor.typeId() == QMetaType::QString &&
-                           valor.toString().trimmed().compare("NULL", Qt::CaseInsensitive) == 0);
+        const bool conConvert = r.size() >= kConvert.size() && r.endsWith(kConvert) && plantilla.mid(i + 1, 2) == "')";
+        const bool entreComillas =
+            !conConvert && i > 0 && r.endsWith('\'') && i + 1 < plantilla.size() && plantilla[i + 1] == '\'';
+        const bool nulo = EsNulo(valor) || (sql && !enLiteral && valor.typeId() == QMetaType::QString &&
+                                            valor.toString().trimmed().compare("NULL", Qt::CaseInsensitive) == 0);
         if (nulo) {
             if (conConvert) {
                 r.chop(kConvert.size());
@@ -126,8 +124,8 @@ QString ReemplazarComilla(const QVariant& valor) {
     return t;
 }
 
-bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas,
-                    const QString& mensajeConFilas, bool* bFallo) {
+bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas, const QString& mensajeConFilas,
+                    bool* bFallo) {
     if (bFallo) *bFallo = false;
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLogistica, sSQL, rs)) {

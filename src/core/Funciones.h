@@ -30,8 +30,8 @@ QString ReemplazarComilla(const QVariant& valor);
 // True when the query on the head-office connection returns rows; shows the
 // message that goes with the outcome when it is not empty. A query that
 // failed (already told) gives false and, when asked, sets *bFallo.
-bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas,
-                    const QString& mensajeConFilas, bool* bFallo = nullptr);
+bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas, const QString& mensajeConFilas,
+                    bool* bFallo = nullptr);
 
 // True when a normal file of that (trimmed) path exists; otherwise, with
 // mostrar, the message is shown.

@@ -59,9 +59,10 @@ void ReiniciarGlobales() {
     sImpresora.clear();
     sImpresoraAlterna.clear();
     nFlagCortaPapel = nFlagCortaPapelALT = 0;
-    for (QString* s : {&sUserName, &sPassWord, &sDataBase, &sDataServer, &sRutaBDCliente, &sOpeB,
-                       &sOpeF, &sNC, &sOC, &sPADE, &sPADV, &sLIQ, &sDFlag, &sServidorSQL, &sUserSQL,
-                       &sPwdUserSQL, &sBaseDatosSQL, &sIdiomaSQLServer, &sMotor, &sMotorSQL})
+    for (QString* s : {&sUserName, &sPassWord,    &sDataBase, &sDataServer, &sRutaBDCliente, &sOpeB,
+                       &sOpeF,     &sNC,          &sOC,       &sPADE,       &sPADV,          &sLIQ,
+                       &sDFlag,    &sServidorSQL, &sUserSQL,  &sPwdUserSQL, &sBaseDatosSQL,  &sIdiomaSQLServer,
+                       &sMotor,    &sMotorSQL})
         s->clear();
     nImpoMaxi = nPuntImpo = nPuntCant = 0;
     bSincronizarMaestros = true;

@@ -10,8 +10,8 @@
 
 // Connections: cnnLocal, cnnLogistica, cnnCliente, their connection strings
 // and the online/offline flags are the database object's (BaseDatos.h).
-extern QString sRutaBDLocal;   // full path of the local database file
-extern QString sArchivoConfig; // full path of TXK.cfg
+extern QString sRutaBDLocal;    // full path of the local database file
+extern QString sArchivoConfig;  // full path of TXK.cfg
 extern QString sFormatoFechaSQL;
 
 // Signed-in user

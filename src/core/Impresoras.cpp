@@ -1,10 +1,10 @@
 #include "core/Impresoras.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
-#include <unistd.h>
 
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
@@ -49,8 +49,8 @@ const QString& Predeterminada() {
 }
 
 const QByteArray kFinLinea("\r\n");
-const QByteArray kReinicio("\x1b\x40");         // ESC @
-const QByteArray kCorte("\x1d\x56\x01", 3);     // GS V 1
+const QByteArray kReinicio("\x1b\x40");      // ESC @
+const QByteArray kCorte("\x1d\x56\x01", 3);  // GS V 1
 
 // The pause after a report block on a printer queue: the tests' recorder,
 // else the progress window's wait (the event loop keeps turning).
@@ -134,8 +134,8 @@ QString Destino(int nImpresora, const Puertos& puertos) {
 
 // The diagnostic line every print file leaves in the error log.
 QString LineaDiagnostico(int nImpresora, const Puertos& puertos) {
-    return "p:" + QString::number(nImpresora) + ";kPAR_IMPRESORA:" + sImpresora +
-           ";printer.Port:" + puertos.actual + ";psPuertoPrint:" + puertos.printer + ";";
+    return "p:" + QString::number(nImpresora) + ";kPAR_IMPRESORA:" + sImpresora + ";printer.Port:" + puertos.actual +
+           ";psPuertoPrint:" + puertos.printer + ";";
 }
 
 bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, const Puertos& puertos,
@@ -156,8 +156,9 @@ bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, con
     }
     if (!Entorno::Impresion().EnviarAPuerto(destino, datos, &error)) {
         Impresoras::OlvidarImpresoras();
-        AvisarFallo("No se pudo imprimir: el archivo " + QDir::toNativeSeparators(archivo) + QString::fromUtf8(" no llegó al puerto ") +
-                    destino + (error.isEmpty() ? QString(".") : " (" + error + ")."));
+        AvisarFallo("No se pudo imprimir: el archivo " + QDir::toNativeSeparators(archivo) +
+                    QString::fromUtf8(" no llegó al puerto ") + destino +
+                    (error.isEmpty() ? QString(".") : " (" + error + ")."));
         return false;
     }
     return true;
@@ -265,9 +266,7 @@ QByteArray CodigoGaveta(const QString& sMarca) {
     return QByteArray();
 }
 
-QString ImpresoraActual() {
-    return g_impresoraActual.isEmpty() ? Predeterminada() : g_impresoraActual;
-}
+QString ImpresoraActual() { return g_impresoraActual.isEmpty() ? Predeterminada() : g_impresoraActual; }
 
 void SeleccionarImpresora(const QString& sNombre) {
     for (const QString& nombre : Instaladas()) {
@@ -312,8 +311,7 @@ bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombr
     return Enviar(nImpresora, datos, ruta, puertos);
 }
 
-bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque,
-                     const QString& sNombreArchivo) {
+bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque, const QString& sNombreArchivo) {
     if (ImpresionOcupada()) return false;
     AvanceImpresion avance(nUltimoBloque + 1);
     const QString nombre = NombreArchivo(sNombreArchivo);
@@ -363,11 +361,11 @@ bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
     QStringList lineas;
     for (const QString& t : aTextos)
         for (const QString& linea : t.split(kSalto)) lineas << TextoImprimible(linea);
-    lineas << " " << " ";
+    lineas << " "
+           << " ";
     const QString impresora = ImpresoraActual();
-    if (impresora.isEmpty() ||
-        !Entorno::Impresion().ImprimirLineas(impresora, lineas, QString::fromLatin1(FUENTE_IMPRESION),
-                                             PUNTOS_IMPRESION)) {
+    if (impresora.isEmpty() || !Entorno::Impresion().ImprimirLineas(
+                                   impresora, lineas, QString::fromLatin1(FUENTE_IMPRESION), PUNTOS_IMPRESION)) {
         Impresoras::OlvidarImpresoras();
         AvisarFallo(impresora.isEmpty()
                         ? QString("No se pudo imprimir: no hay ninguna impresora instalada.")
@@ -385,8 +383,7 @@ bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNo
     return true;
 }
 
-bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo,
-                          const QString& sAviso) {
+bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo, const QString& sAviso) {
     AbrirGavetaConfigurada();
     // One message: why the paper failed, and how to print it again.
     Impresoras::AvisoRetenido fallo;

@@ -53,8 +53,7 @@ bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombr
 // more for each whole 150 characters of the block, shown in a modal progress
 // window while the event loop turns; a device or a file needs none. A failure
 // is told and gives false.
-bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque,
-                     const QString& sNombreArchivo);
+bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque, const QString& sNombreArchivo);
 // Kicks the cash drawer with the code of the printer brand (SAMSUNG, EPSON,
 // START; any letter case, blanks around ignored). An unknown brand sends
 // nothing. Never reports anything.
@@ -75,8 +74,7 @@ bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNo
 // The paper of a sale once it is stored: the drawer (AbrirGavetaConfigurada),
 // then the ticket by its printer's route; a ticket that did not print is told
 // with sAviso, which says how to print it again. True when it printed.
-bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo,
-                          const QString& sAviso);
+bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo, const QString& sAviso);
 
 // The five bytes of the drawer code of a brand (empty for an unknown brand).
 QByteArray CodigoGaveta(const QString& sMarca);

@@ -25,10 +25,8 @@ QString Numerar(const QString& sql) {
     r.reserve(sql.size() + 16);
     int n = 0;
     for (const QChar c : sql) {
-        if (c == u'?')
-            r += u'$' + QString::number(++n);
-        else
-            r += c;
+        if (c == u'?') r += u'$' + QString::number(++n);
+        else r += c;
     }
     return r;
 }
@@ -36,29 +34,21 @@ QString Numerar(const QString& sql) {
 bool TextoDeValor(const QVariant& valor, QByteArray& texto) {
     if (valor.isNull()) return false;
     switch (valor.typeId()) {
-    case QMetaType::Bool:
-        texto = valor.toBool() ? "1" : "0";
-        return true;
+    case QMetaType::Bool: texto = valor.toBool() ? "1" : "0"; return true;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        texto = QByteArray::number(valor.toLongLong());
-        return true;
+    case QMetaType::ULong: texto = QByteArray::number(valor.toLongLong()); return true;
     case QMetaType::QDateTime: {
         const QVariant v = ValorParaMotor(valor, Motor::PostgreSQL);
         if (v.isNull()) return false;
         texto = v.toString().toUtf8();
         return true;
     }
-    case QMetaType::QDate:
-        texto = valor.toDate().toString("yyyy-MM-dd").toUtf8();
-        return true;
-    default:
-        texto = valor.toString().toUtf8();
-        return true;
+    case QMetaType::QDate: texto = valor.toDate().toString("yyyy-MM-dd").toUtf8(); return true;
+    default: texto = valor.toString().toUtf8(); return true;
     }
 }
 
@@ -66,10 +56,8 @@ bool TextoDeValor(const QVariant& valor, QByteArray& texto) {
 
 void FilasCopia::Campo(const QVariant& valor) {
     QByteArray t;
-    if (TextoDeValor(valor, t))
-        CampoTexto(t);
-    else
-        CampoNulo();
+    if (TextoDeValor(valor, t)) CampoTexto(t);
+    else CampoNulo();
 }
 
 void FilasCopia::CampoNulo() {
@@ -139,8 +127,7 @@ QVariant Resultado::Valor(int fila, int col) const {
         return QVariant(Real(fila, col));
     case 16:  // bool
         return QVariant(Crudo(fila, col)[0] == 't');
-    default:
-        return QVariant(Texto(fila, col));
+    default: return QVariant(Texto(fila, col));
     }
 }
 
@@ -190,8 +177,8 @@ bool Sesion::Ejecutar(const QString& sql, const QVariantList& valores, Resultado
     if (!m_pg) return Fallo(sql, QStringLiteral("sin conexión PostgreSQL"), true);
     const QByteArray texto = sql.toUtf8();
     const Parametros p(valores);
-    PGresult* r = PQexecParams(m_pg, texto.constData(), int(p.punteros.size()), nullptr, p.punteros.data(), nullptr,
-                               nullptr, 0);
+    PGresult* r =
+        PQexecParams(m_pg, texto.constData(), int(p.punteros.size()), nullptr, p.punteros.data(), nullptr, nullptr, 0);
     const ExecStatusType estado = PQresultStatus(r);
     if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) {
         const QString error = QString::fromUtf8(PQresultErrorMessage(r));
@@ -199,10 +186,8 @@ bool Sesion::Ejecutar(const QString& sql, const QVariantList& valores, Resultado
         return Fallo(sql, error, true);
     }
     if (estado == PGRES_COMMAND_OK) PuntoFallo::TrasEscritura();
-    if (resultado)
-        resultado->Tomar(r);
-    else
-        PQclear(r);
+    if (resultado) resultado->Tomar(r);
+    else PQclear(r);
     return true;
 }
 
@@ -222,7 +207,8 @@ bool Sesion::Copiar(const QString& sqlCopia, const FilasCopia& filas) {
     for (qsizetype i = 0; enviado && i < datos.size(); i += kTrozo)
         enviado = PQputCopyData(m_pg, datos.constData() + i, int(std::min(kTrozo, datos.size() - i))) == 1;
     QString error;
-    if (PQputCopyEnd(m_pg, enviado ? nullptr : "envío interrumpido") != 1) error = QString::fromUtf8(PQerrorMessage(m_pg));
+    if (PQputCopyEnd(m_pg, enviado ? nullptr : "envío interrumpido") != 1)
+        error = QString::fromUtf8(PQerrorMessage(m_pg));
     r = PQgetResult(m_pg);
     if (PQresultStatus(r) != PGRES_COMMAND_OK && error.isEmpty()) error = QString::fromUtf8(PQresultErrorMessage(r));
     if (error.isEmpty() && !enviado) error = QString::fromUtf8(PQerrorMessage(m_pg));

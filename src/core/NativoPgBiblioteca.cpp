@@ -13,9 +13,9 @@ bool BibliotecaCargada() {
     // opens are handled by the very same code.
     static const bool cargada = BibliotecaDinamica::Cargar("libpq.so.5", {
 #define NATIVOPG_SIMBOLO(f) {#f, BibliotecaDinamica::Destino(f)},
-        NATIVOPG_FUNCIONES_LIBPQ(NATIVOPG_SIMBOLO)
+                                                                             NATIVOPG_FUNCIONES_LIBPQ(NATIVOPG_SIMBOLO)
 #undef NATIVOPG_SIMBOLO
-    });
+                                                                         });
     return cargada;
 }
 

@@ -7,14 +7,16 @@
 #include <libpq-fe.h>
 
 // The functions NativoPg may call.
-#define NATIVOPG_FUNCIONES_LIBPQ(X)                                                                             \
-    X(PQclear) X(PQntuples) X(PQnfields) X(PQgetisnull) X(PQgetvalue) X(PQgetlength) X(PQftype) X(PQfname)     \
-    X(PQfnumber) X(PQcmdTuples) X(PQresultStatus) X(PQresultErrorMessage) X(PQresultErrorField)               \
-    X(PQerrorMessage) X(PQstatus) X(PQtransactionStatus) X(PQexec) X(PQexecParams) X(PQprepare)               \
-    X(PQexecPrepared) X(PQsendQuery) X(PQsendQueryParams) X(PQsendPrepare) X(PQsendQueryPrepared)             \
-    X(PQsetSingleRowMode) X(PQgetResult) X(PQconsumeInput) X(PQisBusy) X(PQflush) X(PQsetnonblocking)         \
-    X(PQisnonblocking) X(PQputCopyData) X(PQputCopyEnd) X(PQgetCopyData) X(PQfreemem)                         \
+// clang-format off
+#define NATIVOPG_FUNCIONES_LIBPQ(X)                                                                        \
+    X(PQclear) X(PQntuples) X(PQnfields) X(PQgetisnull) X(PQgetvalue) X(PQgetlength) X(PQftype) X(PQfname) \
+    X(PQfnumber) X(PQcmdTuples) X(PQresultStatus) X(PQresultErrorMessage) X(PQresultErrorField)            \
+    X(PQerrorMessage) X(PQstatus) X(PQtransactionStatus) X(PQexec) X(PQexecParams) X(PQprepare)            \
+    X(PQexecPrepared) X(PQsendQuery) X(PQsendQueryParams) X(PQsendPrepare) X(PQsendQueryPrepared)          \
+    X(PQsetSingleRowMode) X(PQgetResult) X(PQconsumeInput) X(PQisBusy) X(PQflush) X(PQsetnonblocking)      \
+    X(PQisnonblocking) X(PQputCopyData) X(PQputCopyEnd) X(PQgetCopyData) X(PQfreemem)                      \
     X(PQenterPipelineMode) X(PQexitPipelineMode) X(PQpipelineSync) X(PQpipelineStatus)
+// clang-format on
 
 namespace NativoPg {
 

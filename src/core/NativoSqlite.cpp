@@ -1,8 +1,8 @@
 #include "core/NativoSqlite.h"
 
+#include <sqlite3.h>
 #include <QByteArray>
 #include <QSqlDriver>
-#include <sqlite3.h>
 
 namespace NativoSqlite {
 
@@ -39,13 +39,10 @@ void Consulta::Enlazar(int pos, const QVariant& valor) {
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        return EnlazarEntero(pos, valor.toLongLong());
+    case QMetaType::ULong: return EnlazarEntero(pos, valor.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return EnlazarReal(pos, valor.toDouble());
-    default:
-        return EnlazarTexto(pos, valor.toString());
+    case QMetaType::Float: return EnlazarReal(pos, valor.toDouble());
+    default: return EnlazarTexto(pos, valor.toString());
     }
 }
 

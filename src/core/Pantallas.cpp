@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QWidget>
 #include <QStringList>
+#include <QWidget>
 
 #include "core/Entorno.h"
 
@@ -35,8 +35,7 @@ bool Pantallas::Abrir(const QString& nombre, QWidget* padre) {
 }
 
 void MostrarNoDisponible(const QString& nombre, QWidget*) {
-    MsgBox("Esta opción todavía no está disponible en esta versión del sistema (" + nombre + ").",
-           Icono::Informacion);
+    MsgBox("Esta opción todavía no está disponible en esta versión del sistema (" + nombre + ").", Icono::Informacion);
 }
 
 namespace {

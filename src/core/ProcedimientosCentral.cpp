@@ -14,9 +14,8 @@ namespace ProcedimientosCentral {
 
 // ---- usp_Log_Saldos ----------------------------------------------------------
 
-bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& sFechaFin,
-                    const QString& sArticulo, const QString& sLinea, int nFlag1, int nFlag2,
-                    const QString& sAlmacen, Recordset& rs) {
+bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& sFechaFin, const QString& sArticulo,
+                    const QString& sLinea, int nFlag1, int nFlag2, const QString& sAlmacen, Recordset& rs) {
     Q_UNUSED(nFlag1);
     Q_UNUSED(nFlag2);
     const QDate inicio = QDate::fromString(sFechaInicio.trimmed(), "yyyyMMdd");
@@ -54,8 +53,8 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
 
 // ---- spr_insertar_cabecera_z1 ------------------------------------------------
 
-bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
-                              bool flagMensaje, const QString& sCierre) {
+bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1, bool flagMensaje,
+                              const QString& sCierre) {
     // Tills closing at the same moment each take a different id. On
     // PostgreSQL the id comes from the head office's sequence, which hands
     // out numbers outside any transaction: no till waits for another's
@@ -63,17 +62,19 @@ bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, 
     // is stepped over). A SQLite head office is a file written by one at a
     // time, so the highest plus one is safe there.
     const QString sql = cnn.motor() == Motor::PostgreSQL
-                            ? QStringLiteral("SELECT GREATEST(nextval('seq_TCABECERAZ1'), "
-                                             "(SELECT COALESCE(MAX(nidZ1), 0) + 1 FROM TCABECERAZ1)) AS idZ1")
+                            ? QStringLiteral(
+                                  "SELECT GREATEST(nextval('seq_TCABECERAZ1'), "
+                                  "(SELECT COALESCE(MAX(nidZ1), 0) + 1 FROM TCABECERAZ1)) AS idZ1")
                             : QStringLiteral("SELECT COALESCE(MAX(nidZ1), 0) + 1 AS idZ1 FROM TCABECERAZ1");
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, sql, rs)) return false;
     const qlonglong id = rs["idZ1"].toLongLong();
     if (!objDBAdmin.EjecutarSentencia(
             cnn,
-            Sentencia("INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, dFecha, nidEstado, cCierre) VALUES (?, ?, " +
-                          Dialecto::AhoraSQL(cnn) + ", ?, ?)",
-                      {id, sCaja, nNumero, sCierre.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(sCierre)}),
+            Sentencia(
+                "INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, dFecha, nidEstado, cCierre) VALUES (?, ?, " +
+                    Dialecto::AhoraSQL(cnn) + ", ?, ?)",
+                {id, sCaja, nNumero, sCierre.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(sCierre)}),
             flagMensaje))
         return false;
     sIdZ1 = QString::number(id);
@@ -208,31 +209,38 @@ QString UnionPagos(const Conexion& cnn) {
 bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs) {
     const QString restante = kRestante;
     const QString restanteUSD = kRestanteUSD;
-    const QString sql =
-        "SELECT v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision, " + QString(kLocalVenta) +
-        " AS Local, v.DscCliente, v.cClienteCode, v.IdLocal,"
-        " CASE v.cCodMoneda WHEN 'E' THEN 'DOLARES' ELSE 'SOLES' END AS Moneda,"
-        " v.TotVta, v.TotVtaUSD, " + restante + " AS MontoRestante, " + restanteUSD +
-        " AS MontoRestanteUSD"
-        " FROM Venta01 v LEFT JOIN (" + PagadoPorDocumento(cnn) + AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
-        " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0"
-        " AND ((v.cCodMoneda = 'E' AND " + restanteUSD + " > 0.005)"
-        "   OR (COALESCE(v.cCodMoneda, 'N') <> 'E' AND " + restante + " > 0.005))"
-        " ORDER BY v.cSerieDoc, " + Numero(cnn, "v.NroDoc");
+    const QString sql = "SELECT v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision, " + QString(kLocalVenta) +
+                        " AS Local, v.DscCliente, v.cClienteCode, v.IdLocal,"
+                        " CASE v.cCodMoneda WHEN 'E' THEN 'DOLARES' ELSE 'SOLES' END AS Moneda,"
+                        " v.TotVta, v.TotVtaUSD, " +
+                        restante + " AS MontoRestante, " + restanteUSD +
+                        " AS MontoRestanteUSD"
+                        " FROM Venta01 v LEFT JOIN (" +
+                        PagadoPorDocumento(cnn) + AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
+                        " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0"
+                        " AND ((v.cCodMoneda = 'E' AND " +
+                        restanteUSD +
+                        " > 0.005)"
+                        "   OR (COALESCE(v.cCodMoneda, 'N') <> 'E' AND " +
+                        restante +
+                        " > 0.005))"
+                        " ORDER BY v.cSerieDoc, " +
+                        Numero(cnn, "v.NroDoc");
     return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
 }
 
-bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc,
-                    bool* bVigente, double* nSaldo, double* nSaldoUSD) {
+bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc, bool* bVigente,
+                    double* nSaldo, double* nSaldoUSD) {
     const QString sql = "SELECT " + QString(kRestante) + " AS MontoRestante, " + kRestanteUSD +
                         " AS MontoRestanteUSD FROM Venta01 v LEFT JOIN (" + PagadoPorDocumento(cnn) +
                         " AND p.TipoDoc = ? AND p.cSerieDoc = ? AND " + Numero(cnn, "p.NroDoc") + " = ?" +
                         AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
-                        " WHERE v.TipoDoc = ? AND v.cSerieDoc = ? AND " + Numero(cnn, "v.NroDoc") + " = ?"
+                        " WHERE v.TipoDoc = ? AND v.cSerieDoc = ? AND " + Numero(cnn, "v.NroDoc") +
+                        " = ?"
                         " AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0";
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnn, Sentencia(sql, {sTipoDoc, sSerieDoc, nNroDoc, sTipoDoc, sSerieDoc, nNroDoc}), rs))
+    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc, sSerieDoc, nNroDoc, sTipoDoc, sSerieDoc, nNroDoc}),
+                                     rs))
         return false;
     *bVigente = !rs.Eof();
     *nSaldo = *bVigente ? rs["MontoRestante"].toDouble() : 0;
@@ -245,25 +253,28 @@ bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDo
     const QString sql =
         "SELECT v.cCodVta, v.TipoDoc,"
         " CASE v.TipoDoc WHEN '01' THEN 'FADE' WHEN '02' THEN 'BADE' ELSE v.TipoDoc END AS TipoDocumento,"
-        " v.cSerieDoc, v.NroDoc, v.cClienteCode, v.IdLocal, " + QString(kLocalVenta) +
+        " v.cSerieDoc, v.NroDoc, v.cClienteCode, v.IdLocal, " +
+        QString(kLocalVenta) +
         " AS Local, v.DscCliente, v.cCodMoneda, v.TotVta, v.TotVtaUSD, v.bTieneDetraccion,"
         " COALESCE(t.vDscTipoCredito, '') AS TipoCredito, v.FechaEmision"
         " FROM Venta01 v LEFT JOIN TipoCredito t ON t.cCodTipoCredito = v.cCodTipoCredito"
         " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0"
-        " ORDER BY v.cSerieDoc, " + Numero(cnn, "v.NroDoc");
+        " ORDER BY v.cSerieDoc, " +
+        Numero(cnn, "v.NroDoc");
     return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
 }
 
 bool PagadoDocumento(Conexion& cnn, qint64 nCodVta, double& nPagadoSoles) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnn,
-            Sentencia("SELECT SUM(" + QString(kPagoSoles) + ") AS Pagado FROM Pagos p JOIN Venta01 v"
-                      " ON p.TipoDoc = v.TipoDoc AND p.cSerieDoc = v.cSerieDoc"
-                      " AND " + Numero(cnn, "p.NroDoc") + " = " + Numero(cnn, "v.NroDoc") +
-                      " WHERE v.cCodVta = ? AND p.FechaAnulacion IS NULL",
-                      {nCodVta}),
-            rs))
+    if (!objDBAdmin.EjecutarConsulta(cnn,
+                                     Sentencia("SELECT SUM(" + QString(kPagoSoles) +
+                                                   ") AS Pagado FROM Pagos p JOIN Venta01 v"
+                                                   " ON p.TipoDoc = v.TipoDoc AND p.cSerieDoc = v.cSerieDoc"
+                                                   " AND " +
+                                                   Numero(cnn, "p.NroDoc") + " = " + Numero(cnn, "v.NroDoc") +
+                                                   " WHERE v.cCodVta = ? AND p.FechaAnulacion IS NULL",
+                                               {nCodVta}),
+                                     rs))
         return false;
     nPagadoSoles = rs.Eof() ? 0.0 : ValidaNulo(rs["Pagado"]).toDouble();
     return true;

@@ -26,9 +26,8 @@ namespace ProcedimientosCentral {
 // saldos (exits less entries within the period), so that saldoanterior -
 // saldos is the balance at the end. False when the query failed (told) or a
 // day is not a date (told).
-bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& sFechaFin,
-                    const QString& sArticulo, const QString& sLinea, int nFlag1, int nFlag2,
-                    const QString& sAlmacen, Recordset& rs);
+bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& sFechaFin, const QString& sArticulo,
+                    const QString& sLinea, int nFlag1, int nFlag2, const QString& sAlmacen, Recordset& rs);
 
 // ---- spr_insertar_cabecera_z1 ------------------------------------------------
 // Creates a Z1 header for the till (TCABECERAZ1, its state the number given:
@@ -39,8 +38,8 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
 // (unique per till at the head office, so a closing never gets two
 // headers). False when a statement failed (with flagMensaje, the database
 // object has told it).
-bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1,
-                              bool flagMensaje = true, const QString& sCierre = QString());
+bool spr_insertar_cabecera_z1(Conexion& cnn, const QString& sCaja, int nNumero, QString& sIdZ1, bool flagMensaje = true,
+                              const QString& sCierre = QString());
 
 // ---- spr_promediar_montos_z1 ---------------------------------------------------
 // Works out the totals of a Z1 header from its detail rows: nCantidadTotal
@@ -83,8 +82,8 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
 // out: *bVigente false when no valid document not yet liquidated has that
 // type, series and number; otherwise *nSaldo and *nSaldoUSD what it still owes. False when
 // the query failed (told unless held).
-bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc,
-                    bool* bVigente, double* nSaldo, double* nSaldoUSD);
+bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc, bool* bVigente,
+                    double* nSaldo, double* nSaldoUSD);
 
 // ---- usp_sel_ListadoDocumentosPendientesNC ----------------------------------
 // The valid documents of a type not yet liquidated, to consume against. By

@@ -1,8 +1,8 @@
 #include "core/PuntoFallo.h"
 
+#include <unistd.h>
 #include <QtGlobal>
 #include <csignal>
-#include <unistd.h>
 
 namespace {
 int LimiteDelEntorno() {

@@ -2,28 +2,28 @@
 
 #include <QApplication>
 #include <QCollator>
-#include <QLocale>
-#include <QStyledItemDelegate>
 #include <QDate>
-#include <QDialog>
 #include <QDateEdit>
-#include <QTimer>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -103,8 +103,7 @@ private:
 }  // namespace
 
 void clsListAdmin::InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle,
-                                    const QVector<double>& aColumnWidth, const QVector<int>& aColumnAlign,
-                                    int IDView) {
+                                    const QVector<double>& aColumnWidth, const QVector<int>& aColumnAlign, int IDView) {
     if (!lvwList) return;
     int columnas = aColumnTitle.size();
     if (columnas > 0 && aColumnTitle.last().isEmpty()) --columnas;
@@ -266,7 +265,9 @@ private:
 class FiltroSalida : public QObject {
 public:
     FiltroSalida(QLineEdit* caja, std::function<void()> accion)
-        : QObject(caja), m_accion(std::move(accion)), m_ventana(caja->window()),
+        : QObject(caja),
+          m_accion(std::move(accion)),
+          m_ventana(caja->window()),
           m_clase(caja->window()->metaObject()) {}
 
 protected:
@@ -291,11 +292,10 @@ QHash<QString, QPointer<QProcess>>& Aplicaciones() {
 void OrdenarAlPulsarCabecera(QTreeWidget* lvwLista, std::function<int(int nColumna)> tipo) {
     lvwLista->header()->setSectionsClickable(true);
     lvwLista->header()->setSortIndicatorShown(false);
-    QObject::connect(lvwLista->header(), &QHeaderView::sectionClicked, lvwLista,
-                     [lvwLista, tipo](int seccion) {
-                         const int nColumna = seccion + 1;
-                         OrdenarLista(lvwLista, nColumna, tipo ? tipo(nColumna) : 0);
-                     });
+    QObject::connect(lvwLista->header(), &QHeaderView::sectionClicked, lvwLista, [lvwLista, tipo](int seccion) {
+        const int nColumna = seccion + 1;
+        OrdenarLista(lvwLista, nColumna, tipo ? tipo(nColumna) : 0);
+    });
 }
 
 void AplicarFiltroTecla(QLineEdit* caja, const QList<int>& aModos, bool validarEspacios) {
@@ -337,8 +337,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto == m_fecha &&
-            (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease)) {
+        if (objeto == m_fecha && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease)) {
             QPointer<QDateEdit> f = m_fecha;
             QTimer::singleShot(0, m_fecha, [f] {
                 if (f && f->hasFocus()) f->setSelectedSection(f->currentSection());
@@ -448,8 +447,7 @@ void CerrarAplicacion(const QString& sTitulo) {
     QPointer<QProcess> p = Aplicaciones().take(sTitulo);
     if (!p || p->state() == QProcess::NotRunning) return;
     p->terminate();
-    if (!p->waitForFinished(5000))
-        MsgBox("No se pudo cerrar la aplicación", Icono::Informacion);
+    if (!p->waitForFinished(5000)) MsgBox("No se pudo cerrar la aplicación", Icono::Informacion);
 }
 
 QPushButton* NuevoBoton(QWidget* padre, const QString& sNombre, const QString& sTexto, bool bPorDefecto) {

@@ -33,9 +33,8 @@ public:
     // is hidden, the others are never narrower than their title) and
     // alignments. The arrays may carry one empty entry more than the columns
     // (it is ignored). IDView 3 is the report view with headers.
-    void InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle,
-                          const QVector<double>& aColumnWidth, const QVector<int>& aColumnAlign,
-                          int IDView = 3);
+    void InicializarLista(QTreeWidget* lvwList, const QStringList& aColumnTitle, const QVector<double>& aColumnWidth,
+                          const QVector<int>& aColumnAlign, int IDView = 3);
 };
 extern clsListAdmin objListAdmin;
 

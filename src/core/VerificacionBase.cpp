@@ -1,9 +1,9 @@
 #include "core/VerificacionBase.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <sys/stat.h>
 
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
@@ -22,8 +22,8 @@ QByteArray Huella(const QString& rutaBase) {
     if (::stat(QFile::encodeName(rutaBase).constData(), &st) != 0) return QByteArray();
     return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' ' +
            QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' + QByteArray::number(qint64(st.st_ctim.tv_sec)) +
-           '.' + QByteArray::number(qint64(st.st_ctim.tv_nsec)) + '\n';
+           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_ctim.tv_nsec)) + '\n';
 }
 
 }  // namespace
@@ -59,8 +59,7 @@ bool Comprobar(Conexion& cnn, bool* danada) {
 
 void Recordar(const QString& rutaBase) {
     const QByteArray huella = Huella(rutaBase);
-    if (!huella.isEmpty())
-        ArchivosPropios::Escribir(RutaRegistro(rutaBase), huella, ArchivosPropios::Modo::Reemplazar);
+    if (!huella.isEmpty()) ArchivosPropios::Escribir(RutaRegistro(rutaBase), huella, ArchivosPropios::Modo::Reemplazar);
 }
 
 void Olvidar(const QString& rutaBase) { QFile::remove(RutaRegistro(rutaBase)); }

@@ -79,8 +79,7 @@ void RecordarColumna(const QString& clave, const QString& valor) {
 
 // The file's value of a key, written back where it differs from what is
 // stored: `columna` is the table's value when already read.
-QString LeerArchivo(const QString& seccion, const QString& clave, const QString& archivo,
-                    const QVariant* columna) {
+QString LeerArchivo(const QString& seccion, const QString& clave, const QString& archivo, const QVariant* columna) {
     const QString valor = ArchivoIni::Leer(archivo, seccion, clave).trimmed();
     // An empty value read back over an empty column changes nothing.
     if (columna && valor.isEmpty() && ValidaNulo(*columna).isEmpty()) return valor;
@@ -137,8 +136,7 @@ QString LeerIni(const QString& seccion, const QString& clave, const QString& arc
     return LeerArchivo(seccion, clave, archivo, nullptr);
 }
 
-void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo,
-                  const QString& valor) {
+void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor) {
     // Only a change reaches the file (a read-only file fails silently): the
     // same value, or an empty one for a key the file lacks (it reads empty
     // already), leaves its bytes as they are.
@@ -147,12 +145,11 @@ void GrabarConfig(const QString& seccion, const QString& clave, const QString& a
     if (!EsNombreClave(clave)) return;
     // Nor does the table change for the value it holds already (a Null
     // column reads as empty).
-    const QString condicion = valor.isEmpty() ? " WHERE COALESCE(" + clave + ", '') <> ''"
-                                              : " WHERE " + clave + " IS NOT ?";
+    const QString condicion =
+        valor.isEmpty() ? " WHERE COALESCE(" + clave + ", '') <> ''" : " WHERE " + clave + " IS NOT ?";
     const QVariantList valores = valor.isEmpty() ? QVariantList{valor} : QVariantList{valor, valor};
-    if (objDBAdmin.EjecutarSentencia(cnnLocal,
-                                     Sentencia("UPDATE CONFIGURACION SET " + clave + " = ?" + condicion, valores),
-                                     true))
+    if (objDBAdmin.EjecutarSentencia(
+            cnnLocal, Sentencia("UPDATE CONFIGURACION SET " + clave + " = ?" + condicion, valores), true))
         RecordarColumna(clave, valor);
 }
 
@@ -194,8 +191,7 @@ bool LeerConfiguracion() {
         return false;
     }
     if (sPorcServ.isEmpty()) {
-        MsgBox("Debe ingresar parámetro de Porcentaje de Servicio en archivo de Configuración",
-               Icono::Ninguno);
+        MsgBox("Debe ingresar parámetro de Porcentaje de Servicio en archivo de Configuración", Icono::Ninguno);
         return false;
     }
     // Every sale's service charge comes from it: a number from 0 to 100
@@ -212,8 +208,8 @@ bool LeerConfiguracion() {
     sMotor = LeerConfig("INICIO", "Motor", f);
     if (!MotorConocido("INICIO", "Motor", sMotor)) return false;
     sMotor = sMotor.toUpper();
-    sConnectStringLogistica = ReemplazarParametrosTexto(
-        PlantillaConexionCentral(sMotor), {sUserName, sPassWord, sDataBase, sDataServer});
+    sConnectStringLogistica =
+        ReemplazarParametrosTexto(PlantillaConexionCentral(sMotor), {sUserName, sPassWord, sDataBase, sDataServer});
 
     sServidorSQL = LeerConfig("SQLServer", "ServidorSQL", f);
     sUserSQL = LeerConfig("SQLServer", "UserSQL", f);
@@ -230,14 +226,15 @@ bool LeerConfiguracion() {
     } else if (sIdiomaSQLServer == "SPANISH") {
         sFormatoFechaSQL = "yyyy/dd/mm hh:nn:ss";
     } else {
-        MsgBox("Comuníquese con el Proveedor, indicando:\n\n- Idioma Servidor SQL Server no es: "
-               "'SPANISH', 'ENGLISH'",
-               Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
+        MsgBox(
+            "Comuníquese con el Proveedor, indicando:\n\n- Idioma Servidor SQL Server no es: "
+            "'SPANISH', 'ENGLISH'",
+            Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
         return false;
     }
 
-    sConnectStringCliente = ReemplazarParametrosTexto(
-        PlantillaConexionCentral(sMotorSQL), {sUserSQL, sPwdUserSQL, sBaseDatosSQL, sServidorSQL});
+    sConnectStringCliente = ReemplazarParametrosTexto(PlantillaConexionCentral(sMotorSQL),
+                                                      {sUserSQL, sPwdUserSQL, sBaseDatosSQL, sServidorSQL});
     return true;
 }
 

@@ -16,8 +16,7 @@ QString LeerIni(const QString& seccion, const QString& clave, const QString& arc
 // changes: the file when the key's text there differs (an empty value for a
 // key the file lacks changes nothing in it), the table when the column holds
 // another value (an empty value leaves a Null column as it is).
-void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo,
-                  const QString& valor);
+void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor);
 
 // While one of these lives, the row of CONFIGURACION is read once, at the
 // first LeerConfig: every LeerConfig takes its column from that copy, and

@@ -1,7 +1,7 @@
 #include "core/frmAutorizarOperacion.h"
 
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -47,7 +47,7 @@ public slots:
     void cmdCancelar_Click();
 
 protected:
-    void done(int r) override;        // every way of closing ends here (Form_Unload)
+    void done(int r) override;  // every way of closing ends here (Form_Unload)
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

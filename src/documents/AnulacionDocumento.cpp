@@ -1,8 +1,8 @@
 #include "documents/AnulacionDocumento.h"
 
 #include "core/BaseDatos.h"
-#include "core/Dialecto.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -108,8 +108,7 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
         const AvisosBDRetenidos avisos;
         m_sMotivo.clear();
         auto noGrabada = [&avisos, this] {
-            if (!m_sMotivo.isEmpty())
-                MsgBox(m_sMotivo, Icono::Ninguno);
+            if (!m_sMotivo.isEmpty()) MsgBox(m_sMotivo, Icono::Ninguno);
             else
                 MsgBox(avisos.Aviso().isEmpty() ? kNoGrabada
                                                 : QString::fromUtf8("La anulación no se grabó. ") + avisos.Aviso(),
@@ -167,12 +166,11 @@ bool AnulacionDocumento::EscribirParalela(const QString& sFecha) {
             true))
         return false;
     int nFilas = 0;
-    if (!objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("UPDATE OperacionParalela SET cEstado = '0', cOperCodeAnul = ? "
-                      "WHERE cOperCode = ? AND cEstado = '1' AND cOperFlagAbierto = 1",
-                      {nCodigoNuevo, m_doc.nCodigo}),
-            true, &nFilas))
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal,
+                                      Sentencia("UPDATE OperacionParalela SET cEstado = '0', cOperCodeAnul = ? "
+                                                "WHERE cOperCode = ? AND cEstado = '1' AND cOperFlagAbierto = 1",
+                                                {nCodigoNuevo, m_doc.nCodigo}),
+                                      true, &nFilas))
         return false;
     if (nFilas != 1) {
         // Voided or closed meanwhile: nothing of this void is kept.
@@ -195,10 +193,22 @@ bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
             "INSERT INTO Operacion (cOperCode, cUserDesc, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
             "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cCajaCodi, cTurnoCodi, nDscto, nServicio, "
             "nTarjNumb, cEmisor";
-        QVariantList valores{nCodigoNuevo, sUsuario,        l.cAlmaCode, l.cProdCode, -static_cast<qint64>(l.nProdCant),
-                             l.nProdPrecUnit, sFecha,       m_doc.iTipoOper, 1,     m_doc.nCodigo,
-                             sCaja,          sTurno,        l.nDscto,    LeerImporte(l.nServicio),
-                             QStringLiteral(""), QStringLiteral("")};
+        QVariantList valores{nCodigoNuevo,
+                             sUsuario,
+                             l.cAlmaCode,
+                             l.cProdCode,
+                             -static_cast<qint64>(l.nProdCant),
+                             l.nProdPrecUnit,
+                             sFecha,
+                             m_doc.iTipoOper,
+                             1,
+                             m_doc.nCodigo,
+                             sCaja,
+                             sTurno,
+                             l.nDscto,
+                             LeerImporte(l.nServicio),
+                             QStringLiteral(""),
+                             QStringLiteral("")};
         if (!sIdLocal.isEmpty()) {
             sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
             valores << sIdLocal.toLongLong();
@@ -219,14 +229,15 @@ bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
 
 bool AnulacionDocumento::LiberarLiquidacion() {
     Recordset rs;
-    const Sentencia enlace =
-        m_doc.bAlterno
-            ? Sentencia("SELECT cOperCodeRela AS CodRela FROM OperacionParalela WHERE cOperCode = ? "
-                        "AND cOperFlagAbierto = 1",
-                        {m_doc.nCodigo})
-            : Sentencia("SELECT cOperCodeAnula AS CodRela FROM Operacion WHERE cOperCode = ? "
-                        "AND cOperFlagAbierto = 1 AND cOperFlagAnula = 1 ORDER BY cOperID",
-                        {m_doc.nCodigo});
+    const Sentencia enlace = m_doc.bAlterno
+                                 ? Sentencia(
+                                       "SELECT cOperCodeRela AS CodRela FROM OperacionParalela WHERE cOperCode = ? "
+                                       "AND cOperFlagAbierto = 1",
+                                       {m_doc.nCodigo})
+                                 : Sentencia(
+                                       "SELECT cOperCodeAnula AS CodRela FROM Operacion WHERE cOperCode = ? "
+                                       "AND cOperFlagAbierto = 1 AND cOperFlagAnula = 1 ORDER BY cOperID",
+                                       {m_doc.nCodigo});
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, enlace, rs)) return false;
     const qint64 nEnlace = Codigo(rs["CodRela"]);
     if (nEnlace == 0) return true;
@@ -236,20 +247,18 @@ bool AnulacionDocumento::LiberarLiquidacion() {
             rs))
         return false;
     if (rs.Eof() || (ValidaNulo(rs["cOperTipo"]) != "24" && ValidaNulo(rs["cDocTipo"]) != "14")) return true;
-    return objDBAdmin.EjecutarSentencia(
-               cnnLocal,
-               Sentencia("UPDATE OperacionParalela SET cEstado = '1', cOperCodeRela = 0 "
-                         "WHERE cOperTipo <> 20 AND cOperCodeRela = ?",
-                         {nEnlace}),
-               true) &&
+    return objDBAdmin.EjecutarSentencia(cnnLocal,
+                                        Sentencia("UPDATE OperacionParalela SET cEstado = '1', cOperCodeRela = 0 "
+                                                  "WHERE cOperTipo <> 20 AND cOperCodeRela = ?",
+                                                  {nEnlace}),
+                                        true) &&
            objDBAdmin.EjecutarSentencia(
                cnnLocal,
                Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ? AND cOperFlagAbierto = 1", {nEnlace}),
                true) &&
-           objDBAdmin.EjecutarSentencia(
-               cnnLocal,
-               Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 "
-                         "AND cDocTipo IN ('10', '14')",
-                         {nEnlace}),
-               true);
+           objDBAdmin.EjecutarSentencia(cnnLocal,
+                                        Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 "
+                                                  "AND cDocTipo IN ('10', '14')",
+                                                  {nEnlace}),
+                                        true);
 }

@@ -63,11 +63,13 @@ bool UltimaFactura(DocumentoHallado& doc) {
     Conexion* central = CentralMantenida(true);
     if (!central) return false;
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(*central,
-                                     Sentencia("SELECT MAX(cCodVta) AS maximo FROM Venta01 WHERE TipoDoc IN ('02', '01') "
-                                               "AND FechaAnulacion IS NULL AND" + kDeLaCaja,
-                                               {PatronSerie()}),
-                                     rs) ||
+    if (!objDBAdmin.EjecutarConsulta(
+            *central,
+            Sentencia("SELECT MAX(cCodVta) AS maximo FROM Venta01 WHERE TipoDoc IN ('02', '01') "
+                      "AND FechaAnulacion IS NULL AND" +
+                          kDeLaCaja,
+                      {PatronSerie()}),
+            rs) ||
         rs.Eof())
         return false;
     qint64 codigo = 0;
@@ -91,7 +93,8 @@ ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumer
     if (!numero.isEmpty() && !Digitos(numero, valor)) return Busqueda::NumeroInvalido;
     Conexion* central = CentralMantenida(true);
     if (!central) return Busqueda::Fallo;
-    QString sql = "SELECT TipoDoc, cSerieDoc, NroDoc, cCodVta FROM Venta01 WHERE FechaAnulacion IS NULL AND" + kDeLaCaja;
+    QString sql =
+        "SELECT TipoDoc, cSerieDoc, NroDoc, cCodVta FROM Venta01 WHERE FechaAnulacion IS NULL AND" + kDeLaCaja;
     QVariantList valores{PatronSerie()};
     if (!serie.isEmpty()) {
         sql += " AND cSerieDoc" + Dialecto::Como(*central);
@@ -209,19 +212,22 @@ AnulacionFactura::Resultado AnulacionFactura::Anular() {
         const bool ok = objDBAdmin.EjecutarSentencia(
             cnn,
             Sentencia("UPDATE Venta01 SET FechaAnulacion = " + Dialecto::AhoraSQL(cnn) +
-                          " WHERE cCodVta = ? AND cSerieDoc = ? AND " + Dialecto::NumeroEntero(cnn, "NroDoc") + " = ? "
-                          "AND FechaAnulacion IS NULL AND" + kDeLaCaja,
+                          " WHERE cCodVta = ? AND cSerieDoc = ? AND " + Dialecto::NumeroEntero(cnn, "NroDoc") +
+                          " = ? "
+                          "AND FechaAnulacion IS NULL AND" +
+                          kDeLaCaja,
                       {m_f.nCodigo, m_f.sSerie, numero, PatronSerie()}),
             true, &nFilas);
         bool yaAnulado = false;
         if (ok && nFilas == 0) {
             Recordset ra;
-            yaAnulado = objDBAdmin.EjecutarConsulta(
-                            cnn,
-                            Sentencia("SELECT COUNT(*) AS n FROM Venta01 WHERE cCodVta = ? AND FechaAnulacion IS NOT NULL",
-                                      {m_f.nCodigo}),
-                            ra) &&
-                        ra["n"].toInt() > 0;
+            yaAnulado =
+                objDBAdmin.EjecutarConsulta(
+                    cnn,
+                    Sentencia("SELECT COUNT(*) AS n FROM Venta01 WHERE cCodVta = ? AND FechaAnulacion IS NOT NULL",
+                              {m_f.nCodigo}),
+                    ra) &&
+                ra["n"].toInt() > 0;
         }
         if (yaAnulado) {
             // Voided meanwhile (another till, the advance-sale workspace).

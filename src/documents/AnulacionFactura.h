@@ -26,8 +26,7 @@ int NumeroCaja();
 bool UltimaFactura(DocumentoHallado& doc);
 // Valid invoices of this till by series (any letter case, wildcards literal)
 // and number (digits, compared by value).
-ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumero,
-                                    QVector<DocumentoHallado>& hallados);
+ConsultaDocumentos::Busqueda Buscar(const QString& sSerie, const QString& sNumero, QVector<DocumentoHallado>& hallados);
 // The lines of a valid invoice of this till (Fallo also without head
 // office; YaAnulado for a voided one).
 ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc);

@@ -151,24 +151,28 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
     if (!bAlterno) {
         // One product row per code: a code held in two warehouses is still
         // one line. The line keeps its percentage: what it was sold at.
-        sql = "SELECT O.cOperCode, O.cUserDesc, O.nTarjNumb, O.cProdCode, O.cAlmaCode, O.nProdCant, "
-              "O.nProdPrecUnit, O.dOperFech, O.cOperTipo, O.cOperFlagAnula, P.sProdDesc, P.sProdDescCrta, "
-              "O.nDscto, O.nServicio "
-              "FROM Operacion AS O INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
-              " AS P ON O.cProdCode = P.cProdCode "
-              "WHERE O.cOperCode = ?";
+        sql =
+            "SELECT O.cOperCode, O.cUserDesc, O.nTarjNumb, O.cProdCode, O.cAlmaCode, O.nProdCant, "
+            "O.nProdPrecUnit, O.dOperFech, O.cOperTipo, O.cOperFlagAnula, P.sProdDesc, P.sProdDescCrta, "
+            "O.nDscto, O.nServicio "
+            "FROM Operacion AS O INNER JOIN " +
+            ImportesOperacion::ProductoPorCodigo() +
+            " AS P ON O.cProdCode = P.cProdCode "
+            "WHERE O.cOperCode = ?";
         if (anulacion) sql += " AND O.cOperFlagAbierto = 1";
         sql += " ORDER BY O.cOperID";
     } else {
-        sql = "SELECT O.cOperCode, O.cUserDesc, O.nTarjNumb, O.dOperFech, O.cOperTipo, O.cOperCodeRela, "
-              "O.nVueltoSoles, O.nEfectivoSoles, B.cAlmaCode, B.cProdCode, B.nProdCant, B.nProdPrecUnit, "
-              "B.nDscto, B.sProdDescCrta, B.nServicio "
-              "FROM OperacionParalela AS O LEFT JOIN "
-              "(SELECT A.rowid AS nFila, A.cOperCode, A.cProdCode, A.nProdCant, A.nProdPrecUnit, A.nDscto, "
-              "P.sProdDescCrta, A.cAlmaCode, A.nServicio FROM OperacionParalelaProducto AS A "
-              "INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
-              " AS P ON A.cProdCode = P.cProdCode) AS B ON O.cOperCode = B.cOperCode "
-              "WHERE O.cOperCode = ? AND O.cEstado IN ('1')";
+        sql =
+            "SELECT O.cOperCode, O.cUserDesc, O.nTarjNumb, O.dOperFech, O.cOperTipo, O.cOperCodeRela, "
+            "O.nVueltoSoles, O.nEfectivoSoles, B.cAlmaCode, B.cProdCode, B.nProdCant, B.nProdPrecUnit, "
+            "B.nDscto, B.sProdDescCrta, B.nServicio "
+            "FROM OperacionParalela AS O LEFT JOIN "
+            "(SELECT A.rowid AS nFila, A.cOperCode, A.cProdCode, A.nProdCant, A.nProdPrecUnit, A.nDscto, "
+            "P.sProdDescCrta, A.cAlmaCode, A.nServicio FROM OperacionParalelaProducto AS A "
+            "INNER JOIN " +
+            ImportesOperacion::ProductoPorCodigo() +
+            " AS P ON A.cProdCode = P.cProdCode) AS B ON O.cOperCode = B.cOperCode "
+            "WHERE O.cOperCode = ? AND O.cEstado IN ('1')";
         if (anulacion) sql += " AND O.cOperFlagAbierto = 1";
         sql += " ORDER BY B.nFila";
     }

@@ -7,8 +7,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 
-bool RegistrarAnulacionPago(const QString& sSerie, qint64 nNumero, qint64 nCodigoAnulacion,
-                            const QDateTime& ahora) {
+bool RegistrarAnulacionPago(const QString& sSerie, qint64 nNumero, qint64 nCodigoAnulacion, const QDateTime& ahora) {
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
         Sentencia("INSERT OR REPLACE INTO Anulacion_Pago (cSerieDocPago, NroDocPago, cCajaCodi, cOperCodeAnul, "
@@ -19,8 +18,8 @@ bool RegistrarAnulacionPago(const QString& sSerie, qint64 nNumero, qint64 nCodig
 
 Entrega EntregarAnulacionesPagoPendientes(bool avisar) {
     Recordset pendientes;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, "SELECT * FROM Anulacion_Pago WHERE cSincroFlag = 0 ORDER BY dFecha", pendientes))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Anulacion_Pago WHERE cSincroFlag = 0 ORDER BY dFecha",
+                                     pendientes))
         return Entrega::Fallo;
     if (pendientes.Eof()) return Entrega::Nada;
     Conexion* pCentral = CentralMantenida(false);
@@ -38,7 +37,8 @@ Entrega EntregarAnulacionesPagoPendientes(bool avisar) {
         if (!objDBAdmin.EjecutarSentencia(
                 cnn,
                 Sentencia("UPDATE Pagos SET FechaAnulacion = " + Dialecto::AhoraSQL(cnn) +
-                              " WHERE cSerieDocPago = ? AND " + Dialecto::NumeroEntero(cnn, "NroDocPago") + " = ? "
+                              " WHERE cSerieDocPago = ? AND " + Dialecto::NumeroEntero(cnn, "NroDocPago") +
+                              " = ? "
                               "AND FechaAnulacion IS NULL",
                           {pendientes["cSerieDocPago"], pendientes["NroDocPago"]}),
                 avisar) ||

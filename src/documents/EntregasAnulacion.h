@@ -14,8 +14,7 @@
 
 // Queues the void of the payment records of a payment document (inside the
 // caller's local transaction).
-bool RegistrarAnulacionPago(const QString& sSerie, qint64 nNumero, qint64 nCodigoAnulacion,
-                            const QDateTime& ahora);
+bool RegistrarAnulacionPago(const QString& sSerie, qint64 nNumero, qint64 nCodigoAnulacion, const QDateTime& ahora);
 
 // Sends the queued payment voids to the head office (its kept connection):
 // the valid payment records of each document get the head office's current

@@ -59,8 +59,8 @@ FormularioDocumento::FormularioDocumento(PantallaDocumento pantalla, QWidget* pa
     connect(cmdSalir, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkAlterno, &QCheckBox::toggled, this, &FormularioDocumento::chkAlterno_Cambio);
     AplicarFiltroTecla(txtNumero, {4});
-    for (QWidget* w : {static_cast<QWidget*>(txtNumero), static_cast<QWidget*>(txtSerie),
-                       static_cast<QWidget*>(chkAlterno)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtNumero), static_cast<QWidget*>(txtSerie), static_cast<QWidget*>(chkAlterno)})
         w->installEventFilter(this);
 }
 
@@ -74,8 +74,8 @@ bool FormularioDocumento::eventFilter(QObject* objeto, QEvent* evento) {
             // Leaving the box by the keyboard or the mouse searches; a message
             // box or another window taking the focus does not.
             const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-            if ((razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason ||
-                 razon == Qt::MouseFocusReason || razon == Qt::OtherFocusReason) &&
+            if ((razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason || razon == Qt::MouseFocusReason ||
+                 razon == Qt::OtherFocusReason) &&
                 !txtNumero->text().trimmed().isEmpty())
                 BuscarDocumento();
         }
@@ -125,8 +125,8 @@ void FormularioDocumento::BuscarDocumento() {
     if (m_bBuscando) return;
     m_bBuscando = true;
     QVector<DocumentoHallado> hallados;
-    const auto r = ConsultaDocumentos::Buscar(m_pantalla, chkAlterno->isChecked(), txtSerie->text(),
-                                              txtNumero->text(), hallados);
+    const auto r =
+        ConsultaDocumentos::Buscar(m_pantalla, chkAlterno->isChecked(), txtSerie->text(), txtNumero->text(), hallados);
     if (r == ConsultaDocumentos::Busqueda::NumeroInvalido) {
         MsgBox(QString::fromUtf8("El número de documento solo admite dígitos."), Icono::Ninguno);
     } else if (r == ConsultaDocumentos::Busqueda::Hallados) {
@@ -194,11 +194,9 @@ void FormularioDocumento::AlRechazarCarga() {
 
 void FormularioDocumento::CapturaTipoCambio() {
     double nTipo = 0;
-    if (ConsultaDocumentos::TipoCambioDelDia(dFechaOper.date(), nTipo))
-        nTipoCambioDoc = nTipo;
+    if (ConsultaDocumentos::TipoCambioDelDia(dFechaOper.date(), nTipo)) nTipoCambioDoc = nTipo;
     else if (bConDolares)  // only a document in dollars needs the rate
-        MsgBox(QString::fromUtf8("Para registrar ventas en dólares debe registrar el tipo de cambio"),
-               Icono::Ninguno);
+        MsgBox(QString::fromUtf8("Para registrar ventas en dólares debe registrar el tipo de cambio"), Icono::Ninguno);
 }
 
 void FormularioDocumento::CargaTransaccion() {

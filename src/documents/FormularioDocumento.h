@@ -27,8 +27,8 @@ public:
     QLabel* lblNumero;
     QLineEdit* txtSerie;
     QLineEdit* txtNumero;
-    QLineEdit* txttipo;        // hidden: type of the found document
-    QLineEdit* txtTransaccion; // hidden: "0" followed by its operation code
+    QLineEdit* txttipo;         // hidden: type of the found document
+    QLineEdit* txtTransaccion;  // hidden: "0" followed by its operation code
     QCheckBox* chkAlterno;
     QPlainTextEdit* txtTexto;
     QPushButton* cmdBuscar;

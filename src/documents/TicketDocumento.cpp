@@ -51,7 +51,6 @@ double Numero(const QVariant& v) {
     return t.isEmpty() ? 0 : t.toDouble();
 }
 
-
 // A reprint total line: the label in 23 columns and the amount in 15.
 QString LineaTotal(const QString& sEtiqueta, const QString& sImporte) {
     return Izquierda(sEtiqueta, 23) + AlinearDerecha(sImporte, 15);
@@ -90,8 +89,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
             if (!linea.trimmed().isEmpty()) b1 += Centrado(linea) + CRLF;
     if (bFactura) {
         const QString guiones(28, '-');
-        b1 += CRLF + " NOMBRE: " + guiones + CRLF + QString(9, ' ') + guiones + CRLF + " RUC Cliente: " + cRuc +
-              CRLF;
+        b1 += CRLF + " NOMBRE: " + guiones + CRLF + QString(9, ' ') + guiones + CRLF + " RUC Cliente: " + cRuc + CRLF;
     }
     b1 += CRLF + " TICKET NRO: " + Dato(rs["cDocSerie"]) + "-" + ("000000" + Dato(rs["cDocCodigo"])).right(6) +
           " NS:" + TextoImprimible(sNroSerieImpresora1);
@@ -162,8 +160,8 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
         const double paso = nPuntImpo == 0 ? 1 : nPuntImpo;
         const long long ganados = static_cast<long long>(std::floor(G / paso) * nPuntCant);
         if (saldo >= 0 && ganados >= 1)
-            b6 += " UD. ACUMULO: " + QString::number(ganados) + " PUNTOS" + CRLF + " TIENE ACUMULADO: " +
-                  QString::number(saldo) + " PUNTOS" + CRLF + CRLF;
+            b6 += " UD. ACUMULO: " + QString::number(ganados) + " PUNTOS" + CRLF +
+                  " TIENE ACUMULADO: " + QString::number(saldo) + " PUNTOS" + CRLF + CRLF;
     }
     b6 += QString(9, ' ') + FormatoFecha(dOperFech, "(ddd) dd/mm/yyyy ") + FormatoFecha(dOperFech, "hh:nn") + CRLF;
     b6 += "   " + Dato(rs["cUserDesc"]).left(10) + "  Cj:" + Dato(rs["cCajaCodi"]) + "  T:" + Dato(rs["cTurnoCodi"]) +
@@ -187,8 +185,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     CargarCabeceraImpresion();
     for (const QString& linea : aCabeceraImpresion)
         if (!linea.trimmed().isEmpty())
-            t.sTextoCabecera +=
-                Centrada(linea, d.bFacturaCentral ? kCabeceraFacturaCentral : kCentradoTicket) + CRLF;
+            t.sTextoCabecera += Centrada(linea, d.bFacturaCentral ? kCabeceraFacturaCentral : kCentradoTicket) + CRLF;
 
     Recordset rs;
     const QString sql = d.bAlterno ? "SELECT nTarjNumb, dOperFech FROM OperacionParalela WHERE cOperCode = ?"
@@ -284,11 +281,12 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
             if (!objDBAdmin.EjecutarConsulta(
                     cnnLocal,
                     Sentencia("SELECT O.cOperCode, O.cProdCode, O.nProdCant, O.nProdPrecUnit, O.nDscto, "
-                              "P.sProdDescCrta, "
-                              + ImportesOperacion::Importe("O") + " AS TotalMonto "
-                              "FROM OperacionParalelaProducto O INNER JOIN Producto P "
-                              "ON O.cProdCode = P.cProdCode AND O.cAlmaCode = P.cAlmaCode "
-                              "WHERE O.cOperCode = ? ORDER BY O.rowid",
+                              "P.sProdDescCrta, " +
+                                  ImportesOperacion::Importe("O") +
+                                  " AS TotalMonto "
+                                  "FROM OperacionParalelaProducto O INNER JOIN Producto P "
+                                  "ON O.cProdCode = P.cProdCode AND O.cAlmaCode = P.cAlmaCode "
+                                  "WHERE O.cOperCode = ? ORDER BY O.rowid",
                               {codigoNota.toLongLong()}),
                     lineas))
                 return false;
@@ -334,8 +332,8 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
         break;
     default: break;
     }
-    t.sTextoTotales = totales.join(CRLF) + CRLF + "   ITEM  " +
-                      AlinearDerecha("*" + FormatoNumero(items, kCantidad), 29) + CRLF;
+    t.sTextoTotales =
+        totales.join(CRLF) + CRLF + "   ITEM  " + AlinearDerecha("*" + FormatoNumero(items, kCantidad), 29) + CRLF;
     t.sTextoDocumento = CRLF + QString(10, ' ') + "Documento:" + TextoImprimible(d.sSerie) + "-" +
                         ("0000000" + TextoImprimible(d.sNumero.trimmed())).right(7) + CRLF;
     t.nTotalPuntos = total;

@@ -15,8 +15,7 @@
 #include "documents/EntregasAnulacion.h"
 #include "loyalty/ServicioPuntos.h"
 
-frmAnulaTransaccion::frmAnulaTransaccion(QWidget* parent)
-    : FormularioDocumento(PantallaDocumento::Anulacion, parent) {
+frmAnulaTransaccion::frmAnulaTransaccion(QWidget* parent) : FormularioDocumento(PantallaDocumento::Anulacion, parent) {
     setObjectName("frmAnulaTransaccion");
     setWindowTitle(QString::fromUtf8("Anula Transacción"));
     txtsupervisor = new QLineEdit(this);
@@ -34,9 +33,9 @@ frmAnulaTransaccion::frmAnulaTransaccion(QWidget* parent)
 
 bool frmAnulaTransaccion::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == txtTransaccion) {
-        const bool enter = evento->type() == QEvent::KeyPress &&
-                           (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Return ||
-                            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Enter);
+        const bool enter =
+            evento->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Return ||
+                                                   static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Enter);
         if (enter || evento->type() == QEvent::FocusOut) CargaTransaccion();
         if (enter) return true;
     }
@@ -116,10 +115,10 @@ void frmAnulaTransaccion::cmdAnular_Click() {
         sTarjetaPuntos.clear();
         m_ticket.sTarjetaPuntos.clear();
         m_nCodigoCargado = 0;
-        const QString documento = m_sSerieCargada.trimmed().isEmpty()
-                                      ? "la transacción " + QString::number(doc.nCodigo)
-                                      : "el documento " + m_sSerieCargada.trimmed() + "-" +
-                                            m_sNumeroCargado.trimmed().rightJustified(6, '0');
+        const QString documento =
+            m_sSerieCargada.trimmed().isEmpty()
+                ? "la transacción " + QString::number(doc.nCodigo)
+                : "el documento " + m_sSerieCargada.trimmed() + "-" + m_sNumeroCargado.trimmed().rightJustified(6, '0');
         MsgBox(QString::fromUtf8("Se anuló ") + documento + ".", Icono::Informacion);
     }
 }

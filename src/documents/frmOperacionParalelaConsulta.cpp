@@ -144,8 +144,8 @@ void frmOperacionParalelaConsulta::Inicio() {
          ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda});
     objListAdmin.InicializarLista(
         lvwProducto,
-        {"Alm.", "Cod.", "Cod. Catalogo", QString::fromUtf8("Descripción"), "Abrev.", "Cant.", "PUnit(S/.)",
-         "Dscto(%)", "Serv.(%)", "TipoCanje", "Puntos", "Servicio", "UM", "Estado"},
+        {"Alm.", "Cod.", "Cod. Catalogo", QString::fromUtf8("Descripción"), "Abrev.", "Cant.", "PUnit(S/.)", "Dscto(%)",
+         "Serv.(%)", "TipoCanje", "Puntos", "Servicio", "UM", "Estado"},
         {0.05, 0.05, 0.12, 0.2, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.05, 0.1, 0.1},
         {ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda, ColumnaIzquierda, ColumnaDerecha, ColumnaDerecha,
          ColumnaDerecha, ColumnaIzquierda, ColumnaCentro, ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda,

@@ -33,8 +33,8 @@ public:
     QTreeWidget* lvwOperacion;
     QTreeWidget* lvwProducto;
 
-    qint16 iFiltroTipo = 0;     // 0: any type
-    qint16 iFiltroEstado = 9;   // 9: any state
+    qint16 iFiltroTipo = 0;    // 0: any type
+    qint16 iFiltroEstado = 9;  // 9: any state
 
     // Fills the boxes, resets the filters, builds the columns, the last
     // eight days as the period. Runs no search.

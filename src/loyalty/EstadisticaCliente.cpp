@@ -32,8 +32,9 @@ bool CalcularEstadistica(Conexion& cnn, const QString& sCodigo, const QVariant& 
     const QVariant codigo = sCodigo.trimmed().toLongLong();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
-            cnn, Sentencia("SELECT MIN(dEmisDate) AS dFecha FROM Tarjeta WHERE cClieCode = ? AND IdLocal = ?",
-                           {codigo, nIdLocal}),
+            cnn,
+            Sentencia("SELECT MIN(dEmisDate) AS dFecha FROM Tarjeta WHERE cClieCode = ? AND IdLocal = ?",
+                      {codigo, nIdLocal}),
             rs))
         return false;
     const QDateTime primera = LeerFechaBD(rs["dFecha"]);
@@ -64,8 +65,7 @@ bool CalcularEstadistica(Conexion& cnn, const QString& sCodigo, const QVariant& 
     return true;
 }
 
-bool LeerCumpleanos(Conexion& cnn, const QString& sCodigo, const QVariant& nIdLocal,
-                    QList<FilaCumpleanos>& filas) {
+bool LeerCumpleanos(Conexion& cnn, const QString& sCodigo, const QVariant& nIdLocal, QList<FilaCumpleanos>& filas) {
     filas.clear();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(

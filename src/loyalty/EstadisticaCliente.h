@@ -34,5 +34,4 @@ struct FilaCumpleanos {
 };
 
 // The customer's booked celebrations, in the order read.
-bool LeerCumpleanos(Conexion& cnn, const QString& sCodigo, const QVariant& nIdLocal,
-                    QList<FilaCumpleanos>& filas);
+bool LeerCumpleanos(Conexion& cnn, const QString& sCodigo, const QVariant& nIdLocal, QList<FilaCumpleanos>& filas);

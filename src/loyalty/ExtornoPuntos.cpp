@@ -17,8 +17,8 @@ QVariantList FormasTarjeta(const QString& sTarjeta) {
 }
 
 // The filter of a document's points records of one card (and location).
-QString FiltroPuntos(const QVariant& idLocal, QVariantList& valores, const QString& cDocTipo,
-                     const QString& cDocSerie, const QVariant& nDocCodigo, const QString& sTarjeta) {
+QString FiltroPuntos(const QVariant& idLocal, QVariantList& valores, const QString& cDocTipo, const QString& cDocSerie,
+                     const QVariant& nDocCodigo, const QString& sTarjeta) {
     valores = {cDocTipo, cDocSerie, nDocCodigo};
     valores << FormasTarjeta(sTarjeta);
     QString filtro = " WHERE cDocTipo = ? AND cDocSerie = ? AND cDocCodigo = ? AND nTarjNumb IN (?, ?)";
@@ -50,12 +50,11 @@ bool Extornar(Conexion& cnn, const QString& filtro, const QVariantList& valores,
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const qlonglong puntos = ValidaNulo(rs["Puntos"]).toDouble();
         if (puntos == 0) continue;
-        if (!objDBAdmin.EjecutarSentencia(
-                cnn,
-                Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) - ? "
-                          "WHERE cClieCode = ? AND IdLocal = ?",
-                          {puntos, rs["cClieCode"], rs["IdLocal"]}),
-                bMensaje))
+        if (!objDBAdmin.EjecutarSentencia(cnn,
+                                          Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) - ? "
+                                                    "WHERE cClieCode = ? AND IdLocal = ?",
+                                                    {puntos, rs["cClieCode"], rs["IdLocal"]}),
+                                          bMensaje))
             return false;
     }
     return objDBAdmin.EjecutarSentencia(
@@ -74,8 +73,8 @@ bool RegistrarExtornoPuntos(const QString& sTarjeta, const QString& sIdLocal, co
         cnnLocal,
         Sentencia("INSERT OR REPLACE INTO Extorno_Punto (cDocTipo, cDocSerie, cDocCodigo, nTarjNumb, IdLocal, "
                   "cCajaCodi, cOperCodeAnula, dFecha, cSincroFlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                  {cDocTipo, cDocSerie, nDocCodigo, sTarjeta.trimmed(), Local(sIdLocal), sCaja,
-                   nCodigoAnulacion, FechaBD(ahora)}),
+                  {cDocTipo, cDocSerie, nDocCodigo, sTarjeta.trimmed(), Local(sIdLocal), sCaja, nCodigoAnulacion,
+                   FechaBD(ahora)}),
         true);
 }
 
@@ -87,10 +86,9 @@ Entrega EntregarExtornos(Conexion& cnn) {
     if (pendientes.Eof()) return Entrega::Nada;
     for (pendientes.MoveFirst(); !pendientes.Eof(); pendientes.MoveNext()) {
         QVariantList valores;
-        const QString filtro =
-            FiltroPuntos(pendientes["IdLocal"], valores, ValidaNulo(pendientes["cDocTipo"]),
-                         ValidaNulo(pendientes["cDocSerie"]), pendientes["cDocCodigo"],
-                         ValidaNulo(pendientes["nTarjNumb"]));
+        const QString filtro = FiltroPuntos(pendientes["IdLocal"], valores, ValidaNulo(pendientes["cDocTipo"]),
+                                            ValidaNulo(pendientes["cDocSerie"]), pendientes["cDocCodigo"],
+                                            ValidaNulo(pendientes["nTarjNumb"]));
         if (!cnn.IniciarTransaccion()) return Entrega::Fallo;
         if (!Extornar(cnn, filtro, valores, QString(), false) || !cnn.ConfirmarTransaccion()) {
             cnn.DeshacerTransaccion();

@@ -20,8 +20,7 @@ const char* const kRutaInvalida =
 // A prefix or an extension names part of a file inside the photo folders,
 // never another folder.
 bool ParteNombreValida(const QString& s) {
-    return !s.contains('/') && !s.contains('\\') && !s.contains("..") && !s.contains(':') &&
-           !s.contains(QChar(0));
+    return !s.contains('/') && !s.contains('\\') && !s.contains("..") && !s.contains(':') && !s.contains(QChar(0));
 }
 
 bool CrearCarpeta(const QString& ruta) {

@@ -26,14 +26,14 @@ QVariant FechaNacimiento(const DatosCliente& d) {
 bool CodigoTomado(Conexion& cnn, const QString& sCodigo, const QVariant& IdLocal) {
     Recordset rs;
     return objDBAdmin.EjecutarConsulta(
-               cnn, Sentencia("SELECT COUNT(*) AS n FROM Cliente WHERE cClieCode = ? AND IdLocal = ?",
-                              {sCodigo.toLongLong(), IdLocal}),
+               cnn,
+               Sentencia("SELECT COUNT(*) AS n FROM Cliente WHERE cClieCode = ? AND IdLocal = ?",
+                         {sCodigo.toLongLong(), IdLocal}),
                rs) &&
            rs["n"].toInt() > 0;
 }
 
-const char* const kSinConexion =
-    "No se pudo conectar a la Base de Datos Cliente. No se grabó el cliente.";
+const char* const kSinConexion = "No se pudo conectar a la Base de Datos Cliente. No se grabó el cliente.";
 
 }  // namespace
 
@@ -79,8 +79,7 @@ bool TarjetaPropuesta(Conexion& cnn, const QVariant& IdLocal, QString& sTarjeta)
     return true;
 }
 
-bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString& sCodigo,
-                     QString* sTarjetaGrabada) {
+bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString& sCodigo, QString* sTarjetaGrabada) {
     if (!cnn.Abierta()) {
         MsgBox(QString::fromUtf8(kSinConexion), Icono::Informacion);
         return false;
@@ -129,8 +128,8 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
 
         const QDateTime ahora = Ahora();
         QVariantList valores{sCodigo.toLongLong(), apellidos, nombres, d.sDireccion.trimmed()};
-        valores << lugar << d.sTelefono.trimmed() << d.sEMail.trimmed() << FechaNacimiento(d)
-                << ahora.date() << 1 << d.sRutaFoto << d.iTipo << d.IdLocal;
+        valores << lugar << d.sTelefono.trimmed() << d.sEMail.trimmed() << FechaNacimiento(d) << ahora.date() << 1
+                << d.sRutaFoto << d.iTipo << d.IdLocal;
         if (!objDBAdmin.EjecutarSentencia(
                 cnn,
                 Sentencia("INSERT INTO Cliente (cClieCode, sClieApel, sClieName, sClieAddr, cDepaCode, cProvCode, "
@@ -165,8 +164,8 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
         if (sTarjetaGrabada) *sTarjetaGrabada = tarjeta;
     } else if (iEditar == 1) {
         QVariantList valores{apellidos, nombres, d.sDireccion.trimmed()};
-        valores << lugar << d.sTelefono.trimmed() << d.sEMail.trimmed() << FechaNacimiento(d) << d.sRutaFoto
-                << d.iTipo << sCodigo.toLongLong() << d.IdLocal;
+        valores << lugar << d.sTelefono.trimmed() << d.sEMail.trimmed() << FechaNacimiento(d) << d.sRutaFoto << d.iTipo
+                << sCodigo.toLongLong() << d.IdLocal;
         int filas = 0;
         if (!objDBAdmin.EjecutarSentencia(
                 cnn,
@@ -188,8 +187,9 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
         for (const char* tabla : {"Tarjeta", "Cliente"})
             if (!objDBAdmin.EjecutarSentencia(
                     cnn,
-                    Sentencia(QString("DELETE FROM %1 WHERE cClieCode = ? AND IdLocal = ?").arg(QString::fromLatin1(tabla)),
-                              {sCodigo.toLongLong(), d.IdLocal}),
+                    Sentencia(
+                        QString("DELETE FROM %1 WHERE cClieCode = ? AND IdLocal = ?").arg(QString::fromLatin1(tabla)),
+                        {sCodigo.toLongLong(), d.IdLocal}),
                     true))
                 return noGrabado();
     }

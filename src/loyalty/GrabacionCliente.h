@@ -20,9 +20,9 @@ struct DatosCliente {
     QString sDepaDesc, sProvDesc, sDistDesc;
     bool bNacimiento = false;  // birth date given
     QDate dNacimiento;
-    int iTipo = 1;        // 1 "PN", 2 "Colegios", 3 "Empresas"
-    QVariant IdLocal;     // premises; null when none is chosen
-    QString sRutaFoto;    // photo taken on the screen, empty when none
+    int iTipo = 1;      // 1 "PN", 2 "Colegios", 3 "Empresas"
+    QVariant IdLocal;   // premises; null when none is chosen
+    QString sRutaFoto;  // photo taken on the screen, empty when none
 
     bool operator==(const DatosCliente& o) const {
         return sTarjeta == o.sTarjeta && sApellidos == o.sApellidos && sNombres == o.sNombres &&

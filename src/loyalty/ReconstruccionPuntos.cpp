@@ -20,12 +20,13 @@ struct Copia {
     bool numerarFilas;     // the destination numbers rows per customer (cAcumCode)
 };
 
-const Copia kAcumulacion{"Acumulacion", "Acumulacion_Punto",
-                         {"nAcumImpo", "nPuntCant", "sUserDesc", "dAcumDate"}, true};
-const Copia kCanje{"Canje", "Canje_Punto",
-                   {"cCanjCode", "nPuntCant", "cPremCode", "nPremCant", "sUserDesc", "dCanjDate", "dExtoDate",
-                    "sUseEDesc"},
-                   false};
+const Copia kAcumulacion{
+    "Acumulacion", "Acumulacion_Punto", {"nAcumImpo", "nPuntCant", "sUserDesc", "dAcumDate"}, true};
+const Copia kCanje{
+    "Canje",
+    "Canje_Punto",
+    {"cCanjCode", "nPuntCant", "cPremCode", "nPremCant", "sUserDesc", "dCanjDate", "dExtoDate", "sUseEDesc"},
+    false};
 
 // Copies the older rows of one older code to the customer (code, premises).
 // A row of the older table is copied unless the destination already holds as
@@ -33,9 +34,11 @@ const Copia kCanje{"Canje", "Canje_Punto",
 bool CopiarFilas(Conexion& cnn, const Copia& c, const QVariant& viejo, const QVariant& codigo,
                  const QVariant& idLocal) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnn, Sentencia(QString("SELECT %1 FROM %2 WHERE cClieCode = ?").arg(c.columnas.join(", "), QString::fromLatin1(c.origen)), {viejo}),
-            rs))
+    if (!objDBAdmin.EjecutarConsulta(cnn,
+                                     Sentencia(QString("SELECT %1 FROM %2 WHERE cClieCode = ?")
+                                                   .arg(c.columnas.join(", "), QString::fromLatin1(c.origen)),
+                                               {viejo}),
+                                     rs))
         return false;
     const QString tarjeta = TarjetaDeCodigo(codigo.toString());
     QHash<QString, int> vistas;
@@ -67,8 +70,9 @@ bool CopiarFilas(Conexion& cnn, const Copia& c, const QVariant& viejo, const QVa
             Recordset m;
             if (!objDBAdmin.EjecutarConsulta(
                     cnn,
-                    Sentencia("SELECT MAX(cAcumCode) AS Codigo FROM Acumulacion_Punto WHERE cClieCode = ? AND IdLocal = ?",
-                              {codigo, idLocal}),
+                    Sentencia(
+                        "SELECT MAX(cAcumCode) AS Codigo FROM Acumulacion_Punto WHERE cClieCode = ? AND IdLocal = ?",
+                        {codigo, idLocal}),
                     m))
                 return false;
             const QString maximo = ValidaNulo(m["Codigo"]);
@@ -81,7 +85,8 @@ bool CopiarFilas(Conexion& cnn, const Copia& c, const QVariant& viejo, const QVa
         for (int i = 0; i < columnas.size(); ++i) marcas << "?";
         if (!objDBAdmin.EjecutarSentencia(
                 cnn,
-                Sentencia(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(QString::fromLatin1(c.destino), columnas.join(", "), marcas.join(", ")),
+                Sentencia(QString("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(QString::fromLatin1(c.destino), columnas.join(", "), marcas.join(", ")),
                           nuevos),
                 true))
             return false;
@@ -108,15 +113,18 @@ bool FijarSaldo(Conexion& cnn, const QVariant& codigo, const QVariant& idLocal) 
         suma[i] = ValidaNulo(rs["puntos"]).isEmpty() ? 0 : qRound64(rs["puntos"].toDouble());
     }
     return objDBAdmin.EjecutarSentencia(
-        cnn, Sentencia("UPDATE Cliente SET nPuntCant = ? WHERE cClieCode = ? AND IdLocal = ?",
-                       {suma[0] - suma[1], codigo, idLocal}),
+        cnn,
+        Sentencia("UPDATE Cliente SET nPuntCant = ? WHERE cClieCode = ? AND IdLocal = ?",
+                  {suma[0] - suma[1], codigo, idLocal}),
         true);
 }
 
 bool Convertir(Conexion& cnn, const Copia& c) {
     Recordset viejos;
     if (!objDBAdmin.EjecutarConsulta(
-            cnn, QString("SELECT DISTINCT cClieCode FROM %1 WHERE cClieCode IS NOT NULL ORDER BY cClieCode").arg(QString::fromLatin1(c.origen)),
+            cnn,
+            QString("SELECT DISTINCT cClieCode FROM %1 WHERE cClieCode IS NOT NULL ORDER BY cClieCode")
+                .arg(QString::fromLatin1(c.origen)),
             viejos))
         return false;
     for (; !viejos.Eof(); viejos.MoveNext()) {
@@ -124,8 +132,9 @@ bool Convertir(Conexion& cnn, const Copia& c) {
         Recordset cliente;
         if (!objDBAdmin.EjecutarConsulta(
                 cnn,
-                Sentencia("SELECT cClieCode, IdLocal FROM Cliente WHERE sCodigoOriginal = ? ORDER BY IdLocal, cClieCode",
-                          {viejo}),
+                Sentencia(
+                    "SELECT cClieCode, IdLocal FROM Cliente WHERE sCodigoOriginal = ? ORDER BY IdLocal, cClieCode",
+                    {viejo}),
                 cliente))
             return false;
         if (cliente.Eof()) continue;  // nobody carries that older code

@@ -134,10 +134,10 @@ ClientePuntos ClienteDeTarjeta(Conexion& cnn, const QString& sTarjeta, const QVa
         return ClientePuntos::Desconocido;
     if (rs.Eof() || ValidaNulo(rs["Codigo"]).isEmpty()) return ClientePuntos::No;
     nCliente = rs["Codigo"].toLongLong();
-    if (!Consultar(cnn,
-                   Sentencia("SELECT iTipo AS Tipo FROM Cliente WHERE cClieCode = ? AND IdLocal = ?",
-                             {nCliente, idLocal}),
-                   rs))
+    if (!Consultar(
+            cnn,
+            Sentencia("SELECT iTipo AS Tipo FROM Cliente WHERE cClieCode = ? AND IdLocal = ?", {nCliente, idLocal}),
+            rs))
         return ClientePuntos::Desconocido;
     if (rs.Eof()) return ClientePuntos::No;
     const QString tipo = ValidaNulo(rs["Tipo"]);
@@ -169,13 +169,14 @@ struct Pendientes {
     int Total() const { return nPuntos + nClientes + nExtornos; }
     QString Texto() const {
         QStringList partes;
-        if (nPuntos) partes << QString::number(nPuntos) + (nPuntos == 1 ? " registro de puntos" : " registros de puntos");
+        if (nPuntos)
+            partes << QString::number(nPuntos) + (nPuntos == 1 ? " registro de puntos" : " registros de puntos");
         if (nExtornos)
             partes << QString::number(nExtornos) + (nExtornos == 1 ? " extorno de puntos" : " extornos de puntos");
         if (nClientes)
-            partes << QString::number(nClientes) +
-                          (nClientes == 1 ? QString::fromUtf8(" cliente con su última transacción")
-                                          : QString::fromUtf8(" clientes con su última transacción"));
+            partes << QString::number(nClientes) + (nClientes == 1
+                                                        ? QString::fromUtf8(" cliente con su última transacción")
+                                                        : QString::fromUtf8(" clientes con su última transacción"));
         QString t = partes.join(", ");
         const int ultima = t.lastIndexOf(", ");
         if (ultima >= 0) t.replace(ultima, 2, " y ");
@@ -275,8 +276,7 @@ bool EntregaClientes::Clientes() {
 // One row at the customer database, in one transaction there. *bEntregada
 // false when no customer earns it (a card queued while its customer could
 // not be asked, which turns out to have none).
-bool EntregaClientes::EntregarFila(const Recordset& filas, const QVariant& clave, bool& bEntregada,
-                                   QVariant& cliente) {
+bool EntregaClientes::EntregarFila(const Recordset& filas, const QVariant& clave, bool& bEntregada, QVariant& cliente) {
     bEntregada = true;
     const QVariant idLocal = filas["IdLocal"];
     const QString tarjeta = ValidaNulo(filas["nTarjNumb"]);
@@ -304,8 +304,8 @@ bool EntregaClientes::EntregarFila(const Recordset& filas, const QVariant& clave
         !Consultar(m_cnn,
                    Sentencia("SELECT COUNT(*) AS n FROM Acumulacion_Punto WHERE cCajaCodi = ? AND nAcumLocal = ? "
                              "AND cDocTipo = ? AND cDocSerie = ? AND cDocCodigo = ? AND nClaveEnvio IS NULL",
-                             {sCaja, filas["nAcumLocal"], ValidaNulo(filas["cDocTipo"]),
-                              ValidaNulo(filas["cDocSerie"]), filas["cDocCodigo"]}),
+                             {sCaja, filas["nAcumLocal"], ValidaNulo(filas["cDocTipo"]), ValidaNulo(filas["cDocSerie"]),
+                              filas["cDocCodigo"]}),
                    previa))
         return false;
     if (!bPropia && previa["n"].toInt() > 0) return true;
@@ -336,13 +336,15 @@ bool EntregaClientes::EntregarFila(const Recordset& filas, const QVariant& clave
                   &insertadas))
         return false;
     if (insertadas > 0) {
-        const Sentencia saldo =
-            bPropia ? Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ?, dUltTDate = ?, "
-                                "cTranCode = 2, bFlagSincro = 0 WHERE cClieCode = ? AND IdLocal = ?",
-                                {puntos, fecha, cliente, idLocal})
-                    : Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ? "
-                                "WHERE cClieCode = ? AND IdLocal = ?",
-                                {puntos, cliente, idLocal});
+        const Sentencia saldo = bPropia
+                                    ? Sentencia(
+                                          "UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ?, dUltTDate = ?, "
+                                          "cTranCode = 2, bFlagSincro = 0 WHERE cClieCode = ? AND IdLocal = ?",
+                                          {puntos, fecha, cliente, idLocal})
+                                    : Sentencia(
+                                          "UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ? "
+                                          "WHERE cClieCode = ? AND IdLocal = ?",
+                                          {puntos, cliente, idLocal});
         if (!Ejecutar(m_cnn, saldo)) return false;
     }
     return central.Confirmar();
@@ -369,10 +371,10 @@ bool EntregaClientes::Filas() {
             if (!Local(Sentencia("UPDATE Acumulacion_Punto SET nClaveEnvio = random() WHERE nAcumLocal = ? "
                                  "AND nClaveEnvio IS NULL",
                                  {filas["nAcumLocal"]})) ||
-                !Consultar(cnnLocal,
-                           Sentencia("SELECT nClaveEnvio FROM Acumulacion_Punto WHERE nAcumLocal = ?",
-                                     {filas["nAcumLocal"]}),
-                           leida) ||
+                !Consultar(
+                    cnnLocal,
+                    Sentencia("SELECT nClaveEnvio FROM Acumulacion_Punto WHERE nAcumLocal = ?", {filas["nAcumLocal"]}),
+                    leida) ||
                 leida.Eof())
                 return false;
             clave = leida["nClaveEnvio"];
@@ -380,10 +382,11 @@ bool EntregaClientes::Filas() {
         bool bEntregada = true;
         QVariant cliente;
         if (!EntregarFila(filas, clave, bEntregada, cliente)) return false;
-        if (!bEntregada) RegistrarError("Puntos: la tarjeta " + ValidaNulo(filas["nTarjNumb"]) +
-                                        " no tiene un cliente que acumule puntos; el registro de puntos del "
-                                        "documento " + ValidaNulo(filas["cDocSerie"]) + "-" +
-                                        ValidaNulo(filas["cDocCodigo"]) + " no se envía.");
+        if (!bEntregada)
+            RegistrarError("Puntos: la tarjeta " + ValidaNulo(filas["nTarjNumb"]) +
+                           " no tiene un cliente que acumule puntos; el registro de puntos del "
+                           "documento " +
+                           ValidaNulo(filas["cDocSerie"]) + "-" + ValidaNulo(filas["cDocCodigo"]) + " no se envía.");
         // Delivered at once, the row also gave the customer database the
         // customer's last transaction: the station's copy is sent too.
         const bool bHallado = bEntregada && filas["cClieCode"].isNull();
@@ -392,9 +395,10 @@ bool EntregaClientes::Filas() {
             !Local(Sentencia("UPDATE Acumulacion_Punto SET cSincroFlag = ? WHERE nAcumLocal = ?",
                              {bEntregada ? 1 : 2, filas["nAcumLocal"]})) ||
             (bHallado &&
-             (!Local(Sentencia("UPDATE Acumulacion_Punto SET cClieCode = ?, cAcumCode = (SELECT COALESCE(MAX(cAcumCode), "
-                               "0) + 1 FROM Acumulacion_Punto WHERE cClieCode = ? AND IdLocal = ?) WHERE nAcumLocal = ?",
-                               {cliente, cliente, filas["IdLocal"], filas["nAcumLocal"]})) ||
+             (!Local(
+                  Sentencia("UPDATE Acumulacion_Punto SET cClieCode = ?, cAcumCode = (SELECT COALESCE(MAX(cAcumCode), "
+                            "0) + 1 FROM Acumulacion_Punto WHERE cClieCode = ? AND IdLocal = ?) WHERE nAcumLocal = ?",
+                            {cliente, cliente, filas["IdLocal"], filas["nAcumLocal"]})) ||
               !Local(Sentencia("UPDATE Cliente SET nPuntCant = COALESCE(nPuntCant, 0) + ? WHERE cClieCode = ? AND "
                                "IdLocal = ?",
                                {ValidaNulo(filas["nPuntCant"]).toLongLong(), cliente, filas["IdLocal"]})))) ||
@@ -509,9 +513,8 @@ int ConsultaTarjetaVenta::UltimaFila(const QString& sTarjeta, int nIdLocal) cons
     return m_respuestas.value(Clave(sTarjeta, nIdLocal)).nUltimaFila;
 }
 
-bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo,
-                   const QString& sDocSerie, int nDocCodigo, double nImporte, int nIdLocal,
-                   int nUltimaFilaCliente, qlonglong* nFilaLocal) {
+bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo, const QString& sDocSerie,
+                   int nDocCodigo, double nImporte, int nIdLocal, int nUltimaFilaCliente, qlonglong* nFilaLocal) {
     if (nFilaLocal) *nFilaLocal = 0;
     bool reglaValida = false;
     const int puntos = PuntosDeImporte(nImporte, &reglaValida);
@@ -535,20 +538,20 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& s
                       "nPuntCant, sUserDesc, dAcumDate, cSincroFlag, cDocTipo, cDocSerie, cDocCodigo, "
                       "IdLocal) VALUES (?, MAX(?, COALESCE((SELECT MAX(cAcumCode) FROM Acumulacion_Punto "
                       "WHERE cClieCode = ? AND IdLocal = ?), 0)) + 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
-                      {cliente, nUltimaFilaCliente, cliente, nIdLocal, NumeroTarjeta(sTarjeta), RedondearComercial(nImporte, 0),
-                       puntos, sUsuario, Ahora(), sDocTipo.isNull() ? QStringLiteral("") : sDocTipo,
+                      {cliente, nUltimaFilaCliente, cliente, nIdLocal, NumeroTarjeta(sTarjeta),
+                       RedondearComercial(nImporte, 0), puntos, sUsuario, Ahora(),
+                       sDocTipo.isNull() ? QStringLiteral("") : sDocTipo,
                        sDocSerie.isNull() ? QStringLiteral("") : sDocSerie, nDocCodigo, nIdLocal}),
             true))
         return false;
     // The station's copy of the customer, queued too: its last transaction
     // reaches the customer database with the delivery.
-    if (nCliente > 0 &&
-        !objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("UPDATE Cliente SET nPuntCant = nPuntCant + ?, dUltTDate = ?, cTranCode = 2, "
-                      "cSincroFlag = 0 WHERE cClieCode = ? AND IdLocal = ?",
-                      {puntos, Ahora(), nCliente, nIdLocal}),
-            true))
+    if (nCliente > 0 && !objDBAdmin.EjecutarSentencia(
+                            cnnLocal,
+                            Sentencia("UPDATE Cliente SET nPuntCant = nPuntCant + ?, dUltTDate = ?, cTranCode = 2, "
+                                      "cSincroFlag = 0 WHERE cClieCode = ? AND IdLocal = ?",
+                                      {puntos, Ahora(), nCliente, nIdLocal}),
+                            true))
         return false;
     if (nFilaLocal) {
         Recordset rs;
@@ -563,16 +566,18 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
     Pendientes p;
     if (!LeerPendientes(p)) {
         r.estado = EntregaPuntos::Fallo;
-        r.sAviso = QString::fromUtf8("No se pudo leer en la base de datos local los puntos pendientes de envío. "
-                                     "Se intentará de nuevo en la próxima sincronización.");
+        r.sAviso = QString::fromUtf8(
+            "No se pudo leer en la base de datos local los puntos pendientes de envío. "
+            "Se intentará de nuevo en la próxima sincronización.");
         return r;
     }
     if (p.Total() == 0) return r;
     CursorEspera espera;
     if (LocalOcupada()) {
         r.estado = EntregaPuntos::Ocupada;
-        r.sAviso = QString::fromUtf8("La base de datos local está ocupada por otro programa: no se enviaron los "
-                                     "puntos a la Base de Datos Cliente. ") +
+        r.sAviso = QString::fromUtf8(
+                       "La base de datos local está ocupada por otro programa: no se enviaron los "
+                       "puntos a la Base de Datos Cliente. ") +
                    Quedan(p) + QString::fromUtf8(" Cierre el otro programa que usa la base de datos local.");
         return r;
     }
@@ -599,14 +604,16 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
     Pendientes quedan;
     if (!LeerPendientes(quedan)) quedan = p;
     r.estado = e.bOcupada ? EntregaPuntos::Ocupada : EntregaPuntos::Fallo;
-    r.sAviso = e.bOcupada ? QString::fromUtf8("La base de datos local está ocupada por otro programa: no se pudo "
-                                              "completar el envío de los puntos a la Base de Datos Cliente. ") +
-                                Quedan(quedan) +
-                                QString::fromUtf8(" Cierre el otro programa que usa la base de datos local.")
-                          : QString::fromUtf8("No se pudo completar el envío de los puntos a la Base de Datos "
-                                              "Cliente. ") +
-                                Quedan(quedan) +
-                                QString::fromUtf8(" Si el problema sigue, avise al administrador del sistema.");
+    r.sAviso = e.bOcupada
+                   ? QString::fromUtf8(
+                         "La base de datos local está ocupada por otro programa: no se pudo "
+                         "completar el envío de los puntos a la Base de Datos Cliente. ") +
+                         Quedan(quedan) + QString::fromUtf8(" Cierre el otro programa que usa la base de datos local.")
+                   : QString::fromUtf8(
+                         "No se pudo completar el envío de los puntos a la Base de Datos "
+                         "Cliente. ") +
+                         Quedan(quedan) +
+                         QString::fromUtf8(" Si el problema sigue, avise al administrador del sistema.");
     return r;
 }
 
@@ -628,8 +635,7 @@ void SincronizarPuntos() {
     // A customer database made by an earlier version of the station gets
     // this version's schema (its delivery keys) first.
     QString error;
-    if (bConectadoCliente &&
-        !Esquema::AplicarSiFalta(cnnCliente, Esquema::kCliente, Esquema::kMarcaCentral, &error))
+    if (bConectadoCliente && !Esquema::AplicarSiFalta(cnnCliente, Esquema::kCliente, Esquema::kMarcaCentral, &error))
         RegistrarError("No se pudo actualizar el esquema de la Base de Datos Cliente: " + error);
     if (!bConectadoCliente) {
         if (CaidaYaAvisada(BaseConexion::Clientes)) return;
@@ -644,9 +650,8 @@ void SincronizarPuntos() {
     if (!r.sAviso.isEmpty()) MsgBox(r.sAviso, Icono::Informacion);
 }
 
-void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo,
-                    const QString& sDocSerie, int nDocCodigo, double nImporte, double nPuntos,
-                    int nIdLocal) {
+void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo, const QString& sDocSerie,
+                    int nDocCodigo, double nImporte, double nPuntos, int nIdLocal) {
     Q_UNUSED(sTipo);
     Q_UNUSED(nPuntos);
     qlonglong cliente = 0;
@@ -695,7 +700,8 @@ bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, 
                           "Cliente.sClieName, Cliente.iTipo "
                           "FROM Cliente INNER JOIN Tarjeta ON Cliente.cClieCode = Tarjeta.cClieCode "
                           "AND Cliente.IdLocal = Tarjeta.IdLocal "
-                          "WHERE Tarjeta.nTarjNumb IN (" + marcas.join(", ") + ")",
+                          "WHERE Tarjeta.nTarjNumb IN (" +
+                              marcas.join(", ") + ")",
                           valores),
                 rs))
             return false;
@@ -722,8 +728,8 @@ bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, 
     return true;
 }
 
-void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo,
-                             QString& sNombre, int& iTipo) {
+void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo, QString& sNombre,
+                             int& iTipo) {
     QList<DatosClienteTarjeta> clientes;
     DatosClienteTarjeta c = DatosClienteTarjeta::PublicoEnGeneral();
     if (BuscarClientesPorTarjetas({{sTarjeta, sIdLocal}}, clientes)) c = clientes.value(0, c);

@@ -97,9 +97,9 @@ private:
 // station's own rows of the customer. *nFilaLocal gets the row's own number
 // (0 when nothing was queued: a rule without amount per step earns
 // nothing). False only when the local writes failed (told).
-bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo,
-                   const QString& sDocSerie, int nDocCodigo, double nImporte, int nIdLocal,
-                   int nUltimaFilaCliente, qlonglong* nFilaLocal = nullptr);
+bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo, const QString& sDocSerie,
+                   int nDocCodigo, double nImporte, int nIdLocal, int nUltimaFilaCliente,
+                   qlonglong* nFilaLocal = nullptr);
 
 // What one delivery to the customer database left.
 enum class EntregaPuntos {
@@ -141,15 +141,14 @@ void SincronizarPuntos();
 // own, delivered after its commit; a row that cannot be delivered stays
 // queued. Only customers of type 1 earn points. The kind ("VNTA", "PTOS")
 // and nPuntos are accepted and not used.
-void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo,
-                    const QString& sDocSerie, int nDocCodigo, double nImporte, double nPuntos,
-                    int nIdLocal);
+void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo, const QString& sDocSerie,
+                    int nDocCodigo, double nImporte, double nPuntos, int nIdLocal);
 
 // Code, display name and type of the customer of a card at a premises;
 // "0", "Público en General" and 0 when there is none. Leaves the customer
 // connection open.
-void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo,
-                             QString& sNombre, int& iTipo);
+void BuscarClientePorTarjeta(const QString& sTarjeta, const QString& sIdLocal, QString& sCodigo, QString& sNombre,
+                             int& iTipo);
 
 // The customer of a card at a premises, as BuscarClientePorTarjeta gives it.
 struct DatosClienteTarjeta {

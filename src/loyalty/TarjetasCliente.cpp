@@ -69,18 +69,17 @@ bool DesactivarTarjetas(Conexion& cnn, const QString& sCodigo, const QVariant& n
         true);
 }
 
-bool CambiarEstadoTarjeta(Conexion& cnn, const QString& sCodigo, const QVariant& nIdLocal,
-                          const QString& sTarjeta, bool bActivar) {
+bool CambiarEstadoTarjeta(Conexion& cnn, const QString& sCodigo, const QVariant& nIdLocal, const QString& sTarjeta,
+                          bool bActivar) {
     const QDateTime ahora = Ahora();
     TransaccionLocal t(cnn);
     if (!t.Abierta()) return false;
     if (bActivar &&
-        !objDBAdmin.EjecutarSentencia(
-            cnn,
-            Sentencia("UPDATE Tarjeta SET cTarjActi = 0, bFlagSincro = 0, dUltOper = ? "
-                      "WHERE cClieCode = ? AND IdLocal = ?",
-                      {ahora, Codigo(sCodigo), nIdLocal}),
-            true))
+        !objDBAdmin.EjecutarSentencia(cnn,
+                                      Sentencia("UPDATE Tarjeta SET cTarjActi = 0, bFlagSincro = 0, dUltOper = ? "
+                                                "WHERE cClieCode = ? AND IdLocal = ?",
+                                                {ahora, Codigo(sCodigo), nIdLocal}),
+                                      true))
         return false;
     if (!objDBAdmin.EjecutarSentencia(
             cnn,

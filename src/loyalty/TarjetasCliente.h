@@ -36,5 +36,5 @@ bool DesactivarTarjetas(Conexion& cnn, const QString& sCodigo, const QVariant& n
 
 // Activates one card (the customer's other cards at the premises are
 // deactivated first) or deactivates it alone, in one transaction.
-bool CambiarEstadoTarjeta(Conexion& cnn, const QString& sCodigo, const QVariant& nIdLocal,
-                          const QString& sTarjeta, bool bActivar);
+bool CambiarEstadoTarjeta(Conexion& cnn, const QString& sCodigo, const QVariant& nIdLocal, const QString& sTarjeta,
+                          bool bActivar);

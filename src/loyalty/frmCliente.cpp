@@ -67,8 +67,9 @@ QVariant Numero(const QString& texto) {
     return ok ? QVariant(n) : QVariant(QMetaType::fromType<qlonglong>());
 }
 
-const QString kLugarFuera = " UNION SELECT * FROM Localidad WHERE cDepaCode = 999 AND cProvCode = 999 "
-                            "AND cDistCode = 999 ORDER BY sLocaName";
+const QString kLugarFuera =
+    " UNION SELECT * FROM Localidad WHERE cDepaCode = 999 AND cProvCode = 999 "
+    "AND cDistCode = 999 ORDER BY sLocaName";
 
 }  // namespace
 
@@ -197,8 +198,8 @@ void frmCliente::dcbDepartamento_Change() {
 void frmCliente::dcbProvincia_Change() {
     LlenarLista(dcbDistrito,
                 Sentencia("SELECT * FROM Localidad WHERE " + Dialecto::TextoRecortado("cDepaCode") + " = " +
-                              Dialecto::TextoRecortado("?") + " AND " + Dialecto::TextoRecortado("cProvCode") +
-                              " = " + Dialecto::TextoRecortado("?") + " AND cDistCode <> 0" + kLugarFuera,
+                              Dialecto::TextoRecortado("?") + " AND " + Dialecto::TextoRecortado("cProvCode") + " = " +
+                              Dialecto::TextoRecortado("?") + " AND cDistCode <> 0" + kLugarFuera,
                           {ValidaNulo(ValorElegido(dcbDepartamento)), ValidaNulo(ValorElegido(dcbProvincia))}),
                 "sLocaName", "cDistCode");
     if (dcbDistrito->count() > 0) {
@@ -406,8 +407,8 @@ bool frmCliente::ValidarDatosCliente() {
     if (falla == 0) return true;
     PunteroNormal();
     MsgBox(mensaje, Icono::Informacion);
-    QWidget* const foco[] = {txtTarjeta, txtApellidos, txtNombres, dcbDepartamento,
-                             dcbProvincia, dcbDistrito, dtpFNacimiento, dcbLocal};
+    QWidget* const foco[] = {txtTarjeta,   txtApellidos, txtNombres,     dcbDepartamento,
+                             dcbProvincia, dcbDistrito,  dtpFNacimiento, dcbLocal};
     foco[falla - 1]->setFocus();
     return false;
 }

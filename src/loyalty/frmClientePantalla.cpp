@@ -49,11 +49,11 @@ frmCliente::frmCliente(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
 
-    const char* const etiquetas[16] = {"Nuevo Nro. &Tarjeta", "Ape&llidos", "&Nombres", "&Dirección",
-                                       "De&partamento", "&Provincia", "Di&strito", "VelqaClient",
-                                       "Telé&fonos", "E-&Mail", "Tarjetas", "Estadística (Ultimos 12 meses)",
-                                       "F.UltimaTransacción", "UltimaTransacción", "Tipo",
-                                       "Celebración de cumpleaños"};
+    const char* const etiquetas[16] = {
+        "Nuevo Nro. &Tarjeta", "Ape&llidos",        "&Nombres",  "&Dirección",
+        "De&partamento",       "&Provincia",        "Di&strito", "VelqaClient",
+        "Telé&fonos",          "E-&Mail",           "Tarjetas",  "Estadística (Ultimos 12 meses)",
+        "F.UltimaTransacción", "UltimaTransacción", "Tipo",      "Celebración de cumpleaños"};
     for (int i = 0; i < 16; ++i) {
         lblLabels[i] = new QLabel(QString::fromUtf8(etiquetas[i]), this);
         lblLabels[i]->setObjectName(QString("lblLabels(%1)").arg(i));

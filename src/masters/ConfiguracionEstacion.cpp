@@ -8,8 +8,8 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/cfgAdmin.h"
 #include "core/Puntero.h"
+#include "core/cfgAdmin.h"
 
 qint64 NumeroTecleado(const QString& sTexto) {
     QString digitos;
@@ -67,19 +67,18 @@ bool InicializarNumeracion(const QString& sNumero) {
     CursorEspera espera;
     const qint64 nAnterior = NumeroTecleado(sNumero) - 1;
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT cOperCode FROM Operacion WHERE cOperCode = ?", {nAnterior}), rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia("SELECT cOperCode FROM Operacion WHERE cOperCode = ?", {nAnterior}), rs))
         return false;
     if (!rs.Eof()) return true;
-    return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("INSERT INTO Operacion (cOperCode) VALUES (?)", {nAnterior}),
-                                        true);
+    return objDBAdmin.EjecutarSentencia(cnnLocal,
+                                        Sentencia("INSERT INTO Operacion (cOperCode) VALUES (?)", {nAnterior}), true);
 }
 
 bool CargarAlmacenes(QComboBox* dcbAlmacen) {
     dcbAlmacen->clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLogistica, " SELECT cCodAlmac, vDscAlmac FROM Almacen ORDER BY vDscAlmac ",
-                                     rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLogistica, " SELECT cCodAlmac, vDscAlmac FROM Almacen ORDER BY vDscAlmac ", rs))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) dcbAlmacen->addItem(ValidaNulo(rs["vDscAlmac"]), ValidaNulo(rs["cCodAlmac"]));
     // A warehouse the head office does not list shows no choice; saving
@@ -125,7 +124,8 @@ bool ValidarPorcentajeServicio(const QString& sTexto) {
         return false;
     }
     if (nPorcentaje <= 0) {
-        MsgBox(QString::fromUtf8("El numero ingresado en % Servicio no puede ser menor o igual que cero"), Icono::Ninguno);
+        MsgBox(QString::fromUtf8("El numero ingresado en % Servicio no puede ser menor o igual que cero"),
+               Icono::Ninguno);
         return false;
     }
     return true;

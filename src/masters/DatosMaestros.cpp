@@ -20,8 +20,8 @@ int MaximoMasUno(const Sentencia& s) {
 }  // namespace
 
 int SiguienteCodigoProducto(const QString& sAlmacenCodigo) {
-    return MaximoMasUno(ReemplazarParametros(
-        "SELECT MAX(cProdCode) AS CODIGO FROM Producto where cAlmaCode='$'", {sAlmacenCodigo}));
+    return MaximoMasUno(
+        ReemplazarParametros("SELECT MAX(cProdCode) AS CODIGO FROM Producto where cAlmaCode='$'", {sAlmacenCodigo}));
 }
 
 QString TextoTipoProducto(bool bCanje, bool bFicha) {
@@ -73,8 +73,9 @@ double LeerTipoCambio(const QString& sTexto, bool* ok) {
 QString PreguntaTipoCambio(double nTasa, const QDate& dFecha) {
     const QString tasa = FormatoNumero(nTasa, Formato::kDosDecimales);
     if (nTasa < 1 || nTasa > 10)
-        return QString::fromUtf8("El tipo de cambio %1 está fuera del rango habitual (de 1.00 a 10.00 soles por "
-                                 "dólar). ¿Desea grabarlo?")
+        return QString::fromUtf8(
+                   "El tipo de cambio %1 está fuera del rango habitual (de 1.00 a 10.00 soles por "
+                   "dólar). ¿Desea grabarlo?")
             .arg(tasa);
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
@@ -88,8 +89,9 @@ QString PreguntaTipoCambio(double nTasa, const QDate& dFecha) {
     const double anterior = ValidaNulo(rs["nTipoCambMont"]).toDouble();
     if (std::fabs(nTasa - anterior) <= anterior * 0.10) return QString();
     const QDateTime dia = LeerFechaBD(rs["dTipoCambFech"]);
-    return QString::fromUtf8("El tipo de cambio %1 se aparta más de 10 % del último registrado (%2 del %3). ¿Desea "
-                             "grabarlo?")
+    return QString::fromUtf8(
+               "El tipo de cambio %1 se aparta más de 10 % del último registrado (%2 del %3). ¿Desea "
+               "grabarlo?")
         .arg(tasa, FormatoNumero(anterior, Formato::kDosDecimales), FormatoFecha(dia.date(), "dd/mm/yyyy"));
 }
 
@@ -104,9 +106,7 @@ int ContarTiposCambio(const QDate& dFecha) {
     return rs.Eof() ? 0 : ValidaNulo(rs[0]).toInt();
 }
 
-int SiguienteLineaCabecera() {
-    return MaximoMasUno("SELECT MAX(cCabeLinea) AS Linea FROM Cabecera_Impresion");
-}
+int SiguienteLineaCabecera() { return MaximoMasUno("SELECT MAX(cCabeLinea) AS Linea FROM Cabecera_Impresion"); }
 
 // ---- card types -------------------------------------------------------------
 

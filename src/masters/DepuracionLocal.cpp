@@ -28,8 +28,7 @@ int Contar(const QString& sql, const QVariantList& valores) {
 }
 }  // namespace
 
-ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFinal, bool bTeclado,
-                                        bool bProducto) {
+ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFinal, bool bTeclado, bool bProducto) {
     ResultadoDepuracion r;
     const QVariantList rango = {QDateTime(dInicial, QTime(0, 0)), QDateTime(dFinal.addDays(1), QTime(0, 0))};
 

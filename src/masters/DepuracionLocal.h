@@ -17,5 +17,4 @@ struct ResultadoDepuracion {
 
 // The range takes both days whole; an end before the start selects nothing.
 // A failure has been told (the database object's message).
-ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFinal, bool bTeclado,
-                                        bool bProducto);
+ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFinal, bool bTeclado, bool bProducto);

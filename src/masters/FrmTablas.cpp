@@ -48,8 +48,7 @@ FrmTablas::FrmTablas(QWidget* parent) : frmListaMaestro(parent, OpcionesTablas()
 void FrmTablas::LlenarLista() {
     grddatos->clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cod_tar,descrip From tipo_tarjeta ORDER BY cod_tar", rs))
-        return;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cod_tar,descrip From tipo_tarjeta ORDER BY cod_tar", rs)) return;
     for (; !rs.Eof(); rs.MoveNext()) {
         auto* fila = new QTreeWidgetItem(grddatos);
         fila->setText(0, ValidaNulo(rs["cod_tar"]));

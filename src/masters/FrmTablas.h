@@ -10,11 +10,11 @@ class FrmTablas : public frmListaMaestro {
 public:
     explicit FrmTablas(QWidget* parent = nullptr);
 
-    QLabel* lblTit2;              // "TIPOS DE TARJETA"
+    QLabel* lblTit2;  // "TIPOS DE TARJETA"
     QTreeWidget* grddatos;
-    QPushButton* cmdAdicionar;    // "Nuevo"
-    QPushButton* cmdModificar;    // "Modifica"
-    QPushButton* CmdVer;          // "Consulta"
+    QPushButton* cmdAdicionar;  // "Nuevo"
+    QPushButton* cmdModificar;  // "Modifica"
+    QPushButton* CmdVer;        // "Consulta"
 
     void LlenarLista() override;
     // "Modifica" and "Consulta" stay enabled: on an empty list they say so.

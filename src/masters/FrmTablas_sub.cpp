@@ -80,7 +80,8 @@ bool FrmTablas_sub::Validar() {
         if (bFallo) return false;  // the head office could not answer: nothing is saved
         // A code the station already has would be refused by the table.
         Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("select cod_tar from tipo_tarjeta Where cod_tar = ?", {sCodigo}), rs))
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal, Sentencia("select cod_tar from tipo_tarjeta Where cod_tar = ?", {sCodigo}), rs))
             return false;
         if (!rs.Eof()) {
             MsgBox("Se Registro Anteriormente", Icono::Critico, Botones::Aceptar, "Si Found");

@@ -37,33 +37,30 @@ bool Fallo(QString* error, const QString& texto) {
 enum class Tabla { Operacion, Paralela };
 
 // The placeholder row and the numbering row of one series, together.
-bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, const QString& tipo,
-                   const QString& codigo, QString* error) {
+bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, const QString& tipo, const QString& codigo,
+                   QString* error) {
     Sentencia marcador;
     if (tabla == Tabla::Operacion) {
         marcador = Sentencia(
             "INSERT INTO Operacion (cOperCode, cUserDesc, dOperFech, cOperFlagAnula, cOperCodeAnula, "
             "cOperFlagAbierto, cCajaCodi, cFlagSincronizacion, cAlmaCode, cDocCodigo, cDocSerie, cDocTipo) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {TextoONulo(codigo), "admin", Ahora(), "0", "0", "0", sCaja, "0", sAlmacen,
-             TextoONulo(numero), serie, tipo});
+            {TextoONulo(codigo), "admin", Ahora(), "0", "0", "0", sCaja, "0", sAlmacen, TextoONulo(numero), serie,
+             tipo});
     } else {
         marcador = Sentencia(
             "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cCajaCodi, "
             "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperFlagAbierto, cDocCodigo, cDocSerie, cDocTipo) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {TextoONulo(codigo), "0", Ahora(), "0", sCaja, "0", "01", "ADMIN", "0", TextoONulo(numero),
-             serie, tipo});
+            {TextoONulo(codigo), "0", Ahora(), "0", sCaja, "0", "01", "ADMIN", "0", TextoONulo(numero), serie, tipo});
     }
-    const Sentencia numeracion(
-        "UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ? WHERE cSerieDoc = ?",
-        {TextoONulo(codigo), TextoONulo(numero), serie});
+    const Sentencia numeracion("UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ? WHERE cSerieDoc = ?",
+                               {TextoONulo(codigo), TextoONulo(numero), serie});
 
-    const QString noGrabada = QString::fromUtf8("No se pudo grabar la numeración recuperada de la serie ") + serie +
-                              ". ";
+    const QString noGrabada =
+        QString::fromUtf8("No se pudo grabar la numeración recuperada de la serie ") + serie + ". ";
     if (!cnnLocal.IniciarTransaccion()) return Fallo(error, noGrabada + objDBAdmin.UltimoAviso());
-    if (!objDBAdmin.EjecutarSentencia(cnnLocal, marcador) ||
-        !objDBAdmin.EjecutarSentencia(cnnLocal, numeracion)) {
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal, marcador) || !objDBAdmin.EjecutarSentencia(cnnLocal, numeracion)) {
         const QString texto = objDBAdmin.UltimoAviso();
         cnnLocal.DeshacerTransaccion();
         return Fallo(error, noGrabada + texto);
@@ -79,9 +76,7 @@ bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, con
 bool Reconciliar(Tabla tabla, QString* error) {
     // One failure, one message: the start-up tells the one this returns.
     const AvisosBDRetenidos unSoloAviso;
-    auto falloLectura = [&] {
-        return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso());
-    };
+    auto falloLectura = [&] { return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso()); };
     CentralMantenida(true);
 
     const QString tablaCentral = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
@@ -103,8 +98,7 @@ bool Reconciliar(Tabla tabla, QString* error) {
         QString tipo;
         Recordset rsLocal;
         if (objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                Sentencia("SELECT nDocCodigo, cTipoDoc FROM Config_Documento WHERE cSerieDoc = ?", {serie}),
+                cnnLocal, Sentencia("SELECT nDocCodigo, cTipoDoc FROM Config_Documento WHERE cSerieDoc = ?", {serie}),
                 rsLocal) &&
             !rsLocal.Eof()) {
             const QString n = ValidaNulo(rsLocal["nDocCodigo"]);

@@ -74,8 +74,7 @@ Sentencia frmCabeceraImpresion::SentenciaGrabar() {
     case frmListaMaestro::ModoEditar:
         return ReemplazarParametros("UPDATE Cabecera_Impresion SET sCabeDescripcion = '$' WHERE cCabeLinea = $",
                                     {sTexto, nLinea});
-    default:
-        return ReemplazarParametros("DELETE FROM cabecera_impresion WHERE cCabeLinea = $", {nLinea});
+    default: return ReemplazarParametros("DELETE FROM cabecera_impresion WHERE cCabeLinea = $", {nLinea});
     }
 }
 

@@ -21,8 +21,7 @@ frmListaMaestro::Opciones OpcionesCabecera() {
 }
 }  // namespace
 
-frmCabeceraImpresionLista::frmCabeceraImpresionLista(QWidget* parent)
-    : frmListaMaestro(parent, OpcionesCabecera()) {
+frmCabeceraImpresionLista::frmCabeceraImpresionLista(QWidget* parent) : frmListaMaestro(parent, OpcionesCabecera()) {
     lvwCabecera = m_lista;
     // The lines are shown as the ticket prints them: fixed pitch.
     QFont fuente("Courier New");

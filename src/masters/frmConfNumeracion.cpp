@@ -40,8 +40,7 @@ frmConfNumeracion::frmConfNumeracion(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmConfNumeracion::ValidarNumero() {
-    return ValidarNumeroInicial(txtNumero->text(),
-                                "El numero ingresado no puede ser menor o igual que cero");
+    return ValidarNumeroInicial(txtNumero->text(), "El numero ingresado no puede ser menor o igual que cero");
 }
 
 void frmConfNumeracion::cmdAceptar_Click() {

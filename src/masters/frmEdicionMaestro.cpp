@@ -13,8 +13,7 @@
 #include "core/Utilidades.h"
 #include "masters/frmListaMaestro.h"
 
-frmEdicionMaestro::frmEdicionMaestro(QWidget* parent, const QString& nombre, const QString& caption)
-    : QDialog(parent) {
+frmEdicionMaestro::frmEdicionMaestro(QWidget* parent, const QString& nombre, const QString& caption) : QDialog(parent) {
     setObjectName(nombre);
     setWindowTitle(caption);
     m_formulario = new QFormLayout;

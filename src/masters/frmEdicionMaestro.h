@@ -28,9 +28,9 @@ class QVBoxLayout;
 class frmEdicionMaestro : public QDialog, public EdicionMaestro {
     Q_OBJECT
 public:
-    short iEditar = 0;                  // 0 new, 1 edit, 2 delete, 3 view
+    short iEditar = 0;                    // 0 new, 1 edit, 2 delete, 3 view
     frmListaMaestro* frmLista = nullptr;  // the list screen that opened it; null when opened alone
-    QPushButton* cmdEstandar[2];        // 0 "&Aceptar", 1 "&Cancelar"
+    QPushButton* cmdEstandar[2];          // 0 "&Aceptar", 1 "&Cancelar"
 
     // Sets iEditar and frmLista and shows the screen modally.
     void AbrirDesdeLista(frmListaMaestro* lista, int modo) override;

@@ -16,8 +16,7 @@
 #include "core/Puntero.h"
 #include "core/Utilidades.h"
 
-frmListaMaestro::frmListaMaestro(QWidget* parent, const Opciones& opciones)
-    : QDialog(parent), m_opciones(opciones) {
+frmListaMaestro::frmListaMaestro(QWidget* parent, const Opciones& opciones) : QDialog(parent), m_opciones(opciones) {
     setObjectName(opciones.nombre);
     setWindowTitle(opciones.caption);
     resize(opciones.ancho, opciones.alto);
@@ -75,8 +74,7 @@ frmListaMaestro::frmListaMaestro(QWidget* parent, const Opciones& opciones)
 
     connect(m_lista, &QTreeWidget::itemDoubleClicked, this, [this] { Lista_DblClick(); });
     if (opciones.ordenar)
-        connect(m_lista->header(), &QHeaderView::sectionClicked, this,
-                [this](int c) { Lista_ColumnClick(c); });
+        connect(m_lista->header(), &QHeaderView::sectionClicked, this, [this](int c) { Lista_ColumnClick(c); });
     if (opciones.activar) {
         connect(m_lista, &QTreeWidget::itemClicked, this, [this] { ActualizarCaptionActivar(); });
         connect(m_lista, &QTreeWidget::currentItemChanged, this, [this] { ActualizarCaptionActivar(); });
@@ -123,9 +121,7 @@ QIcon frmListaMaestro::Imagen(int nImagen) {
     return QIcon();
 }
 
-int frmListaMaestro::ImagenDe(const QTreeWidgetItem* fila) {
-    return fila ? fila->data(0, Qt::UserRole).toInt() : 0;
-}
+int frmListaMaestro::ImagenDe(const QTreeWidgetItem* fila) { return fila ? fila->data(0, Qt::UserRole).toInt() : 0; }
 
 void frmListaMaestro::PonerImagen(QTreeWidgetItem* fila, int nImagen) {
     fila->setData(0, Qt::UserRole, nImagen);

@@ -50,25 +50,25 @@ public:
 
     // How a screen sets the shared list up.
     struct Opciones {
-        QString nombre;        // form name (objectName)
-        QString caption;       // window caption
-        QString titulo;        // heading label; empty: none
-        QString marco;         // frame caption
-        QString nombreLista;   // the list's control name (lvwProducto, ...)
-        bool activar = false;  // rows can be activated and deactivated
-        bool ordenar = false;  // a column click sorts the list
-        bool dobleClic = true; // a double click edits (or views) the row
-        QStringList botones;   // captions of cmdEditar 0..3; empty: "&Nuevo", "&Editar", "&Borrar", "&Ver"
-        int ancho = 640;       // window size in pixels
+        QString nombre;         // form name (objectName)
+        QString caption;        // window caption
+        QString titulo;         // heading label; empty: none
+        QString marco;          // frame caption
+        QString nombreLista;    // the list's control name (lvwProducto, ...)
+        bool activar = false;   // rows can be activated and deactivated
+        bool ordenar = false;   // a column click sorts the list
+        bool dobleClic = true;  // a double click edits (or views) the row
+        QStringList botones;    // captions of cmdEditar 0..3; empty: "&Nuevo", "&Editar", "&Borrar", "&Ver"
+        int ancho = 640;        // window size in pixels
         int alto = 400;
     };
 
     // The modes of the edit screens (iEditar), also the cmdEditar indexes.
     enum { ModoNuevo = 0, ModoEditar = 1, ModoBorrar = 2, ModoVer = 3 };
 
-    QLabel* lblTitulo;           // heading above the list (hidden when the screen has none)
-    QGroupBox* fraLista;         // frame around the list
-    QPushButton* cmdEditar[4];   // 0 "&Nuevo", 1 "&Editar", 2 "&Borrar", 3 "&Ver"
+    QLabel* lblTitulo;                  // heading above the list (hidden when the screen has none)
+    QGroupBox* fraLista;                // frame around the list
+    QPushButton* cmdEditar[4];          // 0 "&Nuevo", 1 "&Editar", 2 "&Borrar", 3 "&Ver"
     QPushButton* cmdActivar = nullptr;  // "Ac&tivar" / "Desac&tivar", only where rows are activated
     QPushButton* cmdSalir;
 

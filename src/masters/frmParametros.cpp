@@ -71,8 +71,9 @@ void frmParametros::chkNumeracion_Click() { txtNumeracion->setEnabled(chkNumerac
 void frmParametros::chkAlmacen_Click() { dcbAlmacen->setEnabled(chkAlmacen->isChecked()); }
 
 bool frmParametros::ValidarNumeracion() {
-    return ValidarNumeroInicial(txtNumeracion->text(),
-                                QString::fromUtf8("El numero ingresado en Numeración no puede ser menor o igual que cero"));
+    return ValidarNumeroInicial(
+        txtNumeracion->text(),
+        QString::fromUtf8("El numero ingresado en Numeración no puede ser menor o igual que cero"));
 }
 
 void frmParametros::GrabarNumeracion() {

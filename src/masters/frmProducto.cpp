@@ -232,8 +232,7 @@ bool frmProducto::Validar() {
 Sentencia frmProducto::SentenciaGrabar() {
     const qlonglong nCodigo = TxtCodigo->text().trimmed().toLongLong();
     if (iEditar == frmListaMaestro::ModoBorrar)
-        return ReemplazarParametros("DELETE FROM Producto WHERE cProdCode = $ and cAlmaCode ='$'",
-                                    {nCodigo, sAlmacen});
+        return ReemplazarParametros("DELETE FROM Producto WHERE cProdCode = $ and cAlmaCode ='$'", {nCodigo, sAlmacen});
     const QString sNombre = txtDescripcion->text().trimmed();
     const QString sCorta = txtCorta->text().trimmed();
     const double nPrecio = Precio();
@@ -265,8 +264,8 @@ void frmProducto::LlenarFila(QTreeWidgetItem* fila) {
     fila->setText(3, FormatoNumero(Precio(), "###,###,###,####.00"));
     fila->setText(4, TextoTipoProducto(chkCanje->isChecked(), chkFicha->isChecked()));
     fila->setText(5, chkControl->isChecked() ? "SI" : "NO");
-    frmListaMaestro::PonerImagen(fila, optActivo[1]->isChecked() ? frmListaMaestro::ImagenActivo
-                                                                : frmListaMaestro::ImagenInactivo);
+    frmListaMaestro::PonerImagen(
+        fila, optActivo[1]->isChecked() ? frmListaMaestro::ImagenActivo : frmListaMaestro::ImagenInactivo);
 }
 
 void frmProducto::DespuesDeGrabar() {

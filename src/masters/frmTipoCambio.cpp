@@ -13,7 +13,6 @@
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
 
-
 frmTipoCambio::frmTipoCambio(QWidget* parent) : frmEdicionMaestro(parent, "frmTipoCambio", "Tipo de Cambio") {
     txtFecha = new QLineEdit(this);
     txtFecha->setObjectName("txtFecha");
@@ -122,8 +121,7 @@ Sentencia frmTipoCambio::SentenciaGrabar() {
     case frmListaMaestro::ModoEditar:
         return ReemplazarParametros("UPDATE Tipo_Cambio SET nTipoCambMont = $ WHERE date(dTipoCambFech) = '$'",
                                     {nTasa, sDia});
-    default:
-        return ReemplazarParametros("DELETE FROM Tipo_Cambio WHERE date(dTipoCambFech) = '$'", {sDia});
+    default: return ReemplazarParametros("DELETE FROM Tipo_Cambio WHERE date(dTipoCambFech) = '$'", {sDia});
     }
 }
 

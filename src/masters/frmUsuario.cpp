@@ -87,8 +87,7 @@ void frmUsuario::CargarPerfiles() {
     dcbPerfil->clear();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cPerfCode, sPerfDesc FROM Perfil", rs)) return;
-    for (; !rs.Eof(); rs.MoveNext())
-        dcbPerfil->addItem(ValidaNulo(rs["sPerfDesc"]), rs["cPerfCode"].toString());
+    for (; !rs.Eof(); rs.MoveNext()) dcbPerfil->addItem(ValidaNulo(rs["sPerfDesc"]), rs["cPerfCode"].toString());
     dcbPerfil->setCurrentIndex(-1);
 }
 
@@ -205,16 +204,19 @@ Sentencia frmUsuario::SentenciaGrabar() {
     const QString sNombres = txtNombres->text().trimmed();
     const int nActivo = optActivo[1]->isChecked() ? 1 : 0;
     if (iEditar == frmListaMaestro::ModoNuevo)
-        return ReemplazarParametros("INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, sUserApel, sUserName, "
-                                    "cUserActi) VALUES ('$', '$', '$', '$', '$', $)",
-                                    {sUser, sHash, sPerfil, sApellidos, sNombres, nActivo});
+        return ReemplazarParametros(
+            "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, sUserApel, sUserName, "
+            "cUserActi) VALUES ('$', '$', '$', '$', '$', $)",
+            {sUser, sHash, sPerfil, sApellidos, sNombres, nActivo});
     if (sHash.isEmpty())
-        return ReemplazarParametros("UPDATE Usuario SET cPerfCode = '$', sUserApel = '$', sUserName = '$', "
-                                    "cUserActi = $ WHERE TRIM(sUserDesc) = TRIM('$')",
-                                    {sPerfil, sApellidos, sNombres, nActivo, sUser});
-    return ReemplazarParametros("UPDATE Usuario SET sUserPass = '$', cPerfCode = '$', sUserApel = '$', "
-                                "sUserName = '$', cUserActi = $ WHERE TRIM(sUserDesc) = TRIM('$')",
-                                {sHash, sPerfil, sApellidos, sNombres, nActivo, sUser});
+        return ReemplazarParametros(
+            "UPDATE Usuario SET cPerfCode = '$', sUserApel = '$', sUserName = '$', "
+            "cUserActi = $ WHERE TRIM(sUserDesc) = TRIM('$')",
+            {sPerfil, sApellidos, sNombres, nActivo, sUser});
+    return ReemplazarParametros(
+        "UPDATE Usuario SET sUserPass = '$', cPerfCode = '$', sUserApel = '$', "
+        "sUserName = '$', cUserActi = $ WHERE TRIM(sUserDesc) = TRIM('$')",
+        {sHash, sPerfil, sApellidos, sNombres, nActivo, sUser});
 }
 
 QString frmUsuario::ClaveFila() const { return txtUsuario->text().trimmed(); }
@@ -222,8 +224,8 @@ QString frmUsuario::ClaveFila() const { return txtUsuario->text().trimmed(); }
 void frmUsuario::LlenarFila(QTreeWidgetItem* fila) {
     fila->setText(1, dcbPerfil->currentText());
     fila->setText(2, txtApellidos->text().trimmed() + " " + txtNombres->text().trimmed());
-    frmListaMaestro::PonerImagen(fila, optActivo[1]->isChecked() ? frmListaMaestro::ImagenActivo
-                                                                : frmListaMaestro::ImagenInactivo);
+    frmListaMaestro::PonerImagen(
+        fila, optActivo[1]->isChecked() ? frmListaMaestro::ImagenActivo : frmListaMaestro::ImagenInactivo);
 }
 
 frmListaMaestro* frmUsuario::ListaDestino() const {

@@ -36,7 +36,8 @@ bool SoloSupervisor() {
 frmUsuarioLista::frmUsuarioLista(QWidget* parent) : frmListaMaestro(parent, OpcionesUsuario()) {
     lvwUsuario = m_lista;
     sFormularioOrigen = "frmUsuarioLista";
-    Inicio({{"Usuario", 0.25, ColumnaIzquierda}, {"Perfil", 0.20, ColumnaIzquierda}, {"Nombre", 0.54, ColumnaIzquierda}});
+    Inicio(
+        {{"Usuario", 0.25, ColumnaIzquierda}, {"Perfil", 0.20, ColumnaIzquierda}, {"Nombre", 0.54, ColumnaIzquierda}});
 }
 
 bool frmUsuarioLista::event(QEvent* e) {

@@ -116,8 +116,7 @@ Sentencia FiltroProductoBusqueda(const QString& T, int iBuscarInicio, const Cone
     return s;
 }
 
-Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBuscarInicio,
-                            const Conexion& cnn) {
+Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBuscarInicio, const Conexion& cnn) {
     Sentencia s;
     const bool numerico = TextoNumerico(T);
     // What was typed is matched as typed: "%" and "_" are no wildcards.
@@ -128,11 +127,12 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
         s.sql = " SELECT " + CamposProductoBusqueda() + " FROM Producto WHERE " + s.sql + " ORDER BY sProdDesc";
     } else if (pOpcion == "Cliente") {
         // An active card whose expiry day is today or later.
-        s.sql = " SELECT nTarjNumb, a.cClieCode, sClieApel , sClieName , dNacmDate, c.IdLocal, "
-                " nPuntCant , nTickCant, dUltTDate"
-                " FROM Cliente a, Tarjeta c"
-                " WHERE   (c.cTarjActi=1 and " + Dialecto::SoloFecha(cnn, "c.dCaduDate") +
-                ">=?) and a.cClieCode = c.cClieCode and a.IdLocal=c.IdLocal ";
+        s.sql =
+            " SELECT nTarjNumb, a.cClieCode, sClieApel , sClieName , dNacmDate, c.IdLocal, "
+            " nPuntCant , nTickCant, dUltTDate"
+            " FROM Cliente a, Tarjeta c"
+            " WHERE   (c.cTarjActi=1 and " +
+            Dialecto::SoloFecha(cnn, "c.dCaduDate") + ">=?) and a.cClieCode = c.cClieCode and a.IdLocal=c.IdLocal ";
         s.valores << Hoy();
         if (!T.isEmpty()) {
             s.sql += " AND (sClieApel" + Como(cnn);
@@ -142,19 +142,19 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
     } else if (EsAdelanto(pOpcion)) {
         const QString nombre = Dialecto::Concatenar({"sClieApel", "' '", "sClieName"});
         const QString numero = "CAST(b.cDocCodigo AS TEXT)";
-        s.sql = " SELECT b.cOperCode, b.nTarjNumb, C.cClieCode, c.sName, b.nMoneda, b.nMontoDolares,"
-                " b.dOperFech, b.nMontoSoles, b.cOperTipo, b.sGlosa, b.cDocSerie, b.cDocCodigo"
-                " FROM OperacionParalela b LEFT JOIN"
-                " (SELECT Cliente.cClieCode, Tarjeta.nTarjNumb, " + nombre + " as sName"
-                " FROM CLIENTE inner join Tarjeta"
-                " ON Cliente.cClieCode = Tarjeta.cClieCode AND Cliente.IdLocal = Tarjeta.IdLocal) c"
-                " ON b.nTarjNumb = c.nTarjNumb";
-        if (pOpcion == "PagoAdelantado")
-            s.sql += " WHERE b.cOperTipo IN (22, 23) and b.cEstado = '1'";
-        else if (pOpcion == "Liquidacion0")
-            s.sql += " where b.cEstado = '1' AND b.cOperTipo IN (22, 23)";
-        else
-            s.sql += " where b.cEstado = '1' AND b.cOperTipo = 21";
+        s.sql =
+            " SELECT b.cOperCode, b.nTarjNumb, C.cClieCode, c.sName, b.nMoneda, b.nMontoDolares,"
+            " b.dOperFech, b.nMontoSoles, b.cOperTipo, b.sGlosa, b.cDocSerie, b.cDocCodigo"
+            " FROM OperacionParalela b LEFT JOIN"
+            " (SELECT Cliente.cClieCode, Tarjeta.nTarjNumb, " +
+            nombre +
+            " as sName"
+            " FROM CLIENTE inner join Tarjeta"
+            " ON Cliente.cClieCode = Tarjeta.cClieCode AND Cliente.IdLocal = Tarjeta.IdLocal) c"
+            " ON b.nTarjNumb = c.nTarjNumb";
+        if (pOpcion == "PagoAdelantado") s.sql += " WHERE b.cOperTipo IN (22, 23) and b.cEstado = '1'";
+        else if (pOpcion == "Liquidacion0") s.sql += " where b.cEstado = '1' AND b.cOperTipo IN (22, 23)";
+        else s.sql += " where b.cEstado = '1' AND b.cOperTipo = 21";
         if (!T.isEmpty()) {
             const QString como = Como(cnn);
             s.sql += " AND (sName" + como;
@@ -182,8 +182,11 @@ QStringList FilaBusqueda(const QString& pOpcion, const Recordset& rs) {
         f << ValidaNulo(rs["cProdCode"]) << ValidaNulo(rs["cCodCatalogo"]) << ValidaNulo(rs["sProdDesc"])
           << ValidaNulo(rs["sProdDescCrta"]) << DosDecimales(rs["nProdPrecUnit"]) << ValidaNulo(rs["sDescLinea"])
           << (Numero(rs["cProdEstd"]) == 1 ? "Activo" : "Inactivo")
-          << (canje == 0 ? "NO" : canje == 1 ? "VNTA" : "PTOS") << ValidaNulo(rs["nPuntos"])
-          << (Numero(rs["cFlagServicio"]) == 1 ? "SI" : "NO") << ValidaNulo(rs["vDescProv"]);
+          << (canje == 0   ? "NO"
+              : canje == 1 ? "VNTA"
+                           : "PTOS")
+          << ValidaNulo(rs["nPuntos"]) << (Numero(rs["cFlagServicio"]) == 1 ? "SI" : "NO")
+          << ValidaNulo(rs["vDescProv"]);
     } else if (pOpcion == "Cliente") {
         f << ValidaNulo(rs["nTarjNumb"]) << ValidaNulo(rs["IdLocal"])
           << ValidaNulo(rs["sClieApel"]) + " " + ValidaNulo(rs["sClieName"]) << Fecha(rs["dNacmDate"])
@@ -198,9 +201,8 @@ QStringList FilaBusqueda(const QString& pOpcion, const Recordset& rs) {
         const QString montoTexto = FormatoNumero(monto, Formato::kDosDecimales);
         f << ValidaNulo(rs["cOperCode"]) << tipoVenta << ValidaNulo(rs["nTarjNumb"])
           << ValidaNulo(rs["cDocSerie"]) + "-" + QString::number(qint64(Numero(rs["cDocCodigo"])))
-          << ValidaNulo(rs["sName"]) + " " + ValidaNulo(rs["sGlosa"])
-          << (moneda == 2 ? "US$ " : "S/. ") + montoTexto << Fecha(rs["dOperFech"]) << montoTexto
-          << QString::number(moneda);
+          << ValidaNulo(rs["sName"]) + " " + ValidaNulo(rs["sGlosa"]) << (moneda == 2 ? "US$ " : "S/. ") + montoTexto
+          << Fecha(rs["dOperFech"]) << montoTexto << QString::number(moneda);
     }
     return f;
 }

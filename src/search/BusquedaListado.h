@@ -17,8 +17,8 @@ constexpr int kFilasPorPagina = 17;
 
 struct ColumnaBusqueda {
     QString titulo;
-    double ancho;     // fraction of the list's width; 0 hides the column
-    int alineacion;   // AlineacionColumna
+    double ancho;    // fraction of the list's width; 0 hides the column
+    int alineacion;  // AlineacionColumna
 };
 
 // The columns of a mode, first column first; none for an unknown mode.
@@ -38,8 +38,7 @@ bool TextoNumerico(const QString& texto);
 // T at the start of the product fields, 0 anywhere (only the product
 // statement looks at it). The typed text is always a bound value; the
 // connection chooses the dialect.
-Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBuscarInicio,
-                            const Conexion& cnn);
+Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBuscarInicio, const Conexion& cnn);
 
 // The product statement's fields (what FilaBusqueda reads) and its
 // condition: the products that can be listed at all.

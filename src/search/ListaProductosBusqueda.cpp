@@ -7,8 +7,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -102,7 +102,7 @@ QString TablaProductos(const QString& T) {
 // cannot be read or the read was cancelled; the list's mark is left empty
 // (so it never matches) when the table changed during the read.
 std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo, const QString& conexion,
-                                                          const std::atomic<bool>& cancelar) {
+                                                         const std::atomic<bool>& cancelar) {
     static std::atomic<int> contador{0};
     const QString nombre = QString("velqapos_lista_%1").arg(++contador);
     auto datos = std::make_shared<ListaProductosBusqueda::Datos>();
@@ -115,17 +115,23 @@ std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo,
         if (db.open()) {
             antes = MarcaTabla(db);
             sqlite3* nativa = NativoSqlite::Manejador(db);
-            const QString campos = "SELECT rowid, sProdDesc, sProdDescCrta, cCodCatalogo, vDescProv FROM Producto "
-                                   "INDEXED BY ix_Producto_Busqueda WHERE " + CondicionProductoBusqueda();
+            const QString campos =
+                "SELECT rowid, sProdDesc, sProdDescCrta, cCodCatalogo, vDescProv FROM Producto "
+                "INDEXED BY ix_Producto_Busqueda WHERE " +
+                CondicionProductoBusqueda();
             const QString bloque = " LIMIT " + QString::number(kFilasPorBloque);
             // The rows in blocks (the station's own writes wait at most for
             // one): first those without a description, by place; then the
             // others from the last one read on.
-            NativoSqlite::Consulta nulas(nativa, campos + " AND sProdDesc IS NULL AND rowid > ? ORDER BY rowid" + bloque);
-            NativoSqlite::Consulta primeras(nativa, campos + " AND sProdDesc IS NOT NULL ORDER BY sProdDesc, rowid" + bloque);
-            NativoSqlite::Consulta siguientes(nativa, campos + " AND (sProdDesc, rowid) > (?, ?) ORDER BY sProdDesc, rowid" + bloque);
-            NativoSqlite::Consulta cuantas(nativa, "SELECT COUNT(*) FROM Producto INDEXED BY ix_Producto_Busqueda WHERE " +
-                                                       CondicionProductoBusqueda());
+            NativoSqlite::Consulta nulas(nativa,
+                                         campos + " AND sProdDesc IS NULL AND rowid > ? ORDER BY rowid" + bloque);
+            NativoSqlite::Consulta primeras(nativa,
+                                            campos + " AND sProdDesc IS NOT NULL ORDER BY sProdDesc, rowid" + bloque);
+            NativoSqlite::Consulta siguientes(
+                nativa, campos + " AND (sProdDesc, rowid) > (?, ?) ORDER BY sProdDesc, rowid" + bloque);
+            NativoSqlite::Consulta cuantas(
+                nativa,
+                "SELECT COUNT(*) FROM Producto INDEXED BY ix_Producto_Busqueda WHERE " + CondicionProductoBusqueda());
             bien = nulas.Valida() && primeras.Valida() && siguientes.Valida() && cuantas.Valida() && cuantas.Paso();
             if (bien) {
                 const qint64 filas = cuantas.Entero(0);
@@ -136,7 +142,9 @@ std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo,
             QByteArray ultimaDescripcion;
             bool conDescripcion = false;
             while (bien && !cancelar) {
-                NativoSqlite::Consulta* q = !conDescripcion ? &nulas : ultimaDescripcion.isNull() ? &primeras : &siguientes;
+                NativoSqlite::Consulta* q = !conDescripcion              ? &nulas
+                                            : ultimaDescripcion.isNull() ? &primeras
+                                                                         : &siguientes;
                 q->Reiniciar();
                 if (q == &nulas) q->EnlazarEntero(1, ultima);
                 if (q == &siguientes) {
@@ -349,8 +357,8 @@ public:
                             .arg(QLatin1String(campo.indice), CondicionProductoBusqueda())
                       : QString("SELECT rowid, sProdDesc, %1 FROM Producto INDEXED BY %2 WHERE %3 AND (%4) = ? "
                                 "AND %1 >= ? ORDER BY %1, sProdDesc, rowid")
-                            .arg(QLatin1String(campo.columna), QLatin1String(campo.indice),
-                                 CondicionProductoBusqueda(), Acuerdo(campo.columna))),
+                            .arg(QLatin1String(campo.columna), QLatin1String(campo.indice), CondicionProductoBusqueda(),
+                                 Acuerdo(campo.columna))),
           m_T(T),
           m_descripcion(&campo == &kDescripcion),
           m_desde(T),
@@ -643,8 +651,8 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
     // A longer text matches only rows the shorter one matched, as long as
     // the fields looked at are no more (a numeric text adds the catalogue
     // code) and a match at the start is not widened to one anywhere.
-    const bool estrechar = m_hayBusqueda && T.startsWith(m_texto) && (!numerico || m_numerico) &&
-                           (inicio == 1 || m_inicio == 0);
+    const bool estrechar =
+        m_hayBusqueda && T.startsWith(m_texto) && (!numerico || m_numerico) && (inicio == 1 || m_inicio == 0);
     const QByteArray buscado = T.toUtf8();
     const char* texto = d.texto.constData();
     const char* t = buscado.constData();

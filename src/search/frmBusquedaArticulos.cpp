@@ -189,7 +189,8 @@ void frmBusquedaArticulos::LlenarListado(bool bHastaElFinal) {
                 bien = objDBAdmin.EjecutarConsulta(cnnCliente, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnCliente),
                                                    rs);
             if (!bien)
-                bien = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
+                bien =
+                    objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
         } else {
             bien = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
         }
@@ -259,8 +260,7 @@ void frmBusquedaArticulos::cmdPaginado_Click(int Index) {
     }
     // The last page of products counted only up to the page shown (the
     // table answered while the list is read) needs every row counted.
-    const bool bHastaElFinal =
-        Index == 3 && pOpcion == "Producto" && !ListaProductosBusqueda::Local().CuentaExacta();
+    const bool bHastaElFinal = Index == 3 && pOpcion == "Producto" && !ListaProductosBusqueda::Local().CuentaExacta();
     if (bHastaElFinal) iPaginaActual = std::numeric_limits<int>::max();
     LlenarListado(bHastaElFinal);
     ActualizarPaginado();

@@ -28,7 +28,7 @@ public:
     explicit frmBusquedaArticulos(QWidget* parent = nullptr);
 
     ReceptorBusqueda* frmPadre = nullptr;  // the calling form
-    QString pOpcion;                        // the mode
+    QString pOpcion;                       // the mode
 
     // The customer search on a card (the sale screens' F2 and the card on
     // file for two customers): modal, with `tarjeta`'s customers listed; the

@@ -1,9 +1,9 @@
 #include "sync/DescargaMaestros.h"
 
 #include <QDate>
-#include <QSqlError>
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -55,8 +55,8 @@ struct Textos {
 
 const Textos kTextosUnidad{{QString::fromUtf8("Se inserto UM de código: "), QString::fromUtf8("Se insertaron %1 UM"),
                             QString::fromUtf8("códigos")},
-                           {QString::fromUtf8("Se actualizó UM de código: "), QString::fromUtf8("Se actualizaron %1 UM"),
-                            QString::fromUtf8("códigos")},
+                           {QString::fromUtf8("Se actualizó UM de código: "),
+                            QString::fromUtf8("Se actualizaron %1 UM"), QString::fromUtf8("códigos")},
                            QString::fromUtf8("No se pudo insertar UM de código: "),
                            QString::fromUtf8("No se pudo actualizar UM de código: ")};
 const Textos kTextosArticulo{{QString::fromUtf8("Se insertó Artículo de código: "),
@@ -82,14 +82,9 @@ const Textos kTextosTarjeta{{QString::fromUtf8("Se insertó Tarjeta de número: 
 // modified rows) for the failure text.
 void Anotar(LineasPorLote& lineas, const Textos& t, Guardado g, bool nuevo, const QString& codigo) {
     switch (g) {
-        case Guardado::Insertado:
-            lineas.Agregar(t.insertado, codigo);
-            break;
-        case Guardado::Actualizado:
-            lineas.Agregar(t.actualizado, codigo);
-            break;
-        default:
-            lineas.Linea((nuevo ? t.noInsertado : t.noActualizado) + codigo);
+    case Guardado::Insertado: lineas.Agregar(t.insertado, codigo); break;
+    case Guardado::Actualizado: lineas.Agregar(t.actualizado, codigo); break;
+    default: lineas.Linea((nuevo ? t.noInsertado : t.noActualizado) + codigo);
     }
 }
 
@@ -348,8 +343,10 @@ bool Descarga::Articulos() {
                 "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
                 "cProdEstd, vDescProv, cFlagCanje, nPuntos, cFlagServicio, cUndSalida, cCodCatalogo, "
                 "sDescLinea, cFlagDetracc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString deVenta = " FROM Articulo A LEFT JOIN Proveedor P ON A.cCodProve = P.cCodProve "
-                            "WHERE A.bFlagVenta = 1 AND NOT A.bFlagDesc = 1" + filtro;
+    const QString deVenta =
+        " FROM Articulo A LEFT JOIN Proveedor P ON A.cCodProve = P.cCodProve "
+        "WHERE A.bFlagVenta = 1 AND NOT A.bFlagDesc = 1" +
+        filtro;
     // How many, for the bar.
     int total = 0, leidos = 0;
     if (!Recorrer(cnnLogistica, "SELECT COUNT(*)" + deVenta, v, [&](const Fila& f) { total = f[0].toInt(); }))
@@ -376,7 +373,8 @@ bool Descarga::Articulos() {
                                      Bandera(f["bSwActivo"]), Texto(f["vRazSocPrv"]),  Numero(f["cFlagCanje"]),
                                      Numero(f["nPtosxItem"]), Bandera(f["nFlagServ"]), Texto(f["cUndSalida"]),
                                      Texto(f["cCodCatal"]),   Texto(f["Linea"]),       Bandera(f["bFlagDetracc"])};
-            const Guardado r = g.Guardar(datos + QVariantList{numero}, QVariantList{sAlmacen, numero} + datos, true, true);
+            const Guardado r =
+                g.Guardar(datos + QVariantList{numero}, QVariantList{sAlmacen, numero} + datos, true, true);
             // A failed refresh is one of a product held; a failed insert,
             // of one that was not.
             Anotar(lineas, kTextosArticulo, r, r == Guardado::Fallo && !g.Tenida(numero), codigo);
@@ -420,9 +418,11 @@ bool Descarga::Activacion() {
     // read before anything else of the activation.
     MarcaCatalogo ahora, antes;
     if (!Recorrer(cnnLogistica,
-                  "SELECT " + Dialecto::AhoraSQL(cnnLogistica) + " AS dCentral, (SELECT COUNT(*) FROM ArticuloBaja) "
-                  "AS nBajas",
-                  {}, [&](const Fila& f) {
+                  "SELECT " + Dialecto::AhoraSQL(cnnLogistica) +
+                      " AS dCentral, (SELECT COUNT(*) FROM ArticuloBaja) "
+                      "AS nBajas",
+                  {},
+                  [&](const Fila& f) {
                       ahora.dCentral = LeerFechaBD(f["dCentral"]);
                       ahora.nBajas = f["nBajas"].toLongLong();
                   }) ||
@@ -444,7 +444,8 @@ bool Descarga::Activacion() {
     // mark: the next run goes over everything again.
     MarcaCatalogo despues = ahora;
     if (!LeerMarcaProducto(despues.nMarcaProducto)) return false;
-    if (!limpia || !ahora.dCentral.isValid()) return objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM MarcaCatalogo", true);
+    if (!limpia || !ahora.dCentral.isValid())
+        return objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM MarcaCatalogo", true);
     if (!completa && ahora.nBajas == antes.nBajas && ahora.dCentral.date() == antes.dCentral.date() &&
         ValidaNulo(despues.nMarcaProducto) == ValidaNulo(antes.nMarcaProducto))
         return true;  // the same mark: nothing to write
@@ -468,7 +469,8 @@ bool ProductosPorLotes(int activo, const std::function<bool(const QList<qlonglon
         QList<qlonglong> codigos;
         if (!Recorrer(cnnLocal,
                       "SELECT DISTINCT cProdCode FROM Producto WHERE nActivo = ? AND cProdCode > ? "
-                      "ORDER BY cProdCode LIMIT " + QString::number(kCodigosPorConsulta),
+                      "ORDER BY cProdCode LIMIT " +
+                          QString::number(kCodigosPorConsulta),
                       {activo, desde}, [&](const Fila& f) { codigos << f[0].toLongLong(); }))
             return false;
         if (codigos.isEmpty()) return true;
@@ -546,28 +548,29 @@ bool Descarga::FueraDeVenta(const QDate& desde, bool& limpia) {
     }
     Sentencias activo("SELECT nActivo FROM Producto WHERE cProdCode = ?");
     bool bien = true;
-    const bool leido = Recorrer(cnnLogistica,
-                                "SELECT cCodArtic FROM Articulo WHERE (bFlagVenta = 0 OR bFlagDesc = 1)" + cambio, v,
-                                [&](const Fila& f) {
-                                    const QString codigo = ValidaNulo(f[0]);
-                                    qlonglong n = 0;
-                                    if (!bien || !NumeroProducto(codigo, n)) return;
-                                    QVariant nActivo;
-                                    const bool hay = activo.Primera({n}, &nActivo);
-                                    if (activo.Fallo()) bien = false;
-                                    if (!hay || ValidaNulo(nActivo) != "1") return;
-                                    const bool ok = Inhabilitar(n);
-                                    limpia = limpia && ok;
-                                    Linea(LineaInhabilitado(ok, codigo));
-                                });
+    const bool leido =
+        Recorrer(cnnLogistica, "SELECT cCodArtic FROM Articulo WHERE (bFlagVenta = 0 OR bFlagDesc = 1)" + cambio, v,
+                 [&](const Fila& f) {
+                     const QString codigo = ValidaNulo(f[0]);
+                     qlonglong n = 0;
+                     if (!bien || !NumeroProducto(codigo, n)) return;
+                     QVariant nActivo;
+                     const bool hay = activo.Primera({n}, &nActivo);
+                     if (activo.Fallo()) bien = false;
+                     if (!hay || ValidaNulo(nActivo) != "1") return;
+                     const bool ok = Inhabilitar(n);
+                     limpia = limpia && ok;
+                     Linea(LineaInhabilitado(ok, codigo));
+                 });
     return leido && bien;
 }
 
 // 4. Inactive products whose article is for sale again (of those changed
 // since `desde`, or all): active, no key.
 bool Descarga::DeVentaOtraVez(const QDate& desde, bool& limpia) {
-    const QString deVenta = "SELECT cCodArtic, vDscartic, vDscartCt, cCodCatal FROM Articulo "
-                            "WHERE bFlagVenta = 1 AND NOT bFlagDesc = 1";
+    const QString deVenta =
+        "SELECT cCodArtic, vDscartic, vDscartCt, cCodCatal FROM Articulo "
+        "WHERE bFlagVenta = 1 AND NOT bFlagDesc = 1";
     auto habilitar = [&](qlonglong n, const Fila& f) {
         const bool ok = objDBAdmin.EjecutarSentencia(
             cnnLocal,

@@ -33,15 +33,14 @@ struct PeriodoZ1 {
 
 bool LeerPeriodoZ1(PeriodoZ1& p) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            "SELECT (SELECT COALESCE(MAX(cOperID), 0) FROM Operacion) AS nHasta, "
-            "(SELECT COALESCE(MAX(cOperCode), 0) FROM OperacionParalela) AS nHastaP, "
-            "(SELECT cOperIdFin FROM EnvioZ1 ORDER BY nEnvio DESC LIMIT 1) AS nFinZ1, "
-            "(SELECT cOperIdPFin FROM EnvioZ1 ORDER BY nEnvio DESC LIMIT 1) AS nFinZ1P, "
-            "c.cOperId, c.cOperIdP, c.cZ1PendOperId, c.cZ1PendOperIdP "
-            "FROM (SELECT 1 AS x) u LEFT JOIN Configuracion c ON 1 = 1 LIMIT 1",
-            rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     "SELECT (SELECT COALESCE(MAX(cOperID), 0) FROM Operacion) AS nHasta, "
+                                     "(SELECT COALESCE(MAX(cOperCode), 0) FROM OperacionParalela) AS nHastaP, "
+                                     "(SELECT cOperIdFin FROM EnvioZ1 ORDER BY nEnvio DESC LIMIT 1) AS nFinZ1, "
+                                     "(SELECT cOperIdPFin FROM EnvioZ1 ORDER BY nEnvio DESC LIMIT 1) AS nFinZ1P, "
+                                     "c.cOperId, c.cOperIdP, c.cZ1PendOperId, c.cZ1PendOperIdP "
+                                     "FROM (SELECT 1 AS x) u LEFT JOIN Configuracion c ON 1 = 1 LIMIT 1",
+                                     rs))
         return false;
     p.nHastaId = rs["nHasta"].toLongLong();
     p.nHastaIdP = rs["nHastaP"].toLongLong();
@@ -68,22 +67,30 @@ Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
     const QString diaO = Dialecto::SoloFecha(cnnLocal, "o.dOperFech");
     const QString desde = p.Acotado() ? " AND o.cOperID > ? " : " AND o.cOperFlagAbierto = 1 ";
     const QString desdeP = p.Acotado() ? " AND o.cOperCode > ? " : " AND o.cOperFlagAbierto = 1 ";
-    const QString sql =
-        " SELECT " + ClaveVentaContada("o") + " AS nClaveEnvio, o.cCajaCodi, " + diaO + " AS dDia, o.cAlmaCode, "
-        "o.cDocTipo, o.cProdCode, "
-        "o.nProdCant AS cant, " + ImportesOperacion::Importe("o") + " AS precio"
-        " FROM Operacion o"
-        " WHERE o.cProdCode <> 0"
-        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)" + desde +
-        "  AND o.cOperID <= ? AND o.cOperFlagAnula = 0"
-        " UNION ALL"
-        " SELECT o.nClaveEnvio, o.cCajaCodi, " + diaO + " AS dDia, d.cAlmaCode, o.cDocTipo, d.cProdCode, "
-        "d.nProdCant AS cant, " + ImportesOperacion::Importe("d") + " AS precio"
-        " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
-        " WHERE d.cProdCode <> 0"
-        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" + desdeP +
-        "  AND o.cOperCode <= ? AND o.cOperCodeAnul = 0"
-        "  AND ((o.cEstado = '1' AND o.cOperTipo IN (20, 21)) OR o.cDocTipo = '11')";
+    const QString sql = " SELECT " + ClaveVentaContada("o") + " AS nClaveEnvio, o.cCajaCodi, " + diaO +
+                        " AS dDia, o.cAlmaCode, "
+                        "o.cDocTipo, o.cProdCode, "
+                        "o.nProdCant AS cant, " +
+                        ImportesOperacion::Importe("o") +
+                        " AS precio"
+                        " FROM Operacion o"
+                        " WHERE o.cProdCode <> 0"
+                        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)" +
+                        desde +
+                        "  AND o.cOperID <= ? AND o.cOperFlagAnula = 0"
+                        " UNION ALL"
+                        " SELECT o.nClaveEnvio, o.cCajaCodi, " +
+                        diaO +
+                        " AS dDia, d.cAlmaCode, o.cDocTipo, d.cProdCode, "
+                        "d.nProdCant AS cant, " +
+                        ImportesOperacion::Importe("d") +
+                        " AS precio"
+                        " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
+                        " WHERE d.cProdCode <> 0"
+                        "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" +
+                        desdeP +
+                        "  AND o.cOperCode <= ? AND o.cOperCodeAnul = 0"
+                        "  AND ((o.cEstado = '1' AND o.cOperTipo IN (20, 21)) OR o.cDocTipo = '11')";
     QVariantList valores;
     if (p.Acotado()) valores << p.nDesdeId.toLongLong();
     valores << p.nHastaId;
@@ -94,15 +101,17 @@ Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
 
 // One detail row per till, day, warehouse, document type and product (a
 // sale group and an advance-sale group of the same keys summed into one).
-const QString kGruposZ1 = " GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode"
-                          " ORDER BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode";
+const QString kGruposZ1 =
+    " GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode"
+    " ORDER BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode";
 
 bool ConsultarDetalleZ1(const PeriodoZ1& p, Recordset& rs) {
     const Sentencia filas = FilasDetalleZ1(p);
     return objDBAdmin.EjecutarConsulta(
         cnnLocal,
         Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(cant) AS cant, SUM(precio) AS precio "
-                  "FROM (" + filas.sql + ") x" + kGruposZ1,
+                  "FROM (" +
+                      filas.sql + ") x" + kGruposZ1,
                   filas.valores),
         rs);
 }
@@ -121,7 +130,8 @@ bool BuscarCabeceraZ1(Conexion& cnn, const QString& sCajaDetalle, const QString&
                       QString* sId = nullptr) {
     Recordset previo;
     if (!objDBAdmin.EjecutarConsulta(
-            cnn, Sentencia("SELECT nidZ1 FROM TCABECERAZ1 WHERE cCajaCodi = ? AND cCierre = ?", {sCajaDetalle, sNombre}),
+            cnn,
+            Sentencia("SELECT nidZ1 FROM TCABECERAZ1 WHERE cCajaCodi = ? AND cCierre = ?", {sCajaDetalle, sNombre}),
             previo))
         return false;
     bExiste = !previo.Eof();
@@ -133,8 +143,8 @@ bool BuscarCabeceraZ1(Conexion& cnn, const QString& sCajaDetalle, const QString&
 // totals in one head-office transaction; nothing when its header is there
 // already. The rows another detail of the till counted already are left
 // out. *sId gets the header's id.
-bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetalle, const QString& sNombre,
-                     int nEstado, QString* sId) {
+bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetalle, const QString& sNombre, int nEstado,
+                     QString* sId) {
     bool bExiste = false;
     if (!BuscarCabeceraZ1(cnn, sCajaDetalle, sNombre, bExiste, sId)) return false;
     if (bExiste) return true;
@@ -145,18 +155,22 @@ bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetall
     const qlonglong nId = id.toLongLong();
     QList<qlonglong> contadas;
     if (!ContarFilasEnCentral(cnn, "Z1", sCajaDetalle, sNombre,
-                              Sentencia("SELECT DISTINCT nClaveEnvio FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}), contadas))
+                              Sentencia("SELECT DISTINCT nClaveEnvio FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}),
+                              contadas))
         return false;
     Recordset rs;
     const Sentencia detalle =
         contadas.isEmpty()
-            ? Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, nMonto FROM EnvioZ1Detalle "
-                        "WHERE nEnvio = ? ORDER BY rowid",
-                        {nEnvio})
-            : Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(nProdCant) AS nProdCant, "
-                        "SUM(nMonto) AS nMonto FROM EnvioZ1Fila WHERE nEnvio = ? AND (nClaveEnvio IS NULL OR "
-                        "nClaveEnvio NOT IN (" + Dialecto::FilasDeLista(cnnLocal) + "))" + kGruposZ1,
-                        {nEnvio, Dialecto::ListaJson(contadas)});
+            ? Sentencia(
+                  "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, nMonto FROM EnvioZ1Detalle "
+                  "WHERE nEnvio = ? ORDER BY rowid",
+                  {nEnvio})
+            : Sentencia(
+                  "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(nProdCant) AS nProdCant, "
+                  "SUM(nMonto) AS nMonto FROM EnvioZ1Fila WHERE nEnvio = ? AND (nClaveEnvio IS NULL OR "
+                  "nClaveEnvio NOT IN (" +
+                      Dialecto::FilasDeLista(cnnLocal) + "))" + kGruposZ1,
+                  {nEnvio, Dialecto::ListaJson(contadas)});
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, detalle, rs)) return false;
     QList<Sentencia> filas;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
@@ -202,24 +216,26 @@ bool GrabarDetalleZ1(int nEstadoSiguiente) {
             cnnLocal,
             Sentencia("INSERT INTO EnvioZ1Fila (nEnvio, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
                       "nProdCant, nMonto) SELECT ?, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
-                      "cant, precio FROM (" + filas.sql + ") x",
+                      "cant, precio FROM (" +
+                          filas.sql + ") x",
                       QVariantList{nEnvio} + filas.valores),
             true) ||
         !objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, "
                       "nMonto) SELECT nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(nProdCant), "
-                      "SUM(nMonto) FROM EnvioZ1Fila WHERE nEnvio = ?" + kGruposZ1,
+                      "SUM(nMonto) FROM EnvioZ1Fila WHERE nEnvio = ?" +
+                          kGruposZ1,
                       {nEnvio}),
             true))
         return false;
     if (p.bPendienteAnterior &&
-        !objDBAdmin.EjecutarSentencia(
-            cnnLocal, "UPDATE Configuracion SET cZ1PendOperId = NULL, cZ1PendOperIdP = NULL", true))
+        !objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE Configuracion SET cZ1PendOperId = NULL, cZ1PendOperIdP = NULL",
+                                      true))
         return false;
     if (nEstadoSiguiente > 0 &&
-        !objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Configuracion SET iCierreCaja = ?", {nEstadoSiguiente}),
-                                      true))
+        !objDBAdmin.EjecutarSentencia(cnnLocal,
+                                      Sentencia("UPDATE Configuracion SET iCierreCaja = ?", {nEstadoSiguiente}), true))
         return false;
     return t.Confirmar();
 }
@@ -249,9 +265,8 @@ bool EntregarDetallesZ1() {
         // list of them goes with the mark.
         TransaccionLocal marca;
         if (!marca.Abierta() ||
-            !objDBAdmin.EjecutarSentencia(cnnLocal,
-                                          Sentencia("UPDATE EnvioZ1 SET cSincroFlag = 1 WHERE nEnvio = ?", {nEnvio}),
-                                          false) ||
+            !objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("UPDATE EnvioZ1 SET cSincroFlag = 1 WHERE nEnvio = ?", {nEnvio}), false) ||
             !objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("DELETE FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}),
                                           false) ||
             !marca.Confirmar())
@@ -271,10 +286,10 @@ bool GenerarZ1(bool bCierre) {
 
 bool CerrarCabecerasZ1(bool bMensaje) {
     Conexion* cnn = CentralMantenida(false);
-    return cnn && objDBAdmin.EjecutarSentencia(
-                      *cnn,
-                      Sentencia("UPDATE TCABECERAZ1 SET nidEstado = 0 WHERE nidEstado = -1 AND cCajaCodi = ?", {sCaja}),
-                      bMensaje);
+    return cnn &&
+           objDBAdmin.EjecutarSentencia(
+               *cnn, Sentencia("UPDATE TCABECERAZ1 SET nidEstado = 0 WHERE nidEstado = -1 AND cCajaCodi = ?", {sCaja}),
+               bMensaje);
 }
 
 bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& sCaja, const QString& sEntrega,
@@ -298,21 +313,22 @@ bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& 
     int nuevas = 0;
     if (!objDBAdmin.EjecutarSentencia(
             cnn,
-            Sentencia("INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) SELECT ?, ?, value, ? FROM (" +
-                          Dialecto::FilasDeLista(cnn) +
-                          ") l WHERE 1 = 1 ON CONFLICT (nClaveEnvio, cCajaCodi, cCuenta) DO NOTHING",
-                      {sCaja, sCuenta, sEntrega, lista}),
+            Sentencia(
+                "INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) SELECT ?, ?, value, ? FROM (" +
+                    Dialecto::FilasDeLista(cnn) +
+                    ") l WHERE 1 = 1 ON CONFLICT (nClaveEnvio, cCajaCodi, cCuenta) DO NOTHING",
+                {sCaja, sCuenta, sEntrega, lista}),
             false, &nuevas))
         return false;
     if (nuevas == claves.size()) return true;
     if (!objDBAdmin.EjecutarConsulta(
             cnn,
             Sentencia("SELECT nClaveEnvio FROM FilaContada WHERE cCajaCodi = ? AND cCuenta = ? AND cEntrega <> ? AND "
-                      "nClaveEnvio IN (" + Dialecto::FilasDeLista(cnn) + ")",
+                      "nClaveEnvio IN (" +
+                          Dialecto::FilasDeLista(cnn) + ")",
                       {sCaja, sCuenta, sEntrega, lista}),
             rs))
         return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) contadas << rs[0].toLongLong();
     return true;
 }
-

@@ -92,10 +92,8 @@ bool FilasLocales::Leer(const QString& sql, const QVariantList& valores, int lim
             const NativoSqlite::Celda v = q.Columna(i);
             Celda c;
             c.tipo = v.TipoValor();
-            if (c.tipo == NativoSqlite::Tipo::Entero)
-                c.entero = v.Entero();
-            else if (c.tipo == NativoSqlite::Tipo::Real)
-                c.real = v.Real();
+            if (c.tipo == NativoSqlite::Tipo::Entero) c.entero = v.Entero();
+            else if (c.tipo == NativoSqlite::Tipo::Real) c.real = v.Real();
             else if (c.tipo != NativoSqlite::Tipo::Nulo) {
                 const QByteArrayView b = v.Bytes();
                 c.texto = {qint32(m_bytes.size()), qint32(b.size())};
@@ -201,12 +199,14 @@ const QStringList kColumnasProducto = Columnas(kCamposProducto);
 
 QVariantList ValoresOperacion(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
                               const QString& sFlag) {
-    return Valores(kCamposOperacion, [&rs](const Campo& campo) { return rs[campo.local]; }, c, sCaja, sFlag);
+    return Valores(
+        kCamposOperacion, [&rs](const Campo& campo) { return rs[campo.local]; }, c, sCaja, sFlag);
 }
 
 QVariantList ValoresParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
                              const QString& sFlag) {
-    return Valores(kCamposParalela, [&rs](const Campo& campo) { return rs[campo.local]; }, c, sCaja, sFlag);
+    return Valores(
+        kCamposParalela, [&rs](const Campo& campo) { return rs[campo.local]; }, c, sCaja, sFlag);
 }
 
 QVariantList ValoresProducto(const Recordset& linea, const QVariant& cOperCode, const QVariant& nClaveEnvio,
@@ -226,7 +226,10 @@ Sentencia Insercion(const QString& tabla, const QStringList& columnas, const QVa
 // ---- the rows of a batch ---------------------------------------------------------------------
 
 FilasCentral::FilasCentral(const Campos& campos, const FilasLocales& filas, const FilasLocales* documentos)
-    : m_campos(campos), m_filas(filas), m_documentos(documentos), m_copia(cnnLogistica.motor() == Motor::PostgreSQL),
+    : m_campos(campos),
+      m_filas(filas),
+      m_documentos(documentos),
+      m_copia(cnnLogistica.motor() == Motor::PostgreSQL),
       m_caja(sCaja.toUtf8()) {
     for (const Campo& c : m_campos) {
         const FilasLocales* de = c.forma == Forma::DelDocumento ? m_documentos : &m_filas;
@@ -268,13 +271,11 @@ void FilasCentral::Escribir(size_t i, const FilasLocales& f, int fila) {
         const QByteArray n = QByteArray::number(f.Entero(fila, col));
         if (forma == Forma::Producto || forma == Forma::Documento)
             m_texto.CampoTexto(n.size() >= 6 ? n.right(6) : QByteArray(6 - n.size(), '0') + n);
-        else
-            m_texto.CampoTexto(n);
+        else m_texto.CampoTexto(n);
         return;
     }
     if (tipo == NativoSqlite::Tipo::Real &&
-        (forma == Forma::Numero || forma == Forma::NumeroCero || forma == Forma::Tal ||
-         forma == Forma::DelDocumento)) {
+        (forma == Forma::Numero || forma == Forma::NumeroCero || forma == Forma::Tal || forma == Forma::DelDocumento)) {
         m_texto.CampoTexto(QByteArray::number(f.Real(fila, col), 'g', QLocale::FloatingPointShortest));
         return;
     }
@@ -283,14 +284,10 @@ void FilasCentral::Escribir(size_t i, const FilasLocales& f, int fila) {
         const QByteArrayView b = f.Bytes(fila, col);
         if (Ascii(b)) {
             const QByteArrayView recortado = Recortar(b);
-            if (forma == Forma::Texto)
-                m_texto.CampoTexto(recortado);
-            else if (!recortado.isEmpty() || forma == Forma::Tal || forma == Forma::DelDocumento)
-                m_texto.CampoTexto(b);
-            else if (forma == Forma::NumeroCero)
-                m_texto.CampoTexto("0");
-            else
-                m_texto.CampoNulo();
+            if (forma == Forma::Texto) m_texto.CampoTexto(recortado);
+            else if (!recortado.isEmpty() || forma == Forma::Tal || forma == Forma::DelDocumento) m_texto.CampoTexto(b);
+            else if (forma == Forma::NumeroCero) m_texto.CampoTexto("0");
+            else m_texto.CampoNulo();
             return;
         }
     }
@@ -298,18 +295,14 @@ void FilasCentral::Escribir(size_t i, const FilasLocales& f, int fila) {
         Ultima& u = m_ultimas[i];
         const QByteArrayView b = f.Bytes(fila, col);
         if (!u.local.isNull() && u.local == b) {
-            if (u.nulo)
-                m_texto.CampoNulo();
-            else
-                m_texto.CampoTexto(u.texto);
+            if (u.nulo) m_texto.CampoNulo();
+            else m_texto.CampoTexto(u.texto);
             return;
         }
         u.local = b.toByteArray();
         u.nulo = !NativoPg::TextoDeValor(EnForma(forma, f.Valor(fila, col)), u.texto);
-        if (u.nulo)
-            m_texto.CampoNulo();
-        else
-            m_texto.CampoTexto(u.texto);
+        if (u.nulo) m_texto.CampoNulo();
+        else m_texto.CampoTexto(u.texto);
         return;
     }
     m_texto.Campo(EnForma(forma, col < 0 ? QVariant() : f.Valor(fila, col)));

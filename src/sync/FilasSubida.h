@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/BaseDatos.h"
 #include "core/Funciones.h"
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
-#include "core/BaseDatos.h"
 #include "sync/ValoresSubida.h"
 
 namespace SubidaTurnos {
@@ -91,7 +91,9 @@ private:
         };
         NativoSqlite::Tipo tipo = NativoSqlite::Tipo::Nulo;
     };
-    const Celda& En(int fila, int col) const { return m_celdas[size_t(fila) * size_t(m_columnas.size()) + size_t(col)]; }
+    const Celda& En(int fila, int col) const {
+        return m_celdas[size_t(fila) * size_t(m_columnas.size()) + size_t(col)];
+    }
 
     QStringList m_columnas;
     mutable std::vector<std::pair<const char*, int>> m_vistas;

@@ -61,10 +61,12 @@ bool PasarAHistorico(frmUpdt& w) {
     const QString contada = " AND cOperID <= (SELECT COALESCE(MAX(cOperIdFin), 9000000000000000000) FROM EnvioZ1)";
     const QString paralelas =
         "SELECT cOperCode FROM OperacionParalela WHERE cFlagSincronizacion = '1' AND dOperFech < ? "
-        "AND NOT (cEstado = '1') AND NOT (cDocTipo IN ('12', '13'))" + contadaP;
+        "AND NOT (cEstado = '1') AND NOT (cDocTipo IN ('12', '13'))" +
+        contadaP;
     const QString condPar =
         " WHERE cFlagSincronizacion = '1' AND dOperFech < ? AND NOT (cEstado = '1') "
-        "AND NOT (cDocTipo IN ('12', '13'))" + contadaP;
+        "AND NOT (cDocTipo IN ('12', '13'))" +
+        contadaP;
     const QString condOper = " WHERE cFlagSincronizacion = '1' AND cDocTipo <> '01' AND dOperFech < ?" + contada;
     const QString tresMeses = Dia(Hoy().addMonths(-3));
     const QString viejas = "SELECT cOperCode FROM OperacionParalela_Historico WHERE dOperFech < ?";

@@ -21,7 +21,7 @@
 
 namespace {
 Sincronizacion::AlTerminar g_alTerminar;
-bool g_ingresoEnPantalla = false;  // the start-up's run leaves the sign-in form shown
+bool g_ingresoEnPantalla = false;   // the start-up's run leaves the sign-in form shown
 Sincronizacion::Ingreso g_ingreso;  // the sign-in form, set by the start-up
 
 QWidget* FormularioIngreso() { return g_ingreso ? g_ingreso() : nullptr; }
@@ -58,8 +58,9 @@ bool Fases(frmUpdt& w, const QString& sFechaUltima) {
     if (!SubidaTurnos::SubirTurnosCerrados(w)) return false;
     // The payment voids the head office has not taken yet.
     if (EntregarAnulacionesPagoPendientes(false) == Entrega::Fallo)
-        w.InsertaLinea(QString::fromUtf8("No se pudo anular en la central los pagos de un documento anulado; se "
-                                         "intentará en la próxima sincronización."));
+        w.InsertaLinea(
+            QString::fromUtf8("No se pudo anular en la central los pagos de un documento anulado; se "
+                              "intentará en la próxima sincronización."));
     if (!Historico::PasarAHistorico(w)) return false;
     return GuardarFecha();
 }
@@ -88,7 +89,8 @@ QString Sincronizacion::PendientesCentral() {
     if (const qlonglong n = rs["nTickets"].toLongLong()) partes << Cuenta(n, "ticket", "tickets");
     if (const qlonglong n = rs["nParalelas"].toLongLong())
         partes << Cuenta(n, "operación de venta futura", "operaciones de venta futura");
-    if (const qlonglong n = rs["nResumenes"].toLongLong()) partes << Cuenta(n, "resumen de cierre", "resúmenes de cierre");
+    if (const qlonglong n = rs["nResumenes"].toLongLong())
+        partes << Cuenta(n, "resumen de cierre", "resúmenes de cierre");
     if (const qlonglong n = rs["nDetalles"].toLongLong()) partes << Cuenta(n, "detalle Z1", "detalles Z1");
     if (const qlonglong n = rs["nPagos"].toLongLong())
         partes << Cuenta(n, "anulación de pagos", "anulaciones de pagos");
@@ -155,7 +157,8 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     if (g_ingresoEnPantalla) w->setWindowModality(Qt::ApplicationModal);
     w->show();
     w->Repintar();
-    if (!puntos.sAviso.isEmpty()) w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + puntos.sAviso);
+    if (!puntos.sAviso.isEmpty())
+        w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + puntos.sAviso);
 
     const bool bExito = Fases(*w, sFechaUltima);
     if (bExito) {
@@ -169,10 +172,8 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     w->Repintar();
 
     const bool bLimpia = bExito && w->LineasConError() == 0;
-    if (g_alTerminar)
-        g_alTerminar(*w, bExito);
-    else if (!bLimpia)
-        EsperarCierre(*w);
+    if (g_alTerminar) g_alTerminar(*w, bExito);
+    else if (!bLimpia) EsperarCierre(*w);
 
     w->prgBar->setValue(0);
     w->close();

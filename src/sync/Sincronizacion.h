@@ -10,10 +10,9 @@
 class QWidget;
 class frmUpdt;
 
-// Hides the sign-in form (except in the start-up's run; see UsarIngreso), delivers the loyalty points owed to the customer
-// database, reaches the head office through its kept connection (when it
-// cannot be reached: one message telling what stays owed to it, and nothing
-// more) and runs the synchronisation in its progress window frmUpdt, which
+// Hides the sign-in form (except in the start-up's run; see UsarIngreso), delivers the loyalty points owed to the
+// customer database, reaches the head office through its kept connection (when it cannot be reached: one message
+// telling what stays owed to it, and nothing more) and runs the synchronisation in its progress window frmUpdt, which
 // it closes itself. The argument has no effect. True when the run ended
 // cleanly (no error, no error line in its log).
 bool SincronizarDatos(bool bDiaAnterior);

@@ -137,7 +137,8 @@ bool Reenvio::EnviarParalelas() {
             }
             // Every line is tried, also after a refused one.
             if (!PuntoGuardado(cnnLogistica, "producto")) return false;
-            if (objDBAdmin.EjecutarSentencia(cnnLogistica, InsertarProductoParalela(lp, codigo, paralelas["nClaveEnvio"], sCaja), false)) {
+            if (objDBAdmin.EjecutarSentencia(
+                    cnnLogistica, InsertarProductoParalela(lp, codigo, paralelas["nClaveEnvio"], sCaja), false)) {
                 LiberarPunto(cnnLogistica, "producto");
             } else {
                 VolverAlPunto(cnnLogistica, "producto");
@@ -175,15 +176,13 @@ void Reenvio::Ejecutar() {
         if (PuntoGuardado(cnnLogistica, "limpieza")) {
             if (ProcedimientosCentral::spr_limpiar_caja_dia(cnnLogistica, sCaja, dia))
                 LiberarPunto(cnnLogistica, "limpieza");
-            else
-                VolverAlPunto(cnnLogistica, "limpieza");
+            else VolverAlPunto(cnnLogistica, "limpieza");
         }
         if (!EnviarLineas() || !EnviarParalelas()) return;
         if (PuntoGuardado(cnnLogistica, "reproceso")) {
             if (ProcedimientosCentral::QRDTXKMOVIVNTA_REPROCESA(cnnLogistica, dia))
                 LiberarPunto(cnnLogistica, "reproceso");
-            else
-                VolverAlPunto(cnnLogistica, "reproceso");
+            else VolverAlPunto(cnnLogistica, "reproceso");
         }
         enviado = central.Confirmar();
     }

@@ -16,9 +16,9 @@
 #include "core/NativoSqlite.h"
 #include "core/ProcedimientosCentral.h"
 #include "loyalty/ServicioPuntos.h"
+#include "sync/DetalleZ1.h"
 #include "sync/FilasSubida.h"
 #include "sync/frmUpdt.h"
-#include "sync/DetalleZ1.h"
 
 namespace SubidaTurnos {
 
@@ -33,7 +33,6 @@ bool PuntoDeDetencion() {
     return g_detenida;
 }
 bool Detenida() { return g_detenida; }
-
 
 // True the first time `clave` is seen in `vistas`.
 bool Unico(QSet<qint64>& vistas, qint64 clave) {
@@ -53,8 +52,8 @@ QString ClaveDocumento(const FilasLocales& f, int fila) {
 }
 
 QString AvisoRegistrado(const FilasLocales& f, int fila) {
-    return "El documento " + ValidaNulo(f.Valor(fila, "cDocSerie")) + "-" + NumeroDocumento(f.Valor(fila, "cDocCodigo")) +
-           " ya existe en la base de datos.";
+    return "El documento " + ValidaNulo(f.Valor(fila, "cDocSerie")) + "-" +
+           NumeroDocumento(f.Valor(fila, "cDocCodigo")) + " ya existe en la base de datos.";
 }
 
 // `prefijo` ends in "IN ": runs it once for all `valores`, handed to the
@@ -123,14 +122,14 @@ bool AsignarClavesPendientes() {
 // document (a ticket's lines; an advance-sale operation is a row of its
 // own) and go together.
 struct Envio {
-    QString tabla;           // the same name here and at the head office
-    QString desde;           // the rows owed: "FROM ... WHERE ..."
-    QString orden;           // their order: "ORDER BY cOperCode..."
-    QString columnaId;       // a row's local key: its window line, its mark
-    QString columnaCentral;  // where the head office keeps the local key (rows sent before delivery keys)
+    QString tabla;                  // the same name here and at the head office
+    QString desde;                  // the rows owed: "FROM ... WHERE ..."
+    QString orden;                  // their order: "ORDER BY cOperCode..."
+    QString columnaId;              // a row's local key: its window line, its mark
+    QString columnaCentral;         // where the head office keeps the local key (rows sent before delivery keys)
     LineasPorLote::Clase enviadas;  // the window's line of the rows sent
-    QString nombre;          // the window's name for a row
-    QString nombreRegistro;  // the error log's
+    QString nombre;                 // the window's name for a row
+    QString nombreRegistro;         // the error log's
     const Campos* campos;
     // The customer of a local row (its card looked up).
     ClientesPorTarjeta::Cliente (*cliente)(ClientesPorTarjeta& clientes, const FilasLocales& f, int fila);
@@ -153,7 +152,9 @@ struct Envio {
     // The rows owed after the documents up to `despues` (none: from the
     // first), in order.
     QString Consulta(const QVariant& despues, bool primero) const {
-        const QString tras = primero ? QString() : despues.isNull() ? " AND cOperCode IS NOT NULL" : " AND cOperCode > ?";
+        const QString tras = primero            ? QString()
+                             : despues.isNull() ? " AND cOperCode IS NOT NULL"
+                                                : " AND cOperCode > ?";
         return "SELECT " + ListaLocal(*campos, {columnaId, "cOperCode", "cDocCodigo", "cDocSerie", "nTarjNumb"}) + " " +
                desde + tras + " " + orden;
     }
@@ -211,23 +212,23 @@ const Envio kTickets{"Operacion",
                      QString(),
                      nullptr,
                      TarjetaTicket};
-const Envio kParalelas{"OperacionParalela",
-                       kParalelasDebidas,
-                       "ORDER BY cOperCode",
-                       "cOperCode",
-                       "cOperCode",
-                       {QString::fromUtf8("Se insertó en el Servidor la Operación Paralela de código: "),
-                        QString::fromUtf8("Se insertaron en el Servidor %1 Operaciones Paralelas"),
-                        QString::fromUtf8("códigos")},
-                       QString::fromUtf8("Operación Paralela"),
-                       "operacion Paralela",
-                       &kCamposParalela,
-                       ClienteParalela,
-                       QString(),
-                       QString(),
-                       "FROM OperacionParalelaProducto WHERE cProdCode <> 0 AND cOperCode IN ",
-                       "OperacionParalelaProducto",
-                       &kCamposProducto};
+const Envio kParalelas{
+    "OperacionParalela",
+    kParalelasDebidas,
+    "ORDER BY cOperCode",
+    "cOperCode",
+    "cOperCode",
+    {QString::fromUtf8("Se insertó en el Servidor la Operación Paralela de código: "),
+     QString::fromUtf8("Se insertaron en el Servidor %1 Operaciones Paralelas"), QString::fromUtf8("códigos")},
+    QString::fromUtf8("Operación Paralela"),
+    "operacion Paralela",
+    &kCamposParalela,
+    ClienteParalela,
+    QString(),
+    QString(),
+    "FROM OperacionParalelaProducto WHERE cProdCode <> 0 AND cOperCode IN ",
+    "OperacionParalelaProducto",
+    &kCamposProducto};
 
 // ---- the head-office side of a batch -------------------------------------------------------
 
@@ -258,8 +259,9 @@ bool Preparar(const QString& tabla, const QStringList& columnas, const FilasCent
     if (!EnCentral("DROP TABLE IF EXISTS temp." + envio) ||
         !EnCentral("CREATE TEMP TABLE " + envio + " AS SELECT " + lista + " FROM " + tabla + " WHERE 0"))
         return false;
-    NativoSqlite::Consulta ins(NativoSqlite::Manejador(cnnLogistica.db()),
-                               "INSERT INTO temp." + envio + " (" + lista + ") VALUES (" + Marcas(columnas.size()) + ")");
+    NativoSqlite::Consulta ins(
+        NativoSqlite::Manejador(cnnLogistica.db()),
+        "INSERT INTO temp." + envio + " (" + lista + ") VALUES (" + Marcas(columnas.size()) + ")");
     for (const QVariantList& f : filas.ValoresSQLite()) {
         for (int i = 0; i < f.size(); ++i) ins.Enlazar(i + 1, ValorParaMotor(f[i], Motor::SQLite));
         if (!ins.Ejecutar()) {
@@ -303,8 +305,7 @@ bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lin
                  " WHERE cCajaCodi = ?) + ROW_NUMBER() OVER (ORDER BY " + e.ordenNumeracion + "), " + lista;
         valores << sCaja;
     }
-    if (!EnCentral("INSERT INTO " + e.tabla + " (" + destino + ") SELECT " + origen + " FROM " + envio +
-                       " WHERE 1 = 1",
+    if (!EnCentral("INSERT INTO " + e.tabla + " (" + destino + ") SELECT " + origen + " FROM " + envio + " WHERE 1 = 1",
                    valores))
         return false;
     if (e.tablaLineas.isEmpty() || lineas.Vacia()) return true;
@@ -512,8 +513,7 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
     const bool marcado = local.Abierta() && MarcarEnLotes(marcar + e.columnaId + " IN ", marcas) &&
                          MarcarEnLotes(marcar + "cOperCode IN ", codigosRegistrados) && local.Confirmar();
     for (const QVariant& m : std::as_const(marcas)) {
-        if (marcado)
-            lineasVentana.Agregar(e.enviadas, ValidaNulo(m));
+        if (marcado) lineasVentana.Agregar(e.enviadas, ValidaNulo(m));
         else
             lineasVentana.Linea("No se pudo marcar como enviada la " + e.nombre + QString::fromUtf8(" de código: ") +
                                 ValidaNulo(m));
@@ -588,16 +588,16 @@ Subida::PasoZ Subida::IntentoResumenes() {
             QVariant cantidad = Numero(cab["CantidadTotal"]), monto = Numero(cab["MontoTotal"]);
             QHash<qlonglong, double> menosProducto;
             QList<qlonglong> contadas;
-            ok = ContarFilasEnCentral(cnnLogistica, "Z", caja.toString(), "Z:" + ValidaNulo(clave),
-                                      Sentencia("SELECT DISTINCT nClaveEnvio FROM CabeceraZFila WHERE nClaveResumen = ?", {clave}),
-                                      contadas);
+            ok = ContarFilasEnCentral(
+                cnnLogistica, "Z", caja.toString(), "Z:" + ValidaNulo(clave),
+                Sentencia("SELECT DISTINCT nClaveEnvio FROM CabeceraZFila WHERE nClaveResumen = ?", {clave}), contadas);
             if (ok && !contadas.isEmpty()) {
                 Recordset menos;
                 ok = objDBAdmin.EjecutarConsulta(
                     cnnLocal,
                     Sentencia("SELECT CodProd, SUM(nCantidad), SUM(nItems), SUM(nMonto) FROM CabeceraZFila WHERE "
-                              "nClaveResumen = ? AND nClaveEnvio IN (" + Dialecto::FilasDeLista(cnnLocal) +
-                                  ") GROUP BY CodProd",
+                              "nClaveResumen = ? AND nClaveEnvio IN (" +
+                                  Dialecto::FilasDeLista(cnnLocal) + ") GROUP BY CodProd",
                               {clave, Dialecto::ListaJson(contadas)}),
                     menos);
                 for (menos.MoveFirst(); ok && !menos.Eof(); menos.MoveNext()) {
@@ -606,16 +606,17 @@ Subida::PasoZ Subida::IntentoResumenes() {
                     monto = monto.toDouble() - menos[3].toDouble();
                 }
             }
-            ok = ok && objDBAdmin.EjecutarSentencia(
-                cnnLogistica,
-                Sentencia("INSERT INTO CabeceraZ(IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,"
-                          "CodigoRep,cOperIdIni,cOperIdFin,cOperIdPIni,cOperIdPFin,nClaveEnvio) "
-                          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                          {idz, caja, cantidad, monto, Texto(cab["Fecha"]),
-                           Texto(cab["RangoTKBOL"]), Texto(cab["RangoTKFAC"]), Texto(cab["CodigoRep"]),
-                           Numero(cab["cOperIdIni"]), Numero(cab["cOperIdFin"]), Numero(cab["cOperIdPIni"]),
-                           Numero(cab["cOperIdPFin"]), clave}),
-                true);
+            ok = ok &&
+                 objDBAdmin.EjecutarSentencia(
+                     cnnLogistica,
+                     Sentencia(
+                         "INSERT INTO CabeceraZ(IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,"
+                         "CodigoRep,cOperIdIni,cOperIdFin,cOperIdPIni,cOperIdPFin,nClaveEnvio) "
+                         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                         {idz, caja, cantidad, monto, Texto(cab["Fecha"]), Texto(cab["RangoTKBOL"]),
+                          Texto(cab["RangoTKFAC"]), Texto(cab["CodigoRep"]), Numero(cab["cOperIdIni"]),
+                          Numero(cab["cOperIdFin"]), Numero(cab["cOperIdPIni"]), Numero(cab["cOperIdPFin"]), clave}),
+                     true);
             Recordset det;
             ok = ok && objDBAdmin.EjecutarConsulta(
                            cnnLocal,
@@ -666,10 +667,8 @@ Subida::PasoZ Subida::IntentoResumenes() {
                  cnnLocal, Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
              objDBAdmin.EjecutarSentencia(
                  cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
-             objDBAdmin.EjecutarSentencia(cnnLocal,
-                                          Sentencia("DELETE FROM CabeceraZFila WHERE nClaveResumen = ?",
-                                                    {cab["nClaveEnvio"]}),
-                                          true);
+             objDBAdmin.EjecutarSentencia(
+                 cnnLocal, Sentencia("DELETE FROM CabeceraZFila WHERE nClaveResumen = ?", {cab["nClaveEnvio"]}), true);
     }
     if (!ok || !local.Confirmar()) w.InsertaLinea("No se pudo marcar como enviados los Z");
     return PasoZ::Hecho;
@@ -680,9 +679,9 @@ Subida::PasoZ Subida::IntentoResumenes() {
 // transaction.
 bool Subida::RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choques) {
     Recordset maxCentral, maxLocal;
-    if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
-                                     Sentencia("SELECT COALESCE(MAX(IdZ), 0) AS n FROM CabeceraZ WHERE Caja = ?", {sCaja}),
-                                     maxCentral) ||
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica, Sentencia("SELECT COALESCE(MAX(IdZ), 0) AS n FROM CabeceraZ WHERE Caja = ?", {sCaja}),
+            maxCentral) ||
         !objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT COALESCE(MAX(IdZ), 0) AS n FROM CabeceraZ", maxLocal))
         return false;
     qlonglong siguiente = std::max(maxCentral["n"].toLongLong(), maxLocal["n"].toLongLong());
@@ -690,12 +689,10 @@ bool Subida::RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choqu
     if (!local.Abierta()) return false;
     for (const auto& [idz, caja] : choques) {
         const QVariantList valores{++siguiente, idz, caja};
-        if (!objDBAdmin.EjecutarSentencia(cnnLocal,
-                                          Sentencia("UPDATE CabeceraZ SET IdZ = ? WHERE IdZ = ? AND Caja = ?", valores),
-                                          true) ||
-            !objDBAdmin.EjecutarSentencia(cnnLocal,
-                                          Sentencia("UPDATE DetalleZ SET IdZ = ? WHERE IdZ = ? AND Caja = ?", valores),
-                                          true))
+        if (!objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("UPDATE CabeceraZ SET IdZ = ? WHERE IdZ = ? AND Caja = ?", valores), true) ||
+            !objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("UPDATE DetalleZ SET IdZ = ? WHERE IdZ = ? AND Caja = ?", valores), true))
             return false;
     }
     return local.Confirmar();

@@ -39,7 +39,6 @@ class frmUpdt;
 
 namespace SubidaTurnos {
 
-
 // The head-office statements of one local row (the current row of `rs`);
 // sFlag is the server row's cFlagSincronizacion ('0' upload, '1' re-send).
 Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const ClientesPorTarjeta::Cliente& c,

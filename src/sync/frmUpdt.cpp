@@ -166,12 +166,10 @@ void LineasPorLote::Linea(const QString& texto) {
 }
 
 void LineasPorLote::Cerrar() {
-    if (m_filas == 1)
-        w.InsertaLinea(m_clase->sola + m_primero);
+    if (m_filas == 1) w.InsertaLinea(m_clase->sola + m_primero);
     else if (m_filas > 1)
-        w.InsertaLineas(m_clase->varias.arg(m_filas) + " (" + m_clase->codigos + " " + m_primero + " a " + m_ultimo +
-                            ")",
-                        m_filas);
+        w.InsertaLineas(
+            m_clase->varias.arg(m_filas) + " (" + m_clase->codigos + " " + m_primero + " a " + m_ultimo + ")", m_filas);
     m_filas = 0;
     m_clase = nullptr;
 }

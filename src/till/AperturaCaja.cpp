@@ -32,8 +32,7 @@ bool CerrarAnteriores(const QString& tabla, bool& cerradas) {
     cerradas = abiertas > 0;
     if (!cerradas) return true;
     return objDBAdmin.EjecutarSentencia(
-        cnnLocal,
-        "UPDATE " + tabla + " SET cOperFlagAbierto = 0 WHERE dOperFech < (SELECT MAX(fec) FROM _Tmp)", true);
+        cnnLocal, "UPDATE " + tabla + " SET cOperFlagAbierto = 0 WHERE dOperFech < (SELECT MAX(fec) FROM _Tmp)", true);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
+#include "core/FinPrograma.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "core/FinPrograma.h"
 #include "core/Puntero.h"
 #include "core/frmAutorizarOperacion.h"
 #include "reports/shift/ReporteX1Z1.h"

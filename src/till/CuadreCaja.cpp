@@ -43,7 +43,8 @@ const char* const kPagos =
     " WHERE cOperFlagAbierto = 1 AND cOperTipo = 5 AND cOperFlagAnula = 0";
 // Voucher sales.
 const QString kVentasVoucher =
-    " SELECT SUM(" + ImportesOperacion::Importe("o") + ") AS TOTAL"
+    " SELECT SUM(" + ImportesOperacion::Importe("o") +
+    ") AS TOTAL"
     " FROM Operacion o WHERE o.cOperFlagAbierto = 1 AND o.cOperTipo = 2 AND o.cOperFlagAnula = 0"
     " AND o.cOperCodeAnula = 0";
 const char* const kLiquidacionesVoucher =
@@ -114,13 +115,17 @@ bool LeerProductos(QVector<FilaProductoCuadre>* filas) {
         "SELECT cProdCode, SUM(Cantidad) AS Cant, MAX(Catalogo) AS Catal, MAX(Descripcion) AS Descrip FROM ("
         " SELECT 1 AS Origen, d.cProdCode, SUM(d.nProdCant) AS Cantidad, MAX(p.cCodCatalogo) AS Catalogo,"
         " MAX(p.sProdDesc) AS Descripcion"
-        " FROM Operacion d JOIN " + p + " p ON d.cProdCode = p.cProdCode"
+        " FROM Operacion d JOIN " +
+        p +
+        " p ON d.cProdCode = p.cProdCode"
         " WHERE d.cProdCode <> 0 AND d.cOperFlagAbierto = 1 AND d.cOperFlagAnula = 0"
         " GROUP BY d.cProdCode"
         " UNION ALL"
         " SELECT 2, d.cProdCode, SUM(d.nProdCant), MAX(p.cCodCatalogo), MAX(p.sProdDesc)"
         " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
-        " JOIN " + p + " p ON d.cProdCode = p.cProdCode"
+        " JOIN " +
+        p +
+        " p ON d.cProdCode = p.cProdCode"
         " WHERE d.cProdCode <> 0 AND o.cOperFlagAbierto = 1 AND o.cOperCodeAnul = 0 AND o.cEstado = '1'"
         " AND o.cOperTipo IN (20, 21)"
         " GROUP BY d.cProdCode"
@@ -151,8 +156,7 @@ double ValorProducto(const QString& texto) {
     return ok ? RedondearComercial(v, 0) : 0.0;
 }
 
-QString FaltSobProductos(const QString& ingreso, const QString& inicial, const QString& salidas,
-                         const QString& final) {
+QString FaltSobProductos(const QString& ingreso, const QString& inicial, const QString& salidas, const QString& final) {
     const double v = ValorProducto(ingreso) + ValorProducto(inicial) - ValorProducto(salidas) - ValorProducto(final);
     return FormatoNumero(v, "###########0");
 }

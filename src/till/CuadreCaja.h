@@ -40,8 +40,7 @@ bool LeerProductos(QVector<FilaProductoCuadre>* filas);
 // rounded; empty or no number is 0.
 double ValorProducto(const QString& texto);
 // Ingreso + Inventario Inicial - Salidas - Inventario Final, as "###########0".
-QString FaltSobProductos(const QString& ingreso, const QString& inicial, const QString& salidas,
-                         const QString& final);
+QString FaltSobProductos(const QString& ingreso, const QString& inicial, const QString& salidas, const QString& final);
 
 // The visible set (set 0): with the advance-sale payments still open.
 // False when a query failed or the configuration row is missing (told);
@@ -84,9 +83,9 @@ QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const Q
                    const QString& sCorrelativo);
 
 enum class ResultadoGrabacion {
-    Grabado,        // the lines and the closing's state 5 are committed
-    NoEsCierre,     // the closing is not at its reconciliation step: nothing stored
-    Fallido,        // a statement failed: nothing stored (told)
+    Grabado,     // the lines and the closing's state 5 are committed
+    NoEsCierre,  // the closing is not at its reconciliation step: nothing stored
+    Fallido,     // a statement failed: nothing stored (told)
 };
 // Stores the reconciliation of a closing in one local transaction: its
 // number (highest dCuadreID plus one, read inside it), the twelve lines, the

@@ -14,8 +14,8 @@ namespace {
 bool EsSeparador(const QAction* a) { return a->isSeparator() || a->text() == "-"; }
 }  // namespace
 
-void ProcesoCaja(const QVector<QAction*>& mnuOperaciones_Hijo,
-                 const QVector<QAction*>& mnuMantenimiento_Hijo, bool bApertura) {
+void ProcesoCaja(const QVector<QAction*>& mnuOperaciones_Hijo, const QVector<QAction*>& mnuMantenimiento_Hijo,
+                 bool bApertura) {
     for (int i = 1; i < mnuOperaciones_Hijo.size(); ++i) {
         QAction* a = mnuOperaciones_Hijo[i];
         if (a && !EsSeparador(a)) a->setEnabled(bApertura);
@@ -32,12 +32,11 @@ void CapturaTipoCambio(QWidget* padre) {
     nTipoCambio = 0;
     Recordset rs;
     // The rate whose date falls on today (stored with or without a time).
-    if (objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            Sentencia(" SELECT nTipoCambMont FROM Tipo_Cambio WHERE " +
-                          Dialecto::SoloFecha(cnnLocal, "dTipoCambFech") + " = ?",
-                      {Hoy()}),
-            rs)) {
+    if (objDBAdmin.EjecutarConsulta(cnnLocal,
+                                    Sentencia(" SELECT nTipoCambMont FROM Tipo_Cambio WHERE " +
+                                                  Dialecto::SoloFecha(cnnLocal, "dTipoCambFech") + " = ?",
+                                              {Hoy()}),
+                                    rs)) {
         if (rs.RecordCount() == 1) {
             nTipoCambio = ValidaNulo(rs["nTipoCambMont"]).toDouble();
         } else {

@@ -11,8 +11,8 @@ class QWidget;
 // Mantenimiento array (1 to the last but one) that are not separators as
 // bApertura, and the last Mantenimiento item ("Iniciar Caja") as its
 // opposite. Entry 0 of each array is unused. Nothing else is touched.
-void ProcesoCaja(const QVector<QAction*>& mnuOperaciones_Hijo,
-                 const QVector<QAction*>& mnuMantenimiento_Hijo, bool bApertura);
+void ProcesoCaja(const QVector<QAction*>& mnuOperaciones_Hijo, const QVector<QAction*>& mnuMantenimiento_Hijo,
+                 bool bApertura);
 
 // Loads today's exchange rate into nTipoCambio. When today has none (or more
 // than one) it tells the cashier and opens the exchange-rate screen in new

@@ -125,8 +125,7 @@ void FrmApertura::cmdGrabar_Click() {
         MsgBox(kMensajeOperacionesAnteriores, Icono::Informacion, Botones::Aceptar, "Mensaje");
         if (principal) principal->HabilitarSincronizarDiaAnterior();
     }
-    if (r.bCerroParalelas)
-        MsgBox(kMensajeOperacionesAnteriores, Icono::Informacion, Botones::Aceptar, "Mensaje");
+    if (r.bCerroParalelas) MsgBox(kMensajeOperacionesAnteriores, Icono::Informacion, Botones::Aceptar, "Mensaje");
     close();
 }
 

@@ -1,9 +1,9 @@
 #include "till/MenuOperaciones.h"
 
+#include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "core/frmAutorizarOperacion.h"
-#include "core/Entorno.h"
 #include "reports/other/ExportacionX1.h"
 #include "till/CierreCaja.h"
 #include "till/VentanaCaja.h"
@@ -27,9 +27,7 @@ void mnuOperaciones_Hijo_Click(VentanaCaja& principal, int Index, const QString&
     case 4:
         if (nTipoCambio != 0) Pantallas::Abrir("frmCajaRegistradoraFull", principal.Ventana());
         break;
-    case 6:
-        ReporteXAutorizado(principal, sMotivo);
-        break;
+    case 6: ReporteXAutorizado(principal, sMotivo); break;
     case 7:
         principal.CerrarHabilitado() = false;
         Pantallas::Abrir("frmCuadre", principal.Ventana());

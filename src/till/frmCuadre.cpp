@@ -177,13 +177,12 @@ void frmCuadre::Inicio(int modo) {
     iModo = modo;
     InicializaControles();
     SeleccionarImpresora(sImpresora);
-    objListAdmin.InicializarLista(
-        lvwProductos,
-        {QString::fromUtf8("Cód."), QString::fromUtf8("Cód. Catalog."), "Producto", "Ingreso", "Inv.Inic.",
-         "Salidas", "Inv.Finl.", "FALT/SOB", ""},
-        {0.10, 0.14, 0.30, 0.10, 0.10, 0.10, 0.10, 0.20, 0},
-        {ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda, ColumnaDerecha, ColumnaDerecha, ColumnaDerecha,
-         ColumnaDerecha, ColumnaDerecha, 0});
+    objListAdmin.InicializarLista(lvwProductos,
+                                  {QString::fromUtf8("Cód."), QString::fromUtf8("Cód. Catalog."), "Producto", "Ingreso",
+                                   "Inv.Inic.", "Salidas", "Inv.Finl.", "FALT/SOB", ""},
+                                  {0.10, 0.14, 0.30, 0.10, 0.10, 0.10, 0.10, 0.20, 0},
+                                  {ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda, ColumnaDerecha, ColumnaDerecha,
+                                   ColumnaDerecha, ColumnaDerecha, ColumnaDerecha, 0});
     CuadreCaja();
     CuadreCajaZ1();
     CuadreCajaTotal();
@@ -208,9 +207,8 @@ void frmCuadre::LlenarListaProductos() {
     QVector<FilaProductoCuadre> filas;
     if (!CuadreCaja::LeerProductos(&filas)) return;
     for (const FilaProductoCuadre& f : filas) {
-        auto* item = new QTreeWidgetItem(lvwProductos, QStringList{f.cProdCode, f.sCatalogo, f.sDescripcion,
-                                                                   f.sIngreso, f.sInicial, f.sSalidas, f.sFinal,
-                                                                   f.sFaltSob});
+        auto* item = new QTreeWidgetItem(lvwProductos, QStringList{f.cProdCode, f.sCatalogo, f.sDescripcion, f.sIngreso,
+                                                                   f.sInicial, f.sSalidas, f.sFinal, f.sFaltSob});
         for (int c = 3; c <= 7; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
@@ -355,8 +353,7 @@ void frmCuadre::Imprimir() {
     if (!aCabecera.isEmpty() && aCabecera.last().isEmpty()) aCabecera.removeLast();
     const QString sCorrelativo1 = GenerarCorrelativoImpresion(1);
     SeleccionarImpresora(sImpresora);
-    ImprimirSegunRuta(
-        CuadreCaja::TextoCopia(aCabecera, ahora, CuadreCaja::LineasCopia(Juego(0), txtEntregado->text()),
-                               sCorrelativo1),
-        1, "Cuadre");
+    ImprimirSegunRuta(CuadreCaja::TextoCopia(aCabecera, ahora, CuadreCaja::LineasCopia(Juego(0), txtEntregado->text()),
+                                             sCorrelativo1),
+                      1, "Cuadre");
 }

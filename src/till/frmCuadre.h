@@ -59,8 +59,8 @@ public:
     QPushButton* cmdCuadraProductos;
     // Cash tab: index 0 the set shown, 1 the hidden set.
     QVector<QGroupBox*> fraCaja;
-    QVector<QLineEdit*> txtVoucher, txtVoucherDolares, txtPagos, txtapersoles, txtaperdolares, txtCash,
-        txtCashDolares, txtCashDRW, txtCashDRWDolares, txtCaja, txtCajaDolares, txtFALTSOB, txtFALTSOBDolares;
+    QVector<QLineEdit*> txtVoucher, txtVoucherDolares, txtPagos, txtapersoles, txtaperdolares, txtCash, txtCashDolares,
+        txtCashDRW, txtCashDRWDolares, txtCaja, txtCajaDolares, txtFALTSOB, txtFALTSOBDolares;
     QLineEdit* txtEntregado;
     QLabel* lblEntregado;
 

@@ -47,30 +47,30 @@
 #include <cmath>
 #include <cstdio>
 
+#include "DiaCajas.h"
+#include "EstacionMedicion.h"
+#include "ProcesoNuevo.h"
+#include "VentaFullPrueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
+#include "app/frmPrincipal.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
-#include "core/Grabacion.h"
-#include "app/frmPrincipal.h"
 #include "documents/AnulacionDocumento.h"
 #include "loyalty/ServicioPuntos.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
-#include "DiaCajas.h"
-#include "EstacionMedicion.h"
-#include "ProcesoNuevo.h"
-#include "VentaFullPrueba.h"
 #include "till/CierreCaja.h"
 
 namespace {
@@ -152,7 +152,8 @@ using Carga::kProductos;
 // 5.00), its own boleta series, products, its copy of the card customers.
 bool Poblar(const QString& sCajaEstacion, int tarjetas) {
     TransaccionLocal t;
-    bool ok = t.Abierta() && Ejecutar(Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', PuertoPrinter = ?, "
+    bool ok = t.Abierta() &&
+              Ejecutar(Sentencia("UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', PuertoPrinter = ?, "
                                  "cCodiTurno = '01', cOperId = 0, cOperIdP = 0",
                                  {QDir(g_carpeta).filePath("principal.prn")})) &&
               Ejecutar("INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')") &&
@@ -161,13 +162,15 @@ bool Poblar(const QString& sCajaEstacion, int tarjetas) {
                                  "cUserDesc, dUltAct, observacion) VALUES ('02', 0, 0, ?, '', '2026-12-01', '')",
                                  {"B" + sCajaEstacion}));
     for (int p = 1; ok && p <= kProductos; ++p)
-        ok = Ejecutar(Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-                                "nActivo, cFlagServicio) VALUES ('01', ?, ?, ?, 1, 1, 0)",
-                                {10 + p, QString("PRODUCTO %1").arg(p), 1.5 * p}));
+        ok =
+            Ejecutar(Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                               "nActivo, cFlagServicio) VALUES ('01', ?, ?, ?, 1, 1, 0)",
+                               {10 + p, QString("PRODUCTO %1").arg(p), 1.5 * p}));
     for (int c = 1; ok && c <= tarjetas; ++c)
-        ok = Ejecutar(Sentencia("INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, "
-                                "cSincroFlag) VALUES (?, 1, 'CLIENTE', ?, 0, 1)",
-                                {c, QString::number(c)}));
+        ok =
+            Ejecutar(Sentencia("INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, "
+                               "cSincroFlag) VALUES (?, 1, 'CLIENTE', ?, 0, 1)",
+                               {c, QString::number(c)}));
     return ok && t.Confirmar();
 }
 
@@ -205,9 +208,12 @@ bool VentaRapidaDelDia(QRandomGenerator& azar, bool conTarjeta) {
     PagoVentaRapida pago;
     const int cliente = Cliente(azar);
     // The last line's quantity is typed in the quantity box.
-    PantallaVentaRapida pantalla{"", QString::number(v.aDetalle.last().nCantidad),
+    PantallaVentaRapida pantalla{"",
+                                 QString::number(v.aDetalle.last().nCantidad),
                                  conTarjeta ? Carga::Tarjeta(cliente) : QString(),
-                                 conTarjeta ? "1" : "", "", conTarjeta ? 1 : -1,
+                                 conTarjeta ? "1" : "",
+                                 "",
+                                 conTarjeta ? 1 : -1,
                                  conTarjeta ? "CLIENTE " + QString::number(cliente) : QString()};
     GrabacionVentaRapida g(v, pantalla, pago);
     if (!g.Grabar()) return false;
@@ -274,8 +280,8 @@ bool AnulacionDelDia() {
 
 // Product lines of an advance-sale grid, with its totals; the amount they
 // come to.
-double LineasVentaFutura(QRandomGenerator& azar, GrillaVentaFutura& grilla, ModeloGrillaVentaFutura& filas,
-                         int lineas, int cantidadMaxima) {
+double LineasVentaFutura(QRandomGenerator& azar, GrillaVentaFutura& grilla, ModeloGrillaVentaFutura& filas, int lineas,
+                         int cantidadMaxima) {
     double total = 0;
     for (int i = 0; i < lineas; ++i) {
         const int p = 1 + azar.bounded(kProductos);
@@ -398,8 +404,7 @@ bool LiquidacionDelDia() {
         p.operaciones << ops[0].toString();
         montos << QString::number(ops[1].toDouble(), 'f', 2);
     }
-    const TotalesLiquidacion t =
-        CalcularTotalesLiquidacion({QString::number(pagado, 'f', 2)}, montos, nTipoCambio);
+    const TotalesLiquidacion t = CalcularTotalesLiquidacion({QString::number(pagado, 'f', 2)}, montos, nTipoCambio);
     p.sTipoDocTexto = ValidaNulo(v["TipoDoc"]) == "01" ? "FADE" : "BADE";
     p.txtTXL = QString::number(codigo);
     p.facturas = {p.txtTXL};
@@ -483,16 +488,17 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform's notes (window sizes, runtime folder) say
     // nothing of the day.
-    static const QtMessageHandler previo = qInstallMessageHandler(
-        [](QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
-            if (!texto.contains(QLatin1String("propagateSizeHints")) && !texto.contains(QLatin1String("XDG_RUNTIME_DIR")))
-                previo(tipo, contexto, texto);
-        });
+    static const QtMessageHandler previo = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext& contexto,
+                                                                     const QString& texto) {
+        if (!texto.contains(QLatin1String("propagateSizeHints")) && !texto.contains(QLatin1String("XDG_RUNTIME_DIR")))
+            previo(tipo, contexto, texto);
+    });
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 11) {
-        std::fprintf(stderr, "uso: estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS PAGOS "
-                             "TARJETAS PAUSA\n");
+        std::fprintf(stderr,
+                     "uso: estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS PAGOS "
+                     "TARJETAS PAUSA\n");
         return 2;
     }
     const int pagos = qBound(0, a[8].toInt(), 90);
@@ -513,7 +519,8 @@ int main(int argc, char** argv) {
     Impresoras::UsarPausa([](int) {});
     // The synchronisation window's lines are what the cashier reads of it.
     Sincronizacion::UsarAlTerminar([](frmUpdt& w, bool) {
-        for (int i = 0; i < w.lstLog->count(); ++i) Anexar("mensajes", Carga::kLineaVentana + w.lstLog->item(i)->text());
+        for (int i = 0; i < w.lstLog->count(); ++i)
+            Anexar("mensajes", Carga::kLineaVentana + w.lstLog->item(i)->text());
     });
 
     const QString base = QDir(g_carpeta).filePath("VelqaPos.db");

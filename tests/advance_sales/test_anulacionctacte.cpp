@@ -7,8 +7,8 @@
 // void, finished once; the void killed after each of its writes.
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -21,8 +21,8 @@
 #include "advance_sales/AnulacionCtaCte.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/RegistroVentaFutura.h"
-#include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
+#include "advance_sales/frmCajaFacturacionPagos.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
 #include "core/frmAutorizarOperacion.h"
@@ -52,23 +52,27 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
                "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES ('supervisora', ?, '1', 1)",
                {Contrasena::Hash("s1")});
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (1, ?)", {QString("12345") + QString(45, 'X')});
-    const QString venta = "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cClienteCode, IdLocal, DscCliente, "
-                          "cCodMoneda, TotVta, TotVtaUSD, fechaemision) VALUES (?, ?, '005', ?, '00000123', 1, "
-                          "'COLEGIO SAN JOSE', 'N', ?, ?, ?)";
+    const QString venta =
+        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cClienteCode, IdLocal, DscCliente, "
+        "cCodMoneda, TotVta, TotVtaUSD, fechaemision) VALUES (?, ?, '005', ?, '00000123', 1, "
+        "'COLEGIO SAN JOSE', 'N', ?, ?, ?)";
     const QDateTime emision(QDate(2026, 12, 1), QTime(9, 0));
     EjecutarCentral(e, venta, {1, "01", "000001", 100.0, 28.57, emision});
     EjecutarCentral(e, venta, {2, "02", "000002", 10.0, 2.86, emision});
-    const QString pago = "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
-                         "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, cCodCaja, cCodOperLocal) "
-                         "VALUES ('PA1', ?, ?, '005', ?, 1, '01', '20261205', ?, 'N', 3.5, 123, 1, '05', ?)";
+    const QString pago =
+        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+        "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, cCodCaja, cCodOperLocal) "
+        "VALUES ('PA1', ?, ?, '005', ?, 1, '01', '20261205', ?, 'N', 3.5, 123, 1, '05', ?)";
     EjecutarCentral(e, pago, {"000045", "01", "000001", 40.0, 1});
     EjecutarCentral(e, pago, {"040000", "02", "000002", 10.0, 2});
-    const QString op = "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nMontoSoles, cEstado, cCajaCodi, "
-                       "cFlagSincronizacion, cOperCodeRela, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnul, "
-                       "cOperFlagAbierto) VALUES (?, 22, '05/12/2026 10:00', ?, '1', '05', '1', 0, 'PA1', ?, '12', 0, 1)";
+    const QString op =
+        "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nMontoSoles, cEstado, cCajaCodi, "
+        "cFlagSincronizacion, cOperCodeRela, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnul, "
+        "cOperFlagAbierto) VALUES (?, 22, '05/12/2026 10:00', ?, '1', '05', '1', 0, 'PA1', ?, '12', 0, 1)";
     e.Ejecutar(cnnLocal, op, {7, 40.0, 45});
     e.Ejecutar(cnnLocal, op, {9, 10.0, 40000});
-    const QString linea = "INSERT INTO Operacion (cOperCode, cProdCode, cDocTipo, cOperFlagAbierto) VALUES (7, 0, ?, 1)";
+    const QString linea =
+        "INSERT INTO Operacion (cOperCode, cProdCode, cDocTipo, cOperFlagAbierto) VALUES (7, 0, ?, 1)";
     e.Ejecutar(cnnLocal, linea, {"14"});
     e.Ejecutar(cnnLocal, linea, {"01"});
     return true;
@@ -86,10 +90,12 @@ void Autorizar(const QString& usuario, const QString& clave) {
 }
 
 QString Locales(EstacionPrueba& e) {
-    return e.Columna(cnnLocal, "SELECT cOperCode || '|' || cOperTipo || '|' || COALESCE(sGlosa, '') || '|' || cEstado "
-                               "|| '|' || COALESCE(cOperCodeAnul, '') || '|' || COALESCE(cCajaCodi, '') || '|' || "
-                               "COALESCE(cTurnoCodi, '') || '|' || COALESCE(cUserDesc, '') FROM OperacionParalela "
-                               "ORDER BY cOperCode")
+    return e
+        .Columna(cnnLocal,
+                 "SELECT cOperCode || '|' || cOperTipo || '|' || COALESCE(sGlosa, '') || '|' || cEstado "
+                 "|| '|' || COALESCE(cOperCodeAnul, '') || '|' || COALESCE(cCajaCodi, '') || '|' || "
+                 "COALESCE(cTurnoCodi, '') || '|' || COALESCE(cUserDesc, '') FROM OperacionParalela "
+                 "ORDER BY cOperCode")
         .join(";");
 }
 
@@ -134,8 +140,10 @@ private slots:
         }
         QVERIFY(!Central(e, "SELECT FechaAnulacion FROM Pagos WHERE NroDocPago = '000045'").isNull());
         QVERIFY(Central(e, "SELECT FechaAnulacion FROM Pagos WHERE NroDocPago = '040000'").isNull());
-        QCOMPARE(Central(e, "SELECT cCodCaja || '|' || TipoDoc || '|' || cSerieDoc || '|' || NroDoc || '|' || "
-                            "cSupervisor FROM AnulacionCtaCte").toString(),
+        QCOMPARE(Central(e,
+                         "SELECT cCodCaja || '|' || TipoDoc || '|' || cSerieDoc || '|' || NroDoc || '|' || "
+                         "cSupervisor FROM AnulacionCtaCte")
+                     .toString(),
                  QString("05|PA|PA1|000045|supervisora"));
         QCOMPARE(e.mensajes.Textos().filter("Esta seguro").size(), 2);
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("Se anuló el documento!"));
@@ -147,15 +155,15 @@ private slots:
         QVERIFY2(l.size() > 20, qPrintable(ticket));
         QCOMPARE(l.value(0), QString("\x1B@"));
         QCOMPARE(l.value(1), QString(45, 'X'));  // longer than 40: its first characters lost
-        QCOMPARE(l.mid(2, 7), (QStringList{"", QString(13, ' ') + "12/12/2026 (sáb)",
-                                           QString(10, ' ') + "TRANSACCION ANULADA",
-                                           QString(13, ' ') + "05/12/2026 (sáb)", QString(18, ' ') + "PADE",
-                                           QString(39, '-'), ""}));
+        QCOMPARE(l.mid(2, 7),
+                 (QStringList{"", QString(13, ' ') + "12/12/2026 (sáb)", QString(10, ' ') + "TRANSACCION ANULADA",
+                              QString(13, ' ') + "05/12/2026 (sáb)", QString(18, ' ') + "PADE", QString(39, '-'), ""}));
         QCOMPARE(l.value(9), QString("CASH/TL  S/.") + QString(20, ' ') + "*40.00");
         QCOMPARE(l.value(10), QString("   ITEM  ") + QString(24, ' ') + "*1.00");
         QCOMPARE(l.value(12), QString("          Documento:PA1-0000045"));
-        QVERIFY(ticket.contains("\r\n cajero 10:30 \r\nSupervisor: supervisor \r\nCAJA: 05   TURNO: 1\r\n"
-                                "Correlativo: 000001"));
+        QVERIFY(
+            ticket.contains("\r\n cajero 10:30 \r\nSupervisor: supervisor \r\nCAJA: 05   TURNO: 1\r\n"
+                            "Correlativo: 000001"));
 
         // Above 32767, on a printer whose cut flag prints nothing.
         nFlagCortaPapel = 2;
@@ -202,8 +210,7 @@ private slots:
             QTest::keyClicks(w.txtNumero, numero);
             w.cmdCargar->click();
         };
-        const QString pagos =
-            "El documento seleccionado no se puede anular por presentar Pagos asociados sin anular.";
+        const QString pagos = "El documento seleccionado no se puede anular por presentar Pagos asociados sin anular.";
         const QString notas =
             "El documento seleccionado no se puede anular por presentar Notas de Consumo asociadas sin anular.";
         {
@@ -218,9 +225,10 @@ private slots:
         EjecutarCentral(e, "UPDATE Pagos SET FechaAnulacion = ? WHERE NroDocPago = '000045'",
                         {QDateTime(QDate(2026, 12, 6), QTime(8, 0))});
         // A note of this station not sent yet.
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo, sGlosa, cEstado, cOperCodeRela, "
-                             "cDocTipo, cOperCodeAnul, cFlagSincronizacion) "
-                             "VALUES (20, 21, 'REF. SIST. LOGISTICA', '1', 1, '11', 0, '0')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalela (cOperCode, cOperTipo, sGlosa, cEstado, cOperCodeRela, "
+                   "cDocTipo, cOperCodeAnul, cFlagSincronizacion) "
+                   "VALUES (20, 21, 'REF. SIST. LOGISTICA', '1', 1, '11', 0, '0')");
         {
             frmAnularTransaccionCtaCte w;
             cargar(w, "1");
@@ -228,9 +236,10 @@ private slots:
         }
         // Sent: the head office's copy, recorded at another station, counts.
         e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode = 20");
-        EjecutarCentral(e, "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cOperTipo, sGlosa, cEstado, "
-                           "cOperCodeRela, cDocTipo, cOperCodeAnul) "
-                           "VALUES ('07', 3, 21, 'REF. SIST. LOGISTICA', '2', 1, '11', 0)");
+        EjecutarCentral(e,
+                        "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cOperTipo, sGlosa, cEstado, "
+                        "cOperCodeRela, cDocTipo, cOperCodeAnul) "
+                        "VALUES ('07', 3, 21, 'REF. SIST. LOGISTICA', '2', 1, '11', 0)");
         {
             frmAnularTransaccionCtaCte w;
             cargar(w, "1");
@@ -322,8 +331,9 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        e.Ejecutar(cnnLocal, "CREATE TRIGGER falla_extorno BEFORE INSERT ON OperacionParalela "
-                             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER falla_extorno BEFORE INSERT ON OperacionParalela "
+                   "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         AnulacionCtaCte::Documento doc;
         QCOMPARE(AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::PADE, "PA1", "45", doc),
                  AnulacionCtaCte::Carga::Cargado);
@@ -341,8 +351,10 @@ private slots:
         QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
         QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE sGlosa = 'ANULACION'").toInt(), 1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado || '|' || cOperCodeAnul FROM OperacionParalela "
-                                   "WHERE cOperCode = 7").toString(),
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT cEstado || '|' || cOperCodeAnul FROM OperacionParalela "
+                         "WHERE cOperCode = 7")
+                     .toString(),
                  QString("0|10"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 1);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM AnulacionCtaCte").toInt(), 1);
@@ -354,8 +366,7 @@ private slots:
                  AnulacionCtaCte::Carga::Cargado);
         EjecutarCentral(e, "UPDATE Pagos SET FechaAnulacion = ? WHERE NroDocPago = '040000'",
                         {QDateTime(QDate(2026, 12, 6), QTime(8, 0))});
-        QCOMPARE(AnulacionCtaCte::Anular(otro, "supervisora").resultado,
-                 GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(AnulacionCtaCte::Anular(otro, "supervisora").resultado, GrabacionCentralLocal::Resultado::NoGrabado);
         QVERIFY(e.mensajes.Ultimo().endsWith("El documento seleccionado ya se encuentra anulado"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 9").toString(),
                  QString("1"));
@@ -407,12 +418,12 @@ private slots:
                 AnulacionCtaCte::RegistrarEnvioAnulacionCtaCte();
                 GrabacionCentralLocal::CompletarPendientes(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
-                const bool anulado = !Central(*e, "SELECT FechaAnulacion FROM Pagos WHERE NroDocPago = '000045'")
-                                          .isNull();
+                const bool anulado =
+                    !Central(*e, "SELECT FechaAnulacion FROM Pagos WHERE NroDocPago = '000045'").isNull();
                 QCOMPARE(Central(*e, "SELECT COUNT(*) FROM AnulacionCtaCte").toInt(), anulado ? 1 : 0);
-                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE sGlosa = 'ANULACION'")
-                             .toInt(),
-                         anulado ? 1 : 0);
+                QCOMPARE(
+                    e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE sGlosa = 'ANULACION'").toInt(),
+                    anulado ? 1 : 0);
                 QCOMPARE(e->Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 7").toString(),
                          QString(anulado ? "0" : "1"));
                 QVERIFY(QString::fromLatin1(Leer(Puerto(*e))).count("Documento:PA1-0000045") <= (anulado ? 1 : 0));

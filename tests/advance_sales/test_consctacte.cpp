@@ -23,9 +23,10 @@ namespace {
 bool Preparar(EstacionPrueba& e, Motor motor) {
     if (!e.CrearCentrales(motor)) return false;
     EjecutarCentral(e, "INSERT INTO TipoCredito VALUES ('01', '30 DIAS')");
-    const QString venta = "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cClienteCode, IdLocal, DscCliente, "
-                          "cCodMoneda, TotVta, TotVtaUSD, cCodTipoCredito, fechaemision, FechaAnulacion) "
-                          "VALUES (?, '01', '005', ?, ?, ?, ?, ?, ?, ?, '01', ?, ?)";
+    const QString venta =
+        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cClienteCode, IdLocal, DscCliente, "
+        "cCodMoneda, TotVta, TotVtaUSD, cCodTipoCredito, fechaemision, FechaAnulacion) "
+        "VALUES (?, '01', '005', ?, ?, ?, ?, ?, ?, ?, '01', ?, ?)";
     const QVariant vigente(QMetaType::fromType<QDateTime>());
     const QDateTime anulada(QDate(2026, 12, 9), QTime(9, 0));
     auto dia = [](int d) { return QDateTime(QDate(2026, 12, d), QTime(9, 0)); };
@@ -34,9 +35,10 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     EjecutarCentral(e, venta, {3, "000003", "00000456", 2, "BETO RUIZ", "E", 350.0, 100.0, dia(3), vigente});
     EjecutarCentral(e, venta, {4, "000004", "00000789", 1, "CARLA DIAZ", "N", 70.0, 20.0, dia(4), anulada});
     EjecutarCentral(e, venta, {5, "000005", "00000321", 1, "MARIANA LOPEZ", "N", 30.0, 8.57, dia(5), vigente});
-    const QString pago = "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
-                         "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, FechaAnulacion) "
-                         "VALUES (?, ?, '01', '005', ?, 1, '01', ?, ?, ?, ?, ?, ?, ?)";
+    const QString pago =
+        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+        "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, FechaAnulacion) "
+        "VALUES (?, ?, '01', '005', ?, 1, '01', ?, ?, ?, ?, ?, ?, ?)";
     EjecutarCentral(e, pago, {"PA1", "000001", "000001", "20261205", 40.0, "N", 3.5, 123, 1, vigente});
     EjecutarCentral(e, pago, {"PA1", "000002", "000001", "20261206", 10.0, "N", 3.5, 123, 1, anulada});
     EjecutarCentral(e, pago, {"PA1", "000003", "000002", "20261205", 50.0, "N", 3.5, 456, 2, vigente});
@@ -94,7 +96,7 @@ private slots:
         QCOMPARE(m->rowCount(ana), 1);
         const QModelIndex factura = m->index(0, 0, ana);
         QCOMPARE(Fila(m, factura, 8, 19), (QStringList{"005", "000001", "00000123", "1", "100.00", "28.57", "Soles",
-                                                        "30 DIAS", "01/12/2026", "40.00", "11.43", "Pendiente"}));
+                                                       "30 DIAS", "01/12/2026", "40.00", "11.43", "Pendiente"}));
         QCOMPARE(m->index(0, ModeloCtaCte::kEstado, ana).data(Qt::BackgroundRole).value<QColor>(),
                  QColor(0xFF, 0xFF, 0x00));
         QCOMPARE(m->index(0, 12, ana).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0xC0));

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <QTimer>
+#include <QTreeWidget>
 #include "DialogoModal.h"
 #include "Prueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
@@ -25,15 +27,13 @@
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
+#include "app/RegistroPantallas.h"
+#include "app/frmPrincipal.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
-#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
-#include "app/frmPrincipal.h"
-#include "search/frmBusquedaArticulos.h"
-#include <QTreeWidget>
-#include <QTimer>
 #include "registers/quick/Numeracion.h"
+#include "search/frmBusquedaArticulos.h"
 
 namespace {
 
@@ -63,8 +63,10 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
         const char* catalogo;
         double precio;
         int servicio, detraccion;
-    } productos[] = {{1, "GASEOSA", "1.1.11", 5, 0, 0}, {2, "BUS ESCOLAR", "2.2.22", 700, 0, 1},
-                     {3, "CUMPLEANOS", "3.3.33", 128, 1, 0}, {4, "CARAMELO", "4.4.44", 0.10, 0, 0}};
+    } productos[] = {{1, "GASEOSA", "1.1.11", 5, 0, 0},
+                     {2, "BUS ESCOLAR", "2.2.22", 700, 0, 1},
+                     {3, "CUMPLEANOS", "3.3.33", 128, 1, 0},
+                     {4, "CARAMELO", "4.4.44", 0.10, 0, 0}};
     for (const auto& p : productos)
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
@@ -133,11 +135,13 @@ struct Factura {
 
 // The whole state a failed recording must leave as it found it.
 QStringList Estado(EstacionPrueba& e) {
-    return {Central(e, "SELECT COUNT(*) FROM Venta01").toString(), Central(e, "SELECT COUNT(*) FROM Venta02").toString(),
-            Central(e, "SELECT COUNT(*) FROM Detraccion").toString(),
-            e.Columna(cnnLocal, "SELECT cTipoDoc || ':' || nDocCodigo || ':' || cSerieDoc FROM Config_Documento").join(","),
-            e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toString(),
-            e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toString()};
+    return {
+        Central(e, "SELECT COUNT(*) FROM Venta01").toString(),
+        Central(e, "SELECT COUNT(*) FROM Venta02").toString(),
+        Central(e, "SELECT COUNT(*) FROM Detraccion").toString(),
+        e.Columna(cnnLocal, "SELECT cTipoDoc || ':' || nDocCodigo || ':' || cSerieDoc FROM Config_Documento").join(","),
+        e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toString(),
+        e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toString()};
 }
 
 // Another station's connection to the head office, on a thread of its own.
@@ -299,8 +303,9 @@ private slots:
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
                    "observacion) VALUES ('02', 0, 6, '005', '', '2026-12-01', '')");
-        EjecutarCentral(e, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta) "
-                           "VALUES (90, '01', 'F09', 'F-0007', '09', 10)");
+        EjecutarCentral(e,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta) "
+                        "VALUES (90, '01', 'F09', 'F-0007', '09', 10)");
         Factura f(tipo, 1);
         f.Linea(1, "GASEOSA", 1, 0).Linea(2, "BUS ESCOLAR", 1, precio);
         GrabacionFacturaVentaFutura g(f.p);
@@ -308,8 +313,9 @@ private slots:
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(Central(e, "SELECT NroDoc FROM Venta01 WHERE cCodCaja = '05'").toString(), QString("000007"));
         QCOMPARE(Central(e, "SELECT cCodMoneda FROM Venta01 WHERE cCodCaja = '05'").toString(), QString("E"));
-        const QVariant fila = Central(e, "SELECT Estado || ':' || CAST(MontoDetracc AS VARCHAR(20)) || ':' || "
-                                         "CAST(PorcDetracc AS VARCHAR(20)) FROM Detraccion WHERE NroDoc = '000007'");
+        const QVariant fila = Central(e,
+                                      "SELECT Estado || ':' || CAST(MontoDetracc AS VARCHAR(20)) || ':' || "
+                                      "CAST(PorcDetracc AS VARCHAR(20)) FROM Detraccion WHERE NroDoc = '000007'");
         QString leida = fila.toString();
         // Trailing zeros of the engine's decimals aside.
         leida.replace(QRegularExpression("0+(?=:|$)"), "");
@@ -355,7 +361,10 @@ private slots:
         f.Linea(1, "GASEOSA", 2, 5, -5);
         int preguntas = 0;
         GrabacionFacturaVentaFutura negada(f.p);
-        negada.Autorizar = [&](QString&) { ++preguntas; return false; };
+        negada.Autorizar = [&](QString&) {
+            ++preguntas;
+            return false;
+        };
         QVERIFY(!negada.Grabar());
         QCOMPARE(Estado(e), antes);
         QVERIFY(Leer(Puerto(e)).isEmpty());
@@ -371,7 +380,10 @@ private slots:
         Factura sin(1, 0);
         sin.Linea(1, "GASEOSA", 2, 5);
         GrabacionFacturaVentaFutura libre(sin.p);
-        libre.Autorizar = [&](QString&) { ++preguntas; return false; };
+        libre.Autorizar = [&](QString&) {
+            ++preguntas;
+            return false;
+        };
         QVERIFY(libre.Grabar());
         QVERIFY(!libre.sTexto.contains("SUPERVISOR"));
         QCOMPARE(preguntas, 2);
@@ -419,8 +431,8 @@ private slots:
                                                       "intentarlo."))});
         QVERIFY(Leer(Puerto(e)).isEmpty());
         // With the fault gone the same tab is stored with the same number.
-        EjecutarCentral(e, motor == Motor::SQLite ? "DROP TRIGGER falla_item3"
-                                                  : "ALTER TABLE Venta02 DROP CONSTRAINT sin_item3");
+        EjecutarCentral(
+            e, motor == Motor::SQLite ? "DROP TRIGGER falla_item3" : "ALTER TABLE Venta02 DROP CONSTRAINT sin_item3");
         GrabacionFacturaVentaFutura otra(f.p);
         QVERIFY(otra.Grabar());
         QCOMPARE(Central(e, "SELECT NroDoc FROM Venta01").toString(), QString("000001"));
@@ -485,8 +497,9 @@ private slots:
                     QSqlQuery q(db);
                     q.exec(db.driverName() == "QSQLITE" ? "BEGIN IMMEDIATE" : "BEGIN");
                     if (db.driverName() != "QSQLITE") q.exec("LOCK TABLE Venta01 IN SHARE ROW EXCLUSIVE MODE");
-                    q.exec("INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cCodOperLocal) "
-                           "VALUES (1, '02', '007', '000001', '07', 1)");
+                    q.exec(
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cCodOperLocal) "
+                        "VALUES (1, '02', '007', '000001', '07', 1)");
                     enCurso.release();
                     QThread::msleep(700);
                     q.exec("COMMIT");
@@ -585,8 +598,9 @@ private slots:
             e.mensajes.respuestas.enqueue(Respuesta::No);
             QTest::keyClick(&f, Qt::Key_Escape);
             QVERIFY2(f.isVisible(), c.caso);
-            QCOMPARE(e.mensajes.Textos(),
-                     QStringList{QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?")});
+            QCOMPARE(
+                e.mensajes.Textos(),
+                QStringList{QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?")});
             e.mensajes.respuestas.enqueue(Respuesta::Si);
             f.cmdSalir->click();
             QVERIFY2(!f.isVisible(), c.caso);

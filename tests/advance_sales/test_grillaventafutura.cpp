@@ -29,8 +29,8 @@ void Producto(EstacionPrueba& e, int codigo, const QString& catalogo, double pre
     e.Ejecutar(cnnLocal,
                "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
                "nActivo, cFlagCanje, nPuntos, cFlagServicio, cCodCatalogo) VALUES ('01', ?, ?, ?, ?, ?, ?, ?, 5, ?, ?)",
-               {codigo, "PRODUCTO " + QString::number(codigo), "PROD" + QString::number(codigo), precio, estado,
-                activo, canje, servicio, catalogo});
+               {codigo, "PRODUCTO " + QString::number(codigo), "PROD" + QString::number(codigo), precio, estado, activo,
+                canje, servicio, catalogo});
 }
 
 }  // namespace
@@ -56,22 +56,62 @@ private slots:
         QTest::addColumn<QString>("subtotal");
         QTest::addColumn<QString>("serv");
         QTest::addColumn<QString>("igv");
-        QTest::newRow("servicio SI") << QVariant("1.00") << "128.00" << "-" << "0.00" << "SI" << "128.00" << "10.00"
+        QTest::newRow("servicio SI") << QVariant("1.00") << "128.00"
+                                     << "-"
+                                     << "0.00"
+                                     << "SI"
+                                     << "128.00"
+                                     << "10.00"
                                      << "18.00";
-        QTest::newRow("servicio NO") << QVariant("1.00") << "128.00" << "-" << "0.00" << "NO" << "128.00" << "0.00"
+        QTest::newRow("servicio NO") << QVariant("1.00") << "128.00"
+                                     << "-"
+                                     << "0.00"
+                                     << "NO"
+                                     << "128.00"
+                                     << "0.00"
                                      << "19.53";
-        QTest::newRow("recargo") << QVariant("2.00") << "5.00" << "+" << "10.00" << "NO" << "11.00" << "0.00"
+        QTest::newRow("recargo") << QVariant("2.00") << "5.00"
+                                 << "+"
+                                 << "10.00"
+                                 << "NO"
+                                 << "11.00"
+                                 << "0.00"
                                  << "1.68";
-        QTest::newRow("descuento") << QVariant("2.00") << "5.00" << "-" << "10.00" << "NO" << "9.00" << "0.00"
+        QTest::newRow("descuento") << QVariant("2.00") << "5.00"
+                                   << "-"
+                                   << "10.00"
+                                   << "NO"
+                                   << "9.00"
+                                   << "0.00"
                                    << "1.37";
-        QTest::newRow("signo vacio descuenta") << QVariant("2.00") << "5.00" << "" << "10.00" << "NO" << "9.00"
-                                               << "0.00" << "1.37";
-        QTest::newRow("cantidad nunca puesta vale 1") << QVariant() << "7.00" << "-" << "0.00" << "NO" << "7.00"
-                                                      << "0.00" << "1.07";
-        QTest::newRow("cantidad vacia vale 0") << QVariant(QString()) << "7.00" << "-" << "0.00" << "NO" << "0.00"
-                                               << "0.00" << "0.00";
-        QTest::newRow("separador de miles") << QVariant("1.00") << "1,250.00" << "-" << "0.00" << "NO"
-                                            << "1250.00" << "0.00" << "190.68";
+        QTest::newRow("signo vacio descuenta") << QVariant("2.00") << "5.00"
+                                               << ""
+                                               << "10.00"
+                                               << "NO"
+                                               << "9.00"
+                                               << "0.00"
+                                               << "1.37";
+        QTest::newRow("cantidad nunca puesta vale 1") << QVariant() << "7.00"
+                                                      << "-"
+                                                      << "0.00"
+                                                      << "NO"
+                                                      << "7.00"
+                                                      << "0.00"
+                                                      << "1.07";
+        QTest::newRow("cantidad vacia vale 0") << QVariant(QString()) << "7.00"
+                                               << "-"
+                                               << "0.00"
+                                               << "NO"
+                                               << "0.00"
+                                               << "0.00"
+                                               << "0.00";
+        QTest::newRow("separador de miles") << QVariant("1.00") << "1,250.00"
+                                            << "-"
+                                            << "0.00"
+                                            << "NO"
+                                            << "1250.00"
+                                            << "0.00"
+                                            << "190.68";
     }
     void totales() {
         QFETCH(QVariant, cantidad);
@@ -128,7 +168,8 @@ private slots:
             QString::fromUtf8("Cant.: se venden unidades enteras. Ingrese un número entero entre 1 y 9,999,999.");
         QTest::newRow("2.5") << int(colCantidad) << "2.5" << false << "1.00" << fraccion;
         QTest::newRow("3.5") << int(colCantidad) << "3.5" << false << "1.00" << fraccion;
-        QTest::newRow("3.00") << int(colCantidad) << "3.00" << true << "3.00" << "";
+        QTest::newRow("3.00") << int(colCantidad) << "3.00" << true << "3.00"
+                              << "";
         // Refused numbers: the column and its range (one bound for every
         // amount of a sale); a value that takes the line or the document
         // past it too.
@@ -141,19 +182,24 @@ private slots:
         QTest::newRow("cantidad enorme") << int(colCantidad) << "99,999,999,999" << false << "1.00" << cant;
         QTest::newRow("cantidad nan") << int(colCantidad) << "nan" << false << "1.00" << cant;
         QTest::newRow("cantidad que pasa el tope") << int(colCantidad) << "1000000" << false << "1.00"
-                                                   << QString::fromUtf8("Cant.: con ese valor el importe pasa de "
-                                                                        "9,999,999.99. Ingrese un valor menor.");
-        QTest::newRow("cantidad en el tope") << int(colCantidad) << "999999" << true << "999999.00" << "";
-        QTest::newRow("precio 0") << int(colPrecio) << "0" << true << "0.00" << "";
+                                                   << QString::fromUtf8(
+                                                          "Cant.: con ese valor el importe pasa de "
+                                                          "9,999,999.99. Ingrese un valor menor.");
+        QTest::newRow("cantidad en el tope") << int(colCantidad) << "999999" << true << "999999.00"
+                                             << "";
+        QTest::newRow("precio 0") << int(colPrecio) << "0" << true << "0.00"
+                                  << "";
         QTest::newRow("precio negativo") << int(colPrecio) << "-1" << false << "10.00" << precio;
         QTest::newRow("precio enorme") << int(colPrecio) << "99999999999" << false << "10.00" << precio;
         QTest::newRow("precio inf") << int(colPrecio) << "inf" << false << "10.00" << precio;
         QTest::newRow("subtotal enorme") << int(colSubTotal) << "1e20" << false << ""
                                          << QString::fromUtf8("SubTotal: ingrese un número entre 0.00 y 9,999,999.99.");
-        QTest::newRow("porcentaje 100") << int(colPorcentaje) << "100" << true << "100.00" << "";
+        QTest::newRow("porcentaje 100") << int(colPorcentaje) << "100" << true << "100.00"
+                                        << "";
         QTest::newRow("porcentaje 100.01") << int(colPorcentaje) << "100.01" << false << "0.00"
                                            << "Porcentaje Recargo/ Descuento incorrecto ";
-        QTest::newRow("signo raro") << int(colSigno) << "x" << true << "-" << "";
+        QTest::newRow("signo raro") << int(colSigno) << "x" << true << "-"
+                                    << "";
     }
     void celdas() {
         QFETCH(int, columna);

@@ -15,20 +15,20 @@
 #include "Caida.h"
 #include "DialogoModal.h"
 #include "Prueba.h"
-#include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/ConsultaCtaCte.h"
+#include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmDocumentosPendientesLQ.h"
+#include "core/CorrelativosImpresion.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
-#include "loyalty/ServicioPuntos.h"
-#include "core/CorrelativosImpresion.h"
 #include "core/Version.h"
+#include "loyalty/ServicioPuntos.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
                    "VALUES (?, ?, '10/12/2026 10:00', '00000123', 1, ?, ?, '05', ?, ?, ?, ?)",
                    {o.codigo, o.tipo, o.monto, o.estado, o.rela, o.tipo == 22 ? "PA1" : "NC1", o.numero,
                     o.tipo == 22 ? "12" : "11"});
-    e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (123, 1, 'SAN', 'JOSE')");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (123, 1, 'SAN', 'JOSE')");
     e.Ejecutar(cnnLocal, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (123, '00000123', 1)");
     for (const auto& p : {std::pair<int, const char*>{1, "GASEOSA"}, {2, "BUS"}, {3, "CUMPLEANOS"}})
         e.Ejecutar(cnnLocal,
@@ -99,15 +100,18 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
                    "nProdPrecUnit, nDscto) VALUES ('01', ?, ?, ?, ?, 0)",
                    {l.oper, l.prod, l.cant, l.precio});
     // Factura 005-000003 paid in full on account.
-    EjecutarCentral(e,
-                    "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
-                    "Monto, Moneda, nTipoCambio) VALUES ('PA1', '000001', '01', '005', '000003', 1, '01', 500, 'N', 3.5)");
+    EjecutarCentral(
+        e,
+        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+        "Monto, Moneda, nTipoCambio) VALUES ('PA1', '000001', '01', '005', '000003', 1, '01', 500, 'N', 3.5)");
     Conexion cli;
     if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
-    e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, cTranCode) "
-                    "VALUES (1, 0, 'PEREZ', 'JUAN', 1, 0, 1), (2, 1, 'ROJAS', 'ANA', 1, 0, 1)");
-    e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 0), "
-                    "(2, '00000002', 1, 1)");
+    e.Ejecutar(cli,
+               "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, cTranCode) "
+               "VALUES (1, 0, 'PEREZ', 'JUAN', 1, 0, 1), (2, 1, 'ROJAS', 'ANA', 1, 0, 1)");
+    e.Ejecutar(cli,
+               "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 0), "
+               "(2, '00000002', 1, 1)");
     objDBAdmin.CerrarBD(cli);
     nPuntImpo = 10;
     nPuntCant = 1;
@@ -169,12 +173,18 @@ private slots:
     void validacion_data() {
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("sin tipo") << "tipo" << "Ingrese el Tipo Documento";
-        QTest::newRow("caja vacia y lista vacia") << "vacio" << "Ingrese correctamente el nro documento";
-        QTest::newRow("lista vacia") << "lista" << "Debe ingresar 1 documento";
-        QTest::newRow("dos documentos") << "dos" << "Debe ingresar solo 1 documento";
-        QTest::newRow("caja cambiada") << "otra" << "Ingrese correctamente el nro documento";
-        QTest::newRow("ceros a la izquierda") << "0007" << "";
+        QTest::newRow("sin tipo") << "tipo"
+                                  << "Ingrese el Tipo Documento";
+        QTest::newRow("caja vacia y lista vacia") << "vacio"
+                                                  << "Ingrese correctamente el nro documento";
+        QTest::newRow("lista vacia") << "lista"
+                                     << "Debe ingresar 1 documento";
+        QTest::newRow("dos documentos") << "dos"
+                                        << "Debe ingresar solo 1 documento";
+        QTest::newRow("caja cambiada") << "otra"
+                                       << "Ingrese correctamente el nro documento";
+        QTest::newRow("ceros a la izquierda") << "0007"
+                                              << "";
     }
     void validacion() {
         QFETCH(QString, cambio);
@@ -257,8 +267,9 @@ private slots:
         v.txtSolesLQ = "0.00";
         v.dFecha = t.dFecha;
         const QString vacio = TextoTicketLiquidacion(v);
-        QVERIFY(vacio.contains("---------------------------------------\r\n"
-                               "---------------------------------------\r\n SUB/TOTL"));
+        QVERIFY(
+            vacio.contains("---------------------------------------\r\n"
+                           "---------------------------------------\r\n SUB/TOTL"));
         QVERIFY(vacio.contains(" TOT-PAGAR                        0.00\r\n\r\n\r\n\r\n         ("));
         QVERIFY(!vacio.contains("VUELTO"));
         QVERIFY(!vacio.contains("EFECTIVO"));
@@ -386,27 +397,31 @@ private slots:
         e.mensajes.Limpiar();
         e.mensajes.respuestas.enqueue(Respuesta::No);
         f.cmdGrabaLiq->click();
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("Hay un saldo a favor del cliente...¿Desea liquidar de todas maneras?")});
+        QCOMPARE(
+            e.mensajes.Textos(),
+            QStringList{QString::fromUtf8("Hay un saldo a favor del cliente...¿Desea liquidar de todas maneras?")});
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Confirmar"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 0);
 
         f.cmdGrabaLiq->click();  // Yes
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode || ':' || cOperTipo || ':' || cDocTipo || ':' || cEstado || ':' || "
-                                   "cOperCodeRela || ':' || cDocSerie || '-' || cDocCodigo || ':' || nTarjNumb || ':' || "
-                                   "nMontoSoles || ':' || nMontoDolares || ':' || nVueltoSoles || ':' || nEfectivoSoles "
-                                   "|| ':' || nMoneda || ':' || cFlagSincronizacion FROM OperacionParalela "
-                                   "WHERE cOperTipo = 24")
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT cOperCode || ':' || cOperTipo || ':' || cDocTipo || ':' || cEstado || ':' || "
+                         "cOperCodeRela || ':' || cDocSerie || '-' || cDocCodigo || ':' || nTarjNumb || ':' || "
+                         "nMontoSoles || ':' || nMontoDolares || ':' || nVueltoSoles || ':' || nEfectivoSoles "
+                         "|| ':' || nMoneda || ':' || cFlagSincronizacion FROM OperacionParalela "
+                         "WHERE cOperTipo = 24")
                      .toString(),
                  QString("47:24:14:2:7:LQ1-1:00000001:300.0:-57.14:200.0:0.0:0:0"));
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '=' || cEstado FROM OperacionParalela "
-                                     "WHERE cOperCode BETWEEN 41 AND 46 ORDER BY cOperCode"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cOperCode || '=' || cEstado FROM OperacionParalela "
+                           "WHERE cOperCode BETWEEN 41 AND 46 ORDER BY cOperCode"),
                  (QStringList{"41=2", "42=2", "43=0", "44=2", "45=1", "46=1"}));
         // No cash taken, 200.00 handed back: the cash row records it.
         QCOMPARE(e.Columna(cnnLocal, "SELECT nMontoSoles || ':' || nProdPrecUnit FROM Operacion"),
                  QStringList{"0.0:-200.0"});
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || ':' || nDocCodigo || ':' || cOperCode || ':' || cUserDesc "
-                                   "FROM Config_Documento WHERE cTipoDoc = '14'")
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT cSerieDoc || ':' || nDocCodigo || ':' || cOperCode || ':' || cUserDesc "
+                         "FROM Config_Documento WHERE cTipoDoc = '14'")
                      .toString(),
                  QString("LQ1:1:47:cajero"));
         QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), 1);
@@ -419,14 +434,17 @@ private slots:
         const QString papel = QString::fromLatin1(Leer(Alterna(e)));
         QCOMPARE(papel.count("TK NRO: LQ1-000001 NS:ALT0002"), 1);
         QVERIFY(papel.contains("\r\n                 LIQPAD\r\n"));
-        QVERIFY(papel.contains("TX41\r\nGASEOSA             2  50.00    100.00\r\n"
-                               "BUS                 1 100.00    100.00\r\n\r AV./ITEM"));
-        QVERIFY(papel.contains("TX42\r\nCUMPLEANOS          1  60.00     60.00\r\n"
-                               "9                   1  40.00     40.00\r\n"));
-        QVERIFY(papel.contains(" SUB/TOTL                       300.00\r\n"
-                               " FADE/BADE                      500.00\r\n"
-                               " TOT-PAGAR                     -200.00\r\n"
-                               " VUELTO(S/)                     200.00\r\n"));
+        QVERIFY(
+            papel.contains("TX41\r\nGASEOSA             2  50.00    100.00\r\n"
+                           "BUS                 1 100.00    100.00\r\n\r AV./ITEM"));
+        QVERIFY(
+            papel.contains("TX42\r\nCUMPLEANOS          1  60.00     60.00\r\n"
+                           "9                   1  40.00     40.00\r\n"));
+        QVERIFY(
+            papel.contains(" SUB/TOTL                       300.00\r\n"
+                           " FADE/BADE                      500.00\r\n"
+                           " TOT-PAGAR                     -200.00\r\n"
+                           " VUELTO(S/)                     200.00\r\n"));
         QVERIFY(papel.contains(" ITEM                             5.00"));
         QVERIFY(!papel.contains("SUPERVISOR"));
 
@@ -482,20 +500,23 @@ private slots:
         p.txtLocal = "1";
         GrabacionLiquidacion g(p);
         QVERIFY(g.Grabar());
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nVueltoSoles || ':' || nEfectivoDolares FROM OperacionParalela "
-                                   "WHERE cOperTipo = 24")
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT nVueltoSoles || ':' || nEfectivoDolares FROM OperacionParalela "
+                         "WHERE cOperTipo = 24")
                      .toString(),
                  QString("25.0:10.0"));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles || ':' || nMontoDolares || ':' || nProdPrecUnit || ':' || "
-                                   "cOperTipo || ':' || cProdCode || ':' || cDocTipo || ':' || cDocSerie || ':' || "
-                                   "IdLocal || ':' || nTarjNumb FROM Operacion")
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT nMontoSoles || ':' || nMontoDolares || ':' || nProdPrecUnit || ':' || "
+                         "cOperTipo || ':' || cProdCode || ':' || cDocTipo || ':' || cDocSerie || ':' || "
+                         "IdLocal || ':' || nTarjNumb FROM Operacion")
                      .toString(),
                  QString("0.0:10.0:-25.0:1:0:14:LQ1:1:"));
         QCOMPARE(PuntosCentrales(), 0);  // no card
         const QString papel = QString::fromLatin1(Leer(Alterna(e)));
-        QVERIFY(papel.contains(" TOT-PAGAR                       10.00\r\n"
-                               " EFECTIVO(U$)                    10.00\r\n"
-                               " VUELTO(S/)                      25.00\r\n"));
+        QVERIFY(
+            papel.contains(" TOT-PAGAR                       10.00\r\n"
+                           " EFECTIVO(U$)                    10.00\r\n"
+                           " VUELTO(S/)                      25.00\r\n"));
     }
 
     // The change is what the customer paid (on account and now) beyond what
@@ -588,12 +609,12 @@ private slots:
         f.CmdAdd_Click(0);
         f.txtTarjeta->setText("1");
         f.txtSoles->setText("50.00");
-        if (yaLiquidada)
-            EjecutarCentral(e, "UPDATE Venta01 SET bLiquidado = 1 WHERE cCodVta = 7");
+        if (yaLiquidada) EjecutarCentral(e, "UPDATE Venta01 SET bLiquidado = 1 WHERE cCodVta = 7");
         else
-            EjecutarCentral(e, m == Motor::SQLite ? "CREATE TRIGGER falla_liq BEFORE UPDATE ON Venta01 "
-                                                    "BEGIN SELECT RAISE(ABORT, 'falla venta01'); END"
-                                                  : "ALTER TABLE Venta01 ADD CONSTRAINT sin_liq CHECK (bLiquidado = 0)");
+            EjecutarCentral(e, m == Motor::SQLite
+                                   ? "CREATE TRIGGER falla_liq BEFORE UPDATE ON Venta01 "
+                                     "BEGIN SELECT RAISE(ABORT, 'falla venta01'); END"
+                                   : "ALTER TABLE Venta01 ADD CONSTRAINT sin_liq CHECK (bLiquidado = 0)");
         e.mensajes.Limpiar();
         f.cmdGrabaLiq->click();
         // After the tab's question, told once, naming both documents.
@@ -649,9 +670,9 @@ private slots:
         QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
         QCOMPARE(PuntosCentrales(), 1);
         QCOMPARE(Puntos("SELECT nPuntCant FROM Acumulacion_Punto WHERE cDocTipo = '14'").toInt(), 30);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nImpoMaxi || '/' || nPuntImpo || '/' || nPuntCant FROM Regla_Punto")
-                     .toString(),
-                 QString("1000/10/1"));
+        QCOMPARE(
+            e.Valor(cnnLocal, "SELECT nImpoMaxi || '/' || nPuntImpo || '/' || nPuntCant FROM Regla_Punto").toString(),
+            QString("1000/10/1"));
         QVERIFY(!LogErrores(e).contains("no tiene importe por tramo"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: LQ1-000001"), 1);
@@ -698,8 +719,10 @@ private slots:
                 QCOMPARE(Central(*e, "SELECT COUNT(*) FROM Venta01 WHERE cCajaLiquidacion = '05'").toInt(), n);
                 QCOMPARE(e->Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
                          (QStringList{n ? "2" : "1", n ? "2" : "1"}));
-                QCOMPARE(e->Valor(cnnLocal, "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento "
-                                            "WHERE cTipoDoc = '14'").toInt(),
+                QCOMPARE(e->Valor(cnnLocal,
+                                  "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento "
+                                  "WHERE cTipoDoc = '14'")
+                             .toInt(),
                          n);
                 QVERIFY(QString::fromLatin1(Leer(Alterna(*e))).count("TK NRO: LQ1-000001") <= n);
             },
@@ -752,8 +775,9 @@ private slots:
             "completarHija",
             [&](int) {
                 hasta(nPendiente, nullptr);
-                EjecutarCentral(*e, "UPDATE Venta01 SET bLiquidado = 1, cCajaLiquidacion = '07', "
-                                    "cCodLiquidacionLocal = 1 WHERE cCodVta = 7");
+                EjecutarCentral(*e,
+                                "UPDATE Venta01 SET bLiquidado = 1, cCajaLiquidacion = '07', "
+                                "cCodLiquidacionLocal = 1 WHERE cCodVta = 7");
             },
             [&](int, Caida::Fin) {
                 const bool pendiente = GrabacionCentralLocal::Pendientes() == 1;

@@ -72,7 +72,8 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
         const char* catalogo;
         double precio;
         int servicio;
-    } productos[] = {{1, "GASEOSA", "1.1.11", 5, 0}, {3, "CUMPLEANOS", "3.3.33", 128, 1}, {4, "CARAMELO", "4.4.44", 0.01, 0}};
+    } productos[] = {
+        {1, "GASEOSA", "1.1.11", 5, 0}, {3, "CUMPLEANOS", "3.3.33", 128, 1}, {4, "CARAMELO", "4.4.44", 0.01, 0}};
     for (const auto& p : productos)
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
@@ -82,13 +83,15 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     Conexion c;
     if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return false;
     e.Ejecutar(c, "INSERT INTO TipoCredito (cCodTipoCredito, vDscTipoCredito) VALUES ('01', 'COLEGIOS')");
+    e.Ejecutar(
+        c,
+        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, DscCliente, "
+        "TotVta, TotVtaUSD, cCodMoneda, nTipoCambio, cCodTipoCredito, fechaemision, bLiquidado) "
+        "VALUES (7, '01', '005', '000001', '05', '123', 1, 'COLEGIO SAN JOSE', 500, 142.86, 'N', 3.5, '01', ?, 0)",
+        {QDateTime(QDate(2026, 12, 1), QTime(0, 0))});
     e.Ejecutar(c,
-               "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, DscCliente, "
-               "TotVta, TotVtaUSD, cCodMoneda, nTipoCambio, cCodTipoCredito, fechaemision, bLiquidado) "
-               "VALUES (7, '01', '005', '000001', '05', '123', 1, 'COLEGIO SAN JOSE', 500, 142.86, 'N', 3.5, '01', ?, 0)",
-               {QDateTime(QDate(2026, 12, 1), QTime(0, 0))});
-    e.Ejecutar(c, "INSERT INTO Venta02 (cCodVta, NroItem, cCodartic, sProdDscCrta, nPrecioOrig, nQtdVendida, "
-                  "nDescuento, nServicio) VALUES (7, 1, '000003', 'CUMPLEANOS', 250, 2, 0, 0)");
+               "INSERT INTO Venta02 (cCodVta, NroItem, cCodartic, sProdDscCrta, nPrecioOrig, nQtdVendida, "
+               "nDescuento, nServicio) VALUES (7, 1, '000003', 'CUMPLEANOS', 250, 2, 0, 0)");
     objDBAdmin.CerrarBD(c);
     Conexion cli;
     if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
@@ -115,7 +118,7 @@ struct Pestana {
         p.NC_TotVta = 500;
     }
     Pestana& Linea(int codigo, const QString& desc, const QString& q, double precio, double porcentaje = 0,
-                const QString& servicio = "NO") {
+                   const QString& servicio = "NO") {
         int f = filas.RecordCount() - 1;
         if (f < 0 || !grilla.Codigo(f).isEmpty()) f = grilla.AgregarLinea();
         filas.FijarCelda(f, colCodigo, QString("%1").arg(codigo, 6, 10, QChar('0')));
@@ -163,13 +166,15 @@ private slots:
         Nota(e, "OperacionParalela_Historico", 2, 30, "2");
         Nota(e, "OperacionParalela", 3, 40, "0", 4);
         Nota(e, "OperacionParalela", 5, 999, "1", 0, 8);  // another invoice
-        NotaCentral(e, "05", 1, 120);                      // note 1, uploaded: counted once
+        NotaCentral(e, "05", 1, 120);                     // note 1, uploaded: counted once
         e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode = 1");
-        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
-                             "observacion) VALUES ('11', 5, 5, 'NC1', 'otro', '')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
+                   "observacion) VALUES ('11', 5, 5, 'NC1', 'otro', '')");
         e.Ejecutar(cnnLocal, "CREATE TABLE cuenta (tabla TEXT)");
-        e.Ejecutar(cnnLocal, "CREATE TRIGGER cuenta_numeracion AFTER UPDATE ON Config_Documento "
-                             "BEGIN INSERT INTO cuenta VALUES ('Config_Documento'); END");
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER cuenta_numeracion AFTER UPDATE ON Config_Documento "
+                   "BEGIN INSERT INTO cuenta VALUES ('Config_Documento'); END");
 
         frmCajaFacturacionPagos w;
         w.Form_Load();
@@ -219,8 +224,9 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se grabó la nota de consumo NC1-000006.")});
 
         QCOMPARE(e.Columna(cnnLocal, "SELECT tabla FROM cuenta"), QStringList{"Config_Documento"});
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || "
-                                     "'|' || cUserDesc || '|' || observacion FROM Config_Documento"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || "
+                           "'|' || cUserDesc || '|' || observacion FROM Config_Documento"),
                  QStringList{"11|NC1|6|6|cajero|"});
         QCOMPARE(e.Columna(cnnLocal,
                            "SELECT cOperTipo || '|' || dOperFech || '|' || nTarjNumb || '|' || nMoneda || '|' || "
@@ -231,9 +237,10 @@ private slots:
                            "FROM OperacionParalela WHERE cOperCode = 6"),
                  QStringList{"21|2026-12-12 10:30:00|00000123|0|350.0|100.0|0.0|0.0|REF. SIST. LOGISTICA|1|05|0|1|"
                              "cajero|7|NC1|6|11|0|1"});
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cAlmaCode || '|' || cProdCode || '|' || nProdCant || '|' || "
-                                     "nProdPrecUnit || '|' || nDscto || '|' || nServicio FROM "
-                                     "OperacionParalelaProducto WHERE cOperCode = 6 ORDER BY rowid"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cAlmaCode || '|' || cProdCode || '|' || nProdCant || '|' || "
+                           "nProdPrecUnit || '|' || nDscto || '|' || nServicio FROM "
+                           "OperacionParalelaProducto WHERE cOperCode = 6 ORDER BY rowid"),
                  (QStringList{"A1|3|2.0|128.0|0.0|10.0", "A1|1|18.0|5.0|0.0|0.0", "A1|4|400.0|0.01|0.0|0.0"}));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
 
@@ -278,8 +285,8 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
         Nota(e, "OperacionParalela", 1, 100);
-        NotaCentral(e, "09", 1, 50);  // till 09's code 1: another note
-        NotaCentral(e, "05", 99, 20); // this till's, gone from its history
+        NotaCentral(e, "09", 1, 50);   // till 09's code 1: another note
+        NotaCentral(e, "05", 99, 20);  // this till's, gone from its history
         bool ok = false;
         QCOMPARE(ObtenerMontoConsumido("7", &ok), 170.0);
         QVERIFY(ok);
@@ -290,7 +297,7 @@ private slots:
         QVERIFY(!g.Grabar());
         QCOMPARE(e.mensajes.Ultimo(), QString("No puede consumir mas de 330.00 Soles."));
 
-        NotaCentral(e, "09", 2, 100);   // uploaded meanwhile: 230.00 left
+        NotaCentral(e, "09", 2, 100);  // uploaded meanwhile: 230.00 left
         n.p.txtSolesNC = "230.01";
         GrabacionNotaConsumo g2(n.p);
         QVERIFY(!g2.Grabar());
@@ -339,8 +346,9 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'S', PRINTER = 'EPSON'");
-        e.Ejecutar(cnnLocal, "CREATE TRIGGER falla_linea BEFORE INSERT ON OperacionParalelaProducto "
-                             "WHEN NEW.cProdCode = 4 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER falla_linea BEFORE INSERT ON OperacionParalelaProducto "
+                   "WHEN NEW.cProdCode = 4 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         const QStringList antes = Estado(e);
         Pestana n;
         n.Linea(3, "CUMPLEANOS", "1", 128).Linea(1, "GASEOSA", "2", 5).Linea(4, "CARAMELO", "3", 0.01);
@@ -358,8 +366,9 @@ private slots:
         GrabacionNotaConsumo g2(n.p);
         QVERIFY(g2.Grabar());
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || "
-                                     "'|' || observacion FROM Config_Documento"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || "
+                           "'|' || observacion FROM Config_Documento"),
                  QStringList{"11|NC1|1|1|Primer Registro"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalelaProducto").toInt(), 3);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: NC1-000001"), 1);
@@ -437,20 +446,28 @@ private slots:
         const QString cab = "Producto         Cant Precio  SubTotal \r\n" + QString(39, '-') + "\r\n";
         const QString n = "\r\n" + QString(18, ' ') + "N/C\r\n\r\n\r\n";
         QTest::newRow("sin cliente ni nombre")
-            << "" << "" << "" << 2.0 << -10.0
+            << ""
+            << ""
+            << "" << 2.0 << -10.0
             << "\r\n\r\n TK NRO: NC1-000045 NS:ALT0002" + n + cab + "DESCRIPCION LARG    2   5.00     10.00\r\n" +
                    "*Dscto 10 %" + QString(5 + 13, ' ') + "    -1.00\r\n";
         QTest::newRow("nombre sin codigo")
-            << "" << "colegio" << "" << 2.0 << 10.0
+            << ""
+            << "colegio"
+            << "" << 2.0 << 10.0
             << "\r\n\r\n NOMBRE: COLEGIO SAN JOSE\r\n\r\n TK NRO: NC1-000045 NS:ALT0002" + n + cab +
                    "DESCRIPCION LARG    2   5.50     11.00\r\n";
         QTest::newRow("codigo largo y ruc")
-            << "123456789" << "" << "20123456789" << 12345.0 << 0.0
+            << "123456789"
+            << ""
+            << "20123456789" << 12345.0 << 0.0
             << "\r\n\r\n COD.TARJ.: 23456789 \r\n NOMBRE: " + QString(28, '_') + "\r\n\r\n" + QString(9, ' ') +
                    QString(28, '_') + "\r\n\r\n RUC Cliente: 20123456789\r\n\r\n TK NRO: NC1-000045 NS:ALT0002" + n +
                    cab + "DESCRIPCION LAR 12345   5.00  61725.00\r\n";
         QTest::newRow("unidades que se anulan")
-            << "" << "" << "" << -2.0 << -12.5
+            << ""
+            << ""
+            << "" << -2.0 << -12.5
             << "\r\n\r\n TK NRO: NC1-000045 NS:ALT0002" + n + cab + "DESCRIPCION LARG   -2   5.00    -10.00\r\n" +
                    "*Dscto 12.5 %" + QString(3 + 13, ' ') + "     1.25\r\n" + QString(39, '-') + "\r\n TOTAL S/." +
                    QString(13 + 11, ' ') + "7.00\r\n\r\n\r\n";

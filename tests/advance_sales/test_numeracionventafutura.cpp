@@ -51,8 +51,9 @@ private slots:
         EstacionPrueba e;
         if (contador >= 0) Contador(e, "11", contador, "NC1");
         if (maximo > 0)
-            e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo) "
-                                 "VALUES (1, 21, '11', ?)",
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo) "
+                       "VALUES (1, 21, '11', ?)",
                        {maximo});
         NumeroDocumento n;
         QString sLog;
@@ -95,8 +96,10 @@ private slots:
         QVERIFY(!segunda.bFilaNueva);
 
         e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 12");
-        e.Ejecutar(central, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc) VALUES (1, '02', '005', '000012')");
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo, cCajaCodi) VALUES (1, '01', 15, '05')");
+        e.Ejecutar(central,
+                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc) VALUES (1, '02', '005', '000012')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo, cCajaCodi) VALUES (1, '01', 15, '05')");
         NumeroDocumento tercera;
         QVERIFY(NumerarFacturaVentaFutura("02", central, tercera, sLog));
         QCOMPARE(tercera.nNumero, 16);

@@ -10,24 +10,24 @@
 #include <QTest>
 #include <functional>
 
-#include "Caida.h"
-#include "Prueba.h"
-#include <memory>
-#include "advance_sales/GrabacionCentralLocal.h"
-#include "advance_sales/GrabacionPagoAdelantado.h"
-#include "advance_sales/frmCajaFacturacionPagos.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <memory>
+#include "Caida.h"
+#include "Prueba.h"
+#include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
+#include "advance_sales/frmCajaFacturacionPagos.h"
+#include "core/CorrelativosImpresion.h"
 #include "core/Esquema.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
-#include "core/CorrelativosImpresion.h"
 #include "core/Version.h"
 
 namespace {
@@ -48,10 +48,12 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     sNroSerieImpresora2 = "ALT0002";
     e.impresion.puertos["ALTERNA"] = Alterna(e);
     objVersion = {1, 2, 3};
-    EjecutarCentral(e, "INSERT INTO Detraccion (SerieDoc, NroDoc, MontoDetracc, PorcDetracc, Estado) "
-                       "VALUES ('005', '000001', 90, 0.1, 'P')");
-    EjecutarCentral(e, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
-                       "cCodMoneda, nTipoCambio) VALUES (1, '01', '005', '000001', '05', 2000, 571.43, 'N', 3.5)");
+    EjecutarCentral(e,
+                    "INSERT INTO Detraccion (SerieDoc, NroDoc, MontoDetracc, PorcDetracc, Estado) "
+                    "VALUES ('005', '000001', 90, 0.1, 'P')");
+    EjecutarCentral(e,
+                    "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
+                    "cCodMoneda, nTipoCambio) VALUES (1, '01', '005', '000001', '05', 2000, 571.43, 'N', 3.5)");
     return true;
 }
 
@@ -128,24 +130,35 @@ private slots:
     void validacion_data() {
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("sin documento") << "doc" << "Seleccione el documento (BADE o FADE)";
-        QTest::newRow("saldo cero") << "saldo" << "Ya no hay saldo por cancelar para este documento";
+        QTest::newRow("sin documento") << "doc"
+                                       << "Seleccione el documento (BADE o FADE)";
+        QTest::newRow("saldo cero") << "saldo"
+                                    << "Ya no hay saldo por cancelar para este documento";
         // A dollar invoice paid at a higher rate than it was issued at owes
         // dollars with no soles left: what it owes is in its own currency.
-        QTest::newRow("dolares sin soles") << "sinsoles" << "";
-        QTest::newRow("documento en dolares pagado") << "pagado" << "Ya no hay saldo por cancelar para este documento";
-        QTest::newRow("un centimo de mas") << "2000.01" << "El monto a pagar no debe ser mayor que el saldo";
-        QTest::newRow("saldo exacto") << "2,000.00" << "";
-        QTest::newRow("forma desconocida") << "forma" << "Forma de pago desconocida: 07";
-        QTest::newRow("moneda desconocida") << "moneda" << "Moneda desconocida: EUROS";
-        QTest::newRow("sin tarjeta") << "tarjeta" << "Seleccione Tarjeta";
-        QTest::newRow("sin operacion") << "operacion" << "Ingrese Nro Operacion";
+        QTest::newRow("dolares sin soles") << "sinsoles"
+                                           << "";
+        QTest::newRow("documento en dolares pagado") << "pagado"
+                                                     << "Ya no hay saldo por cancelar para este documento";
+        QTest::newRow("un centimo de mas") << "2000.01"
+                                           << "El monto a pagar no debe ser mayor que el saldo";
+        QTest::newRow("saldo exacto") << "2,000.00"
+                                      << "";
+        QTest::newRow("forma desconocida") << "forma"
+                                           << "Forma de pago desconocida: 07";
+        QTest::newRow("moneda desconocida") << "moneda"
+                                            << "Moneda desconocida: EUROS";
+        QTest::newRow("sin tarjeta") << "tarjeta"
+                                     << "Seleccione Tarjeta";
+        QTest::newRow("sin operacion") << "operacion"
+                                       << "Ingrese Nro Operacion";
         // An amount that is no amount a payment may have: the box and the range.
         const QString rango = "Monto S/.: ingrese un número entre 0.01 y 9,999,999.99.";
-        for (const char* malo : {"abc", "-5", "-0.01", "0", "0.00", "0.001", "nan", "inf", "1e20", "1e2", "+5",
-                                 "10,000,000.00", "1,2"})
+        for (const char* malo :
+             {"abc", "-5", "-0.01", "0", "0.00", "0.001", "nan", "inf", "1e20", "1e2", "+5", "10,000,000.00", "1,2"})
             QTest::addRow("monto %s", malo) << QString(malo) << rango;
-        QTest::newRow("dolares negativos") << "dolares:-5" << "Monto $/.: ingrese un número entre 0.01 y 9,999,999.99.";
+        QTest::newRow("dolares negativos") << "dolares:-5"
+                                           << "Monto $/.: ingrese un número entre 0.01 y 9,999,999.99.";
     }
     void validacion() {
         QFETCH(QString, cambio);
@@ -158,8 +171,7 @@ private slots:
             p.sMonedaDocumento = "DOLARES";
             p.lblSaldoSoles = "0.00";
             p.lblSaldoDolares = cambio == "pagado" ? "0.00" : "2.78";
-        }
-        else if (cambio == "forma") p.sFormaPago = "07";
+        } else if (cambio == "forma") p.sFormaPago = "07";
         else if (cambio == "moneda") p.cboMoneda1 = "EUROS";
         else if (cambio == "tarjeta") p.sFormaPago = "02";
         else if (cambio == "operacion") {
@@ -182,7 +194,8 @@ private slots:
             QTest::addRow("sqlite %s", malo) << int(Motor::SQLite) << "SOLES" << QString(malo);
             QTest::addRow("postgresql %s", malo) << int(Motor::PostgreSQL) << "SOLES" << QString(malo);
         }
-        QTest::addRow("postgresql dolares nan") << int(Motor::PostgreSQL) << "DOLARES" << "nan";
+        QTest::addRow("postgresql dolares nan") << int(Motor::PostgreSQL) << "DOLARES"
+                                                << "nan";
     }
     void montosRechazados() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -223,9 +236,10 @@ private slots:
         w.P_IdLocal = "1";
         w.CargarPagos("01", "005", "000001", "SOLES", 200, 57.14);
         // Meanwhile till 07 pays 150.
-        EjecutarCentral(e, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
-                           "FormaPago, Monto, Moneda, nTipoCambio, cCodCaja, cCodOperLocal) "
-                           "VALUES ('PA7', '000001', '01', '005', '000001', 1, '01', 150, 'N', 3.5, '07', 1)");
+        EjecutarCentral(e,
+                        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                        "FormaPago, Monto, Moneda, nTipoCambio, cCodCaja, cCodOperLocal) "
+                        "VALUES ('PA7', '000001', '01', '005', '000001', 1, '01', 150, 'N', 3.5, '07', 1)");
         w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("01"));
         QTest::keyClicks(w.txtMontoSoles, "200");
         e.mensajes.Limpiar();
@@ -288,7 +302,8 @@ private slots:
         QCOMPARE(pagado, 33.53);
         QVERIFY(vigente);
         QCOMPARE(qRound64(saldo * 100), qint64(196647));
-        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains("  Saldo x pagar (S/)" + QString(11, ' ') + "1966.47\r\n"));
+        QVERIFY(
+            QString::fromLatin1(Leer(Alterna(e))).contains("  Saldo x pagar (S/)" + QString(11, ' ') + "1966.47\r\n"));
         // And S/ 5.85 at 3.60 is US$ 1.625: 1.63 at both ends (1.62 before).
         nTipoCambio = 3.6;
         GrabacionPagoAdelantado s(Pago("01", "SOLES", "5.85"));
@@ -309,8 +324,9 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        EjecutarCentral(e, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
-                           "cCodMoneda, nTipoCambio) VALUES (2, '01', '005', '000002', '05', 700, 200, 'E', 3.5)");
+        EjecutarCentral(e,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
+                        "cCodMoneda, nTipoCambio) VALUES (2, '01', '005', '000002', '05', 700, 200, 'E', 3.5)");
         nTipoCambio = 3.6;
         const auto Pagar = [&](const QString& dolares, const QString& saldoSoles, const QString& saldoDolares) {
             QFile::remove(Alterna(e));
@@ -349,18 +365,22 @@ private slots:
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g.sSerie, QString("PA1"));
         QCOMPARE(g.nNumero, 1);
-        QCOMPARE(Fila(e, "cSerieDocPago || '|' || NroDocPago || '|' || TipoDoc || '|' || NroDoc || '|' || NroItem || "
-                         "'|' || FormaPago || '|' || FechaPago || '|' || Moneda || '|' || cClieCode || '|' || "
-                         "idLocal || '|' || bEsPagoDetraccion"),
+        QCOMPARE(Fila(e,
+                      "cSerieDocPago || '|' || NroDocPago || '|' || TipoDoc || '|' || NroDoc || '|' || NroItem || "
+                      "'|' || FormaPago || '|' || FechaPago || '|' || Moneda || '|' || cClieCode || '|' || "
+                      "idLocal || '|' || bEsPagoDetraccion"),
                  QString("PA1|000001|01|000001|1|01|20261212|N|123|1|0"));
         QCOMPARE(Central(e, "SELECT Monto FROM Pagos").toDouble(), 1250.5);
-        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos WHERE IdTarjeta IS NULL AND IdBanco IS NULL AND "
-                            "NroCtaBancaria IS NULL AND NroOperacion IS NULL AND NroCertificadoRetencion IS NULL "
-                            "AND NroDepositoDetraccion IS NULL").toInt(),
+        QCOMPARE(Central(e,
+                         "SELECT COUNT(*) FROM Pagos WHERE IdTarjeta IS NULL AND IdBanco IS NULL AND "
+                         "NroCtaBancaria IS NULL AND NroOperacion IS NULL AND NroCertificadoRetencion IS NULL "
+                         "AND NroDepositoDetraccion IS NULL")
+                     .toInt(),
                  1);
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo || '|' || cDocTipo || '|' || cDocSerie || '|' || cDocCodigo || "
-                                     "'|' || nTarjNumb || '|' || nMoneda || '|' || cFlagSincronizacion || '|' || "
-                                     "cEstado || '|' || cOperFlagAbierto FROM OperacionParalela"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cOperTipo || '|' || cDocTipo || '|' || cDocSerie || '|' || cDocCodigo || "
+                           "'|' || nTarjNumb || '|' || nMoneda || '|' || cFlagSincronizacion || '|' || "
+                           "cEstado || '|' || cOperFlagAbierto FROM OperacionParalela"),
                  QStringList{"22|12|PA1|1|00000123|1|0|1|1"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela").toDouble(), 1250.5);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoDolares FROM OperacionParalela").toDouble(), 357.29);
@@ -389,11 +409,15 @@ private slots:
         QCOMPARE(g2.sSerie, QString("PV1"));
         QCOMPARE(Fila(e, "NroItem || '|' || Moneda || '|' || IdTarjeta", "NroItem = 2"), QString("2|E|VI"));
         QCOMPARE(Central(e, "SELECT Monto FROM Pagos WHERE NroItem = 2").toDouble(), 50.0);
-        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos WHERE NroItem = 2 AND IdBanco IS NULL AND "
-                            "NroCertificadoRetencion IS NULL").toInt(),
+        QCOMPARE(Central(e,
+                         "SELECT COUNT(*) FROM Pagos WHERE NroItem = 2 AND IdBanco IS NULL AND "
+                         "NroCertificadoRetencion IS NULL")
+                     .toInt(),
                  1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperTipo || '|' || cDocTipo || '|' || nMontoSoles FROM OperacionParalela "
-                                   "WHERE cOperCode = 2").toString(),
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT cOperTipo || '|' || cDocTipo || '|' || nMontoSoles FROM OperacionParalela "
+                         "WHERE cOperCode = 2")
+                     .toString(),
                  QString("23|13|170.0"));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TARJETA" + QString(21, ' ') + "US$ 50.00"));
         // Item 2 voided: the next payment is item 3.
@@ -414,9 +438,10 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        EjecutarCentral(e, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
-                           "FormaPago, Monto, Moneda, nTipoCambio) VALUES ('PA1', 'F-0007', '01', '005', 'F-0007', 1, "
-                           "'01', 10, 'N', 3.5)");
+        EjecutarCentral(e,
+                        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                        "FormaPago, Monto, Moneda, nTipoCambio) VALUES ('PA1', 'F-0007', '01', '005', 'F-0007', 1, "
+                        "'01', 10, 'N', 3.5)");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
@@ -536,7 +561,8 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        EjecutarCentral(e, "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('CTABN', NULL, '00-123-456789')");
+        EjecutarCentral(e,
+                        "INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES ('CTABN', NULL, '00-123-456789')");
         EjecutarCentral(e, "INSERT INTO banco (cCodBanco, vDscBanco) VALUES ('01', 'BCP')");
         EjecutarCentral(e, "INSERT INTO banco (cCodBanco, vDscBanco) VALUES ('02', 'NACION')");
         frmCajaFacturacionPagos w;
@@ -593,10 +619,12 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
-                             "observacion) VALUES ('13', 0, 20, 'PV1', '', '')");
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo, cDocSerie, "
-                             "sGlosa) VALUES (7, 23, '13', 15, 'PV1', 'x')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
+                   "observacion) VALUES ('13', 0, 20, 'PV1', '', '')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo, cDocSerie, "
+                   "sGlosa) VALUES (7, 23, '13', 15, 'PV1', 'x')");
         PantallaPago p = Pago("03", "SOLES", "57");
         p.txtNroCertificadoRetencion = "C-1";
         GrabacionPagoAdelantado g(p);
@@ -616,10 +644,9 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        EjecutarCentral(e, motor == Motor::SQLite
-                               ? "CREATE TRIGGER falla_pago BEFORE INSERT ON Pagos "
-                                 "BEGIN SELECT RAISE(ABORT, 'falla pago'); END"
-                               : "ALTER TABLE Pagos ADD CONSTRAINT sin_pagos CHECK (Monto < 0)");
+        EjecutarCentral(e, motor == Motor::SQLite ? "CREATE TRIGGER falla_pago BEFORE INSERT ON Pagos "
+                                                    "BEGIN SELECT RAISE(ABORT, 'falla pago'); END"
+                                                  : "ALTER TABLE Pagos ADD CONSTRAINT sin_pagos CHECK (Monto < 0)");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(!g.Grabar());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
@@ -692,8 +719,10 @@ private slots:
                 const int pagos = Central(*e, "SELECT COUNT(*) FROM Pagos").toInt();
                 QVERIFY(pagos <= 1);
                 QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), pagos);
-                QCOMPARE(e->Valor(cnnLocal, "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento "
-                                            "WHERE cTipoDoc = '12'").toInt(),
+                QCOMPARE(e->Valor(cnnLocal,
+                                  "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento "
+                                  "WHERE cTipoDoc = '12'")
+                             .toInt(),
                          pagos);
                 QVERIFY(QString::fromLatin1(Leer(Alterna(*e))).count("TK NRO: PA1-000001") <= pagos);
             },
@@ -734,9 +763,10 @@ private slots:
                 Caida::Fin fin;
                 QVERIFY(Caida::Ejecutar("pagoHija", nPendiente, &fin));
                 // Till 07 pays 150 of the 200 meanwhile.
-                EjecutarCentral(*e, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, "
-                                    "NroItem, FormaPago, Monto, Moneda, nTipoCambio, cCodCaja, cCodOperLocal) "
-                                    "VALUES ('PA7', '000001', '01', '005', '000001', 1, '01', 150, 'N', 3.5, '07', 1)");
+                EjecutarCentral(*e,
+                                "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, "
+                                "NroItem, FormaPago, Monto, Moneda, nTipoCambio, cCodCaja, cCodOperLocal) "
+                                "VALUES ('PA7', '000001', '01', '005', '000001', 1, '01', 150, 'N', 3.5, '07', 1)");
                 QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
             },
             [&](int, Caida::Fin) {
@@ -754,7 +784,8 @@ private slots:
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
                 QCOMPARE(e->Valor(cnnLocal, "SELECT cEstado FROM GrabacionCentral").toString(), QString("X"));
                 QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
-                QCOMPARE(e->Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 0);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(),
+                         0);
                 QCOMPARE(Central(*e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
                 QCOMPARE(Central(*e, "SELECT SUM(Monto) FROM Pagos").toDouble(), 150.0);
                 QVERIFY(Leer(Alterna(*e)).isEmpty());
@@ -812,7 +843,8 @@ private slots:
                          QString("07|PA1|000001;05|PA1|000002"));
                 QCOMPARE(e->Columna(cnnLocal, "SELECT cDocSerie || '-' || cDocCodigo FROM OperacionParalela"),
                          QStringList{"PA1-2"});
-                QCOMPARE(e->Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 2);
+                QCOMPARE(e->Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(),
+                         2);
                 const QString guardado = e->Valor(cnnLocal, "SELECT sTicket FROM GrabacionCentral").toString();
                 QVERIFY2(guardado.contains(" TK NRO: PA1-000002 NS:") && !guardado.contains("PA1-000001"),
                          qPrintable(guardado));
@@ -825,8 +857,7 @@ private slots:
                 QCOMPARE(e->Valor(c07, "SELECT cDocSerie || '-' || cDocCodigo FROM OperacionParalela").toString(),
                          QString("PA1-1"));
                 objDBAdmin.CerrarBD(c07);
-                const QString papel07 =
-                    QString::fromLatin1(Leer(QDir(caja07->path()).filePath("trabajo/alterna.bin")));
+                const QString papel07 = QString::fromLatin1(Leer(QDir(caja07->path()).filePath("trabajo/alterna.bin")));
                 QCOMPARE(papel07.count(" TK NRO: PA1-000001 NS:"), 1);
             },
             {}, &muertes));

@@ -41,25 +41,31 @@ void Documentos(EstacionPrueba& e) {
                    "FechaAnulacion, bLiquidado) VALUES (?, '01', '005', ?, '05', '00000123', 2, ?, ?, ?, ?, 3.35, "
                    "'01', ?, ?, ?)",
                    {d.codigo, d.numero, d.cliente, d.total, d.totalUSD, d.moneda, QDate(2026, 12, 1),
-                    d.anulada ? QVariant(QDateTime(QDate(2026, 12, 2), QTime(8, 0))) : QVariant(QMetaType::fromType<QDateTime>()),
+                    d.anulada ? QVariant(QDateTime(QDate(2026, 12, 2), QTime(8, 0)))
+                              : QVariant(QMetaType::fromType<QDateTime>()),
                     d.liquidada ? 1 : 0});
     // 100 soles and 30 dollars (void: not counted) on the first; 20 dollars
     // on the second; the fifth paid in full.
-    e.Ejecutar(c, "INSERT INTO Pagos (TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, Moneda, nTipoCambio) "
-                  "VALUES ('01', '005', '000001', 1, 100, 'N', 3.35)");
-    e.Ejecutar(c, "INSERT INTO Pagos (TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, Moneda, nTipoCambio, FechaAnulacion) "
-                  "VALUES ('01', '005', '000001', 2, 30, 'E', 3.35, ?)",
+    e.Ejecutar(c,
+               "INSERT INTO Pagos (TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, Moneda, nTipoCambio) "
+               "VALUES ('01', '005', '000001', 1, 100, 'N', 3.35)");
+    e.Ejecutar(c,
+               "INSERT INTO Pagos (TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, Moneda, nTipoCambio, FechaAnulacion) "
+               "VALUES ('01', '005', '000001', 2, 30, 'E', 3.35, ?)",
                {QDateTime(QDate(2026, 12, 3), QTime(9, 0))});
-    e.Ejecutar(c, "INSERT INTO Pagos (TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, Moneda, nTipoCambio) "
-                  "VALUES ('01', '005', '2', 1, 20, 'E', 3.35)");
-    e.Ejecutar(c, "INSERT INTO Pagos (TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, Moneda, nTipoCambio) "
-                  "VALUES ('01', '005', '000005', 1, 120, 'N', 3.35)");
+    e.Ejecutar(c,
+               "INSERT INTO Pagos (TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, Moneda, nTipoCambio) "
+               "VALUES ('01', '005', '2', 1, 20, 'E', 3.35)");
+    e.Ejecutar(c,
+               "INSERT INTO Pagos (TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, Moneda, nTipoCambio) "
+               "VALUES ('01', '005', '000005', 1, 120, 'N', 3.35)");
     objDBAdmin.CerrarBD(c);
     // The premises of the documents, by the name the customer database gives.
     Conexion cli;
     QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
-    e.Ejecutar(cli, "INSERT INTO local (idlocal, dsclocal, Activo) VALUES (1, 'LOCAL PRINCIPAL', 1), "
-                    "(2, 'LOCAL PLAYA', 1)");
+    e.Ejecutar(cli,
+               "INSERT INTO local (idlocal, dsclocal, Activo) VALUES (1, 'LOCAL PRINCIPAL', 1), "
+               "(2, 'LOCAL PLAYA', 1)");
     objDBAdmin.CerrarBD(cli);
 }
 
@@ -187,12 +193,14 @@ private slots:
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(motor));
         Documentos(e);
-        EjecutarCentral(e, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, IdLocal, DscCliente, "
-                           "TotVta, TotVtaUSD, cCodMoneda, fechaemision, bLiquidado) VALUES (6, '01', '005', 'F-0007', "
-                           "'05', 2, 'OTRO PROGRAMA', 90, 27, 'N', ?, 0)",
+        EjecutarCentral(e,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, IdLocal, DscCliente, "
+                        "TotVta, TotVtaUSD, cCodMoneda, fechaemision, bLiquidado) VALUES (6, '01', '005', 'F-0007', "
+                        "'05', 2, 'OTRO PROGRAMA', 90, 27, 'N', ?, 0)",
                         {QDate(2026, 12, 1)});
-        EjecutarCentral(e, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, "
-                           "Moneda, nTipoCambio) VALUES ('PA1', 'F-0007', '01', '005', 'F-0007', 1, 10, 'N', 3.35)");
+        EjecutarCentral(e,
+                        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, "
+                        "Moneda, nTipoCambio) VALUES ('PA1', 'F-0007', '01', '005', 'F-0007', 1, 10, 'N', 3.35)");
         frmDocumentosPendientesPago pago;
         frmDocumentosPendientesNC nc;
         frmDocumentosPendientesLQ lq;

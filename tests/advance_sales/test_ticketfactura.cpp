@@ -58,41 +58,40 @@ private slots:
         d.bAcceso = true;
         d.sSupervisor = "super";
         const QStringList lineas = TextoTicketFacturaVentaFutura(d).split("\r\n");
-        const QStringList esperadas{
-            "",
-            "                LA FINCA",
-            "            RUC 20123456789",
-            "",
-            " NOMBRE: ____________________________",
-            "",
-            "         ____________________________",
-            "",
-            " RUC Cliente: 20999999999",
-            "",
-            " TK NRO: 005-000007 NS:MQ01",
-            "",
-            "",
-            "Producto         Cant Precio  SubTotal ",
-            "---------------------------------------",
-            "CUMPLEANOS COMPL    1 128.00    128.00",
-            "GASEOSA             2   5.00     10.00",
-            "*Dscto 10 %                      -1.00",
-            "---------------------------------------",
-            " VALOR VTA                      107.63",
-            " IGV                             19.37",
-            " SERVICIO(10 %)                  10.00",
-            " TOTAL VTA                      137.00",
-            "",
-            " FADE(S/)                       137.00",
-            "",
-            " ITEM                             3.00",
-            "",
-            "         (sáb) 12/12/2026 09:05",
-            "       SUPERVISOR: super",
-            "   cajeroprin  Cj:05 T:1 v1.0.0",
-            "         Correlativo: 000042",
-            "",
-            "   ...LA FINCA MARELA ES EL LUGAR!!!"};
+        const QStringList esperadas{"",
+                                    "                LA FINCA",
+                                    "            RUC 20123456789",
+                                    "",
+                                    " NOMBRE: ____________________________",
+                                    "",
+                                    "         ____________________________",
+                                    "",
+                                    " RUC Cliente: 20999999999",
+                                    "",
+                                    " TK NRO: 005-000007 NS:MQ01",
+                                    "",
+                                    "",
+                                    "Producto         Cant Precio  SubTotal ",
+                                    "---------------------------------------",
+                                    "CUMPLEANOS COMPL    1 128.00    128.00",
+                                    "GASEOSA             2   5.00     10.00",
+                                    "*Dscto 10 %                      -1.00",
+                                    "---------------------------------------",
+                                    " VALOR VTA                      107.63",
+                                    " IGV                             19.37",
+                                    " SERVICIO(10 %)                  10.00",
+                                    " TOTAL VTA                      137.00",
+                                    "",
+                                    " FADE(S/)                       137.00",
+                                    "",
+                                    " ITEM                             3.00",
+                                    "",
+                                    "         (sáb) 12/12/2026 09:05",
+                                    "       SUPERVISOR: super",
+                                    "   cajeroprin  Cj:05 T:1 v1.0.0",
+                                    "         Correlativo: 000042",
+                                    "",
+                                    "   ...LA FINCA MARELA ES EL LUGAR!!!"};
         QCOMPARE(lineas.size(), esperadas.size());
         for (int i = 0; i < esperadas.size(); ++i) {
             if (i == 28) continue;  // the weekday follows the system's language
@@ -130,8 +129,9 @@ private slots:
         f.sCuentaDetraccion = "00-123-456789";
         f.nMontoDetraccion = 80;
         const QString t = TextoTicketFacturaVentaFutura(f);
-        QVERIFY(t.contains(" ITEM                             1.00\r\n\r\n OPERACION AFECTA A LA DETRACCION \r\n"
-                           " NRO CTA BN: 00-123-456789\r\n Monto S/.80.00\r\n"));
+        QVERIFY(
+            t.contains(" ITEM                             1.00\r\n\r\n OPERACION AFECTA A LA DETRACCION \r\n"
+                       " NRO CTA BN: 00-123-456789\r\n Monto S/.80.00\r\n"));
     }
 
     // A unit price of four digits before the point keeps them all on the

@@ -8,11 +8,11 @@
 
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
-#include "core/Pantallas.h"
-#include "core/Version.h"
 #include "app/frmAcercaDe.h"
 #include "app/frmPassword.h"
 #include "app/frmSplash.h"
+#include "core/Pantallas.h"
+#include "core/Version.h"
 
 class TestAcercaDe : public QObject {
     Q_OBJECT
@@ -48,9 +48,8 @@ private slots:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == "frmSplash" && w->isVisible()) visto = true;
         });
-        QTimer::singleShot(500, [&] {
-            ingresoEnLaPausa = frmPassword::Existente() && frmPassword::Existente()->isVisible();
-        });
+        QTimer::singleShot(
+            500, [&] { ingresoEnLaPausa = frmPassword::Existente() && frmPassword::Existente()->isVisible(); });
         QElapsedTimer reloj;
         reloj.start();
         QVERIFY(Pantallas::Abrir("frmSplash"));
@@ -59,8 +58,7 @@ private slots:
         QVERIFY(visto);
         QVERIFY(!ingresoEnLaPausa);
         QVERIFY(frmPassword::Existente() && frmPassword::Existente()->isVisible());
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY(!(w->objectName() == "frmSplash" && w->isVisible()));
+        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!(w->objectName() == "frmSplash" && w->isVisible()));
         delete frmPassword::Existente();
     }
 

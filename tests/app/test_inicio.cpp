@@ -1,50 +1,50 @@
-#include <QDir>
-#include <QApplication>
-#include <QFile>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QLockFile>
-#include <QProcess>
-#include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QFileInfo>
-#include <QTest>
-#include <QThread>
-#include <QTimer>
-#include <QTemporaryDir>
-#include <functional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <functional>
 
 #include "Prueba.h"
-#include "core/Funciones.h"
+#include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/frmCajaFacturacionPagos.h"
+#include "app/EstacionDemo.h"
+#include "app/Inicio.h"
+#include "app/frmPassword.h"
 #include "core/ArchivoIni.h"
 #include "core/Contrasena.h"
 #include "core/Entorno.h"
-#include "app/EstacionDemo.h"
-#include "core/Impresoras.h"
 #include "core/Formato.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
-#include "app/Inicio.h"
+#include "core/Impresoras.h"
+#include "core/Pantallas.h"
 #include "core/RegistroErrores.h"
 #include "core/VerificacionBase.h"
-#include "registers/quick/Numeracion.h"
-#include "reports/other/ExportacionX1.h"
-#include "core/Pantallas.h"
-#include "app/frmPassword.h"
-#include "advance_sales/GrillaVentaFutura.h"
-#include "advance_sales/frmCajaFacturacionPagos.h"
 #include "core/frmAvanceImpresion.h"
 #include "loyalty/frmCliente.h"
 #include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/quick/VentaRapida.h"
-#include "reports/other/ReporteStock.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "reports/other/ExportacionX1.h"
+#include "reports/other/ReporteStock.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
 
@@ -52,8 +52,7 @@ namespace {
 
 QString Parte(const QString& cadena, const QString& clave) {
     for (const QString& trozo : cadena.split(';'))
-        if (trozo.section('=', 0, 0).trimmed().compare(clave, Qt::CaseInsensitive) == 0)
-            return trozo.section('=', 1);
+        if (trozo.section('=', 0, 0).trimmed().compare(clave, Qt::CaseInsensitive) == 0) return trozo.section('=', 1);
     return QString();
 }
 
@@ -66,13 +65,12 @@ void EscribirConfiguracion(EstacionPrueba& e) {
                  Parte(cadena, "Initial Catalog"), servidor, Parte(cadena, "Data Source"), motor,
                  Parte(cadena, "Driver") == "QPSQL" ? "POSTGRESQL" : "SQLITE");
     };
-    e.EscribirConfig("[INICIO]\r\n" +
-                     seccion(sConnectStringLogistica, "UserName", "PassWord", "DataBase", "DataServer", "Motor") +
-                     "[PARAMETROS]\r\nCaja=01\r\nAlmacen=A1\r\nPorcServ=10\r\n"
-                     "[SQLServer]\r\n" +
-                     seccion(sConnectStringCliente, "UserSQL", "PwdUserSQL", "BaseDatosSQL", "ServidorSQL",
-                             "MotorSQL") +
-                     "IdionaSQLServer=ENGLISH\r\n");
+    e.EscribirConfig(
+        "[INICIO]\r\n" + seccion(sConnectStringLogistica, "UserName", "PassWord", "DataBase", "DataServer", "Motor") +
+        "[PARAMETROS]\r\nCaja=01\r\nAlmacen=A1\r\nPorcServ=10\r\n"
+        "[SQLServer]\r\n" +
+        seccion(sConnectStringCliente, "UserSQL", "PwdUserSQL", "BaseDatosSQL", "ServidorSQL", "MotorSQL") +
+        "IdionaSQLServer=ENGLISH\r\n");
 }
 
 QString LeerTexto(const QString& ruta) { return QString::fromUtf8(Leer(ruta)); }
@@ -144,16 +142,19 @@ private slots:
             Conexion c;
             QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
             e.Ejecutar(c, "INSERT INTO parametro (cCodParam, nmonto1) VALUES ('IGV', 18)");
-            e.Ejecutar(c, "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cDocSerie, cDocCodigo) "
-                          "VALUES (1, 70, '01', 'B01', 10)");
-            e.Ejecutar(c, "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cDocSerie, cDocCodigo) "
-                          "VALUES ('01', 3, 'PA1', 4)");
+            e.Ejecutar(c,
+                       "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cDocSerie, cDocCodigo) "
+                       "VALUES (1, 70, '01', 'B01', 10)");
+            e.Ejecutar(c,
+                       "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cDocSerie, cDocCodigo) "
+                       "VALUES ('01', 3, 'PA1', 4)");
             objDBAdmin.CerrarBD(c);
         }
         EscribirConfiguracion(e);
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = NULL");
-        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
-                             "VALUES ('02', 5, 9, 'B01'), ('12', 1, 2, 'PA1')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
+                   "VALUES ('02', 5, 9, 'B01'), ('12', 1, 2, 'PA1')");
         CrearUsuario(e, "cajero", "c1", 1);
         QDir(e.carpetaTrabajo()).removeRecursively();  // created again by the start-up
         sCaja.clear();
@@ -187,8 +188,8 @@ private slots:
         });
         QCOMPARE(r, 0);
         QVERIFY(bProgramaTerminado);
-        QCOMPARE(e.mensajes.Textos(), (QStringList{"Ingresar Usuario", "Password no válido", "Password no válido",
-                                                   "Password no válido"}));
+        QCOMPARE(e.mensajes.Textos(),
+                 (QStringList{"Ingresar Usuario", "Password no válido", "Password no válido", "Password no válido"}));
         QVERIFY(!cnnLocal.Abierta());
 
         // What the start-up did before the sign-in form appeared.
@@ -316,14 +317,22 @@ private slots:
     void baseLocalInservible_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("problema");
-        QTest::newRow("0 bytes") << "vacia" << "está vacía (el archivo tiene 0 bytes)";
-        QTest::newRow("truncada") << "truncada" << "está incompleta o dañada (el archivo está cortado)";
-        QTest::newRow("cortada a mitad de pagina") << "cortada" << "está incompleta o dañada (el archivo está cortado)";
-        QTest::newRow("basura") << "basura" << "no es una base de datos de VelqaPos o está dañada";
-        QTest::newRow("paginas dañadas") << "danada" << "está dañada";
-        QTest::newRow("una pagina en medio de Operacion") << "Operacion" << "está dañada";
-        QTest::newRow("una pagina de Usuario") << "Usuario" << "está dañada";
-        QTest::newRow("base ajena") << "ajena" << "no es una base de datos de VelqaPos (le faltan sus tablas)";
+        QTest::newRow("0 bytes") << "vacia"
+                                 << "está vacía (el archivo tiene 0 bytes)";
+        QTest::newRow("truncada") << "truncada"
+                                  << "está incompleta o dañada (el archivo está cortado)";
+        QTest::newRow("cortada a mitad de pagina") << "cortada"
+                                                   << "está incompleta o dañada (el archivo está cortado)";
+        QTest::newRow("basura") << "basura"
+                                << "no es una base de datos de VelqaPos o está dañada";
+        QTest::newRow("paginas dañadas") << "danada"
+                                         << "está dañada";
+        QTest::newRow("una pagina en medio de Operacion") << "Operacion"
+                                                          << "está dañada";
+        QTest::newRow("una pagina de Usuario") << "Usuario"
+                                               << "está dañada";
+        QTest::newRow("base ajena") << "ajena"
+                                    << "no es una base de datos de VelqaPos (le faltan sus tablas)";
         QTest::newRow("carpeta sin escritura") << "sin escritura"
                                                << "no se puede usar (revise los permisos del archivo y de su "
                                                   "carpeta, y el espacio libre en el disco)";
@@ -334,24 +343,25 @@ private slots:
         EstacionPrueba e;
         const QString ruta = e.carpeta() + "/VelqaPos.db";
         for (int i = 0; i < 200; ++i)
-            e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, sGlosa) VALUES (?, ?)", {i, QString(300, 'g')});
+            e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, sGlosa) VALUES (?, ?)",
+                       {i, QString(300, 'g')});
         // One page overwritten in the middle of a table the start-up itself
         // never reads (20,000 operations) or of the users' table.
         qint64 paginaDanada = 0;
         if (caso == "Operacion" || caso == "Usuario") {
-            e.Ejecutar(cnnLocal, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                                 "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, "
-                                 "dOperFech, cOperTipo, cDocSerie, cDocCodigo) SELECT i / 5, 'CAJERO', i % 97, 1, "
-                                 "3.5, '2026-12-11 10:00:00', 1, 'B01', i / 5 FROM n");
+            e.Ejecutar(cnnLocal,
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                       "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, "
+                       "dOperFech, cOperTipo, cDocSerie, cDocCodigo) SELECT i / 5, 'CAJERO', i % 97, 1, "
+                       "3.5, '2026-12-11 10:00:00', 1, 'B01', i / 5 FROM n");
             // Sixty users sharing one password hash (a hash takes its time).
             e.Ejecutar(cnnLocal,
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
                        "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) "
                        "SELECT 'cajero' || i, ?, '3', 1, 0 FROM n",
                        {Contrasena::Hash("c")});
-            const QStringList hojas =
-                e.Columna(cnnLocal, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno",
-                          {caso});
+            const QStringList hojas = e.Columna(
+                cnnLocal, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", {caso});
             QVERIFY(hojas.size() > (caso == "Operacion" ? 100 : 1));
             paginaDanada = hojas[hojas.size() / 2].toLongLong();
         }
@@ -481,10 +491,14 @@ private slots:
     void carpetaTrabajoAjena_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("de otro usuario") << "ajena" << "pertenece a otro usuario del equipo";
-        QTest::newRow("escribible por otros") << "abierta" << "permite escribir a otros usuarios del equipo";
-        QTest::newRow("enlace a otra carpeta") << "enlace" << "es un enlace a otra ubicación";
-        QTest::newRow("un archivo") << "archivo" << "no es una carpeta";
+        QTest::newRow("de otro usuario") << "ajena"
+                                         << "pertenece a otro usuario del equipo";
+        QTest::newRow("escribible por otros") << "abierta"
+                                              << "permite escribir a otros usuarios del equipo";
+        QTest::newRow("enlace a otra carpeta") << "enlace"
+                                               << "es un enlace a otra ubicación";
+        QTest::newRow("un archivo") << "archivo"
+                                    << "no es una carpeta";
     }
     void carpetaTrabajoAjena() {
         QFETCH(QString, caso);
@@ -783,8 +797,9 @@ private slots:
         QCOMPARE(descuentos, QString("S"));
         QVERIFY(departamentos > 1);
         QVERIFY2(clienteGrabado, qPrintable(e.mensajes.Textos().join(" | ")));
-        QCOMPARE(e.Valor(cli, "SELECT sClieApel || ' ' || sClieName || ' ' || cDepaCode || '/' || cProvCode FROM "
-                              "Cliente WHERE cClieCode = 6 AND IdLocal = 1")
+        QCOMPARE(e.Valor(cli,
+                         "SELECT sClieApel || ' ' || sClieName || ' ' || cDepaCode || '/' || cProvCode FROM "
+                         "Cliente WHERE cClieCode = 6 AND IdLocal = 1")
                      .toString(),
                  QString("RAMIREZ SOTO CARLOS 150/10"));
         QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Tarjeta WHERE nTarjNumb = '00000006'").toInt(), 1);
@@ -792,8 +807,9 @@ private slots:
         QCOMPARE(credito, QString("COLEGIOS"));
         QVERIFY(bancos >= 2);
         QCOMPARE(total, QString("750.00"));
-        QCOMPARE(e.Valor(central, "SELECT TipoDoc || ' ' || DscCliente || ' ' || TotVta || ' ' || bTieneDetraccion "
-                                  "FROM Venta01")
+        QCOMPARE(e.Valor(central,
+                         "SELECT TipoDoc || ' ' || DscCliente || ' ' || TotVta || ' ' || bTieneDetraccion "
+                         "FROM Venta01")
                      .toString(),
                  QString("01 COLEGIO PARTICULAR SANTA ROSA DE LIMA 750 1"));
         QCOMPARE(e.Valor(central, "SELECT Estado FROM Detraccion").toString(), QString("P"));
@@ -889,12 +905,18 @@ private slots:
         QTest::addColumn<bool>("central");
         QTest::addColumn<bool>("valida");
         // the clock of the fixture says 2026-12-12 10:30
-        QTest::newRow("ayer") << "2026-12-11 18:00:00" << "" << true << true;
-        QTest::newRow("manana") << "2026-12-13 08:00:00" << "" << true << false;
-        QTest::newRow("hoy mas tarde") << "2026-12-12 23:00:00" << "2026-12-12 23:59:00" << true << true;
-        QTest::newRow("paralela manana") << "2026-12-01 08:00:00" << "2026-12-13 00:00:00" << true << false;
-        QTest::newRow("sin operaciones") << "" << "" << true << true;
-        QTest::newRow("sin central") << "2027-01-01 08:00:00" << "" << false << true;
+        QTest::newRow("ayer") << "2026-12-11 18:00:00"
+                              << "" << true << true;
+        QTest::newRow("manana") << "2026-12-13 08:00:00"
+                                << "" << true << false;
+        QTest::newRow("hoy mas tarde") << "2026-12-12 23:00:00"
+                                       << "2026-12-12 23:59:00" << true << true;
+        QTest::newRow("paralela manana") << "2026-12-01 08:00:00"
+                                         << "2026-12-13 00:00:00" << true << false;
+        QTest::newRow("sin operaciones") << ""
+                                         << "" << true << true;
+        QTest::newRow("sin central") << "2027-01-01 08:00:00"
+                                     << "" << false << true;
     }
     void fechaSistema() {
         QFETCH(QString, operacion);

@@ -4,11 +4,11 @@
 #include <QTest>
 
 #include "Prueba.h"
+#include "app/Inicio.h"
+#include "app/frmPassword.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
-#include "app/Inicio.h"
 #include "core/Pantallas.h"
-#include "app/frmPassword.h"
 
 namespace {
 
@@ -85,12 +85,26 @@ private slots:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QString>("foco");
-        QTest::newRow("desconocido") << "nadie" << "x" << "Usuario no válido" << "txtUsuario";
-        QTest::newRow("comilla") << "o'brien" << "x" << "Usuario no válido" << "txtUsuario";
-        QTest::newRow("inactivo con su clave") << "viejo" << "v1"
-                                               << "Usuario no activo. Contactar al supervisor." << "txtPassword";
-        QTest::newRow("clave en otra letra") << "cajero" << "clave1" << "Password no válido" << "txtPassword";
-        QTest::newRow("activo no numerico") << "raro" << "r1" << "No coinciden los tipos" << "";
+        QTest::newRow("desconocido") << "nadie"
+                                     << "x"
+                                     << "Usuario no válido"
+                                     << "txtUsuario";
+        QTest::newRow("comilla") << "o'brien"
+                                 << "x"
+                                 << "Usuario no válido"
+                                 << "txtUsuario";
+        QTest::newRow("inactivo con su clave") << "viejo"
+                                               << "v1"
+                                               << "Usuario no activo. Contactar al supervisor."
+                                               << "txtPassword";
+        QTest::newRow("clave en otra letra") << "cajero"
+                                             << "clave1"
+                                             << "Password no válido"
+                                             << "txtPassword";
+        QTest::newRow("activo no numerico") << "raro"
+                                            << "r1"
+                                            << "No coinciden los tipos"
+                                            << "";
     }
     void rechazos() {
         QFETCH(QString, usuario);
@@ -164,8 +178,9 @@ private slots:
         Intentar(f, "nadie", "x");
         Intentar(f, "cajero", "x");
         Intentar(f, " CAJERO ", " Clave1 ");
-        QCOMPARE(e.mensajes.Textos(), (QStringList{"Usuario no válido", "Password no válido",
-                                                   "El almacen seteado por defecto para esta caja es: TIENDA SAN MIGUEL"}));
+        QCOMPARE(e.mensajes.Textos(),
+                 (QStringList{"Usuario no válido", "Password no válido",
+                              "El almacen seteado por defecto para esta caja es: TIENDA SAN MIGUEL"}));
         QCOMPARE(e.mensajes.mostrados.last().icono, Icono::Ninguno);
         QCOMPARE(sUsuario, QString("CAJERO"));  // as typed, trimmed
         QCOMPARE(sPassUsuario, QString("Clave1"));
@@ -190,8 +205,7 @@ private slots:
         Usuarios(e);
         frmPassword* f = Mostrar();
         Intentar(f, "super", "s1");
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"El codigo de almacen seteado por defecto para esta caja es: A1"});
+        QCOMPARE(e.mensajes.Textos(), QStringList{"El codigo de almacen seteado por defecto para esta caja es: A1"});
         QVERIFY(g_principalAbierta);
     }
 };

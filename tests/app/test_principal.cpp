@@ -1,9 +1,9 @@
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -13,28 +13,25 @@
 #include <memory>
 
 #include "Prueba.h"
+#include "app/RegistroPantallas.h"
+#include "app/frmPrincipal.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
-#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "core/frmAutorizarOperacion.h"
-#include "app/frmPrincipal.h"
 #include "sync/Sincronizacion.h"
 
 namespace {
 
-const QString kCajaCerrada =
-    "La caja se encuentra cerrada, debe aperturarla para empezar \r\nregistrar operaciones.";
-const QString kCierrePendiente =
-    "Se ha habilitado la Opcion Reporte Z, porque algunas operaciones no han concluido";
+const QString kCajaCerrada = "La caja se encuentra cerrada, debe aperturarla para empezar \r\nregistrar operaciones.";
+const QString kCierrePendiente = "Se ha habilitado la Opcion Reporte Z, porque algunas operaciones no han concluido";
 const QString kSinTipoCambio = "Para registrar ventas en dólares debe registrar el tipo de cambio";
 
 QString NoDisponible(const QString& nombre) {
     return "Esta opción todavía no está disponible en esta versión del sistema (" + nombre + ").";
 }
 
-void Preparar(EstacionPrueba& e, const QString& usuario, const QString& perfil, const QString& turno,
-              int cierre) {
+void Preparar(EstacionPrueba& e, const QString& usuario, const QString& perfil, const QString& turno, int cierre) {
     sUsuario = usuario;
     sPerfilUsuario = perfil;
     sTurno = turno;
@@ -43,8 +40,7 @@ void Preparar(EstacionPrueba& e, const QString& usuario, const QString& perfil, 
 }
 
 void CrearSupervisor(EstacionPrueba& e) {
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
+    e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
                {"super", Contrasena::Hash("s1")});
 }
 
@@ -88,13 +84,28 @@ private slots:
 
         QStringList mant;
         for (QAction* a : w.mnuMantenimiento->actions())
-            mant << (a->isSeparator() ? "-" : a->text()) +
-                        (!a->isVisible() ? " [oculto]" : a->isEnabled() ? "" : " [inactivo]");
-        QCOMPARE(mant, (QStringList{"&Productos [oculto]", "&Tipo de Cambio", "-", "&Configuración del Teclado",
-                                    "Cabecera de &Impresión", "-", "Configuración Impresora", "Iniciar Caja", "-",
-                                    "Sincronizar Datos (Dia Anterior) [inactivo]", "-", "Sincronizar Datos", "-",
-                                    "Depurar Tablas", "&Usuarios", "Configuración Numeración [oculto]",
-                                    "Configuración Almacen [oculto]", "Configuración Parámetros", "-",
+            mant << (a->isSeparator() ? "-" : a->text()) + (!a->isVisible()  ? " [oculto]"
+                                                            : a->isEnabled() ? ""
+                                                                             : " [inactivo]");
+        QCOMPARE(mant, (QStringList{"&Productos [oculto]",
+                                    "&Tipo de Cambio",
+                                    "-",
+                                    "&Configuración del Teclado",
+                                    "Cabecera de &Impresión",
+                                    "-",
+                                    "Configuración Impresora",
+                                    "Iniciar Caja",
+                                    "-",
+                                    "Sincronizar Datos (Dia Anterior) [inactivo]",
+                                    "-",
+                                    "Sincronizar Datos",
+                                    "-",
+                                    "Depurar Tablas",
+                                    "&Usuarios",
+                                    "Configuración Numeración [oculto]",
+                                    "Configuración Almacen [oculto]",
+                                    "Configuración Parámetros",
+                                    "-",
                                     "Tipo de Tarjeta"}));
         QStringList oper;
         for (QAction* a : w.mnuOperaciones->actions())
@@ -102,8 +113,8 @@ private slots:
         QCOMPARE(oper, (QStringList{"Cambio de Turno", "-", "Caja Registradora", "Caja Registradora (Versión Full)",
                                     "-", "Reporte X", "Cuadre de Caja [oculto]", "Reporte Z", "- [oculto]",
                                     "Reporte O/C [oculto]", "Reporte N/C [oculto]", "Reporte PADE [oculto]",
-                                    "Reporte PADV [oculto]", "Reporte LIQPAD [oculto]", "Consulta OP",
-                                    "Reporte X-1", "Reporte X-1 formato  Excel", "Reporte Stock"}));
+                                    "Reporte PADV [oculto]", "Reporte LIQPAD [oculto]", "Consulta OP", "Reporte X-1",
+                                    "Reporte X-1 formato  Excel", "Reporte Stock"}));
         // Separators are plain lines: no text to show beside them.
         for (QMenu* m : {w.mnuMantenimiento, w.mnuOperaciones})
             for (QAction* a : m->actions())
@@ -117,17 +128,16 @@ private slots:
         QStringList botones;
         for (int i = 1; i <= 18; ++i) {
             QAction* b = w.Boton(i);
-            botones << QString::number(i) + " " +
-                           (b->isSeparator() ? "|" : b->text() + " " + frmPrincipal::Clave(b)) +
+            botones << QString::number(i) + " " + (b->isSeparator() ? "|" : b->text() + " " + frmPrincipal::Clave(b)) +
                            (b->isVisible() ? "" : " [oculto]");
         }
-        QCOMPARE(botones, (QStringList{"1 Productos Productos", "2 Tipo Cambio TipoCambio",
-                                       "3 Botones ConfiguracionBotones", "4 Cabecera CabeceraImpresion", "5 |",
-                                       "6 Caja CajaRegistradora", "7 |", "8 Cambio Turno CambioTurno",
-                                       "9 Reporte X ReporteX", "10 |", "11 Reporte Z ReporteZ",
-                                       "12 Cuadre Caja CuadreCaja", "13 |", "14 Salir Salir", "15 | [oculto]",
-                                       "16 Z Fecha ZFecha [oculto]", "17 Z1 Fecha Z1Fecha [oculto]",
-                                       "18 Sincronizar SFecha [oculto]"}));
+        QCOMPARE(botones,
+                 (QStringList{"1 Productos Productos", "2 Tipo Cambio TipoCambio", "3 Botones ConfiguracionBotones",
+                              "4 Cabecera CabeceraImpresion", "5 |", "6 Caja CajaRegistradora", "7 |",
+                              "8 Cambio Turno CambioTurno", "9 Reporte X ReporteX", "10 |", "11 Reporte Z ReporteZ",
+                              "12 Cuadre Caja CuadreCaja", "13 |", "14 Salir Salir", "15 | [oculto]",
+                              "16 Z Fecha ZFecha [oculto]", "17 Z1 Fecha Z1Fecha [oculto]",
+                              "18 Sincronizar SFecha [oculto]"}));
         QCOMPARE(w.Toolbar1->actions().size(), 18);
         QVERIFY(w.Boton(0) == nullptr && w.Boton(19) == nullptr);
         QVERIFY(!w.txtsupervisor->isVisible());
@@ -142,17 +152,34 @@ private slots:
         QTest::addColumn<QStringList>("mensajes");
         QTest::addColumn<bool>("usuarios");  // "&Usuarios" visible
         QTest::addColumn<bool>("fechas");    // buttons 15 to 18 visible
-        QTest::newRow("cajero, caja cerrada") << "ana" << "3" << "" << 0 << QStringList{kCajaCerrada} << false << false;
-        QTest::newRow("perfil 03 es 3") << "ana" << "03" << "01" << 0 << QStringList{} << false << false;
-        QTest::newRow("perfil 2, caja abierta") << "luis" << "2" << "01" << 0 << QStringList{} << true << false;
-        QTest::newRow("perfil no numerico") << "luis" << "x" << "01" << 0 << QStringList{} << true << false;
-        QTest::newRow("Admin supervisor") << "Admin" << "1" << "01" << 0 << QStringList{} << true << true;
-        QTest::newRow("ADMIN supervisor") << "ADMIN" << "1" << "" << 0 << QStringList{kCajaCerrada} << true << true;
-        QTest::newRow("admin perfil 2") << "admin" << "2" << "01" << 0 << QStringList{} << true << false;
-        QTest::newRow("cierre 3, caja abierta") << "admin" << "1" << "01" << 3 << QStringList{kCierrePendiente} << true
-                                                << true;
+        QTest::newRow("cajero, caja cerrada") << "ana"
+                                              << "3"
+                                              << "" << 0 << QStringList{kCajaCerrada} << false << false;
+        QTest::newRow("perfil 03 es 3") << "ana"
+                                        << "03"
+                                        << "01" << 0 << QStringList{} << false << false;
+        QTest::newRow("perfil 2, caja abierta") << "luis"
+                                                << "2"
+                                                << "01" << 0 << QStringList{} << true << false;
+        QTest::newRow("perfil no numerico") << "luis"
+                                            << "x"
+                                            << "01" << 0 << QStringList{} << true << false;
+        QTest::newRow("Admin supervisor") << "Admin"
+                                          << "1"
+                                          << "01" << 0 << QStringList{} << true << true;
+        QTest::newRow("ADMIN supervisor") << "ADMIN"
+                                          << "1"
+                                          << "" << 0 << QStringList{kCajaCerrada} << true << true;
+        QTest::newRow("admin perfil 2") << "admin"
+                                        << "2"
+                                        << "01" << 0 << QStringList{} << true << false;
+        QTest::newRow("cierre 3, caja abierta") << "admin"
+                                                << "1"
+                                                << "01" << 3 << QStringList{kCierrePendiente} << true << true;
         QTest::newRow("cierre 5, caja cerrada")
-            << "ana" << "3" << "" << 5 << QStringList{kCajaCerrada, kCierrePendiente} << false << false;
+            << "ana"
+            << "3"
+            << "" << 5 << QStringList{kCajaCerrada, kCierrePendiente} << false << false;
     }
     void carga() {
         QFETCH(QString, usuario);
@@ -256,8 +283,8 @@ private slots:
             QCOMPARE(e.mensajes.Textos(), QStringList{NoDisponible(pantalla)});
         }
         // The shift change and the closing ask first; a No ends them.
-        for (const auto& [item, titulo] : QList<std::pair<int, QString>>{{1, "Confirmar Cambio de Turno"},
-                                                                        {8, "Confirmar Cierre de Caja"}}) {
+        for (const auto& [item, titulo] :
+             QList<std::pair<int, QString>>{{1, "Confirmar Cambio de Turno"}, {8, "Confirmar Cierre de Caja"}}) {
             e.mensajes.Limpiar();
             e.mensajes.respuestas.enqueue(Respuesta::No);
             w.mnuOperaciones_Hijo[item]->trigger();
@@ -289,7 +316,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QList<std::pair<int, QStringList>> casos{
-            {1, {"frmProductoLista"}}, {2, {"frmTipoCambioLista"}}, {3, {}}, {4, {}},
+            {1, {"frmProductoLista"}},    {2, {"frmTipoCambioLista"}}, {3, {}}, {4, {}},
             {6, {"frmCajaRegistradora"}}, {12, {"frmCuadre"}},
         };
         for (const auto& [boton, abiertas] : casos) {
@@ -302,8 +329,8 @@ private slots:
         }
         QVERIFY(!w.bCerrar);  // the reconciliation from the menu is never stored
         QCOMPARE(nTipoCambio, 3.41);
-        for (const auto& [boton, titulo] : QList<std::pair<int, QString>>{{8, "Confirmar Cambio de Turno"},
-                                                                         {11, "Confirmar Cierre de Caja"}}) {
+        for (const auto& [boton, titulo] :
+             QList<std::pair<int, QString>>{{8, "Confirmar Cambio de Turno"}, {11, "Confirmar Cierre de Caja"}}) {
             e.mensajes.Limpiar();
             e.mensajes.respuestas.enqueue(Respuesta::No);
             ClicBoton(w, boton);
@@ -323,10 +350,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QStringList pregunta{kSinTipoCambio, NoDisponible("frmTipoCambio")};
-        for (auto accion : std::initializer_list<std::function<void()>>{
-                 [&] { w.mnuOperCtaCte->trigger(); },
-                 [&] { w.mnuOperaciones_Hijo[4]->trigger(); },
-                 [&] { ClicBoton(w, 6); }}) {
+        for (auto accion : std::initializer_list<std::function<void()>>{[&] { w.mnuOperCtaCte->trigger(); },
+                                                                        [&] { w.mnuOperaciones_Hijo[4]->trigger(); },
+                                                                        [&] { ClicBoton(w, 6); }}) {
             Pantallas::Abiertas().clear();
             e.mensajes.Limpiar();
             accion();
@@ -383,8 +409,9 @@ private slots:
         QVERIFY(e.CrearCentrales(Motor::SQLite));
         sCaja = "01";
         QList<std::pair<bool, bool>> vistos;
-        Sincronizacion::UsarAlTerminar(
-            [&vistos](frmUpdt&, bool) { vistos.append({bSincronizarMaestros, bOmitirZ1Servidor}); });
+        Sincronizacion::UsarAlTerminar([&vistos](frmUpdt&, bool) {
+            vistos.append({bSincronizarMaestros, bOmitirZ1Servidor});
+        });
         frmPrincipal w;
         w.Form_Load();
         bOmitirZ1Servidor = true;
@@ -429,9 +456,8 @@ private slots:
         e.reloj.ahora = e.reloj.ahora.addSecs(120);
         ServidorPrueba::Cortar(sConnectStringCliente, true);
         QVERIFY(!ClienteMantenida(false));
-        QCOMPARE(w.lblConexion->text(),
-                 QString::fromUtf8("Sin conexión con la BD de Logistica desde las 10:30 · "
-                                   "Sin conexión con la Base de Datos Cliente desde las 10:32"));
+        QCOMPARE(w.lblConexion->text(), QString::fromUtf8("Sin conexión con la BD de Logistica desde las 10:30 · "
+                                                          "Sin conexión con la Base de Datos Cliente desde las 10:32"));
         ServidorPrueba::Cortar(sConnectStringLogistica, false);
         ServidorPrueba::Cortar(sConnectStringCliente, false);
         // Within the pause after a failed attempt, nobody tries again.
@@ -439,8 +465,7 @@ private slots:
         QVERIFY(w.statusBar()->isVisible());
         UsarPausaReintento(0);
         QVERIFY(CentralMantenida(false));
-        QCOMPARE(w.lblConexion->text(),
-                 QString::fromUtf8("Sin conexión con la Base de Datos Cliente desde las 10:32"));
+        QCOMPARE(w.lblConexion->text(), QString::fromUtf8("Sin conexión con la Base de Datos Cliente desde las 10:32"));
         QVERIFY(ClienteMantenida(false));
         QVERIFY(w.statusBar()->isHidden());
         QVERIFY(e.mensajes.mostrados.isEmpty());

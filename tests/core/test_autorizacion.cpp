@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
-#include <QTimer>
-#include <functional>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "Prueba.h"
 #include "core/Contrasena.h"
@@ -19,8 +19,7 @@ public:
 };
 
 void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave, int perfil, int activo) {
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, ?, ?)",
+    e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, ?, ?)",
                {nombre, Contrasena::Hash(clave), QString::number(perfil), activo});
 }
 }  // namespace
@@ -32,16 +31,30 @@ private slots:
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("mensaje");  // empty: authorised
-        QTest::newRow("supervisor") << "  Super " << "s1" << "";
-        QTest::newRow("otro caso de letra") << "SUPER" << "s1" << "";
-        QTest::newRow("desconocido") << "nadie" << "x" << "Usuario no válido";
-        QTest::newRow("inactivo") << "viejo" << "v1" << "Usuario no activo. Contactar al supervisor.";
-        QTest::newRow("clave mala") << "super" << "S1" << "Password no válido";
-        QTest::newRow("cajero") << "cajero" << "c1"
+        QTest::newRow("supervisor") << "  Super "
+                                    << "s1"
+                                    << "";
+        QTest::newRow("otro caso de letra") << "SUPER"
+                                            << "s1"
+                                            << "";
+        QTest::newRow("desconocido") << "nadie"
+                                     << "x"
+                                     << "Usuario no válido";
+        QTest::newRow("inactivo") << "viejo"
+                                  << "v1"
+                                  << "Usuario no activo. Contactar al supervisor.";
+        QTest::newRow("clave mala") << "super"
+                                    << "S1"
+                                    << "Password no válido";
+        QTest::newRow("cajero") << "cajero"
+                                << "c1"
                                 << "Usuario no autorizado. Sólo el SUPERVISOR puede autorizar esta operación";
-        QTest::newRow("administrador") << "admin2" << "a1"
+        QTest::newRow("administrador") << "admin2"
+                                       << "a1"
                                        << "Usuario no autorizado. Sólo el SUPERVISOR puede autorizar esta operación";
-        QTest::newRow("comilla") << "super' OR '1'='1" << "s1" << "Usuario no válido";
+        QTest::newRow("comilla") << "super' OR '1'='1"
+                                 << "s1"
+                                 << "Usuario no válido";
     }
     void casos() {
         QFETCH(QString, usuario);

@@ -4,12 +4,12 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <sqlite3.h>
 #include "Prueba.h"
 #include "core/BibliotecaDinamica.h"
-#include <sqlite3.h>
 #include "core/Esquema.h"
-#include "core/Funciones.h"
 #include "core/Formato.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NativoSqlite.h"
 
@@ -27,12 +27,14 @@ private slots:
 
         int filas = -1;
         QVERIFY(objDBAdmin.EjecutarSentencia(
-            cnnLogistica, Sentencia("INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES (?, ?, ?)",
-                                    {"IGV", 18.5, "it's"}), true, &filas));
+            cnnLogistica,
+            Sentencia("INSERT INTO parametro (cCodParam, nmonto1, vtexto1) VALUES (?, ?, ?)", {"IGV", 18.5, "it's"}),
+            true, &filas));
         QCOMPARE(filas, 1);
         Recordset rs;
         QVERIFY(objDBAdmin.EjecutarConsulta(
-            cnnLogistica, Sentencia("SELECT cCodParam, nmonto1, vtexto1 FROM parametro WHERE cCodParam = ?", {"IGV"}), rs));
+            cnnLogistica, Sentencia("SELECT cCodParam, nmonto1, vtexto1 FROM parametro WHERE cCodParam = ?", {"IGV"}),
+            rs));
         QCOMPARE(rs.RecordCount(), 1);
         QVERIFY(!rs.Eof());
         QCOMPARE(rs["NMONTO1"].toDouble(), 18.5);  // any letter case finds the field
@@ -99,8 +101,9 @@ private slots:
         QTest::newRow("postgresql") << "ERROR:  value too long for type character varying(200)" << true;
         QTest::newRow("sqlite") << "UNIQUE constraint failed: Producto.cAlmaCode" << true;
         QTest::newRow("archivo dañado") << "file is not a database Unable to fetch row" << true;
-        QTest::newRow("aviso") << QString::fromUtf8("No se pudo grabar en la base de datos central: se perdió la "
-                                                    "conexión con el servidor. Revise la red y vuelva a intentarlo.")
+        QTest::newRow("aviso") << QString::fromUtf8(
+                                      "No se pudo grabar en la base de datos central: se perdió la "
+                                      "conexión con el servidor. Revise la red y vuelva a intentarlo.")
                                << false;
         QTest::newRow("seleccione") << "Seleccione el documento (BADE o FADE)" << false;
         QTest::newRow("conexion de la parte") << "No se pudo conectar a la BD de Logistica en SQL SERVER. " << false;
@@ -155,8 +158,10 @@ private slots:
         QVERIFY(s.listen(QHostAddress::LocalHost));
         const quint16 puerto = s.serverPort();
         s.close();
-        const QString cadena = QString("Driver=QPSQL;User ID=u;Password=clave-secreta;Initial Catalog=x;"
-                                       "Data Source=127.0.0.1:%1").arg(puerto);
+        const QString cadena = QString(
+                                   "Driver=QPSQL;User ID=u;Password=clave-secreta;Initial Catalog=x;"
+                                   "Data Source=127.0.0.1:%1")
+                                   .arg(puerto);
         Conexion c;
         QElapsedTimer t;
         t.start();
@@ -166,10 +171,11 @@ private slots:
         QVERIFY(!c.Abierta());
         QVERIFY(!objDBAdmin.AbrirBD(c, cadena, true));
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QCOMPARE(e.mensajes.Ultimo(),
-                 QString::fromUtf8("No se pudo conectar a la BD de Logistica en SQL SERVER. \nEl servidor no responde "
-                                   "o rechazó la conexión: revise la red y los datos de conexión de TXK.cfg, y vuelva a "
-                                   "intentarlo."));
+        QCOMPARE(
+            e.mensajes.Ultimo(),
+            QString::fromUtf8("No se pudo conectar a la BD de Logistica en SQL SERVER. \nEl servidor no responde "
+                              "o rechazó la conexión: revise la red y los datos de conexión de TXK.cfg, y vuelva a "
+                              "intentarlo."));
         QVERIFY(!e.mensajes.Ultimo().contains("clave-secreta"));
         QVERIFY(!Leer(e.carpeta() + "/Err_20261212.log").contains("clave-secreta"));
 
@@ -352,9 +358,9 @@ private slots:
         QTest::addColumn<QString>("anotado");
         QTest::newRow("completa") << QByteArray("libsqlite3.so.0") << QByteArray("sqlite3_libversion_number") << true
                                   << QString();
-        QTest::newRow("sin la biblioteca") << QByteArray("libvelqapos-no-existe.so.1")
-                                           << QByteArray("sqlite3_libversion_number") << false
-                                           << "No se pudo cargar la biblioteca libvelqapos-no-existe.so.1";
+        QTest::newRow("sin la biblioteca")
+            << QByteArray("libvelqapos-no-existe.so.1") << QByteArray("sqlite3_libversion_number") << false
+            << "No se pudo cargar la biblioteca libvelqapos-no-existe.so.1";
         QTest::newRow("sin una funcion") << QByteArray("libsqlite3.so.0") << QByteArray("sqlite3_no_existe") << false
                                          << "La biblioteca libsqlite3.so.0 no tiene la función sqlite3_no_existe";
     }

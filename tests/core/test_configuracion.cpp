@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <optional>
 #include <QTest>
+#include <optional>
 
 #include "Prueba.h"
 #include "core/ArchivoIni.h"
@@ -112,8 +112,8 @@ private slots:
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("05"));
         const QFileDevice::Permissions p = QFile::permissions(e.archivoConfig());
         QVERIFY(p & QFileDevice::ReadOwner);
-        QVERIFY(!(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                       QFileDevice::WriteOther)));
+        QVERIFY(!(
+            p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
     }
 
     void iniValorLargoSeCorta() {
@@ -149,8 +149,10 @@ private slots:
     void faltaClaveRequerida_data() {
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("Caja") << "Caja" << "Debe ingresar parámetro de Caja en archivo de Configuración";
-        QTest::newRow("Almacen") << "Almacen" << "Debe ingresar parámetro de almacén en archivo de Configuración";
+        QTest::newRow("Caja") << "Caja"
+                              << "Debe ingresar parámetro de Caja en archivo de Configuración";
+        QTest::newRow("Almacen") << "Almacen"
+                                 << "Debe ingresar parámetro de almacén en archivo de Configuración";
         QTest::newRow("PorcServ") << "PorcServ"
                                   << "Debe ingresar parámetro de Porcentaje de Servicio en archivo de Configuración";
     }
@@ -182,10 +184,18 @@ private slots:
         QTest::addColumn<QString>("enArchivo");
         QTest::addColumn<QString>("enColumna");
         QTest::addColumn<QString>("formato");  // empty: the program ends
-        QTest::newRow("vacio es ingles") << "" << "" << "yyyy/mm/dd hh:nn:ss";
-        QTest::newRow("spanish en archivo") << " spanish" << "" << "yyyy/dd/mm hh:nn:ss";
-        QTest::newRow("spanish en columna") << "" << " spanish" << "yyyy/dd/mm hh:nn:ss";
-        QTest::newRow("otro idioma") << "FRENCH" << "" << "";
+        QTest::newRow("vacio es ingles") << ""
+                                         << ""
+                                         << "yyyy/mm/dd hh:nn:ss";
+        QTest::newRow("spanish en archivo") << " spanish"
+                                            << ""
+                                            << "yyyy/dd/mm hh:nn:ss";
+        QTest::newRow("spanish en columna") << ""
+                                            << " spanish"
+                                            << "yyyy/dd/mm hh:nn:ss";
+        QTest::newRow("otro idioma") << "FRENCH"
+                                     << ""
+                                     << "";
     }
     void idiomaDelServidor() {
         QFETCH(QString, enArchivo);
@@ -193,8 +203,7 @@ private slots:
         QFETCH(QString, formato);
         EstacionPrueba e;
         e.EscribirConfig(QString(kConfigCompleta) + "IdionaSQLServer=" + enArchivo + "\r\n");
-        if (!enColumna.isEmpty())
-            e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET IdionaSQLServer = ?", {enColumna});
+        if (!enColumna.isEmpty()) e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET IdionaSQLServer = ?", {enColumna});
         QCOMPARE(LeerConfiguracion(), !formato.isEmpty());
         if (formato.isEmpty()) {
             QCOMPARE(e.mensajes.mostrados.size(), 1);
@@ -279,11 +288,18 @@ private slots:
             "POSTGRESQL y vuelva a iniciar el sistema.");
         for (const char* v : {"-50", "250", "1e308", "diez", "10,5", "100.01"})
             QTest::newRow(qPrintable("PorcServ " + QString(v))) << "PorcServ" << v << porcentaje.arg(v);
-        for (const char* v : {"0", "100", "12.5", " 1 0 %"}) QTest::newRow(qPrintable("PorcServ " + QString(v))) << "PorcServ" << v << "";
-        QTest::newRow("Motor ORACLE") << "Motor" << "oracle" << motor.arg("oracle", "Motor", "INICIO");
-        QTest::newRow("MotorSQL mysql") << "MotorSQL" << "MySQL" << motor.arg("MySQL", "MotorSQL", "SQLServer");
-        QTest::newRow("Motor postgresql") << "Motor" << "postgresql" << "";
-        QTest::newRow("MotorSQL sqlite") << "MotorSQL" << "SQLite" << "";
+        for (const char* v : {"0", "100", "12.5", " 1 0 %"})
+            QTest::newRow(qPrintable("PorcServ " + QString(v))) << "PorcServ" << v << "";
+        QTest::newRow("Motor ORACLE") << "Motor"
+                                      << "oracle" << motor.arg("oracle", "Motor", "INICIO");
+        QTest::newRow("MotorSQL mysql") << "MotorSQL"
+                                        << "MySQL" << motor.arg("MySQL", "MotorSQL", "SQLServer");
+        QTest::newRow("Motor postgresql") << "Motor"
+                                          << "postgresql"
+                                          << "";
+        QTest::newRow("MotorSQL sqlite") << "MotorSQL"
+                                         << "SQLite"
+                                         << "";
     }
     void valoresInvalidos() {
         QFETCH(QString, clave);
@@ -336,11 +352,12 @@ private slots:
         }
         if (orden == 0) {
             QVERIFY(!LeerConfiguracion());
-            QCOMPARE(e.mensajes.Textos(),
-                     QStringList{QString::fromUtf8("El archivo de configuración %1 no se puede leer: el usuario no tiene "
-                                                   "permiso o no es un texto que el sistema reconozca (UTF-8, UTF-16 o "
-                                                   "Windows-1252). Corríjalo y vuelva a iniciar el sistema.")
-                                     .arg(e.archivoConfig())});
+            QCOMPARE(
+                e.mensajes.Textos(),
+                QStringList{QString::fromUtf8("El archivo de configuración %1 no se puede leer: el usuario no tiene "
+                                              "permiso o no es un texto que el sistema reconozca (UTF-8, UTF-16 o "
+                                              "Windows-1252). Corríjalo y vuelva a iniciar el sistema.")
+                                .arg(e.archivoConfig())});
             QCOMPARE(Bytes(e.archivoConfig()), bytes);
             return;
         }
@@ -353,7 +370,8 @@ private slots:
         if (marca) QVERIFY(escrito.startsWith(bytes.left(2)));
         const QString leido = dec.decode(marca ? escrito.mid(2) : escrito);
         QVERIFY(!dec.hasError());
-        QCOMPARE(leido, QString(texto).replace("PorcServ=10\r\n", QString::fromUtf8("PorcServ=10\r\nPRINTER=EPSON – Ñ\r\n")));
+        QCOMPARE(leido,
+                 QString(texto).replace("PorcServ=10\r\n", QString::fromUtf8("PorcServ=10\r\nPRINTER=EPSON – Ñ\r\n")));
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "PRINTER"), QString::fromUtf8("EPSON – Ñ"));
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }

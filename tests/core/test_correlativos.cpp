@@ -24,11 +24,9 @@ private slots:
         QTest::addColumn<QStringList>("esperados");
         QTest::newRow("de 41") << 1 << QVariant(41) << QVariant(999999) << QStringList{"000042", "000043"};
         QTest::newRow("en el maximo") << 2 << QVariant(50) << QVariant(50) << QStringList{"000001", "000002"};
-        QTest::newRow("uno antes del maximo") << 1 << QVariant(49) << QVariant(50)
-                                              << QStringList{"000050", "000001"};
+        QTest::newRow("uno antes del maximo") << 1 << QVariant(49) << QVariant(50) << QStringList{"000050", "000001"};
         QTest::newRow("nuevo") << 2 << QVariant(0) << QVariant(999999) << QStringList{"000001", "000002"};
-        QTest::newRow("seis cifras") << 1 << QVariant(999998) << QVariant(999999)
-                                     << QStringList{"999999", "000001"};
+        QTest::newRow("seis cifras") << 1 << QVariant(999998) << QVariant(999999) << QStringList{"999999", "000001"};
     }
     void avanzaYVuelveAUno() {
         QFETCH(int, impresora);
@@ -39,8 +37,7 @@ private slots:
         e.Ejecutar(cnnLocal, "UPDATE _Tmp1 SET idct = ?, maxid = ? WHERE prn = ?", {idct, maxid, impresora});
         for (const QString& esperado : esperados) {
             QCOMPARE(GenerarCorrelativoImpresion(impresora), esperado);
-            QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = ?", {impresora}).toInt(),
-                     esperado.toInt());
+            QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = ?", {impresora}).toInt(), esperado.toInt());
         }
         // The other printer's counter is untouched.
         QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = ?", {3 - impresora}).toInt(), 0);
@@ -92,8 +89,7 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (1, 'CENTRO DE ENTRETENIMIENTO')");
         e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (2, NULL)");
         CargarCabeceraImpresion();
-        QCOMPARE(aCabeceraImpresion,
-                 (QStringList{"CENTRO DE ENTRETENIMIENTO", "", "RUC 20123456789", ""}));
+        QCOMPARE(aCabeceraImpresion, (QStringList{"CENTRO DE ENTRETENIMIENTO", "", "RUC 20123456789", ""}));
         // Emptied afterwards: the lines loaded before are kept.
         e.Ejecutar(cnnLocal, "DELETE FROM CABECERA_IMPRESION");
         CargarCabeceraImpresion();

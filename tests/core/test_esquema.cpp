@@ -3,12 +3,12 @@
 #include <QTest>
 
 #include "Prueba.h"
+#include "app/EstacionDemo.h"
+#include "app/Inicio.h"
 #include "core/ArchivoIni.h"
 #include "core/Contrasena.h"
 #include "core/Esquema.h"
-#include "app/EstacionDemo.h"
 #include "core/Globales.h"
-#include "app/Inicio.h"
 #include "core/ProcedimientosCentral.h"
 #include "registers/quick/Numeracion.h"
 
@@ -45,9 +45,11 @@ private slots:
         EstacionPrueba e;
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode) VALUES (1, 5)");
         Recordset rs;
-        QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal,
+        QVERIFY(objDBAdmin.EjecutarConsulta(
+            cnnLocal,
             "SELECT cOperFlagAbierto, cOperFlagAnula, cOperCodeAnula, cFlagSincronizacion, nDscto, cOperID "
-            "FROM Operacion", rs));
+            "FROM Operacion",
+            rs));
         QCOMPARE(rs["cOperFlagAbierto"].toInt(), 1);
         QCOMPARE(rs["cOperFlagAnula"].toInt(), 0);
         QCOMPARE(rs["cOperCodeAnula"].toInt(), 0);
@@ -94,15 +96,16 @@ private slots:
         e.Ejecutar(c, "DROP TABLE EsquemaVelqaPos");
         e.Ejecutar(c, "DROP INDEX ux_Operacion_Envio");
         // Nor the log of deleted articles.
-        e.Ejecutar(c, motor == Motor::PostgreSQL ? "DROP TRIGGER trArticuloBaja ON Articulo"
-                                                 : "DROP TRIGGER trArticuloBaja");
+        e.Ejecutar(
+            c, motor == Motor::PostgreSQL ? "DROP TRIGGER trArticuloBaja ON Articulo" : "DROP TRIGGER trArticuloBaja");
         e.Ejecutar(c, "DROP TABLE ArticuloBaja");
         // An earlier version's file carries no fingerprint of this schema.
         if (motor == Motor::SQLite) e.Ejecutar(c, "PRAGMA user_version = 0");
         if (motor == Motor::PostgreSQL) {
             e.Ejecutar(c, "DROP INDEX ix_Venta01_NumeroEntero");
-            e.Ejecutar(c, "CREATE INDEX ix_Venta01_NumeroCaja ON Venta01 (cCodCaja, (CAST(NroDoc AS INTEGER))) "
-                          "WHERE TipoDoc IN ('01','02')");
+            e.Ejecutar(c,
+                       "CREATE INDEX ix_Venta01_NumeroCaja ON Venta01 (cCodCaja, (CAST(NroDoc AS INTEGER))) "
+                       "WHERE TipoDoc IN ('01','02')");
             e.Ejecutar(c, "DROP SEQUENCE seq_TCABECERAZ1");
         }
         // Z1 headers numbered by the earlier version.
@@ -119,11 +122,13 @@ private slots:
         QString id;
         QVERIFY(ProcedimientosCentral::spr_insertar_cabecera_z1(c, "05", -1, id));
         QCOMPARE(id, QString("8"));
-        const QString linea = "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, nClaveEnvio) VALUES (?, 1, '05', 77)";
+        const QString linea =
+            "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, nClaveEnvio) VALUES (?, 1, '05', 77)";
         e.Ejecutar(c, linea, {1});
         QVERIFY(!objDBAdmin.EjecutarSentencia(c, Sentencia(linea, {2})));
         // Another writer's documents, and this till's own.
-        const QString venta = "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, ?, ?, ?, ?)";
+        const QString venta =
+            "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, ?, ?, ?, ?)";
         e.Ejecutar(c, venta, {1, "01", "F05", "A-12", "05"});
         e.Ejecutar(c, venta, {2, "02", "B05", "000041", "05"});
         qint64 nMaximo = 0;
@@ -204,12 +209,14 @@ private slots:
         // ... but a station made earlier gains the central tables added since.
         {
             Conexion central;
-            QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
+            QVERIFY(objDBAdmin.AbrirBD(central,
+                                       "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
             e.Ejecutar(central, "DROP TABLE tipo_tarjeta");
             e.Ejecutar(central, "PRAGMA user_version = 0");  // as an earlier version left it
             objDBAdmin.CerrarBD(central);
             QVERIFY2(EstacionDemo::Crear(carpeta, "otra", &creada, &error), qPrintable(error));
-            QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
+            QVERIFY(objDBAdmin.AbrirBD(central,
+                                       "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
             QCOMPARE(e.Valor(central, "SELECT COUNT(*) FROM tipo_tarjeta").toInt(), 0);
             objDBAdmin.CerrarBD(central);
         }
@@ -228,7 +235,8 @@ private slots:
         QVERIFY(e.Valor(local, "SELECT COUNT(*) FROM ConfiguracionTeclado WHERE cProdCode > 0").toInt() >= 4);
         QVERIFY(e.Valor(local, "SELECT COUNT(*) FROM CABECERA_IMPRESION").toInt() >= 1);
         QVERIFY(e.Valor(local, "SELECT nPuntImpo FROM Regla_Punto").toInt() > 0);
-        QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
+        QVERIFY(
+            objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Logistica.db")));
         QCOMPARE(e.Valor(central, "SELECT nmonto1 FROM parametro WHERE cCodParam = 'IGV'").toDouble(), 18.0);
         QVERIFY(objDBAdmin.AbrirBD(cliente, "Driver=QSQLITE;Initial Catalog=" + QDir(carpeta).filePath("Cliente.db")));
         QVERIFY(e.Valor(cliente, "SELECT nPuntImpo FROM Regla_Punto").toInt() > 0);

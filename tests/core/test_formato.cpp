@@ -9,21 +9,36 @@ private slots:
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("patron");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("dos decimales") << 1234.5 << "0.00" << "1234.50";
-        QTest::newRow("miles") << 1234.5 << "###,###,###,##0.00" << "1,234.50";
-        QTest::newRow("millones") << 1234567.891 << "###,###,###,##0.00" << "1,234,567.89";
-        QTest::newRow("miles bajo uno") << 0.5 << "###,###,###,##0.00" << "0.50";
-        QTest::newRow("sin cero entero") << 0.5 << "###,###,###,####.00" << ".50";
-        QTest::newRow("cero sin entero") << 0.0 << "###,###,###,####.00" << ".00";
-        QTest::newRow("seis digitos") << 7.0 << "000000" << "000007";
-        QTest::newRow("mitad hacia arriba") << 2.675 << "0.00" << "2.68";
-        QTest::newRow("mitad negativa") << -2.675 << "0.00" << "-2.68";
-        QTest::newRow("negativo con miles") << -1234.5 << "###,###,###,##0.00" << "-1,234.50";
-        QTest::newRow("redondeo a cero sin signo") << -0.001 << "0.00" << "0.00";
-        QTest::newRow("acarreo") << 999.995 << "###,###,###,##0.00" << "1,000.00";
-        QTest::newRow("decimal opcional") << 12.5 << "0.##" << "12.5";
-        QTest::newRow("entero") << 12.5 << "0" << "13";
-        QTest::newRow("prefijo") << 5.0 << "S/. 0.00" << "S/. 5.00";
+        QTest::newRow("dos decimales") << 1234.5 << "0.00"
+                                       << "1234.50";
+        QTest::newRow("miles") << 1234.5 << "###,###,###,##0.00"
+                               << "1,234.50";
+        QTest::newRow("millones") << 1234567.891 << "###,###,###,##0.00"
+                                  << "1,234,567.89";
+        QTest::newRow("miles bajo uno") << 0.5 << "###,###,###,##0.00"
+                                        << "0.50";
+        QTest::newRow("sin cero entero") << 0.5 << "###,###,###,####.00"
+                                         << ".50";
+        QTest::newRow("cero sin entero") << 0.0 << "###,###,###,####.00"
+                                         << ".00";
+        QTest::newRow("seis digitos") << 7.0 << "000000"
+                                      << "000007";
+        QTest::newRow("mitad hacia arriba") << 2.675 << "0.00"
+                                            << "2.68";
+        QTest::newRow("mitad negativa") << -2.675 << "0.00"
+                                        << "-2.68";
+        QTest::newRow("negativo con miles") << -1234.5 << "###,###,###,##0.00"
+                                            << "-1,234.50";
+        QTest::newRow("redondeo a cero sin signo") << -0.001 << "0.00"
+                                                   << "0.00";
+        QTest::newRow("acarreo") << 999.995 << "###,###,###,##0.00"
+                                 << "1,000.00";
+        QTest::newRow("decimal opcional") << 12.5 << "0.##"
+                                          << "12.5";
+        QTest::newRow("entero") << 12.5 << "0"
+                                << "13";
+        QTest::newRow("prefijo") << 5.0 << "S/. 0.00"
+                                 << "S/. 5.00";
     }
     void numeros() {
         QFETCH(double, valor);
@@ -140,11 +155,16 @@ private slots:
     void fechas_data() {
         QTest::addColumn<QString>("patron");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("dia") << "dd/mm/yyyy" << "05/03/2026";
-        QTest::newRow("archivo") << "yyyymmdd" << "20260305";
-        QTest::newRow("hora") << "hh:nn:ss" << "07:08:09";
-        QTest::newRow("mayusculas con minutos") << "DD/MM/YYYY hh:mm" << "05/03/2026 07:08";
-        QTest::newRow("reporte") << "ddmmyyyy" << "05032026";
+        QTest::newRow("dia") << "dd/mm/yyyy"
+                             << "05/03/2026";
+        QTest::newRow("archivo") << "yyyymmdd"
+                                 << "20260305";
+        QTest::newRow("hora") << "hh:nn:ss"
+                              << "07:08:09";
+        QTest::newRow("mayusculas con minutos") << "DD/MM/YYYY hh:mm"
+                                                << "05/03/2026 07:08";
+        QTest::newRow("reporte") << "ddmmyyyy"
+                                 << "05032026";
         QTest::newRow("dia de la semana") << "DD/MM/YYYY (DDD)" << QString::fromUtf8("05/03/2026 (jue)");
         QTest::newRow("dia completo") << "dddd dd" << QString::fromUtf8("jueves 05");
     }
@@ -168,10 +188,9 @@ private slots:
         QTest::newRow("28: cabe") << QString(20, 'A') << 28 << QStringList{QString(4, ' ') + QString(20, 'A')};
         QTest::newRow("28: mas ancha, entera")
             << "DIVERSIONES DEL PACIFICO S.A.C." << 28 << QStringList{"DIVERSIONES DEL PACIFICO S.A.C."};
-        QTest::newRow("40: partida en un blanco")
-            << "AV. LA MARINA 2000 CRUCE CON AV. UNIVERSITARIA - SAN MIGUEL" << 40
-            << QStringList{QString(4, ' ') + "AV. LA MARINA 2000 CRUCE CON AV.",
-                           QString(7, ' ') + "UNIVERSITARIA - SAN MIGUEL"};
+        QTest::newRow("40: partida en un blanco") << "AV. LA MARINA 2000 CRUCE CON AV. UNIVERSITARIA - SAN MIGUEL" << 40
+                                                  << QStringList{QString(4, ' ') + "AV. LA MARINA 2000 CRUCE CON AV.",
+                                                                 QString(7, ' ') + "UNIVERSITARIA - SAN MIGUEL"};
         QTest::newRow("28: partida en un blanco")
             << "AV. LA MARINA 2000 CRUCE CON AV. UNIVERSITARIA - SAN MIGUEL" << 28
             << QStringList{"AV. LA MARINA 2000 CRUCE CON AV.", QString(1, ' ') + "UNIVERSITARIA - SAN MIGUEL"};

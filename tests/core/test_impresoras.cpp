@@ -1,37 +1,35 @@
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+#include <QScopeGuard>
 #include "Prueba.h"
+#include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/LimpiezaImpresion.h"
-#include "core/frmAvanceImpresion.h"
-#include "core/CorrelativosImpresion.h"
-#include "core/Formato.h"
-#include "core/Funciones.h"
 #include "core/Utilidades.h"
+#include "core/frmAvanceImpresion.h"
 #include "registers/quick/TicketVentaRapida.h"
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/LineasReporte.h"
-#include <QScopeGuard>
-#include <unistd.h>
 
 namespace {
 
-QString LogDeHoy(EstacionPrueba& e) {
-    return QString::fromUtf8(Leer(QDir(e.carpeta()).filePath("Err_20261212.log")));
-}
+QString LogDeHoy(EstacionPrueba& e) { return QString::fromUtf8(Leer(QDir(e.carpeta()).filePath("Err_20261212.log"))); }
 
 const QByteArray kReset("\x1b\x40\r\n");
 // Four lines holding CR LF, then the paper cut.
@@ -96,8 +94,8 @@ private slots:
             f.setFileTime(QDateTime::currentDateTime().addSecs(-segundosAntes), QFileDevice::FileModificationTime);
         };
         for (int i = 1; i <= 60; ++i) crear(QString("%1.prn").arg(i), 1000 - i);  // an earlier run's tickets
-        crear("RptXOZ_01102026.prn", 0);  // 72 days before today
-        crear("RptXOZ_20112026.prn", 0);  // 22 days before
+        crear("RptXOZ_01102026.prn", 0);                                          // 72 days before today
+        crear("RptXOZ_20112026.prn", 0);                                          // 22 days before
         crear("B0102.log", 5000);
         LimpiezaImpresion::Reiniciar();  // a new run
         for (int i = 1; i <= 120; ++i) QVERIFY(ImprimirTicket("T", 1, QString::number(1000 + i)));
@@ -135,8 +133,8 @@ private slots:
         QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("000123.prn")), esperado);
         QCOMPARE(sPuertoPrinter, puerto);
         QVERIFY(e.mensajes.mostrados.isEmpty());
-        QVERIFY2(LogDeHoy(e).contains("p:1;kPAR_IMPRESORA:TICKETERA;printer.Port:TICKETERA;psPuertoPrint:" +
-                                      puerto + ";kPAR_IMPRESORA_ALTERNA:ALTERNA;NameArchivo:" +
+        QVERIFY2(LogDeHoy(e).contains("p:1;kPAR_IMPRESORA:TICKETERA;printer.Port:TICKETERA;psPuertoPrint:" + puerto +
+                                      ";kPAR_IMPRESORA_ALTERNA:ALTERNA;NameArchivo:" +
                                       QDir(e.carpetaTrabajo()).filePath("000123.prn") + ";"),
                  qPrintable(LogDeHoy(e)));
     }
@@ -157,22 +155,50 @@ private slots:
     // Where each printer's print file goes.
     void destinos_data() {
         QTest::addColumn<int>("impresora");
-        QTest::addColumn<QString>("nombre");        // sImpresora / sImpresoraAlterna
-        QTest::addColumn<QString>("puertoActual");  // port of the current printer
-        QTest::addColumn<QString>("puertoPrinter"); // PuertoPrinter
-        QTest::addColumn<QString>("destino");       // "@" = the file port.bin
-        QTest::newRow("principal sin puerto") << 1 << "TICKETERA" << "TICKETERA" << "" << "LPT1";
-        QTest::newRow("principal con puerto") << 1 << "TICKETERA" << "TICKETERA" << "LPT2" << "LPT2";
-        QTest::newRow("principal a archivo") << 1 << "TICKETERA" << "TICKETERA" << "@" << "@";
-        QTest::newRow("principal en red") << 1 << "\\\\CAJA1\\TICKET" << "TICKETERA" << "LPT2"
+        QTest::addColumn<QString>("nombre");         // sImpresora / sImpresoraAlterna
+        QTest::addColumn<QString>("puertoActual");   // port of the current printer
+        QTest::addColumn<QString>("puertoPrinter");  // PuertoPrinter
+        QTest::addColumn<QString>("destino");        // "@" = the file port.bin
+        QTest::newRow("principal sin puerto") << 1 << "TICKETERA"
+                                              << "TICKETERA"
+                                              << ""
+                                              << "LPT1";
+        QTest::newRow("principal con puerto") << 1 << "TICKETERA"
+                                              << "TICKETERA"
+                                              << "LPT2"
+                                              << "LPT2";
+        QTest::newRow("principal a archivo") << 1 << "TICKETERA"
+                                             << "TICKETERA"
+                                             << "@"
+                                             << "@";
+        QTest::newRow("principal en red") << 1 << "\\\\CAJA1\\TICKET"
+                                          << "TICKETERA"
+                                          << "LPT2"
                                           << "\\\\CAJA1\\TICKET";
-        QTest::newRow("principal serie") << 1 << "TICKETERA" << "COM1" << "LPT2" << "COM1";
-        QTest::newRow("principal dispositivo serie") << 1 << "TICKETERA" << "/dev/ttyS0" << "@"
+        QTest::newRow("principal serie") << 1 << "TICKETERA"
+                                         << "COM1"
+                                         << "LPT2"
+                                         << "COM1";
+        QTest::newRow("principal dispositivo serie") << 1 << "TICKETERA"
+                                                     << "/dev/ttyS0"
+                                                     << "@"
                                                      << "/dev/ttyS0";
-        QTest::newRow("alterna puerto propio") << 2 << "TICKETERA" << "LPT2:" << "@" << "LPT2";
-        QTest::newRow("alterna cola") << 2 << "TICKETERA" << "TICKETERA" << "LPT3" << "TICKETERA";
-        QTest::newRow("alterna a archivo") << 2 << "TICKETERA" << "@" << "" << "@";
-        QTest::newRow("alterna en red") << 2 << "\\\\CAJA1\\OTRA" << "COM2" << "" << "\\\\CAJA1\\OTRA";
+        QTest::newRow("alterna puerto propio") << 2 << "TICKETERA"
+                                               << "LPT2:"
+                                               << "@"
+                                               << "LPT2";
+        QTest::newRow("alterna cola") << 2 << "TICKETERA"
+                                      << "TICKETERA"
+                                      << "LPT3"
+                                      << "TICKETERA";
+        QTest::newRow("alterna a archivo") << 2 << "TICKETERA"
+                                           << "@"
+                                           << ""
+                                           << "@";
+        QTest::newRow("alterna en red") << 2 << "\\\\CAJA1\\OTRA"
+                                        << "COM2"
+                                        << ""
+                                        << "\\\\CAJA1\\OTRA";
     }
     void destinos() {
         QFETCH(int, impresora);
@@ -222,8 +248,8 @@ private slots:
         const QByteArray b0 = kReset + QByteArray(5000, 'a') + "\r\n";
         const QByteArray b1 = QByteArray(5000, 'b') + "\r\n";
         const QByteArray b2 = QByteArray(120, 'c') + "\r\n" + kFinal;
-        QCOMPARE(enviadoAlPausar, (QList<int>{int(b0.size()), int(b0.size() + b1.size()),
-                                              int(b0.size() + b1.size() + b2.size())}));
+        QCOMPARE(enviadoAlPausar,
+                 (QList<int>{int(b0.size()), int(b0.size() + b1.size()), int(b0.size() + b1.size() + b2.size())}));
         QCOMPARE(e.impresion.colas["LPT1"], b0 + b1 + b2);
         QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("RptXOZ_12122026.prn")), b0 + b1 + b2);
         QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("RptXOZ.prn")), b2);  // the last block
@@ -401,16 +427,18 @@ private slots:
         QTest::addColumn<int>("esperadoFlagAlt");
         QTest::addColumn<int>("mensajes");
         QTest::newRow("guardadas") << QVariant(" EPSON ") << QVariant("ALTERNA") << QVariant(1) << QVariant(0)
-                                   << "EPSON" << "ALTERNA" << 1 << 0 << 0;
-        QTest::newRow("vacias: la actual") << QVariant() << QVariant("") << QVariant(0) << QVariant(1)
-                                           << "TICKETERA" << "TICKETERA" << 0 << 1 << 0;
+                                   << "EPSON"
+                                   << "ALTERNA" << 1 << 0 << 0;
+        QTest::newRow("vacias: la actual") << QVariant() << QVariant("") << QVariant(0) << QVariant(1) << "TICKETERA"
+                                           << "TICKETERA" << 0 << 1 << 0;
         // A station whose printers were never set has no flags: they count as 0.
-        QTest::newRow("sin indicadores") << QVariant("EPSON") << QVariant() << QVariant() << QVariant()
-                                         << "EPSON" << "TICKETERA" << 0 << 0 << 0;
+        QTest::newRow("sin indicadores") << QVariant("EPSON") << QVariant() << QVariant() << QVariant() << "EPSON"
+                                         << "TICKETERA" << 0 << 0 << 0;
         // A flag that is not a number is told, counts as 0, and the shift
         // code is still read.
-        QTest::newRow("indicador malo") << QVariant("EPSON") << QVariant("ALTERNA") << QVariant("si")
-                                        << QVariant(1) << "EPSON" << "ALTERNA" << 0 << 1 << 1;
+        QTest::newRow("indicador malo") << QVariant("EPSON") << QVariant("ALTERNA") << QVariant("si") << QVariant(1)
+                                        << "EPSON"
+                                        << "ALTERNA" << 0 << 1 << 1;
     }
     void leerImpresoras() {
         QFETCH(QVariant, impresora);
@@ -470,7 +498,7 @@ private slots:
     void seleccionarImpresora() {
         EstacionPrueba e;
         QCOMPARE(ImpresoraActual(), QString("TICKETERA"));  // the system's default
-        SeleccionarImpresora("alterna");                      // letter case counts
+        SeleccionarImpresora("alterna");                    // letter case counts
         QCOMPARE(ImpresoraActual(), QString("TICKETERA"));
         SeleccionarImpresora("ALTERNA");
         QCOMPARE(ImpresoraActual(), QString("ALTERNA"));
@@ -508,8 +536,7 @@ private slots:
         p.start(pdffonts, {pdf});
         QVERIFY(p.waitForFinished(30000));
         const QString fuentes = QString::fromUtf8(p.readAllStandardOutput());
-        QVERIFY2(fuentes.contains("LiberationMono") || fuentes.contains("CourierNew") ||
-                     fuentes.contains("Courier"),
+        QVERIFY2(fuentes.contains("LiberationMono") || fuentes.contains("CourierNew") || fuentes.contains("Courier"),
                  qPrintable(fuentes));
     }
 
@@ -517,8 +544,9 @@ private slots:
         QCOMPARE(TextoParaImpresora(QString::fromUtf8("ñÑáÉ€ S/.")), QByteArray("\xf1\xd1\xe1\xc9\x80 S/."));
         QCOMPARE(TextoParaImpresora(QString::fromUtf8("→")), QByteArray("?"));
         // Only its line breaks reach the printer as control codes.
-        QCOMPARE(TextoParaImpresora(QString("a\x1b@b\tc\r\nd") + QChar(0) + QChar(0x7f) + QChar(0x85) + QChar(0x9b) + "e"),
-                 QByteArray("a@b c\r\nde"));
+        QCOMPARE(
+            TextoParaImpresora(QString("a\x1b@b\tc\r\nd") + QChar(0) + QChar(0x7f) + QChar(0x85) + QChar(0x9b) + "e"),
+            QByteArray("a@b c\r\nde"));
     }
 
     // A port that refuses the bytes (a full device, /dev/full) fails the
@@ -535,7 +563,9 @@ private slots:
         Impresoras::UsarPausa([](int) {});
         sImpresora = "TICKETERA";
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = '/dev/full'");
-        auto imprimir = [&] { return reporte ? ImprimirReporte({"a", "b"}, 1, 1, "RptXOZ") : ImprimirTicket("X", 1, "t"); };
+        auto imprimir = [&] {
+            return reporte ? ImprimirReporte({"a", "b"}, 1, 1, "RptXOZ") : ImprimirTicket("X", 1, "t");
+        };
         QVERIFY(!imprimir());
         const QString archivo = e.carpetaTrabajo() + (reporte ? "/RptXOZ.prn" : "/t.prn");
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se pudo imprimir: el archivo ") + archivo +
@@ -556,17 +586,22 @@ private slots:
         QTest::addColumn<QString>("puerto");  // "@": the station folder
         QTest::addColumn<QString>("motivo");  // empty: the print goes out
         const QString base = "es la base de datos de la caja";
-        const QString propio = QString::fromUtf8("es un archivo de la carpeta de la caja que no es de impresión (en "
-                                                 "ella solo se imprime en archivos .prn)");
+        const QString propio = QString::fromUtf8(
+            "es un archivo de la carpeta de la caja que no es de impresión (en "
+            "ella solo se imprime en archivos .prn)");
         QTest::newRow("la base de datos") << "@/VelqaPos.db" << base;
         QTest::newRow("un enlace a la base") << "enlace" << base;
         QTest::newRow("otro nombre de la base, .prn") << "duro" << base;
         QTest::newRow("TXK.cfg") << "@/TXK.cfg" << propio;
         QTest::newRow("el registro de errores") << "@/Err_20261212.log" << propio;
-        QTest::newRow("la carpeta misma") << "@" << "es una carpeta";
-        QTest::newRow("archivo de impresion") << "@/ticketera.prn" << "";
-        QTest::newRow("carpeta de trabajo") << "@/trabajo/puerto.bin" << "";
-        QTest::newRow("dispositivo") << "/dev/null" << "";
+        QTest::newRow("la carpeta misma") << "@"
+                                          << "es una carpeta";
+        QTest::newRow("archivo de impresion") << "@/ticketera.prn"
+                                              << "";
+        QTest::newRow("carpeta de trabajo") << "@/trabajo/puerto.bin"
+                                            << "";
+        QTest::newRow("dispositivo") << "/dev/null"
+                                     << "";
     }
     void puertoDeLaEstacion() {
         QFETCH(QString, puerto);

@@ -19,20 +19,17 @@ private slots:
         QTest::newRow("texto recortado") << "SELECT * FROM Usuario WHERE TRIM(sUserDesc) = '$'"
                                          << QVariantList{"  ANA  "}
                                          << "SELECT * FROM Usuario WHERE TRIM(sUserDesc) = 'ANA'";
-        QTest::newRow("nulo entre comillas") << "VALUES ('$', $)" << QVariantList{QVariant(), 5}
-                                             << "VALUES (Null, 5)";
-        QTest::newRow("convert nulo") << "X = CONVERT(DATETIME,'$') AND" << QVariantList{QVariant()}
-                                      << "X = Null AND";
-        QTest::newRow("convert fecha") << "CONVERT(DATETIME,'$')"
-                                       << QVariantList{QDate(2026, 3, 5)}
+        QTest::newRow("nulo entre comillas") << "VALUES ('$', $)" << QVariantList{QVariant(), 5} << "VALUES (Null, 5)";
+        QTest::newRow("convert nulo") << "X = CONVERT(DATETIME,'$') AND" << QVariantList{QVariant()} << "X = Null AND";
+        QTest::newRow("convert fecha") << "CONVERT(DATETIME,'$')" << QVariantList{QDate(2026, 3, 5)}
                                        << "CONVERT(DATETIME,'05/03/2026')";
-        QTest::newRow("convert minusculas") << "convert(datetime,'$')" << QVariantList{QVariant()}
-                                            << "convert(datetime,Null)";
+        QTest::newRow("convert minusculas")
+            << "convert(datetime,'$')" << QVariantList{QVariant()} << "convert(datetime,Null)";
         QTest::newRow("nulo primero") << "$ y" << QVariantList{QVariant()} << "Null y";
         QTest::newRow("sobran valores") << "a=$" << QVariantList{1, 2} << "a=1";
         QTest::newRow("decimal") << "n=$" << QVariantList{12.5} << "n=12.5";
-        QTest::newRow("conexion") << "Driver=QPSQL;User ID=$;Password=$"
-                                  << QVariantList{" u ", "p"} << "Driver=QPSQL;User ID=u;Password=p";
+        QTest::newRow("conexion") << "Driver=QPSQL;User ID=$;Password=$" << QVariantList{" u ", "p"}
+                                  << "Driver=QPSQL;User ID=u;Password=p";
     }
     void texto() {
         QFETCH(QString, plantilla);
@@ -51,14 +48,14 @@ private slots:
         QTest::addColumn<QVariantList>("enlazados");
         QTest::newRow("numero") << "UPDATE Usuario SET cUserFlag = $" << QVariantList{0}
                                 << "UPDATE Usuario SET cUserFlag = ?" << QVariantList{0};
-        QTest::newRow("texto") << "WHERE TRIM(sUserDesc) = '$'" << QVariantList{" ANA "}
-                               << "WHERE TRIM(sUserDesc) = ?" << QVariantList{"ANA"};
-        QTest::newRow("nulo") << "VALUES ('$', $)" << QVariantList{QVariant(), 5}
-                              << "VALUES (Null, ?)" << QVariantList{5};
-        QTest::newRow("texto NULL sin comillas") << "VALUES ('$', $)" << QVariantList{"", "NULL"}
-                                                 << "VALUES (?, Null)" << QVariantList{""};
-        QTest::newRow("dentro de un literal") << "LIKE '%$%'" << QVariantList{"AB"}
-                                              << "LIKE '%' || ? || '%'" << QVariantList{"AB"};
+        QTest::newRow("texto") << "WHERE TRIM(sUserDesc) = '$'" << QVariantList{" ANA "} << "WHERE TRIM(sUserDesc) = ?"
+                               << QVariantList{"ANA"};
+        QTest::newRow("nulo") << "VALUES ('$', $)" << QVariantList{QVariant(), 5} << "VALUES (Null, ?)"
+                              << QVariantList{5};
+        QTest::newRow("texto NULL sin comillas")
+            << "VALUES ('$', $)" << QVariantList{"", "NULL"} << "VALUES (?, Null)" << QVariantList{""};
+        QTest::newRow("dentro de un literal")
+            << "LIKE '%$%'" << QVariantList{"AB"} << "LIKE '%' || ? || '%'" << QVariantList{"AB"};
         QTest::newRow("convert") << "CONVERT(DATETIME,'$')" << QVariantList{QDate(2026, 3, 5)} << "?"
                                  << QVariantList{QDate(2026, 3, 5)};
     }
@@ -86,8 +83,8 @@ private slots:
         EstacionPrueba e;
         const QString nombre = "O'BRIEN'); DELETE FROM Usuario; --";
         QVERIFY(objDBAdmin.EjecutarSentencia(
-            cnnLocal, ReemplazarParametros("INSERT INTO Perfil (cPerfCode, sPerfDesc) VALUES ('$', '$')",
-                                           {"9", nombre}), true));
+            cnnLocal,
+            ReemplazarParametros("INSERT INTO Perfil (cPerfCode, sPerfDesc) VALUES ('$', '$')", {"9", nombre}), true));
         QCOMPARE(e.Valor(cnnLocal, "SELECT sPerfDesc FROM Perfil WHERE cPerfCode = '9'").toString(), nombre);
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
@@ -129,8 +126,7 @@ private slots:
         RegistrarError("segundo");
         QFile f(QDir(e.carpeta()).filePath("Err_20260305.log"));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(f.readAll()),
-                 QString("05/03/2026 07:08:09 primero\n05/03/2026 07:09:10 segundo\n"));
+        QCOMPARE(QString::fromUtf8(f.readAll()), QString("05/03/2026 07:08:09 primero\n05/03/2026 07:09:10 segundo\n"));
     }
 
     void existeRegistro() {

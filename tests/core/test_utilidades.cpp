@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -18,7 +18,7 @@ private slots:
         QCOMPARE(Rellenar("1234", 3, "0"), QString("1234"));
         QCOMPARE(Rellenar("ab", 4), QString("  ab"));
         QCOMPARE(Rellenar("1", 3, "xy"), QString("xyxy1"));  // a long fill is repeated whole
-        QCOMPARE(Rellenar("1", 3, ""), QString("1"));         // an empty fill adds nothing
+        QCOMPARE(Rellenar("1", 3, ""), QString("1"));        // an empty fill adds nothing
     }
 
     void filtros_data() {

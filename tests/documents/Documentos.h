@@ -44,8 +44,8 @@ inline void Preparar(EstacionPrueba& e) {
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('2026-12-12', 3.40)");
     int codigo = 1;
-    for (const auto& [nombre, precio] : {std::pair{"GASEOSA", 3.50}, std::pair{"POLLO", 10.00},
-                                         std::pair{"HELADO", 5.00}})
+    for (const auto& [nombre, precio] :
+         {std::pair{"GASEOSA", 3.50}, std::pair{"POLLO", 10.00}, std::pair{"HELADO", 5.00}})
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd) "
                    "VALUES ('01', ?, ?, ?, ?, 1)",
@@ -81,14 +81,14 @@ struct Venta {
 inline void GrabarVenta(EstacionPrueba& e, const Venta& v) {
     double total = 0;
     auto fila = [&](int producto, int cantidad, double precio, const QString& servicio, double soles) {
-        e.Ejecutar(cnnLocal,
-                   "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, "
-                   "nProdPrecUnit, nServicio, nMontoSoles, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, "
-                   "cTurnoCodi, cDocTipo, cDocSerie, cDocCodigo, cRuc, IdLocal, cOperFlagAbierto) "
-                   "VALUES (?, 'vendedor', ?, '01', ?, ?, ?, ?, ?, ?, ?, ?, '03', '1', ?, ?, ?, ?, ?, ?)",
-                   {v.codigo, v.tarjeta.isEmpty() ? QVariant() : QVariant(v.tarjeta), producto, cantidad, precio,
-                    servicio, soles, v.dolares, v.fecha, v.tipo, v.tipoDoc, v.serie, v.numero, v.ruc, v.idLocal,
-                    v.abierto});
+        e.Ejecutar(
+            cnnLocal,
+            "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, "
+            "nProdPrecUnit, nServicio, nMontoSoles, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, "
+            "cTurnoCodi, cDocTipo, cDocSerie, cDocCodigo, cRuc, IdLocal, cOperFlagAbierto) "
+            "VALUES (?, 'vendedor', ?, '01', ?, ?, ?, ?, ?, ?, ?, ?, '03', '1', ?, ?, ?, ?, ?, ?)",
+            {v.codigo, v.tarjeta.isEmpty() ? QVariant() : QVariant(v.tarjeta), producto, cantidad, precio, servicio,
+             soles, v.dolares, v.fecha, v.tipo, v.tipoDoc, v.serie, v.numero, v.ruc, v.idLocal, v.abierto});
     };
     for (const Linea& l : v.lineas) {
         fila(l.producto, l.cantidad, l.precio, l.servicio, 0);
@@ -122,8 +122,8 @@ inline void GrabarParalela(EstacionPrueba& e, const Paralela& p) {
                "nMontoDolares, nEfectivoSoles, nVueltoSoles, cEstado, cCajaCodi, cTurnoCodi, cUserDesc, "
                "cOperCodeRela, cDocSerie, cDocCodigo, cDocTipo, cOperFlagAbierto) "
                "VALUES (?, ?, '2026-12-12 09:30:00', ?, ?, ?, ?, ?, ?, ?, '03', '1', 'vendedor', ?, ?, ?, ?, ?)",
-               {p.codigo, p.tipo, p.tarjeta.isEmpty() ? QVariant() : QVariant(p.tarjeta), p.moneda, p.soles,
-                p.dolares, p.efectivo, p.vuelto, p.estado, p.rela, p.serie, p.numero, p.docTipo, p.abierto});
+               {p.codigo, p.tipo, p.tarjeta.isEmpty() ? QVariant() : QVariant(p.tarjeta), p.moneda, p.soles, p.dolares,
+                p.efectivo, p.vuelto, p.estado, p.rela, p.serie, p.numero, p.docTipo, p.abierto});
     for (int i = 0; i < p.lineas.size(); ++i) {
         const Linea& l = p.lineas[i];
         e.Ejecutar(cnnLocal,

@@ -2,10 +2,10 @@
 #include <QPlainTextEdit>
 
 #include "Documentos.h"
-#include "loyalty/ServicioPuntos.h"
 #include "core/Formato.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmAnulaTransaccion.h"
+#include "loyalty/ServicioPuntos.h"
 #include "till/CuadreCaja.h"
 
 using namespace documentos;
@@ -41,10 +41,12 @@ const Venta kVenta{.codigo = 5, .numero = 130, .lineas = {{1, 2, 3.50}, {2, 5, 1
 void Pagos(EstacionPrueba& e) {
     Conexion cnn;
     QVERIFY(objDBAdmin.AbrirBD(cnn, sConnectStringLogistica));
-    e.Ejecutar(cnn, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, NroItem, Monto, FechaAnulacion) "
-                    "VALUES ('PA1', '000057', 2, 50, NULL)");
-    e.Ejecutar(cnn, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, NroItem, Monto, FechaAnulacion) VALUES "
-                    "('PA1', '000057', 1, 20, ?)",
+    e.Ejecutar(cnn,
+               "INSERT INTO Pagos (cSerieDocPago, NroDocPago, NroItem, Monto, FechaAnulacion) "
+               "VALUES ('PA1', '000057', 2, 50, NULL)");
+    e.Ejecutar(cnn,
+               "INSERT INTO Pagos (cSerieDocPago, NroDocPago, NroItem, Monto, FechaAnulacion) VALUES "
+               "('PA1', '000057', 1, 20, ?)",
                {QDateTime(QDate(2026, 12, 1), QTime(10, 0))});
     e.Ejecutar(cnn, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, NroItem, Monto) VALUES ('PA1', '000058', 1, 30)");
     objDBAdmin.CerrarBD(cnn);
@@ -62,12 +64,17 @@ private slots:
         QTest::addColumn<double>("totalPuntos");
         const QString item1 = "GASEOSA               2   3.50    7.00";
         const QString item2 = "POLLO                 1  10.00   10.00";
-        QTest::newRow("boleta al contado")
-            << 1
-            << QStringList{QString(16, ' ') + "LA FINCA", QString(12, ' ') + QString::fromUtf8("12/12/2026 (sáb)"), "",
-                           "Producto         Cant. Precio  SubTotal", item1, item2, "CASH/TL  " + Campo(29, "17.00"),
-                           "   ITEM  " + Campo(29, "3.00"), QString(10, ' ') + "Documento:B01-0000124"}
-            << 17.0;
+        QTest::newRow("boleta al contado") << 1
+                                           << QStringList{QString(16, ' ') + "LA FINCA",
+                                                          QString(12, ' ') + QString::fromUtf8("12/12/2026 (sáb)"),
+                                                          "",
+                                                          "Producto         Cant. Precio  SubTotal",
+                                                          item1,
+                                                          item2,
+                                                          "CASH/TL  " + Campo(29, "17.00"),
+                                                          "   ITEM  " + Campo(29, "3.00"),
+                                                          QString(10, ' ') + "Documento:B01-0000124"}
+                                           << 17.0;
         QTest::newRow("voucher") << 2 << QStringList{QString(16, ' ') + "VOUCHER", "", "CASH/TL  " + Campo(29, "17.00")}
                                  << 17.0;
         QTest::newRow("O/C con descuento")
@@ -75,16 +82,21 @@ private slots:
             << QStringList{QString(18, ' ') + "O/C", item1, QString(4, ' ') + "%Dscto    " + " " + "    *-10.00",
                            "CASH/TL  " + Campo(29, "16.30")}
             << 17.0;
-        QTest::newRow("PADE en dolares")
-            << 22 << QStringList{QString(18, ' ') + "PADE", "CASH/TL  $  " + Campo(26, "20.00"), "   ITEM  " + Campo(29, "0.00")}
-            << 20.0;
-        QTest::newRow("liquidacion con dos notas")
-            << 24
-            << QStringList{"TX32", "TX33", "POLLO                 1  10.00   10.00", "  AV./ITEM" + Campo(17, "10.00"),
-                           "  AV./ITEM" + Campo(17, "7.00"), "SUB/TOTL " + Campo(29, "17.00"),
-                           "PADE/PADV " + Campo(28, "50.00"), "TOT-PAGAR " + Campo(28, "33.00"),
-                           "   ITEM  " + Campo(29, "3.00")}
-            << 17.0;
+        QTest::newRow("PADE en dolares") << 22
+                                         << QStringList{QString(18, ' ') + "PADE", "CASH/TL  $  " + Campo(26, "20.00"),
+                                                        "   ITEM  " + Campo(29, "0.00")}
+                                         << 20.0;
+        QTest::newRow("liquidacion con dos notas") << 24
+                                                   << QStringList{"TX32",
+                                                                  "TX33",
+                                                                  "POLLO                 1  10.00   10.00",
+                                                                  "  AV./ITEM" + Campo(17, "10.00"),
+                                                                  "  AV./ITEM" + Campo(17, "7.00"),
+                                                                  "SUB/TOTL " + Campo(29, "17.00"),
+                                                                  "PADE/PADV " + Campo(28, "50.00"),
+                                                                  "TOT-PAGAR " + Campo(28, "33.00"),
+                                                                  "   ITEM  " + Campo(29, "3.00")}
+                                                   << 17.0;
     }
     void reconstruccion() {
         QFETCH(int, tipo);
@@ -97,9 +109,11 @@ private slots:
         d.dFechaOper = QDateTime(QDate(2026, 12, 12), QTime(9, 15));
         d.sSerie = "B01";
         d.sNumero = " 124 ";
-        d.aLineas = {LineaDocumento{"01", 1, "GASEOSA", 3.50, 2, 0, "0"}, LineaDocumento{"01", 2, "POLLO", 10.00, 1, 0, "0"}};
+        d.aLineas = {LineaDocumento{"01", 1, "GASEOSA", 3.50, 2, 0, "0"},
+                     LineaDocumento{"01", 2, "POLLO", 10.00, 1, 0, "0"}};
         d.nCodigo = 8;
-        if (tipo == 1 || tipo == 2) GrabarVenta(e, {.codigo = 8, .numero = 124, .tipo = tipo, .lineas = {{1, 2, 3.50}, {2, 1, 10.00}}});
+        if (tipo == 1 || tipo == 2)
+            GrabarVenta(e, {.codigo = 8, .numero = 124, .tipo = tipo, .lineas = {{1, 2, 3.50}, {2, 1, 10.00}}});
         if (tipo == 20) {
             d.bAlterno = true;
             d.aLineas[0].nDscto = -10;  // 10 % off, stored as the registers store it
@@ -108,22 +122,52 @@ private slots:
         if (tipo == 22) {
             d.bAlterno = true;
             d.aLineas = {LineaDocumento{}};
-            GrabarParalela(e, {.codigo = 8, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 124, .soles = 68,
-                               .dolares = 20, .moneda = 2});
+            GrabarParalela(e, {.codigo = 8,
+                               .tipo = 22,
+                               .docTipo = "12",
+                               .serie = "PA1",
+                               .numero = 124,
+                               .soles = 68,
+                               .dolares = 20,
+                               .moneda = 2});
         }
         if (tipo == 24) {
             d.bAlterno = true;
             d.nCodigo = 30;
             d.aLineas = {LineaDocumento{}};
             GrabarParalela(e, {.codigo = 30, .tipo = 24, .docTipo = "14", .serie = "LQ1", .numero = 1});
-            GrabarParalela(e, {.codigo = 31, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 9, .estado = "2",
-                               .rela = 30, .soles = 50});
-            GrabarParalela(e, {.codigo = 32, .tipo = 21, .docTipo = "11", .serie = "NC1", .numero = 1, .estado = "2",
-                               .rela = 30, .lineas = {{2, 1, 10.00}}});
-            GrabarParalela(e, {.codigo = 33, .tipo = 21, .docTipo = "11", .serie = "NC1", .numero = 2, .estado = "2",
-                               .rela = 31, .lineas = {{1, 2, 3.50}}});
-            GrabarParalela(e, {.codigo = 34, .tipo = 21, .docTipo = "11", .serie = "NC1", .numero = 3, .estado = "0",
-                               .rela = 30, .lineas = {{3, 9, 5.00}}});
+            GrabarParalela(e, {.codigo = 31,
+                               .tipo = 22,
+                               .docTipo = "12",
+                               .serie = "PA1",
+                               .numero = 9,
+                               .estado = "2",
+                               .rela = 30,
+                               .soles = 50});
+            GrabarParalela(e, {.codigo = 32,
+                               .tipo = 21,
+                               .docTipo = "11",
+                               .serie = "NC1",
+                               .numero = 1,
+                               .estado = "2",
+                               .rela = 30,
+                               .lineas = {{2, 1, 10.00}}});
+            GrabarParalela(e, {.codigo = 33,
+                               .tipo = 21,
+                               .docTipo = "11",
+                               .serie = "NC1",
+                               .numero = 2,
+                               .estado = "2",
+                               .rela = 31,
+                               .lineas = {{1, 2, 3.50}}});
+            GrabarParalela(e, {.codigo = 34,
+                               .tipo = 21,
+                               .docTipo = "11",
+                               .serie = "NC1",
+                               .numero = 3,
+                               .estado = "0",
+                               .rela = 30,
+                               .lineas = {{3, 9, 5.00}}});
         }
         TicketAnulacion t;
         QVERIFY(ArmarTicketAnulacion(d, t));
@@ -134,8 +178,8 @@ private slots:
         if (tipo == 1) {
             QCOMPARE(l.filter(QRegularExpression("^(GASEOSA|POLLO) ")).size(), 2);
             QCOMPARE(item1Longitud(l), 38);
-            const QString anulado = TextoTicketAnulado(t, QDateTime(QDate(2026, 12, 12), QTime(10, 30)), "supervisor1",
-                                                       "000123");
+            const QString anulado =
+                TextoTicketAnulado(t, QDateTime(QDate(2026, 12, 12), QTime(10, 30)), "supervisor1", "000123");
             QCOMPARE(anulado.split(CRLF).count(kTitulo), 2);
             QVERIFY(anulado.endsWith(CRLF + "Correlativo: 000123"));
             QVERIFY(anulado.contains(CRLF + "Supervisor: supervisor " + CRLF));
@@ -151,7 +195,8 @@ private slots:
         QTest::addColumn<QStringList>("cabecera");
         const QString largo = "0123456789" + QString(40, 'X');  // 50
         const QString uno = QString(19, ' ') + "A";
-        QTest::newRow("reimpresion") << 0 << QStringList{QString(16, ' ') + "LA FINCA", uno, "56789" + QString(40, 'X')};
+        QTest::newRow("reimpresion") << 0
+                                     << QStringList{QString(16, ' ') + "LA FINCA", uno, "56789" + QString(40, 'X')};
         QTest::newRow("anulacion") << 1 << QStringList{QString(16, ' ') + "LA FINCA", uno, "56789" + QString(40, 'X')};
         QTest::newRow("factura central") << 2 << QStringList{"  LA FINCA", "  A", "23456789" + QString(40, 'X')};
     }
@@ -203,11 +248,12 @@ private slots:
         QVERIFY(f.TextoTicket().contains("Documento:B01-0000130"));
         Anular(f);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000130.")});
-        QCOMPARE(e.Columna(cnnLocal,
-                           "SELECT nProdCant || ',' || cOperFlagAnula || ',' || cOperCodeAnula || ',' || cOperTipo || ',' "
-                           "|| cUserDesc || ',' || cCajaCodi || ',' || IdLocal FROM Operacion WHERE cOperCode = 6 "
-                           "ORDER BY cOperID"),
-                 (QStringList{"-2.0,1,5,1,cajero,03,1", "-5.0,1,5,1,cajero,03,1", "-4.0,1,5,1,cajero,03,1"}));
+        QCOMPARE(
+            e.Columna(cnnLocal,
+                      "SELECT nProdCant || ',' || cOperFlagAnula || ',' || cOperCodeAnula || ',' || cOperTipo || ',' "
+                      "|| cUserDesc || ',' || cCajaCodi || ',' || IdLocal FROM Operacion WHERE cOperCode = 6 "
+                      "ORDER BY cOperID"),
+            (QStringList{"-2.0,1,5,1,cajero,03,1", "-5.0,1,5,1,cajero,03,1", "-4.0,1,5,1,cajero,03,1"}));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 5 AND cOperFlagAnula = 1"), 4);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 4 AND cOperFlagAnula = 1"), 0);
         QVERIFY(!f.cmdAnular->isEnabled());
@@ -216,7 +262,7 @@ private slots:
         QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin")), archivo);
         const QStringList l = LineasImpresas(archivo);
         QCOMPARE(l.mid(0, 4), (QStringList{QString(16, ' ') + "LA FINCA", "",
-                                            QString(13, ' ') + QString::fromUtf8("12/12/2026 (sáb)"), kTitulo}));
+                                           QString(13, ' ') + QString::fromUtf8("12/12/2026 (sáb)"), kTitulo}));
         QCOMPARE(l.count(kTitulo), 2);
         QVERIFY(l.contains(" cajero 10:30 "));
         QVERIFY(l.contains("Supervisor: super "));
@@ -240,12 +286,14 @@ private slots:
     void dosAlmacenesYLiquidacionAnulada() {
         EstacionPrueba e;
         Preparar(e);
-        e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
-                             "cProdEstd) VALUES ('02', 1, 'GASEOSA', 'GASEOSA', 3.50, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+                   "cProdEstd) VALUES ('02', 1, 'GASEOSA', 'GASEOSA', 3.50, 1)");
         GrabarVenta(e, {.codigo = 3, .numero = 128, .tipo = 3, .lineas = {{2, 1, 10.00}}});
         e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperCodeAnula = 5, cOperFlagAnula = 1 WHERE cOperCode = 3");
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, cOperTipo, "
-                             "cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto) VALUES (4, 2, -1, 10, 3, 1, 3, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, cOperTipo, "
+                   "cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto) VALUES (4, 2, -1, 10, 3, 1, 3, 1)");
         GrabarVenta(e, kVenta);
 
         DocumentoCargado reimpresion;
@@ -260,8 +308,9 @@ private slots:
         QVERIFY(f.TextoTicket().contains("CASH/TL  " + Campo(29, "57.80")));
         Anular(f);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000130.")});
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cProdCode || ':' || nProdCant FROM Operacion WHERE cOperCode = 6 "
-                                     "ORDER BY cOperID"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cProdCode || ':' || nProdCant FROM Operacion WHERE cOperCode = 6 "
+                           "ORDER BY cOperID"),
                  (QStringList{"1:-2.0", "2:-5.0", "3:-4.0"}));
     }
 
@@ -273,27 +322,37 @@ private slots:
         EstacionPrueba e;
         Preparar(e);
         GrabarVenta(e, {.codigo = 1, .numero = 7, .lineas = {{1, 1, 3.50}}});
-        GrabarParalela(e, {.codigo = 1, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 1, .soles = 7,
-                           .efectivo = 10, .vuelto = 3, .lineas = {{1, 2, 3.50}}});
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, nMontoSoles, "
-                             "nMontoDolares, nVueltoDolares, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, cEmisor) "
-                             "VALUES (1, 0, 1, -3, 10, 0, 0, 1, '10', 'OC1', 1, '')");
+        GrabarParalela(e, {.codigo = 1,
+                           .tipo = 20,
+                           .docTipo = "10",
+                           .serie = "OC1",
+                           .numero = 1,
+                           .soles = 7,
+                           .efectivo = 10,
+                           .vuelto = 3,
+                           .lineas = {{1, 2, 3.50}}});
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, nMontoSoles, "
+                   "nMontoDolares, nVueltoDolares, cOperTipo, cDocTipo, cDocSerie, cDocCodigo, cEmisor) "
+                   "VALUES (1, 0, 1, -3, 10, 0, 0, 1, '10', 'OC1', 1, '')");
         frmAnulaTransaccion f;
         f.show();
         f.Form_Load();
         QVERIFY(f.TextoTicket().contains("Documento:B01-0000007"));
         Anular(f);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000007.")});
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cDocTipo || ':' || cOperFlagAnula FROM Operacion WHERE cOperCode = 1 "
-                                     "ORDER BY cOperID"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cDocTipo || ':' || cOperFlagAnula FROM Operacion WHERE cOperCode = 1 "
+                           "ORDER BY cOperID"),
                  (QStringList{"02:1", "02:1", "10:0"}));
         JuegoCuadre j;
         QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
         QCOMPARE(j.txtCash, QString("7.00"));
         QCOMPARE(j.txtCashDRW, QString("7.00"));
         // The void's own rows keep the empty card and issuer, as a sale's.
-        QCOMPARE(e.Columna(cnnLocal, "SELECT COALESCE(nTarjNumb, 'NULL') || ':' || COALESCE(cEmisor, 'NULL') "
-                                     "FROM Operacion WHERE cOperCode = 2"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT COALESCE(nTarjNumb, 'NULL') || ':' || COALESCE(cEmisor, 'NULL') "
+                           "FROM Operacion WHERE cOperCode = 2"),
                  QStringList{":"});
     }
 
@@ -303,15 +362,16 @@ private slots:
         EstacionPrueba e;
         Preparar(e);
         GrabarVenta(e, kVenta);
-        e.Ejecutar(cnnLocal, "CREATE TRIGGER falla BEFORE INSERT ON Operacion WHEN NEW.nProdCant = -4 "
-                             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER falla BEFORE INSERT ON Operacion WHEN NEW.nProdCant = -4 "
+                   "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         frmAnulaTransaccion f;
         f.show();
         f.Form_Load();
         Anular(f);
         // One message, in Spanish; the driver's text in the error log.
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("La anulación no se grabó. ") + AvisoEscritura(e, "local (VelqaPos.db)")});
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La anulación no se grabó. ") +
+                                                  AvisoEscritura(e, "local (VelqaPos.db)")});
         QVERIFY(Leer(e.carpeta() + "/Err_20261212.log").contains("disco lleno"));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 0);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAnula = 1"), 0);
@@ -341,11 +401,13 @@ private slots:
         QVERIFY(f.cmdAnular->isEnabled());
         Anular(f);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento PA1-000057.")});
-        QCOMPARE(e.Columna(cnnLocal, "SELECT sGlosa || ',' || cEstado || ',' || cOperTipo || ',' || cCajaCodi || ',' || "
-                                     "cUserDesc FROM OperacionParalela WHERE cOperCode = 5"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT sGlosa || ',' || cEstado || ',' || cOperTipo || ',' || cCajaCodi || ',' || "
+                           "cUserDesc FROM OperacionParalela WHERE cOperCode = 5"),
                  QStringList{"ANULACION,0,22,03,cajero"});
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cEstado || ',' || cOperCodeAnul FROM OperacionParalela WHERE cOperCode = 4"),
-                 QStringList{"0,5"});
+        QCOMPARE(
+            e.Columna(cnnLocal, "SELECT cEstado || ',' || cOperCodeAnul FROM OperacionParalela WHERE cOperCode = 4"),
+            QStringList{"0,5"});
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 4"), 0);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAnula = 1"), 0);
         QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("textfile.prn")));
@@ -364,7 +426,8 @@ private slots:
         rs.MoveNext();
         QVERIFY(rs["FechaAnulacion"].isNull());  // another document
         objDBAdmin.CerrarBD(cnn);
-        QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Anulacion_Pago WHERE cSerieDocPago = 'PA1' AND NroDocPago = 57"), 1);
+        QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Anulacion_Pago WHERE cSerieDocPago = 'PA1' AND NroDocPago = 57"),
+                 1);
     }
 
     // Without the head office a payment document is not voided at all.
@@ -378,7 +441,8 @@ private slots:
         f.show();
         f.chkAlterno->setChecked(true);
         Anular(f);
-        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("La anulación no se grabó: sin conexión con la central")));
+        QVERIFY(
+            e.mensajes.Ultimo().startsWith(QString::fromUtf8("La anulación no se grabó: sin conexión con la central")));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela"), 1);
         QCOMPARE(Contar(e, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 4"), 1);
         QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 2"), 0);
@@ -392,7 +456,12 @@ private slots:
         GrabarVenta(e, kVenta);
         GrabarVenta(e, {.codigo = 2, .numero = 77, .tipo = 5, .lineas = {{3, 2, 5.00}}});
         GrabarParalela(e, {.codigo = 3, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 40, .abierto = 0});
-        GrabarParalela(e, {.codigo = 7, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 5, .rela = 8,
+        GrabarParalela(e, {.codigo = 7,
+                           .tipo = 20,
+                           .docTipo = "10",
+                           .serie = "OC1",
+                           .numero = 5,
+                           .rela = 8,
                            .lineas = {{1, 1, 3.50}}});
         GrabarParalela(e, {.codigo = 8, .tipo = 24, .docTipo = "14", .serie = "LQ1", .numero = 2});
         frmAnulaTransaccion f;
@@ -443,12 +512,15 @@ private slots:
         Preparar(e);
         GrabarVenta(e, {.codigo = 5, .numero = 130, .tipo = 3, .lineas = {{2, 1, 10.00}}});
         e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperCodeAnula = 9 WHERE cOperCode = 5");
-        GrabarParalela(e, {.codigo = 9, .tipo = esLiquidacion ? 24 : 22, .docTipo = esLiquidacion ? "14" : "12",
-                           .serie = "LQ1", .numero = 1});
-        GrabarParalela(e, {.codigo = 10, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 3, .estado = "2",
-                           .rela = 9});
-        GrabarParalela(e, {.codigo = 11, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 3, .estado = "2",
-                           .rela = 9});
+        GrabarParalela(e, {.codigo = 9,
+                           .tipo = esLiquidacion ? 24 : 22,
+                           .docTipo = esLiquidacion ? "14" : "12",
+                           .serie = "LQ1",
+                           .numero = 1});
+        GrabarParalela(
+            e, {.codigo = 10, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 3, .estado = "2", .rela = 9});
+        GrabarParalela(
+            e, {.codigo = 11, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 3, .estado = "2", .rela = 9});
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cOperFlagAbierto) VALUES (9, '14', 1)");
         frmAnulaTransaccion f;
         f.show();
@@ -460,8 +532,9 @@ private slots:
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 10"), 1);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperCode = 9"), esLiquidacion ? 0 : 1);
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 9"), esLiquidacion ? 0 : 1);
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cEstado || ',' || cOperCodeRela FROM OperacionParalela "
-                                     "WHERE cOperCode IN (10, 11) ORDER BY cOperCode"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cEstado || ',' || cOperCodeRela FROM OperacionParalela "
+                           "WHERE cOperCode IN (10, 11) ORDER BY cOperCode"),
                  (esLiquidacion ? QStringList{"1,0", "2,9"} : QStringList{"2,9", "2,9"}));
     }
 
@@ -480,11 +553,12 @@ private slots:
         e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (7, '00001234', 1)");
         e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (7, 1, 1, 12)");
         e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (8, 2, 1, 20)");
-        const QString fila = "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, nPuntCant, "
-                             "cDocTipo, cDocSerie, cDocCodigo, IdLocal) VALUES (?, ?, ?, ?, ?, '02', 'B01', ?, ?)";
+        const QString fila =
+            "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, nPuntCant, "
+            "cDocTipo, cDocSerie, cDocCodigo, IdLocal) VALUES (?, ?, ?, ?, ?, '02', 'B01', ?, ?)";
         e.Ejecutar(cli, fila, {7, 1, "00001234", 57.80, 5, 130, 1});
-        e.Ejecutar(cli, fila, {8, 1, "00009999", 30, 3, 130, 2});   // another card's record of the number
-        e.Ejecutar(cli, fila, {7, 2, "00001234", 10, 1, 131, 1});   // another document
+        e.Ejecutar(cli, fila, {8, 1, "00009999", 30, 3, 130, 2});  // another card's record of the number
+        e.Ejecutar(cli, fila, {7, 2, "00001234", 10, 1, 131, 1});  // another document
         objDBAdmin.CerrarBD(cli);
         Venta v = kVenta;
         v.lineas = {{1, 2, 3.50}, {2, 5, 10.00}, {3, 4, 0.20}};
@@ -505,8 +579,9 @@ private slots:
         QVERIFY(f.sTarjetaPuntos.isEmpty());
 
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
-        QCOMPARE(e.Columna(cli, "SELECT CAST(cClieCode AS VARCHAR(10)) || '/' || CAST(cDocCodigo AS VARCHAR(10)) "
-                                "FROM Acumulacion_Punto ORDER BY cClieCode, cDocCodigo"),
+        QCOMPARE(e.Columna(cli,
+                           "SELECT CAST(cClieCode AS VARCHAR(10)) || '/' || CAST(cDocCodigo AS VARCHAR(10)) "
+                           "FROM Acumulacion_Punto ORDER BY cClieCode, cDocCodigo"),
                  (QStringList{"7/131", "8/130"}));
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 7);
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 8").toInt(), 20);
@@ -526,8 +601,9 @@ private slots:
         Conexion cli;
         QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
         e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (7, 1, 1, 12)");
-        e.Ejecutar(cli, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, "
-                        "cDocSerie, cDocCodigo, IdLocal) VALUES (7, 1, '00001234', 5, '02', 'B01', 130, 1)");
+        e.Ejecutar(cli,
+                   "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, "
+                   "cDocSerie, cDocCodigo, IdLocal) VALUES (7, 1, '00001234', 5, '02', 'B01', 130, 1)");
         objDBAdmin.CerrarBD(cli);
         Venta v = kVenta;
         v.tarjeta = "1234";

@@ -12,22 +12,25 @@ namespace {
 // Invoices at the head office: 10 (B01-000123, a voided payment) and 11
 // (F01-000124, a valid payment) of till 01, 12 of till 02 (newest), 9 voided.
 void Facturas(EstacionPrueba& e, Conexion& cnn) {
-    const QString factura = "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, fechaemision, FechaAnulacion) "
-                            "VALUES (?, ?, ?, ?, ?, ?)";
+    const QString factura =
+        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, fechaemision, FechaAnulacion) "
+        "VALUES (?, ?, ?, ?, ?, ?)";
     const QDateTime emision(QDate(2026, 12, 11), QTime(16, 0));
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('2026-12-11', 3.41)");
     e.Ejecutar(cnn, factura, {9, "02", "B01", "000122", emision, QDateTime(QDate(2026, 12, 11), QTime(17, 0))});
     e.Ejecutar(cnn, factura, {10, "02", "B01", "000123", emision, QVariant(QMetaType::fromType<QDateTime>())});
     e.Ejecutar(cnn, factura, {11, "01", "F01", "000124", emision, QVariant(QMetaType::fromType<QDateTime>())});
     e.Ejecutar(cnn, factura, {12, "02", "B02", "000125", emision, QVariant(QMetaType::fromType<QDateTime>())});
-    const QString linea = "INSERT INTO Venta02 (cCodVta, NroItem, cCodartic, sProdDscCrta, nPrecioOrig, nQtdVendida, "
-                          "nServicio) VALUES (?, ?, ?, ?, ?, ?, 0)";
+    const QString linea =
+        "INSERT INTO Venta02 (cCodVta, NroItem, cCodartic, sProdDscCrta, nPrecioOrig, nQtdVendida, "
+        "nServicio) VALUES (?, ?, ?, ?, ?, ?, 0)";
     for (int codigo : {9, 10, 11, 12}) {
         e.Ejecutar(cnn, linea, {codigo, 1, "1", "GASEOSA", 3.50, 2});
         e.Ejecutar(cnn, linea, {codigo, 2, "2", "POLLO", 10.00, 1});
     }
-    const QString pago = "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, "
-                         "FechaAnulacion) VALUES ('PA1', ?, ?, ?, ?, 1, 5, ?)";
+    const QString pago =
+        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, "
+        "FechaAnulacion) VALUES ('PA1', ?, ?, ?, ?, 1, 5, ?)";
     e.Ejecutar(cnn, pago, {"000001", "02", "B01", "000123", QDateTime(QDate(2026, 12, 11), QTime(18, 0))});
     e.Ejecutar(cnn, pago, {"000002", "01", "F01", "000124", QVariant(QMetaType::fromType<QDateTime>())});
 }
@@ -138,8 +141,7 @@ private slots:
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("El documento ya se encuentra anulado: no se anuló otra vez.")});
         QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 1);
-        QCOMPARE(Central(e, "SELECT FechaAnulacion FROM Venta01 WHERE cCodVta = 11").toDateTime().time(),
-                 QTime(9, 0));
+        QCOMPARE(Central(e, "SELECT FechaAnulacion FROM Venta01 WHERE cCodVta = 11").toDateTime().time(), QTime(9, 0));
         QVERIFY(!f.cmdAnular->isEnabled());
     }
 

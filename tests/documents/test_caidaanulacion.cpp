@@ -20,11 +20,12 @@ void Historia(EstacionPrueba& e) {
     Conexion cli;
     QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
     e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (7, 1, 1, 12)");
-    e.Ejecutar(cli, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, "
-                    "cDocSerie, cDocCodigo, IdLocal) VALUES (7, 1, '00001234', 5, '02', 'B01', 130, 1)");
+    e.Ejecutar(cli,
+               "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, "
+               "cDocSerie, cDocCodigo, IdLocal) VALUES (7, 1, '00001234', 5, '02', 'B01', 130, 1)");
     objDBAdmin.CerrarBD(cli);
-    GrabarVenta(e, {.codigo = 5, .numero = 130, .lineas = {{1, 2, 3.50}, {2, 5, 10.00}, {3, 4, 0.20}},
-                    .tarjeta = "00001234"});
+    GrabarVenta(
+        e, {.codigo = 5, .numero = 130, .lineas = {{1, 2, 3.50}, {2, 5, 10.00}, {3, 4, 0.20}}, .tarjeta = "00001234"});
 }
 
 }  // namespace

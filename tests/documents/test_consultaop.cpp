@@ -55,25 +55,26 @@ private slots:
         Operacion(e, 3, 24, "2", "2026-12-04 23:59:59", "LQ1", 1);
         Operacion(e, 4, 0, "5", "2026-12-10 10:00:00", "X", QVariant());
         Operacion(e, 5, 21, "2", "2026-12-09 08:00:00", "NC1", 7);
-        e.Ejecutar(cnnLocal, "UPDATE Producto SET cCodCatalogo = 'CAT-1', cFlagServicio = 1, cFlagCanje = 2, "
-                             "nPuntos = 15, cUndSalida = 'UND' WHERE cProdCode = 1");
+        e.Ejecutar(cnnLocal,
+                   "UPDATE Producto SET cCodCatalogo = 'CAT-1', cFlagServicio = 1, cFlagCanje = 2, "
+                   "nPuntos = 15, cUndSalida = 'UND' WHERE cProdCode = 1");
         e.Ejecutar(cnnLocal, "INSERT INTO UnidadMedida (cUndMedid, vDscUndMd) VALUES ('UND', 'UNIDAD')");
-        GrabarParalela(e, {.codigo = 6, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 4,
-                           .lineas = {{2, 1, 10.00}}});
+        GrabarParalela(
+            e, {.codigo = 6, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 4, .lineas = {{2, 1, 10.00}}});
         e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET dOperFech = '2026-12-01 09:00:00' WHERE cOperCode = 6");
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
-                             "nProdPrecUnit, nDscto, nServicio) VALUES ('01', 5, 1, 2, 3.5, 0, 10), "
-                             "('01', 5, 99, 1, 8, 5, 0)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
+                   "nProdPrecUnit, nDscto, nServicio) VALUES ('01', 5, 1, 2, 3.5, 0, 10), "
+                   "('01', 5, 99, 1, 8, 5, 0)");
 
         // Opened by name without a modal loop; asked again, the same window.
         Pantallas::RegistrarTodas();
         QVERIFY(Pantallas::Abrir("frmOperacionParalelaConsulta"));
-        auto* f = qobject_cast<frmOperacionParalelaConsulta*>(
-            [] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->objectName() == "frmOperacionParalelaConsulta" && w->isVisible()) return w;
-                return static_cast<QWidget*>(nullptr);
-            }());
+        auto* f = qobject_cast<frmOperacionParalelaConsulta*>([] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmOperacionParalelaConsulta" && w->isVisible()) return w;
+            return static_cast<QWidget*>(nullptr);
+        }());
         QVERIFY(f);
         QVERIFY(!f->isModal());
         QVERIFY(Pantallas::Abrir("frmOperacionParalelaConsulta"));
@@ -111,8 +112,8 @@ private slots:
         }
         QCOMPARE(existente, (QStringList{"01", "1", "CAT-1", "GASEOSA", "GASEOSA", "2.00", "3.50", "0.00", "10.00",
                                          "PTOS", "15", "SI", "UNIDAD", "Activo"}));
-        QCOMPARE(ausente, (QStringList{"01", "99", "", "", "", "1.00", "8.00", "5.00", "0.00", "", "", "NO", "",
-                                       "Inactivo"}));
+        QCOMPARE(ausente,
+                 (QStringList{"01", "99", "", "", "", "1.00", "8.00", "5.00", "0.00", "", "", "NO", "", "Inactivo"}));
 
         // A row click replaces the product lines.
         Elegir(f->cboTipoVenta, 0);

@@ -2,8 +2,8 @@
 #include <QPlainTextEdit>
 
 #include "Documentos.h"
-#include "core/Impresoras.h"
 #include "app/RegistroPantallas.h"
+#include "core/Impresoras.h"
 #include "core/Pantallas.h"
 #include "core/Version.h"
 #include "documents/TicketDocumento.h"
@@ -51,10 +51,9 @@ private slots:
         QCOMPARE(f.txtNumero->text(), QString("124"));
         const QString esperado =
             CRLF + QString(16, ' ') + "LA FINCA" + CRLF + CRLF + " TICKET NRO: B01-000124 NS:MQ0001" + CRLF + CRLF +
-            "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF +
-            "GASEOSA               2   3.50    7.00" + CRLF + "POLLO                 1  10.00   10.00" + CRLF +
-            kRaya + CRLF + " VALOR VTA.                      17.00" + CRLF +
-            " ITEM                             3.00" + CRLF + CRLF +
+            "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF + "GASEOSA               2   3.50    7.00" +
+            CRLF + "POLLO                 1  10.00   10.00" + CRLF + kRaya + CRLF +
+            " VALOR VTA.                      17.00" + CRLF + " ITEM                             3.00" + CRLF + CRLF +
             QString::fromUtf8("         (sáb) 12/12/2026 09:15") + CRLF + "   vendedor  Cj:03  T:1 " + Version() +
             CRLF + CRLF + "   ...LA FINCA MARELA ES EL LUGAR!!!" + CRLF;
         QCOMPARE(f.TextoTicket(), esperado);
@@ -118,14 +117,16 @@ private slots:
     // The rebuilt ticket of each kind of document.
     void ticket_data() {
         QTest::addColumn<int>("caso");
-        QTest::addColumn<QStringList>("lineas");   // lines the ticket must hold
-        QTest::addColumn<QStringList>("ausentes"); // texts it must not hold
-        QTest::newRow("factura sin servicio")
-            << 0
-            << QStringList{" NOMBRE: ----------------------------", QString(9, ' ') + QString(28, '-'),
-                           " RUC Cliente: 20123456789", " VALOR VTA                       14.41",
-                           " IGV                              2.59", " TOTAL                           17.00"}
-            << QStringList{"SERVICIO", "VALOR VTA."};
+        QTest::addColumn<QStringList>("lineas");    // lines the ticket must hold
+        QTest::addColumn<QStringList>("ausentes");  // texts it must not hold
+        QTest::newRow("factura sin servicio") << 0
+                                              << QStringList{" NOMBRE: ----------------------------",
+                                                             QString(9, ' ') + QString(28, '-'),
+                                                             " RUC Cliente: 20123456789",
+                                                             " VALOR VTA                       14.41",
+                                                             " IGV                              2.59",
+                                                             " TOTAL                           17.00"}
+                                              << QStringList{"SERVICIO", "VALOR VTA."};
         // Its three lines add up to the total (VALOR VTA printed 13.74: a
         // cent short).
         QTest::newRow("factura con servicio")
@@ -137,11 +138,11 @@ private slots:
                                  << QStringList{QString(16, ' ') + "VOUCHER", " VOUCHER                         17.00"}
                                  << QStringList{"NOMBRE", "VALOR VTA"};
         QTest::newRow("en dolares") << 3 << QStringList{QString(14, ' ') + "U$(TC: 3.40)"} << QStringList{};
-        QTest::newRow("PADE sin lineas")
-            << 4
-            << QStringList{" TICKET NRO: PA1-000057 NS:MQ0001", QString(18, ' ') + "PADE",
-                           QString(18, ' ') + "    0   0.00    0.00", " ITEM                             0.00"}
-            << QStringList{"LA FINCA\r", "VALOR VTA", "TOTAL"};
+        QTest::newRow("PADE sin lineas") << 4
+                                         << QStringList{" TICKET NRO: PA1-000057 NS:MQ0001", QString(18, ' ') + "PADE",
+                                                        QString(18, ' ') + "    0   0.00    0.00",
+                                                        " ITEM                             0.00"}
+                                         << QStringList{"LA FINCA\r", "VALOR VTA", "TOTAL"};
         QTest::newRow("puntos de la tarjeta")
             << 5 << QStringList{" UD. ACUMULO: 1 PUNTOS", " TIENE ACUMULADO: 40 PUNTOS"} << QStringList{};
         // A boleta of 12.90 with the service charge reprints its total, IGV
@@ -151,9 +152,10 @@ private slots:
         QTest::newRow("voucher con servicio")
             << 7 << QStringList{" VOUCHER                         12.90"} << QStringList{"11.09", "SERVICIO"};
         // A price of four digits keeps them all ("234.50" before).
-        QTest::newRow("precio de cuatro cifras")
-            << 8 << QStringList{"POLLO" + QString(12, ' ') + "   1 1,234.50 1,234.50", " VALOR VTA.                   1,234.50"}
-            << QStringList{" 234.50"};
+        QTest::newRow("precio de cuatro cifras") << 8
+                                                 << QStringList{"POLLO" + QString(12, ' ') + "   1 1,234.50 1,234.50",
+                                                                " VALOR VTA.                   1,234.50"}
+                                                 << QStringList{" 234.50"};
     }
     void ticket() {
         QFETCH(int, caso);
@@ -188,8 +190,8 @@ private slots:
         }
         GrabarVenta(e, v);
         for (const Linea& l : v.lineas)
-            d.aLineas << LineaDocumento{"01", l.producto, l.producto == 1 ? "GASEOSA" : "POLLO", l.precio,
-                                        l.cantidad, 0, l.servicio};
+            d.aLineas << LineaDocumento{"01", l.producto, l.producto == 1 ? "GASEOSA" : "POLLO", l.precio, l.cantidad,
+                                        0,    l.servicio};
         if (caso == 4) {
             GrabarParalela(e, {.codigo = 4, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 57, .soles = 50});
             d = DatosReimpresion{};
@@ -212,9 +214,10 @@ private slots:
         EstacionPrueba e;
         Preparar(e);
         GrabarVenta(e, {.codigo = 1, .numero = 10, .lineas = {{3, 1, 5.00}}, .fecha = "2026-12-10 09:00:00"});
-        GrabarVenta(e, {.codigo = 2, .numero = 11, .lineas = {{3, 1, 5.00}}, .dolares = 2,
-                        .fecha = "2026-12-10 10:00:00"});
-        const QStringList sinTasa{QString::fromUtf8("Para registrar ventas en dólares debe registrar el tipo de cambio")};
+        GrabarVenta(
+            e, {.codigo = 2, .numero = 11, .lineas = {{3, 1, 5.00}}, .dolares = 2, .fecha = "2026-12-10 10:00:00"});
+        const QStringList sinTasa{
+            QString::fromUtf8("Para registrar ventas en dólares debe registrar el tipo de cambio")};
         frmReimpresion f;
         f.show();
         f.Form_Load();  // the newest sale: the one in dollars

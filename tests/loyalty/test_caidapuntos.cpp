@@ -7,8 +7,8 @@
 
 #include "Caida.h"
 #include "Prueba.h"
-#include "core/Globales.h"
 #include "app/Inicio.h"
+#include "core/Globales.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ private slots:
             EstacionPrueba& est = *e;
             QCOMPARE(est.Valor(cnnLocal, "PRAGMA integrity_check").toString(), QString("ok"));
             if (fin == Caida::Fin::Terminada)
-                QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
+                QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(),
+                         0);
             // The next start-up finishes the upload.
             SincronizarPuntosInicio();
             QVERIFY2(est.mensajes.mostrados.isEmpty(), qPrintable(est.mensajes.Textos().join("\n")));
@@ -75,13 +76,13 @@ private slots:
             QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM Cliente WHERE cSincroFlag = 0").toInt(), 0);
             Conexion cli;
             QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
-            QCOMPARE(est.Columna(cli, "SELECT cClieCode || ':' || cAcumCode || ':' || nPuntCant || ':' || cDocCodigo "
-                                      "FROM Acumulacion_Punto WHERE cDocCodigo IS NOT NULL ORDER BY cDocCodigo"),
+            QCOMPARE(est.Columna(cli,
+                                 "SELECT cClieCode || ':' || cAcumCode || ':' || nPuntCant || ':' || cDocCodigo "
+                                 "FROM Acumulacion_Punto WHERE cDocCodigo IS NOT NULL ORDER BY cDocCodigo"),
                      (QStringList{"1:5:2:11", "1:6:3:12", "2:1:4:13"}));
             QCOMPARE(est.Columna(cli, "SELECT nPuntCant || ':' || cTranCode FROM Cliente ORDER BY cClieCode"),
                      (QStringList{"105:2", "4:2"}));
-            if (motor == Motor::SQLite)
-                QCOMPARE(est.Valor(cli, "PRAGMA integrity_check").toString(), QString("ok"));
+            if (motor == Motor::SQLite) QCOMPARE(est.Valor(cli, "PRAGMA integrity_check").toString(), QString("ok"));
             objDBAdmin.CerrarBD(cli);
         };
         int muertes = 0;

@@ -20,11 +20,11 @@
 
 #include "DialogoModal.h"
 #include "Prueba.h"
+#include "app/RegistroPantallas.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
-#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
+#include "core/Utilidades.h"
 #include "loyalty/FotoCliente.h"
 #include "loyalty/GrabacionCliente.h"
 #include "loyalty/ReconstruccionPuntos.h"
@@ -40,13 +40,15 @@ struct Clientes {
     Conexion cli;
     bool Preparar(Motor motor) {
         if (!e.CrearCentrales(motor) || !objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
-        e.Ejecutar(cli, "INSERT INTO local (idlocal, dsclocal, Activo) VALUES (1, 'PRINCIPAL', 1), (2, 'NORTE', 1), "
-                        "(3, 'CERRADO', 0)");
-        e.Ejecutar(cli, "INSERT INTO Localidad (cDepaCode, cProvCode, cDistCode, sLocaName) VALUES "
-                        "(150, 0, 0, 'LIMA'), (40, 0, 0, 'AREQUIPA'), (999, 999, 999, 'OTRO LUGAR'), "
-                        "(150, 5, 0, 'BARRANCA'), (150, 10, 0, 'LIMA'), (150, 10, 3, 'SAN ISIDRO'), "
-                        "(150, 10, 2, 'ATE'), (150, 5, 1, 'PARAMONGA'), (40, 1, 0, 'AREQUIPA'), "
-                        "(40, 1, 1, 'CERCADO')");
+        e.Ejecutar(cli,
+                   "INSERT INTO local (idlocal, dsclocal, Activo) VALUES (1, 'PRINCIPAL', 1), (2, 'NORTE', 1), "
+                   "(3, 'CERRADO', 0)");
+        e.Ejecutar(cli,
+                   "INSERT INTO Localidad (cDepaCode, cProvCode, cDistCode, sLocaName) VALUES "
+                   "(150, 0, 0, 'LIMA'), (40, 0, 0, 'AREQUIPA'), (999, 999, 999, 'OTRO LUGAR'), "
+                   "(150, 5, 0, 'BARRANCA'), (150, 10, 0, 'LIMA'), (150, 10, 3, 'SAN ISIDRO'), "
+                   "(150, 10, 2, 'ATE'), (150, 5, 1, 'PARAMONGA'), (40, 1, 0, 'AREQUIPA'), "
+                   "(40, 1, 1, 'CERCADO')");
         sUsuario = "o'brien";
         sPerfilUsuario = "1";
         return true;
@@ -60,12 +62,13 @@ struct Clientes {
     }
     void Tarjeta(int codigo, int local, const QString& numero, const QDateTime& emision, int activa,
                  bool conCaducidad = true) {
-        e.Ejecutar(cli,
-                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dEmisDate, dCaduDate, sUserDesc, IdLocal) "
-                   "VALUES (?, ?, ?, ?, ?, 'ana', ?)",
-                   {codigo, numero, activa, emision,
-                    conCaducidad ? QVariant(emision.addYears(1).addDays(-1)) : QVariant(QMetaType::fromType<QDateTime>()),
-                    local});
+        e.Ejecutar(
+            cli,
+            "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dEmisDate, dCaduDate, sUserDesc, IdLocal) "
+            "VALUES (?, ?, ?, ?, ?, 'ana', ?)",
+            {codigo, numero, activa, emision,
+             conCaducidad ? QVariant(emision.addYears(1).addDays(-1)) : QVariant(QMetaType::fromType<QDateTime>()),
+             local});
     }
     QVariant Valor(const QString& sql, const QVariantList& v = {}) { return e.Valor(cli, sql, v); }
     int Cuenta(const QString& tabla) { return Valor("SELECT COUNT(*) FROM " + tabla).toInt(); }
@@ -247,13 +250,26 @@ private slots:
             {"sin departamento", [](DatosCliente& d) { d.cDepaCode.clear(); }, 0, 4, "Seleccionar Departamento"},
             {"sin provincia", [](DatosCliente& d) { d.cProvCode.clear(); }, 0, 5, "Seleccionar Provincia"},
             {"sin distrito", [](DatosCliente& d) { d.cDistCode.clear(); }, 0, 6, "Seleccionar Distrito"},
-            {"nace hoy", [&](DatosCliente& d) { d.bNacimiento = true; d.dNacimiento = hoy; }, 0, 0, ""},
-            {"nace mañana", [&](DatosCliente& d) { d.bNacimiento = true; d.dNacimiento = hoy.addDays(1); }, 0, 7,
-             QString::fromUtf8("Fecha de Nacimiento no puede ser mayor al día de hoy")},
+            {"nace hoy",
+             [&](DatosCliente& d) {
+                 d.bNacimiento = true;
+                 d.dNacimiento = hoy;
+             },
+             0, 0, ""},
+            {"nace mañana",
+             [&](DatosCliente& d) {
+                 d.bNacimiento = true;
+                 d.dNacimiento = hoy.addDays(1);
+             },
+             0, 7, QString::fromUtf8("Fecha de Nacimiento no puede ser mayor al día de hoy")},
             {"mañana sin marcar", [&](DatosCliente& d) { d.dNacimiento = hoy.addDays(1); }, 0, 0, ""},
             {"sin local", [](DatosCliente& d) { d.IdLocal.clear(); }, 0, 8, "Seleccionar Local"},
-            {"la primera gana", [](DatosCliente& d) { d.sNombres.clear(); d.IdLocal.clear(); }, 0, 3,
-             "Ingresar Nombres"},
+            {"la primera gana",
+             [](DatosCliente& d) {
+                 d.sNombres.clear();
+                 d.IdLocal.clear();
+             },
+             0, 3, "Ingresar Nombres"},
         };
         for (const Caso& caso : casos) {
             DatosCliente d = bien;
@@ -296,7 +312,8 @@ private slots:
             const QString tarjeta = QString("%1").arg(codigo, 8, 10, QChar('0'));
             QCOMPARE(c.e.mensajes.Textos(),
                      QStringList{QString::fromUtf8("Nro. de Tarjeta ya se encuentra registrado en la Base de datos\n"
-                                                   " Se asignará el número ") + tarjeta});
+                                                   " Se asignará el número ") +
+                                 tarjeta});
             QCOMPARE(f->result(), int(QDialog::Accepted));
             QCOMPARE(f->sCodigo, QString::number(codigo));
 
@@ -397,8 +414,11 @@ private slots:
             const char* apellidos;
             const char* nombres;
             bool existe;
-        } casos[] = {{"PEREZ", "JUAN", true}, {"perez", "JUA", true}, {"L_PEZ", "ANA", false},
-                     {"LOPEZ%", "ANA", false}, {"LOPEZ", "ANA MARIA", false}};
+        } casos[] = {{"PEREZ", "JUAN", true},
+                     {"perez", "JUA", true},
+                     {"L_PEZ", "ANA", false},
+                     {"LOPEZ%", "ANA", false},
+                     {"LOPEZ", "ANA MARIA", false}};
         for (const auto& caso : casos) {
             c.e.mensajes.Limpiar();
             d.sApellidos = caso.apellidos;
@@ -456,7 +476,8 @@ private slots:
     void grabacionFallidaSeAvisa_data() {
         QTest::addColumn<int>("motor");
         QTest::addColumn<QString>("caso");
-        for (const auto& [nombre, motor] : {std::pair{"sqlite", Motor::SQLite}, std::pair{"postgresql", Motor::PostgreSQL}})
+        for (const auto& [nombre, motor] :
+             {std::pair{"sqlite", Motor::SQLite}, std::pair{"postgresql", Motor::PostgreSQL}})
             for (const char* caso : {"consulta", "borrado"})
                 QTest::addRow("%s %s", nombre, caso) << int(motor) << QString(caso);
     }
@@ -500,9 +521,11 @@ private slots:
         QVERIFY(c.Preparar(motor));
         auto ancho = [&](const QString& tabla, const QString& columna) {
             if (motor == Motor::PostgreSQL)
-                return c.Valor("SELECT character_maximum_length FROM information_schema.columns WHERE "
-                               "lower(table_name) = lower(?) AND lower(column_name) = lower(?)",
-                               {tabla, columna})
+                return c
+                    .Valor(
+                        "SELECT character_maximum_length FROM information_schema.columns WHERE "
+                        "lower(table_name) = lower(?) AND lower(column_name) = lower(?)",
+                        {tabla, columna})
                     .toInt();
             Recordset rs;
             objDBAdmin.EjecutarConsulta(c.cli, "PRAGMA table_info(" + tabla + ")", rs);
@@ -516,10 +539,10 @@ private slots:
             QLineEdit* caja;
             const char* tabla;
             const char* columna;
-        } cajas[] = {{f->txtApellidos, "Cliente", "sClieApel"},    {f->txtNombres, "Cliente", "sClieName"},
-                     {f->txtDireccion, "Cliente", "sClieAddr"},    {f->txtDepartamento, "Cliente", "sDepaDesc"},
-                     {f->txtProvincia, "Cliente", "sProvDesc"},    {f->txtDistrito, "Cliente", "sDistDesc"},
-                     {f->txtTelefono, "Cliente", "sClieTelf"},     {f->txtEMail, "Cliente", "sClieMail"},
+        } cajas[] = {{f->txtApellidos, "Cliente", "sClieApel"}, {f->txtNombres, "Cliente", "sClieName"},
+                     {f->txtDireccion, "Cliente", "sClieAddr"}, {f->txtDepartamento, "Cliente", "sDepaDesc"},
+                     {f->txtProvincia, "Cliente", "sProvDesc"}, {f->txtDistrito, "Cliente", "sDistDesc"},
+                     {f->txtTelefono, "Cliente", "sClieTelf"},  {f->txtEMail, "Cliente", "sClieMail"},
                      {f->txtTarjeta, "Tarjeta", "nTarjNumb"}};
         for (const auto& caja : cajas) {
             const int columna = ancho(caja.tabla, caja.columna);
@@ -570,7 +593,8 @@ private slots:
         ConectarBDCliente(false);
         QVERIFY(!GrabarClienteBD(cnnCliente, 0, d, codigo));
         Entorno::UsarMensajes(&c.e.mensajes);
-        QVERIFY(otra.Ultimo().startsWith(QString::fromUtf8("Otra caja acaba de registrar un cliente con el código 57.")));
+        QVERIFY(
+            otra.Ultimo().startsWith(QString::fromUtf8("Otra caja acaba de registrar un cliente con el código 57.")));
         QCOMPARE(c.Cuenta("Tarjeta"), 0);
         QCOMPARE(c.Valor("SELECT sClieApel FROM Cliente WHERE cClieCode = 57").toString(), QString("OTRA"));
         // Saved again, it takes the next code.
@@ -642,7 +666,8 @@ private slots:
         Clientes c;
         QVERIFY(c.Preparar(Motor::SQLite));
         c.Cliente(7, 2, "MENDOZA", "ROSA");
-        const QString pregunta = QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?");
+        const QString pregunta =
+            QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?");
         {
             auto f = Abrir();
             QTest::keyClick(f.get(), Qt::Key_Escape);
@@ -741,8 +766,7 @@ private slots:
         f->LlenarListaTarjeta();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{"La tarjeta del cliente ha caducado \nDesea Renovarla?"});
         // An active, valid card asks only through "Desactivar".
-        c.e.Ejecutar(c.cli, "UPDATE Tarjeta SET cTarjActi = 1, dCaduDate = ? WHERE IdLocal = 1",
-                     {QDate(2027, 1, 1)});
+        c.e.Ejecutar(c.cli, "UPDATE Tarjeta SET cTarjActi = 1, dCaduDate = ? WHERE IdLocal = 1", {QDate(2027, 1, 1)});
         c.e.mensajes.Limpiar();
         f->LlenarListaTarjeta();
         QVERIFY(c.e.mensajes.mostrados.isEmpty());
@@ -787,11 +811,12 @@ private slots:
         c.Tarjeta(4, 1, "00000004", QDateTime(QDate(2026, 9, 30), QTime(18, 0)), 1);
         c.Tarjeta(4, 1, "00000104", QDateTime(QDate(2026, 11, 2), QTime(18, 0)), 0);
         const auto Punto = [&](int puntos, QDate dia, QVariant ajuste, bool revertido = false) {
-            c.e.Ejecutar(c.cli,
-                         "INSERT INTO Acumulacion_Punto (cClieCode, IdLocal, cAcumCode, nPuntCant, dAcumDate, cAjusFlag, "
-                         "dExtoDate) VALUES (4, 1, ?, ?, ?, ?, ?)",
-                         {puntos + dia.day(), puntos, QDateTime(dia, QTime(12, 0)), ajuste,
-                          revertido ? QVariant(QDateTime(dia, QTime(13, 0))) : QVariant(QMetaType::fromType<QDateTime>())});
+            c.e.Ejecutar(
+                c.cli,
+                "INSERT INTO Acumulacion_Punto (cClieCode, IdLocal, cAcumCode, nPuntCant, dAcumDate, cAjusFlag, "
+                "dExtoDate) VALUES (4, 1, ?, ?, ?, ?, ?)",
+                {puntos + dia.day(), puntos, QDateTime(dia, QTime(12, 0)), ajuste,
+                 revertido ? QVariant(QDateTime(dia, QTime(13, 0))) : QVariant(QMetaType::fromType<QDateTime>())});
         };
         Punto(1200, QDate(2026, 12, 1), 0);
         Punto(30, QDate(2026, 12, 5), 1);
@@ -800,16 +825,18 @@ private slots:
         Punto(20, QDate(2026, 10, 31), 0);
         Punto(99, QDate(2026, 12, 3), 0);
         c.e.Ejecutar(c.cli, "UPDATE Acumulacion_Punto SET IdLocal = 2 WHERE nPuntCant = 99");
-        c.e.Ejecutar(c.cli, "INSERT INTO Acumulacion_Ticket (cClieCode, IdLocal, nTickCant, cAjusFlag, dAcumDate) "
-                            "VALUES (4, 1, 3, 0, ?), (4, 1, 2, 1, ?)",
+        c.e.Ejecutar(c.cli,
+                     "INSERT INTO Acumulacion_Ticket (cClieCode, IdLocal, nTickCant, cAjusFlag, dAcumDate) "
+                     "VALUES (4, 1, 3, 0, ?), (4, 1, 2, 1, ?)",
                      {QDate(2026, 12, 2), QDate(2026, 9, 9)});
         c.e.Ejecutar(c.cli, "INSERT INTO Canje_Punto (cClieCode, IdLocal, nPuntCant, dCanjDate) VALUES (4, 1, 40, ?)",
                      {QDate(2026, 11, 15)});
         c.e.Ejecutar(c.cli, "INSERT INTO Canje_Ticket (cClieCode, IdLocal, nTickCant, dCanjDate) VALUES (4, 1, 1, ?)",
                      {QDate(2026, 12, 12)});
-        c.e.Ejecutar(c.cli, QString::fromUtf8("INSERT INTO Cumpleaños (nIdcump, cClieCode, IdLocal, dCelebCump, cDescCump, "
-                                              "nImportCump, nMoneda) VALUES (1, 4, 1, ?, 'FIESTA', 1250.5, 1), "
-                                              "(2, 4, 1, ?, 'TORTA', NULL, NULL)"),
+        c.e.Ejecutar(c.cli,
+                     QString::fromUtf8("INSERT INTO Cumpleaños (nIdcump, cClieCode, IdLocal, dCelebCump, cDescCump, "
+                                       "nImportCump, nMoneda) VALUES (1, 4, 1, ?, 'FIESTA', 1250.5, 1), "
+                                       "(2, 4, 1, ?, 'TORTA', NULL, NULL)"),
                      {QDateTime(QDate(2027, 1, 3), QTime(16, 0)), QDateTime(QDate(2027, 2, 4), QTime(17, 30))});
 
         auto f = Abrir(3, "4", 1);
@@ -818,9 +845,10 @@ private slots:
         QCOMPARE(Filas(f->lvwEstadistica), esperado);
         f->LlenarEstadistica();
         QCOMPARE(Filas(f->lvwEstadistica), esperado);  // emptied first
-        QCOMPARE(Filas(f->LvwCumple), (QStringList{"1|03/01/2027 16:00|FIESTA|1,250.50|$",
-                                                   "2|04/02/2027 17:30|TORTA|0.00|S/."}));
-        QVERIFY(f->cmdedit->isEnabledTo(f->LvwCumple->parentWidget()) && f->cmddel->isEnabledTo(f->LvwCumple->parentWidget()) &&
+        QCOMPARE(Filas(f->LvwCumple),
+                 (QStringList{"1|03/01/2027 16:00|FIESTA|1,250.50|$", "2|04/02/2027 17:30|TORTA|0.00|S/."}));
+        QVERIFY(f->cmdedit->isEnabledTo(f->LvwCumple->parentWidget()) &&
+                f->cmddel->isEnabledTo(f->LvwCumple->parentWidget()) &&
                 f->cmdver->isEnabledTo(f->LvwCumple->parentWidget()));
 
         // Issued two years ago: twelve months. No issue date: no rows.
@@ -833,7 +861,8 @@ private slots:
         QCOMPARE(f->lvwEstadistica->topLevelItemCount(), 0);
         c.e.Ejecutar(c.cli, QString::fromUtf8("DELETE FROM Cumpleaños"));
         f->LlenarCumpleanos();
-        QVERIFY(!f->cmdedit->isEnabledTo(f->LvwCumple->parentWidget()) && !f->cmddel->isEnabledTo(f->LvwCumple->parentWidget()) &&
+        QVERIFY(!f->cmdedit->isEnabledTo(f->LvwCumple->parentWidget()) &&
+                !f->cmddel->isEnabledTo(f->LvwCumple->parentWidget()) &&
                 !f->cmdver->isEnabledTo(f->LvwCumple->parentWidget()));
         QVERIFY(c.e.mensajes.mostrados.isEmpty());
     }
@@ -857,19 +886,22 @@ private slots:
             "servicios.");
         f->cmdFoto_Click();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{sinConfig});
-        c.e.Ejecutar(c.cli, "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
-                            "VALUES ('Captura', ?, 'CLI', 'jpg', 41)",
+        c.e.Ejecutar(c.cli,
+                     "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
+                     "VALUES ('Captura', ?, 'CLI', 'jpg', 41)",
                      {c.e.carpeta() + "/no-existe"});
         const QString datos = QDir(c.e.carpeta()).filePath("datos.txt");
         QFile(datos).open(QIODevice::WriteOnly);
-        const QString ruta = QString::fromUtf8("Ruta de la aplicación del WebCam definida en la configuración no es "
-                                               "válida. Consultar a su proveedor de servicios.");
+        const QString ruta = QString::fromUtf8(
+            "Ruta de la aplicación del WebCam definida en la configuración no es "
+            "válida. Consultar a su proveedor de servicios.");
         const QList<std::tuple<QString, QString, QString>> refusals{
             {c.e.carpeta() + "/no-existe", "CLI", ruta},
             {datos, "CLI", ruta},  // not executable
-            {VELQAPOS_CAPTURA_PRUEBA, "../CLI", QString::fromUtf8("El prefijo o la extensión de las fotos definidos en "
-                                                                   "la configuración no son válidos. Consultar a su "
-                                                                   "proveedor de servicios.")}};
+            {VELQAPOS_CAPTURA_PRUEBA, "../CLI",
+             QString::fromUtf8("El prefijo o la extensión de las fotos definidos en "
+                               "la configuración no son válidos. Consultar a su "
+                               "proveedor de servicios.")}};
         for (const auto& [programa, prefijo, mensaje] : refusals) {
             c.e.Ejecutar(c.cli, "UPDATE Configuracion SET sWebCRout = ?, sFotoPref = ?", {programa, prefijo});
             c.e.mensajes.Limpiar();
@@ -942,8 +974,9 @@ private slots:
     void fotoSinCarpeta() {
         Clientes c;
         QVERIFY(c.Preparar(Motor::SQLite));
-        c.e.Ejecutar(c.cli, "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
-                            "VALUES ('Captura', ?, 'CLI', 'jpg', NULL)",
+        c.e.Ejecutar(c.cli,
+                     "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
+                     "VALUES ('Captura', ?, 'CLI', 'jpg', NULL)",
                      {QString(VELQAPOS_CAPTURA_PRUEBA)});
         QFile ocupa(CarpetaFotos());  // a file where the photo folder should be
         QVERIFY(ocupa.open(QIODevice::WriteOnly));
@@ -978,13 +1011,15 @@ private slots:
         c.Cliente(8, 1, "SIN", "CANJES", 901);
         c.e.Ejecutar(c.cli, "UPDATE Cliente SET nPuntCant = 999");
         const QDateTime dia(QDate(2019, 4, 1), QTime(11, 0));
-        c.e.Ejecutar(c.cli, "INSERT INTO Acumulacion (cClieCode, nAcumImpo, nPuntCant, sUserDesc, dAcumDate) VALUES "
-                            "(900, 100, 70, 'ana', ?), (900, 25.5, 25, 'ana', ?), (900, 25.5, 25, 'ana', ?), "
-                            "(901, 10, 8, NULL, ?), (555, 10, 8, 'x', ?)",
+        c.e.Ejecutar(c.cli,
+                     "INSERT INTO Acumulacion (cClieCode, nAcumImpo, nPuntCant, sUserDesc, dAcumDate) VALUES "
+                     "(900, 100, 70, 'ana', ?), (900, 25.5, 25, 'ana', ?), (900, 25.5, 25, 'ana', ?), "
+                     "(901, 10, 8, NULL, ?), (555, 10, 8, 'x', ?)",
                      {dia, dia, dia, dia, dia});
-        c.e.Ejecutar(c.cli, "INSERT INTO Canje (cClieCode, cCanjCode, nPuntCant, cPremCode, nPremCant, sUserDesc, "
-                            "dCanjDate, dExtoDate) VALUES (900, 3, 50, 'P1', 1, 'ana', ?, NULL), "
-                            "(900, 4, 30, 'P2', 1, 'ana', ?, ?)",
+        c.e.Ejecutar(c.cli,
+                     "INSERT INTO Canje (cClieCode, cCanjCode, nPuntCant, cPremCode, nPremCant, sUserDesc, "
+                     "dCanjDate, dExtoDate) VALUES (900, 3, 50, 'P1', 1, 'ana', ?, NULL), "
+                     "(900, 4, 30, 'P2', 1, 'ana', ?, ?)",
                      {dia, dia, dia.addDays(1)});
         for (int vuelta = 0; vuelta < 2; ++vuelta) {
             c.e.mensajes.Limpiar();
@@ -993,13 +1028,16 @@ private slots:
             QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 57 AND IdLocal = 1").toInt(), 70);
             QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 57 AND IdLocal = 2").toInt(), 999);
             QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 8").toInt(), 8);
-            QCOMPARE(c.e.Columna(c.cli, "SELECT cAcumCode FROM Acumulacion_Punto WHERE cClieCode = 57 AND IdLocal = 1 "
-                                        "ORDER BY cAcumCode"),
+            QCOMPARE(c.e.Columna(c.cli,
+                                 "SELECT cAcumCode FROM Acumulacion_Punto WHERE cClieCode = 57 AND IdLocal = 1 "
+                                 "ORDER BY cAcumCode"),
                      (QStringList{"1", "2", "3"}));
             QCOMPARE(c.Valor("SELECT COUNT(*) FROM Acumulacion_Punto WHERE nTarjNumb = '00000057'").toInt(), 3);
             QCOMPARE(c.Cuenta("Acumulacion_Punto"), 4);
             QCOMPARE(c.Valor("SELECT COUNT(*) FROM Canje_Punto WHERE cClieCode = 57 AND IdLocal = 1 AND "
-                             "nTarjNumb = '00000057' AND cCanjCode = 3").toInt(), 1);
+                             "nTarjNumb = '00000057' AND cCanjCode = 3")
+                         .toInt(),
+                     1);
             QCOMPARE(c.Valor("SELECT COUNT(*) FROM Canje_Punto WHERE cClieCode = 57 AND cCanjCode = 4").toInt(), 1);
         }
     }

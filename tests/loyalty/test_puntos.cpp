@@ -27,13 +27,18 @@ struct Fidelidad {
         if (!e.CrearCentrales(motor)) return false;
         cadena = sConnectStringCliente;
         if (!objDBAdmin.AbrirBD(cliente, cadena)) return false;
-        e.Ejecutar(cliente, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
-                            "cTranCode) VALUES (1, 1, 'PEREZ GOMEZ', 'JUAN', 1, 100, 1)");
-        e.Ejecutar(cliente, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant) "
-                            "VALUES (2, 1, 'COLEGIO SAN JOSE', NULL, 2, 0)");
-        e.Ejecutar(cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 1)");
-        e.Ejecutar(cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (2, '00000002', 1, 1)");
-        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, nPuntCant) VALUES (1, 1, 'PEREZ GOMEZ', 100)");
+        e.Ejecutar(cliente,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
+                   "cTranCode) VALUES (1, 1, 'PEREZ GOMEZ', 'JUAN', 1, 100, 1)");
+        e.Ejecutar(cliente,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant) "
+                   "VALUES (2, 1, 'COLEGIO SAN JOSE', NULL, 2, 0)");
+        e.Ejecutar(cliente,
+                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 1)");
+        e.Ejecutar(cliente,
+                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (2, '00000002', 1, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, nPuntCant) VALUES (1, 1, 'PEREZ GOMEZ', 100)");
         nPuntImpo = 10;
         nPuntCant = 1;
         sUsuario = "o'brien";
@@ -63,7 +68,7 @@ private slots:
         Fidelidad f;
         QVERIFY(f.Preparar(motor));
         QCOMPARE(ConsultarPuntos("00000001", "1"), QString("100"));
-        QCOMPARE(ConsultarPuntos("1", "1"), QString("100"));      // padded to eight digits
+        QCOMPARE(ConsultarPuntos("1", "1"), QString("100"));        // padded to eight digits
         QCOMPARE(ConsultarPuntos("00000002", "1"), QString("-1"));  // a school has no balance
         QCOMPARE(ConsultarPuntos("00000099", "1"), QString("-1"));
         QCOMPARE(ConsultarPuntos("00000001", "2"), QString("-1"));
@@ -93,8 +98,9 @@ private slots:
 
         // Card 00000007 is customer 2's at premises 1 and customer 1's at
         // premises 2: at premises 1 it is customer 2's.
-        f.e.Ejecutar(f.cliente, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo) "
-                                "VALUES (1, 2, 'OTRO', 'LOCAL', 1)");
+        f.e.Ejecutar(f.cliente,
+                     "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo) "
+                     "VALUES (1, 2, 'OTRO', 'LOCAL', 1)");
         f.e.Ejecutar(f.cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (2, '00000007', 1)");
         f.e.Ejecutar(f.cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (1, '00000007', 2)");
         BuscarClientePorTarjeta("00000007", "1", codigo, nombre, tipo);
@@ -104,8 +110,8 @@ private slots:
 
         // Many at once, each pair as alone, in the order asked, over more
         // cards than one statement takes.
-        QList<std::pair<QString, QString>> pares{{"00000007", "2"}, {"1", "1"}, {"00000099", "1"},
-                                                 {"00000001", "x"}, {"00000007", "1"}};
+        QList<std::pair<QString, QString>> pares{
+            {"00000007", "2"}, {"1", "1"}, {"00000099", "1"}, {"00000001", "x"}, {"00000007", "1"}};
         for (int i = 0; i < kTarjetasPorConsulta + 50; ++i) pares.append({QString::number(10000 + i), QString("1")});
         pares.append(std::pair<QString, QString>{"00000002", "1"});
         pares.append(std::pair<QString, QString>{"00000007", "2"});
@@ -175,12 +181,12 @@ private slots:
         SoltarBDCliente();
         if (pg) {
             f.e.Valor(f.cliente, "SELECT pg_terminate_backend(?)", {sesion});
-            for (int i = 0; i < 200 && f.e.Valor(f.cliente, "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?",
-                                                  {sesion}).toInt() > 0;
+            for (int i = 0;
+                 i < 200 &&
+                 f.e.Valor(f.cliente, "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {sesion}).toInt() > 0;
                  ++i)
                 QTest::qWait(10);
-        } else
-            QSqlDatabase::database(nombre, false).close();
+        } else QSqlDatabase::database(nombre, false).close();
         QCOMPARE(ConsultarPuntos("00000001", "1"), QString("109"));
         QVERIFY(ClienteMantenida(false)->Nombre() != nombre);
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
@@ -210,8 +216,11 @@ private slots:
             int puntos;
             int importeGuardado;
         };
-        const QList<Caso> casos{{24.50, "VNTA", 2, 25}, {9.99, "VNTA", 0, 10}, {-25.00, "VNTA", -3, -25},
-                                {30.00, "PTOS", 3, 30}, {10.1 + 19.9, "VNTA", 3, 30}};
+        const QList<Caso> casos{{24.50, "VNTA", 2, 25},
+                                {9.99, "VNTA", 0, 10},
+                                {-25.00, "VNTA", -3, -25},
+                                {30.00, "PTOS", 3, 30},
+                                {10.1 + 19.9, "VNTA", 3, 30}};
         int documento = 100;
         for (const Caso& c : casos) {
             AcumularPuntos("00000001", c.tipo, "02", "005", ++documento, c.importe, 999, 1);
@@ -221,8 +230,8 @@ private slots:
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size());
         for (int i = 0; i < casos.size(); ++i) {
             Recordset rs;
-            QVERIFY(objDBAdmin.EjecutarConsulta(f.cliente,
-                Sentencia("SELECT * FROM Acumulacion_Punto WHERE cAcumCode = ?", {i + 1}), rs));
+            QVERIFY(objDBAdmin.EjecutarConsulta(
+                f.cliente, Sentencia("SELECT * FROM Acumulacion_Punto WHERE cAcumCode = ?", {i + 1}), rs));
             QCOMPARE(rs.RecordCount(), 1);
             QCOMPARE(rs["cClieCode"].toInt(), 1);
             QCOMPARE(rs["IdLocal"].toInt(), 1);
@@ -282,8 +291,9 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         Fidelidad f;
         QVERIFY(f.Preparar(motor));
-        f.e.Ejecutar(f.cliente, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal) "
-                                "VALUES (1, 1, 0, 1)");
+        f.e.Ejecutar(f.cliente,
+                     "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal) "
+                     "VALUES (1, 1, 0, 1)");
 
         f.ConectadoYLuegoApagado(motor);
         AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
@@ -301,17 +311,21 @@ private slots:
         // Two rows queued for one customer, each with a key of its own.
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 2);
         QCOMPARE(f.Local("SELECT group_concat(cAcumCode || ':' || nPuntCant || ':' || nAcumImpo || ':' || "
-                         "cDocCodigo, ' ') FROM Acumulacion_Punto").toString(),
+                         "cDocCodigo, ' ') FROM Acumulacion_Punto")
+                     .toString(),
                  QString("2:2:25.0:11 3:13:130.0:12"));
         QCOMPARE(f.Local("SELECT nPuntCant || ':' || cTranCode || ':' || cSincroFlag || ':' || dUltTDate "
-                         "FROM Cliente").toString(), QString("115:2:0:2026-12-13 10:30:00"));
+                         "FROM Cliente")
+                     .toString(),
+                 QString("115:2:0:2026-12-13 10:30:00"));
         // Nothing reached the customer database.
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
         QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 100);
 
         // Meanwhile another station records a row of that customer.
-        f.e.Ejecutar(f.cliente, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal) "
-                                "VALUES (1, 5, 0, 1)");
+        f.e.Ejecutar(f.cliente,
+                     "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal) "
+                     "VALUES (1, 5, 0, 1)");
 
         // Next start-up: upload, twice.
         sConnectStringCliente = f.cadena;
@@ -320,8 +334,8 @@ private slots:
         QCOMPARE(f.e.mensajes.mostrados.size(), 2);  // the two offline notices only
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 4);
         Recordset rs;
-        QVERIFY(objDBAdmin.EjecutarConsulta(f.cliente,
-            "SELECT * FROM Acumulacion_Punto WHERE cAcumCode > 5 ORDER BY cAcumCode", rs));
+        QVERIFY(objDBAdmin.EjecutarConsulta(
+            f.cliente, "SELECT * FROM Acumulacion_Punto WHERE cAcumCode > 5 ORDER BY cAcumCode", rs));
         QCOMPARE(rs.RecordCount(), 2);
         QCOMPARE(rs["cAcumCode"].toInt(), 6);
         QCOMPARE(rs["nPuntCant"].toInt(), 2);
@@ -362,8 +376,9 @@ private slots:
         Fidelidad f;
         QVERIFY(f.Preparar(motor));
         // An earlier sale's row of customer 1, delivered.
-        f.e.Ejecutar(cnnLocal, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal, cDocCodigo, "
-                               "cSincroFlag) VALUES (1, 1, 3, 1, 10, 1)");
+        f.e.Ejecutar(cnnLocal,
+                     "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal, cDocCodigo, "
+                     "cSincroFlag) VALUES (1, 1, 3, 1, 10, 1)");
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
         AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
         AcumularPuntos("00000002", "VNTA", "02", "005", 12, 50, 0, 1);
@@ -375,12 +390,14 @@ private slots:
 
         sConnectStringCliente = f.cadena;
         for (int vez = 0; vez < 2; ++vez) QVERIFY(EntregarPuntosPendientes().estado != EntregaPuntos::Fallo);
-        QCOMPARE(f.e.Columna(f.cliente, "SELECT cClieCode || ':' || nPuntCant || ':' || cDocCodigo FROM "
-                                        "Acumulacion_Punto"),
+        QCOMPARE(f.e.Columna(f.cliente,
+                             "SELECT cClieCode || ':' || nPuntCant || ':' || cDocCodigo FROM "
+                             "Acumulacion_Punto"),
                  QStringList{"1:2:11"});
         QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 102);
-        QCOMPARE(f.e.Columna(cnnLocal, "SELECT cDocCodigo || ':' || cSincroFlag || ':' || COALESCE(cClieCode, '-') "
-                                       "|| ':' || cAcumCode FROM Acumulacion_Punto ORDER BY cDocCodigo"),
+        QCOMPARE(f.e.Columna(cnnLocal,
+                             "SELECT cDocCodigo || ':' || cSincroFlag || ':' || COALESCE(cClieCode, '-') "
+                             "|| ':' || cAcumCode FROM Acumulacion_Punto ORDER BY cDocCodigo"),
                  (QStringList{"10:1:1:1", "11:1:1:2", "12:2:-:1"}));
         QCOMPARE(f.Local("SELECT nPuntCant FROM Cliente").toInt(), 102);
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
@@ -435,8 +452,9 @@ private slots:
             AcumularPuntos("00000001", "VNTA", "02", "005", documento, 20, 0, 1);
         }
         f.e.Ejecutar(cnnLocal, "UPDATE Acumulacion_Punto SET nClaveEnvio = NULL WHERE cDocCodigo = 7");
-        f.e.Ejecutar(cnnLocal, "CREATE TRIGGER falla_marca BEFORE UPDATE OF cSincroFlag ON Acumulacion_Punto "
-                               "BEGIN SELECT RAISE(ABORT, 'fallo local'); END");
+        f.e.Ejecutar(cnnLocal,
+                     "CREATE TRIGGER falla_marca BEFORE UPDATE OF cSincroFlag ON Acumulacion_Punto "
+                     "BEGIN SELECT RAISE(ABORT, 'fallo local'); END");
         sConnectStringCliente = f.cadena;
         f.e.mensajes.Limpiar();
         // Each row committed there, its mark refused here: one message for
@@ -451,8 +469,9 @@ private slots:
         f.e.Ejecutar(cnnLocal, "DROP TRIGGER falla_marca");
         SincronizarPuntos();  // the start-up's upload, twice
         SincronizarPuntos();
-        QCOMPARE(f.e.Columna(f.cliente, "SELECT cDocCodigo || ':' || nPuntCant || ':' || cCajaCodi FROM "
-                                        "Acumulacion_Punto ORDER BY cDocCodigo"),
+        QCOMPARE(f.e.Columna(f.cliente,
+                             "SELECT cDocCodigo || ':' || nPuntCant || ':' || cCajaCodi FROM "
+                             "Acumulacion_Punto ORDER BY cDocCodigo"),
                  (QStringList{"7:2:03", "8:2:03"}));
         QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 104);
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);

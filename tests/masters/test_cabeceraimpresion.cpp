@@ -115,8 +115,9 @@ private slots:
     // open with what was typed.
     void sentenciaFallida() {
         EstacionPrueba e;
-        e.Ejecutar(cnnLocal, "CREATE TRIGGER rechazo BEFORE INSERT ON CABECERA_IMPRESION "
-                             "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER rechazo BEFORE INSERT ON CABECERA_IMPRESION "
+                   "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
         frmCabeceraImpresionLista lista;
         Edicion n(lista, 0);
         n.f.txtDescripcion->setText("LINEA");

@@ -17,14 +17,16 @@ QDateTime Momento(int dia, int hora) { return QDateTime(QDate(2026, 12, dia), QT
 // advance-sale operation with its line, a till count, two redemptions, a
 // product on a key, a points row still queued.
 void Preparar(EstacionPrueba& e) {
-    const QString op = "INSERT INTO Operacion (cOperCode, cProdCode, dOperFech, cFlagSincronizacion, "
-                       "cOperFlagAbierto) VALUES (?, 1, ?, ?, ?)";
+    const QString op =
+        "INSERT INTO Operacion (cOperCode, cProdCode, dOperFech, cFlagSincronizacion, "
+        "cOperFlagAbierto) VALUES (?, 1, ?, ?, ?)";
     e.Ejecutar(cnnLocal, op, {1, Momento(9, 12), "1", 0});
     e.Ejecutar(cnnLocal, op, {2, Momento(10, 12), "1", 0});
     e.Ejecutar(cnnLocal, op, {3, Momento(10, 13), "0", 0});
     e.Ejecutar(cnnLocal, op, {4, Momento(10, 14), "1", 1});
-    e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cFlagSincronizacion, "
-                         "cOperFlagAbierto) VALUES (20, 22, ?, '1', 0)",
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cFlagSincronizacion, "
+               "cOperFlagAbierto) VALUES (20, 22, ?, '1', 0)",
                {Momento(10, 9)});
     e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalelaProducto (cOperCode, cProdCode) VALUES (20, 1)");
     e.Ejecutar(cnnLocal, "INSERT INTO CUADRE_CAJA (dCuadreFecha, dCuadreID, dCuadreLinea) VALUES (?, 1, 1)",
@@ -34,20 +36,21 @@ void Preparar(EstacionPrueba& e) {
     e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc) VALUES ('01', 1, 'P')");
     e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 1 WHERE cTeclCode = 1");
     e.Ejecutar(cnnLocal, "UPDATE Sincronizacion SET dFechSincro = '2026-12-01'");
-    e.Ejecutar(cnnLocal, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, dAcumDate, cSincroFlag, "
-                         "cDocTipo, cDocSerie, cDocCodigo, IdLocal) VALUES (1, 1, 2, ?, 0, '02', 'B01', 3, 1)",
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, dAcumDate, cSincroFlag, "
+               "cDocTipo, cDocSerie, cDocCodigo, IdLocal) VALUES (1, 1, 2, ?, 0, '02', 'B01', 3, 1)",
                {Momento(10, 13)});
 }
 
 QStringList Estado(EstacionPrueba& e) {
     QStringList r;
-    for (const char* sql : {"SELECT GROUP_CONCAT(cOperCode) FROM (SELECT cOperCode FROM Operacion ORDER BY 1)",
-                            "SELECT COUNT(*) FROM OperacionParalela", "SELECT COUNT(*) FROM OperacionParalelaProducto",
-                            "SELECT COUNT(*) FROM CUADRE_CAJA", "SELECT COUNT(*) FROM Canje_Punto",
-                            "SELECT COUNT(*) FROM Canje_Ticket", "SELECT COUNT(*) FROM Producto",
-                            "SELECT SUM(cProdCode) FROM ConfiguracionTeclado",
-                            "SELECT substr(dFechSincro, 1, 10) FROM Sincronizacion",
-                            "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0"})
+    for (const char* sql :
+         {"SELECT GROUP_CONCAT(cOperCode) FROM (SELECT cOperCode FROM Operacion ORDER BY 1)",
+          "SELECT COUNT(*) FROM OperacionParalela", "SELECT COUNT(*) FROM OperacionParalelaProducto",
+          "SELECT COUNT(*) FROM CUADRE_CAJA", "SELECT COUNT(*) FROM Canje_Punto", "SELECT COUNT(*) FROM Canje_Ticket",
+          "SELECT COUNT(*) FROM Producto", "SELECT SUM(cProdCode) FROM ConfiguracionTeclado",
+          "SELECT substr(dFechSincro, 1, 10) FROM Sincronizacion",
+          "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0"})
         r << e.Valor(cnnLocal, sql).toString();
     return r;
 }

@@ -75,8 +75,10 @@ bool PrepararAlmacenes(EstacionPrueba& e, Motor motor) {
 }
 
 QStringList AlmacenesProductos(EstacionPrueba& e) {
-    return e.Valor(cnnLocal, "SELECT GROUP_CONCAT(cAlmaCode || ':' || cProdCode, ' ') FROM "
-                             "(SELECT * FROM Producto ORDER BY cProdCode)")
+    return e
+        .Valor(cnnLocal,
+               "SELECT GROUP_CONCAT(cAlmaCode || ':' || cProdCode, ' ') FROM "
+               "(SELECT * FROM Producto ORDER BY cProdCode)")
         .toString()
         .split(' ');
 }
@@ -150,14 +152,19 @@ private slots:
         QTest::newRow("igual") << 120 << "120" << kMenor << -1 << 2;
         QTest::newRow("menor") << 120 << "50" << kMenor << -1 << 2;
         QTest::newRow("tabla vacia") << 0 << "1" << kExito << 1 << 1;
-        QTest::newRow("vacio") << 120 << "  " << QString::fromUtf8("Debe de ingresar un número para inicializar el comprobante") << -1 << 2;
-        QTest::newRow("cero") << 120 << "00" << "El numero ingresado no puede ser menor o igual que cero" << -1 << 2;
+        QTest::newRow("vacio") << 120 << "  "
+                               << QString::fromUtf8("Debe de ingresar un número para inicializar el comprobante") << -1
+                               << 2;
+        QTest::newRow("cero") << 120 << "00"
+                              << "El numero ingresado no puede ser menor o igual que cero" << -1 << 2;
         // Pasted past the key filter: no whole number, nothing stored.
-        const QString kEntero = QString::fromUtf8("El número para inicializar el comprobante debe ser un número entero.");
+        const QString kEntero =
+            QString::fromUtf8("El número para inicializar el comprobante debe ser un número entero.");
         QTest::newRow("exponente") << 120 << "1e20" << kEntero << -1 << 2;
         QTest::newRow("separadores") << 120 << "1,2,3" << kEntero << -1 << 2;
         QTest::newRow("decimales") << 120 << "500.5" << kEntero << -1 << 2;
-        QTest::newRow("negativo") << 120 << "-500" << "El numero ingresado no puede ser menor o igual que cero" << -1 << 2;
+        QTest::newRow("negativo") << 120 << "-500"
+                                  << "El numero ingresado no puede ser menor o igual que cero" << -1 << 2;
     }
     void numeracion() {
         QFETCH(int, maximo);
@@ -272,9 +279,10 @@ private slots:
         f.dcbAlmacen->setCurrentIndex(f.dcbAlmacen->findText("AEROPUERTO"));
         QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se cambió el almacén de la caja. Hay productos con el mismo "
-                                                        "código en el almacén 02 y en el actual: quite los repetidos y "
-                                                        "vuelva a intentarlo."));
+        QCOMPARE(e.mensajes.Ultimo(),
+                 QString::fromUtf8("No se cambió el almacén de la caja. Hay productos con el mismo "
+                                   "código en el almacén 02 y en el actual: quite los repetidos y "
+                                   "vuelva a intentarlo."));
         QVERIFY(f.isVisible());
         QCOMPARE(sAlmacen, QString("01"));
         QCOMPARE(Config(e, "Almacen"), QString("|"));
@@ -283,7 +291,8 @@ private slots:
         e.Ejecutar(cnnLocal, "DELETE FROM Producto WHERE cAlmaCode = '02'");
         e.mensajes.Limpiar();
         QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se actualizó el almacen por defecto para esta caja!")});
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Se actualizó el almacen por defecto para esta caja!")});
         QVERIFY(!f.isVisible());
         QCOMPARE(sAlmacen, QString("02"));
         QCOMPARE(Config(e, "Almacen"), QString("02|02"));

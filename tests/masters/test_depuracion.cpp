@@ -21,8 +21,9 @@ QDateTime Momento(int dia, int hora, int minuto) { return QDateTime(QDate(2026, 
 void Preparar(EstacionPrueba& e) {
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES ('super', ?, '1', 1)",
                {Contrasena::Hash("s1")});
-    const QString op = "INSERT INTO Operacion (cOperCode, cProdCode, dOperFech, cFlagSincronizacion, "
-                       "cOperFlagAbierto) VALUES (?, 1, ?, ?, ?)";
+    const QString op =
+        "INSERT INTO Operacion (cOperCode, cProdCode, dOperFech, cFlagSincronizacion, "
+        "cOperFlagAbierto) VALUES (?, 1, ?, ?, ?)";
     e.Ejecutar(cnnLocal, op, {1, Momento(9, 23, 59), "1", 0});
     e.Ejecutar(cnnLocal, op, {2, Momento(10, 0, 0), "1", 0});
     e.Ejecutar(cnnLocal, op, {3, Momento(10, 23, 59), "1", 0});
@@ -30,8 +31,9 @@ void Preparar(EstacionPrueba& e) {
     e.Ejecutar(cnnLocal, op, {4, Momento(11, 0, 0), "1", 0});
     e.Ejecutar(cnnLocal, op, {5, Momento(10, 12, 0), "0", 0});  // not yet at the head office
     e.Ejecutar(cnnLocal, op, {6, Momento(10, 13, 0), "1", 1});  // not yet closed by a Z
-    const QString par = "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cFlagSincronizacion, "
-                        "cOperFlagAbierto) VALUES (?, 22, ?, ?, 0)";
+    const QString par =
+        "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cFlagSincronizacion, "
+        "cOperFlagAbierto) VALUES (?, 22, ?, ?, 0)";
     e.Ejecutar(cnnLocal, par, {20, Momento(10, 9, 0), "1"});
     e.Ejecutar(cnnLocal, par, {21, Momento(11, 9, 0), "1"});
     e.Ejecutar(cnnLocal, par, {22, Momento(10, 9, 30), "0"});
@@ -65,22 +67,20 @@ void Preparar(EstacionPrueba& e) {
 // What the purge may touch, as one text per table.
 QStringList Estado(EstacionPrueba& e) {
     QStringList r;
-    for (const char* sql : {"SELECT GROUP_CONCAT(cOperCode) FROM (SELECT cOperCode FROM Operacion ORDER BY cOperID)",
-                            "SELECT GROUP_CONCAT(cOperCode) FROM (SELECT cOperCode FROM OperacionParalela ORDER BY 1)",
-                            "SELECT GROUP_CONCAT(cOperCode) FROM (SELECT cOperCode FROM OperacionParalelaProducto "
-                            "ORDER BY 1)",
-                            "SELECT GROUP_CONCAT(substr(dCuadreFecha, 9, 2)) FROM CUADRE_CAJA",
-                            "SELECT GROUP_CONCAT(substr(dCanjDate, 9, 2)) FROM Canje_Punto",
-                            "SELECT GROUP_CONCAT(substr(dCanjDate, 9, 2)) FROM Canje_Ticket",
-                            "SELECT COUNT(*) FROM Producto",
-                            "SELECT SUM(cProdCode) FROM ConfiguracionTeclado",
-                            "SELECT GROUP_CONCAT(dFechSincro) FROM Sincronizacion"})
+    for (const char* sql :
+         {"SELECT GROUP_CONCAT(cOperCode) FROM (SELECT cOperCode FROM Operacion ORDER BY cOperID)",
+          "SELECT GROUP_CONCAT(cOperCode) FROM (SELECT cOperCode FROM OperacionParalela ORDER BY 1)",
+          "SELECT GROUP_CONCAT(cOperCode) FROM (SELECT cOperCode FROM OperacionParalelaProducto "
+          "ORDER BY 1)",
+          "SELECT GROUP_CONCAT(substr(dCuadreFecha, 9, 2)) FROM CUADRE_CAJA",
+          "SELECT GROUP_CONCAT(substr(dCanjDate, 9, 2)) FROM Canje_Punto",
+          "SELECT GROUP_CONCAT(substr(dCanjDate, 9, 2)) FROM Canje_Ticket", "SELECT COUNT(*) FROM Producto",
+          "SELECT SUM(cProdCode) FROM ConfiguracionTeclado", "SELECT GROUP_CONCAT(dFechSincro) FROM Sincronizacion"})
         r << e.Valor(cnnLocal, sql).toString();
     return r;
 }
 
-const QStringList kAntes{"1,2,3,3,4,5,6", "20,21,22", "20,20,21,22", "09,10", "10,11", "10,11", "2", "2",
-                         "2026-12-01"};
+const QStringList kAntes{"1,2,3,3,4,5,6", "20,21,22", "20,20,21,22", "09,10", "10,11", "10,11", "2", "2", "2026-12-01"};
 
 // Answers the supervisor authorisation: a supervisor's name and password,
 // or with an empty name its close box.

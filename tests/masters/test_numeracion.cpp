@@ -11,8 +11,7 @@ struct CentralAbierta {
     EstacionPrueba& e;
     Conexion cnn;
     explicit CentralAbierta(EstacionPrueba& est) : e(est) {
-        if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica))
-            QTest::qFail("no abre la central", __FILE__, __LINE__);
+        if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica)) QTest::qFail("no abre la central", __FILE__, __LINE__);
     }
     ~CentralAbierta() { objDBAdmin.CerrarBD(cnn); }
     void Operacion(int id, const QString& caja, const QVariant& serie, int numero, int codigo) {
@@ -29,8 +28,7 @@ struct CentralAbierta {
     }
 };
 
-void Numeracion(EstacionPrueba& e, const QString& tipo, const QString& serie, const QVariant& numero,
-                int codigo = 1) {
+void Numeracion(EstacionPrueba& e, const QString& tipo, const QString& serie, const QVariant& numero, int codigo = 1) {
     e.Ejecutar(cnnLocal,
                "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc) "
                "VALUES (?, ?, ?, ?, 'cajero')",
@@ -39,10 +37,11 @@ void Numeracion(EstacionPrueba& e, const QString& tipo, const QString& serie, co
 
 // "numero/codigo" of a series' numbering row.
 QString FilaNumeracion(EstacionPrueba& e, const QString& serie) {
-    return e.Valor(cnnLocal,
-                   "SELECT COALESCE(nDocCodigo, 'null') || '/' || COALESCE(cOperCode, 'null') "
-                   "FROM Config_Documento WHERE cSerieDoc = ?",
-                   {serie})
+    return e
+        .Valor(cnnLocal,
+               "SELECT COALESCE(nDocCodigo, 'null') || '/' || COALESCE(cOperCode, 'null') "
+               "FROM Config_Documento WHERE cSerieDoc = ?",
+               {serie})
         .toString();
 }
 
@@ -68,16 +67,16 @@ private slots:
             CentralAbierta c(e);
             c.Operacion(1, "01", "B01", 3, 40);
             c.Operacion(2, "01", "B01", 12, 50);
-            c.Operacion(3, "01", "B01", 11, 57);   // the highest code need not be the highest number's
-            c.Operacion(4, "01", "F01", 10, 60);   // 10 against 9: behind, though "10" < "9" as text
-            c.Operacion(5, "01", "OC1", 7, 61);    // equal: skipped
-            c.Operacion(6, "01", "NC1", 20, 62);   // local 0: skipped
-            c.Operacion(7, "01", "LQ1", 8, 63);    // local Null: skipped
-            c.Operacion(8, "01", "PA1", 5, 64);    // no local row: skipped
-            c.Operacion(9, "01", "", 99, 65);      // blank and Null series: ignored
+            c.Operacion(3, "01", "B01", 11, 57);  // the highest code need not be the highest number's
+            c.Operacion(4, "01", "F01", 10, 60);  // 10 against 9: behind, though "10" < "9" as text
+            c.Operacion(5, "01", "OC1", 7, 61);   // equal: skipped
+            c.Operacion(6, "01", "NC1", 20, 62);  // local 0: skipped
+            c.Operacion(7, "01", "LQ1", 8, 63);   // local Null: skipped
+            c.Operacion(8, "01", "PA1", 5, 64);   // no local row: skipped
+            c.Operacion(9, "01", "", 99, 65);     // blank and Null series: ignored
             c.Operacion(10, "01", "  ", 99, 66);
             c.Operacion(11, "01", QVariant(), 99, 67);
-            c.Operacion(12, "02", "B01", 500, 900); // another till
+            c.Operacion(12, "02", "B01", 500, 900);  // another till
         }
         Numeracion(e, "02", "B01", 5);
         Numeracion(e, "01", "F01", 9);
@@ -147,8 +146,9 @@ private slots:
             c.Paralela(4, "01", "PV1", 6);   // equal: skipped
             c.Paralela(5, "09", "NC1", 40);  // another till
         }
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cCajaCodi, cDocSerie, cDocCodigo) "
-                             "VALUES (30, '07', 'XX1', 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalela (cOperCode, cCajaCodi, cDocSerie, cDocCodigo) "
+                   "VALUES (30, '07', 'XX1', 1)");
         Numeracion(e, "12", "PA1", 4);
         Numeracion(e, "14", "LQ1", 2);
         Numeracion(e, "13", "PV1", 6);
@@ -254,12 +254,14 @@ private slots:
             c.Operacion(1, "01", "B01", 12, 50);
         }
         Numeracion(e, "02", "B01", 5);
-        e.Ejecutar(cnnLocal, "CREATE TRIGGER bloqueo BEFORE UPDATE ON Config_Documento "
-                             "BEGIN SELECT RAISE(ABORT, 'numeracion bloqueada'); END");
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER bloqueo BEFORE UPDATE ON Config_Documento "
+                   "BEGIN SELECT RAISE(ABORT, 'numeracion bloqueada'); END");
         QString error;
         QVERIFY(!ReconciliarNumeracionOperacion(&error));
-        QVERIFY(error.startsWith(QString::fromUtf8("No se pudo grabar la numeración recuperada de la serie B01. No se "
-                                                   "pudo grabar en la base de datos local (VelqaPos.db).")));
+        QVERIFY(
+            error.startsWith(QString::fromUtf8("No se pudo grabar la numeración recuperada de la serie B01. No se "
+                                               "pudo grabar en la base de datos local (VelqaPos.db).")));
         QVERIFY(LogErrores(e).contains("numeracion bloqueada"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(FilaNumeracion(e, "B01"), QString("5/1"));

@@ -14,10 +14,11 @@
 namespace {
 void CrearProducto(EstacionPrueba& e, const QString& almacen, int codigo, const QString& nombre, double precio,
                    int estado = 1, int ficha = 0, int fichas = 0, int canje = 0, int control = 0) {
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-               "cProdFlagFicha, cProdFichaCant, cProdFlagCanje, cProdFlagControl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {almacen, codigo, nombre, nombre.left(10), precio, estado, ficha, fichas, canje, control});
+    e.Ejecutar(
+        cnnLocal,
+        "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+        "cProdFlagFicha, cProdFichaCant, cProdFlagCanje, cProdFlagControl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {almacen, codigo, nombre, nombre.left(10), precio, estado, ficha, fichas, canje, control});
 }
 
 QStringList Fila(QTreeWidget* l, int i) {
@@ -71,23 +72,25 @@ private slots:
         // New: the next code of the warehouse, "Activo", typed in capitals;
         // the price reformatted on leaving its box and read back plainly.
         bool visto = false;
-        AlAbrirseModal<frmProducto>([&](frmProducto* f) {
-            QCOMPARE(f->windowTitle(), QString("Nuevo Producto"));
-            QCOMPARE(f->TxtCodigo->text(), QString("3"));
-            QVERIFY(f->TxtCodigo->isReadOnly() && f->TxtCodigo->isEnabled());
-            QCOMPARE(f->TxtCodigo->palette().color(QPalette::Base), QColor(255, 255, 192));
-            QVERIFY(f->optActivo[1]->isChecked());
-            QVERIFY(!f->txtFichas->isEnabled());
-            QVERIFY(QTest::qWaitForWindowActive(f));  // focus changes need an active window
-            QTest::keyClicks(f->txtDescripcion, "papas fritas");
-            QTest::keyClicks(f->txtCorta, "papas");
-            f->txtPUnitario->setFocus();
-            QTest::keyClicks(f->txtPUnitario, "1a234.5");
-            f->chkControl->setFocus();  // leaves the price box
-            QCOMPARE(f->txtPUnitario->text(), QString("1,234.50"));
-            f->chkControl->setChecked(true);
-            QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
-        }, &visto);
+        AlAbrirseModal<frmProducto>(
+            [&](frmProducto* f) {
+                QCOMPARE(f->windowTitle(), QString("Nuevo Producto"));
+                QCOMPARE(f->TxtCodigo->text(), QString("3"));
+                QVERIFY(f->TxtCodigo->isReadOnly() && f->TxtCodigo->isEnabled());
+                QCOMPARE(f->TxtCodigo->palette().color(QPalette::Base), QColor(255, 255, 192));
+                QVERIFY(f->optActivo[1]->isChecked());
+                QVERIFY(!f->txtFichas->isEnabled());
+                QVERIFY(QTest::qWaitForWindowActive(f));  // focus changes need an active window
+                QTest::keyClicks(f->txtDescripcion, "papas fritas");
+                QTest::keyClicks(f->txtCorta, "papas");
+                f->txtPUnitario->setFocus();
+                QTest::keyClicks(f->txtPUnitario, "1a234.5");
+                f->chkControl->setFocus();  // leaves the price box
+                QCOMPARE(f->txtPUnitario->text(), QString("1,234.50"));
+                f->chkControl->setChecked(true);
+                QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
+            },
+            &visto);
         lista.cmdEditar[0]->click();
         QVERIFY(visto);
         QCOMPARE(Producto(e, 3), (QVariantList{"PAPAS FRITAS", "PAPAS", 1234.5, 1, 0, 0, 0, 1}));
@@ -121,9 +124,9 @@ private slots:
         lvw->setCurrentItem(lvw->topLevelItem(1));
         AlAbrirseModal<frmProducto>([&](frmProducto* f) {
             QCOMPARE(f->windowTitle(), QString("Producto"));
-            for (QWidget* w : QList<QWidget*>{f->TxtCodigo, f->txtDescripcion, f->txtCorta, f->txtPUnitario,
-                                              f->chkFicha, f->txtFichas, f->chkCanje, f->chkControl,
-                                              f->optActivo[0], f->optActivo[1]})
+            for (QWidget* w :
+                 QList<QWidget*>{f->TxtCodigo, f->txtDescripcion, f->txtCorta, f->txtPUnitario, f->chkFicha,
+                                 f->txtFichas, f->chkCanje, f->chkControl, f->optActivo[0], f->optActivo[1]})
                 QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
             QVERIFY(f->cmdEstandar[0]->isEnabled());
             QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
@@ -202,24 +205,56 @@ private slots:
         const int nada = int(Icono::Ninguno), info = int(Icono::Informacion);
         const QString fichasEq = QString::fromUtf8("Debe indicar el número de fichas equivalentes");
         const QString numFichas = QString::fromUtf8("Debe ingresar el número de fichas");
-        QTest::newRow("canje sin fichas") << true << false << "0" << "A" << "A" << "" << fichasEq << nada << "";
-        QTest::newRow("fichas vacias") << false << true << "" << "A" << "A" << "1" << numFichas << nada << "";
-        QTest::newRow("fichas cero") << false << true << "0" << "A" << "A" << "1" << numFichas << nada << "";
-        QTest::newRow("fichas con blanco") << false << true << "1 2" << "A" << "A" << "1" << numFichas << nada << "";
-        QTest::newRow("fichas antes que nombre") << false << true << "" << "" << "" << "" << numFichas << nada << "";
-        QTest::newRow("sin nombre") << false << false << "0" << "  " << "A" << "1" << "Ingresar Nombre de Producto"
-                                    << info << "txtDescripcion";
-        QTest::newRow("sin corta") << false << false << "0" << "A" << " "
+        QTest::newRow("canje sin fichas") << true << false << "0"
+                                          << "A"
+                                          << "A"
+                                          << "" << fichasEq << nada << "";
+        QTest::newRow("fichas vacias") << false << true << ""
+                                       << "A"
+                                       << "A"
+                                       << "1" << numFichas << nada << "";
+        QTest::newRow("fichas cero") << false << true << "0"
+                                     << "A"
+                                     << "A"
+                                     << "1" << numFichas << nada << "";
+        QTest::newRow("fichas con blanco") << false << true << "1 2"
+                                           << "A"
+                                           << "A"
+                                           << "1" << numFichas << nada << "";
+        QTest::newRow("fichas antes que nombre") << false << true << ""
+                                                 << ""
+                                                 << ""
+                                                 << "" << numFichas << nada << "";
+        QTest::newRow("sin nombre") << false << false << "0"
+                                    << "  "
+                                    << "A"
+                                    << "1"
+                                    << "Ingresar Nombre de Producto" << info << "txtDescripcion";
+        QTest::newRow("sin corta") << false << false << "0"
+                                   << "A"
+                                   << " "
                                    << "1" << QString::fromUtf8("Ingresar Descripción Corta de Producto") << info
                                    << "txtCorta";
-        QTest::newRow("sin precio") << false << false << "0" << "A" << "A" << " "
+        QTest::newRow("sin precio") << false << false << "0"
+                                    << "A"
+                                    << "A"
+                                    << " "
                                     << "Ingresar PRecio Unitario del Producto" << info << "txtPUnitario";
         const QString precio = QString::fromUtf8("El precio unitario debe ser un importe entre 0.00 y 999,999.99.");
         for (const char* malo : {"1.2.3", "nan", "inf", "1e20", "1,2,3", "-1", "1000000"})
-            QTest::addRow("precio %s", malo) << false << false << "0" << "A" << "A" << malo << precio << info
-                                             << "txtPUnitario";
-        QTest::newRow("canje con fichas") << true << true << "3" << "A" << "A" << "" << "" << 0 << "";
-        QTest::newRow("fichas") << false << true << " 5" << "A" << "A" << "2.5" << "" << 0 << "";
+            QTest::addRow("precio %s", malo) << false << false << "0"
+                                             << "A"
+                                             << "A" << malo << precio << info << "txtPUnitario";
+        QTest::newRow("canje con fichas") << true << true << "3"
+                                          << "A"
+                                          << "A"
+                                          << ""
+                                          << "" << 0 << "";
+        QTest::newRow("fichas") << false << true << " 5"
+                                << "A"
+                                << "A"
+                                << "2.5"
+                                << "" << 0 << "";
     }
     void validaciones() {
         QFETCH(bool, canje);
@@ -350,8 +385,7 @@ private slots:
         QCOMPARE(lista.cmdActivar->text(), QString("Ac&tivar"));
         e.mensajes.respuestas.enqueue(Respuesta(respuesta));
         lista.cmdActivar->click();
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("Se procederá a activar a 27. Desea continuar?")});
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se procederá a activar a 27. Desea continuar?")});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Pregunta);
         QCOMPARE(e.mensajes.mostrados[0].botones, Botones::SiNo);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cProdEstd FROM Producto WHERE cProdCode = 27").toInt(), estado);

@@ -5,8 +5,8 @@
 
 #include "DialogoModal.h"
 #include "Prueba.h"
-#include "core/Globales.h"
 #include "app/RegistroPantallas.h"
+#include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmTipoCambio.h"
@@ -134,22 +134,36 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         const QString fecha = QString::fromUtf8("Ingrese un tipo de fecha válido.");
         const QString tasa = "Ingrese el tipo de cambio.";
-        QTest::newRow("fecha imposible") << 0 << "31/02/2026" << "3.50" << fecha;
-        QTest::newRow("fecha de texto") << 0 << "mañana" << "3.50" << fecha;
-        QTest::newRow("fecha antes que tasa") << 0 << "" << "" << fecha;
-        QTest::newRow("sin tasa") << 0 << "12/12/2026" << "  " << tasa;
-        QTest::newRow("tasa solo punto") << 0 << "12/12/2026" << "." << tasa;
-        QTest::newRow("tasa cero") << 0 << "12/12/2026" << "0.00" << tasa;
-        QTest::newRow("tasa cero al editar") << 1 << "" << "0" << tasa;
-        QTest::newRow("tasa nan") << 0 << "12/12/2026" << "nan" << tasa;
-        QTest::newRow("tasa infinita") << 0 << "12/12/2026" << "inf" << tasa;
-        QTest::newRow("tasa exponente") << 0 << "12/12/2026" << "1e20" << tasa;
-        QTest::newRow("tasa negativa") << 0 << "12/12/2026" << "-3.5" << tasa;
-        QTest::newRow("tasa separadores sueltos") << 0 << "12/12/2026" << "1,2,3" << tasa;
-        QTest::newRow("dia con tasa") << 0 << "1/12/2026" << "3.60"
+        QTest::newRow("fecha imposible") << 0 << "31/02/2026"
+                                         << "3.50" << fecha;
+        QTest::newRow("fecha de texto") << 0 << "mañana"
+                                        << "3.50" << fecha;
+        QTest::newRow("fecha antes que tasa") << 0 << ""
+                                              << "" << fecha;
+        QTest::newRow("sin tasa") << 0 << "12/12/2026"
+                                  << "  " << tasa;
+        QTest::newRow("tasa solo punto") << 0 << "12/12/2026"
+                                         << "." << tasa;
+        QTest::newRow("tasa cero") << 0 << "12/12/2026"
+                                   << "0.00" << tasa;
+        QTest::newRow("tasa cero al editar") << 1 << ""
+                                             << "0" << tasa;
+        QTest::newRow("tasa nan") << 0 << "12/12/2026"
+                                  << "nan" << tasa;
+        QTest::newRow("tasa infinita") << 0 << "12/12/2026"
+                                       << "inf" << tasa;
+        QTest::newRow("tasa exponente") << 0 << "12/12/2026"
+                                        << "1e20" << tasa;
+        QTest::newRow("tasa negativa") << 0 << "12/12/2026"
+                                       << "-3.5" << tasa;
+        QTest::newRow("tasa separadores sueltos") << 0 << "12/12/2026"
+                                                  << "1,2,3" << tasa;
+        QTest::newRow("dia con tasa") << 0 << "1/12/2026"
+                                      << "3.60"
                                       << QString::fromUtf8(
                                              "Ya existe un tipo de cambio registrado para el día 01/12/2026.");
-        QTest::newRow("borrar sin tasa") << 2 << "" << "" << tasa;
+        QTest::newRow("borrar sin tasa") << 2 << ""
+                                         << "" << tasa;
     }
     void validaciones() {
         QFETCH(int, modo);
@@ -182,10 +196,12 @@ private slots:
         QTest::addColumn<QString>("pregunta");  // empty: none asked
         QTest::addColumn<bool>("confirma");
         QTest::addColumn<QString>("guardado");  // the row stored for today; empty: none
-        const QString fuera = QString::fromUtf8("El tipo de cambio %1 está fuera del rango habitual (de 1.00 a 10.00 "
-                                                "soles por dólar). ¿Desea grabarlo?");
-        const QString lejos = QString::fromUtf8("El tipo de cambio %1 se aparta más de 10 % del último registrado "
-                                                "(3.50 del 01/12/2026). ¿Desea grabarlo?");
+        const QString fuera = QString::fromUtf8(
+            "El tipo de cambio %1 está fuera del rango habitual (de 1.00 a 10.00 "
+            "soles por dólar). ¿Desea grabarlo?");
+        const QString lejos = QString::fromUtf8(
+            "El tipo de cambio %1 se aparta más de 10 % del último registrado "
+            "(3.50 del 01/12/2026). ¿Desea grabarlo?");
         QTest::newRow("3,745 tecleado") << "3,745" << false << "" << false << "3.75";
         QTest::newRow("3,5 tecleado") << "3,5" << false << "" << false << "3.50";
         QTest::newRow("3,745 pegado") << "3,745" << true << "" << false << "3.75";
@@ -233,14 +249,16 @@ private slots:
         EstacionPrueba e;
         Pantallas::RegistrarTodas();
         bool visto = false;
-        AlAbrirseModal<frmTipoCambio>([&](frmTipoCambio* f) {
-            QCOMPARE(f->iEditar, short(0));
-            QVERIFY(!f->frmLista);
-            QCOMPARE(f->txtFecha->text(), QString("12/12/2026"));
-            f->txtTC->setText("3.72");
-            QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
-            QVERIFY(!f->isVisible());
-        }, &visto);
+        AlAbrirseModal<frmTipoCambio>(
+            [&](frmTipoCambio* f) {
+                QCOMPARE(f->iEditar, short(0));
+                QVERIFY(!f->frmLista);
+                QCOMPARE(f->txtFecha->text(), QString("12/12/2026"));
+                f->txtTC->setText("3.72");
+                QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
+                QVERIFY(!f->isVisible());
+            },
+            &visto);
         QVERIFY(Pantallas::Abrir("frmTipoCambio", nullptr));
         QVERIFY(visto);
         QCOMPARE(Tabla(e), QStringList{"2026-12-12 3.72"});

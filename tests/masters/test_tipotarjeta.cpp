@@ -9,8 +9,8 @@
 
 #include "DialogoModal.h"
 #include "Prueba.h"
-#include "core/Globales.h"
 #include "app/RegistroPantallas.h"
+#include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "masters/DatosMaestros.h"
 #include "masters/FrmTablas.h"
@@ -36,11 +36,16 @@ private slots:
     void codigoPropuesto_data() {
         QTest::addColumn<QString>("maximo");
         QTest::addColumn<QString>("propuesto");
-        QTest::newRow("tabla vacia") << "" << "001";
-        QTest::newRow("012") << "012" << "013";
-        QTest::newRow("999 vuelve a 000") << "999" << "000";
-        QTest::newRow("de una cifra") << "7" << "008";
-        QTest::newRow("con letras") << "12A" << "013";
+        QTest::newRow("tabla vacia") << ""
+                                     << "001";
+        QTest::newRow("012") << "012"
+                             << "013";
+        QTest::newRow("999 vuelve a 000") << "999"
+                                          << "000";
+        QTest::newRow("de una cifra") << "7"
+                                      << "008";
+        QTest::newRow("con letras") << "12A"
+                                    << "013";
     }
     void codigoPropuesto() {
         QFETCH(QString, maximo);
@@ -154,9 +159,12 @@ private slots:
         QTest::addColumn<bool>("conCentral");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("codigo local") << true << "001" << "Se Registro Anteriormente";
-        QTest::newRow("sin codigo") << true << "" << "Debe ingresar Codigo";
-        QTest::newRow("central cerrada") << false << "002" << "";
+        QTest::newRow("codigo local") << true << "001"
+                                      << "Se Registro Anteriormente";
+        QTest::newRow("sin codigo") << true << ""
+                                    << "Debe ingresar Codigo";
+        QTest::newRow("central cerrada") << false << "002"
+                                         << "";
     }
     void altaRechazada() {
         QFETCH(bool, conCentral);

@@ -93,16 +93,18 @@ private slots:
 
         // New: typed names in capitals, the password trimmed on both sides.
         bool visto = false;
-        AlAbrirseModal<frmUsuario>([&](frmUsuario* f) {
-            QCOMPARE(f->windowTitle(), QString("Nuevo Usuario"));
-            QVERIFY(f->txtUsuario->isEnabled());
-            QVERIFY(f->optActivo[1]->isChecked());
-            QCOMPARE(f->dcbPerfil->currentText(), QString("SUPERVISOR"));
-            QCOMPARE(f->txtPassword->echoMode(), QLineEdit::Password);
-            f->dcbPerfil->setCurrentIndex(f->dcbPerfil->findText("CAJERO"));
-            Llenar(f, "rosa", " r1", "r1 ", "quispe", "rosa maria");
-            QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
-        }, &visto);
+        AlAbrirseModal<frmUsuario>(
+            [&](frmUsuario* f) {
+                QCOMPARE(f->windowTitle(), QString("Nuevo Usuario"));
+                QVERIFY(f->txtUsuario->isEnabled());
+                QVERIFY(f->optActivo[1]->isChecked());
+                QCOMPARE(f->dcbPerfil->currentText(), QString("SUPERVISOR"));
+                QCOMPARE(f->txtPassword->echoMode(), QLineEdit::Password);
+                f->dcbPerfil->setCurrentIndex(f->dcbPerfil->findText("CAJERO"));
+                Llenar(f, "rosa", " r1", "r1 ", "quispe", "rosa maria");
+                QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
+            },
+            &visto);
         lista.cmdEditar[0]->click();
         QVERIFY(visto);
         QCOMPARE(Campo(e, "rosa", "sUserApel").toString(), QString("QUISPE"));
@@ -217,14 +219,46 @@ private slots:
         QTest::addColumn<QString>("apellidos");
         QTest::addColumn<QString>("nombres");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("sin usuario") << "  " << "x" << "x" << true << "A" << "B" << "Ingresar Nombre de Usuario";
-        QTest::newRow("sin password") << "rosa" << "" << "" << true << "A" << "B" << "Ingresar Password de Usuario";
-        QTest::newRow("sin repeticion") << "rosa" << "x" << "" << true << "A" << "B" << "Reingresar Password de Usuario";
-        QTest::newRow("distinta") << "rosa" << "x" << "y" << true << "A" << "B" << "Password reingresado incorrecto";
-        QTest::newRow("sin perfil") << "rosa" << "x" << "x" << false << "A" << "B" << "Seleccionar Perfil";
-        QTest::newRow("sin apellidos") << "rosa" << "x" << "x" << true << " " << "B" << "Ingresar Apellidos";
-        QTest::newRow("sin nombres") << "rosa" << "x" << "x" << true << "A" << "" << "Ingresar Nombres";
-        QTest::newRow("ya existe") << " ana" << "x" << "x" << true << "A" << "B" << "El usuario ana ya existe";
+        QTest::newRow("sin usuario") << "  "
+                                     << "x"
+                                     << "x" << true << "A"
+                                     << "B"
+                                     << "Ingresar Nombre de Usuario";
+        QTest::newRow("sin password") << "rosa"
+                                      << ""
+                                      << "" << true << "A"
+                                      << "B"
+                                      << "Ingresar Password de Usuario";
+        QTest::newRow("sin repeticion") << "rosa"
+                                        << "x"
+                                        << "" << true << "A"
+                                        << "B"
+                                        << "Reingresar Password de Usuario";
+        QTest::newRow("distinta") << "rosa"
+                                  << "x"
+                                  << "y" << true << "A"
+                                  << "B"
+                                  << "Password reingresado incorrecto";
+        QTest::newRow("sin perfil") << "rosa"
+                                    << "x"
+                                    << "x" << false << "A"
+                                    << "B"
+                                    << "Seleccionar Perfil";
+        QTest::newRow("sin apellidos") << "rosa"
+                                       << "x"
+                                       << "x" << true << " "
+                                       << "B"
+                                       << "Ingresar Apellidos";
+        QTest::newRow("sin nombres") << "rosa"
+                                     << "x"
+                                     << "x" << true << "A"
+                                     << ""
+                                     << "Ingresar Nombres";
+        QTest::newRow("ya existe") << " ana"
+                                   << "x"
+                                   << "x" << true << "A"
+                                   << "B"
+                                   << "El usuario ana ya existe";
     }
     void validaciones() {
         QFETCH(QString, usuario);

@@ -88,21 +88,21 @@ void Escribir(QWidget* w, const QString& texto) {
 
 void Operacion(EstacionPrueba& e, int codigo, int tipo, const QString& estado, const QString& serie, int numero,
                int moneda, double soles, double dolares, const QString& glosa) {
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles,"
-               " nMontoDolares, sGlosa, cEstado, cDocSerie, cDocCodigo) VALUES (?, ?, ?, '00000200', ?, ?, ?, ?, ?, ?, ?)",
-               {codigo, tipo, "2026-12-10 09:15:00", moneda, soles, dolares, glosa, estado, serie, numero});
+    e.Ejecutar(
+        cnnLocal,
+        "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles,"
+        " nMontoDolares, sGlosa, cEstado, cDocSerie, cDocCodigo) VALUES (?, ?, ?, '00000200', ?, ?, ?, ?, ?, ?, ?)",
+        {codigo, tipo, "2026-12-10 09:15:00", moneda, soles, dolares, glosa, estado, serie, numero});
 }
 
-void ClienteTarjeta(EstacionPrueba& e, Conexion& cnn, int codigo, int local, const QString& apel,
-                    const QString& nombre, const QString& tarjeta, const QDate& caduca) {
+void ClienteTarjeta(EstacionPrueba& e, Conexion& cnn, int codigo, int local, const QString& apel, const QString& nombre,
+                    const QString& tarjeta, const QDate& caduca) {
     e.Ejecutar(cnn,
                "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, dNacmDate, cTranCode, nPuntCant,"
                " nTickCant, dUltTDate) VALUES (?, ?, ?, ?, ?, 1, 120, 3, ?)",
                {codigo, local, apel, nombre, QDateTime(QDate(1990, 5, 4), QTime(0, 0)),
                 QDateTime(QDate(2026, 11, 30), QTime(18, 0))});
-    e.Ejecutar(cnn,
-               "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dCaduDate, IdLocal) VALUES (?, ?, 1, ?, ?)",
+    e.Ejecutar(cnn, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dCaduDate, IdLocal) VALUES (?, ?, 1, ?, ?)",
                {codigo, tarjeta, QDateTime(caduca, QTime(0, 0)), local});
 }
 
@@ -271,8 +271,8 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(r.llamadas, 1);
         QCOMPARE(r.opcion, QString("Producto"));
-        QCOMPARE(r.fila, (QStringList{"7", "1200345", "CHOCOLATE D'ONOFRIO", "CHOC D'ONO", "3.50", "LINEA",
-                                      "Activo", "VNTA", "5", "SI", "D'ONOFRIO SA"}));
+        QCOMPARE(r.fila, (QStringList{"7", "1200345", "CHOCOLATE D'ONOFRIO", "CHOC D'ONO", "3.50", "LINEA", "Activo",
+                                      "VNTA", "5", "SI", "D'ONOFRIO SA"}));
         QCOMPARE(CodigoProductoSeisDigitos(r.fila[0]), QString("000007"));
     }
 
@@ -317,9 +317,12 @@ private slots:
     // The advance modes: what each lists, the text conditions and the rows.
     void adelantos() {
         EstacionPrueba e;
-        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (5, 1, 'ROJAS', 'ANA')");
-        e.Ejecutar(cnnLocal, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (5, '00000200', 1, 1)");
-        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (5, 2, 'OTRO', 'CLIENTE')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (5, 1, 'ROJAS', 'ANA')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (5, '00000200', 1, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (5, 2, 'OTRO', 'CLIENTE')");
         Operacion(e, 15, 22, "1", "PA1", 125, 1, 50, 0, "ANTICIPO");
         Operacion(e, 16, 23, "1", "PV1", 7, 2, 60, 20.5, "PAGO D'ONOFRIO");
         Operacion(e, 17, 21, "1", "NC1", 3, 1, 10, 0, "NOTA");
@@ -334,10 +337,10 @@ private slots:
             {"PagoAdelantado", "", {"15", "16"}},
             {"Liquidacion0", "", {"15", "16"}},
             {"Liquidacion1", "", {"17"}},
-            {"PagoAdelantado", "15", {"15"}},            // operation code, numeric text only
-            {"PagoAdelantado", "pa1-125", {"15"}},       // series and number
-            {"PagoAdelantado", "d'onofrio", {"16"}},     // note, with a quote
-            {"PagoAdelantado", "rojas", {"15", "16"}},   // customer of the card
+            {"PagoAdelantado", "15", {"15"}},           // operation code, numeric text only
+            {"PagoAdelantado", "pa1-125", {"15"}},      // series and number
+            {"PagoAdelantado", "d'onofrio", {"16"}},    // note, with a quote
+            {"PagoAdelantado", "rojas", {"15", "16"}},  // customer of the card
             {"Liquidacion1", "15", {}},
         };
         for (const Caso& c : casos) {
@@ -433,7 +436,7 @@ private slots:
         const QDate hoy(2026, 12, 12);
         Conexion cli;
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
-        ClienteTarjeta(e, cli, 1, 1, "O'BRIEN", "ANA", "00000101", hoy);          // expires today
+        ClienteTarjeta(e, cli, 1, 1, "O'BRIEN", "ANA", "00000101", hoy);             // expires today
         ClienteTarjeta(e, cli, 2, 1, "SALAS", "ROSA", "00000102", hoy.addDays(-1));  // expired
         ClienteTarjeta(e, cli, 3, 2, "VEGA", "LUIS", "00000103", hoy.addYears(1));
         objDBAdmin.CerrarBD(cli);

@@ -86,9 +86,25 @@ void Escribir(QWidget* w, const QString& texto) {
 // Enter and typed on, each step's pages compared with the statement's rows;
 // `enMemoria` is where the dialog must have found them.
 void Comparar(frmBusquedaArticulos& d, bool enMemoria) {
-    const QStringList textos{"gaseosa l", "GAS", QString::fromUtf8("ñan"), QString::fromUtf8("Ñ"),
-                             QString::fromUtf8("café 1"), "cafe_", "100%", "d'o", "-12", "1,2", "12.",
-                             "77", "7x", "z", "a\\", "sin", " ", "vacio", "x"};
+    const QStringList textos{"gaseosa l",
+                             "GAS",
+                             QString::fromUtf8("ñan"),
+                             QString::fromUtf8("Ñ"),
+                             QString::fromUtf8("café 1"),
+                             "cafe_",
+                             "100%",
+                             "d'o",
+                             "-12",
+                             "1,2",
+                             "12.",
+                             "77",
+                             "7x",
+                             "z",
+                             "a\\",
+                             "sin",
+                             " ",
+                             "vacio",
+                             "x"};
     const ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
     for (const QString& texto : textos) {
         d.txtBuscar->clear();
@@ -168,7 +184,9 @@ private slots:
         for (int i = 1; i <= 3000; ++i)
             Producto(e, i, i % 5 == 0 ? QString("producto %1").arg(i) : QString("PRODUCTO %1").arg(5000 - i),
                      i % 3 == 0 ? QString("ac%1").arg(i) : QString("X%1").arg(i), QString("77%1").arg(i),
-                     i % 4 == 0 ? QString("ZETA") : i % 4 == 1 ? QString("ACME") : QString("Acme sa"));
+                     i % 4 == 0   ? QString("ZETA")
+                     : i % 4 == 1 ? QString("ACME")
+                                  : QString("Acme sa"));
         Producto(e, 9000, "ACEITE", "ACEI", "1", "OTRO");
         Producto(e, 9001, QVariant(), "ACME SIN NOMBRE", "2", "ZETA");
         // Fields that begin as their description does, for a few letters.
@@ -187,18 +205,22 @@ private slots:
             QVERIFY(!lista.UltimaEnMemoria());
             QCOMPARE(d.iPaginaActual, 1);
             QStringList primeras;
-            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) primeras << d.lvwListado->topLevelItem(i)->text(0);
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i)
+                primeras << d.lvwListado->topLevelItem(i)->text(0);
             QVERIFY2(primeras == todas.mid(0, kFilasPorPagina),
                      qPrintable(texto + ": " + primeras.join(' ') + " / " + todas.mid(0, kFilasPorPagina).join(' ')));
             d.cmdPaginado_Click(2);
             QStringList segunda;
-            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) segunda << d.lvwListado->topLevelItem(i)->text(0);
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i)
+                segunda << d.lvwListado->topLevelItem(i)->text(0);
             QCOMPARE(segunda, todas.mid(kFilasPorPagina, kFilasPorPagina));
             d.cmdPaginado_Click(3);
-            QVERIFY2(d.iTotalPaginas == PaginasBusqueda(todas.size()), qPrintable(QString("%1: %2 paginas").arg(texto).arg(d.iTotalPaginas)));
+            QVERIFY2(d.iTotalPaginas == PaginasBusqueda(todas.size()),
+                     qPrintable(QString("%1: %2 paginas").arg(texto).arg(d.iTotalPaginas)));
             QCOMPARE(d.iPaginaActual, d.iTotalPaginas);
             QStringList ultima;
-            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i) ultima << d.lvwListado->topLevelItem(i)->text(0);
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i)
+                ultima << d.lvwListado->topLevelItem(i)->text(0);
             QCOMPARE(ultima, todas.mid((d.iTotalPaginas - 1) * kFilasPorPagina));
         }
         for (const QString texto : {"ACEIT", "ACEITU", "ACEITE", "ACEITES D", "aceitera s"}) {
@@ -284,8 +306,9 @@ private slots:
         d.Inicio();
         Conexion otra;
         QVERIFY(objDBAdmin.AbrirBD(otra, CadenaConexionLocal(sRutaBDLocal)));
-        e.Ejecutar(otra, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, cProdEstd, nActivo)"
-                         " VALUES ('01', 900, 'HELADO DE LUCUMA', 1, 1)");
+        e.Ejecutar(otra,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, cProdEstd, nActivo)"
+                   " VALUES ('01', 900, 'HELADO DE LUCUMA', 1, 1)");
         d.txtBuscar->setText("HEL");
         QCOMPARE(Pagina(d), QStringList{"HELADO DE LUCUMA"});
         e.Ejecutar(otra, "UPDATE Producto SET nActivo = 0 WHERE cProdCode = 900");
@@ -298,8 +321,9 @@ private slots:
         // product, not the first one's.
         for (const QString& nombre : {QString("TURRON"), QString("TORTA")}) {
             QVERIFY(cnnLocal.IniciarTransaccion());
-            e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, cProdEstd, nActivo)"
-                                 " VALUES ('01', 901, ?, 1, 1)",
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, cProdEstd, nActivo)"
+                       " VALUES ('01', 901, ?, 1, 1)",
                        {nombre});
             d.txtBuscar->setText(nombre.left(2));
             QCOMPARE(Pagina(d), QStringList{nombre});

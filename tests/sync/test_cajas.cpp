@@ -69,10 +69,12 @@ private slots:
             QVERIFY2(r.impresos.value(tipo) > 0, tipo);
         Conexion l;
         QVERIFY(objDBAdmin.AbrirBD(l, d.central));
-        QVERIFY(Carga::Valor(l, "SELECT MIN(n) FROM (SELECT COUNT(DISTINCT cCodCaja) AS n FROM Pagos GROUP BY NroDoc) x")
-                    .toInt() >= 2);
-        QVERIFY(Carga::Valor(l, "SELECT COUNT(*) FROM Venta01 v WHERE TotVta = (SELECT SUM(Monto) FROM Pagos p WHERE "
-                                "p.NroDoc = v.NroDoc)")
+        QVERIFY(
+            Carga::Valor(l, "SELECT MIN(n) FROM (SELECT COUNT(DISTINCT cCodCaja) AS n FROM Pagos GROUP BY NroDoc) x")
+                .toInt() >= 2);
+        QVERIFY(Carga::Valor(l,
+                             "SELECT COUNT(*) FROM Venta01 v WHERE TotVta = (SELECT SUM(Monto) FROM Pagos p WHERE "
+                             "p.NroDoc = v.NroDoc)")
                     .toInt() >= 1);
         objDBAdmin.CerrarBD(l);
         // Every message box each cashier saw is a plain Spanish one (the
@@ -80,7 +82,8 @@ private slots:
         // words above); the customer database's outage was met.
         int caidaVista = 0;
         for (int i = 1; i <= d.cajas; ++i)
-            for (const QString& m : Carga::LeerLineas(QDir(d.carpeta).filePath("caja" + Carga::Caja(i) + "/mensajes"))) {
+            for (const QString& m :
+                 Carga::LeerLineas(QDir(d.carpeta).filePath("caja" + Carga::Caja(i) + "/mensajes"))) {
                 caidaVista += m.contains("No se pudo conectar a la Base de Datos Cliente");
                 if (m.startsWith(Carga::kLineaVentana)) continue;
                 QString hallado;

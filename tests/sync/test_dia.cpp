@@ -23,14 +23,14 @@
 #include "RespondedorCierre.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
+#include "app/frmPrincipal.h"
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Dialecto.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
-#include "core/Dialecto.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "app/frmPrincipal.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/ConsultaDocumentos.h"
 #include "loyalty/ServicioPuntos.h"
@@ -132,7 +132,8 @@ bool Anular(qint64 nCodigo) {
         return false;
     Recordset rs;
     objDBAdmin.EjecutarConsulta(
-        cnnLocal, Sentencia("SELECT cDocTipo, cDocSerie, cDocCodigo FROM Operacion WHERE cOperCode = ?", {nCodigo}), rs);
+        cnnLocal, Sentencia("SELECT cDocTipo, cDocSerie, cDocCodigo FROM Operacion WHERE cOperCode = ?", {nCodigo}),
+        rs);
     DatosAnulacion d;
     d.nCodigo = nCodigo;
     d.iTipoOper = c.iTipoOper;
@@ -212,8 +213,9 @@ struct Dia {
         Conexion cli;
         if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
         e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
-        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
-                        "nTickCant) VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
+        e.Ejecutar(cli,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
+                   "nTickCant) VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
         e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
         objDBAdmin.CerrarBD(cli);
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Archivo(e, "principal.bin")});
@@ -257,14 +259,16 @@ struct Dia {
     // Every ticket line of the till: code, product, quantity, price, moment,
     // voided.
     QStringList LineasLocales() {
-        return Lineas(cnnLocal, "SELECT cOperCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, cOperFlagAnula "
-                                "FROM Operacion WHERE cProdCode <> 0 AND cCajaCodi = ?");
+        return Lineas(cnnLocal,
+                      "SELECT cOperCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, cOperFlagAnula "
+                      "FROM Operacion WHERE cProdCode <> 0 AND cCajaCodi = ?");
     }
     QStringList LineasCentrales() {
         Conexion c;
         objDBAdmin.AbrirBD(c, sCentral);
-        const QStringList l = Lineas(c, "SELECT cOperCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
-                                        "cOperFlagAnula FROM Operacion WHERE cCajaCodi = ?");
+        const QStringList l = Lineas(c,
+                                     "SELECT cOperCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
+                                     "cOperFlagAnula FROM Operacion WHERE cCajaCodi = ?");
         objDBAdmin.CerrarBD(c);
         return l;
     }
@@ -273,8 +277,11 @@ struct Dia {
         objDBAdmin.EjecutarConsulta(c, Sentencia(sql, {sCaja}), rs);
         QStringList l;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            l << QStringList{rs[0].toString(), QString::number(rs[1].toLongLong()), QString::number(rs[2].toDouble()),
-                             QString::number(rs[3].toDouble()), LeerFechaBD(rs[4]).toString("yyyy-MM-dd HH:mm"),
+            l << QStringList{rs[0].toString(),
+                             QString::number(rs[1].toLongLong()),
+                             QString::number(rs[2].toDouble()),
+                             QString::number(rs[3].toDouble()),
+                             LeerFechaBD(rs[4]).toString("yyyy-MM-dd HH:mm"),
                              QString::number(rs[5].toInt())}
                      .join('|');
         l.sort();
@@ -286,9 +293,11 @@ struct Dia {
         Recordset rs;
         objDBAdmin.EjecutarConsulta(
             c,
-            Sentencia("SELECT " + dia + " AS dDia, COUNT(DISTINCT cOperCode) AS n, "
-                      "SUM(nProdCant * nProdPrecUnit * (1 + COALESCE(nDscto, 0) / 100.0)) AS total FROM Operacion "
-                      "WHERE cProdCode <> 0 AND cOperFlagAnula = 0 AND cCajaCodi = ?" + filtro + " GROUP BY " + dia,
+            Sentencia("SELECT " + dia +
+                          " AS dDia, COUNT(DISTINCT cOperCode) AS n, "
+                          "SUM(nProdCant * nProdPrecUnit * (1 + COALESCE(nDscto, 0) / 100.0)) AS total FROM Operacion "
+                          "WHERE cProdCode <> 0 AND cOperFlagAnula = 0 AND cCajaCodi = ?" +
+                          filtro + " GROUP BY " + dia,
                       {sCaja}),
             rs);
         QStringList l;
@@ -317,8 +326,10 @@ struct Dia {
         const QString dia = Dialecto::SoloFecha(c, "dOperFech");
         objDBAdmin.EjecutarConsulta(
             c,
-            Sentencia("SELECT " + dia + " AS dDia, cProdCode, SUM(nProdCant) AS n FROM TDETALLEZ1 WHERE cCajaCodi = ? "
-                      "GROUP BY " + dia + ", cProdCode ORDER BY " + dia + ", cProdCode",
+            Sentencia("SELECT " + dia +
+                          " AS dDia, cProdCode, SUM(nProdCant) AS n FROM TDETALLEZ1 WHERE cCajaCodi = ? "
+                          "GROUP BY " +
+                          dia + ", cProdCode ORDER BY " + dia + ", cProdCode",
                       {sCaja}),
             rs);
         QStringList l;
@@ -340,14 +351,14 @@ struct Dia {
             QCOMPARE(Resumen(c, ""), Resumen(cnnLocal, ""));
             QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toInt(),
                      e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt());
-            QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCajaCodi = ? AND cCierre IS NOT NULL",
-                             {sCaja})
+            QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCajaCodi = ? AND cCierre IS NOT NULL", {sCaja})
                          .toInt(),
                      e.Valor(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1").toInt());
             QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM OperacionParalela WHERE cCajaCodi = ?", {sCaja}).toInt(),
-                     e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperFlagAbierto = 0 AND "
-                                       "cOperCodeAnul = 0 AND cOperCode NOT IN (SELECT cOperCodeAnul FROM "
-                                       "OperacionParalela)")
+                     e.Valor(cnnLocal,
+                             "SELECT COUNT(*) FROM OperacionParalela WHERE cOperFlagAbierto = 0 AND "
+                             "cOperCodeAnul = 0 AND cOperCode NOT IN (SELECT cOperCodeAnul FROM "
+                             "OperacionParalela)")
                          .toInt());
             objDBAdmin.CerrarBD(c);
         }
@@ -563,8 +574,9 @@ private slots:
         QCOMPARE(d.e.Valor(c, "SELECT SUM(MontoTotal) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toDouble(), total);
         QStringList lineasResumen;
         for (const QString& l : esperado) lineasResumen << l.section('|', 0, 1);
-        QCOMPARE(d.e.Columna(c, "SELECT CodProd || '|' || CAST(SUM(Cantidad) AS INTEGER) FROM DetalleZ WHERE Caja = ? "
-                                "GROUP BY CodProd ORDER BY CodProd",
+        QCOMPARE(d.e.Columna(c,
+                             "SELECT CodProd || '|' || CAST(SUM(Cantidad) AS INTEGER) FROM DetalleZ WHERE Caja = ? "
+                             "GROUP BY CodProd ORDER BY CodProd",
                              {sCaja}),
                  lineasResumen);
         // The card's points once: 120 + 2.

@@ -243,15 +243,17 @@ private slots:
         QCOMPARE(m.Local("SELECT cProdCode FROM ConfiguracionTeclado WHERE cTeclCode = 2").toInt(), 0);
 
         // Two articles modified: each product follows its article.
-        m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagVenta = 1, dFechModi = ? WHERE cCodArtic = '000088'", {ahora});
+        m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagVenta = 1, dFechModi = ? WHERE cCodArtic = '000088'",
+                     {ahora});
         m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagDesc = 1, dFechModi = ? WHERE cCodArtic = '000055'", {ahora});
         correr();
-        QCOMPARE(activacion(), (QStringList{"Se inhabilitó Artículo de código: 000055",
-                                            "Se habilitó Artículo de código: 88"}));
+        QCOMPARE(activacion(),
+                 (QStringList{"Se inhabilitó Artículo de código: 000055", "Se habilitó Artículo de código: 88"}));
         QCOMPARE(estado(), (QStringList{"55:0", "77:0", "88:1", "123:1"}));
 
         // An article deleted: its product inactive, its key freed.
-        m.e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 123, cTeclFlagAsig = '1' WHERE cTeclCode = 3");
+        m.e.Ejecutar(cnnLocal,
+                     "UPDATE ConfiguracionTeclado SET cProdCode = 123, cTeclFlagAsig = '1' WHERE cTeclCode = 3");
         m.e.Ejecutar(m.central, "DELETE FROM Articulo WHERE cCodArtic = '000123'");
         correr();
         QCOMPARE(activacion(), QStringList{"Se inhabilitó Artículo de código: 123"});

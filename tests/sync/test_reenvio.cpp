@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "Prueba.h"
-#include "core/Globales.h"
 #include "app/frmPrincipal.h"
+#include "core/Globales.h"
 #include "sync/SincronizarFecha.h"
 
 namespace {

@@ -247,8 +247,9 @@ private slots:
         // Each row under the key it got when it was recorded.
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion o WHERE nClaveEnvio IS NOT NULL").toInt(), 3);
         QCOMPARE(t.e.Columna(t.central, "SELECT nClaveEnvio FROM Operacion ORDER BY cOperIdCaja"),
-                 t.e.Columna(cnnLocal, "SELECT nClaveEnvio FROM Operacion WHERE cFlagSincronizacion = '1' "
-                                       "ORDER BY cOperID"));
+                 t.e.Columna(cnnLocal,
+                             "SELECT nClaveEnvio FROM Operacion WHERE cFlagSincronizacion = '1' "
+                             "ORDER BY cOperID"));
         QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalelaProducto p JOIN OperacionParalela o "
                            "ON o.cCajaCodi = p.cCajaCodi AND o.nClaveEnvio = p.nClaveEnvio")
                      .toInt(),
@@ -268,8 +269,7 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
         Turno t;
         QVERIFY(t.Preparar(Motor::PostgreSQL));
-        t.e.Ejecutar(cnnLocal, "UPDATE Operacion SET nTarjNumb = ? WHERE cOperCode = 1204",
-                     {QString(25, QChar('9'))});
+        t.e.Ejecutar(cnnLocal, "UPDATE Operacion SET nTarjNumb = ? WHERE cOperCode = 1204", {QString(25, QChar('9'))});
         t.Correr();
         const QStringList textos = t.vista.Textos();
         QVERIFY(textos.contains("Se insertaron en el Servidor 2 Operaciones (códigos 1 a 2)"));
@@ -317,16 +317,17 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         Turno t;
         QVERIFY(t.Preparar(motor));
-        t.e.Ejecutar(cnnLocal, "INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, cEstado) "
-                               "VALUES (1, '005', 'PAGO', '{}', 'P')");
+        t.e.Ejecutar(cnnLocal,
+                     "INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, cEstado) "
+                     "VALUES (1, '005', 'PAGO', '{}', 'P')");
         t.Correr();
         QVERIFY(t.vista.bExito);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalelaProducto").toInt(), 0);
-        QCOMPARE(t.Local("SELECT COALESCE(cFlagSincronizacion, '0') FROM OperacionParalela WHERE cOperCode = 7")
-                     .toString(),
-                 QString("0"));
+        QCOMPARE(
+            t.Local("SELECT COALESCE(cFlagSincronizacion, '0') FROM OperacionParalela WHERE cOperCode = 7").toString(),
+            QString("0"));
         t.e.Ejecutar(cnnLocal, "UPDATE GrabacionCentral SET cEstado = 'C'");
         t.Correr();
         QVERIFY(t.vista.bExito);
@@ -514,10 +515,12 @@ private slots:
         QVERIFY(t.vista.bExito);
         QCOMPARE(enviadas(), aEnviar);
         // The head office's rows are the station's, by till row and key.
-        QCOMPARE(t.e.Columna(t.central, "SELECT cOperIdCaja || ':' || nClaveEnvio FROM Operacion "
-                                        "ORDER BY cOperIdCaja"),
-                 t.e.Columna(cnnLocal, "SELECT cOperID || ':' || nClaveEnvio FROM Operacion "
-                                       "WHERE cFlagSincronizacion = '1' ORDER BY cOperID"));
+        QCOMPARE(t.e.Columna(t.central,
+                             "SELECT cOperIdCaja || ':' || nClaveEnvio FROM Operacion "
+                             "ORDER BY cOperIdCaja"),
+                 t.e.Columna(cnnLocal,
+                             "SELECT cOperID || ':' || nClaveEnvio FROM Operacion "
+                             "WHERE cFlagSincronizacion = '1' ORDER BY cOperID"));
         QCOMPARE(t.Central("SELECT COUNT(DISTINCT cOperID) FROM Operacion").toInt(), aEnviar);
 
         // From the start, in one run: a line per batch, the rows counted.
@@ -551,8 +554,7 @@ private slots:
         QVERIFY(t.Preparar(motor));
         // "\\N" is COPY's null: as text it must stay text.
         const QString texto = QString::fromUtf8("a\tb\\c\nd\r\t\\N ñandú");
-        t.e.Ejecutar(cnnLocal, "UPDATE Operacion SET cUserDesc = ?, nProdCant = NULL WHERE cOperID = 1",
-                     {texto});
+        t.e.Ejecutar(cnnLocal, "UPDATE Operacion SET cUserDesc = ?, nProdCant = NULL WHERE cOperID = 1", {texto});
         t.e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET sGlosa = ? WHERE cOperCode = 7", {texto});
         t.e.Ejecutar(cnnLocal,
                      "UPDATE Operacion SET nClaveEnvio = (SELECT nClaveEnvio FROM Operacion WHERE cOperID = 1) "
@@ -590,11 +592,11 @@ private slots:
             {"cUserDesc", "  ana maría \t", "ana maría"},
             {"cAlmaCode", " 01\r\n", "01"},
             {"cTurnoCodi", 7, "7"},
-            {"cRuc", QVariant(), ""},                               // empty text, not Null
-            {"nProdPrecUnit", 1.005, pg ? 1.01 : 1.005},             // the real's shortest digits, rounded there
+            {"cRuc", QVariant(), ""},                     // empty text, not Null
+            {"nProdPrecUnit", 1.005, pg ? 1.01 : 1.005},  // the real's shortest digits, rounded there
             {"nProdCant", 0.1 + 0.2, pg ? 0.3 : 0.1 + 0.2},
-            {"nDscto", "  ", QVariant()},                            // blank number: Null
-            {"nServicio", " ", 0},                                   // ... or 0 where it must be
+            {"nDscto", "  ", QVariant()},  // blank number: Null
+            {"nServicio", " ", 0},         // ... or 0 where it must be
             {"cDocCodigo", "0001234", 1234},
         };
         for (const Caso& c : casos)
@@ -603,14 +605,11 @@ private slots:
         t.Correr();
         QVERIFY(t.vista.bExito);
         for (const Caso& c : casos) {
-            const QVariant v =
-                t.Central(QString("SELECT %1 FROM Operacion WHERE cOperIdCaja = 1").arg(c.columna));
-            if (c.central.isNull())
-                QVERIFY2(v.isNull(), c.columna);
+            const QVariant v = t.Central(QString("SELECT %1 FROM Operacion WHERE cOperIdCaja = 1").arg(c.columna));
+            if (c.central.isNull()) QVERIFY2(v.isNull(), c.columna);
             else if (c.central.typeId() == QMetaType::Double)
                 QVERIFY2(qFuzzyCompare(v.toDouble(), c.central.toDouble()), c.columna);
-            else
-                QVERIFY2(ValidaNulo(v) == c.central.toString(), qPrintable(QString(c.columna) + ": " + v.toString()));
+            else QVERIFY2(ValidaNulo(v) == c.central.toString(), qPrintable(QString(c.columna) + ": " + v.toString()));
         }
         QCOMPARE(LeerFechaBD(t.Central("SELECT dOperFech FROM Operacion WHERE cOperIdCaja = 1")),
                  QDateTime(QDate(2026, 12, 12), QTime(9, 15, 7)));
@@ -669,8 +668,8 @@ private slots:
             int codigo, producto, abierta;
             const char* enviada;
             const char* centralPrevia;  // a row the head office holds already
-            int enCentral;               // rows there afterwards
-            const char* marca;           // local mark afterwards
+            int enCentral;              // rows there afterwards
+            const char* marca;          // local mark afterwards
         };
         const Caso casos[] = {
             {"cerrada, sin enviar", 10, 57, 0, "0", nullptr, 1, "1"},
@@ -682,11 +681,13 @@ private slots:
             {"enviada por una corrida detenida", 15, 57, 0, "0", "misma", 1, "1"},
             {"numero repetido por una base repuesta", 16, 57, 0, "0", "otra", 2, "1"},
         };
-        const QString linea = "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
-                              "cOperTipo, cOperFlagAbierto, cFlagSincronizacion, cCajaCodi, cDocTipo, cDocSerie, "
-                              "cDocCodigo) VALUES (?, ?, 1, 5, '2026-12-12 09:00:00', 1, ?, ?, '005', '02', 'B01', ?)";
-        const QString previa = "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cOperIdCaja, nClaveEnvio) "
-                               "VALUES (?, ?, '005', ?, ?)";
+        const QString linea =
+            "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
+            "cOperTipo, cOperFlagAbierto, cFlagSincronizacion, cCajaCodi, cDocTipo, cDocSerie, "
+            "cDocCodigo) VALUES (?, ?, 1, 5, '2026-12-12 09:00:00', 1, ?, ?, '005', '02', 'B01', ?)";
+        const QString previa =
+            "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cOperIdCaja, nClaveEnvio) "
+            "VALUES (?, ?, '005', ?, ?)";
         for (const Caso& c : casos) {
             e.Ejecutar(cnnLocal, linea, {c.codigo, c.producto, c.abierta, c.enviada, c.codigo});
             const qlonglong id = e.Valor(cnnLocal, "SELECT MAX(cOperID) FROM Operacion").toLongLong();
@@ -702,16 +703,17 @@ private slots:
                                         : QVariant(qlonglong(-5))});
         }
         // A summary already delivered whose ranges hold the first line.
-        e.Ejecutar(cnnLocal, "INSERT INTO CabeceraZ (IdZ, Caja, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, "
-                             "bFlagSincro) VALUES (1, '005', 0, 1, 0, 0, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO CabeceraZ (IdZ, Caja, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, "
+                   "bFlagSincro) VALUES (1, '005', 0, 1, 0, 0, 1)");
         // Advance-sale operations: a valid one, one voided with its voiding
         // row, an open one, one whose code the head office holds for another.
-        const QString op = "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cCajaCodi, "
-                           "cOperCodeAnul, cOperFlagAbierto, cDocTipo) VALUES (?, 20, '2026-12-12 09:00:00', '1', "
-                           "'005', ?, ?, '10')";
-        for (const auto& [codigo, anul, abierta] :
-             {std::tuple{20, 0, 0}, std::tuple{21, 22, 0}, std::tuple{22, 0, 0}, std::tuple{23, 0, 1},
-              std::tuple{24, 0, 0}})
+        const QString op =
+            "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cCajaCodi, "
+            "cOperCodeAnul, cOperFlagAbierto, cDocTipo) VALUES (?, 20, '2026-12-12 09:00:00', '1', "
+            "'005', ?, ?, '10')";
+        for (const auto& [codigo, anul, abierta] : {std::tuple{20, 0, 0}, std::tuple{21, 22, 0}, std::tuple{22, 0, 0},
+                                                    std::tuple{23, 0, 1}, std::tuple{24, 0, 0}})
             e.Ejecutar(cnnLocal, op, {codigo, anul, abierta});
         e.Ejecutar(central, "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, nClaveEnvio) VALUES ('005', 24, -9)");
 
@@ -728,14 +730,16 @@ private slots:
                                   {clave, id, clave})
                               .toInt();
             QVERIFY2(n == c.enCentral, c.que);
-            QVERIFY2(e.Valor(cnnLocal, "SELECT cFlagSincronizacion FROM Operacion WHERE cOperID = ?", {id}).toString() ==
-                         c.marca,
-                     c.que);
+            QVERIFY2(
+                e.Valor(cnnLocal, "SELECT cFlagSincronizacion FROM Operacion WHERE cOperID = ?", {id}).toString() ==
+                    c.marca,
+                c.que);
         }
         QCOMPARE(e.Columna(central, "SELECT cOperCode FROM OperacionParalela ORDER BY cOperCode, nClaveEnvio"),
                  (QStringList{"20", "24", "24"}));
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode FROM OperacionParalela WHERE cFlagSincronizacion = '1' "
-                                     "ORDER BY cOperCode"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cOperCode FROM OperacionParalela WHERE cFlagSincronizacion = '1' "
+                           "ORDER BY cOperCode"),
                  (QStringList{"20", "24"}));
         objDBAdmin.CerrarBD(central);
         Sincronizacion::UsarAlTerminar({});
@@ -850,8 +854,7 @@ private slots:
                 if (!ServidorCaido(BaseConexion::Clientes)) ServidorPrueba::Cortar(sConnectStringCliente, true);
                 return false;
             });
-        else
-            ServidorPrueba::Cortar(sConnectStringCliente, true);
+        else ServidorPrueba::Cortar(sConnectStringCliente, true);
         t.Correr();
         SubidaTurnos::UsarDetencion({});
         QVERIFY(t.vista.terminada && !t.vista.bExito);

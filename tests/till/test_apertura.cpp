@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include "Prueba.h"
-#include "core/Globales.h"
 #include "app/RegistroPantallas.h"
-#include "core/Pantallas.h"
 #include "app/frmPrincipal.h"
+#include "core/Globales.h"
+#include "core/Pantallas.h"
 #include "till/EstadoCaja.h"
 #include "till/FrmApertura.h"
 
@@ -266,9 +266,8 @@ private slots:
             QCOMPARE(sTurno, QString("01"));
             return;
         }
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"No se puede aperturar la caja: hay un cierre de caja pendiente. "
-                             "Complete primero el Reporte Z."});
+        QCOMPARE(e.mensajes.Textos(), QStringList{"No se puede aperturar la caja: hay un cierre de caja pendiente. "
+                                                  "Complete primero el Reporte Z."});
         QVERIFY(LeerConfiguracion(e).turno.isNull());
         QCOMPARE(Abiertas(e, "Operacion"), 3);
         QVERIFY(sTurno.isEmpty());
@@ -283,11 +282,16 @@ private slots:
         QTest::addColumn<bool>("valido");
         QTest::addColumn<double>("nSoles");
         QTest::addColumn<double>("nDolares");
-        QTest::newRow("sin tocar") << "0.00" << "0.00" << true << 0.0 << 0.0;
-        QTest::newRow("con miles") << "12,345.67" << "1,000" << true << 12345.67 << 1000.0;
-        QTest::newRow("vacias") << "" << " " << true << 0.0 << 0.0;
-        QTest::newRow("letras en soles") << "cien" << "10" << false << 0.0 << 0.0;
-        QTest::newRow("letras en dolares") << "10" << "1O" << false << 0.0 << 0.0;
+        QTest::newRow("sin tocar") << "0.00"
+                                   << "0.00" << true << 0.0 << 0.0;
+        QTest::newRow("con miles") << "12,345.67"
+                                   << "1,000" << true << 12345.67 << 1000.0;
+        QTest::newRow("vacias") << ""
+                                << " " << true << 0.0 << 0.0;
+        QTest::newRow("letras en soles") << "cien"
+                                         << "10" << false << 0.0 << 0.0;
+        QTest::newRow("letras en dolares") << "10"
+                                           << "1O" << false << 0.0 << 0.0;
     }
     void importes() {
         QFETCH(QString, soles);

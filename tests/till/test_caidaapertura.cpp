@@ -17,11 +17,14 @@ const QString kDespuesDelZ = "2026-12-12 09:00:00";
 // A closed till: one closed sale, two sales and two advance-sale
 // operations from before the last Z still open, one of each from today.
 void Preparar(EstacionPrueba& e) {
-    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cCodiTurno = '03', nImporApertSol = 5, nImporApertDol = 1, "
-                         "cOperId = 0, cOperIdP = 0, iCierreCaja = 0");
-    e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperTipo, dOperFech, cOperFlagAbierto) VALUES (1, ?, 0)", {kAntesDelZ});
+    e.Ejecutar(cnnLocal,
+               "UPDATE CONFIGURACION SET cCodiTurno = '03', nImporApertSol = 5, nImporApertDol = 1, "
+               "cOperId = 0, cOperIdP = 0, iCierreCaja = 0");
+    e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperTipo, dOperFech, cOperFlagAbierto) VALUES (1, ?, 0)",
+               {kAntesDelZ});
     for (const QString& fecha : {kAntesDelZ, kAntesDelZ, kDespuesDelZ})
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperTipo, dOperFech, cOperFlagAbierto) VALUES (1, ?, 1)", {fecha});
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperTipo, dOperFech, cOperFlagAbierto) VALUES (1, ?, 1)",
+                   {fecha});
     int codigo = 1;
     for (const QString& fecha : {kAntesDelZ, kAntesDelZ, kDespuesDelZ})
         e.Ejecutar(cnnLocal,
@@ -32,8 +35,9 @@ void Preparar(EstacionPrueba& e) {
 }
 
 QString Estado(EstacionPrueba& e) {
-    return e.Valor(cnnLocal, "SELECT cCodiTurno || ':' || nImporApertSol || ':' || nImporApertDol || ':' || cOperId "
-                             "|| ':' || cOperIdP FROM CONFIGURACION")
+    return e.Valor(cnnLocal,
+                   "SELECT cCodiTurno || ':' || nImporApertSol || ':' || nImporApertDol || ':' || cOperId "
+                   "|| ':' || cOperIdP FROM CONFIGURACION")
                .toString() +
            QString(" %1/%2")
                .arg(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt())

@@ -14,6 +14,7 @@
 #include "Caida.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
+#include "app/frmPrincipal.h"
 #include "core/BaseDatos.h"
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
@@ -21,7 +22,6 @@
 #include "core/Impresoras.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmAvanceImpresion.h"
-#include "app/frmPrincipal.h"
 #include "sync/Sincronizacion.h"
 #include "till/CierreCaja.h"
 #include "till/frmCuadre.h"
@@ -71,16 +71,17 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
 }
 
 void Op(EstacionPrueba& e, const QVariantMap& c) {
-    QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "01"}, {"dOperFech", "2026-12-12 09:00:00"},
-                  {"cUserDesc", "cajero"}, {"cAlmaCode", "01"}, {"cDocTipo", "02"}, {"nMontoDolares", 0}};
+    QVariantMap v{{"cCajaCodi", "05"},     {"cTurnoCodi", "01"}, {"dOperFech", "2026-12-12 09:00:00"},
+                  {"cUserDesc", "cajero"}, {"cAlmaCode", "01"},  {"cDocTipo", "02"},
+                  {"nMontoDolares", 0}};
     for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
     QStringList marcas(v.size(), "?");
     e.Ejecutar(cnnLocal, "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + marcas.join(", ") + ")",
                v.values());
 }
 
-void Paralela(EstacionPrueba& e, int codigo, int tipo, const QString& estado, const QString& doc, int prod,
-              double cant, double precio) {
+void Paralela(EstacionPrueba& e, int codigo, int tipo, const QString& estado, const QString& doc, int prod, double cant,
+              double precio) {
     e.Ejecutar(cnnLocal,
                "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cCajaCodi, cDocTipo, "
                "cTurnoCodi) VALUES (?, ?, '2026-12-12 11:00:00', ?, '05', ?, '01')",
@@ -96,9 +97,17 @@ void Paralela(EstacionPrueba& e, int codigo, int tipo, const QString& estado, co
 void Ventas(EstacionPrueba& e) {
     Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 1}, {"nProdPrecUnit", 5}});
     Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 2}, {"nProdPrecUnit", 5}});
-    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 3}, {"nProdPrecUnit", 5},
+    Op(e, {{"cOperCode", 1},
+           {"cOperTipo", 1},
+           {"cProdCode", 101},
+           {"nProdCant", 3},
+           {"nProdPrecUnit", 5},
            {"nDscto", -10}});
-    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 0}, {"nProdCant", 1}, {"nProdPrecUnit", 0},
+    Op(e, {{"cOperCode", 1},
+           {"cOperTipo", 1},
+           {"cProdCode", 0},
+           {"nProdCant", 1},
+           {"nProdPrecUnit", 0},
            {"nMontoSoles", 28.5}});
 }
 
@@ -128,13 +137,17 @@ QStringList FilasZ1() {
     QStringList filas;
     if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return filas;
     Recordset rs;
-    if (objDBAdmin.EjecutarConsulta(c,
-                                    "SELECT cCajaCodi, cAlmaCode, cdocTipo, cProdCode, nProdCant, nMonto FROM TDETALLEZ1 "
-                                    "ORDER BY cdocTipo, cAlmaCode, cProdCode",
-                                    rs))
+    if (objDBAdmin.EjecutarConsulta(
+            c,
+            "SELECT cCajaCodi, cAlmaCode, cdocTipo, cProdCode, nProdCant, nMonto FROM TDETALLEZ1 "
+            "ORDER BY cdocTipo, cAlmaCode, cProdCode",
+            rs))
         for (; !rs.Eof(); rs.MoveNext())
-            filas << QStringList{rs["cCajaCodi"].toString(), rs["cAlmaCode"].toString(), rs["cdocTipo"].toString(),
-                                 rs["cProdCode"].toString(), QString::number(rs["nProdCant"].toDouble()),
+            filas << QStringList{rs["cCajaCodi"].toString(),
+                                 rs["cAlmaCode"].toString(),
+                                 rs["cdocTipo"].toString(),
+                                 rs["cProdCode"].toString(),
+                                 QString::number(rs["nProdCant"].toDouble()),
                                  QString::number(rs["nMonto"].toDouble())}
                          .join("|");
     objDBAdmin.CerrarBD(c);
@@ -155,10 +168,14 @@ private slots:
     void siguienteTurno_data() {
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("siguiente");
-        QTest::newRow("01") << "01" << "02";
-        QTest::newRow("09") << "09" << "10";
-        QTest::newRow("99") << "99" << "00";
-        QTest::newRow("vacio") << "" << "01";
+        QTest::newRow("01") << "01"
+                            << "02";
+        QTest::newRow("09") << "09"
+                            << "10";
+        QTest::newRow("99") << "99"
+                            << "00";
+        QTest::newRow("vacio") << ""
+                               << "01";
     }
     void siguienteTurno() {
         QFETCH(QString, actual);
@@ -176,11 +193,19 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        Op(e, {{"cOperCode", 0}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 7}, {"nProdPrecUnit", 2},
+        Op(e, {{"cOperCode", 0},
+               {"cOperTipo", 1},
+               {"cProdCode", 102},
+               {"nProdCant", 7},
+               {"nProdPrecUnit", 2},
                {"cOperFlagAbierto", 0}});
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = (SELECT MAX(cOperID) FROM Operacion)");
         Ventas(e);
-        Op(e, {{"cOperCode", 2}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2},
+        Op(e, {{"cOperCode", 2},
+               {"cOperTipo", 1},
+               {"cProdCode", 102},
+               {"nProdCant", 1},
+               {"nProdPrecUnit", 2},
                {"cOperFlagAnula", 1}});
         Op(e, {{"cOperCode", 3}, {"cOperTipo", 1}, {"cProdCode", 999}, {"nProdCant", 1}, {"nProdPrecUnit", 9}});
         Op(e, {{"cOperCode", 4}, {"cOperTipo", 10}});
@@ -255,7 +280,11 @@ private slots:
         QVERIFY2(textos.filter("1 detalle Z1").size() == 1, qPrintable(textos.join("|")));
         QCOMPARE(textos.last(), QString("Se han cerrado todas las operaciones."));
 
-        Op(e, {{"cOperCode", 5}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2},
+        Op(e, {{"cOperCode", 5},
+               {"cOperTipo", 1},
+               {"cProdCode", 102},
+               {"nProdCant", 1},
+               {"nProdPrecUnit", 2},
                {"dOperFech", "2026-12-13 09:00:00"}});
         sConnectStringLogistica = cadena;
         QVERIFY(GenerarZ1(true));
@@ -294,7 +323,11 @@ private slots:
         QVERIFY(!GenerarZ1(true));
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 5");
         QVERIFY(BlanqueaTransacciones(w));
-        Op(e, {{"cOperCode", 5}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2},
+        Op(e, {{"cOperCode", 5},
+               {"cOperTipo", 1},
+               {"cProdCode", 102},
+               {"nProdCant", 1},
+               {"nProdPrecUnit", 2},
                {"dOperFech", "2026-12-13 09:00:00"}});
 
         sConnectStringLogistica = cadena;
@@ -499,8 +532,10 @@ private slots:
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("siguiente");
         QTest::addColumn<bool>("conX");
-        QTest::newRow("01") << "01" << "02" << true;
-        QTest::newRow("99 sin X") << "99" << "00" << false;
+        QTest::newRow("01") << "01"
+                            << "02" << true;
+        QTest::newRow("99 sin X") << "99"
+                                  << "00" << false;
     }
     void cambioTurno() {
         QFETCH(QString, actual);
@@ -537,9 +572,12 @@ private slots:
         QTest::addColumn<int>("opcion");
         QTest::addColumn<QString>("archivo");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("Reporte X") << 6 << "principal.bin" << "TICKET";
-        QTest::newRow("Reporte Z") << 8 << "principal.bin" << "Código Rep. Z: 000001";
-        QTest::newRow("Cambio de Turno") << 1 << "principal.bin" << "TICKET";
+        QTest::newRow("Reporte X") << 6 << "principal.bin"
+                                   << "TICKET";
+        QTest::newRow("Reporte Z") << 8 << "principal.bin"
+                                   << "Código Rep. Z: 000001";
+        QTest::newRow("Cambio de Turno") << 1 << "principal.bin"
+                                         << "TICKET";
     }
     void reportesSinCongelar() {
         QFETCH(int, opcion);

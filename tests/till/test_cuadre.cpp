@@ -14,10 +14,10 @@
 #include <QTreeWidget>
 
 #include "Prueba.h"
+#include "app/RegistroPantallas.h"
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "core/Version.h"
 #include "till/CuadreCaja.h"
@@ -31,8 +31,7 @@ void Operacion(EstacionPrueba& e, const QVariantMap& columnas) {
     for (auto it = columnas.begin(); it != columnas.end(); ++it) c[it.key()] = it.value();
     QStringList marcas;
     for (int i = 0; i < c.size(); ++i) marcas << "?";
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Operacion (" + c.keys().join(", ") + ") VALUES (" + marcas.join(", ") + ")",
+    e.Ejecutar(cnnLocal, "INSERT INTO Operacion (" + c.keys().join(", ") + ") VALUES (" + marcas.join(", ") + ")",
                c.values());
 }
 
@@ -91,8 +90,12 @@ void Teclear(QLineEdit* caja, const QString& texto) {
 // reconciliation was stored and its window closed.
 bool CerrarConContado(EstacionPrueba& e, const QString& contado) {
     Apertura(e, 100, 0);
-    Operacion(e, {{"cOperCode", 1}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "02"},
-                  {"nMontoSoles", 1200}, {"nProdPrecUnit", 0}});
+    Operacion(e, {{"cOperCode", 1},
+                  {"cProdCode", 0},
+                  {"cOperTipo", 1},
+                  {"cDocTipo", "02"},
+                  {"nMontoSoles", 1200},
+                  {"nProdPrecUnit", 0}});
     frmCuadre f;
     f.Inicio(1);
     f.show();
@@ -152,8 +155,8 @@ private slots:
         QCOMPARE(f.txtProductosNombre->text(), QString("HELADO"));
         QCOMPARE(f.txtProductosFS->text(), QString("0"));
         QCOMPARE(QApplication::focusWidget(), f.txtProductosII);
-        for (const auto& [inicial, final, faltsob] : QList<std::tuple<QString, QString, QString>>{
-                 {"1a,0.", "5", "2"}, {"10", "7", "0"}, {"7", "", "4"}}) {
+        for (const auto& [inicial, final, faltsob] :
+             QList<std::tuple<QString, QString, QString>>{{"1a,0.", "5", "2"}, {"10", "7", "0"}, {"7", "", "4"}}) {
             Teclear(f.txtProductosII, inicial);
             Teclear(f.txtProductosIF, final);
             f.cmdCuadraProductos->setFocus();
@@ -191,19 +194,45 @@ private slots:
             QCOMPARE(f.txtPagos[1]->text(), QString("0.00"));
         }
         // Payment lines of 500.00, a withdrawal of 50.00.
-        Operacion(e, {{"cOperCode", 1}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "02"},
-                      {"nMontoSoles", 300}, {"nProdPrecUnit", 0}, {"nMontoDolares", 0}, {"nVueltoDolares", 0}});
-        Operacion(e, {{"cOperCode", 2}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "02"},
-                      {"nMontoSoles", 150}, {"nProdPrecUnit", 50}, {"nMontoDolares", 10}, {"nVueltoDolares", 4}});
+        Operacion(e, {{"cOperCode", 1},
+                      {"cProdCode", 0},
+                      {"cOperTipo", 1},
+                      {"cDocTipo", "02"},
+                      {"nMontoSoles", 300},
+                      {"nProdPrecUnit", 0},
+                      {"nMontoDolares", 0},
+                      {"nVueltoDolares", 0}});
+        Operacion(e, {{"cOperCode", 2},
+                      {"cProdCode", 0},
+                      {"cOperTipo", 1},
+                      {"cDocTipo", "02"},
+                      {"nMontoSoles", 150},
+                      {"nProdPrecUnit", 50},
+                      {"nMontoDolares", 10},
+                      {"nVueltoDolares", 4}});
         Operacion(e, {{"cOperCode", 3}, {"cOperTipo", 5}, {"nProdPrecUnit", 50}, {"nProdCant", 1}});
         // Set 1's voucher: sales less their card part 1,500.00, voucher
         // liquidations 20.00 (the discount counted as a real fraction).
-        Operacion(e, {{"cOperCode", 4}, {"cProdCode", 7}, {"cOperTipo", 2}, {"nProdPrecUnit", 1500},
-                      {"nProdCant", 1}, {"nDscto", 10}});
-        Operacion(e, {{"cOperCode", 5}, {"cProdCode", 0}, {"cOperTipo", 2}, {"cDocTipo", "14"},
-                      {"nMontoSoles", 20}, {"nProdPrecUnit", 0}, {"nProdCant", 1}});
-        Operacion(e, {{"cOperCode", 6}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "01"},
-                      {"cEmisor", "VI"}, {"nMontoSoles", 150}, {"nProdPrecUnit", 0}});
+        Operacion(e, {{"cOperCode", 4},
+                      {"cProdCode", 7},
+                      {"cOperTipo", 2},
+                      {"nProdPrecUnit", 1500},
+                      {"nProdCant", 1},
+                      {"nDscto", 10}});
+        Operacion(e, {{"cOperCode", 5},
+                      {"cProdCode", 0},
+                      {"cOperTipo", 2},
+                      {"cDocTipo", "14"},
+                      {"nMontoSoles", 20},
+                      {"nProdPrecUnit", 0},
+                      {"nProdCant", 1}});
+        Operacion(e, {{"cOperCode", 6},
+                      {"cProdCode", 0},
+                      {"cOperTipo", 1},
+                      {"cDocTipo", "01"},
+                      {"cEmisor", "VI"},
+                      {"nMontoSoles", 150},
+                      {"nProdPrecUnit", 0}});
         // A liquidated PADE in dollars; a valid PADE taken in soles, which
         // also stores its dollar equivalent (the same money, counted once).
         e.Ejecutar(cnnLocal,
@@ -240,8 +269,12 @@ private slots:
     void cashDrw() {
         EstacionPrueba e;
         Apertura(e, 100, 0);
-        Operacion(e, {{"cOperCode", 1}, {"cProdCode", 0}, {"cOperTipo", 1}, {"cDocTipo", "02"},
-                      {"nMontoSoles", 450}, {"nProdPrecUnit", 50}});
+        Operacion(e, {{"cOperCode", 1},
+                      {"cProdCode", 0},
+                      {"cOperTipo", 1},
+                      {"cDocTipo", "02"},
+                      {"nMontoSoles", 450},
+                      {"nProdPrecUnit", 50}});
         Operacion(e, {{"cOperCode", 2}, {"cOperTipo", 5}, {"nProdPrecUnit", 50}});
         frmCuadre f;
         f.Inicio(2);
@@ -256,12 +289,17 @@ private slots:
     void campoImporte_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("campo");
-        QTest::newRow("con asterisco") << "1,234.50" << "*1,234.50";
-        QTest::newRow("lleno") << "12,345.67" << "12,345.67";
+        QTest::newRow("con asterisco") << "1,234.50"
+                                       << "*1,234.50";
+        QTest::newRow("lleno") << "12,345.67"
+                               << "12,345.67";
         // Longer: the field grows, no figure, sign or "*" lost.
-        QTest::newRow("largo") << "123,456.78" << "*123,456.78";
-        QTest::newRow("sobrante largo") << "-11,765.67" << "*-11,765.67";
-        QTest::newRow("vacio") << "" << "        *";
+        QTest::newRow("largo") << "123,456.78"
+                               << "*123,456.78";
+        QTest::newRow("sobrante largo") << "-11,765.67"
+                                        << "*-11,765.67";
+        QTest::newRow("vacio") << ""
+                               << "        *";
     }
     void campoImporte() {
         QFETCH(QString, texto);
@@ -296,8 +334,8 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT DISTINCT dCuadreFecha FROM CUADRE_CAJA").toString(),
                  QString("2026-12-12 00:00:00"));
         const QString pie = "\n\nCAJA: 03\n" + QString::fromUtf8("Versión 2.0.4") + "\nCorrelativo: ";
-        QCOMPARE(Leer(c.alterna), Impreso(QString::fromUtf8("      12/12/2026 (sáb)\n") + lineas.join("\n") + pie +
-                                          "000001"));
+        QCOMPARE(Leer(c.alterna),
+                 Impreso(QString::fromUtf8("      12/12/2026 (sáb)\n") + lineas.join("\n") + pie + "000001"));
         // The copy: the same drawer, counted cash and shortage, the voucher
         // in soles only.
         QStringList copia = lineas;

@@ -199,11 +199,10 @@ bool FilasVentaFull::BuscarPorCodigo(int fila, const QString& texto) {
     bool esNumero = false;
     const qint64 codigo = texto.trimmed().toLongLong(&esNumero);
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            Sentencia(" SELECT" + kCamposProducto + " WHERE cAlmaCode = ? AND cProdCode = ?",
-                      {sAlmacen, esNumero ? QVariant(codigo) : QVariant(texto)}),
-            rs)) {
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia(" SELECT" + kCamposProducto + " WHERE cAlmaCode = ? AND cProdCode = ?",
+                                               {sAlmacen, esNumero ? QVariant(codigo) : QVariant(texto)}),
+                                     rs)) {
         Mensaje(QString::fromUtf8(kSinArticulo));
         return true;
     }
@@ -277,10 +276,10 @@ bool FilasVentaFull::BuscarPorCatalogo(int fila, const QString& textoTecleado) {
                                          return false;
                                      }) ||
         (encontrado.isValid() &&
-         !objDBAdmin.EjecutarConsulta(cnnLocal,
-                                      Sentencia(" SELECT" + kCamposProducto + " WHERE cAlmaCode = ? AND cProdCode = ?",
-                                                {sAlmacen, encontrado}),
-                                      rs))) {
+         !objDBAdmin.EjecutarConsulta(
+             cnnLocal,
+             Sentencia(" SELECT" + kCamposProducto + " WHERE cAlmaCode = ? AND cProdCode = ?", {sAlmacen, encontrado}),
+             rs))) {
         Mensaje(QString::fromUtf8(kSinArticulo));
         return false;
     }
@@ -438,9 +437,10 @@ Qt::ItemFlags FilasVentaFull::flags(const QModelIndex& indice) const {
 QVariant FilasVentaFull::headerData(int seccion, Qt::Orientation orientacion, int rol) const {
     if (rol != Qt::DisplayRole) return QVariant();
     if (orientacion == Qt::Vertical) return seccion + 1;
-    static const QStringList titulos{"Item", "Cod.", "Cod. Catalog", QString::fromUtf8("Descripción"), "F5", "U.M.",
-                                     "Cant.", "Prec.Unit.", "", "(+/-) %", "SubTotal", "Canje", "Ptos.",
-                                     "(%) Serv.", "Serv", "Igv"};
+    static const QStringList titulos{"Item",  "Cod.",      "Cod. Catalog", QString::fromUtf8("Descripción"),
+                                     "F5",    "U.M.",      "Cant.",        "Prec.Unit.",
+                                     "",      "(+/-) %",   "SubTotal",     "Canje",
+                                     "Ptos.", "(%) Serv.", "Serv",         "Igv"};
     if (seccion == ColSigno) return m_tituloSigno;
     return titulos.value(seccion);
 }

@@ -121,7 +121,7 @@ private:
 };
 
 // The mappings of a product record onto a row.
-QString CanjeDeProducto(const QVariant& cFlagCanje);   // "NO", "VNTA", "PTOS"
+QString CanjeDeProducto(const QVariant& cFlagCanje);        // "NO", "VNTA", "PTOS"
 QString ServicioDeProducto(const QVariant& cFlagServicio);  // "SI", "NO"
 // A LIKE pattern of ours: '\' before every '%', '_' and '\' of a typed text
 // (used with ESCAPE '\').

@@ -34,8 +34,7 @@ public:
     // The recording; the supervisor's authorisation, when a discount needs
     // it, asked over `ventana` into `autorizacion`'s box. True when stored;
     // then the operation type and code recorded.
-    bool Grabar(const Venta& venta, ReceptorAutorizacion& autorizacion, QWidget* ventana, int* iTipoOper,
-                int* nCodigo);
+    bool Grabar(const Venta& venta, ReceptorAutorizacion& autorizacion, QWidget* ventana, int* iTipoOper, int* nCodigo);
 
 private:
     PanelCabeceraFull& m_cabecera;

@@ -15,13 +15,13 @@
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
 #include "registers/full/FilasVentaFull.h"
-#include "registers/quick/Numeracion.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/CalculoVuelto.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 
@@ -168,9 +168,10 @@ bool GrabacionVentaFull::Grabar() {
         for (const bool bDolares : {false, true}) {
             const double monto = bDolares ? dolares : soles;
             if (monto >= 0 && monto <= Formato::kMontoMaximo) continue;
-            MsgBox(MensajeRango(bDolares ? QStringLiteral("Pago adelantado US$") : QStringLiteral("Pago adelantado S/."),
-                                0, Formato::kMontoMaximo),
-                   Icono::Ninguno);
+            MsgBox(
+                MensajeRango(bDolares ? QStringLiteral("Pago adelantado US$") : QStringLiteral("Pago adelantado S/."),
+                             0, Formato::kMontoMaximo),
+                Icono::Ninguno);
             (bDolares ? bFocoPADEDolares : bFocoPagoAdelantado) = true;
             return false;
         }
@@ -187,8 +188,7 @@ bool GrabacionVentaFull::Grabar() {
     if (tipo == 1 || tipo == 4) {
         if (m_p.txtEfectivoDolares.trimmed().isEmpty()) m_p.txtEfectivoDolares = "0.00";
         if (m_p.txtEfectivoSoles.trimmed().isEmpty()) m_p.txtEfectivoSoles = "0.00";
-        if (Monto(m_p.txtEfectivoSoles) == 0 && Monto(m_p.txtEfectivoDolares) == 0)
-            m_p.txtEfectivoSoles = m_p.txtSoles;
+        if (Monto(m_p.txtEfectivoSoles) == 0 && Monto(m_p.txtEfectivoDolares) == 0) m_p.txtEfectivoSoles = m_p.txtSoles;
     }
 
     // Operation type, document type and printer.
@@ -216,8 +216,7 @@ bool GrabacionVentaFull::Grabar() {
 
     // Without a card the rows hold the empty text, as the quick register
     // stores them (never Null).
-    const QString sTarjeta =
-        m_p.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : NumeroTarjeta(m_p.txtTarjeta);
+    const QString sTarjeta = m_p.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : NumeroTarjeta(m_p.txtTarjeta);
     const QString sLocal = m_p.txtLocal.trimmed();
     bool localNumerico = false;
     const int nLocal = sLocal.toInt(&localNumerico);
@@ -248,10 +247,9 @@ bool GrabacionVentaFull::Grabar() {
         nuevo.sGlosa = m_p.txtGlosa;
         bool repite = false;
         if (!RepitePagoAnterior(nCodigo, nuevo, &repite)) return false;
-        if (repite &&
-            MsgBox(QString::fromUtf8("Este pago adelantado es igual al registrado en la operación anterior.\n"
-                                     "¿Desea registrarlo otra vez?"),
-                   Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
+        if (repite && MsgBox(QString::fromUtf8("Este pago adelantado es igual al registrado en la operación anterior.\n"
+                                               "¿Desea registrarlo otra vez?"),
+                             Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
             return false;
     }
 
@@ -317,14 +315,13 @@ bool GrabacionVentaFull::Grabar() {
             n.nCodigo = codigo;
             Recordset rs;
             // Each stored line once, whatever keys its product sits on.
-            if (!objDBAdmin.EjecutarConsulta(
-                    cnnLocal,
-                    Sentencia("SELECT l.nProdCant, l.nProdPrecUnit, p.sProdDescCrta, l.nDscto"
-                              " FROM OperacionParalelaProducto l INNER JOIN Producto p"
-                              " ON p.cProdCode = l.cProdCode AND p.cAlmaCode = l.cAlmaCode"
-                              " WHERE l.cOperCode = ? ORDER BY l.rowid",
-                              {codigo}),
-                    rs))
+            if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                             Sentencia("SELECT l.nProdCant, l.nProdPrecUnit, p.sProdDescCrta, l.nDscto"
+                                                       " FROM OperacionParalelaProducto l INNER JOIN Producto p"
+                                                       " ON p.cProdCode = l.cProdCode AND p.cAlmaCode = l.cAlmaCode"
+                                                       " WHERE l.cOperCode = ? ORDER BY l.rowid",
+                                                       {codigo}),
+                                             rs))
                 return fallo();
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
                 n.lineas.append({ValidaNulo(rs["sProdDescCrta"]), LeerImporte(ValidaNulo(rs["nProdCant"])),
@@ -380,13 +377,12 @@ bool GrabacionVentaFull::Grabar() {
     sTexto = TextoTicketFull(t, &nSubtotalLiq);
 
     // The rows.
-    const bool bien = adelanto ? EscribirParalela(sTarjeta, vLocal, sFecha, nSubtotalLiq)
-                               : EscribirVenta(sTarjeta, vLocal, sFecha);
+    const bool bien =
+        adelanto ? EscribirParalela(sTarjeta, vLocal, sFecha, nSubtotalLiq) : EscribirVenta(sTarjeta, vLocal, sFecha);
     if (!bien) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos,
-                                     m_p.nIdClienteLocal, tarjeta.UltimaFila(sTarjeta, m_p.nIdClienteLocal),
-                                     &nFilaPuntos))
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos, m_p.nIdClienteLocal,
+                                     tarjeta.UltimaFila(sTarjeta, m_p.nIdClienteLocal), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) return fallo();
@@ -422,22 +418,20 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
     else if (iTipoOper == 20 && !m_p.txtLiq.trimmed().isEmpty()) rela = qint64(Monto(m_p.txtLiq));
     if (iTipoOper == 20) m_p.txtGlosa = m_p.txtNombres;
     const double montoSoles = iTipoOper == 24 ? nSubtotalLiq : m_totalSoles;
-    if (!Ejecutar(Sentencia(kInsertParalela,
-                            {nCodigo, iTipoOper, sFecha, sTarjeta, m_moneda, montoSoles, m_totalDolares, iEfectivo,
-                             iVuelto, m_p.txtGlosa, sCaja, sTurno, sUsuario, rela, m_efectivoDolares, iVueltoDolares,
-                             sSerie, nNumero, sTipoDoc})))
+    if (!Ejecutar(Sentencia(kInsertParalela, {nCodigo, iTipoOper, sFecha, sTarjeta, m_moneda, montoSoles,
+                                              m_totalDolares, iEfectivo, iVuelto, m_p.txtGlosa, sCaja, sTurno, sUsuario,
+                                              rela, m_efectivoDolares, iVueltoDolares, sSerie, nNumero, sTipoDoc})))
         return false;
     if (iTipoOper == 20 || iTipoOper == 21) {
         const double servicio = LeerPorcentaje(sPorcServ);
         for (int i = 0; i < m_filas.Filas(); ++i) {
             const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
             const double dscto = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;
-            if (!Ejecutar(Sentencia(kInsertProducto,
-                                    {sAlmacen, nCodigo, qint64(Monto(m_filas.Texto(i, C::ColCodigo))),
-                                     std::fabs(Monto(m_filas.Texto(i, C::ColCantidad))),
-                                     Monto(m_filas.Texto(i, C::ColPrecio)), dscto,
-                                     m_filas.Texto(i, C::ColServicio) == "SI" ? servicio : 0.0,
-                                     dscto != 0 ? m_p.txtsupervisor : QString("")})))
+            if (!Ejecutar(Sentencia(kInsertProducto, {sAlmacen, nCodigo, qint64(Monto(m_filas.Texto(i, C::ColCodigo))),
+                                                      std::fabs(Monto(m_filas.Texto(i, C::ColCantidad))),
+                                                      Monto(m_filas.Texto(i, C::ColPrecio)), dscto,
+                                                      m_filas.Texto(i, C::ColServicio) == "SI" ? servicio : 0.0,
+                                                      dscto != 0 ? m_p.txtsupervisor : QString("")})))
                 return false;
         }
     }
@@ -450,19 +444,18 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
         } else if (iEfectivo <= 0 && m_p.piEmitevoucher == 1) {
             tipoPago = 2;
         }
-        if (!Ejecutar(Sentencia(kInsertPagoParalela,
-                                {nCodigo, sUsuario, sTarjeta, -iVuelto, m_efectivoDolares, sFecha, tipoPago, sCaja,
-                                 sTurno, iEfectivo, iVueltoDolares, sSerie, nNumero, sTipoDoc, QString(""), anula,
-                                 vLocal})))
+        if (!Ejecutar(Sentencia(kInsertPagoParalela, {nCodigo, sUsuario, sTarjeta, -iVuelto, m_efectivoDolares, sFecha,
+                                                      tipoPago, sCaja, sTurno, iEfectivo, iVueltoDolares, sSerie,
+                                                      nNumero, sTipoDoc, QString(""), anula, vLocal})))
             return false;
     }
     if (m_p.piEmitevoucher == 1) {
         // A PADV's card row carries its own amount; the others what the
         // cards paid of the total.
         const double tarjeta = iTipoOper == 23 ? m_totalSoles : Monto(m_p.txtSoles) - iEfectivo + iVuelto;
-        if (!Ejecutar(Sentencia(kInsertPagoParalela,
-                                {nCodigo, sUsuario, sTarjeta, 0.0, 0.0, sFecha, 2, sCaja, sTurno, tarjeta, 0.0, sSerie,
-                                 nNumero, sTipoDoc, QString(""), anula, vLocal})))
+        if (!Ejecutar(
+                Sentencia(kInsertPagoParalela, {nCodigo, sUsuario, sTarjeta, 0.0, 0.0, sFecha, 2, sCaja, sTurno,
+                                                tarjeta, 0.0, sSerie, nNumero, sTipoDoc, QString(""), anula, vLocal})))
             return false;
     }
     if (iTipoOper == 24) {
@@ -490,19 +483,33 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
     for (int i = 0; i < m_filas.Filas(); ++i) {
         const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
         const double dscto = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;
-        if (!Ejecutar(Sentencia(kInsertLinea,
-                                {nCodigo, sUsuario, sTarjeta, sAlmacen, qint64(Monto(m_filas.Texto(i, C::ColCodigo))),
-                                 Monto(m_filas.Texto(i, C::ColCantidad)), Monto(m_filas.Texto(i, C::ColPrecio)), sFecha,
-                                 tipoLinea, sCaja, sTurno, dscto,
-                                 m_filas.Texto(i, C::ColServicio) == "SI" ? servicio : 0.0, nNumero, sRuc, sSerie,
-                                 sTipoDoc, sEmisor, anula, vLocal, dscto != 0 ? m_p.txtsupervisor : QString("")})))
+        if (!Ejecutar(Sentencia(kInsertLinea, {nCodigo,
+                                               sUsuario,
+                                               sTarjeta,
+                                               sAlmacen,
+                                               qint64(Monto(m_filas.Texto(i, C::ColCodigo))),
+                                               Monto(m_filas.Texto(i, C::ColCantidad)),
+                                               Monto(m_filas.Texto(i, C::ColPrecio)),
+                                               sFecha,
+                                               tipoLinea,
+                                               sCaja,
+                                               sTurno,
+                                               dscto,
+                                               m_filas.Texto(i, C::ColServicio) == "SI" ? servicio : 0.0,
+                                               nNumero,
+                                               sRuc,
+                                               sSerie,
+                                               sTipoDoc,
+                                               sEmisor,
+                                               anula,
+                                               vLocal,
+                                               dscto != 0 ? m_p.txtsupervisor : QString("")})))
             return false;
     }
     if (iEfectivo > 0 || m_efectivoDolares > 0) {
-        if (!Ejecutar(Sentencia(kInsertPagoVenta,
-                                {nCodigo, sUsuario, sTarjeta, -iVuelto, m_efectivoDolares, sFecha,
-                                 m_p.bLiquidaNC ? 3 : 1, sCaja, sTurno, iEfectivo, iVueltoDolares, sSerie, nNumero,
-                                 sTipoDoc, sRuc, sEmisor, anula, vLocal})))
+        if (!Ejecutar(Sentencia(kInsertPagoVenta, {nCodigo, sUsuario, sTarjeta, -iVuelto, m_efectivoDolares, sFecha,
+                                                   m_p.bLiquidaNC ? 3 : 1, sCaja, sTurno, iEfectivo, iVueltoDolares,
+                                                   sSerie, nNumero, sTipoDoc, sRuc, sEmisor, anula, vLocal})))
             return false;
     }
     return true;

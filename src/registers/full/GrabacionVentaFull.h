@@ -25,14 +25,13 @@ class TotalesVentaFull;
 // back only what a recorded operation leaves for the next one (the
 // liquidation's hidden boxes) and the cash box it fills for an exact payment.
 struct PantallaVentaFull {
-    int iTipoVenta = 1;        // 1, 2, 4, 5, 6, 7, 8
+    int iTipoVenta = 1;  // 1, 2, 4, 5, 6, 7, 8
     int piEmitevoucher = 0;
     bool bLiquidaNC = false;
     int nIdClienteLocal = 0;
     QString txtRUC, txtTarjeta, txtLocal, txtNombres;
     QString txtSoles = "0.00", txtDolares = "0.00";
-    QString txtEfectivoSoles = "0.00", txtEfectivoDolares = "0.00", txtVueltoSoles = "0.00",
-            txtVueltoDolares = "0.00";
+    QString txtEfectivoSoles = "0.00", txtEfectivoDolares = "0.00", txtVueltoSoles = "0.00", txtVueltoDolares = "0.00";
     QString txtPagoAdelantado = "0.00", txtPADEDolares = "0.00";
     QString txtliqefectivosoles, txtliqefectivodolares, txtliqvueltosoles, ttxliqvueltodolares, txtliqpade, txtLiq;
     QString txtTX, txtTotalPA, txtGlosa, txtsupervisor;
@@ -58,13 +57,13 @@ public:
     bool Grabar();
 
     // What the run gave.
-    int iTipoOper = 0;    // 1, 2, 5, 20 to 24
-    QString sTipoDoc;     // '01', '02', '10' to '14'
+    int iTipoOper = 0;  // 1, 2, 5, 20 to 24
+    QString sTipoDoc;   // '01', '02', '10' to '14'
     QString sSerie;
     QString sRuc;
     int nNumero = 0;
     int nCodigo = 0;
-    QString sTexto;       // the ticket
+    QString sTexto;  // the ticket
     bool bImpreso = false;
     double iEfectivo = 0, iVuelto = 0, iVueltoDolares = 0;
     int nProducto = -1;

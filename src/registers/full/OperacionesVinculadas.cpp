@@ -19,9 +19,14 @@ QString Consulta(const QString& condicion) {
     const QString nombre = Dialecto::Concatenar({"c.sClieApel", "' '", "c.sClieName"});
     return "SELECT b.cOperCode, b.nTarjNumb, b.nMoneda, b.nMontoDolares, b.dOperFech, b.nMontoSoles,"
            " b.cOperTipo, b.sGlosa, b.cOperCodeRela, b.cDocSerie, b.cDocCodigo,"
-           " (SELECT " + nombre + " FROM Tarjeta t INNER JOIN Cliente c ON c.cClieCode = t.cClieCode"
-           "   WHERE t.nTarjNumb = b.nTarjNumb ORDER BY c.IdLocal" + Dialecto::Limite(1) + ") AS sNombre"
-           " FROM OperacionParalela b WHERE b.cEstado = '1' AND " + condicion + " ORDER BY b.cOperCode";
+           " (SELECT " +
+           nombre +
+           " FROM Tarjeta t INNER JOIN Cliente c ON c.cClieCode = t.cClieCode"
+           "   WHERE t.nTarjNumb = b.nTarjNumb ORDER BY c.IdLocal" +
+           Dialecto::Limite(1) +
+           ") AS sNombre"
+           " FROM OperacionParalela b WHERE b.cEstado = '1' AND " +
+           condicion + " ORDER BY b.cOperCode";
 }
 
 bool Leer(const Sentencia& s, QVector<OperacionVinculada>* ops) {
@@ -70,7 +75,9 @@ QStringList OperacionVinculada::Columnas(int nLista) const {
 
 QStringList TitulosLista(int nLista) {
     QStringList t{"TX", "Tipo", "Doc", "Tarjeta", "Total(S/.)", "Fecha"};
-    if (nLista == 0) t << "Monto Orig." << "Cliente - Glosa";
+    if (nLista == 0)
+        t << "Monto Orig."
+          << "Cliente - Glosa";
     else t << "PADE/PADV";
     return t;
 }

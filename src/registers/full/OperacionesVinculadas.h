@@ -47,8 +47,8 @@ bool TipoAdmitidoEnLista(int nLista, int cOperTipo);
 
 // An advance payment about to be stored, as the repeat check compares it.
 struct PagoAdelantadoNuevo {
-    int nOperTipo = 23;       // 22 PADE, 23 PADV
-    QDateTime dFecha;         // compared to the minute
+    int nOperTipo = 23;  // 22 PADE, 23 PADV
+    QDateTime dFecha;    // compared to the minute
     QString sTarjeta;
     int nMoneda = 1;
     double nMontoSoles = 0;

@@ -75,7 +75,8 @@ PanelAdelantoFull::PanelAdelantoFull(QWidget* ventana, ReceptorBusqueda& recepto
     gPA->addWidget(new QLabel("US$", fraPagoAdelantado), 2, 0);
     gPA->addWidget(txtPADEDolares, 2, 1);
 
-    for (QLineEdit* c : {txtPagoAdelantado, txtPADEDolares, txtimportepago}) c->setMinimumWidth(AnchoPara(c, "99,999.99"));
+    for (QLineEdit* c : {txtPagoAdelantado, txtPADEDolares, txtimportepago})
+        c->setMinimumWidth(AnchoPara(c, "99,999.99"));
     for (QLineEdit* c : {txtPagoAdelantado, txtPADEDolares}) c->setText("0.00");
 
     connect(cmdBuscaPago, &QPushButton::clicked, this, &PanelAdelantoFull::BuscarPago);

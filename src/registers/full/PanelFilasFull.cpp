@@ -51,10 +51,19 @@ PanelFilasFull::PanelFilasFull(QWidget* ventana, ReceptorBusqueda& receptor)
     // line contains are worked out for the totals and the ticket, not typed:
     // their columns stay out of sight.
     AnchosGrilla(TDBGrid1,
-                 {{C::ColItem, "999"}, {C::ColCodigo, "000000"}, {C::ColCatalogo, "000000"}, {C::ColF5, "F5"},
-                  {C::ColUM, "UND"}, {C::ColCantidad, "9,999.00"}, {C::ColPrecio, "99,999.00"},
-                  {C::ColSigno, "Recar(S/.)"}, {C::ColPorcentaje, "100.00"}, {C::ColSubTotal, "999,999.00"},
-                  {C::ColCanje, "VNTA"}, {C::ColPuntos, "9999"}, {C::ColServicio, "SI"}},
+                 {{C::ColItem, "999"},
+                  {C::ColCodigo, "000000"},
+                  {C::ColCatalogo, "000000"},
+                  {C::ColF5, "F5"},
+                  {C::ColUM, "UND"},
+                  {C::ColCantidad, "9,999.00"},
+                  {C::ColPrecio, "99,999.00"},
+                  {C::ColSigno, "Recar(S/.)"},
+                  {C::ColPorcentaje, "100.00"},
+                  {C::ColSubTotal, "999,999.00"},
+                  {C::ColCanje, "VNTA"},
+                  {C::ColPuntos, "9999"},
+                  {C::ColServicio, "SI"}},
                  C::ColDescripcion);
     TDBGrid1->setColumnHidden(C::ColServ, true);
     TDBGrid1->setColumnHidden(C::ColIgv, true);

@@ -96,7 +96,7 @@ void PanelLiquidacionFull::AgregarOperacion(int Index, const OperacionVinculada&
     for (int c = 0; c < alineaciones.size(); ++c)
         item->setTextAlignment(c, alineaciones[c] == ColumnaDerecha  ? Qt::AlignRight | Qt::AlignVCenter
                                   : alineaciones[c] == ColumnaCentro ? Qt::AlignCenter
-                                                                      : Qt::AlignLeft | Qt::AlignVCenter);
+                                                                     : Qt::AlignLeft | Qt::AlignVCenter);
     lvwTX[Index]->addTopLevelItem(item);
 }
 
@@ -119,8 +119,9 @@ void PanelLiquidacionFull::Agregar(int Index) {
             // Advance payments in the first list, consumption notes in the
             // second: anything else would be liquidated as what it is not.
             if (!TipoAdmitidoEnLista(Index, op.cOperTipo)) {
-                MsgBox(Index == 0 ? QString::fromUtf8("La operación %1 no es un pago adelantado (PADE o PADV).").arg(codigo)
-                                  : QString::fromUtf8("La operación %1 no es una nota de consumo (N/C).").arg(codigo),
+                MsgBox(Index == 0
+                           ? QString::fromUtf8("La operación %1 no es un pago adelantado (PADE o PADV).").arg(codigo)
+                           : QString::fromUtf8("La operación %1 no es una nota de consumo (N/C).").arg(codigo),
                        Icono::Ninguno);
                 continue;
             }

@@ -143,8 +143,8 @@ void PanelPagoFull::MostrarLiquidacion(double totalPA, double totalNC, double ti
     m_totales.FijarSoles(TotalesVentaFull::Formatear(totalNC - totalPA));
     // With no rate the dollar total keeps its text.
     if (tipoCambio != 0) m_totales.txtDolares = TotalesVentaFull::Formatear((totalNC - totalPA) / tipoCambio);
-    m_totales.txtEfectivoSoles = m_totales.txtEfectivoDolares = m_totales.txtVueltoDolares =
-        m_totales.txtVueltoSoles = "0.00";
+    m_totales.txtEfectivoSoles = m_totales.txtEfectivoDolares = m_totales.txtVueltoDolares = m_totales.txtVueltoSoles =
+        "0.00";
     MostrarCajas();
     AbrirCaja(txtEfectivoSoles, m_totales.txtSoles != "0.00");
     m_totales.CalculaVuelto();
@@ -155,9 +155,9 @@ void PanelPagoFull::OlvidarTecleo() { txtEfectivoSoles->setProperty("Tag", QStri
 
 bool PanelPagoFull::CajasValidas() {
     // Told as such before its leading digits are taken for an amount.
-    for (const auto& [caja, nombre] : {std::pair{txtEfectivoSoles, "Efectivo (S/.)"},
-                                       std::pair{txtEfectivoDolares, "Efectivo (U$)"},
-                                       std::pair{txtVueltoDolares, "Vuelto (U$)"}}) {
+    for (const auto& [caja, nombre] :
+         {std::pair{txtEfectivoSoles, "Efectivo (S/.)"}, std::pair{txtEfectivoDolares, "Efectivo (U$)"},
+          std::pair{txtVueltoDolares, "Vuelto (U$)"}}) {
         if (CalculoVuelto::CajaValida(caja->text(), QString::fromUtf8(nombre))) continue;
         if (caja->isEnabled() && caja->isVisible()) caja->setFocus();
         return false;

@@ -33,8 +33,8 @@ QString LineaImporteFull(const QString& etiqueta, const QString& importe) {
 QString LineaItemFull(const QString& descripcion, const QString& cantidad, double precio, double importe) {
     const QString p = Importe(precio), a = Importe(importe);
     const int exceso = qMax(0, int(cantidad.size()) - 4) + qMax(0, int(p.size()) - 6) + qMax(0, int(a.size()) - 9);
-    return Izquierda(descripcion, 16 - exceso) + ' ' + AlinearDerecha(cantidad, qMax(4, int(cantidad.size()))) +
-           ' ' + AlinearDerecha(p, qMax(6, int(p.size()))) + ' ' + AlinearDerecha(a, qMax(9, int(a.size())));
+    return Izquierda(descripcion, 16 - exceso) + ' ' + AlinearDerecha(cantidad, qMax(4, int(cantidad.size()))) + ' ' +
+           AlinearDerecha(p, qMax(6, int(p.size()))) + ' ' + AlinearDerecha(a, qMax(9, int(a.size())));
 }
 
 QString LineaDescuentoFull(double porcentaje, double importe) {
@@ -46,10 +46,27 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
     // The data as a line holds it: no line break or printer command of a
     // name or a description reaches the paper.
     DatosTicketFull d = datos;
-    HacerImprimibles({&d.sRuc, &d.sTarjeta, &d.sNombres, &d.sSerie, &d.sNroSerieImpresora, &d.txtSoles,
-                      &d.txtTotalPA, &d.txtEfectivoSoles, &d.txtEfectivoDolares, &d.txtliqefectivosoles,
-                      &d.txtliqefectivodolares, &d.txtliqpade, &d.txtliqvueltosoles, &d.ttxliqvueltodolares,
-                      &d.sPorcServ, &d.sSupervisor, &d.sUsuario, &d.sCaja, &d.sTurno, &d.sVersion, &d.sCorrelativo});
+    HacerImprimibles({&d.sRuc,
+                      &d.sTarjeta,
+                      &d.sNombres,
+                      &d.sSerie,
+                      &d.sNroSerieImpresora,
+                      &d.txtSoles,
+                      &d.txtTotalPA,
+                      &d.txtEfectivoSoles,
+                      &d.txtEfectivoDolares,
+                      &d.txtliqefectivosoles,
+                      &d.txtliqefectivodolares,
+                      &d.txtliqpade,
+                      &d.txtliqvueltosoles,
+                      &d.ttxliqvueltodolares,
+                      &d.sPorcServ,
+                      &d.sSupervisor,
+                      &d.sUsuario,
+                      &d.sCaja,
+                      &d.sTurno,
+                      &d.sVersion,
+                      &d.sCorrelativo});
     for (ItemTicketFull& item : d.items) HacerImprimibles({&item.sDescripcion, &item.sServicio});
     for (NotaTicketFull& nota : d.notas)
         for (NotaTicketFull::Linea& linea : nota.lineas) HacerImprimibles({&linea.sDescripcion});
@@ -75,8 +92,8 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
         cab += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
         cab += CRLF + " RUC Cliente: " + d.sRuc + CRLF;
     }
-    cab += CRLF + " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) + " NS:" +
-           d.sNroSerieImpresora;
+    cab += CRLF + " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) +
+           " NS:" + d.sNroSerieImpresora;
 
     // ---- label ----
     QString etiqueta;
@@ -130,9 +147,8 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
             if (it.d < 0) items += LineaDescuentoFull(it.d, it.q * p * it.d / 100) + CRLF;
             S += it.nServ;
             if (d.bFactura) igv += it.nIgv;
-            V += it.sServicio.trimmed() == "SI"
-                     ? it.q * it.p * (1 + it.d / 100) / (1 + d.nIGV + servicio / 100)
-                     : it.q * it.p;
+            V += it.sServicio.trimmed() == "SI" ? it.q * it.p * (1 + it.d / 100) / (1 + d.nIGV + servicio / 100)
+                                                : it.q * it.p;
         }
         items += LineaRegla();
     }
@@ -207,7 +223,8 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
         if (S > 0) tot += Linea(etiquetaServicio, S) + CRLF;
         if (!d.bLiquidaNC) {
             if (d.iEfectivo > 0) tot += LineaImporteFull(" EFECTIVO(S/)", TextoCaja(d.txtEfectivoSoles)) + CRLF;
-            if (d.iEfectivoDolares > 0) tot += LineaImporteFull(" EFECTIVO(U$)", TextoCaja(d.txtEfectivoDolares)) + CRLF;
+            if (d.iEfectivoDolares > 0)
+                tot += LineaImporteFull(" EFECTIVO(U$)", TextoCaja(d.txtEfectivoDolares)) + CRLF;
             vueltos();
         } else {
             // Blank boxes count as 0.00 here too.

@@ -13,12 +13,12 @@
 // One line of the item grid as the ticket reads it.
 struct ItemTicketFull {
     QString sDescripcion;
-    double q = 0;        // "Cant."
-    double p = 0;        // "Prec.Unit."
-    double d = 0;        // signed percentage: + surcharge, - discount
-    QString sServicio;   // "SI" / "NO"
-    double nServ = 0;    // "Serv" cell
-    double nIgv = 0;     // "Igv" cell
+    double q = 0;       // "Cant."
+    double p = 0;       // "Prec.Unit."
+    double d = 0;       // signed percentage: + surcharge, - discount
+    QString sServicio;  // "SI" / "NO"
+    double nServ = 0;   // "Serv" cell
+    double nIgv = 0;    // "Igv" cell
 };
 
 // The stored product lines of one consumption note a liquidation settles.
@@ -32,11 +32,11 @@ struct NotaTicketFull {
 };
 
 struct DatosTicketFull {
-    int iTipoOper = 1;          // 1, 2, 5, 20, 21, 22, 23, 24
+    int iTipoOper = 1;  // 1, 2, 5, 20, 21, 22, 23, 24
     bool bFactura = false;
     QString sRuc;
-    QString sTarjeta;           // 8 digits, "" without a card
-    QString sNombres;           // the name box as typed
+    QString sTarjeta;  // 8 digits, "" without a card
+    QString sNombres;  // the name box as typed
     QStringList aCabecera;
     QString sSerie;
     int nNumero = 0;
@@ -57,7 +57,7 @@ struct DatosTicketFull {
     double nIGV = 0;
     // Footer.
     int nPuntosGanados = 0;
-    int nSaldoPuntos = -1;      // -1: no balance really read
+    int nSaldoPuntos = -1;  // -1: no balance really read
     QDateTime dFecha;
     bool bAcceso = false;
     QString sSupervisor;

@@ -44,7 +44,8 @@ void TotalesVentaFull::CalculaTotales(FilasVentaFull& filas) {
     // A service percentage that is not a number gives no service.
     bool servicioNumerico = false;
     const double s = LeerPorcentaje(sPorcServ, &servicioNumerico);
-    const bool conServicio = servicioNumerico && (iTipoVenta == 1 || iTipoVenta == 2 || iTipoVenta == 4 || iTipoVenta == 5);
+    const bool conServicio =
+        servicioNumerico && (iTipoVenta == 1 || iTipoVenta == 2 || iTipoVenta == 4 || iTipoVenta == 5);
     double T = 0;
     for (int i = 0; i < filas.Filas(); ++i) {
         auto texto = [&](int col, const char* defecto) {
@@ -81,8 +82,8 @@ void TotalesVentaFull::CalculaVuelto() {
     // Dollars that cover the sale leave nothing to pay in soles.
     if (Monto(txtSoles) <= (Monto(txtEfectivoDolares) - Monto(txtVueltoDolares)) * R) txtEfectivoSoles = "0.00";
     if (CalculaCaja() && tagEfectivo.isEmpty()) {
-        const double P = Monto(txtSoles) - R * Monto(txtEfectivoDolares) + R * Monto(txtVueltoDolares) +
-                         Monto(txtVueltoSoles);
+        const double P =
+            Monto(txtSoles) - R * Monto(txtEfectivoDolares) + R * Monto(txtVueltoDolares) + Monto(txtVueltoSoles);
         const QString propuesta = Formatear(P);
         txtEfectivoSoles = Monto(propuesta) < 0 ? QStringLiteral("0.00") : propuesta;
     }
@@ -101,8 +102,8 @@ void TotalesVentaFull::CalculaVueltoSoles() {
     const double R = nTipoCambio;
     CajasVacias();
     if (!CalculaCaja()) return;
-    txtVueltoSoles = Formatear(Monto(txtEfectivoSoles) + R * Monto(txtEfectivoDolares) -
-                               R * Monto(txtVueltoDolares) - Monto(txtSoles));
+    txtVueltoSoles = Formatear(Monto(txtEfectivoSoles) + R * Monto(txtEfectivoDolares) - R * Monto(txtVueltoDolares) -
+                               Monto(txtSoles));
 }
 
 void TotalesVentaFull::SalirEfectivoSoles() {

@@ -30,8 +30,8 @@
 #include "registers/full/PanelPagoFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
-#include "search/ListaProductosBusqueda.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "search/ListaProductosBusqueda.h"
 
 namespace {
 
@@ -229,9 +229,9 @@ void frmCajaRegistradoraFull::Inicio() {
     txtsupervisor->clear();
     m_liquidacion->VaciarListas();
     bVoucherAceptado = false;
-    m_cabecera->LlenarTipos({"EFECTIVO", "VOUCHER", "O/C", "N/C", "PADE", "PADV", "LIQPAD", "ANULAR TRANSACCION",
-                             "RECAUDACION - PAGO"},
-                            -1);
+    m_cabecera->LlenarTipos(
+        {"EFECTIVO", "VOUCHER", "O/C", "N/C", "PADE", "PADV", "LIQPAD", "ANULAR TRANSACCION", "RECAUDACION - PAGO"},
+        -1);
     m_cabecera->HabilitarTipos(true);
     m_cliente->LlenarLocales();
     m_cabecera->MostrarTipoCambio(nTipoCambio);

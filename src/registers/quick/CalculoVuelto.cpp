@@ -14,9 +14,7 @@ CalculoVuelto::CalculoVuelto(double iTotalVenta, double nTipoCambio) : m_nTipoCa
     tagEfectivo = "0";
 }
 
-double CalculoVuelto::Monto(const QString& texto) {
-    return VentaRapida::ValorCantidad(QString(texto).remove(','));
-}
+double CalculoVuelto::Monto(const QString& texto) { return VentaRapida::ValorCantidad(QString(texto).remove(',')); }
 
 QString CalculoVuelto::Formatear(double monto) { return FormatoNumero(monto, Formato::kMiles); }
 

@@ -25,8 +25,7 @@ bool EnteroRegla(const QVariant& valor, double* n) {
 // Takes the rule of the first row; the message of a row that cannot be read.
 bool TomarRegla(Recordset& rs) {
     if (rs.RecordCount() == 0) {
-        MsgBox(QString::fromUtf8("Reglas en relación a los puntos no han sido establecidos"),
-               Icono::Informacion);
+        MsgBox(QString::fromUtf8("Reglas en relación a los puntos no han sido establecidos"), Icono::Informacion);
         return false;
     }
     rs.MoveFirst();
@@ -44,12 +43,9 @@ bool TomarRegla(Recordset& rs) {
 
 }  // namespace
 
-QString NumeroTarjeta(const QString& sTexto) {
-    return ("00000000" + sTexto.trimmed()).right(8);
-}
+QString NumeroTarjeta(const QString& sTexto) { return ("00000000" + sTexto.trimmed()).right(8); }
 
-bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjeta>* clientes,
-                      bool bConTransaccion) {
+bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjeta>* clientes, bool bConTransaccion) {
     clientes->clear();
     // Tried again while its server does not answer, at most once every few
     // seconds; the cashier is told once per outage.
@@ -58,26 +54,26 @@ bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjet
     if (!bConectadoCliente || !cnnCliente.Abierta()) return false;
     // An active card whose expiry day is today or later (of a customer with
     // a transaction type, when asked).
-    QString plantilla =
-        bConTransaccion ? QString("SELECT a.cClieCode, sClieApel,sClieName, dNacmDate,c.IdLocal, "
-                                  "nPuntCant, nTickCant, dUltTDate, sTranDesc "
-                                  "FROM Cliente a, Transaccion b, Tarjeta c "
-                                  "WHERE a.cTranCode = b.cTranCode AND ")
-                        : QString("SELECT a.cClieCode, sClieApel,sClieName, dNacmDate,c.IdLocal, "
-                                  "nPuntCant, nTickCant, dUltTDate "
-                                  "FROM Cliente a, Tarjeta c WHERE ");
-    plantilla +=
-        " (c.cTarjActi=1 and " + Dialecto::SoloFecha(cnnCliente, "c.dCaduDate") + ">=$) and "
-        "a.cClieCode = c.cClieCode AND a.IdLocal=c.IdLocal AND "
-        "nTarjNumb = '$'";
+    QString plantilla = bConTransaccion ? QString(
+                                              "SELECT a.cClieCode, sClieApel,sClieName, dNacmDate,c.IdLocal, "
+                                              "nPuntCant, nTickCant, dUltTDate, sTranDesc "
+                                              "FROM Cliente a, Transaccion b, Tarjeta c "
+                                              "WHERE a.cTranCode = b.cTranCode AND ")
+                                        : QString(
+                                              "SELECT a.cClieCode, sClieApel,sClieName, dNacmDate,c.IdLocal, "
+                                              "nPuntCant, nTickCant, dUltTDate "
+                                              "FROM Cliente a, Tarjeta c WHERE ");
+    plantilla += " (c.cTarjActi=1 and " + Dialecto::SoloFecha(cnnCliente, "c.dCaduDate") +
+                 ">=$) and "
+                 "a.cClieCode = c.cClieCode AND a.IdLocal=c.IdLocal AND "
+                 "nTarjNumb = '$'";
     QVariantList valores{Hoy(), sTarjeta};
     if (nLocal == 1 || nLocal == 2) {
         plantilla += "    AND a.IdLocal = $ ";
         valores << nLocal;
     }
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnCliente, ReemplazarParametros(plantilla, valores), rs))
-        return false;
+    if (!objDBAdmin.EjecutarConsulta(cnnCliente, ReemplazarParametros(plantilla, valores), rs)) return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         ClienteTarjeta c;
         c.cClieCode = ValidaNulo(rs["cClieCode"]);

@@ -25,11 +25,9 @@ struct ClienteTarjeta {
 // The customers of an active, unexpired card (8 digits), limited to the
 // premises nLocal when it is 1 or 2. Unless the station works offline it
 // connects to the customer database first, telling the cashier when it
-// cannot; the query then runs on cnnCliente and the connection stays open. False when the query failed (the database object told it) or
-// the customer database is not in use (offline: its attempt told the
-// cashier).
-// bConTransaccion: only customers with a transaction type (the quick
-// register's look-up); the full register looks cards up without it.
+// cannot; the query then runs on cnnCliente and the connection stays open. False when the query failed (the database
+// object told it) or the customer database is not in use (offline: its attempt told the cashier). bConTransaccion: only
+// customers with a transaction type (the quick register's look-up); the full register looks cards up without it.
 bool ConsultarTarjeta(const QString& sTarjeta, int nLocal, QVector<ClienteTarjeta>* clientes,
                       bool bConTransaccion = true);
 

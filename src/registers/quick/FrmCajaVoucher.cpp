@@ -120,9 +120,9 @@ FrmCajaVoucher::FrmCajaVoucher(QWidget* parent) : QDialog(parent) {
     setTabOrder(grdPagTar, cmdAceptar);
     setTabOrder(cmdAceptar, cmdCancelar);
 
-    for (QWidget* w : {static_cast<QWidget*>(grdTar), static_cast<QWidget*>(grdPagTar),
-                       static_cast<QWidget*>(cmdAceptar), static_cast<QWidget*>(cmdCancelar),
-                       static_cast<QWidget*>(txtEfectivoSoles)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(grdTar), static_cast<QWidget*>(grdPagTar), static_cast<QWidget*>(cmdAceptar),
+          static_cast<QWidget*>(cmdCancelar), static_cast<QWidget*>(txtEfectivoSoles)})
         w->installEventFilter(this);
     connect(grdTar, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { AgregarTarjeta(i.row()); });
 }
@@ -155,8 +155,7 @@ void FrmCajaVoucher::CrearRecordsets() {
     rsTipoTarjeta = std::make_shared<FilasMemoria>(QStringList{"Cod_tar", "descrip"});
     rsTipoTarjeta->PonerTitulos({QString::fromUtf8("Código"), QString::fromUtf8("Descripción")});
     rsPagoTarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago", "SD", "cod_tar"});
-    rsPagoTarjeta->PonerTitulos(
-        {QString::fromUtf8("Descripción"), "Pago", "Moneda", QString::fromUtf8("Código")});
+    rsPagoTarjeta->PonerTitulos({QString::fromUtf8("Descripción"), "Pago", "Moneda", QString::fromUtf8("Código")});
     rsPagoTarjeta->ColumnaEditable(ColPago);
     grdTar->setModel(rsTipoTarjeta.get());
     grdPagTar->setModel(rsPagoTarjeta.get());
@@ -238,8 +237,8 @@ void FrmCajaVoucher::AgregarTarjeta(int nFila) {
             return;
         }
     }
-    const int n = rsPagoTarjeta->Agregar(
-        {rsTipoTarjeta->Valor(nFila, "descrip"), Importe(Total() - S), "Soles", rsTipoTarjeta->Valor(nFila, "Cod_tar")});
+    const int n = rsPagoTarjeta->Agregar({rsTipoTarjeta->Valor(nFila, "descrip"), Importe(Total() - S), "Soles",
+                                          rsTipoTarjeta->Valor(nFila, "Cod_tar")});
     grdPagTar->setCurrentIndex(rsPagoTarjeta->index(n, ColPago));
     // The new card takes what was left in cash; the change follows the
     // payments (a change left from a deleted card would be handed back).
@@ -273,7 +272,10 @@ bool FrmCajaVoucher::Form_KeyDown(int nTecla) {
     case Qt::Key_F1: AccionF1(); return true;
     case Qt::Key_F2: AccionF2(); return true;
     case Qt::Key_F5: cmdAceptar->setFocus(); return true;
-    case Qt::Key_Escape: cmdCancelar->setFocus(); cmdCancelar->click(); return true;
+    case Qt::Key_Escape:
+        cmdCancelar->setFocus();
+        cmdCancelar->click();
+        return true;
     default: return false;
     }
 }
@@ -324,8 +326,7 @@ void FrmCajaVoucher::keyPressEvent(QKeyEvent* e) {
         cmdCancelar->click();
         return;
     }
-    if ((e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0 &&
-        Form_KeyDown(e->key()))
+    if ((e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0 && Form_KeyDown(e->key()))
         return;
     QDialog::keyPressEvent(e);
 }

@@ -40,10 +40,10 @@ public:
     explicit FrmCajaVoucher(QWidget* parent = nullptr);
 
     // ---- what the full register gives before showing it ----
-    int iTipoVenta = 0;        // 7: advance payment by another form than cash
-    QString sSoles;            // total of the sale in soles
-    QString sDolares;          // total in dollars
-    QString sPagoAdelantado;   // the advance payment (sale type 7)
+    int iTipoVenta = 0;       // 7: advance payment by another form than cash
+    QString sSoles;           // total of the sale in soles
+    QString sDolares;         // total in dollars
+    QString sPagoAdelantado;  // the advance payment (sale type 7)
 
     // ---- what it gets back on acceptance ----
     // Cash part and change in soles, for the register's cash boxes and the

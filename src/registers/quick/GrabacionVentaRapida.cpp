@@ -4,18 +4,18 @@
 #include <QSqlError>
 
 #include "core/BaseDatos.h"
-#include "core/Grabacion.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
-#include "registers/quick/Numeracion.h"
 #include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/quick/TicketVentaRapida.h"
 
 namespace {
@@ -36,8 +36,9 @@ const QString kPlantillaPago =
 
 // The sale was not stored; `motivo`, when given, says why and what to do.
 void AvisarVentaNoGrabada(const QString& motivo = QString()) {
-    MsgBox(QStringLiteral("La venta no se grabó. ") + (motivo.isEmpty() ? QStringLiteral("Vuelva a intentarlo.") : motivo),
-           Icono::Exclamacion);
+    MsgBox(
+        QStringLiteral("La venta no se grabó. ") + (motivo.isEmpty() ? QStringLiteral("Vuelva a intentarlo.") : motivo),
+        Icono::Exclamacion);
 }
 
 // The text of a ticket printed once more: the same lines with the next
@@ -105,19 +106,34 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
     for (int i = 1; i <= m_venta.nLineas && i < m_venta.aDetalle.size(); ++i) {
         const DetalleVenta& d = m_venta.aDetalle[i];
         const Sentencia s = ReemplazarParametros(
-            kPlantillaLinea,
-            {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio, 0, sFecha, iTipoOper,
-             sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc, sSerie, sTipoDoc, vLocal,
-             QStringLiteral("")});
+            kPlantillaLinea, {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio, 0, sFecha,
+                              iTipoOper, sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc, sSerie,
+                              sTipoDoc, vLocal, QStringLiteral("")});
         if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
     }
     if (m_venta.iTipoVenta == VentaVoucher) return true;
     // A cash sale is paid with its exact total.
     if (m_venta.iTipoVenta == VentaCash) m_pago.iEfectivo = nImportePuntos;
-    const Sentencia s = ReemplazarParametros(
-        kPlantillaPago, {nCodigo, sUsuario, sTarjeta, sAlmacen, 0, 1, 0.0 - m_pago.iVuelto, m_pago.iEfectivoDolares,
-                         sFecha, 1, sCaja, sTurno, m_pago.iEfectivo, m_pago.iVueltoDolares, nNumero, sRuc, sSerie,
-                         sTipoDoc, vLocal, QStringLiteral("")});
+    const Sentencia s = ReemplazarParametros(kPlantillaPago, {nCodigo,
+                                                              sUsuario,
+                                                              sTarjeta,
+                                                              sAlmacen,
+                                                              0,
+                                                              1,
+                                                              0.0 - m_pago.iVuelto,
+                                                              m_pago.iEfectivoDolares,
+                                                              sFecha,
+                                                              1,
+                                                              sCaja,
+                                                              sTurno,
+                                                              m_pago.iEfectivo,
+                                                              m_pago.iVueltoDolares,
+                                                              nNumero,
+                                                              sRuc,
+                                                              sSerie,
+                                                              sTipoDoc,
+                                                              vLocal,
+                                                              QStringLiteral("")});
     return !s.sql.isEmpty() && objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
 }
 
@@ -141,8 +157,8 @@ bool GrabacionVentaRapida::Grabar() {
     if (m_venta.nLineas > 0 && m_venta.nLineas < m_venta.aDetalle.size())
         m_venta.aDetalle[m_venta.nLineas].nCantidad = nCantidad;
 
-    const QString sTarjeta = m_pantalla.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("")
-                                                                       : NumeroTarjeta(m_pantalla.txtTarjeta);
+    const QString sTarjeta =
+        m_pantalla.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : NumeroTarjeta(m_pantalla.txtTarjeta);
     const QString sLocal = m_pantalla.txtLocal.trimmed();
     bool bLocalNumerico = false;
     const int nLocalTexto = sLocal.toInt(&bLocalNumerico);
@@ -196,8 +212,8 @@ bool GrabacionVentaRapida::Grabar() {
         const int puntos = PuntosDeImporte(m_venta.iTotalVenta, &ok);
         t.nPuntosGanados = ok ? puntos : 0;
         // Queued with the customer unknown when it cannot be asked now.
-        bConPuntos = nImportePuntos > 0 &&
-                     tarjeta.Cliente(sTarjeta, m_pantalla.nIdLocal, nCliente) != ClientePuntos::No;
+        bConPuntos =
+            nImportePuntos > 0 && tarjeta.Cliente(sTarjeta, m_pantalla.nIdLocal, nCliente) != ClientePuntos::No;
     }
 
     // One local transaction: the numbering row, the print correlative, the
@@ -242,9 +258,8 @@ bool GrabacionVentaRapida::Grabar() {
 
     if (!InsertarFilas(sTarjeta, vLocal, sFecha, nImportePuntos)) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos,
-                                     m_pantalla.nIdLocal, tarjeta.UltimaFila(sTarjeta, m_pantalla.nIdLocal),
-                                     &nFilaPuntos))
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos, m_pantalla.nIdLocal,
+                                     tarjeta.UltimaFila(sTarjeta, m_pantalla.nIdLocal), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) return fallo();
@@ -277,8 +292,7 @@ bool GuardarUltimoTicket(const QString& sRegistro, int nCodigo, const QString& s
 bool ReimprimirUltimoTicket(const QString& sRegistro) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT cOperCode, sTexto FROM UltimoTicket WHERE cRegistro = ?", {sRegistro}),
-            rs))
+            cnnLocal, Sentencia("SELECT cOperCode, sTexto FROM UltimoTicket WHERE cRegistro = ?", {sRegistro}), rs))
         return false;
     if (rs.Eof()) {
         MsgBox("No hay un ticket grabado para volver a imprimir.", Icono::Informacion);

@@ -29,8 +29,8 @@ struct PantallaVentaRapida {
     QString txtTarjeta;
     QString txtLocal;
     QString txtCliente;
-    int nIdLocal = -1;        // the premises list's chosen code (-1: none)
-    QString sNombreCliente{}; // the card customer's name
+    int nIdLocal = -1;         // the premises list's chosen code (-1: none)
+    QString sNombreCliente{};  // the card customer's name
 };
 
 // Cash received and change of the sale, soles and dollars.
@@ -56,19 +56,18 @@ public:
     bool Grabar();
 
     // What the run gave.
-    QString sTipoDoc;   // "01" factura, "02" boleta
+    QString sTipoDoc;  // "01" factura, "02" boleta
     QString sRuc;
     QString sSerie;
     int nNumero = 0;
-    int nCodigo = 0;    // cOperCode of every row of the sale
-    QString sTexto;     // the ticket text
+    int nCodigo = 0;        // cOperCode of every row of the sale
+    QString sTexto;         // the ticket text
     bool bImpreso = false;  // the stored sale's ticket printed
 
 private:
     bool TomarNumero();
     bool VerificarNumero();
-    bool InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
-                       double nImportePuntos);
+    bool InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha, double nImportePuntos);
 
     VentaRapida& m_venta;
     PantallaVentaRapida m_pantalla;

@@ -64,8 +64,7 @@ bool SiguienteCodigoOperacion(int iTipoOper, int& nCodigo) {
     return true;
 }
 
-bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero,
-                          bool* bLecturaFallida) {
+bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero, bool* bLecturaFallida) {
     const QString fila = FilaNumeracion(sTipoDoc);
     Recordset rs;
     if (bLecturaFallida) *bLecturaFallida = false;
@@ -76,8 +75,8 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
     }
     // The RUC decides first; otherwise every type but the advance documents
     // follows the boletas.
-    const QString reglas = bRuc ? QStringLiteral("01")
-                                : (EsDocumentoAdelanto(sTipoDoc) ? sTipoDoc : QStringLiteral("02"));
+    const QString reglas =
+        bRuc ? QStringLiteral("01") : (EsDocumentoAdelanto(sTipoDoc) ? sTipoDoc : QStringLiteral("02"));
     if (rs.RecordCount() == 0) {
         sSerie = SeriePrimerUso(reglas);
         GuardarSerieVenta(reglas, sSerie);
@@ -98,8 +97,7 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
     bool ok = false;
     const int n = ultimo.toInt(&ok);
     if (!ok) {
-        MsgBox(ultimo.isEmpty() ? QStringLiteral("Uso no válido de Null")
-                                : QStringLiteral("No coinciden los tipos"),
+        MsgBox(ultimo.isEmpty() ? QStringLiteral("Uso no válido de Null") : QStringLiteral("No coinciden los tipos"),
                Icono::Informacion);
         return false;
     }
@@ -131,8 +129,7 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {
     Recordset rs;
     const Sentencia s =
         EsDocumentoAdelanto(sTipoDoc)
-            ? Sentencia("SELECT MAX(cDocCodigo) AS maximo FROM OperacionParalela WHERE cDocTipo = ?",
-                        {sTipoDoc})
+            ? Sentencia("SELECT MAX(cDocCodigo) AS maximo FROM OperacionParalela WHERE cDocTipo = ?", {sTipoDoc})
             : Sentencia("SELECT MAX(cDocCodigo) AS maximo FROM Operacion WHERE cDocTipo IN ('01','02')");
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, s, rs)) return false;
     nMaximo = rs["maximo"].toLongLong();  // Null: 0
@@ -151,8 +148,7 @@ bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaxi
         return false;
     }
     const QString archivo = RutaEn(CarpetaTrabajo(), sPrefijoLog + sTipoDoc + QString::number(nEnLog) + ".log");
-    sLog += "Nuevo Codigo " + QString::number(nuevo) + '\r' +
-            FormatoFecha(Ahora(), "dd/mm/yyyy hh:nn:ss");
+    sLog += "Nuevo Codigo " + QString::number(nuevo) + '\r' + FormatoFecha(Ahora(), "dd/mm/yyyy hh:nn:ss");
     const QByteArray linea = (sLog + "\r\n").toUtf8();
     if (!ArchivosPropios::Escribir(archivo, linea, ArchivosPropios::Modo::Reemplazar, &causa)) {
         MsgBox(QString::fromUtf8("No se pudo escribir el archivo ") + QDir::toNativeSeparators(archivo) + " (" + causa +
@@ -161,8 +157,7 @@ bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaxi
         return false;
     }
     nNumero = nuevo;
-    MsgBox("Ocurrio un error en la numeración, se asignará el " + QString::number(nNumero) +
-               " al documento ",
+    MsgBox("Ocurrio un error en la numeración, se asignará el " + QString::number(nNumero) + " al documento ",
            Icono::Ninguno);
     return true;
 }
@@ -192,12 +187,13 @@ bool RegistrarNumeroDocumento(const QString& sTipoDoc, const QString& sSerie, in
 }
 
 bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::optional<int> nNumero) {
-    const Sentencia s =
-        nNumero ? Sentencia("UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
-                            "WHERE cTipoDoc = ?",
-                            {nCodigo, *nNumero, sUsuario, sTipoDoc})
-                : Sentencia("UPDATE Config_Documento SET cOperCode = ?, cUserDesc = ? WHERE cTipoDoc = ?",
-                            {nCodigo, sUsuario, sTipoDoc});
+    const Sentencia s = nNumero
+                            ? Sentencia(
+                                  "UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
+                                  "WHERE cTipoDoc = ?",
+                                  {nCodigo, *nNumero, sUsuario, sTipoDoc})
+                            : Sentencia("UPDATE Config_Documento SET cOperCode = ?, cUserDesc = ? WHERE cTipoDoc = ?",
+                                        {nCodigo, sUsuario, sTipoDoc});
     return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
 }
 

@@ -54,8 +54,7 @@ bool RegistrarNumeroDocumento(const QString& sTipoDoc, const QString& sSerie, in
 
 // Stores the operation code and the user (sUsuario) in the row of the
 // document type itself, and the number too when one is given.
-bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo,
-                                 std::optional<int> nNumero = std::nullopt);
+bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::optional<int> nNumero = std::nullopt);
 
 // Both of the above for one document: series and number in its numbering
 // row, operation code and user in the row of its type; one statement when
@@ -80,6 +79,5 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
 // folder is written anew with it, and the numbering message is shown.
 // bNumeroNuevo: the file name and the "Codigo generado" line carry the new
 // number instead of the old one (the quick register's head-office check).
-bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo,
-                             QString& sLog, const QString& sPrefijoLog = QStringLiteral("Error_Full_1"),
-                             bool bNumeroNuevo = false);
+bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,
+                             const QString& sPrefijoLog = QStringLiteral("Error_Full_1"), bool bNumeroNuevo = false);

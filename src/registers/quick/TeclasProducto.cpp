@@ -66,8 +66,9 @@ bool LeerProductoAlmacen(int nProducto, bool& bExiste, QString& sDescCorta) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
-            ReemplazarParametros("SELECT cProdCode, sProdDescCrta FROM Producto WHERE cProdCode = $ AND cAlmaCode = '$'",
-                                 {nProducto, sAlmacen}),
+            ReemplazarParametros(
+                "SELECT cProdCode, sProdDescCrta FROM Producto WHERE cProdCode = $ AND cAlmaCode = '$'",
+                {nProducto, sAlmacen}),
             rs))
         return false;
     if (rs.Eof()) return true;

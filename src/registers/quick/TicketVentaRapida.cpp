@@ -62,16 +62,16 @@ QString LineaItem(const QString& sProdDesc, const QString& cantidad, double nPre
     const QString subtotal = FormatoNumero(nImporte, kPatronImporte);
     const int exceso = std::max(0, int(cantidad.size()) - 4) + std::max(0, int(precio.size()) - 6) +
                        std::max(0, int(subtotal.size()) - 7);
-    return Rellenar(sProdDesc, AnchoTexto(18, 38, exceso)) + ' ' + Columna(cantidad, 4) + ' ' +
-           Columna(precio, 6) + ' ' + Columna(subtotal, 7);
+    return Rellenar(sProdDesc, AnchoTexto(18, 38, exceso)) + ' ' + Columna(cantidad, 4) + ' ' + Columna(precio, 6) +
+           ' ' + Columna(subtotal, 7);
 }
 
 QString LineaRegla() { return QString(ANCHO_TICKET, '-'); }
 
 QString FechaTicket(const QDateTime& fecha) {
     const QLocale es(QLocale::Spanish, QLocale::Peru);
-    return "(" + es.dayName(fecha.date().dayOfWeek(), QLocale::ShortFormat) + ") " +
-           FormatoFecha(fecha, "dd/mm/yyyy") + " " + FormatoFecha(fecha, "hh:nn");
+    return "(" + es.dayName(fecha.date().dayOfWeek(), QLocale::ShortFormat) + ") " + FormatoFecha(fecha, "dd/mm/yyyy") +
+           " " + FormatoFecha(fecha, "hh:nn");
 }
 
 ImportesTicket CalcularImportesTicket(const QVector<DetalleVenta>& aDetalle, int nLineas, double nIGV,
@@ -122,12 +122,10 @@ QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
     const ImportesTicket t = CalcularImportesTicket(d.aDetalle, d.nLineas, d.nIGV, d.sPorcServ);
     const QString servicio = " SERVICIO" + d.sPorcServ.trimmed() + " %";
     QStringList l;
-    l << " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) + " NS:" +
-             d.sNroSerieImpresora;
-    if (d.iEfectivoDolares > 0)
-        l << LineaCentrada("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")");
-    else if (d.iTipoVenta == VentaVoucher)
-        l << LineaCentrada("VOUCHER");
+    l << " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) +
+             " NS:" + d.sNroSerieImpresora;
+    if (d.iEfectivoDolares > 0) l << LineaCentrada("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")");
+    else if (d.iTipoVenta == VentaVoucher) l << LineaCentrada("VOUCHER");
     l << QString() << "Producto           Cant. Precio SubTot." << LineaRegla();
     for (int i = 1; i <= d.nLineas && i < d.aDetalle.size(); ++i)
         l << LineaItem(d.aDetalle[i].sProdDesc, d.aDetalle[i].nCantidad, d.aDetalle[i].nPrecio);

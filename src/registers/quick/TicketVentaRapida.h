@@ -23,8 +23,7 @@ QString LineaCentrada(const QString& texto);
 // A label cut or filled to 23 characters and an amount ("###,###,##0.00")
 // right-aligned in 15. An amount never loses a digit: a wider one takes the
 // room it needs from the label (the line stays within the receipt's 39).
-QString LineaTotal(const QString& etiqueta, double importe,
-                   const QString& patron = QStringLiteral("###,###,##0.00"));
+QString LineaTotal(const QString& etiqueta, double importe, const QString& patron = QStringLiteral("###,###,##0.00"));
 // A sale line: description (18), quantity (4), unit price (6), subtotal (7).
 // Figures never lose digits: wider ones shorten the description instead, and
 // the line stays within the receipt's 39 characters.
@@ -38,10 +37,10 @@ QString LineaRegla();
 // ---- amounts of a sale --------------------------------------------------------
 
 struct ImportesTicket {
-    double nVenta = 0;     // sum of quantity x unit price
-    double nItems = 0;     // sum of the quantities
-    double nIGV = 0;       // IGV inside the price (facturas show it)
-    double nServicio = 0;  // service charge inside the price of the "SI" lines
+    double nVenta = 0;       // sum of quantity x unit price
+    double nItems = 0;       // sum of the quantities
+    double nIGV = 0;         // IGV inside the price (facturas show it)
+    double nServicio = 0;    // service charge inside the price of the "SI" lines
     double nValorVenta = 0;  // sale amount less IGV and service
 };
 
@@ -69,12 +68,12 @@ struct DatosTicketRapida {
     QString sPorcServ;
     double nTipoCambio = 0;
     double iEfectivo = 0, iEfectivoDolares = 0, iVuelto = 0, iVueltoDolares = 0;
-    int nSaldoPuntos = -1;    // the card's balance; -1 when its customer is unknown
-    int nPuntosGanados = 0;   // points earned by this sale
+    int nSaldoPuntos = -1;   // the card's balance; -1 when its customer is unknown
+    int nPuntosGanados = 0;  // points earned by this sale
     QDateTime dFecha;
     QString sUsuario, sCaja, sTurno;
-    QString sVersion;         // "major.minor.revision"
-    QString sCorrelativo;     // six digits
+    QString sVersion;      // "major.minor.revision"
+    QString sCorrelativo;  // six digits
 };
 
 // Lines of the top of the ticket: empty line, header, customer lines.

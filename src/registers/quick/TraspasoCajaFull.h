@@ -24,7 +24,7 @@ struct TraspasoCajaFull {
     int nProducto = 0;                 // number of lines handed over
     QString txtTarjeta;
     QString txtNombres;
-    int iTipoVenta = 0;                // 1 EFECTIVO or 2 VOUCHER
+    int iTipoVenta = 0;  // 1 EFECTIVO or 2 VOUCHER
     FilasGfax gfax;
 };
 

@@ -11,10 +11,8 @@ QString ObtenerCodigoCatalogo(int nProdCode) {
     PunteroEspera();
     Recordset rs;
     QString codigo;
-    if (objDBAdmin.EjecutarConsulta(cnnLocal,
-                                    Sentencia(" SELECT cCodCatalogo    FROM Producto   WHERE cProdCode = ?",
-                                              {nProdCode}),
-                                    rs) &&
+    if (objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia(" SELECT cCodCatalogo    FROM Producto   WHERE cProdCode = ?", {nProdCode}), rs) &&
         rs.RecordCount() > 0) {
         rs.MoveFirst();
         codigo = ValidaNulo(rs["cCodCatalogo"]);
@@ -23,8 +21,8 @@ QString ObtenerCodigoCatalogo(int nProdCode) {
     return codigo;
 }
 
-TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& sTarjeta,
-                                       const QString& sCliente, const std::function<QString(int)>& catalogo) {
+TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& sTarjeta, const QString& sCliente,
+                                       const std::function<QString(int)>& catalogo) {
     TraspasoCajaFull t;
     // A line of quantity 0 sells nothing: it is not handed over.
     QVector<DetalleVenta> vendidas;

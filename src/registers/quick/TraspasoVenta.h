@@ -17,6 +17,5 @@ QString ObtenerCodigoCatalogo(int nProdCode);
 // (C/VUELTO becomes 1) and one row per such line; otherwise only the flag,
 // false. `catalogo` gives a product's
 // catalogue code.
-TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& sTarjeta,
-                                       const QString& sCliente,
+TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& sTarjeta, const QString& sCliente,
                                        const std::function<QString(int)>& catalogo = ObtenerCodigoCatalogo);

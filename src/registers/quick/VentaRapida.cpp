@@ -13,9 +13,7 @@ namespace {
 
 const char* const kCajaCantidad = "Cantidad";
 
-int EnteroDe(const QString& texto) {
-    return int(std::lround(LeerImporte(texto)));
-}
+int EnteroDe(const QString& texto) { return int(std::lround(LeerImporte(texto))); }
 
 }  // namespace
 
@@ -92,8 +90,8 @@ double VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
     // A plain number of 0 or more; anything else (a sign, an exponent) is
     // no quantity and leaves the line as it was.
     bool ok = false;
-    const double leida = LeerImporte(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja, &ok,
-                                     {0, Formato::kCantidadMaxima});
+    const double leida =
+        LeerImporte(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
     // A fraction of a unit is never rounded: the line keeps its own (the
     // next key and the recording refuse the box, CantidadVendida).
     if (ok && leida != std::floor(leida)) ok = false;
@@ -125,8 +123,7 @@ double VentaRapida::ImporteUltimaLinea() const {
 }
 
 QString VentaRapida::TextoProducto(const QString& sProdDescCrta, double nPrecio) {
-    return (sProdDescCrta + QString(10, ' ')).left(11) +
-           AlinearDerecha(FormatoNumero(nPrecio, "###,###,##0.00"), 11);
+    return (sProdDescCrta + QString(10, ' ')).left(11) + AlinearDerecha(FormatoNumero(nPrecio, "###,###,##0.00"), 11);
 }
 
 QString VentaRapida::TextoSubtotal(double nImporte) {
@@ -169,8 +166,7 @@ double VentaRapida::ValorCantidad(const QString& texto) {
 bool VentaRapida::CantidadEntera(double valor, int* n) {
     // Halves go to the even neighbour, as whole-number conversions do here.
     const double r = RedondearBancario(valor, 0);
-    if (!std::isfinite(r) || r > std::numeric_limits<int>::max() || r < std::numeric_limits<int>::min())
-        return false;
+    if (!std::isfinite(r) || r > std::numeric_limits<int>::max() || r < std::numeric_limits<int>::min()) return false;
     *n = int(r);
     return true;
 }

@@ -13,10 +13,10 @@ struct DetalleVenta {
     QString sProdDesc;   // Producto.sProdDesc
     double nPrecio = 0;  // unit price in soles
     int nCantidad = 0;
-    double nDscto = 0;   // the quick register never sets a discount
-    QString sTipo;       // "NO", "VNTA" or "PTOS" (from cFlagCanje)
-    int nPuntos = 0;     // Producto.nPuntos
-    QString sServicio;   // "SI" or "NO" (from cFlagServicio)
+    double nDscto = 0;  // the quick register never sets a discount
+    QString sTipo;      // "NO", "VNTA" or "PTOS" (from cFlagCanje)
+    int nPuntos = 0;    // Producto.nPuntos
+    QString sServicio;  // "SI" or "NO" (from cFlagServicio)
 };
 
 // The product row a key reads.
@@ -37,9 +37,9 @@ class VentaRapida {
 public:
     virtual ~VentaRapida() = default;
 
-    double iTotalVenta = 0;          // sum of quantity x unit price over the lines
-    int iTipoVenta = VentaConVuelto; // 1 "CASH", 2 "VOUCHER", 5 "C/VUELTO"
-    bool bVentaIniciada = false;     // a sale is in progress
+    double iTotalVenta = 0;           // sum of quantity x unit price over the lines
+    int iTipoVenta = VentaConVuelto;  // 1 "CASH", 2 "VOUCHER", 5 "C/VUELTO"
+    bool bVentaIniciada = false;      // a sale is in progress
     // Lines 1 to nLineas; entry 0 stays empty.
     QVector<DetalleVenta> aDetalle = QVector<DetalleVenta>(1);
     int nLineas = 0;

@@ -27,10 +27,10 @@
 #include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/GrabacionVentaRapida.h"
-#include "search/ListaProductosBusqueda.h"
 #include "registers/quick/TraspasoVenta.h"
-#include "search/frmBusquedaArticulos.h"
 #include "registers/quick/frmVuelto.h"
+#include "search/ListaProductosBusqueda.h"
+#include "search/frmBusquedaArticulos.h"
 
 std::function<bool()> frmCajaRegistradora::ValidarFecha = [] { return ValidarFechaSistema(); };
 std::function<void()> frmCajaRegistradora::FinalizarPrograma = [] { QCoreApplication::exit(0); };
@@ -199,9 +199,8 @@ frmCajaRegistradora::frmCajaRegistradora(QWidget* parent) : QDialog(parent) {
 
     // Function keys, the change button and the close button.
     const QList<QPair<int, QPair<QString, QString>>> funciones{
-        {41, {"BorraAC/TC", "CTRL+Z"}},     {42, {"Impr. Tickt", ""}},
-        {43, {"AC/TC", "CTRL+ENTER"}},      {44, {"Tipo Venta", "CTRL+A"}},
-        {45, {"Anula TRANS", "CTRL+S"}},    {46, {"PAGO", "CTRL+X"}}};
+        {41, {"BorraAC/TC", "CTRL+Z"}}, {42, {"Impr. Tickt", ""}},       {43, {"AC/TC", "CTRL+ENTER"}},
+        {44, {"Tipo Venta", "CTRL+A"}}, {45, {"Anula TRANS", "CTRL+S"}}, {46, {"PAGO", "CTRL+X"}}};
     auto* gFunciones = new QGridLayout;
     gFunciones->setHorizontalSpacing(6);
     int columna = 0;
@@ -272,9 +271,8 @@ frmCajaRegistradora::frmCajaRegistradora(QWidget* parent) : QDialog(parent) {
         AvisarFraccion(txtCantidad->text());
         txtCantidad_Aplicar();
     });
-    connect(dcbLocal, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        BuscarClienteLocal(dcbLocal_BoundValue());
-    });
+    connect(dcbLocal, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { BuscarClienteLocal(dcbLocal_BoundValue()); });
 
     Form_Load();
 }
@@ -562,8 +560,7 @@ void frmCajaRegistradora::BuscarTarjeta() {
         sNombreCliente.clear();
         dcbLocal_SetBoundValue(-1);
         txtLocal->clear();
-        MsgBox(QString::fromUtf8("El Código de cliente no existe o la Tarjeta se encuentra Inactiva "),
-               Icono::Ninguno);
+        MsgBox(QString::fromUtf8("El Código de cliente no existe o la Tarjeta se encuentra Inactiva "), Icono::Ninguno);
         HabilitarControl(txtCliente, true);
         txtTarjeta->setFocus();
         break;
@@ -717,8 +714,8 @@ void frmCajaRegistradora::Pago() { Pantallas::Abrir("frmPago", this); }
 void frmCajaRegistradora::cmdCambio_Click() {
     if (!cmdCambio->isEnabled()) return;
     txtCantidad_Aplicar();
-    gTraspasoCajaFull = bVentaIniciada ? ArmarTraspasoCajaFull(*this, txtTarjeta->text(), txtCliente->text())
-                                       : TraspasoCajaFull{};
+    gTraspasoCajaFull =
+        bVentaIniciada ? ArmarTraspasoCajaFull(*this, txtTarjeta->text(), txtCliente->text()) : TraspasoCajaFull{};
     gTraspasoCajaFull.bDesdeCajaRapida = true;
     QWidget* padre = parentWidget();
     close();

@@ -11,8 +11,8 @@
 #include <QVector>
 #include <functional>
 
-#include "search/ReceptorBusqueda.h"
 #include "registers/quick/VentaRapida.h"
+#include "search/ReceptorBusqueda.h"
 
 class QComboBox;
 class QFrame;
@@ -37,12 +37,12 @@ public:
     static std::function<void()> FinalizarPrograma;
 
     // ---- public fields other screens read or write ----
-    bool bVuelto = false;        // set by the change dialog when the payment is confirmed
-    double iEfectivo = 0;        // cash received in soles (change dialog)
-    double iVuelto = 0;          // change in soles
-    double iEfectivoDolares = 0; // cash received in dollars
-    double iVueltoDolares = 0;   // change in dollars
-    QString sNombreCliente;      // the card customer's surnames and names, for the ticket
+    bool bVuelto = false;         // set by the change dialog when the payment is confirmed
+    double iEfectivo = 0;         // cash received in soles (change dialog)
+    double iVuelto = 0;           // change in soles
+    double iEfectivoDolares = 0;  // cash received in dollars
+    double iVueltoDolares = 0;    // change in dollars
+    QString sNombreCliente;       // the card customer's surnames and names, for the ticket
     // Product of each key number (1 to 24 used; 0 no product).
     QVector<int> aProductoTecla = QVector<int>(51, 0);
     // True while the customer search dialog is on screen.

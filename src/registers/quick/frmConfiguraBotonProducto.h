@@ -25,7 +25,7 @@ public:
     QVector<QPushButton*> cmdTecla;  // 1..24 (index 0 unused)
     QLineEdit* txtBoton;
     QLineEdit* txtTecla;
-    QLineEdit* txtCodigoProducto;    // hidden
+    QLineEdit* txtCodigoProducto;  // hidden
     QLineEdit* txtNombreProducto;
     QPushButton* txtBuscaProductos;  // "..."
     QPushButton* cmdGrabar;

@@ -14,8 +14,7 @@
 #include "core/Globales.h"
 #include "core/Utilidades.h"
 
-frmVuelto::frmVuelto(double iTotalVenta, QWidget* parent)
-    : QDialog(parent), m_calculo(iTotalVenta, nTipoCambio) {
+frmVuelto::frmVuelto(double iTotalVenta, QWidget* parent) : QDialog(parent), m_calculo(iTotalVenta, nTipoCambio) {
     setObjectName("frmVuelto");
     setWindowTitle("Pago en Efectivo");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -109,7 +108,7 @@ bool frmVuelto::SalirDeCaja(QLineEdit* caja) {
     Leer();
     // A box that holds no amount within the bound (an exponent, a figure
     // past 9,999,999.99) is told and kept, never read as something else.
-    const QString nombre = caja == txtEfectivo         ? QStringLiteral("Efectivo(S/.)")
+    const QString nombre = caja == txtEfectivo          ? QStringLiteral("Efectivo(S/.)")
                            : caja == txtEfectivoDolares ? QStringLiteral("Efectivo(U$)")
                                                         : QStringLiteral("Vuelto(U$)");
     if (!CalculoVuelto::CajaValida(caja->text(), nombre)) {
@@ -137,8 +136,7 @@ void frmVuelto::cmdAceptar_Click() {
     // (Ctrl+Enter, the button's mnemonic): the figures accepted are always
     // those worked out from every amount typed.
     auto* caja = qobject_cast<QLineEdit*>(focusWidget());
-    if (caja && (caja == txtEfectivo || caja == txtEfectivoDolares || caja == txtVueltoDolares) &&
-        !SalirDeCaja(caja))
+    if (caja && (caja == txtEfectivo || caja == txtEfectivoDolares || caja == txtVueltoDolares) && !SalirDeCaja(caja))
         return;
     Leer();
     if (!m_calculo.Aceptar()) return;

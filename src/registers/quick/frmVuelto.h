@@ -49,8 +49,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void Leer();      // boxes -> calculation
-    void Mostrar();   // calculation -> boxes
+    void Leer();     // boxes -> calculation
+    void Mostrar();  // calculation -> boxes
     bool SalirDeCaja(QLineEdit* caja);
     CalculoVuelto m_calculo;
     bool m_enSalida = false;

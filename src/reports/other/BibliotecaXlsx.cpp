@@ -11,9 +11,9 @@ XLSX_FUNCIONES(XLSX_DEFINIR)
 bool Cargada() {
     static const bool cargada = BibliotecaDinamica::Cargar("libxlsxwriter.so.4", {
 #define XLSX_SIMBOLO(f) {#f, BibliotecaDinamica::Destino(f)},
-        XLSX_FUNCIONES(XLSX_SIMBOLO)
+                                                                                     XLSX_FUNCIONES(XLSX_SIMBOLO)
 #undef XLSX_SIMBOLO
-    });
+                                                                                 });
     return cargada;
 }
 

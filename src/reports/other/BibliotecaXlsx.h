@@ -5,11 +5,13 @@
 
 #include <xlsxwriter.h>
 
-#define XLSX_FUNCIONES(X)                                                                                  \
-    X(workbook_new) X(workbook_add_worksheet) X(workbook_close) X(worksheet_set_portrait)                  \
+// clang-format off
+#define XLSX_FUNCIONES(X)                                                                                     \
+    X(workbook_new) X(workbook_add_worksheet) X(workbook_close) X(worksheet_set_portrait)                     \
     X(worksheet_set_margins) X(worksheet_set_header_opt) X(worksheet_set_footer_opt) X(worksheet_repeat_rows) \
-    X(worksheet_set_column) X(worksheet_write_number) X(worksheet_write_string) X(worksheet_activate)      \
+    X(worksheet_set_column) X(worksheet_write_number) X(worksheet_write_string) X(worksheet_activate)         \
     X(lxw_strerror)
+// clang-format on
 
 namespace Xlsx {
 

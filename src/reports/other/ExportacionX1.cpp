@@ -134,8 +134,8 @@ struct Exportacion {
     }
 
     static QStringList CabeceraDetalle() {
-        return {"Tipo Doc.", "Serie", QString::fromUtf8("Número"), "Articulo", "Cantidad", "Precio Unit.",
-                "Sub-Total", QString::fromUtf8("Operación")};
+        return {"Tipo Doc.",    "Serie",     QString::fromUtf8("Número"),   "Articulo", "Cantidad",
+                "Precio Unit.", "Sub-Total", QString::fromUtf8("Operación")};
     }
 
     Consulta ConsultaVentas(bool anuladas) {
@@ -347,8 +347,7 @@ struct Exportacion {
                << " SUM(" << ImportesOperacion::Importe("O") << ") AS TotalMonto"
                << " FROM Operacion AS O INNER JOIN " << kProductoUnico << " AS P ON P.cProdCode = O.cProdCode "
                << " LEFT JOIN ConfiguracionTeclado AS C ON C.cProdCode = P.cProdCode"
-               << " WHERE cOperTipo in (1,2,3,4,5)" << filtroOp
-               << " GROUP BY C.cTeclCode, C.sTeclDesc, P.sProdDescCrta"
+               << " WHERE cOperTipo in (1,2,3,4,5)" << filtroOp << " GROUP BY C.cTeclCode, C.sTeclDesc, P.sProdDescCrta"
                << " ORDER BY 1";
         if (!Consultar(ventas)) return false;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
@@ -422,7 +421,8 @@ struct Exportacion {
         };
         Consulta vouchers;
         vouchers << " SELECT SUM(" << ImportesOperacion::Importe("o") << ") AS TOTAL "
-                 << " FROM Operacion o " << " WHERE o.cOperTipo = 2  " << filtroOp;
+                 << " FROM Operacion o "
+                 << " WHERE o.cOperTipo = 2  " << filtroOp;
         SinAnuladas(vouchers);
         double voucher = 0, efectivo = 0, liquidacion = 0, dolares = 0, soles = 0;
         if (!Suma(vouchers, "TOTAL", voucher)) return false;
@@ -430,7 +430,8 @@ struct Exportacion {
         h.Numero(nFila, 3, voucher);
 
         Consulta enEfectivo;
-        enEfectivo << " SELECT SUM(o.nMontosoles) AS TOTAL" << " FROM Operacion o"
+        enEfectivo << " SELECT SUM(o.nMontosoles) AS TOTAL"
+                   << " FROM Operacion o"
                    << " WHERE o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' " << filtroOp;
         SinAnuladas(enEfectivo);
         if (!Suma(enEfectivo, "TOTAL", efectivo)) return false;
@@ -442,8 +443,10 @@ struct Exportacion {
         h.Numero(nFila, 3, voucher);
 
         Consulta liq;
-        liq << "SELECT SUM(o.nmontosoles + o.nprodprecunit ) as TOTAL" << "   FROM operacion o "
-            << " WHERE o.cOperTipo = 2 and o.cDocTipo='14' " << " AND NOT o.cOperFlagAnula = 1" << filtroOp;
+        liq << "SELECT SUM(o.nmontosoles + o.nprodprecunit ) as TOTAL"
+            << "   FROM operacion o "
+            << " WHERE o.cOperTipo = 2 and o.cDocTipo='14' "
+            << " AND NOT o.cOperFlagAnula = 1" << filtroOp;
         if (!Suma(liq, "TOTAL", liquidacion)) return false;
         voucher += liquidacion;
         h.Texto(++nFila, 2, "Total en voucher en liquidacion");
@@ -456,7 +459,8 @@ struct Exportacion {
                  "cDocTipo in ('02', '01')) ";
         };
         Consulta enDolares;
-        enDolares << " SELECT SUM(o.nMontoDolares-o.nVueltoDolares) AS TOTAL" << " FROM Operacion o "
+        enDolares << " SELECT SUM(o.nMontoDolares-o.nVueltoDolares) AS TOTAL"
+                  << " FROM Operacion o "
                   << " WHERE o.cOperTipo in (1) " << filtroOp;
         Exclusiones(enDolares);
         if (!Suma(enDolares, "TOTAL", dolares)) return false;
@@ -464,7 +468,8 @@ struct Exportacion {
         h.Numero(nFila, 3, dolares);
 
         Consulta enSoles;
-        enSoles << " SELECT SUM((o.nProdPrecUnit * o.nProdCant)+o.nMontoSoles) AS TOTAL" << " FROM Operacion o"
+        enSoles << " SELECT SUM((o.nProdPrecUnit * o.nProdCant)+o.nMontoSoles) AS TOTAL"
+                << " FROM Operacion o"
                 << " WHERE (o.cOperTipo in (1)) " << filtroOp << " AND o.cProdCode = 0";
         Exclusiones(enSoles);
         if (!Suma(enSoles, "TOTAL", soles)) return false;
@@ -491,8 +496,7 @@ void EscribirHoja(lxw_workbook* wb, const HojaX1& h, bool activa) {
         const lxw_col_t col = lxw_col_t(it.key().second - 1);
         if (it.value().typeId() == QMetaType::Double)
             Xlsx::worksheet_write_number(ws, fila, col, it.value().toDouble(), nullptr);
-        else
-            Xlsx::worksheet_write_string(ws, fila, col, it.value().toString().toUtf8().constData(), nullptr);
+        else Xlsx::worksheet_write_string(ws, fila, col, it.value().toString().toUtf8().constData(), nullptr);
     }
     if (activa) Xlsx::worksheet_activate(ws);
 }
@@ -513,8 +517,9 @@ bool EscribirLibroX1(const LibroX1& libro, const QString& ruta, QString* error) 
     // followed); the library then writes into it by its name.
     QString causa;
     if (!ArchivosPropios::Preparar(ruta, &causa)) {
-        if (error) *error = QString::fromUtf8("no se pudo crear el archivo ") + QDir::toNativeSeparators(ruta) + " (" +
-                            causa + ")";
+        if (error)
+            *error =
+                QString::fromUtf8("no se pudo crear el archivo ") + QDir::toNativeSeparators(ruta) + " (" + causa + ")";
         return false;
     }
     lxw_workbook* wb = Xlsx::workbook_new(QFile::encodeName(ruta).constData());
@@ -550,8 +555,7 @@ QString ExportaX1aExcel() {
         MsgBox(mensaje, Icono::Informacion);
         return QString();
     }
-    const QString ruta =
-        QDir(CarpetaTrabajo()).filePath("ReporteX1_" + Ahora().toString("yyyyMMdd_HHmmss") + ".xlsx");
+    const QString ruta = QDir(CarpetaTrabajo()).filePath("ReporteX1_" + Ahora().toString("yyyyMMdd_HHmmss") + ".xlsx");
     QString error;
     if (!EscribirLibroX1(libro, ruta, &error)) {
         PunteroNormal();

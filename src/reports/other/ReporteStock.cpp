@@ -1,7 +1,7 @@
 #include "reports/other/ReporteStock.h"
 
-#include "core/Entorno.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -48,11 +48,9 @@ QString TextoListadoSaldos(const QStringList& aCabecera, const QDateTime& inicio
     for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
         // The head office's data as a line holds it (TextoImprimible).
         const QString descripcion = (TextoImprimible(ValidaNulo(filas["descarticulo"])) + QString(16, ' ')).left(16);
-        const double cantidad =
-            ValidaNulo(filas["saldoanterior"]).toDouble() - ValidaNulo(filas["saldos"]).toDouble();
+        const double cantidad = ValidaNulo(filas["saldoanterior"]).toDouble() - ValidaNulo(filas["saldos"]).toDouble();
         t += TextoImprimible(ValidaNulo(filas["ccodidart"])) + "  " + descripcion + "  " +
-             TextoImprimible(ValidaNulo(filas["unidmed"]).left(3)) +
-             "  " + Cantidad(cantidad) + kFin;
+             TextoImprimible(ValidaNulo(filas["unidmed"]).left(3)) + "  " + Cantidad(cantidad) + kFin;
     }
     t += kRaya;
     return t;
@@ -68,16 +66,16 @@ bool ImprimirListadoSaldos() {
         return false;
     }
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLogistica, Sentencia("SELECT vDscAlmac FROM Almacen WHERE cCodAlmac = ?", {sAlmacen}), rs)) {
+    if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
+                                     Sentencia("SELECT vDscAlmac FROM Almacen WHERE cCodAlmac = ?", {sAlmacen}), rs)) {
         PunteroNormal();
         return false;
     }
     const QString almacen = rs.Eof() ? QString() : ValidaNulo(rs["vDscAlmac"]);
     const QDateTime fin = Ahora();
     const QDateTime inicio = InicioPeriodoSaldos(fin);
-    if (!ProcedimientosCentral::usp_Log_Saldos(cnnLogistica, inicio.toString("yyyyMMdd"), fin.toString("yyyyMMdd"),
-                                               "*", "", 0, 0, sAlmacen, rs)) {
+    if (!ProcedimientosCentral::usp_Log_Saldos(cnnLogistica, inicio.toString("yyyyMMdd"), fin.toString("yyyyMMdd"), "*",
+                                               "", 0, 0, sAlmacen, rs)) {
         PunteroNormal();
         return false;
     }

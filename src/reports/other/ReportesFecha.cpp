@@ -64,8 +64,8 @@ void AgregarCabeceraDia(BufferReporte& b, const QDate& dia) {
 
 void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo, Conexion* cnnCentral) {
     const Clausula dia = ClausulaDia(dFecha);
-    ReportesConsolidadoPeriodo(b, dia, dia, ClausulaTurno(bTurno, "o.cTurnoCodi"), ClausulaTurno(bTurno, "o.cTurnoCodi"),
-                               iModo, cnnCentral);
+    ReportesConsolidadoPeriodo(b, dia, dia, ClausulaTurno(bTurno, "o.cTurnoCodi"),
+                               ClausulaTurno(bTurno, "o.cTurnoCodi"), iModo, cnnCentral);
 }
 
 bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bTurno) {
@@ -96,9 +96,10 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
         b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
         b.AgregarLineaBloque(LineaVersion());
         Recordset rsX;
-        ConsultaReporte(ArmarConsulta("select max(o.cOperCode) as CodigoUltimo from operacion o where o.cOperTipo = 10 ",
-                                      {}, {filtro}),
-                        rsX, cnnLocal);
+        ConsultaReporte(
+            ArmarConsulta("select max(o.cOperCode) as CodigoUltimo from operacion o where o.cOperTipo = 10 ", {},
+                          {filtro}),
+            rsX, cnnLocal);
         b.AgregarLineaBloque("Correlativo: " + (rsX.Eof() ? QString() : ValidaNulo(rsX["CodigoUltimo"])));
 
         if (!ImprimirBufferReporte(b, 1, "RptFecXOZ")) throw ErrorReporte(QString());

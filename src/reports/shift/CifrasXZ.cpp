@@ -1,12 +1,12 @@
 #include "reports/shift/CifrasXZ.h"
 
+#include <sqlite3.h>
 #include <QByteArrayView>
 #include <QSqlError>
 #include <QThread>
 #include <cmath>
 #include <limits>
 #include <map>
-#include <sqlite3.h>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -38,12 +38,28 @@ double Primero(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.
 
 // The columns of the pass, in the order of ConsultaPasadaXZ.
 enum Columna {
-    kCodigo, kTipo, kDocTipo, kDocCodigo, kProducto, kCantidad, kPrecio, kDscto, kServicio, kSoles, kDolares,
-    kVueltoDolares, kEmisor, kFlagAnula, kCodigoAnula, kFecha, kEnTurno, kAnulacion
+    kCodigo,
+    kTipo,
+    kDocTipo,
+    kDocCodigo,
+    kProducto,
+    kCantidad,
+    kPrecio,
+    kDscto,
+    kServicio,
+    kSoles,
+    kDolares,
+    kVueltoDolares,
+    kEmisor,
+    kFlagAnula,
+    kCodigoAnula,
+    kFecha,
+    kEnTurno,
+    kAnulacion
 };
 
-using NativoSqlite::Consulta;
 using NativoSqlite::Celda;
+using NativoSqlite::Consulta;
 constexpr double kVacio = std::numeric_limits<double>::quiet_NaN();
 
 // A column in arithmetic: NULL is an empty value (NaN, which every sum
@@ -179,14 +195,13 @@ private:
 // The figures of ConsultasCifrasXZ, filter by filter, added up on rows of
 // the pass.
 struct Acumulado {
-    Suma items, ventas, tarjeta, tarjetaEnEfectivo, tarjetaLiquidacion, nulos, retiros, efectivoDolares,
-        efectivoSoles;
+    Suma items, ventas, tarjeta, tarjetaEnEfectivo, tarjetaLiquidacion, nulos, retiros, efectivoDolares, efectivoSoles;
     Distintos tickets, ticketsVoucher, ticketsNulos;
     qint64 nRetiros = 0;
     Extremo primerDolar{false}, primerTicket{false}, ultimoTicket{true};
     qint64 lineas[2] = {0, 0};  // boletas [0] and facturas [1]
     Suma montos[2];
-    Suma servicio[2], igv[2];   // facturas [0] and boletas [1], as SumasApendice
+    Suma servicio[2], igv[2];  // facturas [0] and boletas [1], as SumasApendice
     std::map<qint64, Suma> productos;
 
     void Fila(const Consulta& q, bool bZ, double r);
@@ -217,8 +232,7 @@ void Acumulado::Fila(const Consulta& q, bool bZ, double r) {
         if (tipo == 2 && noAnulada) tarjeta.Agregar(bruto);
         if (noAnulada) {
             const QByteArrayView emisor = q.Columna(kEmisor).Bytes();
-            if (tipo == 1 && boletaOFactura && ConTexto(emisor))
-                tarjetaEnEfectivo.Agregar(Numero(q.Columna(kSoles)));
+            if (tipo == 1 && boletaOFactura && ConTexto(emisor)) tarjetaEnEfectivo.Agregar(Numero(q.Columna(kSoles)));
             if (tipo == 2 && docTipo == "14") tarjetaLiquidacion.Agregar(Numero(q.Columna(kSoles)) + nPrecio);
             if (boletaOFactura) tickets.Agregar(q.Columna(kCodigo));
             if (!emisor.isEmpty() || tipo == 2) ticketsVoucher.Agregar(q.Columna(kCodigo));
@@ -262,11 +276,20 @@ void Acumulado::Fila(const Consulta& q, bool bZ, double r) {
 }
 
 void Acumulado::Unir(const Acumulado& o) {
-    for (auto [a, b] : {std::pair{&items, &o.items}, {&ventas, &o.ventas}, {&tarjeta, &o.tarjeta},
-                        {&tarjetaEnEfectivo, &o.tarjetaEnEfectivo}, {&tarjetaLiquidacion, &o.tarjetaLiquidacion},
-                        {&nulos, &o.nulos}, {&retiros, &o.retiros}, {&efectivoDolares, &o.efectivoDolares},
-                        {&efectivoSoles, &o.efectivoSoles}, {&montos[0], &o.montos[0]}, {&montos[1], &o.montos[1]},
-                        {&servicio[0], &o.servicio[0]}, {&servicio[1], &o.servicio[1]}, {&igv[0], &o.igv[0]},
+    for (auto [a, b] : {std::pair{&items, &o.items},
+                        {&ventas, &o.ventas},
+                        {&tarjeta, &o.tarjeta},
+                        {&tarjetaEnEfectivo, &o.tarjetaEnEfectivo},
+                        {&tarjetaLiquidacion, &o.tarjetaLiquidacion},
+                        {&nulos, &o.nulos},
+                        {&retiros, &o.retiros},
+                        {&efectivoDolares, &o.efectivoDolares},
+                        {&efectivoSoles, &o.efectivoSoles},
+                        {&montos[0], &o.montos[0]},
+                        {&montos[1], &o.montos[1]},
+                        {&servicio[0], &o.servicio[0]},
+                        {&servicio[1], &o.servicio[1]},
+                        {&igv[0], &o.igv[0]},
                         {&igv[1], &o.igv[1]}})
         a->Unir(*b);
     tickets.Unir(o.tickets);
@@ -389,8 +412,7 @@ Lectores& LectoresPasada() {
     return lectores;
 }
 
-void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ,
-                   bool bEnPartes) {
+void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ, bool bEnPartes) {
     const Sentencia s = ConsultaPasadaXZ(periodo, turno);
     const double r = nIGV;
     QVector<Parte> partes = Partes(db, periodo, bEnPartes);
@@ -494,9 +516,9 @@ QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turn
     // 02: vouchers: card rows, less the card part of cash sales, plus card
     // liquidations of account documents.
     q.Agregar("Tarjeta", "SUM(" + kBruto + ")", Condicion("o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
-    q.Agregar("TarjetaEnEfectivo", "SUM(o.nMontoSoles)",
-              Condicion("o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' AND " + kBoletaOFactura + " AND " + kNoAnulada,
-                        {turno}));
+    q.Agregar(
+        "TarjetaEnEfectivo", "SUM(o.nMontoSoles)",
+        Condicion("o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' AND " + kBoletaOFactura + " AND " + kNoAnulada, {turno}));
     q.Agregar("TarjetaLiquidacion", "SUM(o.nMontoSoles + o.nProdPrecUnit)",
               Condicion("o.cDocTipo = '14' AND o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
     q.Agregar("Tickets", "COUNT(DISTINCT o.cOperCode)", Condicion(kBoletaOFactura + " AND " + kNoAnulada, {turno}));
@@ -522,7 +544,8 @@ QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turn
         q.Agregar("PrimerTicket", "MIN(o.cDocCodigo)", ticket);
         q.Agregar("UltimoTicket", "MAX(o.cDocCodigo)", ticket);
         for (const QString& tipo : {QStringLiteral("02"), QStringLiteral("01")}) {
-            const Clausula filtro{"o.cDocTipo = ? AND " + kLineaVendida + turno.sql, QVariantList{tipo} + turno.valores};
+            const Clausula filtro{"o.cDocTipo = ? AND " + kLineaVendida + turno.sql,
+                                  QVariantList{tipo} + turno.valores};
             q.Agregar("Lineas" + tipo, "COUNT(*)", filtro);
             q.Agregar("Monto" + tipo, "SUM(" + kBruto + ")", filtro);
         }
@@ -575,4 +598,3 @@ void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, b
     // Withdrawals never take the drawer below zero.
     if (c.nEfectivoSoles + c.nAperturaSoles < c.nMontoRetiros) c.nMontoRetiros = c.nEfectivoSoles + c.nAperturaSoles;
 }
-

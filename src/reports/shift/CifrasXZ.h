@@ -26,18 +26,18 @@ struct CifrasXZ {
         QString sCatalogo, sProducto;
         double nCantidad = 0;
     };
-    double nItems = 0;            // items sold
-    double nTotalVentas = 0;      // sales total
-    double nTotalVoucher = 0;     // card sales, card payments and card liquidations
-    qint64 nTickets = 0;          // tickets (boletas and facturas)
-    qint64 nTicketsVoucher = 0;   // card tickets
-    double nMontoNulos = 0;       // amount of the void rows (negative)
-    qint64 nTicketsNulos = 0;     // voids
-    double nMontoRetiros = 0;     // withdrawals, capped to the cash in soles
+    double nItems = 0;           // items sold
+    double nTotalVentas = 0;     // sales total
+    double nTotalVoucher = 0;    // card sales, card payments and card liquidations
+    qint64 nTickets = 0;         // tickets (boletas and facturas)
+    qint64 nTicketsVoucher = 0;  // card tickets
+    double nMontoNulos = 0;      // amount of the void rows (negative)
+    qint64 nTicketsNulos = 0;    // voids
+    double nMontoRetiros = 0;    // withdrawals, capped to the cash in soles
     qint64 nRetiros = 0;
     double nAperturaSoles = 0, nAperturaDolares = 0;
     double nEfectivoDolares = 0, nEfectivoSoles = 0;
-    double nTipoCambio = 0;       // set by the caller
+    double nTipoCambio = 0;          // set by the caller
     QDateTime dPrimeraVentaDolares;  // invalid when no sale took dollars
     QList<Producto> aProductos;
     // The Z block (read when asked for): the first and last ticket numbers

@@ -49,8 +49,8 @@ struct Clausula {
 };
 
 // The query text with the clauses appended in order and then the tail.
-Sentencia ArmarConsulta(const QString& sBase, const QVariantList& aValores,
-                        std::initializer_list<Clausula> aClausulas, const QString& sFin = QString());
+Sentencia ArmarConsulta(const QString& sBase, const QVariantList& aValores, std::initializer_list<Clausula> aClausulas,
+                        const QString& sFin = QString());
 
 // A condition of a filter followed by the clauses given (each starting with
 // " AND "), their values in order.

@@ -16,7 +16,6 @@ double Suma(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 :
 
 }  // namespace
 
-
 QString SerieBoletaCaja(const QString& sCajaCodigo) { return "B" + sCajaCodigo.trimmed().right(2); }
 QString SerieFacturaCaja(const QString& sCajaCodigo) { return "F" + sCajaCodigo.trimmed().right(2); }
 
@@ -113,12 +112,12 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
 
         if (Impres == 2) {
             Recordset rsOC;
-            const Sentencia s = ArmarConsulta(
-                "SELECT SUM(" + ImportesOperacion::Servicio("p") +
-                    ") AS Servicio FROM OperacionParalelaProducto p INNER JOIN OperacionParalela o "
-                    "ON p.cOperCode = o.cOperCode WHERE o.cOperTipo = 20 AND p.cProdCode <> 0 "
-                    "AND o.cOperCodeAnul = 0 ",
-                {r}, {periodoParalela, turnoParalela});
+            const Sentencia s =
+                ArmarConsulta("SELECT SUM(" + ImportesOperacion::Servicio("p") +
+                                  ") AS Servicio FROM OperacionParalelaProducto p INNER JOIN OperacionParalela o "
+                                  "ON p.cOperCode = o.cOperCode WHERE o.cOperTipo = 20 AND p.cProdCode <> 0 "
+                                  "AND o.cOperCodeAnul = 0 ",
+                              {r}, {periodoParalela, turnoParalela});
             if (objDBAdmin.EjecutarConsulta(cnnLocal, s, rsOC)) {
                 const double servicioOC = Suma(rsOC, "Servicio");
                 b.AgregarLineaBloque(regla);

@@ -37,9 +37,9 @@ void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* 
 
 // The same over the period given (the clauses on Operacion o and on
 // OperacionParalela o) and the shift clauses given.
-void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion,
-                                const Clausula& periodoParalela, const Clausula& turnoOperacion,
-                                const Clausula& turnoParalela, int Impres, Conexion* cnnCentral = nullptr);
+void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion, const Clausula& periodoParalela,
+                                const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres,
+                                Conexion* cnnCentral = nullptr);
 
 // The till's boleta and factura series of the head-office invoices: "B" and
 // "F" followed by the last two characters of the trimmed till code.

@@ -125,7 +125,8 @@ QSet<QString> PagosAnulados(Conexion& cnnCentral, Recordset& rs) {
     Recordset p;
     if (objDBAdmin.EjecutarConsulta(cnnCentral,
                                     Sentencia("SELECT cSerieDocPago, NroDocPago FROM PAGOS WHERE FechaAnulacion IS NOT "
-                                              "NULL AND cSerieDocPago IN (" + marcas.join(", ") + ")",
+                                              "NULL AND cSerieDocPago IN (" +
+                                                  marcas.join(", ") + ")",
                                               valores),
                                     p)) {
         for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
@@ -151,20 +152,25 @@ void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& tit
     Recordset rsResumen, rsLista;
     if (!bAnterior) {
         const QString donde = " WHERE o.cOperTipo = ? and o.cEstado in ('2') ";
-        rsResumen = Consultar(" SELECT sum(o.nMontosoles) as padliq, Count(*) as item FROM OperacionParalela o " + donde,
-                              {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t});
-        rsLista = Consultar(" SELECT o.cOperCode, o.cOperTipo, o.nTarjNumb, o.sGlosa, o.nMontosoles, o.nMontoDolares, "
-                            "o.nMoneda FROM OperacionParalela o " + donde,
-                            {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t}, " ORDER BY o.cOperCode");
+        rsResumen =
+            Consultar(" SELECT sum(o.nMontosoles) as padliq, Count(*) as item FROM OperacionParalela o " + donde,
+                      {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t});
+        rsLista = Consultar(
+            " SELECT o.cOperCode, o.cOperTipo, o.nTarjNumb, o.sGlosa, o.nMontosoles, o.nMontoDolares, "
+            "o.nMoneda FROM OperacionParalela o " +
+                donde,
+            {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t}, " ORDER BY o.cOperCode");
     } else {
         const QString donde =
             " WHERE cOperTipo = ? and cOperFlagAbierto=0 and cEstado in ('2') "
             " AND cOperCodeRela in (SELECT o.cOperCode from OperacionParalela o WHERE o.cOpercodeAnul = 0 ";
         rsResumen = Consultar(" SELECT sum(nMontosoles) as padliq, count(*) as item FROM OperacionParalela " + donde,
                               {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t});
-        rsLista = Consultar(" SELECT cOperCode, cOperTipo, nTarjNumb, sGlosa, nMontosoles, nMoneda, nMontoDolares "
-                            "FROM OperacionParalela " + donde,
-                            {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t}, " ORDER BY cOperCode");
+        rsLista = Consultar(
+            " SELECT cOperCode, cOperTipo, nTarjNumb, sGlosa, nMontosoles, nMoneda, nMontoDolares "
+            "FROM OperacionParalela " +
+                donde,
+            {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t}, " ORDER BY cOperCode");
     }
     l.suma = Campo(rsResumen, "padliq");
     l.cuenta = qint64(Campo(rsResumen, "item"));
@@ -280,8 +286,9 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     }
 
     // ---- consumption notes not yet liquidated (the whole period)
-    const QString desdeNC = " FROM OperacionParalelaProducto p, OperacionParalela o WHERE p.cOperCode = o.cOperCode "
-                            "AND o.cOperCodeAnul = 0 ";
+    const QString desdeNC =
+        " FROM OperacionParalelaProducto p, OperacionParalela o WHERE p.cOperCode = o.cOperCode "
+        "AND o.cOperCodeAnul = 0 ";
     const Recordset nc = Consultar("SELECT SUM(p.nProdCant) AS items, SUM(" + Bruto("p") + ") AS precio" + desdeNC, {},
                                    {f.paralela, {" AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}});
     t.nItems = Campo(nc, "items");
@@ -316,16 +323,15 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         CifrasAdelantoX1Z1& c;
         const char* titulos[4];
     };
-    for (const Secciones& sec : {Secciones{22, t.pade,
-                                           {"1 CHECK PADE                        02",
-                                            "1 CHECK PADE LIQ  Dia               03",
-                                            "1 CHECK PADE LIQ                    04",
-                                            "1 CHECK PADE ANULADOS               05"}},
-                                 Secciones{23, t.padv,
-                                           {"1 CHECK PADV                        06",
-                                            "1 CHECK PADV LIQ Dia                07",
-                                            "1 CHECK PADV LIQ                    08",
-                                            "1 CHECK PADV ANULADOS               09"}}}) {
+    for (const Secciones& sec :
+         {Secciones{22,
+                    t.pade,
+                    {"1 CHECK PADE                        02", "1 CHECK PADE LIQ  Dia               03",
+                     "1 CHECK PADE LIQ                    04", "1 CHECK PADE ANULADOS               05"}},
+          Secciones{23,
+                    t.padv,
+                    {"1 CHECK PADV                        06", "1 CHECK PADV LIQ Dia                07",
+                     "1 CHECK PADV LIQ                    08", "1 CHECK PADV ANULADOS               09"}}}) {
         SeccionPagos(b, letra, sec.titulos[0], sec.tipo, f, cnnCentral, sec.c);
         SeccionLiquidada(b, letra, sec.titulos[1], sec.tipo, false, f, sec.c.liqDia);
         SeccionLiquidada(b, letra, sec.titulos[2], sec.tipo, true, f, sec.c.liq);
@@ -334,11 +340,11 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
 
     // ---- 10: transactions
     const Clausula turno = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
-    double nMontoVoucher =
-        Campo(Consultar(" SELECT SUM(" + Bruto("o") + ") AS TOTAL FROM Operacion o WHERE o.cOperTipo = 2 "
-                        "AND o.cOperFlagAnula = 0 AND o.cOpercodeAnula = 0 ",
-                        {}, {f.oper, turno}),
-              "TOTAL");
+    double nMontoVoucher = Campo(Consultar(" SELECT SUM(" + Bruto("o") +
+                                               ") AS TOTAL FROM Operacion o WHERE o.cOperTipo = 2 "
+                                               "AND o.cOperFlagAnula = 0 AND o.cOpercodeAnula = 0 ",
+                                           {}, {f.oper, turno}),
+                                 "TOTAL");
     nMontoVoucher -= Campo(Consultar(" SELECT SUM(o.nMontosoles) AS TOTAL FROM Operacion o WHERE o.cOperTipo = 1 "
                                      "AND TRIM(o.cEmisor) <> '' AND o.cOperFlagAnula = 0 ",
                                      {}, {f.oper, turno}),
@@ -392,21 +398,20 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque(Continuacion("*", nMontoVoucher));
     }
     if (t.pade.liqDia.suma != 0)
-        SolesDolares(QStringLiteral("PADE LQ Día "), t.pade.liqDia.cuenta, t.pade.liqDia.soles,
-                     t.pade.liqDia.dolares);
+        SolesDolares(QStringLiteral("PADE LQ Día "), t.pade.liqDia.cuenta, t.pade.liqDia.soles, t.pade.liqDia.dolares);
     if (t.padv.liqDia.suma != 0)
-        SolesDolares(QStringLiteral("PADV LQ Día "), t.padv.liqDia.cuenta, t.padv.liqDia.soles,
-                     t.padv.liqDia.dolares);
+        SolesDolares(QStringLiteral("PADV LQ Día "), t.padv.liqDia.cuenta, t.padv.liqDia.soles, t.padv.liqDia.dolares);
 
     const double nMontoNulosTK = Campo(
         Consultar(" SELECT SUM(" + Bruto("o") + ") AS TOTAL FROM Operacion o" + kFilasAnulacion, {}, {f.oper, turno}),
         "TOTAL");
-    const qint64 iNulosTK = qint64(Campo(Consultar(" SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o" +
-                                                       kFilasAnulacion,
-                                                   {}, {f.oper, turno}),
-                                         "TOTAL"));
-    const Recordset r1 = Consultar(" SELECT SUM(" + Bruto("o") + ") as TKMontPago, COUNT(*) as TKPago FROM Operacion o "
-                                   "WHERE o.cOperflaganula = 0 AND o.cOpercodeanula = 0 AND o.cOpertipo = 5 ",
+    const qint64 iNulosTK =
+        qint64(Campo(Consultar(" SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o" + kFilasAnulacion, {},
+                               {f.oper, turno}),
+                     "TOTAL"));
+    const Recordset r1 = Consultar(" SELECT SUM(" + Bruto("o") +
+                                       ") as TKMontPago, COUNT(*) as TKPago FROM Operacion o "
+                                       "WHERE o.cOperflaganula = 0 AND o.cOpercodeanula = 0 AND o.cOpertipo = 5 ",
                                    {}, {f.oper});
     double nMontoPagos = Campo(r1, "TKMontPago");
     const qint64 iPagos = qint64(Campo(r1, "TKPago"));
@@ -452,8 +457,9 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque("CASH-DRW S/." + CampoImporte(27, "*", cajaSoles - t.pade.anuladosSoles));
     }
     if (cajaDolares != 0)
-        b.AgregarLineaBloque("CASH-DRW$(TC S/." + (QString(5, ' ') + QString::number(t.nTipoCambioRep, 'g', 15)).right(5) +
-                             ")" + (QString(17, ' ') + "*" + Importe(cajaDolares - t.pade.anuladosDolares)).right(17));
+        b.AgregarLineaBloque("CASH-DRW$(TC S/." +
+                             (QString(5, ' ') + QString::number(t.nTipoCambioRep, 'g', 15)).right(5) + ")" +
+                             (QString(17, ' ') + "*" + Importe(cajaDolares - t.pade.anuladosDolares)).right(17));
     if (iVouchers != 0) b.AgregarLineaBloque("VOUCHER     " + CampoImporte(27, "*", nMontoVoucher));
     if (t.padv.soles + t.padv.liqDia.soles != 0)
         b.AgregarLineaBloque("PADEV S/.   " +
@@ -461,9 +467,10 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     if (t.padv.dolares + t.padv.liqDia.dolares != 0)
         b.AgregarLineaBloque("PADEV US$   " +
                              CampoImporte(27, "*", t.padv.dolares - t.padv.anuladosDolares + t.padv.liqDia.dolares));
-    const Recordset n3 = Consultar(" SELECT sum(o.nmontoSoles) as nulooc, count(*) as item FROM operacionparalela o "
-                                   "WHERE o.copercodeanul <> 0 AND o.cdoctipo = '10' ",
-                                   {}, {f.paralela});
+    const Recordset n3 = Consultar(
+        " SELECT sum(o.nmontoSoles) as nulooc, count(*) as item FROM operacionparalela o "
+        "WHERE o.copercodeanul <> 0 AND o.cdoctipo = '10' ",
+        {}, {f.paralela});
     const qint64 iNulosOC = qint64(Campo(n3, "item"));
     if (iNulosOC != 0) {
         b.AgregarLineaBloque("NULOS  OC   " + CampoCuenta(iNulosOC) + "   ");
@@ -484,12 +491,13 @@ void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& aho
     b.AgregarLineaBloque("TICKETS ");
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque(fecha);
-    Recordset r = Consultar(" SELECT min(o.cdoccodigo) as mini, max(o.cdoccodigo) as maxi FROM Operacion o "
-                            "WHERE o.cOperTipo in (1,2,3,4,5) and o.cdoctipo IN ('01','02') ",
-                            {}, {f.oper, turno});
+    Recordset r = Consultar(
+        " SELECT min(o.cdoccodigo) as mini, max(o.cdoccodigo) as maxi FROM Operacion o "
+        "WHERE o.cOperTipo in (1,2,3,4,5) and o.cdoctipo IN ('01','02') ",
+        {}, {f.oper, turno});
     for (r.MoveFirst(); !r.Eof(); r.MoveNext())
         b.AgregarLineaBloque("RANGO [ " + TextoImprimible(ValidaNulo(r["mini"])) + "  ---  " +
-                                 TextoImprimible(ValidaNulo(r["maxi"])) + " ]");
+                             TextoImprimible(ValidaNulo(r["maxi"])) + " ]");
     const struct {
         QString titulo, tipo;
     } bloques[2] = {{"TICKETS -- BOLETA TOTAL TRANSACC.", "02"}, {"TICKETS -- FACTURA TOTAL TRANSACC.", "01"}};
@@ -556,15 +564,22 @@ bool GrabarFilasResumen(const FiltroX1Z1& f, qlonglong nIdZ, const QString& sCaj
     const QVariantList clave{nIdZ, sCajaRep};
     const QString sql =
         "INSERT INTO CabeceraZFila (nClaveResumen, nClaveEnvio, CodProd, nCantidad, nItems, nMonto) "
-        "SELECT " + resumen + ", " + ClaveVentaContada("o") + ", CASE WHEN EXISTS (SELECT 1 FROM Producto p WHERE "
+        "SELECT " +
+        resumen + ", " + ClaveVentaContada("o") +
+        ", CASE WHEN EXISTS (SELECT 1 FROM Producto p WHERE "
         "p.cProdCode = "
         "o.cProdCode) THEN o.cProdCode END, o.nProdCant, CASE WHEN o.cOperTipo IN (1, 2, 3) THEN o.nProdCant ELSE 0 "
-        "END, CASE WHEN o.cOperTipo IN (1, 2, 3) THEN " + Bruto("o") + " ELSE 0 END FROM Operacion o "
-        "WHERE o.cProdCode <> 0 AND o.cOperFlagAnula = 0 " + f.oper.sql +
-        " UNION ALL SELECT " + resumen + ", o.nClaveEnvio, CASE WHEN d.cProdCode <> 0 AND EXISTS (SELECT 1 FROM "
+        "END, CASE WHEN o.cOperTipo IN (1, 2, 3) THEN " +
+        Bruto("o") +
+        " ELSE 0 END FROM Operacion o "
+        "WHERE o.cProdCode <> 0 AND o.cOperFlagAnula = 0 " +
+        f.oper.sql + " UNION ALL SELECT " + resumen +
+        ", o.nClaveEnvio, CASE WHEN d.cProdCode <> 0 AND EXISTS (SELECT 1 FROM "
         "Producto p WHERE p.cProdCode = d.cProdCode) THEN d.cProdCode END, CASE WHEN d.cProdCode <> 0 THEN "
         "d.nProdCant ELSE 0 END, CASE WHEN o.cOperTipo = 20 THEN d.nProdCant ELSE 0 END, CASE WHEN o.cOperTipo = 20 "
-        "THEN " + Bruto("d") + " ELSE 0 END FROM OperacionParalelaProducto d JOIN OperacionParalela o ON "
+        "THEN " +
+        Bruto("d") +
+        " ELSE 0 END FROM OperacionParalelaProducto d JOIN OperacionParalela o ON "
         "d.cOperCode = o.cOperCode WHERE o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo IN (20, 21) " +
         f.paralela.sql;
     return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, clave + f.oper.valores + clave + f.paralela.valores),
@@ -679,14 +694,13 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         // The closing summary and the Z1 counters, once, before the paper.
         if (bResumen) {
             bool ok = objDBAdmin.EjecutarSentencia(
-                          cnnLocal,
-                          Sentencia("INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
-                                    "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                    {nIdZ, sCajaRep, t.nCantidadTotal, t.nMontoTotal, dFechaRep.date(),
-                                     RangoDocumento(f, "02"), RangoDocumento(f, "01"), sCodigoRep, nIni, nFin, nIniP,
-                                     nFinP}),
-                          true);
+                cnnLocal,
+                Sentencia("INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
+                          "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          {nIdZ, sCajaRep, t.nCantidadTotal, t.nMontoTotal, dFechaRep.date(), RangoDocumento(f, "02"),
+                           RangoDocumento(f, "01"), sCodigoRep, nIni, nFin, nIniP, nFinP}),
+                true);
             for (int i = 0; ok && i < t.aDetalleZ.size(); ++i) {
                 const DetalleCierre& d = t.aDetalleZ[i];
                 ok = objDBAdmin.EjecutarSentencia(
@@ -703,11 +717,10 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
                          Sentencia(" UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 2 ",
                                    {nNumeroZ1, t.nMontoTotal}),
                          true) &&
-                     objDBAdmin.EjecutarSentencia(
-                         cnnLocal,
-                         Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 2)",
-                                   {nNumeroZ1, t.nMontoTotal, sMomento}),
-                         true);
+                     objDBAdmin.EjecutarSentencia(cnnLocal,
+                                                  Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 2)",
+                                                            {nNumeroZ1, t.nMontoTotal, sMomento}),
+                                                  true);
             if (!ok || !tr->Confirmar()) throw ErrorReporte(sErrorResumen);
         }
 

@@ -144,8 +144,8 @@ void AgregarBloqueZ(BufferReporte& b, const CifrasXZ& c, const QDateTime& ahora)
     }
 }
 
-bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial,
-                        bool bOC, const std::function<bool()>& alGrabarZ) {
+bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC,
+                        const std::function<bool()>& alGrabarZ) {
     (void)bOC;
     const bool bZ = sLetraReporte == "Z";
     // Started by the closing sequence: its Z advances the counters once,
@@ -258,9 +258,8 @@ bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ
 
 bool ImprimirZPendiente(ContextoReporte& ctx) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     "SELECT rowid AS nFila, sPapel FROM _Tmp WHERE prn = 1 AND bImpreso = 0 ORDER BY rowid",
-                                     rs))
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, "SELECT rowid AS nFila, sPapel FROM _Tmp WHERE prn = 1 AND bImpreso = 0 ORDER BY rowid", rs))
         return false;
     bool impreso = true;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -268,12 +267,14 @@ bool ImprimirZPendiente(ContextoReporte& ctx) {
         papel.Reponer(BloquesGuardados(ValidaNulo(rs["sPapel"])));
         const QVariant fila = rs["nFila"];
         ctx.IntentoReporte() = 1;
-        impreso = EjecutarConReintentos(ctx, "Z", true, [&]() -> FinIntento {
-                      if (!ImprimirBufferReporte(papel, 1, "RptXOZ")) throw ErrorReporte(QString());
-                      MarcarZImpreso("rowid = ?", {fila});
-                      ctx.CerrarHabilitado() = true;
-                      return FinIntento::Impreso;
-                  }) &&
+        impreso = EjecutarConReintentos(ctx, "Z", true,
+                                        [&]() -> FinIntento {
+                                            if (!ImprimirBufferReporte(papel, 1, "RptXOZ"))
+                                                throw ErrorReporte(QString());
+                                            MarcarZImpreso("rowid = ?", {fila});
+                                            ctx.CerrarHabilitado() = true;
+                                            return FinIntento::Impreso;
+                                        }) &&
                   impreso;
     }
     return impreso;

@@ -7,12 +7,11 @@
 // reads the register operations since the last closing (sections 01 sales
 // and products, 02 tickets and vouchers, 03 cash drawer; a Z adds the ticket
 // range and the boleta and factura totals), the IGV and service appendix and
-// the footer. The period's rows are read in one pass (CifrasXZ.h). Then, in one local transaction and before the paper: the
-// print correlative, the shift code (a Z empties it) and, when the closing
-// sequence started the Z (attempt counter 1 on entry), its number and
-// accumulated total of printer 1 and its _Tmp row. The paper follows the
-// commit; a print-out that fails is printed again, the same paper, by the
-// next attempt. A recorded Z puts the menus in the till-closed state.
+// the footer. The period's rows are read in one pass (CifrasXZ.h). Then, in one local transaction and before the paper:
+// the print correlative, the shift code (a Z empties it) and, when the closing sequence started the Z (attempt counter
+// 1 on entry), its number and accumulated total of printer 1 and its _Tmp row. The paper follows the commit; a
+// print-out that fails is printed again, the same paper, by the next attempt. A recorded Z puts the menus in the
+// till-closed state.
 
 #include <QDateTime>
 #include <QList>
@@ -41,8 +40,8 @@ void AgregarBloqueZ(BufferReporte& b, const CifrasXZ& c, const QDateTime& ahora)
 // figures to the current shift; bOC is not read. alGrabarZ, when given, runs
 // inside the transaction of a closing Z's counters (a caller's own writes
 // that must go with them). True when the report printed.
-bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial,
-                        bool bOC, const std::function<bool()>& alGrabarZ = {});
+bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC,
+                        const std::function<bool()>& alGrabarZ = {});
 
 // The closing sequence's Z: ReportesEspeciales(11, "Z", False, False) with
 // the attempt counter set to 1 first.

@@ -11,26 +11,26 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
-#include "DialogoModal.h"
 #include "ControlPrueba.h"
+#include "DialogoModal.h"
 #include "Prueba.h"
+#include "app/RegistroPantallas.h"
+#include "app/frmPrincipal.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
-#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
-#include "app/frmPrincipal.h"
+#include "registers/full/FilasVentaFull.h"
 #include "registers/full/RegistroCajaFull.h"
 #include "registers/full/TicketVentaFull.h"
-#include "registers/full/FilasVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
 #include "registers/quick/FrmCajaVoucher.h"
-#include "search/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "search/frmBusquedaArticulos.h"
 #include "till/MenuOperaciones.h"
 
 namespace {
@@ -81,7 +81,8 @@ void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto) 
     Control<QTableView>(f, "TDBGrid1")->setCurrentIndex(f->Filas().index(fila, col));
     // The first key opens the cell's editor, the others go into it.
     for (int i = 0; i < texto.size(); ++i)
-        QTest::keyClick(i == 0 ? static_cast<QWidget*>(Control<QTableView>(f, "TDBGrid1")) : Foco(f), texto[i].toLatin1());
+        QTest::keyClick(i == 0 ? static_cast<QWidget*>(Control<QTableView>(f, "TDBGrid1")) : Foco(f),
+                        texto[i].toLatin1());
     Pulsar(f, Qt::Key_Return);
     // The grid hands the editor's value over from the event loop.
     QCoreApplication::processEvents();
@@ -101,7 +102,8 @@ public:
             if (!w || m_ocupado) return;
             m_ocupado = true;
             // A minute: a loaded machine is slow, never a reason to go on early.
-            if (!QTest::qWaitForWindowActive(w, 60000)) qWarning("%s never became active", w->metaObject()->className());
+            if (!QTest::qWaitForWindowActive(w, 60000))
+                qWarning("%s never became active", w->metaObject()->className());
             if (!w) {
                 m_ocupado = false;
                 return;
@@ -250,7 +252,8 @@ private slots:
             QVERIFY(frmCajaRegistradoraFull::Actual());
             int visibles = 0;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && (qobject_cast<frmCajaRegistradora*>(w) || qobject_cast<frmCajaRegistradoraFull*>(w)))
+                if (w->isVisible() &&
+                    (qobject_cast<frmCajaRegistradora*>(w) || qobject_cast<frmCajaRegistradoraFull*>(w)))
                     ++visibles;
             QCOMPARE(visibles, 1);
         }
@@ -262,8 +265,10 @@ private slots:
         EstacionPrueba e;
         Estacion(e);
         QList<int> enPantalla;
-        Pantallas::Registrar("frmAnulaTransaccion", [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->TipoVenta(); });
-        Pantallas::Registrar("frmPago", [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->TipoVenta(); });
+        Pantallas::Registrar("frmAnulaTransaccion",
+                             [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->TipoVenta(); });
+        Pantallas::Registrar("frmPago",
+                             [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->TipoVenta(); });
         FullPrueba f;
         f.Inicio();
         QList<int> tipos;
@@ -371,28 +376,39 @@ private slots:
         const QString cant = QString::fromUtf8("Cant.: ingrese un número entre 1 y 9,999,999.");
         const QString precio = QString::fromUtf8("Prec.Unit.: ingrese un número entre 0.00 y 9,999,999.99.");
         const QString pade = QString::fromUtf8("Pago adelantado S/.: ingrese un número entre 0.00 y 9,999,999.99.");
-        QTest::newRow("cantidad 99,999,999,999") << "6" << "99999999999" << cant;
-        QTest::newRow("precio 99,999,999,999") << "7" << "99999999999" << precio;
+        QTest::newRow("cantidad 99,999,999,999") << "6"
+                                                 << "99999999999" << cant;
+        QTest::newRow("precio 99,999,999,999") << "7"
+                                               << "99999999999" << precio;
         QTest::newRow("cantidad que pasa el tope")
-            << "6" << "1000000"
+            << "6"
+            << "1000000"
             << QString::fromUtf8("Cant.: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor menor.");
-        QTest::newRow("pade negativo") << "pade" << "-5" << pade;
-        QTest::newRow("pade enorme") << "pade" << "99,999,999,999.00" << pade;
+        QTest::newRow("pade negativo") << "pade"
+                                       << "-5" << pade;
+        QTest::newRow("pade enorme") << "pade"
+                                     << "99,999,999,999.00" << pade;
         QTest::newRow("pade en dolares enorme")
-            << "padeus" << "10,000,000"
-            << QString::fromUtf8("Pago adelantado US$: ingrese un número entre 0.00 y 9,999,999.99.");
+            << "padeus"
+            << "10,000,000" << QString::fromUtf8("Pago adelantado US$: ingrese un número entre 0.00 y 9,999,999.99.");
         // Cash received: a box past the bound or with an exponent, and
         // soles plus dollars at the rate past it.
         const QString efectivo = QString::fromUtf8("Efectivo (S/.): ingrese un número entre 0.00 y 9,999,999.99.");
-        QTest::newRow("efectivo 99,999,999,999") << "efectivo" << "99,999,999,999" << efectivo;
-        QTest::newRow("efectivo 1e16") << "efectivo" << "1e16" << efectivo;
-        QTest::newRow("efectivo 99999999999") << "efectivo" << "99999999999" << efectivo;
+        QTest::newRow("efectivo 99,999,999,999") << "efectivo"
+                                                 << "99,999,999,999" << efectivo;
+        QTest::newRow("efectivo 1e16") << "efectivo"
+                                       << "1e16" << efectivo;
+        QTest::newRow("efectivo 99999999999") << "efectivo"
+                                              << "99999999999" << efectivo;
         QTest::newRow("efectivo en dolares 1e3")
-            << "dolares" << "1e3" << QString::fromUtf8("Efectivo (U$): ingrese un número entre 0.00 y 9,999,999.99.");
+            << "dolares"
+            << "1e3" << QString::fromUtf8("Efectivo (U$): ingrese un número entre 0.00 y 9,999,999.99.");
         QTest::newRow("dolares al cambio")
-            << "dolares" << "9,000,000.00"
-            << QString::fromUtf8("Efectivo recibido: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor "
-                                 "menor.");
+            << "dolares"
+            << "9,000,000.00"
+            << QString::fromUtf8(
+                   "Efectivo recibido: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor "
+                   "menor.");
     }
     void importesFueraDeRango() {
         QFETCH(QString, caja);
@@ -406,14 +422,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         if (caja.startsWith("pade")) {
             Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(4);
-            (caja == "pade" ? Control<QLineEdit>(&f, "txtPagoAdelantado") : Control<QLineEdit>(&f, "txtPADEDolares"))->setText(tecleado);
+            (caja == "pade" ? Control<QLineEdit>(&f, "txtPagoAdelantado") : Control<QLineEdit>(&f, "txtPADEDolares"))
+                ->setText(tecleado);
             Control<QTableView>(&f, "TDBGrid1")->setFocus();
             Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
-            QCOMPARE(QApplication::focusWidget(), caja == "pade" ? Control<QLineEdit>(&f, "txtPagoAdelantado") : Control<QLineEdit>(&f, "txtPADEDolares"));
+            QCOMPARE(QApplication::focusWidget(), caja == "pade" ? Control<QLineEdit>(&f, "txtPagoAdelantado")
+                                                                 : Control<QLineEdit>(&f, "txtPADEDolares"));
         } else if (caja == "efectivo" || caja == "dolares") {
             Celda(&f, 0, C::ColCodigo, "12");
-            Control<QLineEdit>(&f, caja == "efectivo" ? "txtEfectivoSoles" : "txtEfectivoDolares")->setText(tecleado);  // pasted
+            Control<QLineEdit>(&f, caja == "efectivo" ? "txtEfectivoSoles" : "txtEfectivoDolares")
+                ->setText(tecleado);  // pasted
             Control<QTableView>(&f, "TDBGrid1")->setFocus();
             Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
@@ -492,33 +511,62 @@ private slots:
     }
 
     void grabarDesdeElFormulario_data() {
-        QTest::addColumn<int>("pos");          // row of the type list
-        QTest::addColumn<QString>("efectivo"); // cash typed ("" = none)
-        QTest::addColumn<QString>("pade");     // advance amount typed ("" = none)
-        QTest::addColumn<QString>("tabla");    // where the rows land
+        QTest::addColumn<int>("pos");           // row of the type list
+        QTest::addColumn<QString>("efectivo");  // cash typed ("" = none)
+        QTest::addColumn<QString>("pade");      // advance amount typed ("" = none)
+        QTest::addColumn<QString>("tabla");     // where the rows land
         QTest::addColumn<int>("filas");
-        QTest::addColumn<QString>("documento"); // amount (or unit price)/document type/series of a row
-        QTest::addColumn<QString>("numero");   // the ticket's number line
-        QTest::addColumn<QString>("linea");    // its total line
-        QTest::addColumn<QString>("tarjetas"); // what the cashier does in the card voucher dialog
-        QTest::addColumn<QString>("emisor");   // cEmisor of every row ("" = not checked)
-        QTest::addColumn<bool>("busqueda");    // the advance payment is picked from the search dialog
-        QTest::newRow("efectivo") << 0 << "20" << "" << "Operacion" << 2 << "20.0/02/005" << " TK NRO: 005-000001 NS:"
-                                 << " TOTAL VTA                       10.00" << "" << "" << false;
-        QTest::newRow("o/c") << 2 << "" << "" << "OperacionParalela" << 1 << "10.0/10/OC1" << " TK NRO: OC1-000001 NS:"
-                            << " VALOR VTA                       10.00" << "" << "" << false;
-        QTest::newRow("pade") << 4 << "" << "25" << "OperacionParalela" << 1 << "25.0/12/PA1"
-                              << " TK NRO: PA1-000001 NS:" << "25.00" << "" << "" << false;
+        QTest::addColumn<QString>("documento");  // amount (or unit price)/document type/series of a row
+        QTest::addColumn<QString>("numero");     // the ticket's number line
+        QTest::addColumn<QString>("linea");      // its total line
+        QTest::addColumn<QString>("tarjetas");   // what the cashier does in the card voucher dialog
+        QTest::addColumn<QString>("emisor");     // cEmisor of every row ("" = not checked)
+        QTest::addColumn<bool>("busqueda");      // the advance payment is picked from the search dialog
+        QTest::newRow("efectivo") << 0 << "20"
+                                  << ""
+                                  << "Operacion" << 2 << "20.0/02/005"
+                                  << " TK NRO: 005-000001 NS:"
+                                  << " TOTAL VTA                       10.00"
+                                  << ""
+                                  << "" << false;
+        QTest::newRow("o/c") << 2 << ""
+                             << ""
+                             << "OperacionParalela" << 1 << "10.0/10/OC1"
+                             << " TK NRO: OC1-000001 NS:"
+                             << " VALOR VTA                       10.00"
+                             << ""
+                             << "" << false;
+        QTest::newRow("pade") << 4 << ""
+                              << "25"
+                              << "OperacionParalela" << 1 << "25.0/12/PA1"
+                              << " TK NRO: PA1-000001 NS:"
+                              << "25.00"
+                              << ""
+                              << "" << false;
         // Two cards: 6.00 typed on VISA, MASTER takes the rest; no cash, so no payment row.
-        QTest::newRow("voucher") << 1 << "" << "" << "Operacion" << 1 << "10.0/02/005" << " TK NRO: 005-000001 NS:"
-                                 << " MASTER                           4.00" << "e0 p0=6 e1 ok" << ",3,5" << false;
-        QTest::newRow("padv") << 5 << "" << "30" << "OperacionParalela" << 1 << "30.0/13/PV1"
-                              << " TK NRO: PV1-000001 NS:" << " TARJETA                     S/. 30.00" << "e0 ok"
+        QTest::newRow("voucher") << 1 << ""
+                                 << ""
+                                 << "Operacion" << 1 << "10.0/02/005"
+                                 << " TK NRO: 005-000001 NS:"
+                                 << " MASTER                           4.00"
+                                 << "e0 p0=6 e1 ok"
+                                 << ",3,5" << false;
+        QTest::newRow("padv") << 5 << ""
+                              << "30"
+                              << "OperacionParalela" << 1 << "30.0/13/PV1"
+                              << " TK NRO: PV1-000001 NS:"
+                              << " TARJETA                     S/. 30.00"
+                              << "e0 ok"
                               << "" << false;
         // A note against the advance payment 900 (25.00): the first Ctrl+Enter asks for it in the
         // search dialog, the second records.
-        QTest::newRow("n/c") << 3 << "" << "" << "OperacionParalela" << 2 << "10.0/11/NC1" << " TK NRO: NC1-000001 NS:" << " TOTAL S/.                       10.00" << "" << ""
-                             << true;
+        QTest::newRow("n/c") << 3 << ""
+                             << ""
+                             << "OperacionParalela" << 2 << "10.0/11/NC1"
+                             << " TK NRO: NC1-000001 NS:"
+                             << " TOTAL S/.                       10.00"
+                             << ""
+                             << "" << true;
     }
     void grabarDesdeElFormulario() {
         QFETCH(int, pos);
@@ -596,9 +644,10 @@ private slots:
         if (busqueda)  // the note hangs from the advance payment picked
             QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCodeRela FROM " + tabla + " WHERE cOperCode <> 900"),
                      QStringList{"900"});
-        const QStringList guardadas =
-            e.Columna(cnnLocal, "SELECT " + QString(tabla == "Operacion" ? "COALESCE(nMontoSoles, nProdPrecUnit)" : "nMontoSoles") +
-                       " || '/' || cDocTipo || '/' || cDocSerie FROM " + tabla);
+        const QStringList guardadas = e.Columna(
+            cnnLocal, "SELECT " +
+                          QString(tabla == "Operacion" ? "COALESCE(nMontoSoles, nProdPrecUnit)" : "nMontoSoles") +
+                          " || '/' || cDocTipo || '/' || cDocSerie FROM " + tabla);
         QCOMPARE(guardadas.size(), filas);
         QVERIFY2(guardadas.contains(documento), qPrintable(guardadas.join(' ')));
         QDir trabajo(e.carpetaTrabajo());
@@ -607,7 +656,8 @@ private slots:
             QFile a(trabajo.filePath(n));
             if (a.open(QIODevice::ReadOnly)) bytes += "[" + n.toUtf8() + "]" + a.readAll();
         }
-        for (const auto& i : e.impresion.impresos) bytes += "[" + i.impresora.toUtf8() + "]" + i.lineas.join("\n").toLatin1();
+        for (const auto& i : e.impresion.impresos)
+            bytes += "[" + i.impresora.toUtf8() + "]" + i.lineas.join("\n").toLatin1();
         QVERIFY(bytes.contains(numero.toLatin1()));
         QVERIFY2(bytes.contains(linea.toLatin1()), bytes.constData());
         // The screen is ready for the next sale.
@@ -630,8 +680,9 @@ private slots:
             "VALUES (?, ?, '2026-12-12 10:00:00', '', 1, ?, 0, 'CUMPLE', '1', ?, ?, ?, ?)";
         e.Ejecutar(cnnLocal, alta, {7, 22, 20, 0, "PA1", 7, "12"});
         e.Ejecutar(cnnLocal, alta, {8, 21, 60, 7, "NC1", 8, "11"});
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
-                             "nProdPrecUnit, nDscto) VALUES ('01', 8, 12, 6, 10, 0)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
+                   "nProdPrecUnit, nDscto) VALUES ('01', 8, 12, 6, 10, 0)");
         frmCajaRegistradoraFull f;
         f.Inicio();
         f.show();
@@ -655,8 +706,9 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), QStringList());
         const QString liq = f.Liquidacion();
         QVERIFY(!liq.isEmpty());
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '/' || cEstado || '/' || cOperCodeRela FROM OperacionParalela "
-                                     "ORDER BY cOperCode"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cOperCode || '/' || cEstado || '/' || cOperCodeRela FROM OperacionParalela "
+                           "ORDER BY cOperCode"),
                  (QStringList{"7/2/" + liq, "8/2/" + liq, liq + "/2/0"}));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo || '/' || cDocTipo || '/' || nMontoSoles FROM Operacion"),
                  QStringList{"1/14/40.0"});

@@ -9,17 +9,17 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "DialogoModal.h"
 #include "ControlPrueba.h"
+#include "DialogoModal.h"
 #include "Prueba.h"
+#include "app/RegistroPantallas.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
-#include "app/RegistroPantallas.h"
 #include "core/Pantallas.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
-#include "search/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "search/frmBusquedaArticulos.h"
 
 namespace {
 
@@ -125,11 +125,13 @@ private slots:
         QCOMPARE(Control<QLineEdit>(&f, "txtTarjeta")->text(), QString("00000055"));
         QVERIFY(Control<QLineEdit>(&f, "txtLocal")->text() == "1" || Control<QLineEdit>(&f, "txtLocal")->text() == "2");
         QCOMPARE(f.IdClienteLocal(), Control<QLineEdit>(&f, "txtLocal")->text().toInt());
-        QCOMPARE(Control<QLineEdit>(&f, "txtNombres")->text(), f.IdClienteLocal() == 1 ? QString("LOPEZ ANA") : QString("RIOS ANA"));
+        QCOMPARE(Control<QLineEdit>(&f, "txtNombres")->text(),
+                 f.IdClienteLocal() == 1 ? QString("LOPEZ ANA") : QString("RIOS ANA"));
 
         // A card box that is not a plain number: a message, the name kept.
         Control<QLineEdit>(&f, "txtTarjeta")->setText("12 34");
-        Control<QComboBox>(&f, "dcbLocal")->setCurrentIndex(Control<QComboBox>(&f, "dcbLocal")->currentIndex() == 0 ? 1 : 0);
+        Control<QComboBox>(&f, "dcbLocal")
+            ->setCurrentIndex(Control<QComboBox>(&f, "dcbLocal")->currentIndex() == 0 ? 1 : 0);
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El número de tarjeta no es válido: escriba solo dígitos."));
     }
 
@@ -144,8 +146,10 @@ private slots:
         Operacion(e, 10, 20, 30);          // an O/C
         e.Ejecutar(cnnLocal, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (12, '00000012', 1)");
         e.Ejecutar(cnnLocal, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (12, '00000012', 2)");
-        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (12, 1, 'PEREZ', 'ANA')");
-        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (12, 2, 'PEREZ', 'ANA')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (12, 1, 'PEREZ', 'ANA')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (12, 2, 'PEREZ', 'ANA')");
         FullPrueba f;
         f.Inicio();
         Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(6);  // LIQPAD
@@ -236,13 +240,16 @@ private slots:
     void cargarProductosNC() {
         EstacionPrueba e;
         Estacion(e, Motor::SQLite);
-        e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-                             "nActivo, cFlagServicio) VALUES ('01', 12, 'GASEOSA', 10, 1, 1, 1)");
-        e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-                             "nActivo) VALUES ('01', 14, 'CHOCOLATE', 5, 1, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                   "nActivo, cFlagServicio) VALUES ('01', 12, 'GASEOSA', 10, 1, 1, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                   "nActivo) VALUES ('01', 14, 'CHOCOLATE', 5, 1, 1)");
         Operacion(e, 30, 24, 0, 0, "2");
         Operacion(e, 8, 21, 60, 30, "2");
-        for (const QVariantList& l : {QVariantList{8, 12, 2, -10}, QVariantList{8, 99, 1, 0}, QVariantList{8, 14, 3, 0}})
+        for (const QVariantList& l :
+             {QVariantList{8, 12, 2, -10}, QVariantList{8, 99, 1, 0}, QVariantList{8, 14, 3, 0}})
             e.Ejecutar(cnnLocal,
                        "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
                        "nProdPrecUnit, nDscto) VALUES ('01', ?, ?, ?, 1, ?)",

@@ -76,13 +76,16 @@ private slots:
         Conexion cli;
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
         e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
-        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant, "
-                        "cTranCode) VALUES (1, 1, 'PEREZ', 'ANA', 1, 100, 0, 1)");
-        e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dCaduDate) "
-                        "VALUES (1, '00000001', 1, 1, '2099-12-31')");
+        e.Ejecutar(cli,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant, "
+                   "cTranCode) VALUES (1, 1, 'PEREZ', 'ANA', 1, 100, 0, 1)");
+        e.Ejecutar(cli,
+                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dCaduDate) "
+                   "VALUES (1, '00000001', 1, 1, '2099-12-31')");
         for (int fila = 1; fila <= 3; ++fila)
-            e.Ejecutar(cli, "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, IdLocal, "
-                            "cCajaCodi, nAcumLocal, nClaveEnvio) VALUES (1, ?, '00000001', 0, 1, '09', ?, ?)",
+            e.Ejecutar(cli,
+                       "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, IdLocal, "
+                       "cCajaCodi, nAcumLocal, nClaveEnvio) VALUES (1, ?, '00000001', 0, 1, '09', ?, ?)",
                        {fila, fila, fila});
         sCaja = "03";
         sTurno = "1";
@@ -97,10 +100,12 @@ private slots:
         sImpresora = "TICKETERA";
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'N', PRINTER = 'EPSON', PuertoPrinter = ?",
                    {QDir(e.carpetaTrabajo()).filePath("puerto.bin")});
-        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
-                             "dUltAct, observacion) VALUES ('02', 0, 0, 'B01', '', '2026-12-01', '')");
-        e.Ejecutar(cnnLocal, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, cSincroFlag) "
-                             "VALUES (1, 1, 'PEREZ', 'ANA', 100, 1)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
+                   "dUltAct, observacion) VALUES ('02', 0, 0, 'B01', '', '2026-12-01', '')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, nPuntCant, cSincroFlag) "
+                   "VALUES (1, 1, 'PEREZ', 'ANA', 100, 1)");
 
         for (int venta = 1; venta <= 3; ++venta) {
             QList<clsDBAdmin::SentenciaEjecutada> notas;
@@ -121,15 +126,16 @@ private slots:
                                     .arg(hechas.mid(i, 4).join("\n  "), minimo.mid(i, 4).join("\n  "))));
         }
         QCOMPARE(e.mensajes.Textos(), QStringList());
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cAcumCode || ':' || nPuntCant || ':' || cSincroFlag FROM "
-                                     "Acumulacion_Punto ORDER BY nAcumLocal"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cAcumCode || ':' || nPuntCant || ':' || cSincroFlag FROM "
+                           "Acumulacion_Punto ORDER BY nAcumLocal"),
                  (QStringList{"4:2:1", "5:2:1", "6:2:1"}));
-        QCOMPARE(e.Columna(cli, "SELECT cAcumCode || ':' || nPuntCant || ':' || cCajaCodi || ':' || cDocCodigo FROM "
-                                "Acumulacion_Punto WHERE cCajaCodi = '03' ORDER BY cAcumCode"),
+        QCOMPARE(e.Columna(cli,
+                           "SELECT cAcumCode || ':' || nPuntCant || ':' || cCajaCodi || ':' || cDocCodigo FROM "
+                           "Acumulacion_Punto WHERE cCajaCodi = '03' ORDER BY cAcumCode"),
                  (QStringList{"4:2:03:1", "5:2:03:2", "6:2:03:3"}));
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 106);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nPuntCant || ':' || cSincroFlag FROM Cliente").toString(),
-                 QString("106:1"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nPuntCant || ':' || cSincroFlag FROM Cliente").toString(), QString("106:1"));
         objDBAdmin.CerrarBD(cli);
     }
 };

@@ -62,54 +62,103 @@ private slots:
 
     void reglasDeCelda_data() {
         QTest::addColumn<int>("col");
-        QTest::addColumn<QString>("previo");    // "col=text;..." set before
+        QTest::addColumn<QString>("previo");  // "col=text;..." set before
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<bool>("aceptado");
         QTest::addColumn<QString>("esperado");  // "col=text;..." after
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("codigo") << 1 << "" << "12" << true << "1=000012;2=12.34;3=GASEOSA;6=1.00;7=3.50;8=-;9=0.00;11=VNTA;12=3;13=SI;10=3.50" << "";
-        QTest::newRow("codigo de siete cifras") << 1 << "" << "1000012" << true << "1=000012;3=" << "";
-        QTest::newRow("codigo inexistente") << 1 << "" << "77" << true << "1=000077;3=" << "";
-        QTest::newRow("inactivo") << 1 << "" << "13" << true << "1=000013;3=" << "El Producto no se encuentra activo.";
-        QTest::newRow("catalogo por su final") << 2 << "" << "34" << true << "1=000012;2=12.34;3=GASEOSA" << "";
-        QTest::newRow("catalogo numerico con puntos") << 2 << "8=+;9=10.00" << "5432" << true << "1=000014;2=5.432;3=CHOCOLATE;8=+;9=10.00" << "";
-        QTest::newRow("comodin solo se iguala a si mismo") << 2 << "" << "%" << false << "1=;3=" << "Articulo No Existe...!!!";
-        QTest::newRow("comodin guion bajo") << 2 << "" << "1_.34" << false << "1=" << "Articulo No Existe...!!!";
-        QTest::newRow("catalogo numerico inexistente") << 2 << "3=ALGO" << "999" << false << "3=" << "Articulo No Existe...!!!";
-        QTest::newRow("catalogo no numerico") << 2 << "3=ALGO" << "XYZ" << false << "3=ALGO" << "Articulo No Existe...!!!";
-        QTest::newRow("sin codigo no se escribe") << 6 << "" << "2" << false << "6=" << "";
+        QTest::newRow("codigo") << 1 << ""
+                                << "12" << true
+                                << "1=000012;2=12.34;3=GASEOSA;6=1.00;7=3.50;8=-;9=0.00;11=VNTA;12=3;13=SI;10=3.50"
+                                << "";
+        QTest::newRow("codigo de siete cifras") << 1 << ""
+                                                << "1000012" << true << "1=000012;3="
+                                                << "";
+        QTest::newRow("codigo inexistente") << 1 << ""
+                                            << "77" << true << "1=000077;3="
+                                            << "";
+        QTest::newRow("inactivo") << 1 << ""
+                                  << "13" << true << "1=000013;3="
+                                  << "El Producto no se encuentra activo.";
+        QTest::newRow("catalogo por su final") << 2 << ""
+                                               << "34" << true << "1=000012;2=12.34;3=GASEOSA"
+                                               << "";
+        QTest::newRow("catalogo numerico con puntos") << 2 << "8=+;9=10.00"
+                                                      << "5432" << true << "1=000014;2=5.432;3=CHOCOLATE;8=+;9=10.00"
+                                                      << "";
+        QTest::newRow("comodin solo se iguala a si mismo") << 2 << ""
+                                                           << "%" << false << "1=;3="
+                                                           << "Articulo No Existe...!!!";
+        QTest::newRow("comodin guion bajo") << 2 << ""
+                                            << "1_.34" << false << "1="
+                                            << "Articulo No Existe...!!!";
+        QTest::newRow("catalogo numerico inexistente") << 2 << "3=ALGO"
+                                                       << "999" << false << "3="
+                                                       << "Articulo No Existe...!!!";
+        QTest::newRow("catalogo no numerico") << 2 << "3=ALGO"
+                                              << "XYZ" << false << "3=ALGO"
+                                              << "Articulo No Existe...!!!";
+        QTest::newRow("sin codigo no se escribe") << 6 << ""
+                                                  << "2" << false << "6="
+                                                  << "";
         // A fraction of a unit is refused, never rounded.
         const QString fraccion =
             QString::fromUtf8("Cant.: se venden unidades enteras. Ingrese un número entero entre 1 y 9,999,999.");
-        QTest::newRow("cantidad 2.5") << 6 << "1=000012;6=1.00;7=10.00;9=5.00" << "2.5" << false << "6=1.00;9=5.00"
-                                      << fraccion;
-        QTest::newRow("cantidad 3.5") << 6 << "1=000012;6=1.00;7=10.00" << "3.5" << false << "6=1.00" << fraccion;
-        QTest::newRow("cantidad 3.00") << 6 << "1=000012;7=10.00" << "3.00" << true << "6=3.00" << "";
+        QTest::newRow("cantidad 2.5") << 6 << "1=000012;6=1.00;7=10.00;9=5.00"
+                                      << "2.5" << false << "6=1.00;9=5.00" << fraccion;
+        QTest::newRow("cantidad 3.5") << 6 << "1=000012;6=1.00;7=10.00"
+                                      << "3.5" << false << "6=1.00" << fraccion;
+        QTest::newRow("cantidad 3.00") << 6 << "1=000012;7=10.00"
+                                       << "3.00" << true << "6=3.00"
+                                       << "";
         // Refused numbers: the column and its range (one bound for every
         // amount of a sale); a value that takes the line or the sale past
         // it too.
         const QString cant = QString::fromUtf8("Cant.: ingrese un número entre 1 y 9,999,999.");
         const QString precio = QString::fromUtf8("Prec.Unit.: ingrese un número entre 0.00 y 9,999,999.99.");
-        const QString excede = QString::fromUtf8(": con ese valor el importe pasa de 9,999,999.99. Ingrese un valor menor.");
-        QTest::newRow("cantidad cero") << 6 << "1=000012;6=1.00" << "0" << false << "6=1.00" << cant;
-        QTest::newRow("cantidad negativa") << 6 << "1=000012;6=1.00" << "-1" << false << "6=1.00" << cant;
-        QTest::newRow("cantidad que redondea a 0") << 6 << "1=000012;6=1.00" << "0.4" << false << "6=1.00" << cant;
-        QTest::newRow("cantidad enorme") << 6 << "1=000012;6=1.00;7=10.00" << "99,999,999,999" << false << "6=1.00" << cant;
-        QTest::newRow("cantidad exponente") << 6 << "1=000012;6=1.00" << "1e5" << false << "6=1.00" << cant;
-        QTest::newRow("cantidad que pasa el tope") << 6 << "1=000012;6=1.00;7=10.00" << "1000000" << false << "6=1.00"
+        const QString excede =
+            QString::fromUtf8(": con ese valor el importe pasa de 9,999,999.99. Ingrese un valor menor.");
+        QTest::newRow("cantidad cero") << 6 << "1=000012;6=1.00"
+                                       << "0" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad negativa") << 6 << "1=000012;6=1.00"
+                                           << "-1" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad que redondea a 0") << 6 << "1=000012;6=1.00"
+                                                   << "0.4" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad enorme") << 6 << "1=000012;6=1.00;7=10.00"
+                                         << "99,999,999,999" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad exponente") << 6 << "1=000012;6=1.00"
+                                            << "1e5" << false << "6=1.00" << cant;
+        QTest::newRow("cantidad que pasa el tope") << 6 << "1=000012;6=1.00;7=10.00"
+                                                   << "1000000" << false << "6=1.00"
                                                    << "Cant." + excede;
-        QTest::newRow("precio que pasa el tope") << 7 << "1=000012;6=2.00;7=1.00" << "5000000" << false << "7=1.00"
+        QTest::newRow("precio que pasa el tope") << 7 << "1=000012;6=2.00;7=1.00"
+                                                 << "5000000" << false << "7=1.00"
                                                  << "Prec.Unit." + excede;
-        QTest::newRow("precio enorme") << 7 << "1=000012;7=1.00" << "99,999,999,999" << false << "7=1.00" << precio;
-        QTest::newRow("subtotal nan") << 10 << "1=000012;10=1.00" << "nan" << false << "10=1.00"
+        QTest::newRow("precio enorme") << 7 << "1=000012;7=1.00"
+                                       << "99,999,999,999" << false << "7=1.00" << precio;
+        QTest::newRow("subtotal nan") << 10 << "1=000012;10=1.00"
+                                      << "nan" << false << "10=1.00"
                                       << QString::fromUtf8("SubTotal: ingrese un número entre 0.00 y 9,999,999.99.");
-        QTest::newRow("cantidad con precio 0.40") << 6 << "1=000012;7=0.40;9=10.00" << "1" << true << "6=1.00;9=10.00" << "";
-        QTest::newRow("porcentaje 100") << 9 << "1=000012" << "100" << true << "9=100.00" << "";
-        QTest::newRow("porcentaje 100.01") << 9 << "1=000012;9=5.00" << "100.01" << false << "9=5.00" << "Porcentaje Recargo/ Descuento incorrecto ";
-        QTest::newRow("precio negativo") << 7 << "1=000012;7=1.00" << "-2" << false << "7=1.00" << precio;
-        QTest::newRow("precio cero") << 7 << "1=000012;7=1.00" << "0" << true << "7=0.00" << "";
-        QTest::newRow("signo desconocido") << 8 << "1=000012" << "x" << true << "8=-" << "";
-        QTest::newRow("recargo anula el porcentaje") << 8 << "1=000012;6=1.00;7=10.00;9=5.00" << "+" << true << "8=+;9=0.00" << "";
+        QTest::newRow("cantidad con precio 0.40") << 6 << "1=000012;7=0.40;9=10.00"
+                                                  << "1" << true << "6=1.00;9=10.00"
+                                                  << "";
+        QTest::newRow("porcentaje 100") << 9 << "1=000012"
+                                        << "100" << true << "9=100.00"
+                                        << "";
+        QTest::newRow("porcentaje 100.01") << 9 << "1=000012;9=5.00"
+                                           << "100.01" << false << "9=5.00"
+                                           << "Porcentaje Recargo/ Descuento incorrecto ";
+        QTest::newRow("precio negativo") << 7 << "1=000012;7=1.00"
+                                         << "-2" << false << "7=1.00" << precio;
+        QTest::newRow("precio cero") << 7 << "1=000012;7=1.00"
+                                     << "0" << true << "7=0.00"
+                                     << "";
+        QTest::newRow("signo desconocido") << 8 << "1=000012"
+                                           << "x" << true << "8=-"
+                                           << "";
+        QTest::newRow("recargo anula el porcentaje") << 8 << "1=000012;6=1.00;7=10.00;9=5.00"
+                                                     << "+" << true << "8=+;9=0.00"
+                                                     << "";
     }
     void reglasDeCelda() {
         QFETCH(int, col);
@@ -223,17 +272,27 @@ private slots:
         QTest::addColumn<QStringList>("filas");
         QTest::addColumn<QStringList>("subtotales");  // "subtotal/serv/igv" per row
         QTest::addColumn<QString>("soles");
-        QTest::newRow("con servicio") << 1 << "10" << QStringList{"1|128|-|0|SI"} << QStringList{"128.00/10.00/18.00"} << "128.00";
-        QTest::newRow("sin servicio") << 1 << "10" << QStringList{"1|118|-|0|NO"} << QStringList{"118.00/0.00/18.00"} << "118.00";
-        QTest::newRow("o/c con servicio") << 4 << "10" << QStringList{"1|128|-|0|SI"} << QStringList{"128.00/10.00/18.00"} << "128.00";
-        QTest::newRow("pade sin servicio") << 6 << "10" << QStringList{"1|118|-|0|SI"} << QStringList{"118.00/0.00/18.00"} << "118.00";
-        QTest::newRow("descuento") << 1 << "10" << QStringList{"2|10|-|10|SI"} << QStringList{"18.00/1.41/2.53"} << "18.00";
-        QTest::newRow("recargo") << 1 << "10" << QStringList{"2|10|+|10|NO"} << QStringList{"22.00/0.00/3.36"} << "22.00";
-        QTest::newRow("signo vacio descuenta") << 1 << "10" << QStringList{"2|10||10|NO"} << QStringList{"18.00/0.00/2.75"} << "18.00";
-        QTest::newRow("suma sin redondear") << 1 << "10" << QStringList{"1|10|-|3.33|NO", "1|10|-|3.33|NO", "1|10|-|3.33|NO"}
-                                            << QStringList{"9.67/0.00/1.47", "9.67/0.00/1.47", "9.67/0.00/1.47"} << "29.00";
-        QTest::newRow("servicio no numerico") << 1 << "diez" << QStringList{"1|128|-|0|SI"} << QStringList{"128.00/0.00/19.53"} << "128.00";
-        QTest::newRow("cantidad no numerica") << 1 << "10" << QStringList{"x|10|-|0|NO", "1|5|-|0|NO"} << QStringList{"//", "5.00/0.00/0.76"} << "5.00";
+        QTest::newRow("con servicio") << 1 << "10" << QStringList{"1|128|-|0|SI"} << QStringList{"128.00/10.00/18.00"}
+                                      << "128.00";
+        QTest::newRow("sin servicio") << 1 << "10" << QStringList{"1|118|-|0|NO"} << QStringList{"118.00/0.00/18.00"}
+                                      << "118.00";
+        QTest::newRow("o/c con servicio")
+            << 4 << "10" << QStringList{"1|128|-|0|SI"} << QStringList{"128.00/10.00/18.00"} << "128.00";
+        QTest::newRow("pade sin servicio")
+            << 6 << "10" << QStringList{"1|118|-|0|SI"} << QStringList{"118.00/0.00/18.00"} << "118.00";
+        QTest::newRow("descuento") << 1 << "10" << QStringList{"2|10|-|10|SI"} << QStringList{"18.00/1.41/2.53"}
+                                   << "18.00";
+        QTest::newRow("recargo") << 1 << "10" << QStringList{"2|10|+|10|NO"} << QStringList{"22.00/0.00/3.36"}
+                                 << "22.00";
+        QTest::newRow("signo vacio descuenta")
+            << 1 << "10" << QStringList{"2|10||10|NO"} << QStringList{"18.00/0.00/2.75"} << "18.00";
+        QTest::newRow("suma sin redondear")
+            << 1 << "10" << QStringList{"1|10|-|3.33|NO", "1|10|-|3.33|NO", "1|10|-|3.33|NO"}
+            << QStringList{"9.67/0.00/1.47", "9.67/0.00/1.47", "9.67/0.00/1.47"} << "29.00";
+        QTest::newRow("servicio no numerico")
+            << 1 << "diez" << QStringList{"1|128|-|0|SI"} << QStringList{"128.00/0.00/19.53"} << "128.00";
+        QTest::newRow("cantidad no numerica")
+            << 1 << "10" << QStringList{"x|10|-|0|NO", "1|5|-|0|NO"} << QStringList{"//", "5.00/0.00/0.76"} << "5.00";
     }
     void importesDeLinea() {
         QFETCH(int, tipo);

@@ -35,10 +35,12 @@ void Valores() {
 void Estacion(EstacionPrueba& e) {
     Valores();
     QVERIFY(e.CrearCentrales(Motor::SQLite));
-    e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-                         "nActivo, cFlagServicio) VALUES ('01', 12, 'GASEOSA', 10, 1, 1, 1)");
-    e.Ejecutar(cnnLocal, "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-                         "nActivo, cFlagServicio) VALUES ('01', 14, 'CHOCOLATE', 5, 1, 1, 0)");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+               "nActivo, cFlagServicio) VALUES ('01', 12, 'GASEOSA', 10, 1, 1, 1)");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+               "nActivo, cFlagServicio) VALUES ('01', 14, 'CHOCOLATE', 5, 1, 1, 0)");
 }
 
 // One row per "code|quantity|price|sign|percentage|service".
@@ -179,9 +181,9 @@ private slots:
         const QStringList l = Lineas(g.sTexto);
         const int i = l.indexOf(LineaImporteFull(" VALOR VTA", "100.00"));
         QVERIFY(i > 0);
-        QCOMPARE(l.mid(i, 4), (QStringList{LineaImporteFull(" VALOR VTA", "100.00"), LineaImporteFull(" IGV", "18.00"),
-                                           LineaImporteFull(" SERVICIO(10 %)", "10.00"),
-                                           LineaImporteFull(" TOTAL VTA", "128.00")}));
+        QCOMPARE(l.mid(i, 4),
+                 (QStringList{LineaImporteFull(" VALOR VTA", "100.00"), LineaImporteFull(" IGV", "18.00"),
+                              LineaImporteFull(" SERVICIO(10 %)", "10.00"), LineaImporteFull(" TOTAL VTA", "128.00")}));
         QVERIFY(l.contains(" RUC Cliente: 20123456789"));
 
         FilasVentaFull v;
@@ -193,9 +195,9 @@ private slots:
         rsPagoTarjeta->Agregar({"MASTER", "8.00", "Soles", "5"});
         GrabacionVentaFull h(q, v);
         QVERIFY(h.Grabar());
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cEmisor || '/' || cOperTipo FROM Operacion WHERE cOperCode = ?",
-                           {h.nCodigo}),
-                 QStringList{",3,5/2"});
+        QCOMPARE(
+            e.Columna(cnnLocal, "SELECT cEmisor || '/' || cOperTipo FROM Operacion WHERE cOperCode = ?", {h.nCodigo}),
+            QStringList{",3,5/2"});
         QVERIFY(Lineas(h.sTexto).contains(LineaImporteFull(" VISA", "12.00")));
         rsPagoTarjeta.reset();
     }
@@ -249,8 +251,9 @@ private slots:
     void falloDelUltimoInsert() {
         EstacionPrueba e;
         Estacion(e);
-        e.Ejecutar(cnnLocal, "CREATE TRIGGER sin_pago BEFORE INSERT ON Operacion WHEN NEW.cProdCode = 0 "
-                             "BEGIN SELECT RAISE(ABORT, 'pago rechazado'); END");
+        e.Ejecutar(cnnLocal,
+                   "CREATE TRIGGER sin_pago BEFORE INSERT ON Operacion WHEN NEW.cProdCode = 0 "
+                   "BEGIN SELECT RAISE(ABORT, 'pago rechazado'); END");
         const QVariant correlativo = e.Valor(cnnLocal, "SELECT idct FROM _tmp1 WHERE prn = 1");
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO"});
@@ -258,8 +261,8 @@ private slots:
         GrabacionVentaFull g(p, f);
         QVERIFY(!g.Grabar());
         QVERIFY(!g.bImpreso);
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("La operación no se grabó. ") + AvisoEscritura(e, "local (VelqaPos.db)")});
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La operación no se grabó. ") +
+                                                  AvisoEscritura(e, "local (VelqaPos.db)")});
         QVERIFY(LogErrores(e).contains("pago rechazado"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
@@ -273,8 +276,9 @@ private slots:
         Estacion(e);
         Operacion(e, 7, 22, 20);
         Operacion(e, 8, 21, 60, 7);
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
-                             "nProdPrecUnit, nDscto) VALUES ('01', 8, 12, 6, 10, 0)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
+                   "nProdPrecUnit, nDscto) VALUES ('01', 8, 12, 6, 10, 0)");
         // A product on two register keys is still one line.
         e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 12 WHERE cTeclCode IN (1, 2)");
         FilasVentaFull f;
@@ -290,11 +294,13 @@ private slots:
         QCOMPARE(g.iTipoOper, 24);
         const QString liq = QString::number(g.nCodigo);
         QCOMPARE(g.nCodigo, 9);
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '/' || cEstado || '/' || cOperCodeRela FROM OperacionParalela "
-                                     "ORDER BY cOperCode"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cOperCode || '/' || cEstado || '/' || cOperCodeRela FROM OperacionParalela "
+                           "ORDER BY cOperCode"),
                  (QStringList{"7/2/" + liq, "8/2/" + liq, liq + "/2/0"}));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela WHERE cOperCode = ?", {g.nCodigo}).toDouble(),
-                 60.0);
+        QCOMPARE(
+            e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela WHERE cOperCode = ?", {g.nCodigo}).toDouble(),
+            60.0);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo || '/' || cDocTipo || '/' || nMontoSoles FROM Operacion"),
                  QStringList{"1/14/40.0"});
         QCOMPARE(p.txtLiq, QString::number(g.nCodigo));
@@ -312,7 +318,8 @@ private slots:
         q.txtliqpade = p.txtliqpade;
         GrabacionVentaFull h(q, b);
         QVERIFY(h.Grabar());
-        QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT cOperTipo || '/' || cOperCodeAnula FROM Operacion WHERE cDocTipo = '02'"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT DISTINCT cOperTipo || '/' || cOperCodeAnula FROM Operacion WHERE cDocTipo = '02'"),
                  QStringList{"3/" + liq});
         QVERIFY(Lineas(h.sTexto).contains(LineaImporteFull(" PADE/PADV", "20.00")));
     }
@@ -323,8 +330,9 @@ private slots:
         Estacion(e);
         Conexion cli;
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
-        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
-                        "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
+        e.Ejecutar(cli,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
+                   "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
         e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
         objDBAdmin.CerrarBD(cli);
         FilasVentaFull f;
@@ -350,8 +358,9 @@ private slots:
         const QString cadena = sConnectStringCliente;
         Conexion cli;
         QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
-        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
-                        "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
+        e.Ejecutar(cli,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
+                   "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
         e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
         ConectarBDCliente(false);  // the card's look-up on the screen
         QVERIFY(bConectadoCliente);
@@ -385,8 +394,9 @@ private slots:
         Estacion(e);
         Conexion cli;
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
-        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
-                        "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
+        e.Ejecutar(cli,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
+                   "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
         e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
         QString conexion;
         for (int i = 0; i < 3; ++i) {
@@ -452,10 +462,9 @@ private slots:
         // A line longer than 40 loses its first characters: 50 keep their last 45.
         QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + QString(45, 'y')) << QString(45, 'y');
         QTest::newRow("centrada una letra") << CentradaFull("A") << QString(19, ' ') + "A";
-        QTest::newRow("item") << LineaItemFull("GASEOSA", "2", 5, 10)
-                              << "GASEOSA             2   5.00     10.00";
-        QTest::newRow("precio largo no pierde cifras") << LineaItemFull("DESCRIPCION LARGA", "1", 1250, 1250)
-                                                       << "DESCRIPCION LAR    1 1250.00   1250.00";
+        QTest::newRow("item") << LineaItemFull("GASEOSA", "2", 5, 10) << "GASEOSA             2   5.00     10.00";
+        QTest::newRow("precio largo no pierde cifras")
+            << LineaItemFull("DESCRIPCION LARGA", "1", 1250, 1250) << "DESCRIPCION LAR    1 1250.00   1250.00";
         QTest::newRow("descuento") << LineaDescuentoFull(-10, -1) << "*Dscto 10 %                      -1.00";
         QTest::newRow("importe") << LineaImporteFull(" ITEM", "3.00") << " ITEM                             3.00";
     }

@@ -11,9 +11,9 @@
 
 #include "Caida.h"
 #include "Prueba.h"
-#include "core/Globales.h"
-#include "core/CorrelativosImpresion.h"
 #include "app/Inicio.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Globales.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 
 namespace {
@@ -162,8 +162,7 @@ private slots:
             QCOMPARE(est.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cDocCodigo = 123").toInt(),
                      grabada ? 1 : 0);
             QCOMPARE(est.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 5").toInt(), grabada ? 12 : 10);
-            if (motor == Motor::SQLite)
-                QCOMPARE(est.Valor(cli, "PRAGMA integrity_check").toString(), QString("ok"));
+            if (motor == Motor::SQLite) QCOMPARE(est.Valor(cli, "PRAGMA integrity_check").toString(), QString("ok"));
             objDBAdmin.CerrarBD(cli);
 
             // The next sale takes the next number; no number has two sales.

@@ -12,14 +12,14 @@
 
 #include "DialogoModal.h"
 #include "Prueba.h"
-#include "core/Globales.h"
 #include "app/RegistroPantallas.h"
+#include "core/Globales.h"
 #include "core/Pantallas.h"
-#include "registers/quick/TraspasoCajaFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/TraspasoCajaFull.h"
 #include "registers/quick/VentaRapida.h"
-#include "search/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "search/frmBusquedaArticulos.h"
 
 namespace {
 
@@ -130,9 +130,7 @@ void RegistrarFullPrueba() {
 class TestCajaRegistradora : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        Pantallas::Abiertas().clear();
-    }
+    void init() { Pantallas::Abiertas().clear(); }
 
     // ---- the display texts ----------------------------------------------------
 
@@ -153,7 +151,7 @@ private slots:
         ControlPrograma control;
         CentralesSQLite(e);
         sAlmacen = "01";
-        Producto(e, "01", 10, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1);   // 26 characters
+        Producto(e, "01", 10, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1);  // 26 characters
         Producto(e, "01", 11, "PAPAS & CHIZITOS", 2);
         Producto(e, "02", 12, "DE OTRO ALMACEN", 3);
         Tecla(e, 1, 10);
@@ -303,7 +301,7 @@ private slots:
         QCOMPARE(f.grabaciones, 0);
         QCOMPARE(f.nLineas, 1);
         if (cantidad == "1.5") QCOMPARE(f.aDetalle[1].nCantidad, 1);  // as it was
-        QVERIFY(f.aDetalle[1].nCantidad >= 0);  // leaving the box never sets a negative
+        QVERIFY(f.aDetalle[1].nCantidad >= 0);                        // leaving the box never sets a negative
         QVERIFY(f.iTotalVenta >= 0);
         QCOMPARE(QApplication::focusWidget(), f.txtCantidad);
     }
@@ -313,9 +311,12 @@ private slots:
         QTest::addColumn<QVariant>("servicio");
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("conServicio");
-        QTest::newRow("canje 0") << QVariant(0) << QVariant(0) << "NO" << "NO";
-        QTest::newRow("canje 1") << QVariant(1) << QVariant(1) << "VNTA" << "SI";
-        QTest::newRow("canje 2") << QVariant(2) << QVariant(2) << "PTOS" << "SI";
+        QTest::newRow("canje 0") << QVariant(0) << QVariant(0) << "NO"
+                                 << "NO";
+        QTest::newRow("canje 1") << QVariant(1) << QVariant(1) << "VNTA"
+                                 << "SI";
+        QTest::newRow("canje 2") << QVariant(2) << QVariant(2) << "PTOS"
+                                 << "SI";
     }
     void clasesDeLinea() {
         QFETCH(QVariant, canje);
@@ -359,8 +360,8 @@ private slots:
         Pulsar(&f, Qt::Key_F1);
         Pulsar(&f, Qt::Key_F2);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8(
-                     "El producto asignado no existe. Actualice la configuración de este botón.")});
+                 QStringList{
+                     QString::fromUtf8("El producto asignado no existe. Actualice la configuración de este botón.")});
         QCOMPARE(f.nLineas, 1);
         QCOMPARE(f.iTotalVenta, 3.5);
 
@@ -371,7 +372,8 @@ private slots:
         f.txtCantidad->selectAll();
         Teclear(&f, "99999999999");
         Pulsar(&f, Qt::Key_F1);
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.")});
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.")});
         QCOMPARE(f.nLineas, 1);
         // A quantity within its range that takes the total past the bound.
         e.mensajes.Limpiar();
@@ -555,8 +557,8 @@ private slots:
         QCOMPARE(t.txtTarjeta, QString("00000123"));
         QCOMPARE(t.txtNombres, QString("00000123 - PEREZ JUAN"));
         QCOMPARE(t.gfax.size(), 2);
-        const QVector<QVariant> esperada{"", "000010", "CAT-10", "DESCRIPCION GASEOSA", "", "", "2.00", "3.50",
-                                         "0.00", "7.00", "VNTA", 3, "SI", ""};
+        const QVector<QVariant> esperada{
+            "", "000010", "CAT-10", "DESCRIPCION GASEOSA", "", "", "2.00", "3.50", "0.00", "7.00", "VNTA", 3, "SI", ""};
         QCOMPARE(t.gfax[0], esperada);
         QCOMPARE(t.gfax[1][1].toString(), QString("000011"));
         QCOMPARE(t.gfax[1][2].toString(), QString());
@@ -662,9 +664,8 @@ private slots:
 
         control.fechaValida = false;
         Pulsar(&f, Qt::Key_F1);
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"La fecha del sistema no puede ser posterior a al ultima operacion "
-                             "realizada...Verifique!!\nEl sistema se cerrara!!!"});
+        QCOMPARE(e.mensajes.Textos(), QStringList{"La fecha del sistema no puede ser posterior a al ultima operacion "
+                                                  "realizada...Verifique!!\nEl sistema se cerrara!!!"});
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Mensaje"));
         QCOMPARE(f.nLineas, 0);
         QVERIFY(f.bFinPrograma);
@@ -709,11 +710,11 @@ private slots:
         BaseClientes(e, cli);
         e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (500, 10, 2)");
         const QDateTime hoy(QDate(2026, 12, 12), QTime(0, 0));
-        Cliente(e, cli, 123, 1, "PEREZ LOPEZ", "JUAN", "00000123", 1, hoy);           // expires today
-        Cliente(e, cli, 124, 1, "SALAS", "ROSA", "00000124", 1, hoy.addDays(-1));     // expired
-        Cliente(e, cli, 125, 1, "VEGA", "LUIS", "00000125", 0, hoy.addYears(1));      // inactive
-        Cliente(e, cli, 200, 1, "ROJAS", "ANA", "00000200", 1, hoy.addYears(1));      // same card,
-        Cliente(e, cli, 200, 2, "ROJAS", "PEDRO", "00000200", 1, hoy.addYears(1));    // two premises
+        Cliente(e, cli, 123, 1, "PEREZ LOPEZ", "JUAN", "00000123", 1, hoy);         // expires today
+        Cliente(e, cli, 124, 1, "SALAS", "ROSA", "00000124", 1, hoy.addDays(-1));   // expired
+        Cliente(e, cli, 125, 1, "VEGA", "LUIS", "00000125", 0, hoy.addYears(1));    // inactive
+        Cliente(e, cli, 200, 1, "ROJAS", "ANA", "00000200", 1, hoy.addYears(1));    // same card,
+        Cliente(e, cli, 200, 2, "ROJAS", "PEDRO", "00000200", 1, hoy.addYears(1));  // two premises
         objDBAdmin.CerrarBD(cli);
 
         CajaPrueba f;

@@ -13,13 +13,12 @@
 
 namespace {
 void Tarjetas(EstacionPrueba& e) {
-    e.Ejecutar(cnnLocal, "INSERT INTO tipo_tarjeta (cod_tar, descrip) VALUES ('001', 'VISA'), "
-                         "('002', 'MASTERCARD'), ('003', 'DINERS')");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO tipo_tarjeta (cod_tar, descrip) VALUES ('001', 'VISA'), "
+               "('002', 'MASTERCARD'), ('003', 'DINERS')");
 }
 
-QPoint Centro(QTableView* g, int fila, int col) {
-    return g->visualRect(g->model()->index(fila, col)).center();
-}
+QPoint Centro(QTableView* g, int fila, int col) { return g->visualRect(g->model()->index(fila, col)).center(); }
 
 // Runs one step of a script on the shown dialog:
 //   "+N"  double click on card type row N      "eN"  Enter on card type row N
@@ -83,38 +82,34 @@ private slots:
         QTest::addColumn<QStringList>("pagos");
         QTest::addColumn<bool>("aceptado");
 
-        QTest::newRow("una tarjeta cubre la venta")
-            << 1 << QStringList{"+0", "ok"} << QStringList{} << "0.00" << "0.00"
-            << QStringList{"VISA|100.00|Soles|001"} << true;
-        QTest::newRow("parte en efectivo")
-            << 1 << QStringList{"+0", "p0=60", "ok"} << QStringList{} << "40.00" << "0.00"
-            << QStringList{"VISA|60.00|Soles|001"} << true;
+        QTest::newRow("una tarjeta cubre la venta") << 1 << QStringList{"+0", "ok"} << QStringList{} << "0.00"
+                                                    << "0.00" << QStringList{"VISA|100.00|Soles|001"} << true;
+        QTest::newRow("parte en efectivo") << 1 << QStringList{"+0", "p0=60", "ok"} << QStringList{} << "40.00"
+                                           << "0.00" << QStringList{"VISA|60.00|Soles|001"} << true;
         QTest::newRow("dos tarjetas con vuelto")
-            << 1 << QStringList{"+0", "p0=60", "e2", "p1=50", "ok"} << QStringList{} << "0.00" << "10.00"
-            << QStringList{"VISA|60.00|Soles|001", "DINERS|50.00|Soles|003"} << true;
+            << 1 << QStringList{"+0", "p0=60", "e2", "p1=50", "ok"} << QStringList{} << "0.00"
+            << "10.00" << QStringList{"VISA|60.00|Soles|001", "DINERS|50.00|Soles|003"} << true;
         QTest::newRow("tarjeta repetida")
-            << 1 << QStringList{"+1", "p0=30", "e1", "ok"} << QStringList{"Ya se Ingreso Tarjeta...!!!"}
-            << "70.00" << "0.00" << QStringList{"MASTERCARD|30.00|Soles|002"} << true;
-        QTest::newRow("pago en cero")
-            << 1 << QStringList{"+0", "p0=0", "+1"} << QStringList{"Ingrese Monto...!!!"} << "100.00" << "0.00"
-            << QStringList{"VISA|0.00|Soles|001"} << false;
+            << 1 << QStringList{"+1", "p0=30", "e1", "ok"} << QStringList{"Ya se Ingreso Tarjeta...!!!"} << "70.00"
+            << "0.00" << QStringList{"MASTERCARD|30.00|Soles|002"} << true;
+        QTest::newRow("pago en cero") << 1 << QStringList{"+0", "p0=0", "+1"} << QStringList{"Ingrese Monto...!!!"}
+                                      << "100.00"
+                                      << "0.00" << QStringList{"VISA|0.00|Soles|001"} << false;
         QTest::newRow("aceptar sin tarjeta")
             << 1 << QStringList{"ok"} << QStringList{"Debe seleccionar por lo menos una tarjeta"} << "100.00"
             << "0.00" << QStringList{} << false;
-        QTest::newRow("cancelar libera los pagos")
-            << 1 << QStringList{"+0", "esc"} << QStringList{} << "0.00" << "0.00" << QStringList{"liberado"}
-            << false;
+        QTest::newRow("cancelar libera los pagos") << 1 << QStringList{"+0", "esc"} << QStringList{} << "0.00"
+                                                   << "0.00" << QStringList{"liberado"} << false;
         // Deleting a card leaves cash and change as the cards left make them,
         // so a change computed with a deleted card is not handed back.
         QTest::newRow("borrar la unica tarjeta con vuelto")
-            << 1 << QStringList{"+0", "p0=150", "-0", "+1", "ok"} << QStringList{} << "0.00" << "0.00"
-            << QStringList{"MASTERCARD|100.00|Soles|002"} << true;
+            << 1 << QStringList{"+0", "p0=150", "-0", "+1", "ok"} << QStringList{} << "0.00"
+            << "0.00" << QStringList{"MASTERCARD|100.00|Soles|002"} << true;
         QTest::newRow("borrar la segunda tarjeta")
-            << 1 << QStringList{"+0", "p0=60", "+1", "-1", "ok"} << QStringList{} << "40.00" << "0.00"
-            << QStringList{"VISA|60.00|Soles|001"} << true;
-        QTest::newRow("pago adelantado con tarjeta")
-            << 7 << QStringList{"e0", "ok"} << QStringList{} << "0.00" << "0.00"
-            << QStringList{"VISA|80.00|Soles|001"} << true;
+            << 1 << QStringList{"+0", "p0=60", "+1", "-1", "ok"} << QStringList{} << "40.00"
+            << "0.00" << QStringList{"VISA|60.00|Soles|001"} << true;
+        QTest::newRow("pago adelantado con tarjeta") << 7 << QStringList{"e0", "ok"} << QStringList{} << "0.00"
+                                                     << "0.00" << QStringList{"VISA|80.00|Soles|001"} << true;
     }
     void entrega() {
         QFETCH(int, tipo);

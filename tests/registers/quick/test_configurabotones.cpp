@@ -8,12 +8,12 @@
 
 #include "DialogoModal.h"
 #include "Prueba.h"
-#include "core/Globales.h"
 #include "app/RegistroPantallas.h"
+#include "core/Globales.h"
 #include "core/Pantallas.h"
-#include "search/frmBusquedaArticulos.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "registers/quick/frmConfiguraBotonProducto.h"
+#include "search/frmBusquedaArticulos.h"
 
 namespace {
 void Producto(EstacionPrueba& e, const QString& almacen, int codigo, const QString& corto) {
@@ -28,8 +28,9 @@ void Tecla(EstacionPrueba& e, int tecla, int producto) {
 }
 
 QString Fila(EstacionPrueba& e, int tecla) {
-    return e.Valor(cnnLocal, "SELECT cProdCode || '|' || cTeclFlagAsig FROM ConfiguracionTeclado WHERE cTeclCode = ?",
-                   {tecla})
+    return e
+        .Valor(cnnLocal, "SELECT cProdCode || '|' || cTeclFlagAsig FROM ConfiguracionTeclado WHERE cTeclCode = ?",
+               {tecla})
         .toString();
 }
 
@@ -80,7 +81,13 @@ private slots:
         QVERIFY(Color(f.cmdTecla[2]) != frmConfiguraBotonProducto::kColorConProducto);
         QCOMPARE(f.iTeclaActual, 0);
 
-        struct Caso { int tecla; const char* boton; const char* nombre; const char* codigo; const char* producto; };
+        struct Caso {
+            int tecla;
+            const char* boton;
+            const char* nombre;
+            const char* codigo;
+            const char* producto;
+        };
         const Caso casos[] = {{12, "DEP 12", "F12", "13", "LARGA PAPAS & CHIZITOS"},
                               {13, "DEP 13", "SHFT+F1", "11", "LARGA ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
                               {24, "DEP 24", "SHFT+F12", "", ""},
@@ -171,8 +178,9 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(Fila(e, 6), QString("30|1"));
         QCOMPARE(f.cmdTecla[6]->text(), QString("Producto6"));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT group_concat(cAlmaCode || ':' || sProdDescCrta, ',') FROM "
-                                   "(SELECT * FROM Producto WHERE cProdCode = 30 ORDER BY cAlmaCode)")
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT group_concat(cAlmaCode || ':' || sProdDescCrta, ',') FROM "
+                         "(SELECT * FROM Producto WHERE cProdCode = 30 ORDER BY cAlmaCode)")
                      .toString(),
                  QString("01:HELADO B,03:HELADO"));
 

@@ -3,6 +3,7 @@
 // print file's bytes, the drawer and the numbering log read back; the
 // number checks as a table over both head-office engines; a sale whose
 // insert fails half-way leaves nothing stored.
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -21,12 +21,12 @@
 #include "Caida.h"
 #include "DialogoModal.h"
 #include "Prueba.h"
-#include "core/Globales.h"
-#include "core/CorrelativosImpresion.h"
-#include "core/Impresoras.h"
 #include "app/Inicio.h"
-#include "registers/quick/Numeracion.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/quick/TicketVentaRapida.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "registers/quick/frmVuelto.h"
@@ -51,8 +51,7 @@ bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
     e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'S', PRINTER = 'EPSON', PuertoPrinter = ?",
                {QDir(e.carpetaTrabajo()).filePath("puerto.bin")});
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'RUC 20123456789')");
+    e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'RUC 20123456789')");
     e.Ejecutar(cnnLocal,
                "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
                "observacion) VALUES ('02', 0, 122, 'B01', '', '2026-12-01', '')");
@@ -128,13 +127,16 @@ QList<Fila> Filas() {
     objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Operacion ORDER BY cOperID", rs);
     QList<Fila> r;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        r << Fila{rs["cOperCode"].toInt(),      rs["cProdCode"].toInt(),       rs["cOperTipo"].toInt(),
-                  rs["cDocCodigo"].toInt(),     rs["nProdCant"].toDouble(),    rs["nProdPrecUnit"].toDouble(),
-                  rs["nServicio"].toDouble(),   rs["nMontoSoles"].toDouble(),  rs["nMontoDolares"].toDouble(),
-                  rs["nVueltoDolares"].toDouble(), rs["nTarjNumb"].toString(), rs["dOperFech"].toString(),
-                  rs["cDocTipo"].toString(),    rs["cDocSerie"].toString(),    rs["cRuc"].toString(),
-                  rs["cCajaCodi"].toString(),   rs["cTurnoCodi"].toString(),   rs["cUserDesc"].toString(),
-                  rs["cAlmaCode"].toString(),   rs["IdLocal"]};
+        r << Fila{rs["cOperCode"].toInt(),        rs["cProdCode"].toInt(),
+                  rs["cOperTipo"].toInt(),        rs["cDocCodigo"].toInt(),
+                  rs["nProdCant"].toDouble(),     rs["nProdPrecUnit"].toDouble(),
+                  rs["nServicio"].toDouble(),     rs["nMontoSoles"].toDouble(),
+                  rs["nMontoDolares"].toDouble(), rs["nVueltoDolares"].toDouble(),
+                  rs["nTarjNumb"].toString(),     rs["dOperFech"].toString(),
+                  rs["cDocTipo"].toString(),      rs["cDocSerie"].toString(),
+                  rs["cRuc"].toString(),          rs["cCajaCodi"].toString(),
+                  rs["cTurnoCodi"].toString(),    rs["cUserDesc"].toString(),
+                  rs["cAlmaCode"].toString(),     rs["IdLocal"]};
     }
     return r;
 }
@@ -231,8 +233,10 @@ private slots:
         }
         // No card, no RUC and no card issuer are stored as empty text, as the
         // full register stores them, which later readers compare with ''.
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE nTarjNumb = '' AND cRuc = '' "
-                                   "AND cEmisor = ''").toInt(),
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT COUNT(*) FROM Operacion WHERE nTarjNumb = '' AND cRuc = '' "
+                         "AND cEmisor = ''")
+                     .toInt(),
                  3);
         // The payment: the exact total received, no change, no dollars.
         QCOMPARE(filas[2].cProdCode, 0);
@@ -332,9 +336,9 @@ private slots:
         QVERIFY(l.contains(QString(14, ' ') + "U$(TC: 3.00)"));
         const int i = l.indexOf(total(" TOTAL VTA", "24.90"));
         QVERIFY(i > 0);
-        QCOMPARE(l.mid(i, 5), (QStringList{total(" TOTAL VTA", "24.90"), total(" EFECTIVO(U$)", "10.00"),
-                                           total(" VUELTO(S/)", "2.10"), total(" VUELTO(U$)", "1.00"),
-                                           total(" ITEM", "1.00")}));
+        QCOMPARE(l.mid(i, 5),
+                 (QStringList{total(" TOTAL VTA", "24.90"), total(" EFECTIVO(U$)", "10.00"),
+                              total(" VUELTO(S/)", "2.10"), total(" VUELTO(U$)", "1.00"), total(" ITEM", "1.00")}));
         QVERIFY(!f.bVentaIniciada);
         QCOMPARE(f.iEfectivoDolares, 0.0);
     }
@@ -385,7 +389,8 @@ private slots:
                                            total(" SERVICIO10 %", "2.58"), total(" TOTAL", "36.50")}));
         // The factura's print file, named after its operation code, went to the port.
         QCOMPARE(LineasImpresas(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin"))), l);
-        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin")), Leer(QDir(e.carpetaTrabajo()).filePath("2.prn")));
+        QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin")),
+                 Leer(QDir(e.carpetaTrabajo()).filePath("2.prn")));
     }
 
     // The number checks: the counter against the highest numbers of the
@@ -401,14 +406,21 @@ private slots:
         QTest::addColumn<QString>("log");
         for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
             const char* n = m == Motor::SQLite ? "sqlite" : "postgresql";
-            QTest::addRow("%s atrasado", n) << int(m) << 40 << 45 << 0 << 46 << "B01" << "Error_Rapida_10241.log"
+            QTest::addRow("%s atrasado", n) << int(m) << 40 << 45 << 0 << 46 << "B01"
+                                            << "Error_Rapida_10241.log"
                                             << "Codigo generado 41\rNuevo Codigo 46\r12/12/2026 10:30:00\r\n";
-            QTest::addRow("%s adelantado", n) << int(m) << 60 << 50 << 0 << 51 << "B01" << "Error_Rapida_10261.log"
+            QTest::addRow("%s adelantado", n) << int(m) << 60 << 50 << 0 << 51 << "B01"
+                                              << "Error_Rapida_10261.log"
                                               << "Codigo generado 61\rNuevo Codigo 51\r12/12/2026 10:30:00\r\n";
-            QTest::addRow("%s central", n) << int(m) << 129 << 125 << 120 << 126 << "B01" << "Error_Full_102126.log"
+            QTest::addRow("%s central", n) << int(m) << 129 << 125 << 120 << 126 << "B01"
+                                           << "Error_Full_102126.log"
                                            << "Codigo generado 126\rNuevo Codigo 126\r12/12/2026 10:30:00\r\n";
-            QTest::addRow("%s sin maximos", n) << int(m) << 122 << 0 << 0 << 123 << "B01" << "" << "";
-            QTest::addRow("%s sin fila", n) << int(m) << -1 << 0 << 0 << 1 << "003" << "" << "";
+            QTest::addRow("%s sin maximos", n) << int(m) << 122 << 0 << 0 << 123 << "B01"
+                                               << ""
+                                               << "";
+            QTest::addRow("%s sin fila", n) << int(m) << -1 << 0 << 0 << 1 << "003"
+                                            << ""
+                                            << "";
         }
     }
 
@@ -427,13 +439,16 @@ private slots:
         if (contador < 0) e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
         else e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = ?", {contador});
         if (local > 0)
-            e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo, cDocCodigo) VALUES (7, 1, '02', ?)",
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo, cDocCodigo) VALUES (7, 1, '02', ?)",
                        {local});
         if (central > 0) {
             Conexion c;
             QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-            e.Ejecutar(c, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (1, '01', 'F01', ?, '03')",
-                       {QString("%1").arg(central, 6, 10, QChar('0'))});
+            e.Ejecutar(
+                c,
+                "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (1, '01', 'F01', ?, '03')",
+                {QString("%1").arg(central, 6, 10, QChar('0'))});
             objDBAdmin.CerrarBD(c);
         }
 
@@ -639,8 +654,8 @@ private slots:
             respuestas << respuesta;
         }
         respuestas.sort();
-        QCOMPARE(respuestas, (QStringList{QString::fromUtf8("rechazada: La aplicación ya se encuentra en uso"),
-                                          "vendidas"}));
+        QCOMPARE(respuestas,
+                 (QStringList{QString::fromUtf8("rechazada: La aplicación ya se encuentra en uso"), "vendidas"}));
         for (QProcess* h : hijas) {
             if (h->state() != QProcess::NotRunning) {
                 h->write("fin\n");
@@ -664,7 +679,8 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e));
         const QString base = e.carpeta() + "/VelqaPos.db";
-        const qint64 pagina = e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Config_Documento'").toLongLong();
+        const qint64 pagina =
+            e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Config_Documento'").toLongLong();
         const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
         QVERIFY(pagina > 1);
         objDBAdmin.CerrarBD(cnnLocal);
@@ -753,8 +769,8 @@ private slots:
         auto vender = [&](bool tarjeta) {
             VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
             PagoVentaRapida pago;
-            const PantallaVentaRapida pantalla{"", "1", tarjeta ? "1234" : "", tarjeta ? "1" : "", "",
-                                               tarjeta ? 1 : -1, ""};
+            const PantallaVentaRapida pantalla{"", "1", tarjeta ? "1234" : "", tarjeta ? "1" : "", "", tarjeta ? 1 : -1,
+                                               ""};
             GrabacionVentaRapida g(venta, pantalla, pago);
             QVERIFY(g.Grabar());
             ++ventas;

@@ -13,8 +13,7 @@ namespace {
 const QString kMensaje = QStringLiteral("Ocurrio un error en la numeración, se asignará el %1 al documento ");
 
 // Head-office invoices of a till.
-void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QString& numero,
-                    const QString& caja) {
+void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QString& numero, const QString& caja) {
     Conexion c;
     QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
     e.Ejecutar(c, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, ?, 'F01', ?, ?)",
@@ -66,10 +65,10 @@ private slots:
     // office's highest numbers, on both engines of the head office.
     void verificacion_data() {
         QTest::addColumn<int>("motor");
-        QTest::addColumn<int>("contador");   // nDocCodigo of row '02'; -1: no row yet
-        QTest::addColumn<int>("local");      // highest local factura/boleta; 0: none
-        QTest::addColumn<int>("central");    // highest of this till at the head office; 0: none
-        QTest::addColumn<bool>("apagada");   // head office unreachable
+        QTest::addColumn<int>("contador");  // nDocCodigo of row '02'; -1: no row yet
+        QTest::addColumn<int>("local");     // highest local factura/boleta; 0: none
+        QTest::addColumn<int>("central");   // highest of this till at the head office; 0: none
+        QTest::addColumn<bool>("apagada");  // head office unreachable
         QTest::addColumn<int>("esperado");
         QTest::addColumn<QString>("archivo");  // log file; empty: no correction
         for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
@@ -83,8 +82,7 @@ private slots:
             fila("sin maximo") << 57 << 0 << 0 << false << 58 << QString();
             fila("al dia") << 125 << 125 << 0 << false << 126 << QString();
             fila("central adelante") << 125 << 125 << 140 << false << 141 << "Error_Full_102126.log";
-            fila("local adelante de central") << 125 << 150 << 140 << false << 151
-                                              << "Error_Full_102126.log";
+            fila("local adelante de central") << 125 << 150 << 140 << false << 151 << "Error_Full_102126.log";
             fila("central apagada") << 120 << 125 << 140 << true << 126 << "Error_Full_102121.log";
             fila("caja nueva con central") << -1 << 0 << 140 << false << 141 << "Error_Full_1021.log";
         }
@@ -106,10 +104,14 @@ private slots:
         FacturaCentral(e, 2, "02", "000999", "09");
         e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '12', 999)");
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '14', 999)");
-        if (local) e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (2, '01', ?)", {local});
+        if (local)
+            e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (2, '01', ?)",
+                       {local});
         if (contador >= 0)
-            e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
-                                 "VALUES ('02', 0, ?, 'B07')", {contador});
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
+                       "VALUES ('02', 0, ?, 'B07')",
+                       {contador});
         if (apagada) sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpeta());
 
         QString serie;
@@ -130,8 +132,8 @@ private slots:
         }
         QCOMPARE(archivos, QStringList{archivo});
         const QString anterior = archivo.mid(QString("Error_Full_102").size()).chopped(4);
-        const QString linea = "Codigo generado " + anterior + "\rNuevo Codigo " + QString::number(esperado) +
-                              "\r12/12/2026 10:30:00";
+        const QString linea =
+            "Codigo generado " + anterior + "\rNuevo Codigo " + QString::number(esperado) + "\r12/12/2026 10:30:00";
         QCOMPARE(log, linea);
         QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath(archivo)), (linea + "\r\n").toUtf8());
         // The numbering message is the only one: an unreachable head office says nothing.
@@ -156,9 +158,11 @@ private slots:
         QCOMPARE(serie, QString("005"));
         QCOMPARE(sSerieFactura, QString("005"));
         QCOMPARE(numero, 1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || '|' || "
-                                   "cUserDesc || '|' || dUltAct || '|' || observacion FROM Config_Documento "
-                                   "WHERE cTipoDoc = '01'").toString(),
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || '|' || "
+                         "cUserDesc || '|' || dUltAct || '|' || observacion FROM Config_Documento "
+                         "WHERE cTipoDoc = '01'")
+                     .toString(),
                  "F01|0|0||" + hoy.toString("yyyy-MM-dd") + "|Primer Registro");
         // Recording the number addresses row '02', which does not exist.
         QVERIFY(RegistrarNumeroDocumento("01", serie, numero));
@@ -176,8 +180,11 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = '02'").toString(),
                  QString("B01"));
         QVERIFY(RegistrarNumeroDocumento("02", serie, numero));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || '-' || nDocCodigo FROM Config_Documento "
-                                   "WHERE cTipoDoc = '02'").toString(), QString("005-1"));
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT cSerieDoc || '-' || nDocCodigo FROM Config_Documento "
+                         "WHERE cTipoDoc = '02'")
+                     .toString(),
+                 QString("005-1"));
 
         // A factura now draws on row '02': its number and its series.
         QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
@@ -189,8 +196,11 @@ private slots:
         // ... and its operation code goes to row '01'.
         sUsuario = "ana";
         QVERIFY(RegistrarOperacionDocumento("01", 77));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode || cUserDesc || nDocCodigo FROM Config_Documento "
-                                   "WHERE cTipoDoc = '01'").toString(), QString("77ana0"));
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT cOperCode || cUserDesc || nDocCodigo FROM Config_Documento "
+                         "WHERE cTipoDoc = '01'")
+                     .toString(),
+                 QString("77ana0"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
 
         // A till code of one character.
@@ -212,8 +222,8 @@ private slots:
             QVERIFY(TomarNumeroDocumento(tipo, false, serie, numero));
             QCOMPARE(serie, serieEsperada);
             QCOMPARE(numero, 1);
-            QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {tipo})
-                         .toString(), serieEsperada);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {tipo}).toString(),
+                     serieEsperada);
         }
         QCOMPARE(sSerieBoleta, QString("X"));
         QCOMPARE(sSerieFactura, QString("X"));
@@ -221,8 +231,10 @@ private slots:
         // An advance document records code, number and user at once.
         QVERIFY(RegistrarNumeroDocumento("12", "PA1", 1));
         QVERIFY(RegistrarOperacionDocumento("12", 9, 1));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode || '|' || nDocCodigo || '|' || cUserDesc "
-                                   "FROM Config_Documento WHERE cTipoDoc = '12'").toString(),
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT cOperCode || '|' || nDocCodigo || '|' || cUserDesc "
+                         "FROM Config_Documento WHERE cTipoDoc = '12'")
+                     .toString(),
                  QString("9|1|ana"));
         QVERIFY(TomarNumeroDocumento("12", false, serie, numero));
         QCOMPARE(numero, 2);
@@ -260,8 +272,9 @@ private slots:
         EstacionPrueba e;
         PrepararCaja();
         QVERIFY(e.CrearCentrales(motor));
-        e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
-                             "VALUES ('02', 3, 10, '005')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
+                   "VALUES ('02', 3, 10, '005')");
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (4, '02', 12)");
 
         int codigo = 0, numero = 0;
@@ -289,8 +302,10 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), (QStringList{kMensaje.arg(13), kMensaje.arg(21)}));
         // The row keeps the printed number; the code and user are the sale's.
         QCOMPARE(impreso, 13);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo || '|' || cOperCode || '|' || cUserDesc FROM "
-                                   "Config_Documento WHERE cTipoDoc = '02'").toString(),
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT nDocCodigo || '|' || cOperCode || '|' || cUserDesc FROM "
+                         "Config_Documento WHERE cTipoDoc = '02'")
+                     .toString(),
                  QString("13|5|cajero"));
     }
 
@@ -313,8 +328,9 @@ private slots:
         QVERIFY(!VerificarNumeroDocumento("02", numero, log, true));
         QCOMPARE(numero, 5);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QCOMPARE(e.mensajes.Ultimo(), "No se pudo escribir el archivo " + e.carpetaTrabajo() +
-                                          "/Error_Full_1025.log (es una carpeta).");  // in Spanish, never the system's words
+        QCOMPARE(e.mensajes.Ultimo(),
+                 "No se pudo escribir el archivo " + e.carpetaTrabajo() +
+                     "/Error_Full_1025.log (es una carpeta).");  // in Spanish, never the system's words
 
         // A local table that cannot be read.
         e.Ejecutar(cnnLocal, "DROP TABLE Config_Documento");

@@ -6,8 +6,8 @@
 
 #include "DialogoModal.h"
 #include "Prueba.h"
-#include "core/Globales.h"
 #include "app/RegistroPantallas.h"
+#include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "registers/quick/RetiroCaja.h"
 #include "registers/quick/frmPago.h"
@@ -41,7 +41,8 @@ void Teclear(frmPago& f, const QString& texto) {
     f.cmdSalir->setFocus();
 }
 
-const QString kSinSaldo = QString::fromUtf8("No cuenta con saldo suficiente para realizar esta operación ¿Desea continuar?");
+const QString kSinSaldo =
+    QString::fromUtf8("No cuenta con saldo suficiente para realizar esta operación ¿Desea continuar?");
 }  // namespace
 
 class TestPago : public QObject {
@@ -70,8 +71,7 @@ private slots:
         VentaEfectivo(e, 41, 2, 500);
         Adelanto(e, 9, 234.5);
         e.Ejecutar(cnnLocal, "DELETE FROM CABECERA_IMPRESION");
-        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (1, 'VELQA'), (2, ?)",
-                   {QString(30, 'X') + "YZ"});
+        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (1, 'VELQA'), (2, ?)", {QString(30, 'X') + "YZ"});
         e.reloj.ahora = QDateTime(QDate(2026, 12, 12), QTime(18, 5, 42));
 
         frmPago f;
@@ -230,11 +230,7 @@ private slots:
         EstacionPrueba e;
         Pantallas::RegistrarTodas();
         bool visto = false;
-        AlAbrirseModal<frmPago>(
-            [](frmPago* d) {
-                QTest::keyClick(d, Qt::Key_Escape);
-            },
-            &visto);
+        AlAbrirseModal<frmPago>([](frmPago* d) { QTest::keyClick(d, Qt::Key_Escape); }, &visto);
         QVERIFY(Pantallas::Abrir("frmPago"));
         QVERIFY(visto);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);

@@ -63,27 +63,26 @@ private slots:
     void boletaCompleta() {
         const QString texto = TextoTicketRapida(Base());
         QVERIFY(!texto.endsWith("\r\n"));
-        const QStringList esperado{
-            "",
-            QString(16, ' ') + "LA FINCA",
-            QString(12, ' ') + "RUC 20123456789",
-            "",
-            " TK NRO: B01-000123 NS:ABC123",
-            "",
-            kCabeceraColumnas,
-            kRegla,
-            "GASEOSA               2   3.50    7.00",
-            "FICHA                 3   1.00    3.00",
-            kRegla,
-            "",
-            T(" EFECTIVO", "10.00"),
-            T(" ITEM", "5.00"),
-            "",
-            QString::fromUtf8("         (sáb) 12/12/2026 10:30"),
-            "   cajero  Cj:03T:1 v1.0.0",
-            "         Correlativo: 000042",
-            "",
-            "   ...LA FINCA MARELA ES EL LUGAR!!!"};
+        const QStringList esperado{"",
+                                   QString(16, ' ') + "LA FINCA",
+                                   QString(12, ' ') + "RUC 20123456789",
+                                   "",
+                                   " TK NRO: B01-000123 NS:ABC123",
+                                   "",
+                                   kCabeceraColumnas,
+                                   kRegla,
+                                   "GASEOSA               2   3.50    7.00",
+                                   "FICHA                 3   1.00    3.00",
+                                   kRegla,
+                                   "",
+                                   T(" EFECTIVO", "10.00"),
+                                   T(" ITEM", "5.00"),
+                                   "",
+                                   QString::fromUtf8("         (sáb) 12/12/2026 10:30"),
+                                   "   cajero  Cj:03T:1 v1.0.0",
+                                   "         Correlativo: 000042",
+                                   "",
+                                   "   ...LA FINCA MARELA ES EL LUGAR!!!"};
         QCOMPARE(texto.split("\r\n"), esperado);
     }
 
@@ -101,9 +100,9 @@ private slots:
                            " RUC Cliente: 20512345678", "", " TK NRO: B01-000123 NS:ABC123", ""}) > 0);
         // base of a service line 16.50 / 1.28; of the other 3.50 / 1.18
         // IGV 0.18 x (2 x 12.890625 + 2.966102) = 5.17; service 0.10 x 2 x 12.890625 = 2.58
-        QVERIFY2(Buscar(l, {"POLLO A LA BRASA E    2  16.50   33.00", "GASEOSA               1   3.50    3.50",
-                           kRegla, T(" VALOR VTA", "28.75"), T(" IGV", "5.17"), T(" SERVICIO10 %", "2.58"),
-                           T(" TOTAL", "36.50"), "", "", T(" ITEM", "3.00"), ""}) > 0,
+        QVERIFY2(Buscar(l, {"POLLO A LA BRASA E    2  16.50   33.00", "GASEOSA               1   3.50    3.50", kRegla,
+                            T(" VALOR VTA", "28.75"), T(" IGV", "5.17"), T(" SERVICIO10 %", "2.58"),
+                            T(" TOTAL", "36.50"), "", "", T(" ITEM", "3.00"), ""}) > 0,
                  qPrintable(l.join("|\n")));
     }
 
@@ -124,7 +123,7 @@ private slots:
         d.nLineas = 1;
         QStringList l = TextoTicketRapida(d).split("\r\n");
         QVERIFY2(Buscar(l, {T(" VALOR VTA", "20.15"), T(" IGV", "3.63"), T(" SERVICIO10 %", "2.02"),
-                           T(" TOTAL", "25.80")}) > 0,
+                            T(" TOTAL", "25.80")}) > 0,
                  qPrintable(l.join("\n")));
         const double precios[] = {12.90, 3.50, 7.45, 1.05, 16.50, 0.99, 2.35, 1234.50};
         for (int a = 0; a < 8; ++a)
@@ -148,8 +147,8 @@ private slots:
         QTest::addColumn<QStringList>("ausentes");
         // Factura without service: two empty lines before " ITEM".
         QTest::newRow("factura sin servicio")
-            << 0 << QStringList{kRegla, T(" VALOR VTA", "8.47"), T(" IGV", "1.53"), T(" TOTAL", "10.00"), "", "",
-                                T(" ITEM", "5.00")}
+            << 0 << QStringList{kRegla, T(" VALOR VTA", "8.47"), T(" IGV", "1.53"), T(" TOTAL", "10.00"), "",
+                                "",     T(" ITEM", "5.00")}
             << QStringList{T(" SERVICIO10 %", "0.00")};
         // Voucher boleta: "VOUCHER" centred under the number; its total line
         // runs straight into " ITEM".
@@ -157,8 +156,8 @@ private slots:
                                  << QStringList{" TK NRO: B01-000123 NS:ABC123", QString(16, ' ') + "VOUCHER", "",
                                                 kCabeceraColumnas}
                                  << QStringList{};
-        QTest::newRow("voucher totales")
-            << 1 << QStringList{kRegla, "", T(" VOUCHER", "10.00"), T(" ITEM", "5.00"), ""} << QStringList{};
+        QTest::newRow("voucher totales") << 1 << QStringList{kRegla, "", T(" VOUCHER", "10.00"), T(" ITEM", "5.00"), ""}
+                                         << QStringList{};
         // A boleta's service line sits under the payment line, then an empty
         // line; 2 x 0.10 x 16.50 / 1.29 with IGV 0.19.
         QTest::newRow("boleta con servicio")
@@ -171,26 +170,33 @@ private slots:
             << 3
             << QStringList{" TK NRO: B01-000123 NS:ABC123", QString(14, ' ') + "U$(TC: 3.00)", "", kCabeceraColumnas}
             << QStringList{QString(16, ' ') + "VOUCHER"};
-        QTest::newRow("c/vuelto pagos")
-            << 3
-            << QStringList{kRegla, T(" TOTAL VTA", "10.00"), T(" EFECTIVO(U$)", "5.00"), T(" VUELTO(S/)", "2.00"),
-                           T(" VUELTO(U$)", "1.00"), T(" ITEM", "5.00"), ""}
-            << QStringList{T(" EFECTIVO(S/)", "0.00")};
+        QTest::newRow("c/vuelto pagos") << 3
+                                        << QStringList{kRegla,
+                                                       T(" TOTAL VTA", "10.00"),
+                                                       T(" EFECTIVO(U$)", "5.00"),
+                                                       T(" VUELTO(S/)", "2.00"),
+                                                       T(" VUELTO(U$)", "1.00"),
+                                                       T(" ITEM", "5.00"),
+                                                       ""}
+                                        << QStringList{T(" EFECTIVO(S/)", "0.00")};
         // C/VUELTO in soles only: the last payment line leaves an empty line.
-        QTest::newRow("c/vuelto soles")
-            << 4 << QStringList{T(" TOTAL VTA", "10.00"), T(" EFECTIVO(S/)", "20.00"), T(" VUELTO(S/)", "10.00"), "",
-                                T(" ITEM", "5.00")}
-            << QStringList{QString(14, ' ') + "U$(TC: 3.00)"};
+        QTest::newRow("c/vuelto soles") << 4
+                                        << QStringList{T(" TOTAL VTA", "10.00"), T(" EFECTIVO(S/)", "20.00"),
+                                                       T(" VUELTO(S/)", "10.00"), "", T(" ITEM", "5.00")}
+                                        << QStringList{QString(14, ' ') + "U$(TC: 3.00)"};
         // A card: its number, the customer's name, the points earned and the
         // new balance.
         QTest::newRow("tarjeta con puntos")
-            << 5
-            << QStringList{"", " COD.TARJ.: 00001234 ", " NOMBRE: PEREZ LUIS", "", " TK NRO: B01-000123 NS:ABC123"}
+            << 5 << QStringList{"", " COD.TARJ.: 00001234 ", " NOMBRE: PEREZ LUIS", "", " TK NRO: B01-000123 NS:ABC123"}
             << QStringList{};
-        QTest::newRow("tarjeta puntos")
-            << 5 << QStringList{T(" ITEM", "5.00"), "", " UD. ACUMULO: 2 PUNTOS", " TIENE ACUMULADO: 12 PUNTOS", "",
-                                QString::fromUtf8("         (sáb) 12/12/2026 10:30")}
-            << QStringList{};
+        QTest::newRow("tarjeta puntos") << 5
+                                        << QStringList{T(" ITEM", "5.00"),
+                                                       "",
+                                                       " UD. ACUMULO: 2 PUNTOS",
+                                                       " TIENE ACUMULADO: 12 PUNTOS",
+                                                       "",
+                                                       QString::fromUtf8("         (sáb) 12/12/2026 10:30")}
+                                        << QStringList{};
         // A card whose customer is unknown, or a sale below one step: no
         // points lines.
         QTest::newRow("tarjeta sin cliente")
@@ -200,8 +206,9 @@ private slots:
             << 7 << QStringList{T(" ITEM", "5.00"), "", QString::fromUtf8("         (sáb) 12/12/2026 10:30")}
             << QStringList{" UD. ACUMULO: 0 PUNTOS"};
         // A boleta with a typed name and no card.
-        QTest::newRow("nombre escrito")
-            << 8 << QStringList{"", " NOMBRE: ANA TORRES", "", " TK NRO: B01-000123 NS:ABC123"} << QStringList{};
+        QTest::newRow("nombre escrito") << 8
+                                        << QStringList{"", " NOMBRE: ANA TORRES", "", " TK NRO: B01-000123 NS:ABC123"}
+                                        << QStringList{};
     }
 
     void variantes() {

@@ -33,20 +33,50 @@ private slots:
         QTest::addColumn<QString>("dolares");
         QTest::addColumn<QString>("vueltoDolares");
         QTest::addColumn<QString>("vuelto");
-        QTest::newRow("al abrir") << QStringList{} << "24.90" << "0.00" << "0.00" << "0.00";
-        QTest::newRow("soles 30") << QStringList{"E30"} << "30.00" << "0.00" << "0.00" << "5.10";
-        QTest::newRow("soles 20") << QStringList{"E20"} << "20.00" << "0.00" << "0.00" << "-4.90";
-        QTest::newRow("soles con miles") << QStringList{"E1,030"} << "1,030.00" << "0.00" << "0.00" << "1,005.10";
+        QTest::newRow("al abrir") << QStringList{} << "24.90"
+                                  << "0.00"
+                                  << "0.00"
+                                  << "0.00";
+        QTest::newRow("soles 30") << QStringList{"E30"} << "30.00"
+                                  << "0.00"
+                                  << "0.00"
+                                  << "5.10";
+        QTest::newRow("soles 20") << QStringList{"E20"} << "20.00"
+                                  << "0.00"
+                                  << "0.00"
+                                  << "-4.90";
+        QTest::newRow("soles con miles") << QStringList{"E1,030"} << "1,030.00"
+                                         << "0.00"
+                                         << "0.00"
+                                         << "1,005.10";
         // Untouched soles follow the calculation: 24.90 - 30 = -5.10.
-        QTest::newRow("dolares 10") << QStringList{"D10"} << "-5.10" << "10.00" << "0.00" << "0.00";
-        QTest::newRow("dolares 10 y soles 0") << QStringList{"D10", "E0"} << "0.00" << "10.00" << "0.00" << "5.10";
+        QTest::newRow("dolares 10") << QStringList{"D10"} << "-5.10"
+                                    << "10.00"
+                                    << "0.00"
+                                    << "0.00";
+        QTest::newRow("dolares 10 y soles 0") << QStringList{"D10", "E0"} << "0.00"
+                                              << "10.00"
+                                              << "0.00"
+                                              << "5.10";
         // 10 dollars with 2 back: 24 soles go in dollars, 0.90 in soles.
-        QTest::newRow("vuelto en dolares") << QStringList{"D10", "V2"} << "0.90" << "10.00" << "2.00" << "0.00";
+        QTest::newRow("vuelto en dolares") << QStringList{"D10", "V2"} << "0.90"
+                                           << "10.00"
+                                           << "2.00"
+                                           << "0.00";
         // A dollar change at or above the dollar cash is reset.
-        QTest::newRow("vuelto mayor") << QStringList{"D5", "V5"} << "9.90" << "5.00" << "0.00" << "0.00";
-        QTest::newRow("vuelto sin dolares") << QStringList{"E30", "V3"} << "30.00" << "0.00" << "0.00" << "5.10";
+        QTest::newRow("vuelto mayor") << QStringList{"D5", "V5"} << "9.90"
+                                      << "5.00"
+                                      << "0.00"
+                                      << "0.00";
+        QTest::newRow("vuelto sin dolares") << QStringList{"E30", "V3"} << "30.00"
+                                            << "0.00"
+                                            << "0.00"
+                                            << "5.10";
         // Blank boxes read as 0.
-        QTest::newRow("caja vacia") << QStringList{"E"} << "0.00" << "0.00" << "0.00" << "-24.90";
+        QTest::newRow("caja vacia") << QStringList{"E"} << "0.00"
+                                    << "0.00"
+                                    << "0.00"
+                                    << "-24.90";
     }
 
     void calculo() {
@@ -118,8 +148,9 @@ private slots:
         QTest::newRow("dolares de mas") << QStringList{"D10000000"} << "Efectivo(U$)" + rango;
         QTest::newRow("vuelto con exponente") << QStringList{"V1e3"} << "Vuelto(U$)" + rango;
         QTest::newRow("dolares al cambio") << QStringList{"D4000000"}
-                                                << QString::fromUtf8("Efectivo recibido: con ese valor el importe "
-                                                                     "pasa de 9,999,999.99. Ingrese un valor menor.");
+                                           << QString::fromUtf8(
+                                                  "Efectivo recibido: con ese valor el importe "
+                                                  "pasa de 9,999,999.99. Ingrese un valor menor.");
         QTest::newRow("en el limite") << QStringList{"E9,999,999.99"} << "";
     }
     void montoRecibidoAcotado() {

@@ -24,13 +24,13 @@ QString Fila(const QString& etiqueta, const QString& valor) {
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("puerto.bin"); }
 
 void Op(EstacionPrueba& e, const QVariantMap& c) {
-    QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"cUserDesc", "cajero"}, {"nMontoDolares", 0},
-                  {"nServicio", 0}};
+    QVariantMap v{
+        {"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"cUserDesc", "cajero"}, {"nMontoDolares", 0}, {"nServicio", 0}};
     for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + QStringList(v.size(), "?").join(", ") +
-                   ")",
-               v.values());
+    e.Ejecutar(
+        cnnLocal,
+        "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + QStringList(v.size(), "?").join(", ") + ")",
+        v.values());
 }
 
 // The 10th: a boleta of 3 x 5.00 paid in dollars, a factura of 11.80, X
@@ -52,21 +52,49 @@ bool Preparar(EstacionPrueba& e) {
                "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, cCodCatalogo) "
                "VALUES ('01', 101, 'GASEOSA', 5, 1, 'C101'), ('02', 101, 'GASEOSA', 5, 1, 'C101')");
     const QString d10 = "2026-12-10 09:00:00", d11 = "2026-12-11 09:00:00";
-    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cDocTipo", "02"}, {"cDocCodigo", 7}, {"cProdCode", 101},
-           {"nProdCant", 3}, {"nProdPrecUnit", 5}, {"dOperFech", d10}});
-    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cDocTipo", "02"}, {"cDocCodigo", 7}, {"cProdCode", 0},
-           {"nProdCant", 1}, {"nProdPrecUnit", 0}, {"nMontoSoles", 0}, {"nMontoDolares", 5}, {"nVueltoDolares", 0.5},
+    Op(e, {{"cOperCode", 1},
+           {"cOperTipo", 1},
+           {"cDocTipo", "02"},
+           {"cDocCodigo", 7},
+           {"cProdCode", 101},
+           {"nProdCant", 3},
+           {"nProdPrecUnit", 5},
            {"dOperFech", d10}});
-    Op(e, {{"cOperCode", 2}, {"cOperTipo", 1}, {"cDocTipo", "01"}, {"cDocCodigo", 8}, {"cProdCode", 101},
-           {"nProdCant", 1}, {"nProdPrecUnit", 11.8}, {"nServicio", 10}, {"dOperFech", "2026-12-10 23:59:00"}});
+    Op(e, {{"cOperCode", 1},
+           {"cOperTipo", 1},
+           {"cDocTipo", "02"},
+           {"cDocCodigo", 7},
+           {"cProdCode", 0},
+           {"nProdCant", 1},
+           {"nProdPrecUnit", 0},
+           {"nMontoSoles", 0},
+           {"nMontoDolares", 5},
+           {"nVueltoDolares", 0.5},
+           {"dOperFech", d10}});
+    Op(e, {{"cOperCode", 2},
+           {"cOperTipo", 1},
+           {"cDocTipo", "01"},
+           {"cDocCodigo", 8},
+           {"cProdCode", 101},
+           {"nProdCant", 1},
+           {"nProdPrecUnit", 11.8},
+           {"nServicio", 10},
+           {"dOperFech", "2026-12-10 23:59:00"}});
     Op(e, {{"cOperCode", 340}, {"cOperTipo", 10}, {"dOperFech", d10}});
     Op(e, {{"cOperCode", 352}, {"cOperTipo", 10}, {"dOperFech", d10}});
-    Op(e, {{"cOperCode", 400}, {"cOperTipo", 1}, {"cDocTipo", "02"}, {"cDocCodigo", 9}, {"cProdCode", 101},
-           {"nProdCant", 50}, {"nProdPrecUnit", 5}, {"dOperFech", d11}});
+    Op(e, {{"cOperCode", 400},
+           {"cOperTipo", 1},
+           {"cDocTipo", "02"},
+           {"cDocCodigo", 9},
+           {"cProdCode", 101},
+           {"nProdCant", 50},
+           {"nProdPrecUnit", 5},
+           {"dOperFech", d11}});
     Op(e, {{"cOperCode", 401}, {"cOperTipo", 10}, {"dOperFech", d11}});
-    e.Ejecutar(cnnLocal, "INSERT INTO CabeceraZ (IdZ, Caja, Fecha, CodigoRep) VALUES "
-                         "(1, '05', '2026-12-10', 'Código Rep. Z1: 000041'), (2, '05', '2026-12-10', "
-                         "'Código Rep. Z1: 000042'), (3, '05', '2026-12-11', 'Código Rep. Z1: 000043')");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO CabeceraZ (IdZ, Caja, Fecha, CodigoRep) VALUES "
+               "(1, '05', '2026-12-10', 'Código Rep. Z1: 000041'), (2, '05', '2026-12-10', "
+               "'Código Rep. Z1: 000042'), (3, '05', '2026-12-11', 'Código Rep. Z1: 000043')");
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-10', 3.3)");
     return true;
 }
@@ -215,8 +243,9 @@ private slots:
                        {codigo, fecha, numero});
         Conexion c;
         QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-        e.Ejecutar(c, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, FechaAnulacion) VALUES "
-                      "('PA1', '000057', CURRENT_TIMESTAMP)");
+        e.Ejecutar(c,
+                   "INSERT INTO Pagos (cSerieDocPago, NroDocPago, FechaAnulacion) VALUES "
+                   "('PA1', '000057', CURRENT_TIMESTAMP)");
         objDBAdmin.CerrarBD(c);
         const QStringList antes = Huella(e);
         e.mensajes.entradas << "10/12/2026";
@@ -224,8 +253,9 @@ private slots:
         QVERIFY(ReportesEspeciales1Fecha(ctx, "Z", false));
         QCOMPARE(e.mensajes.Textos(), QStringList{});
         const QStringList l = Lineas(ctx.buffer);
-        QCOMPARE(l.mid(0, 6), (QStringList{"", "10/12/2026 10:30 (jue) NS:MQ0001", R2,
-                                           "Z1 CHECK                             01", R2, Fila("TOTAL     ", "*4.00")}));
+        QCOMPARE(l.mid(0, 6),
+                 (QStringList{"", "10/12/2026 10:30 (jue) NS:MQ0001", R2, "Z1 CHECK                             01", R2,
+                              Fila("TOTAL     ", "*4.00")}));
         const QString pago = "Ana Rios                    S/.   30.00";
         QCOMPARE(l.count(pago), 2);
         // One listing line for both warehouses' rows of the product.
@@ -234,9 +264,8 @@ private slots:
         QCOMPARE(l.mid(i05 + 2, 2), (QStringList{Fila("TOTAL     ", "*1.00"), Fila("", "S/. *30.00")}));
         QVERIFY(l.contains("     SERV PARALELO( 10 % )       "));
         QVERIFY(l.contains("      10/12/2026 (jue)"));
-        QCOMPARE(l.mid(l.size() - 5), (QStringList{"admin 10:30 ", "Código Rep. Z1: 000042",
-                                                   "Total acumulado: *26.80", "CAJA: 05   TURNO: 1",
-                                                   "Versión 2.4.17"}));
+        QCOMPARE(l.mid(l.size() - 5), (QStringList{"admin 10:30 ", "Código Rep. Z1: 000042", "Total acumulado: *26.80",
+                                                   "CAJA: 05   TURNO: 1", "Versión 2.4.17"}));
         QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("alterna.bin")));
         QCOMPARE(Huella(e), antes);
     }
@@ -249,8 +278,8 @@ private slots:
         ReportesConsolidadoFecha(b, QDate(2026, 12, 10), false, 1);
         const QStringList l = Lineas(b);
         QCOMPARE(l.size(), 17);
-        QCOMPARE(l[3], Fila(" TOTAL    ", "*1.66"));   // factura 11.80
-        QCOMPARE(l[7], Fila(" TOTAL    ", "*2.29"));   // boleta 15.00
+        QCOMPARE(l[3], Fila(" TOTAL    ", "*1.66"));  // factura 11.80
+        QCOMPARE(l[7], Fila(" TOTAL    ", "*2.29"));  // boleta 15.00
         QCOMPARE(l[15], Fila(" TOTAL    ", "*0.92"));
         BufferReporte b2;
         ReportesConsolidadoFecha(b2, QDate(2026, 12, 10), false, 2);

@@ -17,10 +17,12 @@ struct Stock {
         sAlmacen = "A1";
         e.Ejecutar(central, "INSERT INTO Almacen (cCodAlmac, vDscAlmac) VALUES ('A1', 'ALMACEN CENTRAL')");
         e.Ejecutar(central, "INSERT INTO UnidadMedida (cUndmedid, vDscCrta) VALUES ('U', 'UNIDAD'), ('K', 'KG')");
-        e.Ejecutar(central, "INSERT INTO Articulo (cCodArtic, vDscartic, cUndSalida) VALUES "
-                            "('000001', 'FICHA DE JUEGO', 'U'), ('000002', 'GASEOSA PERSONAL DE 500 ML', 'K'), "
-                            "('000003', 'PELUCHE', 'U')");
-        const auto Mov = [&](const char* almacen, const char* articulo, QDateTime fecha, double ingreso, double salida) {
+        e.Ejecutar(central,
+                   "INSERT INTO Articulo (cCodArtic, vDscartic, cUndSalida) VALUES "
+                   "('000001', 'FICHA DE JUEGO', 'U'), ('000002', 'GASEOSA PERSONAL DE 500 ML', 'K'), "
+                   "('000003', 'PELUCHE', 'U')");
+        const auto Mov = [&](const char* almacen, const char* articulo, QDateTime fecha, double ingreso,
+                             double salida) {
             e.Ejecutar(central,
                        "INSERT INTO MovimientoAlmacen (cCodAlmac, cCodArtic, dFecha, nIngreso, nSalida) "
                        "VALUES (?, ?, ?, ?, ?)",
@@ -29,15 +31,16 @@ struct Stock {
         // Run on 31/03/2027 10:30: the period starts on 28/02/2027.
         e.reloj.ahora = QDateTime(QDate(2027, 3, 31), QTime(10, 30));
         Mov("A1", "000001", QDateTime(QDate(2027, 1, 5), QTime(9, 0)), 10, 0);
-        Mov("A1", "000001", QDateTime(QDate(2027, 2, 28), QTime(0, 0)), 0, 4);   // first day of the period
+        Mov("A1", "000001", QDateTime(QDate(2027, 2, 28), QTime(0, 0)), 0, 4);    // first day of the period
         Mov("A1", "000002", QDateTime(QDate(2027, 2, 27), QTime(23, 59)), 3, 3);  // before: opening 0
         Mov("A1", "000002", QDateTime(QDate(2027, 3, 31), QTime(18, 0)), 0, 5);   // the last day counts whole
         Mov("A1", "000003", QDateTime(QDate(2027, 4, 1), QTime(0, 0)), 9, 0);     // after the period
         Mov("B9", "000001", QDateTime(QDate(2027, 3, 1), QTime(0, 0)), 50, 0);    // another warehouse
         const QString veinte = QString(20, 'V');
         const QString cincuenta = "ABCDE" + QString(45, 'C');
-        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES "
-                             "(1, ?), (2, '   '), (3, ?)",
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES "
+                   "(1, ?), (2, '   '), (3, ?)",
                    {veinte, cincuenta});
         return true;
     }
@@ -62,22 +65,21 @@ private slots:
         QCOMPARE(impreso.fuente, QString("Courier New"));
         QCOMPARE(impreso.puntos, 8);
         const QString raya(39, '-');
-        const QStringList esperado{
-            QString(10, ' ') + QString(20, 'V'),
-            QString(45, 'C'),  // longer than 40: its first 5 characters lost
-            raya,
-            "          LISTADO DE SALDOS",
-            raya,
-            "Fecha Inicio: 28/02/2027 10:30:00",
-            "Fecha Fin   : 31/03/2027 10:30:00",
-            "Almacen     : ALMACEN CENTRAL",
-            "",
-            "Codigo      Descripcion    UM  Cantidad",
-            "000001  FICHA DE JUEGO    UNI  6",
-            "000002  GASEOSA PERSONAL  KG  -5",
-            raya,
-            " ",
-            " "};
+        const QStringList esperado{QString(10, ' ') + QString(20, 'V'),
+                                   QString(45, 'C'),  // longer than 40: its first 5 characters lost
+                                   raya,
+                                   "          LISTADO DE SALDOS",
+                                   raya,
+                                   "Fecha Inicio: 28/02/2027 10:30:00",
+                                   "Fecha Fin   : 31/03/2027 10:30:00",
+                                   "Almacen     : ALMACEN CENTRAL",
+                                   "",
+                                   "Codigo      Descripcion    UM  Cantidad",
+                                   "000001  FICHA DE JUEGO    UNI  6",
+                                   "000002  GASEOSA PERSONAL  KG  -5",
+                                   raya,
+                                   " ",
+                                   " "};
         QCOMPARE(impreso.lineas, esperado);
 
         // A warehouse unknown at the head office still prints, with an

@@ -9,8 +9,8 @@
 // VELQAPOS_SEMILLA (the first) run others (scripts/dia-sembrado.sh runs a
 // hundred).
 #include <QDir>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 
@@ -107,8 +107,8 @@ using Item = std::tuple<qint64, qint64, qint64>;
 // An item as the registers print it: a surcharge raises the price shown, a
 // discount stands on a line of its own (the percentage and its amount).
 void ItemConPorcentaje(Cifras& c, const Linea& l) {
-    const Fraccion precio = l.porcentaje > 0 ? Fraccion(__int128(l.precio) * (100 + l.porcentaje), 100)
-                                             : Fraccion(l.precio);
+    const Fraccion precio =
+        l.porcentaje > 0 ? Fraccion(__int128(l.precio) * (100 + l.porcentaje), 100) : Fraccion(l.precio);
     c.items << Item{l.cantidad, Centavos(precio), Centavos(precio * Fraccion(l.cantidad))};
     if (l.porcentaje < 0)
         c.montos << qMakePair(QString("*Dscto %1 %").arg(-l.porcentaje),
@@ -311,7 +311,8 @@ QStringList Tickets(const Libro& libro) {
     for (const Factura& f : libro.facturas)
         d << Comparar(f.ticket, TicketFactura(f), QString("factura %1-%2").arg(f.serie).arg(f.numero));
     for (const Pago& p : libro.pagos)
-        d << Comparar(p.ticket, TicketPago(p, libro.facturas[p.factura]), QString("pago %1-%2").arg(p.serie).arg(p.numero));
+        d << Comparar(p.ticket, TicketPago(p, libro.facturas[p.factura]),
+                      QString("pago %1-%2").arg(p.serie).arg(p.numero));
     for (const Nota& n : libro.notas)
         d << Comparar(n.ticket, TicketNota(n), QString("nota %1-%2").arg(n.serie).arg(n.numero));
     for (const Liquidacion& q : libro.liquidaciones)
@@ -357,7 +358,8 @@ QList<Figura> LeerReporte(const QString& texto) {
         // A listed payment's currency stands right before its amount.
         const QString l = QString(cruda).replace(moneda, "\\1 ").simplified();
         if (l.isEmpty() || l.count('=') == l.size() || l.count('-') == l.size()) continue;
-        if (l.contains("CHECK") || titulos.contains(l) || l.startsWith("SERVICIOS (") || l.startsWith("SERV PARALELO(")) {
+        if (l.contains("CHECK") || titulos.contains(l) || l.startsWith("SERVICIOS (") ||
+            l.startsWith("SERV PARALELO(")) {
             seccion = l;
             anterior.clear();
             continue;
@@ -388,8 +390,7 @@ QList<Figura> LeerReporte(const QString& texto) {
         while (etiqueta.endsWith('*') || etiqueta.endsWith('(')) etiqueta = etiqueta.chopped(1).trimmed();
         if (etiqueta.isEmpty() || etiqueta == "S/." || etiqueta == "US$")
             etiqueta = (anterior + " " + etiqueta).trimmed();
-        else
-            anterior = etiqueta;
+        else anterior = etiqueta;
         f << Figura{seccion, etiqueta, LeerCentavos(m.captured(2))};
     }
     return f;
@@ -401,7 +402,7 @@ QStringList CompararReporte(const QString& texto, const QList<Figura>& esperado,
         for (const Figura& x : l)
             t << x.seccion + " / " + x.etiqueta + " = " +
                      (x.etiqueta.endsWith('#') || x.etiqueta.startsWith("RANGO") ? QString::number(x.valor)
-                                                                                  : Texto(x.valor));
+                                                                                 : Texto(x.valor));
         std::sort(t.begin(), t.end());
         return t;
     };
@@ -564,7 +565,8 @@ void Apendice(QList<Figura>& f, const Cuentas& c, bool bOrdenes) {
 QList<Figura> ReporteX(const Cuentas& c, const QString& letra) {
     const Libro& libro = c.libro;
     QList<Figura> f;
-    const QString s1 = letra + " CHECK 01", s2 = letra + " CHECK TOTAL TRANSACCIONES 02", s3 = letra + " CHECK TOTALES 03";
+    const QString s1 = letra + " CHECK 01", s2 = letra + " CHECK TOTAL TRANSACCIONES 02",
+                  s3 = letra + " CHECK TOTALES 03";
     f << Figura{s1, "TOTAL", c.Items() * 100} << Figura{s1, "TOTAL", Centavos(c.Ventas())};
     const QMap<int, qint64> productos = c.ProductosVenta();
     for (auto it = productos.cbegin(); it != productos.cend(); ++it)
@@ -572,7 +574,8 @@ QList<Figura> ReporteX(const Cuentas& c, const QString& letra) {
             const Producto& p = ProductoDe(it.key());
             f << Figura{s1 + " | productos", p.catalogo + " " + p.corta.left(17).trimmed(), it.value() * 100};
         }
-    if (!c.Vigentes().isEmpty()) f << Figura{s2, "TICKET#", c.Vigentes().size()} << Figura{s2, "TICKET", Centavos(c.Ventas())};
+    if (!c.Vigentes().isEmpty())
+        f << Figura{s2, "TICKET#", c.Vigentes().size()} << Figura{s2, "TICKET", Centavos(c.Ventas())};
     if (c.Tarjetas()) f << Figura{s2, "VOUCHER VTA#", c.Tarjetas()} << Figura{s2, "VOUCHER VTA", Centavos(c.Voucher())};
     const qint64 caja = c.EfectivoRegistro() + libro.aperturaSoles;
     const qint64 retiros = std::min(c.Retiros(), std::max<qint64>(0, caja));
@@ -618,7 +621,8 @@ QList<Figura> ReporteX1(const Cuentas& c, const QString& letra) {
     f << Figura{s1, "TOTAL", (c.Items() + itemsOC) * 100} << Figura{s1, "TOTAL", Centavos(c.Ventas() + oc)};
     for (auto it = productos.cbegin(); it != productos.cend(); ++it) {
         const Producto& p = ProductoDe(it.key());
-        if (it.value() != 0) f << Figura{s1 + " | productos", p.catalogo + " " + p.larga.left(17).trimmed(), it.value() * 100};
+        if (it.value() != 0)
+            f << Figura{s1 + " | productos", p.catalogo + " " + p.larga.left(17).trimmed(), it.value() * 100};
     }
     if (itemsNotas > 0) {
         const QString sn = letra + " CHECK NC S/LIQUIDAR";
@@ -630,8 +634,9 @@ QList<Figura> ReporteX1(const Cuentas& c, const QString& letra) {
     }
     // 02 to 09: the payments of each kind; none is liquidated (a liquidation
     // settles the notes of its invoice) nor voided only at the head office.
-    const char* titulos[2][4] = {{"CHECK PADE 02", "CHECK PADE LIQ Dia 03", "CHECK PADE LIQ 04", "CHECK PADE ANULADOS 05"},
-                                 {"CHECK PADV 06", "CHECK PADV LIQ Dia 07", "CHECK PADV LIQ 08", "CHECK PADV ANULADOS 09"}};
+    const char* titulos[2][4] = {
+        {"CHECK PADE 02", "CHECK PADE LIQ Dia 03", "CHECK PADE LIQ 04", "CHECK PADE ANULADOS 05"},
+        {"CHECK PADV 06", "CHECK PADV LIQ Dia 07", "CHECK PADV LIQ 08", "CHECK PADV ANULADOS 09"}};
     for (int k = 0; k < 2; ++k) {
         const bool efectivo = k == 0;
         const QString s = letra + " " + titulos[k][0];
@@ -653,7 +658,8 @@ QList<Figura> ReporteX1(const Cuentas& c, const QString& letra) {
               << Figura{s10, e + " US$", c.PagosDolares(efectivo)};
     }
     if (itemsOC != 0) f << Figura{s10, "O/C#", itemsOC} << Figura{s10, "O/C", Centavos(oc)};
-    if (c.Tarjetas()) f << Figura{s10, "VOUCHER VTA#", c.Tarjetas()} << Figura{s10, "VOUCHER VTA", Centavos(c.Voucher())};
+    if (c.Tarjetas())
+        f << Figura{s10, "VOUCHER VTA#", c.Tarjetas()} << Figura{s10, "VOUCHER VTA", Centavos(c.Voucher())};
     const qint64 cajaAntes = c.EfectivoFilas() + libro.aperturaSoles + c.PagosSoles(true);
     const qint64 retiros = std::min(c.Retiros(), std::max<qint64>(0, cajaAntes));
     if (retiros > 0) f << Figura{s10, "RECAUDACION#", libro.retiros.size()} << Figura{s10, "RECAUDACION", retiros};
@@ -741,7 +747,8 @@ QStringList Cuadre(const Cuentas& c) {
     if (!CuadreCaja::CalcularCuadreCajaZ1(&j)) return {"el cuadre no se calculó"};
     const qint64 pagos = c.Retiros();
     const qint64 voucher = Centavos(c.Voucher()) + c.PagosSoles(false), voucherDolares = c.PagosDolares(false);
-    const qint64 caja = c.EfectivoFilas() + c.PagosSoles(true), cajaDolares = c.DolaresRegistro() + c.PagosDolares(true);
+    const qint64 caja = c.EfectivoFilas() + c.PagosSoles(true),
+                 cajaDolares = c.DolaresRegistro() + c.PagosDolares(true);
     const qint64 drw = caja + libro.aperturaSoles - pagos, drwDolares = cajaDolares + libro.aperturaDolares;
     const QList<std::tuple<const char*, QString, qint64>> cajas{
         {"PAGOS", j.txtPagos, pagos},
@@ -763,17 +770,22 @@ QStringList Cuadre(const Cuentas& c) {
     if (LeerCentavos(j.txtFALTSOB) != 0 || LeerCentavos(j.txtFALTSOBDolares) != 0)
         d << "cuadre FALT/SOB: " + j.txtFALTSOB + " " + j.txtFALTSOBDolares;
     // The printed lines: the figures after each label.
-    const QList<QPair<QString, QList<qint64>>> lineas{
-        {"PAGOS", {pagos}},          {"VOUCHER", {voucher, voucherDolares}}, {"ENTREG.", {0}},
-        {"APERTURA", {libro.aperturaSoles, libro.aperturaDolares}},           {"CASH", {caja, cajaDolares}},
-        {"CASH-DRW", {drw, drwDolares}}, {"CAJA", {drw, drwDolares}},         {"FALT/SOB", {0, 0}}};
+    const QList<QPair<QString, QList<qint64>>> lineas{{"PAGOS", {pagos}},
+                                                      {"VOUCHER", {voucher, voucherDolares}},
+                                                      {"ENTREG.", {0}},
+                                                      {"APERTURA", {libro.aperturaSoles, libro.aperturaDolares}},
+                                                      {"CASH", {caja, cajaDolares}},
+                                                      {"CASH-DRW", {drw, drwDolares}},
+                                                      {"CAJA", {drw, drwDolares}},
+                                                      {"FALT/SOB", {0, 0}}};
     static const QRegularExpression numero(QStringLiteral("-?[\\d,]*\\d(?:\\.\\d\\d)?"));
     const QStringList impresas = CuadreCaja::LineasCuadreZ1(j, "0.00");
     for (const auto& [etiqueta, valores] : lineas) {
         QList<qint64> leidos;
         for (const QString& l : impresas)
             if (l.left(8).trimmed() == etiqueta)
-                for (auto it = numero.globalMatch(l.mid(8)); it.hasNext();) leidos << LeerCentavos(it.next().captured(0));
+                for (auto it = numero.globalMatch(l.mid(8)); it.hasNext();)
+                    leidos << LeerCentavos(it.next().captured(0));
         if (leidos != valores) {
             QStringList t;
             for (qint64 v : valores) t << Texto(v);
@@ -814,7 +826,9 @@ int FilaDe(const HojaX1& h, int col, const QString& texto, int desde = 1) {
     return -1;
 }
 
-QString Num(const Fraccion& centavos) { return QString::number(double(centavos.n) / double(centavos.d) / 100.0, 'f', 6); }
+QString Num(const Fraccion& centavos) {
+    return QString::number(double(centavos.n) / double(centavos.d) / 100.0, 'f', 6);
+}
 
 QStringList Ordenadas(QList<QStringList> filas) {
     QStringList t;
@@ -898,13 +912,12 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
             itemsOC += l.cantidad;
             oc += l.Importe();
         }
-    const QList<std::tuple<QString, int, Fraccion>> totales{
-        {"Total en vouchers tickets", 0, c.Voucher()},
-        {"Total en efectivo en vouchers", 0, Fraccion()},
-        {"Total solo voucher", 0, c.Voucher()},
-        {"Total en voucher en liquidacion", 0, c.Voucher()},
-        {"Total en dolares", 0, Fraccion(c.DolaresRegistro())},
-        {"Total en soles", 0, Fraccion(c.EfectivoFilas())}};
+    const QList<std::tuple<QString, int, Fraccion>> totales{{"Total en vouchers tickets", 0, c.Voucher()},
+                                                            {"Total en efectivo en vouchers", 0, Fraccion()},
+                                                            {"Total solo voucher", 0, c.Voucher()},
+                                                            {"Total en voucher en liquidacion", 0, c.Voucher()},
+                                                            {"Total en dolares", 0, Fraccion(c.DolaresRegistro())},
+                                                            {"Total en soles", 0, Fraccion(c.EfectivoFilas())}};
     if (ft < 0 || con.Celda(ft + 1, 2).toString() != "O/C" ||
         con.Celda(ft + 1, 3).toString() != QString("%1").arg(itemsOC, 7, 10, QChar('0')) ||
         !Igual(con.Celda(ft + 2, 3), oc))
@@ -936,26 +949,42 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
         for (const Linea& l : v.lineas) {
             QString etiqueta = v.tarjeta ? "VOUCHER" : "VTA EN EFECTIVO";
             if (v.anulada) etiqueta = v.tarjeta ? "VOUCHER Anulada " : "VTA EN EFECTIVO Anulada";
-            debidas << QStringList{v.factura ? "FAC" : "BOL", v.serie, numero(v.numero), ProductoDe(l.producto).corta,
-                                   Num(Fraccion(l.cantidad * 100)), Num(Fraccion(l.precio)), Num(l.Importe()), etiqueta};
+            debidas << QStringList{v.factura ? "FAC" : "BOL",
+                                   v.serie,
+                                   numero(v.numero),
+                                   ProductoDe(l.producto).corta,
+                                   Num(Fraccion(l.cantidad * 100)),
+                                   Num(Fraccion(l.precio)),
+                                   Num(l.Importe()),
+                                   etiqueta};
         }
     for (const OrdenConsumo& o : libro.ordenes)
         for (const Linea& l : o.lineas)
-            debidas << (o.anulada ? QStringList{"", o.serie, numero(o.numero), ProductoDe(l.producto).corta, "0", "0", "0",
-                                                "ANULACION"}
+            debidas << (o.anulada ? QStringList{"", o.serie, numero(o.numero), ProductoDe(l.producto).corta, "0", "0",
+                                                "0", "ANULACION"}
                                   : QStringList{"", o.serie, numero(o.numero), ProductoDe(l.producto).corta,
                                                 Num(Fraccion(l.cantidad * 100)), Num(PrecioNeto(l)),
                                                 Num(PrecioNeto(l) * Fraccion(l.cantidad)), "ORDEN DE CONSUMO"});
     for (const Nota& n : libro.notas)
         for (const Linea& l : n.lineas)
-            debidas << QStringList{"NC", n.serie, numero(n.numero), ProductoDe(l.producto).corta,
-                                   Num(Fraccion(l.cantidad * 100)), Num(PrecioNeto(l)),
+            debidas << QStringList{"NC",
+                                   n.serie,
+                                   numero(n.numero),
+                                   ProductoDe(l.producto).corta,
+                                   Num(Fraccion(l.cantidad * 100)),
+                                   Num(PrecioNeto(l)),
                                    Num(PrecioNeto(l) * Fraccion(l.cantidad)),
                                    n.liquidada ? "NC LIQUIDADAS" : "NC SIN LIQUIDAR "};
     for (const Pago& p : libro.pagos)
-        debidas << QStringList{"", p.serie, numero(p.numero), "", p.anulado ? "" : "00000123", Num(Fraccion(p.soles)), "",
-                               p.anulado ? (p.efectivo ? "PADE ANULADO" : "PADV   ANULADO")
-                                         : (p.efectivo ? "PADE " : "PADV ")};
+        debidas << QStringList{
+            "",
+            p.serie,
+            numero(p.numero),
+            "",
+            p.anulado ? "" : "00000123",
+            Num(Fraccion(p.soles)),
+            "",
+            p.anulado ? (p.efectivo ? "PADE ANULADO" : "PADV   ANULADO") : (p.efectivo ? "PADE " : "PADV ")};
     d << CompararFilas("detallado", leidas, debidas);
     d.removeAll(QString());
     return d;
@@ -995,17 +1024,21 @@ QStringList CuentasCentral(const Libro& libro) {
             debidas << f.serie + "-" + QString("%1").arg(f.numero, 6, 10, QChar('0')) + " " + Texto(soles) + " " +
                            Texto(dolares);
         if (!f.liquidada) deuda += soles;
-        estadosDebidos << QString("%1 %2").arg(f.numero, 6, 10, QChar('0')).arg(f.liquidada || propio == 0 ? "Cancelado" : "Pendiente");
+        estadosDebidos << QString("%1 %2")
+                              .arg(f.numero, 6, 10, QChar('0'))
+                              .arg(f.liquidada || propio == 0 ? "Cancelado" : "Pendiente");
     }
     std::sort(ofrecidas.begin(), ofrecidas.end());
     std::sort(debidas.begin(), debidas.end());
-    if (ofrecidas != debidas) d << "pendientes de pago: " + ofrecidas.join("; ") + "\n   esperados " + debidas.join("; ");
+    if (ofrecidas != debidas)
+        d << "pendientes de pago: " + ofrecidas.join("; ") + "\n   esperados " + debidas.join("; ");
     CuentaCorriente cc;
     if (!ConsultaCtaCte::Cargar(central, cc)) return {"cuenta corriente"};
     for (const VentaCtaCte& v : cc.aVentas) estados << v.NroDoc + " " + v.sEstado;
     std::sort(estados.begin(), estados.end());
     std::sort(estadosDebidos.begin(), estadosDebidos.end());
-    if (estados != estadosDebidos) d << "estados: " + estados.join("; ") + "\n   esperados " + estadosDebidos.join("; ");
+    if (estados != estadosDebidos)
+        d << "estados: " + estados.join("; ") + "\n   esperados " + estadosDebidos.join("; ");
     for (const ClienteCtaCte& k : cc.aClientes)
         if (qRound64(k.nTotDeuda * 100) != deuda)
             d << "deuda del cliente: " + QString::number(k.nTotDeuda, 'f', 2) + ", esperada " + Texto(deuda);
@@ -1031,14 +1064,21 @@ QStringList LibroEscrito(const LibroX1& lx, const QString& ruta) {
             const QVariant v = leidas.value(it.key());
             // A number is written in the decimal form that reads back as
             // itself to the last digit the file keeps.
-            const bool igual = it.value().typeId() == QMetaType::Double
-                                   ? v.typeId() == QMetaType::Double &&
-                                         std::fabs(v.toDouble() - it.value().toDouble()) <=
-                                             1e-12 * std::max(1.0, std::fabs(it.value().toDouble()))
-                                   : v.toString() == it.value().toString();
-            if (!igual) d << QString("libro escrito, hoja %1 %2: %3, esperado %4").arg(n + 1).arg(it.key(), Celda(v), Celda(it.value()));
+            const bool igual =
+                it.value().typeId() == QMetaType::Double
+                    ? v.typeId() == QMetaType::Double && std::fabs(v.toDouble() - it.value().toDouble()) <=
+                                                             1e-12 * std::max(1.0, std::fabs(it.value().toDouble()))
+                    : v.toString() == it.value().toString();
+            if (!igual)
+                d << QString("libro escrito, hoja %1 %2: %3, esperado %4")
+                         .arg(n + 1)
+                         .arg(it.key(), Celda(v), Celda(it.value()));
         }
-        if (leidas.size() != debidas.size()) d << QString("libro escrito, hoja %1: %2 celdas, esperadas %3").arg(n + 1).arg(leidas.size()).arg(debidas.size());
+        if (leidas.size() != debidas.size())
+            d << QString("libro escrito, hoja %1: %2 celdas, esperadas %3")
+                     .arg(n + 1)
+                     .arg(leidas.size())
+                     .arg(debidas.size());
     }
     return d;
 }
@@ -1080,10 +1120,10 @@ QSet<QString> Trabajos(const Libro& libro) {
     for (const Venta& v : libro.ventas) {
         const QString r = v.rapida ? "rapida" : "completa";
         t << r + (v.factura ? " factura" : " boleta");
-        t << r + (v.tarjeta          ? " con tarjeta"
-                  : v.dolares > 0    ? " en dolares con vuelto"
-                  : v.vuelto > 0     ? " en soles con vuelto"
-                                     : " en soles exactos");
+        t << r + (v.tarjeta       ? " con tarjeta"
+                  : v.dolares > 0 ? " en dolares con vuelto"
+                  : v.vuelto > 0  ? " en soles con vuelto"
+                                  : " en soles exactos");
         for (const Linea& l : v.lineas) {
             if (l.servicio) t << r + " con servicio";
             if (l.porcentaje < 0) t << r + " con descuento";
@@ -1164,9 +1204,10 @@ private slots:
         // No card and no issuer are the empty text on every row, as the
         // readers compare them.
         Verificar(libro, "vacios",
-                  e.Columna(cnnLocal, "SELECT 'fila con Null: ' || cOperCode || ' ' || cOperTipo || ' ' || "
-                                      "COALESCE(cDocTipo, '-') FROM Operacion WHERE cOperTipo IN (1, 2, 5) AND "
-                                      "(nTarjNumb IS NULL OR cEmisor IS NULL)"));
+                  e.Columna(cnnLocal,
+                            "SELECT 'fila con Null: ' || cOperCode || ' ' || cOperTipo || ' ' || "
+                            "COALESCE(cDocTipo, '-') FROM Operacion WHERE cOperTipo IN (1, 2, 5) AND "
+                            "(nTarjNumb IS NULL OR cEmisor IS NULL)"));
 
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales(ctx, 10, "X", false, false));
@@ -1199,18 +1240,34 @@ private slots:
         if (qEnvironmentVariableIsSet("VELQAPOS_SEMILLAS")) QSKIP("otras semillas: la cobertura es de las del suite");
         QStringList faltan;
         for (const QString r : {"rapida", "completa"}) {
-            for (const char* x : {" factura", " boleta", " con tarjeta", " en dolares con vuelto", " en soles con vuelto",
-                                  " en soles exactos", " con servicio", " anulada"})
+            for (const char* x : {" factura", " boleta", " con tarjeta", " en dolares con vuelto",
+                                  " en soles con vuelto", " en soles exactos", " con servicio", " anulada"})
                 faltan << r + x;
         }
-        faltan << "completa con descuento" << "completa con recargo" << "O/C" << "O/C con vuelto" << "O/C anulada"
-               << "FADE en soles" << "FADE en dolares" << "BADE en soles" << "BADE en dolares"
-               << "pago en efectivo en soles" << "pago en efectivo en dolares" << "pago con tarjeta en soles"
-               << "pago con tarjeta en dolares" << "pago anulado" << "pago en otra moneda" << "nota de consumo"
-               << "liquidacion que cobra" << "liquidacion que devuelve" << "reimpresion de factura"
-               << "reimpresion de boleta" << "retiro";
-        faltan.erase(std::remove_if(faltan.begin(), faltan.end(), [this](const QString& k) { return m_trabajos.contains(k); }),
-                     faltan.end());
+        faltan << "completa con descuento"
+               << "completa con recargo"
+               << "O/C"
+               << "O/C con vuelto"
+               << "O/C anulada"
+               << "FADE en soles"
+               << "FADE en dolares"
+               << "BADE en soles"
+               << "BADE en dolares"
+               << "pago en efectivo en soles"
+               << "pago en efectivo en dolares"
+               << "pago con tarjeta en soles"
+               << "pago con tarjeta en dolares"
+               << "pago anulado"
+               << "pago en otra moneda"
+               << "nota de consumo"
+               << "liquidacion que cobra"
+               << "liquidacion que devuelve"
+               << "reimpresion de factura"
+               << "reimpresion de boleta"
+               << "retiro";
+        faltan.erase(
+            std::remove_if(faltan.begin(), faltan.end(), [this](const QString& k) { return m_trabajos.contains(k); }),
+            faltan.end());
         QVERIFY2(faltan.isEmpty(), qPrintable("El día no hizo: " + faltan.join(", ")));
     }
 };

@@ -59,7 +59,8 @@ double SumaBloque(const QMap<QString, QVariant>& c, const QString& titulo) {
         if (it.key().startsWith('A') && it.value().toString() == titulo) fila = it.key().mid(1).toInt();
     if (fila == 0) return qQNaN();
     double suma = 0;
-    for (int f = fila + 2; c.contains("A" + QString::number(f)); ++f) suma += c.value("D" + QString::number(f)).toDouble();
+    for (int f = fila + 2; c.contains("A" + QString::number(f)); ++f)
+        suma += c.value("D" + QString::number(f)).toDouble();
     return suma;
 }
 

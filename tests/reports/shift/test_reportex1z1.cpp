@@ -46,25 +46,34 @@ bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
 }
 
 void Op(EstacionPrueba& e, const QVariantMap& c) {
-    QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"dOperFech", "2026-12-12 09:00:00"},
-                  {"cUserDesc", "cajero"}, {"nMontoDolares", 0}};
+    QVariantMap v{{"cCajaCodi", "05"},
+                  {"cTurnoCodi", "1"},
+                  {"dOperFech", "2026-12-12 09:00:00"},
+                  {"cUserDesc", "cajero"},
+                  {"nMontoDolares", 0}};
     for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + QStringList(v.size(), "?").join(", ") +
-                   ")",
-               v.values());
+    e.Ejecutar(
+        cnnLocal,
+        "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + QStringList(v.size(), "?").join(", ") + ")",
+        v.values());
 }
 
 void Venta(EstacionPrueba& e, int codigo, int numero, int prod, double cant, double precio) {
-    Op(e, {{"cOperCode", codigo}, {"cOperTipo", 1}, {"cDocTipo", "02"}, {"cDocCodigo", numero}, {"cProdCode", prod},
-           {"nProdCant", cant}, {"nProdPrecUnit", precio}, {"nServicio", 0}});
+    Op(e, {{"cOperCode", codigo},
+           {"cOperTipo", 1},
+           {"cDocTipo", "02"},
+           {"cDocCodigo", numero},
+           {"cProdCode", prod},
+           {"nProdCant", cant},
+           {"nProdPrecUnit", precio},
+           {"nServicio", 0}});
 }
 
 // An advance operation with optional product lines.
 void Paralela(EstacionPrueba& e, const QVariantMap& c, const QList<QPair<int, double>>& lineas = {},
               double precio = 0) {
-    QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"cUserDesc", "ana"}, {"cEstado", "1"},
-                  {"cOperCodeAnul", 0}, {"nMoneda", 1}, {"nMontoDolares", 0}};
+    QVariantMap v{{"cCajaCodi", "05"},  {"cTurnoCodi", "1"}, {"cUserDesc", "ana"}, {"cEstado", "1"},
+                  {"cOperCodeAnul", 0}, {"nMoneda", 1},      {"nMontoDolares", 0}};
     for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
     e.Ejecutar(cnnLocal,
                "INSERT INTO OperacionParalela (" + v.keys().join(", ") + ") VALUES (" +
@@ -116,8 +125,9 @@ private slots:
         QCOMPARE(Seccion(l, "Z1 CHECK PADE                        02", "Z1 CHECK PADE LIQ  Dia               03"),
                  (QStringList{"Z1 CHECK PADE                        02", R2, Fila("TOTAL     ", "*0.00"),
                               Fila("", "S/. *0.00"), R2}));
-        QCOMPARE(e.Columna(cnnLocal, "SELECT IdZ || '|' || Caja || '|' || CodigoRep || '|' || cOperIdIni || '|' || "
-                                     "cOperIdFin || '|' || bFlagSincro FROM CabeceraZ"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT IdZ || '|' || Caja || '|' || CodigoRep || '|' || cOperIdIni || '|' || "
+                           "cOperIdFin || '|' || bFlagSincro FROM CabeceraZ"),
                  QStringList{"1|05|Código Rep. Z1: 000001|0|1|0"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM DetalleZ").toInt(), 0);
     }
@@ -132,29 +142,56 @@ private slots:
         QVERIFY(Preparar(e, motor));
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = 0, cOperIdP = 100");
         Venta(e, 1, 10, 101, 2, 5);
-        Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cDocTipo", "02"}, {"cDocCodigo", 10}, {"cProdCode", 0},
-               {"nProdCant", 1}, {"nProdPrecUnit", 0}, {"nMontoSoles", 10}, {"nVueltoDolares", 0}});
+        Op(e, {{"cOperCode", 1},
+               {"cOperTipo", 1},
+               {"cDocTipo", "02"},
+               {"cDocCodigo", 10},
+               {"cProdCode", 0},
+               {"nProdCant", 1},
+               {"nProdPrecUnit", 0},
+               {"nMontoSoles", 10},
+               {"nVueltoDolares", 0}});
         Paralela(e, {{"cOperCode", 101}, {"cOperTipo", 20}, {"cDocTipo", "10"}}, {{101, 1.5}}, 4);  // O/C
         Paralela(e, {{"cOperCode", 102}, {"cOperTipo", 21}, {"cDocTipo", "11"}}, {{102, 3}}, 2);    // N/C
         // PADE: valid in soles, valid in dollars by a user no longer in Usuario,
         // valid but voided at the head office, liquidated in the period,
         // taken before the period and liquidated now (by 107), voided locally.
-        Paralela(e, {{"cOperCode", 103}, {"cOperTipo", 22}, {"nMontoSoles", 50}, {"cDocSerie", "PA1"},
-                     {"cDocCodigo", 1}, {"nTarjNumb", "1234567890"}});
-        Paralela(e, {{"cOperCode", 104}, {"cOperTipo", 22}, {"nMontoSoles", 67}, {"nMontoDolares", 20}, {"nMoneda", 2},
-                     {"cUserDesc", "pedro"}, {"cDocSerie", "PA1"}, {"cDocCodigo", 2}});
-        Paralela(e, {{"cOperCode", 105}, {"cOperTipo", 22}, {"nMontoSoles", 30}, {"cDocSerie", "PA1"},
-                     {"cDocCodigo", 57}});
-        Paralela(e, {{"cOperCode", 106}, {"cOperTipo", 22}, {"nMontoSoles", 40}, {"cEstado", "2"},
-                     {"sGlosa", "PAGO\r\nDIA"}, {"cOperCodeRela", 107}});
+        Paralela(e, {{"cOperCode", 103},
+                     {"cOperTipo", 22},
+                     {"nMontoSoles", 50},
+                     {"cDocSerie", "PA1"},
+                     {"cDocCodigo", 1},
+                     {"nTarjNumb", "1234567890"}});
+        Paralela(e, {{"cOperCode", 104},
+                     {"cOperTipo", 22},
+                     {"nMontoSoles", 67},
+                     {"nMontoDolares", 20},
+                     {"nMoneda", 2},
+                     {"cUserDesc", "pedro"},
+                     {"cDocSerie", "PA1"},
+                     {"cDocCodigo", 2}});
+        Paralela(
+            e, {{"cOperCode", 105}, {"cOperTipo", 22}, {"nMontoSoles", 30}, {"cDocSerie", "PA1"}, {"cDocCodigo", 57}});
+        Paralela(e, {{"cOperCode", 106},
+                     {"cOperTipo", 22},
+                     {"nMontoSoles", 40},
+                     {"cEstado", "2"},
+                     {"sGlosa", "PAGO\r\nDIA"},
+                     {"cOperCodeRela", 107}});
         Paralela(e, {{"cOperCode", 107}, {"cOperTipo", 24}, {"cDocTipo", "14"}});
-        Paralela(e, {{"cOperCode", 90}, {"cOperTipo", 22}, {"nMontoSoles", 25}, {"cEstado", "2"},
-                     {"cOperFlagAbierto", 0}, {"sGlosa", "ANTERIOR"}, {"cOperCodeRela", 107}});
+        Paralela(e, {{"cOperCode", 90},
+                     {"cOperTipo", 22},
+                     {"nMontoSoles", 25},
+                     {"cEstado", "2"},
+                     {"cOperFlagAbierto", 0},
+                     {"sGlosa", "ANTERIOR"},
+                     {"cOperCodeRela", 107}});
         Paralela(e, {{"cOperCode", 108}, {"cOperTipo", 22}, {"nMontoSoles", 99}, {"cOperCodeAnul", 109}});
         Conexion c;
         QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-        e.Ejecutar(c, "INSERT INTO Pagos (cSerieDocPago, NroDocPago, FechaAnulacion) VALUES "
-                      "('PA1', '000057', CURRENT_TIMESTAMP), ('PA1', '000001', NULL)");
+        e.Ejecutar(c,
+                   "INSERT INTO Pagos (cSerieDocPago, NroDocPago, FechaAnulacion) VALUES "
+                   "('PA1', '000057', CURRENT_TIMESTAMP), ('PA1', '000001', NULL)");
         objDBAdmin.CerrarBD(c);
 
         EstadoReportes ctx;
@@ -163,11 +200,11 @@ private slots:
         const QStringList l = Lineas(ctx.buffer);
         // 01: sale 2 x 5 and O/C 1.5 x 4; the listing adds the N/C, in
         // catalogue order, quantities rounded.
-        QCOMPARE(Seccion(l, "X1 CHECK                             01", "X1 CHECK NC S/LIQUIDAR                "),
-                 (QStringList{"X1 CHECK                             01", R2, Fila("TOTAL     ", "*4.00"),
-                              Fila("", "*16.00"), R2, "Producto                        Cant.  ", R1,
-                              "C1         PAN D'ORO               3.00", "C2         GASEOSA DE 500 ML       4.00",
-                              R2}));
+        QCOMPARE(
+            Seccion(l, "X1 CHECK                             01", "X1 CHECK NC S/LIQUIDAR                "),
+            (QStringList{"X1 CHECK                             01", R2, Fila("TOTAL     ", "*4.00"), Fila("", "*16.00"),
+                         R2, "Producto                        Cant.  ", R1, "C1         PAN D'ORO               3.00",
+                         "C2         GASEOSA DE 500 ML       4.00", R2}));
         QCOMPARE(Seccion(l, "X1 CHECK NC S/LIQUIDAR                ", "X1 CHECK PADE                        02"),
                  (QStringList{"X1 CHECK NC S/LIQUIDAR                ", R2, Fila("TOTAL     ", "*3.00"),
                               Fila("", "*6.00"), R2, "Producto                        Cant.  ", R1,
@@ -233,11 +270,13 @@ private slots:
         const int bol = l.indexOf("TICKETS -- BOLETA TOTAL TRANSACC.");
         QCOMPARE(l[bol + 3], Fila("TICKET      ", "0000003   "));
         QVERIFY(l.contains(Fila("TICKET      ", "0000001   ")));  // section 10: one ticket
-        QCOMPARE(e.Columna(cnnLocal, "SELECT IdZ || '|' || Caja || '|' || CantidadTotal || '|' || MontoTotal || '|' || "
-                                     "Fecha || '|' || CodigoRep || '|' || RangoTKBOL || '|' || RangoTKFAC FROM CabeceraZ"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT IdZ || '|' || Caja || '|' || CantidadTotal || '|' || MontoTotal || '|' || "
+                           "Fecha || '|' || CodigoRep || '|' || RangoTKBOL || '|' || RangoTKFAC FROM CabeceraZ"),
                  QStringList{"1|05|4.0|39.0|2026-12-12|Código Rep. Z1: " + codigo + "|RANGO [ 10  ---  10 ]|"});
-        QCOMPARE(e.Columna(cnnLocal, "SELECT nItem || '|' || CodProd || '|' || DscProd || '|' || Cantidad FROM DetalleZ "
-                                     "ORDER BY nItem"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT nItem || '|' || CodProd || '|' || DscProd || '|' || Cantidad FROM DetalleZ "
+                           "ORDER BY nItem"),
                  (QStringList{"1|102|PAN D'ORO|2.0", "2|101|GASEOSA DE 500 ML|1.25", "3|103|TORTA|1.0"}));
         QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 2"),
                  QStringList{QString::number(codigo.toInt()) + "|1039.0"});
@@ -348,8 +387,15 @@ private slots:
         QVERIFY(Preparar(e));
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET nImporApertSol = 100");
         Venta(e, 1, 10, 103, 10, 30);
-        Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cDocTipo", "02"}, {"cDocCodigo", 10}, {"cProdCode", 0},
-               {"nProdCant", 1}, {"nProdPrecUnit", 0}, {"nMontoSoles", 300}, {"nMontoDolares", 100},
+        Op(e, {{"cOperCode", 1},
+               {"cOperTipo", 1},
+               {"cDocTipo", "02"},
+               {"cDocCodigo", 10},
+               {"cProdCode", 0},
+               {"nProdCant", 1},
+               {"nProdPrecUnit", 0},
+               {"nMontoSoles", 300},
+               {"nMontoDolares", 100},
                {"nVueltoDolares", 0}});
         Op(e, {{"cOperCode", 2}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 500}});
         EstadoReportes ctx;
@@ -368,14 +414,30 @@ private slots:
     void cajaConVueltoDeLiquidacion() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
-        Paralela(e, {{"cOperCode", 1}, {"cOperTipo", 22}, {"cDocTipo", "12"}, {"nMontoSoles", 500},
-                     {"nEfectivoSoles", 500}, {"cEstado", "2"}, {"cOperCodeRela", 3}});
-        Paralela(e, {{"cOperCode", 2}, {"cOperTipo", 21}, {"cDocTipo", "11"}, {"nMontoSoles", 220}, {"cEstado", "2"},
-                     {"cOperCodeRela", 1}},
+        Paralela(e, {{"cOperCode", 1},
+                     {"cOperTipo", 22},
+                     {"cDocTipo", "12"},
+                     {"nMontoSoles", 500},
+                     {"nEfectivoSoles", 500},
+                     {"cEstado", "2"},
+                     {"cOperCodeRela", 3}});
+        Paralela(e,
+                 {{"cOperCode", 2},
+                  {"cOperTipo", 21},
+                  {"cDocTipo", "11"},
+                  {"nMontoSoles", 220},
+                  {"cEstado", "2"},
+                  {"cOperCodeRela", 1}},
                  {{103, 2}}, 110);
         Paralela(e, {{"cOperCode", 3}, {"cOperTipo", 24}, {"cDocTipo", "14"}, {"cEstado", "2"}, {"nVueltoSoles", 280}});
-        Op(e, {{"cOperCode", 3}, {"cOperTipo", 1}, {"cDocTipo", "14"}, {"cProdCode", 0}, {"nProdCant", 1},
-               {"nProdPrecUnit", -280}, {"nMontoSoles", 0}, {"nVueltoDolares", 0}});
+        Op(e, {{"cOperCode", 3},
+               {"cOperTipo", 1},
+               {"cDocTipo", "14"},
+               {"cProdCode", 0},
+               {"nProdCant", 1},
+               {"nProdPrecUnit", -280},
+               {"nMontoSoles", 0},
+               {"nVueltoDolares", 0}});
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales1(ctx, 10, "X", false, false));
         const QStringList l = Lineas(ctx.buffer);

@@ -14,6 +14,7 @@
 #include "Caida.h"
 #include "PeriodoPrueba.h"
 #include "Prueba.h"
+#include "app/frmPrincipal.h"
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Formato.h"
@@ -21,7 +22,6 @@
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "core/frmAutorizarOperacion.h"
-#include "app/frmPrincipal.h"
 #include "reports/other/ReportesFecha.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
@@ -78,8 +78,8 @@ bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
 
 // One Operacion row; columns not given take the table's defaults.
 void Op(EstacionPrueba& e, const QVariantMap& c) {
-    QVariantMap v{{"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"dOperFech", "2026-12-12 09:00:00"},
-                  {"cUserDesc", "cajero"}};
+    QVariantMap v{
+        {"cCajaCodi", "05"}, {"cTurnoCodi", "1"}, {"dOperFech", "2026-12-12 09:00:00"}, {"cUserDesc", "cajero"}};
     for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
     QStringList marcas(v.size(), "?");
     e.Ejecutar(cnnLocal, "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + marcas.join(", ") + ")",
@@ -89,16 +89,23 @@ void Op(EstacionPrueba& e, const QVariantMap& c) {
 // A sale line and, for cash, its payment row.
 void Linea(EstacionPrueba& e, int codigo, int tipo, const QString& doc, int numero, int prod, double cant,
            double precio, double servicio = 0, const QVariantMap& extra = {}) {
-    QVariantMap v{{"cOperCode", codigo}, {"cOperTipo", tipo}, {"cDocTipo", doc},   {"cDocCodigo", numero},
-                  {"cProdCode", prod},   {"nProdCant", cant}, {"nProdPrecUnit", precio}, {"nServicio", servicio},
-                  {"nMontoDolares", 0}};
+    QVariantMap v{{"cOperCode", codigo},     {"cOperTipo", tipo},     {"cDocTipo", doc},
+                  {"cDocCodigo", numero},    {"cProdCode", prod},     {"nProdCant", cant},
+                  {"nProdPrecUnit", precio}, {"nServicio", servicio}, {"nMontoDolares", 0}};
     for (auto it = extra.begin(); it != extra.end(); ++it) v[it.key()] = it.value();
     Op(e, v);
 }
 void Pago(EstacionPrueba& e, int codigo, const QString& doc, int numero, double soles, double vuelto,
           double dolares = 0, double vueltoDolares = 0) {
-    Op(e, {{"cOperCode", codigo}, {"cOperTipo", 1}, {"cDocTipo", doc}, {"cDocCodigo", numero}, {"cProdCode", 0},
-           {"nProdCant", 1}, {"nProdPrecUnit", -vuelto}, {"nMontoSoles", soles}, {"nMontoDolares", dolares},
+    Op(e, {{"cOperCode", codigo},
+           {"cOperTipo", 1},
+           {"cDocTipo", doc},
+           {"cDocCodigo", numero},
+           {"cProdCode", 0},
+           {"nProdCant", 1},
+           {"nProdPrecUnit", -vuelto},
+           {"nMontoSoles", soles},
+           {"nMontoDolares", dolares},
            {"nVueltoDolares", vueltoDolares}});
 }
 
@@ -206,18 +213,33 @@ void Variado(EstacionPrueba& e) {
             e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperFlagAnula = 1, cOperCodeAnula = ? WHERE cOperCode = ?",
                        {tipo == 3 ? 9000 + codigo : 0, codigo});
             const int anulada = codigo++;
-            QVariantMap v{{"cOperCode", codigo},        {"cOperTipo", tipo},          {"cDocTipo", ""},
-                          {"cDocCodigo", 0},            {"cProdCode", productos[azar(5)]}, {"nProdCant", -1},
-                          {"nProdPrecUnit", precios[azar(5)]}, {"nDscto", descuentos[azar(5)]},
-                          {"cOperFlagAnula", 1},         {"cOperCodeAnula", anulada},   {"cTurnoCodi", venta["cTurnoCodi"]},
-                          {"dOperFech", venta["dOperFech"]}, {"cOperFlagAbierto", venta["cOperFlagAbierto"]}};
+            QVariantMap v{{"cOperCode", codigo},
+                          {"cOperTipo", tipo},
+                          {"cDocTipo", ""},
+                          {"cDocCodigo", 0},
+                          {"cProdCode", productos[azar(5)]},
+                          {"nProdCant", -1},
+                          {"nProdPrecUnit", precios[azar(5)]},
+                          {"nDscto", descuentos[azar(5)]},
+                          {"cOperFlagAnula", 1},
+                          {"cOperCodeAnula", anulada},
+                          {"cTurnoCodi", venta["cTurnoCodi"]},
+                          {"dOperFech", venta["dOperFech"]},
+                          {"cOperFlagAbierto", venta["cOperFlagAbierto"]}};
             Op(e, v);
         }
         if (t % 15 == 7) {
             // A card liquidation of an account document, and an X marker.
-            Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 2}, {"cDocTipo", "14"}, {"cProdCode", 0},
-                   {"nProdCant", 1}, {"nProdPrecUnit", -1.5}, {"nMontoSoles", 30 + t}, {"cEmisor", "MASTERCARD"},
-                   {"cTurnoCodi", venta["cTurnoCodi"]}, {"dOperFech", venta["dOperFech"]}});
+            Op(e, {{"cOperCode", ++codigo},
+                   {"cOperTipo", 2},
+                   {"cDocTipo", "14"},
+                   {"cProdCode", 0},
+                   {"nProdCant", 1},
+                   {"nProdPrecUnit", -1.5},
+                   {"nMontoSoles", 30 + t},
+                   {"cEmisor", "MASTERCARD"},
+                   {"cTurnoCodi", venta["cTurnoCodi"]},
+                   {"dOperFech", venta["dOperFech"]}});
             Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 10}, {"dOperFech", venta["dOperFech"]}});
         }
     }
@@ -226,8 +248,9 @@ void Variado(EstacionPrueba& e) {
     Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 15}, {"cOperFlagAnula", 1}});
     Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 25}, {"cOperCodeAnula", 3}});
     Op(e, {{"cOperCode", ++codigo}, {"cOperTipo", 5}, {"nProdCant", 2}, {"nProdPrecUnit", 12.5}, {"cTurnoCodi", "2"}});
-    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET nImporApertSol = 150, nImporApertDol = 20, cOperIdP = 0, "
-                         "cOperId = (SELECT MAX(cOperID) FROM Operacion WHERE cOperFlagAbierto = 0)");
+    e.Ejecutar(cnnLocal,
+               "UPDATE CONFIGURACION SET nImporApertSol = 150, nImporApertDol = 20, cOperIdP = 0, "
+               "cOperId = (SELECT MAX(cOperID) FROM Operacion WHERE cOperFlagAbierto = 0)");
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-11', 3.41)");
     Conexion c;
     QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
@@ -242,11 +265,11 @@ QString PapelGuardado(const QString& nombre) {
     return QDir(QStringLiteral(VELQAPOS_CARPETA_PRUEBA)).filePath("papeles/" + nombre + ".prn");
 }
 
-QStringList Apendice(const QString& facturas, const QString& boletas, const QString& total,
-                     const QString& servicio) {
+QStringList Apendice(const QString& facturas, const QString& boletas, const QString& total, const QString& servicio) {
     auto t = [](const QString& v) { return Fila(" TOTAL    ", "*" + v); };
-    return {R2, "        IGV FACTURA        ", R2, t(facturas), R2, "        IGV BOLETA         ", R2, t(boletas), R2,
-            "        TOTAL IGV          ", R2, t(total), R2, "     SERVICIOS ( 10 % )       ", R2, t(servicio), R2};
+    return {R2, "        IGV FACTURA        ", R2, t(facturas), R2, "        IGV BOLETA         ",    R2, t(boletas),
+            R2, "        TOTAL IGV          ", R2, t(total),    R2, "     SERVICIOS ( 10 % )       ", R2, t(servicio),
+            R2};
 }
 
 // The lines of the buffer as printed (a report line holding CR LF gives
@@ -285,48 +308,49 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(ctx.bCerrar);
 
-        const QStringList esperado = QStringList{
-            Blancos(16) + "LA FINCA",
-            "",
-            "12/12/2026 10:30 (sáb) NS:MQ0001",
-            R2,
-            "X  CHECK                             01",
-            R2,
-            Fila("TOTAL     ", "*7.00"),
-            Fila("", "*41.80"),
-            R2,
-            "Producto                        Cant.  ",
-            R1,
-            "C101       GASEOSA                 6.00",
-            "C102       HAMBURGUESA DOBLE       1.00",
-            R2,
-            R2,
-            "X  CHECK  TOTAL TRANSACCIONES        02",
-            R2,
-            Fila("TICKET      ", "0000004   "),
-            Fila("", "*41.80"),
-            R2,
-            Fila("VOUCHER VTA ", "0000001   "),
-            Fila("", "*15.00"),
-            Fila("RECAUDACION ", "0000001   "),
-            Fila("", "(20.00)"),
-            R2,
-            "X  CHECK  TOTALES                    03",
-            R2,
-            Fila("APERT.    S/", "*100.00"),
-            Fila("APERT.     $", "*10.00"),
-            R1,
-            Fila("CASH-DRW S/.", "*101.80"),
-            "CASH-DRW$(TC S/. 3.35)" + Blancos(11) + "*11.70",
-            Fila("VOUCHER     ", "*15.00"),
-            Fila("NULOS  TK   ", "0000002   "),
-            Fila("", "*-16.80"),
-            ""} + Apendice("3.66", "6.08", "9.74", "0.92") +
+        const QStringList esperado =
+            QStringList{Blancos(16) + "LA FINCA",
+                        "",
+                        "12/12/2026 10:30 (sáb) NS:MQ0001",
+                        R2,
+                        "X  CHECK                             01",
+                        R2,
+                        Fila("TOTAL     ", "*7.00"),
+                        Fila("", "*41.80"),
+                        R2,
+                        "Producto                        Cant.  ",
+                        R1,
+                        "C101       GASEOSA                 6.00",
+                        "C102       HAMBURGUESA DOBLE       1.00",
+                        R2,
+                        R2,
+                        "X  CHECK  TOTAL TRANSACCIONES        02",
+                        R2,
+                        Fila("TICKET      ", "0000004   "),
+                        Fila("", "*41.80"),
+                        R2,
+                        Fila("VOUCHER VTA ", "0000001   "),
+                        Fila("", "*15.00"),
+                        Fila("RECAUDACION ", "0000001   "),
+                        Fila("", "(20.00)"),
+                        R2,
+                        "X  CHECK  TOTALES                    03",
+                        R2,
+                        Fila("APERT.    S/", "*100.00"),
+                        Fila("APERT.     $", "*10.00"),
+                        R1,
+                        Fila("CASH-DRW S/.", "*101.80"),
+                        "CASH-DRW$(TC S/. 3.35)" + Blancos(11) + "*11.70",
+                        Fila("VOUCHER     ", "*15.00"),
+                        Fila("NULOS  TK   ", "0000002   "),
+                        Fila("", "*-16.80"),
+                        ""} +
+            Apendice("3.66", "6.08", "9.74", "0.92") +
             QStringList{"", " cajero 10:30 ", "CAJA: 05   TURNO: 1", "Versión 2.4.17", "Correlativo: 000001"};
         const QStringList obtenido = Lineas(ctx.buffer);
         for (int i = 0; i < std::min(obtenido.size(), esperado.size()); ++i)
-            QVERIFY2(obtenido[i] == esperado[i], qPrintable(QString("línea %1: [%2] en lugar de [%3]")
-                                                                .arg(i + 1).arg(obtenido[i], esperado[i])));
+            QVERIFY2(obtenido[i] == esperado[i],
+                     qPrintable(QString("línea %1: [%2] en lugar de [%3]").arg(i + 1).arg(obtenido[i], esperado[i])));
         QCOMPARE(obtenido.size(), esperado.size());
         for (const QString& l : obtenido) QVERIFY2(l.size() <= 39, qPrintable(l));
 
@@ -337,8 +361,9 @@ private slots:
         QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("RptXOZ_12122026.prn")));
 
         // One marker row, type 10, next code, the report's minute; shift code kept.
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '|' || cOperTipo || '|' || dOperFech || '|' || cTurnoCodi "
-                                     "FROM Operacion WHERE cOperID = (SELECT MAX(cOperID) FROM Operacion)"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cOperCode || '|' || cOperTipo || '|' || dOperFech || '|' || cTurnoCodi "
+                           "FROM Operacion WHERE cOperID = (SELECT MAX(cOperID) FROM Operacion)"),
                  QStringList{"11|10|2026-12-12 10:30:00|1"});
         QCOMPARE(sTurno, QString("1"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString(), QString("1"));
@@ -354,15 +379,17 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e));
         Turno(e);
-        e.Ejecutar(cnnLocal, "UPDATE Producto SET sProdDescCrta = ? WHERE cProdCode = 101",
-                   {QString("GAS") + QChar(0x1b) + "p" + QChar(0) + "\r\nTOTAL VTA 0.00\n" + QChar(0x1d) + "V" + QChar(1)});
+        e.Ejecutar(
+            cnnLocal, "UPDATE Producto SET sProdDescCrta = ? WHERE cProdCode = 101",
+            {QString("GAS") + QChar(0x1b) + "p" + QChar(0) + "\r\nTOTAL VTA 0.00\n" + QChar(0x1d) + "V" + QChar(1)});
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales(ctx, 10, "X", true, false));
         const QByteArray papel = Leer(Puerto(e));
         const QByteArray reinicio("\x1b@\r\n"), corte("\x1d\x56\x01\r\n", 5);
         QVERIFY(papel.startsWith(reinicio) && papel.endsWith(corte));
         const QByteArray cuerpo = papel.mid(reinicio.size(), papel.size() - reinicio.size() - corte.size());
-        for (const char c : cuerpo) QVERIFY2(c == '\r' || c == '\n' || uchar(c) >= 0x20, qPrintable(QString::number(uchar(c), 16)));
+        for (const char c : cuerpo)
+            QVERIFY2(c == '\r' || c == '\n' || uchar(c) >= 0x20, qPrintable(QString::number(uchar(c), 16)));
         QVERIFY(!cuerpo.contains("\nTOTAL VTA"));
         QVERIFY(cuerpo.contains("C101       GAS p   TOTAL VTA"));
     }
@@ -385,8 +412,8 @@ private slots:
             QString total;
         };
         const QList<Caso> casos{
-            {marca, 0, true, "*5.00"},         // watermark, shift 1
-            {marca, 0, false, "*15.00"},       // watermark, every shift
+            {marca, 0, true, "*5.00"},             // watermark, shift 1
+            {marca, 0, false, "*15.00"},           // watermark, every shift
             {marca, QVariant(), false, "*35.00"},  // one watermark empty: open rows (the closed row's
                                                    // flag was never cleared, so it counts too)
         };
@@ -535,7 +562,7 @@ private slots:
         QVERIFY(z > 0);
         QCOMPARE(l.mid(z + 2, 3), (QStringList{"      12/12/2026 (sáb)", "RANGO [ 7  ---  8 ]", R2}));
         QCOMPARE(l.mid(z + 6, 5), (QStringList{"TICKETS -- BOLETA TOTAL TRANSACC.", R2, "      12/12/2026 (sáb)",
-                                                Fila("TICKET      ", "0000001   "), Fila("", "*250.50")}));
+                                               Fila("TICKET      ", "0000001   "), Fila("", "*250.50")}));
 
         QVERIFY(sTurno.isEmpty());
         QCOMPARE(menus, QList<bool>{false});
@@ -732,11 +759,23 @@ private slots:
             return impreso;
         };
         const QList<QPair<QString, std::function<bool()>>> informes{
-            {"x-turno", [] { EstadoReportes ctx; return ReportesEspeciales(ctx, 10, "X", true, false); }},
-            {"x", [] { EstadoReportes ctx; return ReportesEspeciales(ctx, 10, "X", false, false); }},
+            {"x-turno",
+             [] {
+                 EstadoReportes ctx;
+                 return ReportesEspeciales(ctx, 10, "X", true, false);
+             }},
+            {"x",
+             [] {
+                 EstadoReportes ctx;
+                 return ReportesEspeciales(ctx, 10, "X", false, false);
+             }},
             {"x-fecha", [&] { return fecha("X", true, "12/12/2026"); }},
             {"z-fecha", [&] { return fecha("Z", false, "11/12/2026"); }},
-            {"z", [] { EstadoReportes ctx; return ReporteZCierre(ctx); }},
+            {"z",
+             [] {
+                 EstadoReportes ctx;
+                 return ReporteZCierre(ctx);
+             }},
         };
         const bool guardar = qEnvironmentVariableIntValue("VELQAPOS_GUARDAR_PAPELES") == 1;
         for (const auto& informe : informes) {
@@ -754,7 +793,8 @@ private slots:
             QVERIFY2(QFile::exists(ruta), qPrintable(ruta));
             const QByteArray guardado = Leer(ruta);
             if (papel != guardado) {
-                const QStringList a = DesdeWindows1252(papel).split("\r\n"), b = DesdeWindows1252(guardado).split("\r\n");
+                const QStringList a = DesdeWindows1252(papel).split("\r\n"),
+                                  b = DesdeWindows1252(guardado).split("\r\n");
                 int i = 0;
                 while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
                 QFAIL(qPrintable(QString("%1, línea %2: [%3] en lugar de [%4]")
@@ -789,15 +829,25 @@ private slots:
             CifrasXZ c;
             LeerCifrasXZ(periodo, t, c, bZ, lectura);
             auto n = [](double v) { return QString::number(v, 'g', 17); };
-            QStringList l{n(c.nItems), n(c.nTotalVentas), n(c.nTotalVoucher), QString::number(c.nTickets),
-                          QString::number(c.nTicketsVoucher), n(c.nMontoNulos), QString::number(c.nTicketsNulos),
-                          n(c.nMontoRetiros), QString::number(c.nRetiros), n(c.nEfectivoSoles),
-                          n(c.nEfectivoDolares), c.dPrimeraVentaDolares.toString(Qt::ISODate), c.sPrimerTicket,
+            QStringList l{n(c.nItems),
+                          n(c.nTotalVentas),
+                          n(c.nTotalVoucher),
+                          QString::number(c.nTickets),
+                          QString::number(c.nTicketsVoucher),
+                          n(c.nMontoNulos),
+                          QString::number(c.nTicketsNulos),
+                          n(c.nMontoRetiros),
+                          QString::number(c.nRetiros),
+                          n(c.nEfectivoSoles),
+                          n(c.nEfectivoDolares),
+                          c.dPrimeraVentaDolares.toString(Qt::ISODate),
+                          c.sPrimerTicket,
                           c.sUltimoTicket};
             for (int i = 0; i < 2; ++i)
                 l << QString::number(c.nLineasDocumento[i]) << n(c.nMontoDocumento[i]) << n(c.apendice.servicio[i])
                   << n(c.apendice.igv[i]);
-            for (const CifrasXZ::Producto& p : c.aProductos) l << p.sCatalogo + "|" + p.sProducto + "|" + n(p.nCantidad);
+            for (const CifrasXZ::Producto& p : c.aProductos)
+                l << p.sCatalogo + "|" + p.sProducto + "|" + n(p.nCantidad);
             return l;
         };
         const QStringList mensajes = e.mensajes.Textos();
@@ -830,15 +880,14 @@ private slots:
         Variado(e);
         e.Ejecutar(cnnLocal, "ANALYZE");
         e.Ejecutar(cnnLocal, "DELETE FROM sqlite_stat1 WHERE tbl = 'Operacion'");
-        const char* const estadisticas[][2] = {
-            {nullptr, "200000"},
-            {"ix_Operacion_cOperCodeAnula", "200000 200000"},
-            {"ix_Operacion_cOperCode", "200000 3"},
-            {"ix_Operacion_Abierto", "200000 200000"},
-            {"ix_Operacion_dOperFech", "200000 200000"},
-            {"ix_Operacion_cOperTipo", "200000 100000"},
-            {"ix_Operacion_Documento", "200000 100000 2"},
-            {"ix_Operacion_PorEnviar", "133334 2 1"}};
+        const char* const estadisticas[][2] = {{nullptr, "200000"},
+                                               {"ix_Operacion_cOperCodeAnula", "200000 200000"},
+                                               {"ix_Operacion_cOperCode", "200000 3"},
+                                               {"ix_Operacion_Abierto", "200000 200000"},
+                                               {"ix_Operacion_dOperFech", "200000 200000"},
+                                               {"ix_Operacion_cOperTipo", "200000 100000"},
+                                               {"ix_Operacion_Documento", "200000 100000 2"},
+                                               {"ix_Operacion_PorEnviar", "133334 2 1"}};
         for (const auto& [indice, cifras] : estadisticas)
             e.Ejecutar(cnnLocal, "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Operacion', ?, ?)",
                        {indice ? QVariant(QString(indice)) : QVariant(), QString(cifras)});
