@@ -9,8 +9,8 @@
 # restart their program dozens of times to kill it after each write; the
 # operations they kill run whole in their ordinary tests, which run here, so
 # leaving them out keeps the run within CI's time (about 25 minutes on two
-# cores, build included) and loses no code path. Only the programs that run
-# are built (the station and the tests); the benchmarks are not.
+# cores, build included) and loses no code path. The benchmarks are not
+# built.
 #
 # With arguments, they go to ctest in place of that selection
 # (./scripts/sanitizar.sh -R core_test_formato).
@@ -22,15 +22,6 @@ set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 FUERA='_caida'
 
-OBJETIVOS=(velqapos velqapos-demo)  # the start-up tests run the program itself
-# A test's program is named after its folder under tests/ (slashes made
-# underscores) and its file.
-while IFS= read -r fuente; do
-  carpeta="$(dirname "${fuente#"$RAIZ"/tests/}")"
-  objetivo="${carpeta//\//_}_$(basename "$fuente" .cpp)"
-  if ! [[ "$objetivo" =~ $FUERA ]]; then OBJETIVOS+=("$objetivo"); fi
-done < <(find "$RAIZ/tests" -name 'test_*.cpp' | sort)
-export VELQAPOS_OBJETIVOS="${OBJETIVOS[*]}"
 if [ "$#" -eq 0 ]; then set -- -E "$FUERA"; fi
 
 export VELQAPOS_SANITIZADORES=1
