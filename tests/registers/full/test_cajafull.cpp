@@ -125,6 +125,7 @@ private:
 
 // One step of the cashier in the card voucher dialog:
 //   "eN" Enter on card type row N   "pN=X" types X as the amount of payment N   "ok" Aceptar
+//   "qN=X" types X as the amount of payment N and leaves the cell without Enter (the next step moves on)
 void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
     if (paso == "ok") {
         QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
@@ -132,7 +133,7 @@ void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
         d.grdTar->setFocus();
         d.grdTar->setCurrentIndex(d.grdTar->model()->index(paso.mid(1).toInt(), 0));
         QTest::keyClick(d.grdTar, Qt::Key_Return);
-    } else if (paso.startsWith('p')) {
+    } else if (paso.startsWith('p') || paso.startsWith('q')) {
         const QModelIndex i = d.grdPagTar->model()->index(paso.mid(1, paso.indexOf('=') - 1).toInt(), 1);
         d.grdPagTar->setFocus();
         d.grdPagTar->setCurrentIndex(i);
@@ -141,6 +142,7 @@ void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
         QVERIFY2(editor, qPrintable(paso));
         editor->selectAll();
         QTest::keyClicks(editor, paso.mid(paso.indexOf('=') + 1));
+        if (paso.startsWith('q')) return;
         QTest::keyClick(editor, Qt::Key_Return);
         // The view takes the amount on Enter through its event queue, before
         // the cashier's next key.
@@ -551,6 +553,23 @@ private slots:
                                  << " MASTER                           4.00"
                                  << "e0 p0=6 e1 ok"
                                  << ",3,5" << false;
+        // The same, the amount left in its cell: moving to the next card takes it.
+        QTest::newRow("voucher, importe sin Enter") << 1 << ""
+                                                    << ""
+                                                    << "Operacion" << 1 << "10.0/02/005"
+                                                    << " TK NRO: 005-000001 NS:"
+                                                    << " MASTER                           4.00"
+                                                    << "e0 q0=6 e1 ok"
+                                                    << ",3,5" << false;
+        // MASTER's amount typed down to 3.00 and Aceptar clicked with the cell still open: the
+        // click takes it, and the 1.00 left is cash.
+        QTest::newRow("voucher, Aceptar con la celda abierta") << 1 << ""
+                                                               << ""
+                                                               << "Operacion" << 2 << "1.0/02/005"
+                                                               << " TK NRO: 005-000001 NS:"
+                                                               << " MASTER                           3.00"
+                                                               << "e0 p0=6 e1 q1=3 ok"
+                                                               << ",3,5" << false;
         QTest::newRow("padv") << 5 << ""
                               << "30"
                               << "OperacionParalela" << 1 << "30.0/13/PV1"
