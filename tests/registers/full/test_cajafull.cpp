@@ -131,6 +131,9 @@ void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
         QTest::mouseClick(d.cmdAceptar, Qt::LeftButton);
     } else if (paso.startsWith('e')) {
         d.grdTar->setFocus();
+        // The cashier's keys go where the focus is: a cell left open loses it
+        // here, which takes its amount.
+        QTRY_VERIFY2_WITH_TIMEOUT(d.grdTar->hasFocus(), qPrintable(paso), 60000);
         d.grdTar->setCurrentIndex(d.grdTar->model()->index(paso.mid(1).toInt(), 0));
         QTest::keyClick(d.grdTar, Qt::Key_Return);
     } else if (paso.startsWith('p') || paso.startsWith('q')) {
@@ -140,6 +143,7 @@ void PasoVoucher(FrmCajaVoucher& d, const QString& paso) {
         d.grdPagTar->edit(i);
         auto* editor = qobject_cast<QLineEdit*>(d.grdPagTar->indexWidget(i));
         QVERIFY2(editor, qPrintable(paso));
+        QTRY_VERIFY2_WITH_TIMEOUT(editor->hasFocus(), qPrintable(paso), 60000);
         editor->selectAll();
         QTest::keyClicks(editor, paso.mid(paso.indexOf('=') + 1));
         if (paso.startsWith('q')) return;
