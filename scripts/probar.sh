@@ -2,13 +2,11 @@
 # Installs what is missing, builds, starts a PostgreSQL server on loopback and
 # runs every test with CTest on Qt's offscreen platform. The arguments go to
 # ctest (./scripts/probar.sh -R core_test_formato). With
-# VELQAPOS_SANITIZADORES=1 it builds and tests in build-san/ (scripts/sanitizar.sh);
-# VELQAPOS_OBJETIVOS, when set, names the only targets it builds.
+# VELQAPOS_SANITIZADORES=1 it builds and tests in build-san/ (scripts/sanitizar.sh).
 set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$RAIZ/scripts/instalar-dependencias.sh"
-read -r -a OBJETIVOS <<< "${VELQAPOS_OBJETIVOS:-}"
-"$RAIZ/scripts/compilar.sh" "${OBJETIVOS[@]}"
+"$RAIZ/scripts/compilar.sh"
 
 PGDIR="$(mktemp -d /tmp/velqapos-pg.XXXXXX)"
 trap '"$RAIZ/scripts/servidor-pg.sh" stop "$PGDIR"' EXIT

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <memory>
 
+#include "VentaFullPrueba.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/FilasMemoria.h"
 #include "core/Globales.h"
@@ -35,21 +36,6 @@ void Filas(FilasVentaFull& f, const QStringList& filas) {
     }
 }
 
-// The register's boxes after its totals and the cash typed.
-PantallaVentaFull Pantalla(FilasVentaFull& f, int tipo, const QString& efectivo = QString()) {
-    TotalesVentaFull t;
-    t.iTipoVenta = tipo;
-    t.CalculaTotales(f);
-    if (!efectivo.isEmpty()) {
-        t.tagEfectivo = "1";
-        t.txtEfectivoSoles = efectivo;
-        t.SalirEfectivoSoles();
-    }
-    PantallaVentaFull p;
-    p.TomarTotales(t);
-    return p;
-}
-
 // A full-register recording; the supervisor authorises the percentages.
 int Grabar(PantallaVentaFull& p, FilasVentaFull& f) {
     GrabacionVentaFull g(p, f);
@@ -67,7 +53,7 @@ int Grabar(PantallaVentaFull& p, FilasVentaFull& f) {
 int Venta(int tipo, const QStringList& filas, const QString& efectivo, const QString& ruc = QString()) {
     FilasVentaFull f;
     Filas(f, filas);
-    PantallaVentaFull p = Pantalla(f, tipo, efectivo);
+    PantallaVentaFull p = Medicion::PantallaConTotales(f, tipo, efectivo);
     p.txtRUC = ruc;
     return Grabar(p, f);
 }
@@ -154,7 +140,7 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     {
         FilasVentaFull f;
         Filas(f, {"000014|20|5.00|10.00|NO"});
-        PantallaVentaFull p = Pantalla(f, 2);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 2);
         p.piEmitevoucher = 1;
         if (!Grabar(p, f)) return false;
     }

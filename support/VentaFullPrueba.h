@@ -1,6 +1,4 @@
-// A full-register cash sale as the window leaves it before saving: the grid
-// of `nLineas` products (codes 000011 on, prices 2.50, 5.00, …) and the boxes
-// with its totals, paid with its exact total.
+// The full register's boxes as the window leaves them before saving.
 #pragma once
 
 #include <QString>
@@ -11,6 +9,24 @@
 
 namespace Medicion {
 
+// The boxes after the grid's totals and, when given, the cash typed in soles
+// (`tipo` is the sale type, as `iTipoVenta`).
+inline PantallaVentaFull PantallaConTotales(FilasVentaFull& f, int tipo, const QString& efectivo = QString()) {
+    TotalesVentaFull t;
+    t.iTipoVenta = tipo;
+    t.CalculaTotales(f);
+    if (!efectivo.isEmpty()) {
+        t.tagEfectivo = "1";
+        t.txtEfectivoSoles = efectivo;
+        t.SalirEfectivoSoles();
+    }
+    PantallaVentaFull p;
+    p.TomarTotales(t);
+    return p;
+}
+
+// A cash sale: the grid of `nLineas` products (codes 000011 on, prices 2.50,
+// 5.00, …) and the boxes with its totals, paid with its exact total.
 inline void LlenarVentaFull(int nLineas, FilasVentaFull& f, PantallaVentaFull& p) {
     f.Dimensionar(nLineas);
     for (int l = 0; l < nLineas; ++l) {
@@ -22,10 +38,7 @@ inline void LlenarVentaFull(int nLineas, FilasVentaFull& f, PantallaVentaFull& p
         f.Fijar(l, FilasVentaFull::ColPorcentaje, "0.00");
         f.Fijar(l, FilasVentaFull::ColServicio, "NO");
     }
-    TotalesVentaFull t;
-    t.iTipoVenta = 1;
-    t.CalculaTotales(f);
-    p.TomarTotales(t);
+    p = PantallaConTotales(f, 1);
 }
 
 }  // namespace Medicion

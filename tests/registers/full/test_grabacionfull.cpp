@@ -5,6 +5,7 @@
 
 #include "Caida.h"
 #include "Prueba.h"
+#include "VentaFullPrueba.h"
 #include "core/Globales.h"
 #include "loyalty/ServicioPuntos.h"
 #include "registers/full/FilasVentaFull.h"
@@ -56,21 +57,6 @@ void Filas(FilasVentaFull& f, const QStringList& filas) {
         f.Fijar(i, C::ColPorcentaje, d.value(4));
         f.Fijar(i, C::ColServicio, d.value(5));
     }
-}
-
-// The screen's boxes after the totals and change of the rows.
-PantallaVentaFull Pantalla(FilasVentaFull& f, int tipo, const QString& efectivo = QString()) {
-    TotalesVentaFull t;
-    t.iTipoVenta = tipo;
-    t.CalculaTotales(f);
-    if (!efectivo.isEmpty()) {
-        t.tagEfectivo = "1";
-        t.txtEfectivoSoles = efectivo;
-        t.SalirEfectivoSoles();
-    }
-    PantallaVentaFull p;
-    p.TomarTotales(t);
-    return p;
 }
 
 void Operacion(EstacionPrueba& e, int codigo, int tipo, double soles, int rela = 0) {
@@ -143,7 +129,7 @@ private slots:
         Estacion(e);
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"});
-        PantallaVentaFull p = Pantalla(f, 1, "20");
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1, "20");
         GrabacionVentaFull g(p, f);
         QVERIFY(g.Grabar());
         QCOMPARE(g.iTipoOper, 5);
@@ -174,7 +160,7 @@ private slots:
         sPorcServ = "1 0";
         FilasVentaFull f;
         Filas(f, {"000012|1|128.00|-|0.00|SI"});
-        PantallaVentaFull p = Pantalla(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
         p.txtRUC = "20123456789";
         GrabacionVentaFull g(p, f);
         QVERIFY(g.Grabar());
@@ -188,7 +174,7 @@ private slots:
 
         FilasVentaFull v;
         Filas(v, {"000012|2|10.00|-|0.00|NO"});
-        PantallaVentaFull q = Pantalla(v, 2);
+        PantallaVentaFull q = Medicion::PantallaConTotales(v, 2);
         q.piEmitevoucher = 1;
         rsPagoTarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago", "SD", "cod_tar"});
         rsPagoTarjeta->Agregar({"VISA", "12.00", "Soles", "3"});
@@ -208,7 +194,7 @@ private slots:
         Estacion(e);
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|5.00|NO"});
-        PantallaVentaFull p = Pantalla(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
         GrabacionVentaFull g(p, f);
         int pedidos = 0;
         g.PedirAutorizacion = [&] {
@@ -237,7 +223,7 @@ private slots:
         Estacion(e);
         FilasVentaFull f;
         Filas(f, {"000012|99999999999|10.00|-|0.00|NO"});
-        PantallaVentaFull p = Pantalla(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
         GrabacionVentaFull g(p, f);
         QVERIFY(!g.Grabar());
         QCOMPARE(e.mensajes.Textos(),
@@ -257,7 +243,7 @@ private slots:
         const QVariant correlativo = e.Valor(cnnLocal, "SELECT idct FROM _tmp1 WHERE prn = 1");
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO"});
-        PantallaVentaFull p = Pantalla(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
         GrabacionVentaFull g(p, f);
         QVERIFY(!g.Grabar());
         QVERIFY(!g.bImpreso);
@@ -311,7 +297,7 @@ private slots:
         // The follow-up boleta: type-3 lines and payment, the liquidation's code.
         FilasVentaFull b;
         Filas(b, {"000012|6|10.00|-|0.00|NO"});
-        PantallaVentaFull q = Pantalla(b, 1);
+        PantallaVentaFull q = Medicion::PantallaConTotales(b, 1);
         q.bLiquidaNC = true;
         q.txtLiq = p.txtLiq;
         q.txtliqefectivosoles = p.txtliqefectivosoles;
@@ -337,7 +323,7 @@ private slots:
         objDBAdmin.CerrarBD(cli);
         FilasVentaFull f;
         Filas(f, {"000012|1|57.40|-|0.00|NO"});
-        PantallaVentaFull p = Pantalla(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
         p.txtTarjeta = "12";
         p.txtLocal = "1";
         p.nIdClienteLocal = 1;
@@ -367,7 +353,7 @@ private slots:
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         FilasVentaFull f;
         Filas(f, {"000012|1|57.40|-|0.00|NO"});
-        PantallaVentaFull p = Pantalla(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
         p.txtTarjeta = "12";
         p.txtLocal = "1";
         p.nIdClienteLocal = 1;
@@ -402,7 +388,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             FilasVentaFull f;
             Filas(f, {"000012|1|20.00|-|0.00|NO"});
-            PantallaVentaFull p = Pantalla(f, 1);
+            PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
             p.txtTarjeta = "12";
             p.txtLocal = "1";
             p.nIdClienteLocal = 1;
@@ -425,7 +411,7 @@ private slots:
         Valores();
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"});
-        PantallaVentaFull p = Pantalla(f, 1, "20");
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1, "20");
         GrabacionVentaFull g(p, f);
         QVERIFY(g.Grabar());
     }
