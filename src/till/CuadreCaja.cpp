@@ -4,6 +4,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/EfectivoCaja.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -37,10 +38,6 @@ bool Suma(const QString& sql, double* total, bool* nulo = nullptr) {
     return true;
 }
 
-// Payments out of the till (type 5) since the last closing.
-const char* const kPagos =
-    " SELECT SUM(nProdPrecUnit) AS TOTAL FROM Operacion"
-    " WHERE cOperFlagAbierto = 1 AND cOperTipo = 5 AND cOperFlagAnula = 0";
 // Voucher sales.
 const QString kVentasVoucher =
     " SELECT SUM(" + ImportesOperacion::Importe("o") +
@@ -51,35 +48,22 @@ const char* const kLiquidacionesVoucher =
     " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
     " WHERE cOperFlagAbierto = 1 AND cOperTipo = 2 AND cDocTipo = '14' AND cOperFlagAnula = 0";
 
-// The opening amounts; false (told) when the configuration row is missing.
-bool Apertura(double* soles, double* dolares) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(" SELECT nImporApertSol, nImporApertDol FROM Configuracion"),
-                                     rs))
-        return false;
-    if (rs.Eof()) {
-        MsgBox(QString::fromUtf8("No existe la fila de configuración de la caja (tabla CONFIGURACION)."),
-               Icono::Informacion);
-        return false;
-    }
-    *soles = Numero(rs["nImporApertSol"]);
-    *dolares = Numero(rs["nImporApertDol"]);
-    return true;
+bool SinConfiguracion() {
+    MsgBox(QString::fromUtf8("No existe la fila de configuración de la caja (tabla CONFIGURACION)."),
+           Icono::Informacion);
+    return false;
 }
 
 // Steps 14 to 16 of both sets: opening, Cash-DRW, counted cash, FALT/SOB.
-bool Cierre(JuegoCuadre* j, double cs, double cd, double p) {
-    double as = 0, ad = 0;
-    if (!Apertura(&as, &ad)) return false;
+void MostrarCaja(JuegoCuadre* j, double as, double ad, double drw, double drwDolares) {
     j->txtapersoles = Importe(as);
     j->txtaperdolares = Importe(ad);
-    j->txtCashDRW = Importe(cs + as - p);
-    j->txtCashDRWDolares = Importe(cd + ad);  // nothing is paid out in dollars
+    j->txtCashDRW = Importe(drw);
+    j->txtCashDRWDolares = Importe(drwDolares);
     j->txtCaja = kCeroImporte;
     j->txtCajaDolares = kCeroImporte;
     j->txtFALTSOB = j->txtCashDRW;
     j->txtFALTSOBDolares = j->txtCashDRWDolares;
-    return true;
 }
 
 // Advance payments of a type in a state ('1' valid, '2' liquidated): each
@@ -162,28 +146,15 @@ QString FaltSobProductos(const QString& ingreso, const QString& inicial, const Q
 }
 
 bool CalcularCuadreCajaZ1(JuegoCuadre* j) {
-    double p = 0, v1 = 0, v2 = 0, cd = 0, cs = 0, y = 0;
-    bool pNulo = false;
-    if (!Suma(kPagos, &p, &pNulo)) return false;
-    j->txtPagos = pNulo ? QStringLiteral("0") : Importe(p);
+    // The drawer (payments, cash, opening, Cash-DRW) is the one every paper
+    // tells; the vouchers are this set's own.
+    EfectivoCaja caja;
+    if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return false;
+    j->txtPagos = caja.nCuentaRetiros == 0 ? QStringLiteral("0") : Importe(caja.nRetiros);
+    double v1 = 0, v2 = 0, y = 0;
     if (!Suma(kVentasVoucher, &v1) || !Suma(kLiquidacionesVoucher, &v2)) return false;
     j->txtVoucher = Importe(v1 + v2);
-    if (!Suma(" SELECT SUM(nMontoDolares - nVueltoDolares) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1) AND cDocTipo IN ('01', '02', '14', '10')"
-              " AND cOperFlagAnula = 0",
-              &cd))
-        return false;
-    j->txtCashDolares = Importe(cd);
-    if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1) AND cDocTipo IN ('01', '02', '10', '14')"
-              " AND cProdCode = 0 AND cOperFlagAnula = 0",
-              &cs))
-        return false;
-    j->txtCash = Importe(cs);
-    double pes = 0, ped = 0, les = 0, led = 0, pvs = 0, pvd = 0, lvs = 0, lvd = 0;
-    if (!AdelantosVigentes(22, &pes, &ped) || !AdelantosLiquidados(22, &les, &led)) return false;
-    cs += pes;
-    cd += ped;
+    double pvs = 0, pvd = 0, lvs = 0, lvd = 0;
     if (!AdelantosVigentes(23, &pvs, &pvd) || !AdelantosLiquidados(23, &lvs, &lvd)) return false;
     if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
               " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
@@ -191,18 +162,21 @@ bool CalcularCuadreCajaZ1(JuegoCuadre* j) {
         return false;
     j->txtVoucher = Importe(v1 + v2 + pvs + lvs - y);
     j->txtVoucherDolares = Importe(pvd + lvd);
-    cs += les;
-    cd += led;
-    j->txtCash = Importe(cs);
-    j->txtCashDolares = Importe(cd);
-    return Cierre(j, cs, cd, p);
+    j->txtCash = Importe(caja.EfectivoSoles());
+    j->txtCashDolares = Importe(caja.EfectivoDolares());
+    if (!caja.bConfiguracion) return SinConfiguracion();
+    MostrarCaja(j, caja.nAperturaSoles, caja.nAperturaDolares, caja.CajaSoles(), caja.CajaDolares());
+    return true;
 }
 
 bool CalcularCuadreCaja(JuegoCuadre* j) {
-    double p = 0, x = 0, v1 = 0, v2 = 0, cd = 0, cs = 0;
-    bool pNulo = false, v1Nulo = false, cdNulo = false, csNulo = false;
-    if (!Suma(kPagos, &p, &pNulo)) return false;
-    j->txtPagos = pNulo ? kCeroImporte : Importe(p);
+    // The withdrawals and the opening are the drawer's; the cash, the
+    // registers' alone.
+    EfectivoCaja caja;
+    if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return false;
+    j->txtPagos = caja.nCuentaRetiros == 0 ? kCeroImporte : Importe(caja.nRetiros);
+    double x = 0, v1 = 0, v2 = 0, cd = 0, cs = 0;
+    bool v1Nulo = false, cdNulo = false, csNulo = false;
     if (!Suma(" SELECT SUM(nMontoSoles) AS TOTAL FROM Operacion"
               " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
               &x))
@@ -223,7 +197,10 @@ bool CalcularCuadreCaja(JuegoCuadre* j) {
               &cs, &csNulo))
         return false;
     j->txtCash = csNulo ? QStringLiteral("0") : Importe(cs);
-    return Cierre(j, cs, cd, p);
+    if (!caja.bConfiguracion) return SinConfiguracion();
+    MostrarCaja(j, caja.nAperturaSoles, caja.nAperturaDolares, cs + caja.nAperturaSoles - caja.nRetiros,
+                cd + caja.nAperturaDolares);
+    return true;
 }
 
 void CalcularFaltSob(JuegoCuadre* j) {

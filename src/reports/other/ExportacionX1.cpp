@@ -7,6 +7,7 @@
 
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
+#include "core/EfectivoCaja.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -424,7 +425,7 @@ struct Exportacion {
                  << " FROM Operacion o "
                  << " WHERE o.cOperTipo = 2  " << filtroOp;
         SinAnuladas(vouchers);
-        double voucher = 0, efectivo = 0, liquidacion = 0, dolares = 0, soles = 0;
+        double voucher = 0, efectivo = 0, liquidacion = 0;
         if (!Suma(vouchers, "TOTAL", voucher)) return false;
         h.Texto(++nFila, 2, "Total en vouchers tickets");
         h.Numero(nFila, 3, voucher);
@@ -452,29 +453,16 @@ struct Exportacion {
         h.Texto(++nFila, 2, "Total en voucher en liquidacion");
         h.Numero(nFila, 3, voucher);
 
-        const auto Exclusiones = [this](Consulta& c) {
-            c << " AND ( o.coperCode not in " << VentasAnuladas(filtroOpSinAlias)
-              << "                          OR  cdocTipo NOT in ('02', '01')) "
-              << " AND (o.cOperCode NOT in (Select cOperCode FROM OperacionParalela WHERE cOperCodeAnul <> 0 ) OR  "
-                 "cDocTipo in ('02', '01')) ";
-        };
-        Consulta enDolares;
-        enDolares << " SELECT SUM(o.nMontoDolares-o.nVueltoDolares) AS TOTAL"
-                  << " FROM Operacion o "
-                  << " WHERE o.cOperTipo in (1) " << filtroOp;
-        Exclusiones(enDolares);
-        if (!Suma(enDolares, "TOTAL", dolares)) return false;
+        // The cash rows of the period in dollars and in soles, as the drawer
+        // counts them.
+        const PeriodoCaja periodo{{filtroOp.sql, filtroOp.valores}, {filtroOpP.sql, filtroOpP.valores}};
+        if (consultas) *consultas += ConsultasEfectivoCaja(periodo);
+        EfectivoCaja caja;
+        if (!LeerEfectivoCaja(periodo, &caja)) return false;
         h.Texto(++nFila, 2, "Total en dolares");
-        h.Numero(nFila, 3, dolares);
-
-        Consulta enSoles;
-        enSoles << " SELECT SUM((o.nProdPrecUnit * o.nProdCant)+o.nMontoSoles) AS TOTAL"
-                << " FROM Operacion o"
-                << " WHERE (o.cOperTipo in (1)) " << filtroOp << " AND o.cProdCode = 0";
-        Exclusiones(enSoles);
-        if (!Suma(enSoles, "TOTAL", soles)) return false;
+        h.Numero(nFila, 3, caja.nCobradoDolares);
         h.Texto(++nFila, 2, "Total en soles");
-        h.Numero(nFila, 3, soles);
+        h.Numero(nFila, 3, caja.nCobradoSoles);
         return true;
     }
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/EfectivoCaja.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -409,49 +410,28 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         qint64(Campo(Consultar(" SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o" + kFilasAnulacion, {},
                                {f.oper, turno}),
                      "TOTAL"));
-    const Recordset r1 = Consultar(" SELECT SUM(" + Bruto("o") +
-                                       ") as TKMontPago, COUNT(*) as TKPago FROM Operacion o "
-                                       "WHERE o.cOperflaganula = 0 AND o.cOpercodeanula = 0 AND o.cOpertipo = 5 ",
-                                   {}, {f.oper});
-    double nMontoPagos = Campo(r1, "TKMontPago");
-    const qint64 iPagos = qint64(Campo(r1, "TKPago"));
-    const Recordset r2 = Consultar(" SELECT nImporApertSol, nImporApertDol FROM Configuracion ", {}, {});
-    const double nAperturaSoles = Campo(r2, "nImporApertSol");
-    const double nAperturaDolares = Campo(r2, "nImporApertDol");
-    const double nDolaresCaja =
-        Campo(Consultar(" SELECT SUM(o.nMontoDolares - o.nVueltoDolares) AS TOTAL FROM Operacion o "
-                        "WHERE o.cOperTipo in (1) AND o.cDoctipo in ('01','02','14','10') AND o.cOperFlaganula = 0 ",
-                        {}, {f.oper}),
-              "TOTAL");
-    const double nSolesCaja =
-        Campo(Consultar(" SELECT SUM(o.nMontoSoles + o.nProdPrecUnit) AS TOTAL FROM Operacion o "
-                        "WHERE (o.cOperTipo in (1)) AND o.cDoctipo in ('01','02','10','14') AND o.cProdCode = 0 "
-                        "AND o.cOperFlaganula = 0 ",
-                        {}, {f.oper}),
-              "TOTAL");
-    // Withdrawals never take the drawer below zero. The drawer here holds the
-    // advance payments' cash too, from which a withdrawal may be taken, and
-    // its register cash may be below zero once a liquidation hands change
-    // back: the withdrawals are capped at the whole soles cash before them,
-    // not at the register cash plus the opening alone (which counted a
-    // liquidation's change back into the drawer).
-    const double cajaAntesRetiros =
-        std::max(0.0, nSolesCaja + nAperturaSoles + t.pade.soles + t.pade.liqDia.soles - t.pade.anuladosSoles);
-    if (nMontoPagos > cajaAntesRetiros) nMontoPagos = cajaAntesRetiros;
-    if (nMontoPagos > 0) {
+    // The drawer of the whole period (every shift: a shift change leaves the
+    // cash where it is), as the reconciliation tells it: the withdrawals as
+    // they were made, the cash below zero when a liquidation handed change
+    // back after them.
+    EfectivoCaja caja;
+    if (!LeerEfectivoCaja({{f.oper.sql, f.oper.valores}, {f.paralela.sql, f.paralela.valores}}, &caja))
+        throw ErrorReporte(QString());
+    if (caja.nRetiros > 0) {
         b.AgregarLineaBloque("RECAUDACION " +
-                             (QString(29, ' ') + "000000" + QString::number(iPagos) + "   ").right(29) + "   ");
-        b.AgregarLineaBloque(QString(10, ' ') + (QString(28, ' ') + "(" + Importe(nMontoPagos) + ")").right(29));
+                             (QString(29, ' ') + "000000" + QString::number(caja.nCuentaRetiros) + "   ").right(29) +
+                             "   ");
+        b.AgregarLineaBloque(QString(10, ' ') + (QString(28, ' ') + "(" + Importe(caja.nRetiros) + ")").right(29));
     }
 
     // ---- 11: totals
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque(letra + "1 CHECK  TOTALES                    11");
     b.AgregarLineaBloque(R2);
-    const double cajaSoles = nSolesCaja + nAperturaSoles - nMontoPagos + t.pade.soles + t.pade.liqDia.soles;
-    const double cajaDolares = nDolaresCaja + nAperturaDolares + t.pade.dolares + t.pade.liqDia.dolares;
-    if (nAperturaSoles > 0) b.AgregarLineaBloque("APERT.  S/  " + CampoImporte(27, "*", nAperturaSoles));
-    if (nAperturaDolares > 0) b.AgregarLineaBloque("APERT. US$  " + CampoImporte(27, "*", nAperturaDolares));
+    const double cajaSoles = caja.CajaSoles();
+    const double cajaDolares = caja.CajaDolares();
+    if (caja.nAperturaSoles > 0) b.AgregarLineaBloque("APERT.  S/  " + CampoImporte(27, "*", caja.nAperturaSoles));
+    if (caja.nAperturaDolares > 0) b.AgregarLineaBloque("APERT. US$  " + CampoImporte(27, "*", caja.nAperturaDolares));
     if (cajaSoles != 0) {
         b.AgregarLineaBloque(ReglaSimple());
         b.AgregarLineaBloque("CASH-DRW S/." + CampoImporte(27, "*", cajaSoles - t.pade.anuladosSoles));

@@ -75,6 +75,12 @@ void Paralela(EstacionPrueba& e, const QVariantMap& c, const QList<QPair<int, do
     QVariantMap v{{"cCajaCodi", "05"},  {"cTurnoCodi", "1"}, {"cUserDesc", "ana"}, {"cEstado", "1"},
                   {"cOperCodeAnul", 0}, {"nMoneda", 1},      {"nMontoDolares", 0}};
     for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
+    // A payment on account keeps its cash as its recording stores it.
+    const int tipo = v["cOperTipo"].toInt();
+    if ((tipo == 22 || tipo == 23) && !c.contains("nEfectivoSoles")) {
+        v["nEfectivoSoles"] = v.value("nMontoSoles", 0);
+        v["nEfectivoDolares"] = v["nMontoDolares"];
+    }
     e.Ejecutar(cnnLocal,
                "INSERT INTO OperacionParalela (" + v.keys().join(", ") + ") VALUES (" +
                    QStringList(v.size(), "?").join(", ") + ")",
@@ -381,7 +387,8 @@ private slots:
     }
 
     // Cash corner cases of sections 10 and 11: type-5 lines beyond the cash
-    // (capped), dollars at the period's rate.
+    // print as they were stored and the drawer below zero, dollars at the
+    // period's rate.
     void cajaX1() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
@@ -402,50 +409,86 @@ private slots:
         QVERIFY(ReportesEspeciales1(ctx, 10, "X", true, false));
         const QStringList l = Lineas(ctx.buffer);
         QVERIFY(l.contains("RECAUDACION " + QString(19, ' ') + "0000001      "));
-        QVERIFY(l.contains(Fila("", "(400.00)")));
-        QVERIFY(!l.join("\n").contains("CASH-DRW S/."));
+        QVERIFY(l.contains(Fila("", "(500.00)")));
+        QVERIFY(l.contains(Fila("CASH-DRW S/.", "*-100.00")));
         QVERIFY(l.contains("CASH-DRW$(TC S/. 3.35)          *100.00"));
     }
 
-    // Opening 0, a PADE of 500.00, a note of 220.00 and the liquidation that
-    // hands 280.00 back: the register cash is -280.00, and no withdrawal
-    // cap may add it back. The drawer holds 220.00 on the X-1 (it showed
-    // 500.00) as on the reconciliation.
-    void cajaConVueltoDeLiquidacion() {
+    // The drawer of the X-1 and of the reconciliation when a liquidation's
+    // change (in cash, also for what was paid by card) takes it below zero
+    // after a withdrawal: both print the withdrawals as they were made and
+    // the same drawer.
+    void cajaBajoCero_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("pagos");
+        QTest::addColumn<QString>("caja");
+        // PADE 500, withdrawal 400, note 220, liquidation handing 280 back.
+        QTest::newRow("PADE") << 1 << "400.00"
+                              << "-180.00";
+        // Cash sale 100, withdrawal 100, PADV by card 200, note 50,
+        // liquidation handing 150 back.
+        QTest::newRow("PADV") << 2 << "100.00"
+                              << "-150.00";
+    }
+    void cajaBajoCero() {
+        QFETCH(int, caso);
+        QFETCH(QString, pagos);
+        QFETCH(QString, caja);
         EstacionPrueba e;
         QVERIFY(Preparar(e));
+        const double pagado = caso == 1 ? 500 : 200, consumido = caso == 1 ? 220 : 50;
+        if (caso == 2) {
+            Venta(e, 1, 10, 103, 1, 100);
+            Op(e, {{"cOperCode", 1},
+                   {"cOperTipo", 1},
+                   {"cDocTipo", "02"},
+                   {"cDocCodigo", 10},
+                   {"cProdCode", 0},
+                   {"nProdCant", 1},
+                   {"nProdPrecUnit", 0},
+                   {"nMontoSoles", 100},
+                   {"nVueltoDolares", 0}});
+        }
         Paralela(e, {{"cOperCode", 1},
-                     {"cOperTipo", 22},
-                     {"cDocTipo", "12"},
-                     {"nMontoSoles", 500},
-                     {"nEfectivoSoles", 500},
-                     {"cEstado", "2"},
-                     {"cOperCodeRela", 3}});
+                     {"cOperTipo", caso == 1 ? 22 : 23},
+                     {"cDocTipo", caso == 1 ? "12" : "13"},
+                     {"nMontoSoles", pagado},
+                     {"nEfectivoSoles", pagado},
+                     {"cOperCodeRela", 7}});
+        Op(e, {{"cOperCode", 2}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", pagos.toDouble()}});
         Paralela(e,
                  {{"cOperCode", 2},
                   {"cOperTipo", 21},
                   {"cDocTipo", "11"},
-                  {"nMontoSoles", 220},
+                  {"nMontoSoles", consumido},
                   {"cEstado", "2"},
-                  {"cOperCodeRela", 1}},
-                 {{103, 2}}, 110);
-        Paralela(e, {{"cOperCode", 3}, {"cOperTipo", 24}, {"cDocTipo", "14"}, {"cEstado", "2"}, {"nVueltoSoles", 280}});
+                  {"cOperCodeRela", 7}},
+                 {{103, 1}}, consumido);
+        Paralela(e, {{"cOperCode", 3},
+                     {"cOperTipo", 24},
+                     {"cDocTipo", "14"},
+                     {"cEstado", "2"},
+                     {"nMontoSoles", consumido},
+                     {"nVueltoSoles", pagado - consumido},
+                     {"cOperCodeRela", 7}});
         Op(e, {{"cOperCode", 3},
                {"cOperTipo", 1},
                {"cDocTipo", "14"},
                {"cProdCode", 0},
                {"nProdCant", 1},
-               {"nProdPrecUnit", -280},
+               {"nProdPrecUnit", consumido - pagado},
                {"nMontoSoles", 0},
                {"nVueltoDolares", 0}});
+        JuegoCuadre j;
+        QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
+        QCOMPARE(j.txtPagos, pagos);
+        QCOMPARE(j.txtCashDRW, caja);
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales1(ctx, 10, "X", false, false));
         const QStringList l = Lineas(ctx.buffer);
-        QVERIFY2(l.contains(Fila("CASH-DRW S/.", "*220.00")), qPrintable(l.join("\n")));
-        QVERIFY(!l.join("\n").contains("RECAUDACION"));
-        JuegoCuadre j;
-        QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
-        QCOMPARE(j.txtCashDRW, QString("220.00"));
+        QVERIFY2(l.contains("RECAUDACION " + QString(19, ' ') + "0000001      "), qPrintable(l.join("\n")));
+        QVERIFY(l.contains(Fila("", "(" + pagos + ")")));
+        QVERIFY(l.contains(Fila("CASH-DRW S/.", "*" + caja)));
     }
 };
 

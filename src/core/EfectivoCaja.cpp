@@ -1,0 +1,77 @@
+#include "core/EfectivoCaja.h"
+
+#include "core/Funciones.h"
+#include "core/Globales.h"
+
+namespace {
+
+// A number column of the record (Null or empty is 0).
+double Numero(const QVariant& v) {
+    bool ok = false;
+    const double n = ValidaNulo(v).toDouble(&ok);
+    return ok ? n : 0.0;
+}
+
+// A cash row: a payment row of a boleta, factura, O/C or liquidation, not
+// voided.
+const char* const kFilaEfectivo =
+    "o.cOperTipo = 1 AND o.cDocTipo IN ('01', '02', '10', '14') AND o.cOperFlagAnula = 0";
+
+}  // namespace
+
+PeriodoCaja PeriodoCaja::Abierto() {
+    const Sentencia abierto(" AND o.cOperFlagAbierto = 1");
+    return {abierto, abierto};
+}
+
+QList<Sentencia> ConsultasEfectivoCaja(const PeriodoCaja& periodo) {
+    auto conPeriodo = [](const QString& sql, const Sentencia& p) { return Sentencia(sql + p.sql, p.valores); };
+    // The soles of a cash row are what was handed over (nMontoSoles) plus
+    // its price, the change given back as a negative amount; its dollars,
+    // those handed over less those given back.
+    const QString efectivo = QString::fromLatin1(kFilaEfectivo);
+    return {conPeriodo(" SELECT SUM(CASE WHEN " + efectivo +
+                           " AND o.cProdCode = 0 THEN o.nMontoSoles + o.nProdPrecUnit END) AS Soles,"
+                           " SUM(CASE WHEN " +
+                           efectivo +
+                           " THEN o.nMontoDolares - o.nVueltoDolares END) AS Dolares,"
+                           " SUM(CASE WHEN o.cOperTipo = 5 AND o.cOperFlagAnula = 0 THEN o.nProdPrecUnit END) "
+                           "AS Retiros,"
+                           " SUM(CASE WHEN o.cOperTipo = 5 AND o.cOperFlagAnula = 0 THEN 1 ELSE 0 END) AS NRetiros"
+                           " FROM Operacion o WHERE o.cOperTipo IN (1, 5)",
+                       periodo.operacion),
+            // A payment in soles also stores its dollar equivalent, and one in
+            // dollars its soles equivalent: the same money, counted once, in
+            // the currency it was taken in.
+            conPeriodo(" SELECT SUM(CASE WHEN o.nMoneda = 2 THEN NULL ELSE o.nEfectivoSoles END) AS Soles,"
+                       " SUM(CASE WHEN o.nMoneda = 2 THEN o.nEfectivoDolares END) AS Dolares"
+                       " FROM OperacionParalela o WHERE o.cOperTipo = 22 AND o.cEstado IN ('1', '2')"
+                       " AND o.cOperCodeAnul = 0",
+                       periodo.paralela),
+            Sentencia("SELECT nImporApertSol, nImporApertDol FROM Configuracion")};
+}
+
+bool LeerEfectivoCaja(const PeriodoCaja& periodo, EfectivoCaja* c) {
+    *c = EfectivoCaja();
+    const QList<Sentencia> consultas = ConsultasEfectivoCaja(periodo);
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, consultas[0], rs)) return false;
+    if (!rs.Eof()) {
+        c->nCobradoSoles = Numero(rs["Soles"]);
+        c->nCobradoDolares = Numero(rs["Dolares"]);
+        c->nRetiros = Numero(rs["Retiros"]);
+        c->nCuentaRetiros = qint64(Numero(rs["NRetiros"]));
+    }
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, consultas[1], rs)) return false;
+    if (!rs.Eof()) {
+        c->nAdelantosSoles = Numero(rs["Soles"]);
+        c->nAdelantosDolares = Numero(rs["Dolares"]);
+    }
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, consultas[2], rs)) return false;
+    c->bConfiguracion = !rs.Eof();
+    if (c->bConfiguracion) {
+        c->nAperturaSoles = Numero(rs["nImporApertSol"]);
+        c->nAperturaDolares = Numero(rs["nImporApertDol"]);
+    }
+    return true;
+}

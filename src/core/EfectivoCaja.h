@@ -1,0 +1,52 @@
+#pragma once
+// The cash the till's drawer holds, figured once for every paper and check
+// that tells it: the reconciliation ("Pagos", "Total Cash", "Cash-DRW"), the
+// X-1 and Z1 ("RECAUDACION", "CASH-DRW"), the cash totals of the X-1
+// workbook and the check of a cash withdrawal.
+//
+// The drawer holds, in soles and in dollars:
+// - the opening amounts of the till;
+// - the cash rows of Operacion (payment rows of the registers' boletas and
+//   facturas, of the O/Cs and of the liquidations, not voided): the cash
+//   handed over less the change given back, each currency on its own;
+// - the cash of the payments on account in cash (PADE), valid or
+//   liquidated, not voided, in the currency each was taken in;
+// less the withdrawals (rows of type 5, in soles).
+// Nothing caps a figure: a liquidation that hands change back after a
+// withdrawal takes the drawer below zero, and every paper says so.
+
+#include <QList>
+
+#include "core/BaseDatos.h"
+
+// The rows a figure covers: a condition (" AND ...", with its values) on
+// Operacion o and one on OperacionParalela o.
+struct PeriodoCaja {
+    Sentencia operacion, paralela;
+    // The rows still open, that is everything since the last closing.
+    static PeriodoCaja Abierto();
+};
+
+struct EfectivoCaja {
+    double nCobradoSoles = 0, nCobradoDolares = 0;      // cash rows of Operacion
+    double nAdelantosSoles = 0, nAdelantosDolares = 0;  // payments on account in cash
+    double nRetiros = 0;                                // withdrawals, soles
+    qint64 nCuentaRetiros = 0;
+    double nAperturaSoles = 0, nAperturaDolares = 0;
+    bool bConfiguracion = false;  // the configuration row (the opening) exists
+
+    // The cash taken in ("Total Cash").
+    double EfectivoSoles() const { return nCobradoSoles + nAdelantosSoles; }
+    double EfectivoDolares() const { return nCobradoDolares + nAdelantosDolares; }
+    // What the drawer holds ("Cash-DRW"); nothing is paid out in dollars.
+    double CajaSoles() const { return EfectivoSoles() + nAperturaSoles - nRetiros; }
+    double CajaDolares() const { return EfectivoDolares() + nAperturaDolares; }
+};
+
+// Reads the drawer over the period on the station's database. False when a
+// query failed (told by the database object); a missing configuration row
+// reads an opening of 0 with bConfiguracion false.
+bool LeerEfectivoCaja(const PeriodoCaja& periodo, EfectivoCaja* c);
+// The statements it runs, in order (the cash rows and withdrawals, the
+// payments on account, the opening): for a caller that lists what it runs.
+QList<Sentencia> ConsultasEfectivoCaja(const PeriodoCaja& periodo);
