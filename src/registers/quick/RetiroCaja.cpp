@@ -1,50 +1,53 @@
 #include "registers/quick/RetiroCaja.h"
 
+#include "core/EfectivoCaja.h"
+#include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "registers/quick/Numeracion.h"
 
 namespace {
-// A sum read the way the slip's figures are read: "0" followed by its text,
-// so that a Null sum counts 0.
-double LeerSuma(const Recordset& rs) {
-    if (rs.Eof()) return 0;
-    return ("0" + ValidaNulo(rs["Monto"])).toDouble();
-}
-
 QString Derecha(const QString& texto, int n) { return n <= 0 ? QString() : texto.right(n); }
 }  // namespace
 
-bool SaldoCaja(double& nSaldo, bool& bHayFilas) {
-    nSaldo = 0;
-    bHayFilas = false;
-    Recordset rsVentas, rsAdelantos;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     " SELECT SUM(nProdCant*nProdPrecUnit) AS Monto FROM Operacion"
-                                     " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1",
-                                     rsVentas))
-        return false;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     " SELECT SUM(nMontoSoles) AS Monto FROM OperacionParalela"
-                                     " WHERE cOperFlagAbierto = 1 AND cOperCodeAnul = 0",
-                                     rsAdelantos))
-        return false;
-    bHayFilas = !rsVentas.Eof() || !rsAdelantos.Eof();
-    nSaldo = LeerSuma(rsVentas) + LeerSuma(rsAdelantos);
-    return true;
+SaldoRetiro ComprobarSaldoRetiro(double nMonto, double* nSaldo) {
+    EfectivoCaja caja;
+    if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return SaldoRetiro::Fallo;
+    *nSaldo = caja.CajaSoles();
+    // Compared in cents: sums of amounts carry binary fractions.
+    const double saldo = RedondearComercial(*nSaldo, 2), monto = RedondearComercial(nMonto, 2);
+    return monto > 0 && saldo >= monto ? SaldoRetiro::Alcanza : SaldoRetiro::NoAlcanza;
 }
 
 bool HaySaldoParaRetiro(double nMonto) {
     double nSaldo = 0;
-    bool bHayFilas = false;
-    if (!SaldoCaja(nSaldo, bHayFilas) || !bHayFilas) return false;
-    // Compared in cents: sums of amounts carry binary fractions.
-    const double saldo = RedondearComercial(nSaldo, 2);
-    return saldo > 0 && saldo >= RedondearComercial(nMonto, 2);
+    return ComprobarSaldoRetiro(nMonto, &nSaldo) == SaldoRetiro::Alcanza;
+}
+
+QString MensajeSinSaldo(double nSaldo) {
+    return QString::fromUtf8(
+               "No cuenta con saldo suficiente para realizar esta operación: el efectivo en caja es "
+               "S/ ") +
+           FormatoNumero(nSaldo, Formato::kMiles) + ".";
 }
 
 bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
+    auto noGrabado = [] {
+        MsgBox(QString::fromUtf8("No se grabó el retiro. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
+        return false;
+    };
+    // The drawer read and the row written in one transaction: what it holds
+    // cannot change in between.
+    TransaccionLocal tx;
+    if (!tx.Abierta()) return noGrabado();
+    double nSaldo = 0;
+    switch (ComprobarSaldoRetiro(nMonto, &nSaldo)) {
+    case SaldoRetiro::Fallo: return false;
+    case SaldoRetiro::NoAlcanza: MsgBox(MensajeSinSaldo(nSaldo), Icono::Critico); return false;
+    case SaldoRetiro::Alcanza: break;
+    }
     if (!SiguienteCodigoOperacion(5, nCodigo)) return false;
     // The moment to the minute, as the withdrawal is shown.
     QDateTime momento = dFecha;
@@ -56,7 +59,8 @@ bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
         "($, '$', $, $, '$', $, '$', '$', '', '')",
         {nCodigo, sUsuario, 1, nMonto, FechaBD(momento), 5, sCaja, sTurno});
     if (s.sql.isEmpty()) return false;
-    return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
+    return tx.Confirmar() || noGrabado();
 }
 
 QStringList TextoRetiro(const QStringList& aCabecera, double nMonto, const QDateTime& dFecha,

@@ -6,18 +6,27 @@
 #include <QString>
 #include <QStringList>
 
-// Cash taken in since the last closing: open cash sales of Operacion
-// (quantity times price) plus the open, not voided advance-sale operations
-// (their amount in soles). False when a query failed (already told).
-bool SaldoCaja(double& nSaldo, bool& bHayFilas);
-
-// True when the cash on hand is above 0 and covers the amount. False also
-// when a query failed.
+// How a withdrawal of an amount stands against the cash the drawer holds in
+// soles: the opening, the cash taken in less the change given, the cash of
+// the payments on account and earlier withdrawals, as every paper tells it
+// (EfectivoCaja, the rows still open).
+enum class SaldoRetiro {
+    Alcanza,    // the drawer holds the amount (above 0)
+    NoAlcanza,  // it does not: the withdrawal is refused
+    Fallo,      // a query failed (already told)
+};
+// Compared in cents; *nSaldo gets the drawer's soles.
+SaldoRetiro ComprobarSaldoRetiro(double nMonto, double* nSaldo);
+// True when the drawer holds the amount. False also when a query failed.
 bool HaySaldoParaRetiro(double nMonto);
+// The refusal of a withdrawal beyond the drawer, naming what it holds.
+QString MensajeSinSaldo(double nSaldo);
 
 // Stores the withdrawal as one row of Operacion of type 5 (user, till and
-// shift of the session, the moment given) and returns its operation code.
-// False when the code or the insert failed (already told).
+// shift of the session, the moment given) and returns its operation code,
+// in one local transaction with the check of the drawer: a withdrawal never
+// takes it below zero. False when the drawer does not hold the amount, or
+// the code or the insert failed; nothing is stored and the cashier is told.
 bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo);
 
 // The slip as the printer object receives it: the header lines centred, the

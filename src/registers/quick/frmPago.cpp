@@ -85,7 +85,10 @@ void frmPago::txtMonto_LostFocus() {
     if (ok) txtMonto->setText(FormatoNumero(v, Formato::kMiles));
 }
 
-void frmPago::VerificaSaldo(bool& bSaldo) { bSaldo = HaySaldoParaRetiro(nMonto); }
+void frmPago::VerificaSaldo(bool& bSaldo) {
+    m_saldo = ComprobarSaldoRetiro(nMonto, &m_nSaldo);
+    bSaldo = m_saldo == SaldoRetiro::Alcanza;
+}
 
 void frmPago::cmdAceptar_Click() {
     // Only an amount above zero is a withdrawal: an empty box, 0, a sign or
@@ -106,9 +109,13 @@ void frmPago::cmdAceptar_Click() {
         CursorEspera espera;
         VerificaSaldo(bSaldo);
     }
-    const QString sPregunta =
-        bSaldo ? "Se registrará un retiro de " + txtMonto->text() + "\n ¿Desea continuar?"
-               : QString("No cuenta con saldo suficiente para realizar esta operación ¿Desea continuar?");
+    // A withdrawal never takes the drawer below zero: beyond what it holds
+    // it is refused (a failed reading has been told).
+    if (!bSaldo) {
+        if (m_saldo == SaldoRetiro::NoAlcanza) MsgBox(MensajeSinSaldo(m_nSaldo), Icono::Critico);
+        return;
+    }
+    const QString sPregunta = "Se registrará un retiro de " + txtMonto->text() + "\n ¿Desea continuar?";
     if (MsgBox(sPregunta, Icono::Critico, Botones::SiNo, QString(), 2) != Respuesta::Si) return;
 
     int nCodigo = 0;

@@ -1,5 +1,5 @@
 // The cash-withdrawal dialog on the offscreen platform: typing the amount,
-// the questions against the cash on hand, the stored row and the slip.
+// the check against the cash the drawer holds, the stored row and the slip.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -7,24 +7,34 @@
 #include "DialogoModal.h"
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
+#include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Pantallas.h"
 #include "registers/quick/RetiroCaja.h"
 #include "registers/quick/frmPago.h"
 
 namespace {
-void VentaEfectivo(EstacionPrueba& e, int codigo, double cant, double precio, int tipo = 1, int abierto = 1) {
+// The payment row of a cash ticket: soles handed over, change given back.
+void Cobro(EstacionPrueba& e, int codigo, double soles, double vuelto = 0, const QString& doc = "02", int abierto = 1,
+           int anulada = 0) {
     e.Ejecutar(cnnLocal,
-               "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, cOperTipo, cOperFlagAbierto) "
-               "VALUES (?, 7, ?, ?, ?, ?)",
-               {codigo, cant, precio, tipo, abierto});
+               "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, nMontoSoles, nMontoDolares, "
+               "nVueltoDolares, cOperTipo, cDocTipo, cOperFlagAbierto, cOperFlagAnula) "
+               "VALUES (?, 0, 1, ?, ?, 0, 0, 1, ?, ?, ?)",
+               {codigo, -vuelto, soles, doc, abierto, anulada});
 }
 
-void Adelanto(EstacionPrueba& e, int codigo, double soles, int anulada = 0, int abierto = 1) {
+// An advance operation of a type: its amount, and its cash in soles.
+void Adelanto(EstacionPrueba& e, int codigo, int tipo, double soles, int anulada = 0, int abierto = 1) {
     e.Ejecutar(cnnLocal,
-               "INSERT INTO OperacionParalela (cOperCode, cOperTipo, nMontoSoles, cOperCodeAnul, cOperFlagAbierto) "
-               "VALUES (?, 22, ?, ?, ?)",
-               {codigo, soles, anulada, abierto});
+               "INSERT INTO OperacionParalela (cOperCode, cOperTipo, nMoneda, nMontoSoles, nEfectivoSoles, cEstado, "
+               "cOperCodeAnul, cOperFlagAbierto) VALUES (?, ?, 1, ?, ?, '1', ?, ?)",
+               {codigo, tipo, soles, tipo == 22 ? soles : 0.0, anulada, abierto});
+}
+
+void Retiro(EstacionPrueba& e, int codigo, double monto) {
+    e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, nProdCant, nProdPrecUnit, cOperTipo) VALUES (?, 1, ?, 5)",
+               {codigo, monto});
 }
 
 void Sesion() {
@@ -41,8 +51,11 @@ void Teclear(frmPago& f, const QString& texto) {
     f.cmdSalir->setFocus();
 }
 
-const QString kSinSaldo =
-    QString::fromUtf8("No cuenta con saldo suficiente para realizar esta operación ¿Desea continuar?");
+QString SinSaldo(const QString& saldo) {
+    return QString::fromUtf8(
+               "No cuenta con saldo suficiente para realizar esta operación: el efectivo en caja es S/ ") +
+           saldo + ".";
+}
 }  // namespace
 
 class TestPago : public QObject {
@@ -68,8 +81,8 @@ private slots:
     void retiroConSaldo() {
         EstacionPrueba e;
         Sesion();
-        VentaEfectivo(e, 41, 2, 500);
-        Adelanto(e, 9, 234.5);
+        Cobro(e, 41, 1000);
+        Adelanto(e, 9, 22, 234.5);
         e.Ejecutar(cnnLocal, "DELETE FROM CABECERA_IMPRESION");
         e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (1, 'VELQA'), (2, ?)", {QString(30, 'X') + "YZ"});
         e.reloj.ahora = QDateTime(QDate(2026, 12, 12), QTime(18, 5, 42));
@@ -118,16 +131,22 @@ private slots:
                            }));
     }
 
-    // What counts as cash on hand: open cash sales and open, not voided
-    // advance operations; equal to the amount is enough.
+    // The cash the drawer holds in soles: the opening, the cash taken less
+    // the change, the payments on account in cash, less earlier
+    // withdrawals and the change a liquidation handed back; equal to the
+    // amount is enough. Notes, card payments, dollars, voided and closed
+    // rows hold no soles.
     void saldoDeCaja_data() {
         QTest::addColumn<int>("caso");
         QTest::addColumn<double>("monto");
         QTest::addColumn<bool>("saldo");
-        QTest::newRow("caja vacia, monto 0") << 0 << 0.0 << false;
-        QTest::newRow("igual a ventas y adelantos") << 1 << 130.4 << true;
-        QTest::newRow("un centimo mas") << 1 << 130.41 << false;
-        QTest::newRow("solo cuentan las abiertas de efectivo") << 2 << 0.01 << false;
+        QTest::newRow("caja vacia") << 0 << 0.01 << false;
+        QTest::newRow("igual a la caja") << 1 << 190.0 << true;
+        QTest::newRow("un centimo mas") << 1 << 190.01 << false;
+        QTest::newRow("nota, tarjeta, dolares, anuladas, cerradas") << 2 << 0.01 << false;
+        QTest::newRow("venta de 100 ya retirada") << 3 << 0.01 << false;
+        QTest::newRow("liquidacion que devolvio 280 de 500") << 4 << 220.0 << true;
+        QTest::newRow("liquidacion que devolvio 280 de 500, mas") << 4 << 220.01 << false;
     }
     void saldoDeCaja() {
         QFETCH(int, caso);
@@ -135,15 +154,26 @@ private slots:
         QFETCH(bool, saldo);
         EstacionPrueba e;
         if (caso == 1) {
-            VentaEfectivo(e, 1, 3, 10.1);
-            VentaEfectivo(e, 1, 1, 0.1);
-            Adelanto(e, 2, 100);
+            e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET nImporApertSol = 100");
+            Cobro(e, 1, 150, 50);
+            Retiro(e, 2, 30);
+            Adelanto(e, 3, 22, 20);
         } else if (caso == 2) {
-            VentaEfectivo(e, 1, 1, 50, 2);     // card sale
-            VentaEfectivo(e, 2, 1, 50, 1, 0);  // closed by a Z
-            VentaEfectivo(e, 3, 1, 50, 5);     // earlier withdrawal
-            Adelanto(e, 4, 80, 12);            // voided
-            Adelanto(e, 5, 80, 0, 0);          // closed
+            Adelanto(e, 1, 21, 500);  // a consumption note
+            Adelanto(e, 2, 23, 300);  // paid by card
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Operacion (cOperCode, cProdCode, nProdCant, nProdPrecUnit, nMontoSoles, "
+                       "nMontoDolares, nVueltoDolares, cOperTipo, cDocTipo) VALUES (3, 0, 1, 0, 0, 20, 0, 1, '02')");
+            Cobro(e, 4, 50, 0, "02", 0);     // closed by a Z
+            Cobro(e, 5, 50, 0, "02", 1, 1);  // voided
+            Adelanto(e, 6, 22, 80, 12);      // voided
+            Adelanto(e, 7, 22, 80, 0, 0);    // closed
+        } else if (caso == 3) {
+            Cobro(e, 1, 100);
+            Retiro(e, 2, 100);
+        } else if (caso == 4) {
+            Adelanto(e, 1, 22, 500);
+            Cobro(e, 2, 0, 280, "14");
         }
         frmPago f;
         f.nMonto = monto;
@@ -152,8 +182,9 @@ private slots:
         QCOMPARE(b, saldo);
     }
 
-    // No cash on hand: the other question; No writes nothing, Yes still
-    // records (code 1 in an empty table).
+    // Beyond the drawer the withdrawal is refused with its message, naming
+    // what the drawer holds: nothing is asked, stored or printed, the
+    // dialog stays open. A cash sale of 100 is withdrawn once.
     void sinSaldo() {
         EstacionPrueba e;
         Sesion();
@@ -161,19 +192,38 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         Teclear(f, "50");
-        e.mensajes.respuestas.enqueue(Respuesta::No);
         QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
-        QCOMPARE(e.mensajes.Textos(), QStringList{kSinSaldo});
+        QCOMPARE(e.mensajes.Textos(), QStringList{SinSaldo("0.00")});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QVERIFY(e.impresion.impresos.isEmpty());
         QVERIFY(f.isVisible());
 
-        e.mensajes.Limpiar();
-        e.mensajes.respuestas.enqueue(Respuesta::Si);
-        QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
-        QCOMPARE(e.mensajes.Textos(), (QStringList{kSinSaldo, "Se ha registrado un retiro por 50.00."}));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Operacion WHERE cOperTipo = 5").toInt(), 1);
+        Cobro(e, 1, 100);
+        for (int i = 0; i < 2; ++i) {
+            e.mensajes.Limpiar();
+            e.mensajes.respuestas.enqueue(Respuesta::Si);
+            Teclear(f, "100");
+            QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+        }
+        QCOMPARE(e.mensajes.Textos(), QStringList{SinSaldo("0.00")});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 5").toInt(), 1);
         QCOMPARE(e.impresion.impresos.size(), 1);
+    }
+
+    // The recording checks the drawer again, in its own transaction: a
+    // withdrawal beyond it stores nothing, whoever asks.
+    void registroSinSaldo() {
+        EstacionPrueba e;
+        Sesion();
+        Cobro(e, 1, 300, 20);
+        int nCodigo = 0;
+        QVERIFY(!RegistrarRetiro(280.01, Ahora(), nCodigo));
+        QCOMPARE(e.mensajes.Textos(), QStringList{SinSaldo("280.00")});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 5").toInt(), 0);
+        QVERIFY(RegistrarRetiro(280, Ahora(), nCodigo));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nProdPrecUnit FROM Operacion WHERE cOperTipo = 5").toDouble(), 280.0);
+        QVERIFY(!RegistrarRetiro(0.01, Ahora(), nCodigo));
     }
 
     // What is no amount above zero is told plainly and records nothing, also
@@ -196,7 +246,7 @@ private slots:
         QFETCH(QString, mensaje);
         EstacionPrueba e;
         Sesion();
-        VentaEfectivo(e, 1, 1, 500);
+        Cobro(e, 1, 500);
         frmPago f;
         f.show();
         f.txtMonto->setText(texto);  // as a paste leaves it
@@ -213,6 +263,7 @@ private slots:
         EstacionPrueba e;
         Sesion();
         e.impresion.instaladas.clear();
+        Cobro(e, 1, 5);
         frmPago f;
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
