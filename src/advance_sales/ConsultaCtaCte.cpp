@@ -45,7 +45,7 @@ Sentencia SentenciaClientes() {
 Sentencia SentenciaVentas() {
     return Sentencia(
         "SELECT V.cSerieDoc, V.NroDoc, V.cClienteCode, V.IdLocal, V.TotVta, V.TotVtaUSD, V.cCodMoneda, "
-        "T.vDscTipoCredito, V.fechaemision, COALESCE(V.bLiquidado, 0) AS bLiquidado FROM Venta01 V "
+        "T.vDscTipoCredito, V.fechaemision, COALESCE(V.bLiquidado, 0) AS bLiquidado, V.nTipoCambio FROM Venta01 V "
         "LEFT JOIN TipoCredito T ON T.cCodTipoCredito = V.cCodTipoCredito "
         "WHERE V.FechaAnulacion IS NULL ORDER BY V.fechaemision, V.cCodVta");
 }
@@ -109,6 +109,7 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         v.sCredito = ValidaNulo(f[7]);
         v.dFecEmision = LeerFechaBD(f[8]).date();
         v.bLiquidado = ValidaNulo(f[9]) == "1";
+        v.nTipoCambio = f[10].toDouble();
         const int i = cc.aVentas.size();
         ventasDe[Clave(v.cSerieDoc, v.NroDoc)] << i;
         ventasCliente[Clave(v.cClienteCode, v.IdLocal)] << i;
@@ -123,15 +124,25 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
             v.aPagos << p;
         }
     }
-    // A liquidated invoice owes nothing: what was consumed beyond the payments
-    // was paid at the liquidation, what was paid beyond it handed back.
-    QHash<QString, double> liquidadoCliente;
+    // What each invoice owes differs from its soles less its payments' soles
+    // when it is liquidated (it owes nothing: what was consumed beyond the
+    // payments was paid at the liquidation, what was paid beyond it handed
+    // back) or in dollars: a dollar invoice owes its dollar balance at its
+    // own rate, whatever rate each payment was converted at. The customer's
+    // debt takes that difference off.
+    QHash<QString, double> ajusteCliente;
     for (VentaCtaCte& v : cc.aVentas) {
+        const QString cliente = Clave(CodigoCliente(v.cClienteCode), v.IdLocal);
         if (v.bLiquidado) {
             v.sEstado = QStringLiteral("Cancelado");
-            liquidadoCliente[Clave(CodigoCliente(v.cClienteCode), v.IdLocal)] += v.nVtaSoles - v.nPagSol;
+            ajusteCliente[cliente] += v.nVtaSoles - v.nPagSol;
+        } else if (v.sMoneda == "Dolares") {
+            v.sEstado = Estado(v.nVtaUSD, v.nPagUSD);
+            const double tasa = v.nTipoCambio > 0 ? v.nTipoCambio : (v.nVtaUSD != 0 ? v.nVtaSoles / v.nVtaUSD : 0.0);
+            if (tasa > 0)
+                ajusteCliente[cliente] += v.nVtaSoles - v.nPagSol - Redondear2((v.nVtaUSD - v.nPagUSD) * tasa);
         } else {
-            v.sEstado = v.sMoneda == "Dolares" ? Estado(v.nVtaUSD, v.nPagUSD) : Estado(v.nVtaSoles, v.nPagSol);
+            v.sEstado = Estado(v.nVtaSoles, v.nPagSol);
         }
     }
 
@@ -146,7 +157,7 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         c.nTotVentas = f[3].toDouble();
         const double pagado = pagosCliente.value(Clave(CodigoCliente(f[0]), c.IdLocal));
         c.nTotPagos = Redondear2(pagado);
-        c.nTotDeuda = c.nTotVentas - pagado - liquidadoCliente.value(Clave(CodigoCliente(f[0]), c.IdLocal));
+        c.nTotDeuda = c.nTotVentas - pagado - ajusteCliente.value(Clave(CodigoCliente(f[0]), c.IdLocal));
         c.aVentas = ventasCliente.value(Clave(c.cClienteCode, c.IdLocal));
         cc.aClientes << c;
     }

@@ -25,6 +25,7 @@ struct ClienteCtaCte {
 struct VentaCtaCte {
     QString cSerieDoc, NroDoc, cClienteCode, IdLocal;
     double nVtaSoles = 0, nVtaUSD = 0;
+    double nTipoCambio = 0;  // the rate it was issued at
     QString sMoneda, sCredito;
     QDate dFecEmision;
     double nPagSol = 0, nPagUSD = 0;

@@ -18,8 +18,8 @@
 namespace {
 
 // ANA PEREZ: 100.00 soles with 40.00 paid and 10.00 voided. BETO RUIZ: 50.00
-// paid exactly, and 100.00 dollars paid 175.00 soles at 3.50 and 50.00
-// dollars. CARLA DIAZ: only a voided invoice. MARIANA LOPEZ: 30.00, unpaid.
+// paid exactly, and 100.00 dollars (no rate stored: 350.00 soles) paid
+// 175.00 soles at 3.50 and 50.00 dollars at 3.40. CARLA DIAZ: only a voided invoice. MARIANA LOPEZ: 30.00, unpaid.
 bool Preparar(EstacionPrueba& e, Motor motor) {
     if (!e.CrearCentrales(motor)) return false;
     EjecutarCentral(e, "INSERT INTO TipoCredito VALUES ('01', '30 DIAS')");
@@ -89,7 +89,9 @@ private slots:
         QAbstractItemModel* m = w.MSHFlexGrid2->model();
         QCOMPARE(Clientes(m), (QStringList{"ANA PEREZ", "BETO RUIZ", "MARIANA LOPEZ"}));
         QCOMPARE(Fila(m, m->index(0, 0), 3, 7), (QStringList{"ANA PEREZ", "Sur", "100.00", "40.00", "60.00"}));
-        QCOMPARE(Fila(m, m->index(1, 0), 3, 7), (QStringList{"BETO RUIZ", "Norte", "400.00", "395.00", "5.00"}));
+        // The dollar invoice paid in full owes nothing, whatever soles its
+        // payments were worth at their rates.
+        QCOMPARE(Fila(m, m->index(1, 0), 3, 7), (QStringList{"BETO RUIZ", "Norte", "400.00", "395.00", "0.00"}));
 
         // ANA's invoice: the voided payment neither counts nor shows.
         const QModelIndex ana = m->index(0, 0);
@@ -136,6 +138,59 @@ private slots:
         // Hidden columns: the customer keys.
         QVERIFY(w.MSHFlexGrid2->isColumnHidden(1));
         QVERIFY(!w.MSHFlexGrid2->isColumnHidden(3));
+    }
+
+    // A US$ 200.00 invoice issued at 3.50 (700.00 soles) owes its dollar
+    // balance at 3.50, whatever rate it was paid at; a soles invoice of the
+    // same customer owes its soles less what was paid.
+    void deudaEnDolares_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QVariantList>("pagos");  // amount, currency, rate
+        QTest::addColumn<QString>("deuda");
+        QTest::addColumn<QString>("estado");
+        const QVariantList cien{100.0, "E", 3.6}, doscientos{200.0, "E", 3.6};
+        for (const Motor motor : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QString m = motor == Motor::SQLite ? "sqlite " : "postgresql ";
+            QTest::newRow(qPrintable(m + "sin pagos")) << int(motor) << QVariantList{} << "710.00"
+                                                       << "Pendiente";
+            QTest::newRow(qPrintable(m + "US$ 200 a 3.60")) << int(motor) << doscientos << "10.00"
+                                                            << "Cancelado";
+            QTest::newRow(qPrintable(m + "US$ 100 a 3.60")) << int(motor) << cien << "360.00"
+                                                            << "Pendiente";
+            QTest::newRow(qPrintable(m + "S/ 360 a 3.60")) << int(motor) << QVariantList{360.0, "N", 3.6} << "360.00"
+                                                           << "Pendiente";
+        }
+    }
+    void deudaEnDolares() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        QFETCH(QVariantList, pagos);
+        QFETCH(QString, deuda);
+        QFETCH(QString, estado);
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        const QString venta =
+            "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cClienteCode, IdLocal, DscCliente, "
+            "cCodMoneda, TotVta, TotVtaUSD, nTipoCambio, fechaemision) "
+            "VALUES (?, '01', '005', ?, '00000123', 1, 'ANA PEREZ', ?, ?, ?, ?, ?)";
+        const QDateTime emision(QDate(2026, 12, 1), QTime(9, 0));
+        EjecutarCentral(e, venta, {1, "000001", "E", 700.0, 200.0, 3.5, emision});
+        EjecutarCentral(e, venta, {2, "000002", "N", 20.0, 5.71, 3.5, emision});
+        const QString pago =
+            "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+            "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal) "
+            "VALUES ('PA1', ?, '01', '005', ?, 1, '01', '20261205', ?, ?, ?, 123, 1)";
+        EjecutarCentral(e, pago, {"000001", "000002", 10.0, "N", 3.6});
+        if (!pagos.isEmpty()) EjecutarCentral(e, pago, QVariantList{"000002", "000001"} + pagos);
+        Conexion central;
+        QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
+        CuentaCorriente cc;
+        QVERIFY(ConsultaCtaCte::Cargar(central, cc));
+        objDBAdmin.CerrarBD(central);
+        QCOMPARE(cc.aClientes.size(), 1);
+        QCOMPARE(QString::number(cc.aClientes[0].nTotDeuda, 'f', 2), deuda);
+        QCOMPARE(cc.aVentas.size(), 2);
+        QCOMPARE(cc.aVentas[0].sEstado, estado);
     }
 };
 
