@@ -172,8 +172,10 @@ Carga CargarDocumento(int iTipo, const QString& sSerie, const QString& sNumero, 
                     "(SELECT vDscTipoPago FROM tipoformapago WHERE cCodTipoPago = P.FormaPago) AS \"Forma Pago\", "
                     "P.FechaPago AS \"Fecha\", P.Monto AS \"Monto\", "
                     "CASE P.Moneda WHEN 'N' THEN 'Soles' WHEN 'E' THEN 'Dolares' END AS \"Moneda\" "
-                    "FROM Pagos P WHERE P.cSerieDocPago = ? AND CAST(P.NroDocPago AS BIGINT) = ? "
-                    "AND P.FechaAnulacion IS NULL ORDER BY P.NroItem",
+                    "FROM Pagos P WHERE P.cSerieDocPago = ? AND " +
+                        Dialecto::NumeroEntero(*central, "P.NroDocPago") +
+                        " = ? "
+                        "AND P.FechaAnulacion IS NULL ORDER BY P.NroItem",
                     {serie, n}),
                 rs))
             return Carga::Fallo;

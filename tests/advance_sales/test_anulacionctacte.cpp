@@ -191,6 +191,26 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Rejected));
     }
 
+    // A payment of series PA1 numbered with letters by another program
+    // (EXT-9) never stops the screen loading the series' other payments.
+    void numeroConLetras_data() { FilasMotores(); }
+    void numeroConLetras() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e,
+                        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+                        "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, cCodCaja, cCodOperLocal) "
+                        "VALUES ('PA1', 'EXT-9', '01', '005', '000001', 2, '01', '20261206', 5, 'N', 3.5, 123, 1, "
+                        "'09', 3)");
+        AnulacionCtaCte::Documento doc;
+        QCOMPARE(AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::PADE, "PA1", "000045", doc),
+                 AnulacionCtaCte::Carga::Cargado);
+        QCOMPARE(doc.aFilas.size(), 1);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+    }
+
     // Factura 005-000001 from the invoice tab: refused while its payment
     // lives; then while a consumption note of this station not yet sent, or
     // one of another station at the head office, lives; a check that cannot
