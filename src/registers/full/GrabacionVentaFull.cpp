@@ -224,11 +224,14 @@ bool GrabacionVentaFull::Grabar() {
     nProducto = (iTipoOper >= 22) ? -1 : m_filas.UltimaFila();
 
     // The change check: cash less change must be the total, to the cent.
+    // The dollars kept are worth their soles once, rounded once: at a rate
+    // of three decimals a dollar given back is worth a fraction of a cent,
+    // which the change in soles already rounded.
     LeerImportes();
     if (iTipoOper != 2 && iTipoOper < 21) {
-        const double pagado = RedondearComercial(nTipoCambio * m_efectivoDolares + iEfectivo, 2);
-        const double vuelto = RedondearComercial(nTipoCambio * iVueltoDolares + iVuelto, 2);
-        if (Centavos(pagado) - Centavos(vuelto) != Centavos(m_totalSoles)) {
+        const double neto =
+            RedondearComercial(nTipoCambio * (m_efectivoDolares - iVueltoDolares) + iEfectivo - iVuelto, 2);
+        if (Centavos(neto) != Centavos(m_totalSoles)) {
             MsgBox(QString::fromUtf8("Ocurrio un error de Cálculo"), Icono::Ninguno);
             return false;
         }

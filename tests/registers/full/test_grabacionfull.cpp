@@ -151,6 +151,37 @@ private slots:
         QVERIFY(g.sTexto.endsWith("   ...LA FINCA MARELA ES EL LUGAR!!!"));
     }
 
+    // 15.00 paid with US$ 6.00 at 3.725, US$ 1.00 and S/ 3.63 given back (the
+    // change is 3.625): recorded, the dollars kept and the change rounded
+    // once, not refused as a wrong calculation.
+    void vueltoEnDolares() {
+        EstacionPrueba e;
+        Estacion(e);
+        nTipoCambio = 3.725;
+        FilasVentaFull f;
+        Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|5.00|-|0.00|NO"});
+        TotalesVentaFull t;
+        t.iTipoVenta = 1;
+        t.CalculaTotales(f);
+        t.tagEfectivo = "1";
+        t.txtEfectivoSoles = "0.00";
+        t.SalirEfectivoSoles();
+        t.txtEfectivoDolares = "6.00";
+        t.SalirEfectivoDolares();
+        t.txtVueltoDolares = "1.00";
+        t.SalirVueltoDolares();
+        QCOMPARE(t.txtVueltoSoles, QString("3.63"));
+        PantallaVentaFull p;
+        p.TomarTotales(t);
+        GrabacionVentaFull g(p, f);
+        QVERIFY2(g.Grabar(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(
+            e.Columna(cnnLocal,
+                      "SELECT nMontoSoles || '/' || nProdPrecUnit || '/' || nMontoDolares || '/' || nVueltoDolares "
+                      "FROM Operacion WHERE cProdCode = 0"),
+            QStringList{"0.0/-3.63/6.0/1.0"});
+    }
+
     // A factura of 128.00 with service on every line; voucher cards 3 and 5.
     // The station's service percentage is stored with a stray blank: it is
     // still 10 %.
