@@ -6,12 +6,15 @@
 #include <memory>
 
 #include <QLineEdit>
+#include "RespondedorCierre.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
 
+#include "app/frmPrincipal.h"
+#include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/FilasMemoria.h"
 #include "core/Formato.h"
@@ -27,6 +30,7 @@
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/frmPago.h"
+#include "sync/Sincronizacion.h"
 #include "till/AperturaCaja.h"
 
 namespace DiaSembrado {
@@ -140,6 +144,9 @@ namespace {
 // ---- the station ----------------------------------------------------------------
 
 const QString kRuc = QStringLiteral("20512345678");
+// The invoices of the evening before (the first ones of the ledger): paid,
+// never consumed on nor their payments voided.
+const int kFacturasIntactas = 2;
 
 struct Jornada {
     EstacionPrueba& e;
@@ -190,6 +197,19 @@ struct Jornada {
         while (Centavos(ASoles(d, libro.tasa)) < total) d += 100;
         return d + 100 * Entre(0, 2);
     }
+    // Whole dollars of the change given back in dollars (at times none),
+    // the rest of it in soles.
+    qint64 VueltoDolares(qint64 dolares, qint64 total) {
+        qint64 d = 0;
+        while (d + 100 < dolares && __int128(dolares - d - 100) * libro.tasa >= __int128(total) * 1000) d += 100;
+        return d > 0 && Moneda(60) ? 100 * Entre(1, int(d / 100)) : 0;
+    }
+    // A sale paid in dollars: what is handed over and given back.
+    void CobroDolares(Venta& v) {
+        v.dolares = DolaresConVuelto(v.total);
+        v.vueltoDolares = VueltoDolares(v.dolares, v.total);
+        v.vuelto = Centavos(ASoles(v.dolares - v.vueltoDolares, libro.tasa) - Fraccion(v.total));
+    }
 
     // ---- quick register ----
     bool VentaRapidaDelDia() {
@@ -230,8 +250,7 @@ struct Jornada {
                 v.efectivo = SolesConVuelto(v.total);
                 v.vuelto = v.efectivo - v.total;
             } else {
-                v.dolares = DolaresConVuelto(v.total);
-                v.vuelto = Centavos(ASoles(v.dolares, libro.tasa) - Fraccion(v.total));
+                CobroDolares(v);
             }
         }
         PantallaVentaRapida pantalla{v.factura ? kRuc : QString(),
@@ -254,6 +273,10 @@ struct Jornada {
                 c.SalirEfectivo();
                 c.txtEfectivoDolares = Texto(v.dolares);
                 c.SalirEfectivoDolares();
+                if (v.vueltoDolares > 0) {
+                    c.txtVueltoDolares = Texto(v.vueltoDolares);
+                    c.SalirVueltoDolares();
+                }
             }
             if (!c.Aceptar()) return false;
             p = PagoVentaRapida{c.iEfectivo, c.iVuelto, c.iEfectivoDolares, c.iVueltoDolares};
@@ -294,7 +317,8 @@ struct Jornada {
     }
 
     // The totals box and the cash typed; `tipo` 1 cash, 2 card, 4 O/C.
-    PantallaVentaFull Pantalla(FilasVentaFull& f, int tipo, Cobro cobro, qint64 efectivo, qint64 dolares) {
+    PantallaVentaFull Pantalla(FilasVentaFull& f, int tipo, Cobro cobro, qint64 efectivo, qint64 dolares,
+                               qint64 vueltoDolares = 0) {
         TotalesVentaFull t;
         t.iTipoVenta = tipo;
         t.CalculaTotales(f);
@@ -305,6 +329,15 @@ struct Jornada {
         } else if (cobro == Cobro::Dolares) {
             t.txtEfectivoDolares = Texto(dolares);
             t.SalirEfectivoDolares();
+            if (vueltoDolares > 0) {
+                t.txtVueltoDolares = Texto(vueltoDolares);
+                t.SalirVueltoDolares();
+                // The focus is then on the cash in soles, which shows a
+                // proposal: the cashier types what was handed in soles.
+                t.tagEfectivo = "1";
+                t.txtEfectivoSoles = "0.00";
+                t.SalirEfectivoSoles();
+            }
         }
         PantallaVentaFull p;
         p.TomarTotales(t);
@@ -326,14 +359,11 @@ struct Jornada {
                 v.efectivo = SolesConVuelto(v.total);
                 v.vuelto = v.efectivo - v.total;
             }
-            if (cobro == Cobro::Dolares) {
-                v.dolares = DolaresConVuelto(v.total);
-                v.vuelto = Centavos(ASoles(v.dolares, libro.tasa) - Fraccion(v.total));
-            }
+            if (cobro == Cobro::Dolares) CobroDolares(v);
         }
         FilasVentaFull f;
         Filas(f, v.lineas);
-        PantallaVentaFull p = Pantalla(f, v.tarjeta ? 2 : 1, cobro, v.efectivo, v.dolares);
+        PantallaVentaFull p = Pantalla(f, v.tarjeta ? 2 : 1, cobro, v.efectivo, v.dolares, v.vueltoDolares);
         if (v.factura) p.txtRUC = kRuc;
         std::shared_ptr<FilasMemoria> tarjeta;
         if (v.tarjeta) {
@@ -420,7 +450,8 @@ struct Jornada {
         for (int i = 0; i < libro.ordenes.size(); ++i)
             if (!libro.ordenes[i].anulada) posibles << Anulacion{Anulacion::Orden, i, {}};
         for (int i = 0; i < libro.pagos.size(); ++i)
-            if (!libro.pagos[i].anulado && !libro.facturas[libro.pagos[i].factura].liquidada)
+            if (!libro.pagos[i].anulado && !libro.facturas[libro.pagos[i].factura].liquidada &&
+                libro.pagos[i].factura >= kFacturasIntactas)
                 posibles << Anulacion{Anulacion::PagoCuenta, i, {}};
         if (posibles.isEmpty()) return VentaRapidaDelDia();
         Anulacion a = posibles[Entre(0, posibles.size() - 1)];
@@ -492,11 +523,11 @@ struct Jornada {
     }
 
     // ---- advance sales ----
-    bool FacturaDelDia() {
+    bool FacturaDelDia(bool enDolares = false) {
         intento = "FacturaDelDia";
         Factura fa;
         fa.factura = Moneda(50);
-        fa.dolares = Moneda(40);
+        fa.dolares = Moneda(40) || enDolares;
         fa.tasa = int(std::lround(nTipoCambio * 1000));
         fa.lineas = Lineas(false, true, 30);
         ModeloGrillaVentaFutura filas;
@@ -557,23 +588,30 @@ struct Jornada {
         return libro.facturas[i].dolares ? d : s;
     }
 
-    bool PagoDelDia() {
+    // `factura`: the invoice paid (-1: one drawn, never one of the evening
+    // before); `saldar`: all it owes, in dollars, else a part of it.
+    bool PagoDelDia(int factura = -1, bool saldar = false) {
         intento = "PagoDelDia";
-        QList<int> abiertas;
-        for (int i = 0; i < libro.facturas.size(); ++i)
-            if (!libro.facturas[i].liquidada && SaldoPropio(i) >= 100) abiertas << i;
-        if (abiertas.isEmpty()) return FacturaDelDia();
         Pago pg;
-        pg.factura = abiertas[Entre(0, abiertas.size() - 1)];
+        if (factura < 0) {
+            QList<int> abiertas;
+            for (int i = kFacturasIntactas; i < libro.facturas.size(); ++i)
+                if (!libro.facturas[i].liquidada && SaldoPropio(i) >= 100) abiertas << i;
+            if (abiertas.isEmpty()) return FacturaDelDia();
+            pg.factura = abiertas[Entre(0, abiertas.size() - 1)];
+        } else {
+            pg.factura = factura;
+        }
         const Factura& fa = libro.facturas[pg.factura];
         pg.efectivo = Moneda(70);
-        pg.dolares = Moneda(40);
+        pg.dolares = Moneda(40) || saldar;
         qint64 saldoSoles = 0, saldoDolares = 0;
         Saldo(pg.factura, &saldoSoles, &saldoDolares);
         const qint64 propio = fa.dolares ? saldoDolares : saldoSoles;
         // A part of the balance (at times all of it) in the invoice's
         // currency, converted down to what the payment's currency can pay.
-        qint64 parte = Moneda(30) ? propio : std::max<qint64>(100, propio * Entre(20, 80) / 100);
+        qint64 parte =
+            saldar || (factura < 0 && Moneda(30)) ? propio : std::max<qint64>(100, propio * Entre(20, 80) / 100);
         qint64 monto = 0;
         if (pg.dolares == fa.dolares) monto = parte;
         else if (pg.dolares) monto = Centavos(ADolares(parte, libro.tasa) - Fraccion(1, 2));  // rounded down
@@ -633,7 +671,7 @@ struct Jornada {
     bool NotaDelDia() {
         intento = "NotaDelDia";
         QList<int> abiertas;
-        for (int i = 0; i < libro.facturas.size(); ++i)
+        for (int i = kFacturasIntactas; i < libro.facturas.size(); ++i)
             if (!libro.facturas[i].liquidada) abiertas << i;
         if (abiertas.isEmpty()) return FacturaDelDia();
         Nota n;
@@ -728,41 +766,48 @@ struct Jornada {
     }
 
     // ---- withdrawal ----
-    // The soles the drawer holds by the ledger: the opening, every cash sale,
-    // O/C and liquidation, the payments on account in soles, less the change
-    // given and the withdrawals.
-    qint64 CajaSoles() const {
-        qint64 c = libro.aperturaSoles;
-        for (const Venta& v : libro.ventas)
-            if (!v.anulada && !v.tarjeta) c += v.efectivo - v.vuelto;
-        for (const OrdenConsumo& o : libro.ordenes)
-            if (!o.anulada) c += o.efectivo - o.vuelto;
-        for (const Pago& p : libro.pagos)
-            if (!p.anulado && p.efectivo && !p.dolares) c += p.soles;
-        for (const Liquidacion& l : libro.liquidaciones) c += l.efectivo - l.vuelto;
-        for (qint64 r : libro.retiros) c -= r;
-        return c;
-    }
-
+    // Up to the cash the drawer holds by the ledger, at times all of it; at
+    // times beyond it, which the station refuses, storing nothing.
     bool RetiroDelDia() {
         intento = "RetiroDelDia";
-        // The cashier leaves in the drawer what was paid on account in soles
-        // on invoices not yet liquidated: a liquidation may hand it back.
-        qint64 caja = CajaSoles();
-        for (const Pago& p : libro.pagos)
-            if (!p.anulado && p.efectivo && !p.dolares && !libro.facturas[p.factura].liquidada) caja -= p.soles;
-        if (caja < 1000) return VentaRapidaDelDia();
-        const qint64 monto = (caja * Entre(10, 60) / 100) / 100 * 100;
+        const qint64 caja = CajaSoles(libro);
+        const int r = Entre(1, 100);
+        const bool rechazado = r <= 20 || caja < 100;
+        const qint64 monto = rechazado ? std::max<qint64>(0, caja) + Entre(1, 3000)
+                             : r <= 40 ? caja
+                                       : std::max<qint64>(100, (caja * Entre(10, 90) / 100) / 100 * 100);
         frmPago f;
         f.txtMonto->setText(Texto(monto));
         const int impresos = e.impresion.impresos.size();
+        const int mensajes = e.mensajes.mostrados.size();
         f.cmdAceptar_Click();
+        if (rechazado) {
+            // Refused with its message, nothing asked nor printed.
+            const QStringList dichos = e.mensajes.Textos().mid(mensajes);
+            if (f.result() == QDialog::Accepted || e.impresion.impresos.size() != impresos || dichos.size() != 1 ||
+                !dichos[0].startsWith(QString::fromUtf8("No cuenta con saldo suficiente")))
+                return false;
+            libro.retirosRechazados << monto;
+            libro.pasos << QString("retiro rechazado %1").arg(Texto(monto));
+            return true;
+        }
         if (f.result() != QDialog::Accepted || e.impresion.impresos.size() != impresos + 1) return false;
         libro.retiros << monto;
         // The slip prints on the printer object.
         libro.papelesRetiro << e.impresion.impresos.last().lineas.join("\n");
         libro.pasos << QString("retiro %1").arg(Texto(monto));
         return true;
+    }
+
+    // The cash the cashier counts at the closing: a little above or below
+    // what the drawer holds (never below nothing), in soles and in dollars.
+    void Contar() {
+        auto contado = [this](qint64 caja) {
+            const qint64 d = Entre(1, 5000) * (Moneda(50) ? 1 : -1);
+            return std::max<qint64>(0, caja + d);
+        };
+        libro.contadoSoles = contado(CajaSoles(libro));
+        libro.contadoDolares = contado(CajaDolares(libro));
     }
 };
 
@@ -794,6 +839,9 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('2026-12-12', ?)",
                {nTipoCambio});
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
+    // The supervisor who authorises the closing.
+    e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
+               {"super", Contrasena::Hash("s1")});
     for (const Producto& p : Productos()) {
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
@@ -821,18 +869,27 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
 
 bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro) {
     Jornada j{e, QRandomGenerator(semilla * 7919u + 1u), libro, QString()};
-    // Two invoices of the evening before, at that day's lower rate: paid
-    // today, in dollars they are worth more soles than they were issued for.
+    // Two invoices of the evening before in dollars, at that day's lower
+    // rate: paid today, their dollars are worth more soles than they were
+    // issued for. Nothing is consumed on them nor their payments voided, so
+    // the account query shows what they still owe at the end.
     const QDateTime hoy = e.reloj.ahora;
     e.reloj.ahora = hoy.addDays(-1).addSecs(10 * 3600);
     nTipoCambio = (libro.tasa - 150) / 1000.0;
     for (int i = 0; i < 2; ++i)
-        if (!j.FacturaDelDia()) {
+        if (!j.FacturaDelDia(true)) {
             QTest::qFail("La factura del día anterior no se grabó", __FILE__, __LINE__);
             return false;
         }
     e.reloj.ahora = hoy;
     nTipoCambio = libro.tasa / 1000.0;
+    // The dollar invoices of the evening before paid first thing at today's
+    // rate, the first one all of it, the second a part: the account query
+    // shows what each owes.
+    if (!j.PagoDelDia(0, true) || !j.PagoDelDia(1)) {
+        QTest::qFail("El pago de la factura del día anterior no se grabó", __FILE__, __LINE__);
+        return false;
+    }
     for (int paso = 0; paso < pasos; ++paso) {
         e.reloj.ahora = e.reloj.ahora.addSecs(180);
         const int r = j.Entre(1, 100);
@@ -848,6 +905,7 @@ bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro) {
         else if (r <= 87) ok = j.NotaDelDia();
         else if (r <= 94) ok = j.LiquidacionDelDia();
         else ok = j.RetiroDelDia();
+        if (ok && CajaSoles(libro) < 0) libro.cajaBajoCero = true;
         if (!ok) {
             QTest::qFail(
                 qPrintable(QString("Semilla %1, paso %2 (%3) no se grabó (%4); mensajes: %5")
@@ -858,7 +916,68 @@ bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro) {
             return false;
         }
     }
+    j.Contar();
     return true;
+}
+
+bool Cerrar(EstacionPrueba& e, Libro& libro) {
+    PapelesNuevos(e);
+    e.reloj.ahora = e.reloj.ahora.addSecs(600);
+    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+    RespondedorCierre r;
+    r.sContado = Texto(libro.contadoSoles, true);
+    r.sContadoDolares = Texto(libro.contadoDolares, true);
+    {
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        w.mnuOperaciones_Hijo[8]->trigger();
+    }
+    Sincronizacion::UsarAlTerminar({});
+    libro.pasos << "cierre";
+    if (r.nCuadres != 1 || e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt() != 6) {
+        QTest::qFail(qPrintable("El cierre no terminó; mensajes: " + e.mensajes.Textos().join(" | ")), __FILE__,
+                     __LINE__);
+        return false;
+    }
+    // Each paper by what it is: the Z1 and the reconciliation on the
+    // alternate printer, the Z and the reconciliation's copy on the main one.
+    for (const QString& p : PapelesNuevos(e)) {
+        QString* papel = p.contains("Rep. Z1:")         ? &libro.papelZ1
+                         : p.contains("Rep. Z:")        ? &libro.papelZ
+                         : p.contains("CUADRE CAJA Z1") ? &libro.papelCuadre
+                         : p.contains("CUADRE CAJA")    ? &libro.papelCopia
+                                                        : nullptr;
+        if (!papel || !papel->isEmpty()) {
+            QTest::qFail(qPrintable("Un papel que el cierre no imprime:\n" + p), __FILE__, __LINE__);
+            return false;
+        }
+        *papel = p;
+    }
+    libro.lineasCuadre = e.Columna(cnnLocal, "SELECT dCuadreDetalle FROM CUADRE_CAJA ORDER BY dCuadreID, dCuadreLinea");
+    return true;
+}
+
+qint64 CajaSoles(const Libro& libro) {
+    qint64 c = libro.aperturaSoles;
+    for (const Venta& v : libro.ventas)
+        if (!v.anulada && !v.tarjeta) c += v.efectivo - v.vuelto;
+    for (const OrdenConsumo& o : libro.ordenes)
+        if (!o.anulada) c += o.efectivo - o.vuelto;
+    for (const Pago& p : libro.pagos)
+        if (!p.anulado && p.efectivo && !p.dolares) c += p.soles;
+    for (const Liquidacion& l : libro.liquidaciones) c += l.efectivo - l.vuelto;
+    for (qint64 r : libro.retiros) c -= r;
+    return c;
+}
+
+qint64 CajaDolares(const Libro& libro) {
+    qint64 c = libro.aperturaDolares;
+    for (const Venta& v : libro.ventas)
+        if (!v.anulada && !v.tarjeta) c += v.dolares - v.vueltoDolares;
+    for (const Pago& p : libro.pagos)
+        if (!p.anulado && p.efectivo && p.dolares) c += p.usd;
+    return c;
 }
 
 }  // namespace DiaSembrado

@@ -168,9 +168,23 @@ struct Libro {
     QList<Anulacion> anulaciones;
     QList<Reimpresion> reimpresiones;
     QList<qint64> retiros;
-    QStringList papelesRetiro;  // each withdrawal's slip, as printed
-    QStringList pasos;          // what each step did, to tell a failing seed
+    QStringList papelesRetiro;        // each withdrawal's slip, as printed
+    QList<qint64> retirosRechazados;  // typed beyond the drawer: refused, nothing stored
+    bool cajaBajoCero = false;        // a liquidation's change took the drawer below zero
+    // The cash the cashier counts at the closing (above or below the drawer).
+    qint64 contadoSoles = 0, contadoDolares = 0;
+    // The closing's papers as the printers got them, and the reconciliation's
+    // stored lines.
+    QString papelZ1, papelZ, papelCuadre, papelCopia;
+    QStringList lineasCuadre;
+    QStringList pasos;  // what each step did, to tell a failing seed
 };
+
+// What the drawer holds by the ledger, in cents: the opening, every cash
+// sale, O/C and liquidation (handed over less given back), the payments on
+// account in cash, in the currency each was taken in, less the withdrawals.
+qint64 CajaSoles(const Libro& libro);
+qint64 CajaDolares(const Libro& libro);
 
 // The station of the day: till 05, shift 01, IGV 18 %, service 10 %, the
 // products above, the rate of the seed, the opening. Both printers send
@@ -180,6 +194,14 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro);
 // The day's steps, each drawn from the seed; false when a recording the
 // day asked for was not stored (the test fails, naming the step).
 bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro);
+
+// The closing through the main window's "Reporte Z", as the cashier runs
+// it: the supervisor's authorisations, the Z1 and the Z, the reconciliation
+// with the counted cash of the ledger typed and "Cerrar Caja", the closing
+// of the operations and the upload. Its papers and the reconciliation's
+// stored lines go into the ledger. False (the test fails) when it did not
+// end.
+bool Cerrar(EstacionPrueba& e, Libro& libro);
 
 // The text of what the printer ports got since the last call, one paper per
 // entry (reset and cut codes dropped, Windows-1252 decoded).

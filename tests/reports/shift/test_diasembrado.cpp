@@ -1,9 +1,12 @@
 // A seeded day of the till (support/DiaSembrado.h) checked figure by
 // figure against the ledger of what the cashier commanded: every ticket and
-// reprint, the X, the X-1, the X-1 workbook, the reconciliation, the Z1 and
-// the Z, each figure worked out here from the ledger with the ledger's own
-// integer arithmetic (never the station's functions). Where a report's rule
-// makes a figure that is not the whole money, the check names the rule.
+// reprint, the X, the X-1, the X-1 workbook, the reconciliation with the
+// cash counted above or below the drawer, the accounts at the head office,
+// then the closing run from the main window: the Z1, the Z, the
+// reconciliation's stored lines and both its papers. Each figure is worked
+// out here from the ledger with the ledger's own integer arithmetic (never
+// the station's functions). Where a report's rule makes a figure that is
+// not the whole money, the check names the rule.
 //
 // A few seeds run on both engines here; VELQAPOS_SEMILLAS (how many) and
 // VELQAPOS_SEMILLA (the first) run others (scripts/dia-sembrado.sh runs a
@@ -660,14 +663,14 @@ QList<Figura> ReporteX1(const Cuentas& c, const QString& letra) {
     if (itemsOC != 0) f << Figura{s10, "O/C#", itemsOC} << Figura{s10, "O/C", Centavos(oc)};
     if (c.Tarjetas())
         f << Figura{s10, "VOUCHER VTA#", c.Tarjetas()} << Figura{s10, "VOUCHER VTA", Centavos(c.Voucher())};
-    const qint64 cajaAntes = c.EfectivoFilas() + libro.aperturaSoles + c.PagosSoles(true);
-    const qint64 retiros = std::min(c.Retiros(), std::max<qint64>(0, cajaAntes));
-    if (retiros > 0) f << Figura{s10, "RECAUDACION#", libro.retiros.size()} << Figura{s10, "RECAUDACION", retiros};
+    // The withdrawals as they were made; the drawer as the money that moved
+    // left it, below zero when a liquidation handed change back after them.
+    if (c.Retiros() > 0)
+        f << Figura{s10, "RECAUDACION#", libro.retiros.size()} << Figura{s10, "RECAUDACION", c.Retiros()};
     if (libro.aperturaSoles > 0) f << Figura{s11, "APERT. S/", libro.aperturaSoles};
     if (libro.aperturaDolares > 0) f << Figura{s11, "APERT. US$", libro.aperturaDolares};
-    if (cajaAntes - retiros != 0) f << Figura{s11, "CASH-DRW S/.", cajaAntes - retiros};
-    qint64 dolares = libro.aperturaDolares + c.DolaresRegistro() + c.PagosDolares(true);
-    if (dolares != 0) f << Figura{s11, "CASH-DRW$(TC S/. " + Tasa(libro.tasa) + ")", dolares};
+    if (CajaSoles(libro) != 0) f << Figura{s11, "CASH-DRW S/.", CajaSoles(libro)};
+    if (CajaDolares(libro) != 0) f << Figura{s11, "CASH-DRW$(TC S/. " + Tasa(libro.tasa) + ")", CajaDolares(libro)};
     if (c.Tarjetas()) f << Figura{s11, "VOUCHER", Centavos(c.Voucher())};
     if (c.PagosSoles(false) != 0) f << Figura{s11, "PADEV S/.", c.PagosSoles(false)};
     if (c.PagosDolares(false) != 0) f << Figura{s11, "PADEV US$", c.PagosDolares(false)};
@@ -737,61 +740,107 @@ QList<Figura> ReporteZ1(const Cuentas& c) {
 
 // ---- the reconciliation ---------------------------------------------------------
 
-// The reconciliation's figures, box by box, and its printed lines: the whole
-// drawer (the registers' cash rows, the O/Cs' and the liquidations', the
-// payments on account in cash), the card vouchers (sales and payments by
-// card), the withdrawals.
+// The reconciliation's lines by the ledger, each label with its figures:
+// the whole drawer (the registers' cash rows, the O/Cs' and the
+// liquidations', the payments on account in cash), the card vouchers (sales
+// and payments by card), the withdrawals, the cash counted and the shortage
+// (positive) or surplus. The copy shows the voucher in soles only.
+QList<QPair<QString, QList<qint64>>> LineasCuadre(const Cuentas& c, bool bCopia) {
+    const Libro& libro = c.libro;
+    const qint64 voucher = Centavos(c.Voucher()) + c.PagosSoles(false), voucherDolares = c.PagosDolares(false);
+    const qint64 caja = c.EfectivoFilas() + c.PagosSoles(true),
+                 cajaDolares = c.DolaresRegistro() + c.PagosDolares(true);
+    const qint64 drw = CajaSoles(libro), drwDolares = CajaDolares(libro);
+    return {{"PAGOS", {c.Retiros()}},
+            {"VOUCHER", bCopia ? QList<qint64>{voucher} : QList<qint64>{voucher, voucherDolares}},
+            {"ENTREG.", {}},
+            {"APERTURA", {libro.aperturaSoles, libro.aperturaDolares}},
+            {"CASH", {caja, cajaDolares}},
+            {"CASH-DRW", {drw, drwDolares}},
+            {"CAJA", {libro.contadoSoles, libro.contadoDolares}},
+            {"FALT/SOB", {drw - libro.contadoSoles, drwDolares - libro.contadoDolares}}};
+}
+
+// The figures after each label of the reconciliation's lines.
+QStringList CompararLineasCuadre(const QStringList& impresas, const QList<QPair<QString, QList<qint64>>>& debidas,
+                                 const QString& que) {
+    static const QRegularExpression numero(QStringLiteral("-?[\\d,]*\\d(?:\\.\\d\\d)?"));
+    QStringList d;
+    for (const auto& [etiqueta, valores] : debidas) {
+        QList<qint64> leidos;
+        int veces = 0;
+        for (const QString& l : impresas)
+            if (l.left(8).trimmed() == etiqueta) {
+                ++veces;
+                for (auto it = numero.globalMatch(l.mid(8)); it.hasNext();)
+                    leidos << LeerCentavos(it.next().captured(0));
+            }
+        if (veces != 1 || leidos != valores) {
+            QStringList t;
+            for (qint64 v : valores) t << Texto(v);
+            d << que + " " + etiqueta + ": " + impresas.join(" | ") + "; esperado " + t.join(" ");
+        }
+    }
+    return d;
+}
+
+// The reconciliation before the closing, box by box, with the cash the
+// cashier will count, and its printed lines.
 QStringList Cuadre(const Cuentas& c) {
     const Libro& libro = c.libro;
     JuegoCuadre j;
     if (!CuadreCaja::CalcularCuadreCajaZ1(&j)) return {"el cuadre no se calculó"};
-    const qint64 pagos = c.Retiros();
-    const qint64 voucher = Centavos(c.Voucher()) + c.PagosSoles(false), voucherDolares = c.PagosDolares(false);
-    const qint64 caja = c.EfectivoFilas() + c.PagosSoles(true),
-                 cajaDolares = c.DolaresRegistro() + c.PagosDolares(true);
-    const qint64 drw = caja + libro.aperturaSoles - pagos, drwDolares = cajaDolares + libro.aperturaDolares;
+    j.txtCaja = Texto(libro.contadoSoles, true);
+    j.txtCajaDolares = Texto(libro.contadoDolares, true);
+    CuadreCaja::CalcularFaltSob(&j);
+    QMap<QString, QList<qint64>> debidas;
+    for (const auto& [etiqueta, valores] : LineasCuadre(c, false)) debidas[etiqueta] = valores;
     const QList<std::tuple<const char*, QString, qint64>> cajas{
-        {"PAGOS", j.txtPagos, pagos},
-        {"VOUCHER", j.txtVoucher, voucher},
-        {"VOUCHER US$", j.txtVoucherDolares, voucherDolares},
-        {"APERTURA", j.txtapersoles, libro.aperturaSoles},
-        {"APERTURA US$", j.txtaperdolares, libro.aperturaDolares},
-        {"CASH", j.txtCash, caja},
-        {"CASH US$", j.txtCashDolares, cajaDolares},
-        {"CASH-DRW", j.txtCashDRW, drw},
-        {"CASH-DRW US$", j.txtCashDRWDolares, drwDolares}};
+        {"PAGOS", j.txtPagos, debidas["PAGOS"][0]},
+        {"VOUCHER", j.txtVoucher, debidas["VOUCHER"][0]},
+        {"VOUCHER US$", j.txtVoucherDolares, debidas["VOUCHER"][1]},
+        {"APERTURA", j.txtapersoles, debidas["APERTURA"][0]},
+        {"APERTURA US$", j.txtaperdolares, debidas["APERTURA"][1]},
+        {"CASH", j.txtCash, debidas["CASH"][0]},
+        {"CASH US$", j.txtCashDolares, debidas["CASH"][1]},
+        {"CASH-DRW", j.txtCashDRW, debidas["CASH-DRW"][0]},
+        {"CASH-DRW US$", j.txtCashDRWDolares, debidas["CASH-DRW"][1]},
+        {"FALT/SOB", j.txtFALTSOB, debidas["FALT/SOB"][0]},
+        {"FALT/SOB US$", j.txtFALTSOBDolares, debidas["FALT/SOB"][1]}};
     QStringList d;
     for (const auto& [que, caja, debido] : cajas)
         if (LeerCentavos(caja) != debido) d << QString("cuadre %1: %2, esperado %3").arg(que, caja, Texto(debido));
-    // The cash counted as the drawer holds it: no shortage nor surplus.
-    j.txtCaja = Texto(drw, true);
-    j.txtCajaDolares = Texto(drwDolares, true);
-    CuadreCaja::CalcularFaltSob(&j);
-    if (LeerCentavos(j.txtFALTSOB) != 0 || LeerCentavos(j.txtFALTSOBDolares) != 0)
-        d << "cuadre FALT/SOB: " + j.txtFALTSOB + " " + j.txtFALTSOBDolares;
-    // The printed lines: the figures after each label.
-    const QList<QPair<QString, QList<qint64>>> lineas{{"PAGOS", {pagos}},
-                                                      {"VOUCHER", {voucher, voucherDolares}},
-                                                      {"ENTREG.", {0}},
-                                                      {"APERTURA", {libro.aperturaSoles, libro.aperturaDolares}},
-                                                      {"CASH", {caja, cajaDolares}},
-                                                      {"CASH-DRW", {drw, drwDolares}},
-                                                      {"CAJA", {drw, drwDolares}},
-                                                      {"FALT/SOB", {0, 0}}};
-    static const QRegularExpression numero(QStringLiteral("-?[\\d,]*\\d(?:\\.\\d\\d)?"));
-    const QStringList impresas = CuadreCaja::LineasCuadreZ1(j, "0.00");
-    for (const auto& [etiqueta, valores] : lineas) {
-        QList<qint64> leidos;
-        for (const QString& l : impresas)
-            if (l.left(8).trimmed() == etiqueta)
-                for (auto it = numero.globalMatch(l.mid(8)); it.hasNext();)
-                    leidos << LeerCentavos(it.next().captured(0));
-        if (leidos != valores) {
-            QStringList t;
-            for (qint64 v : valores) t << Texto(v);
-            d << "cuadre impreso " + etiqueta + ": " + impresas.join(" | ") + "; esperado " + t.join(" ");
-        }
+    d << CompararLineasCuadre(CuadreCaja::LineasCuadreZ1(j, QString()), LineasCuadre(c, false), "cuadre impreso");
+    return d;
+}
+
+// The lines of a paper, each without its line break and trailing blanks.
+QStringList LineasPapel(const QString& papel) {
+    QStringList l;
+    for (const QString& x : papel.split(QRegularExpression("\\r?\\n"))) {
+        QString t = x;
+        while (t.endsWith(' ') || t.endsWith('\r')) t.chop(1);
+        l << t;
     }
+    return l;
+}
+
+// The closing's reconciliation: its twelve stored lines, the same on the
+// "CUADRE CAJA Z1" paper; the copy "CUADRE CAJA"; each with the ledger's
+// figures and the cash counted.
+QStringList CuadreCierre(const Cuentas& c) {
+    const Libro& libro = c.libro;
+    QStringList d;
+    if (libro.lineasCuadre.size() != 12) d << "CUADRE_CAJA: " + libro.lineasCuadre.join(" | ");
+    QStringList guardadas;
+    for (QString l : libro.lineasCuadre) {
+        while (l.endsWith(' ')) l.chop(1);
+        guardadas << l;
+    }
+    if (!LineasPapel(libro.papelCuadre).join("\n").contains(guardadas.join("\n")))
+        d << "papel CUADRE CAJA Z1 distinto de lo guardado:\n" + libro.papelCuadre + "\n" + guardadas.join("\n");
+    d << CompararLineasCuadre(libro.lineasCuadre, LineasCuadre(c, false), "CUADRE_CAJA");
+    d << CompararLineasCuadre(LineasPapel(libro.papelCopia), LineasCuadre(c, true), "copia CUADRE CAJA");
     return d;
 }
 
@@ -1023,7 +1072,9 @@ QStringList CuentasCentral(const Libro& libro) {
         if (!f.liquidada && propio > 0)
             debidas << f.serie + "-" + QString("%1").arg(f.numero, 6, 10, QChar('0')) + " " + Texto(soles) + " " +
                            Texto(dolares);
-        if (!f.liquidada) deuda += soles;
+        // A dollar invoice owes its dollar balance at the rate it was issued
+        // at, whatever rate each payment was converted at.
+        if (!f.liquidada) deuda += f.dolares ? Centavos(ASoles(dolares, f.tasa)) : soles;
         estadosDebidos << QString("%1 %2")
                               .arg(f.numero, 6, 10, QChar('0'))
                               .arg(f.liquidada || propio == 0 ? "Cancelado" : "Pendiente");
@@ -1124,6 +1175,7 @@ QSet<QString> Trabajos(const Libro& libro) {
                   : v.dolares > 0 ? " en dolares con vuelto"
                   : v.vuelto > 0  ? " en soles con vuelto"
                                   : " en soles exactos");
+        if (v.vueltoDolares > 0) t << r + " con vuelto en dolares";
         for (const Linea& l : v.lineas) {
             if (l.servicio) t << r + " con servicio";
             if (l.porcentaje < 0) t << r + " con descuento";
@@ -1141,7 +1193,20 @@ QSet<QString> Trabajos(const Libro& libro) {
         t << QString(p.efectivo ? "pago en efectivo" : "pago con tarjeta") + (p.dolares ? " en dolares" : " en soles");
         if (p.anulado) t << "pago anulado";
         // Paid in dollars on a soles invoice, or the other way.
-        if (p.dolares != libro.facturas[p.factura].dolares) t << "pago en otra moneda";
+        const Factura& f = libro.facturas[p.factura];
+        if (p.dolares != f.dolares) t << "pago en otra moneda";
+        if (f.dolares && !p.anulado && f.tasa != libro.tasa) t << "factura en dolares pagada a otra tasa";
+    }
+    for (int i = 0; i < libro.facturas.size(); ++i) {
+        const Factura& f = libro.facturas[i];
+        qint64 dolares = f.totalDolares;
+        bool otraTasa = false;
+        for (const Pago& p : libro.pagos)
+            if (p.factura == i && !p.anulado) {
+                dolares -= p.usd;
+                otraTasa = otraTasa || f.tasa != libro.tasa;
+            }
+        if (f.dolares && otraTasa && dolares == 0 && !f.liquidada) t << "factura en dolares cancelada a otra tasa";
     }
     if (!libro.notas.isEmpty()) t << "nota de consumo";
     for (const Liquidacion& q : libro.liquidaciones) {
@@ -1151,6 +1216,9 @@ QSet<QString> Trabajos(const Libro& libro) {
     for (const Reimpresion& r : libro.reimpresiones)
         t << (libro.ventas[r.venta].factura ? "reimpresion de factura" : "reimpresion de boleta");
     if (!libro.retiros.isEmpty()) t << "retiro";
+    if (!libro.retirosRechazados.isEmpty()) t << "retiro mayor que la caja";
+    if (libro.cajaBajoCero) t << "caja bajo cero";
+    if (libro.contadoSoles != CajaSoles(libro)) t << (libro.contadoSoles < CajaSoles(libro) ? "faltante" : "sobrante");
     return t;
 }
 
@@ -1222,13 +1290,11 @@ private slots:
         QVERIFY(ConstruirLibroX1(lx));
         Verificar(libro, "libro X-1", LibroX1Dia(c, lx));
         Verificar(libro, "libro X-1 escrito", LibroEscrito(lx, QDir(e.carpetaTrabajo()).filePath("x1.xlsx")));
-        QVERIFY(ReporteZ1Cierre(ctx));
-        const QString z1 = PapelesNuevos(e).join("\f");
-        QVERIFY(ReporteZCierre(ctx));
-        const QString z = PapelesNuevos(e).join("\f");
-        Verificar(libro, "Z1", CompararReporte(z1, ReporteZ1(c), "Z1"));
+        QVERIFY(Cerrar(e, libro));
+        Verificar(libro, "Z1", CompararReporte(libro.papelZ1, ReporteZ1(c), "Z1"));
         Verificar(libro, "resumen Z1", ResumenZ1(e, c));
-        Verificar(libro, "Z", CompararReporte(z, ReporteZ(c), "Z"));
+        Verificar(libro, "Z", CompararReporte(libro.papelZ, ReporteZ(c), "Z"));
+        Verificar(libro, "cuadre del cierre", CuadreCierre(c));
         m_trabajos += Trabajos(libro);
         QVERIFY2(m_fallas.isEmpty(), qPrintable("Difieren del libro: " + m_fallas.join(", ")));
     }
@@ -1240,8 +1306,9 @@ private slots:
         if (qEnvironmentVariableIsSet("VELQAPOS_SEMILLAS")) QSKIP("otras semillas: la cobertura es de las del suite");
         QStringList faltan;
         for (const QString r : {"rapida", "completa"}) {
-            for (const char* x : {" factura", " boleta", " con tarjeta", " en dolares con vuelto",
-                                  " en soles con vuelto", " en soles exactos", " con servicio", " anulada"})
+            for (const char* x :
+                 {" factura", " boleta", " con tarjeta", " en dolares con vuelto", " con vuelto en dolares",
+                  " en soles con vuelto", " en soles exactos", " con servicio", " anulada"})
                 faltan << r + x;
         }
         faltan << "completa con descuento"
@@ -1264,7 +1331,13 @@ private slots:
                << "liquidacion que devuelve"
                << "reimpresion de factura"
                << "reimpresion de boleta"
-               << "retiro";
+               << "retiro"
+               << "retiro mayor que la caja"
+               << "caja bajo cero"
+               << "faltante"
+               << "sobrante"
+               << "factura en dolares pagada a otra tasa"
+               << "factura en dolares cancelada a otra tasa";
         faltan.erase(
             std::remove_if(faltan.begin(), faltan.end(), [this](const QString& k) { return m_trabajos.contains(k); }),
             faltan.end());
