@@ -14,8 +14,7 @@ double Numero(const QVariant& v) {
 
 // A cash row: a payment row of a boleta, factura, O/C or liquidation, not
 // voided.
-const char* const kFilaEfectivo =
-    "o.cOperTipo = 1 AND o.cDocTipo IN ('01', '02', '10', '14') AND o.cOperFlagAnula = 0";
+const char* const kFilaEfectivo = "o.cOperTipo = 1 AND o.cDocTipo IN ('01', '02', '10', '14') AND o.cOperFlagAnula = 0";
 
 }  // namespace
 

@@ -69,6 +69,21 @@ void Venta(EstacionPrueba& e, int codigo, int numero, int prod, double cant, dou
            {"nServicio", 0}});
 }
 
+// The payment row of boleta `numero` (operation `codigo`): the soles and
+// dollars handed over, no change.
+void Cobro(EstacionPrueba& e, int codigo, int numero, double soles, double dolares = 0) {
+    Op(e, {{"cOperCode", codigo},
+           {"cOperTipo", 1},
+           {"cDocTipo", "02"},
+           {"cDocCodigo", numero},
+           {"cProdCode", 0},
+           {"nProdCant", 1},
+           {"nProdPrecUnit", 0},
+           {"nMontoSoles", soles},
+           {"nMontoDolares", dolares},
+           {"nVueltoDolares", 0}});
+}
+
 // An advance operation with optional product lines.
 void Paralela(EstacionPrueba& e, const QVariantMap& c, const QList<QPair<int, double>>& lineas = {},
               double precio = 0) {
@@ -148,15 +163,7 @@ private slots:
         QVERIFY(Preparar(e, motor));
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = 0, cOperIdP = 100");
         Venta(e, 1, 10, 101, 2, 5);
-        Op(e, {{"cOperCode", 1},
-               {"cOperTipo", 1},
-               {"cDocTipo", "02"},
-               {"cDocCodigo", 10},
-               {"cProdCode", 0},
-               {"nProdCant", 1},
-               {"nProdPrecUnit", 0},
-               {"nMontoSoles", 10},
-               {"nVueltoDolares", 0}});
+        Cobro(e, 1, 10, 10);
         Paralela(e, {{"cOperCode", 101}, {"cOperTipo", 20}, {"cDocTipo", "10"}}, {{101, 1.5}}, 4);  // O/C
         Paralela(e, {{"cOperCode", 102}, {"cOperTipo", 21}, {"cDocTipo", "11"}}, {{102, 3}}, 2);    // N/C
         // PADE: valid in soles, valid in dollars by a user no longer in Usuario,
@@ -394,16 +401,7 @@ private slots:
         QVERIFY(Preparar(e));
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET nImporApertSol = 100");
         Venta(e, 1, 10, 103, 10, 30);
-        Op(e, {{"cOperCode", 1},
-               {"cOperTipo", 1},
-               {"cDocTipo", "02"},
-               {"cDocCodigo", 10},
-               {"cProdCode", 0},
-               {"nProdCant", 1},
-               {"nProdPrecUnit", 0},
-               {"nMontoSoles", 300},
-               {"nMontoDolares", 100},
-               {"nVueltoDolares", 0}});
+        Cobro(e, 1, 10, 300, 100);
         Op(e, {{"cOperCode", 2}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 500}});
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales1(ctx, 10, "X", true, false));
@@ -439,15 +437,7 @@ private slots:
         const double pagado = caso == 1 ? 500 : 200, consumido = caso == 1 ? 220 : 50;
         if (caso == 2) {
             Venta(e, 1, 10, 103, 1, 100);
-            Op(e, {{"cOperCode", 1},
-                   {"cOperTipo", 1},
-                   {"cDocTipo", "02"},
-                   {"cDocCodigo", 10},
-                   {"cProdCode", 0},
-                   {"nProdCant", 1},
-                   {"nProdPrecUnit", 0},
-                   {"nMontoSoles", 100},
-                   {"nVueltoDolares", 0}});
+            Cobro(e, 1, 10, 100);
         }
         Paralela(e, {{"cOperCode", 1},
                      {"cOperTipo", caso == 1 ? 22 : 23},
