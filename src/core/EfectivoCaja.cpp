@@ -1,5 +1,6 @@
 #include "core/EfectivoCaja.h"
 
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 
@@ -12,11 +13,21 @@ double Numero(const QVariant& v) {
     return ok ? n : 0.0;
 }
 
+// A sum of amounts to the cent (never "-0.00").
+double AlCentimo(double v) { return RedondearComercial(v, 2) + 0.0; }
+
 // A cash row: a payment row of a boleta, factura, O/C or liquidation, not
 // voided.
 const char* const kFilaEfectivo = "o.cOperTipo = 1 AND o.cDocTipo IN ('01', '02', '10', '14') AND o.cOperFlagAnula = 0";
 
 }  // namespace
+
+double EfectivoCaja::EfectivoSoles() const { return AlCentimo(nCobradoSoles + nAdelantosSoles); }
+double EfectivoCaja::EfectivoDolares() const { return AlCentimo(nCobradoDolares + nAdelantosDolares); }
+double EfectivoCaja::CajaSoles() const {
+    return AlCentimo(nCobradoSoles + nAdelantosSoles + nAperturaSoles - nRetiros);
+}
+double EfectivoCaja::CajaDolares() const { return AlCentimo(nCobradoDolares + nAdelantosDolares + nAperturaDolares); }
 
 PeriodoCaja PeriodoCaja::Abierto() {
     const Sentencia abierto(" AND o.cOperFlagAbierto = 1");

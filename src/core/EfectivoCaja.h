@@ -35,12 +35,13 @@ struct EfectivoCaja {
     double nAperturaSoles = 0, nAperturaDolares = 0;
     bool bConfiguracion = false;  // the configuration row (the opening) exists
 
-    // The cash taken in ("Total Cash").
-    double EfectivoSoles() const { return nCobradoSoles + nAdelantosSoles; }
-    double EfectivoDolares() const { return nCobradoDolares + nAdelantosDolares; }
-    // What the drawer holds ("Cash-DRW"); nothing is paid out in dollars.
-    double CajaSoles() const { return EfectivoSoles() + nAperturaSoles - nRetiros; }
-    double CajaDolares() const { return EfectivoDolares() + nAperturaDolares; }
+    // The cash taken in ("Total Cash") and what the drawer holds
+    // ("Cash-DRW"; nothing is paid out in dollars), each rounded once to the
+    // cent: an empty drawer is 0, not what the sums' binary fractions leave.
+    double EfectivoSoles() const;
+    double EfectivoDolares() const;
+    double CajaSoles() const;
+    double CajaDolares() const;
 };
 
 // Reads the drawer over the period on the station's database. False when a
