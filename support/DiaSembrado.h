@@ -2,10 +2,12 @@
 // A seeded day of a till, driven through the station's own recording classes
 // (the quick and the full register, the void, the reprint, the advance-sale
 // workspace's invoice, payment, consumption note and liquidation, the
-// withdrawal), with a ledger of what the cashier commanded: every line sold,
-// every amount handed over and given back, in cents, worked out with the
-// ledger's own integer arithmetic (never the station's functions). The paper
-// of each step is taken as the printer port got it.
+// withdrawal) and closed from the main window as a cashier closes it, with a
+// ledger of what the cashier commanded: every line sold, every amount handed
+// over and given back (change in dollars too), every withdrawal made or
+// refused, the cash counted, in cents, worked out with the ledger's own
+// integer arithmetic (never the station's functions). The paper of each step
+// is taken as the printer port got it.
 //
 // The oracle that compares the reports and papers with the ledger is the
 // test's (tests/reports/shift/test_diasembrado.cpp); the day only records.
