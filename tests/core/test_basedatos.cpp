@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include "Prueba.h"
 #include "core/BibliotecaDinamica.h"
 #include "core/Esquema.h"
+#include "core/FinPrograma.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -384,6 +386,53 @@ private slots:
             QVERIFY(!version && !numero);  // none set when one is missing
             QVERIFY2(LogErrores(e).contains(anotado), qPrintable(LogErrores(e)));
         }
+    }
+
+    // A query whose rows run into a damaged page of the station's database
+    // (the first rows read, then a page another program overwrote) is no
+    // answer: it fails, and the station stops as for any statement that
+    // meets damage, with no rows handed on; a central database's query is
+    // not the station's to stop for.
+    void consultaQueTopaConDanio() {
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal,
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                   "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
+                   "cOperTipo, cDocSerie, cDocCodigo) SELECT i, 'CAJERO', i % 97, 1, 3.5, '2026-12-11 10:00:00', 1, "
+                   "'B01', i FROM n");
+        const QStringList hojas = e.Columna(
+            cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Operacion' AND pagetype = 'leaf' ORDER BY pageno");
+        QVERIFY(hojas.size() > 10);
+        const qint64 pagina = hojas[hojas.size() / 2].toLongLong();
+        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        objDBAdmin.CerrarBD(cnnLocal);
+        {
+            QFile f(sRutaBDLocal);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((pagina - 1) * tamano));
+            f.write(QByteArray(int(tamano), char(0x5A)));
+        }
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        bProgramaTerminado = false;
+        Recordset rs;
+        QVERIFY(!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cOperCode, nProdCant FROM Operacion", rs));
+        QCOMPARE(rs.RecordCount(), 0);
+        QVERIFY(objDBAdmin.BaseLocalDanada());
+        QVERIFY(!cnnLocal.Abierta());
+        QVERIFY(bProgramaTerminado);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("La base de datos local ") + sRutaBDLocal +
+                                               QString::fromUtf8(" está dañada: la caja se detiene")));
+        bProgramaTerminado = false;
+
+        // The same file as another database: told as a failed query only.
+        Conexion otra;
+        QVERIFY(objDBAdmin.AbrirBD(otra, "Driver=QSQLITE;Data Source=" + sRutaBDLocal));
+        e.mensajes.Limpiar();
+        QVERIFY(!objDBAdmin.EjecutarConsulta(otra, "SELECT cOperCode, nProdCant FROM Operacion", rs, false));
+        QCOMPARE(rs.RecordCount(), 0);
+        QVERIFY(!bProgramaTerminado);
+        objDBAdmin.CerrarBD(otra);
     }
 
     void baseLocalSoloDelDueno() {
