@@ -150,6 +150,14 @@ bool GrupoPropioSolo() {
     return solo;
 }
 
+// What the start-up says of a damaged local database.
+QString MensajeBaseDanada(const QString& base) {
+    return "La base de datos local " + base +
+           QString::fromUtf8(
+               " está dañada: no se abrió ni se modificó. Restáurela desde una copia de seguridad o "
+               "avise al encargado de sistemas.");
+}
+
 void Teclear(QWidget* w, const QString& texto) {
     for (const QChar ch : texto) QTest::keyClick(w, ch.toLatin1());
 }
@@ -378,25 +386,20 @@ private slots:
                        {i, QString(300, 'g')});
         // One page overwritten in the middle of a table the start-up itself
         // never reads (20,000 operations) or of the users' table.
-        qint64 paginaDanada = 0;
+        PaginaBase paginaDanada;
         if (caso == "Operacion" || caso == "Usuario") {
-            e.Ejecutar(cnnLocal,
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                       "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, "
-                       "dOperFech, cOperTipo, cDocSerie, cDocCodigo) SELECT i / 5, 'CAJERO', i % 97, 1, "
-                       "3.5, '2026-12-11 10:00:00', 1, 'B01', i / 5 FROM n");
+            LlenarOperaciones(e, cnnLocal, 20000);
             // Sixty users sharing one password hash (a hash takes its time).
             e.Ejecutar(cnnLocal,
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
                        "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) "
                        "SELECT 'cajero' || i, ?, '3', 1, 0 FROM n",
                        {Contrasena::Hash("c")});
-            const QStringList hojas = e.Columna(
-                cnnLocal, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", {caso});
-            QVERIFY(hojas.size() > (caso == "Operacion" ? 100 : 1));
-            paginaDanada = hojas[hojas.size() / 2].toLongLong();
+            const int hojas =
+                e.Valor(cnnLocal, "SELECT COUNT(*) FROM dbstat WHERE name = ? AND pagetype = 'leaf'", {caso}).toInt();
+            QVERIFY(hojas > (caso == "Operacion" ? 100 : 1));
+            paginaDanada = HojaEnMedio(e, cnnLocal, caso);
         }
-        const qint64 tamanoPagina = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
         objDBAdmin.CerrarBD(cnnLocal);
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -413,9 +416,8 @@ private slots:
             // The header whole, every page after the first overwritten.
             f.seek(4096);
             f.write(QByteArray(f.size() - 4096, char(0x5A)));
-        } else if (paginaDanada > 0) {
-            f.seek((paginaDanada - 1) * tamanoPagina);
-            f.write(QByteArray(int(tamanoPagina), char(0x5A)));
+        } else if (paginaDanada.numero > 0) {
+            QVERIFY(SobrescribirPagina(ruta, paginaDanada));
         } else if (caso == "ajena") {
             f.close();
             QFile::remove(ruta);
@@ -481,21 +483,12 @@ private slots:
         QCOMPARE(CorrerMain(escape), 0);
         QVERIFY(QFile::exists(registro));
         objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base));
-        const qint64 pagina = e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Usuario'").toLongLong();
-        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Usuario");
         objDBAdmin.CerrarBD(cnnLocal);
-        {
-            QFile f(base);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.seek((pagina - 1) * tamano));
-            f.write(QByteArray(int(tamano), char(0x5A)));
-        }
+        QVERIFY(SobrescribirPagina(base, pagina));
         e.mensajes.Limpiar();
         QCOMPARE(Main(*qApp), 1);
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"La base de datos local " + base +
-                             " está dañada: no se abrió ni se modificó. Restáurela desde una copia de seguridad o "
-                             "avise al encargado de sistemas."});
+        QCOMPARE(e.mensajes.Textos(), QStringList{MensajeBaseDanada(base)});
     }
 
     // Another program overwrites a page while the station runs, one the
@@ -508,26 +501,14 @@ private slots:
         QVERIFY(e.CrearCentrales(Motor::SQLite));
         EscribirConfiguracion(e);
         const QString base = e.carpeta() + "/VelqaPos.db", registro = base + ".verificada";
-        e.Ejecutar(cnnLocal,
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                   "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, "
-                   "dOperFech, cOperTipo, cDocSerie, cDocCodigo) SELECT i / 5, 'CAJERO', i % 97, 1, "
-                   "3.5, '2026-12-11 10:00:00', 1, 'B01', i / 5 FROM n");
-        const QStringList hojas = e.Columna(
-            cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Operacion' AND pagetype = 'leaf' ORDER BY pageno");
-        QVERIFY(hojas.size() > 10);
-        const qint64 pagina = hojas[hojas.size() / 2].toLongLong();
-        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        LlenarOperaciones(e, cnnLocal, 3000);
+        const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Operacion");
         objDBAdmin.CerrarBD(cnnLocal);
         QByteArray antes;
         const int r = CorrerMain([&](frmPassword* f) {
             // The station reads the table, then the page is overwritten.
             QCOMPARE(e.Valor(cnnLocal, "SELECT SUM(nProdCant) FROM Operacion").toInt(), 3000);
-            QFile archivo(base);
-            QVERIFY(archivo.open(QIODevice::ReadWrite));
-            QVERIFY(archivo.seek((pagina - 1) * tamano));
-            archivo.write(QByteArray(int(tamano), char(0x5A)));
-            archivo.close();
+            QVERIFY(SobrescribirPagina(base, pagina));
             antes = Leer(base);
             QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
         });
@@ -536,10 +517,7 @@ private slots:
         QVERIFY(LogErrores(e).contains(QString::fromUtf8("no pasó la verificación al cerrar")));
         e.mensajes.Limpiar();
         QCOMPARE(Main(*qApp), 1);
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"La base de datos local " + base +
-                             " está dañada: no se abrió ni se modificó. Restáurela desde una copia de seguridad o "
-                             "avise al encargado de sistemas."});
+        QCOMPARE(e.mensajes.Textos(), QStringList{MensajeBaseDanada(base)});
         QVERIFY(Leer(base) == antes);
     }
 

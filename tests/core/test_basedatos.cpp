@@ -395,23 +395,10 @@ private slots:
     // not the station's to stop for.
     void consultaQueTopaConDanio() {
         EstacionPrueba e;
-        e.Ejecutar(cnnLocal,
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                   "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
-                   "cOperTipo, cDocSerie, cDocCodigo) SELECT i, 'CAJERO', i % 97, 1, 3.5, '2026-12-11 10:00:00', 1, "
-                   "'B01', i FROM n");
-        const QStringList hojas = e.Columna(
-            cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Operacion' AND pagetype = 'leaf' ORDER BY pageno");
-        QVERIFY(hojas.size() > 10);
-        const qint64 pagina = hojas[hojas.size() / 2].toLongLong();
-        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        LlenarOperaciones(e, cnnLocal, 3000);
+        const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Operacion");
         objDBAdmin.CerrarBD(cnnLocal);
-        {
-            QFile f(sRutaBDLocal);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.seek((pagina - 1) * tamano));
-            f.write(QByteArray(int(tamano), char(0x5A)));
-        }
+        QVERIFY(SobrescribirPagina(sRutaBDLocal, pagina));
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
         bProgramaTerminado = false;
         Recordset rs;

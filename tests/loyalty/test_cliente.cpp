@@ -120,6 +120,15 @@ bool ProcesoVivo(const QString& archivoPid) {
     return pid > 0 && ::kill(pid, 0) == 0;
 }
 
+// The capture program of the customer database's Configuracion: the test
+// program, prefix CLI, extension jpg, the last photo number given.
+void ConfigurarCaptura(Clientes& c, const QString& programa, const QVariant& ultimo) {
+    c.e.Ejecutar(c.cli,
+                 "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
+                 "VALUES ('Captura', ?, 'CLI', 'jpg', ?)",
+                 {programa, ultimo});
+}
+
 // A customer of premises 1 living at place 150/10/2.
 DatosCliente DatosDe(const QString& sTarjeta, const QString& sApellidos, const QString& sNombres) {
     DatosCliente d;
@@ -889,10 +898,7 @@ private slots:
             "servicios.");
         f->cmdFoto_Click();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{sinConfig});
-        c.e.Ejecutar(c.cli,
-                     "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
-                     "VALUES ('Captura', ?, 'CLI', 'jpg', 41)",
-                     {c.e.carpeta() + "/no-existe"});
+        ConfigurarCaptura(c, c.e.carpeta() + "/no-existe", 41);
         const QString datos = QDir(c.e.carpeta()).filePath("datos.txt");
         QFile(datos).open(QIODevice::WriteOnly);
         const QString ruta = QString::fromUtf8(
@@ -977,10 +983,7 @@ private slots:
     void fotoSinCarpeta() {
         Clientes c;
         QVERIFY(c.Preparar(Motor::SQLite));
-        c.e.Ejecutar(c.cli,
-                     "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
-                     "VALUES ('Captura', ?, 'CLI', 'jpg', NULL)",
-                     {QString(VELQAPOS_CAPTURA_PRUEBA)});
+        ConfigurarCaptura(c, VELQAPOS_CAPTURA_PRUEBA, QVariant());
         QFile ocupa(CarpetaFotos());  // a file where the photo folder should be
         QVERIFY(ocupa.open(QIODevice::WriteOnly));
         ocupa.close();
@@ -1009,10 +1012,7 @@ private slots:
     void fotoSinEnlaces() {
         Clientes c;
         QVERIFY(c.Preparar(Motor::SQLite));
-        c.e.Ejecutar(c.cli,
-                     "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
-                     "VALUES ('Captura', ?, 'CLI', 'jpg', 41)",
-                     {QString(VELQAPOS_CAPTURA_PRUEBA)});
+        ConfigurarCaptura(c, VELQAPOS_CAPTURA_PRUEBA, 41);
         qputenv("VELQAPOS_CAPTURA_ARCHIVOS", "");  // the program saves nothing by itself
         QTemporaryDir fuera;
         auto ajeno = [&](const QString& nombre) {

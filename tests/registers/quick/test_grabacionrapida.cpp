@@ -695,17 +695,10 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e));
         const QString base = e.carpeta() + "/VelqaPos.db";
-        const qint64 pagina =
-            e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Config_Documento'").toLongLong();
-        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
-        QVERIFY(pagina > 1);
+        const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Config_Documento");
+        QVERIFY(pagina.numero > 1);
         objDBAdmin.CerrarBD(cnnLocal);
-        {
-            QFile f(base);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.seek((pagina - 1) * tamano));
-            f.write(QByteArray(int(tamano), char(0x5A)));
-        }
+        QVERIFY(SobrescribirPagina(base, pagina));
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base)));
         const QByteArray antes = Leer(base);
         bProgramaTerminado = false;
