@@ -354,6 +354,30 @@ QByteArray Leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void LlenarOperaciones(EstacionPrueba& e, Conexion& cnn, int filas) {
+    e.Ejecutar(cnn,
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+               "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, dOperFech, "
+               "cOperTipo, cDocSerie, cDocCodigo) SELECT i / 5, 'CAJERO', i % 97, 1, 3.5, '2026-12-11 10:00:00', 1, "
+               "'B01', i / 5 FROM n",
+               {filas});
+}
+
+PaginaBase HojaEnMedio(EstacionPrueba& e, Conexion& cnn, const QString& tabla) {
+    const QStringList hojas =
+        e.Columna(cnn, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", {tabla});
+    PaginaBase p;
+    if (!hojas.isEmpty()) p.numero = hojas[hojas.size() / 2].toLongLong();
+    p.tamano = e.Valor(cnn, "PRAGMA page_size").toLongLong();
+    return p;
+}
+
+bool SobrescribirPagina(const QString& archivo, const PaginaBase& pagina) {
+    QFile f(archivo);
+    return pagina.numero > 0 && f.open(QIODevice::ReadWrite) && f.seek((pagina.numero - 1) * pagina.tamano) &&
+           f.write(QByteArray(int(pagina.tamano), char(0x5A))) == pagina.tamano;
+}
+
 QString AvisoEscritura(EstacionPrueba& e, const QString& base) {
     return QString::fromUtf8("No se pudo grabar en la base de datos ") + base +
            QString::fromUtf8(

@@ -158,6 +158,18 @@ private:
 
 // The bytes of a file (a print file, a port): empty when it cannot be read.
 QByteArray Leer(const QString& ruta);
+// Damage another program does to a SQLite file: `filas` sale rows put in
+// the station's Operacion table (a table many pages long); the number of a
+// leaf page in the middle of a table and the file's page size; that page
+// overwritten in the file (the connections on it closed or not).
+void LlenarOperaciones(EstacionPrueba& e, Conexion& cnn, int filas);
+struct PaginaBase {
+    qint64 numero = 0;
+    qint64 tamano = 0;
+};
+PaginaBase HojaEnMedio(EstacionPrueba& e, Conexion& cnn, const QString& tabla);
+bool SobrescribirPagina(const QString& archivo, const PaginaBase& pagina);
+
 // The station's error log of the fixture's day (Err_yyyymmdd.log).
 QString LogErrores(EstacionPrueba& e);
 // What the cashier is told of a write a database refused for a reason of its

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/ArchivoIni.h"
+#include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
 #include "core/Contrasena.h"
 #include "core/Entorno.h"
@@ -402,8 +403,11 @@ bool CrearYLlenar(const QString& ruta, const QString& esquema, const std::functi
 bool EstacionDemo::Crear(const QString& carpeta, const QString& claveAdmin, bool* creada, QString* error) {
     if (creada) *creada = false;
     QDir dir(carpeta);
-    if (!dir.mkpath(".")) {
-        if (error) *error = "No se pudo crear la carpeta " + carpeta;
+    // Only its user may write in it (the station refuses it otherwise),
+    // whatever the session's umask.
+    int codigo = 0;
+    if (!ArchivosPropios::CrearCarpeta(carpeta, &codigo)) {
+        if (error) *error = "No se pudo crear la carpeta " + carpeta + " (" + ArchivosPropios::TextoError(codigo) + ")";
         return false;
     }
     const QString local = dir.filePath("VelqaPos.db");

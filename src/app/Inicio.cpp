@@ -216,9 +216,7 @@ bool ProbarBaseLocal(bool bSinCambios, QString* mensaje) {
         }
     }
     QSqlQuery q(cnnLocal.db());
-    const QString tablas =
-        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('CONFIGURACION', 'Usuario', "
-        "'Config_Documento')";
+    const QString tablas = QString::fromLatin1(VerificacionBase::kConsultaTablasPropias);
     if (!q.exec(tablas) || !q.next()) {
         objDBAdmin.AnotarFallo(cnnLocal, q.lastError(), tablas, false);
         *mensaje = MensajeBaseLocal(ProblemaBaseLocal(q.lastError()));
@@ -226,7 +224,7 @@ bool ProbarBaseLocal(bool bSinCambios, QString* mensaje) {
     }
     const int propias = q.value(0).toInt();
     q.finish();
-    if (propias != 3) {
+    if (propias != VerificacionBase::kTablasPropias) {
         *mensaje = MensajeBaseLocal(QString::fromUtf8("no es una base de datos de VelqaPos (le faltan sus tablas)"));
         return false;
     }
@@ -336,9 +334,15 @@ bool EjecutarInicio() {
     EsperaAdelantado adelantado;
     InicioAdelantado::AplicacionLista(QApplication::font());
 
-    // 1. One copy only (the lock lives in the station folder); the work
-    // folder made, or found to be the station user's own.
+    // 1. A station folder only its user may write in; one copy only (the
+    // lock lives in the station folder); the work folder made, or found to
+    // be the station user's own.
     QString mensaje;
+    if (!ArchivosPropios::ComprobarCarpetaEstacion(CarpetaEstacion(), &mensaje)) {
+        RegistrarError(mensaje);
+        MsgBox(mensaje, Icono::Critico);
+        return false;
+    }
     if (!EsCopiaUnica(&mensaje)) {
         MsgBox(mensaje, Icono::Informacion);
         return false;

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <memory>
 
+#include "core/ArchivosPropios.h"
 #include "core/Formato.h"
 
 namespace {
@@ -255,14 +256,14 @@ bool Documento::Guardar() {
         m_windows1252 = false;
     }
     if (m_bom && m_utf16 == 0) datos.prepend("\xEF\xBB\xBF");
+    // A new file may hold the logins of the central databases: it is made
+    // owner-only first, whatever the session's umask, and the saved file
+    // keeps those rights.
+    if (!m_existe && !QFileInfo::exists(m_archivo) && !ArchivosPropios::Preparar(m_archivo)) return false;
     QSaveFile f(m_archivo);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(datos) != datos.size() || !f.commit()) return false;
-    if (!m_existe) {
-        // It may hold the logins of the central databases.
-        QFile::setPermissions(m_archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_existe = true;
-    }
+    m_existe = true;
     return true;
 }
 

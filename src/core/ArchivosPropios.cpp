@@ -1,6 +1,9 @@
 #include "core/ArchivosPropios.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -29,7 +32,146 @@ bool Cerrar(int fd, int* error) {
 
 QString Nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 
+const char* const kNoExiste = "no existe";
+
+// Whether another account belongs to a group: a member of it, or one whose
+// own group it is. The user's own group (a group of one, as many systems
+// give each account) lets nobody else write.
+bool GrupoCompartido(gid_t gid) {
+    const uid_t yo = ::geteuid();
+    QByteArray nombre;
+    {
+        struct passwd pw, *r = nullptr;
+        char buf[4096];
+        if (::getpwuid_r(yo, &pw, buf, sizeof buf, &r) == 0 && r) nombre = r->pw_name;
+    }
+    {
+        struct group gr, *r = nullptr;
+        QByteArray buf(65536, '\0');
+        if (::getgrgid_r(gid, &gr, buf.data(), size_t(buf.size()), &r) == 0 && r)
+            for (char** m = r->gr_mem; m && *m; ++m)
+                if (nombre != *m) return true;
+    }
+    bool otro = false;
+    ::setpwent();
+    struct passwd pw, *r = nullptr;
+    char buf[4096];
+    while (!otro && ::getpwent_r(&pw, buf, sizeof buf, &r) == 0 && r) otro = r->pw_gid == gid && r->pw_uid != yo;
+    ::endpwent();
+    return otro;
+}
+
+// Others may write in a folder of that status: anyone, or a group another
+// account belongs to.
+bool EscribiblePorOtros(const struct stat& st) {
+    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && GrupoCompartido(st.st_gid));
+}
+
+// The folder holding a path (the path itself when it is the root).
+QString Superior(const QString& ruta) {
+    const QString s = QFileInfo(ruta).absolutePath();
+    return s.isEmpty() ? ruta : s;
+}
+
+// A folder made owner-only, its rights set on the folder made (not on
+// whatever its path names a moment later).
+bool HacerCarpeta(const QByteArray& nativa, int* error) {
+    if (::mkdir(nativa.constData(), 0700) != 0) {
+        if (errno == EEXIST) return true;  // made by someone else meanwhile: judged by its checks
+        *error = errno;
+        return false;
+    }
+    const int fd = ::open(nativa.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    const bool ok = ::fchmod(fd, 0700) == 0;
+    if (!ok) *error = errno;
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
+
+bool CrearCarpeta(const QString& carpeta, int* error) {
+    int propio = 0;
+    int& codigo = error ? *error : propio;
+    // The missing folders, from the topmost down.
+    QStringList faltan;
+    QString ruta = QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
+    struct stat st;
+    while (::lstat(QFile::encodeName(ruta).constData(), &st) != 0) {
+        if (errno != ENOENT) {
+            codigo = errno;
+            return false;
+        }
+        faltan.prepend(ruta);
+        const QString arriba = Superior(ruta);
+        if (arriba == ruta) break;
+        ruta = arriba;
+    }
+    for (const QString& f : faltan)
+        if (!HacerCarpeta(QFile::encodeName(f), &codigo)) return false;
+    return true;
+}
+
+namespace {
+
+// Why the folders above a folder let others change it (see the header): the
+// ones that exist, from the nearest one up, links followed.
+QString MotivoPadres(const QString& carpeta) {
+    QString arriba = Superior(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
+    while (!QFileInfo::exists(arriba) && Superior(arriba) != arriba) arriba = Superior(arriba);
+    arriba = QDir(arriba).canonicalPath();
+    while (!arriba.isEmpty()) {
+        struct stat p;
+        if (::stat(QFile::encodeName(arriba).constData(), &p) != 0) break;
+        if (p.st_uid != 0 && p.st_uid != ::geteuid())
+            return QString::fromUtf8("está dentro de %1, que pertenece a otro usuario del equipo").arg(Nativa(arriba));
+        // The sticky bit (/tmp) keeps each one's entries his own.
+        if (!(p.st_mode & S_ISVTX) && EscribiblePorOtros(p))
+            return QString::fromUtf8("está dentro de %1, en la que otros usuarios del equipo pueden escribir")
+                .arg(Nativa(arriba));
+        const QString siguiente = Superior(arriba);
+        if (siguiente == arriba) break;
+        arriba = siguiente;
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString MotivoCarpetaAjena(const QString& carpeta, bool bPadres) {
+    if (bPadres) {
+        const QString padres = MotivoPadres(carpeta);
+        if (!padres.isEmpty()) return padres;
+    }
+    struct stat st;
+    if (::lstat(QFile::encodeName(carpeta).constData(), &st) != 0)
+        return errno == ENOENT ? QString::fromUtf8(kNoExiste) : TextoError(errno);
+    if (S_ISLNK(st.st_mode)) return QString::fromUtf8("es un enlace a otra ubicación");
+    if (!S_ISDIR(st.st_mode)) return QString::fromUtf8("no es una carpeta");
+    if (st.st_uid != ::geteuid()) return QString::fromUtf8("pertenece a otro usuario del equipo");
+    if (EscribiblePorOtros(st)) return QString::fromUtf8("permite escribir a otros usuarios del equipo");
+    return QString();
+}
+
+EstadoCarpeta PrepararCarpeta(const QString& carpeta, bool bPadres, QString* motivo) {
+    // The folders above it are judged before anything is made in them.
+    QString m = MotivoCarpetaAjena(carpeta, bPadres);
+    if (m == QString::fromUtf8(kNoExiste)) {
+        int error = 0;
+        if (!CrearCarpeta(carpeta, &error)) {
+            if (motivo) *motivo = TextoError(error);
+            return EstadoCarpeta::NoCreada;
+        }
+        m = MotivoCarpetaAjena(carpeta, false);
+    }
+    if (m.isEmpty()) return EstadoCarpeta::Propia;
+    if (motivo) *motivo = m;
+    return EstadoCarpeta::Ajena;
+}
 
 int Abrir(const QString& ruta, Modo modo, int* error) {
     const QByteArray nativa = QFile::encodeName(ruta);
@@ -116,42 +258,25 @@ bool Preparar(const QString& ruta, QString* causa) { return Escribir(ruta, QByte
 bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje) {
     const QByteArray nativa = QFile::encodeName(carpeta);
     const QString nombre = Nativa(carpeta);
-    auto negar = [&](const QString& motivo) {
+    QString motivo;
+    switch (PrepararCarpeta(carpeta, true, &motivo)) {
+    case EstadoCarpeta::Propia: break;
+    case EstadoCarpeta::NoCreada:
+        if (mensaje)
+            *mensaje = QString::fromUtf8(
+                           "No se pudo crear la carpeta de trabajo %1 (%2). Revise que el usuario "
+                           "pueda escribir en esa ubicación o indique otra carpeta en "
+                           "VELQAPOS_TEMP.")
+                           .arg(nombre, motivo);
+        return false;
+    case EstadoCarpeta::Ajena:
         if (mensaje)
             *mensaje = QString::fromUtf8(
                            "La carpeta de trabajo %1 %2: no se usó. Avise al encargado de sistemas "
                            "para que la borre o indique otra, solo de este usuario, en VELQAPOS_TEMP.")
                            .arg(nombre, motivo);
         return false;
-    };
-    struct stat st;
-    if (::lstat(nativa.constData(), &st) != 0) {
-        int codigo = errno;
-        if (codigo == ENOENT) {
-            // Its parents as any folder; the folder itself for this user only.
-            QDir().mkpath(QFileInfo(carpeta).absolutePath());
-            if (::mkdir(nativa.constData(), 0700) == 0 || errno == EEXIST) {
-                if (::lstat(nativa.constData(), &st) == 0) codigo = 0;
-                else codigo = errno;
-            } else {
-                codigo = errno;
-            }
-        }
-        if (codigo != 0) {
-            if (mensaje)
-                *mensaje = QString::fromUtf8(
-                               "No se pudo crear la carpeta de trabajo %1 (%2). Revise que el usuario "
-                               "pueda escribir en esa ubicación o indique otra carpeta en "
-                               "VELQAPOS_TEMP.")
-                               .arg(nombre, TextoError(codigo));
-            return false;
-        }
     }
-    if (S_ISLNK(st.st_mode)) return negar(QString::fromUtf8("es un enlace a otra ubicación"));
-    if (!S_ISDIR(st.st_mode)) return negar(QString::fromUtf8("no es una carpeta"));
-    if (st.st_uid != ::geteuid()) return negar(QString::fromUtf8("pertenece a otro usuario del equipo"));
-    if (st.st_mode & (S_IWGRP | S_IWOTH))
-        return negar(QString::fromUtf8("permite escribir a otros usuarios del equipo"));
     if (::access(nativa.constData(), W_OK | X_OK) != 0) {
         if (mensaje)
             *mensaje = QString::fromUtf8(
@@ -161,6 +286,94 @@ bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje) {
         return false;
     }
     return true;
+}
+
+bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje) {
+    // The folder itself, wherever its path leads (a link set up for it is
+    // the installer's choice).
+    struct stat st;
+    if (::stat(QFile::encodeName(carpeta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !EscribiblePorOtros(st))
+        return true;  // a missing folder is told by what needs it
+    if (mensaje)
+        *mensaje = QString::fromUtf8(
+                       "La carpeta de la caja %1 permite escribir a otros usuarios del equipo: no se usó. "
+                       "Avise al encargado de sistemas para que deje escribir en ella solo al usuario de la "
+                       "caja.")
+                       .arg(Nativa(carpeta));
+    return false;
+}
+
+// ---- CarpetaAbierta ---------------------------------------------------------
+
+CarpetaAbierta::CarpetaAbierta(const QString& carpeta) : m_ruta(carpeta) {
+    m_fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errno;
+        // A link is told as one, whatever the system answered first.
+        struct stat st;
+        if (::lstat(QFile::encodeName(carpeta).constData(), &st) == 0 && S_ISLNK(st.st_mode)) m_error = ELOOP;
+        return;
+    }
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        m_error = EPERM;
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+CarpetaAbierta::~CarpetaAbierta() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+QList<CarpetaAbierta::Entrada> CarpetaAbierta::Archivos() const {
+    QList<Entrada> r;
+    if (m_fd < 0) return r;
+    const int copia = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (copia < 0) return r;
+    DIR* d = ::fdopendir(copia);
+    if (!d) {
+        ::close(copia);
+        return r;
+    }
+    ::rewinddir(d);
+    while (const struct dirent* e = ::readdir(d)) {
+        const QString nombre = QFile::decodeName(e->d_name);
+        if (nombre == QLatin1String(".") || nombre == QLatin1String("..")) continue;
+        Entrada entrada;
+        if (Estado(nombre, &entrada)) r.append(entrada);
+    }
+    ::closedir(d);
+    return r;
+}
+
+bool CarpetaAbierta::Estado(const QString& nombre, Entrada* entrada) const {
+    struct stat st;
+    if (m_fd < 0 || ::fstatat(m_fd, QFile::encodeName(nombre).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return false;
+    entrada->nombre = nombre;
+    entrada->bComun = S_ISREG(st.st_mode) && st.st_nlink == 1;
+    entrada->bEnlace = S_ISLNK(st.st_mode);
+    entrada->modificado = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool CarpetaAbierta::Borrar(const QString& nombre, int* error) const {
+    if (m_fd >= 0 && !nombre.contains(QLatin1Char('/')) &&
+        ::unlinkat(m_fd, QFile::encodeName(nombre).constData(), 0) == 0)
+        return true;
+    if (error) *error = m_fd < 0 ? m_error : nombre.contains(QLatin1Char('/')) ? EINVAL : errno;
+    return false;
+}
+
+bool CarpetaAbierta::Mover(const QString& nombre, const CarpetaAbierta& destino, const QString& nuevo,
+                           int* error) const {
+    if (m_fd >= 0 && destino.m_fd >= 0 && !nombre.contains(QLatin1Char('/')) && !nuevo.contains(QLatin1Char('/')) &&
+        ::renameat(m_fd, QFile::encodeName(nombre).constData(), destino.m_fd, QFile::encodeName(nuevo).constData()) ==
+            0)
+        return true;
+    if (error) *error = m_fd < 0 ? m_error : destino.m_fd < 0 ? destino.m_error : errno;
+    return false;
 }
 
 QString TextoError(int codigo) {
@@ -182,12 +395,23 @@ QString TextoError(int codigo) {
     case EBUSY:
     case ETXTBSY: return QString::fromUtf8("está en uso por otro programa");
     case EAGAIN: return QString::fromUtf8("el dispositivo no acepta datos en este momento");
+    case ETIMEDOUT:
+        return QString::fromUtf8(
+            "el dispositivo dejó de recibir los datos; revise que esté conectado, encendido y "
+            "con papel");
+    case EPIPE: return QString::fromUtf8("el dispositivo se desconectó mientras recibía los datos");
     case EINVAL: return QString::fromUtf8("no es un archivo común");
     case EMFILE:
     case ENFILE: return QString::fromUtf8("el sistema tiene demasiados archivos abiertos");
     default: break;
     }
     return QString::fromUtf8("error del sistema número %1").arg(codigo);
+}
+
+bool MismoArchivo(const QString& a, const QString& b) {
+    struct stat x, y;
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
 bool PuertoPermitido(const QString& ruta, QString* motivo) {
@@ -206,10 +430,7 @@ bool PuertoPermitido(const QString& ruta, QString* motivo) {
     }
     const bool impresion = real.endsWith(QLatin1String(".prn"), Qt::CaseInsensitive);
     // The station's database under any name (a second name of the file).
-    struct stat st, base;
-    const QString bd = QDir(CarpetaEstacion()).filePath(QStringLiteral("VelqaPos.db"));
-    if (::stat(QFile::encodeName(real).constData(), &st) == 0 &&
-        ::stat(QFile::encodeName(bd).constData(), &base) == 0 && st.st_dev == base.st_dev && st.st_ino == base.st_ino) {
+    if (MismoArchivo(real, QDir(CarpetaEstacion()).filePath(QStringLiteral("VelqaPos.db")))) {
         if (motivo) *motivo = QString::fromUtf8("es la base de datos de la caja");
         return false;
     }

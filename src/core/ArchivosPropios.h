@@ -4,7 +4,13 @@
 //
 // The work folder belongs to the station's user alone: made with owner-only
 // rights, and refused when it is a link, not a folder, another user's, or
-// writable by others. A file the station writes (print files, the drawer's
+// writable by others, or when a folder above it may be changed by others
+// (who could put another folder in its place). Every folder the station
+// makes (the work folder and its parents, the photo folders, the demo's
+// station folder) is owner-only whatever the session's umask, and the
+// station folder is refused when others may write in it. Files are deleted
+// and moved only inside a folder of the station's own held open, never
+// through a link. A file the station writes (print files, the drawer's
 // file, numbering logs, the X-1 workbook, the error log, the single-copy
 // lock) is never reached through a link: a link, or a file with a second
 // name (a hard link), at its path is removed and the file made anew, with
@@ -12,6 +18,7 @@
 // own words.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace ArchivosPropios {
@@ -36,13 +43,77 @@ bool Escribir(const QString& ruta, const QByteArray& datos, Modo modo, QString* 
 // it by its name (the X-1 workbook). False with the error in Spanish.
 bool Preparar(const QString& ruta, QString* causa = nullptr);
 
-// The work folder made when missing (its parents too, its own rights
-// owner-only) or checked as it stands. False with the message for the
-// cashier, which names the folder and what to do.
+// Makes a folder and each missing folder above it, every one with
+// owner-only rights whatever the session's umask; a folder that exists is
+// left as it is. False with the system's error number in *error.
+bool CrearCarpeta(const QString& carpeta, int* error = nullptr);
+// Why a folder may not hold the station's files, in words that follow its
+// name ("es un enlace a otra ubicación", ...): a link, not a folder, another
+// user's, or writable by others; with bPadres, also a folder above it that
+// others may change (writable by them without the sticky bit of /tmp, or
+// another user's). Empty when it may; "no existe" for a missing one.
+QString MotivoCarpetaAjena(const QString& carpeta, bool bPadres = false);
+// A folder of the station's own made when missing (CrearCarpeta) or checked
+// as it stands (MotivoCarpetaAjena, its parents included with bPadres).
+// With NoCreada or Ajena, *motivo holds the system's error or the reason,
+// in words that follow the folder's name.
+enum class EstadoCarpeta { Propia, NoCreada, Ajena };
+EstadoCarpeta PrepararCarpeta(const QString& carpeta, bool bPadres, QString* motivo);
+
+// The work folder made when missing (its parents too, every one owner-only)
+// or checked as it stands, its parents included. False with the message for
+// the cashier, which names the folder and what to do.
 bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje);
+// The station folder (VELQAPOS_HOME, else the executable's) is refused when
+// others may write in it: they could take its database away or put files in
+// it. False with the message for the cashier, which names the folder.
+bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje);
+
+// A folder of the station's own held open to list, delete and move the
+// files in it by name: it opens only when its path is no link and the
+// folder is the station user's, and what it does stays in that very folder
+// (another folder or a link put at its path afterwards changes nothing). A
+// link in it is deleted or moved as a link, its target never touched.
+class CarpetaAbierta {
+public:
+    explicit CarpetaAbierta(const QString& carpeta);
+    ~CarpetaAbierta();
+    CarpetaAbierta(const CarpetaAbierta&) = delete;
+    CarpetaAbierta& operator=(const CarpetaAbierta&) = delete;
+    // False with the system's error number in Error() (ELOOP: a link;
+    // EPERM: another user's folder).
+    bool Abierta() const { return m_fd >= 0; }
+    int Error() const { return m_error; }
+    QString Ruta() const { return m_ruta; }
+
+    struct Entrada {
+        QString nombre;
+        bool bComun = false;    // a regular file with this one name
+        bool bEnlace = false;   // a symbolic link
+        qint64 modificado = 0;  // last change, in nanoseconds since 1970
+    };
+    // The files of the folder (no folders, no "." or ".."); links too.
+    QList<Entrada> Archivos() const;
+    // What stands at a name (no link followed); false when nothing does.
+    bool Estado(const QString& nombre, Entrada* entrada) const;
+    // Deletes a file or a link by its name (never a folder). False with the
+    // system's error number.
+    bool Borrar(const QString& nombre, int* error = nullptr) const;
+    // Moves a file by its name into another open folder (or this one) under
+    // a new name, replacing what had that name. False with the error.
+    bool Mover(const QString& nombre, const CarpetaAbierta& destino, const QString& nuevo, int* error = nullptr) const;
+
+private:
+    QString m_ruta;
+    int m_fd = -1;
+    int m_error = 0;
+};
 
 // A system error (errno) in plain Spanish: "el disco está lleno", ...
 QString TextoError(int codigo);
+
+// Whether two paths name one file (links followed; a second name of it too).
+bool MismoArchivo(const QString& a, const QString& b);
 
 // Whether a print port that is a file path may be written (links followed):
 // never the station's database, under any name; in the station folder (and

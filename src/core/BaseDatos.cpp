@@ -469,9 +469,7 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
 
     if (driver == "QSQLITE") {
         Cnn.m_motor = Motor::SQLite;
-        QString archivo = partes.value("initial catalog");
-        if (archivo.isEmpty()) archivo = partes.value("data source");
-        if (!archivo.isEmpty() && QFileInfo(archivo).isRelative()) archivo = QDir(CarpetaEstacion()).filePath(archivo);
+        const QString archivo = ArchivoSQLite(sConnectString);
         if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) {
             error = QString("No existe el archivo de base de datos '%1'.").arg(archivo);
             aviso = error;
@@ -572,7 +570,7 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
         QSqlQuery propia(Cnn.db());
         propia.setForwardOnly(true);
         QSqlQuery* q = nullptr;
-        const bool ok = EjecutarEn(propia, q, Cnn, sSQL);
+        bool ok = EjecutarEn(propia, q, Cnn, sSQL);
         if (ok) {
             QStringList campos;
             const QSqlRecord r = q->record();
@@ -583,7 +581,11 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
                 for (int i = 0; i < campos.size(); ++i) fila[i] = q->value(i);
                 ADORS.Agregar(fila);
             }
-            Anotar(Cnn, SentenciaEjecutada::Consulta, sSQL);
+            // A row that could not be read (a damaged page met half way)
+            // fails the query: the rows before it are not the answer.
+            ok = !q->lastError().isValid();
+            if (ok) Anotar(Cnn, SentenciaEjecutada::Consulta, sSQL);
+            else ADORS.Cerrar();
         }
         const QSqlError fallo = q->lastError();
         q->finish();
@@ -743,6 +745,15 @@ void clsDBAdmin::Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, cons
 }
 
 // ---- connection strings -----------------------------------------------------
+
+QString ArchivoSQLite(const QString& sConnectString) {
+    const auto partes = PartesCadena(sConnectString);
+    if (partes.value("driver").toUpper() != QLatin1String("QSQLITE")) return QString();
+    QString archivo = partes.value("initial catalog");
+    if (archivo.isEmpty()) archivo = partes.value("data source");
+    if (!archivo.isEmpty() && QFileInfo(archivo).isRelative()) archivo = QDir(CarpetaEstacion()).filePath(archivo);
+    return archivo;
+}
 
 QString CadenaConexionLocal(const QString& rutaArchivo) { return "Driver=QSQLITE;Local=1;Data Source=" + rutaArchivo; }
 

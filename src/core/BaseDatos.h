@@ -153,8 +153,8 @@ public:
     void VigilarDanio(bool bVigilar) { m_vigilarDanio = bVigilar; }
     // The station's database file the start-up found whole: closing its
     // connection, with no damage met since, records the file as it is left
-    // (VerificacionBase.h), so the next start need not check it page by
-    // page. Empty: none.
+    // once it is found whole again on the disk (VerificacionBase.h), so the
+    // next start need not check it page by page. Empty: none.
     void MarcarVerificada(const QString& rutaBase) { m_verificada = rutaBase; }
     QString Verificada() const { return m_verificada; }
 
@@ -251,6 +251,10 @@ extern bool bModoFueraLinea;    // it did not: customer operations are kept loca
 // database file (relative paths are taken from the station folder); the file
 // must exist. "Local=1" marks the station's own database.
 QString CadenaConexionLocal(const QString& rutaArchivo);
+// The file a SQLite connection string names: its catalogue, else its data
+// source, a relative path taken from the station folder. Empty for another
+// engine, or when it names none.
+QString ArchivoSQLite(const QString& sConnectString);
 // Template of the central connection strings for an engine name of the
 // configuration ("SQLITE", "POSTGRESQL"; empty means SQLITE).
 QString PlantillaConexionCentral(const QString& motor);

@@ -1,11 +1,15 @@
 #include "core/Entorno.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <termios.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -24,6 +28,8 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
@@ -137,23 +143,98 @@ bool AgregarAArchivo(const QString& ruta, const QByteArray& datos, QString* erro
 
 }  // namespace
 
+namespace {
+
+int g_esperaPuerto = 10000;  // Entorno::EsperaPuerto
+
+// Writes every byte to a port opened without blocking: while the port takes
+// none (a pipe nobody empties, a printer holding the line, a serial device
+// waiting for its signal) it is waited on, up to the bound since the last
+// byte it took. A reader that goes away fails the write (the signal the
+// system sends for it is not let through: it would end the station). False
+// with the system's error number (ETIMEDOUT: the bound passed).
+bool EscribirSinBloqueo(int fd, const QByteArray& datos, int* codigo) {
+    sigset_t tubo, antes;
+    sigemptyset(&tubo);
+    sigaddset(&tubo, SIGPIPE);
+    sigset_t pendientes;
+    sigpending(&pendientes);
+    const bool yaPendiente = sigismember(&pendientes, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &tubo, &antes);
+    const char* p = datos.constData();
+    qsizetype falta = datos.size();
+    QElapsedTimer sinAvance;
+    sinAvance.start();
+    bool ok = true;
+    while (falta > 0) {
+        const ssize_t n = ::write(fd, p, size_t(falta));
+        if (n > 0) {
+            p += n;
+            falta -= n;
+            sinAvance.restart();
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            *codigo = n == 0 ? ENOSPC : errno;
+            ok = false;
+            break;
+        }
+        const qint64 resta = g_esperaPuerto - sinAvance.elapsed();
+        if (resta <= 0) {
+            *codigo = ETIMEDOUT;
+            ok = false;
+            break;
+        }
+        struct pollfd espera = {fd, POLLOUT, 0};
+        if (::poll(&espera, 1, int(qMin<qint64>(resta, 60000))) < 0 && errno != EINTR) {
+            *codigo = errno;
+            ok = false;
+            break;
+        }
+    }
+    // The signal of a reader gone, taken here unless it was there before.
+    if (!yaPendiente) {
+        struct timespec nada = {0, 0};
+        while (sigtimedwait(&tubo, nullptr, &nada) > 0) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+    return ok;
+}
+
+}  // namespace
+
+int Entorno::EsperaPuerto() { return g_esperaPuerto; }
+void Entorno::UsarEsperaPuerto(int milisegundos) { g_esperaPuerto = milisegundos > 0 ? milisegundos : 10000; }
+
 bool Entorno::EscribirEnPuerto(const QString& ruta, const QByteArray& datos, QString* error) {
     QString motivo;
     if (!ArchivosPropios::PuertoPermitido(ruta, &motivo)) {
         if (error) *error = motivo;
         return false;
     }
-    const int fd =
-        ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600);
+    // Opened without waiting: a pipe nobody reads, or a device that waits
+    // for its line, would otherwise hold the station for good.
+    const int fd = ::open(QFile::encodeName(ruta).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
     int codigo = 0;
     bool ok = fd >= 0;
     if (!ok) codigo = errno;
-    if (ok) ok = ArchivosPropios::EscribirTodo(fd, datos, &codigo);
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR && ok) {
-        codigo = errno;
-        ok = false;
+    if (ok) ok = EscribirSinBloqueo(fd, datos, &codigo);
+    if (fd >= 0) {
+        // What a serial line did not take is dropped, so that closing it
+        // does not wait for it either.
+        if (!ok && ::isatty(fd)) ::tcflush(fd, TCOFLUSH);
+        if (::close(fd) != 0 && errno != EINTR && ok) {
+            codigo = errno;
+            ok = false;
+        }
     }
-    if (!ok && error) *error = ArchivosPropios::TextoError(codigo);
+    if (!ok) {
+        RegistrarError("Puerto " + ruta + ": " + QString::fromLocal8Bit(::strerror(codigo)));
+        if (error) *error = ArchivosPropios::TextoError(codigo);
+    }
     return ok;
 }
 

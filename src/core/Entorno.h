@@ -89,8 +89,15 @@ namespace Entorno {
 // setting, and devices are often reached through one), refused where
 // ArchivosPropios::PuertoPermitido refuses it. Every byte counts: a device
 // that refuses some (a full disk, /dev/full, a printer unplugged) fails,
-// with the reason in Spanish in *error.
+// with the reason in Spanish in *error. Nothing waits on the port for
+// good: it is opened without waiting (a pipe nobody reads fails at once),
+// and one that stops taking bytes is given up after EsperaPuerto()
+// milliseconds without progress.
 bool EscribirEnPuerto(const QString& ruta, const QByteArray& datos, QString* error);
+// The bound on a port that takes no bytes (10 seconds; tests shorten it;
+// 0 puts the 10 seconds back).
+int EsperaPuerto();
+void UsarEsperaPuerto(int milisegundos);
 }  // namespace Entorno
 
 class QPrinter;

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/ArchivosPropios.h"
+
 // The schema files are built into the library as resources.
 static void RegistrarRecursos() {
     static const bool hecho = [] {
@@ -121,14 +123,11 @@ bool Esquema::AplicarSiFalta(Conexion& cnn, const QString& archivo, const QStrin
 }
 
 bool Esquema::CrearBaseSQLite(const QString& ruta, const QString& archivoEsquema, QString* error) {
-    if (!QFileInfo::exists(ruta)) {
-        QFile f(ruta);
-        if (!f.open(QIODevice::WriteOnly)) {
-            if (error) *error = f.errorString() + " - " + ruta;
-            return false;
-        }
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Made owner-only from its first byte, whatever the session's umask.
+    QString causa;
+    if (!QFileInfo::exists(ruta) && !ArchivosPropios::Preparar(ruta, &causa)) {
+        if (error) *error = causa + " - " + ruta;
+        return false;
     }
     Conexion cnn;
     if (!objDBAdmin.AbrirBD(cnn, "Driver=QSQLITE;Data Source=" + ruta)) {

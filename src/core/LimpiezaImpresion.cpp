@@ -2,21 +2,21 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <deque>
 
+#include "core/ArchivosPropios.h"
 #include "core/Entorno.h"
 
 namespace LimpiezaImpresion {
 
 namespace {
 
-// The recent print files of the work folder, oldest first, and the folder
-// they belong to (empty: not swept yet in this run).
+// The names of the recent print files of the work folder, oldest first, and
+// the folder they belong to (empty: not swept yet in this run).
 std::deque<QString> g_recientes;
 QString g_carpeta;
 
@@ -28,9 +28,15 @@ QDate DiaDeCopia(const QString& nombre) {
     return m.hasMatch() ? QDate::fromString(m.captured(1), "ddMMyyyy") : QDate();
 }
 
+bool EsArchivoImpresion(const QString& nombre) { return nombre.endsWith(QLatin1String(".prn"), Qt::CaseInsensitive); }
+
+// Deletes in the work folder itself, held open: never through a link put
+// at its path, and a link in it goes as a link.
 void Recortar() {
+    if (int(g_recientes.size()) <= kArchivosRecientes) return;
+    const ArchivosPropios::CarpetaAbierta carpeta(g_carpeta);
     while (int(g_recientes.size()) > kArchivosRecientes) {
-        QFile::remove(g_recientes.front());
+        carpeta.Borrar(g_recientes.front());
         g_recientes.pop_front();
     }
 }
@@ -39,34 +45,36 @@ void Recortar() {
 
 void Depurar() {
     const QString carpeta = CarpetaTrabajo();
-    const QDir dir(carpeta);
+    const ArchivosPropios::CarpetaAbierta dir(carpeta);
     const QDate limite = Hoy().addDays(-kDiasCopias);
-    QFileInfoList archivos;
-    for (const QFileInfo& f : dir.entryInfoList({"*.prn", "*.PRN"}, QDir::Files)) {
-        const QDate dia = DiaDeCopia(f.fileName());
+    QList<ArchivosPropios::CarpetaAbierta::Entrada> archivos;
+    for (const auto& f : dir.Archivos()) {
+        if (!EsArchivoImpresion(f.nombre)) continue;
+        const QDate dia = DiaDeCopia(f.nombre);
         if (!dia.isValid()) {
             archivos << f;
             continue;
         }
-        if (dia < limite) QFile::remove(f.absoluteFilePath());
+        if (dia < limite) dir.Borrar(f.nombre);
     }
-    std::sort(archivos.begin(), archivos.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        const QDateTime ma = a.lastModified(), mb = b.lastModified();
-        return ma != mb ? ma < mb : a.fileName() < b.fileName();
+    std::sort(archivos.begin(), archivos.end(), [](const auto& a, const auto& b) {
+        return a.modificado != b.modificado ? a.modificado < b.modificado : a.nombre < b.nombre;
     });
     g_recientes.clear();
-    for (const QFileInfo& f : archivos) g_recientes.push_back(f.absoluteFilePath());
+    for (const auto& f : archivos) g_recientes.push_back(f.nombre);
     g_carpeta = carpeta;
     Recortar();
 }
 
 void Anotar(const QString& ruta) {
     if (g_carpeta != CarpetaTrabajo()) Depurar();
-    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
-    if (DiaDeCopia(QFileInfo(absoluta).fileName()).isValid()) return;  // dated copies go by their day
-    const auto it = std::find(g_recientes.begin(), g_recientes.end(), absoluta);
+    const QFileInfo archivo(ruta);
+    if (QDir::cleanPath(archivo.absolutePath()) != QDir::cleanPath(g_carpeta)) return;  // not of the work folder
+    const QString nombre = archivo.fileName();
+    if (DiaDeCopia(nombre).isValid()) return;  // dated copies go by their day
+    const auto it = std::find(g_recientes.begin(), g_recientes.end(), nombre);
     if (it != g_recientes.end()) g_recientes.erase(it);
-    g_recientes.push_back(absoluta);
+    g_recientes.push_back(nombre);
     Recortar();
 }
 

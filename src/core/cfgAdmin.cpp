@@ -1,13 +1,16 @@
 #include "core/cfgAdmin.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/ArchivoIni.h"
+#include "core/ArchivosPropios.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/VerificacionBase.h"
 
 namespace {
 
@@ -97,6 +100,28 @@ bool MotorConocido(const QString& seccion, const QString& clave, const QString& 
     MsgBox(QString::fromUtf8("El motor de base de datos \"%1\" de la clave %2 (sección %3 de TXK.cfg) no es "
                              "conocido: escriba SQLITE o POSTGRESQL y vuelva a iniciar el sistema.")
                .arg(valor.trimmed(), clave, seccion),
+           Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
+    return false;
+}
+
+// A central database on SQLite is a file of its own: never the station's
+// database, nor another station's (it would take the central tables, and
+// answer for them with what it lacks: an IGV of 0 among them). The key that
+// names the file (`claveBase`, else `claveServidor` when that one is empty)
+// is told, and the start-up stops.
+bool CentralPropia(const QString& cadena, const QString& seccion, const QString& claveBase, const QString& valorBase,
+                   const QString& claveServidor, const QString& central) {
+    const QString archivo = ArchivoSQLite(cadena);
+    if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) return true;  // told when it is opened
+    const QString local = sRutaBDLocal.isEmpty() ? RutaEn(CarpetaEstacion(), "VelqaPos.db") : sRutaBDLocal;
+    QString que;
+    if (ArchivosPropios::MismoArchivo(archivo, local)) que = QString::fromUtf8("la base de datos de esta caja");
+    else if (VerificacionBase::EsBaseDeEstacion(archivo)) que = QString::fromUtf8("la base de datos de una caja");
+    else return true;
+    MsgBox(QString::fromUtf8("La clave %1 (sección %2 de TXK.cfg) nombra %3 (%4) como %5: indique en ella el "
+                             "archivo de %5 y vuelva a iniciar el sistema.")
+               .arg(valorBase.isEmpty() ? claveServidor : claveBase, seccion, que, QDir::toNativeSeparators(archivo),
+                    central),
            Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
     return false;
 }
@@ -235,7 +260,10 @@ bool LeerConfiguracion() {
 
     sConnectStringCliente = ReemplazarParametrosTexto(PlantillaConexionCentral(sMotorSQL),
                                                       {sUserSQL, sPwdUserSQL, sBaseDatosSQL, sServidorSQL});
-    return true;
+    return CentralPropia(sConnectStringLogistica, "INICIO", "DataBase", sDataBase, "DataServer",
+                         QString::fromUtf8("la base de datos central (Logística)")) &&
+           CentralPropia(sConnectStringCliente, "SQLServer", "BaseDatosSQL", sBaseDatosSQL, "ServidorSQL",
+                         QString::fromUtf8("la base de datos de clientes"));
 }
 
 void GrabarConfiguracion() {

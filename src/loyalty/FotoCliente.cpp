@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
+#include "core/ArchivosPropios.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
+#include "core/RegistroErrores.h"
 #include "core/Utilidades.h"
 
 namespace {
@@ -23,16 +26,34 @@ bool ParteNombreValida(const QString& s) {
     return !s.contains('/') && !s.contains('\\') && !s.contains("..") && !s.contains(':') && !s.contains(QChar(0));
 }
 
-bool CrearCarpeta(const QString& ruta) {
-    if (QDir().mkpath(ruta)) return true;
-    MsgBox(QString::fromUtf8("No se pudo crear la carpeta ") + QDir::toNativeSeparators(ruta) + ".",
-           Icono::Informacion);
-    return false;
-}
-
-bool Borrar(const QString& ruta) {
-    if (QFile::remove(ruta)) return true;
-    MsgBox(QString::fromUtf8("No se pudo borrar el archivo ") + QDir::toNativeSeparators(ruta) + ".",
+// A photo folder of the station's own: made owner-only when missing, and
+// refused (told) when it is a link, not a folder, another user's or others
+// may write in it. Held open, so what is deleted or moved stays in it.
+bool PrepararCarpeta(const QString& ruta, std::unique_ptr<ArchivosPropios::CarpetaAbierta>& abierta) {
+    QString motivo;
+    switch (ArchivosPropios::PrepararCarpeta(ruta, false, &motivo)) {
+    case ArchivosPropios::EstadoCarpeta::Propia: break;
+    case ArchivosPropios::EstadoCarpeta::NoCreada:
+        RegistrarError("Carpeta de fotos " + ruta + ": " + motivo);
+        MsgBox(QString::fromUtf8("No se pudo crear la carpeta ") + QDir::toNativeSeparators(ruta) + ".",
+               Icono::Informacion);
+        return false;
+    case ArchivosPropios::EstadoCarpeta::Ajena:
+        // A file where the folder should be cannot become one.
+        if (motivo == QString::fromUtf8("no es una carpeta")) {
+            MsgBox(QString::fromUtf8("No se pudo crear la carpeta ") + QDir::toNativeSeparators(ruta) + ".",
+                   Icono::Informacion);
+            return false;
+        }
+        MsgBox(QString::fromUtf8("La carpeta ") + QDir::toNativeSeparators(ruta) + " " + motivo +
+                   QString::fromUtf8(": no se usó para la foto. Avise al encargado de sistemas."),
+               Icono::Informacion);
+        return false;
+    }
+    abierta = std::make_unique<ArchivosPropios::CarpetaAbierta>(ruta);
+    if (abierta->Abierta()) return true;
+    MsgBox(QString::fromUtf8("No se pudo abrir la carpeta ") + QDir::toNativeSeparators(ruta) + " (" +
+               ArchivosPropios::TextoError(abierta->Error()) + ").",
            Icono::Informacion);
     return false;
 }
@@ -53,6 +74,16 @@ bool Mayor(const QString& a, const QString& b) {
     };
     const QString x = sinCeros(a), y = sinCeros(b);
     return x.size() != y.size() ? x.size() > y.size() : x > y;
+}
+
+// The number of a picture the capture program saves: the name ends, in any
+// letter case, with "." and the extension, and what follows as many
+// characters as the prefix has is a number. Empty for any other name.
+QString NumeroCaptura(const QString& nombre, const QString& prefijo, const QString& extension) {
+    const QString cola = "." + extension;
+    if (!nombre.endsWith(cola, Qt::CaseInsensitive) || nombre.size() < prefijo.size() + cola.size()) return QString();
+    const QString numero = nombre.mid(prefijo.size(), nombre.size() - prefijo.size() - cola.size());
+    return SoloDigitos(numero) ? numero : QString();
 }
 
 }  // namespace
@@ -95,11 +126,22 @@ bool CapturaFoto::Iniciar(Conexion& cnn) {
 
     // A new run closes the program of the previous one.
     Cerrar();
-    const QString nuevas = CarpetaFotosNuevas();
-    if (!CrearCarpeta(nuevas)) return false;
-    const QDir dir(nuevas);
-    for (const QString& archivo : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!Borrar(dir.filePath(archivo))) return false;
+    // The pictures of an earlier run are taken away, so that none is taken
+    // over in this one; nothing else in the folder is touched, and a link
+    // goes as a link, its target left alone.
+    std::unique_ptr<ArchivosPropios::CarpetaAbierta> nuevas;
+    if (!PrepararCarpeta(CarpetaFotosNuevas(), nuevas)) return false;
+    for (const auto& archivo : nuevas->Archivos()) {
+        if (NumeroCaptura(archivo.nombre, prefijo, extension).isEmpty()) continue;
+        int error = 0;
+        if (!nuevas->Borrar(archivo.nombre, &error)) {
+            RegistrarError("Foto anterior " + archivo.nombre + ": " + ArchivosPropios::TextoError(error));
+            MsgBox(QString::fromUtf8("No se pudo borrar el archivo ") +
+                       QDir::toNativeSeparators(QDir(CarpetaFotosNuevas()).filePath(archivo.nombre)) + ".",
+                   Icono::Informacion);
+            return false;
+        }
+    }
 
     const QString ultimo = ValidaNulo(rs["nUFotNumb"]);
     sNumero = ultimo.isEmpty() ? "0" : QString::number(ultimo.toLongLong() + 1);
@@ -127,30 +169,34 @@ CapturaFoto::Resultado CapturaFoto::Paso(Conexion& cnn) {
         Cerrar();
         return Resultado::Vencida;
     }
-    const QString nuevas = CarpetaFotosNuevas();
-    if (!CrearCarpeta(nuevas)) return Falla();
-    // The highest number among the files of the extension.
-    const QString cola = "." + sExtension;
-    const QStringList archivos = QDir(nuevas).entryList(QDir::Files);
+    std::unique_ptr<ArchivosPropios::CarpetaAbierta> nuevas;
+    if (!PrepararCarpeta(CarpetaFotosNuevas(), nuevas)) return Falla();
+    // The highest number among the pictures the program saved (plain
+    // files: a link is no picture of it).
+    const auto archivos = nuevas->Archivos();
     QString mayor;
-    for (const QString& a : archivos) {
-        if (!a.endsWith(cola, Qt::CaseInsensitive) || a.size() < sPrefijo.size() + cola.size()) continue;
-        const QString numero = a.mid(sPrefijo.size(), a.size() - sPrefijo.size() - cola.size());
-        if (SoloDigitos(numero) && (mayor.isEmpty() || Mayor(numero, mayor))) mayor = numero;
+    for (const auto& a : archivos) {
+        const QString numero = a.bComun ? NumeroCaptura(a.nombre, sPrefijo, sExtension) : QString();
+        if (!numero.isEmpty() && (mayor.isEmpty() || Mayor(numero, mayor))) mayor = numero;
     }
     if (mayor.isEmpty()) return Resultado::Esperando;
-    const QString esperado = sPrefijo + Rellenar(mayor, 3, "0") + cola;
+    const QString esperado = sPrefijo + Rellenar(mayor, 3, "0") + "." + sExtension;
     QString origen;
-    for (const QString& a : archivos)
-        if (a.compare(esperado, Qt::CaseInsensitive) == 0) origen = QDir(nuevas).filePath(a);
+    for (const auto& a : archivos)
+        if (a.bComun && a.nombre.compare(esperado, Qt::CaseInsensitive) == 0) origen = a.nombre;
     if (origen.isEmpty()) return Resultado::Esperando;
 
-    const QString fotos = CarpetaFotos();
-    if (!CrearCarpeta(fotos)) return Falla();
-    sRutaFoto = QDir(fotos).filePath(sPrefijo + Rellenar(sNumero, 3, "0") + ".jpg");
-    if (QFileInfo::exists(sRutaFoto) && !Borrar(sRutaFoto)) return Falla();
-    if (!QFile::rename(origen, sRutaFoto) || !QFileInfo(sRutaFoto).isFile()) {
-        MsgBox(QString::fromUtf8("No se pudo mover la foto ") + QDir::toNativeSeparators(origen) + " a " +
+    std::unique_ptr<ArchivosPropios::CarpetaAbierta> fotos;
+    if (!PrepararCarpeta(CarpetaFotos(), fotos)) return Falla();
+    const QString nombre = sPrefijo + Rellenar(sNumero, 3, "0") + ".jpg";
+    sRutaFoto = QDir(CarpetaFotos()).filePath(nombre);
+    // Moved in one step, in place of a picture of that name.
+    int error = 0;
+    ArchivosPropios::CarpetaAbierta::Entrada movida;
+    if (!nuevas->Mover(origen, *fotos, nombre, &error) || !fotos->Estado(nombre, &movida) || !movida.bComun) {
+        if (error) RegistrarError("Foto " + origen + ": " + ArchivosPropios::TextoError(error));
+        MsgBox(QString::fromUtf8("No se pudo mover la foto ") +
+                   QDir::toNativeSeparators(QDir(CarpetaFotosNuevas()).filePath(origen)) + " a " +
                    QDir::toNativeSeparators(sRutaFoto) + ".",
                Icono::Informacion);
         return Falla();

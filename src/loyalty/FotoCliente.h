@@ -6,8 +6,13 @@
 //
 // The program is started only when its path is an existing executable file,
 // with no shell and no arguments; only the program this run started is ever
-// closed; files are deleted only inside "Fotos Nuevas" and the one target in
-// "Fotos". A failing file step is told and ends the run.
+// closed. Both folders are the station's own (made owner-only; a link, a file
+// or a folder others may write in is refused and told), and nothing is
+// deleted or moved through a link: a run clears only the pictures of the
+// capture program's names from "Fotos Nuevas" (a link there goes as a link,
+// its target untouched), takes over only a plain file, and moves it into
+// "Fotos" in one step, in place of a picture of the same name. A failing
+// file step is told and ends the run.
 
 #include <QString>
 

@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,6 +30,7 @@
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "core/ArchivoIni.h"
+#include "core/ArchivosPropios.h"
 #include "core/Contrasena.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -117,6 +120,42 @@ int Modo(const QString& ruta) {
 uid_t UsuarioAjeno() {
     const passwd* p = ::getpwnam("nobody");
     return p ? p->pw_uid : 65534;
+}
+
+// The group of another account (its own group): writing granted to it is
+// granted to that account.
+gid_t GrupoCompartido() {
+    ::setpwent();
+    gid_t r = gid_t(-1);
+    while (const passwd* p = ::getpwent())
+        if (p->pw_uid != ::geteuid() && p->pw_gid != ::getegid()) {
+            r = p->pw_gid;
+            break;
+        }
+    ::endpwent();
+    return r;
+}
+
+// The user's own group when no other account belongs to it.
+bool GrupoPropioSolo() {
+    ::setpwent();
+    bool solo = true;
+    while (const passwd* p = ::getpwent())
+        if (p->pw_uid != ::geteuid() && p->pw_gid == ::getegid()) solo = false;
+    ::endpwent();
+    const group* g = ::getgrgid(::getegid());
+    const passwd* yo = ::getpwuid(::geteuid());
+    for (char** m = g ? g->gr_mem : nullptr; m && *m; ++m)
+        if (!yo || QByteArray(*m) != yo->pw_name) solo = false;
+    return solo;
+}
+
+// What the start-up says of a damaged local database.
+QString MensajeBaseDanada(const QString& base) {
+    return "La base de datos local " + base +
+           QString::fromUtf8(
+               " está dañada: no se abrió ni se modificó. Restáurela desde una copia de seguridad o "
+               "avise al encargado de sistemas.");
 }
 
 void Teclear(QWidget* w, const QString& texto) {
@@ -347,25 +386,20 @@ private slots:
                        {i, QString(300, 'g')});
         // One page overwritten in the middle of a table the start-up itself
         // never reads (20,000 operations) or of the users' table.
-        qint64 paginaDanada = 0;
+        PaginaBase paginaDanada;
         if (caso == "Operacion" || caso == "Usuario") {
-            e.Ejecutar(cnnLocal,
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                       "INSERT INTO Operacion (cOperCode, cUserDesc, cProdCode, nProdCant, nProdPrecUnit, "
-                       "dOperFech, cOperTipo, cDocSerie, cDocCodigo) SELECT i / 5, 'CAJERO', i % 97, 1, "
-                       "3.5, '2026-12-11 10:00:00', 1, 'B01', i / 5 FROM n");
+            LlenarOperaciones(e, cnnLocal, 20000);
             // Sixty users sharing one password hash (a hash takes its time).
             e.Ejecutar(cnnLocal,
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
                        "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) "
                        "SELECT 'cajero' || i, ?, '3', 1, 0 FROM n",
                        {Contrasena::Hash("c")});
-            const QStringList hojas = e.Columna(
-                cnnLocal, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", {caso});
-            QVERIFY(hojas.size() > (caso == "Operacion" ? 100 : 1));
-            paginaDanada = hojas[hojas.size() / 2].toLongLong();
+            const int hojas =
+                e.Valor(cnnLocal, "SELECT COUNT(*) FROM dbstat WHERE name = ? AND pagetype = 'leaf'", {caso}).toInt();
+            QVERIFY(hojas > (caso == "Operacion" ? 100 : 1));
+            paginaDanada = HojaEnMedio(e, cnnLocal, caso);
         }
-        const qint64 tamanoPagina = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
         objDBAdmin.CerrarBD(cnnLocal);
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -382,9 +416,8 @@ private slots:
             // The header whole, every page after the first overwritten.
             f.seek(4096);
             f.write(QByteArray(f.size() - 4096, char(0x5A)));
-        } else if (paginaDanada > 0) {
-            f.seek((paginaDanada - 1) * tamanoPagina);
-            f.write(QByteArray(int(tamanoPagina), char(0x5A)));
+        } else if (paginaDanada.numero > 0) {
+            QVERIFY(SobrescribirPagina(ruta, paginaDanada));
         } else if (caso == "ajena") {
             f.close();
             QFile::remove(ruta);
@@ -450,21 +483,42 @@ private slots:
         QCOMPARE(CorrerMain(escape), 0);
         QVERIFY(QFile::exists(registro));
         objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base));
-        const qint64 pagina = e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Usuario'").toLongLong();
-        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
+        const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Usuario");
         objDBAdmin.CerrarBD(cnnLocal);
-        {
-            QFile f(base);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.seek((pagina - 1) * tamano));
-            f.write(QByteArray(int(tamano), char(0x5A)));
-        }
+        QVERIFY(SobrescribirPagina(base, pagina));
         e.mensajes.Limpiar();
         QCOMPARE(Main(*qApp), 1);
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"La base de datos local " + base +
-                             " está dañada: no se abrió ni se modificó. Restáurela desde una copia de seguridad o "
-                             "avise al encargado de sistemas."});
+        QCOMPARE(e.mensajes.Textos(), QStringList{MensajeBaseDanada(base)});
+    }
+
+    // Another program overwrites a page while the station runs, one the
+    // station had read already (SQLite answers it from memory, so no
+    // statement meets the damage): the clean end checks the file as it lies
+    // on the disk and records nothing, and the next start checks it and
+    // refuses it, before writing a byte.
+    void paginaSobrescritaEnMarcha() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString base = e.carpeta() + "/VelqaPos.db", registro = base + ".verificada";
+        LlenarOperaciones(e, cnnLocal, 3000);
+        const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Operacion");
+        objDBAdmin.CerrarBD(cnnLocal);
+        QByteArray antes;
+        const int r = CorrerMain([&](frmPassword* f) {
+            // The station reads the table, then the page is overwritten.
+            QCOMPARE(e.Valor(cnnLocal, "SELECT SUM(nProdCant) FROM Operacion").toInt(), 3000);
+            QVERIFY(SobrescribirPagina(base, pagina));
+            antes = Leer(base);
+            QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(r, 0);
+        QVERIFY(!QFile::exists(registro));
+        QVERIFY(LogErrores(e).contains(QString::fromUtf8("no pasó la verificación al cerrar")));
+        e.mensajes.Limpiar();
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{MensajeBaseDanada(base)});
+        QVERIFY(Leer(base) == antes);
     }
 
     // A lock file that cannot be made is a station folder that cannot be
@@ -534,6 +588,128 @@ private slots:
         QVERIFY(Leer(e.carpeta() + "/VelqaPos.db") == base);
         QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
         QCOMPARE(frmPassword::Existente(), nullptr);
+    }
+
+    // A folder others may write in is refused before anything is written,
+    // naming it: the station folder writable by all or by a group another
+    // account belongs to (it could take the database away), the work folder
+    // inside a folder others may write in or another user's (they could put
+    // another folder in its place after the start-up). A group of the user
+    // alone, and the sticky /tmp, take nothing from anyone.
+    void carpetasQueOtrosModifican_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensaje");  // "@": the station folder, "#": the folder above the work folder
+        const QString caja = QString::fromUtf8(
+            "La carpeta de la caja @ permite escribir a otros usuarios del equipo: no se usó. Avise al encargado de "
+            "sistemas para que deje escribir en ella solo al usuario de la caja.");
+        const QString trabajo = QString::fromUtf8(
+            "La carpeta de trabajo #/trabajo está dentro de #, %1: no se usó. Avise al encargado de sistemas para que "
+            "la borre o indique otra, solo de este usuario, en VELQAPOS_TEMP.");
+        QTest::newRow("caja escribible por todos") << "caja 0777" << caja;
+        QTest::newRow("caja de un grupo compartido") << "caja grupo" << caja;
+        QTest::newRow("caja de un grupo propio") << "caja grupo propio"
+                                                 << "";
+        QTest::newRow("trabajo bajo carpeta abierta")
+            << "padre 0777" << trabajo.arg(QString::fromUtf8("en la que otros usuarios del equipo pueden escribir"));
+        QTest::newRow("trabajo bajo carpeta de grupo compartido")
+            << "padre grupo" << trabajo.arg(QString::fromUtf8("en la que otros usuarios del equipo pueden escribir"));
+        QTest::newRow("trabajo bajo carpeta ajena")
+            << "padre ajeno" << trabajo.arg(QString::fromUtf8("que pertenece a otro usuario del equipo"));
+        QTest::newRow("trabajo bajo carpeta con sticky") << "padre sticky"
+                                                         << "";
+    }
+    void carpetasQueOtrosModifican() {
+        QFETCH(QString, caso);
+        QFETCH(QString, mensaje);
+        const gid_t grupo = GrupoCompartido();
+        if (caso.endsWith(" grupo") && grupo == gid_t(-1)) QSKIP("Sin otra cuenta en el equipo");
+        if (caso.endsWith("grupo propio") && !GrupoPropioSolo()) QSKIP("El grupo del usuario tiene otros miembros");
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        objDBAdmin.CerrarBD(cnnLocal);
+        const QString arriba = e.carpeta() + "/arriba";
+        const QByteArray estacion = QFile::encodeName(e.carpeta()), padre = QFile::encodeName(arriba);
+        if (caso.startsWith("padre")) {
+            QVERIFY(QDir().mkdir(arriba));
+            qputenv("VELQAPOS_TEMP", padre + "/trabajo");
+        }
+        if (caso == "caja 0777") QCOMPARE(::chmod(estacion.constData(), 0777), 0);
+        if (caso == "caja grupo") {
+            QCOMPARE(::chown(estacion.constData(), ::geteuid(), grupo), 0);
+            QCOMPARE(::chmod(estacion.constData(), 0770), 0);
+        }
+        if (caso == "caja grupo propio") QCOMPARE(::chmod(estacion.constData(), 0770), 0);
+        if (caso == "padre 0777") QCOMPARE(::chmod(padre.constData(), 0777), 0);
+        if (caso == "padre grupo") {
+            QCOMPARE(::chown(padre.constData(), ::geteuid(), grupo), 0);
+            QCOMPARE(::chmod(padre.constData(), 0775), 0);
+        }
+        if (caso == "padre ajeno") QCOMPARE(::chown(padre.constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
+        if (caso == "padre sticky") QCOMPARE(::chmod(padre.constData(), 01777), 0);
+        auto volver = qScopeGuard([&] { ::chmod(estacion.constData(), 0700); });
+        const QByteArray bd = Leer(e.carpeta() + "/VelqaPos.db");
+        if (mensaje.isEmpty()) {
+            const int r = CorrerMain([&](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); });
+            QCOMPARE(r, 0);
+            QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+            return;
+        }
+        QCOMPARE(Main(*qApp), 1);
+        mensaje.replace("@", e.carpeta()).replace("#", arriba);
+        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(Leer(e.carpeta() + "/VelqaPos.db") == bd);
+        QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
+        QVERIFY(!QFile::exists(arriba + "/trabajo"));
+        QCOMPARE(frmPassword::Existente(), nullptr);
+    }
+
+    // Whatever the session's umask (000, or 002 with a group of its own),
+    // every folder the station makes is its user's alone: the work folder
+    // and the folders above it it makes (the cache folder too), the demo's
+    // station folder and the folders above it; and every file it makes
+    // there is readable by its user only.
+    void carpetasPropiasConCualquierUmask_data() {
+        QTest::addColumn<int>("mascara");
+        QTest::newRow("umask 000") << 0;
+        QTest::newRow("umask 002") << 02;
+    }
+    void carpetasPropiasConCualquierUmask() {
+        QFETCH(int, mascara);
+        const QByteArray temp = qgetenv("VELQAPOS_TEMP"), cache = qgetenv("XDG_CACHE_HOME"), casa = qgetenv("HOME");
+        const mode_t anterior = ::umask(mode_t(mascara));
+        auto volver = qScopeGuard([&] {
+            ::umask(anterior);
+            qputenv("VELQAPOS_TEMP", temp);
+            if (cache.isNull()) qunsetenv("XDG_CACHE_HOME");
+            else qputenv("XDG_CACHE_HOME", cache);
+            qputenv("HOME", casa);
+        });
+        QTemporaryDir dir;
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        qunsetenv("VELQAPOS_TEMP");
+        qunsetenv("XDG_CACHE_HOME");
+        qputenv("HOME", QFile::encodeName(dir.path() + "/casa"));
+        QVERIFY(QDir().mkdir(dir.path() + "/casa"));
+        QCOMPARE(::chmod(QFile::encodeName(dir.path() + "/casa").constData(), 0755), 0);
+        QString mensaje;
+        QVERIFY2(CrearCarpetaTrabajo(&mensaje), qPrintable(mensaje));
+        QCOMPARE(Modo(dir.path() + "/casa/.cache"), 0700);
+        QCOMPARE(Modo(dir.path() + "/casa/.cache/velqapos"), 0700);
+        qputenv("VELQAPOS_TEMP", QFile::encodeName(dir.path() + "/a/b/trabajo"));
+        QVERIFY2(CrearCarpetaTrabajo(&mensaje), qPrintable(mensaje));
+        for (const char* c : {"/a", "/a/b", "/a/b/trabajo"}) QCOMPARE(Modo(dir.path() + c), 0700);
+
+        const QString demo = dir.path() + "/demo/estacion";
+        QString error;
+        QVERIFY2(EstacionDemo::Crear(demo, "clave", nullptr, &error), qPrintable(error));
+        QCOMPARE(Modo(dir.path() + "/demo"), 0700);
+        QCOMPARE(Modo(demo), 0700);
+        for (const char* f : {"/TXK.cfg", "/VelqaPos.db", "/Logistica.db", "/Cliente.db"})
+            QCOMPARE(Modo(demo + f), 0600);
+        QString texto;
+        QVERIFY(ArchivosPropios::ComprobarCarpetaEstacion(demo, &texto));
     }
 
     // Without VELQAPOS_TEMP the work folder is the user's own cache folder,
@@ -847,6 +1023,32 @@ private slots:
         QCOMPARE(nIGV, 0.18);
         QCOMPARE(frmPassword::Existente(), nullptr);
         QVERIFY(Pantallas::Abiertas().isEmpty());
+    }
+
+    // TXK.cfg naming the station's own database as the head office: the
+    // start-up stops naming the key, before the head office's tables or its
+    // IGV rate are looked for there.
+    void centralEsLaBaseLocal() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        QString texto = LeerTexto(e.archivoConfig());
+        texto.replace(QRegularExpression("DataBase=[^\r]*"), "DataBase=VelqaPos.db");
+        e.EscribirConfig(texto);
+        nIGV = 0.18;
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La clave DataBase (sección INICIO de TXK.cfg) nombra la base de datos "
+                                               "de esta caja (") +
+                             e.carpeta() +
+                             QString::fromUtf8("/VelqaPos.db) como la base de datos central (Logística): indique en "
+                                               "ella el archivo de la base de datos central (Logística) y vuelva a "
+                                               "iniciar el sistema.")});
+        QCOMPARE(nIGV, 0.18);
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('parametro', 'EsquemaVelqaPos')")
+                     .toInt(),
+                 0);
     }
 
     void estadoCierre_data() {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include "Prueba.h"
 #include "core/BibliotecaDinamica.h"
 #include "core/Esquema.h"
+#include "core/FinPrograma.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -384,6 +386,40 @@ private slots:
             QVERIFY(!version && !numero);  // none set when one is missing
             QVERIFY2(LogErrores(e).contains(anotado), qPrintable(LogErrores(e)));
         }
+    }
+
+    // A query whose rows run into a damaged page of the station's database
+    // (the first rows read, then a page another program overwrote) is no
+    // answer: it fails, and the station stops as for any statement that
+    // meets damage, with no rows handed on; a central database's query is
+    // not the station's to stop for.
+    void consultaQueTopaConDanio() {
+        EstacionPrueba e;
+        LlenarOperaciones(e, cnnLocal, 3000);
+        const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Operacion");
+        objDBAdmin.CerrarBD(cnnLocal);
+        QVERIFY(SobrescribirPagina(sRutaBDLocal, pagina));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        bProgramaTerminado = false;
+        Recordset rs;
+        QVERIFY(!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cOperCode, nProdCant FROM Operacion", rs));
+        QCOMPARE(rs.RecordCount(), 0);
+        QVERIFY(objDBAdmin.BaseLocalDanada());
+        QVERIFY(!cnnLocal.Abierta());
+        QVERIFY(bProgramaTerminado);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("La base de datos local ") + sRutaBDLocal +
+                                               QString::fromUtf8(" está dañada: la caja se detiene")));
+        bProgramaTerminado = false;
+
+        // The same file as another database: told as a failed query only.
+        Conexion otra;
+        QVERIFY(objDBAdmin.AbrirBD(otra, "Driver=QSQLITE;Data Source=" + sRutaBDLocal));
+        e.mensajes.Limpiar();
+        QVERIFY(!objDBAdmin.EjecutarConsulta(otra, "SELECT cOperCode, nProdCant FROM Operacion", rs, false));
+        QCOMPARE(rs.RecordCount(), 0);
+        QVERIFY(!bProgramaTerminado);
+        objDBAdmin.CerrarBD(otra);
     }
 
     void baseLocalSoloDelDueno() {

@@ -4,11 +4,13 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
 #include "Prueba.h"
 #include "core/ArchivoIni.h"
+#include "core/Esquema.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/PuntoFallo.h"
@@ -318,6 +320,71 @@ private slots:
         }
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+    }
+
+    // A central database on SQLite that is a station's database, the
+    // station's own (by its name, by a link, or through the server key when
+    // the database key is empty) or another station's, is refused naming the
+    // key, and nothing is read from it as central data; the central
+    // databases themselves are taken.
+    void centralQueEsBaseDeCaja_data() {
+        QTest::addColumn<QString>("antes");    // text of kConfigCompleta replaced
+        QTest::addColumn<QString>("despues");  // "@": the station folder, "#": another folder
+        QTest::addColumn<QString>("mensaje");  // empty: accepted
+        const QString mensaje = QString::fromUtf8(
+            "La clave %1 (sección %2 de TXK.cfg) nombra %3 (%4) como %5: indique en ella el archivo de %5 y vuelva "
+            "a iniciar el sistema.");
+        const QString central = QString::fromUtf8("la base de datos central (Logística)");
+        const QString clientes = QString::fromUtf8("la base de datos de clientes");
+        const QString esta = QString::fromUtf8("la base de datos de esta caja");
+        QTest::newRow("DataBase es la base local")
+            << "DataBase=Logistica.db"
+            << "DataBase=VelqaPos.db" << mensaje.arg("DataBase", "INICIO", esta, "@/VelqaPos.db", central);
+        QTest::newRow("DataBase es un enlace a la base local")
+            << "DataBase=Logistica.db"
+            << "DataBase=#/central.db" << mensaje.arg("DataBase", "INICIO", esta, "#/central.db", central);
+        QTest::newRow("DataServer es la base local")
+            << "DataBase=Logistica.db\r\nDataServer="
+            << "DataBase=\r\nDataServer=@/VelqaPos.db"
+            << mensaje.arg("DataServer", "INICIO", esta, "@/VelqaPos.db", central);
+        QTest::newRow("BaseDatosSQL es la base local")
+            << "BaseDatosSQL=Cliente.db"
+            << "BaseDatosSQL=@/VelqaPos.db"
+            << mensaje.arg("BaseDatosSQL", "SQLServer", esta, "@/VelqaPos.db", clientes);
+        QTest::newRow("BaseDatosSQL es la base de otra caja")
+            << "BaseDatosSQL=Cliente.db"
+            << "BaseDatosSQL=#/caja02.db"
+            << mensaje.arg("BaseDatosSQL", "SQLServer", QString::fromUtf8("la base de datos de una caja"),
+                           "#/caja02.db", clientes);
+        QTest::newRow("las centrales") << ""
+                                       << ""
+                                       << "";
+    }
+    void centralQueEsBaseDeCaja() {
+        QFETCH(QString, antes);
+        QFETCH(QString, despues);
+        QFETCH(QString, mensaje);
+        EstacionPrueba e;
+        QTemporaryDir otra;
+        const QString local = e.carpeta() + "/VelqaPos.db";
+        QVERIFY(Esquema::CrearBaseSQLite(e.carpeta() + "/Logistica.db", Esquema::kLogistica));
+        QVERIFY(Esquema::CrearBaseSQLite(e.carpeta() + "/Cliente.db", Esquema::kCliente));
+        QVERIFY(Esquema::CrearBaseSQLite(otra.filePath("caja02.db"), Esquema::kLocal));
+        QVERIFY(QFile::link(local, otra.filePath("central.db")));
+        QString texto = kConfigCompleta;
+        if (!antes.isEmpty())
+            texto.replace(antes, QString(despues).replace("@", e.carpeta()).replace("#", otra.path()));
+        e.EscribirConfig(texto);
+        const QByteArray otraCaja = Leer(otra.filePath("caja02.db"));
+        QCOMPARE(LeerConfiguracion(), mensaje.isEmpty());
+        QCOMPARE(Leer(otra.filePath("caja02.db")), otraCaja);
+        if (mensaje.isEmpty()) {
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+            return;
+        }
+        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje.replace("@", e.carpeta()).replace("#", otra.path())});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QCOMPARE(e.mensajes.mostrados[0].titulo, QString::fromUtf8("Problemas de Configuración"));
     }
 
     // A TXK.cfg saved as Notepad's "Unicode" (UTF-16, with or without its

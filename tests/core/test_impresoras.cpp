@@ -11,8 +11,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <QMutex>
 #include <QScopeGuard>
+#include <atomic>
+#include <thread>
 #include "Prueba.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -43,6 +49,66 @@ public:
         colas[puerto].append(datos);
         return true;
     }
+};
+
+// A pipe (FIFO) standing as a printer's port, and a reader of it: opened
+// and reading nothing, or reading on a thread of its own whatever comes.
+class Tubo {
+public:
+    explicit Tubo(const QString& ruta) : m_ruta(ruta) {
+        m_creado = ::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0;
+    }
+    ~Tubo() {
+        Parar();
+        if (m_fd >= 0) ::close(m_fd);
+        QFile::remove(m_ruta);
+    }
+    bool Creado() const { return m_creado; }
+    // Holds the pipe open for reading, without reading.
+    bool Abrir() {
+        if (m_fd < 0) m_fd = ::open(QFile::encodeName(m_ruta).constData(), O_RDONLY | O_NONBLOCK);
+        return m_fd >= 0;
+    }
+    // Reads everything that comes, from now on.
+    bool Leer() {
+        if (!Abrir()) return false;
+        m_parar = false;
+        m_hilo = std::thread([this] {
+            char buf[65536];
+            while (!m_parar) {
+                struct pollfd p = {m_fd, POLLIN, 0};
+                if (::poll(&p, 1, 50) <= 0) continue;
+                const ssize_t n = ::read(m_fd, buf, sizeof buf);
+                if (n > 0) {
+                    QMutexLocker bloqueo(&m_mutex);
+                    m_leido.append(buf, int(n));
+                } else {
+                    ::usleep(5000);  // no writer for now
+                }
+            }
+        });
+        return true;
+    }
+    // Stops reading once what is in the pipe was read.
+    void Parar() {
+        if (!m_hilo.joinable()) return;
+        ::usleep(200000);
+        m_parar = true;
+        m_hilo.join();
+    }
+    QByteArray Leido() {
+        QMutexLocker bloqueo(&m_mutex);
+        return m_leido;
+    }
+
+private:
+    QString m_ruta;
+    bool m_creado = false;
+    int m_fd = -1;
+    std::thread m_hilo;
+    std::atomic<bool> m_parar{false};
+    QMutex m_mutex;
+    QByteArray m_leido;
 };
 
 }  // namespace
@@ -577,6 +643,84 @@ private slots:
         QVERIFY(imprimir());
         QCOMPARE(Leer(puerto), reporte ? kReset + "a\r\nb\r\n" + kFinal : kReset + "X\r\n" + kFinal);
         QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // A port that takes no bytes never holds the station: a pipe nobody
+    // reads fails at once, and one whose reader stops reading (more than the
+    // pipe holds is sent) is given up after the bound. The cashier is told
+    // once, and the same print goes out whole once the port reads again: on
+    // the main and the alternate printer's port, for a report, and on a
+    // print-file printer.
+    void puertoQueNoRecibe_data() {
+        QTest::addColumn<QString>("via");  // principal, alterna, reporte, archivo
+        QTest::addColumn<bool>("lector");  // a reader holds the pipe open and reads nothing
+        QTest::newRow("principal, nadie lee") << "principal" << false;
+        QTest::newRow("principal, lector parado") << "principal" << true;
+        QTest::newRow("alterna, nadie lee") << "alterna" << false;
+        QTest::newRow("alterna, lector parado") << "alterna" << true;
+        QTest::newRow("reporte, nadie lee") << "reporte" << false;
+        QTest::newRow("reporte, lector parado") << "reporte" << true;
+        QTest::newRow("impresora de archivo, nadie lee") << "archivo" << false;
+        QTest::newRow("impresora de archivo, lector parado") << "archivo" << true;
+    }
+    void puertoQueNoRecibe() {
+        QFETCH(QString, via);
+        QFETCH(bool, lector);
+        EstacionPrueba e;
+        Impresoras::UsarPausa([](int) {});
+        Entorno::UsarEsperaPuerto(300);
+        auto restaurar = qScopeGuard([] { Entorno::UsarEsperaPuerto(0); });
+        const QString puerto = e.carpetaTrabajo() + "/tubo";
+        Tubo tubo(puerto);
+        QVERIFY(tubo.Creado());
+        if (lector) QVERIFY(tubo.Abrir());
+        const QString texto(200000, 'x');  // more than a pipe holds
+        sImpresora = sImpresoraAlterna = "TICKETERA";
+        if (via == "archivo") {
+            e.EscribirConfig("[ImpresorasArchivo]\r\nTICKETERA=" + puerto + "\r\n");
+            Entorno::UsarImpresion(nullptr);
+        } else if (via == "alterna") {
+            e.impresion.puertos["TICKETERA"] = puerto;
+        } else {
+            e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        }
+        SeleccionarImpresora("TICKETERA");
+        auto imprimir = [&] {
+            if (via == "reporte") return ImprimirReporte({texto, "fin"}, 1, 1, "RptXOZ");
+            if (via == "archivo") return ImprimirEnImpresoraActual({texto});
+            return ImprimirTicket(texto, via == "alterna" ? 2 : 1, "t");
+        };
+        QElapsedTimer reloj;
+        reloj.start();
+        QVERIFY(!imprimir());
+        QVERIFY2(reloj.elapsed() < 5000, qPrintable(QString::number(reloj.elapsed())));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        if (via == "archivo") {
+            QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se pudo imprimir en la impresora TICKETERA. Verifique "
+                                                            "que esté instalada, encendida y con papel."));
+        } else {
+            const QString archivo = e.carpetaTrabajo() + (via == "reporte" ? "/RptXOZ.prn" : "/t.prn");
+            QCOMPARE(e.mensajes.Ultimo(),
+                     QString::fromUtf8("No se pudo imprimir: el archivo ") + archivo +
+                         QString::fromUtf8(" no llegó al puerto ") + puerto + " (" +
+                         (lector ? QString::fromUtf8("el dispositivo dejó de recibir los datos; revise que esté "
+                                                     "conectado, encendido y con papel")
+                                 : QString::fromUtf8("el dispositivo no está conectado")) +
+                         ").");
+        }
+
+        // The port reads again: the same print goes out whole.
+        e.mensajes.Limpiar();
+        QVERIFY(tubo.Leer());
+        QVERIFY(imprimir());
+        tubo.Parar();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        const QByteArray x = texto.toLatin1();
+        const QByteArray esperado = via == "archivo"   ? x + "\r\n \r\n \r\n"
+                                    : via == "reporte" ? kReset + x + "\r\nfin\r\n" + kFinal
+                                                       : kReset + x + "\r\n" + kFinal;
+        const QByteArray recibido = tubo.Leido();
+        QVERIFY2(recibido.endsWith(esperado), qPrintable(QString::number(recibido.size())));
     }
 
     // A port may not name the station's database, under any name, nor a

@@ -2,6 +2,7 @@
 // loading, saving a new customer with its first card, edit and delete, the
 // card tab, the statistics and celebrations, the photo through a real
 // capture program, and the points rebuild.
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -115,6 +118,15 @@ bool ProcesoVivo(const QString& archivoPid) {
     if (!f.open(QIODevice::ReadOnly)) return false;
     const int pid = f.readAll().toInt();
     return pid > 0 && ::kill(pid, 0) == 0;
+}
+
+// The capture program of the customer database's Configuracion: the test
+// program, prefix CLI, extension jpg, the last photo number given.
+void ConfigurarCaptura(Clientes& c, const QString& programa, const QVariant& ultimo) {
+    c.e.Ejecutar(c.cli,
+                 "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
+                 "VALUES ('Captura', ?, 'CLI', 'jpg', ?)",
+                 {programa, ultimo});
 }
 
 // A customer of premises 1 living at place 150/10/2.
@@ -886,10 +898,7 @@ private slots:
             "servicios.");
         f->cmdFoto_Click();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{sinConfig});
-        c.e.Ejecutar(c.cli,
-                     "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
-                     "VALUES ('Captura', ?, 'CLI', 'jpg', 41)",
-                     {c.e.carpeta() + "/no-existe"});
+        ConfigurarCaptura(c, c.e.carpeta() + "/no-existe", 41);
         const QString datos = QDir(c.e.carpeta()).filePath("datos.txt");
         QFile(datos).open(QIODevice::WriteOnly);
         const QString ruta = QString::fromUtf8(
@@ -974,10 +983,7 @@ private slots:
     void fotoSinCarpeta() {
         Clientes c;
         QVERIFY(c.Preparar(Motor::SQLite));
-        c.e.Ejecutar(c.cli,
-                     "INSERT INTO Configuracion (sWebCName, sWebCRout, sFotoPref, sFotoExte, nUFotNumb) "
-                     "VALUES ('Captura', ?, 'CLI', 'jpg', NULL)",
-                     {QString(VELQAPOS_CAPTURA_PRUEBA)});
+        ConfigurarCaptura(c, VELQAPOS_CAPTURA_PRUEBA, QVariant());
         QFile ocupa(CarpetaFotos());  // a file where the photo folder should be
         QVERIFY(ocupa.open(QIODevice::WriteOnly));
         ocupa.close();
@@ -995,6 +1001,88 @@ private slots:
         QVERIFY(!ProcesoVivo(pid));
         qunsetenv("VELQAPOS_CAPTURA_ARCHIVOS");
         qunsetenv("VELQAPOS_CAPTURA_PID");
+    }
+
+    // Nothing is deleted or moved through a link, and a run clears only the
+    // capture program's pictures: a "Fotos Nuevas" that is a link to another
+    // folder is refused and that folder left whole; inside a real one, a
+    // link named as a picture goes as a link (its target untouched) and is
+    // never taken over, and other files stay. The photo folders are the
+    // station user's alone whatever the session's umask.
+    void fotoSinEnlaces() {
+        Clientes c;
+        QVERIFY(c.Preparar(Motor::SQLite));
+        ConfigurarCaptura(c, VELQAPOS_CAPTURA_PRUEBA, 41);
+        qputenv("VELQAPOS_CAPTURA_ARCHIVOS", "");  // the program saves nothing by itself
+        QTemporaryDir fuera;
+        auto ajeno = [&](const QString& nombre) {
+            QFile f(fuera.filePath(nombre));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(nombre.toUtf8());
+        };
+        for (const char* nombre : {"CLI001.jpg", "CLI777.jpg", "notas.txt"}) ajeno(nombre);
+        auto intactos = [&] {
+            QStringList quedan = QDir(fuera.path()).entryList(QDir::Files);
+            quedan.sort();
+            QCOMPARE(quedan, (QStringList{"CLI001.jpg", "CLI777.jpg", "notas.txt"}));
+            for (const QString& nombre : quedan) QCOMPARE(Leer(fuera.filePath(nombre)), nombre.toUtf8());
+        };
+
+        // The folder itself a link.
+        QVERIFY(QFile::link(fuera.path(), CarpetaFotosNuevas()));
+        {
+            CapturaFoto captura;
+            QVERIFY(!captura.Iniciar(c.cli));
+            QVERIFY(!captura.EnCurso());
+        }
+        QCOMPARE(c.e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La carpeta ") + CarpetaFotosNuevas() +
+                             QString::fromUtf8(" es un enlace a otra ubicación: no se usó para la foto. Avise al "
+                                               "encargado de sistemas.")});
+        intactos();
+        QVERIFY(QFile::remove(CarpetaFotosNuevas()));
+
+        // Links inside the folders the station makes, under an umask that
+        // would let anyone write.
+        const mode_t umaskAnterior = ::umask(0);
+        auto restaurar = qScopeGuard([&] { ::umask(umaskAnterior); });
+        c.e.mensajes.Limpiar();
+        {
+            CapturaFoto captura;
+            QVERIFY(captura.Iniciar(c.cli));  // makes "Fotos Nuevas"
+            captura.Cerrar();
+        }
+        const QString nuevas = CarpetaFotosNuevas();
+        QVERIFY(QFile::link(fuera.filePath("CLI001.jpg"), nuevas + "/CLI900.jpg"));
+        QVERIFY(QFile::link(fuera.filePath("CLI777.jpg"), nuevas + "/CLI950.jpg"));
+        QFile propio(nuevas + "/leeme.txt");
+        QVERIFY(propio.open(QIODevice::WriteOnly));
+        propio.close();
+        CapturaFoto captura;
+        QVERIFY(captura.Iniciar(c.cli));
+        QVERIFY(!QFileInfo(nuevas + "/CLI900.jpg").isSymLink() && !QFileInfo::exists(nuevas + "/CLI900.jpg"));
+        QVERIFY(!QFileInfo::exists(nuevas + "/CLI950.jpg"));
+        QVERIFY(QFileInfo::exists(nuevas + "/leeme.txt"));
+        intactos();
+        // A link saved as the picture is no picture; the plain file is.
+        QVERIFY(QFile::link(fuera.filePath("CLI777.jpg"), nuevas + "/CLI999.jpg"));
+        QCOMPARE(captura.Paso(c.cli), CapturaFoto::Resultado::Esperando);
+        QFile foto(nuevas + "/CLI005.jpg");
+        QVERIFY(foto.open(QIODevice::WriteOnly));
+        foto.write("foto");
+        foto.close();
+        QCOMPARE(captura.Paso(c.cli), CapturaFoto::Resultado::Tomada);
+        QCOMPARE(captura.sRutaFoto, CarpetaFotos() + "/CLI042.jpg");
+        QCOMPARE(Leer(captura.sRutaFoto), QByteArray("foto"));
+        QVERIFY(QFileInfo(nuevas + "/CLI999.jpg").isSymLink());
+        intactos();
+        for (const QString& carpeta : {nuevas, CarpetaFotos()}) {
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(carpeta).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        }
+        QVERIFY(c.e.mensajes.mostrados.isEmpty());
+        qunsetenv("VELQAPOS_CAPTURA_ARCHIVOS");
     }
 
     // The rebuild copies each customer's older rows once, under its code

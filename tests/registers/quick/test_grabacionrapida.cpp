@@ -3,6 +3,7 @@
 // print file's bytes, the drawer and the numbering log read back; the
 // number checks as a table over both head-office engines; a sale whose
 // insert fails half-way leaves nothing stored.
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
@@ -481,25 +482,40 @@ private slots:
 
     // A ticket that cannot be printed: the sale is stored and the cashier
     // is told how to print it again; the register's "Impr. Tickt" key then
-    // prints the same text with the next print correlative, each time.
+    // prints the same text with the next print correlative, each time. A
+    // port that does not answer, or a pipe nobody reads as the port, which
+    // does not hold the station either.
+    void ticketSinImprimir_data() {
+        QTest::addColumn<bool>("tubo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("puerto caido") << false << "el puerto no responde";
+        QTest::newRow("tubo sin lector") << true << QString::fromUtf8("el dispositivo no está conectado");
+    }
     void ticketSinImprimir() {
+        QFETCH(bool, tubo);
+        QFETCH(QString, motivo);
         EstacionPrueba e;
         QVERIFY(Preparar(e));
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
-        e.impresion.puertosCaidos << puerto;
+        if (tubo) QCOMPARE(::mkfifo(QFile::encodeName(puerto).constData(), 0600), 0);
+        else e.impresion.puertosCaidos << puerto;
         VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}});
         PagoVentaRapida pago;
         const PantallaVentaRapida pantalla{"", "2", "", "", "", -1, ""};
         GrabacionVentaRapida g(venta, pantalla, pago);
+        QElapsedTimer reloj;
+        reloj.start();
         QVERIFY(g.Grabar());
+        QVERIFY(reloj.elapsed() < Entorno::EsperaPuerto());
         QVERIFY(!g.bImpreso);
         QCOMPARE(Filas().size(), 2);
         // One message: why the paper failed, and how to print it again.
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo imprimir: el archivo ") + e.carpetaTrabajo() +
-                             QString::fromUtf8("/1.prn no llegó al puerto ") + puerto +
-                             QString::fromUtf8(" (el puerto no responde).\n\nLa venta quedó grabada, pero el ticket "
+                             QString::fromUtf8("/1.prn no llegó al puerto ") + puerto + " (" + motivo +
+                             QString::fromUtf8(").\n\nLa venta quedó grabada, pero el ticket "
                                                "no se imprimió. Pulse \"Impr. Tickt\" para imprimirlo de nuevo.")});
+        if (tubo) QVERIFY(QFile::remove(puerto));
         QVERIFY(Leer(puerto).isEmpty());
 
         e.impresion.puertosCaidos.clear();
@@ -679,17 +695,10 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e));
         const QString base = e.carpeta() + "/VelqaPos.db";
-        const qint64 pagina =
-            e.Valor(cnnLocal, "SELECT pageno FROM dbstat WHERE name = 'Config_Documento'").toLongLong();
-        const qint64 tamano = e.Valor(cnnLocal, "PRAGMA page_size").toLongLong();
-        QVERIFY(pagina > 1);
+        const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Config_Documento");
+        QVERIFY(pagina.numero > 1);
         objDBAdmin.CerrarBD(cnnLocal);
-        {
-            QFile f(base);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.seek((pagina - 1) * tamano));
-            f.write(QByteArray(int(tamano), char(0x5A)));
-        }
+        QVERIFY(SobrescribirPagina(base, pagina));
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base)));
         const QByteArray antes = Leer(base);
         bProgramaTerminado = false;
