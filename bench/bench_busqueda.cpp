@@ -6,33 +6,42 @@
 // then (sign-in, main window, register), starts reading the search list in
 // the background as the start-up and the registers do, and opens the dialog
 // at once: built, first page listed, shown. Then a cashier types words key
-// by key at once (each key timed to the list filled and painted), while
-// the list is read and after it is in memory; and the first "Buscar" once
-// it is. Its peak memory and the time the list took are printed.
+// by key (each key timed to the list filled and painted), while the list is
+// read and after it is in memory: at once, and at a till's pace (a key every
+// 150 ms, until 120 keys were answered from the list in memory; each key's
+// CPU time is printed beside, which a loaded machine does not stretch); and
+// the first "Buscar" once the list is read. Its peak memory and the time the
+// list took are printed. VELQAPOS_CARGA=N runs it all beside N busy threads.
 // Warm (100,000 products): opening the dialog again; opening it right after
 // a product changed (the table answers while the list is read again); a key
 // typed in "Texto:" to the list filled and painted, for one-letter and
 // longer prefixes; and "Buscar" (the text anywhere in every product).
 // Goals: every key p95 under 16 ms from a fresh process, from the first key
-// on, at both sizes; every opening under 50 ms (median); a key under 8 ms
-// (median) and 16 ms (p95) for every prefix; "Buscar" under 16 ms (p95). The
-// floor printed beside the keys is filling the same list with a page of 17
-// rows already at hand.
+// on, at both sizes, and so the keys answered from memory at a till's pace
+// (within twice that beside VELQAPOS_CARGA's load);
+// every opening under 50 ms (median); a key under 8 ms (median) and 16 ms
+// (p95) for every prefix; "Buscar" under 16 ms (p95). The floor printed
+// beside the keys is filling the same list with a page of 17 rows already
+// at hand.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "Carga.h"
 #include "Medicion.h"
 #include "Memoria.h"
 #include "ProcesoNuevo.h"
+#include "Recursos.h"
 #include "SinMensajes.h"
 #include "SqliteDirecto.h"
 #include "core/BaseDatos.h"
@@ -46,8 +55,14 @@
 namespace {
 
 constexpr int kProductos = 100000;
-// Keys a fresh process types (the words below, key by key, again and again).
+// Keys a fresh process types at once (the words below, key by key, again
+// and again).
 constexpr int kTeclasFrio = 240;
+// At a till's pace: a key every kRitmoCaja ms until kTeclasEnMemoria keys
+// were answered from the list in memory (at most kTeclasMaximas in all).
+constexpr int kRitmoCaja = 150;
+constexpr int kTeclasEnMemoria = 120;
+constexpr int kTeclasMaximas = 2000;
 
 // Descriptions built from a few word lists, as a venue's catalogue reads:
 // "GASEOSA COLA 500 ML", "PELUCHE OSO GRANDE"... so that one letter matches
@@ -164,15 +179,31 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
         Medicion::InformarAlPadre("apertura", Medicion::RelojMonotono() - antes);
         Medicion::InformarAlPadre("apertura_en_memoria", lista.UltimaEnMemoria() ? 1 : 0);
         d.txtBuscar->setFocus();
-        // The cashier types at once, word after word, each from an empty box
-        // (the box emptied is a key too).
+        // The cashier types at once or at a till's pace, word after word,
+        // each from an empty box (the box emptied is a key too).
         const QStringList palabras{"GASEOSA COLA", "PELUCHE OSO 1", "ALICORP",        "7750", "QX", "CHOCOLATE", "T",
                                    "AGUA",         "GLORIA",        "SORPRESA ROJO 3"};
-        int n = 0;
+        const int ritmo = argumentos.value(2).toInt();
+        const auto seguir = [&](int teclas, int enMemoria) {
+            return ritmo > 0 ? enMemoria < kTeclasEnMemoria && teclas < kTeclasMaximas : teclas < kTeclasFrio;
+        };
+        int n = 0, enMemoria = 0;
         double lista_ms = -1;
-        for (int vuelta = 0; n < kTeclasFrio; ++vuelta) {
+        double siguiente = Medicion::RelojMonotono();
+        for (int vuelta = 0; seguir(n, enMemoria); ++vuelta) {
             const QString palabra = palabras[vuelta % palabras.size()];
-            for (int k = 0; k <= palabra.size() && n < kTeclasFrio; ++k, ++n) {
+            for (int k = 0; k <= palabra.size() && seguir(n, enMemoria); ++k, ++n) {
+                if (ritmo > 0) {
+                    // Idle until the next key, the window's events served.
+                    const double resta = siguiente - Medicion::RelojMonotono();
+                    if (resta > 0) {
+                        QEventLoop espera;
+                        QTimer::singleShot(int(resta), &espera, &QEventLoop::quit);
+                        espera.exec();
+                    }
+                    siguiente = qMax(siguiente + ritmo, Medicion::RelojMonotono());
+                }
+                const double cpu = Medicion::CpuHiloMs();
                 double ms;
                 if (k == 0) {
                     QElapsedTimer r;
@@ -184,7 +215,9 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
                     ms = Tecla(d, palabra.left(k), false);
                 }
                 Medicion::InformarAlPadre(qPrintable(QString("tecla%1").arg(n)), ms);
+                Medicion::InformarAlPadre(qPrintable(QString("cpu%1").arg(n)), Medicion::CpuHiloMs() - cpu);
                 Medicion::InformarAlPadre(qPrintable(QString("memoria%1").arg(n)), lista.UltimaEnMemoria() ? 1 : 0);
+                if (lista.UltimaEnMemoria()) ++enMemoria;
                 if (lista_ms < 0 && lista.UltimaEnMemoria()) lista_ms = Medicion::RelojMonotono() - desde;
             }
         }
@@ -200,14 +233,17 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
 }
 
 // A fresh process per run, `corridas` runs, over a base of `productos`
-// products: the opening, every key typed from the first one (while the list
-// is read, and after), the list's time, the first "Buscar" and the peak
-// memory. True when the goals hold.
-bool Frio(const QString& base, int productos, int corridas) {
-    std::vector<double> aperturas, listas, buscares, memorias, todas, leyendo, leida;
+// products, the keys typed at once (`ritmo` 0) or one every `ritmo` ms: the
+// opening, every key typed from the first one (while the list is read, and
+// after), the list's time, the first "Buscar" and the peak memory. True
+// when the goals hold; `tolerancia` stretches the goal of the keys typed at
+// a till's pace (2 beside a load).
+bool Frio(const QString& base, int productos, int corridas, int ritmo = 0, double tolerancia = 1) {
+    std::vector<double> aperturas, listas, buscares, memorias, todas, leyendo, leida, cpuLeida;
     bool enMemoria = false, buscarEnTabla = false;
     for (int i = -1; i < corridas; ++i) {
-        const QMap<QString, double> m = Medicion::CorrerHijo({base}, QProcessEnvironment::systemEnvironment());
+        const QMap<QString, double> m =
+            Medicion::CorrerHijo({base, QString::number(ritmo)}, QProcessEnvironment::systemEnvironment());
         if (!m.contains("buscar")) return false;
         if (i < 0) continue;
         aperturas.push_back(m.value("apertura"));
@@ -219,17 +255,29 @@ bool Frio(const QString& base, int productos, int corridas) {
         for (int n = 0; m.contains(QString("tecla%1").arg(n)); ++n) {
             const double ms = m.value(QString("tecla%1").arg(n));
             todas.push_back(ms);
-            (m.value(QString("memoria%1").arg(n)) > 0 ? leida : leyendo).push_back(ms);
+            const bool deLaLista = m.value(QString("memoria%1").arg(n)) > 0;
+            (deLaLista ? leida : leyendo).push_back(ms);
+            if (deLaLista) cpuLeida.push_back(m.value(QString("cpu%1").arg(n)));
         }
     }
-    std::printf("-- %d productos, %d procesos nuevos\n", productos, corridas);
+    if (ritmo > 0)
+        std::printf("-- %d productos, %d procesos nuevos, una tecla cada %d ms\n", productos, corridas, ritmo);
+    else std::printf("-- %d productos, %d procesos nuevos, las teclas seguidas\n", productos, corridas);
     bool bien = Medicion::InformarTiempo("primera apertura, proceso nuevo", Medicion::Resumir(aperturas), 50);
     std::printf("  (%s)\n", enMemoria ? "alguna con la lista ya leída" : "la tabla responde: la lista aún se lee");
     bien &= Medicion::InformarTiempo("tecla desde la primera, proceso nuevo", Medicion::Resumir(todas), 8, 16);
     std::printf("  %zu teclas mientras la lista se lee (la tabla responde por sus índices), %zu con la lista\n",
                 leyendo.size(), leida.size());
     if (!leyendo.empty()) Medicion::InformarReferencia("  mientras la lista se lee", Medicion::Resumir(leyendo));
-    if (!leida.empty()) Medicion::InformarReferencia("  con la lista en memoria", Medicion::Resumir(leida));
+    if (ritmo > 0) {
+        // The keys a cashier types once the list is read: each within 16 ms
+        // (twice that beside a load).
+        bien &= !leida.empty() && Medicion::InformarTiempo("  con la lista en memoria", Medicion::Resumir(leida),
+                                                           8 * tolerancia, 16 * tolerancia);
+        Medicion::InformarReferencia("  su tiempo de CPU", Medicion::Resumir(cpuLeida));
+    } else if (!leida.empty()) {
+        Medicion::InformarReferencia("  con la lista en memoria", Medicion::Resumir(leida));
+    }
     Medicion::InformarReferencia("  lista leída en segundo plano", Medicion::Resumir(listas));
     bien &= Medicion::InformarTiempo("primer \"Buscar\", proceso nuevo", Medicion::Resumir(buscares), 16, 16) &&
             !buscarEnTabla;
@@ -245,6 +293,9 @@ int main(int argc, char** argv) {
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const Medicion::Carga carga;
+    if (carga.Hilos() > 0) std::printf("con %d hilos ocupados al lado\n", carga.Hilos());
+    const double tolerancia = carga.Hilos() > 0 ? 2 : 1;
     QTemporaryDir dir;
     qputenv("VELQAPOS_HOME", dir.path().toLocal8Bit());
     qputenv("VELQAPOS_TEMP", dir.path().toLocal8Bit());
@@ -271,12 +322,14 @@ int main(int argc, char** argv) {
         }
         std::printf("500000 productos cargados en %.1f s\n", r.nsecsElapsed() / 1e9);
         bien &= Frio(baseGrande, 500000, 5);
+        bien &= Frio(baseGrande, 500000, 3, kRitmoCaja, tolerancia);
     }
     QElapsedTimer r;
     r.start();
     if (!Poblar(base, kProductos)) return 2;
     std::printf("%d productos cargados en %.1f s\n", kProductos, r.nsecsElapsed() / 1e9);
     bien &= Frio(base, kProductos, 10);
+    bien &= Frio(base, kProductos, 3, kRitmoCaja, tolerancia);
 
     // Warm.
     if (!AbrirBase(base)) return 2;

@@ -201,7 +201,7 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
             if (!bPiso) ventana = std::make_unique<frmUpdt>();
             return true;
         },
-        [&] { return bPiso ? Piso(c.pg, c.db) : DescargaMaestros::Descargar(*ventana, QString()); },
+        [&] { return bPiso ? Piso(c.pg, c.db) : DescargaMaestros::Descargar(*ventana, QDateTime()); },
         [&] { return Copiados(t) && (bPiso || ventana->LineasConError() == 0); });
     objDBAdmin.CerrarBD(cnnLogistica);
     if (!bien) return 1;

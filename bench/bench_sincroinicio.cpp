@@ -12,11 +12,19 @@
 // with 500 (its floor: the work that does not depend on the catalogue), and
 // its memory not growing with the articles. The synchronisation's own time
 // (from its window shown to its end) is shown beside it.
+//
+// A day of changes: the head office's 500,000 articles changed an hour ago
+// by its clock, the station last synchronised the day before; the first
+// start-up copies them, and the second one, right after, within 1.2x of a
+// start-up with nothing changed (the 500,000-article one above): the copy
+// takes what changed since the last one by the head office's clock, not
+// every row of the day.
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "CentralPg.h"
@@ -24,13 +32,16 @@
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
 #include "SinMensajes.h"
+#include "SqliteDirecto.h"
 #include "app/EstacionDemo.h"
 #include "app/Inicio.h"
 #include "app/InicioAdelantado.h"
 #include "app/frmSplash.h"
 #include "core/ArchivoIni.h"
 #include "core/BaseDatos.h"
+#include "core/Dialecto.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/NativoPg.h"
@@ -128,6 +139,41 @@ struct Figuras {
     double lineas = 0;
 };
 
+// The day of changes over the station of `carpeta`, `veces` times: every
+// article changed an hour ago (by the head office's clock), the station
+// synchronised the day before, then two start-ups in a row. False when a
+// start-up fails.
+bool DiaConCambios(const QString& carpeta, int veces, Figuras& primera, Figuras& segunda) {
+    NativoPg::Sesion pg(cnnLogistica);
+    if (!pg.Ejecutar(
+            "UPDATE Articulo SET vDscartCt = vDscartCt || '*', dFechModi = LOCALTIMESTAMP - INTERVAL '1 hour'") ||
+        !pg.Ejecutar("VACUUM ANALYZE Articulo"))
+        return false;
+    for (int i = 0; i < veces; ++i) {
+        {
+            // The head office's clock a day ago, as the station keeps it.
+            Recordset rs;
+            if (!objDBAdmin.EjecutarConsulta(cnnLogistica, "SELECT " + Dialecto::AhoraSQL(cnnLogistica) + " AS ahora",
+                                             rs))
+                return false;
+            const QDateTime ayer = LeerFechaBD(rs["ahora"]).addDays(-1);
+            Medicion::SqliteDirecto local;
+            if (!local.Abrir(QDir(carpeta).filePath("VelqaPos.db"), true) ||
+                !local.Ejecutar(Sentencia("UPDATE Sincronizacion SET dFechSincro = ?", {ayer})) ||
+                !local.Ejecutar(Sentencia("UPDATE MarcaCatalogo SET dCentral = ?", {ayer})))
+                return false;
+        }
+        for (Figuras* f : {&primera, &segunda}) {
+            const QMap<QString, double> m = Medicion::CorrerHijo({}, QProcessEnvironment::systemEnvironment(), 900000);
+            if (!m.contains("utilizable")) return false;
+            f->utilizable.push_back(m.value("utilizable"));
+            f->sincronizacion.push_back(m.value("sincronizacion"));
+            f->lineas = m.value("lineas");
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +194,7 @@ int main(int argc, char** argv) {
 
     const int tamanos[] = {500, 50000, 500000};
     std::vector<Figuras> figuras;
+    Figuras primera, segunda;  // the day of changes
     for (const int articulos : tamanos) {
         if (!PoblarCentral(articulos)) {
             std::fprintf(stderr, "central: %s\n", qPrintable(objDBAdmin.UltimoError()));
@@ -184,6 +231,10 @@ int main(int argc, char** argv) {
             f.lineas = m.value("lineas");
         }
         figuras.push_back(f);
+        if (articulos == tamanos[std::size(tamanos) - 1] && !DiaConCambios(dir.path(), 3, primera, segunda)) {
+            std::fprintf(stderr, "día con cambios: %s\n", qPrintable(objDBAdmin.UltimoError()));
+            return 2;
+        }
     }
 
     bool bien = true;
@@ -202,6 +253,18 @@ int main(int argc, char** argv) {
                     mbBase > 0 ? mb / mbBase : 0, int(f.lineas));
         if (conMeta && mb > mbBase * 1.2) bien = false;
     }
+    const Figuras& sinCambios = figuras.back();
+    Medicion::Informar("500000 artículos cambiados: primer inicio", Medicion::Resumir(primera.utilizable),
+                       Medicion::Resumir(sinCambios.utilizable), 0);
+    Medicion::Informar("  su sincronización", Medicion::Resumir(primera.sincronizacion),
+                       Medicion::Resumir(sinCambios.sincronizacion), 0);
+    bien = Medicion::Informar("  segundo inicio, seguido", Medicion::Resumir(segunda.utilizable),
+                              Medicion::Resumir(sinCambios.utilizable), 1.2) &&
+           bien;
+    Medicion::Informar("  su sincronización", Medicion::Resumir(segunda.sincronizacion),
+                       Medicion::Resumir(sinCambios.sincronizacion), 0);
+    std::printf("  %d líneas en la ventana del segundo (sin cambios: %d)\n", int(segunda.lineas),
+                int(sinCambios.lineas));
     objDBAdmin.CerrarBD(cnnLogistica);
     return bien ? 0 : 1;
 }

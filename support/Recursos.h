@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <ctime>
 
 #include <QByteArray>
 #include <QFile>
@@ -17,6 +18,14 @@ inline double CpuMs() {
     getrusage(RUSAGE_SELF, &u);
     return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Milliseconds of CPU, user and system, of the calling thread so far: what
+// one step of that thread cost, whatever else the machine runs.
+inline double CpuHiloMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // The peak from now on: the memory freed so far given back to the system,

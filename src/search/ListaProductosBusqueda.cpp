@@ -5,13 +5,13 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QtAlgorithms>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -33,12 +33,24 @@
 // that is not empty. A letter's two cases are single bytes, and a character
 // of the typed text never begins inside another's bytes, so texts are
 // compared byte by byte.
+//
+// For each field, `orden` holds the rows whose field is not empty in the
+// order of the field's text, byte by byte (a text before the longer ones it
+// begins): the rows whose field begins with a text lie together there, found
+// by two binary searches, so a key typed looks at its own matches only.
 struct ListaProductosBusqueda::Datos {
     QString marca;  // connection and mark of the table the rows were read from
     QVector<qint64> posicion;
     QVector<int> inicio;  // 4 per row, and the text's end
     QByteArray texto;
     std::array<int, 128> veces{};  // how often each ASCII byte is in the text
+    std::array<std::vector<int>, 4> orden;
+
+    // Field f of row r, as compared (without its null byte).
+    QByteArrayView Campo(int r, int f) const {
+        const int desde = inicio[r * 4 + f];
+        return QByteArrayView(texto.constData() + desde, inicio[r * 4 + f + 1] - 1 - desde);
+    }
 };
 
 // A read under way on its own thread: asked to stop at the next block of
@@ -94,6 +106,50 @@ QString MarcaConexion(Conexion& cnn) {
 // quicker than that index with a table look-up for every row.
 QString TablaProductos(const QString& T) {
     return T.isEmpty() ? QStringLiteral("Producto") : QStringLiteral("Producto NOT INDEXED");
+}
+
+// a before b in the order of the fields' index: byte by byte, a text before
+// the longer ones it begins.
+bool Menor(QByteArrayView a, QByteArrayView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const int c = n > 0 ? std::memcmp(a.data(), b.data(), size_t(n)) : 0;
+    return c != 0 ? c < 0 : a.size() < b.size();
+}
+
+// The first eight bytes of a text as one number that sorts as they do (a
+// text holds no null byte, so a shorter one sorts first).
+quint64 Clave(QByteArrayView v) {
+    quint64 k = 0;
+    for (qsizetype i = 0; i < 8; ++i) k = (k << 8) | (i < v.size() ? uchar(v[i]) : 0u);
+    return k;
+}
+
+// Fills the fields' orders of the list read (Datos::orden). False when
+// the read is cancelled meanwhile.
+bool Ordenar(ListaProductosBusqueda::Datos& d, const std::atomic<bool>& cancelar) {
+    const int filas = d.posicion.size();
+    std::vector<quint64> claves(static_cast<size_t>(filas));
+    for (int f = 0; f < kCampos; ++f) {
+        if (cancelar) return false;
+        int llenos = 0;
+        for (int r = 0; r < filas; ++r) llenos += d.Campo(r, f).isEmpty() ? 0 : 1;
+        std::vector<int>& orden = d.orden[size_t(f)];
+        orden.reserve(size_t(llenos));
+        for (int r = 0; r < filas; ++r) {
+            const QByteArrayView v = d.Campo(r, f);
+            if (v.isEmpty()) continue;
+            claves[size_t(r)] = Clave(v);
+            orden.push_back(r);
+        }
+        // Most texts part within their first eight bytes: compared as one
+        // number, the rest only when those agree.
+        std::sort(orden.begin(), orden.end(), [&d, &claves, f](int a, int b) {
+            if (claves[size_t(a)] != claves[size_t(b)]) return claves[size_t(a)] < claves[size_t(b)];
+            const QByteArrayView x = d.Campo(a, f), y = d.Campo(b, f);
+            return Menor(x.size() > 8 ? x.sliced(8) : QByteArrayView(), y.size() > 8 ? y.sliced(8) : QByteArrayView());
+        });
+    }
+    return true;
 }
 
 // Reads the list from the database file on a connection of this thread's
@@ -185,6 +241,7 @@ std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo,
     datos->texto.squeeze();
     for (const char c : std::as_const(datos->texto))
         if (uchar(c) < 128) ++datos->veces[uchar(c)];
+    if (!Ordenar(*datos, cancelar)) return nullptr;
     return datos;
 }
 
@@ -480,6 +537,7 @@ void ListaProductosBusqueda::Olvidar() {
     m_marcaPedida.clear();
     m_hayBusqueda = false;
     m_coincidencias = QVector<int>();
+    m_marcas = std::vector<quint64>();
 }
 
 bool ListaProductosBusqueda::AlDia(Conexion& cnn) {
@@ -646,63 +704,101 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
     const Datos& d = *m_datos;
     const bool numerico = TextoNumerico(T);
     const int inicio = iBuscarInicio == 0 ? 0 : 1;
-    if (m_hayBusqueda && T == m_texto && inicio == m_inicio) return m_coincidencias.size();
+    if (m_hayBusqueda && T == m_texto && inicio == m_inicio) return m_cuantas;
 
-    // A longer text matches only rows the shorter one matched, as long as
-    // the fields looked at are no more (a numeric text adds the catalogue
-    // code) and a match at the start is not widened to one anywhere.
-    const bool estrechar =
-        m_hayBusqueda && T.startsWith(m_texto) && (!numerico || m_numerico) && (inicio == 1 || m_inicio == 0);
     const QByteArray buscado = T.toUtf8();
-    const char* texto = d.texto.constData();
-    const char* t = buscado.constData();
-    const qsizetype n = buscado.size();
     const int filas = d.posicion.size();
-    QVector<int> coincidencias;
     if (T.isEmpty()) {
-        coincidencias.resize(filas);
-        std::iota(coincidencias.begin(), coincidencias.end(), 0);
-    } else if (inicio == 1 || estrechar) {
-        auto coincide = [&](int fila, int campo) {
-            const int desde = d.inicio[fila * kCampos + campo];
-            const int largo = d.inicio[fila * kCampos + campo + 1] - 1 - desde;
-            // Compared unit by unit inline: the first one turns most rows away.
-            if (inicio == 1) return largo >= n && std::memcmp(t, texto + desde, size_t(n)) == 0;
-            return QByteArrayView(texto + desde, largo).indexOf(QByteArrayView(t, n)) >= 0;
-        };
-        auto revisar = [&](int i) {
-            if (coincide(i, 0) || coincide(i, 1) || (numerico && coincide(i, 2)) || coincide(i, 3))
-                coincidencias.append(i);
-        };
-        if (estrechar) {
-            coincidencias.reserve(m_coincidencias.size());
-            for (int i : std::as_const(m_coincidencias)) revisar(i);
-        } else {
-            for (int i = 0; i < filas; ++i) revisar(i);
+        m_forma = Forma::Todas;
+        m_cuantas = filas;
+    } else if (inicio == 1) {
+        // Each field's rows that begin with T lie together in its order:
+        // marked, each row once, whichever fields match.
+        m_forma = Forma::Marcas;
+        m_marcas.assign(size_t(filas + 63) / 64, 0);
+        m_cuantas = 0;
+        for (int f = 0; f < kCampos; ++f) {
+            if (f == 2 && !numerico) continue;  // the catalogue code counts for numbers only
+            const std::vector<int>& orden = d.orden[size_t(f)];
+            const auto desde =
+                std::partition_point(orden.begin(), orden.end(), [&](int r) { return Menor(d.Campo(r, f), buscado); });
+            const auto hasta =
+                std::partition_point(desde, orden.end(), [&](int r) { return d.Campo(r, f).startsWith(buscado); });
+            for (auto it = desde; it != hasta; ++it) {
+                quint64& palabra = m_marcas[size_t(*it) / 64];
+                const quint64 bit = quint64(1) << (*it % 64);
+                m_cuantas += (palabra & bit) == 0;
+                palabra |= bit;
+            }
         }
     } else {
-        // Anywhere in every row: one pass over the whole text, row after row.
-        const QByteArrayView todo(d.texto);
-        int fila = 0;
-        qsizetype desde = 0;
-        while (fila < filas) {
-            const qsizetype p = Encontrar(todo, desde, buscado, d.veces);
-            if (p < 0) break;
-            while (d.inicio[(fila + 1) * kCampos] <= p) ++fila;
-            if (!numerico && p >= d.inicio[fila * kCampos + 2] && p < d.inicio[fila * kCampos + 3]) {
-                desde = d.inicio[fila * kCampos + 3];  // the catalogue code counts for numbers only
-                continue;
+        // Anywhere: a longer text matches only rows the shorter one matched,
+        // as long as the fields looked at are no more (a numeric text adds
+        // the catalogue code).
+        const bool estrechar = m_hayBusqueda && m_forma == Forma::Lista && m_inicio == 0 && !m_texto.isEmpty() &&
+                               T.startsWith(m_texto) && (!numerico || m_numerico);
+        QVector<int> coincidencias;
+        if (estrechar) {
+            const QByteArrayView t(buscado);
+            auto coincide = [&](int fila, int campo) { return d.Campo(fila, campo).indexOf(t) >= 0; };
+            coincidencias.reserve(m_coincidencias.size());
+            for (int i : std::as_const(m_coincidencias))
+                if (coincide(i, 0) || coincide(i, 1) || (numerico && coincide(i, 2)) || coincide(i, 3))
+                    coincidencias.append(i);
+        } else {
+            // Every row: one pass over the whole text, row after row.
+            const QByteArrayView todo(d.texto);
+            int fila = 0;
+            qsizetype desde = 0;
+            while (fila < filas) {
+                const qsizetype p = Encontrar(todo, desde, buscado, d.veces);
+                if (p < 0) break;
+                while (d.inicio[(fila + 1) * kCampos] <= p) ++fila;
+                if (!numerico && p >= d.inicio[fila * kCampos + 2] && p < d.inicio[fila * kCampos + 3]) {
+                    desde = d.inicio[fila * kCampos + 3];  // the catalogue code counts for numbers only
+                    continue;
+                }
+                coincidencias.append(fila);
+                desde = d.inicio[++fila * kCampos];
             }
-            coincidencias.append(fila);
-            desde = d.inicio[++fila * kCampos];
         }
+        m_forma = Forma::Lista;
+        m_coincidencias = std::move(coincidencias);
+        m_cuantas = m_coincidencias.size();
     }
-    m_coincidencias = std::move(coincidencias);
     m_texto = T;
     m_inicio = inicio;
     m_numerico = numerico;
     m_hayBusqueda = true;
-    return m_coincidencias.size();
+    return m_cuantas;
+}
+
+QVector<int> ListaProductosBusqueda::Halladas(int desde, int hasta) const {
+    QVector<int> r;
+    if (desde < 0 || desde >= hasta) return r;
+    r.reserve(hasta - desde);
+    switch (m_forma) {
+    case Forma::Todas:
+        for (int i = desde; i < hasta; ++i) r.append(i);
+        break;
+    case Forma::Lista: r = m_coincidencias.mid(desde, hasta - desde); break;
+    case Forma::Marcas: {
+        // The marks counted a word at a time up to the first one asked for.
+        int vistas = 0;
+        for (size_t w = 0; w < m_marcas.size() && r.size() < hasta - desde; ++w) {
+            quint64 palabra = m_marcas[w];
+            const int enPalabra = qPopulationCount(palabra);
+            if (vistas + enPalabra <= desde) {
+                vistas += enPalabra;
+                continue;
+            }
+            for (; palabra && r.size() < hasta - desde; palabra &= palabra - 1, ++vistas)
+                if (vistas >= desde) r.append(int(w * 64) + qCountTrailingZeroBits(palabra));
+        }
+        break;
+    }
+    }
+    return r;
 }
 
 bool ListaProductosBusqueda::Pagina(Conexion& cnn, int desde, int cuantas, QList<QStringList>* filas) {
@@ -718,23 +814,26 @@ bool ListaProductosBusqueda::Pagina(Conexion& cnn, int desde, int cuantas, QList
         return true;
     }
     // The rows found, by their places in the table.
-    const auto posicion = [this](int i) {
-        return m_porIndices ? m_posiciones[i] : m_datos->posicion[m_coincidencias[i]];
-    };
-    const int hasta = qMin(desde + cuantas, int(m_porIndices ? m_posiciones.size() : m_coincidencias.size()));
-    if (desde < 0 || desde >= hasta) return true;
+    QVector<qint64> posiciones;
+    if (m_porIndices) {
+        posiciones = m_posiciones.mid(desde, qMin(desde + cuantas, int(m_posiciones.size())) - desde);
+    } else {
+        for (const int fila : Halladas(desde, qMin(desde + cuantas, m_cuantas)))
+            posiciones.append(m_datos->posicion[fila]);
+    }
+    if (desde < 0 || posiciones.isEmpty()) return true;
     Sentencia s("SELECT rowid AS nPosicionBusqueda, " + CamposProductoBusqueda() + " FROM Producto WHERE rowid IN (");
-    for (int i = desde; i < hasta; ++i) {
-        s.sql += i == desde ? "?" : ", ?";
-        s.valores << posicion(i);
+    for (int i = 0; i < posiciones.size(); ++i) {
+        s.sql += i == 0 ? "?" : ", ?";
+        s.valores << posiciones[i];
     }
     s.sql += ")";
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn, s, rs)) return false;
     QHash<qint64, int> fila;
     for (int i = 0; i < rs.RecordCount(); ++i) fila.insert(rs.Filas()[i][0].toLongLong(), i);
-    for (int i = desde; i < hasta; ++i) {
-        const auto it = fila.constFind(posicion(i));
+    for (const qint64 posicion : std::as_const(posiciones)) {
+        const auto it = fila.constFind(posicion);
         if (it == fila.constEnd()) continue;  // gone since the list was read
         rs.Mover(*it);
         filas->append(FilaBusqueda("Producto", rs));

@@ -25,13 +25,16 @@
 // Either way a search gives exactly what SentenciaBusqueda's product
 // statement gives: the same rows in the same order (by description, ties in
 // table order), matched as SQLite's LIKE matches (letter case ignored for A-Z
-// only). When the text grows by a key, only the previous key's matches are
-// looked at.
+// only). In memory, a text at the start of the fields is found through each
+// field's order of texts (two binary searches give its matches), so a key
+// costs its matches and not the list's size; a text anywhere looks at every
+// row, or only at the previous search's matches when the text grew.
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 #include "core/BaseDatos.h"
 
@@ -103,5 +106,15 @@ private:
     QString m_texto;
     int m_inicio = 0;
     bool m_numerico = false;
+    // The matches of the last search in memory, in the list's order: every
+    // row (no text), the rows marked in m_marcas (a text at the start), or
+    // the rows of m_coincidencias (a text anywhere).
+    enum class Forma { Todas, Marcas, Lista };
+    Forma m_forma = Forma::Lista;
+    int m_cuantas = 0;
+    std::vector<quint64> m_marcas;  // one bit per row of the list
     QVector<int> m_coincidencias;
+    // Matches `desde` to `hasta` (from 0) of the last search in memory, as
+    // rows of the list.
+    QVector<int> Halladas(int desde, int hasta) const;
 };

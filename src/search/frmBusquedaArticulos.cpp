@@ -45,6 +45,10 @@ frmBusquedaArticulos::frmBusquedaArticulos(QWidget* parent) : QDialog(parent) {
     lvwListado->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwListado->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwListado->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is one line of text: the list takes the first row's height
+    // for all, so a page filled (and its first row made current) is laid
+    // out without measuring every cell of every row again.
+    lvwListado->setUniformRowHeights(true);
     lvwListado->setColumnCount(0);
     lvwListado->setHeaderLabels({});
     lvwListado->setMinimumSize(860, 380);

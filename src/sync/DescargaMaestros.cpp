@@ -18,6 +18,7 @@
 #include "core/Grabacion.h"
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
+#include "core/RegistroErrores.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
 
@@ -218,7 +219,7 @@ private:
 
 // What the activation of the products saw of the head office's catalogue
 // the last time it went over it whole or over its changes (table
-// MarcaCatalogo): the head office's clock then, the number of deletions of
+// MarcaCatalogo): the head office's clock at the start of that run, the number of deletions of
 // articles it had logged (ArticuloBaja), and the change mark of the
 // station's products once the activation had ended (MarcaCambios).
 struct MarcaCatalogo {
@@ -236,23 +237,31 @@ bool LeerMarcaProducto(QVariant& marca) {
 
 class Descarga {
 public:
-    Descarga(frmUpdt& w, const QString& d) : w(w), lineas(w), sFecha(d) {
-        dia = QDate::fromString(d, "yyyyMMdd");
-        if (!dia.isValid()) sFecha.clear();
+    // `ultima`: the head office's clock at the start of the last copy
+    // (invalid: a full copy).
+    Descarga(frmUpdt& w, const QDateTime& ultima) : w(w), lineas(w) {
+        if (ultima.isValid()) desde = ultima.addSecs(-kSolapeSegundos);
     }
     // The phases' rows are committed together at the end, also when a phase
     // ends the run with errors: what was written before stays written, and
     // the disk is not asked to flush every single row.
     bool Ejecutar() {
         TransaccionLocal t(cnnLocal);
-        // The station's products as this run finds them, before it writes
-        // any: the activation compares them with what it left last time.
-        const bool ok = LeerMarcaProducto(marcaInicial) && Unidades() && Articulos() && Clientes() && Tarjetas();
+        // The head office's clock and its deletions logged, before anything
+        // of it is read; the station's products as this run finds them,
+        // before it writes any: the activation compares them with what it
+        // left last time.
+        const bool ok =
+            LeerCentral() && LeerMarcaProducto(marcaInicial) && Unidades() && Articulos() && Clientes() && Tarjetas();
         lineas.Cerrar();
         return (!t.Abierta() || t.Confirmar()) && ok;
     }
+    // The head office's clock read before the copy read anything (valid
+    // whenever the copy ended well).
+    QDateTime Reloj() const { return ahora.dCentral; }
 
 private:
+    bool LeerCentral();
     bool Unidades();
     bool Articulos();
     bool Activacion();
@@ -261,46 +270,61 @@ private:
     // The steps of the activation (see Activacion).
     bool SinArticulo(bool& limpia);
     bool LiberarTeclasInactivos();
-    bool FueraDeVenta(const QDate& desde, bool& limpia);
-    bool DeVentaOtraVez(const QDate& desde, bool& limpia);
+    bool FueraDeVenta(const QDateTime& cambiados, bool& limpia);
+    bool DeVentaOtraVez(const QDateTime& cambiados, bool& limpia);
     // A line of the log of its own.
     void Linea(const QString& texto) { lineas.Linea(texto); }
-    // The pass over the rows created since the last synchronisation (every
-    // row without a date) and, with a date, the pass over the rows modified
-    // since, the bar advanced by `avance` after each.
+    // The pass over the rows created since the last copy (every row without
+    // one) and, after a copy, the pass over the rows modified since, the bar
+    // advanced by `avance` after each.
     bool DosPasadas(const std::function<bool(bool nuevos)>& pasada, int avance) {
         if (!pasada(true)) return false;
         lineas.Cerrar();
         w.AumentaBarra(avance);
         w.Repintar();
-        if (!sFecha.isEmpty() && !pasada(false)) return false;
+        if (desde.isValid() && !pasada(false)) return false;
         lineas.Cerrar();
         w.AumentaBarra(avance);
         w.Repintar();
         return true;
     }
-    // The head-office rows of `consulta` for one pass: " WHERE dFechCrea > d"
-    // (new rows) or the modified-rows filter, then `orden`.
+    // The head-office rows of `consulta` for one pass: those created since
+    // (new rows), or those modified since that were created before (or
+    // carry no creation date), then `orden`.
     bool LeerPasada(bool nuevos, const QString& consulta, const QString& orden,
                     const std::function<void(const Fila&)>& porFila) const {
         QVariantList v;
         QString filtro;
         if (!nuevos) {
-            v << QDateTime(dia, QTime(0, 0)) << QDateTime(dia, QTime(0, 0));
-            filtro = " WHERE dFechModi > ? AND dFechCrea <= ?";
-        } else if (!sFecha.isEmpty()) {
-            v << QDateTime(dia, QTime(0, 0));
-            filtro = " WHERE dFechCrea > ?";
+            v << desde << desde;
+            filtro = " WHERE dFechModi >= ? AND (dFechCrea < ? OR dFechCrea IS NULL)";
+        } else if (desde.isValid()) {
+            v << desde;
+            filtro = " WHERE dFechCrea >= ?";
         }
         return Recorrer(cnnLogistica, consulta + filtro + orden, v, porFila);
     }
 
     frmUpdt& w;
     LineasPorLote lineas;
-    QString sFecha;
-    QDate dia;
+    QDateTime desde;        // what changed from then on is copied; invalid: everything
+    MarcaCatalogo ahora;    // the head office as this run found it first
     QVariant marcaInicial;  // of the station's products, before the run wrote any
 };
+
+bool Descarga::LeerCentral() {
+    if (!Recorrer(cnnLogistica,
+                  "SELECT " + Dialecto::AhoraSQL(cnnLogistica) +
+                      " AS dCentral, (SELECT COUNT(*) FROM ArticuloBaja) AS nBajas",
+                  {}, [&](const Fila& f) {
+                      ahora.dCentral = LeerFechaBD(f["dCentral"]);
+                      ahora.nBajas = f["nBajas"].toLongLong();
+                  }))
+        return false;
+    if (ahora.dCentral.isValid()) return true;
+    RegistrarError("Sincronización: la central no dio su fecha y hora");
+    return false;
+}
 
 // ---- units of measure ---------------------------------------------------------------
 
@@ -325,14 +349,13 @@ bool Descarga::Unidades() {
 
 bool Descarga::Articulos() {
     Linea("Sincronizando Articulos");
-    // Created or modified on the day of the last synchronisation or later:
-    // the dates compared as they are (not cut to the day), so that the
-    // head office's indexes on them answer.
+    // Created or modified since the last copy: the dates compared as they
+    // are, so that the head office's indexes on them answer.
     QVariantList v;
     QString filtro;
-    if (!sFecha.isEmpty()) {
+    if (desde.isValid()) {
         filtro = " AND (A.dFechCrea >= ? OR A.dFechModi >= ?)";
-        v << dia << dia;
+        v << desde << desde;
     }
     // A product held is refreshed (in every warehouse), one not held is
     // inserted in the station's warehouse.
@@ -408,25 +431,16 @@ bool Descarga::Articulos() {
 // them goes only over what changed at the head office since: step 1 when
 // it logged a deletion of articles (ArticuloBaja, filled by its own
 // trigger), steps 3 and 4 over the articles created or modified since the
-// day of the last activation (their dates through their indexes). With
+// head office's clock at the start of the last activation's run, less
+// kSolapeSegundos (their dates through their indexes). With
 // nothing changed, the catalogue's size costs nothing. Any other run (the
 // first, products changed here since, a failed step last time) goes over
 // the whole catalogue.
 bool Descarga::Activacion() {
     Linea("Desactivando / Activando Articulos");
-    // What the head office holds now: its clock and its deletions logged,
-    // read before anything else of the activation.
-    MarcaCatalogo ahora, antes;
-    if (!Recorrer(cnnLogistica,
-                  "SELECT " + Dialecto::AhoraSQL(cnnLogistica) +
-                      " AS dCentral, (SELECT COUNT(*) FROM ArticuloBaja) "
-                      "AS nBajas",
-                  {},
-                  [&](const Fila& f) {
-                      ahora.dCentral = LeerFechaBD(f["dCentral"]);
-                      ahora.nBajas = f["nBajas"].toLongLong();
-                  }) ||
-        !Recorrer(cnnLocal, "SELECT dCentral, nBajas, nMarcaProducto FROM MarcaCatalogo", {}, [&](const Fila& f) {
+    // What the last activation saw; `ahora` is what this run found first.
+    MarcaCatalogo antes;
+    if (!Recorrer(cnnLocal, "SELECT dCentral, nBajas, nMarcaProducto FROM MarcaCatalogo", {}, [&](const Fila& f) {
             antes.dCentral = LeerFechaBD(f["dCentral"]);
             antes.nBajas = f["nBajas"].isNull() ? -1 : f["nBajas"].toLongLong();
             antes.nMarcaProducto = f["nMarcaProducto"];
@@ -434,21 +448,18 @@ bool Descarga::Activacion() {
         return false;
     const bool completa =
         !antes.Valida() || marcaInicial.isNull() || ValidaNulo(marcaInicial) != ValidaNulo(antes.nMarcaProducto);
-    const QDate desde = completa ? QDate() : antes.dCentral.date();
+    const QDateTime cambiados = completa ? QDateTime() : antes.dCentral.addSecs(-kSolapeSegundos);
 
     bool limpia = true;  // no step failed for a product
     if ((completa || ahora.nBajas != antes.nBajas) && !SinArticulo(limpia)) return false;
-    if (!LiberarTeclasInactivos() || !FueraDeVenta(desde, limpia) || !DeVentaOtraVez(desde, limpia)) return false;
+    if (!LiberarTeclasInactivos() || !FueraDeVenta(cambiados, limpia) || !DeVentaOtraVez(cambiados, limpia))
+        return false;
 
     // What this activation saw, for the next one; after a failed step, no
     // mark: the next run goes over everything again.
     MarcaCatalogo despues = ahora;
     if (!LeerMarcaProducto(despues.nMarcaProducto)) return false;
-    if (!limpia || !ahora.dCentral.isValid())
-        return objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM MarcaCatalogo", true);
-    if (!completa && ahora.nBajas == antes.nBajas && ahora.dCentral.date() == antes.dCentral.date() &&
-        ValidaNulo(despues.nMarcaProducto) == ValidaNulo(antes.nMarcaProducto))
-        return true;  // the same mark: nothing to write
+    if (!limpia) return objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM MarcaCatalogo", true);
     return objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM MarcaCatalogo", true) &&
            objDBAdmin.EjecutarSentencia(
                cnnLocal,
@@ -537,14 +548,14 @@ bool Descarga::LiberarTeclasInactivos() {
                                         true);
 }
 
-// 3. Articles no longer for sale (those changed since `desde`, or all):
-// their products inactive, keys kept until the next run.
-bool Descarga::FueraDeVenta(const QDate& desde, bool& limpia) {
+// 3. Articles no longer for sale (those changed since `cambiados`, or
+// all): their products inactive, keys kept until the next run.
+bool Descarga::FueraDeVenta(const QDateTime& cambiados, bool& limpia) {
     QVariantList v;
     QString cambio;
-    if (desde.isValid()) {
+    if (cambiados.isValid()) {
         cambio = " AND (dFechCrea >= ? OR dFechModi >= ?)";
-        v << desde << desde;
+        v << cambiados << cambiados;
     }
     Sentencias activo("SELECT nActivo FROM Producto WHERE cProdCode = ?");
     bool bien = true;
@@ -566,8 +577,8 @@ bool Descarga::FueraDeVenta(const QDate& desde, bool& limpia) {
 }
 
 // 4. Inactive products whose article is for sale again (of those changed
-// since `desde`, or all): active, no key.
-bool Descarga::DeVentaOtraVez(const QDate& desde, bool& limpia) {
+// since `cambiados`, or all): active, no key.
+bool Descarga::DeVentaOtraVez(const QDateTime& cambiados, bool& limpia) {
     const QString deVenta =
         "SELECT cCodArtic, vDscartic, vDscartCt, cCodCatal FROM Articulo "
         "WHERE bFlagVenta = 1 AND NOT bFlagDesc = 1";
@@ -583,13 +594,13 @@ bool Descarga::DeVentaOtraVez(const QDate& desde, bool& limpia) {
                   : QString::fromUtf8("No se pudo habilitar Artículo de código: ")) +
               QString::number(n));
     };
-    if (desde.isValid()) {
+    if (cambiados.isValid()) {
         // The articles changed since, each looked up here, in their order.
         Sentencias inactivo("SELECT 1 FROM Producto WHERE cProdCode = ? AND nActivo = 0 LIMIT 1");
         bool bien = true;
         const bool leido =
             Recorrer(cnnLogistica, deVenta + " AND (dFechCrea >= ? OR dFechModi >= ?) ORDER BY cCodArtic",
-                     {desde, desde}, [&](const Fila& f) {
+                     {cambiados, cambiados}, [&](const Fila& f) {
                          // An inactive product looks its article up by its
                          // six-digit code.
                          const QString codigo = ValidaNulo(f["cCodArtic"]);
@@ -683,6 +694,11 @@ bool NumeroProducto(const QString& sCodigo, qlonglong& nNumero) {
     return ok && nNumero >= 0 && nNumero <= 999999;
 }
 
-bool Descargar(frmUpdt& w, const QString& sFechaUltima) { return Descarga(w, sFechaUltima).Ejecutar(); }
+bool Descargar(frmUpdt& w, const QDateTime& dUltima, QDateTime* dCopia) {
+    Descarga d(w, dUltima);
+    const bool bien = d.Ejecutar();
+    if (dCopia) *dCopia = d.Reloj();
+    return bien;
+}
 
 }  // namespace DescargaMaestros

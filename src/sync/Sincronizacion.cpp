@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -35,22 +34,22 @@ void EsperarCierre(frmUpdt& w) {
     espera.exec();
 }
 
-// The head office's date at the successful end, stored as the date of the
-// last synchronisation. False (told by the database object) on failure.
-bool GuardarFecha() {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLogistica, "SELECT " + Dialecto::AhoraSQL(cnnLogistica) + " AS FECHA", rs))
-        return false;
-    const QDateTime fecha = LeerFechaBD(rs["FECHA"]);
-    if (!fecha.isValid()) return false;
-    return objDBAdmin.EjecutarSentencia(
-        cnnLocal, Sentencia("UPDATE Sincronizacion SET dFechSincro = ?", {fecha.date().toString("yyyy-MM-dd")}), true);
+// At the successful end of a run that copied the master data, the head
+// office's clock read before that copy, stored for the next copy to start
+// from (Sincronizacion.dFechSincro). A run without master data leaves it:
+// what changed since the last copy is still to be copied. False (told by
+// the database object) on failure.
+bool GuardarFecha(const QDateTime& dCopia) {
+    if (!dCopia.isValid()) return true;
+    return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Sincronizacion SET dFechSincro = ?", {dCopia}),
+                                        true);
 }
 
 // The phases in order; false: the error end.
-bool Fases(frmUpdt& w, const QString& sFechaUltima) {
+bool Fases(frmUpdt& w, const QDateTime& dUltima) {
+    QDateTime dCopia;
     if (bSincronizarMaestros) {
-        if (!DescargaMaestros::Descargar(w, sFechaUltima)) return false;
+        if (!DescargaMaestros::Descargar(w, dUltima, &dCopia)) return false;
     } else {
         w.AumentaBarra(70);
         w.Repintar();
@@ -62,7 +61,7 @@ bool Fases(frmUpdt& w, const QString& sFechaUltima) {
             QString::fromUtf8("No se pudo anular en la central los pagos de un documento anulado; se "
                               "intentará en la próxima sincronización."));
     if (!Historico::PasarAHistorico(w)) return false;
-    return GuardarFecha();
+    return GuardarFecha(dCopia);
 }
 
 // A count and its noun, singular or plural.
@@ -104,14 +103,11 @@ void Sincronizacion::UsarAlTerminar(AlTerminar f) { g_alTerminar = std::move(f);
 
 void Sincronizacion::UsarIngreso(Ingreso f) { g_ingreso = std::move(f); }
 
-bool Sincronizacion::LeerFechaUltima(QString& sFecha) {
-    sFecha.clear();
+bool Sincronizacion::LeerFechaUltima(QDateTime& dUltima) {
+    dUltima = QDateTime();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT dFechSincro FROM Sincronizacion", rs)) return false;
-    if (rs.RecordCount() == 1) {
-        const QDateTime d = LeerFechaBD(rs["dFechSincro"]);
-        if (d.isValid()) sFecha = d.date().toString("yyyyMMdd");
-    }
+    if (rs.RecordCount() == 1) dUltima = LeerFechaBD(rs["dFechSincro"]);
     return true;
 }
 
@@ -140,8 +136,8 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     }
     // The session language of the old head office has no counterpart here:
     // dates travel as bound values.
-    QString sFechaUltima;
-    if (!Sincronizacion::LeerFechaUltima(sFechaUltima)) return false;
+    QDateTime dUltima;
+    if (!Sincronizacion::LeerFechaUltima(dUltima)) return false;
 
     // The run's own window: a re-send may have left one loaded, whose lines
     // then open this run's log.
@@ -160,7 +156,7 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     if (!puntos.sAviso.isEmpty())
         w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + puntos.sAviso);
 
-    const bool bExito = Fases(*w, sFechaUltima);
+    const bool bExito = Fases(*w, dUltima);
     if (bExito) {
         w->AumentaBarra(5);
         w->Refrescar();

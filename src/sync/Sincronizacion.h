@@ -1,9 +1,12 @@
 #pragma once
 // Synchronisation with the head office: master data down, closed shifts up,
-// old rows to history, and the date of the last good run. Callers set
+// old rows to history, and, after a good run that copied the master data,
+// the head office's clock at the start of that copy (the next copy takes
+// what changed since). Callers set
 // bSincronizarMaestros, bOmitirZ1Servidor and sIdZ1 (Globales.h) before
 // calling it.
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -45,7 +48,9 @@ void UsarIngreso(Ingreso f);
 // What the station owes the head office, as a list for the cashier ("3
 // tickets, 1 resumen de cierre y 1 detalle Z1"); empty when nothing.
 QString PendientesCentral();
-// The last-synchronisation date as the run reads it: the stored date as
-// "yyyyMMdd" when the table has exactly one row, else empty.
-bool LeerFechaUltima(QString& sFecha);
+// The head office's clock at the start of the last master copy that ended
+// well, as the run reads it: the stored date and time when the table has
+// exactly one row, else invalid (the next copy takes every row). A date
+// stored without time counts from its start.
+bool LeerFechaUltima(QDateTime& dUltima);
 }  // namespace Sincronizacion

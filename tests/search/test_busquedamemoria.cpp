@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -229,6 +230,80 @@ private slots:
             QVERIFY2(TodasLasPaginas(d) == PorSentencia(texto, 1), qPrintable(texto));
         }
         QVERIFY(cnnLocal.DeshacerTransaccion());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // A random catalogue of texts that begin alike (letters of both cases,
+    // accents, wildcards, blanks, equal texts, texts that begin others and
+    // part around their eighth byte, empty and NULL fields, products not
+    // listable) and texts typed at the start of the fields, cut from its
+    // own fields anywhere or found nowhere: in memory each gives the
+    // statement's rows in its order, whole and page by page.
+    void alAzarIgualQueLaSentencia() {
+        EstacionPrueba e;
+        QRandomGenerator azar(20261214);
+        const QStringList trozos{"A",
+                                 "a",
+                                 "B",
+                                 "AB",
+                                 "ab",
+                                 "ABCDEFG",
+                                 "abcdefgh",
+                                 "H",
+                                 QString::fromUtf8("Ñ"),
+                                 QString::fromUtf8("ñ"),
+                                 QString::fromUtf8("É"),
+                                 "e",
+                                 " ",
+                                 "%",
+                                 "_",
+                                 "1",
+                                 "2",
+                                 ".",
+                                 "-"};
+        const auto texto = [&](int hasta) {
+            QString t;
+            for (int n = 1 + int(azar.bounded(hasta)); n > 0; --n) t += trozos[int(azar.bounded(trozos.size()))];
+            return t;
+        };
+        const auto campo = [&](int hasta) -> QVariant {
+            switch (azar.bounded(12)) {
+            case 0: return QVariant();
+            case 1: return QString();
+            default: return texto(hasta);
+            }
+        };
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        for (int i = 1; i <= 1500; ++i)
+            Producto(e, i, campo(5), campo(3), campo(3), campo(3), i % 23 ? 1 : 0, i % 19 ? 1 : 0);
+        QVERIFY(cnnLocal.ConfirmarTransaccion());
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Olvidar();
+        lista.Precargar(cnnLocal);
+        lista.Esperar();
+        const QStringList campos =
+            e.Columna(cnnLocal,
+                      "SELECT sProdDesc FROM Producto UNION ALL SELECT sProdDescCrta FROM Producto UNION ALL "
+                      "SELECT cCodCatalogo FROM Producto UNION ALL SELECT vDescProv FROM Producto");
+        for (int k = 0; k < 300; ++k) {
+            QString t = k % 5 == 0 ? texto(3) : campos[int(azar.bounded(campos.size()))];
+            if (k % 5 != 0) t = t.left(1 + int(azar.bounded(qMax<qsizetype>(1, t.size()))));
+            const QStringList esperadas = PorSentencia(t, 1);
+            const int n = lista.Buscar(cnnLocal, TextoBusqueda(t), 1);
+            QVERIFY(lista.UltimaEnMemoria());
+            QList<QStringList> filas;
+            QVERIFY(lista.Pagina(cnnLocal, 0, qMax(n, 1), &filas));
+            QStringList halladas;
+            for (const QStringList& f : std::as_const(filas)) halladas << f[0];
+            QVERIFY2(halladas == esperadas,
+                     qPrintable("\"" + t + "\": " + halladas.join(' ') + " / " + esperadas.join(' ')));
+            for (int desde = kFilasPorPagina; desde < n; desde += 3 * kFilasPorPagina) {
+                QVERIFY(lista.Pagina(cnnLocal, desde, kFilasPorPagina, &filas));
+                QStringList pagina;
+                for (const QStringList& f : std::as_const(filas)) pagina << f[0];
+                QCOMPARE(pagina, esperadas.mid(desde, kFilasPorPagina));
+            }
+        }
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 

@@ -2,6 +2,8 @@
 #include <QTest>
 
 #include "Prueba.h"
+#include "core/Dialecto.h"
+#include "core/Formato.h"
 #include "core/Globales.h"
 #include "sync/DescargaMaestros.h"
 #include "sync/Sincronizacion.h"
@@ -100,7 +102,18 @@ struct Maestros {
         return -1;
     }
     QVariant Local(const QString& sql, const QVariantList& v = {}) { return e.Valor(cnnLocal, sql, v); }
+    // The head office's clock now.
+    QDateTime RelojCentral() { return LeerFechaBD(e.Valor(central, "SELECT " + Dialecto::AhoraSQL(central))); }
+    // The lines of the master phases of the last run (up to the upload).
+    QStringList LineasMaestros() const {
+        const QStringList t = Textos();
+        return t.mid(0, int(t.indexOf("Sincronizando Operaciones")));
+    }
 };
+
+const QStringList kSoloTitulos{"Sincronizando Unidades de Medida", "Sincronizando Articulos",
+                               "Desactivando / Activando Articulos", "Sincronizando Clientes",
+                               "Sincronizando Tarjetas"};
 
 }  // namespace
 
@@ -277,6 +290,97 @@ private slots:
         correr();
         QCOMPARE(activacion(), QStringList());
         QCOMPARE(estado(), (QStringList{"55:0", "77:0", "88:1", "123:0"}));
+    }
+
+    // A head office whose catalogue, customers, cards and units changed an
+    // hour ago by its own clock, the station's clock days ahead of it or
+    // behind, and the station last synchronised the day before: the first
+    // run copies the changes (a unit without a creation date, a card
+    // without a modification date among them) and stores the head
+    // office's clock, the second copies nothing. A run without master data
+    // leaves that clock alone. Rows the second run could not see (a
+    // transaction of the head office under way then, its rows stamped
+    // before that run read the clock) and rows changed after it are copied
+    // by the next run.
+    void copiaPorElRelojDeLaCentral_data() { FilasMotores(); }
+    void copiaPorElRelojDeLaCentral() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        for (const int dias : {3, -3}) {
+            Maestros m;
+            QVERIFY(m.Preparar(motor));
+            m.Correr();
+            QVERIFY(m.bExito);
+            const QDateTime central = m.RelojCentral();
+            QVERIFY(central.isValid());
+            m.e.reloj.ahora = central.addDays(dias);
+            const QDateTime ayer = central.addDays(-1), haceUnaHora = central.addSecs(-3600);
+            m.e.Ejecutar(cnnLocal, "UPDATE Sincronizacion SET dFechSincro = ?", {ayer});
+            m.e.Ejecutar(cnnLocal, "UPDATE MarcaCatalogo SET dCentral = ?", {ayer});
+            m.e.Ejecutar(m.central, "UPDATE UnidadMedida SET vDscCrta = 'U', dFechCrea = NULL, dFechModi = ?",
+                         {haceUnaHora});
+            m.e.Ejecutar(m.central,
+                         "INSERT INTO UnidadMedida (cUndmedid, vDscundmd, vDscCrta, dFechCrea) VALUES "
+                         "('CJA', 'CAJA', 'CJ', ?)",
+                         {haceUnaHora});
+            m.e.Ejecutar(m.central, "UPDATE Articulo SET vDscartCt = 'COLA', dFechModi = ? WHERE cCodArtic = '000123'",
+                         {haceUnaHora});
+            m.e.Ejecutar(m.central, "UPDATE Articulo SET bFlagDesc = 1, dFechModi = ? WHERE cCodArtic = '000055'",
+                         {haceUnaHora});
+            m.e.Ejecutar(m.central, "UPDATE Cliente SET nPuntCant = 300, dFechModi = ? WHERE cClieCode = 1",
+                         {haceUnaHora});
+            m.e.Ejecutar(m.central,
+                         "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dEmisDate, dFechCrea) "
+                         "VALUES (2, '00000003', 1, 1, '2026-03-04 00:00:00', ?)",
+                         {haceUnaHora});
+
+            m.Correr();
+            QVERIFY(m.bExito);
+            const QStringList primera = m.LineasMaestros();
+            for (const char* linea :
+                 {"Se actualizó UM de código: UND", "Se inserto UM de código: CJA",
+                  "Se actualizó Artículo de código: 000123", "Se inhabilitó Artículo de código: 000055",
+                  "Se actualizó Cliente de código: 1", "Se insertó Tarjeta de número: 00000003"})
+                QVERIFY2(primera.contains(QString::fromUtf8(linea)), qPrintable(primera.join('\n')));
+            QCOMPARE(m.Local("SELECT vDscCrta FROM UNIDADMEDIDA WHERE cUndmedid = 'UND'").toString(), QString("U"));
+            QCOMPARE(m.Local("SELECT sProdDescCrta FROM Producto WHERE cProdCode = 123").toString(), QString("COLA"));
+            QCOMPARE(m.Local("SELECT nActivo FROM Producto WHERE cProdCode = 55").toInt(), 0);
+            QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 300);
+            QCOMPARE(m.Local("SELECT COUNT(*) FROM Tarjeta").toInt(), 3);
+            // The head office's clock at the start of the run, not the
+            // station's.
+            const QDateTime guardada = LeerFechaBD(m.Local("SELECT dFechSincro FROM Sincronizacion"));
+            QVERIFY2(guardada >= central && guardada <= m.RelojCentral(), qPrintable(guardada.toString(Qt::ISODate)));
+
+            m.Correr();
+            QVERIFY(m.bExito);
+            QCOMPARE(m.LineasMaestros(), kSoloTitulos);
+            const QDateTime segunda = LeerFechaBD(m.Local("SELECT dFechSincro FROM Sincronizacion"));
+            QVERIFY(segunda >= guardada);
+
+            // The closing's run and the shift change's copy no master data.
+            m.e.Ejecutar(m.central, "UPDATE Cliente SET nPuntCant = 400, dFechModi = ? WHERE cClieCode = 1",
+                         {m.RelojCentral()});
+            bSincronizarMaestros = false;
+            m.Correr();
+            bSincronizarMaestros = true;
+            QVERIFY(m.bExito);
+            QCOMPARE(LeerFechaBD(m.Local("SELECT dFechSincro FROM Sincronizacion")), segunda);
+
+            // Stamped before the second run read the clock, shown only now.
+            m.e.Ejecutar(m.central,
+                         "INSERT INTO Articulo (cCodArtic, vDscartic, vDscartCt, bSwActivo, bFlagVenta, bFlagDesc, "
+                         "dFechCrea, dFechModi) VALUES ('000124', 'TARDIA', 'TARDIA', 1, 1, 0, ?, ?)",
+                         {segunda.addSecs(-60), segunda.addSecs(-60)});
+            m.Correr();
+            QVERIFY(m.bExito);
+            const QStringList tercera = m.LineasMaestros();
+            QVERIFY2(tercera.contains(QString::fromUtf8("Se insertó Artículo de código: 000124")),
+                     qPrintable(tercera.join('\n')));
+            QVERIFY(tercera.contains(QString::fromUtf8("Se actualizó Cliente de código: 1")));
+            QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 400);
+            QVERIFY(m.e.mensajes.mostrados.isEmpty());
+        }
     }
 
     // Codes of the catalogue as product numbers.

@@ -196,8 +196,8 @@ private slots:
         QCOMPARE(t.vista.barra, 100);
         QCOMPARE(t.vista.Label1, QString("La Sincronización ha finalizado"));
         QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 10 registros.\r\nHubieron 0 errores."));
-        QCOMPARE(t.Local("SELECT dFechSincro FROM Sincronizacion").toString(),
-                 QDate::currentDate().toString("yyyy-MM-dd"));
+        // No master data copied: the clock of the last copy stays (none).
+        QVERIFY(t.Local("SELECT dFechSincro FROM Sincronizacion").isNull());
 
         // Ticket lines in the head office's forms, under the till's keys.
         Recordset rs;
