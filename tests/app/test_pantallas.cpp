@@ -11,21 +11,24 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QTableView>
-#include <QHeaderView>
 #include <functional>
 #include <memory>
 
 #include "Prueba.h"
+#include "advance_sales/frmDocumentosPendientesLQ.h"
+#include "advance_sales/frmDocumentosPendientesNC.h"
+#include "advance_sales/frmDocumentosPendientesPago.h"
 #include "app/RegistroPantallas.h"
 #include "app/frmAcercaDe.h"
 #include "app/frmPassword.h"
@@ -36,9 +39,6 @@
 #include "core/Utilidades.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmAvanceImpresion.h"
-#include "advance_sales/frmDocumentosPendientesLQ.h"
-#include "advance_sales/frmDocumentosPendientesNC.h"
-#include "advance_sales/frmDocumentosPendientesPago.h"
 #include "masters/FrmTablas_sub.h"
 #include "masters/frmCabeceraImpresion.h"
 #include "masters/frmProducto.h"
@@ -255,8 +255,8 @@ private slots:
                 w->deleteLater();
             }
         QCoreApplication::processEvents();
-        QVERIFY2(vigia.problemas.contains(pantalla), qPrintable("no se abrió; se vieron: " +
-                                                                 vigia.problemas.keys().join(", ")));
+        QVERIFY2(vigia.problemas.contains(pantalla),
+                 qPrintable("no se abrió; se vieron: " + vigia.problemas.keys().join(", ")));
         QVERIFY2(Informe(vigia.problemas).isEmpty(), qPrintable("\n" + Informe(vigia.problemas)));
     }
 
