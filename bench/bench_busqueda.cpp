@@ -31,8 +31,8 @@
 #include <cstdio>
 
 #include "Medicion.h"
-#include "Memoria.h"
 #include "ProcesoNuevo.h"
+#include "Recursos.h"
 #include "SinMensajes.h"
 #include "SqliteDirecto.h"
 #include "core/BaseDatos.h"
@@ -194,7 +194,7 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
         Medicion::InformarAlPadre("buscar", Buscar(d, "GASEOSA C"));
         Medicion::InformarAlPadre("buscar_en_memoria", lista.UltimaEnMemoria() ? 1 : 0);
     }
-    Medicion::InformarAlPadre("memoria_pico", Medicion::MemoriaPicoMB());
+    Medicion::InformarAlPadre("memoria_pico", Medicion::PicoMemoriaMb());
     objDBAdmin.CerrarBD(cnnLocal);
     return mensajes.mostrados == 0 && lista.Productos() > 0 ? 0 : 1;
 }

@@ -43,17 +43,16 @@ inline void InformarAlPadre(const char* nombre, double ms) {
     std::fflush(stdout);
 }
 
-// In the parent: runs the child once with `argumentos` (after the start
-// moment, which goes first) and returns its measures; empty when it failed
+// In the parent: runs `programa` once as a child (with "--hijo", the start
+// moment, then `argumentos`) and returns its measures; empty when it failed
 // (its output on stderr) or took longer than `msMaximo`.
-inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QProcessEnvironment& entorno,
-                                        int msMaximo = 600000) {
+inline QMap<QString, double> CorrerPrograma(const QString& programa, const QStringList& argumentos,
+                                            const QProcessEnvironment& entorno, int msMaximo = 600000) {
     QProcess hijo;
     hijo.setProcessEnvironment(entorno);
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const double inicio = RelojMonotono();
-    hijo.start(QCoreApplication::applicationFilePath(),
-               QStringList{"--hijo", QString::number(inicio, 'f', 3)} + argumentos);
+    hijo.start(programa, QStringList{"--hijo", QString::number(inicio, 'f', 3)} + argumentos);
     QMap<QString, double> medidas;
     // Ten minutes: on a loaded machine a child reading 500,000 rows takes
     // minutes; a late child is a figure, not a failure.
@@ -66,6 +65,12 @@ inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QPr
         if (p.size() == 3 && p[0] == "medida") medidas.insert(QString::fromUtf8(p[1]), p[2].toDouble());
     }
     return medidas;
+}
+
+// The same with this very program as the child.
+inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QProcessEnvironment& entorno,
+                                        int msMaximo = 600000) {
+    return CorrerPrograma(QCoreApplication::applicationFilePath(), argumentos, entorno, msMaximo);
 }
 
 }  // namespace Medicion
