@@ -1,10 +1,10 @@
-// Cold figures: a benchmark program starts itself again as a fresh process
-// ("--hijo" and the arguments it chooses), which does the work once as the
-// station does it after starting and prints its times as lines
-// "medida NAME MS". Times counted from the start of the child are taken
-// from the moment the parent started it (the system's monotonic clock is
-// the same in both processes): loading the program and its libraries is
-// part of them.
+// Cold figures: a benchmark program starts itself again, or a program of its
+// own, as a fresh process ("--hijo", the start moment and the arguments it
+// chooses), which does the work once as the station does it after starting
+// and prints its times as lines "medida NAME MS". Times counted from the
+// start of the child are taken from the moment the parent started it (the
+// system's monotonic clock is the same in both processes): loading the
+// program and its libraries is part of them.
 #pragma once
 
 #include <QByteArray>
