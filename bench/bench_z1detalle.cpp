@@ -29,6 +29,7 @@
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
+#include "PgDesnudo.h"
 #include "SqliteDirecto.h"
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
@@ -83,14 +84,6 @@ void VaciarCentral(Conexion& c) {
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1Fila");
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1Detalle");
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1");
-}
-
-bool Comando(PGconn* pg, const char* sql) {
-    PGresult* r = PQexec(pg, sql);
-    const bool bien = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!bien) std::fprintf(stderr, "%s: %s", sql, PQerrorMessage(pg));
-    PQclear(r);
-    return bien;
 }
 
 // The floor, on the bare libraries: `grupos` reads the period's grouped
@@ -167,7 +160,7 @@ bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, const Sentencia& grupo
         ++n;
     }
     sqlite3_finalize(st);
-    if (!Comando(pg, "BEGIN")) return false;
+    if (!Medicion::ComandoPg(pg, "BEGIN")) return false;
     const QByteArray cabecera =
         "INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, dFecha, nidEstado, cCierre, nCantidadTotal, nMontoTotal) VALUES "
         "(nextval('seq_TCABECERAZ1'), '05', now(), -1, '" +
@@ -189,18 +182,12 @@ bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, const Sentencia& grupo
     }
     if (bien) {
         copia.replace("@", id);
-        r = PQexec(pg,
-                   "COPY TDETALLEZ1 (nidZ1, cCajaCodi, dOperFech, cAlmaCode, cdocTipo, cProdCode, nProdCant, nMonto) "
-                   "FROM STDIN");
-        bien = PQresultStatus(r) == PGRES_COPY_IN;
-        PQclear(r);
-        bien = bien && PQputCopyData(pg, copia.constData(), int(copia.size())) == 1 && PQputCopyEnd(pg, nullptr) == 1;
-        r = PQgetResult(pg);
-        bien = bien && PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        while ((r = PQgetResult(pg))) PQclear(r);
+        bien = Medicion::CopiarPg(pg,
+                                  "COPY TDETALLEZ1 (nidZ1, cCajaCodi, dOperFech, cAlmaCode, cdocTipo, cProdCode, "
+                                  "nProdCant, nMonto) FROM STDIN",
+                                  copia);
     }
-    if (!Comando(pg, bien ? "COMMIT" : "ROLLBACK") || !bien) return false;
+    if (!Medicion::ComandoPg(pg, bien ? "COMMIT" : "ROLLBACK") || !bien) return false;
 
     // 3. Marked delivered (the lines' keys are the head office's now).
     if (!db.Sql("BEGIN") || !db.Ejecutar(Sentencia("UPDATE EnvioZ1 SET cSincroFlag = 1 WHERE nEnvio = ?", {nEnvio})) ||

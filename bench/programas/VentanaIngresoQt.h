@@ -1,6 +1,6 @@
 // The window bench_inicio's floor shows: a sign-in window made with Qt
 // alone, like the station's (its title, a frame with two labelled boxes and
-// two buttons), laid out before it shows.
+// two buttons), laid out before it shows; and the floor's whole run.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "PintadoVentana.h"
+#include "ProcesoNuevo.h"
 
 namespace Medicion {
 
@@ -39,6 +42,19 @@ inline QDialog* VentanaIngresoQt() {
     v->addWidget(marco);
     v->addLayout(botones);
     return ventana;
+}
+
+// The floor in a fresh process started at `inicio` (main reached at
+// `enMain`): the window shown, its first paint waited for, both moments
+// told to the benchmark.
+inline int MedirVentanaIngresoQt(AplicacionMedida& app, double inicio, double enMain) {
+    QDialog* ventana = VentanaIngresoQt();
+    ventana->show();
+    while (app.pintado.momento == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    InformarAlPadre("main", enMain - inicio);
+    InformarAlPadre("ingreso", app.pintado.momento - inicio);
+    delete ventana;
+    return 0;
 }
 
 }  // namespace Medicion

@@ -25,20 +25,6 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 
-namespace {
-
-int VentanaSola(Medicion::AplicacionMedida& app, double inicio, double enMain) {
-    QDialog* ventana = Medicion::VentanaIngresoQt();
-    ventana->show();
-    while (app.pintado.momento == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Medicion::InformarAlPadre("main", enMain - inicio);
-    Medicion::InformarAlPadre("ingreso", app.pintado.momento - inicio);
-    delete ventana;
-    return 0;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const QStringList argumentos = Medicion::ArgumentosHijo(argc, argv);
     const double inicio = Medicion::InicioHijo(argumentos);
@@ -47,7 +33,7 @@ int main(int argc, char** argv) {
     const bool soloVentana = argumentos.value(1) == "ventana";
     if (!soloVentana) InicioAdelantado::Comenzar();  // as the program's main does
     Medicion::AplicacionMedida app(argc, argv);
-    if (soloVentana) return VentanaSola(app, inicio, enMain);
+    if (soloVentana) return Medicion::MedirVentanaIngresoQt(app, inicio, enMain);
     const double conAplicacion = Medicion::RelojMonotono();
     QApplication::setApplicationName(QString::fromUtf8(TITULO_APLICACION));
     Medicion::SinMensajes mensajes(true);

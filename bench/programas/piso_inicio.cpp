@@ -15,11 +15,5 @@ int main(int argc, char** argv) {
     const double enMain = Medicion::RelojMonotono();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     Medicion::AplicacionMedida app(argc, argv);
-    QDialog* ventana = Medicion::VentanaIngresoQt();
-    ventana->show();
-    while (app.pintado.momento == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Medicion::InformarAlPadre("main", enMain - inicio);
-    Medicion::InformarAlPadre("ingreso", app.pintado.momento - inicio);
-    delete ventana;
-    return 0;
+    return Medicion::MedirVentanaIngresoQt(app, inicio, enMain);
 }

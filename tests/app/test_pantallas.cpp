@@ -57,25 +57,16 @@ const QSize kPantalla(1024, 768);
 // A station with its central databases, a signed-in cashier with an open
 // shift, today's exchange rate and a few products, as the screens expect it.
 void Estacion(EstacionPrueba& e) {
-    sAlmacen = "01";
+    QVERIFY(CajaAbierta(e));
     // The supervisor: every button of the main window shows.
     sUsuario = "admin";
     sPerfilUsuario = "1";
-    sCaja = "05";
-    sTurno = "01";
-    nTipoCambio = 3.5;
-    nIGV = 0.18;
-    sPorcServ = "10";
-    sDFlag = "S";
-    QVERIFY(e.CrearCentrales(Motor::SQLite));
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES (?, 3.5)", {FechaBD(QDateTime(Hoy(), QTime(0, 0)))});
     for (int i = 1; i <= 3; ++i)
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
                    "nActivo, cFlagCanje) VALUES ('01', ?, ?, ?, 10, 1, 1, 1)",
                    {i, QString("PRODUCTO DE PRUEBA %1").arg(i), QString("PROD %1").arg(i)});
-    frmCajaRegistradora::ValidarFecha = [] { return true; };
-    frmCajaRegistradora::FinalizarPrograma = [] {};
 }
 
 QString Nombre(const QWidget* w) {
