@@ -16,7 +16,7 @@
 
 #include "EstacionMedicion.h"
 #include "Medicion.h"
-#include "Memoria.h"
+#include "Recursos.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
 #include "core/frmAutorizarOperacion.h"
@@ -102,6 +102,6 @@ int main(int argc, char** argv) {
     bien &= Medicion::Informar("Aceptar hasta el paso autorizado", Medicion::Resumir(hastaPaso),
                                Medicion::Resumir(pisos), 1.2);
     bien &= Medicion::InformarTiempo("Aceptar hasta el dialogo oculto", Medicion::Resumir(hastaOculto), 50);
-    std::printf("memoria pico: %.1f MB\n", Medicion::MemoriaPicoMB());
+    std::printf("memoria pico: %.1f MB\n", Medicion::PicoMemoriaMb());
     return bien ? 0 : 1;
 }

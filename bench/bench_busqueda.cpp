@@ -39,7 +39,6 @@
 
 #include "Carga.h"
 #include "Medicion.h"
-#include "Memoria.h"
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
 #include "SinMensajes.h"
@@ -227,7 +226,7 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
         Medicion::InformarAlPadre("buscar", Buscar(d, "GASEOSA C"));
         Medicion::InformarAlPadre("buscar_en_memoria", lista.UltimaEnMemoria() ? 1 : 0);
     }
-    Medicion::InformarAlPadre("memoria_pico", Medicion::MemoriaPicoMB());
+    Medicion::InformarAlPadre("memoria_pico", Medicion::PicoMemoriaMb());
     objDBAdmin.CerrarBD(cnnLocal);
     return mensajes.mostrados == 0 && lista.Productos() > 0 ? 0 : 1;
 }

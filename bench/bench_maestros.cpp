@@ -25,6 +25,7 @@
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
+#include "PgDesnudo.h"
 #include "PorTamanos.h"
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
@@ -99,21 +100,13 @@ void Vaciar() {
     t.Confirmar();
 }
 
-bool Comando(PGconn* pg, const char* sql) {
-    PGresult* r = PQexec(pg, sql);
-    const bool bien = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!bien) std::fprintf(stderr, "piso: %s %s\n", sql, PQerrorMessage(pg));
-    PQclear(r);
-    return bien;
-}
-
 // One query's rows, read through a cursor a few thousand at a time and
 // inserted with one prepared statement; `columnas` picks the result's
 // columns in the statement's order, `fijo` (when not null) is bound first.
 bool Copiar(PGconn* pg, sqlite3* db, const char* consulta, const char* insercion, const std::vector<int>& columnas,
             const char* fijo) {
     sqlite3_stmt* st = nullptr;
-    bool bien = Comando(pg, (QByteArray("DECLARE filas NO SCROLL CURSOR FOR ") + consulta).constData()) &&
+    bool bien = Medicion::ComandoPg(pg, (QByteArray("DECLARE filas NO SCROLL CURSOR FOR ") + consulta).constData()) &&
                 sqlite3_prepare_v2(db, insercion, -1, &st, nullptr) == SQLITE_OK;
     for (int filas = 1; bien && filas > 0;) {
         PGresult* r = PQexec(pg, "FETCH 5000 FROM filas");
@@ -133,11 +126,11 @@ bool Copiar(PGconn* pg, sqlite3* db, const char* consulta, const char* insercion
     }
     if (!bien) std::fprintf(stderr, "piso: %s %s\n", PQerrorMessage(pg), sqlite3_errmsg(db));
     sqlite3_finalize(st);
-    return Comando(pg, "CLOSE filas") && bien;
+    return Medicion::ComandoPg(pg, "CLOSE filas") && bien;
 }
 
 bool Piso(PGconn* pg, sqlite3* db) {
-    bool bien = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && Comando(pg, "BEGIN");
+    bool bien = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && Medicion::ComandoPg(pg, "BEGIN");
     bien =
         bien &&
         Copiar(pg, db, "SELECT cUndmedid, vDscundmd, vDscCrta FROM UnidadMedida",
@@ -155,7 +148,7 @@ bool Piso(PGconn* pg, sqlite3* db) {
         Copiar(pg, db, "SELECT cClieCode, nTarjNumb, cTarjActi, dEmisDate, sUserDesc FROM Tarjeta ORDER BY nTarjNumb",
                "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dEmisDate, sUserDesc) VALUES (?, ?, ?, ?, ?)",
                {0, 1, 2, 3, 4}, nullptr);
-    Comando(pg, "COMMIT");
+    Medicion::ComandoPg(pg, "COMMIT");
     return sqlite3_exec(db, bien ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && bien;
 }
 

@@ -2,7 +2,9 @@
 // 500, 50,000 and 500,000 articles, with nothing changed since the station's
 // last synchronisation: the time until the sign-in form takes input (the
 // start-up's synchronisation with master data run to its end) and the peak
-// resident memory of the process then. Each start-up is a fresh process
+// resident memory of the whole process once its start-up has ended, the
+// search dialog's product list read (the peak before that list is shown
+// beside it). Each start-up is a fresh process
 // (this program started again, running the station's start-up as its main
 // does); the splash's 1,000-ms pause is taken off. The first start-up of
 // each size, not measured, copies the catalogue down (a full copy) and
@@ -45,6 +47,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/NativoPg.h"
+#include "search/ListaProductosBusqueda.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
 
@@ -82,6 +85,10 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     });
     const bool bien = EjecutarInicio();
     const double utilizable = Medicion::RelojMonotono();
+    const double memoriaInicio = Medicion::PicoMemoriaMb();
+    // The start-up ends with the search dialog's product list read in the
+    // background: the process's peak is taken once it is in memory.
+    ListaProductosBusqueda::Local().Esperar();
     const double memoria = Medicion::PicoMemoriaMb();
     if (!bien || !limpia || ventana.mostrada == 0 || mensajes.mostrados > 0) {
         std::fprintf(stderr, "inicio: %d, sincronización limpia: %d, mensajes: %d\n", bien, limpia, mensajes.mostrados);
@@ -90,6 +97,8 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     Medicion::InformarAlPadre("utilizable", utilizable - inicio - frmSplash::kPausa);
     Medicion::InformarAlPadre("sincronizacion", terminada - ventana.mostrada);
     Medicion::InformarAlPadre("memoria", memoria);
+    Medicion::InformarAlPadre("memoria_inicio", memoriaInicio);
+    Medicion::InformarAlPadre("productos", ListaProductosBusqueda::Local().Productos());
     Medicion::InformarAlPadre("lineas", lineas);
     objDBAdmin.CerrarBD(cnnLocal);
     return 0;
@@ -135,8 +144,8 @@ bool PoblarCentral(int articulos) {
 }
 
 struct Figuras {
-    std::vector<double> utilizable, sincronizacion, memoria;
-    double lineas = 0;
+    std::vector<double> utilizable, sincronizacion, memoria, memoriaInicio;
+    double lineas = 0, productos = 0;
 };
 
 // The day of changes over the station of `carpeta`, `veces` times: every
@@ -228,7 +237,9 @@ int main(int argc, char** argv) {
             f.utilizable.push_back(m.value("utilizable"));
             f.sincronizacion.push_back(m.value("sincronizacion"));
             f.memoria.push_back(m.value("memoria"));
+            f.memoriaInicio.push_back(m.value("memoria_inicio"));
             f.lineas = m.value("lineas");
+            f.productos = m.value("productos");
         }
         figuras.push_back(f);
         if (articulos == tamanos[std::size(tamanos) - 1] && !DiaConCambios(dir.path(), 3, primera, segunda)) {
@@ -248,10 +259,17 @@ int main(int argc, char** argv) {
                bien;
         Medicion::Informar("  su sincronización", Medicion::Resumir(f.sincronizacion),
                            Medicion::Resumir(base.sincronizacion), 0);
+        // The whole process's peak, the search list read; beside it the peak
+        // before the list (the start-up's own work).
         const double mb = Medicion::Resumir(f.memoria).mediana, mbBase = Medicion::Resumir(base.memoria).mediana;
-        std::printf("  memoria pico %.1f MB (con 500 artículos %.1f MB) | %.2fx; %d líneas en su ventana\n", mb, mbBase,
-                    mbBase > 0 ? mb / mbBase : 0, int(f.lineas));
-        if (conMeta && mb > mbBase * 1.2) bien = false;
+        const double mbInicio = Medicion::Resumir(f.memoriaInicio).mediana;
+        const bool plana = mb <= mbBase * 1.2;
+        std::printf(
+            "  memoria pico del proceso %.1f MB (con 500 artículos %.1f MB) | %.2fx%s; antes de leer la lista de "
+            "búsqueda (%d productos) %.1f MB; %d líneas en su ventana\n",
+            mb, mbBase, mbBase > 0 ? mb / mbBase : 0, conMeta && !plana ? "  FUERA DE META" : "", int(f.productos),
+            mbInicio, int(f.lineas));
+        if (conMeta && !plana) bien = false;
     }
     const Figuras& sinCambios = figuras.back();
     Medicion::Informar("500000 artículos cambiados: primer inicio", Medicion::Resumir(primera.utilizable),

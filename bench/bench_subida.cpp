@@ -27,6 +27,7 @@
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
+#include "PgDesnudo.h"
 #include "PorTamanos.h"
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
@@ -176,27 +177,6 @@ void Campo(QByteArray& copia, sqlite3_stmt* st, int col) {
     }
 }
 
-bool Comando(PGconn* c, const char* sql) {
-    PGresult* r = PQexec(c, sql);
-    const bool bien = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!bien) std::fprintf(stderr, "%s: %s", sql, PQerrorMessage(c));
-    PQclear(r);
-    return bien;
-}
-
-bool Copiar(PGconn* c, const QByteArray& sql, const QByteArray& datos) {
-    PGresult* r = PQexec(c, sql.constData());
-    bool bien = PQresultStatus(r) == PGRES_COPY_IN;
-    PQclear(r);
-    bien = bien && PQputCopyData(c, datos.constData(), int(datos.size())) == 1 && PQputCopyEnd(c, nullptr) == 1;
-    r = PQgetResult(c);
-    bien = bien && PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!bien) std::fprintf(stderr, "COPY: %s", PQerrorMessage(c));
-    PQclear(r);
-    while ((r = PQgetResult(c))) PQclear(r);
-    return bien;
-}
-
 // The keys of a batch marked sent at the station, in one local transaction.
 bool Marcar(sqlite3* db, const char* sql, const QByteArray& claves) {
     sqlite3_stmt* st = nullptr;
@@ -261,15 +241,16 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
         }
         sqlite3_reset(st);
         if (filas == 0) break;
-        bien = Comando(pg, "BEGIN") &&
-               Copiar(pg,
-                      "COPY Operacion (cOperID, cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, "
-                      "nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, "
-                      "nMontoDolares, cCajaCodi, cFlagSincronizacion, cTurnoCodi, nDscto, nServicio, cCodiCLie, "
-                      "vDescClie, cDocCodigo, cDocSerie, cDocTipo, cRuc, iTipoCliente, IdLocal, cOperIdCaja, "
-                      "nClaveEnvio) FROM STDIN",
-                      copia) &&
-               Comando(pg, "COMMIT") &&
+        bien = Medicion::ComandoPg(pg, "BEGIN") &&
+               Medicion::CopiarPg(
+                   pg,
+                   "COPY Operacion (cOperID, cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, "
+                   "nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, "
+                   "nMontoDolares, cCajaCodi, cFlagSincronizacion, cTurnoCodi, nDscto, nServicio, cCodiCLie, "
+                   "vDescClie, cDocCodigo, cDocSerie, cDocTipo, cRuc, iTipoCliente, IdLocal, cOperIdCaja, "
+                   "nClaveEnvio) FROM STDIN",
+                   copia) &&
+               Medicion::ComandoPg(pg, "COMMIT") &&
                Marcar(db,
                       "UPDATE Operacion SET cFlagSincronizacion = '1' WHERE cOperID IN (SELECT value FROM "
                       "json_each(?))",
@@ -337,37 +318,40 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
             copiaLineas += '\n';
         }
         sqlite3_reset(lineas);
-        bien = Comando(pg, "BEGIN") &&
-               Copiar(pg,
-                      "COPY OperacionParalela (cCajaCodi, cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
-                      "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cFlagSincronizacion, "
-                      "cTurnoCodi, cUserDesc, cOperCodeRela, cOperCodeAnul, cCodiCLie, vDescClie, iTipoCliente, "
-                      "cDocCodigo, cDocSerie, cDocTipo, nClaveEnvio) FROM STDIN",
-                      copia) &&
-               Copiar(pg,
-                      "COPY OperacionParalelaProducto (cCajaCodi, cOperCode, cAlmaCode, cProdCode, nProdCant, "
-                      "nProdPrecUnit, nDscto, nServicio, nItem, cSupervisor, nClaveEnvio) FROM STDIN",
-                      copiaLineas) &&
-               Comando(pg, "COMMIT") &&
-               Marcar(db,
-                      "UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode IN (SELECT value "
-                      "FROM json_each(?))",
-                      claves);
+        bien =
+            Medicion::ComandoPg(pg, "BEGIN") &&
+            Medicion::CopiarPg(
+                pg,
+                "COPY OperacionParalela (cCajaCodi, cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, "
+                "nMontoSoles, nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cFlagSincronizacion, "
+                "cTurnoCodi, cUserDesc, cOperCodeRela, cOperCodeAnul, cCodiCLie, vDescClie, iTipoCliente, "
+                "cDocCodigo, cDocSerie, cDocTipo, nClaveEnvio) FROM STDIN",
+                copia) &&
+            Medicion::CopiarPg(pg,
+                               "COPY OperacionParalelaProducto (cCajaCodi, cOperCode, cAlmaCode, cProdCode, nProdCant, "
+                               "nProdPrecUnit, nDscto, nServicio, nItem, cSupervisor, nClaveEnvio) FROM STDIN",
+                               copiaLineas) &&
+            Medicion::ComandoPg(pg, "COMMIT") &&
+            Marcar(db,
+                   "UPDATE OperacionParalela SET cFlagSincronizacion = '1' WHERE cOperCode IN (SELECT value "
+                   "FROM json_each(?))",
+                   claves);
         if (!bien || filas < porLote) break;
     }
     sqlite3_finalize(ops);
     sqlite3_finalize(lineas);
 
     // The closing summary and its lines.
-    return bien && Comando(pg, "BEGIN") &&
-           Comando(pg,
-                   "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, "
-                   "CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, nClaveEnvio) VALUES (1, '005', "
-                   "20000, 99000, '2026-12-12', 'B01-1/B01-6000', '', 'Z1: 000001', 0, 0, 0, 0, 1)") &&
-           Comando(pg,
-                   "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
-                   "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)") &&
-           Comando(pg, "COMMIT") && Sql(db, "BEGIN") && Sql(db, "UPDATE CabeceraZ SET bFlagSincro = 1") &&
+    return bien && Medicion::ComandoPg(pg, "BEGIN") &&
+           Medicion::ComandoPg(
+               pg,
+               "INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, "
+               "CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, nClaveEnvio) VALUES (1, '005', "
+               "20000, 99000, '2026-12-12', 'B01-1/B01-6000', '', 'Z1: 000001', 0, 0, 0, 0, 1)") &&
+           Medicion::ComandoPg(pg,
+                               "INSERT INTO DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) VALUES "
+                               "(1, '005', 1, 57, 'GASEOSA', 3), (1, '005', 2, 58, 'AGUA', 1)") &&
+           Medicion::ComandoPg(pg, "COMMIT") && Sql(db, "BEGIN") && Sql(db, "UPDATE CabeceraZ SET bFlagSincro = 1") &&
            Sql(db, "UPDATE DetalleZ SET bFlagSincro = 1") && Sql(db, "COMMIT");
 }
 
@@ -395,7 +379,7 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     if (!c.Abrir()) return 2;
     PGconn* pg = c.pg;
     sqlite3* db = c.db;
-    Comando(pg, "SET synchronous_commit = on");
+    Medicion::ComandoPg(pg, "SET synchronous_commit = on");
     if (!Poblar(db, t)) return 2;
 
     // The peak of the runs themselves (putting the shift back between runs

@@ -20,7 +20,7 @@
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
-#include "Memoria.h"
+#include "Recursos.h"
 #include "RepeticionDesnuda.h"
 #include "SentenciasVentaTarjeta.h"
 #include "VentaFullPrueba.h"
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
         kVentas, kLineas);
     bool bien = Medir("venta rápida con tarjeta", VentaRapidaConTarjeta, true, a, b, estacion, puertoPg);
     bien = Medir("venta de la caja completa con tarjeta", VentaFullConTarjeta, false, a, b, estacion, puertoPg) && bien;
-    std::printf("memoria pico: %.1f MB\n", Medicion::MemoriaPicoMB());
+    std::printf("memoria pico: %.1f MB\n", Medicion::PicoMemoriaMb());
     CerrarBDCliente();
     objDBAdmin.CerrarBD(cnnLocal);
     return bien ? 0 : 1;

@@ -1,19 +1,40 @@
 // The Z1 detail of a closing period of 20,000 operation rows (two days, two
 // warehouses, boletas and facturas, consumption orders) recorded at the
-// station and sent to the head office on the loopback PostgreSQL: header,
-// rows and totals in one head-office transaction. It must take at most twice the time of its local
-// query plus one INSERT of all its rows (in one transaction) on a connection
-// already open.
+// station and sent to the head office on the loopback PostgreSQL, as the
+// closing's first step does it (GenerarZ1): the detail recorded in one
+// local transaction with the closing's next state, then its header, rows
+// and totals in one head-office transaction, then the detail marked
+// delivered in a second local transaction.
+//
+// Its floor is the same work done bare, on the sqlite3 C API (the station's
+// file, with the station's durability: rollback journal, synchronous FULL)
+// and libpq, on connections opened beforehand: the period's lines written
+// with the key each is counted by, and the detail grouped from them, by two
+// statements with their header and the closing's state, and committed (what
+// the recording rule asks before anything goes out: the detail stored as
+// owed); the lines' keys counted at the head office (under their unique
+// index, so that a local database restored from a copy never gets its rows
+// counted twice), the detail sent by COPY under a header that carries the
+// station's key (its unique index turns a second delivery away) and the
+// totals, all committed there; then the detail marked delivered and its
+// lines' keys dropped, committed at the station. Goal: within 2x of the
+// floor. Shown beside it: the floor without the lines' keys (the detail
+// alone, stored, sent and marked), and the station's two halves.
+#include <libpq-fe.h>
+
 #include <QApplication>
+#include <QRandomGenerator>
 #include <cstdio>
 
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
+#include "PgDesnudo.h"
+#include "SqliteDirecto.h"
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "till/CierreCaja.h"
+#include "sync/DetalleZ1.h"
 
 namespace {
 
@@ -65,27 +86,115 @@ void VaciarCentral(Conexion& c) {
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1");
 }
 
-// The floor: the local query, then all its rows in one INSERT, committed.
-int QueryEInsercion(Conexion& c) {
-    Recordset rs;
-    if (!LeerDetalleZ1(rs)) return -1;
-    QStringList marcas;
-    QVariantList valores;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        marcas << "(?, ?, ?, ?, ?, ?, ?, ?)";
-        valores << 1 << rs["cCajaCodi"].toString()
-                << QDateTime(QDate::fromString(rs["dDia"].toString().left(10), Qt::ISODate), QTime(0, 0))
-                << rs["cAlmaCode"].toString() << rs["cDocTipo"].toString() << rs["cProdCode"].toString()
-                << rs["cant"].toDouble() << rs["precio"].toDouble();
+// The floor, on the bare libraries: `grupos` reads the period's grouped
+// rows, `filas` its lines with their keys (the period itself, a lookup of
+// three highest numbers, read once beforehand). With bClaves the lines'
+// keys are kept with the detail and counted at the head office, as the
+// station does; without, only the detail goes. *enviadas: the rows sent.
+bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, const Sentencia& grupos, const Sentencia& filas, bool bClaves,
+                 int* enviadas) {
+    const qlonglong clave = qlonglong(QRandomGenerator::global()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
+    const QByteArray entrega = "Z1:" + QByteArray::number(clave);
+    // 1. Stored as owed, with the closing's next state.
+    bool bien =
+        db.Sql("BEGIN") && db.Ejecutar(Sentencia("INSERT INTO EnvioZ1 (nClaveEnvio, cCajaCodi, dFecha, cSincroFlag) "
+                                                 "VALUES (?, '05', '2026-12-12 20:00:00', 0)",
+                                                 {clave}));
+    const qlonglong nEnvio = sqlite3_last_insert_rowid(db.db());
+    if (bClaves)
+        bien = bien &&
+               db.Ejecutar(Sentencia("INSERT INTO EnvioZ1Fila (nEnvio, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, "
+                                     "cDocTipo, cProdCode, nProdCant, nMonto) SELECT ?, x.* FROM (" +
+                                         filas.sql + ") x",
+                                     QVariantList{nEnvio} + filas.valores)) &&
+               db.Ejecutar(Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, "
+                                     "cProdCode, nProdCant, nMonto) SELECT nEnvio, cCajaCodi, dDia, cAlmaCode, "
+                                     "cDocTipo, cProdCode, SUM(nProdCant), SUM(nMonto) FROM EnvioZ1Fila WHERE nEnvio "
+                                     "= ? GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode",
+                                     {nEnvio}));
+    else
+        bien = bien && db.Ejecutar(Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, "
+                                             "cDocTipo, cProdCode, nProdCant, nMonto) SELECT ?, x.* FROM (" +
+                                                 grupos.sql + ") x",
+                                             QVariantList{nEnvio} + grupos.valores));
+    bien = bien && db.Ejecutar(Sentencia("UPDATE Configuracion SET iCierreCaja = 2")) && db.Sql("COMMIT");
+    if (!bien) return false;
+
+    // 2. Read back and sent under its key, with its totals (and the lines'
+    // keys counted there).
+    sqlite3_stmt* st = nullptr;
+    QByteArray claves = "{";
+    if (bClaves) {
+        if (sqlite3_prepare_v2(db.db(),
+                               "SELECT DISTINCT nClaveEnvio FROM EnvioZ1Fila WHERE nEnvio = ? AND nClaveEnvio IS NOT "
+                               "NULL",
+                               -1, &st, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_bind_int64(st, 1, nEnvio);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (claves.size() > 1) claves += ',';
+            claves += QByteArray::number(sqlite3_column_int64(st, 0));
+        }
+        sqlite3_finalize(st);
     }
-    const bool ok = c.IniciarTransaccion() &&
-                    objDBAdmin.EjecutarSentencia(
-                        c, Sentencia("INSERT INTO TDETALLEZ1 (nidZ1, cCajaCodi, dOperFech, cAlmaCode, cdocTipo, "
-                                     "cProdCode, nProdCant, nMonto) VALUES " +
-                                         marcas.join(", "),
-                                     valores)) &&
-                    c.ConfirmarTransaccion();
-    return ok ? rs.RecordCount() : -1;
+    claves += '}';
+    if (sqlite3_prepare_v2(db.db(),
+                           "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, nMonto "
+                           "FROM EnvioZ1Detalle WHERE nEnvio = ? ORDER BY rowid",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_int64(st, 1, nEnvio);
+    QByteArray copia;
+    double cantidad = 0, monto = 0;
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        copia += "@";  // the header's id, known once it is made
+        for (int c = 0; c < 7; ++c) {
+            copia += '\t';
+            const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            copia += texto ? QByteArray(texto) : QByteArray("\\N");
+        }
+        copia += '\n';
+        cantidad += sqlite3_column_double(st, 5);
+        monto += sqlite3_column_double(st, 6);
+        ++n;
+    }
+    sqlite3_finalize(st);
+    if (!Medicion::ComandoPg(pg, "BEGIN")) return false;
+    const QByteArray cabecera =
+        "INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, dFecha, nidEstado, cCierre, nCantidadTotal, nMontoTotal) VALUES "
+        "(nextval('seq_TCABECERAZ1'), '05', now(), -1, '" +
+        entrega + "', " + QByteArray::number(cantidad, 'f', 2) + ", " + QByteArray::number(monto, 'f', 2) +
+        ") ON CONFLICT DO NOTHING RETURNING nidZ1";
+    PGresult* r = PQexec(pg, cabecera.constData());
+    bien = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    const QByteArray id = bien ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+    PQclear(r);
+    if (bien && bClaves) {
+        const char* valores[2] = {claves.constData(), entrega.constData()};
+        r = PQexecParams(pg,
+                         "INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) SELECT '05', 'Z1', k, $2 "
+                         "FROM unnest($1::bigint[]) k ON CONFLICT (nClaveEnvio, cCajaCodi, cCuenta) DO NOTHING",
+                         2, nullptr, valores, nullptr, nullptr, 0);
+        bien = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!bien) std::fprintf(stderr, "FilaContada: %s", PQerrorMessage(pg));
+        PQclear(r);
+    }
+    if (bien) {
+        copia.replace("@", id);
+        bien = Medicion::CopiarPg(pg,
+                                  "COPY TDETALLEZ1 (nidZ1, cCajaCodi, dOperFech, cAlmaCode, cdocTipo, cProdCode, "
+                                  "nProdCant, nMonto) FROM STDIN",
+                                  copia);
+    }
+    if (!Medicion::ComandoPg(pg, bien ? "COMMIT" : "ROLLBACK") || !bien) return false;
+
+    // 3. Marked delivered (the lines' keys are the head office's now).
+    if (!db.Sql("BEGIN") || !db.Ejecutar(Sentencia("UPDATE EnvioZ1 SET cSincroFlag = 1 WHERE nEnvio = ?", {nEnvio})) ||
+        (bClaves && !db.Ejecutar(Sentencia("DELETE FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}))) || !db.Sql("COMMIT"))
+        return false;
+    *enviadas = n;
+    return true;
 }
 
 }  // namespace
@@ -101,17 +210,51 @@ int main(int argc, char** argv) {
 
     Conexion c;
     objDBAdmin.AbrirBD(c, sConnectStringLogistica);
-    int filas = 0;
+    Medicion::SqliteDirecto db;
+    const QByteArray info = QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres")
+                                .arg(QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT")), c.db().databaseName())
+                                .toUtf8();
+    PGconn* pg = PQconnectdb(info.constData());
+    if (PQstatus(pg) != CONNECTION_OK || !db.Abrir(cnnLocal.db().databaseName(), true)) {
+        std::fprintf(stderr, "conexiones del piso: %s %s\n", PQerrorMessage(pg), qPrintable(db.Error()));
+        return 2;
+    }
+    int filas = 0, filasSinClaves = 0;
+    Sentencia grupos, lineas;
+    bool pisoBien = ConsultaDetalleZ1(&grupos, &lineas);
     const Medicion::Medida piso = Medicion::Medir(
-        15, [&](int) { filas = QueryEInsercion(c); }, 1, [&](int) { VaciarCentral(c); });
+        15, [&](int) { pisoBien = PisoDesnudo(db, pg, grupos, lineas, true, &filas) && pisoBien; }, 1,
+        [&](int) { VaciarCentral(c); });
+    const Medicion::Medida pisoSinClaves = Medicion::Medir(
+        15, [&](int) { pisoBien = PisoDesnudo(db, pg, grupos, lineas, false, &filasSinClaves) && pisoBien; }, 1,
+        [&](int) { VaciarCentral(c); });
+    db.Cerrar();
+    PQfinish(pg);
+    if (!pisoBien) {
+        std::fprintf(stderr, "el piso falló: %s\n", qPrintable(db.Error()));
+        return 2;
+    }
     bool enviado = true;
     const Medicion::Medida detalle = Medicion::Medir(
         15, [&](int) { enviado = GenerarZ1(true) && enviado; }, 1, [&](int) { VaciarCentral(c); });
+    // Its two halves, for reference: the detail recorded at the station, and
+    // its delivery (head office and mark).
+    const Medicion::Medida grabado = Medicion::Medir(
+        15, [&](int) { enviado = GrabarDetalleZ1(2) && enviado; }, 1, [&](int) { VaciarCentral(c); });
+    const Medicion::Medida entrega = Medicion::Medir(
+        15, [&](int) { enviado = EntregarDetallesZ1() && enviado; }, 1,
+        [&](int) {
+            VaciarCentral(c);
+            enviado = GrabarDetalleZ1(2) && enviado;
+        });
     Recordset rs;
     objDBAdmin.EjecutarConsulta(c, "SELECT COUNT(*) FROM TDETALLEZ1", rs);
     std::printf("filas del detalle: %d (en la central: %s)\n", filas, qPrintable(rs[0].toString()));
     bool bien = Medicion::Informar("detalle Z1 (20.000 filas, central PostgreSQL)", detalle, piso, 2.0);
-    if (!enviado || filas <= 0 || rs[0].toInt() != filas) {
+    Medicion::Informar("  piso sin las claves de las líneas", detalle, pisoSinClaves, 0);
+    Medicion::InformarReferencia("  grabado en la estación", grabado);
+    Medicion::InformarReferencia("  entregado a la central y marcado", entrega);
+    if (!enviado || filas <= 0 || filasSinClaves != filas || rs[0].toInt() != filas) {
         std::printf("  el detalle no llegó entero a la central\n");
         bien = false;
     }

@@ -1,10 +1,10 @@
-// Cold figures: a benchmark program starts itself again as a fresh process
-// ("--hijo" and the arguments it chooses), which does the work once as the
-// station does it after starting and prints its times as lines
-// "medida NAME MS". Times counted from the start of the child are taken
-// from the moment the parent started it (the system's monotonic clock is
-// the same in both processes): loading the program and its libraries is
-// part of them.
+// Cold figures: a benchmark program starts itself again, or a program of its
+// own, as a fresh process ("--hijo", the start moment and the arguments it
+// chooses), which does the work once as the station does it after starting
+// and prints its times as lines "medida NAME MS". Times counted from the
+// start of the child are taken from the moment the parent started it (the
+// system's monotonic clock is the same in both processes): loading the
+// program and its libraries is part of them.
 #pragma once
 
 #include <QByteArray>
@@ -43,17 +43,16 @@ inline void InformarAlPadre(const char* nombre, double ms) {
     std::fflush(stdout);
 }
 
-// In the parent: runs the child once with `argumentos` (after the start
-// moment, which goes first) and returns its measures; empty when it failed
+// In the parent: runs `programa` once as a child (with "--hijo", the start
+// moment, then `argumentos`) and returns its measures; empty when it failed
 // (its output on stderr) or took longer than `msMaximo`.
-inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QProcessEnvironment& entorno,
-                                        int msMaximo = 600000) {
+inline QMap<QString, double> CorrerPrograma(const QString& programa, const QStringList& argumentos,
+                                            const QProcessEnvironment& entorno, int msMaximo = 600000) {
     QProcess hijo;
     hijo.setProcessEnvironment(entorno);
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const double inicio = RelojMonotono();
-    hijo.start(QCoreApplication::applicationFilePath(),
-               QStringList{"--hijo", QString::number(inicio, 'f', 3)} + argumentos);
+    hijo.start(programa, QStringList{"--hijo", QString::number(inicio, 'f', 3)} + argumentos);
     QMap<QString, double> medidas;
     // Ten minutes: on a loaded machine a child reading 500,000 rows takes
     // minutes; a late child is a figure, not a failure.
@@ -66,6 +65,12 @@ inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QPr
         if (p.size() == 3 && p[0] == "medida") medidas.insert(QString::fromUtf8(p[1]), p[2].toDouble());
     }
     return medidas;
+}
+
+// The same with this very program as the child.
+inline QMap<QString, double> CorrerHijo(const QStringList& argumentos, const QProcessEnvironment& entorno,
+                                        int msMaximo = 600000) {
+    return CorrerPrograma(QCoreApplication::applicationFilePath(), argumentos, entorno, msMaximo);
 }
 
 }  // namespace Medicion

@@ -15,6 +15,7 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "masters/frmDepurarTablas.h"
+#include "registers/quick/frmCajaRegistradora.h"
 #include "sync/Sincronizacion.h"
 
 // ---- recorders ----------------------------------------------------------------
@@ -303,6 +304,20 @@ bool EstacionPrueba::CrearCentrales(Motor motor) {
     for (const QString& c : {sConnectStringLogistica, sConnectStringCliente})
         if (!c.isEmpty()) m_basesPg << c;
     return !sConnectStringLogistica.isEmpty() && !sConnectStringCliente.isEmpty();
+}
+
+bool CajaAbierta(EstacionPrueba& e) {
+    sAlmacen = "01";
+    sUsuario = "CAJERO";
+    sCaja = "05";
+    sTurno = "01";
+    nTipoCambio = 3.5;
+    nIGV = 0.18;
+    sPorcServ = "10";
+    sDFlag = "S";
+    frmCajaRegistradora::ValidarFecha = [] { return true; };
+    frmCajaRegistradora::FinalizarPrograma = [] {};
+    return e.CrearCentrales(Motor::SQLite);
 }
 
 void EstacionPrueba::Ejecutar(Conexion& cnn, const QString& sql, const QVariantList& valores) {

@@ -156,6 +156,13 @@ private:
     QStringList m_basesPg;
 };
 
+// A till open for sales at the test station: cashier "CAJERO" of till 05 in
+// shift 01, warehouse 01, exchange rate 3.5, IGV 18 %, service 10 %,
+// discounts offered on the full register (DFlag "S"), the central databases
+// on SQLite, and the system date taken as valid by both registers. False
+// when the central databases could not be made.
+bool CajaAbierta(EstacionPrueba& e);
+
 // The bytes of a file (a print file, a port): empty when it cannot be read.
 QByteArray Leer(const QString& ruta);
 // Damage another program does to a SQLite file: `filas` sale rows put in

@@ -1,6 +1,8 @@
 // What a benchmark's process spends beside wall time: the CPU time of all
 // its threads, and its peak resident memory (the kernel's high-water mark,
-// VmHWM: in a fresh process, what the work held at its most).
+// VmHWM: in a fresh process, what the work held at its most). Not
+// getrusage's ru_maxrss: a process started by another keeps in it the
+// size its parent had when it forked, so a child would report its parent.
 #pragma once
 
 #include <malloc.h>

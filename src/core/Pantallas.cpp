@@ -18,6 +18,12 @@ void Pantallas::Registrar(const QString& nombre, Abridor abridor) { Registro().i
 
 bool Pantallas::Registrada(const QString& nombre) { return Registro().contains(nombre); }
 
+QStringList Pantallas::Registradas() {
+    QStringList r = Registro().keys();
+    r.sort();
+    return r;
+}
+
 QStringList& Pantallas::Abiertas() {
     static QStringList a;
     return a;

@@ -16,6 +16,8 @@ using Abridor = std::function<void(QWidget* padre)>;
 
 void Registrar(const QString& nombre, Abridor abridor);
 bool Registrada(const QString& nombre);
+// The names registered so far, in alphabetical order.
+QStringList Registradas();
 // Opens the screen named; returns false when only the notice was shown.
 bool Abrir(const QString& nombre, QWidget* padre = nullptr);
 // Registers every screen of the station (called at start-up and by tests).

@@ -386,8 +386,8 @@ void TamanoInicial(QWidget* ventana, int ancho, int alto) {
     if (pantalla) {
         const QRect libre = pantalla->availableGeometry();
         // Room left for the window's frame and title bar.
-        ancho = qMin(ancho, libre.width() - 16);
-        alto = qMin(alto, libre.height() - 40);
+        ancho = qMin(ancho, libre.width() - kAnchoMarcoVentana);
+        alto = qMin(alto, libre.height() - kAltoMarcoVentana);
     }
     ventana->resize(qMax(ancho, ventana->minimumSizeHint().width()), qMax(alto, ventana->minimumSizeHint().height()));
 }

@@ -95,8 +95,12 @@ void FechaTecleable(QDateEdit* fecha);
 void VentanasAnchasComoSuTitulo();
 // That rule for one dialog: widened to its title now (one about to show).
 void AnchoComoSuTitulo(QDialog* dialogo);
+// What a window's frame and title bar take on screen beside its contents:
+// every form, at its smallest, fits a 1024 x 768 screen with them.
+constexpr int kAnchoMarcoVentana = 16;
+constexpr int kAltoMarcoVentana = 40;
 // A window's size when it opens: the given one, within the screen's free area
-// (a 1366 x 768 screen shows the whole window).
+// less the window's frame (on a 1024 x 768 screen the whole window shows).
 void TamanoInicial(QWidget* ventana, int ancho, int alto);
 // The width a box needs to show a text of the sample's length in its font.
 int AnchoPara(const QWidget* caja, const QString& muestra);

@@ -105,15 +105,13 @@ const QString kGruposZ1 =
     " GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode"
     " ORDER BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode";
 
-bool ConsultarDetalleZ1(const PeriodoZ1& p, Recordset& rs) {
+Sentencia GruposDetalleZ1(const PeriodoZ1& p) {
     const Sentencia filas = FilasDetalleZ1(p);
-    return objDBAdmin.EjecutarConsulta(
-        cnnLocal,
-        Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(cant) AS cant, SUM(precio) AS precio "
-                  "FROM (" +
-                      filas.sql + ") x" + kGruposZ1,
-                  filas.valores),
-        rs);
+    return Sentencia(
+        "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(cant) AS cant, SUM(precio) AS precio "
+        "FROM (" +
+            filas.sql + ") x" + kGruposZ1,
+        filas.valores);
 }
 
 // A delivery key of the station's own: a random 63-bit number, which a
@@ -190,9 +188,12 @@ bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetall
 
 }  // namespace
 
-bool LeerDetalleZ1(Recordset& rs) {
+bool ConsultaDetalleZ1(Sentencia* grupos, Sentencia* filas) {
     PeriodoZ1 p;
-    return LeerPeriodoZ1(p) && ConsultarDetalleZ1(p, rs);
+    if (!LeerPeriodoZ1(p)) return false;
+    *grupos = GruposDetalleZ1(p);
+    if (filas) *filas = FilasDetalleZ1(p);
+    return true;
 }
 
 bool GrabarDetalleZ1(int nEstadoSiguiente) {

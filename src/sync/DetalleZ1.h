@@ -28,9 +28,12 @@ bool EntregarDetallesZ1();
 // when the detail is at the head office.
 bool GenerarZ1(bool bCierre);
 
-// The rows the next recorded Z1 detail covers (its one local query), for
-// callers that measure it.
-bool LeerDetalleZ1(Recordset& rs);
+// The rows the next recorded Z1 detail covers, for callers that measure
+// it: grouped as it stores them (columns cCajaCodi, dDia, cAlmaCode,
+// cDocTipo, cProdCode, cant, precio) and, when asked, one per sale or
+// advance-sale line with the key it is counted by (nClaveEnvio first). False
+// when the period could not be read.
+bool ConsultaDetalleZ1(Sentencia* grupos, Sentencia* filas = nullptr);
 
 // This till's Z1 headers still pending at the head office (state -1) set to
 // closed (0); false when the head office cannot be reached or refused it.

@@ -31,7 +31,7 @@ bool GrabacionPantallaFull::Validar(int pestana, bool bLiquidaNC) {
     if (!m_pago.CajasValidas()) return false;
     m_pago.CalculaVuelto();
     if (m_adelanto.FaltaPagoElegido()) {
-        m_adelanto.BuscarPago();
+        m_adelanto.cmdBuscaPago_Click();
         return false;
     }
     if (pestana == 2 && m_liquidacion.SinNotas()) {

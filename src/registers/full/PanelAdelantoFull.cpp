@@ -79,8 +79,8 @@ PanelAdelantoFull::PanelAdelantoFull(QWidget* ventana, ReceptorBusqueda& recepto
         c->setMinimumWidth(AnchoPara(c, "99,999.99"));
     for (QLineEdit* c : {txtPagoAdelantado, txtPADEDolares}) c->setText("0.00");
 
-    connect(cmdBuscaPago, &QPushButton::clicked, this, &PanelAdelantoFull::BuscarPago);
-    connect(cmdPagoAdelantado, &QPushButton::clicked, this, &PanelAdelantoFull::BuscarPago);
+    connect(cmdBuscaPago, &QPushButton::clicked, this, &PanelAdelantoFull::cmdBuscaPago_Click);
+    connect(cmdPagoAdelantado, &QPushButton::clicked, this, &PanelAdelantoFull::cmdBuscaPago_Click);
     // The note's gloss is the operation's.
     connect(txtGlosa1, &QLineEdit::textChanged, txtGlosa, &QLineEdit::setText);
 }
@@ -111,7 +111,7 @@ void PanelAdelantoFull::NuevoImporte(bool mostrar) {
     txtPADEDolares->setText("0.00");
 }
 
-void PanelAdelantoFull::BuscarPago() {
+void PanelAdelantoFull::cmdBuscaPago_Click() {
     frmBusquedaArticulos dlg(m_ventana);
     dlg.frmPadre = &m_receptor;
     dlg.pOpcion = "PagoAdelantado";

@@ -40,7 +40,7 @@ public:
     void NuevoImporte(bool mostrar);
 
     // The advance payment search ("ALT+&P").
-    void BuscarPago();
+    void cmdBuscaPago_Click();
     // The search dialog's choice: code, gloss, amount and currency.
     void TomarBusqueda(const QStringList& fila);
     // An N/C whose advance payment is not picked yet.

@@ -63,7 +63,7 @@ QString PanelClienteFull::Tarjeta() const { return txtTarjeta->text(); }
 QString PanelClienteFull::Nombres() const { return txtNombres->text(); }
 QString PanelClienteFull::Local() const { return txtLocal->text(); }
 
-void PanelClienteFull::LlenarLocales() {
+void PanelClienteFull::LlenarComboLocal() {
     QVector<QPair<int, QString>> locales;
     if (LeerLocales(&locales)) {
         m_callado = true;

@@ -34,7 +34,7 @@ public:
     int IdClienteLocal() const { return m_idClienteLocal; }
 
     // A new sale: the premises list read again and shown.
-    void LlenarLocales();
+    void LlenarComboLocal();
     // Card and name emptied.
     void LimpiarCliente();
     // The premises digit emptied and no premises chosen.

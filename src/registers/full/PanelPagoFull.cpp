@@ -78,8 +78,6 @@ PanelPagoFull::PanelPagoFull(QWidget* ventana, FilasVentaFull& filas)
     connect(cmdVoucher, &QPushButton::clicked, this, &PanelPagoFull::voucherPulsado);
 }
 
-int PanelPagoFull::AnchoEfectivo() const { return AnchoPara(txtEfectivoSoles, "99,999.99"); }
-
 void PanelPagoFull::FijarTipoVenta(int tipo) {
     m_tipoVenta = tipo;
     m_totales.iTipoVenta = tipo;

@@ -28,8 +28,6 @@ public:
     QGroupBox* MarcoVuelto() const { return frmVuelto; }
     QGroupBox* MarcoTotal() const { return fraTotal; }
     QPushButton* BotonVoucher() const { return cmdVoucher; }
-    // The width a cash box takes (the window's right column is sized on it).
-    int AnchoEfectivo() const;
 
     // The sale type the rules work for.
     void FijarTipoVenta(int tipo);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -112,27 +113,9 @@ void frmCajaRegistradoraFull::ConstruirPantalla() {
     m_pago = new PanelPagoFull(this, m_filas->Filas());
     m_grabacion = new GrabacionPantallaFull(*m_cabecera, *m_cliente, *m_filas, *m_adelanto, *m_liquidacion, *m_pago);
 
-    // The right column: the advance payment an N/C draws on, cash and
-    // change, totals, the PADE/PADV amounts, the voucher and the switch to
-    // the quick register. It keeps to its figures' width; the rest goes to
-    // the item grid.
     cmdCambio = Boton(nullptr, "cmdCambio", QString());
     cmdCambio->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     cmdCambio->setToolTip("Ir a Caja Registradora");
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(m_adelanto->MarcoPagoElegido());
-    derecha->addWidget(m_pago->MarcoVuelto());
-    derecha->addWidget(m_pago->MarcoTotal());
-    derecha->addWidget(m_adelanto->MarcoImporte());
-    auto* botonesVoucher = new QHBoxLayout;
-    botonesVoucher->addWidget(m_pago->BotonVoucher());
-    botonesVoucher->addWidget(new QLabel("SPACE"));
-    botonesVoucher->addWidget(cmdCambio);
-    derecha->addLayout(botonesVoucher);
-    derecha->addStretch();
-    derecha->setContentsMargins(0, 0, 0, 0);
-    auto* panelDerecho = new QWidget(this);
-    panelDerecho->setLayout(derecha);
 
     // The buttons at the foot.
     const char* const captions[5] = {"&Cancelar ", "Caja &Registradora", "&AC/TC", "&Salir", "&Imprimir Tickets"};
@@ -143,14 +126,25 @@ void frmCajaRegistradoraFull::ConstruirPantalla() {
     txtsupervisor = Caja(this, "txtsupervisor");
     txtsupervisor->setVisible(false);
 
-    // Arrangement.
+    // Arrangement: the till, sale and customer frames on top; the tabs
+    // across the window's whole width, so the item grid shows every column
+    // on a 1024 x 768 screen; under them the payment band (the advance
+    // payment an N/C draws on, cash and change, totals, the PADE/PADV
+    // amounts, each frame as wide as its figures, then the voucher and the
+    // switch to the quick register); the buttons at the foot.
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(m_cabecera->MarcoCaja());
     arriba->addWidget(m_cabecera->MarcoVenta());
     arriba->addWidget(m_cliente->Marco(), 1);
-    auto* medio = new QHBoxLayout;
-    medio->addWidget(SSTab1, 1);
-    medio->addWidget(panelDerecho);
+    auto* pagos = new QHBoxLayout;
+    pagos->addWidget(m_adelanto->MarcoPagoElegido());
+    pagos->addWidget(m_pago->MarcoVuelto());
+    pagos->addWidget(m_pago->MarcoTotal());
+    pagos->addWidget(m_adelanto->MarcoImporte());
+    pagos->addStretch();
+    pagos->addWidget(m_pago->BotonVoucher(), 0, Qt::AlignBottom);
+    pagos->addWidget(new QLabel("SPACE", this), 0, Qt::AlignBottom);
+    pagos->addWidget(cmdCambio, 0, Qt::AlignBottom);
     auto* abajo = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
         if (i == 2) abajo->addWidget(new QLabel("CTRL+ENTER", this));
@@ -159,12 +153,9 @@ void frmCajaRegistradoraFull::ConstruirPantalla() {
     abajo->addStretch();
     auto* v = new QVBoxLayout(this);
     v->addLayout(arriba);
-    v->addLayout(medio, 1);
+    v->addWidget(SSTab1, 1);
+    v->addLayout(pagos);
     v->addLayout(abajo);
-    // Every figure readable at the window's opening size, which fits a
-    // 1366 x 768 screen.
-    panelDerecho->setMaximumWidth(2 * m_pago->AnchoEfectivo() + AnchoPara(this, "Efectivo:") + 40);
-    TamanoInicial(this, 1340, 700);
 
     // The screen sees every key first, also those of the grid's editors.
     qApp->installEventFilter(this);
@@ -229,11 +220,8 @@ void frmCajaRegistradoraFull::Inicio() {
     txtsupervisor->clear();
     m_liquidacion->VaciarListas();
     bVoucherAceptado = false;
-    m_cabecera->LlenarTipos(
-        {"EFECTIVO", "VOUCHER", "O/C", "N/C", "PADE", "PADV", "LIQPAD", "ANULAR TRANSACCION", "RECAUDACION - PAGO"},
-        -1);
-    m_cabecera->HabilitarTipos(true);
-    m_cliente->LlenarLocales();
+    LlenarTipoVenta();
+    m_cliente->LlenarComboLocal();
     m_cabecera->MostrarTipoCambio(nTipoCambio);
     m_filas->PermitirEdicion(true);
     if (bSincronizaPantalla) {
@@ -272,6 +260,13 @@ void frmCajaRegistradoraFull::CargarProductosNC(int nOperCode) {
 }
 
 // ---- sale types ---------------------------------------------------------------------
+
+void frmCajaRegistradoraFull::LlenarTipoVenta() {
+    m_cabecera->LlenarTipos(
+        {"EFECTIVO", "VOUCHER", "O/C", "N/C", "PADE", "PADV", "LIQPAD", "ANULAR TRANSACCION", "RECAUDACION - PAGO"},
+        -1);
+    m_cabecera->HabilitarTipos(true);
+}
 
 void frmCajaRegistradoraFull::FijarTipoVenta(int tipo) {
     iTipoVenta = tipo;
@@ -445,6 +440,14 @@ void frmCajaRegistradoraFull::cmdCambio_Click() {
     QPointer<QWidget> padre = parentWidget();
     Cerrar();
     QTimer::singleShot(0, qApp, [padre] { Pantallas::Abrir("frmCajaRegistradora", padre.data()); });
+}
+
+void frmCajaRegistradoraFull::showEvent(QShowEvent* e) {
+    // Sized when first shown, once the sale type has chosen which frames of
+    // the payment band show: no sale type shows them all.
+    if (!m_dimensionada) TamanoInicial(this, 1340, 700);
+    m_dimensionada = true;
+    QDialog::showEvent(e);
 }
 
 void frmCajaRegistradoraFull::closeEvent(QCloseEvent* e) {

@@ -108,6 +108,7 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -117,6 +118,8 @@ private:
     bool Form_KeyDown(QKeyEvent* e);
     bool FechaValidaEnBoton();
     void TerminarPorFecha(const QString& mensaje);
+    // The nine sale types in the list, none chosen, the list enabled.
+    void LlenarTipoVenta();
     // The sale type of the list's row: each panel arranged for it.
     void cboTipoVenta_Click();
     // Shows a row of the type list and arranges the panels for it.
@@ -157,4 +160,5 @@ private:
     // True once a failed date check has ended the program.
     bool bFinPrograma = false;
     bool m_modal = false;
+    bool m_dimensionada = false;
 };

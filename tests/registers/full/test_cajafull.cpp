@@ -56,23 +56,13 @@ void Teclear(QWidget* v, const QString& texto) { QTest::keyClicks(Foco(v), texto
 // A station with rate, IGV, service, warehouse and a reachable customer
 // database with its points rule.
 void Estacion(EstacionPrueba& e) {
-    sAlmacen = "01";
-    sUsuario = "CAJERO";
-    sCaja = "05";
-    sTurno = "01";
-    nTipoCambio = 3.5;
-    nIGV = 0.18;
-    sPorcServ = "10";
-    sDFlag = "S";
-    QVERIFY(e.CrearCentrales(Motor::SQLite));
+    QVERIFY(CajaAbierta(e));
     Conexion cli;
     QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
     e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
     objDBAdmin.CerrarBD(cli);
     Producto(e, 12, "GASEOSA", 10.0, "12.34");
     Producto(e, 14, "CHOCOLATE", 90.0, "5.432");
-    frmCajaRegistradora::ValidarFecha = [] { return true; };
-    frmCajaRegistradora::FinalizarPrograma = [] {};
 }
 
 // Types into a grid cell from the keyboard.

@@ -1,0 +1,54 @@
+// The station's start-up as bench_inicio measures it, in a fresh process
+// that links what the program links (the station's libraries, nothing of
+// the tests): prepared as the program's main and Main prepare it, it runs
+// the start-up (lock, local database and its schema, configuration, IGV,
+// loyalty upload, closing state, numbering, printers, pending documents,
+// the splash window and its one-second pause, the sign-in form painted) and
+// reports its moments to the benchmark. The pause runs in full, as at the
+// station, and only the part of it spent asleep is taken off: the work done
+// inside it counts.
+//
+// With the argument "ventana" it shows instead the floor's window made with
+// Qt alone, in this program: the difference with the floor's own program is
+// what loading the station's libraries costs.
+#include <QApplication>
+
+#include "PintadoVentana.h"
+#include "ProcesoNuevo.h"
+#include "Recursos.h"
+#include "SinMensajes.h"
+#include "VentanaIngresoQt.h"
+#include "app/Inicio.h"
+#include "app/InicioAdelantado.h"
+#include "app/frmSplash.h"
+#include "core/BaseDatos.h"
+#include "core/Entorno.h"
+#include "core/Globales.h"
+
+int main(int argc, char** argv) {
+    const QStringList argumentos = Medicion::ArgumentosHijo(argc, argv);
+    const double inicio = Medicion::InicioHijo(argumentos);
+    const double enMain = Medicion::RelojMonotono();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool soloVentana = argumentos.value(1) == "ventana";
+    if (!soloVentana) InicioAdelantado::Comenzar();  // as the program's main does
+    Medicion::AplicacionMedida app(argc, argv);
+    if (soloVentana) return Medicion::MedirVentanaIngresoQt(app, inicio, enMain);
+    const double conAplicacion = Medicion::RelojMonotono();
+    QApplication::setApplicationName(QString::fromUtf8(TITULO_APLICACION));
+    Medicion::SinMensajes mensajes(true);
+    Entorno::UsarMensajes(&mensajes);
+    PrepararPrograma();
+    const bool bien = EjecutarInicio();
+    const double utilizable = Medicion::RelojMonotono();
+    if (!bien || app.pintado.momento == 0 || app.splash.momento == 0 || mensajes.mostrados > 0) return 1;
+    Medicion::InformarAlPadre("main", enMain - inicio);
+    Medicion::InformarAlPadre("aplicacion", conAplicacion - inicio);
+    Medicion::InformarAlPadre("splash", app.splash.momento - inicio);
+    Medicion::InformarAlPadre("ingreso", app.pintado.momento - inicio - frmSplash::EsperaOciosa());
+    Medicion::InformarAlPadre("pausa_trabajada", frmSplash::kPausa - frmSplash::EsperaOciosa());
+    Medicion::InformarAlPadre("utilizable", utilizable - inicio - frmSplash::EsperaOciosa());
+    Medicion::InformarAlPadre("memoria", Medicion::PicoMemoriaMb());
+    objDBAdmin.CerrarBD(cnnLocal);
+    return 0;
+}
