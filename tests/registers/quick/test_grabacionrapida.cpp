@@ -409,12 +409,13 @@ private slots:
             QTest::addRow("%s atrasado", n) << int(m) << 40 << 45 << 0 << 46 << "B01"
                                             << "Error_Rapida_10241.log"
                                             << "Codigo generado 41\rNuevo Codigo 46\r12/12/2026 10:30:00\r\n";
-            QTest::addRow("%s adelantado", n) << int(m) << 60 << 50 << 0 << 51 << "B01"
-                                              << "Error_Rapida_10261.log"
-                                              << "Codigo generado 61\rNuevo Codigo 51\r12/12/2026 10:30:00\r\n";
-            QTest::addRow("%s central", n) << int(m) << 129 << 125 << 120 << 126 << "B01"
-                                           << "Error_Full_102126.log"
-                                           << "Codigo generado 126\rNuevo Codigo 126\r12/12/2026 10:30:00\r\n";
+            // The counter holds numbers issued: never taken back under it.
+            QTest::addRow("%s adelantado", n) << int(m) << 60 << 50 << 0 << 61 << "B01"
+                                              << ""
+                                              << "";
+            QTest::addRow("%s central", n) << int(m) << 122 << 125 << 130 << 131 << "B01"
+                                           << "Error_Full_102131.log"
+                                           << "Codigo generado 131\rNuevo Codigo 131\r12/12/2026 10:30:00\r\n";
             QTest::addRow("%s sin maximos", n) << int(m) << 122 << 0 << 0 << 123 << "B01"
                                                << ""
                                                << "";
@@ -477,6 +478,26 @@ private slots:
                      QStringList{QString::fromUtf8("Ocurrio un error en la numeración, se asignará el %1 al documento ")
                                      .arg(esperado)});
         }
+    }
+
+    // A fresh station's facturas: each takes the next number of the till's
+    // one numbering, and none tells of a correction it did not make.
+    void facturasEnCajaNueva() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
+        QStringList impresos;
+        for (const QString& ruc : {"20512345678", "20512345678", "", "20100070970"}) {
+            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(venta, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
+            QVERIFY(g.Grabar());
+            impresos << g.sTexto.split("\r\n").filter(" TK NRO: ").value(0);
+        }
+        QCOMPARE(impresos, (QStringList{" TK NRO: 003-000001 NS:MQ0001", " TK NRO: 003-000002 NS:MQ0001",
+                                        " TK NRO: 003-000003 NS:MQ0001", " TK NRO: 003-000004 NS:MQ0001"}));
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QVERIFY(QDir(e.carpetaTrabajo()).entryList({"Error_*.log"}).isEmpty());
     }
 
     // A ticket that cannot be printed: the sale is stored and the cashier
