@@ -50,12 +50,13 @@ const QDateTime kNoche(QDate(2026, 12, 12), QTime(20, 30));
 QString Archivo(EstacionPrueba& e, const QString& nombre) { return QDir(e.carpetaTrabajo()).filePath(nombre); }
 
 // A closing report as printed (the main printer's Z, the alternate's Z1):
-// from its first section to the line of its code.
+// what follows the code line of the report before it, up to its own.
 QString Papel(EstacionPrueba& e, const QString& archivo, const QString& codigo) {
     const QString t = QString::fromLatin1(Leer(Archivo(e, archivo)));
     const int fin = t.indexOf(codigo);
-    const int inicio = t.lastIndexOf("CHECK", fin);
-    return inicio < 0 || fin < 0 ? QString() : t.mid(inicio, fin - inicio);
+    if (fin < 0) return QString();
+    const int inicio = std::max(0, int(t.lastIndexOf("Rep. Z", fin - 1)));
+    return t.mid(inicio, fin - inicio);
 }
 
 // The station's in-memory values (also set in a crash test's child).
@@ -556,7 +557,7 @@ private slots:
              {std::pair{"principal.bin", "Rep. Z: 00000"}, std::pair{"alterna.bin", "Rep. Z1: 00000"}}) {
             QCOMPARE(QString::fromLatin1(Leer(Archivo(d.e, archivo))).count(codigo + QString("1")), 1);
             const QString papel = Papel(d.e, archivo, codigo + QString("2"));
-            QVERIFY2(papel.contains(QString(10, ' ') + "*2.00"), qPrintable(papel));
+            QVERIFY2(papel.contains(QString(10, ' ') + "*2.00") && !papel.contains("*14.00"), qPrintable(papel));
         }
         SincronizarDatos(false);
         QCOMPARE(Sincronizacion::PendientesCentral(), QString());

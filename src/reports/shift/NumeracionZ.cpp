@@ -24,17 +24,19 @@ qlonglong UltimoSoloEnCentral(int nImpresora) {
     const QString columna = ColumnaCodigo(nImpresora);
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(*cnn,
-                                     Sentencia("SELECT " + columna + " AS sCodigo, nClaveEnvio FROM CabeceraZ WHERE "
-                                                   "Caja = ? AND COALESCE(" + columna + ", '') <> '' ORDER BY IdZ DESC LIMIT 1",
+                                     Sentencia("SELECT " + columna +
+                                                   " AS sCodigo, nClaveEnvio FROM CabeceraZ WHERE "
+                                                   "Caja = ? AND COALESCE(" +
+                                                   columna + ", '') <> '' ORDER BY IdZ DESC LIMIT 1",
                                                {sCaja}),
                                      rs, false) ||
         rs.Eof())
         return 0;
     if (!rs["nClaveEnvio"].isNull()) {
         Recordset propio;
-        ConsultaReporte(Sentencia("SELECT COUNT(*) AS n FROM CabeceraZ WHERE nClaveEnvio = ?",
-                                  {rs["nClaveEnvio"].toLongLong()}),
-                        propio, cnnLocal);
+        ConsultaReporte(
+            Sentencia("SELECT COUNT(*) AS n FROM CabeceraZ WHERE nClaveEnvio = ?", {rs["nClaveEnvio"].toLongLong()}),
+            propio, cnnLocal);
         // Known here: this station's counter came after it.
         if (NumeroCampo(propio["n"]) > 0) return 0;
     }
