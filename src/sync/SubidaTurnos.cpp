@@ -789,23 +789,19 @@ bool CerrarEntregadas() {
                            "abiertos (base local repuesta desde una copia): se cierran en la caja.")
                        .arg(tickets.size())
                        .arg(operaciones.size()));
+    // Whole documents: every row of a ticket found (its payment row too).
+    auto cerrar = [](const QString& tabla, const QList<qlonglong>& claves) {
+        return objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("UPDATE " + tabla +
+                          " SET cOperFlagAbierto = 0, cFlagSincronizacion = '1' WHERE cOperCode IN "
+                          "(SELECT cOperCode FROM " +
+                          tabla + " WHERE nClaveEnvio IN (" + Dialecto::FilasDeLista(cnnLocal) + "))",
+                      {Dialecto::ListaJson(claves)}),
+            true);
+    };
     TransaccionLocal t(cnnLocal);
-    return t.Abierta() &&
-           objDBAdmin.EjecutarSentencia(
-               cnnLocal,
-               Sentencia("UPDATE Operacion SET cOperFlagAbierto = 0, cFlagSincronizacion = '1' WHERE cOperCode IN "
-                         "(SELECT cOperCode FROM Operacion WHERE nClaveEnvio IN (" +
-                             Dialecto::FilasDeLista(cnnLocal) + "))",
-                         {Dialecto::ListaJson(tickets)}),
-               true) &&
-           objDBAdmin.EjecutarSentencia(
-               cnnLocal,
-               Sentencia("UPDATE OperacionParalela SET cOperFlagAbierto = 0, cFlagSincronizacion = '1' WHERE "
-                         "nClaveEnvio IN (" +
-                             Dialecto::FilasDeLista(cnnLocal) + ")",
-                         {Dialecto::ListaJson(operaciones)}),
-               true) &&
-           t.Confirmar();
+    return t.Abierta() && cerrar("Operacion", tickets) && cerrar("OperacionParalela", operaciones) && t.Confirmar();
 }
 
 }  // namespace SubidaTurnos

@@ -115,7 +115,9 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
     // The paper of the closing's Z is its record: one that never printed
     // (the station stopped between its recording and its paper, or the
     // printer failed) keeps the closing at this step until it prints.
-    auto zSinImprimir = [] {
+    auto zSinImprimir = [&principal] {
+        // The Z recorded left the till closed: "Reporte Z" stays to go on.
+        principal.CierreInterrumpido();
         MsgBox(QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z, que no se imprimió. Revise la "
                                  "impresora principal y vuelva a elegir \"Reporte Z\": el cierre continuará "
                                  "imprimiendo el Reporte Z."),

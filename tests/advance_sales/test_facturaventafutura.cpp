@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include "DialogoModal.h"
 #include "Prueba.h"
+#include "VentaRapidaPrueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -339,19 +340,7 @@ private slots:
                         "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta) "
                         "VALUES (90, '01', '009', '000004', '09', 10)");
         auto boleta = [&]() {
-            VentaRapida v;
-            v.bVentaIniciada = true;
-            v.iTipoVenta = VentaCash;
-            DetalleVenta d;
-            d.sAlmacen = "01";
-            d.nProdCode = 1;
-            d.sProdDesc = "GASEOSA";
-            d.nCantidad = 1;
-            d.nPrecio = 5;
-            d.sServicio = "NO";
-            v.aDetalle << d;
-            v.nLineas = 1;
-            v.TotalVenta();
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{1, "GASEOSA", 1, 5}});
             PagoVentaRapida pago;
             pago.iEfectivo = v.iTotalVenta;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);

@@ -6,12 +6,16 @@
 // till, synchronisations (one till copying the masters while the others
 // upload), two closings; two tills killed part-way and started again, the
 // customer database out of reach for a few seconds mid-day. At the
-// end the head office's books equal each till's row by row (ticket lines,
-// advance-sale operations and invoices, payments by number, Z1 details per
-// closing and product, points as delivered, each with its customer), every
-// document a cashier was handed is at both ends with its number, amount and
-// customer, no invoice is overpaid, no number repeats in its series, and no
-// cashier read a database failure.
+// end the head office's books equal each till's row by row (ticket lines with
+// their moment and form of payment, advance-sale operations and invoices,
+// payments by number, Z1 details per closing and product, closing summaries
+// with their lines and the codes their reports printed, points as delivered,
+// each with its customer), every document a cashier was handed is at both
+// ends with its number, amount and customer, no invoice is overpaid, no
+// number serves two documents of a till's series (facturas and boletas, the
+// register's and the advance-sale invoices, share it), and no cashier read a
+// database failure. Then each fault the comparison must catch is made on
+// the books, and caught.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

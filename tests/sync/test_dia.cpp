@@ -21,6 +21,7 @@
 #include "Caida.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
+#include "VentaRapidaPrueba.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "app/frmPrincipal.h"
@@ -83,21 +84,10 @@ void Valores(EstacionPrueba& e) {
 
 // A quick sale of (product, quantity, price) lines.
 bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int, double>>& lineas) {
-    VentaRapida v;
-    v.bVentaIniciada = true;
-    v.iTipoVenta = tipo;
-    for (const auto& [codigo, cantidad, precio] : lineas) {
-        DetalleVenta d;
-        d.sAlmacen = "01";
-        d.nProdCode = codigo;
-        d.sProdDesc = codigo == 101 ? "GASEOSA" : "PAN";
-        d.nCantidad = cantidad;
-        d.nPrecio = precio;
-        d.sServicio = "NO";
-        v.aDetalle << d;
-    }
-    v.nLineas = v.aDetalle.size() - 1;
-    v.TotalVenta();
+    QList<LineaVentaRapida> l;
+    for (const auto& [codigo, cantidad, precio] : lineas)
+        l.append({codigo, codigo == 101 ? "GASEOSA" : "PAN", cantidad, precio});
+    VentaRapida v = VentaRapidaEnMemoria(tipo, l);
     PagoVentaRapida pago;
     pago.iEfectivo = v.iTotalVenta;
     GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);

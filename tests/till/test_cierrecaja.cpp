@@ -491,6 +491,7 @@ private slots:
 
         e.impresion.puertosCaidos.clear();
         e.mensajes.Limpiar();
+        QVERIFY(w.mnuOperaciones_Hijo[8]->isEnabled());
         w.mnuOperaciones_Hijo[8]->trigger();
         QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000001"), 1);

@@ -21,6 +21,7 @@
 #include "Caida.h"
 #include "DialogoModal.h"
 #include "Prueba.h"
+#include "VentaRapidaPrueba.h"
 #include "app/Inicio.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
@@ -93,26 +94,6 @@ void Producto(EstacionPrueba& e, int codigo, const QString& nombre, double preci
                "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
                "cFlagCanje, nPuntos, cFlagServicio) VALUES ('01', ?, ?, ?, ?, 1, 1, 0, ?)",
                {codigo, nombre, nombre.left(10), precio, servicio});
-}
-
-// A sale in memory, for the recordings run without the window.
-VentaRapida Venta(int tipo, const QList<std::tuple<int, QString, int, double, QString>>& lineas) {
-    VentaRapida v;
-    v.bVentaIniciada = true;
-    v.iTipoVenta = tipo;
-    for (const auto& [codigo, desc, cantidad, precio, servicio] : lineas) {
-        DetalleVenta d;
-        d.sAlmacen = "01";
-        d.nProdCode = codigo;
-        d.sProdDesc = desc;
-        d.nCantidad = cantidad;
-        d.nPrecio = precio;
-        d.sServicio = servicio;
-        v.aDetalle << d;
-    }
-    v.nLineas = v.aDetalle.size() - 1;
-    v.TotalVenta();
-    return v;
 }
 
 struct Fila {
@@ -350,7 +331,7 @@ private slots:
         QVERIFY(Preparar(e));
         // The voucher goes through the printer object (cut flag 0).
         nFlagCortaPapel = 0;
-        VentaRapida voucher = Venta(VentaVoucher, {{101, "GASEOSA", 2, 3.50, "NO"}});
+        VentaRapida voucher = VentaRapidaEnMemoria(VentaVoucher, {{101, "GASEOSA", 2, 3.50, "NO"}});
         PagoVentaRapida pago;
         GrabacionVentaRapida g1(voucher, PantallaVentaRapida{"", "2", "", "", ""}, pago);
         QVERIFY(g1.Grabar());
@@ -368,7 +349,8 @@ private slots:
 
         // The factura takes its number from the boletas' row and prints its
         // series; the RUC goes into every row.
-        VentaRapida factura = Venta(VentaCash, {{102, "POLLO", 2, 16.50, "SI"}, {101, "GASEOSA", 1, 3.50, "NO"}});
+        VentaRapida factura =
+            VentaRapidaEnMemoria(VentaCash, {{102, "POLLO", 2, 16.50, "SI"}, {101, "GASEOSA", 1, 3.50, "NO"}});
         GrabacionVentaRapida g2(factura, PantallaVentaRapida{" 20512345678 ", "1", "", "", ""}, pago);
         QVERIFY(g2.Grabar());
         filas = Filas().mid(1);
@@ -453,7 +435,7 @@ private slots:
             objDBAdmin.CerrarBD(c);
         }
 
-        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
         PagoVentaRapida pago;
         GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
         QVERIFY(g.Grabar());
@@ -487,8 +469,8 @@ private slots:
         QVERIFY(Preparar(e));
         e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
         QStringList impresos;
-        for (const QString& ruc : {"20512345678", "20512345678", "", "20100070970"}) {
-            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        for (const char* ruc : {"20512345678", "20512345678", "", "20100070970"}) {
+            VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
             PagoVentaRapida pago;
             GrabacionVentaRapida g(venta, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
             QVERIFY(g.Grabar());
@@ -508,7 +490,7 @@ private slots:
         QVERIFY(Preparar(e));
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
         e.impresion.puertosCaidos << puerto;
-        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}});
+        VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}});
         PagoVentaRapida pago;
         const PantallaVentaRapida pantalla{"", "2", "", "", "", -1, ""};
         GrabacionVentaRapida g(venta, pantalla, pago);
@@ -552,7 +534,8 @@ private slots:
                    "CREATE TRIGGER falla_pago BEFORE INSERT ON Operacion WHEN NEW.cProdCode = 0 "
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
 
-        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
+        VentaRapida venta =
+            VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
         PagoVentaRapida pago;
         const PantallaVentaRapida pantalla{"", "1", "1234", "1", "", 1, "PEREZ LUIS"};
         GrabacionVentaRapida g(venta, pantalla, pago);
@@ -622,7 +605,7 @@ private slots:
         Caida::EstacionHija e;
         PonerValores();
         for (int i = 0; i < 40; ++i) {
-            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
             PagoVentaRapida pago;
             GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(g.Grabar());
@@ -715,7 +698,7 @@ private slots:
         const QByteArray antes = Leer(base);
         bProgramaTerminado = false;
         for (int venta = 0; venta < 2; ++venta) {
-            VentaRapida v = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
             PagoVentaRapida pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(!g.Grabar());
@@ -745,7 +728,7 @@ private slots:
         otro.setDatabaseName(e.carpeta() + "/VelqaPos.db");
         QVERIFY(otro.open());
         QVERIFY(QSqlQuery(otro).exec("BEGIN EXCLUSIVE"));
-        VentaRapida v = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
         PagoVentaRapida pago;
         QElapsedTimer reloj;
         reloj.start();
@@ -788,7 +771,8 @@ private slots:
         ClienteConTarjeta(e);
         int ventas = 0, conTarjeta = 0;
         auto vender = [&](bool tarjeta) {
-            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
+            VentaRapida venta =
+                VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
             PagoVentaRapida pago;
             const PantallaVentaRapida pantalla{"", "1", tarjeta ? "1234" : "", tarjeta ? "1" : "", "", tarjeta ? 1 : -1,
                                                ""};

@@ -40,11 +40,11 @@ private slots:
 
     void siguiente_data() {
         QTest::addColumn<int>("motor");
-        QTest::addColumn<int>("contador");     // _Tmp1.idz of both printers
-        QTest::addColumn<int>("maxid");        // 0: none
+        QTest::addColumn<int>("contador");  // _Tmp1.idz of both printers
+        QTest::addColumn<int>("maxid");     // 0: none
         QTest::addColumn<bool>("central");  // the head office holds summaries with Z1 3, 9, 10 and Z 2, 8
-        QTest::addColumn<bool>("propio");      // ... and the station holds them too
-        QTest::addColumn<bool>("apagada");     // the head office does not answer
+        QTest::addColumn<bool>("propio");   // ... and the station holds them too
+        QTest::addColumn<bool>("apagada");  // the head office does not answer
         QTest::addColumn<int>("z");
         QTest::addColumn<int>("z1");
         for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
