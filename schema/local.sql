@@ -737,6 +737,12 @@ CREATE TABLE IF NOT EXISTS CabeceraZFila (
 
 CREATE INDEX IF NOT EXISTS ix_CabeceraZFila_Resumen ON CabeceraZFila (nClaveResumen);
 
+-- La linea impresa "Código Rep. Z: " + numero de seis digitos del Z del
+-- cierre del resumen (vacia hasta que el Z se graba): la central guarda con
+-- el resumen los numeros de ambos reportes, desde los que sigue una base
+-- local repuesta desde una copia.
+ALTER TABLE CabeceraZ ADD COLUMN CodigoRepZ TEXT;
+
 -- ---------------------------------------------------------------------
 -- Historicos: las operaciones ya enviadas y mas antiguas que los ocho
 -- ultimos dias de la caja, con las mismas columnas que sus tablas vivas.

@@ -467,6 +467,9 @@ CREATE TABLE IF NOT EXISTS DetalleZ (
 -- otra clave es de una base local repuesta: la caja lo renumera.
 ALTER TABLE CabeceraZ ADD COLUMN nClaveEnvio BIGINT;
 CREATE UNIQUE INDEX IF NOT EXISTS ux_CabeceraZ_Envio ON CabeceraZ (Caja, nClaveEnvio);
+-- El codigo impreso del Z del mismo cierre ("Código Rep. Z: " y seis
+-- digitos): con CodigoRep, el ultimo numero de cada reporte de la caja.
+ALTER TABLE CabeceraZ ADD COLUMN CodigoRepZ VARCHAR(30);
 
 -- Cabeceras Z1 de la central: nidEstado -1 pendiente del cierre, -2
 -- abierta por una sincronizacion, 0 cerrada. cCierre es la clave de envio

@@ -446,17 +446,17 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
                          const ClientesDeTarjetas& clientes, QStringList& fallas, QMap<QString, int>& libro) {
     const QString de = " de la caja " + caja;
     // Ticket lines, by their delivery key: the document, its product line,
-    // voids, card and customer (the card's, as the customer database holds
-    // it).
+    // voids, the form of payment (cOperTipo), the moment to the minute, card
+    // and customer (the card's, as the customer database holds it).
     const QString columnasLineas =
         "nClaveEnvio, cOperCode, cDocTipo, cDocSerie, cDocCodigo, cProdCode, nProdCant, "
-        "nProdPrecUnit, nDscto, cOperFlagAnula, cOperCodeAnula, nTarjNumb, IdLocal";
+        "nProdPrecUnit, nDscto, cOperFlagAnula, cOperCodeAnula, cOperTipo, dOperFech, nTarjNumb, IdLocal";
     const QString lineas = AmbasTablas("Operacion", "Operacion_Historico", columnasLineas + ", cFlagSincronizacion") +
                            " o WHERE cProdCode <> 0";
     const QString lineaSql =
         "SELECT nClaveEnvio, cOperCode, cDocTipo, cDocSerie, cDocCodigo, cProdCode, nProdCant, "
-        "nProdPrecUnit, COALESCE(nDscto, 0), cOperFlagAnula, COALESCE(cOperCodeAnula, 0), "
-        "COALESCE(nTarjNumb, ''), IdLocal";
+        "nProdPrecUnit, COALESCE(nDscto, 0), cOperFlagAnula, COALESCE(cOperCodeAnula, 0), cOperTipo, "
+        "SUBSTR(CAST(dOperFech AS VARCHAR), 1, 16), COALESCE(nTarjNumb, ''), IdLocal";
     Filas lineasEstacion;
     {
         const Filas f = LeerFilas(e, lineaSql + " FROM " + lineas);
@@ -652,6 +652,21 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
                   {caja}),
         fallas);
 
+    // The closing summaries, by their delivery key: number, totals, ranges,
+    // the codes their Z1 and Z printed and the periods they cover; and their
+    // product lines.
+    const QString resumenSql =
+        "SELECT nClaveEnvio, IdZ, CantidadTotal, MontoTotal, Fecha, COALESCE(RangoTKBOL, ''), "
+        "COALESCE(RangoTKFAC, ''), CodigoRep, COALESCE(CodigoRepZ, ''), cOperIdIni, cOperIdFin, cOperIdPIni, "
+        "cOperIdPFin FROM CabeceraZ";
+    CompararFilas("resumen de cierre" + de, LeerFilas(e, resumenSql),
+                  LeerFilas(l, resumenSql + " WHERE Caja = ?", {caja}), fallas);
+    const QString lineasResumenSql =
+        "SELECT c.nClaveEnvio, d.nItem, d.CodProd, d.DscProd, d.Cantidad FROM DetalleZ d JOIN CabeceraZ c ON c.IdZ = "
+        "d.IdZ AND c.Caja = d.Caja";
+    CompararFilas("línea de resumen de cierre" + de, LeerFilas(e, lineasResumenSql, {}, 2),
+                  LeerFilas(l, lineasResumenSql + " WHERE c.Caja = ?", {caja}, 2), fallas);
+
     // Points as delivered, by their delivery key: the customer who got them,
     // how many, for which document (a voided document's taken back).
     CompararFilas("registro de puntos" + de,
@@ -825,11 +840,19 @@ inline void Comparar(const Dia& d, Resultado& r) {
                              .toInt();
         if (debe != 0) r.fallas << QString("la caja %1 aún debe %2 filas a las centrales").arg(caja).arg(debe);
         // Numbers: one document per number within the till's series (the
-        // rows voiding a sale carry none).
-        const int repetidos = Valor(e, "SELECT COUNT(*) FROM (SELECT cDocTipo, cDocSerie, cDocCodigo FROM " + lineas +
-                                           " AND COALESCE(cOperCodeAnula, 0) = 0 GROUP BY cDocTipo, cDocSerie, "
-                                           "cDocCodigo HAVING COUNT(DISTINCT cOperCode) > 1) x")
-                                  .toInt();
+        // rows voiding a sale carry none); facturas and boletas, the
+        // register's and the advance-sale invoices, share one numbering.
+        const int repetidos =
+            Valor(e,
+                  "SELECT COUNT(*) FROM (SELECT k, cDocSerie, cDocCodigo FROM (SELECT CASE WHEN cDocTipo IN "
+                  "('01','02') THEN 'VENTA' ELSE cDocTipo END AS k, cDocSerie, cDocCodigo, 'T' || cOperCode AS "
+                  "doc FROM " +
+                      lineas +
+                      " AND COALESCE(cOperCodeAnula, 0) = 0 UNION ALL SELECT 'VENTA', json_extract(sContenido, "
+                      "'$.cSerieDoc'), CAST(json_extract(sContenido, '$.NroDoc') AS INTEGER), 'F' || nCodigo "
+                      "FROM GrabacionCentral WHERE cTipo = 'FACTURA' AND cEstado = 'C') d GROUP BY k, cDocSerie, "
+                      "cDocCodigo HAVING COUNT(DISTINCT doc) > 1) x")
+                .toInt();
         if (repetidos != 0) r.fallas << QString("la caja %1 repitió %2 números").arg(caja).arg(repetidos);
         for (const QString& m : LeerLineas(QDir(d.carpeta).filePath("caja" + caja + "/mensajes"))) {
             if (!Concurrencia(m).isEmpty()) r.fallas << "la caja " + caja + " mostró: " + m;
@@ -890,13 +913,28 @@ inline void Comparar(const Dia& d, Resultado& r) {
                                      "cSerieDocPago, NroDocPago HAVING COUNT(*) > 1) x")
                                    .toInt();
     if (pagosRepetidos != 0) r.fallas << QString("%1 números de pago repetidos").arg(pagosRepetidos);
+    // A till's facturas and boletas, its register's and its advance-sale
+    // invoices, share one numbering there too.
     const int boletasRepetidas =
         Valor(l,
-              "SELECT COUNT(*) FROM (SELECT cCajaCodi, cDocTipo, cDocSerie, cDocCodigo FROM Operacion WHERE "
-              "COALESCE(cOperCodeAnula, 0) = 0 GROUP BY cCajaCodi, cDocTipo, cDocSerie, cDocCodigo HAVING "
-              "COUNT(DISTINCT cOperCode) > 1) x")
+              "SELECT COUNT(*) FROM (SELECT cCajaCodi, k, cDocSerie, cDocCodigo FROM (SELECT cCajaCodi, CASE WHEN "
+              "cDocTipo IN ('01','02') THEN 'VENTA' ELSE cDocTipo END AS k, cDocSerie, CAST(cDocCodigo AS BIGINT) AS "
+              "cDocCodigo, 'T' || CAST(cOperCode AS VARCHAR(20)) AS doc FROM Operacion WHERE COALESCE(cOperCodeAnula, "
+              "0) = 0 UNION ALL SELECT cCodCaja, 'VENTA', cSerieDoc, " +
+                  Dialecto::NumeroEntero(l, "NroDoc") +
+                  ", 'F' || CAST(cCodVta AS VARCHAR(20)) FROM Venta01 WHERE TipoDoc IN ('01','02')) d WHERE cDocCodigo "
+                  "IS NOT NULL GROUP BY cCajaCodi, k, cDocSerie, cDocCodigo HAVING COUNT(DISTINCT doc) > 1) x")
             .toInt();
     if (boletasRepetidas != 0) r.fallas << QString("%1 números repetidos en la central").arg(boletasRepetidas);
+    // Each code a till's closing reports printed, once among its summaries.
+    for (const char* columna : {"CodigoRep", "CodigoRepZ"}) {
+        const int codigos = Valor(l, QString("SELECT COUNT(*) FROM (SELECT Caja, %1 FROM CabeceraZ WHERE "
+                                             "COALESCE(%1, '') <> '' GROUP BY Caja, %1 HAVING COUNT(*) > 1) x")
+                                         .arg(columna))
+                                .toInt();
+        if (codigos != 0)
+            r.fallas << QString("%1 códigos de reporte repetidos en la central (%2)").arg(codigos).arg(columna);
+    }
     r.entregas = Valor(l,
                        "SELECT (SELECT COUNT(DISTINCT cCajaCodi || '-' || cOperCode) FROM Operacion) + "
                        "(SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM TCABECERAZ1) + "

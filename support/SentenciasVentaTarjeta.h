@@ -54,7 +54,7 @@ inline QStringList MinimoVentaTarjeta(bool bRapida, int lineas, Motor clientes) 
     if (!bRapida) r << "local: SELECT nDocCodigo, cSerieDoc FROM";
     // The number checked once.
     r << "central: SELECT COALESCE(MAX((CASE WHEN NroDoc"
-      << "local: SELECT MAX(cDocCodigo) AS maximo";
+      << "local: SELECT MAX(n) AS maximo";
     r << "local: UPDATE Config_Documento SET cSerieDoc";
     if (!bRapida) r << "local: SELECT sCabeDescripcion FROM CABECERA_IMPRESION";
     r << "local: SELECT idct + 1"

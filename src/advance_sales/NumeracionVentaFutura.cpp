@@ -93,16 +93,16 @@ bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDoc
     // The head office's payments of the series, whichever station took them,
     // and the station's own; read twice as the registers do (the second
     // reading sees what another station stored meanwhile), both before the
-    // ticket is made, so paper and rows carry one number.
+    // ticket is made, so paper and rows carry one number. The counter is
+    // advanced after both: the station's own count reads it as issued.
     for (int pasada = 0; pasada < 2; ++pasada) {
         qint64 a = 0;
         if (!MaximoPagoCentral(central, numero.sSerie, &a)) return false;
         qint64 b = 0;
         if (!MaximoDocumentoLocal(sTipoDoc, b)) return false;
         if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
-        if (!EscribirContador(sTipoDoc, numero)) return false;
     }
-    return true;
+    return EscribirContador(sTipoDoc, numero);
 }
 
 bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo) {

@@ -2,9 +2,10 @@
 // Numbering of the advance-sale documents the workspace issues: the
 // future-sale factura and boleta, and the consumption note. The counter is
 // the Config_Documento row of the document type; each number taken from it
-// is checked against the highest number already stored for the type and
-// corrected (with a message and a log file in the work folder) when the two
-// disagree, then written back to the row.
+// is checked against the highest number already issued for the type
+// (MaximoDocumentoLocal, and the head office's) and raised above it (with a
+// message and a log file in the work folder) when it is not, then written
+// back to the row.
 //
 // Facturas and boletas share one counter, row '02', as the registers do:
 // the first document of either kind creates that row, which the next one

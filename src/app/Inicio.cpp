@@ -32,6 +32,7 @@
 #include "loyalty/ServicioPuntos.h"
 #include "masters/RecuperacionNumeracion.h"
 #include "masters/frmDepurarTablas.h"
+#include "reports/shift/NumeracionZ.h"
 #include "search/ListaProductosBusqueda.h"
 #include "sync/Sincronizacion.h"
 
@@ -408,7 +409,7 @@ bool EjecutarInicio() {
 
     // 7-8. Closing state and numbering; a failure here stops the start-up.
     if (!RepararEstadoCierre(&error) || !ReconciliarNumeracionOperacion(&error) ||
-        !ReconciliarNumeracionParalela(&error)) {
+        !ReconciliarNumeracionParalela(&error) || !RecuperarNumeracionZ(&error)) {
         MsgBox(error, Icono::Informacion);
         return false;
     }

@@ -294,22 +294,26 @@ void frmPrincipal::Form_Load() {
     if (sUsuario.toLower() == "admin" && sPerfilUsuario == "1")
         for (int i : {15, 16, 17, 18}) m_botones[i]->setVisible(true);
 
-    // An interrupted closing leaves only "Reporte Z" to go on with.
+    // An interrupted closing leaves only "Reporte Z" to go on with. A state
+    // that cannot be read was told by the database object.
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs)) {
-        MsgBox("");
         PunteroNormal();
         return;
     }
     const int cierre = ValidaNulo(rs["iCierreCaja"]).toInt();
     if (cierre >= 1) {
         MsgBox("Se ha habilitado la Opcion Reporte Z, porque algunas operaciones no han concluido", Icono::Ninguno);
-        Toolbar1->setVisible(true);
-        for (int i = 1; i <= 17; ++i) m_botones[i]->setEnabled(false);
-        m_botones[11]->setEnabled(true);
-        mnuOperaciones_Hijo[8]->setEnabled(true);
+        CierreInterrumpido();
     }
     PunteroNormal();
+}
+
+void frmPrincipal::CierreInterrumpido() {
+    Toolbar1->setVisible(true);
+    for (int i = 1; i <= 17; ++i) m_botones[i]->setEnabled(false);
+    m_botones[11]->setEnabled(true);
+    mnuOperaciones_Hijo[8]->setEnabled(true);
 }
 
 void frmPrincipal::closeEvent(QCloseEvent* e) {

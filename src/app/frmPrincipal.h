@@ -46,6 +46,7 @@ public:
     QLabel* lblConexion;
     QWidget* Ventana() override { return this; }
     void HabilitarSincronizarDiaAnterior() override { mnu_sincronizar_DiaAnt->setEnabled(true); }
+    void CierreInterrumpido() override;
 
     // ---- menus --------------------------------------------------------------
     QMenu* mnuMantenimiento;

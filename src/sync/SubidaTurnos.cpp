@@ -554,7 +554,7 @@ Subida::PasoZ Subida::IntentoResumenes() {
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
             "SELECT IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,CodigoRep,cOperIdIni,cOperIdFin,"
-            "cOperIdPIni,cOperIdPFin,nClaveEnvio FROM CabeceraZ WHERE bFlagSincro=0 ORDER BY IdZ",
+            "cOperIdPIni,cOperIdPFin,nClaveEnvio,CodigoRepZ FROM CabeceraZ WHERE bFlagSincro=0 ORDER BY IdZ",
             cab)) {
         w.InsertaLinea("No se pudo sincronizar los Z");
         return PasoZ::Hecho;
@@ -609,13 +609,13 @@ Subida::PasoZ Subida::IntentoResumenes() {
             ok = ok &&
                  objDBAdmin.EjecutarSentencia(
                      cnnLogistica,
-                     Sentencia(
-                         "INSERT INTO CabeceraZ(IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,"
-                         "CodigoRep,cOperIdIni,cOperIdFin,cOperIdPIni,cOperIdPFin,nClaveEnvio) "
-                         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                         {idz, caja, cantidad, monto, Texto(cab["Fecha"]), Texto(cab["RangoTKBOL"]),
-                          Texto(cab["RangoTKFAC"]), Texto(cab["CodigoRep"]), Numero(cab["cOperIdIni"]),
-                          Numero(cab["cOperIdFin"]), Numero(cab["cOperIdPIni"]), Numero(cab["cOperIdPFin"]), clave}),
+                     Sentencia("INSERT INTO CabeceraZ(IdZ,Caja,CantidadTotal,MontoTotal,Fecha,RangoTKBOL,RangoTKFAC,"
+                               "CodigoRep,cOperIdIni,cOperIdFin,cOperIdPIni,cOperIdPFin,nClaveEnvio,CodigoRepZ) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                               {idz, caja, cantidad, monto, Texto(cab["Fecha"]), Texto(cab["RangoTKBOL"]),
+                                Texto(cab["RangoTKFAC"]), Texto(cab["CodigoRep"]), Numero(cab["cOperIdIni"]),
+                                Numero(cab["cOperIdFin"]), Numero(cab["cOperIdPIni"]), Numero(cab["cOperIdPFin"]),
+                                clave, cab["CodigoRepZ"].isNull() ? QVariant() : Texto(cab["CodigoRepZ"])}),
                      true);
             Recordset det;
             ok = ok && objDBAdmin.EjecutarConsulta(
@@ -744,5 +744,64 @@ bool SubirTurnosCerrados(frmUpdt& w) {
 }
 
 void UsarDetencion(std::function<bool()> detener) { g_detener = std::move(detener); }
+
+namespace {
+
+// The keys of `locales` (a local query of one column) that the head office
+// holds for this till in `tabla`, asked a group at a time.
+bool ClavesEnCentral(Conexion& cnn, const QString& tabla, const QString& locales, QList<qlonglong>& halladas) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(locales), rs, false)) return false;
+    QList<qlonglong> claves;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (!rs[0].isNull()) claves << rs[0].toLongLong();
+    constexpr int kPorConsulta = 1000;
+    for (int i = 0; i < claves.size(); i += kPorConsulta) {
+        Recordset central;
+        if (!objDBAdmin.EjecutarConsulta(
+                cnn,
+                Sentencia("SELECT nClaveEnvio FROM " + tabla + " WHERE cCajaCodi = ? AND nClaveEnvio IN (" +
+                              Dialecto::FilasDeLista(cnn) + ")",
+                          {sCaja, Dialecto::ListaJson(claves.mid(i, kPorConsulta))}),
+                central, false))
+            return false;
+        for (central.MoveFirst(); !central.Eof(); central.MoveNext()) halladas << central[0].toLongLong();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CerrarEntregadas() {
+    Conexion* cnn = CentralMantenida(false);
+    if (!cnn) return false;
+    // A ticket is known there by its lines (its payment row is never sent).
+    QList<qlonglong> tickets, operaciones;
+    if (!ClavesEnCentral(*cnn, "Operacion",
+                         "SELECT MIN(nClaveEnvio) FROM Operacion WHERE cOperFlagAbierto = 1 AND cProdCode <> 0 "
+                         "GROUP BY cOperCode",
+                         tickets) ||
+        !ClavesEnCentral(*cnn, "OperacionParalela",
+                         "SELECT nClaveEnvio FROM OperacionParalela WHERE cOperFlagAbierto = 1", operaciones))
+        return false;
+    if (tickets.isEmpty() && operaciones.isEmpty()) return true;
+    RegistrarError(QString("La central ya tiene %1 tickets y %2 operaciones de venta futura que la caja tenía "
+                           "abiertos (base local repuesta desde una copia): se cierran en la caja.")
+                       .arg(tickets.size())
+                       .arg(operaciones.size()));
+    // Whole documents: every row of a ticket found (its payment row too).
+    auto cerrar = [](const QString& tabla, const QList<qlonglong>& claves) {
+        return objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("UPDATE " + tabla +
+                          " SET cOperFlagAbierto = 0, cFlagSincronizacion = '1' WHERE cOperCode IN "
+                          "(SELECT cOperCode FROM " +
+                          tabla + " WHERE nClaveEnvio IN (" + Dialecto::FilasDeLista(cnnLocal) + "))",
+                      {Dialecto::ListaJson(claves)}),
+            true);
+    };
+    TransaccionLocal t(cnnLocal);
+    return t.Abierta() && cerrar("Operacion", tickets) && cerrar("OperacionParalela", operaciones) && t.Confirmar();
+}
 
 }  // namespace SubidaTurnos

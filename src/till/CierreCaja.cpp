@@ -14,6 +14,7 @@
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
 #include "sync/Sincronizacion.h"
+#include "sync/SubidaTurnos.h"
 #include "till/VentanaCaja.h"
 #include "till/frmCuadre.h"
 
@@ -57,6 +58,9 @@ bool BlanqueaTransacciones(VentanaCaja& principal) {
     // headers are closed by the next synchronisation.
     CerrarCabecerasZ1(false);
 
+    // One failure, one message: the database object's is told with the
+    // closing's.
+    AvisosBDRetenidos avisos;
     TransaccionLocal t;
     const bool ok =
         t.Abierta() &&
@@ -74,7 +78,11 @@ bool BlanqueaTransacciones(VentanaCaja& principal) {
         t.Confirmar();
     if (!ok) {
         PunteroNormal();
-        MsgBox(QString(), Icono::Informacion);
+        MsgBox(QString::fromUtf8("No se pudieron cerrar las operaciones del turno en la base de datos local. ") +
+                   (avisos.Aviso().isEmpty() ? QString::fromUtf8("Vuelva a elegir \"Reporte Z\" para terminar el "
+                                                                 "cierre.")
+                                             : avisos.Aviso()),
+               Icono::Informacion);
         return false;
     }
 
@@ -91,29 +99,48 @@ void CierreDeCaja(VentanaCaja& principal) {
         return;
     if (!AutorizarSupervisor(principal)) return;
     if (!principal.VerificaOperaciones()) return;
+    // The reconciliation stores state 5 with its lines; closed any other
+    // way, the closing stays at that step.
+    ContinuarCierre(principal, [&principal] { return frmCuadre::CuadreDelCierre(principal.Ventana()); });
+}
 
+bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs)) {
         MsgBox("Error", Icono::Ninguno);
-        return;
+        return false;
     }
     int nEstado = rs.Eof() || rs["iCierreCaja"].isNull() ? 0 : rs["iCierreCaja"].toInt();
 
-    // A Z stored by this closing before it stopped and never printed (the
-    // station stopped between its recording and its paper): its paper first.
-    if (nEstado == 4 || nEstado == 5) ImprimirZPendiente(principal);
+    // The paper of the closing's Z is its record: one that never printed
+    // (the station stopped between its recording and its paper, or the
+    // printer failed) keeps the closing at this step until it prints.
+    auto zSinImprimir = [&principal] {
+        // The Z recorded left the till closed: "Reporte Z" stays to go on.
+        principal.CierreInterrumpido();
+        MsgBox(QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z, que no se imprimió. Revise la "
+                                 "impresora principal y vuelva a elegir \"Reporte Z\": el cierre continuará "
+                                 "imprimiendo el Reporte Z."),
+               Icono::Exclamacion);
+        return false;
+    };
+    if ((nEstado == 4 || nEstado == 5) && !ImprimirZPendiente(principal)) return zSinImprimir();
     if (nEstado == 0 || nEstado == 6) {
-        if (!GuardarEstado(1)) return;
+        if (!GuardarEstado(1)) return false;
         nEstado = 1;
     }
     if (nEstado == 1) {
+        // What the head office already holds of the rows still open here
+        // was counted by an earlier closing (a local database put back from
+        // a copy): closed first, so this closing counts only the rest.
+        SubidaTurnos::CerrarEntregadas();
         // Recorded with state 2; what the head office cannot take now stays
         // owed and goes with the synchronisation.
         if (!GrabarDetalleZ1(2)) {
             MsgBox(QString::fromUtf8("No se pudo grabar el detalle Z1 del cierre en la base de datos local. Vuelva "
                                      "a elegir \"Reporte Z\" para continuar el cierre."),
                    Icono::Informacion);
-            return;
+            return false;
         }
         nEstado = 2;
         PunteroEspera();
@@ -130,29 +157,30 @@ void CierreDeCaja(VentanaCaja& principal) {
                                      "impresora alterna y vuelva a elegir \"Reporte Z\": el cierre continuará "
                                      "imprimiendo el Reporte Z1."),
                    Icono::Exclamacion);
-            return;
+            return false;
         }
-        if (!GuardarEstado(3)) return;
+        if (!GuardarEstado(3)) return false;
         nEstado = 3;
     }
     if (nEstado == 3) {
-        // State 4 goes with the Z's counters, so a recorded Z is not run again.
-        ReporteZCierre(principal, [] {
-            return objDBAdmin.EjecutarSentencia(cnnLocal, "update configuracion set icierrecaja=4", true);
-        });
-        if (!GuardarEstado(4)) return;
+        // State 4 goes with the Z's counters, so a recorded Z is not run
+        // again: one whose paper failed is printed when the closing resumes.
+        if (!ReporteZCierre(principal, [] {
+                return objDBAdmin.EjecutarSentencia(cnnLocal, "update configuracion set icierrecaja=4", true);
+            }))
+            return zSinImprimir();
+        if (!GuardarEstado(4)) return false;
         nEstado = 4;
     }
     if (nEstado == 4) {
-        // The reconciliation stores state 5 with its lines; closed any other
-        // way, the closing stays at this step.
-        if (!frmCuadre::CuadreDelCierre(principal.Ventana())) return;
+        if (!cuadre()) return false;
         nEstado = 5;
     }
     if (nEstado == 5) {
-        BlanqueaTransacciones(principal);
+        if (!BlanqueaTransacciones(principal)) return false;
         principal.ProcesoCaja(false);
     }
+    return true;
 }
 
 QString SiguienteTurno(const QString& sTurnoActual) {

@@ -37,6 +37,14 @@ void ReporteXAutorizado(VentanaCaja& principal, const QString& sMotivo = QString
 // steps from the stored state on.
 void CierreDeCaja(VentanaCaja& principal);
 
+// The closing's steps from the stored state on: the Z1 detail, the Z1, the
+// Z, the reconciliation (`cuadre`, which stores state 5 when it is done)
+// and the closing of the open operations. A report whose paper did not
+// print stops the closing there, with a message; it prints when the
+// closing resumes. False when the closing stopped (the cashier was told,
+// or the reconciliation was left).
+bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre);
+
 // Closes this till's pending Z1 headers at the head office (when reachable),
 // then, in one local transaction, every open operation, the watermarks and
 // state 6; sends the closed shift and tells "Se han cerrado todas las

@@ -30,6 +30,9 @@ public:
     // Offers the resending of the previous day's sales (an opening that
     // closed the operations of an earlier day).
     virtual void HabilitarSincronizarDiaAnterior() = 0;
+    // A closing that stopped half-way: only "Reporte Z", which goes on
+    // with it, is left enabled.
+    virtual void CierreInterrumpido() = 0;
 };
 
 // The till's window while it is open, or nullptr.

@@ -14,8 +14,9 @@
 // the till (5 %), consumption notes against its newest open invoice (8 %),
 // the liquidation of an invoice with its notes (5 %) and synchronisations
 // (7 %; till 001's are the full copy of the masters, while the others
-// upload); half-way and at the end, the closing (Z1 detail, open operations
-// closed, the closed shift uploaded). The cards are drawn from the
+// upload); half-way and at the end, the closing (Z1 detail, the Z1 with its
+// closing summary, the Z, open operations closed, the closed shift
+// uploaded). The cards are drawn from the
 // customer database's TARJETAS cards. A cashier is no machine: before each
 // step the till waits a random pause of PAUSA ms on average (exponential;
 // 0: flat out). Each step done is appended to "pasos" in the
@@ -71,6 +72,7 @@
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
+#include "till/AperturaCaja.h"
 #include "till/CierreCaja.h"
 
 namespace {
@@ -459,16 +461,27 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
     return true;
 }
 
-// The closing's recordings: the Z1 detail (delivered when the head office
-// answers), the open operations closed and the closed shift uploaded. Each
-// part's time (ms) goes to *z1 and *resto.
-bool Cierre(frmPrincipal& w, double* z1, double* resto) {
+// The closing, as "Reporte Z" runs it from its stored state (a station
+// killed part-way resumes it): the Z1 detail (delivered when the head office
+// answers), the Z1 with its closing summary, the Z, then, the drawer
+// counted by no one here, the open operations closed and the closed shift
+// uploaded. The time (ms) up to the count goes to *reportes, the rest to
+// *resto.
+bool Cierre(frmPrincipal& w, double* reportes, double* resto) {
     QElapsedTimer reloj;
     reloj.start();
-    GenerarZ1(true);
-    *z1 = reloj.nsecsElapsed() / 1e6;
-    reloj.restart();
-    const bool ok = BlanqueaTransacciones(w);
+    *reportes = 0;
+    // The day's exchange rate, which the reports ask for.
+    const QDate hoy = Ahora().date();
+    Ejecutar(
+        Sentencia("INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) SELECT ?, 3.5 WHERE NOT EXISTS "
+                  "(SELECT 1 FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?)",
+                  {hoy, hoy}));
+    const bool ok = ContinuarCierre(w, [&] {
+        *reportes = reloj.nsecsElapsed() / 1e6;
+        reloj.restart();
+        return Ejecutar(Sentencia("UPDATE CONFIGURACION SET iCierreCaja = 5"));
+    });
     *resto = reloj.nsecsElapsed() / 1e6;
     return ok;
 }
@@ -595,14 +608,18 @@ int main(int argc, char** argv) {
                 while (!QFileInfo::exists(QDir(g_carpeta).filePath("../cerrar"))) QThread::msleep(5);
                 reloj.restart();
             }
-            double z1 = 0, resto = 0;
-            Cierre(w, &z1, &resto);
+            double reportes = 0, resto = 0;
+            Cierre(w, &reportes, &resto);
             tiempo("cierre");
-            Anexar("tiempos", QString("cierre-z1 %1").arg(z1, 0, 'f', 3));
+            Anexar("tiempos", QString("cierre-reportes %1").arg(reportes, 0, 'f', 3));
             Anexar("tiempos", QString("cierre-subida %1").arg(resto, 0, 'f', 3));
             if (paso == pasos - 1) {
                 Anexar("cerrada", QString::number(Medicion::RelojMonotono(), 'f', 3));
                 while (!QFileInfo::exists(QDir(g_carpeta).filePath("../salir"))) QThread::msleep(5);
+            } else {
+                // The till opened again for the rest of the day (the Z ended
+                // its shift).
+                AperturarCaja(0, 0);
             }
         } else if (tipo < pagos) {
             if (PagoDelDia(propio, facturas)) tiempo("pago");

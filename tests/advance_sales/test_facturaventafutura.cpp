@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include "DialogoModal.h"
 #include "Prueba.h"
+#include "VentaRapidaPrueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -32,6 +33,7 @@
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
 #include "core/Pantallas.h"
+#include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/Numeracion.h"
 #include "search/frmBusquedaArticulos.h"
 
@@ -323,6 +325,50 @@ private slots:
         QCOMPARE(Central(e, "SELECT bTieneDetraccion FROM Venta01 WHERE cCodCaja = '05'").toInt(),
                  detraccion.isEmpty() ? 0 : 1);
         QCOMPARE(g.sTexto.contains("OPERACION AFECTA A LA DETRACCION"), !detraccion.isEmpty());
+    }
+
+    // The advance-sale invoices share the boletas' numbering: an invoice
+    // numbered above the till's boletas (after another till's invoice at
+    // the head office) is a number the till issued, and the boletas sold
+    // once the head office stops answering go on after it, never back
+    // under it. Each number is printed once, and the numbering message only
+    // where a number was corrected.
+    void boletasTrasFacturaSinCentral() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        EjecutarCentral(e,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta) "
+                        "VALUES (90, '01', '009', '000004', '09', 10)");
+        auto boleta = [&]() {
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{1, "GASEOSA", 1, 5}});
+            PagoVentaRapida pago;
+            pago.iEfectivo = v.iTotalVenta;
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            return g.Grabar() ? g.sSerie + "-" + QString::number(g.nNumero) : QString();
+        };
+        QStringList impresos;
+        for (int i = 0; i < 3; ++i) impresos << boleta();
+        QCOMPARE(impresos, (QStringList{"005-1", "005-2", "005-3"}));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+
+        Factura f(0, 0);
+        f.Linea(1, "GASEOSA", 1, 5);
+        GrabacionFacturaVentaFutura g(f.p);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        impresos << g.sSerie + "-" + QString::number(g.nNumero);
+        QCOMPARE(impresos.last(), QString("005-5"));
+        const QString kCorregido =
+            QString::fromUtf8("Ocurrio un error en la numeración, se asignará el 5 al documento ");
+        QCOMPARE(e.mensajes.Textos().filter("numeración"), QStringList{kCorregido});
+
+        // The head office stops answering: the till's own numbers go on.
+        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
+        impresos << boleta() << boleta();
+        QCOMPARE(impresos.mid(4), (QStringList{"005-6", "005-7"}));
+        QCOMPARE(e.mensajes.Textos().filter("numeración"), QStringList{kCorregido});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 7);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cDocCodigo) FROM Operacion WHERE cProdCode <> 0").toInt(), 5);
     }
 
     void nadaSeGrabaSinDatosLegibles() {

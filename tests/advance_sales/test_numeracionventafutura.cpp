@@ -40,7 +40,8 @@ private slots:
         QTest::newRow("primera nota") << -1 << 0 << 1 << "";
         QTest::newRow("al dia") << 7 << 7 << 8 << "";
         QTest::newRow("atrasado") << 7 << 9 << 10 << "Error_Full_1118.log";
-        QTest::newRow("adelantado") << 7 << 3 << 4 << "Error_Full_1118.log";
+        // Notes 4 to 7 were issued (moved to history since): not again.
+        QTest::newRow("adelantado") << 7 << 3 << 8 << "";
         QTest::newRow("sin notas guardadas") << 7 << 0 << 8 << "";
     }
     void notaDeConsumo() {

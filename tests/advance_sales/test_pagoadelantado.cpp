@@ -611,8 +611,9 @@ private slots:
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" DEPOSITO" + QString(20, ' ') + "S/. 90.00"));
     }
 
-    // Counter '13' at 20, the station's highest '13' document 15, nothing at
-    // the head office: the payment takes 16, logged and told.
+    // Counter '13' at 20, the station's highest '13' document 25, nothing at
+    // the head office: the payment takes 26, logged and told. (A counter
+    // ahead of the documents holds numbers issued: it is not taken back.)
     void numeracionCorregida_data() { FilasMotores(); }
     void numeracionCorregida() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -624,16 +625,16 @@ private slots:
                    "observacion) VALUES ('13', 0, 20, 'PV1', '', '')");
         e.Ejecutar(cnnLocal,
                    "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo, cDocSerie, "
-                   "sGlosa) VALUES (7, 23, '13', 15, 'PV1', 'x')");
+                   "sGlosa) VALUES (7, 23, '13', 25, 'PV1', 'x')");
         PantallaPago p = Pago("03", "SOLES", "57");
         p.txtNroCertificadoRetencion = "C-1";
         GrabacionPagoAdelantado g(p);
         QVERIFY(g.Grabar());
-        QCOMPARE(g.nNumero, 16);
-        QCOMPARE(Fila(e, "NroDocPago || '|' || NroCertificadoRetencion"), QString("000016|C-1"));
-        QVERIFY(e.mensajes.Textos().contains("Ocurrio un error en la numeración, se asignará el 16 al documento "));
+        QCOMPARE(g.nNumero, 26);
+        QCOMPARE(Fila(e, "NroDocPago || '|' || NroCertificadoRetencion"), QString("000026|C-1"));
+        QVERIFY(e.mensajes.Textos().contains("Ocurrio un error en la numeración, se asignará el 26 al documento "));
         QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("Error_Full_11321.log")));
-        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000016 "));
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000026 "));
     }
 
     // The Pagos insert fails: nothing at either end, the cashier told, no

@@ -6,12 +6,16 @@
 // till, synchronisations (one till copying the masters while the others
 // upload), two closings; two tills killed part-way and started again, the
 // customer database out of reach for a few seconds mid-day. At the
-// end the head office's books equal each till's row by row (ticket lines,
-// advance-sale operations and invoices, payments by number, Z1 details per
-// closing and product, points as delivered, each with its customer), every
-// document a cashier was handed is at both ends with its number, amount and
-// customer, no invoice is overpaid, no number repeats in its series, and no
-// cashier read a database failure.
+// end the head office's books equal each till's row by row (ticket lines with
+// their moment and form of payment, advance-sale operations and invoices,
+// payments by number, Z1 details per closing and product, closing summaries
+// with their lines and the codes their reports printed, points as delivered,
+// each with its customer), every document a cashier was handed is at both
+// ends with its number, amount and customer, no invoice is overpaid, no
+// number serves two documents of a till's series (facturas and boletas, the
+// register's and the advance-sale invoices, share it), and no cashier read a
+// database failure. Then each fault the comparison must catch is made on
+// the books, and caught.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,10 +23,116 @@
 
 #include "DiaCajas.h"
 #include "Prueba.h"
+#include "core/Dialecto.h"
 #include "core/Esquema.h"
+#include "core/Globales.h"
 
 class PruebaCajas : public QObject {
     Q_OBJECT
+
+    // What the books' comparison must not let through, each made on the
+    // day's books (at the head office, or at both ends where the fault
+    // would be the station's own) and undone: each makes it fail.
+    void MutacionesDetectadas(const Carga::Dia& d) {
+        Conexion l, e;
+        QVERIFY(objDBAdmin.AbrirBD(l, d.central));
+        const QString caja = Carga::Caja(1);
+        QVERIFY(objDBAdmin.AbrirBD(e, CadenaConexionLocal(QDir(d.carpeta).filePath("caja" + caja + "/VelqaPos.db"))));
+        // Every till's closings stored their summaries, with both codes.
+        QCOMPARE(
+            Carga::Valor(l, "SELECT COUNT(DISTINCT Caja) FROM CabeceraZ WHERE COALESCE(CodigoRepZ, '') <> ''").toInt(),
+            d.cajas);
+        const qint64 venta =
+            Carga::Valor(l,
+                         "SELECT MIN(cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cProdCode <> 0 "
+                         "AND cOperTipo = 1 AND COALESCE(cOperCodeAnula, 0) = 0 AND cOperFlagAnula = 0",
+                         {caja})
+                .toLongLong();
+        const qint64 resumen = Carga::Valor(l, "SELECT MIN(IdZ) FROM CabeceraZ WHERE Caja = ?", {caja}).toLongLong();
+        // A boleta of the till and its advance-sale invoice's number in the
+        // same series: the station's own fault would give both one number.
+        Recordset factura;
+        QVERIFY(objDBAdmin.EjecutarConsulta(
+            l,
+            Sentencia("SELECT v.cCodCaja, v.cSerieDoc, " + Dialecto::NumeroEntero(l, "v.NroDoc") +
+                          " AS n, (SELECT MIN(o.cOperCode) FROM Operacion o WHERE o.cCajaCodi = v.cCodCaja AND "
+                          "o.cDocSerie = v.cSerieDoc AND o.cDocTipo = '02' AND COALESCE(o.cOperCodeAnula, 0) = 0 AND "
+                          "o.cOperFlagAnula = 0) AS boleta FROM Venta01 v WHERE v.cCodCaja = ? AND v.TipoDoc IN "
+                          "('01','02') ORDER BY v.cCodVta LIMIT 1",
+                      {caja}),
+            factura));
+        QVERIFY2(!factura.Eof() && !factura["boleta"].isNull(), "la caja 001 no tiene factura de venta futura");
+        const qint64 boleta = factura["boleta"].toLongLong();
+        const qint64 numeroBoleta =
+            Carga::Valor(l, "SELECT MIN(cDocCodigo) FROM Operacion WHERE cCajaCodi = ? AND cOperCode = ?",
+                         {caja, boleta})
+                .toLongLong();
+        const qint64 numeroFactura = factura["n"].toLongLong();
+        struct Mutacion {
+            const char* nombre;
+            std::function<bool(bool)> hacer;  // true: made, false: undone
+            QString falla;                    // what the comparison tells
+        };
+        const QList<Mutacion> mutaciones{
+            {"venta movida al día anterior",
+             [&](bool si) {
+                 return Carga::Hacer(l,
+                                     QString("UPDATE Operacion SET dOperFech = dOperFech %1 INTERVAL '1 day' WHERE "
+                                             "cCajaCodi = ? AND cOperCode = ?")
+                                         .arg(si ? "-" : "+"),
+                                     {caja, venta});
+             },
+             "línea de ticket de la caja " + caja},
+            {"forma de pago cambiada",
+             [&](bool) {
+                 return Carga::Hacer(l,
+                                     "UPDATE Operacion SET cOperTipo = 3 - cOperTipo WHERE cCajaCodi = ? AND "
+                                     "cOperCode = ? AND cProdCode <> 0",
+                                     {caja, venta});
+             },
+             "línea de ticket de la caja " + caja},
+            {"un número para una factura y una boleta",
+             [&](bool si) {
+                 const qint64 n = si ? numeroFactura : numeroBoleta;
+                 return Carga::Hacer(l, "UPDATE Operacion SET cDocCodigo = ? WHERE cCajaCodi = ? AND cOperCode = ?",
+                                     {n, caja, boleta}) &&
+                        Carga::Hacer(e, "UPDATE Operacion SET cDocCodigo = ? WHERE cOperCode = ?", {n, boleta});
+             },
+             "la caja " + caja + " repitió"},
+            {"resumen de cierre cambiado",
+             [&](bool si) {
+                 return Carga::Hacer(l,
+                                     QString("UPDATE CabeceraZ SET MontoTotal = MontoTotal %1 1 WHERE Caja = ? AND "
+                                             "IdZ = ?")
+                                         .arg(si ? "+" : "-"),
+                                     {caja, resumen});
+             },
+             "resumen de cierre de la caja " + caja},
+            {"línea de resumen de cierre perdida",
+             [&](bool si) {
+                 return si ? Carga::Hacer(l,
+                                          "UPDATE DetalleZ SET Caja = 'X' || Caja WHERE Caja = ? AND IdZ = ? AND "
+                                          "nItem = 1",
+                                          {caja, resumen})
+                           : Carga::Hacer(l, "UPDATE DetalleZ SET Caja = ? WHERE Caja = ? AND IdZ = ?",
+                                          {caja, "X" + caja, resumen});
+             },
+             "línea de resumen de cierre de la caja " + caja},
+        };
+        for (const Mutacion& m : mutaciones) {
+            QVERIFY2(m.hacer(true), m.nombre);
+            Carga::Resultado r;
+            Carga::Comparar(d, r);
+            QVERIFY2(m.hacer(false), m.nombre);
+            QVERIFY2(!r.fallas.filter(m.falla).isEmpty(), qPrintable(QString(m.nombre) + ": " + r.fallas.join("\n")));
+        }
+        Carga::Resultado igual;
+        Carga::Comparar(d, igual);
+        QVERIFY2(igual.fallas.isEmpty(), qPrintable(igual.fallas.join("\n")));
+        objDBAdmin.CerrarBD(e);
+        objDBAdmin.CerrarBD(l);
+    }
+
 private slots:
     void diaDeCuatroCajas() {
         SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
@@ -56,6 +166,7 @@ private slots:
             if (f.open(QIODevice::WriteOnly)) f.write(r.fallas.join('\n').toUtf8());
         }
         QVERIFY2(r.fallas.isEmpty(), qPrintable(dir.path() + ":\n" + r.fallas.join("\n")));
+        MutacionesDetectadas(d);
         // The day did what it says: sales by card and payments at every
         // till, the invoices paid from several tills, some paid up; the
         // other recordings and the masters' copy each at least once.

@@ -21,6 +21,7 @@
 #include "Caida.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
+#include "VentaRapidaPrueba.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "app/frmPrincipal.h"
@@ -49,6 +50,16 @@ const QDateTime kNoche(QDate(2026, 12, 12), QTime(20, 30));
 
 QString Archivo(EstacionPrueba& e, const QString& nombre) { return QDir(e.carpetaTrabajo()).filePath(nombre); }
 
+// A closing report as printed (the main printer's Z, the alternate's Z1):
+// what follows the code line of the report before it, up to its own.
+QString Papel(EstacionPrueba& e, const QString& archivo, const QString& codigo) {
+    const QString t = QString::fromLatin1(Leer(Archivo(e, archivo)));
+    const int fin = t.indexOf(codigo);
+    if (fin < 0) return QString();
+    const int inicio = std::max(0, int(t.lastIndexOf("Rep. Z", fin - 1)));
+    return t.mid(inicio, fin - inicio);
+}
+
 // The station's in-memory values (also set in a crash test's child).
 void Valores(EstacionPrueba& e) {
     sCaja = "05";
@@ -73,21 +84,10 @@ void Valores(EstacionPrueba& e) {
 
 // A quick sale of (product, quantity, price) lines.
 bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int, double>>& lineas) {
-    VentaRapida v;
-    v.bVentaIniciada = true;
-    v.iTipoVenta = tipo;
-    for (const auto& [codigo, cantidad, precio] : lineas) {
-        DetalleVenta d;
-        d.sAlmacen = "01";
-        d.nProdCode = codigo;
-        d.sProdDesc = codigo == 101 ? "GASEOSA" : "PAN";
-        d.nCantidad = cantidad;
-        d.nPrecio = precio;
-        d.sServicio = "NO";
-        v.aDetalle << d;
-    }
-    v.nLineas = v.aDetalle.size() - 1;
-    v.TotalVenta();
+    QList<LineaVentaRapida> l;
+    for (const auto& [codigo, cantidad, precio] : lineas)
+        l.append({codigo, codigo == 101 ? "GASEOSA" : "PAN", cantidad, precio});
+    VentaRapida v = VentaRapidaEnMemoria(tipo, l);
     PagoVentaRapida pago;
     pago.iEfectivo = v.iTotalVenta;
     GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
@@ -527,7 +527,12 @@ private slots:
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         QCOMPARE(Sincronizacion::PendientesCentral(), QString());
 
+        QVERIFY(Papel(d.e, "principal.bin", "Rep. Z: 000001").contains(QString(10, ' ') + "*43.00"));
+
         // The copy put back, later the same evening: a sale, the closing.
+        // Its reports number on from the head office's and count only the
+        // new sale, which no earlier closing counted: 2.00, not the copy's
+        // 12.00 again.
         objDBAdmin.CerrarBD(cnnLocal);
         QVERIFY(QFile::remove(sRutaBDLocal));
         QVERIFY(QFile::copy(copia, sRutaBDLocal));
@@ -538,6 +543,22 @@ private slots:
         vender({{102, 1, 2.0}});
         Cerrar();
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        for (const auto& [archivo, codigo] :
+             {std::pair{"principal.bin", "Rep. Z: 00000"}, std::pair{"alterna.bin", "Rep. Z1: 00000"}}) {
+            QCOMPARE(QString::fromLatin1(Leer(Archivo(d.e, archivo))).count(codigo + QString("1")), 1);
+            const QString papel = Papel(d.e, archivo, codigo + QString("2"));
+            QVERIFY2(papel.contains(QString(10, ' ') + "*2.00") && !papel.contains("*14.00"), qPrintable(papel));
+        }
+        SincronizarDatos(false);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+
+        // A closing more on the restored station: the next numbers.
+        d.e.reloj.ahora = kNoche.addSecs(7200);
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        vender({{101, 1, 5.0}});
+        Cerrar();
+        QVERIFY(Papel(d.e, "principal.bin", "Rep. Z: 000003").contains(QString(10, ' ') + "*5.00"));
+        QVERIFY(Papel(d.e, "alterna.bin", "Rep. Z1: 000003").contains(QString(10, ' ') + "*5.00"));
         SincronizarDatos(false);
         QCOMPARE(Sincronizacion::PendientesCentral(), QString());
 
@@ -566,9 +587,17 @@ private slots:
         QCOMPARE(porProducto("SELECT CAST(cProdCode AS INTEGER), SUM(nProdCant), SUM(nMonto) FROM TDETALLEZ1 WHERE "
                              "cCajaCodi = ? GROUP BY CAST(cProdCode AS INTEGER) ORDER BY 1"),
                  esperado);
-        // Two closing summaries (the restored one renumbered), together each
-        // sale once: totals and product lines.
-        QCOMPARE(d.e.Valor(c, "SELECT COUNT(*) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toInt(), 2);
+        // Three closing summaries, each with the codes its reports printed,
+        // together each sale once: totals and product lines.
+        QCOMPARE(
+            d.e.Columna(c, "SELECT CodigoRep || '|' || CodigoRepZ FROM CabeceraZ WHERE Caja = ? ORDER BY IdZ", {sCaja}),
+            (QStringList{QString::fromUtf8("Código Rep. Z1: 000001|Código Rep. Z: 000001"),
+                         QString::fromUtf8("Código Rep. Z1: 000002|Código Rep. Z: 000002"),
+                         QString::fromUtf8("Código Rep. Z1: 000003|Código Rep. Z: 000003")}));
+        QStringList montos;
+        for (const QString& m : d.e.Columna(c, "SELECT MontoTotal FROM CabeceraZ WHERE Caja = ? ORDER BY IdZ", {sCaja}))
+            montos << QString::number(m.toDouble(), 'f', 2);
+        QCOMPARE(montos, (QStringList{"43.00", "2.00", "5.00"}));
         QCOMPARE(d.e.Valor(c, "SELECT SUM(CantidadTotal) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toDouble(),
                  double(unidades));
         QCOMPARE(d.e.Valor(c, "SELECT SUM(MontoTotal) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toDouble(), total);
@@ -635,6 +664,12 @@ private slots:
         QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL").toInt(), z1 + 1);
         QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 3);
         QCOMPARE(Central(d.e, "SELECT COUNT(DISTINCT IdZ) FROM CabeceraZ").toInt(), 3);
+        // Its reports number on from the second day's, which the copy never
+        // saw: each code printed once.
+        QCOMPARE(d.e.Columna(cnnLocal, "SELECT COUNT(DISTINCT CodigoRep) FROM CabeceraZ"), QStringList{"2"});
+        QCOMPARE(Central(d.e, "SELECT COUNT(DISTINCT CodigoRep) FROM CabeceraZ").toInt(), 3);
+        QCOMPARE(Central(d.e, "SELECT COUNT(DISTINCT CodigoRepZ) FROM CabeceraZ").toInt(), 3);
+        QCOMPARE(QString::fromLatin1(Leer(Archivo(d.e, "principal.bin"))).count("Rep. Z: 000003"), 1);
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0").toInt(), 0);
         QCOMPARE(Sincronizacion::PendientesCentral(), QString());
     }

@@ -465,6 +465,50 @@ private slots:
         QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
     }
 
+    // The Z's paper refused by its port: the closing stops at the Z (no
+    // reconciliation, the shift not closed) and tells so, never in an empty
+    // box; its next "Reporte Z" prints that Z, stored once, and goes on to
+    // the end. The next closing's Z is the following number.
+    void cierreConZSinPapel() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        Ventas(e);
+        RespondedorCierre r;
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        e.impresion.puertosCaidos << Archivo(e, "principal.bin");
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[8]->trigger();
+        QCOMPARE(r.nCuadres, 0);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z:"), 0);
+        QVERIFY(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt() > 0);
+        QStringList t = e.mensajes.Textos();
+        for (const QString& m : std::as_const(t)) QVERIFY2(!m.trimmed().isEmpty(), qPrintable(t.join("|")));
+        QCOMPARE(t.last(), QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z, que no se imprimió. "
+                                             "Revise la impresora principal y vuelva a elegir \"Reporte Z\": el "
+                                             "cierre continuará imprimiendo el Reporte Z."));
+
+        e.impresion.puertosCaidos.clear();
+        e.mensajes.Limpiar();
+        QVERIFY(w.mnuOperaciones_Hijo[8]->isEnabled());
+        w.mnuOperaciones_Hijo[8]->trigger();
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000001"), 1);
+        QCOMPARE(r.nCuadres, 1);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || bImpreso FROM _Tmp WHERE prn = 1"), QStringList{"1|1"});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT CodigoRepZ FROM CabeceraZ").toString(),
+                 QString::fromUtf8("Código Rep. Z: 000001"));
+
+        Op(e, {{"cOperCode", 7}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2}});
+        w.mnuOperaciones_Hijo_Click(8);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000001"), 1);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000002"), 1);
+        t = e.mensajes.Textos();
+        for (const QString& m : std::as_const(t)) QVERIFY2(!m.trimmed().isEmpty(), qPrintable(t.join("|")));
+    }
+
     // A closing killed after each of its writes and resumed by "Reporte Z"
     // on a restarted main window: one Z1 header with its rows, one closing
     // summary, each Z recorded once, state 6. The Z's number is stored

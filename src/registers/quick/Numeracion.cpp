@@ -28,12 +28,9 @@ QString SeriePrimerUso(const QString& sReglas) {
     return "LQ1";
 }
 
-// Series written into a numbering row created on first use.
-QString SerieFilaNueva(const QString& sReglas) {
-    if (sReglas == "01") return "F01";
-    if (sReglas == "02") return "B01";
-    return SeriePrimerUso(sReglas);
-}
+// Series written into a numbering row created on first use (the sale's
+// own series replaces the boletas' B01 when its number is recorded).
+QString SerieFilaNueva(const QString& sFila) { return sFila == "02" ? QStringLiteral("B01") : SeriePrimerUso(sFila); }
 
 void GuardarSerieVenta(const QString& sReglas, const QString& sSerie) {
     if (sReglas == "01") sSerieFactura = sSerie;
@@ -80,15 +77,15 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
     if (rs.RecordCount() == 0) {
         sSerie = SeriePrimerUso(reglas);
         GuardarSerieVenta(reglas, sSerie);
-        // A factura issued while row '02' is missing finds row '01' there
-        // already from the previous one: it is kept as it is.
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("INSERT OR IGNORE INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, "
-                          "cSerieDoc, cUserDesc, dUltAct, observacion) "
-                          "VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
-                          {reglas, SerieFilaNueva(reglas), Hoy()}),
-                true))
+        // The row created is the one the numbering reads and advances: a
+        // factura's first number creates the boletas' row '02', which the
+        // next factura or boleta then counts on.
+        if (!objDBAdmin.EjecutarSentencia(cnnLocal,
+                                          Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, "
+                                                    "cSerieDoc, cUserDesc, dUltAct, observacion) "
+                                                    "VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
+                                                    {fila, SerieFilaNueva(fila), Hoy()}),
+                                          true))
             return false;
         nNumero = 1;
         return true;
@@ -127,10 +124,22 @@ bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
 bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {
     nMaximo = 0;
     Recordset rs;
+    // The numbering row counts with the stored documents: what it holds was
+    // issued, whatever the tables hold now (an advance-sale invoice is
+    // stored at the head office only, a document moved to history is no
+    // longer in its table). Facturas and boletas also count the advance-sale
+    // invoices the station recorded, not those the head office refused.
     const Sentencia s =
         EsDocumentoAdelanto(sTipoDoc)
-            ? Sentencia("SELECT MAX(cDocCodigo) AS maximo FROM OperacionParalela WHERE cDocTipo = ?", {sTipoDoc})
-            : Sentencia("SELECT MAX(cDocCodigo) AS maximo FROM Operacion WHERE cDocTipo IN ('01','02')");
+            ? Sentencia(
+                  "SELECT MAX(n) AS maximo FROM (SELECT MAX(cDocCodigo) AS n FROM OperacionParalela WHERE "
+                  "cDocTipo = ? UNION ALL SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = ?) x",
+                  {sTipoDoc, FilaNumeracion(sTipoDoc)})
+            : Sentencia(
+                  "SELECT MAX(n) AS maximo FROM (SELECT MAX(cDocCodigo) AS n FROM Operacion WHERE cDocTipo IN "
+                  "('01','02') UNION ALL SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02' UNION ALL "
+                  "SELECT MAX(CAST(json_extract(sContenido, '$.NroDoc') AS INTEGER)) FROM GrabacionCentral WHERE "
+                  "cTipo = 'FACTURA' AND cEstado <> 'X' AND json_extract(sContenido, '$.TipoDoc') IN ('01','02')) x");
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, s, rs)) return false;
     nMaximo = rs["maximo"].toLongLong();  // Null: 0
     return true;

@@ -32,20 +32,20 @@ QString FilaNumeracion(const QString& sTipoDoc);
 bool SiguienteCodigoOperacion(int iTipoOper, int& nCodigo);
 
 // Series and next number of a document type from Config_Documento; creates
-// the row on first use (number 1). bRuc: the sale carries a RUC (factura
-// rules). Sets sSerieFactura or sSerieBoleta for sale documents. When the
+// the numbering row on first use (number 1; a factura's is the boletas' row
+// '02'). bRuc: the sale carries a RUC (factura rules). Sets sSerieFactura or sSerieBoleta for sale documents. When the
 // numbering row could not be read at all, *bLecturaFallida is set (callers
 // with a fallback in the configuration use it).
 bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero,
                           bool* bLecturaFallida = nullptr);
 
-// Compares nNumero with the highest numbers stored: facturas and boletas at
-// the head office (Venta01 of this till) and locally (Operacion); advance
-// documents in OperacionParalela when bConParalela (first check only). When
-// they disagree the number becomes the stored maximum plus one, the
+// Compares nNumero with the highest number issued: facturas and boletas at
+// the head office (Venta01 of this till) and at the station
+// (MaximoDocumentoLocal); advance documents at the station when bConParalela
+// (first check only). A number below it becomes that number plus one: the
 // correction is appended to sLog and written to the log file
 // Error_Full_1<type><old number>.log of the work folder, and the cashier is
-// told.
+// told. Run before the recording advances its numbering row.
 bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela);
 
 // Stores series and number in the numbering row of the document type (row
@@ -69,14 +69,22 @@ bool RegistrarDocumento(const QString& sTipoDoc, const QString& sSerie, int nNum
 // shown) or it has none (0).
 bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion = false);
 
-// Highest number stored locally: facturas and boletas in Operacion, or the
-// given advance type in OperacionParalela. A Null maximum gives 0.
+// The highest number this till has issued in the numbering of a document
+// type, as the station knows it whether or not the head office answers:
+// its numbering row in Config_Documento (the number last taken), and the
+// documents stored: facturas and boletas in Operacion and the advance-sale
+// invoices recorded (GrabacionCentral, those the head office did not
+// refuse), an advance type in OperacionParalela. 0 when none. Every check
+// of a number counts from here, so none goes below a number already
+// printed; it is read before the recording advances the row.
 bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
 
 // The correction itself: when nMaximo is above 0 and nMaximo + 1 differs
 // from nNumero, nNumero becomes nMaximo + 1, the log text grows by both
 // numbers and the time, the file <prefix><type><old number>.log of the work
-// folder is written anew with it, and the numbering message is shown.
+// folder is written anew with it, and the numbering message is shown. With
+// nMaximo from MaximoDocumentoLocal (and the head office's) a number is
+// only ever raised, and the message shown only when it was.
 // bNumeroNuevo: the file name and the "Codigo generado" line carry the new
 // number instead of the old one (the quick register's head-office check).
 bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,

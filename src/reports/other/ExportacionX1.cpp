@@ -110,8 +110,9 @@ struct Exportacion {
             idP = ValidaNulo(cfg["cOperIdP"]);
         }
         if (!id.isEmpty() && !idP.isEmpty()) {
-            filtroOp = {"   and o.cOperId > ? ", {id.toLongLong()}};
-            filtroOpP = {"   and o.cOperCode > ? ", {idP.toLongLong()}};
+            // As the shift reports count: the open rows above the watermarks.
+            filtroOp = {"   and o.cOperId > ? and o.cOperflagabierto = 1 ", {id.toLongLong()}};
+            filtroOpP = {"   and o.cOperCode > ? and o.cOperflagabierto = 1 ", {idP.toLongLong()}};
         } else {
             filtroOp = filtroOpP = {"   and o.cOperflagabierto = 1 ", {}};
         }

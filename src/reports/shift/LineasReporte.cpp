@@ -94,14 +94,17 @@ PeriodoReporte LeerPeriodoReporte() {
         sIdP = ValidaNulo(rs["cOperIdP"]);
     }
     // The watermarks are compared as numbers; one that is no whole number
-    // counts as not set.
+    // counts as not set. Above them only the rows still open: a row a
+    // closing counted is closed, also one a local database put back from a
+    // copy holds open again above its older watermarks (SubidaTurnos::
+    // CerrarEntregadas closes it).
     bool okId = false, okIdP = false;
     const qlonglong nId = sId.toLongLong(&okId);
     const qlonglong nIdP = sIdP.toLongLong(&okIdP);
     if (okId && okIdP) {
         p.bPorMarcas = true;
-        p.operacion = {"   and o.cOperId > ? ", {nId}};
-        p.paralela = {"   and o.cOperCode > ? ", {nIdP}};
+        p.operacion = {"   and o.cOperId > ? and o.cOperflagabierto = 1 ", {nId}};
+        p.paralela = {"   and o.cOperCode > ? and o.cOperflagabierto = 1 ", {nIdP}};
     } else {
         p.operacion = {"   and o.cOperflagabierto = 1 ", {}};
         p.paralela = p.operacion;
@@ -182,7 +185,9 @@ bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, b
             nIntento = 0;
             return false;
         }
-        if (bMostrarDescripcion) MsgBox(sDescripcion, Icono::Ninguno);
+        // A failure already told (the print-out's, the database object's)
+        // carries no description of its own: nothing more is shown.
+        if (bMostrarDescripcion && !sDescripcion.isEmpty()) MsgBox(sDescripcion, Icono::Ninguno);
         ++nIntento;
     }
 }

@@ -128,7 +128,8 @@ enum class FinIntento { Impreso, SinImprimir };
 
 // Runs attempts of a report until one ends without ErrorReporte. A failed
 // attempt shows its description first when bMostrarDescripcion (the X/Z
-// report) and runs again with the attempt counter raised; at counter 3 the
+// report; a failure told already carries none) and runs again with the
+// attempt counter raised; at counter 3 the
 // report gives up with "No fue posible imprimir reporte" + letter (title
 // "Error") and the counter goes back to 0. True when an attempt printed.
 bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,

@@ -128,7 +128,7 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
             }
         }
     } catch (const ErrorReporte& e) {
-        MsgBox(e.Descripcion(), Icono::Informacion);
+        if (!e.Descripcion().isEmpty()) MsgBox(e.Descripcion(), Icono::Informacion);  // else told already
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()), Icono::Informacion);
     }

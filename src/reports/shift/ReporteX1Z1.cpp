@@ -12,6 +12,7 @@
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
+#include "reports/shift/NumeracionZ.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
 
@@ -636,20 +637,16 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         qlonglong nNumeroZ1 = 1;
         QString sExistente;
         if (bZ) {
-            Recordset rs;
-            ConsultaReporte("SELECT idz + 1 as cod, maxid, Imac FROM _tmp1 WHERE prn = 2", rs, cnnLocal);
-            if (rs.Eof())
-                throw ErrorReporte(QStringLiteral("No existe el contador de reportes Z1 de la impresora 2 (_Tmp1)."));
+            const NumeroReporteZ n = SiguienteNumeroZ(2);
             sExistente = ResumenExistente(nIni, nIniP);
-            double nAcumulado = NumeroCampo(rs["Imac"]);
+            double nAcumulado = n.nAcumulado;
             if (!sExistente.isEmpty()) {
                 // Printed again with the number and total it was stored with.
                 sCodigoRep = sExistente;
-                nNumeroZ1 = sExistente.right(6).toLongLong();
+                nNumeroZ1 = NumeroDeCodigo(sExistente);
             } else {
-                const qlonglong cod = rs["cod"].isNull() ? 1 : rs["cod"].toLongLong();
-                nNumeroZ1 = (!rs["maxid"].isNull() && cod > rs["maxid"].toLongLong()) ? 1 : cod;
-                sCodigoRep = "Código Rep. Z1: " + ("000000" + QString::number(nNumeroZ1)).right(6);
+                nNumeroZ1 = n.nNumero;
+                sCodigoRep = CodigoReporteZ(2, nNumeroZ1);
                 nAcumulado += t.nMontoTotal;
             }
             b.AgregarLineaBloque(sCodigoRep);

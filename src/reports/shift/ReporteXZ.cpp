@@ -10,6 +10,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "reports/shift/NumeracionZ.h"
 #include "reports/shift/ReporteConsolidado.h"
 
 using namespace LineasReporte;
@@ -199,16 +200,13 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 
         qlonglong nNumeroZ = 1;
+        QString sCodigoZ;
         if (bZ) {
-            Recordset q21;
-            ConsultaReporte("SELECT idz + 1 AS cod, maxid, Imac FROM _Tmp1 WHERE prn = 1", q21, cnnLocal);
-            if (q21.Eof())
-                throw ErrorReporte(QStringLiteral("No existe el contador de reportes Z de la impresora 1 (_Tmp1)."));
-            const qlonglong cod = q21["cod"].isNull() ? 1 : q21["cod"].toLongLong();
-            const bool bSinLimite = q21["maxid"].isNull();
-            nNumeroZ = (!bSinLimite && cod > q21["maxid"].toLongLong()) ? 1 : cod;
-            b.AgregarLineaBloque("Código Rep. Z: " + ("000000" + QString::number(nNumeroZ)).right(6));
-            b.AgregarLineaBloque("Total acumulado: *" + Importe(NumeroCampo(q21["Imac"]) + c.nTotalVentas));
+            const NumeroReporteZ n = SiguienteNumeroZ(1);
+            nNumeroZ = n.nNumero;
+            sCodigoZ = CodigoReporteZ(1, nNumeroZ);
+            b.AgregarLineaBloque(sCodigoZ);
+            b.AgregarLineaBloque("Total acumulado: *" + Importe(n.nAcumulado + c.nTotalVentas));
         }
         b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
         b.AgregarLineaBloque(LineaVersion());
@@ -237,6 +235,15 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
                          cnnLocal,
                          Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn, sPapel, bImpreso) VALUES (?, ?, ?, 1, ?, 0)",
                                    {nNumeroZ, c.nTotalVentas, sMomento, PapelGuardado(b)}),
+                         true) &&
+                     // The closing's summary, stored by its Z1 and not
+                     // delivered before the closing ends, keeps the Z's code
+                     // for the head office.
+                     objDBAdmin.EjecutarSentencia(
+                         cnnLocal,
+                         Sentencia("UPDATE CabeceraZ SET CodigoRepZ = ? WHERE IdZ = (SELECT MAX(IdZ) FROM CabeceraZ) "
+                                   "AND CodigoRepZ IS NULL AND COALESCE(bFlagSincro, 0) = 0",
+                                   {sCodigoZ}),
                          true) &&
                      (!alGrabarZ || alGrabarZ());
             }

@@ -9,6 +9,7 @@
 #include "Prueba.h"
 #include "SentenciasVentaTarjeta.h"
 #include "VentaFullPrueba.h"
+#include "VentaRapidaPrueba.h"
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
 #include "registers/full/GrabacionVentaFull.h"
@@ -20,19 +21,7 @@ namespace {
 // recording class.
 bool Vender(bool bRapida) {
     if (bRapida) {
-        VentaRapida v;
-        v.bVentaIniciada = true;
-        v.iTipoVenta = VentaCash;
-        DetalleVenta d;
-        d.sAlmacen = "01";
-        d.nProdCode = 11;
-        d.sProdDesc = "PRODUCTO 1";
-        d.nCantidad = 10;
-        d.nPrecio = 2.5;
-        d.sServicio = "NO";
-        v.aDetalle << d;
-        v.nLineas = 1;
-        v.TotalVenta();
+        VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{11, "PRODUCTO 1", 10, 2.5}});
         PagoVentaRapida pago;
         GrabacionVentaRapida g(v, PantallaVentaRapida{"", "10", "1", "1", "", 1, "PEREZ ANA"}, pago);
         return g.Grabar();

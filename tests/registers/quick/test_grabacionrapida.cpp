@@ -22,6 +22,7 @@
 #include "Caida.h"
 #include "DialogoModal.h"
 #include "Prueba.h"
+#include "VentaRapidaPrueba.h"
 #include "app/Inicio.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
@@ -94,26 +95,6 @@ void Producto(EstacionPrueba& e, int codigo, const QString& nombre, double preci
                "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
                "cFlagCanje, nPuntos, cFlagServicio) VALUES ('01', ?, ?, ?, ?, 1, 1, 0, ?)",
                {codigo, nombre, nombre.left(10), precio, servicio});
-}
-
-// A sale in memory, for the recordings run without the window.
-VentaRapida Venta(int tipo, const QList<std::tuple<int, QString, int, double, QString>>& lineas) {
-    VentaRapida v;
-    v.bVentaIniciada = true;
-    v.iTipoVenta = tipo;
-    for (const auto& [codigo, desc, cantidad, precio, servicio] : lineas) {
-        DetalleVenta d;
-        d.sAlmacen = "01";
-        d.nProdCode = codigo;
-        d.sProdDesc = desc;
-        d.nCantidad = cantidad;
-        d.nPrecio = precio;
-        d.sServicio = servicio;
-        v.aDetalle << d;
-    }
-    v.nLineas = v.aDetalle.size() - 1;
-    v.TotalVenta();
-    return v;
 }
 
 struct Fila {
@@ -351,7 +332,7 @@ private slots:
         QVERIFY(Preparar(e));
         // The voucher goes through the printer object (cut flag 0).
         nFlagCortaPapel = 0;
-        VentaRapida voucher = Venta(VentaVoucher, {{101, "GASEOSA", 2, 3.50, "NO"}});
+        VentaRapida voucher = VentaRapidaEnMemoria(VentaVoucher, {{101, "GASEOSA", 2, 3.50, "NO"}});
         PagoVentaRapida pago;
         GrabacionVentaRapida g1(voucher, PantallaVentaRapida{"", "2", "", "", ""}, pago);
         QVERIFY(g1.Grabar());
@@ -369,7 +350,8 @@ private slots:
 
         // The factura takes its number from the boletas' row and prints its
         // series; the RUC goes into every row.
-        VentaRapida factura = Venta(VentaCash, {{102, "POLLO", 2, 16.50, "SI"}, {101, "GASEOSA", 1, 3.50, "NO"}});
+        VentaRapida factura =
+            VentaRapidaEnMemoria(VentaCash, {{102, "POLLO", 2, 16.50, "SI"}, {101, "GASEOSA", 1, 3.50, "NO"}});
         GrabacionVentaRapida g2(factura, PantallaVentaRapida{" 20512345678 ", "1", "", "", ""}, pago);
         QVERIFY(g2.Grabar());
         filas = Filas().mid(1);
@@ -410,12 +392,13 @@ private slots:
             QTest::addRow("%s atrasado", n) << int(m) << 40 << 45 << 0 << 46 << "B01"
                                             << "Error_Rapida_10241.log"
                                             << "Codigo generado 41\rNuevo Codigo 46\r12/12/2026 10:30:00\r\n";
-            QTest::addRow("%s adelantado", n) << int(m) << 60 << 50 << 0 << 51 << "B01"
-                                              << "Error_Rapida_10261.log"
-                                              << "Codigo generado 61\rNuevo Codigo 51\r12/12/2026 10:30:00\r\n";
-            QTest::addRow("%s central", n) << int(m) << 129 << 125 << 120 << 126 << "B01"
-                                           << "Error_Full_102126.log"
-                                           << "Codigo generado 126\rNuevo Codigo 126\r12/12/2026 10:30:00\r\n";
+            // The counter holds numbers issued: never taken back under it.
+            QTest::addRow("%s adelantado", n) << int(m) << 60 << 50 << 0 << 61 << "B01"
+                                              << ""
+                                              << "";
+            QTest::addRow("%s central", n) << int(m) << 122 << 125 << 130 << 131 << "B01"
+                                           << "Error_Full_102131.log"
+                                           << "Codigo generado 131\rNuevo Codigo 131\r12/12/2026 10:30:00\r\n";
             QTest::addRow("%s sin maximos", n) << int(m) << 122 << 0 << 0 << 123 << "B01"
                                                << ""
                                                << "";
@@ -453,7 +436,7 @@ private slots:
             objDBAdmin.CerrarBD(c);
         }
 
-        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
         PagoVentaRapida pago;
         GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
         QVERIFY(g.Grabar());
@@ -480,6 +463,26 @@ private slots:
         }
     }
 
+    // A fresh station's facturas: each takes the next number of the till's
+    // one numbering, and none tells of a correction it did not make.
+    void facturasEnCajaNueva() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
+        QStringList impresos;
+        for (const char* ruc : {"20512345678", "20512345678", "", "20100070970"}) {
+            VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(venta, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
+            QVERIFY(g.Grabar());
+            impresos << g.sTexto.split("\r\n").filter(" TK NRO: ").value(0);
+        }
+        QCOMPARE(impresos, (QStringList{" TK NRO: 003-000001 NS:MQ0001", " TK NRO: 003-000002 NS:MQ0001",
+                                        " TK NRO: 003-000003 NS:MQ0001", " TK NRO: 003-000004 NS:MQ0001"}));
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QVERIFY(QDir(e.carpetaTrabajo()).entryList({"Error_*.log"}).isEmpty());
+    }
+
     // A ticket that cannot be printed: the sale is stored and the cashier
     // is told how to print it again; the register's "Impr. Tickt" key then
     // prints the same text with the next print correlative, each time. A
@@ -499,7 +502,7 @@ private slots:
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
         if (tubo) QCOMPARE(::mkfifo(QFile::encodeName(puerto).constData(), 0600), 0);
         else e.impresion.puertosCaidos << puerto;
-        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}});
+        VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}});
         PagoVentaRapida pago;
         const PantallaVentaRapida pantalla{"", "2", "", "", "", -1, ""};
         GrabacionVentaRapida g(venta, pantalla, pago);
@@ -547,7 +550,8 @@ private slots:
                    "CREATE TRIGGER falla_pago BEFORE INSERT ON Operacion WHEN NEW.cProdCode = 0 "
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
 
-        VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
+        VentaRapida venta =
+            VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
         PagoVentaRapida pago;
         const PantallaVentaRapida pantalla{"", "1", "1234", "1", "", 1, "PEREZ LUIS"};
         GrabacionVentaRapida g(venta, pantalla, pago);
@@ -617,7 +621,7 @@ private slots:
         Caida::EstacionHija e;
         PonerValores();
         for (int i = 0; i < 40; ++i) {
-            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
             PagoVentaRapida pago;
             GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(g.Grabar());
@@ -703,7 +707,7 @@ private slots:
         const QByteArray antes = Leer(base);
         bProgramaTerminado = false;
         for (int venta = 0; venta < 2; ++venta) {
-            VentaRapida v = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
             PagoVentaRapida pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(!g.Grabar());
@@ -733,7 +737,7 @@ private slots:
         otro.setDatabaseName(e.carpeta() + "/VelqaPos.db");
         QVERIFY(otro.open());
         QVERIFY(QSqlQuery(otro).exec("BEGIN EXCLUSIVE"));
-        VentaRapida v = Venta(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
         PagoVentaRapida pago;
         QElapsedTimer reloj;
         reloj.start();
@@ -776,7 +780,8 @@ private slots:
         ClienteConTarjeta(e);
         int ventas = 0, conTarjeta = 0;
         auto vender = [&](bool tarjeta) {
-            VentaRapida venta = Venta(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
+            VentaRapida venta =
+                VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
             PagoVentaRapida pago;
             const PantallaVentaRapida pantalla{"", "1", tarjeta ? "1234" : "", tarjeta ? "1" : "", "", tarjeta ? 1 : -1,
                                                ""};

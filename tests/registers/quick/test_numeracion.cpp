@@ -78,7 +78,11 @@ private slots:
             };
             fila("primera boleta") << -1 << 0 << 0 << false << 1 << QString();
             fila("contador atrasado") << 120 << 125 << 0 << false << 126 << "Error_Full_102121.log";
-            fila("contador adelantado") << 130 << 125 << 0 << false << 126 << "Error_Full_102131.log";
+            // A counter ahead of the stored documents holds numbers issued
+            // (an advance-sale invoice, documents moved to history): the
+            // check never goes back under them.
+            fila("contador adelantado") << 130 << 125 << 0 << false << 131 << QString();
+            fila("contador adelantado sin central") << 130 << 125 << 0 << true << 131 << QString();
             fila("sin maximo") << 57 << 0 << 0 << false << 58 << QString();
             fila("al dia") << 125 << 125 << 0 << false << 126 << QString();
             fila("central adelante") << 125 << 125 << 140 << false << 141 << "Error_Full_102126.log";
@@ -153,54 +157,42 @@ private slots:
         int numero = 0;
         const QDate hoy = e.reloj.ahora.date();
 
-        // Factura while row '02' is missing: row '01' is created, number 1.
+        // Factura on a fresh station: the numbering's row '02' is created
+        // (with B01, as a boleta's), number 1, the till's series printed.
         QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
         QCOMPARE(serie, QString("005"));
         QCOMPARE(sSerieFactura, QString("005"));
         QCOMPARE(numero, 1);
-        QCOMPARE(e.Valor(cnnLocal,
-                         "SELECT cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || '|' || "
-                         "cUserDesc || '|' || dUltAct || '|' || observacion FROM Config_Documento "
-                         "WHERE cTipoDoc = '01'")
-                     .toString(),
-                 "F01|0|0||" + hoy.toString("yyyy-MM-dd") + "|Primer Registro");
-        // Recording the number addresses row '02', which does not exist.
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || '|' || "
+                           "cUserDesc || '|' || dUltAct || '|' || observacion FROM Config_Documento"),
+                 QStringList{"02|B01|0|0||" + hoy.toString("yyyy-MM-dd") + "|Primer Registro"});
+        QString log;
+        QVERIFY(VerificarNumeroDocumento("01", numero, log, true));
         QVERIFY(RegistrarNumeroDocumento("01", serie, numero));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 1);
-        // The next factura still finds no row '02' and goes on all the same.
-        QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
-        QCOMPARE(numero, 1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 1);
-
-        // First boleta: row '02' with B01, the series printed is 005.
-        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
-        QCOMPARE(serie, QString("005"));
-        QCOMPARE(sSerieBoleta, QString("005"));
-        QCOMPARE(numero, 1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = '02'").toString(),
-                 QString("B01"));
-        QVERIFY(RegistrarNumeroDocumento("02", serie, numero));
-        QCOMPARE(e.Valor(cnnLocal,
-                         "SELECT cSerieDoc || '-' || nDocCodigo FROM Config_Documento "
-                         "WHERE cTipoDoc = '02'")
-                     .toString(),
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || '-' || nDocCodigo FROM Config_Documento").toString(),
                  QString("005-1"));
-
-        // A factura now draws on row '02': its number and its series.
-        QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
-        QCOMPARE(serie, QString("005"));
-        QCOMPARE(numero, 2);
-        QVERIFY(RegistrarNumeroDocumento("01", serie, numero));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 2);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
-        // ... and its operation code goes to row '01'.
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '01', "
+                   "'005', 1)");
+        // The next factura and a boleta count on from it, and nothing is
+        // corrected: no message.
+        for (const auto& [tipo, esperado] : {std::pair{QString("01"), 2}, std::pair{QString("02"), 3}}) {
+            QVERIFY(TomarNumeroDocumento(tipo, tipo == "01", serie, numero));
+            QCOMPARE(serie, QString("005"));
+            QCOMPARE(numero, esperado);
+            QVERIFY(VerificarNumeroDocumento(tipo, numero, log, true));
+            QCOMPARE(numero, esperado);
+            QVERIFY(RegistrarNumeroDocumento(tipo, serie, numero));
+        }
+        QVERIFY(log.isEmpty());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 3);
+        // A factura's operation code goes to row '01', which it does not
+        // create.
         sUsuario = "ana";
         QVERIFY(RegistrarOperacionDocumento("01", 77));
-        QCOMPARE(e.Valor(cnnLocal,
-                         "SELECT cOperCode || cUserDesc || nDocCodigo FROM Config_Documento "
-                         "WHERE cTipoDoc = '01'")
-                     .toString(),
-                 QString("77ana0"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
 
         // A till code of one character.

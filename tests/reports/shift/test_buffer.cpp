@@ -115,7 +115,8 @@ private slots:
         QCOMPARE(e.mensajes.mostrados.last().icono, Icono::Informacion);
     }
 
-    // A second attempt that prints ends the retries.
+    // A second attempt that prints ends the retries; the first one's
+    // failure, told already, shows no empty box.
     void reintentoQueImprime() {
         EstacionPrueba e;
         EstadoReportes ctx;
@@ -127,7 +128,7 @@ private slots:
         }));
         QCOMPARE(n, 2);
         QCOMPARE(ctx.nIntentoReporte, 2);
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString()});
+        QCOMPARE(e.mensajes.Textos(), QStringList());
     }
 };
 
