@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "core/Formato.h"
+#include "core/Impresoras.h"
 
 // The text lines of a print file (the printer reset before them and the
 // paper cut after them left out), as the printer gets them.
@@ -35,3 +36,6 @@ inline QString LineaFueraDelPapel(const QByteArray& archivo) {
     }
     return QString();
 }
+
+// The same for a ticket's text, as the printers' code page writes it.
+inline QString LineaFueraDelPapel(const QString& texto) { return LineaFueraDelPapel(TextoParaImpresora(texto)); }

@@ -294,8 +294,7 @@ private slots:
         t.txtSolesLQ = "0.00";
         t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
         const QString texto = TextoTicketLiquidacion(t);
-        QVERIFY2(LineaFueraDelPapel(TextoParaImpresora(texto)).isEmpty(),
-                 qPrintable(LineaFueraDelPapel(TextoParaImpresora(texto))));
+        QVERIFY2(LineaFueraDelPapel(texto).isEmpty(), qPrintable(LineaFueraDelPapel(texto)));
         QVERIFY(texto.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QString(12, 'x') + "\r\n"));
         QVERIFY(texto.contains("\r\nPAQ  TOTAL 0.00     1  50.00     50.00\r\n"));
         QVERIFY(texto.contains("\r\n TK NRO: LQ1-000004 NS:ALT 222222222222\r\n"));

@@ -203,8 +203,7 @@ private slots:
         t.sNroDoc = "000001\r\n\x1b";
         t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
         const QString texto = TextoTicketPago(t);
-        QVERIFY2(LineaFueraDelPapel(TextoParaImpresora(texto)).isEmpty(),
-                 qPrintable(LineaFueraDelPapel(TextoParaImpresora(texto))));
+        QVERIFY2(LineaFueraDelPapel(texto).isEmpty(), qPrintable(LineaFueraDelPapel(texto)));
         QVERIFY(texto.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QString(12, 'x') + "\r\n"));
         QVERIFY(texto.contains("\r\n EFECTIVO  TOTAL 0.          S/. 50.00\r\n"));
         QVERIFY(texto.contains("\r\n  Ref: FADE 005-000001\r\n"));

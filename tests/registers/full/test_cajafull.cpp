@@ -397,14 +397,9 @@ private slots:
                                      << "99,999,999,999.00" << pade;
         QTest::newRow("precio 0.001") << "7"
                                       << "0.001" << MensajeDecimales("Prec.Unit.");
-        QTest::newRow("pade 0.001") << "pade"
-                                    << "0.001" << MensajeDecimales("Pago adelantado S/.");
-        QTest::newRow("pade 1,23") << "pade"
-                                   << "1,23" << pade;
-        QTest::newRow("pade 1e1") << "pade"
-                                  << "1e1" << pade;
-        QTest::newRow("pade letras") << "pade"
-                                     << "abc" << pade;
+        for (const QString& malo : kMontosRechazados + QStringList{"abc"})
+            QTest::addRow("pade %s", qPrintable(malo))
+                << "pade" << malo << MensajeMontoRechazado("Pago adelantado S/.", malo);
         QTest::newRow("pade en dolares enorme")
             << "padeus"
             << "10,000,000" << QString::fromUtf8("Pago adelantado US$: ingrese un número entre 0.00 y 9,999,999.99.");
