@@ -87,7 +87,7 @@ const char* const kCajaMonto = "Monto a retirar";
 void frmPago::txtMonto_LostFocus() {
     if (txtMonto->text().trimmed().isEmpty()) txtMonto->setText("0");
     bool ok = false;
-    const double v = LeerImporte(txtMonto->text(), &ok, {0, Formato::kMontoMaximo, 2});
+    const double v = LeerImporte(txtMonto->text(), &ok, kLimitesMonto);
     // What is no number stays as typed: "Aceptar" says so.
     if (ok) txtMonto->setText(FormatoNumero(v, Formato::kMiles));
 }
