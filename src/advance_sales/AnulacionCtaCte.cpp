@@ -325,7 +325,7 @@ QString TextoTicket(const DatosTicket& datos) {
     DatosTicket t = datos;
     HacerImprimibles({&t.sEtiqueta, &t.sMoneda, &t.sSerie, &t.sNumero, &t.sSupervisor, &t.sUsuario, &t.sCaja, &t.sTurno,
                       &t.sVersion, &t.sCorrelativo});
-    auto centrado = [](const QString& s) { return Centrada(s, kCentradoTicket); };
+    auto centrado = [](const QString& s) { return CentradaRecibo(s); };
     const QString titulo = centrado("TRANSACCION ANULADA");
     QString s;
     for (const QString& linea : t.aCabecera)
@@ -349,7 +349,7 @@ QString TextoTicket(const DatosTicket& datos) {
     s += "Supervisor: " + t.sSupervisor.left(10) + " " + CRLF;
     s += "CAJA: " + t.sCaja + "   TURNO: " + t.sTurno + CRLF;
     s += "Correlativo: " + t.sCorrelativo;
-    return s;
+    return TextoRecibo(s);
 }
 
 void RegistrarEnvioAnulacionCtaCte() {

@@ -215,7 +215,7 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
     flush();
     if (nTotal) *nTotal = total;
     if (nItems) *nItems = items;
-    return texto;
+    return TextoRecibo(texto);
 }
 
 GrabacionLiquidacion::GrabacionLiquidacion(const PantallaLiquidacion& pantalla) : m_p(pantalla) {}

@@ -33,6 +33,8 @@ double Redondear2(double v) { return RedondearComercial(v, 2); }
 
 // The least a payment can be.
 constexpr double kPagoMinimo = 0.01;
+// A payment: from a cent to the one bound of an amount, in whole cents.
+constexpr LimitesImporte kLimitesPago{kPagoMinimo, Formato::kMontoMaximo, 2};
 
 QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 
@@ -234,9 +236,9 @@ QString ValidarPago(const PantallaPago& p) {
     const bool dolares = p.cboMoneda1 == "DOLARES";
     const QString monto = dolares ? p.txtMontoDolares : p.txtMontoSoles;
     if (monto.isEmpty()) return "Ingrese monto del pago";
-    bool ok = false;
-    const double nMonto = MontoTecleado(monto, &ok);
-    if (!ok) return MensajeRango(CajaMonto(dolares), kPagoMinimo, Formato::kMontoMaximo);
+    double nMonto = 0;
+    QString sMensaje;
+    if (!LeerMontoCaja(monto, CajaMonto(dolares), &nMonto, &sMensaje, kLimitesPago)) return sMensaje;
     const double saldo = NumeroInicial(dolares ? p.lblSaldoDolares : p.lblSaldoSoles);
     if (Redondear2(saldo) < nMonto) return "El monto a pagar no debe ser mayor que el saldo";
     return QString();
@@ -246,14 +248,16 @@ QString CajaMonto(bool bDolares) { return bDolares ? QStringLiteral("Monto $/.")
 
 double MontoTecleado(const QString& texto, bool* ok) {
     bool bien = false;
-    const double v = Redondear2(LeerImporte(texto, &bien, {kPagoMinimo, Formato::kMontoMaximo}));
-    bien = bien && v >= kPagoMinimo;
+    const double v = LeerImporte(texto, &bien, kLimitesPago);
     if (ok) *ok = bien;
     return bien ? v : 0;
 }
 
-QString TextoTicketPago(const DatosTicketPago& t) {
+QString TextoTicketPago(const DatosTicketPago& datos) {
     const QString CRLF = "\r\n";
+    // The data as a line holds it (no line break nor printer command).
+    DatosTicketPago t = datos;
+    HacerImprimibles({&t.sDscFormaPago, &t.sTipoDocTexto, &t.sSerieDoc, &t.sNroDoc});
     QString texto, bloque;
     auto flush = [&] {
         texto += CRLF + bloque;
@@ -280,7 +284,7 @@ QString TextoTicketPago(const DatosTicketPago& t) {
              CRLF + CRLF;
     bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
     flush();
-    return texto;
+    return TextoRecibo(texto);
 }
 
 GrabacionPagoAdelantado::GrabacionPagoAdelantado(const PantallaPago& pantalla) : m_p(pantalla) {}

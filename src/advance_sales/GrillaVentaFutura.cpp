@@ -138,9 +138,9 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
     case colPrecio:
     case colSubTotal: {
         const QString caja = columna == colPrecio ? QStringLiteral("Prec.Unit.") : QStringLiteral("SubTotal");
-        bool ok = false;
-        const double v = NumeroCelda(valor, &ok);
-        if (!ok || v < 0 || v > Formato::kMontoMaximo) return Rechazar(MensajeRango(caja, 0, Formato::kMontoMaximo));
+        double v = 0;
+        QString sMensaje;
+        if (!LeerMontoCaja(valor, caja, &v, &sMensaje)) return Rechazar(sMensaje);
         if (columna == colPrecio &&
             !ImporteDentroDelLimite(fila, NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr), v))
             return Rechazar(MensajeMontoExcedido(caja));

@@ -178,7 +178,7 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
     bloque += CRLF + LineaNumeroTicketCuenta(a.sSerie, a.nNumero) +
               " NS:" + (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
     texto += CRLF + bloque;
-    bloque = Centrada(a.sEtiqueta, kCentradoTicket) + CRLF;
+    bloque = CentradaRecibo(a.sEtiqueta) + CRLF;
     texto += CRLF + bloque + CRLF;
     bloque.clear();
 }

@@ -52,7 +52,7 @@ void ConvertirMontoPago(const QString& monedaElegida, const QString& monedaCaja,
     // Only an amount a payment may have is converted (no sign, exponent,
     // "nan" or "inf").
     bool ok = false;
-    const double v = LeerImporte(t, &ok, {0, Formato::kMontoMaximo});
+    const double v = LeerImporte(t, &ok, kLimitesMonto);
     if (t.isEmpty()) {
         destino->clear();
     } else if (ok && monedaCaja == "DOLARES") {

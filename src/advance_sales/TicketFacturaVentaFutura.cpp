@@ -15,7 +15,7 @@ QString IzquierdaTicket(const QString& s, int ancho) { return (TextoImprimible(s
 
 QString DerechaTicket(const QString& s, int ancho) { return (QString(ancho, ' ') + TextoImprimible(s)).right(ancho); }
 
-QString CentradaTicket(const QString& s) { return Centrada(s, kCentradoTicket); }
+QString CentradaTicket(const QString& s) { return CentradaRecibo(s); }
 
 QString ImporteTicket(double x) { return FormatoNumero(x, Formato::kDosDecimales); }
 
@@ -126,5 +126,5 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
     pie += kCRLF + "         Correlativo: " + d.sCorrelativo;
     pie += kCRLF + kCRLF + "   " + kEslogan;
     texto += kCRLF + pie;
-    return texto;
+    return TextoRecibo(texto);
 }

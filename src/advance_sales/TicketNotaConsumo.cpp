@@ -34,5 +34,5 @@ QString TextoTicketNotaConsumo(const DatosTicketNota& d) {
 
     // 6. Footer.
     texto += kCRLF + PasosVentaFutura::LineasCierreTicketCuenta(d);
-    return texto;
+    return TextoRecibo(texto);
 }

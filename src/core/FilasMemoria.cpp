@@ -92,6 +92,7 @@ bool FilasMemoria::setData(const QModelIndex& indice, const QVariant& valor, int
     if (rol != Qt::EditRole || !indice.isValid() || indice.row() >= m_filas.size() ||
         indice.column() >= m_campos.size())
         return false;
+    if (m_regla && !m_regla(indice.row(), indice.column(), valor)) return false;
     m_filas[indice.row()][indice.column()] = valor;
     emit dataChanged(indice, indice);
     return true;

@@ -22,6 +22,10 @@ public:
     int Campo(const QString& nombre) const;  // -1 when unknown
     void PonerTitulos(const QStringList& titulos);
     void ColumnaEditable(int columna, bool editable = true);
+    // The check of what is typed into an editable cell, before it is kept:
+    // false leaves the cell as it was (the check tells the user why).
+    using ReglaEdicion = std::function<bool(int fila, int columna, const QVariant& valor)>;
+    void ValidarEdicion(ReglaEdicion regla) { m_regla = std::move(regla); }
 
     int RecordCount() const { return m_filas.size(); }
     // A field of a row; null when the row or the field does not exist.
@@ -52,4 +56,5 @@ private:
     QStringList m_titulos;
     QSet<int> m_editables;
     QVector<QVector<QVariant>> m_filas;
+    ReglaEdicion m_regla;
 };

@@ -69,6 +69,10 @@ QString MensajeRango(const QString& sCaja, double nMinimo, double nMaximo, bool 
            FormatoNumero(nMaximo, patron) + ".";
 }
 
+QString MensajeDecimales(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(": ingrese el importe con dos decimales como máximo.");
+}
+
 QString MensajeCantidadEntera(const QString& sCaja) {
     return sCaja + QString::fromUtf8(": se venden unidades enteras. Ingrese un número entero entre 1 y ") +
            FormatoNumero(Formato::kCantidadMaxima, QStringLiteral("###,###,###,##0")) + ".";
@@ -214,11 +218,40 @@ double LeerImporte(const QString& texto, bool* ok, const LimitesImporte& limites
         }
     }
     if (digitosEnteros + digitosDecimales == 0) return 0.0;
+    if (limites.nDecimales >= 0) {
+        // Zeros at the end carry nothing: "1.500" is 1.50.
+        int significativos = digitosDecimales;
+        while (significativos > 0 && numero[numero.size() - digitosDecimales + significativos - 1] == '0')
+            --significativos;
+        if (significativos > limites.nDecimales) return 0.0;
+    }
     bool bien = false;
     const double v = numero.toDouble(&bien);
     if (!bien || !std::isfinite(v) || v < limites.nMinimo || v > limites.nMaximo) return 0.0;
     if (ok) *ok = true;
     return v == 0 ? 0.0 : v;  // no "-0"
+}
+
+bool LeerMontoCaja(const QString& texto, const QString& sCaja, double* valor, QString* sMensaje,
+                   const LimitesImporte& limites) {
+    bool ok = false;
+    const double v = LeerImporte(texto, &ok, limites);
+    if (valor) *valor = ok ? v : 0.0;
+    if (ok) {
+        if (sMensaje) sMensaje->clear();
+        return true;
+    }
+    if (sMensaje) {
+        // A figure within the range that only carries more decimals is told
+        // so; anything else with the range.
+        LimitesImporte sinDecimales = limites;
+        sinDecimales.nDecimales = -1;
+        bool dentro = false;
+        LeerImporte(texto, &dentro, sinDecimales);
+        *sMensaje = dentro && limites.nDecimales == 2 ? MensajeDecimales(sCaja)
+                                                      : MensajeRango(sCaja, limites.nMinimo, limites.nMaximo);
+    }
+    return false;
 }
 
 QString FormatoFecha(const QDateTime& fecha, const QString& patron) {
@@ -328,8 +361,27 @@ void HacerImprimibles(std::initializer_list<QString*> textos) {
     for (QString* t : textos) *t = TextoImprimible(*t);
 }
 
+QString LineaRecibo(const QString& linea) { return TextoImprimible(linea).left(ANCHO_RECIBO); }
+
+QString TextoRecibo(const QString& texto) {
+    static const QString kFin = QStringLiteral("\r\n");
+    QStringList lineas = texto.split(kFin);
+    for (QString& l : lineas) {
+        // A carriage return alone is the ticket's own: back to the line's
+        // start, as the paper it was laid out for does.
+        int desde = 0;
+        while (desde < l.size() && l[desde] == '\r') ++desde;
+        l = l.left(desde) + LineaRecibo(l.mid(desde));
+    }
+    return lineas.join(kFin);
+}
+
 QString Centrada(const QString& texto, const ReglaCentrado& regla) {
     return (QString(regla.nBlancos, ' ') + TextoImprimible(texto)).right(int((regla.nAncho + texto.size()) / 2));
+}
+
+QString CentradaRecibo(const QString& texto, const ReglaCentrado& regla) {
+    return Centrada(texto, regla).right(ANCHO_RECIBO);
 }
 
 QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo) {

@@ -47,6 +47,16 @@ constexpr int ANCHO_RECIBO = 39;
 QString TextoImprimible(const QString& texto);
 // TextoImprimible on each of the texts given (the data fields of a ticket).
 void HacerImprimibles(std::initializer_list<QString*> textos);
+// A line of a receipt as its paper holds it: TextoImprimible, cut to
+// ANCHO_RECIBO characters, so that a long name or description never runs
+// onto a second line.
+QString LineaRecibo(const QString& linea);
+// A ticket built as one text of lines joined by CR LF, each line as
+// LineaRecibo gives it; a carriage return some tickets begin a line with is
+// kept in front of it (a return to the line's start). Its data must be
+// printable before it is joined (HacerImprimibles): a line break of the
+// data would otherwise stand as one of the ticket.
+QString TextoRecibo(const QString& texto);
 
 // How a paper centres a line of length L: the text is put after nBlancos
 // blanks and the last Int((nAncho + L) / 2) characters are kept (the text as
@@ -65,6 +75,9 @@ inline constexpr ReglaCentrado kCentradoTicket{40, 60};
 // two characters stands after 18 blanks.
 inline constexpr ReglaCentrado kCentradoReporte{40, 18};
 QString Centrada(const QString& texto, const ReglaCentrado& regla);
+// A line of a ticket centred so and cut to the receipt's ANCHO_RECIBO
+// characters: a line too long loses its first characters.
+QString CentradaRecibo(const QString& texto, const ReglaCentrado& regla = kCentradoTicket);
 
 // The withdrawal ticket's centring: (ancho - length) \ 2 blanks before the
 // text. A text never loses a character: one longer than `ancho` but within
@@ -76,11 +89,17 @@ QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo = A
 
 // The bounds a typed amount must keep. A sign ('-' or '+') is accepted only
 // when the minimum is below zero. The default bounds hold any amount the
-// pattern "###,###,###,##0.00" can show, of either sign.
+// pattern "###,###,###,##0.00" can show, of either sign, with any decimals.
 struct LimitesImporte {
     double nMinimo = -Formato::kImporteMaximo;
     double nMaximo = Formato::kImporteMaximo;
+    // The most decimals the figure may carry (zeros at its end aside): 2
+    // where the cent is the unit; -1 for any.
+    int nDecimales = -1;
 };
+// What a cashier may type as an amount of money: no sign, up to the one
+// bound Formato::kMontoMaximo, whole cents ("0.001" is no amount).
+inline constexpr LimitesImporte kLimitesMonto{0, Formato::kMontoMaximo, 2};
 
 // A typed amount read back, strictly: blanks around it are ignored; digits
 // with at most one decimal point; thousands separators (",") only between
@@ -88,6 +107,16 @@ struct LimitesImporte {
 // one; and the value within the bounds. No exponents, "nan" or "inf".
 // *ok false (and 0) when the text is no such amount.
 double LeerImporte(const QString& texto, bool* ok = nullptr, const LimitesImporte& limites = {});
+
+// The one reading of an amount typed into a box of the station (the till's
+// opening, a withdrawal, counted cash, cash received, a payment, a price):
+// LeerImporte within the limits. False when the text is no such amount, with
+// *sMensaje the message that tells it naming the box: the range
+// (MensajeRango), or the two decimals of a figure within it that carries a
+// fraction of a cent. An empty box is refused too: the boxes that take it as
+// 0 say so before they read.
+bool LeerMontoCaja(const QString& texto, const QString& sCaja, double* valor, QString* sMensaje,
+                   const LimitesImporte& limites = kLimitesMonto);
 
 // The station's service percentage (sPorcServ, or a text like it) as the
 // number it stands for: blanks anywhere are ignored and the number it begins
@@ -101,6 +130,9 @@ double LeerPorcentaje(const QString& texto, bool* ok);
 // range: "Cant.: ingrese un número entre 1 y 9,999,999." (whole numbers
 // shown without decimals when bEnteros).
 QString MensajeRango(const QString& sCaja, double nMinimo, double nMaximo, bool bEnteros = false);
+// The message of an amount typed with more decimals than its box takes
+// ("0.001" where the cent is the unit).
+QString MensajeDecimales(const QString& sCaja);
 // The message of a quantity typed with a fraction of a unit ("1.5"): units
 // are sold whole, never rounded.
 QString MensajeCantidadEntera(const QString& sCaja);

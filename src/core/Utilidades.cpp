@@ -306,6 +306,17 @@ void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion) {
     caja->installEventFilter(new FiltroSalida(caja, std::move(accion)));
 }
 
+bool MontoDeCaja(QLineEdit* caja, const QString& sCaja, double* valor, bool bVacioCero, const LimitesImporte& limites) {
+    *valor = 0;
+    if (bVacioCero && caja->text().trimmed().isEmpty()) return true;
+    QString sMensaje;
+    if (LeerMontoCaja(caja->text(), sCaja, valor, &sMensaje, limites)) return true;
+    MsgBox(sMensaje, Icono::Informacion);
+    caja->setFocus();
+    caja->selectAll();
+    return false;
+}
+
 void DeshabilitarControl(QWidget* ctl, bool bColor) {
     if (!ctl) return;
     ctl->setEnabled(false);

@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/Formato.h"
+
 class QDateEdit;
 class QDialog;
 class QGridLayout;
@@ -66,6 +68,13 @@ void AplicarFiltroTecla(QLineEdit* caja, const QList<int>& aModos, bool validarE
 // Runs the action every time the box loses the focus (the LostFocus of the
 // screens that reformat what was typed).
 void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion);
+// The amount typed or pasted into a box, read by LeerMontoCaja (an empty box
+// is 0 when bVacioCero). A refused text is told, naming the box, and the box
+// takes the focus with its text selected. Amount boxes drop no key: what the
+// cashier typed ("-5", "1,23", "1e1") is read as it stands, never as another
+// figure made of its digits.
+bool MontoDeCaja(QLineEdit* caja, const QString& sCaja, double* valor, bool bVacioCero = true,
+                 const LimitesImporte& limites = kLimitesMonto);
 
 void DeshabilitarControl(QWidget* ctl, bool bColor);
 void HabilitarControl(QWidget* ctl, bool bColor);

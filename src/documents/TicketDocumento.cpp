@@ -23,7 +23,7 @@ const QString kRaya = QString(39, '-');
 QString F(double v) { return FormatoNumero(v, kImporte); }
 
 // A text centred in 40 columns; a longer one loses its first characters.
-QString Centrado(const QString& s) { return Centrada(s, kCentradoTicket); }
+QString Centrado(const QString& s) { return CentradaRecibo(s); }
 
 // A header line of a head-office invoice's void ticket: after two blanks,
 // not centred; a line longer than 42 characters loses its first ones.
@@ -168,12 +168,12 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
           " v" + NumeroVersion();
     b6 += CRLF + CRLF + "   ...LA FINCA MARELA ES EL LUGAR!!!";
 
-    sTexto = CRLF + b1 + CRLF + b2 + CRLF + b3 + CRLF + b4 + CRLF + b5 + CRLF + CRLF + b6 + CRLF;
+    sTexto = TextoRecibo(CRLF + b1 + CRLF + b2 + CRLF + b3 + CRLF + b4 + CRLF + b5 + CRLF + CRLF + b6 + CRLF);
     return true;
 }
 
 QString TicketAnulacion::Texto() const {
-    return sTextoCabecera + CRLF + sTextoCuerpo + CRLF + sTextoTotales + CRLF + sTextoDocumento;
+    return TextoRecibo(sTextoCabecera + CRLF + sTextoCuerpo + CRLF + sTextoTotales + CRLF + sTextoDocumento);
 }
 
 bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
@@ -185,7 +185,8 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     CargarCabeceraImpresion();
     for (const QString& linea : aCabeceraImpresion)
         if (!linea.trimmed().isEmpty())
-            t.sTextoCabecera += Centrada(linea, d.bFacturaCentral ? kCabeceraFacturaCentral : kCentradoTicket) + CRLF;
+            t.sTextoCabecera +=
+                CentradaRecibo(linea, d.bFacturaCentral ? kCabeceraFacturaCentral : kCentradoTicket) + CRLF;
 
     Recordset rs;
     const QString sql = d.bAlterno ? "SELECT nTarjNumb, dOperFech FROM OperacionParalela WHERE cOperCode = ?"
@@ -355,5 +356,5 @@ QString TextoTicketAnulado(const TicketAnulacion& t, const QDateTime& ahora, con
     s += CRLF + "Supervisor: " + TextoImprimible(sSupervisor.left(10)) + " " + CRLF;
     s += CRLF + "CAJA: " + TextoImprimible(sCaja) + "   TURNO: " + TextoImprimible(sTurno);
     s += CRLF + "Correlativo: " + sCorrelativo;
-    return s;
+    return TextoRecibo(s);
 }

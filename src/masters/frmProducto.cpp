@@ -47,7 +47,8 @@ frmProducto::frmProducto(QWidget* parent) : frmEdicionMaestro(parent, "frmProduc
     txtPUnitario->setObjectName("txtPUnitario");
     txtPUnitario->setMaxLength(50);
     txtPUnitario->setAlignment(Qt::AlignRight);
-    AplicarFiltroTecla(txtPUnitario, {1});
+    // The price drops no key: "-5" typed is refused as it stands, never
+    // stored as 5.
     AlSalirDeCaja(txtPUnitario, [this] { txtPUnitario_LostFocus(); });
     chkControl = new QCheckBox("Control de Stock", this);
     chkControl->setObjectName("chkControl");

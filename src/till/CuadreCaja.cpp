@@ -214,12 +214,8 @@ double ImporteCaja(const QString& texto) {
     return ok ? v : 0.0;
 }
 
-bool ImporteContadoValido(const QString& texto) {
-    if (texto.trimmed().isEmpty()) return true;
-    bool ok = false;
-    LeerImporte(texto, &ok, {0, Formato::kImporteMaximo});
-    return ok;
-}
+const char* const kCajaContadaSoles = "Saldo CAJA (Soles)";
+const char* const kCajaContadaDolares = "Saldo CAJA (Dólares)";
 
 QString CampoImporte(const QString& texto) {
     const QString marcado = "*" + texto;

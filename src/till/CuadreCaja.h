@@ -57,8 +57,9 @@ void CalcularFaltSob(JuegoCuadre* j);
 // An amount box's value: thousands separators removed; empty or no amount
 // is 0.
 double ImporteCaja(const QString& texto);
-// The counted cash as typed: empty (0) or an amount of 0 or more.
-bool ImporteContadoValido(const QString& texto);
+// The names the counted-cash boxes ("Saldo CAJA :") are told by.
+extern const char* const kCajaContadaSoles;
+extern const char* const kCajaContadaDolares;
 
 // A box's text in the 9-character amount field: "*" right before it; an
 // amount of 9 characters fills the field without it, a longer one (a large

@@ -14,6 +14,7 @@
 #include "core/Formato.h"
 #include "core/Pantallas.h"
 #include "core/Puntero.h"
+#include "core/Utilidades.h"
 #include "till/AperturaCaja.h"
 #include "till/VentanaCaja.h"
 
@@ -79,27 +80,20 @@ bool FrmApertura::eventFilter(QObject* objeto, QEvent* evento) {
         // After the click that gave the focus, so the click does not undo it.
         QTimer::singleShot(0, caja, &QLineEdit::selectAll);
     } else if (caja && evento->type() == QEvent::FocusOut) {
+        // What is no opening amount stays as typed: "Grabar" tells it.
         bool ok = false;
-        const double valor = LeerImporte(caja->text(), &ok);
+        const double valor = LeerImporte(caja->text(), &ok, kLimitesMonto);
         if (ok) caja->setText(FormatoNumero(valor, Formato::kMiles));
     }
     return QDialog::eventFilter(objeto, evento);
 }
 
-bool FrmApertura::LeerCaja(QLineEdit* caja, double& valor) {
-    valor = 0;
-    if (caja->text().trimmed().isEmpty()) return true;
-    bool ok = false;
-    valor = LeerImporte(caja->text(), &ok);
-    if (ok) return true;
-    MsgBox(QString::fromUtf8("Ingrese un importe válido."), Icono::Informacion, Botones::Aceptar, "Mensaje");
-    caja->setFocus();
-    caja->selectAll();
-    return false;
-}
-
 void FrmApertura::cmdGrabar_Click() {
-    if (!LeerCaja(txtimporsoles, nImporSoles) || !LeerCaja(TxtImporDolares, nImporDolares)) return;
+    // The opening cash is an amount like any other: within the one bound,
+    // no sign, whole cents; an empty box is 0.
+    if (!MontoDeCaja(txtimporsoles, Label2->text(), &nImporSoles) ||
+        !MontoDeCaja(TxtImporDolares, Label3->text(), &nImporDolares))
+        return;
     PunteroEspera();
     const ResultadoApertura r = AperturarCaja(nImporSoles, nImporDolares);
     PunteroNormal();

@@ -35,9 +35,4 @@ public slots:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    // Reads an amount box; an empty box is 0. False (after telling the
-    // cashier) when the text is no amount.
-    bool LeerCaja(QLineEdit* caja, double& valor);
 };

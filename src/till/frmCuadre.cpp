@@ -153,11 +153,9 @@ QWidget* frmCuadre::CrearTabCaja() {
     // The hidden set is the reckoning without the advance-sale payments.
     fraCaja[1]->setVisible(false);
     fraCaja[1]->setEnabled(false);
-    for (QVector<QLineEdit*>* cajas : {&txtCaja, &txtCajaDolares}) {
-        QLineEdit* c = (*cajas)[0];
-        AplicarFiltroTecla(c, {1});
-        AlSalirDeCaja(c, [this, cajas] { CajaContada_LostFocus(*cajas); });
-    }
+    // The counted cash drops no key: "-5" typed is refused as it stands.
+    for (QVector<QLineEdit*>* cajas : {&txtCaja, &txtCajaDolares})
+        AlSalirDeCaja((*cajas)[0], [this, cajas] { CajaContada_LostFocus(*cajas); });
     txtEntregado = Caja(tab, "txtEntregado", true);
     lblEntregado = Etiqueta(tab, "Total Entregado :");
     txtEntregado->setVisible(false);
@@ -298,7 +296,7 @@ void frmCuadre::CuadreCajaTotal() {
 void frmCuadre::CajaContada_LostFocus(QVector<QLineEdit*>& cajas) {
     for (QLineEdit* c : cajas) {
         bool ok = false;
-        const double v = LeerImporte(c->text(), &ok, {0, Formato::kImporteMaximo});
+        const double v = LeerImporte(c->text(), &ok, kLimitesMonto);
         if (ok) c->setText(FormatoNumero(v, Formato::kMiles));  // what is no amount stays as typed
     }
     CuadreCajaTotal();
@@ -306,15 +304,12 @@ void frmCuadre::CajaContada_LostFocus(QVector<QLineEdit*>& cajas) {
 
 void frmCuadre::Command1_Click() {
     if (iModo == 1) {
-        // Counted cash that is no amount is refused before anything is stored.
-        for (QLineEdit* c : {txtCaja[0], txtCajaDolares[0]}) {
-            if (!CuadreCaja::ImporteContadoValido(c->text())) {
-                MsgBox(QString::fromUtf8("Ingrese un importe válido."), Icono::Informacion);
-                c->setFocus();
-                c->selectAll();
-                return;
-            }
-        }
+        // Counted cash that is no amount is refused before anything is
+        // stored, naming its box; an empty box counts 0.
+        double contado = 0;
+        if (!MontoDeCaja(txtCaja[0], CuadreCaja::kCajaContadaSoles, &contado) ||
+            !MontoDeCaja(txtCajaDolares[0], CuadreCaja::kCajaContadaDolares, &contado))
+            return;
         CuadreCajaTotal();
         Imprimir();
     }

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include "DialogoModal.h"
+#include "PapelPrueba.h"
 #include "Prueba.h"
 #include "VentaRapidaPrueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
@@ -369,6 +370,25 @@ private slots:
         QCOMPARE(e.mensajes.Textos().filter("numeración"), QStringList{kCorregido});
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 7);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cDocCodigo) FROM Operacion WHERE cProdCode <> 0").toInt(), 5);
+    }
+
+    // Data of the head office or of the tab that would break the paper's
+    // lines: a description holding CR LF and a tab prints on its one item
+    // line, a long customer name is cut to the receipt; every line of the
+    // print file fits its 39 characters and carries no control byte.
+    void lineasDelPapel() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        Factura f(1, 0);
+        f.p.txtNombres = "ana\r\nmaria " + QString(120, 'x');
+        f.Linea(1, "PAQ\r\nTOTAL\t0.00    1  50.00", 1, 50);
+        GrabacionFacturaVentaFutura g(f.p);
+        QVERIFY(g.Grabar());
+        const QByteArray archivo = Leer(QDir(e.carpetaTrabajo()).filePath("1.prn"));
+        QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
+        QVERIFY(archivo.contains("\r\n NOMBRE: ANA  MARIA " + QByteArray(19, 'X') + "\r\n"));
+        QVERIFY(archivo.contains("\r\nPAQ  TOTAL 0.00     1  50.00     50.00\r\n"));
+        QCOMPARE(Leer(Puerto(e)), archivo);
     }
 
     void nadaSeGrabaSinDatosLegibles() {

@@ -14,6 +14,7 @@
 
 #include "Caida.h"
 #include "DialogoModal.h"
+#include "PapelPrueba.h"
 #include "Prueba.h"
 #include "advance_sales/ConsultaCtaCte.h"
 #include "advance_sales/GrabacionCentralLocal.h"
@@ -26,6 +27,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Version.h"
 #include "loyalty/ServicioPuntos.h"
@@ -273,6 +275,30 @@ private slots:
         QVERIFY(vacio.contains(" TOT-PAGAR                        0.00\r\n\r\n\r\n\r\n         ("));
         QVERIFY(!vacio.contains("VUELTO"));
         QVERIFY(!vacio.contains("EFECTIVO"));
+    }
+
+    // Data that would break the paper's lines: a name and a description
+    // holding CR LF, a name longer than the receipt. Each prints on its one
+    // line, cut to the paper; no line of the ticket passes 39 characters
+    // or carries a control byte (the " AV./ITEM" line begins with its own
+    // carriage return).
+    void ticketAlPapel() {
+        DatosTicketLiquidacion t;
+        t.sTarjeta = "00000123";
+        t.txtNombres = "COLEGIO\r\nSAN JOSE " + QString(100, 'x');
+        t.sSerie = "LQ1";
+        t.nNumero = 4;
+        t.sSerieImpresora2 = "ALT\x1b" + QString(40, '2');
+        t.operaciones = {{125, {{"PAQ\r\nTOTAL 0.00    1  50.00", 1, 50, 0}}}};
+        t.txtTotalPA = "50.00";
+        t.txtSolesLQ = "0.00";
+        t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
+        const QString texto = TextoTicketLiquidacion(t);
+        QVERIFY2(LineaFueraDelPapel(texto).isEmpty(), qPrintable(LineaFueraDelPapel(texto)));
+        QVERIFY(texto.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QString(12, 'x') + "\r\n"));
+        QVERIFY(texto.contains("\r\nPAQ  TOTAL 0.00     1  50.00     50.00\r\n"));
+        QVERIFY(texto.contains("\r\n TK NRO: LQ1-000004 NS:ALT 222222222222\r\n"));
+        QVERIFY(texto.contains("\r\n\r AV./ITEM                        50.00\r\n"));
     }
 
     // Each stored product line once, in the order stored: two register keys

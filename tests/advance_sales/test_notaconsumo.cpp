@@ -16,6 +16,7 @@
 
 #include "Caida.h"
 #include "DialogoModal.h"
+#include "PapelPrueba.h"
 #include "Prueba.h"
 #include "advance_sales/ConsumoVentaFutura.h"
 #include "advance_sales/GrabacionNotaConsumo.h"
@@ -432,6 +433,24 @@ private slots:
         const QString ticket = QString::fromLatin1(Leer(Alterna(e)));
         QVERIFY(ticket.contains("\r\n       SUPERVISOR: jefe\r\n   cajero  Cj:05"));
         QVERIFY(ticket.contains("GASEOSA             2   5.25     10.50"));
+    }
+
+    // Data of the head office that would break the paper's lines: a
+    // description holding CR LF prints on its one item line, the customer's
+    // long name is cut to the receipt; every line of the print file fits
+    // its 39 characters and carries no control byte.
+    void lineasDelPapel() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        Pestana n;
+        n.p.NC_DscCliente = "COLEGIO\r\nSAN JOSE " + QString(100, 'X');
+        n.Linea(1, "PAQ\r\nTOTAL 0.00    1  50.00", "1", 50);
+        GrabacionNotaConsumo g(n.p);
+        QVERIFY(g.Grabar());
+        const QByteArray archivo = Leer(Alterna(e));
+        QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
+        QVERIFY(archivo.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QByteArray(12, 'X') + "\r\n"));
+        QVERIFY(archivo.contains("\r\nPAQ  TOTAL 0.00     1  50.00     50.00\r\n"));
     }
 
     // The ticket's head, discount line, empty count line and the lengths of

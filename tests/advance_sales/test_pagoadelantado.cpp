@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <memory>
 #include "Caida.h"
+#include "MontosTecleados.h"
+#include "PapelPrueba.h"
 #include "Prueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
@@ -27,6 +29,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Version.h"
 
@@ -184,13 +187,36 @@ private slots:
         QCOMPARE(ValidarPago(p), mensaje);
     }
 
+    // The payment's ticket with data of the head office that would break
+    // the paper's lines (a CR LF in the form of payment and the document's
+    // number, a name longer than the receipt): each on its one line, cut to
+    // the paper, no control byte.
+    void ticketAlPapel() {
+        DatosTicketPago t;
+        PasosVentaFutura::LlenarAperturaCuenta(t, "00000123", "", "COLEGIO\r\nSAN JOSE " + QString(100, 'x'), "", "PA1",
+                                               3);
+        t.sDscFormaPago = "EFECTIVO\r\nTOTAL 0.00";
+        t.nMonto = 50;
+        t.nSaldo = 450;
+        t.sTipoDocTexto = "FADE";
+        t.sSerieDoc = "005";
+        t.sNroDoc = "000001\r\n\x1b";
+        t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
+        const QString texto = TextoTicketPago(t);
+        QVERIFY2(LineaFueraDelPapel(texto).isEmpty(), qPrintable(LineaFueraDelPapel(texto)));
+        QVERIFY(texto.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QString(12, 'x') + "\r\n"));
+        QVERIFY(texto.contains("\r\n EFECTIVO  TOTAL 0.          S/. 50.00\r\n"));
+        QVERIFY(texto.contains("\r\n  Ref: FADE 005-000001\r\n"));
+    }
+
     // The recording refuses those amounts by itself too (a caller that
     // skipped the tab's checks): told, nothing stored at either end.
     void montosRechazados_data() {
         QTest::addColumn<int>("motor");
         QTest::addColumn<QString>("moneda");
         QTest::addColumn<QString>("monto");
-        for (const char* malo : {"-5", "-0.01", "0", "nan", "inf", "1e20", "1e2", "10000000"}) {
+        for (const char* malo : {"-5", "-0.01", "0", "nan", "inf", "1e20", "1e2", "10000000", "-5.00", "10,000,000",
+                                 "99,999,999,999", "0.001", "1.005", "1,23", "1e1"}) {
             QTest::addRow("sqlite %s", malo) << int(Motor::SQLite) << "SOLES" << QString(malo);
             QTest::addRow("postgresql %s", malo) << int(Motor::PostgreSQL) << "SOLES" << QString(malo);
         }
@@ -206,8 +232,7 @@ private slots:
         QVERIFY(Preparar(e, motor));
         GrabacionPagoAdelantado g(Pago("01", moneda, monto));
         QVERIFY(!g.Grabar());
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{CajaMonto(moneda == "DOLARES") + ": ingrese un número entre 0.01 y 9,999,999.99."});
+        QCOMPARE(e.mensajes.Textos(), QStringList{MensajeMontoRechazado(CajaMonto(moneda == "DOLARES"), monto, 0.01)});
         NadaGrabado(e);
     }
 
@@ -494,6 +519,24 @@ private slots:
         QCOMPARE(e.mensajes.Ultimo(), QString("Monto S/.: ingrese un número entre 0.01 y 9,999,999.99."));
         QCOMPARE(QApplication::focusWidget(), w.txtMontoSoles);
         QCOMPARE(Fila(e, "NroDocPago"), QString("000001"));
+        // What is no amount, typed or pasted into either currency's box: the
+        // box named, the text kept, nothing stored.
+        for (const Entrada entrada : {Entrada::Tecleada, Entrada::Pegada}) {
+            for (const QString& malo : kMontosRechazados) {
+                for (const bool dolares : {false, true}) {
+                    elegir();
+                    w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("01"));
+                    w.cboMoneda1->setCurrentIndex(w.cboMoneda1->findText(dolares ? "DOLARES" : "SOLES"));
+                    e.mensajes.Limpiar();
+                    QLineEdit* caja = dolares ? w.txtMontoDolares : w.txtMontoSoles;
+                    Escribir(caja, malo, entrada);
+                    w.cmdBoton[3]->click();
+                    QCOMPARE(e.mensajes.Textos(), QStringList{MensajeMontoRechazado(CajaMonto(dolares), malo, 0.01)});
+                    QCOMPARE(caja->text(), malo);
+                    QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
+                }
+            }
+        }
 
         // Card, over the balance: refused, the tab keeps what was typed.
         elegir();

@@ -152,7 +152,7 @@ private slots:
 
     // The field rules at their edges.
     void campos() {
-        QCOMPARE(CentradaTicket("01234" + QString(45, 'x')), QString(45, 'x'));  // the first 5 lost
+        QCOMPARE(CentradaTicket("01234" + QString(45, 'x')), QString(39, 'x'));  // the first 11 lost
         QCOMPARE(CentradaTicket(QString(39, 'x')), QString(39, 'x'));
         QCOMPARE(DerechaTicket(NumeroPlano(12345), 4), QString("2345"));
         QCOMPARE(DerechaTicket(ImporteTicket(1234.5), 6), QString("234.50"));

@@ -123,6 +123,51 @@ private slots:
         QCOMPARE(ok, valido);
     }
 
+    // The one reading of a box of money: within the one bound, no sign,
+    // whole cents (zeros past them carry nothing); the message names the
+    // box with its range, or its two decimals for a fraction of a cent.
+    void montosDeCaja_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("mensaje");  // empty: taken
+        const QString rango = "Monto: ingrese un número entre 0.00 y 9,999,999.99.";
+        const QString decimales = "Monto: ingrese el importe con dos decimales como máximo.";
+        QTest::newRow("cero") << "0" << 0.0 << "";
+        QTest::newRow("en el limite") << "9,999,999.99" << 9999999.99 << "";
+        QTest::newRow("ceros al final") << "1.500" << 1.5 << "";
+        QTest::newRow("centavo") << ".01" << 0.01 << "";
+        QTest::newRow("negativo con centavos") << "-5.00" << 0.0 << rango;
+        QTest::newRow("negativo") << "-5" << 0.0 << rango;
+        QTest::newRow("un centavo mas") << "10,000,000" << 0.0 << rango;
+        QTest::newRow("fuera del tope") << "99,999,999,999" << 0.0 << rango;
+        QTest::newRow("milesima") << "0.001" << 0.0 << decimales;
+        QTest::newRow("medio centavo") << "1.005" << 0.0 << decimales;
+        QTest::newRow("milesima fuera del tope") << "9999999.991" << 0.0 << rango;
+        QTest::newRow("coma decimal") << "1,23" << 0.0 << rango;
+        QTest::newRow("exponente") << "1e1" << 0.0 << rango;
+        QTest::newRow("vacio") << "" << 0.0 << rango;
+    }
+    void montosDeCaja() {
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QFETCH(QString, mensaje);
+        double v = -1;
+        QString sMensaje = "sin tocar";
+        QCOMPARE(LeerMontoCaja(texto, "Monto", &v, &sMensaje), mensaje.isEmpty());
+        QCOMPARE(v, valor);
+        QCOMPARE(sMensaje, mensaje);
+    }
+
+    // A line of a receipt: printable and cut to its 39 characters; a ticket
+    // text line by line, its own carriage return at a line's start kept.
+    void lineasDeRecibo() {
+        QCOMPARE(LineaRecibo("PAQ\r\nTOTAL\t0.00\x1b"), QString("PAQ  TOTAL 0.00 "));
+        QCOMPARE(LineaRecibo(" NOMBRE: " + QString(10000, 'x')), " NOMBRE: " + QString(30, 'x'));
+        QCOMPARE(TextoRecibo("\r\n" + QString(45, 'a') + "\r\n\r AV./ITEM\x7f\r\nb"),
+                 "\r\n" + QString(39, 'a') + "\r\n\r AV./ITEM \r\nb");
+        QCOMPARE(TextoRecibo("\r" + QString(45, 'c')), "\r" + QString(39, 'c'));
+    }
+
     void redondeos_data() {
         QTest::addColumn<double>("valor");
         QTest::addColumn<int>("decimales");

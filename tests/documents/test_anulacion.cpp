@@ -189,16 +189,16 @@ private slots:
     // Header lines of a reprint and of a void ticket: centred in 40 columns,
     // a line longer than 40 keeping its last (40 + L) / 2 characters; on a
     // head-office invoice's void, after two blanks, a line longer than 42
-    // cut on its left. Nothing is broken into two lines.
+    // cut on its left; and then cut on its left to the receipt's 39.
+    // Nothing is broken into two lines.
     void cabecerasDeDocumentos_data() {
         QTest::addColumn<int>("papel");  // 0 reprint, 1 void, 2 head-office invoice's void
         QTest::addColumn<QStringList>("cabecera");
-        const QString largo = "0123456789" + QString(40, 'X');  // 50
+        // A line of 50 keeps its last 39, what the receipt holds.
         const QString uno = QString(19, ' ') + "A";
-        QTest::newRow("reimpresion") << 0
-                                     << QStringList{QString(16, ' ') + "LA FINCA", uno, "56789" + QString(40, 'X')};
-        QTest::newRow("anulacion") << 1 << QStringList{QString(16, ' ') + "LA FINCA", uno, "56789" + QString(40, 'X')};
-        QTest::newRow("factura central") << 2 << QStringList{"  LA FINCA", "  A", "23456789" + QString(40, 'X')};
+        QTest::newRow("reimpresion") << 0 << QStringList{QString(16, ' ') + "LA FINCA", uno, QString(39, 'X')};
+        QTest::newRow("anulacion") << 1 << QStringList{QString(16, ' ') + "LA FINCA", uno, QString(39, 'X')};
+        QTest::newRow("factura central") << 2 << QStringList{"  LA FINCA", "  A", QString(39, 'X')};
     }
     void cabecerasDeDocumentos() {
         QFETCH(int, papel);

@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 
 #include "Documentos.h"
+#include "PapelPrueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Impresoras.h"
 #include "core/Pantallas.h"
@@ -112,6 +113,25 @@ private slots:
         e.mensajes.Limpiar();
         Buscar(f, "B01", "12' OR '1'='1");
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("El número de documento solo admite dígitos.")});
+    }
+
+    // Data that would break the paper's lines (a description holding CR LF,
+    // a printer serial longer than the receipt): the print file holds each
+    // on its one line, cut to the paper, and no control byte.
+    void ticketAlPapel() {
+        EstacionPrueba e;
+        Preparar(e);
+        sNroSerieImpresora1 = "MQ\r\n" + QString(40, '7');
+        e.Ejecutar(cnnLocal, "UPDATE Producto SET sProdDescCrta = ? WHERE cProdCode = 1", {"GASEO\r\nSA"});
+        GrabarVenta(e, {.codigo = 1, .numero = 123, .lineas = {{1, 1, 3.50}}});
+        frmReimpresion f;
+        f.show();
+        f.Form_Load();
+        QTest::mouseClick(f.cmdImprimir, Qt::LeftButton);
+        const QByteArray impreso = Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin"));
+        QVERIFY2(LineaFueraDelPapel(impreso).isEmpty(), qPrintable(LineaFueraDelPapel(impreso)));
+        QVERIFY(impreso.contains("\r\nGASEO  SA             1   3.50    3.50\r\n"));
+        QVERIFY(impreso.contains("\r\n TICKET NRO: B01-000123 NS:MQ  77777777\r\n"));
     }
 
     // The rebuilt ticket of each kind of document.

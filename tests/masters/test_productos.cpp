@@ -84,7 +84,7 @@ private slots:
                 QTest::keyClicks(f->txtDescripcion, "papas fritas");
                 QTest::keyClicks(f->txtCorta, "papas");
                 f->txtPUnitario->setFocus();
-                QTest::keyClicks(f->txtPUnitario, "1a234.5");
+                QTest::keyClicks(f->txtPUnitario, "1234.5");
                 f->chkControl->setFocus();  // leaves the price box
                 QCOMPARE(f->txtPUnitario->text(), QString("1,234.50"));
                 f->chkControl->setChecked(true);

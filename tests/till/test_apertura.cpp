@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "MontosTecleados.h"
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "app/frmPrincipal.h"
@@ -274,38 +275,64 @@ private slots:
         QVERIFY(s.apertura && s.apertura->isVisible());
     }
 
-    // Amounts as typed: separators accepted, an empty box is 0, text that is
-    // no amount is refused with nothing stored.
+    // Amounts as typed or pasted: separators accepted, an empty box is 0,
+    // up to the one bound of an amount. What is no amount (a sign, a figure
+    // past 9,999,999.99, a fraction of a cent, "1,23", "1e1", letters) is
+    // refused naming its box, typed as well as pasted (no key is dropped to
+    // make it another figure), and nothing is stored.
     void importes_data() {
         QTest::addColumn<QString>("soles");
         QTest::addColumn<QString>("dolares");
-        QTest::addColumn<bool>("valido");
+        QTest::addColumn<int>("entrada");
+        QTest::addColumn<QString>("mensaje");  // empty: stored
         QTest::addColumn<double>("nSoles");
         QTest::addColumn<double>("nDolares");
-        QTest::newRow("sin tocar") << "0.00"
-                                   << "0.00" << true << 0.0 << 0.0;
-        QTest::newRow("con miles") << "12,345.67"
-                                   << "1,000" << true << 12345.67 << 1000.0;
-        QTest::newRow("vacias") << ""
-                                << " " << true << 0.0 << 0.0;
-        QTest::newRow("letras en soles") << "cien"
-                                         << "10" << false << 0.0 << 0.0;
-        QTest::newRow("letras en dolares") << "10"
-                                           << "1O" << false << 0.0 << 0.0;
+        for (const Entrada entrada : {Entrada::Tecleada, Entrada::Pegada}) {
+            const int en = int(entrada);
+            const char* como = NombreEntrada(entrada);
+            QTest::addRow("sin tocar %s", como) << "0.00"
+                                                << "0.00" << en << "" << 0.0 << 0.0;
+            QTest::addRow("con miles %s", como) << "12,345.67"
+                                                << "1,000" << en << "" << 12345.67 << 1000.0;
+            QTest::addRow("en el limite %s", como) << "9,999,999.99"
+                                                   << "9999999.99" << en << "" << 9999999.99 << 9999999.99;
+            QTest::addRow("vacias %s", como) << ""
+                                             << " " << en << "" << 0.0 << 0.0;
+            QTest::addRow("letras en soles %s", como)
+                << "cien"
+                << "10" << en << MensajeRango("Importe Soles", 0, Formato::kMontoMaximo) << 0.0 << 0.0;
+            QTest::addRow("letras en dolares %s", como)
+                << "10"
+                << "1O" << en << MensajeRango("Importe Dolares", 0, Formato::kMontoMaximo) << 0.0 << 0.0;
+            for (const QString& malo : kMontosRechazados) {
+                QTest::addRow("soles %s %s", qPrintable(malo), como)
+                    << malo << "0.00" << en << MensajeMontoRechazado("Importe Soles", malo) << 0.0 << 0.0;
+                QTest::addRow("dolares %s %s", qPrintable(malo), como)
+                    << "0.00" << malo << en << MensajeMontoRechazado("Importe Dolares", malo) << 0.0 << 0.0;
+            }
+        }
     }
     void importes() {
         QFETCH(QString, soles);
         QFETCH(QString, dolares);
-        QFETCH(bool, valido);
+        QFETCH(int, entrada);
+        QFETCH(QString, mensaje);
         QFETCH(double, nSoles);
         QFETCH(double, nDolares);
         EstacionPrueba e;
         Escena s(e);
-        s.apertura->txtimporsoles->setText(soles);
-        s.apertura->TxtImporDolares->setText(dolares);
+        s.apertura->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.apertura));
+        Escribir(s.apertura->txtimporsoles, soles, Entrada(entrada));
+        Escribir(s.apertura->TxtImporDolares, dolares, Entrada(entrada));
         QTest::mouseClick(s.apertura->CmdGrabar, Qt::LeftButton);
-        if (!valido) {
-            QCOMPARE(e.mensajes.Textos(), QStringList{"Ingrese un importe válido."});
+        if (!mensaje.isEmpty()) {
+            QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+            // The refused box keeps what was typed, in focus.
+            QLineEdit* caja =
+                mensaje.startsWith("Importe Soles") ? s.apertura->txtimporsoles : s.apertura->TxtImporDolares;
+            QCOMPARE(caja->text(), mensaje.startsWith("Importe Soles") ? soles : dolares);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(caja));
             QVERIFY(LeerConfiguracion(e).turno.isNull());
             QVERIFY(sTurno.isEmpty());
             QVERIFY(s.apertura && s.apertura->isVisible());

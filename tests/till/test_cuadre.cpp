@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "MontosTecleados.h"
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Entorno.h"
@@ -257,8 +258,12 @@ private slots:
         QCOMPARE(f.txtFALTSOB[0]->text(), QString("-504.50"));
         QCOMPARE(f.txtCaja[1]->text(), QString("0.00"));
         QCOMPARE(f.txtFALTSOB[1]->text(), f.txtCashDRW[1]->text());
-        // Letters are dropped as typed.
+        // No key is dropped: what is no amount stays as typed (the closing
+        // refuses it, rechazosYCierreSinBoton).
         Teclear(f.txtCaja[0], "7a30");
+        f.txtCajaDolares[0]->setFocus();
+        QCOMPARE(f.txtCaja[0]->text(), QString("7a30"));
+        Teclear(f.txtCaja[0], "730");
         f.txtCajaDolares[0]->setFocus();
         QCOMPARE(f.txtCaja[0]->text(), QString("730.00"));
         QCOMPARE(f.txtFALTSOB[0]->text(), QString("0.00"));
@@ -439,8 +444,10 @@ private slots:
         QVERIFY(Leer(c.principal).contains("   CUADRE CAJA\r\n"));
     }
 
-    // Counted cash that is no amount (pasted) is refused before anything is
-    // stored; the close box stores nothing and says the closing waits here.
+    // Counted cash that is no amount, typed or pasted into either box, is
+    // refused naming the box before anything is stored or printed (a sign
+    // typed is never dropped to make 5 of "-5"); the close box stores
+    // nothing and says the closing waits here.
     void rechazosYCierreSinBoton() {
         EstacionPrueba e;
         Cierre c(e);
@@ -448,14 +455,26 @@ private slots:
         f.Inicio(1);
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        for (const char* malo : {"abc", "1e20", "-5", "1,2,3"}) {
-            e.mensajes.Limpiar();
-            f.txtCaja[0]->setText(malo);
-            QTest::mouseClick(f.Command1, Qt::LeftButton);
-            QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Ingrese un importe válido.")});
-            QVERIFY(f.isVisible());
+        const QString soles = QString::fromUtf8("Saldo CAJA (Soles)");
+        const QString dolares = QString::fromUtf8("Saldo CAJA (Dólares)");
+        for (const Entrada entrada : {Entrada::Tecleada, Entrada::Pegada}) {
+            for (const QString& malo : kMontosRechazados + QStringList{"abc", "1e20", "1,2,3"}) {
+                for (QLineEdit* caja : {f.txtCaja[0], f.txtCajaDolares[0]}) {
+                    e.mensajes.Limpiar();
+                    f.txtCaja[0]->setText("0.00");
+                    f.txtCajaDolares[0]->setText("0.00");
+                    Escribir(caja, malo, entrada);
+                    QTest::mouseClick(f.Command1, Qt::LeftButton);
+                    const QString mensaje = MensajeMontoRechazado(caja == f.txtCaja[0] ? soles : dolares, malo);
+                    QVERIFY2(e.mensajes.Textos() == QStringList{mensaje},
+                             qPrintable(malo + " " + NombreEntrada(entrada) + ": " + e.mensajes.Textos().join("|")));
+                    QCOMPARE(caja->text(), malo);
+                    QVERIFY(f.isVisible());
+                }
+            }
         }
         QVERIFY(c.Guardadas().isEmpty());
+        QVERIFY(Leer(c.principal).isEmpty() && Leer(c.alterna).isEmpty());
         e.mensajes.Limpiar();
         f.close();
         QVERIFY(!f.isVisible());

@@ -321,8 +321,8 @@ bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
     case ColPrecio:
     case ColSubTotal: {
         const QString caja = col == ColPrecio ? QStringLiteral("Prec.Unit.") : QStringLiteral("SubTotal");
-        if (!Numero(texto, &v) || v < 0 || v > Formato::kMontoMaximo)
-            return Rechazar(MensajeRango(caja, 0, Formato::kMontoMaximo));
+        QString sMensaje;
+        if (!LeerMontoCaja(texto, caja, &v, &sMensaje)) return Rechazar(sMensaje);
         if (col == ColPrecio && !ImporteDentroDelLimite(fila, ValorCelda(Texto(fila, ColCantidad)), v))
             return Rechazar(MensajeMontoExcedido(caja));
         Fijar(fila, col, DosDecimales(v));

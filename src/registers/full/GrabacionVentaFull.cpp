@@ -162,16 +162,17 @@ bool GrabacionVentaFull::Grabar() {
     // Amounts typed.
     if (tipo == 6 || tipo == 7) {
         double soles = 0, dolares = 0;
-        if (!NumeroTecleado(m_p.txtPagoAdelantado, &soles) || !NumeroTecleado(m_p.txtPADEDolares, &dolares))
-            return false;
-        // Neither below 0 nor past the bound of a payment.
+        // Each an amount: neither below 0 nor past the bound of a payment,
+        // in whole cents; an empty box is 0.
         for (const bool bDolares : {false, true}) {
-            const double monto = bDolares ? dolares : soles;
-            if (monto >= 0 && monto <= Formato::kMontoMaximo) continue;
-            MsgBox(
-                MensajeRango(bDolares ? QStringLiteral("Pago adelantado US$") : QStringLiteral("Pago adelantado S/."),
-                             0, Formato::kMontoMaximo),
-                Icono::Ninguno);
+            QString texto = (bDolares ? m_p.txtPADEDolares : m_p.txtPagoAdelantado).trimmed();
+            if (texto.isEmpty()) texto = "0.00";
+            QString sMensaje;
+            if (LeerMontoCaja(texto,
+                              bDolares ? QStringLiteral("Pago adelantado US$") : QStringLiteral("Pago adelantado S/."),
+                              bDolares ? &dolares : &soles, &sMensaje))
+                continue;
+            MsgBox(sMensaje, Icono::Ninguno);
             (bDolares ? bFocoPADEDolares : bFocoPagoAdelantado) = true;
             return false;
         }
@@ -205,9 +206,10 @@ bool GrabacionVentaFull::Grabar() {
         const QString& es = liq ? m_p.txtliqefectivosoles : m_p.txtEfectivoSoles;
         const QString& ed = liq ? m_p.txtliqefectivodolares : m_p.txtEfectivoDolares;
         const QString& vd = liq ? m_p.ttxliqvueltodolares : m_p.txtVueltoDolares;
-        if (!CalculoVuelto::CajaValida(es, QString::fromUtf8("Efectivo (S/.)")) ||
-            !CalculoVuelto::CajaValida(ed, QString::fromUtf8("Efectivo (U$)")) ||
-            !CalculoVuelto::CajaValida(vd, QString::fromUtf8("Vuelto (U$)")) ||
+        // A sign passes here: the screen has told a negative figure already.
+        if (!CalculoVuelto::CajaValida(es, QString::fromUtf8("Efectivo (S/.)"), true) ||
+            !CalculoVuelto::CajaValida(ed, QString::fromUtf8("Efectivo (U$)"), true) ||
+            !CalculoVuelto::CajaValida(vd, QString::fromUtf8("Vuelto (U$)"), true) ||
             !CalculoVuelto::RecibidoValido(Monto(es), Monto(ed), nTipoCambio))
             return false;
     }

@@ -1,5 +1,6 @@
 #include "registers/full/PanelPagoFull.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
@@ -68,8 +70,8 @@ PanelPagoFull::PanelPagoFull(QWidget* ventana, FilasVentaFull& filas)
     for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares})
         c->setMinimumWidth(AnchoPara(c, "99,999.99"));
     for (QLineEdit* c : {txtSoles, txtDolares}) c->setMinimumWidth(AnchoPara(c, "999,999.99"));
-    AplicarFiltroTecla(txtEfectivoSoles, {1});
-    AplicarFiltroTecla(txtEfectivoDolares, {1});
+    // The cash boxes drop no key: "-5" or "1,23" typed is refused as it
+    // stands, never taken for 5 or 123.
     AbrirCaja(txtEfectivoSoles, false);
     AbrirCaja(txtEfectivoDolares, false);
     for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares, txtSoles, txtDolares})
@@ -151,16 +153,45 @@ void PanelPagoFull::MostrarLiquidacion(double totalPA, double totalNC, double ti
 
 void PanelPagoFull::OlvidarTecleo() { txtEfectivoSoles->setProperty("Tag", QString()); }
 
+QString PanelPagoFull::MotivoCaja(QLineEdit* caja) const {
+    const QString nombre = caja == txtEfectivoSoles     ? QStringLiteral("Efectivo (S/.)")
+                           : caja == txtEfectivoDolares ? QStringLiteral("Efectivo (U$)")
+                                                        : QStringLiteral("Vuelto (U$)");
+    const bool calculada = caja == txtEfectivoSoles && caja->property("Tag").toString() != "1";
+    return CalculoVuelto::MotivoCaja(caja->text(), nombre, calculada);
+}
+
+bool PanelPagoFull::CajaValida(QLineEdit* caja) const {
+    const QString sMensaje = MotivoCaja(caja);
+    if (sMensaje.isEmpty()) return true;
+    MsgBox(sMensaje, Icono::Ninguno);
+    return false;
+}
+
 bool PanelPagoFull::CajasValidas() {
     // Told as such before its leading digits are taken for an amount.
-    for (const auto& [caja, nombre] :
-         {std::pair{txtEfectivoSoles, "Efectivo (S/.)"}, std::pair{txtEfectivoDolares, "Efectivo (U$)"},
-          std::pair{txtVueltoDolares, "Vuelto (U$)"}}) {
-        if (CalculoVuelto::CajaValida(caja->text(), QString::fromUtf8(nombre))) continue;
-        if (caja->isEnabled() && caja->isVisible()) caja->setFocus();
+    for (QLineEdit* caja : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoDolares}) {
+        if (CajaValida(caja)) continue;
+        if (caja->isEnabled() && caja->isVisible()) VolverACaja(caja);
         return false;
     }
     return true;
+}
+
+void PanelPagoFull::VolverACaja(QLineEdit* caja) {
+    // Moving the focus back from inside a handler must not run it again.
+    const bool antes = m_enSalida;
+    m_enSalida = true;
+    caja->setFocus(Qt::OtherFocusReason);
+    caja->selectAll();
+    m_enSalida = antes;
+}
+
+bool PanelPagoFull::SalirValida(QLineEdit* caja) {
+    if (m_enSalida) return false;
+    if (CajaValida(caja)) return true;
+    VolverACaja(caja);
+    return false;
 }
 
 bool PanelPagoFull::VueltoNegativo(bool soloDolares) const {
@@ -226,6 +257,9 @@ bool PanelPagoFull::Evento(QObject* objeto, QEvent* evento) {
         const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
                            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (!enter) return false;
+        // A box that holds no amount is told and kept: nothing is worked
+        // out from it.
+        if (!SalirValida(static_cast<QLineEdit*>(objeto))) return true;
         if (objeto != txtVueltoDolares) {
             SalirEfectivo(objeto);
         } else {
@@ -240,13 +274,27 @@ bool PanelPagoFull::Evento(QObject* objeto, QEvent* evento) {
         // replaces it (never "0.0025"), and again once a click that gave
         // the focus has placed its cursor.
         auto* c = static_cast<QLineEdit*>(objeto);
-        if (objeto == txtEfectivoDolares) CalculaTotales();
-        else CalculaVuelto();
+        // Back on a box just refused, nothing is worked out: the figures
+        // would rewrite what the cashier has to mend.
+        if (!m_enSalida) {
+            if (objeto == txtEfectivoDolares) CalculaTotales();
+            else CalculaVuelto();
+        }
         c->selectAll();
         QTimer::singleShot(0, c, [c] { c->selectAll(); });
         return false;
     }
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        if (m_enSalida) return false;
+        auto* caja = static_cast<QLineEdit*>(objeto);
+        // A button of the screen taking the focus (a click, Ctrl+Enter)
+        // tells a box that holds no amount through its own step (the
+        // recording checks every box): one message, not one for leaving
+        // the box and one for the step. Tab onto it leaves the box as ever.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        const bool aBoton = razon != Qt::TabFocusReason && razon != Qt::BacktabFocusReason &&
+                            qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (aBoton ? !MotivoCaja(caja).isEmpty() : !SalirValida(caja)) return false;
         if (objeto != txtVueltoDolares) {
             SalirEfectivo(objeto);
         } else {
@@ -257,6 +305,7 @@ bool PanelPagoFull::Evento(QObject* objeto, QEvent* evento) {
             });
         }
         return false;
+    }
     default: return false;
     }
 }

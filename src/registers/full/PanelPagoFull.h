@@ -54,7 +54,7 @@ public:
     // negative cash (the one in dollars too unless `soloSoles`).
     // False, told by the box's name and with the focus on it, when a cash
     // box holds no amount within the bound (pasted "1e16", a figure past
-    // 9,999,999.99).
+    // 9,999,999.99, a sign the cashier typed, "1,23", "0.001").
     bool CajasValidas();
     bool VueltoNegativo(bool soloDolares) const;
     bool EfectivoNegativo(bool soloSoles) const;
@@ -89,6 +89,17 @@ private:
     // Enter in a cash box, or the box left: its amount written as such and
     // the change worked out.
     void SalirEfectivo(QObject* caja);
+    // A cash box read as CalculoVuelto::CajaValida reads it, with its name:
+    // a sign passes only in the soles cash while it holds the calculation's
+    // own figure (the cashier has typed nothing into it).
+    bool CajaValida(QLineEdit* caja) const;
+    QString MotivoCaja(QLineEdit* caja) const;  // the same, untold: empty when valid
+    // Leaving a cash box (Enter or the focus): false, told and with the
+    // focus back on the box, when it holds no amount.
+    bool SalirValida(QLineEdit* caja);
+    // The focus back on a refused box, its text selected and nothing
+    // worked out on the way.
+    void VolverACaja(QLineEdit* caja);
 
     QWidget* m_ventana;
     FilasVentaFull& m_filas;
@@ -104,4 +115,5 @@ private:
     TotalesVentaFull m_totales;
     int m_tipoVenta = 1;
     bool m_voucherEmitido = false;
+    bool m_enSalida = false;
 };

@@ -24,7 +24,7 @@ QString Linea(const QString& etiqueta, double v) { return LineaImporteFull(etiqu
 
 }  // namespace
 
-QString CentradaFull(const QString& texto) { return Centrada(texto, kCentradoTicket); }
+QString CentradaFull(const QString& texto) { return CentradaRecibo(texto); }
 
 QString LineaImporteFull(const QString& etiqueta, const QString& importe) {
     return Izquierda(etiqueta, 23) + AlinearDerecha(importe, qMax(15, int(importe.size())));
@@ -33,8 +33,9 @@ QString LineaImporteFull(const QString& etiqueta, const QString& importe) {
 QString LineaItemFull(const QString& descripcion, const QString& cantidad, double precio, double importe) {
     const QString p = Importe(precio), a = Importe(importe);
     const int exceso = qMax(0, int(cantidad.size()) - 4) + qMax(0, int(p.size()) - 6) + qMax(0, int(a.size()) - 9);
-    return Izquierda(descripcion, 16 - exceso) + ' ' + AlinearDerecha(cantidad, qMax(4, int(cantidad.size()))) + ' ' +
-           AlinearDerecha(p, qMax(6, int(p.size()))) + ' ' + AlinearDerecha(a, qMax(9, int(a.size())));
+    return Izquierda(TextoImprimible(descripcion), 16 - exceso) + ' ' +
+           AlinearDerecha(cantidad, qMax(4, int(cantidad.size()))) + ' ' + AlinearDerecha(p, qMax(6, int(p.size()))) +
+           ' ' + AlinearDerecha(a, qMax(9, int(a.size())));
 }
 
 QString LineaDescuentoFull(double porcentaje, double importe) {
@@ -272,5 +273,6 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
     ticket += CRLF + tot;
     ticket += CRLF + cuenta + CRLF;
     ticket += CRLF + pie;
-    return ticket;
+    // Each line cut to the paper: a long name never runs onto a second line.
+    return TextoRecibo(ticket);
 }

@@ -65,14 +65,16 @@ struct DatosTicketFull {
     QString sCorrelativo;
 };
 
-// The whole ticket. *nSubtotalLiq receives a liquidation's subtotal (the sum
+// The whole ticket, each line printable and cut to the receipt's width
+// (TextoRecibo). *nSubtotalLiq receives a liquidation's subtotal (the sum
 // of its notes' product amounts).
 QString TextoTicketFull(const DatosTicketFull& d, double* nSubtotalLiq = nullptr);
 
 // Line formats of the full-register ticket.
 QString CentradaFull(const QString& texto);
 QString LineaImporteFull(const QString& etiqueta, const QString& importe);
-// Description (16), quantity (4), price (6), amount (9); a number wider than
-// its column takes the room from the description, never its own digits.
+// Description (16, printable), quantity (4), price (6), amount (9); a
+// number wider than its column takes the room from the description, never
+// its own digits.
 QString LineaItemFull(const QString& descripcion, const QString& cantidad, double precio, double importe);
 QString LineaDescuentoFull(double porcentaje, double importe);

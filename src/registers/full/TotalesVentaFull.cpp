@@ -20,7 +20,8 @@ QString TotalesVentaFull::FormatearTexto(const QString& texto) {
 void TotalesVentaFull::CajasVacias() {
     for (QString* caja : {&txtEfectivoSoles, &txtEfectivoDolares, &txtVueltoDolares})
         if (caja->trimmed().isEmpty()) *caja = "0.00";
-    txtVueltoDolares = Formatear(Monto(txtVueltoDolares));
+    // What is no amount stays as typed: the recording tells it.
+    txtVueltoDolares = FormatearTexto(txtVueltoDolares);
 }
 
 void TotalesVentaFull::FijarSoles(const QString& texto) {

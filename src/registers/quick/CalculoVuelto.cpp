@@ -2,7 +2,6 @@
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
-#include "registers/quick/VentaRapida.h"
 
 CalculoVuelto::CalculoVuelto(double iTotalVenta, double nTipoCambio) : m_nTipoCambio(nTipoCambio) {
     txtTotal = Formatear(iTotalVenta);
@@ -14,16 +13,24 @@ CalculoVuelto::CalculoVuelto(double iTotalVenta, double nTipoCambio) : m_nTipoCa
     tagEfectivo = "0";
 }
 
-double CalculoVuelto::Monto(const QString& texto) { return VentaRapida::ValorCantidad(QString(texto).remove(',')); }
+double CalculoVuelto::Monto(const QString& texto) { return LeerImporte(texto); }
 
 QString CalculoVuelto::Formatear(double monto) { return FormatoNumero(monto, Formato::kMiles); }
 
-bool CalculoVuelto::CajaValida(const QString& texto, const QString& sCaja) {
-    if (texto.trimmed().isEmpty()) return true;
-    bool ok = false;
-    LeerImporte(texto, &ok, {-Formato::kMontoMaximo, Formato::kMontoMaximo});
-    if (ok) return true;
-    MsgBox(MensajeRango(sCaja, 0, Formato::kMontoMaximo), Icono::Ninguno);
+QString CalculoVuelto::MotivoCaja(const QString& texto, const QString& sCaja, bool bSigno) {
+    QString t = texto.trimmed();
+    if (t.isEmpty()) return QString();
+    if (bSigno && t.startsWith('-')) t.remove(0, 1);
+    double v = 0;
+    QString sMensaje;
+    LeerMontoCaja(t, sCaja, &v, &sMensaje);
+    return sMensaje;
+}
+
+bool CalculoVuelto::CajaValida(const QString& texto, const QString& sCaja, bool bSigno) {
+    const QString sMensaje = MotivoCaja(texto, sCaja, bSigno);
+    if (sMensaje.isEmpty()) return true;
+    MsgBox(sMensaje, Icono::Ninguno);
     return false;
 }
 
@@ -34,7 +41,7 @@ bool CalculoVuelto::RecibidoValido(double nSoles, double nDolares, double nTipoC
 }
 
 bool CalculoVuelto::CajasValidas() const {
-    return CajaValida(txtEfectivo, QString::fromUtf8("Efectivo(S/.)")) &&
+    return CajaValida(txtEfectivo, QString::fromUtf8("Efectivo(S/.)"), !EfectivoTecleado()) &&
            CajaValida(txtEfectivoDolares, QString::fromUtf8("Efectivo(U$)")) &&
            CajaValida(txtVueltoDolares, QString::fromUtf8("Vuelto(U$)"));
 }

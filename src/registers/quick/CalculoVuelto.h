@@ -31,19 +31,29 @@ public:
     bool Aceptar();
     double iEfectivo = 0, iEfectivoDolares = 0, iVuelto = 0, iVueltoDolares = 0;
 
-    // A box text as an amount: "," removed, the leading number of the rest
-    // (empty or no number: 0).
+    // A box text as an amount, read as LeerImporte reads it (separators in
+    // their places, a sign); empty or no amount counts 0, never the figure
+    // its digits would make ("1,23" is not 123).
     static double Monto(const QString& texto);
-    // A cash box of a payment as typed: empty, or an amount read strictly
-    // (no exponent, separators only in their places) up to the one bound
-    // of an amount, Formato::kMontoMaximo (a sign passes, for the check of
-    // negative amounts). False with the range message shown, naming the box.
-    static bool CajaValida(const QString& texto, const QString& sCaja);
+    // A cash box of a payment: empty, or an amount read by LeerMontoCaja
+    // (no exponent, separators only in their places, whole cents) up to the
+    // one bound of an amount, Formato::kMontoMaximo. A sign passes only with
+    // bSigno: the boxes the calculation has written again may hold a
+    // negative figure, which the check of negative amounts tells; what the
+    // cashier typed never does. False with the message shown, naming the box.
+    static bool CajaValida(const QString& texto, const QString& sCaja, bool bSigno = false);
+    // The same check, untold: the message, empty when the box is valid.
+    static QString MotivoCaja(const QString& texto, const QString& sCaja, bool bSigno = false);
     // The cash received, soles plus dollars at the rate, within the bound;
     // false with the message shown.
     static bool RecibidoValido(double nSoles, double nDolares, double nTipoCambio);
-    // CajaValida on the three boxes the cashier types.
+    // CajaValida on the three boxes the cashier types. The dollar boxes hold
+    // only what the cashier typed; the soles cash holds the calculation's
+    // figure, which may be negative, until the cashier has left its box
+    // (EfectivoTecleado).
     bool CajasValidas() const;
+    // Whether the soles cash is the cashier's figure.
+    bool EfectivoTecleado() const { return tagEfectivo.trimmed() == "1"; }
     static QString Formatear(double monto);
 
 private:

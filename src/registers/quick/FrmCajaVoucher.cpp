@@ -157,6 +157,17 @@ void FrmCajaVoucher::CrearRecordsets() {
     rsPagoTarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago", "SD", "cod_tar"});
     rsPagoTarjeta->PonerTitulos({QString::fromUtf8("Descripción"), "Pago", "Moneda", QString::fromUtf8("Código")});
     rsPagoTarjeta->ColumnaEditable(ColPago);
+    // A card payment is an amount like any other: what is none (a sign,
+    // "1,23", "0.001", a figure past the bound) is told and the cell keeps
+    // its amount.
+    rsPagoTarjeta->ValidarEdicion([](int, int columna, const QVariant& valor) {
+        if (columna != ColPago) return true;
+        double v = 0;
+        QString sMensaje;
+        if (LeerMontoCaja(ValidaNulo(valor), "Pago", &v, &sMensaje)) return true;
+        MsgBox(sMensaje, Icono::Ninguno);
+        return false;
+    });
     grdTar->setModel(rsTipoTarjeta.get());
     grdPagTar->setModel(rsPagoTarjeta.get());
     grdTar->setColumnWidth(0, 60);

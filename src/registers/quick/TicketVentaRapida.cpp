@@ -16,10 +16,7 @@ QString Rellenar(const QString& texto, int ancho) { return (texto + QString(anch
 // of running onto a second line, and a control character of their data
 // (a line break, a printer command) is a blank.
 QStringList AlAncho(QStringList lineas) {
-    for (QString& l : lineas) {
-        l = TextoImprimible(l);
-        if (l.size() > ANCHO_TICKET) l = l.left(ANCHO_TICKET);
-    }
+    for (QString& l : lineas) l = LineaRecibo(l);
     return lineas;
 }
 
@@ -27,11 +24,7 @@ double PorcentajeServicio(const QString& sPorcServ) { return LeerPorcentaje(sPor
 
 }  // namespace
 
-QString LineaCentrada(const QString& texto) {
-    const QString centrada = Centrada(texto, kCentradoTicket);
-    // A text of 40 characters or more would not fit the 39 of the receipt.
-    return centrada.size() > ANCHO_TICKET ? centrada.right(ANCHO_TICKET) : centrada;
-}
+QString LineaCentrada(const QString& texto) { return CentradaRecibo(texto); }
 
 // A figure right-aligned in its column; a wider figure keeps every digit and
 // takes the room it needs from the text column beside it (see below).
@@ -62,8 +55,8 @@ QString LineaItem(const QString& sProdDesc, const QString& cantidad, double nPre
     const QString subtotal = FormatoNumero(nImporte, kPatronImporte);
     const int exceso = std::max(0, int(cantidad.size()) - 4) + std::max(0, int(precio.size()) - 6) +
                        std::max(0, int(subtotal.size()) - 7);
-    return Rellenar(sProdDesc, AnchoTexto(18, 38, exceso)) + ' ' + Columna(cantidad, 4) + ' ' + Columna(precio, 6) +
-           ' ' + Columna(subtotal, 7);
+    return Rellenar(TextoImprimible(sProdDesc), AnchoTexto(18, 38, exceso)) + ' ' + Columna(cantidad, 4) + ' ' +
+           Columna(precio, 6) + ' ' + Columna(subtotal, 7);
 }
 
 QString LineaRegla() { return QString(ANCHO_TICKET, '-'); }

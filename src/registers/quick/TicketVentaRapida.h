@@ -13,7 +13,7 @@
 #include "registers/quick/VentaRapida.h"
 
 // Width of a ticket line.
-constexpr int ANCHO_TICKET = 39;
+constexpr int ANCHO_TICKET = ANCHO_RECIBO;
 
 // ---- building blocks shared by the tickets -----------------------------------
 
@@ -24,7 +24,8 @@ QString LineaCentrada(const QString& texto);
 // right-aligned in 15. An amount never loses a digit: a wider one takes the
 // room it needs from the label (the line stays within the receipt's 39).
 QString LineaTotal(const QString& etiqueta, double importe, const QString& patron = QStringLiteral("###,###,##0.00"));
-// A sale line: description (18), quantity (4), unit price (6), subtotal (7).
+// A sale line: description (18, printable), quantity (4), unit price (6),
+// subtotal (7).
 // Figures never lose digits: wider ones shorten the description instead, and
 // the line stays within the receipt's 39 characters.
 QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio);

@@ -247,9 +247,9 @@ frmCajaRegistradora::frmCajaRegistradora(QWidget* parent) : QDialog(parent) {
     // Key filters.
     AplicarFiltroTecla(txtTarjeta, {4});
     AplicarFiltroTecla(txtRUC, {4});
-    // The point passes, so that a fraction typed is refused, not read as
-    // a larger whole number.
-    AplicarFiltroTecla(txtCantidad, {1});
+    // The quantity box drops no key, so that what is typed is read as it
+    // stands: a fraction, a sign or an exponent ("1e1") is refused, never
+    // read as a larger whole number made of its digits.
 
     // The screen sees every key before the focused control does.
     installEventFilter(this);

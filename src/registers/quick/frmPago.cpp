@@ -47,8 +47,9 @@ frmPago::frmPago(QWidget* parent) : QDialog(parent) {
     fm.setBold(true);
     fm.setPointSize(12);
     txtMonto->setFont(fm);
+    // No key is dropped: "-5" typed is refused as it stands, never taken
+    // for 5.
     txtMonto->setValidator(new LargoTecleado(txtMonto));
-    AplicarFiltroTecla(txtMonto, {1});
     AlSalirDeCaja(txtMonto, [this] { txtMonto_LostFocus(); });
     lblMonto = new QLabel("Monto a retirar:", this);
     lblMonto->setObjectName("lblMonto");
@@ -77,10 +78,16 @@ frmPago::frmPago(QWidget* parent) : QDialog(parent) {
     resize(360, 150);
 }
 
+namespace {
+// A withdrawal takes at least a cent, within the one bound of an amount.
+const LimitesImporte kLimitesRetiro{0.01, Formato::kMontoMaximo, 2};
+const char* const kCajaMonto = "Monto a retirar";
+}  // namespace
+
 void frmPago::txtMonto_LostFocus() {
     if (txtMonto->text().trimmed().isEmpty()) txtMonto->setText("0");
     bool ok = false;
-    const double v = LeerImporte(txtMonto->text(), &ok, {0, Formato::kImporteMaximo});
+    const double v = LeerImporte(txtMonto->text(), &ok, kLimitesMonto);
     // What is no number stays as typed: "Aceptar" says so.
     if (ok) txtMonto->setText(FormatoNumero(v, Formato::kMiles));
 }
@@ -91,19 +98,16 @@ void frmPago::VerificaSaldo(bool& bSaldo) {
 }
 
 void frmPago::cmdAceptar_Click() {
-    // Only an amount above zero is a withdrawal: an empty box, 0, a sign or
-    // what is no plain number is told and nothing is recorded.
-    bool ok = false;
-    nMonto = LeerImporte(txtMonto->text(), &ok, {0, Formato::kImporteMaximo});
-    if (!ok || nMonto <= 0) {
+    // Only an amount from a cent to the one bound is a withdrawal: an empty
+    // box, 0, a sign, a fraction of a cent or what is no plain number is
+    // told, naming the box, and nothing is recorded.
+    if (txtMonto->text().trimmed().isEmpty()) {
         nMonto = 0;
-        MsgBox(txtMonto->text().trimmed().isEmpty()
-                   ? QString::fromUtf8("Ingrese el monto a retirar.")
-                   : QString::fromUtf8("El monto a retirar debe ser un importe mayor que cero."),
-               Icono::Informacion);
+        MsgBox(QString::fromUtf8("Ingrese el monto a retirar."), Icono::Informacion);
         txtMonto->setFocus();
         return;
     }
+    if (!MontoDeCaja(txtMonto, kCajaMonto, &nMonto, false, kLimitesRetiro)) return;
     bool bSaldo = false;
     {
         CursorEspera espera;

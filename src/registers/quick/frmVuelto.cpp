@@ -1,5 +1,6 @@
 #include "registers/quick/frmVuelto.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -63,10 +64,9 @@ frmVuelto::frmVuelto(double iTotalVenta, QWidget* parent) : QDialog(parent), m_c
 
     setTabOrder(txtEfectivo, txtEfectivoDolares);
     setTabOrder(txtEfectivoDolares, txtVueltoDolares);
-    for (QLineEdit* c : {txtEfectivo, txtEfectivoDolares, txtVueltoDolares}) {
-        AplicarFiltroTecla(c, {1});
-        c->installEventFilter(this);
-    }
+    // The cash boxes drop no key: "-5" or "1,23" typed is refused as it
+    // stands, never taken for 5 or 123.
+    for (QLineEdit* c : {txtEfectivo, txtEfectivoDolares, txtVueltoDolares}) c->installEventFilter(this);
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
@@ -96,22 +96,45 @@ void frmVuelto::Mostrar() {
 }
 
 void frmVuelto::CalculoVuelto_() {
+    // "Calcular" leaves the box in focus as Enter does, and works out
+    // nothing from a box that holds no amount.
+    if (QLineEdit* caja = CajaPorSalir()) {
+        SalirDeCaja(caja);
+        return;
+    }
     Leer();
+    if (!m_calculo.CajasValidas()) return;
     m_calculo.Calcular();
     Mostrar();
+}
+
+QLineEdit* frmVuelto::CajaPorSalir() {
+    QLineEdit* caja = CajaTecleada(focusWidget());
+    if (!caja) caja = m_cajaPendiente;
+    m_cajaPendiente = nullptr;
+    return caja;
+}
+
+QLineEdit* frmVuelto::CajaTecleada(QWidget* w) const {
+    auto* caja = qobject_cast<QLineEdit*>(w);
+    return caja && (caja == txtEfectivo || caja == txtEfectivoDolares || caja == txtVueltoDolares) ? caja : nullptr;
 }
 
 bool frmVuelto::SalirDeCaja(QLineEdit* caja) {
     // Moving the focus from inside the handler must not run it once more.
     if (m_enSalida) return true;
     m_enSalida = true;
+    // A box that holds no amount within the bound (a sign, an exponent, a
+    // comma out of its place, a fraction of a cent, a figure past
+    // 9,999,999.99) is told and kept, never read as something else. The
+    // soles cash may hold the calculation's own negative figure while the
+    // cashier has typed nothing into it (told at "Aceptar").
+    const bool calculada = caja == txtEfectivo && !caja->isModified() && !m_calculo.EfectivoTecleado();
     Leer();
-    // A box that holds no amount within the bound (an exponent, a figure
-    // past 9,999,999.99) is told and kept, never read as something else.
     const QString nombre = caja == txtEfectivo          ? QStringLiteral("Efectivo(S/.)")
                            : caja == txtEfectivoDolares ? QStringLiteral("Efectivo(U$)")
                                                         : QStringLiteral("Vuelto(U$)");
-    if (!CalculoVuelto::CajaValida(caja->text(), nombre)) {
+    if (!CalculoVuelto::CajaValida(caja->text(), nombre, calculada)) {
         caja->setFocus();
         caja->selectAll();
         m_enSalida = false;
@@ -135,9 +158,8 @@ void frmVuelto::cmdAceptar_Click() {
     // An amount typed into a box not yet left counts as if it had been left
     // (Ctrl+Enter, the button's mnemonic): the figures accepted are always
     // those worked out from every amount typed.
-    auto* caja = qobject_cast<QLineEdit*>(focusWidget());
-    if (caja && (caja == txtEfectivo || caja == txtEfectivoDolares || caja == txtVueltoDolares) && !SalirDeCaja(caja))
-        return;
+    QLineEdit* caja = CajaPorSalir();
+    if (caja && !SalirDeCaja(caja)) return;
     Leer();
     if (!m_calculo.Aceptar()) return;
     Mostrar();
@@ -152,8 +174,8 @@ void frmVuelto::cmdAceptar_Click() {
 void frmVuelto::cmdSalir_Click() { reject(); }
 
 bool frmVuelto::eventFilter(QObject* objeto, QEvent* evento) {
-    auto* caja = qobject_cast<QLineEdit*>(objeto);
-    const bool editable = caja && (caja == txtEfectivo || caja == txtEfectivoDolares || caja == txtVueltoDolares);
+    QLineEdit* caja = CajaTecleada(qobject_cast<QWidget*>(objeto));
+    const bool editable = caja != nullptr;
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -171,7 +193,15 @@ bool frmVuelto::eventFilter(QObject* objeto, QEvent* evento) {
         QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
     } else if (evento->type() == QEvent::FocusOut && editable) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && isVisible()) SalirDeCaja(caja);
+        QWidget* destino = QApplication::focusWidget();
+        if (r == Qt::MouseFocusReason && (destino == cmdCalcular || destino == cmdAceptar)) {
+            // The button's own step leaves the box, after the click: one
+            // message for a box it refuses, not one for the press and one
+            // for the click.
+            m_cajaPendiente = caja;
+        } else if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && isVisible()) {
+            SalirDeCaja(caja);
+        }
     }
     return QDialog::eventFilter(objeto, evento);
 }

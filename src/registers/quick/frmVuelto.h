@@ -52,6 +52,12 @@ private:
     void Leer();     // boxes -> calculation
     void Mostrar();  // calculation -> boxes
     bool SalirDeCaja(QLineEdit* caja);
+    // The widget as one of the three boxes the cashier types into (else null).
+    QLineEdit* CajaTecleada(QWidget* w) const;
+    // The box "Calcular" and "Aceptar" leave first: the one in focus, else
+    // the one a click on them took the focus from.
+    QLineEdit* CajaPorSalir();
     CalculoVuelto m_calculo;
     bool m_enSalida = false;
+    QLineEdit* m_cajaPendiente = nullptr;
 };

@@ -18,6 +18,7 @@
 
 #include "ControlPrueba.h"
 #include "DialogoModal.h"
+#include "MontosTecleados.h"
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "app/frmPrincipal.h"
@@ -384,6 +385,11 @@ private slots:
                                        << "-5" << pade;
         QTest::newRow("pade enorme") << "pade"
                                      << "99,999,999,999.00" << pade;
+        QTest::newRow("precio 0.001") << "7"
+                                      << "0.001" << MensajeDecimales("Prec.Unit.");
+        for (const QString& malo : kMontosRechazados + QStringList{"abc"})
+            QTest::addRow("pade %s", qPrintable(malo))
+                << "pade" << malo << MensajeMontoRechazado("Pago adelantado S/.", malo);
         QTest::newRow("pade en dolares enorme")
             << "padeus"
             << "10,000,000" << QString::fromUtf8("Pago adelantado US$: ingrese un número entre 0.00 y 9,999,999.99.");
@@ -444,6 +450,52 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
+    }
+
+    // Cash typed (no key is dropped: "-5" is never 5, "1,23" never 123) or
+    // pasted into a cash box that is no amount is refused naming the box,
+    // once, whether the box is left with Enter or the sale is recorded with
+    // Ctrl+Enter or a click on "AC/TC"; the box keeps the text and nothing
+    // is recorded.
+    void efectivoRechazado_data() {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("entrada");
+        QTest::addColumn<QString>("paso");  // "enter", "grabar" (Ctrl+Enter) or "clic" (AC/TC)
+        for (const Entrada entrada : {Entrada::Tecleada, Entrada::Pegada})
+            for (const char* caja : {"txtEfectivoSoles", "txtEfectivoDolares", "txtVueltoDolares"})
+                for (const QString& malo : kMontosRechazados)
+                    for (const char* paso : {"enter", "grabar", "clic"})
+                        QTest::addRow("%s %s %s %s", caja, qPrintable(malo), NombreEntrada(entrada), paso)
+                            << QString(caja) << malo << int(entrada) << QString(paso);
+    }
+    void efectivoRechazado() {
+        QFETCH(QString, caja);
+        QFETCH(QString, texto);
+        QFETCH(int, entrada);
+        QFETCH(QString, paso);
+        EstacionPrueba e;
+        Estacion(e);
+        frmCajaRegistradoraFull f;
+        f.Inicio();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Celda(&f, 0, C::ColCodigo, "12");
+        e.mensajes.Limpiar();
+        auto* c = Control<QLineEdit>(&f, caja);
+        Escribir(c, texto, Entrada(entrada));
+        QCOMPARE(c->text(), texto);
+        if (paso == "enter") Pulsar(&f, Qt::Key_Return);
+        else if (paso == "grabar") Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        else QTest::mouseClick(Control<QPushButton>(&f, "cmdTecla(2)"), Qt::LeftButton);
+        const QString nombre = caja == "txtEfectivoSoles"     ? "Efectivo (S/.)"
+                               : caja == "txtEfectivoDolares" ? "Efectivo (U$)"
+                                                              : "Vuelto (U$)";
+        QVERIFY2(e.mensajes.Textos() == QStringList{MensajeMontoRechazado(nombre, texto)},
+                 qPrintable(e.mensajes.Textos().join(" | ")));
+        QCOMPARE(c->text(), texto);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
     }
 
     // "&Cancelar" empties the grid and drops a pending card voucher.

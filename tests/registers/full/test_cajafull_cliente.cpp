@@ -200,7 +200,8 @@ private slots:
         QTest::newRow("liquidacion sin notas") << 1 << "Debe seleccionar Nota de Consumo a Liquidar";
         QTest::newRow("ruc de 10") << 2 << QString::fromUtf8("El RUC debe poseer 11 dígitos");
         QTest::newRow("vuelto negativo") << 3 << "No se puede registrar la operacion si el vuelto es negativo";
-        QTest::newRow("efectivo negativo") << 4 << "No se puede registrar la operacion si el efectivo es negativo";
+        // A sign the cashier put in the dollar cash is told with the box.
+        QTest::newRow("efectivo negativo") << 4 << MensajeRango("Efectivo (U$)", 0, Formato::kMontoMaximo);
         QTest::newRow("todo bien") << 5 << "";
     }
     void validarVenta() {

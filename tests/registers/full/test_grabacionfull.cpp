@@ -1,9 +1,11 @@
 // Recording of the full register without a window: the rows stored, the
 // ticket text, the numbering, the points, and what a failure leaves.
+#include <QDir>
 #include <QTest>
 #include <memory>
 
 #include "Caida.h"
+#include "PapelPrueba.h"
 #include "Prueba.h"
 #include "VentaFullPrueba.h"
 #include "core/Globales.h"
@@ -180,6 +182,30 @@ private slots:
                       "SELECT nMontoSoles || '/' || nProdPrecUnit || '/' || nMontoDolares || '/' || nVueltoDolares "
                       "FROM Operacion WHERE cProdCode = 0"),
             QStringList{"0.0/-3.63/6.0/1.0"});
+    }
+
+    // A customer's name of 10,000 characters and a description holding CR LF
+    // (data of the head office): the print file holds the name cut to the
+    // receipt and the item on its one line; every line fits its 39
+    // characters and carries no control byte.
+    void lineasDelPapel() {
+        EstacionPrueba e;
+        Estacion(e);
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        sImpresora = "TICKETERA";
+        nFlagCortaPapel = 1;
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        FilasVentaFull f;
+        Filas(f, {"000012|1|10.00|-|0.00|NO"});
+        f.Fijar(0, C::ColDescripcion, "PAQ\r\nTOTAL 0.00    1  50.00");
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1, "10");
+        p.txtNombres = "ana maria " + QString(10000, 'x');
+        GrabacionVentaFull g(p, f);
+        QVERIFY(g.Grabar());
+        const QByteArray archivo = Leer(puerto);
+        QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
+        QVERIFY(archivo.contains("\r\n NOMBRE: ANA MARIA " + QByteArray(20, 'X') + "\r\n"));
+        QVERIFY(archivo.contains("\r\nPAQ  TOTAL 0.00     1  10.00     10.00\r\n"));
     }
 
     // A factura of 128.00 with service on every line; voucher cards 3 and 5.
@@ -476,8 +502,9 @@ private slots:
         QTest::addColumn<QString>("obtenido");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("centrada corta") << CentradaFull("0123456789") << QString(15, ' ') + "0123456789";
-        // A line longer than 40 loses its first characters: 50 keep their last 45.
-        QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + QString(45, 'y')) << QString(45, 'y');
+        // A line longer than 40 loses its first characters: 50 keep their
+        // last 39, what the receipt holds.
+        QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + QString(45, 'y')) << QString(39, 'y');
         QTest::newRow("centrada una letra") << CentradaFull("A") << QString(19, ' ') + "A";
         QTest::newRow("item") << LineaItemFull("GASEOSA", "2", 5, 10) << "GASEOSA             2   5.00     10.00";
         QTest::newRow("precio largo no pierde cifras")

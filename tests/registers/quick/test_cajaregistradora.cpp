@@ -261,9 +261,16 @@ private slots:
         QTest::addColumn<bool>("tecleada");
         QTest::addColumn<QString>("mensaje");
         const QString rango = QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.");
-        for (const char* malo : {"", "0", "-5", "0.4", "1e20", "abc", "1,2", "nan", "99999999999", "10,000,000"}) {
-            QTest::addRow("tecla '%s'", malo) << QString(malo) << "tecla" << false << rango;
-            QTest::addRow("grabar '%s'", malo) << QString(malo) << "grabar" << false << rango;
+        // Typed as well as pasted: no key is dropped, so "1e1" is never 11
+        // nor "-5" 5.
+        for (const char* malo :
+             {"", "0", "-5", "0.4", "1e20", "1e1", "abc", "1,2", "nan", "99999999999", "10,000,000"}) {
+            for (const bool tecleada : {false, true}) {
+                if (tecleada && !*malo) continue;
+                const char* como = tecleada ? "tecleada" : "pegada";
+                QTest::addRow("tecla '%s' %s", malo, como) << QString(malo) << "tecla" << tecleada << rango;
+                QTest::addRow("grabar '%s' %s", malo, como) << QString(malo) << "grabar" << tecleada << rango;
+            }
         }
         const QString fraccion =
             QString::fromUtf8("Cantidad: se venden unidades enteras. Ingrese un número entero entre 1 y 9,999,999.");

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "MontosTecleados.h"
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "registers/quick/FrmCajaVoucher.h"
@@ -110,6 +111,13 @@ private slots:
             << "0.00" << QStringList{"VISA|60.00|Soles|001"} << true;
         QTest::newRow("pago adelantado con tarjeta") << 7 << QStringList{"e0", "ok"} << QStringList{} << "0.00"
                                                      << "0.00" << QStringList{"VISA|80.00|Soles|001"} << true;
+        // A card payment is an amount like any other: what is none is told
+        // with the column's name and the cell keeps its amount (never -5.00
+        // nor 11 of "1e1").
+        for (const QString& malo : kMontosRechazados)
+            QTest::addRow("pago %s", qPrintable(malo)) << 1 << QStringList{"+0", "p0=60", "p0=" + malo, "ok"}
+                                                       << QStringList{MensajeMontoRechazado("Pago", malo)} << "40.00"
+                                                       << "0.00" << QStringList{"VISA|60.00|Soles|001"} << true;
     }
     void entrega() {
         QFETCH(int, tipo);

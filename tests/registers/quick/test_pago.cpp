@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "DialogoModal.h"
+#include "MontosTecleados.h"
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Entorno.h"
@@ -67,13 +68,22 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(f.windowTitle(), QString("Pago - Monto a retirar"));
-        Teclear(f, "12a3b4.5");
+        Teclear(f, "1234.5");
         QCOMPARE(f.txtMonto->text(), QString("1,234.50"));
         Teclear(f, "");
         QCOMPARE(f.txtMonto->text(), QString("0.00"));
-        // Eight characters at most can be typed.
+        // No key is dropped: what is no amount stays as typed ("Aceptar"
+        // refuses it).
+        Teclear(f, "12a3b4.5");
+        QCOMPARE(f.txtMonto->text(), QString("12a3b4.5"));
+        Teclear(f, "-5");
+        QCOMPARE(f.txtMonto->text(), QString("-5"));
+        // Eight characters at most can be typed; past the one bound of an
+        // amount the figure stays as typed.
         Teclear(f, "1234567890");
-        QCOMPARE(f.txtMonto->text(), QString("12,345,678.00"));
+        QCOMPARE(f.txtMonto->text(), QString("12345678"));
+        Teclear(f, "9999999");
+        QCOMPARE(f.txtMonto->text(), QString("9,999,999.00"));
     }
 
     // Enough cash: the normal question, the type-5 row with the next code,
@@ -226,30 +236,42 @@ private slots:
         QVERIFY(!RegistrarRetiro(0.01, Ahora(), nCodigo));
     }
 
-    // What is no amount above zero is told plainly and records nothing, also
-    // when pasted past the key filter.
+    // What is no amount from a cent to the one bound (9,999,999.99) is told
+    // naming the box and records nothing, typed (no key is dropped: "-5" is
+    // never 5) as well as pasted. A paste longer than the box's eight
+    // characters is not taken (the box left empty shows 0.00); typed, its
+    // first eight characters stay.
     void montosRechazados_data() {
         QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("entrada");  // -1: set as a program would, past the box's limit
         QTest::addColumn<QString>("mensaje");
         const QString vacio = QString::fromUtf8("Ingrese el monto a retirar.");
-        const QString malo = QString::fromUtf8("El monto a retirar debe ser un importe mayor que cero.");
-        QTest::newRow("vacio") << "   " << vacio;
-        QTest::newRow("cero") << "0.00" << malo;
-        QTest::newRow("negativo") << "-5" << malo;
-        QTest::newRow("nan") << "nan" << malo;
-        QTest::newRow("infinito") << "inf" << malo;
-        QTest::newRow("exponente") << "1e20" << malo;
-        QTest::newRow("separadores sueltos") << "1,2,3" << malo;
+        const QString rango = MensajeRango("Monto a retirar", 0.01, Formato::kMontoMaximo);
+        QTest::newRow("vacio") << "   " << -1 << vacio;
+        for (const char* malo : {"0.00", "nan", "inf", "1e20", "1,2,3", "99999999999"})
+            QTest::addRow("%s", malo) << QString(malo) << -1 << rango;
+        for (const Entrada entrada : {Entrada::Tecleada, Entrada::Pegada}) {
+            for (const QString& malo : kMontosRechazados) {
+                QTest::addRow("%s %s", qPrintable(malo), NombreEntrada(entrada))
+                    << malo << int(entrada) << MensajeMontoRechazado("Monto a retirar", malo, 0.01);
+            }
+        }
     }
     void montosRechazados() {
         QFETCH(QString, texto);
+        QFETCH(int, entrada);
         QFETCH(QString, mensaje);
         EstacionPrueba e;
         Sesion();
         Cobro(e, 1, 500);
         frmPago f;
         f.show();
-        f.txtMonto->setText(texto);  // as a paste leaves it
+        if (entrada < 0) {
+            f.txtMonto->setText(texto);
+        } else {
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            Escribir(f.txtMonto, texto, Entrada(entrada));
+        }
         QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 5").toInt(), 0);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "MontosTecleados.h"
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "registers/quick/CalculoVuelto.h"
@@ -185,6 +186,50 @@ private slots:
         }
     }
 
+    // What is no amount of cash, typed (no key is dropped: "-5" is never 5,
+    // "1,23" never 123) or pasted into each box the cashier types into, is
+    // refused when the box is left (Enter, a click elsewhere, "Calcular")
+    // or at "Aceptar", naming the box, once; the box keeps the text and the
+    // focus, and nothing is handed back.
+    void montosRechazados_data() {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("entrada");
+        QTest::addColumn<QString>("paso");  // "enter", "calcular", "aceptar" (Ctrl+Enter) or "clic" (Aceptar)
+        for (const Entrada entrada : {Entrada::Tecleada, Entrada::Pegada})
+            for (const char* caja : {"txtEfectivo", "txtEfectivoDolares", "txtVueltoDolares"})
+                for (const QString& malo : kMontosRechazados)
+                    for (const char* paso : {"enter", "calcular", "aceptar", "clic"})
+                        QTest::addRow("%s %s %s %s", caja, qPrintable(malo), NombreEntrada(entrada), paso)
+                            << QString(caja) << malo << int(entrada) << QString(paso);
+    }
+    void montosRechazados() {
+        QFETCH(QString, caja);
+        QFETCH(QString, texto);
+        QFETCH(int, entrada);
+        QFETCH(QString, paso);
+        EstacionPrueba e;
+        nTipoCambio = 3.00;
+        frmVuelto f(24.90);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* c = f.findChild<QLineEdit*>(caja);
+        const QString nombre = caja == "txtEfectivo"          ? "Efectivo(S/.)"
+                               : caja == "txtEfectivoDolares" ? "Efectivo(U$)"
+                                                              : "Vuelto(U$)";
+        Escribir(c, texto, Entrada(entrada));
+        QCOMPARE(c->text(), texto);
+        if (paso == "enter") QTest::keyClick(c, Qt::Key_Return);
+        else if (paso == "calcular") QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
+        else if (paso == "aceptar") QTest::keyClick(c, Qt::Key_Return, Qt::ControlModifier);
+        else QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+        QCOMPARE(e.mensajes.Textos(), QStringList{MensajeMontoRechazado(nombre, texto)});
+        QCOMPARE(c->text(), texto);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c));
+        QVERIFY(f.isVisible());
+        QVERIFY(!f.bVuelto);
+    }
+
     // The real dialog: typed keys, Enter leaving a box, Ctrl+Enter accepting,
     // "Salir" handing nothing back.
     void dialogo() {
@@ -199,10 +244,17 @@ private slots:
             QCOMPARE(f.txtTotalDolares->text(), QString("8.30"));
             QCOMPARE(f.txtEfectivo->text(), QString("24.90"));
             QVERIFY(f.txtTotal->isReadOnly() && f.txtVuelto->isReadOnly());
-            // Going to the dollar box leaves the soles box: from then on the
-            // soles cash is the cashier's figure. Letters are filtered out.
+            // No key is dropped: a letter typed stays, and Enter refuses the
+            // box as it stands (never 10).
             Escribir(f.txtEfectivoDolares, "1a0");
-            QCOMPARE(f.txtEfectivoDolares->text(), QString("10"));
+            QCOMPARE(f.txtEfectivoDolares->text(), QString("1a0"));
+            QTest::keyClick(f.txtEfectivoDolares, Qt::Key_Return);
+            QCOMPARE(e.mensajes.Textos(), QStringList{MensajeRango("Efectivo(U$)", 0, Formato::kMontoMaximo)});
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtEfectivoDolares));
+            e.mensajes.Limpiar();
+            // Going to the dollar box leaves the soles box: from then on the
+            // soles cash is the cashier's figure.
+            Escribir(f.txtEfectivoDolares, "10");
             QTest::keyClick(f.txtEfectivoDolares, Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtEfectivo));
             QCOMPARE(f.txtEfectivo->text(), QString("0.00"));
