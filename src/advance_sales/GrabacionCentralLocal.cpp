@@ -78,6 +78,7 @@ bool EnviarCentralUnaVez(Conexion& central, const QString& sTipo, const EnvioCen
         central.DeshacerTransaccion();
         return false;
     }
+    sClave->clear();
     if (!envio.Insertar(central, sCaja, nCodigo, c, sClave)) {
         central.DeshacerTransaccion();
         return false;
@@ -89,7 +90,7 @@ bool EnviarCentralUnaVez(Conexion& central, const QString& sTipo, const EnvioCen
     // The number the head office gave, read once the turn is over; a
     // document stored but not read back is finished as one whose commit was
     // not answered.
-    if (envio.SerieNumeracion && (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave, &c) || !existe)) {
+    if (sClave->isEmpty() && (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave, &c) || !existe)) {
         *bIncierto = true;
         return false;
     }

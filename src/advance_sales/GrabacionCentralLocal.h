@@ -51,17 +51,14 @@ struct EnvioCentral {
     // head office's short transaction of step 2, never while the station
     // writes its part.
     QStringList tablasBloqueo;
-    // Optional. The document takes its number in a series every till shares
-    // (the series read from its content): Insertar stores it with the
-    // number the station took, when that is still free at the head office,
-    // else the series' highest plus one, each decided by the head office in
-    // that very statement. From the head office's checks on, the documents
-    // of that one series take turns to the commit, on a lock of the
-    // series' own (TurnoSerie): the turn holds only that statement and the
-    // commit; other series, and the table's other writers, wait for none of
-    // them. After the commit the document is read back as stored (Buscar),
-    // and the station's rows and its ticket take its number at step 3
-    // (CompletarLocal, TicketFinal).
+    // Optional. The series, read from the content, in which the head office
+    // numbers the document, every till's documents of that series sharing
+    // it (a payment's number; an invoice's head-office key): Insertar takes
+    // the number (the highest plus one; for a payment, the number the
+    // station took while it is still free). After the look-up and the head
+    // office's checks, the documents of that one series take turns from
+    // Insertar to the commit, on a lock of the series' own (TurnoSerie):
+    // other series, and the table's other writers, wait for none of them.
     std::function<QString(const QJsonObject& contenido)> SerieNumeracion;
     // Finds the document by the station's key; *sClave gets the head
     // office's own key of it (cCodVta of an invoice), and *contenido (when
@@ -75,8 +72,11 @@ struct EnvioCentral {
     // tells *sMotivo and a pending one is cancelled.
     enum class Admision { Admitido, Rechazado, Fallo };
     std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
-    // Stores it; *sClave gets the head office's key (for a numbered document,
-    // read back after the commit instead).
+    // Stores it; *sClave gets the head office's key. Left empty, the number
+    // was decided by the head office in the statement itself: after the
+    // commit the document is read back as stored (Buscar), and the
+    // station's rows and its ticket take that number at step 3
+    // (CompletarLocal, TicketFinal).
     std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& contenido,
                        QString* sClave)>
         Insertar;

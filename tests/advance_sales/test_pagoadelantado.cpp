@@ -134,11 +134,7 @@ public:
 protected:
     void run() override {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "otra-caja");
-            db.setHostName("127.0.0.1");
-            db.setPort(qEnvironmentVariable("VELQAPOS_PG_PORT").toInt());
-            db.setUserName("postgres");
-            db.setDatabaseName(sConnectStringLogistica.section("Initial Catalog=", 1).section(';', 0, 0));
+            QSqlDatabase db = ConexionDirecta(sConnectStringLogistica, "otra-caja");
             if (db.open()) {
                 QSqlQuery q(db);
                 db.transaction();
