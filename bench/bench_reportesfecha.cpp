@@ -123,7 +123,7 @@ void SoloConsultas(Conexion& cnnCentral) {
     TotalesX1Z1 t;
     BufferReporte b;
     AgregarSeccionesX1Z1(b, "Z", f, cnnCentral, t);
-    AgregarBloqueZ1(b, f, QDateTime(kDiaReporte, QTime(0, 0)));
+    AgregarBloqueZ1(b, f, QDateTime(kDiaReporte, QTime(0, 0)), t);
     ReportesConsolidadoFecha(b, kDiaReporte, true, 2, &cnnCentral);
     objDBAdmin.EjecutarConsulta(cnnLocal,
                                 Sentencia("SELECT MAX(CodigoRep) AS CodigoRepZ FROM CabeceraZ WHERE Fecha = ?",

@@ -111,8 +111,8 @@ void SoloConsultas(bool bZ, Conexion& cnnCentral) {
     t.nTipoCambioRep = TipoCambioPeriodo(p.operacion);
     BufferReporte b;
     AgregarSeccionesX1Z1(b, bZ ? "Z" : "X", f, cnnCentral, t);
-    if (bZ) AgregarBloqueZ1(b, f, QDateTime::currentDateTime());
-    ReportesConsolidado(b, true, 2);
+    if (bZ) AgregarBloqueZ1(b, f, QDateTime::currentDateTime(), t);
+    AgregarApendice(b, t.cifras.apendice, 2, p.paralela, ClausulaTurno(true, "o.cTurnoCodi"), &cnnCentral);
 }
 
 // The closing summary and counters of the previous Z1, undone so that each

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -418,4 +419,29 @@ void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& 
     QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
     e.Ejecutar(c, sql, valores);
     objDBAdmin.CerrarBD(c);
+}
+
+QSqlDatabase ConexionDirecta(const QString& cadena, const QString& nombre) {
+    QHash<QString, QString> partes;
+    for (const QString& t : cadena.split(';')) {
+        const int i = t.indexOf('=');
+        if (i > 0) partes.insert(t.left(i).trimmed().toLower(), t.mid(i + 1).trimmed());
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(partes.value("driver").toUpper(), nombre);
+    if (partes.value("driver").toUpper() == "QSQLITE") {
+        db.setDatabaseName(partes.value("initial catalog"));
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=20000");
+    } else {
+        QString servidor = partes.value("data source");
+        const int sep = servidor.lastIndexOf(':');
+        if (sep > 0) {
+            db.setPort(servidor.mid(sep + 1).toInt());
+            servidor = servidor.left(sep);
+        }
+        db.setHostName(servidor);
+        db.setDatabaseName(partes.value("initial catalog"));
+        db.setUserName(partes.value("user id"));
+        db.setPassword(partes.value("password"));
+    }
+    return db;
 }

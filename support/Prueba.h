@@ -190,6 +190,10 @@ QString AvisoEscritura(EstacionPrueba& e, const QString& base);
 // test fails when the head office does not open).
 QVariant Central(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {});
 void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& valores = {});
+// Another station's connection to a central database (a connection string
+// of the station's), named `nombre`, not yet open: for a thread of its own,
+// which opens it, uses it and removes it.
+QSqlDatabase ConexionDirecta(const QString& cadena, const QString& nombre);
 
 // The first two columns of each row of a list, joined by `separador`.
 QStringList FilasLista(QTreeWidget* lista, const QString& separador = QStringLiteral(" "));

@@ -47,8 +47,8 @@ bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
 }
 
 // One try of step 2 (see EnviarCentral).
-bool EnviarCentralUnaVez(Conexion& central, const EnvioCentral& envio, const QString& sCaja, qint64 nCodigo,
-                         QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo) {
+bool EnviarCentralUnaVez(Conexion& central, const QString& sTipo, const EnvioCentral& envio, const QString& sCaja,
+                         qint64 nCodigo, QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo) {
     if (!IniciarCentral(central, envio)) return false;
     // What the head office decides of the document (its number) is taken
     // only with its commit.
@@ -73,17 +73,24 @@ bool EnviarCentralUnaVez(Conexion& central, const EnvioCentral& envio, const QSt
             return false;
         }
     }
-    // The number's turn: from here to the commit.
-    if (!Bloquear(central, envio.tablasNumeracion)) return false;
-    if (envio.Numerar && !envio.Numerar(central, c)) {
+    // The number's turn, in its series only: from here to the commit.
+    if (envio.SerieNumeracion && !TurnoSerie(central, sTipo, envio.SerieNumeracion(c))) {
         central.DeshacerTransaccion();
         return false;
     }
+    sClave->clear();
     if (!envio.Insertar(central, sCaja, nCodigo, c, sClave)) {
         central.DeshacerTransaccion();
         return false;
     }
     if (!central.ConfirmarTransaccion()) {
+        *bIncierto = true;
+        return false;
+    }
+    // The number the head office gave, read once the turn is over; a
+    // document stored but not read back is finished as one whose commit was
+    // not answered.
+    if (sClave->isEmpty() && (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave, &c) || !existe)) {
         *bIncierto = true;
         return false;
     }
@@ -117,7 +124,8 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
     for (int intento = 1;; ++intento) {
         AvisosBDRetenidos avisos(true);
         objDBAdmin.OlvidarReintentable();
-        if (EnviarCentralUnaVez(central, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo)) return true;
+        if (EnviarCentralUnaVez(central, sTipo, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo))
+            return true;
         if (*bIncierto || intento == kIntentosCentral || !objDBAdmin.UltimoFalloReintentable() ||
             (sRechazo && !sRechazo->isEmpty())) {
             avisos.Entregar();
@@ -403,6 +411,22 @@ int CompletarPendientes(bool bAvisar) {
 }
 
 int Reintentos() { return ContadorReintentos(); }
+
+qint64 ClaveTurnoSerie(const QString& sTipo, const QString& sSerie) {
+    // 64-bit FNV-1a of "kind|series".
+    quint64 clave = 14695981039346656037ULL;
+    for (const char b : (sTipo + '|' + sSerie.trimmed()).toUtf8()) {
+        clave ^= quint8(b);
+        clave *= 1099511628211ULL;
+    }
+    return qint64(clave);
+}
+
+bool TurnoSerie(Conexion& central, const QString& sTipo, const QString& sSerie) {
+    if (central.motor() == Motor::SQLite) return true;
+    return objDBAdmin.EjecutarSentencia(
+        central, Sentencia("SELECT pg_advisory_xact_lock(?)", {ClaveTurnoSerie(sTipo, sSerie)}), true);
+}
 
 bool DocumentoGrabado::Empezar(const QString& sError) {
     resultado = Resultado::NoGrabado;

@@ -51,29 +51,32 @@ struct EnvioCentral {
     // head office's short transaction of step 2, never while the station
     // writes its part.
     QStringList tablasBloqueo;
-    // Tables locked only for the taking of the document's number (Numerar and
-    // Insertar, to the commit), after the look-up and the head office's
-    // checks: what several tills number in one series takes turns only there.
-    QStringList tablasNumeracion;
+    // Optional. The series, read from the content, in which the head office
+    // numbers the document, every till's documents of that series sharing
+    // it (a payment's number; an invoice's head-office key): Insertar takes
+    // the number (the highest plus one; for a payment, the number the
+    // station took while it is still free). After the look-up and the head
+    // office's checks, the documents of that one series take turns from
+    // Insertar to the commit, on a lock of the series' own (TurnoSerie):
+    // other series, and the table's other writers, wait for none of them.
+    std::function<QString(const QJsonObject& contenido)> SerieNumeracion;
     // Finds the document by the station's key; *sClave gets the head
     // office's own key of it (cCodVta of an invoice), and *contenido (when
-    // given) what the head office decided of it (see Numerar).
+    // given) what the head office decided of it (its number: see
+    // SerieNumeracion).
     std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, bool* existe, QString* sClave,
                        QJsonObject* contenido)>
         Buscar;
-    // Optional. The document's number in a series every till shares, given
-    // by the head office inside its transaction (tables locked): the number
-    // the station took, when it is still free there, else the series'
-    // highest plus one, written into the content before Insertar. The
-    // station's rows and its ticket take it at step 3 (CompletarLocal,
-    // TicketFinal).
-    std::function<bool(Conexion& central, QJsonObject& contenido)> Numerar;
     // Optional. The head office's own checks, inside its transaction before
-    // Numerar and Insertar: a document it refuses is stored nowhere; the
-    // recording tells *sMotivo and a pending one is cancelled.
+    // Insertar: a document it refuses is stored nowhere; the recording
+    // tells *sMotivo and a pending one is cancelled.
     enum class Admision { Admitido, Rechazado, Fallo };
     std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
-    // Stores it; *sClave gets the head office's key.
+    // Stores it; *sClave gets the head office's key. Left empty, the number
+    // was decided by the head office in the statement itself: after the
+    // commit the document is read back as stored (Buscar), and the
+    // station's rows and its ticket take that number at step 3
+    // (CompletarLocal, TicketFinal).
     std::function<bool(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& contenido,
                        QString* sClave)>
         Insertar;
@@ -151,5 +154,17 @@ int Pendientes();
 // Head-office transactions run again in this process because the server
 // refused them for a serialization failure or a deadlock (load figures).
 int Reintentos();
+
+// Takes the turn of one numbering series at the head office, held until the
+// transaction open on `central` ends: a takers' lock of that series alone
+// (kind and series make its key), so that two stations never read the same
+// highest number of the series, while other series and the table's other
+// writers go on. A SQLite head office is written by one transaction at a
+// time already. False when the statement failed (the database object told
+// it).
+bool TurnoSerie(Conexion& central, const QString& sTipo, const QString& sSerie);
+// The key of that lock on PostgreSQL (pg_advisory_xact_lock), the same in
+// every station: kind and series hashed.
+qint64 ClaveTurnoSerie(const QString& sTipo, const QString& sSerie);
 
 }  // namespace GrabacionCentralLocal

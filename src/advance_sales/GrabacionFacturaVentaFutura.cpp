@@ -35,12 +35,10 @@ QVariant EnteroONulo(const QString& texto) {
 
 // ---- the head office's side -------------------------------------------------
 
+// The invoice stored in the turn of the head office's key (TurnoSerie, held
+// to the commit): the key, the highest plus one, taken by the statement
+// that stores the invoice, then read back for its lines.
 bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            central, Sentencia("SELECT COALESCE(MAX(CAST(cCodVta AS INTEGER)), 0) AS maximo FROM Venta01"), rs))
-        return false;
-    const qint64 cCodVta = rs["maximo"].toLongLong() + 1;
     const QDate fecha = QDate::fromString(c["fechaemision"].toString(), Qt::ISODate);
     if (!objDBAdmin.EjecutarSentencia(
             central,
@@ -48,9 +46,9 @@ bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, co
                       "DscCliente, NroRuc, ValorVta, Igv, Serv, TotVta, nPorcIGV, TotVtaUSD, cCodMoneda, nTipoCambio, "
                       "cCodTipoCredito, fechaemision, FechaAnulacion, FechaVencimiento, cCodCabVtaRef, "
                       "bTieneDetraccion, cCodOperLocal) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, NULL, ?, ?)",
-                      {cCodVta,
-                       c["TipoDoc"].toString(),
+                      "VALUES ((SELECT COALESCE(MAX(CAST(cCodVta AS INTEGER)), 0) + 1 FROM Venta01), ?, ?, ?, ?, ?, "
+                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, NULL, ?, ?)",
+                      {c["TipoDoc"].toString(),
                        c["cSerieDoc"].toString(),
                        c["NroDoc"].toString(),
                        sCaja,
@@ -72,6 +70,13 @@ bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, co
                        nCodigo}),
             true))
         return false;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            central,
+            Sentencia("SELECT cCodVta FROM Venta01 WHERE cCodCaja = ? AND cCodOperLocal = ?", {sCaja, nCodigo}), rs) ||
+        rs.Eof())
+        return false;
+    const qint64 cCodVta = rs["cCodVta"].toLongLong();
     const QJsonArray lineas = c["lineas"].toArray();
     for (int i = 0; i < lineas.size(); ++i) {
         const QJsonObject l = lineas[i].toObject();
@@ -104,7 +109,10 @@ bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, co
 
 void RegistrarEnvioFacturaVentaFutura() {
     EnvioCentral envio;
-    envio.tablasBloqueo = {"Venta01"};
+    // Every till's invoices take their head-office key (cCodVta, the highest
+    // plus one) in one series: they take turns only from its reading to
+    // the commit, and no other writer of Venta01 waits for them.
+    envio.SerieNumeracion = [](const QJsonObject&) { return QStringLiteral("cCodVta"); };
     envio.Buscar =
         PasosVentaFutura::BuscarPorClaveLocal("SELECT cCodVta FROM Venta01 WHERE cCodCaja = ? AND cCodOperLocal = ?");
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Venta01 WHERE cCodCaja = ?";

@@ -40,30 +40,38 @@ QVariant TextoONulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType:
 
 // ---- the head office's side -------------------------------------------------
 
-bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString* sClave) {
-    // Item numbers count the voided payments too: never reused.
-    Recordset ri;
-    if (!objDBAdmin.EjecutarConsulta(
-            central,
-            Sentencia("SELECT COALESCE(MAX(NroItem), 0) AS maximo FROM Pagos "
-                      "WHERE TipoDoc = ? AND cSerieDoc = ? AND NroDoc = ?",
-                      {c["TipoDoc"].toString(), c["cSerieDoc"].toString(), c["NroDoc"].toString()}),
-            ri))
-        return false;
-    const int nItem = ValidaNulo(ri["maximo"]).toInt() + 1;
+// The payment stored in its series' turn (TurnoSerie, held from here to the
+// commit) by one statement, the head office deciding its number and item:
+// the number the station took, when no till stored it first, else the
+// series' highest plus one; the item, the paid document's highest plus one,
+// voided payments included (never reused).
+bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const QJsonObject& c, QString*) {
+    const QString sSerie = c["cSerieDocPago"].toString();
+    const QString numero =
+        "CASE WHEN (SELECT COUNT(*) FROM Pagos WHERE cSerieDocPago = ? AND NroDocPago = ?) = 0 THEN ? ELSE (SELECT " +
+        Dialecto::CerosIzquierda(central, "s.siguiente", 6) + " FROM (SELECT COALESCE(MAX(" +
+        Dialecto::NumeroEntero(central, "NroDocPago") +
+        "), 0) + 1 AS siguiente FROM Pagos WHERE cSerieDocPago = ?) s) END";
     if (!objDBAdmin.EjecutarSentencia(
             central,
             Sentencia("INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
                       "FechaPago, Monto, Moneda, nTipoCambio, IdTarjeta, IdBanco, NroCtaBancaria, NroOperacion, "
                       "NroCertificadoRetencion, NroDepositoDetraccion, cClieCode, idLocal, bEsPagoDetraccion, "
-                      "cCodCaja, cCodOperLocal) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?)",
-                      {c["cSerieDocPago"].toString(),
+                      "cCodCaja, cCodOperLocal) VALUES (?, " +
+                          numero +
+                          ", ?, ?, ?, (SELECT COALESCE(MAX(NroItem), 0) + 1 FROM Pagos WHERE TipoDoc = ? AND "
+                          "cSerieDoc = ? AND NroDoc = ?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?)",
+                      {sSerie,
+                       sSerie,
                        c["NroDocPago"].toString(),
+                       c["NroDocPago"].toString(),
+                       sSerie,
                        c["TipoDoc"].toString(),
                        c["cSerieDoc"].toString(),
                        c["NroDoc"].toString(),
-                       nItem,
+                       c["TipoDoc"].toString(),
+                       c["cSerieDoc"].toString(),
+                       c["NroDoc"].toString(),
                        c["FormaPago"].toString(),
                        c["FechaPago"].toString(),
                        c["Monto"].toDouble(),
@@ -81,36 +89,12 @@ bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const
                        nCodigo}),
             true))
         return false;
-    if (c["bEsPagoDetraccion"].toInt() == 1 &&
-        !objDBAdmin.EjecutarSentencia(central,
-                                      Sentencia("UPDATE Detraccion SET Estado = 'C' WHERE SerieDoc = ? AND NroDoc = ?",
-                                                {c["cSerieDoc"].toString(), c["NroDoc"].toString()}),
-                                      true))
-        return false;
-    *sClave = QString::number(nItem);
-    return true;
-}
-
-// The payment's number in its series (PA1 / PV1, every till's payments),
-// given inside the head office's transaction, in the series' turn (Pagos
-// locked from here to the commit): the number the station took, when no
-// till stored it first, else the series' highest plus one.
-bool NumerarPagoCentral(Conexion& central, QJsonObject& c) {
-    // A payment recorded by an earlier version: the number it took is kept.
-    if (!c.contains("NroDocPagoLocal")) c["NroDocPagoLocal"] = c["NroDocPago"];
-    const QString sSerie = c["cSerieDocPago"].toString();
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT COUNT(*) AS n FROM Pagos WHERE cSerieDocPago = ? AND "
-                                               "NroDocPago = ?",
-                                               {sSerie, c["NroDocPago"].toString()}),
-                                     rs))
-        return false;
-    if (rs["n"].toInt() == 0) return true;
-    qint64 nMaximo = 0;
-    if (!MaximoPagoCentral(central, sSerie, &nMaximo)) return false;
-    c["NroDocPago"] = SeisDigitos(nMaximo + 1);
-    return true;
+    return c["bEsPagoDetraccion"].toInt() != 1 ||
+           objDBAdmin.EjecutarSentencia(
+               central,
+               Sentencia("UPDATE Detraccion SET Estado = 'C' WHERE SerieDoc = ? AND NroDoc = ?",
+                         {c["cSerieDoc"].toString(), c["NroDoc"].toString()}),
+               true);
 }
 
 // The head office's own check of a payment, inside its transaction with
@@ -200,12 +184,21 @@ QString TicketFinalPago(const QJsonObject& c, const QString& sTicket) {
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
     // The series' turn holds only the taking of the number (and the insert
-    // and commit that make it taken); the paid document's balance is checked
-    // before it, on the document's row held (AdmitirPago).
-    envio.tablasNumeracion = {"Pagos"};
-    envio.Buscar = PasosVentaFutura::BuscarPorClaveLocal(
-        "SELECT NroItem, NroDocPago FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?");
-    envio.Numerar = NumerarPagoCentral;
+    // and commit that make it taken), and only the payments of that series;
+    // the paid document's balance is checked before it, on the document's
+    // row held (AdmitirPago).
+    envio.SerieNumeracion = [](const QJsonObject& c) { return c["cSerieDocPago"].toString(); };
+    // Found, the payment takes the number the head office gave; the one the
+    // station took stays beside it (a payment recorded by an earlier
+    // version carries only the first).
+    envio.Buscar = [buscar = PasosVentaFutura::BuscarPorClaveLocal(
+                        "SELECT NroItem, NroDocPago FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal = ?")](
+                       Conexion& central, const QString& sCajaPago, qint64 nCodigo, bool* existe, QString* sClave,
+                       QJsonObject* contenido) {
+        if (contenido && !contenido->contains("NroDocPagoLocal"))
+            contenido->insert("NroDocPagoLocal", contenido->value("NroDocPago"));
+        return buscar(central, sCajaPago, nCodigo, existe, sClave, contenido);
+    };
     envio.Admitir = AdmitirPago;
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM Pagos WHERE cCodCaja = ?";
     envio.Insertar = InsertarPago;

@@ -10,6 +10,14 @@ QString Dialecto::NumeroEntero(const Conexion& cnn, const QString& expresion) {
                : "CAST(" + expresion + " AS INTEGER)";
 }
 
+QString Dialecto::CerosIzquierda(const Conexion& cnn, const QString& expresion, int digitos) {
+    if (cnn.motor() == Motor::PostgreSQL) {
+        const QString texto = "CAST(" + expresion + " AS TEXT)";
+        return QString("LPAD(%1, GREATEST(%2, LENGTH(%1)), '0')").arg(texto).arg(digitos);
+    }
+    return "printf('%0" + QString::number(digitos) + "d', " + expresion + ")";
+}
+
 QString Dialecto::SoloFecha(const Conexion& cnn, const QString& expresion) {
     return cnn.motor() == Motor::PostgreSQL ? "CAST(" + expresion + " AS DATE)" : "date(" + expresion + ")";
 }

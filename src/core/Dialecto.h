@@ -35,6 +35,9 @@ QString Anio(const Conexion& cnn, const QString& expresion);
 // its leading number. The head office's index of the highest factura or
 // boleta number of a till is built on this very expression.
 QString NumeroEntero(const Conexion& cnn, const QString& expresion);
+// A whole number expression as text of at least `digitos` digits, zeros in
+// front (57 gives "000057" for six); a longer number keeps every digit.
+QString CerosIzquierda(const Conexion& cnn, const QString& expresion, int digitos);
 // A code as text without surrounding blanks, so a number and a text of the
 // same digits compare equal.
 QString TextoRecortado(const QString& expresion);

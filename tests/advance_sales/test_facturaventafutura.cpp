@@ -147,32 +147,6 @@ QStringList Estado(EstacionPrueba& e) {
         e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toString()};
 }
 
-// Another station's connection to the head office, on a thread of its own.
-QSqlDatabase ConexionDirecta(const QString& cadena, const QString& nombre) {
-    QHash<QString, QString> partes;
-    for (const QString& t : cadena.split(';')) {
-        const int i = t.indexOf('=');
-        if (i > 0) partes.insert(t.left(i).trimmed().toLower(), t.mid(i + 1).trimmed());
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(partes.value("driver").toUpper(), nombre);
-    if (partes.value("driver").toUpper() == "QSQLITE") {
-        db.setDatabaseName(partes.value("initial catalog"));
-        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=20000");
-    } else {
-        QString servidor = partes.value("data source");
-        const int sep = servidor.lastIndexOf(':');
-        if (sep > 0) {
-            db.setPort(servidor.mid(sep + 1).toInt());
-            servidor = servidor.left(sep);
-        }
-        db.setHostName(servidor);
-        db.setDatabaseName(partes.value("initial catalog"));
-        db.setUserName(partes.value("user id"));
-        db.setPassword(partes.value("password"));
-    }
-    return db;
-}
-
 }  // namespace
 
 class PruebaFacturaVentaFutura : public QObject {
@@ -562,7 +536,12 @@ private slots:
                 if (db.open()) {
                     QSqlQuery q(db);
                     q.exec(db.driverName() == "QSQLITE" ? "BEGIN IMMEDIATE" : "BEGIN");
-                    if (db.driverName() != "QSQLITE") q.exec("LOCK TABLE Venta01 IN SHARE ROW EXCLUSIVE MODE");
+                    // The invoices' turn, as a station takes it.
+                    if (db.driverName() != "QSQLITE") {
+                        q.prepare("SELECT pg_advisory_xact_lock(?)");
+                        q.addBindValue(GrabacionCentralLocal::ClaveTurnoSerie("FACTURA", "cCodVta"));
+                        q.exec();
+                    }
                     q.exec(
                         "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cCodOperLocal) "
                         "VALUES (1, '02', '007', '000001', '07', 1)");
@@ -590,6 +569,37 @@ private slots:
         QCOMPARE(e.Columna(c, "SELECT cCodCaja || ':' || cCodVta FROM Venta01 ORDER BY cCodVta"),
                  (QStringList{"07:1", "05:2"}));
         objDBAdmin.CerrarBD(c);
+    }
+
+    // An invoice takes turns with other invoices only, from its key's reading
+    // to its commit: another till liquidating an invoice (its row updated,
+    // not yet committed) keeps it waiting for nothing (the station gives up
+    // on a lock after 3 s here).
+    void sinEsperarOtrasEscrituras() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::PostgreSQL));
+        EjecutarCentral(e,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta) "
+                        "VALUES (1, '01', '007', '000001', '07', 100)");
+        Conexion* central = CentralMantenida(false);
+        QVERIFY(central);
+        QVERIFY(objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = '3s'")));
+        Conexion otra;
+        QVERIFY(objDBAdmin.AbrirBD(otra, sConnectStringLogistica));
+        QVERIFY(otra.IniciarTransaccion());
+        QVERIFY(objDBAdmin.EjecutarSentencia(
+            otra, Sentencia("UPDATE Venta01 SET bLiquidado = 1, cCajaLiquidacion = '07' WHERE cCodVta = 1")));
+        Factura f(1, 0);
+        f.Linea(1, "GASEOSA", 1, 5);
+        GrabacionFacturaVentaFutura g(f.p);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.sCodVta, QString("2"));
+        otra.DeshacerTransaccion();
+        objDBAdmin.CerrarBD(otra);
+        QVERIFY(objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = 0")));
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta02 WHERE cCodVta = 2").toInt(), 1);
     }
 
     // The tab refuses in turn what is missing; a flagged BADE needs no RUC.

@@ -15,7 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QThread>
+#include <atomic>
 #include <memory>
 #include "Caida.h"
 #include "MontosTecleados.h"
@@ -121,6 +125,42 @@ int EscrituraPendiente(const std::function<void()>& nueva, std::unique_ptr<Estac
     bool pendiente = false;
     return dejo(desde, &pendiente) && pendiente ? desde : 0;
 }
+
+// Another till's payment PA1-000002 in the series' turn, on a connection and
+// a thread of its own: it takes the turn, stores its row and commits only
+// once a session waits for that turn (or after 20 s).
+class OtraCajaEnTurno : public QThread {
+public:
+    std::atomic<bool> enTurno{false};
+    std::atomic<bool> esperada{false};
+
+protected:
+    void run() override {
+        {
+            QSqlDatabase db = ConexionDirecta(sConnectStringLogistica, "otra-caja");
+            if (db.open()) {
+                QSqlQuery q(db);
+                db.transaction();
+                q.prepare("SELECT pg_advisory_xact_lock(?)");
+                q.addBindValue(GrabacionCentralLocal::ClaveTurnoSerie("PAGO", "PA1"));
+                q.exec();
+                q.exec(
+                    "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+                    "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, bEsPagoDetraccion, cCodCaja, "
+                    "cCodOperLocal) VALUES ('PA1', '000002', '01', '005', '000009', 1, '01', '20261212', 5, 'N', "
+                    "3.5, 123, 1, 0, '07', 1)");
+                enTurno = true;
+                for (int i = 0; i < 2000 && !esperada; ++i) {
+                    q.exec("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted");
+                    esperada = q.next() && q.value(0).toInt() > 0;
+                    if (!esperada) QThread::msleep(10);
+                }
+                db.commit();
+            }
+        }
+        QSqlDatabase::removeDatabase("otra-caja");
+    }
+};
 
 }  // namespace
 
@@ -845,6 +885,53 @@ private slots:
     // turn and run again at the restart, is given PA1-000002 by the head
     // office: its advance operation, its counter, its stored ticket and its
     // paper carry that number, till 07's carry PA1-000001.
+    // A payment takes its number holding the turn of its own series only:
+    // another till storing a PV1 payment (its turn held, its row not yet
+    // committed) keeps no PA1 payment waiting (the station gives up on a
+    // lock after 3 s here); while another till holds the PA1 turn, a PA1
+    // payment waits for it and, the number it took stored meanwhile, is
+    // given the next one.
+    void turnoPorSerie() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::PostgreSQL));
+        Conexion* central = CentralMantenida(false);
+        QVERIFY(central);
+        QVERIFY(objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = '3s'")));
+        Conexion otra;
+        QVERIFY(objDBAdmin.AbrirBD(otra, sConnectStringLogistica));
+        QVERIFY(otra.IniciarTransaccion());
+        QVERIFY(GrabacionCentralLocal::TurnoSerie(otra, "PAGO", "PV1"));
+        QVERIFY(objDBAdmin.EjecutarSentencia(
+            otra, Sentencia("INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                            "FormaPago, FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, bEsPagoDetraccion, "
+                            "cCodCaja, cCodOperLocal) VALUES ('PV1', '000001', '01', '005', '000009', 1, '02', "
+                            "'20261212', 5, 'N', 3.5, 123, 1, 0, '07', 1)")));
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.nNumero, 1);
+        otra.DeshacerTransaccion();
+        objDBAdmin.CerrarBD(otra);
+
+        OtraCajaEnTurno otraCaja;
+        otraCaja.start();
+        QTRY_VERIFY_WITH_TIMEOUT(otraCaja.enTurno, 20000);
+        QVERIFY(objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = 0")));
+        GrabacionPagoAdelantado g2(Pago("01", "SOLES", "100"));
+        QVERIFY(g2.Grabar());
+        otraCaja.wait();
+        QVERIFY(otraCaja.esperada);
+        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g2.nNumero, 3);
+        QCOMPARE(Central(e,
+                         "SELECT string_agg(cCodCaja || '|' || NroDocPago, ';' ORDER BY NroDocPago) FROM Pagos "
+                         "WHERE cSerieDocPago = 'PA1'")
+                     .toString(),
+                 QString("05|000001;07|000002;05|000003"));
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PA1-000003 NS:"));
+    }
+
     void dosCajas_data() { FilasMotores(); }
     void dosCajas() {
         const Motor motor = MOTOR_DE_LA_FILA();

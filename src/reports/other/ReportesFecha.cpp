@@ -126,7 +126,7 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
 
         AgregarCabeceraDia(b, dia);
         AgregarSeccionesX1Z1(b, sTipo, f, *cnnCentral, t);
-        if (bZ) AgregarBloqueZ1(b, f, QDateTime(dia, QTime(0, 0)));
+        if (bZ) AgregarBloqueZ1(b, f, QDateTime(dia, QTime(0, 0)), t);
         // The appendix of this report is always per shift.
         ReportesConsolidadoFecha(b, dia, true, 2, cnnCentral);
         b.AgregarLineaBloque(QString());

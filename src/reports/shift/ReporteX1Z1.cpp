@@ -28,9 +28,6 @@ const QString kProductos = ImportesOperacion::ProductoPorCodigo();
 const QString kCabeceraLista = QStringLiteral("Glosa              Tarjeta     Importe ");
 const QString kCabeceraProductos = "Producto" + QString(24, ' ') + "Cant.  ";
 
-// The rows that void a sale.
-const QString kFilasAnulacion = " WHERE " + ImportesOperacion::CondicionFilaAnulacion("o") + " ";
-
 // Who recorded a payment: the user's name and surname, or the login when
 // the user is no longer in Usuario.
 const QString kGlosaUsuario =
@@ -226,16 +223,14 @@ void SeccionPagos(BufferReporte& b, const QString& letra, const QString& titulo,
 void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1Z1& f, Conexion& cnnCentral,
                           TotalesX1Z1& t) {
     const QString R2 = ReglaDoble();
-    const Clausula turnoO = ClausulaTurno(f.bParcial, "O.cTurnoCodi");
     const Clausula turnoP = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
+    // The period's Operacion figures, in one pass.
+    const CifrasX1Z1& c = t.cifras;
+    LeerCifrasX1Z1(f.oper, f.bParcial, t.cifras, letra == "Z");
 
     // ---- section 01: sales and O/C, product listing
-    const Recordset ventas = Consultar("SELECT SUM(O.nProdCant) AS TotItem, SUM(" + Bruto("O") +
-                                           ") AS TotMonto FROM Operacion AS O WHERE O.cOperTipo in (1,2,3) "
-                                           "AND O.cProdCode <> 0 AND O.cOperFlagAnula = 0 ",
-                                       {}, {f.oper, turnoO});
-    t.nItems = RedondearBancario(Campo(ventas, "TotItem"), 0);
-    t.nMonto = Campo(ventas, "TotMonto");
+    t.nItems = RedondearBancario(c.nItems, 0);
+    t.nMonto = c.nMontoVentas;
     t.nMontoVentas = t.nMonto;
     const Recordset oc = Consultar("SELECT SUM(p.nProdCant) AS items, SUM(" + Bruto("p") +
                                        ") AS precio FROM OperacionParalelaProducto p, OperacionParalela o "
@@ -341,30 +336,11 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     }
 
     // ---- 10: transactions
-    const Clausula turno = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
-    double nMontoVoucher = Campo(Consultar(" SELECT SUM(" + Bruto("o") +
-                                               ") AS TOTAL FROM Operacion o WHERE o.cOperTipo = 2 "
-                                               "AND o.cOperFlagAnula = 0 AND o.cOpercodeAnula = 0 ",
-                                           {}, {f.oper, turno}),
-                                 "TOTAL");
-    nMontoVoucher -= Campo(Consultar(" SELECT SUM(o.nMontosoles) AS TOTAL FROM Operacion o WHERE o.cOperTipo = 1 "
-                                     "AND TRIM(o.cEmisor) <> '' AND o.cOperFlagAnula = 0 ",
-                                     {}, {f.oper, turno}),
-                           "TOTAL");
-    nMontoVoucher += Campo(Consultar(" SELECT SUM(o.nmontosoles + o.nprodprecunit) as TOTAL FROM operacion o "
-                                     "WHERE o.cOperTipo = 2 and o.cDocTipo = '14' AND o.cOperFlagAnula = 0 ",
-                                     {}, {f.oper, turno}),
-                           "TOTAL");
-    const qint64 iTickets = qint64(Campo(Consultar("SELECT COUNT(DISTINCT o.cOpercode) AS TOTAL FROM operacion o "
-                                                   "WHERE (o.cdoctipo = '02' or o.cdoctipo = '01') "
-                                                   "AND o.cOperFlaganula = 0 ",
-                                                   {}, {f.oper, turno}),
-                                         "TOTAL"));
-    const qint64 iVouchers = qint64(Campo(Consultar("SELECT COUNT(DISTINCT o.cOpercode) AS TOTAL FROM operacion o "
-                                                    "WHERE (o.cemisor <> '' or o.cOperTipo = 2) "
-                                                    "AND o.cOperFlaganula = 0 ",
-                                                    {}, {f.oper, turno}),
-                                          "TOTAL"));
+    double nMontoVoucher = c.nVoucher;
+    nMontoVoucher -= c.nVoucherEfectivo;
+    nMontoVoucher += c.nVoucherLiquidacion;
+    const qint64 iTickets = c.nTickets;
+    const qint64 iVouchers = c.nVouchers;
 
     // A document type's count, then its soles and its dollars (in brackets:
     // what was liquidated).
@@ -404,13 +380,8 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     if (t.padv.liqDia.suma != 0)
         SolesDolares(QStringLiteral("PADV LQ Día "), t.padv.liqDia.cuenta, t.padv.liqDia.soles, t.padv.liqDia.dolares);
 
-    const double nMontoNulosTK = Campo(
-        Consultar(" SELECT SUM(" + Bruto("o") + ") AS TOTAL FROM Operacion o" + kFilasAnulacion, {}, {f.oper, turno}),
-        "TOTAL");
-    const qint64 iNulosTK =
-        qint64(Campo(Consultar(" SELECT COUNT(DISTINCT o.cOperCode) AS TOTAL FROM Operacion o" + kFilasAnulacion, {},
-                               {f.oper, turno}),
-                     "TOTAL"));
+    const double nMontoNulosTK = c.nMontoNulos;
+    const qint64 iNulosTK = c.nNulos;
     // The drawer of the whole period (every shift: a shift change leaves the
     // cash where it is), as the reconciliation tells it: the withdrawals as
     // they were made, the cash below zero when a liquidation handed change
@@ -464,38 +435,25 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     b.AgregarLineaBloque(QString());
 }
 
-void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& ahora) {
+void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& ahora, const TotalesX1Z1& t) {
     const QString R2 = ReglaDoble();
     const QString fecha = QString(6, ' ') + FormatoFecha(ahora, "dd/mm/yyyy (ddd)");
-    const Clausula turno = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
+    const CifrasX1Z1& c = t.cifras;
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque("TICKETS ");
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque(fecha);
-    Recordset r = Consultar(
-        " SELECT min(o.cdoccodigo) as mini, max(o.cdoccodigo) as maxi FROM Operacion o "
-        "WHERE o.cOperTipo in (1,2,3,4,5) and o.cdoctipo IN ('01','02') ",
-        {}, {f.oper, turno});
-    for (r.MoveFirst(); !r.Eof(); r.MoveNext())
-        b.AgregarLineaBloque("RANGO [ " + TextoImprimible(ValidaNulo(r["mini"])) + "  ---  " +
-                             TextoImprimible(ValidaNulo(r["maxi"])) + " ]");
-    const struct {
-        QString titulo, tipo;
-    } bloques[2] = {{"TICKETS -- BOLETA TOTAL TRANSACC.", "02"}, {"TICKETS -- FACTURA TOTAL TRANSACC.", "01"}};
-    for (const auto& bl : bloques) {
+    b.AgregarLineaBloque("RANGO [ " + TextoImprimible(ValidaNulo(c.primerTicket)) + "  ---  " +
+                         TextoImprimible(ValidaNulo(c.ultimoTicket)) + " ]");
+    const char* const titulos[2] = {"TICKETS -- BOLETA TOTAL TRANSACC.", "TICKETS -- FACTURA TOTAL TRANSACC."};
+    for (int i = 0; i < 2; ++i) {
         b.AgregarLineaBloque(R2);
         b.AgregarLineaBloque(R2);
-        b.AgregarLineaBloque(bl.titulo);
+        b.AgregarLineaBloque(titulos[i]);
         b.AgregarLineaBloque(R2);
         b.AgregarLineaBloque(fecha);
-        Recordset rs = Consultar(" SELECT COUNT(*) AS TotDoc, SUM(" + Bruto("o") +
-                                     ") AS TotMonto FROM Operacion o WHERE o.cOperTipo in (1,2,3) "
-                                     "AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0 AND o.cDocTipo = ? ",
-                                 {bl.tipo}, {f.oper, turno});
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            b.AgregarLineaBloque("TICKET      " + CampoCuenta(qint64(NumeroCampo(rs["TotDoc"]))));
-            b.AgregarLineaBloque(Continuacion("*", NumeroCampo(rs["TotMonto"])));
-        }
+        b.AgregarLineaBloque("TICKET      " + CampoCuenta(c.nLineasDocumento[i]));
+        b.AgregarLineaBloque(Continuacion("*", c.nMontoDocumento[i]));
     }
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque(R2);
@@ -573,15 +531,12 @@ qlonglong Maximo(const QString& sql) {
     return rs.Eof() ? 0 : qlonglong(NumeroCampo(rs[0]));
 }
 
-// The ticket range of one document type, as the range line prints it.
-QString RangoDocumento(const FiltroX1Z1& f, const QString& tipo) {
-    Recordset rs;
-    ConsultaReporte(ArmarConsulta(" SELECT min(o.cDocCodigo) as mini, max(o.cDocCodigo) as maxi FROM Operacion o "
-                                  "WHERE o.cOperTipo in (1,2,3,4,5) and o.cDocTipo = ? ",
-                                  {tipo}, {f.oper}),
-                    rs, cnnLocal);
-    if (rs.Eof() || rs["mini"].isNull()) return QStringLiteral("");  // stored as an empty text
-    return "RANGO [ " + TextoImprimible(ValidaNulo(rs["mini"])) + "  ---  " + TextoImprimible(ValidaNulo(rs["maxi"])) +
+// The ticket range of one document type (boletas [0], facturas [1]), as the
+// range line prints it.
+QString RangoDocumento(const TotalesX1Z1& t, int i) {
+    const QVariant* rango = t.cifras.rangoDocumento[i];
+    if (rango[0].isNull()) return QStringLiteral("");  // stored as an empty text
+    return "RANGO [ " + TextoImprimible(ValidaNulo(rango[0])) + "  ---  " + TextoImprimible(ValidaNulo(rango[1])) +
            " ]";
 }
 
@@ -621,8 +576,9 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
 
         AgregarCabeceraReporte(b, dFechaRep);
         AgregarSeccionesX1Z1(b, sLetraReporte, f, cnnCentral ? *cnnCentral : sinCentral, t);
-        if (bZ) AgregarBloqueZ1(b, f, Ahora());
-        if (cnnCentral) ReportesConsolidado(b, true, 2, cnnCentral);
+        if (bZ) AgregarBloqueZ1(b, f, Ahora(), t);
+        if (cnnCentral)
+            AgregarApendice(b, t.cifras.apendice, 2, periodo.paralela, ClausulaTurno(true, "o.cTurnoCodi"), cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 
@@ -675,8 +631,8 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
                 Sentencia("INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
                           "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          {nIdZ, sCajaRep, t.nCantidadTotal, t.nMontoTotal, dFechaRep.date(), RangoDocumento(f, "02"),
-                           RangoDocumento(f, "01"), sCodigoRep, nIni, nFin, nIniP, nFinP}),
+                          {nIdZ, sCajaRep, t.nCantidadTotal, t.nMontoTotal, dFechaRep.date(), RangoDocumento(t, 0),
+                           RangoDocumento(t, 1), sCodigoRep, nIni, nFin, nIniP, nFinP}),
                 true);
             for (int i = 0; ok && i < t.aDetalleZ.size(); ++i) {
                 const DetalleCierre& d = t.aDetalleZ[i];

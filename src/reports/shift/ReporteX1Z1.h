@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include "reports/shift/CifrasX1Z1.h"
 #include "reports/shift/ContextoReporte.h"
 #include "reports/shift/LineasReporte.h"
 
@@ -50,6 +51,10 @@ struct TotalesX1Z1 {
     QList<DetalleCierre> aDetalleZ;
     // sections 02 to 05 (PADE) and 06 to 09 (PADV)
     CifrasAdelantoX1Z1 pade, padv;
+    // What the period's Operacion rows give (read once, with the Z1's
+    // figures for a Z1): sections 01, 10 and 11, the Z1 block, the closing
+    // summary's ranges and the appendix's sums.
+    CifrasX1Z1 cifras;
 };
 
 // The clauses of one report: the period on Operacion o and on
@@ -60,13 +65,15 @@ struct FiltroX1Z1 {
     bool bParcial = false;
 };
 
-// Sections 01 to 11 over the period given. Payments are checked against the
-// head office's Pagos on the open connection cnnCentral (one query for all
+// Sections 01 to 11 over the period given (letter "Z": a Z1, whose
+// figures t.cifras holds too). Payments are checked against the head
+// office's Pagos on the open connection cnnCentral (one query for all
 // listed payments). A failing local query throws ErrorReporte.
 void AgregarSeccionesX1Z1(BufferReporte& b, const QString& sLetraReporte, const FiltroX1Z1& f, Conexion& cnnCentral,
                           TotalesX1Z1& t);
-// The Z1 block: ticket range, boleta and factura totals, consumption notes.
-void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& ahora);
+// The Z1 block: ticket range, boleta and factura totals (the figures
+// AgregarSeccionesX1Z1 read), consumption notes.
+void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& ahora, const TotalesX1Z1& t);
 
 // The report; true when it printed.
 bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC);

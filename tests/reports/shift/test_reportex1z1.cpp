@@ -3,13 +3,16 @@
 // head-office payment check on both engines.
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
+#include "PeriodoPrueba.h"
 #include "Prueba.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/Version.h"
+#include "reports/shift/CifrasX1Z1.h"
 #include "reports/shift/ReporteX1Z1.h"
 #include "till/CuadreCaja.h"
 
@@ -125,6 +128,38 @@ QStringList Seccion(const QStringList& l, const QString& titulo, const QString& 
     return l.mid(i, j - i);
 }
 
+// Rows of every kind the figures tell apart, drawn with a fixed seed, in two
+// shifts: cash, card and liquidation rows and withdrawals, of boletas,
+// facturas, O/C, consumption notes, account documents and none; voided rows
+// and the rows voiding them; blank, missing and real card issuers; dollars
+// and change; empty quantities, prices, discounts and service; a product
+// no warehouse holds and a code that is text.
+void Variado(EstacionPrueba& e) {
+    QRandomGenerator azar(20261212);
+    auto uno = [&](const QVariantList& opciones) { return opciones[int(azar.bounded(quint32(opciones.size())))]; };
+    const QVariant nulo;
+    for (int i = 1; i <= 600; ++i) {
+        const int codigo = 1 + i / 3;
+        Op(e, {{"cOperCode", codigo},
+               {"cOperTipo", uno({1, 1, 2, 3, 4, 5, 10})},
+               {"cDocTipo", uno({"01", "02", "02", "10", "14", "11", nulo})},
+               {"cDocCodigo", uno({codigo, codigo, nulo, 7})},
+               {"cProdCode", uno({0, 101, 102, 103, 999, nulo, "ABC"})},
+               {"nProdCant", uno({1, 2.5, 3, nulo})},
+               {"nProdPrecUnit", uno({5, 0, 1.333, nulo})},
+               {"nDscto", uno({0, -10, 5, nulo})},
+               {"nServicio", uno({0, 10, nulo})},
+               {"nMontoSoles", uno({10, 0, 7.5, nulo})},
+               {"nMontoDolares", uno({0, 5, nulo})},
+               {"nVueltoDolares", uno({0, 1, nulo})},
+               {"cEmisor", uno({"", "VI", "  ", nulo, "MC"})},
+               {"cOperFlagAnula", uno({0, 0, 0, 1})},
+               {"cOperCodeAnula", uno({0, 0, codigo - 1, codigo + 1, nulo})},
+               {"cTurnoCodi", uno({"1", "1", "2"})},
+               {"dOperFech", QString("2026-12-12 %1:00:00").arg(8 + i / 60, 2, 10, QChar('0'))}});
+    }
+}
+
 }  // namespace
 
 class TestReporteX1Z1 : public QObject {
@@ -151,6 +186,63 @@ private slots:
                            "cOperIdFin || '|' || bFlagSincro FROM CabeceraZ"),
                  QStringList{"1|05|Código Rep. Z1: 000001|0|1|0"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM DetalleZ").toInt(), 0);
+    }
+
+    // The figures read in one pass equal those of their aggregate query, to
+    // the last digit, over a period of every kind of row (and an empty one,
+    // and a period the station's own recordings left): for an X-1 and a
+    // Z1, partial or not, over the watermark period and over a day.
+    void pasadaComoConsulta_data() {
+        QTest::addColumn<QString>("filas");
+        for (const char* f : {"vacio", "variado", "periodo"}) QTest::newRow(f) << QString(f);
+    }
+    void pasadaComoConsulta() {
+        QFETCH(QString, filas);
+        EstacionPrueba e;
+        if (filas == "periodo") {
+            QVERIFY(PeriodoPrueba::Preparar(e, Motor::SQLite));
+        } else {
+            QVERIFY(Preparar(e));
+            if (filas == "variado") Variado(e);
+        }
+        const QStringList mensajes = e.mensajes.Textos();
+        auto cifras = [](const Clausula& periodo, bool bParcial, bool bZ, LecturaCifras lectura) {
+            CifrasX1Z1 c;
+            LeerCifrasX1Z1(periodo, bParcial, c, bZ, lectura);
+            auto n = [](double v) { return QString::number(v, 'g', 17); };
+            QStringList l{n(c.nItems),
+                          n(c.nMontoVentas),
+                          n(c.nVoucher),
+                          n(c.nVoucherEfectivo),
+                          n(c.nVoucherLiquidacion),
+                          QString::number(c.nTickets),
+                          QString::number(c.nVouchers),
+                          n(c.nMontoNulos),
+                          QString::number(c.nNulos),
+                          n(c.nMontoRetiros),
+                          QString::number(c.nRetiros),
+                          n(c.nDolaresCaja),
+                          n(c.nSolesCaja),
+                          c.primerTicket.toString(),
+                          c.ultimoTicket.toString()};
+            for (int i = 0; i < 2; ++i)
+                l << QString::number(c.nLineasDocumento[i]) << n(c.nMontoDocumento[i])
+                  << c.rangoDocumento[i][0].toString() << c.rangoDocumento[i][1].toString() << n(c.apendice.servicio[i])
+                  << n(c.apendice.igv[i]);
+            return l;
+        };
+        const Clausula dia{" AND o.dOperFech >= ? AND o.dOperFech < ? ",
+                           {QString("2026-12-12 00:00:00"), QString("2026-12-13 00:00:00")}};
+        int conCifras = 0;
+        for (const Clausula& periodo : {LeerPeriodoReporte().operacion, dia})
+            for (const bool parcial : {true, false})
+                for (const bool bZ : {false, true}) {
+                    const QStringList pasada = cifras(periodo, parcial, bZ, LecturaCifras::Pasada);
+                    QCOMPARE(pasada, cifras(periodo, parcial, bZ, LecturaCifras::Consultas));
+                    if (pasada[1] != "0") ++conCifras;
+                }
+        QVERIFY(filas == "vacio" ? conCifras == 0 : conCifras > 0);
+        QCOMPARE(e.mensajes.Textos(), mensajes);
     }
 
     // A period of every kind, section by section; the head office's payment
