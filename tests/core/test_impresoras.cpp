@@ -709,8 +709,10 @@ private slots:
                          ").");
         }
 
-        // The port reads again: the same print goes out whole.
+        // The port reads again: the same print goes out whole (the usual
+        // bound: a loaded machine may keep the reader waiting a moment).
         e.mensajes.Limpiar();
+        Entorno::UsarEsperaPuerto(0);
         QVERIFY(tubo.Leer());
         QVERIFY(imprimir());
         tubo.Parar();
