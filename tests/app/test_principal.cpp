@@ -494,15 +494,16 @@ private slots:
         QVERIFY(frmPrincipal::Actual() == nullptr);
     }
 
-    // A failed read of the closing state stops the loading there.
+    // A failed read of the closing state stops the loading there: the
+    // database object's message only, no empty box after it.
     void estadoDeCierreIlegible() {
         EstacionPrueba e;
         Preparar(e, "ana", "1", "01", 3);
         e.Ejecutar(cnnLocal, "ALTER TABLE CONFIGURACION RENAME TO CONFIG_VIEJA");
         frmPrincipal w;
         w.Form_Load();
-        QCOMPARE(e.mensajes.mostrados.size(), 2);  // the driver's message, then an empty one
-        QCOMPARE(e.mensajes.Ultimo(), QString());
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(!e.mensajes.Ultimo().trimmed().isEmpty());
         QVERIFY(w.Boton(1)->isEnabled());
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
