@@ -445,3 +445,9 @@ QSqlDatabase ConexionDirecta(const QString& cadena, const QString& nombre) {
     }
     return db;
 }
+
+bool CentralYOtraCaja(Conexion*& central, Conexion& otra) {
+    central = CentralMantenida(false);
+    return central && objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = '3s'")) &&
+           objDBAdmin.AbrirBD(otra, sConnectStringLogistica) && otra.IniciarTransaccion();
+}

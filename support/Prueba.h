@@ -194,6 +194,11 @@ void EjecutarCentral(EstacionPrueba& e, const QString& sql, const QVariantList& 
 // of the station's), named `nombre`, not yet open: for a thread of its own,
 // which opens it, uses it and removes it.
 QSqlDatabase ConexionDirecta(const QString& cadena, const QString& nombre);
+// The station's kept head-office connection, giving up on a lock after 3 s
+// (a wait the test must not see fails instead of hanging; `SET lock_timeout
+// = 0` undoes it), and another till's connection to the head office with its
+// transaction begun. False when either does not open.
+bool CentralYOtraCaja(Conexion*& central, Conexion& otra);
 
 // The first two columns of each row of a list, joined by `separador`.
 QStringList FilasLista(QTreeWidget* lista, const QString& separador = QStringLiteral(" "));

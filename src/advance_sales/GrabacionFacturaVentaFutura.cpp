@@ -15,6 +15,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/InsercionLotes.h"
 #include "core/Version.h"
 #include "registers/quick/Numeracion.h"
 
@@ -77,19 +78,18 @@ bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, co
         rs.Eof())
         return false;
     const qint64 cCodVta = rs["cCodVta"].toLongLong();
+    // The lines in one round trip: the key's turn is held until the commit.
     const QJsonArray lineas = c["lineas"].toArray();
+    QList<Sentencia> filas;
     for (int i = 0; i < lineas.size(); ++i) {
         const QJsonObject l = lineas[i].toObject();
-        if (!objDBAdmin.EjecutarSentencia(
-                central,
-                Sentencia("INSERT INTO Venta02 (cCodVta, NroItem, cCodartic, sProdDscCrta, nPrecioOrig, nQtdVendida, "
-                          "nDescuento, nServicio) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                          {cCodVta, i + 1, l["cCodartic"].toString(), l["sProdDscCrta"].toString(),
-                           l["nPrecioOrig"].toDouble(), l["nQtdVendida"].toInt(), l["nDescuento"].toDouble(),
-                           l["nServicio"].toDouble()}),
-                true))
-            return false;
+        filas << Sentencia(
+            "INSERT INTO Venta02 (cCodVta, NroItem, cCodartic, sProdDscCrta, nPrecioOrig, nQtdVendida, "
+            "nDescuento, nServicio) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {cCodVta, i + 1, l["cCodartic"].toString(), l["sProdDscCrta"].toString(), l["nPrecioOrig"].toDouble(),
+             l["nQtdVendida"].toInt(), l["nDescuento"].toDouble(), l["nServicio"].toDouble()});
     }
+    if (!InsertarEnLotes(central, filas, true)) return false;
     if (c.contains("detraccion")) {
         const QJsonObject d = c["detraccion"].toObject();
         if (!objDBAdmin.EjecutarSentencia(

@@ -12,7 +12,7 @@ int ValoresPorSentencia(const Conexion& cnn) { return cnn.motor() == Motor::Post
 
 }  // namespace
 
-bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas) {
+bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas, bool flagMensaje) {
     int i = 0;
     while (i < filas.size()) {
         const Sentencia& primera = filas[i];
@@ -27,7 +27,7 @@ bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas) {
             valores << filas[j].valores;
         }
         if (!objDBAdmin.EjecutarSentencia(cnn, Sentencia(primera.sql.left(v) + " VALUES " + grupos.join(", "), valores),
-                                          false))
+                                          flagMensaje))
             return false;
         i = j;
     }

@@ -8,5 +8,6 @@
 // Runs INSERT statements of the form "INSERT INTO t (...) VALUES (?, ...)" as
 // multi-row INSERTs (consecutive ones with the same text together, up to the
 // bound values the engine takes well in one statement), so a batch of rows
-// costs a few round trips. False at the first refusal.
-bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas);
+// costs a few round trips. False at the first refusal (told to the user with
+// flagMensaje, as EjecutarSentencia tells it).
+bool InsertarEnLotes(Conexion& cnn, const QList<Sentencia>& filas, bool flagMensaje = false);

@@ -582,12 +582,9 @@ private slots:
         EjecutarCentral(e,
                         "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta) "
                         "VALUES (1, '01', '007', '000001', '07', 100)");
-        Conexion* central = CentralMantenida(false);
-        QVERIFY(central);
-        QVERIFY(objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = '3s'")));
+        Conexion* central = nullptr;
         Conexion otra;
-        QVERIFY(objDBAdmin.AbrirBD(otra, sConnectStringLogistica));
-        QVERIFY(otra.IniciarTransaccion());
+        QVERIFY(CentralYOtraCaja(central, otra));
         QVERIFY(objDBAdmin.EjecutarSentencia(
             otra, Sentencia("UPDATE Venta01 SET bLiquidado = 1, cCajaLiquidacion = '07' WHERE cCodVta = 1")));
         Factura f(1, 0);

@@ -895,12 +895,9 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::PostgreSQL));
-        Conexion* central = CentralMantenida(false);
-        QVERIFY(central);
-        QVERIFY(objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = '3s'")));
+        Conexion* central = nullptr;
         Conexion otra;
-        QVERIFY(objDBAdmin.AbrirBD(otra, sConnectStringLogistica));
-        QVERIFY(otra.IniciarTransaccion());
+        QVERIFY(CentralYOtraCaja(central, otra));
         QVERIFY(GrabacionCentralLocal::TurnoSerie(otra, "PAGO", "PV1"));
         QVERIFY(objDBAdmin.EjecutarSentencia(
             otra, Sentencia("INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
