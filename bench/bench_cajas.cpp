@@ -5,7 +5,10 @@
 // scripts, so that its p95 stands on enough samples; its closing is the
 // median of the three), with 16 station processes at once, three of them
 // killed part-way and started again, and with 32 (six killed); then flat
-// out (no pause) with 16 tills for the deliveries' rate.
+// out (no pause) with 16 tills for the deliveries' rate; and 16 tills, paced,
+// through a 30-second stop of the customer database and then one of the head
+// office, each till's cashier told of each outage once as it starts and once
+// as it ends (figures not held to a goal).
 // Every day must end with the head office's books equal to the stations'.
 // Figures: documents delivered per second (flat out), the p95 of a card
 // sale and of a payment on account with 16 and with 32 tills against one,
@@ -33,8 +36,8 @@ constexpr int kPasos = 160;
 constexpr double kPausaMs = 200;
 constexpr int kTarjetas = 2000;
 
-bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Carga::Resultado& r,
-         quint32 semilla = 45) {
+bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Carga::Resultado& r, quint32 semilla = 45,
+         double caidas = 0, int pasos = kPasos) {
     Medicion::CentralPg central(Esquema::kLogistica, "l"), clientes(Esquema::kCliente, "c");
     if (!central.Lista() || !clientes.Lista()) {
         std::fprintf(stderr, "preparación: %s %s\n", qPrintable(central.Error()), qPrintable(clientes.Error()));
@@ -47,12 +50,14 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     d.central = central.CadenaConexion();
     d.clientes = clientes.CadenaConexion();
     d.cajas = cajas;
-    d.pasos = kPasos;
+    d.pasos = pasos;
     d.facturas = 4 * cajas;
     d.tarjetas = kTarjetas;
     d.pausa = pausa;
     d.matar = matar;
     d.semilla = semilla;
+    d.caidaClientes = caidas;
+    d.caidaCentral = caidas;
     QString error;
     if (!Carga::Preparar(d, &error)) {
         std::fprintf(stderr, "preparación: %s\n", qPrintable(error));
@@ -70,6 +75,8 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
         nombre, cajas, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
         r.tarjeta.size(), Carga::Percentil(r.pago, 95), r.pago.size(), r.cierreMs, r.muestrasEspera, r.muestras,
         r.bloqueos, r.reintentos);
+    for (auto it = r.avisosCaida.cbegin(); it != r.avisosCaida.cend(); ++it)
+        std::printf("    avisos de %s: a lo más %d por caja\n", qPrintable(it.key()), it.value());
     for (auto it = r.pasos.cbegin(); it != r.pasos.cend(); ++it)
         std::printf("    %-15s %5zu  p50 %7.1f ms  p95 %7.1f ms\n", qPrintable(it.key()), it.value().size(),
                     Carga::Percentil(it.value(), 50), Carga::Percentil(it.value(), 95));
@@ -113,7 +120,10 @@ int main(int argc, char** argv) {
     const bool bienDieciseis = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis);
     const bool bienTreintaidos = Dia("con pausa", 32, kPausaMs, {3, 8, 13, 19, 24, 29}, treintaidos);
     const bool bienSeguido = Dia("sin pausa", 16, 0, {3, 8, 13}, seguido);
-    if (!bienUna || !bienDieciseis || !bienTreintaidos || !bienSeguido) return 1;
+    Carga::Resultado caidas;
+    // Long enough for each stop to fall within the tills' steps.
+    const bool bienCaidas = Dia("con caídas de 30 s", 16, kPausaMs, {}, caidas, 45, 30, 3 * kPasos);
+    if (!bienUna || !bienDieciseis || !bienTreintaidos || !bienSeguido || !bienCaidas) return 1;
     const int nucleos = std::min(16, QThread::idealThreadCount());
     const double rTarjeta = Carga::Percentil(dieciseis.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
     const double rPago = Carga::Percentil(dieciseis.pago, 95) / Carga::Percentil(una.pago, 95);

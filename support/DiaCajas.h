@@ -50,6 +50,8 @@ struct Dia {
     // their steps; the connections it held are cut. The last closings wait
     // for it to answer again.
     double caidaClientes = 0;
+    // The same of the head office, from two thirds of the way.
+    double caidaCentral = 0;
 };
 
 struct Resultado {
@@ -67,6 +69,7 @@ struct Resultado {
     qint64 bloqueos = 0;               // deadlocks the server found
     QMap<QString, int> mensajes;       // what the cashiers read, digits as '#', and how often
     QMap<QString, int> impresos;       // the documents of the tills' books checked, by kind
+    QMap<QString, int> avisosCaida;    // each outage's notices (start, end): the most one till's run read
 };
 
 // How a station writes a line of its synchronisation window among its
@@ -74,6 +77,10 @@ struct Resultado {
 inline const QString kLineaVentana = QStringLiteral("[sincronización] ");
 
 inline QString Caja(int i) { return QString("%1").arg(i, 3, 10, QChar('0')); }
+
+// A till's file of where each run of its station began among its messages
+// (the line count of "mensajes" at each start).
+inline const QString kArranques = QStringLiteral("arranques");
 
 // The card number of the pool's customer n.
 inline QString Tarjeta(int n) { return QString("%1").arg(n, 8, 10, QChar('0')); }
@@ -188,6 +195,58 @@ inline QString Concurrencia(const QString& m) {
     return QString();
 }
 
+// The notices of an outage a message gives (none, or one or more of
+// kAvisosCaida): the server out of reach, or a connection lost under a
+// statement (either starts the outage for the cashier), and the server
+// answering again.
+inline const char* const kAvisosCaida[] = {"caída de la central", "vuelta de la central", "caída de clientes",
+                                           "vuelta de clientes"};
+inline QList<int> AvisosDeCaida(const QString& m) {
+    QList<int> avisos;
+    const bool perdida = m.contains(QString::fromUtf8("se perdió la conexión con el servidor"));
+    if (m.contains("No se pudo conectar a la BD de Logistica") || (perdida && m.contains("la base de datos central")))
+        avisos << 0;
+    if (m.contains(QString::fromUtf8(kVueltaCentral))) avisos << 1;
+    if (m.contains("No se pudo conectar a la Base de Datos Cliente") ||
+        (perdida && m.contains("la base de datos de clientes")))
+        avisos << 2;
+    if (m.contains(QString::fromUtf8(kVueltaClientes))) avisos << 3;
+    return avisos;
+}
+
+// Each outage is told to each till once when it starts and once when it
+// ends, in a message box or its synchronisation window, whatever steps meet
+// it: per run of the station (a station started again tells anew), each
+// notice counted; more than one of a kind is a failure. The day has one
+// outage of each server at most.
+inline void ContarAvisosCaidas(const Dia& d, Resultado& r) {
+    for (int i = 1; i <= d.cajas; ++i) {
+        const QString dir = QDir(d.carpeta).filePath("caja" + Caja(i));
+        const QStringList mensajes = LeerLineas(QDir(dir).filePath("mensajes"));
+        QList<int> inicios;
+        for (const QString& l : LeerLineas(QDir(dir).filePath(kArranques))) inicios << l.toInt();
+        inicios << int(mensajes.size());
+        for (int n = 0; n + 1 < inicios.size(); ++n) {
+            int cuenta[4] = {0, 0, 0, 0};
+            QStringList vistos[4];
+            for (int k = inicios[n]; k < inicios[n + 1] && k < mensajes.size(); ++k)
+                for (int a : AvisosDeCaida(mensajes[k])) {
+                    ++cuenta[a];
+                    vistos[a] << mensajes[k];
+                }
+            for (int a = 0; a < 4; ++a) {
+                int& mayor = r.avisosCaida[QString::fromUtf8(kAvisosCaida[a])];
+                mayor = std::max(mayor, cuenta[a]);
+                if (cuenta[a] > 1)
+                    r.fallas << QString::fromUtf8("la caja %1 leyó %2 avisos de %3: %4")
+                                    .arg(Caja(i))
+                                    .arg(cuenta[a])
+                                    .arg(QString::fromUtf8(kAvisosCaida[a]), vistos[a].join(" | "));
+            }
+        }
+    }
+}
+
 // Runs the day; false when a station failed on its own (r.fallas says why).
 inline bool Correr(const Dia& d, Resultado& r) {
     QDir().mkpath(d.carpeta);
@@ -229,15 +288,38 @@ inline bool Correr(const Dia& d, Resultado& r) {
             return false;
         }
     QSet<int> porMatar = d.matar;
-    // The customer database's outage, begun and ended from the observer's
-    // connection (another database of the same server).
-    const QString baseClientes = d.clientes.section("Initial Catalog=", 1).section(';', 0, 0);
-    enum { Antes, Caida, Vuelta } clientes = d.caidaClientes > 0 ? Antes : Vuelta;
-    QElapsedTimer caida, vuelta;
-    auto admitirClientes = [&](bool si) {
-        Hacer(obs, "ALTER DATABASE " + baseClientes + (si ? " ALLOW_CONNECTIONS true" : " ALLOW_CONNECTIONS false"));
-        if (!si) Hacer(obs, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?", {baseClientes});
-        else vuelta.start();
+    // The outages of the customer database (from a third of the way) and of
+    // the head office (from two thirds), each begun and ended from a session
+    // on the server's own database "postgres" (the server refuses to close a
+    // database to connections from inside it); the observer's is spared.
+    QString servidor = d.central;
+    servidor.replace(QRegularExpression("Initial Catalog=[^;]*"), "Initial Catalog=postgres");
+    struct Parada {
+        QString base;
+        double segundos = 0;
+        int tercios = 1;  // begins once the tills did this many thirds of their steps
+        enum { Antes, Caida, Vuelta } estado = Vuelta;
+        QElapsedTimer caida, vuelta;
+    };
+    Parada paradas[2];
+    paradas[0].base = d.clientes.section("Initial Catalog=", 1).section(';', 0, 0);
+    paradas[0].segundos = d.caidaClientes;
+    paradas[1].base = d.central.section("Initial Catalog=", 1).section(';', 0, 0);
+    paradas[1].segundos = d.caidaCentral;
+    paradas[1].tercios = 2;
+    for (Parada& pa : paradas)
+        if (pa.segundos > 0) pa.estado = Parada::Antes;
+    auto admitir = [&](Parada& pa, bool si) {
+        Conexion otra;
+        if (!objDBAdmin.AbrirBD(otra, servidor)) r.fallas << "no se pudo abrir o cerrar la base " + pa.base;
+        Hacer(otra, "ALTER DATABASE " + pa.base + (si ? " ALLOW_CONNECTIONS true" : " ALLOW_CONNECTIONS false"));
+        if (!si)
+            Hacer(otra,
+                  "SELECT pg_terminate_backend(a.pid) FROM pg_stat_activity a WHERE a.datname = ? AND a.pid NOT IN "
+                  "(SELECT pg_backend_pid() UNION ALL SELECT ?)",
+                  {pa.base, observar ? Valor(obs, "SELECT pg_backend_pid()").toInt() : 0});
+        else pa.vuelta.start();
+        objDBAdmin.CerrarBD(otra);
     };
     double liberadoEn = 0;
     bool liberado = false, salir = false;
@@ -259,24 +341,27 @@ inline bool Correr(const Dia& d, Resultado& r) {
             }
         }
         if (!vivas) break;
-        if (observar && clientes == Antes) {
-            int hechos = 0;
-            for (int i = 1; i <= d.cajas; ++i) hechos += Lineas(QDir(carpeta(i)).filePath("pasos"));
-            if (hechos >= d.cajas * d.pasos / 3) {
-                admitirClientes(false);
-                caida.start();
-                clientes = Caida;
+        bool deVuelta = true;
+        for (Parada& pa : paradas) {
+            if (observar && pa.estado == Parada::Antes) {
+                int hechos = 0;
+                for (int i = 1; i <= d.cajas; ++i) hechos += Lineas(QDir(carpeta(i)).filePath("pasos"));
+                if (hechos >= d.cajas * d.pasos * pa.tercios / 3) {
+                    admitir(pa, false);
+                    pa.caida.start();
+                    pa.estado = Parada::Caida;
+                }
+            } else if (pa.estado == Parada::Caida && pa.caida.elapsed() >= pa.segundos * 1000) {
+                admitir(pa, true);
+                pa.estado = Parada::Vuelta;
             }
-        } else if (clientes == Caida && caida.elapsed() >= d.caidaClientes * 1000) {
-            admitirClientes(true);
-            clientes = Vuelta;
+            deVuelta = deVuelta && pa.estado == Parada::Vuelta &&
+                       (!pa.vuelta.isValid() || pa.vuelta.elapsed() >= PausaReintento() + 500);
         }
-        // The last closings deliver what the outage left owed: they are
-        // released once the customer database answers again and every
-        // till's kept connection may be tried again.
-        const bool clientesDeVuelta =
-            clientes == Vuelta && (!vuelta.isValid() || vuelta.elapsed() >= PausaReintento() + 500);
-        if (!liberado && clientesDeVuelta) {
+        // The last closings deliver what the outages left owed: they are
+        // released once both servers answer again and every till's kept
+        // connections may be tried again.
+        if (!liberado && deVuelta) {
             int listas = 0;
             for (int i = 1; i <= d.cajas; ++i) listas += QFileInfo::exists(QDir(carpeta(i)).filePath("lista"));
             if (listas == d.cajas) {
@@ -321,7 +406,8 @@ inline bool Correr(const Dia& d, Resultado& r) {
                 for (; !rs.Eof(); rs.MoveNext()) ++(liberado ? r.esperasCierre : r.esperas)[rs[0].toString()];
         }
         if (dia.elapsed() > limiteMs) {
-            if (clientes == Caida) admitirClientes(true);
+            for (Parada& pa : paradas)
+                if (pa.estado == Parada::Caida) admitir(pa, true);
             r.fallas << "el día no terminó a tiempo";
             for (int i = 1; i <= d.cajas; ++i) p[i]->kill();
             return false;
@@ -329,7 +415,8 @@ inline bool Correr(const Dia& d, Resultado& r) {
         QThread::msleep(20);
         for (int i = 1; i <= d.cajas; ++i) p[i]->waitForFinished(0);
     }
-    if (clientes == Caida) admitirClientes(true);
+    for (Parada& pa : paradas)
+        if (pa.estado == Parada::Caida) admitir(pa, true);
     r.segundos = dia.nsecsElapsed() / 1e9;
     if (observar) {
         r.bloqueos =
@@ -350,6 +437,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
         }
         for (const QString& l : LeerLineas(QDir(carpeta(i)).filePath("fin"))) r.reintentos += l.toInt();
     }
+    ContarAvisosCaidas(d, r);
     return r.fallas.isEmpty();
 }
 

@@ -128,15 +128,14 @@ void frmCajaFacturacionPagos::CargarListas() {
         c->addItems({"SOLES", "DOLARES"});
         c->setCurrentIndex(-1);
     }
-    Conexion cnn;
+    // The premises from the customer database's kept connection, whose
+    // outage is told once however many screens meet it.
     Recordset rs;
-    if (!objDBAdmin.AbrirBD(cnn, sConnectStringCliente, true)) {
-        objDBAdmin.CerrarBD(cnn);
-        return;
-    }
-    if (objDBAdmin.EjecutarConsulta(cnn, Sentencia("SELECT idlocal,dsclocal FROM local"), rs))
+    Conexion* clientes = ClienteMantenida(true);
+    if (!clientes) return;
+    if (objDBAdmin.EjecutarConsulta(*clientes, Sentencia("SELECT idlocal,dsclocal FROM local"), rs))
         LlenarLista(dcbLocal, rs);
-    objDBAdmin.CerrarBD(cnn);
+    SoltarBDCliente();
     Conexion* central = CentralMantenida(true);
     if (!central) return;
     const struct {

@@ -282,6 +282,34 @@ const char* const kVueltaCentral = "Se restableció la conexión con la BD de Lo
 const char* const kVueltaClientes = "Se restableció la conexión con la Base de Datos Cliente.";
 
 namespace {
+// The engine's name as TXK.cfg writes it (empty for none).
+QString NombreMotor(Motor motor) {
+    switch (motor) {
+    case Motor::SQLite: return QStringLiteral("SQLITE");
+    case Motor::PostgreSQL: return QStringLiteral("POSTGRESQL");
+    case Motor::Ninguno: break;
+    }
+    return QString();
+}
+
+// The engine a connection string names.
+Motor MotorDeCadena(const QString& sConnectString) {
+    const QString driver = PartesCadena(sConnectString).value("driver").toUpper();
+    if (driver == "QSQLITE") return Motor::SQLite;
+    if (driver == "QPSQL") return Motor::PostgreSQL;
+    return Motor::Ninguno;
+}
+}  // namespace
+
+QString TextoSinConexionCentral(Motor motor) {
+    const QString nombre = NombreMotor(motor);
+    return QString::fromUtf8("No se pudo conectar a la BD de Logistica") + (nombre.isEmpty() ? "" : " en " + nombre) +
+           ". ";
+}
+
+QString TextoSinConexionCentral() { return TextoSinConexionCentral(MotorDeCadena(sConnectStringLogistica)); }
+
+namespace {
 
 // What a kept connection knows of its server between uses.
 struct EstadoServidor {
@@ -343,6 +371,14 @@ void AvisarVuelta(EstadoServidor& e, const char* texto) {
     MsgBox(QString::fromUtf8(texto), Icono::Informacion);
 }
 
+// The cashier was told the server does not answer (its own notice, or a
+// connection lost under a statement): the outage under way, or the one
+// that follows, counts as told.
+void CaidaContada(EstadoServidor& e) {
+    if (e.bCaido) e.bAvisado = true;
+    else e.bPerdidaAvisada = true;
+}
+
 }  // namespace
 
 bool ServidorCaido(BaseConexion base, QDateTime* desde) {
@@ -352,12 +388,27 @@ bool ServidorCaido(BaseConexion base, QDateTime* desde) {
 }
 
 void CaidaAvisada(BaseConexion base) {
-    if (EstadoServidor* e = Estado(base); e && e->bCaido) e->bAvisado = true;
+    // Not known down yet (a step met it before any attempt to open it
+    // again): the outage that follows starts told.
+    if (EstadoServidor* e = Estado(base)) CaidaContada(*e);
 }
 
 bool CaidaYaAvisada(BaseConexion base) {
     const EstadoServidor* e = Estado(base);
     return e && e->bCaido && e->bAvisado;
+}
+
+void AvisarFinCaida(BaseConexion base) {
+    if (EstadoServidor* e = Estado(base); e && !e->bCaido)
+        AvisarVuelta(*e, base == BaseConexion::Central ? kVueltaCentral : kVueltaClientes);
+}
+
+bool AvisarCaida(BaseConexion base, const QString& texto) {
+    if (CaidaYaAvisada(base)) return false;
+    CaidaAvisada(base);
+    // The customer database's notice has no icon, as its offline notice.
+    MsgBox(texto, base == BaseConexion::Clientes ? Icono::Ninguno : Icono::Informacion);
+    return true;
 }
 
 void AlCambiarServidores(std::function<void()> aviso) { g_alCambiarServidores = std::move(aviso); }
@@ -537,7 +588,7 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
     m_ocupada = false;
     m_basePerdida = BaseConexion::Otra;
     RegistrarError("No se pudo abrir " + NombreBase(Cnn.m_base) + ": " + error);
-    m_ultimoAviso = "No se pudo conectar a la BD de Logistica en SQL SERVER. \n" + aviso;
+    m_ultimoAviso = TextoSinConexionCentral(Cnn.m_motor) + "\n" + aviso;
     Avisar(flagMensaje);
     return false;
 }
@@ -694,14 +745,17 @@ void clsDBAdmin::DetenerPorDanio(const Conexion& Cnn) {
 
 QString clsDBAdmin::AnotarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura) {
     Anotar(Cnn, error, sql, escritura);
-    for (AvisosBDRetenidos* r : Retenedores())
+    const QList<AvisosBDRetenidos*> retenedores = Retenedores();
+    for (AvisosBDRetenidos* r : retenedores)
         if (r->m_aviso.isEmpty()) r->m_aviso = m_ultimoAviso;
+    // Held, it is told with the step's message, as Avisar's are.
+    if (EstadoServidor* e = Estado(m_basePerdida); e && !retenedores.isEmpty()) CaidaContada(*e);
     return m_ultimoAviso;
 }
 
 void clsDBAdmin::Avisar(bool mostrar) {
     if (!mostrar) return;
-    if (EstadoServidor* e = Estado(m_basePerdida)) e->bPerdidaAvisada = true;
+    if (EstadoServidor* e = Estado(m_basePerdida)) CaidaContada(*e);
     if (m_retenidos.isEmpty()) {
         MsgBox(m_ultimoAviso, Icono::Informacion);
         return;
@@ -789,7 +843,8 @@ bool clsDBAdmin::AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString&
         }
         return false;
     }
-    const bool bAvisar = flagMensaje && !(e.bCaido && e.bAvisado);
+    // Told already: this outage, or the connection lost that starts it.
+    const bool bAvisar = flagMensaje && !(e.bCaido ? e.bAvisado : e.bPerdidaAvisada);
     if (AbrirBD(Cnn, sConnectString, bAvisar)) {
         Respondio(e);
         return true;

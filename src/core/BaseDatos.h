@@ -136,6 +136,9 @@ public:
     bool UltimoFalloReintentable() const { return m_reintentable; }
     // Before a transaction that may be run again: forgets that mark.
     void OlvidarReintentable() { m_reintentable = false; }
+    // The last failure was the connection to a central database (Central,
+    // Clientes) lost under a statement: its server went away (Otra: not so).
+    BaseConexion UltimaConexionPerdida() const { return m_basePerdida; }
     // The last failure was the database held by another program or till
     // (busy, locked): a recording stops there, with that one message,
     // rather than trying the same database again.
@@ -299,8 +302,18 @@ void CerrarBDCliente();
 // The outage of `base` (Central or Clientes) lasts; *desde: when it started
 // (the station's clock).
 bool ServidorCaido(BaseConexion base, QDateTime* desde = nullptr);
-// A caller told the cashier of the outage of `base` in a message of its own:
-// the uses that tell do not tell it again while it lasts.
+// A step that met the outage of `base` tells the cashier `texto` (its own
+// words: the server away, and what stays pending) unless this outage was
+// told already; afterwards it counts as told. True when it was shown now.
+// Every step that meets an outage tells it through here (or through the
+// kept connections' own notice), never in a message box of its own.
+bool AvisarCaida(BaseConexion base, const QString& texto);
+// A step that tells reached `base` through a use that does not (the kept
+// connection asked without flagMensaje / avisar): the end of an outage that
+// was told is told now, once.
+void AvisarFinCaida(BaseConexion base);
+// A caller told the cashier of the outage of `base` (in its window, or as
+// AvisarCaida does): the uses that tell do not tell it again while it lasts.
 void CaidaAvisada(BaseConexion base);
 // The cashier was told of the outage of `base` already.
 bool CaidaYaAvisada(BaseConexion base);
@@ -317,3 +330,8 @@ void OlvidarServidores();
 // What the cashier is told when the server answers again.
 extern const char* const kVueltaCentral;
 extern const char* const kVueltaClientes;
+// "No se pudo conectar a la BD de Logistica en <engine>. ": the head office
+// out of reach, naming the engine of its configured connection (or `motor`)
+// as TXK.cfg writes it (SQLITE, POSTGRESQL).
+QString TextoSinConexionCentral();
+QString TextoSinConexionCentral(Motor motor);

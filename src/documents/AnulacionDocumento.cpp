@@ -150,9 +150,8 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
 
     bImpreso = ImprimirSegunRuta(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigoNuevo) : QString());
     // The points reversal goes with the points delivery, which tries the
-    // customer database now and tells once when it stays pending.
-    const ResultadoPuntos puntos = EntregarPuntosPendientes();
-    if (!puntos.sAviso.isEmpty()) MsgBox(puntos.sAviso, Icono::Ninguno);
+    // customer database now; an outage is told once, whatever step meets it.
+    AvisarEntregaPuntos(EntregarPuntosPendientes(), false);
     EntregarAnulacionesPagoPendientes(true);
     return Resultado::Grabada;
 }

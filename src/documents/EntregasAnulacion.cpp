@@ -24,11 +24,12 @@ Entrega EntregarAnulacionesPagoPendientes(bool avisar) {
     if (pendientes.Eof()) return Entrega::Nada;
     Conexion* pCentral = CentralMantenida(false);
     if (!pCentral) {
+        // Told once per outage, whatever step meets it.
         if (avisar)
-            MsgBox(QString::fromUtf8("No se pudo conectar a la BD de Logistica: los pagos del documento se "
-                                     "anularán en la central en la próxima sincronización o al volver a abrir la "
-                                     "pantalla de anulación."),
-                   Icono::Ninguno);
+            AvisarCaida(BaseConexion::Central,
+                        TextoSinConexionCentral() +
+                            QString::fromUtf8("Los pagos del documento se anularán en la central en la próxima "
+                                              "sincronización o al volver a abrir la pantalla de anulación."));
         return Entrega::SinConexion;
     }
     Conexion& cnn = *pCentral;

@@ -124,25 +124,33 @@ bool SiguienteFilaPuntos(Conexion& cnn, const QVariant& cliente, const QVariant&
     return true;
 }
 
+// Who a queued row's card belongs to, asked at its delivery.
+enum class Titular {
+    Acumula,     // a customer who earns points: *nCliente
+    NoAcumula,   // a customer who earns none (a school, a firm)
+    SinCliente,  // no customer for the card at that premises
+    Desconocido  // the customer database did not answer
+};
+
 // The customer who earns the points of a card, on the customer database.
-ClientePuntos ClienteDeTarjeta(Conexion& cnn, const QString& sTarjeta, const QVariant& idLocal, qlonglong& nCliente) {
+Titular TitularDeTarjeta(Conexion& cnn, const QString& sTarjeta, const QVariant& idLocal, qlonglong& nCliente) {
     Recordset rs;
     if (!Consultar(cnn,
                    Sentencia("SELECT cClieCode AS Codigo FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?",
                              {NumeroTarjeta(sTarjeta), idLocal}),
                    rs))
-        return ClientePuntos::Desconocido;
-    if (rs.Eof() || ValidaNulo(rs["Codigo"]).isEmpty()) return ClientePuntos::No;
+        return Titular::Desconocido;
+    if (rs.Eof() || ValidaNulo(rs["Codigo"]).isEmpty()) return Titular::SinCliente;
     nCliente = rs["Codigo"].toLongLong();
     if (!Consultar(
             cnn,
             Sentencia("SELECT iTipo AS Tipo FROM Cliente WHERE cClieCode = ? AND IdLocal = ?", {nCliente, idLocal}),
             rs))
-        return ClientePuntos::Desconocido;
-    if (rs.Eof()) return ClientePuntos::No;
+        return Titular::Desconocido;
+    if (rs.Eof()) return Titular::SinCliente;
     const QString tipo = ValidaNulo(rs["Tipo"]);
     // only natural persons earn points
-    return tipo.isEmpty() || tipo.toDouble() == 1 ? ClientePuntos::Si : ClientePuntos::No;
+    return tipo.isEmpty() || tipo.toDouble() == 1 ? Titular::Acumula : Titular::NoAcumula;
 }
 
 // The rule, when none is in memory (a start-up that finishes a recording
@@ -233,6 +241,10 @@ public:
     bool Clientes();
     bool Filas();
     bool bOcupada = false;
+    // The rows no customer took: set aside (their card's customer earns no
+    // points) and left owed (their card has no customer at its premises),
+    // each as "tarjeta N (local L), documento S-D".
+    QStringList aNoAcumulan, aSinCliente;
 
 private:
     bool Local(const Sentencia& s) {
@@ -240,7 +252,7 @@ private:
         bOcupada = EsBloqueo(objDBAdmin.UltimoError());
         return false;
     }
-    bool EntregarFila(const Recordset& fila, const QVariant& clave, bool& bEntregada, QVariant& cliente);
+    bool EntregarFila(const Recordset& fila, const QVariant& clave, Titular& titular, QVariant& cliente);
 
     Conexion& m_cnn;
     qlonglong m_nFilaPropia;
@@ -273,23 +285,21 @@ bool EntregaClientes::Clientes() {
     return true;
 }
 
-// One row at the customer database, in one transaction there. *bEntregada
-// false when no customer earns it (a card queued while its customer could
-// not be asked, which turns out to have none).
-bool EntregaClientes::EntregarFila(const Recordset& filas, const QVariant& clave, bool& bEntregada, QVariant& cliente) {
-    bEntregada = true;
+// One row at the customer database, in one transaction there. `titular`
+// says whether it went (Acumula) or who its card turned out to be of, when
+// it was queued while its customer could not be asked: no one who earns
+// points, or no customer at all at its premises (nothing is sent then).
+bool EntregaClientes::EntregarFila(const Recordset& filas, const QVariant& clave, Titular& titular, QVariant& cliente) {
+    titular = Titular::Acumula;
     const QVariant idLocal = filas["IdLocal"];
     const QString tarjeta = ValidaNulo(filas["nTarjNumb"]);
     const bool bPropia = m_nFilaPropia > 0 && filas["nAcumLocal"].toLongLong() == m_nFilaPropia;
     cliente = filas["cClieCode"];
     if (cliente.isNull()) {
         qlonglong n = 0;
-        const ClientePuntos c = ClienteDeTarjeta(m_cnn, tarjeta, idLocal, n);
-        if (c == ClientePuntos::Desconocido) return false;
-        if (c == ClientePuntos::No) {
-            bEntregada = false;
-            return true;
-        }
+        titular = TitularDeTarjeta(m_cnn, tarjeta, idLocal, n);
+        if (titular == Titular::Desconocido) return false;
+        if (titular != Titular::Acumula) return true;
         cliente = n;
     }
     const QDateTime fecha = LeerFechaBD(filas["dAcumDate"]);
@@ -351,12 +361,43 @@ bool EntregaClientes::EntregarFila(const Recordset& filas, const QVariant& clave
 }
 
 // Points rows, each under the station's key, each marked here after the
-// customer database committed it (a row no customer earns: marked 2). A row
-// queued while its customer could not be asked takes, with its mark, the
-// customer the delivery found (and a number of its own among that
-// customer's rows here), and the station's copy of the customer its points:
-// the station's books say who earned them, as when the customer answered at
-// once.
+// customer database committed it. A row queued while its customer could not
+// be asked takes, with its mark, the customer the delivery found (and a
+// number of its own among that customer's rows here), and the station's
+// copy of the customer its points: the station's books say who earned them,
+// as when the customer answered at once. Its card may turn out to be of a
+// customer who earns no points: the row is set aside (marked 2), as an
+// online sale records none; or of no customer at its premises: it stays
+// owed, for a card registered later, and is told (aSinCliente). Neither
+// keeps the rows after it from going.
+// The rows a delivery did not send for want of a customer, told: a few of
+// them by card and document, and how many more.
+QString ListaFilas(const QStringList& filas) {
+    constexpr int kNombradas = 5;
+    QString t = filas.mid(0, kNombradas).join("; ");
+    if (filas.size() > kNombradas) t += QString::fromUtf8("; y %1 más").arg(filas.size() - kNombradas);
+    return t;
+}
+
+void Apartadas(const EntregaClientes& e, ResultadoPuntos& r) {
+    auto documentos = [](const QStringList& filas) {
+        return filas.size() == 1 ? QString::fromUtf8("de un documento")
+                                 : QString::fromUtf8("de %1 documentos").arg(filas.size());
+    };
+    if (!e.aNoAcumulan.isEmpty())
+        r.sNoAcumulan =
+            QString::fromUtf8("No se enviaron a la Base de Datos Cliente los puntos ") + documentos(e.aNoAcumulan) +
+            QString::fromUtf8(": el cliente de la tarjeta no acumula puntos (") + ListaFilas(e.aNoAcumulan) + ").";
+    if (!e.aSinCliente.isEmpty())
+        r.sSinCliente = QString::fromUtf8("No se pudieron enviar a la Base de Datos Cliente los puntos ") +
+                        documentos(e.aSinCliente) +
+                        QString::fromUtf8(": la tarjeta no tiene un cliente en ese local (") +
+                        ListaFilas(e.aSinCliente) +
+                        QString::fromUtf8(
+                            "). Quedan pendientes de envío y se enviarán cuando la tarjeta se registre en ese "
+                            "local de la Base de Datos Cliente; avise al supervisor.");
+}
+
 bool EntregaClientes::Filas() {
     Recordset filas;
     if (!Consultar(cnnLocal, Sentencia("SELECT * FROM Acumulacion_Punto WHERE cSincroFlag = 0 ORDER BY nAcumLocal"),
@@ -379,14 +420,25 @@ bool EntregaClientes::Filas() {
                 return false;
             clave = leida["nClaveEnvio"];
         }
-        bool bEntregada = true;
+        Titular titular = Titular::Acumula;
         QVariant cliente;
-        if (!EntregarFila(filas, clave, bEntregada, cliente)) return false;
-        if (!bEntregada)
-            RegistrarError("Puntos: la tarjeta " + ValidaNulo(filas["nTarjNumb"]) +
-                           " no tiene un cliente que acumule puntos; el registro de puntos del "
-                           "documento " +
-                           ValidaNulo(filas["cDocSerie"]) + "-" + ValidaNulo(filas["cDocCodigo"]) + " no se envía.");
+        if (!EntregarFila(filas, clave, titular, cliente)) return false;
+        const bool bEntregada = titular == Titular::Acumula;
+        if (!bEntregada) {
+            const QString fila = QString::fromUtf8("tarjeta ") + ValidaNulo(filas["nTarjNumb"]) + " (local " +
+                                 ValidaNulo(filas["IdLocal"]) + "), documento " + ValidaNulo(filas["cDocSerie"]) + "-" +
+                                 ValidaNulo(filas["cDocCodigo"]);
+            RegistrarError("Puntos: " + fila +
+                           (titular == Titular::SinCliente ? ": la tarjeta no tiene cliente en ese local; queda "
+                                                             "pendiente de envío."
+                                                           : ": el cliente de la tarjeta no acumula puntos; no se "
+                                                             "envía."));
+            if (titular == Titular::SinCliente) {
+                aSinCliente << fila;
+                continue;
+            }
+            aNoAcumulan << fila;
+        }
         // Delivered at once, the row also gave the customer database the
         // customer's last transaction: the station's copy is sent too.
         const bool bHallado = bEntregada && filas["cClieCode"].isNull();
@@ -589,6 +641,7 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
     }
     EntregaClientes e(*clientes.cnn(), nFilaPropia);
     bool ok = e.Clientes() && e.Filas();
+    Apartadas(e, r);
     if (ok && p.nExtornos > 0) {
         const Entrega extornos = EntregarExtornos(*clientes.cnn());
         ok = extornos != Entrega::Fallo;
@@ -601,8 +654,15 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
         r.estado = EntregaPuntos::Entregado;
         return r;
     }
+    // The customer database went away under the delivery: its outage.
+    const bool bPerdida = objDBAdmin.UltimaConexionPerdida() == BaseConexion::Clientes;
     Pendientes quedan;
     if (!LeerPendientes(quedan)) quedan = p;
+    if (bPerdida) {
+        r.estado = EntregaPuntos::SinConexion;
+        r.sAviso = QString::fromUtf8(kSinConexion) + "\n" + Quedan(quedan);
+        return r;
+    }
     r.estado = e.bOcupada ? EntregaPuntos::Ocupada : EntregaPuntos::Fallo;
     r.sAviso = e.bOcupada
                    ? QString::fromUtf8(
@@ -617,17 +677,33 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
     return r;
 }
 
+QString AvisoEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente) {
+    QStringList partes;
+    // The customer database away: told once per outage, however many steps
+    // meet it.
+    if (r.estado == EntregaPuntos::SinConexion) {
+        if (!CaidaYaAvisada(BaseConexion::Clientes)) {
+            partes << r.sAviso;
+            CaidaAvisada(BaseConexion::Clientes);
+        }
+    } else if (!r.sAviso.isEmpty()) {
+        partes << r.sAviso;
+    }
+    if (!r.sNoAcumulan.isEmpty()) partes << r.sNoAcumulan;
+    if (bSinCliente && !r.sSinCliente.isEmpty()) partes << r.sSinCliente;
+    return partes.join("\n");
+}
+
+void AvisarEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente) {
+    const QString aviso = AvisoEntregaPuntos(r, bSinCliente);
+    if (!aviso.isEmpty()) MsgBox(aviso, Icono::Informacion);
+}
+
 void EntregarPuntosTrasGrabar(qlonglong nFilaPropia) {
     if (bModoFueraLinea) return;  // stays queued; the recording told the cashier
-    const ResultadoPuntos r = EntregarPuntosPendientes(nFilaPropia);
-    if (r.sAviso.isEmpty()) return;
-    // The customer database went away since the recording asked it: an
-    // outage told once.
-    if (r.estado == EntregaPuntos::SinConexion) {
-        if (CaidaYaAvisada(BaseConexion::Clientes)) return;
-        CaidaAvisada(BaseConexion::Clientes);
-    }
-    MsgBox(r.sAviso, Icono::Informacion);
+    // The rows left owed for want of a customer are told by the
+    // synchronisations, not after every sale.
+    AvisarEntregaPuntos(EntregarPuntosPendientes(nFilaPropia), false);
 }
 
 void SincronizarPuntos() {
@@ -639,15 +715,21 @@ void SincronizarPuntos() {
         RegistrarError("No se pudo actualizar el esquema de la Base de Datos Cliente: " + error);
     if (!bConectadoCliente) {
         if (CaidaYaAvisada(BaseConexion::Clientes)) return;
-        CaidaAvisada(BaseConexion::Clientes);
         Pendientes p;
-        MsgBox(QString::fromUtf8(kSinConexion) + (LeerPendientes(p) && p.Total() > 0 ? "\n" + Quedan(p) : QString()),
-               Icono::Ninguno);
+        AvisarCaida(BaseConexion::Clientes, QString::fromUtf8(kSinConexion) +
+                                                (LeerPendientes(p) && p.Total() > 0 ? "\n" + Quedan(p) : QString()));
         return;
     }
     const ResultadoPuntos r = EntregarPuntosPendientes();
     if (bConectadoCliente) SoltarBDCliente();
-    if (!r.sAviso.isEmpty()) MsgBox(r.sAviso, Icono::Informacion);
+    AvisarEntregaPuntos(r, true);
+}
+
+int PremisaPuntos(int nElegida, const QString& sEscrita) {
+    if (nElegida > 0) return nElegida;
+    bool ok = false;
+    const int n = sEscrita.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : nElegida;
 }
 
 void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo, const QString& sDocSerie,

@@ -114,6 +114,11 @@ struct ResultadoPuntos {
     // When something stays owed: what failed, what stays pending and what
     // the cashier can do, in Spanish (the driver's text is in the error log).
     QString sAviso;
+    // Rows no customer took, in Spanish (empty: none): set aside now, their
+    // card's customer earning no points (told once, by whoever delivered);
+    // left owed, their card having no customer at its premises (told by each
+    // synchronisation and start-up while they stay).
+    QString sNoAcumulan, sSinCliente;
 };
 
 // Delivers everything the station owes the customer database, oldest
@@ -123,6 +128,15 @@ struct ResultadoPuntos {
 // and the points reversals. Tries the customer database even while offline
 // (a synchronisation or the start-up); never shows a message.
 ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia = 0);
+
+// What the cashier is told of a delivery (empty: nothing): its failure, the
+// rows it set aside and, with bSinCliente (a synchronisation, the start-up),
+// the rows that stay owed for want of a customer. The customer database
+// away is told only while that outage was not (the outage's keeper,
+// core/BaseDatos.h), and counts as told afterwards.
+QString AvisoEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente);
+// The same, told in one message.
+void AvisarEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente);
 
 // After a recording's commit: delivers its row and whatever else is owed
 // while the customer database is in use (not offline), telling the cashier
@@ -134,6 +148,12 @@ void EntregarPuntosTrasGrabar(qlonglong nFilaPropia);
 // when it does not answer, with what stays owed), then everything owed
 // delivered, and the cashier told once when something stays owed.
 void SincronizarPuntos();
+
+// The premises a document's points are recorded for: the premises list's
+// choice (nElegida, above 0), else the premises the cashier typed, which
+// the document's rows hold (the list is empty or unchosen while the
+// customer database does not answer); nElegida when neither names one.
+int PremisaPuntos(int nElegida, const QString& sEscrita);
 
 // Records the points of one document on a card, for a recording that does
 // not queue them itself: the customer looked up, the row queued (in a

@@ -115,25 +115,29 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     if (!g_ingresoEnPantalla)
         if (QWidget* ingreso = FormularioIngreso()) ingreso->hide();
     // The loyalty points owed go to the customer database, whatever the
-    // head office does.
-    const ResultadoPuntos puntos = EntregarPuntosPendientes();
-    // Told below, in the run's message or its window.
-    if (puntos.estado == EntregaPuntos::SinConexion) CaidaAvisada(BaseConexion::Clientes);
+    // head office does; what it left is told below, in the run's message or
+    // its window (the customer database away, once per outage).
+    const QString avisoPuntos = AvisoEntregaPuntos(EntregarPuntosPendientes(), true);
+    // A server that answers again after an outage the cashier was told of:
+    // told once, whichever step meets it first.
+    AvisarFinCaida(BaseConexion::Clientes);
     if (!CentralMantenida(false)) {
-        // One message: the head office could not be reached, and what stays
-        // owed to it (the driver's text goes to the error log).
+        // One message: the head office could not be reached (once per
+        // outage), and what stays owed to it (the driver's text goes to the
+        // error log).
         RegistrarError("Sincronización: no se pudo conectar a la central - " + objDBAdmin.UltimoError());
         const QString pendientes = Sincronizacion::PendientesCentral();
-        QString texto = QString::fromUtf8("No se pudo conectar a la BD de Logistica en SQL SERVER. ");
+        QString texto = TextoSinConexionCentral();
         texto += pendientes.isEmpty()
                      ? QString::fromUtf8("No se sincronizó con la central.")
                      : QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
                            QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
-        if (!puntos.sAviso.isEmpty()) texto += "\n" + puntos.sAviso;
-        MsgBox(texto, Icono::Informacion);
-        CaidaAvisada(BaseConexion::Central);
+        if (!avisoPuntos.isEmpty()) texto += "\n" + avisoPuntos;
+        if (!AvisarCaida(BaseConexion::Central, texto) && !avisoPuntos.isEmpty())
+            MsgBox(avisoPuntos, Icono::Informacion);
         return false;
     }
+    AvisarFinCaida(BaseConexion::Central);
     // The session language of the old head office has no counterpart here:
     // dates travel as bound values.
     QDateTime dUltima;
@@ -153,8 +157,7 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     if (g_ingresoEnPantalla) w->setWindowModality(Qt::ApplicationModal);
     w->show();
     w->Repintar();
-    if (!puntos.sAviso.isEmpty())
-        w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + puntos.sAviso);
+    if (!avisoPuntos.isEmpty()) w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + avisoPuntos);
 
     const bool bExito = Fases(*w, dUltima);
     if (bExito) {

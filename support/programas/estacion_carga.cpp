@@ -30,7 +30,8 @@
 // after it, it writes the moment it ended (CLOCK_MONOTONIC, ms) to
 // "cerrada" and waits for "../salir", so that tills done early do not end
 // their processes while others still close.
-// Every message the cashier would have seen is appended to "mensajes";
+// Every message the cashier would have seen is appended to "mensajes" (and
+// at each start, how many it held, to "arranques");
 // each timed step's kind and time (ms) to "tiempos"; each document a step
 // printed, its number as printed and its amount and customer as the till
 // commanded them, to "impresos" (Carga::Impreso); at the end "fin" holds the
@@ -523,6 +524,9 @@ int main(int argc, char** argv) {
     const int pasos = a[4].toInt();
     const int facturas = a[7].toInt();
     QDir().mkpath(QDir(g_carpeta).filePath("trabajo"));
+    // Where this run's messages begin: each run of the station tells an
+    // outage anew (Carga::ContarAvisosCaidas).
+    Anexar(Carga::kArranques, QString::number(Carga::Lineas(QDir(g_carpeta).filePath("mensajes"))));
     qputenv("VELQAPOS_HOME", g_carpeta.toLocal8Bit());
     qputenv("VELQAPOS_TEMP", QDir(g_carpeta).filePath("trabajo").toLocal8Bit());
     MensajesArchivo mensajes;

@@ -1017,7 +1017,7 @@ private slots:
         QCOMPARE(Main(*qApp), 1);
         const QStringList t = e.mensajes.Textos();
         QCOMPARE(t.size(), 2);
-        QVERIFY(t[0].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. "));  // the IGV rate
+        QVERIFY(t[0].startsWith("No se pudo conectar a la BD de Logistica en SQLITE. "));  // the IGV rate
         QVERIFY(t[1].startsWith(QString::fromUtf8("No se pudo leer la numeración de documentos de la central. ")));
         QCOMPARE(e.mensajes.mostrados[1].icono, Icono::Informacion);
         QCOMPARE(nIGV, 0.18);

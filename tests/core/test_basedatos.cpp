@@ -108,7 +108,7 @@ private slots:
                                       "conexión con el servidor. Revise la red y vuelva a intentarlo.")
                                << false;
         QTest::newRow("seleccione") << "Seleccione el documento (BADE o FADE)" << false;
-        QTest::newRow("conexion de la parte") << "No se pudo conectar a la BD de Logistica en SQL SERVER. " << false;
+        QTest::newRow("conexion de la parte") << "No se pudo conectar a la BD de Logistica en SQLITE. " << false;
     }
     void textoTecnico() {
         QFETCH(QString, texto);
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QCOMPARE(
             e.mensajes.Ultimo(),
-            QString::fromUtf8("No se pudo conectar a la BD de Logistica en SQL SERVER. \nEl servidor no responde "
+            QString::fromUtf8("No se pudo conectar a la BD de Logistica en POSTGRESQL. \nEl servidor no responde "
                               "o rechazó la conexión: revise la red y los datos de conexión de TXK.cfg, y vuelva a "
                               "intentarlo."));
         QVERIFY(!e.mensajes.Ultimo().contains("clave-secreta"));

@@ -592,7 +592,8 @@ private slots:
     }
 
     // The customer database down: the reversal waits in the station, the
-    // cashier is told once, and the next start-up delivers it.
+    // cashier is told once, however many voids meet the outage, and the
+    // next start-up delivers it.
     void extorno_sin_conexion() {
         EstacionPrueba e;
         Preparar(e);
@@ -605,6 +606,8 @@ private slots:
                    "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, "
                    "cDocSerie, cDocCodigo, IdLocal) VALUES (7, 1, '00001234', 5, '02', 'B01', 130, 1)");
         objDBAdmin.CerrarBD(cli);
+        // An older sale on the same card, whose points are not there.
+        GrabarVenta(e, {.codigo = 4, .numero = 77, .lineas = {{1, 1, 3.50}}, .tarjeta = "1234"});
         Venta v = kVenta;
         v.tarjeta = "1234";
         GrabarVenta(e, v);
@@ -615,19 +618,26 @@ private slots:
         Anular(f);
         // One message: the customer database away, and the reversal waiting;
         // then the void's confirmation.
-        const QStringList textos = e.mensajes.Textos();
+        QStringList textos = e.mensajes.Textos();
         QCOMPARE(textos.size(), 2);
         QVERIFY(textos[0].startsWith("No se pudo conectar a la Base de Datos Cliente."));
         QVERIFY(textos[0].contains("1 extorno de puntos"));
         QCOMPARE(textos[1], QString::fromUtf8("Se anuló el documento B01-000130."));
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 6"), 3);
         QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 0);
+        // A second void in the same outage: its confirmation only.
+        Buscar(f, "B01", "77");
+        Anular(f);
+        textos = e.mensajes.Textos();
+        QCOMPARE(textos.size(), 3);
+        QCOMPARE(textos[2], QString::fromUtf8("Se anuló el documento B01-000077."));
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Extorno_Punto WHERE cSincroFlag = 0"), 2);
 
         // The next start-up's delivery takes it (so would the next
         // synchronisation, or the void screen opened again).
         sConnectStringCliente = cadena;
         SincronizarPuntos();
-        QCOMPARE(Contar(e, "SELECT cSincroFlag FROM Extorno_Punto"), 1);
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Extorno_Punto WHERE cSincroFlag = 1"), 2);
         QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 7);
         QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);

@@ -367,8 +367,11 @@ private slots:
     // synchronisation, once the customer database answers, asks it for the
     // customer and delivers them, once; the station's row then names that
     // customer (numbered after the customer's rows here) and its copy of the
-    // customer has the points. A card with no customer who earns points is
-    // set aside.
+    // customer has the points. A card whose customer earns no points (a
+    // school) is set aside, as an online sale records nothing for it, and
+    // told once. A card with no customer at its premises is never given up:
+    // it stays owed, every synchronisation says so (a sale's delivery does
+    // not), and it goes once the card is registered there.
     void apagadoDesdeElInicio_data() { FilasMotores(); }
     void apagadoDesdeElInicio() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -382,25 +385,63 @@ private slots:
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
         AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
         AcumularPuntos("00000002", "VNTA", "02", "005", 12, 50, 0, 1);
+        AcumularPuntos("00000099", "VNTA", "02", "005", 13, 30, 0, 1);
         QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cClieCode IS NULL AND cSincroFlag = 0").toInt(),
-                 2);
+                 3);
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
         QCOMPARE(f.Local("SELECT nPuntCant FROM Cliente").toInt(), 100);
 
         sConnectStringCliente = f.cadena;
-        for (int vez = 0; vez < 2; ++vez) QVERIFY(EntregarPuntosPendientes().estado != EntregaPuntos::Fallo);
+        f.e.mensajes.Limpiar();
+        auto filas = [&] {
+            return f.e.Columna(cnnLocal,
+                               "SELECT cDocCodigo || ':' || cSincroFlag || ':' || COALESCE(cClieCode, '-') || ':' || "
+                               "cAcumCode FROM Acumulacion_Punto ORDER BY cDocCodigo");
+        };
+        // The start-up's delivery: one message for both cards.
+        SincronizarPuntos();
+        QCOMPARE(f.e.mensajes.mostrados.size(), 1);
+        const QString aviso = f.e.mensajes.Ultimo();
+        QVERIFY2(aviso.contains(QString::fromUtf8("no acumula puntos (tarjeta 00000002 (local 1), documento 005-12)")),
+                 qPrintable(aviso));
+        QVERIFY2(aviso.contains(QString::fromUtf8("no tiene un cliente en ese local (tarjeta 00000099 (local 1), "
+                                                  "documento 005-13). Quedan pendientes de envío")),
+                 qPrintable(aviso));
+        QVERIFY(!aviso.contains("SELECT"));
+        QCOMPARE(filas(), (QStringList{"10:1:1:1", "11:1:1:2", "12:2:-:1", "13:0:-:1"}));
         QCOMPARE(f.e.Columna(f.cliente,
                              "SELECT cClieCode || ':' || nPuntCant || ':' || cDocCodigo FROM "
                              "Acumulacion_Punto"),
                  QStringList{"1:2:11"});
         QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 102);
-        QCOMPARE(f.e.Columna(cnnLocal,
-                             "SELECT cDocCodigo || ':' || cSincroFlag || ':' || COALESCE(cClieCode, '-') "
-                             "|| ':' || cAcumCode FROM Acumulacion_Punto ORDER BY cDocCodigo"),
-                 (QStringList{"10:1:1:1", "11:1:1:2", "12:2:-:1"}));
         QCOMPARE(f.Local("SELECT nPuntCant FROM Cliente").toInt(), 102);
+
+        // A sale's delivery leaves it owed without a word; the next
+        // synchronisation tells it again, and only it.
+        f.e.mensajes.Limpiar();
+        EntregarPuntosTrasGrabar(0);
+        QVERIFY(f.e.mensajes.mostrados.isEmpty());
+        SincronizarPuntos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
+        QVERIFY(f.e.mensajes.Ultimo().startsWith(
+            QString::fromUtf8("No se pudieron enviar a la Base de Datos Cliente los puntos de un documento: la "
+                              "tarjeta no tiene un cliente en ese local")));
+        QVERIFY(!f.e.mensajes.Ultimo().contains("no acumula"));
+
+        // Registered at its premises, the card's points go, once.
+        f.e.Ejecutar(f.cliente,
+                     "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000099', 1, 1)");
+        f.e.mensajes.Limpiar();
+        for (int vez = 0; vez < 2; ++vez) SincronizarPuntos();
+        QVERIFY(f.e.mensajes.mostrados.isEmpty());
+        QCOMPARE(filas(), (QStringList{"10:1:1:1", "11:1:1:2", "12:2:-:1", "13:1:1:3"}));
+        QCOMPARE(f.e.Columna(f.cliente,
+                             "SELECT cClieCode || ':' || nPuntCant || ':' || cDocCodigo FROM "
+                             "Acumulacion_Punto ORDER BY cDocCodigo"),
+                 (QStringList{"1:2:11", "1:3:13"}));
+        QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 105);
+        QCOMPARE(f.Local("SELECT nPuntCant FROM Cliente").toInt(), 105);
     }
 
     // Another program holds the local database: the delivery says so at

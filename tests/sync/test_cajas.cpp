@@ -5,17 +5,19 @@
 // liquidations, payments on account on the same few invoices from every
 // till, synchronisations (one till copying the masters while the others
 // upload), two closings; two tills killed part-way and started again, the
-// customer database out of reach for a few seconds mid-day. At the
-// end the head office's books equal each till's row by row (ticket lines with
-// their moment and form of payment, advance-sale operations and invoices,
-// payments by number, Z1 details per closing and product, closing summaries
-// with their lines and the codes their reports printed, points as delivered,
-// each with its customer), every document a cashier was handed is at both
-// ends with its number, amount and customer, no invoice is overpaid, no
-// number serves two documents of a till's series (facturas and boletas, the
-// register's and the advance-sale invoices, share it), and no cashier read a
-// database failure. Then each fault the comparison must catch is made on
-// the books, and caught.
+// customer database out of reach for a few seconds from a third of the
+// day, then the head office from two thirds. Each till's cashier is told of
+// each outage once when it starts and once when it ends, whatever steps
+// meet it (Carga::ContarAvisosCaidas). At the end the head office's books
+// equal each till's row by row (ticket lines with their moment and form of
+// payment, advance-sale operations and invoices, payments by number, Z1
+// details per closing and product, closing summaries with their lines and
+// the codes their reports printed, points as delivered, each with its
+// customer), every document a cashier was handed is at both ends with its
+// number, amount and customer, no invoice is overpaid, no number serves two
+// documents of a till's series (facturas and boletas, the register's and the
+// advance-sale invoices, share it), and no cashier read a database failure.
+// Then each fault the comparison must catch is made on the books, and caught.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -153,6 +155,8 @@ private slots:
         // The customer database refuses and cuts its connections for a few
         // seconds from a third of the way through.
         d.caidaClientes = 3;
+        // And so does the head office from two thirds of the way.
+        d.caidaCentral = 3;
         QString error;
         QVERIFY2(Carga::Preparar(d, &error), qPrintable(error));
         Carga::Resultado r;
@@ -190,17 +194,23 @@ private slots:
         objDBAdmin.CerrarBD(l);
         // Every message box each cashier saw is a plain Spanish one (the
         // synchronisation window's lines were checked for the concurrency's
-        // words above); the customer database's outage was met.
-        int caidaVista = 0;
+        // words above); both outages were met, each told by its engine's
+        // name, and no till was told of one more than once at either end
+        // (Correr checked).
+        int caidaVista = 0, centralVista = 0;
         for (int i = 1; i <= d.cajas; ++i)
             for (const QString& m :
                  Carga::LeerLineas(QDir(d.carpeta).filePath("caja" + Carga::Caja(i) + "/mensajes"))) {
                 caidaVista += m.contains("No se pudo conectar a la Base de Datos Cliente");
+                centralVista += m.contains("No se pudo conectar a la BD de Logistica");
+                QVERIFY2(!m.contains("SQL SERVER"), qPrintable(m));
                 if (m.startsWith(Carga::kLineaVentana)) continue;
                 QString hallado;
                 QVERIFY2(!TextoTecnico(m, &hallado), qPrintable(m + " <- " + hallado));
             }
         QVERIFY(caidaVista > 0);
+        QVERIFY(centralVista > 0);
+        for (const char* aviso : Carga::kAvisosCaida) QVERIFY2(r.avisosCaida.value(aviso) <= 1, aviso);
         ServidorPrueba::BorrarBaseDatos(d.central);
         ServidorPrueba::BorrarBaseDatos(d.clientes);
     }

@@ -879,14 +879,22 @@ private slots:
         QCOMPARE(t.e.mensajes.Textos(), QStringList{QString::fromUtf8(kVueltaClientes)});
     }
 
-    // Head office unreachable: its message only, no window, nothing changed.
+    // Head office unreachable: its message only, naming its engine, no
+    // window, nothing changed; the runs after it in the same outage say
+    // nothing more (its mark in the main window stays).
     void centralInaccesible() {
         Turno t;
         QVERIFY(t.Preparar(Motor::SQLite));
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, t.e.carpeta());
         SincronizarDatos(false);
         QVERIFY(!t.vista.terminada);
-        QVERIFY(t.e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER."));
+        QCOMPARE(t.e.mensajes.mostrados.size(), 1);
+        QVERIFY(t.e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQLITE."));
+        QVERIFY(t.e.mensajes.Ultimo().contains(QString::fromUtf8("Quedan pendientes de envío a la central: ")));
+        UsarPausaReintento(0);
+        for (int vez = 0; vez < 3; ++vez) SincronizarDatos(false);
+        QCOMPARE(t.e.mensajes.mostrados.size(), 1);
+        QVERIFY(ServidorCaido(BaseConexion::Central));
         QCOMPARE(t.Flags(), QStringList(5, "0"));
     }
 

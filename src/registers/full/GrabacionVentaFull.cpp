@@ -265,8 +265,11 @@ bool GrabacionVentaFull::Grabar() {
     // Each card asked once, in one query, whatever the sale needs of it.
     ConsultaTarjetaVenta tarjeta;
     qlonglong nCliente = 0;
+    // The premises the cashier typed when none was chosen from the list
+    // (the customer database away leaves it empty).
+    const int nLocalPuntos = PremisaPuntos(m_p.nIdClienteLocal, m_p.txtLocal);
     const bool bConPuntos = !sTarjeta.isEmpty() && totalPuntos > 0 &&
-                            tarjeta.Cliente(sTarjeta, m_p.nIdClienteLocal, nCliente) != ClientePuntos::No;
+                            tarjeta.Cliente(sTarjeta, nLocalPuntos, nCliente) != ClientePuntos::No;
 
     // From here every local write belongs to the recording.
     // One failure, one message: the database object's is held and told
@@ -386,8 +389,8 @@ bool GrabacionVentaFull::Grabar() {
         adelanto ? EscribirParalela(sTarjeta, vLocal, sFecha, nSubtotalLiq) : EscribirVenta(sTarjeta, vLocal, sFecha);
     if (!bien) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos, m_p.nIdClienteLocal,
-                                     tarjeta.UltimaFila(sTarjeta, m_p.nIdClienteLocal), &nFilaPuntos))
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos, nLocalPuntos,
+                                     tarjeta.UltimaFila(sTarjeta, nLocalPuntos), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) return fallo();

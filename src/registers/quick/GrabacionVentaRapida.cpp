@@ -202,6 +202,9 @@ bool GrabacionVentaRapida::Grabar() {
     ConsultaTarjetaVenta tarjeta;
     qlonglong nCliente = 0;
     bool bConPuntos = false;
+    // The premises the cashier typed when none was chosen from the list
+    // (the customer database away leaves it empty).
+    const int nLocalPuntos = PremisaPuntos(m_pantalla.nIdLocal, m_pantalla.txtLocal);
     if (!sTarjeta.isEmpty()) {
         bool leido = false;
         const QString saldo = tarjeta.Saldo(sTarjeta, sLocal, &leido).trimmed();
@@ -212,8 +215,7 @@ bool GrabacionVentaRapida::Grabar() {
         const int puntos = PuntosDeImporte(m_venta.iTotalVenta, &ok);
         t.nPuntosGanados = ok ? puntos : 0;
         // Queued with the customer unknown when it cannot be asked now.
-        bConPuntos =
-            nImportePuntos > 0 && tarjeta.Cliente(sTarjeta, m_pantalla.nIdLocal, nCliente) != ClientePuntos::No;
+        bConPuntos = nImportePuntos > 0 && tarjeta.Cliente(sTarjeta, nLocalPuntos, nCliente) != ClientePuntos::No;
     }
 
     // One local transaction: the numbering row, the print correlative, the
@@ -258,8 +260,8 @@ bool GrabacionVentaRapida::Grabar() {
 
     if (!InsertarFilas(sTarjeta, vLocal, sFecha, nImportePuntos)) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos, m_pantalla.nIdLocal,
-                                     tarjeta.UltimaFila(sTarjeta, m_pantalla.nIdLocal), &nFilaPuntos))
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos, nLocalPuntos,
+                                     tarjeta.UltimaFila(sTarjeta, nLocalPuntos), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) return fallo();

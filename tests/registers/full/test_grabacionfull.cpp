@@ -16,6 +16,7 @@
 #include "registers/full/TicketVentaFull.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/FrmCajaVoucher.h"
+#include "registers/quick/GrabacionVentaRapida.h"
 
 namespace {
 
@@ -428,6 +429,81 @@ private slots:
         QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
         objDBAdmin.CerrarBD(cli);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
+    }
+
+    // A card sale with its premises typed and none chosen from the list
+    // (which the customer database away leaves empty), on either register,
+    // with the customer database away from the start or answering: the
+    // points are queued or recorded for the premises typed, the sale's
+    // rows' own, and the customer has them at the customer database once it
+    // answers; nothing told but the outage.
+    void puntosConLocalEscrito_data() {
+        QTest::addColumn<bool>("rapida");
+        QTest::addColumn<bool>("caida");
+        for (bool rapida : {true, false})
+            for (bool caida : {true, false})
+                QTest::newRow(qPrintable(QString(rapida ? "rápida" : "full") + (caida ? ", caída" : ", en línea")))
+                    << rapida << caida;
+    }
+    void puntosConLocalEscrito() {
+        QFETCH(bool, rapida);
+        QFETCH(bool, caida);
+        EstacionPrueba e;
+        Estacion(e);
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                   "observacion) VALUES ('02', 0, 40, 'B01', '', '2026-12-01', '')");
+        const QString cadena = sConnectStringCliente;
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
+        e.Ejecutar(cli,
+                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
+                   "VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
+        e.Ejecutar(cli,
+                   "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, dCaduDate, IdLocal) VALUES (12, '00000012', "
+                   "1, '2030-01-01', 1)");
+        if (caida) sConnectStringCliente = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
+        if (rapida) {
+            VentaRapida v;
+            v.bVentaIniciada = true;
+            v.iTipoVenta = VentaCash;
+            DetalleVenta d;
+            d.sAlmacen = "01";
+            d.nProdCode = 12;
+            d.sProdDesc = "GASEOSA";
+            d.nCantidad = 1;
+            d.nPrecio = 57.40;
+            d.sServicio = "NO";
+            v.aDetalle << d;
+            v.nLineas = 1;
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "12", "1", "", -1, ""}, pago);
+            QVERIFY(g.Grabar());
+        } else {
+            FilasVentaFull f;
+            Filas(f, {"000012|1|57.40|-|0.00|NO"});
+            PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
+            p.txtTarjeta = "12";
+            p.txtLocal = "1";
+            p.nIdClienteLocal = 0;
+            GrabacionVentaFull g(p, f);
+            QVERIFY(g.Grabar());
+        }
+        QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT IdLocal FROM Operacion WHERE cProdCode = 12"), QStringList{"1"});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nPuntCant || '/' || IdLocal || '/' || cSincroFlag FROM Acumulacion_Punto")
+                     .toString(),
+                 QString("5/1/") + (caida ? "0" : "1"));
+        QCOMPARE(e.mensajes.mostrados.size(), caida ? 1 : 0);
+
+        sConnectStringCliente = cadena;
+        SincronizarPuntos();
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 12").toInt(), 125);
+        QCOMPARE(
+            e.Valor(cli, "SELECT cClieCode || '/' || IdLocal || '/' || nPuntCant FROM Acumulacion_Punto").toString(),
+            QString("12/1/5"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 1").toInt(), 1);
+        QCOMPARE(e.mensajes.mostrados.size(), caida ? 1 : 0);
+        objDBAdmin.CerrarBD(cli);
     }
 
     // Sales one after another, with a card, keep one customer connection

@@ -809,7 +809,9 @@ private slots:
         QVERIFY(intentos("la base de datos de clientes") > 1);
         QStringList textos = e.mensajes.Textos();
         QCOMPARE(textos.size(), 2);
-        QVERIFY2(textos[0].startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. \n"),
+        // The engine is named as TXK.cfg names it.
+        QVERIFY2(textos[0].startsWith(QString("No se pudo conectar a la BD de Logistica en ") +
+                                      (motor == Motor::PostgreSQL ? "POSTGRESQL" : "SQLITE") + ". \n"),
                  qPrintable(textos[0]));
         QCOMPARE(textos[1], QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
                                               "guardaran temporalmente hasta que se restablesca la conexión."));

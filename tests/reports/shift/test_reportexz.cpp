@@ -505,7 +505,7 @@ private slots:
         ReportesConsolidado(b, false, 2);
         QCOMPARE(b.iBloque() + b.iLineaBloque(), 0);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQL SERVER. \n"));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQLITE. \n"));
         QVERIFY(e.mensajes.Ultimo().size() > 58);
     }
 
