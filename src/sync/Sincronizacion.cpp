@@ -21,6 +21,7 @@
 namespace {
 Sincronizacion::AlTerminar g_alTerminar;
 bool g_ingresoEnPantalla = false;   // the start-up's run leaves the sign-in form shown
+bool g_enCierre = false;            // the closing's run: what stays owed is its result
 Sincronizacion::Ingreso g_ingreso;  // the sign-in form, set by the start-up
 
 QWidget* FormularioIngreso() { return g_ingreso ? g_ingreso() : nullptr; }
@@ -133,8 +134,17 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
                      : QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
                            QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
         if (!avisoPuntos.isEmpty()) texto += "\n" + avisoPuntos;
-        if (!AvisarCaida(BaseConexion::Central, texto) && !avisoPuntos.isEmpty())
-            MsgBox(avisoPuntos, Icono::Informacion);
+        if (!AvisarCaida(BaseConexion::Central, texto)) {
+            // The outage was told already. A closing still tells what it
+            // leaves owed, as the closing's own result; another run only the
+            // points it could not deliver.
+            QString resto = avisoPuntos;
+            if (g_enCierre && !pendientes.isEmpty())
+                resto = QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
+                        QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.") +
+                        (avisoPuntos.isEmpty() ? QString() : "\n" + avisoPuntos);
+            if (!resto.isEmpty()) MsgBox(resto, Icono::Informacion);
+        }
         return false;
     }
     AvisarFinCaida(BaseConexion::Central);
@@ -195,7 +205,9 @@ void SincronizarInicio() {
 void SincronizarCierreCaja() {
     bSincronizarMaestros = false;
     bOmitirZ1Servidor = true;
+    g_enCierre = true;
     SincronizarDatos(false);
+    g_enCierre = false;
     bSincronizarMaestros = true;
     bOmitirZ1Servidor = false;
 }
