@@ -38,12 +38,27 @@ class PruebaCajas : public QObject {
     void MutacionesDetectadas(const Carga::Dia& d) {
         Conexion l, e;
         QVERIFY(objDBAdmin.AbrirBD(l, d.central));
-        const QString caja = Carga::Caja(1);
-        QVERIFY(objDBAdmin.AbrirBD(e, CadenaConexionLocal(QDir(d.carpeta).filePath("caja" + caja + "/VelqaPos.db"))));
         // Every till's closings stored their summaries, with both codes.
         QCOMPARE(
             Carga::Valor(l, "SELECT COUNT(DISTINCT Caja) FROM CabeceraZ WHERE COALESCE(CodigoRepZ, '') <> ''").toInt(),
             d.cajas);
+        // A boleta of a till and its advance-sale invoice's number in the
+        // same series: the station's own fault would give both one number.
+        // The first till that made both on the day is the one faulted.
+        const QString boletaDeSerie =
+            "(SELECT MIN(o.cOperCode) FROM Operacion o WHERE o.cCajaCodi = v.cCodCaja AND o.cDocSerie = v.cSerieDoc "
+            "AND o.cDocTipo = '02' AND COALESCE(o.cOperCodeAnula, 0) = 0 AND o.cOperFlagAnula = 0)";
+        Recordset factura;
+        QVERIFY(objDBAdmin.EjecutarConsulta(
+            l,
+            Sentencia("SELECT v.cCodCaja, v.cSerieDoc, " + Dialecto::NumeroEntero(l, "v.NroDoc") + " AS n, " +
+                          boletaDeSerie + " AS boleta FROM Venta01 v WHERE v.TipoDoc IN ('01','02') AND " +
+                          boletaDeSerie + " IS NOT NULL ORDER BY v.cCodVta LIMIT 1",
+                      {}),
+            factura));
+        QVERIFY2(!factura.Eof(), "ninguna caja tiene una factura de venta futura y una boleta de su serie");
+        const QString caja = factura["cCodCaja"].toString();
+        QVERIFY(objDBAdmin.AbrirBD(e, CadenaConexionLocal(QDir(d.carpeta).filePath("caja" + caja + "/VelqaPos.db"))));
         const qint64 venta =
             Carga::Valor(l,
                          "SELECT MIN(cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cProdCode <> 0 "
@@ -51,19 +66,6 @@ class PruebaCajas : public QObject {
                          {caja})
                 .toLongLong();
         const qint64 resumen = Carga::Valor(l, "SELECT MIN(IdZ) FROM CabeceraZ WHERE Caja = ?", {caja}).toLongLong();
-        // A boleta of the till and its advance-sale invoice's number in the
-        // same series: the station's own fault would give both one number.
-        Recordset factura;
-        QVERIFY(objDBAdmin.EjecutarConsulta(
-            l,
-            Sentencia("SELECT v.cCodCaja, v.cSerieDoc, " + Dialecto::NumeroEntero(l, "v.NroDoc") +
-                          " AS n, (SELECT MIN(o.cOperCode) FROM Operacion o WHERE o.cCajaCodi = v.cCodCaja AND "
-                          "o.cDocSerie = v.cSerieDoc AND o.cDocTipo = '02' AND COALESCE(o.cOperCodeAnula, 0) = 0 AND "
-                          "o.cOperFlagAnula = 0) AS boleta FROM Venta01 v WHERE v.cCodCaja = ? AND v.TipoDoc IN "
-                          "('01','02') ORDER BY v.cCodVta LIMIT 1",
-                      {caja}),
-            factura));
-        QVERIFY2(!factura.Eof() && !factura["boleta"].isNull(), "la caja 001 no tiene factura de venta futura");
         const qint64 boleta = factura["boleta"].toLongLong();
         const qint64 numeroBoleta =
             Carga::Valor(l, "SELECT MIN(cDocCodigo) FROM Operacion WHERE cCajaCodi = ? AND cOperCode = ?",
