@@ -58,20 +58,20 @@ struct Acumulado {
 
 void Acumulado::Fila(const Consulta& q, bool bZ, double r) {
     using namespace ImportesOperacion;
-    const QByteArrayView docTipo = q.Columna(kDocTipo).Bytes();
-    const bool boleta = docTipo == "02", factura = docTipo == "01", boletaOFactura = boleta || factura;
-    const double tipo = Comparable(q.Columna(kTipo));
-    const bool noAnulada = Comparable(q.Columna(kFlagAnula)) == 0;
+    const FilaOperacion fila(q);
+    const QByteArrayView docTipo = fila.docTipo;
+    const bool boleta = fila.boleta, factura = fila.factura, boletaOFactura = boleta || factura;
+    const double tipo = fila.tipo;
+    const bool noAnulada = fila.noAnulada;
     const Celda producto = q.Columna(kProducto);
-    const double nProducto = Comparable(producto);
-    // cProdCode <> 0: a text is not 0.
-    const bool conProducto = !producto.EsNulo() && !(nProducto == 0);
-    const bool lineaVendida = conProducto && (tipo == 1 || tipo == 2 || tipo == 3) && noAnulada;
-    const double nCantidad = Numero(q.Columna(kCantidad));
-    const double nPrecio = Numero(q.Columna(kPrecio));
-    const double bruto = Importe(nCantidad, nPrecio, NumeroOCero(q.Columna(kDscto)));
+    const double nProducto = fila.nProducto;
+    const bool conProducto = fila.conProducto;
+    const bool lineaVendida = fila.lineaVendida;
+    const double nCantidad = fila.nCantidad;
+    const double nPrecio = fila.nPrecio;
+    const double bruto = fila.bruto;
 
-    if (q.Columna(kEnTurno).Entero() != 0) {
+    if (fila.enTurno) {
         if (lineaVendida) {
             items.Agregar(nCantidad);
             ventas.Agregar(bruto);

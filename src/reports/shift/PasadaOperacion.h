@@ -17,6 +17,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
+#include "core/ImportesOperacion.h"
 #include "core/NativoSqlite.h"
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/LineasReporte.h"
@@ -169,6 +170,33 @@ private:
     bool m_mayor;
     bool m_hay = false;
     Dato m_valor;
+};
+
+// What both passes read of every row alike: the document's kind, the sale's
+// kind and marks, and the line's figures.
+struct FilaOperacion {
+    explicit FilaOperacion(const Consulta& q)
+        : docTipo(q.Columna(kDocTipo).Bytes()),
+          boleta(docTipo == "02"),
+          factura(docTipo == "01"),
+          tipo(Comparable(q.Columna(kTipo))),
+          noAnulada(Comparable(q.Columna(kFlagAnula)) == 0),
+          nProducto(Comparable(q.Columna(kProducto))),
+          // cProdCode <> 0: a text is not 0.
+          conProducto(!q.Columna(kProducto).EsNulo() && !(nProducto == 0)),
+          lineaVendida(conProducto && (tipo == 1 || tipo == 2 || tipo == 3) && noAnulada),
+          nCantidad(Numero(q.Columna(kCantidad))),
+          nPrecio(Numero(q.Columna(kPrecio))),
+          bruto(ImportesOperacion::Importe(nCantidad, nPrecio, NumeroOCero(q.Columna(kDscto)))),
+          enTurno(q.Columna(kEnTurno).Entero() != 0) {}
+    QByteArrayView docTipo;
+    bool boleta, factura;
+    double tipo;
+    bool noAnulada;
+    double nProducto;
+    bool conProducto, lineaVendida;
+    double nCantidad, nPrecio, bruto;
+    bool enTurno;
 };
 
 // A failed read of the pass (the library's text): it and the statement go
