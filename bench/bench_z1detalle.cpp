@@ -7,7 +7,7 @@
 // delivered in a second local transaction.
 //
 // Its floor is the same work done bare, on the sqlite3 C API (the station's
-// file, with the station's durability: rollback journal, synchronous FULL)
+// file, with the station's durability: write-ahead log, synchronous FULL)
 // and libpq, on connections opened beforehand: the period's lines written
 // with the key each is counted by, and the detail grouped from them, by two
 // statements with their header and the closing's state, and committed (what

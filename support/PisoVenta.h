@@ -2,7 +2,7 @@
 // numbering row, the print correlative, the line rows and the payment row,
 // the ticket kept for a reprint) in one transaction on the bare sqlite3 C
 // API, statements prepared once, on a database file of the station's schema
-// opened with the station's settings (rollback journal, synchronous FULL).
+// opened with the station's settings (write-ahead log, synchronous FULL).
 #pragma once
 
 #include <QString>

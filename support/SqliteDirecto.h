@@ -31,7 +31,8 @@ public:
     ~SqliteDirecto() { Cerrar(); }
 
     // Opens the file. bComoEstacion: with the station's settings for writing
-    // (a busy wait, synchronous FULL on the rollback journal); otherwise the
+    // (a busy wait, synchronous FULL on the journal the file keeps: the
+    // write-ahead log of a station's file); otherwise the
     // library's defaults, as a read needs.
     bool Abrir(const QString& ruta, bool bComoEstacion = false) {
         if (sqlite3_open_v2(ruta.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)

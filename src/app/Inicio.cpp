@@ -171,10 +171,14 @@ bool ComprobarArchivoBaseLocal(const QString& ruta, QString* mensaje) {
         return false;
     }
     // A journal left by a recording that was cut off (a crash, a power
-    // failure) is SQLite's to play back on opening, which may well change
-    // the size: the size is not judged then.
-    const QFileInfo diario(ruta + "-journal");
-    if (diario.isFile() && diario.size() > 0) return true;
+    // failure), or a write-ahead log not yet copied back into the file, is
+    // SQLite's to play back on opening, which may well change the size (a
+    // copy back cut off half way leaves the header ahead of the file): the
+    // size is not judged then.
+    for (const char* sufijo : {"-journal", "-wal"}) {
+        const QFileInfo diario(ruta + sufijo);
+        if (diario.isFile() && diario.size() > 0) return true;
+    }
     auto entero = [&](int desde, int bytes) {
         quint64 v = 0;
         for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(cabecera[desde + i]);
@@ -385,6 +389,9 @@ bool EjecutarInicio() {
             return false;
         }
     }
+    // The station's file, found whole: a file made by an earlier version
+    // keeps a write-ahead log from now on.
+    UsarRegistroPrevio(cnnLocal);
     objDBAdmin.MarcarVerificada(sRutaBDLocal);
     if (!Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {  // an older station gains new tables
         objDBAdmin.CerrarBD(cnnLocal);

@@ -13,6 +13,8 @@
 
 #include "core/Entorno.h"
 #include "core/FinPrograma.h"
+#include "core/NativoPg.h"
+#include "core/NativoSqlite.h"
 #include "core/PuntoFallo.h"
 #include "core/RegistroErrores.h"
 #include "core/VerificacionBase.h"
@@ -166,6 +168,14 @@ bool Ejecutar(QSqlQuery& q, const Conexion& cnn, const Sentencia& s) {
     if (!q.prepare(s.sql)) return false;
     for (int i = 0; i < s.valores.size(); ++i) q.bindValue(i, ValorParaMotor(s.valores[i], cnn.motor()));
     return q.exec();
+}
+
+// A PostgreSQL statement with values goes through libpq in one round trip
+// (parse, bind and run sent together); QtSql's driver would prepare it on
+// the server, run it and drop it again: three. One without values already
+// goes straight to the server in one.
+bool UnaVuelta(const Conexion& cnn, const Sentencia& s) {
+    return cnn.motor() == Motor::PostgreSQL && !s.valores.isEmpty();
 }
 
 // ---- prepared statements kept per connection ----------------------------
@@ -541,9 +551,13 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
                             .arg(QDir::toNativeSeparators(archivo));
             }
             // A committed transaction is on the disk before the commit
-            // returns (rollback journal, synced in full).
-            else
+            // returns (synced in full, whether the file keeps a rollback
+            // journal or a write-ahead log: see UsarRegistroPrevio). A log
+            // grown by a large transaction is cut back once copied.
+            else {
                 QSqlQuery(db).exec("PRAGMA synchronous = FULL");
+                QSqlQuery(db).exec("PRAGMA journal_size_limit = 8388608");
+            }
         }
     } else if (driver == "QPSQL") {
         Cnn.m_motor = Motor::PostgreSQL;
@@ -601,6 +615,12 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
         {
             QSqlDatabase db = QSqlDatabase::database(Cnn.m_nombre, false);
             if (db.isValid()) {
+                // The station's file is left whole by itself: its log copied
+                // back and emptied, even while a reader of the file (the
+                // search list, a report's) is still open (a damaged file
+                // gets nothing more).
+                if (Cnn.m_local && Cnn.m_motor == Motor::SQLite && db.isOpen() && !m_baseLocalDanada)
+                    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
                 db.close();
             }
         }
@@ -617,6 +637,28 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
 
 bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS, bool flagMensaje) {
     ADORS.Cerrar();
+    if (Cnn.Abierta() && UnaVuelta(Cnn, sSQL)) {
+        NativoPg::Resultado r;
+        QSqlError fallo;
+        const NativoPg::Envio envio = NativoPg::EjecutarEnlazado(Cnn.db(), sSQL.sql, sSQL.valores, r, fallo);
+        if (envio == NativoPg::Envio::Hecho) {
+            QStringList campos;
+            for (int i = 0; i < r.Columnas(); ++i) campos << r.NombreColumna(i);
+            ADORS.Definir(campos);
+            for (int f = 0; f < r.Filas(); ++f) {
+                QVector<QVariant> fila(campos.size());
+                for (int i = 0; i < campos.size(); ++i) fila[i] = r.ValorComoQt(f, i);
+                ADORS.Agregar(fila);
+            }
+            Anotar(Cnn, SentenciaEjecutada::Consulta, sSQL);
+            return true;
+        }
+        if (envio == NativoPg::Envio::Fallido) {
+            Anotar(Cnn, fallo, sSQL.sql, false);
+            Avisar(flagMensaje);
+            return false;
+        }
+    }
     if (Cnn.Abierta()) {
         QSqlQuery propia(Cnn.db());
         propia.setForwardOnly(true);
@@ -672,6 +714,21 @@ bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
 bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje, int* filasAfectadas) {
     if (filasAfectadas) *filasAfectadas = 0;
     QSqlError fallo;
+    if (Cnn.Abierta() && UnaVuelta(Cnn, sSQL)) {
+        NativoPg::Resultado r;
+        switch (NativoPg::EjecutarEnlazado(Cnn.db(), sSQL.sql, sSQL.valores, r, fallo)) {
+        case NativoPg::Envio::Hecho:
+            if (filasAfectadas) *filasAfectadas = r.FilasAfectadas();
+            Anotar(Cnn, SentenciaEjecutada::Escritura, sSQL);
+            PuntoFallo::TrasEscritura();
+            return true;
+        case NativoPg::Envio::Fallido:
+            Anotar(Cnn, fallo, sSQL.sql, EsEscritura(sSQL.sql));
+            Avisar(flagMensaje);
+            return false;
+        case NativoPg::Envio::NoDisponible: break;
+        }
+    }
     if (Cnn.Abierta()) {
         QSqlQuery propia(Cnn.db());
         QSqlQuery* q = nullptr;
@@ -722,9 +779,11 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
 
 void clsDBAdmin::DetenerPorDanio(const Conexion& Cnn) {
     // Nothing more is written to a damaged file: the transaction under way
-    // is dropped with the connection, the station tells why it stops, once,
-    // and ends; whatever fails meanwhile is not told again.
+    // is dropped with the connection (the write-ahead log, if any, left as
+    // it is rather than copied into the file), the station tells why it
+    // stops, once, and ends; whatever fails meanwhile is not told again.
     const QString archivo = Cnn.db().databaseName();
+    NativoSqlite::SinCopiaAlCerrar(Cnn.db());
     m_baseLocalDanada = true;
     m_avisoDanada = QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(archivo) +
                     QString::fromUtf8(
@@ -796,6 +855,16 @@ void clsDBAdmin::Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, cons
     e.motor = cnn.motor();
     e.base = cnn.db().databaseName();
     m_anotadas->append(e);
+}
+
+bool UsarRegistroPrevio(Conexion& cnn) {
+    if (cnn.motor() != Motor::SQLite || !cnn.Abierta()) return false;
+    QSqlQuery q(cnn.db());
+    if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next() &&
+        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        return true;
+    RegistrarError("La base de datos local sigue con su diario de reversión: " + q.lastError().text());
+    return false;
 }
 
 // ---- connection strings -----------------------------------------------------

@@ -249,6 +249,16 @@ extern QString sConnectStringCliente;
 extern bool bConectadoCliente;  // the customer database answered at the last connection
 extern bool bModoFueraLinea;    // it did not: customer operations are kept locally
 
+// The station's own SQLite file made to keep a write-ahead log (the file
+// keeps the setting; once is enough): a commit appends its pages to the log
+// and syncs that one file, where a rollback journal is made, synced twice,
+// the file synced and the journal deleted at every commit, at the same
+// durability. The log is copied back into the file from time to time and
+// when the station closes it. Only for a file known to be the station's and
+// whole: the switch writes to it. False (logged) when it stays as it was,
+// which loses nothing. Central files keep the rollback journal.
+bool UsarRegistroPrevio(Conexion& cnn);
+
 // Connection strings: "Driver=<QSQLITE|QPSQL>;User ID=..;Password=..;
 // Initial Catalog=..;Data Source=host[:port]". For SQLite the catalogue is the
 // database file (relative paths are taken from the station folder); the file

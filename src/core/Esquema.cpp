@@ -135,6 +135,8 @@ bool Esquema::CrearBaseSQLite(const QString& ruta, const QString& archivoEsquema
         return false;
     }
     const bool ok = Aplicar(cnn, archivoEsquema, error);
+    // A station's file keeps a write-ahead log from its birth.
+    if (ok && archivoEsquema == kLocal) UsarRegistroPrevio(cnn);
     objDBAdmin.CerrarBD(cnn);
     return ok;
 }

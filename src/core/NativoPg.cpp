@@ -24,9 +24,19 @@ QString Numerar(const QString& sql) {
     QString r;
     r.reserve(sql.size() + 16);
     int n = 0;
+    QChar comilla;  // the quote of the literal or name under way, if any
     for (const QChar c : sql) {
-        if (c == u'?') r += u'$' + QString::number(++n);
-        else r += c;
+        if (!comilla.isNull()) {
+            if (c == comilla) comilla = QChar();
+            r += c;
+        } else if (c == u'\'' || c == u'"') {
+            comilla = c;
+            r += c;
+        } else if (c == u'?') {
+            r += u'$' + QString::number(++n);
+        } else {
+            r += c;
+        }
     }
     return r;
 }
@@ -131,6 +141,72 @@ QVariant Resultado::Valor(int fila, int col) const {
     }
 }
 
+int Resultado::FilasAfectadas() const { return m_r ? QByteArray(PQcmdTuples(m_r)).toInt() : 0; }
+
+namespace {
+
+// The type QtSql's driver gives a column of a server type (its nulls take it too).
+QMetaType TipoComoQt(Oid tipo) {
+    switch (tipo) {
+    case 16: return QMetaType::fromType<bool>();
+    case 20: return QMetaType::fromType<qlonglong>();
+    case 21:
+    case 23: return QMetaType::fromType<int>();
+    case 700:
+    case 701:
+    case 1700: return QMetaType::fromType<double>();
+    case 1082: return QMetaType::fromType<QDate>();
+    case 1083:
+    case 1266: return QMetaType::fromType<QTime>();
+    case 1114:
+    case 1184: return QMetaType::fromType<QDateTime>();
+    case 17: return QMetaType::fromType<QByteArray>();
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+}  // namespace
+
+QVariant Resultado::ValorComoQt(int fila, int col) const {
+    const Oid tipo = PQftype(m_r, col);
+    if (EsNulo(fila, col)) return QVariant(TipoComoQt(tipo));
+    const char* crudo = Crudo(fila, col);
+    const int largo = Largo(fila, col);
+    const QByteArray texto = QByteArray::fromRawData(crudo, largo);
+    switch (tipo) {
+    case 16: return QVariant(crudo[0] == 't');
+    // The driver gives a negative bigint as signed, any other unsigned.
+    case 20: return crudo[0] == '-' ? QVariant(texto.toLongLong()) : QVariant(texto.toULongLong());
+    case 21:
+    case 23: return QVariant(texto.toInt());
+    case 700:
+    case 701:
+    case 1700: return QVariant(texto.toDouble());
+    case 1082: return QVariant(QDate::fromString(QString::fromLatin1(texto), Qt::ISODate));
+    case 1083:
+    case 1266: return QVariant(QTime::fromString(QString::fromLatin1(texto), Qt::ISODate));
+    case 1114:
+    case 1184: {
+        // A timestamp reads as the wall-clock time it holds; one with its
+        // offset (timestamptz) as the same instant on the station's clock.
+        QString t = QString::fromLatin1(texto);
+        t.replace(u' ', u'T');
+        QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+        if (d.isValid() && d.timeSpec() != Qt::LocalTime) d = d.toLocalTime();
+        return QVariant(d);
+    }
+    case 17: {
+        size_t n = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(crudo), &n);
+        if (!bytes) return QVariant(QByteArray());
+        const QByteArray b(reinterpret_cast<const char*>(bytes), qsizetype(n));
+        PQfreemem(bytes);
+        return QVariant(b);
+    }
+    default: return QVariant(QString::fromUtf8(texto));
+    }
+}
+
 QString Resultado::NombreColumna(int col) const { return QString::fromUtf8(PQfname(m_r, col)); }
 
 int Resultado::Columna(const char* nombre) const {
@@ -162,7 +238,63 @@ void Vaciar(PGconn* pg) {
     while (PGresult* r = PQgetResult(pg)) PQclear(r);
 }
 
+// A value QtSql binds as null: no value, or a null string, bytes, date or time.
+bool NuloComoQt(const QVariant& v) {
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().isNull();
+    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return v.toTime().isNull();
+    case QMetaType::QDateTime: return v.toDateTime().isNull();
+    default: return false;
+    }
+}
+
 }  // namespace
+
+Envio EjecutarEnlazado(const QSqlDatabase& db, const QString& sql, const QVariantList& valores, Resultado& resultado,
+                       QSqlError& error) {
+    PGconn* pg = Manejador(db);
+    // A statement of QtSql's own still under way on the connection keeps it.
+    if (!pg || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) == PQTRANS_ACTIVE) return Envio::NoDisponible;
+    const int n = int(valores.size());
+    std::vector<QByteArray> textos(static_cast<size_t>(n));
+    std::vector<const char*> punteros(size_t(n), nullptr);
+    std::vector<int> largos(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = ValorParaMotor(valores[i], Motor::PostgreSQL);
+        if (NuloComoQt(v)) continue;
+        QByteArray& t = textos[size_t(i)];
+        if (v.typeId() == QMetaType::Bool) {
+            t = v.toBool() ? "true" : "false";
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            // Bytes in bytea's hex form, as the driver writes them.
+            t = "\\x" + v.toByteArray().toHex();
+        } else if (!TextoDeValor(v, t)) {
+            continue;
+        }
+        punteros[size_t(i)] = t.constData();
+        largos[size_t(i)] = int(t.size());
+    }
+    const QByteArray texto = Numerar(sql).toUtf8();
+    PGresult* r = PQexecParams(pg, texto.constData(), n, nullptr, punteros.data(), largos.data(), nullptr, 0);
+    const ExecStatusType estado = PQresultStatus(r);
+    if (estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK) {
+        resultado.Tomar(r);
+        return Envio::Hecho;
+    }
+    const QString mensaje = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg)).trimmed();
+    const char* estadoSql = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QString codigo = estadoSql ? QString::fromLatin1(estadoSql) : QString();
+    PQclear(r);
+    // A connection that broke under the statement reports no SQLSTATE.
+    const bool perdida = PQstatus(pg) == CONNECTION_BAD;
+    error = QSqlError(QStringLiteral("QPSQL: no se pudo ejecutar la sentencia"),
+                      mensaje.isEmpty() ? QString::fromUtf8(PQerrorMessage(pg)).trimmed() : mensaje,
+                      perdida && codigo.isEmpty() ? QSqlError::ConnectionError : QSqlError::StatementError, codigo);
+    return Envio::Fallido;
+}
 
 Sesion::Sesion(Conexion& cnn) : m_cnn(cnn) {
     if (cnn.motor() == Motor::PostgreSQL) m_pg = Manejador(cnn.db());

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -25,8 +26,8 @@ namespace NativoPg {
 // engine or a closed connection.
 pg_conn* Manejador(const QSqlDatabase& db);
 
-// A statement written with "?" marks (the station's own SQL texts, never a
-// "?" inside a literal) with the marks numbered as libpq wants them ($1, $2...).
+// A statement written with "?" marks with the marks numbered as libpq wants
+// them ($1, $2...); a "?" inside a quoted literal or name is left as it is.
 QString Numerar(const QString& sql);
 
 // A value in the server's text form, as parameter or COPY field: dates and
@@ -55,9 +56,19 @@ private:
     int m_filas = 0;
 };
 
+// How a statement sent in one round trip ended.
+enum class Envio {
+    Hecho,
+    Fallido,      // the server refused it, or the connection is gone: see `error`
+    NoDisponible  // not sent (no library, or the connection is busy): use QtSql's own path
+};
+
+class Resultado;
+
 // One result, read by row (0-based) and column (0-based).
 class Resultado {
 public:
+    friend Envio EjecutarEnlazado(const QSqlDatabase&, const QString&, const QVariantList&, Resultado&, QSqlError&);
     Resultado() = default;
     ~Resultado();
     Resultado(const Resultado&) = delete;
@@ -74,6 +85,14 @@ public:
     // The field as QtSql would give it: whole numbers as qlonglong, other
     // numbers as double, yes/no as bool, the rest as text; null when null.
     QVariant Valor(int fila, int col) const;
+    // The field in the very type and form QtSql's PostgreSQL driver gives
+    // it (whole numbers as int or 64-bit, numbers with decimals as double,
+    // dates and times as QDate, QTime and QDateTime on the station's clock,
+    // bytea as bytes, the rest as text), and a null of that type when null:
+    // what the database object's recordsets hold whichever way they were read.
+    QVariant ValorComoQt(int fila, int col) const;
+    // The rows a write touched.
+    int FilasAfectadas() const;
     QString NombreColumna(int col) const;
     // The column's position by name (as the server spells it), -1 when absent.
     int Columna(const char* nombre) const;
@@ -83,6 +102,18 @@ private:
     void Tomar(pg_result* r);
     pg_result* m_r = nullptr;
 };
+
+// Runs `sql` (written with "?" marks) with `valores` bound as protocol
+// parameters, parse, bind and run sent together in one round trip, inside
+// whatever transaction the connection has open. The marks take the types the
+// server infers from where they stand, and each value goes as the text a
+// statement QtSql prepares would bind (a null string, date or bytes as null,
+// yes/no as true/false), so a statement means the same either way. A failure
+// comes back in `error` as QtSql's driver reports one (the server's SQLSTATE
+// as its native code, a connection gone as a connection error); nothing is
+// logged here.
+Envio EjecutarEnlazado(const QSqlDatabase& db, const QString& sql, const QVariantList& valores, Resultado& resultado,
+                       QSqlError& error);
 
 // The libpq session of a Conexion on PostgreSQL.
 class Sesion {

@@ -13,6 +13,10 @@ sqlite3* Manejador(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(h.data());
 }
 
+void SinCopiaAlCerrar(const QSqlDatabase& db) {
+    if (sqlite3* h = Manejador(db)) sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 Consulta::Consulta(sqlite3* db, const QString& sql) : m_db(db) {
     if (!m_db) {
         m_fallo = true;

@@ -23,6 +23,10 @@ enum class Tipo { Nulo, Entero, Real, Texto, Binario };
 // engine or a closed connection.
 sqlite3* Manejador(const QSqlDatabase& db);
 
+// Closing the connection leaves its write-ahead log as it is instead of
+// copying it into the file (a file found damaged gets nothing more).
+void SinCopiaAlCerrar(const QSqlDatabase& db);
+
 // A column's value on the row read (Consulta::Columna): the cheapest way to
 // read a column more than once or to test it before reading it (it takes no
 // lock, so the connection must not be used by another thread meanwhile, as

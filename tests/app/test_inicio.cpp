@@ -493,9 +493,9 @@ private slots:
 
     // Another program overwrites a page while the station runs, one the
     // station had read already (SQLite answers it from memory, so no
-    // statement meets the damage): the clean end checks the file as it lies
-    // on the disk and records nothing, and the next start checks it and
-    // refuses it, before writing a byte.
+    // statement meets the damage): the clean end copies its log back, checks
+    // the file as it lies on the disk and records nothing, and the next start
+    // checks it and refuses it, before writing a byte.
     void paginaSobrescritaEnMarcha() {
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(Motor::SQLite));
@@ -504,21 +504,56 @@ private slots:
         LlenarOperaciones(e, cnnLocal, 3000);
         const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Operacion");
         objDBAdmin.CerrarBD(cnnLocal);
-        QByteArray antes;
         const int r = CorrerMain([&](frmPassword* f) {
             // The station reads the table, then the page is overwritten.
             QCOMPARE(e.Valor(cnnLocal, "SELECT SUM(nProdCant) FROM Operacion").toInt(), 3000);
             QVERIFY(SobrescribirPagina(base, pagina));
-            antes = Leer(base);
             QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
         });
         QCOMPARE(r, 0);
+        // The file as the clean end left it (its log copied back).
+        QCOMPARE(QFileInfo(base + "-wal").size(), 0);
+        const QByteArray antes = Leer(base);
         QVERIFY(!QFile::exists(registro));
         QVERIFY(LogErrores(e).contains(QString::fromUtf8("no pasó la verificación al cerrar")));
         e.mensajes.Limpiar();
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(), QStringList{MensajeBaseDanada(base)});
         QVERIFY(Leer(base) == antes);
+    }
+
+    // The station's file keeps a write-ahead log: a new one from its birth,
+    // one of an earlier version (rollback journal) once the start-up found it
+    // whole; the clean end leaves every row in the file itself, read alone.
+    void registroPrevio() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString base = e.carpeta() + "/VelqaPos.db";
+        QCOMPARE(e.Valor(cnnLocal, "PRAGMA journal_mode").toString(), QString("wal"));
+        QCOMPARE(e.Valor(cnnLocal, "PRAGMA journal_mode = DELETE").toString(), QString("delete"));
+        LlenarOperaciones(e, cnnLocal, 50);
+        objDBAdmin.CerrarBD(cnnLocal);
+        QCOMPARE(CorrerMain([&](frmPassword* f) {
+                     QCOMPARE(e.Valor(cnnLocal, "PRAGMA journal_mode").toString(), QString("wal"));
+                     QVERIFY(objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM Operacion WHERE rowid % 2 = 0"));
+                     QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+                 }),
+                 0);
+        QCOMPARE(QFileInfo(base + "-wal").size(), 0);
+        // The file alone, copied where no log can follow it.
+        QTemporaryDir otra;
+        QVERIFY(QFile::copy(base, otra.filePath("copia.db")));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "copia");
+            db.setDatabaseName(otra.filePath("copia.db"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT COUNT(*), SUM(nProdCant) FROM Operacion") && q.next());
+            QCOMPARE(q.value(0).toInt(), 25);
+            QCOMPARE(q.value(1).toInt(), 25);
+        }
+        QSqlDatabase::removeDatabase("copia");
     }
 
     // A lock file that cannot be made is a station folder that cannot be

@@ -2,8 +2,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTcpServer>
 #include <QTest>
+#include <ctime>
 
 #include <sqlite3.h>
 #include "Prueba.h"
@@ -13,6 +17,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
 
 class TestBaseDatos : public QObject {
@@ -258,6 +263,97 @@ private slots:
         QVERIFY(bConectadoCliente);
         QVERIFY(!bModoFueraLinea);
         QVERIFY(cnnCliente.Abierta());
+    }
+
+    // A PostgreSQL statement with values goes through libpq in one round
+    // trip: what it writes and reads must be what QtSql's driver writes and
+    // reads, value for value and type for type, on the station's clock (run
+    // at Lima's offset, so that a timestamp taken for an instant would show).
+    void unaVueltaComoQtSql() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        const QByteArray tzAntes = qgetenv("TZ");
+        qputenv("TZ", QFile::exists("/usr/share/zoneinfo/America/Lima") ? "America/Lima" : "<-05>5");
+        tzset();
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::PostgreSQL));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true));
+        QVERIFY(NativoPg::Manejador(cnnLogistica.db()));
+        QVERIFY(objDBAdmin.EjecutarSentencia(
+            cnnLogistica,
+            "CREATE TABLE tipos (origen char(1), fila int, i2 smallint, i4 integer, i8 bigint, nu numeric(12,2), "
+            "f8 double precision, b boolean, d date, t time, ts timestamp, tz timestamptz, c char(4), "
+            "v varchar(20), x text, by bytea)"));
+        const QDateTime instante(QDate(2026, 12, 14), QTime(22, 11, 12, 345));
+        const QList<QVariantList> filas = {
+            {5, 7, qlonglong(3000000000LL), 18.5, 2.25, true, QDate(2026, 12, 14), QTime(10, 11, 12), instante,
+             instante, "ab", "it's ? here", QString::fromUtf8("ñandú"), QByteArray("\0\1\xff'\\", 5)},
+            {-1, -7, qlonglong(-3000000000LL), 5.0, 0.1, false, QDate(), QTime(), QDateTime(), QVariant(), QString(),
+             "", "", QByteArray()},
+            QVariantList(14),
+        };
+        const QString insertar = "INSERT INTO tipos VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        for (int i = 0; i < filas.size(); ++i) {
+            QVariantList v = {"n", i};
+            v += filas[i];
+            int afectadas = 0;
+            QVERIFY(objDBAdmin.EjecutarSentencia(cnnLogistica, Sentencia(insertar, v), true, &afectadas));
+            QCOMPARE(afectadas, 1);
+            v[0] = "q";
+            QSqlQuery q(cnnLogistica.db());
+            QVERIFY(q.prepare(insertar));
+            for (int k = 0; k < v.size(); ++k) q.bindValue(k, ValorParaMotor(v[k], Motor::PostgreSQL));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        // Each way of reading, on the rows each way wrote, and on values
+        // echoed through expressions whose types the server infers.
+        const QList<Sentencia> lecturas = {
+            Sentencia("SELECT * FROM tipos WHERE origen = ? ORDER BY fila", {"n"}),
+            Sentencia("SELECT * FROM tipos WHERE origen = ? ORDER BY fila", {"q"}),
+            Sentencia(
+                "SELECT ? AS si, ? AS cinco, ? + 1 AS seis, CAST(? AS timestamp) AS ts, COALESCE(?, 'z') AS "
+                "nulo, ? AS nada, ? AS texto, CAST(? AS date) + 1 AS manana, ? AS bytes",
+                {true, 5, 5.0, instante, QString(), QVariant(), "a'b", QDate(2026, 12, 31), QByteArray("\0\1", 2)}),
+        };
+        for (const Sentencia& s : lecturas) {
+            Recordset rs;
+            QVERIFY2(objDBAdmin.EjecutarConsulta(cnnLogistica, s, rs, false), qPrintable(objDBAdmin.UltimoError()));
+            QSqlQuery q(cnnLogistica.db());
+            q.setForwardOnly(true);
+            QVERIFY(q.prepare(s.sql));
+            for (int k = 0; k < s.valores.size(); ++k) q.bindValue(k, ValorParaMotor(s.valores[k], Motor::PostgreSQL));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            QCOMPARE(rs.FieldCount(), q.record().count());
+            int fila = 0;
+            for (; q.next(); ++fila, rs.MoveNext()) {
+                QVERIFY(!rs.Eof());
+                for (int c = 0; c < rs.FieldCount(); ++c) {
+                    const QVariant qt = q.value(c), nuestro = rs[c];
+                    const QByteArray donde = (s.sql.left(20) + " fila " + QString::number(fila) + " " +
+                                              rs.NombreCampo(c) + ": " + qt.toString() + " / " + nuestro.toString())
+                                                 .toUtf8();
+                    QCOMPARE(rs.NombreCampo(c), q.record().fieldName(c));
+                    QVERIFY2(qt.typeId() == nuestro.typeId(), donde.constData());
+                    QVERIFY2(qt.isNull() == nuestro.isNull(), donde.constData());
+                    QVERIFY2(qt == nuestro, donde.constData());
+                }
+            }
+            QVERIFY(rs.Eof());
+            QVERIFY(fila > 0);
+        }
+        // The values were written alike by both ways.
+        QCOMPARE(e.Valor(cnnLogistica,
+                         "SELECT COUNT(*) FROM (SELECT fila, i2, i4, i8, nu, f8, b, d, t, ts, tz, c, v, x, by FROM "
+                         "tipos WHERE origen = 'n' EXCEPT SELECT fila, i2, i4, i8, nu, f8, b, d, t, ts, tz, c, v, x, "
+                         "by FROM tipos WHERE origen = 'q') x")
+                     .toInt(),
+                 0);
+        // A failure is the server's own, classified as the driver's was.
+        QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLogistica, Sentencia("UPDATE tipos SET b = ?", {5})));
+        QVERIFY(objDBAdmin.UltimoError().contains("boolean"));
+        objDBAdmin.CerrarBD(cnnLogistica);
+        if (tzAntes.isEmpty()) qunsetenv("TZ");
+        else qputenv("TZ", tzAntes);
+        tzset();
     }
 
     void transaccion() {
