@@ -9,6 +9,9 @@
 // through a 30-second stop of the customer database and then one of the head
 // office, each till's cashier told of each outage once as it starts and once
 // as it ends (figures not held to a goal).
+// Every till starts first (its kept connections opened, as the station's
+// start-up leaves them) and the day begins for all of them together; the
+// tills killed part-way start again while the others go on selling.
 // Every day must end with the head office's books equal to the stations'.
 // Figures: documents delivered per second (flat out), the p95 of a card
 // sale and of a payment on account with 16 and with 32 tills against one,

@@ -287,6 +287,21 @@ inline bool Correr(const Dia& d, Resultado& r) {
             r.fallas << "no se inició la caja " + Caja(i);
             return false;
         }
+    // Every till started: the day begins for all of them together.
+    for (int i = 1; i <= d.cajas; ++i)
+        while (!QFileInfo::exists(QDir(carpeta(i)).filePath("iniciada"))) {
+            if (p[i]->state() == QProcess::NotRunning || dia.elapsed() > 120 * 1000) {
+                r.fallas << "no se inició la caja " + Caja(i);
+                for (int k = 1; k <= d.cajas; ++k) p[k]->kill();
+                return false;
+            }
+            p[i]->waitForFinished(5);
+        }
+    {
+        QFile f(QDir(d.carpeta).filePath("empezar"));
+        f.open(QIODevice::WriteOnly);
+    }
+    dia.restart();
     QSet<int> porMatar = d.matar;
     // The outages of the customer database (from a third of the way) and of
     // the head office (from two thirds), each begun and ended from a session

@@ -587,6 +587,14 @@ int main(int argc, char** argv) {
         if (f.open(QIODevice::ReadOnly)) hechos = f.readAll().count('\n');
     }
     frmPrincipal w;
+    // The kept connections opened, as the station's start-up leaves them.
+    CentralMantenida(false);
+    ConectarBDCliente(false);
+    // The day begins once every till has started: a till's start-up is not
+    // a cashier's step, and 32 of them at once are no venue's morning. A
+    // till started again after a kill goes on at once.
+    Anexar("iniciada", "1");
+    while (!QFileInfo::exists(QDir(g_carpeta).filePath("../empezar"))) QThread::msleep(5);
     QRandomGenerator azar(semilla);
     const int mitad = pasos / 2;
     for (int paso = 0; paso < pasos; ++paso) {
