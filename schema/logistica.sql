@@ -391,6 +391,24 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_Pagos_Caja ON Pagos (cCodCaja, cCodOperLoca
 CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
 CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
 
+-- El mayor numero de una serie de pagos, que cada pago consulta al
+-- numerarse, y lo pagado de un documento, que cada pago revisa antes de
+-- grabarse: los indices lo dan de inmediato, sin recorrer todos los pagos
+-- de la serie ni todas las facturas de la serie (con la expresion del
+-- numero de Dialecto::NumeroEntero, como ix_Venta01_NumeroEntero).
+-- solo SQLITE
+CREATE INDEX IF NOT EXISTS ix_Pagos_NumeroSerie ON Pagos (cSerieDocPago, (CAST(NroDocPago AS INTEGER)));
+-- solo SQLITE
+CREATE INDEX IF NOT EXISTS ix_Pagos_NumeroDocumento ON Pagos (TipoDoc, cSerieDoc, (CAST(NroDoc AS INTEGER)));
+-- solo SQLITE
+CREATE INDEX IF NOT EXISTS ix_Venta01_NumeroDocumento ON Venta01 (TipoDoc, cSerieDoc, (CAST(NroDoc AS INTEGER)));
+-- solo POSTGRESQL
+CREATE INDEX IF NOT EXISTS ix_Pagos_NumeroSerie ON Pagos (cSerieDocPago, (CASE WHEN NroDocPago ~ '^[0-9]{1,18}$' THEN CAST(NroDocPago AS BIGINT) END));
+-- solo POSTGRESQL
+CREATE INDEX IF NOT EXISTS ix_Pagos_NumeroDocumento ON Pagos (TipoDoc, cSerieDoc, (CASE WHEN NroDoc ~ '^[0-9]{1,18}$' THEN CAST(NroDoc AS BIGINT) END));
+-- solo POSTGRESQL
+CREATE INDEX IF NOT EXISTS ix_Venta01_NumeroDocumento ON Venta01 (TipoDoc, cSerieDoc, (CASE WHEN NroDoc ~ '^[0-9]{1,18}$' THEN CAST(NroDoc AS BIGINT) END));
+
 -- ---------------------------------------------------------------------
 -- Movimientos de almacen: ingresos y salidas por articulo y fecha. De
 -- aqui calcula usp_Log_Saldos los saldos del listado de stock.
@@ -600,3 +618,5 @@ INSERT INTO EsquemaVelqaPos (sMarca)
 SELECT 'cabeceras-z1' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'cabeceras-z1');
 INSERT INTO EsquemaVelqaPos (sMarca)
 SELECT 'bajas-articulo' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'bajas-articulo');
+INSERT INTO EsquemaVelqaPos (sMarca)
+SELECT 'numeros-de-pago' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'numeros-de-pago');

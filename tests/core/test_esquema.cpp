@@ -99,6 +99,8 @@ private slots:
         e.Ejecutar(
             c, motor == Motor::PostgreSQL ? "DROP TRIGGER trArticuloBaja ON Articulo" : "DROP TRIGGER trArticuloBaja");
         e.Ejecutar(c, "DROP TABLE ArticuloBaja");
+        // Nor the indexes of the payments' numbers.
+        e.Ejecutar(c, "DROP INDEX ix_Pagos_NumeroSerie");
         // An earlier version's file carries no fingerprint of this schema.
         if (motor == Motor::SQLite) e.Ejecutar(c, "PRAGMA user_version = 0");
         if (motor == Motor::PostgreSQL) {
@@ -113,7 +115,12 @@ private slots:
         sCaja = "05";
         ActualizarEsquemaCentral();
         QCOMPARE(e.Columna(c, "SELECT sMarca FROM EsquemaVelqaPos ORDER BY sMarca"),
-                 (QStringList{"bajas-articulo", "cabeceras-z1", "claves-de-envio"}));
+                 (QStringList{"bajas-articulo", "cabeceras-z1", "claves-de-envio", "numeros-de-pago"}));
+        QCOMPARE(e.Valor(c, motor == Motor::PostgreSQL
+                                ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_pagos_numeroserie'"
+                                : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_Pagos_NumeroSerie'")
+                     .toInt(),
+                 1);
         // A deleted article is logged again.
         e.Ejecutar(c, "INSERT INTO Articulo (cCodArtic) VALUES ('000001')");
         e.Ejecutar(c, "DELETE FROM Articulo WHERE cCodArtic = '000001'");
