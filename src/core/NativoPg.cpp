@@ -221,18 +221,6 @@ int Resultado::Columna(const char* nombre) const {
 
 namespace {
 
-// The values' texts and the pointers libpq takes for them.
-struct Parametros {
-    explicit Parametros(const QVariantList& valores) {
-        textos.resize(size_t(valores.size()));
-        punteros.resize(size_t(valores.size()), nullptr);
-        for (int i = 0; i < valores.size(); ++i)
-            if (TextoDeValor(valores[i], textos[size_t(i)])) punteros[size_t(i)] = textos[size_t(i)].constData();
-    }
-    std::vector<QByteArray> textos;
-    std::vector<const char*> punteros;
-};
-
 // Every result still pending on the connection, discarded.
 void Vaciar(PGconn* pg) {
     while (PGresult* r = PQgetResult(pg)) PQclear(r);
@@ -251,6 +239,37 @@ bool NuloComoQt(const QVariant& v) {
     }
 }
 
+// A value as QtSql's driver binds it (see EjecutarEnlazado); false for null.
+bool TextoComoQt(const QVariant& valor, QByteArray& texto) {
+    const QVariant v = ValorParaMotor(valor, Motor::PostgreSQL);
+    if (NuloComoQt(v)) return false;
+    if (v.typeId() == QMetaType::Bool) {
+        texto = v.toBool() ? "true" : "false";
+        return true;
+    }
+    // Bytes in bytea's hex form, as the driver writes them.
+    if (v.typeId() == QMetaType::QByteArray) {
+        texto = "\\x" + v.toByteArray().toHex();
+        return true;
+    }
+    return TextoDeValor(v, texto);
+}
+
+// The values' texts and the pointers libpq takes for them (a null value's
+// pointer is null): as TextoDeValor writes them, or as QtSql's driver binds
+// them.
+struct Parametros {
+    explicit Parametros(const QVariantList& valores, bool bComoQt = false) {
+        textos.resize(size_t(valores.size()));
+        punteros.resize(size_t(valores.size()), nullptr);
+        for (int i = 0; i < valores.size(); ++i)
+            if ((bComoQt ? TextoComoQt : TextoDeValor)(valores[i], textos[size_t(i)]))
+                punteros[size_t(i)] = textos[size_t(i)].constData();
+    }
+    std::vector<QByteArray> textos;
+    std::vector<const char*> punteros;
+};
+
 }  // namespace
 
 Envio EjecutarEnlazado(const QSqlDatabase& db, const QString& sql, const QVariantList& valores, Resultado& resultado,
@@ -258,27 +277,10 @@ Envio EjecutarEnlazado(const QSqlDatabase& db, const QString& sql, const QVarian
     PGconn* pg = Manejador(db);
     // A statement of QtSql's own still under way on the connection keeps it.
     if (!pg || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) == PQTRANS_ACTIVE) return Envio::NoDisponible;
-    const int n = int(valores.size());
-    std::vector<QByteArray> textos(static_cast<size_t>(n));
-    std::vector<const char*> punteros(size_t(n), nullptr);
-    std::vector<int> largos(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const QVariant v = ValorParaMotor(valores[i], Motor::PostgreSQL);
-        if (NuloComoQt(v)) continue;
-        QByteArray& t = textos[size_t(i)];
-        if (v.typeId() == QMetaType::Bool) {
-            t = v.toBool() ? "true" : "false";
-        } else if (v.typeId() == QMetaType::QByteArray) {
-            // Bytes in bytea's hex form, as the driver writes them.
-            t = "\\x" + v.toByteArray().toHex();
-        } else if (!TextoDeValor(v, t)) {
-            continue;
-        }
-        punteros[size_t(i)] = t.constData();
-        largos[size_t(i)] = int(t.size());
-    }
+    const Parametros p(valores, true);
     const QByteArray texto = Numerar(sql).toUtf8();
-    PGresult* r = PQexecParams(pg, texto.constData(), n, nullptr, punteros.data(), largos.data(), nullptr, 0);
+    PGresult* r =
+        PQexecParams(pg, texto.constData(), int(p.punteros.size()), nullptr, p.punteros.data(), nullptr, nullptr, 0);
     const ExecStatusType estado = PQresultStatus(r);
     if (estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK) {
         resultado.Tomar(r);

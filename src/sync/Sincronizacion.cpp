@@ -128,21 +128,21 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
         // error log).
         RegistrarError("Sincronización: no se pudo conectar a la central - " + objDBAdmin.UltimoError());
         const QString pendientes = Sincronizacion::PendientesCentral();
-        QString texto = TextoSinConexionCentral();
-        texto += pendientes.isEmpty()
-                     ? QString::fromUtf8("No se sincronizó con la central.")
-                     : QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
-                           QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
-        if (!avisoPuntos.isEmpty()) texto += "\n" + avisoPuntos;
+        const QString debido =
+            pendientes.isEmpty() ? QString()
+                                 : QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
+                                       QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
+        auto conPuntos = [&](const QString& t) {
+            return avisoPuntos.isEmpty() ? t : (t.isEmpty() ? avisoPuntos : t + "\n" + avisoPuntos);
+        };
+        const QString texto =
+            TextoSinConexionCentral() +
+            conPuntos(debido.isEmpty() ? QString::fromUtf8("No se sincronizó con la central.") : debido);
         if (!AvisarCaida(BaseConexion::Central, texto)) {
             // The outage was told already. A closing still tells what it
             // leaves owed, as the closing's own result; another run only the
             // points it could not deliver.
-            QString resto = avisoPuntos;
-            if (g_enCierre && !pendientes.isEmpty())
-                resto = QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
-                        QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.") +
-                        (avisoPuntos.isEmpty() ? QString() : "\n" + avisoPuntos);
+            const QString resto = conPuntos(g_enCierre ? debido : QString());
             if (!resto.isEmpty()) MsgBox(resto, Icono::Informacion);
         }
         return false;
