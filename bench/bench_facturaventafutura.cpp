@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     p.txtTarjeta = "00000123";
     p.txtLocal = "1";
     p.txtNombres = "COLEGIO SAN JOSE";
-    p.txtRUC = "20123456789";
+    p.txtRUC = "20123456786";
     p.sTipoCredito = "01";
     p.dFechaEmision = QDate(2026, 12, 12);
     p.txtSoles = grilla.sSoles;

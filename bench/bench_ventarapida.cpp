@@ -145,7 +145,7 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::
                                      "VALUES (1, 'LA FINCA')");
         objDBAdmin.EjecutarSentencia(cnnLocal,
                                      "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) "
-                                     "VALUES (2, 'RUC 20123456789')");
+                                     "VALUES (2, 'RUC 20123456786')");
         objDBAdmin.EjecutarSentencia(
             cnnLocal, Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, "
                                 "cUserDesc, dUltAct, observacion) VALUES ('02', 0, ?, 'B01', '', '2026-12-01', '')",

@@ -143,7 +143,7 @@ namespace {
 
 // ---- the station ----------------------------------------------------------------
 
-const QString kRuc = QStringLiteral("20512345678");
+const QString kRuc = QStringLiteral("20512345671");
 // The invoices of the evening before (the first ones of the ledger): paid,
 // never consumed on nor their payments voided.
 const int kFacturasIntactas = 2;

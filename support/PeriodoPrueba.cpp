@@ -145,7 +145,7 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
         if (!Grabar(p, f)) return false;
     }
     rsPagoTarjeta.reset();
-    if (!Venta(1, {"000012|1|10.00|0.00|SI"}, "10", "20123456789")) return false;
+    if (!Venta(1, {"000012|1|10.00|0.00|SI"}, "10", "20123456786")) return false;
     const int anulada = Venta(1, {"000012|2|10.00|10.00|SI"}, "18");
     if (!anulada) return false;
 

@@ -1,7 +1,8 @@
 // What a sale with a loyalty card asks and writes, statement by statement
 // (queries, writes and the transactions around them, as the database object
 // notes them), against the least it needs: the card looked up once (who
-// earns, the balance, the customer's highest points row), the document
+// earns, the name and the balance, the customer's highest points row, and
+// what the station still owes that balance), the document
 // number checked once against the till's highest here and at the head
 // office, the sale's rows in one local transaction, then its points
 // delivered to the customer database and marked here. Shared by the card
@@ -48,8 +49,11 @@ inline QStringList MinimoVentaTarjeta(bool bRapida, int lineas, Motor clientes) 
     if (bRapida) r << "local: SELECT nDocCodigo, cSerieDoc FROM";
     r << "local: SELECT MAX(cOperCode) AS maximo";
     if (bRapida) r << "local: SELECT sCabeDescripcion FROM CABECERA_IMPRESION";
-    // The card: customer, type, balance and highest points row at once.
+    // The card: customer, type, name, balance and highest points row at
+    // once; what the station owes the balance (nothing, here: the customer
+    // database is asked no more).
     r << "clientes: SELECT t.cClieCode AS Codigo,";
+    r << "local: SELECT SUM(nPuntCant) AS Puntos,";
     r << "local: BEGIN";
     if (!bRapida) r << "local: SELECT nDocCodigo, cSerieDoc FROM";
     // The number checked once.

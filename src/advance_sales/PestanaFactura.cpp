@@ -248,6 +248,7 @@ bool PestanaFactura::ValidarFactura() {
         txtRUC->setFocus();
         return false;
     }
+    if (!RucAceptable()) return false;
     for (int i = 0; i < gfax->RecordCount(); ++i) {
         if (!grilla->Codigo(i).isEmpty()) continue;
         auto vacia = [&](int c) { return gfax->Celda(i, c).toString().isEmpty(); };
@@ -261,6 +262,12 @@ bool PestanaFactura::ValidarFactura() {
         return false;
     }
     return true;
+}
+
+bool PestanaFactura::RucAceptable() const {
+    if (ValidarRUC(txtRUC->text())) return true;
+    if (txtRUC->isVisible()) txtRUC->setFocus();
+    return false;
 }
 
 void PestanaFactura::LimpiarFactura() {

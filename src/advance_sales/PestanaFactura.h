@@ -63,6 +63,9 @@ public:
     QString dcbTipoCredito_BoundText() const;
     void NormalizarEfectivo();
     bool ValidarFactura();
+    // The RUC box empty, or holding a valid RUC; otherwise told (the other
+    // tabs print the RUC of this box too).
+    bool RucAceptable() const;
     void LimpiarFactura();
     void cmdGrabarFactura_Click();
     // A customer, a RUC or lines of the invoice typed and not saved.

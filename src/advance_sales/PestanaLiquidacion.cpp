@@ -258,6 +258,7 @@ PantallaLiquidacion PestanaLiquidacion::PantallaDeLiquidacion() const {
 }
 
 bool PestanaLiquidacion::ValidarLiquidacion() {
+    if (!m_factura.RucAceptable()) return false;
     const QString error = ::ValidarLiquidacion(PantallaDeLiquidacion());
     if (error.isEmpty()) return true;
     MsgBox(error, Icono::Ninguno);

@@ -157,6 +157,7 @@ void PestanaNotaConsumo::LimpiarNotaConsumo() {
 void PestanaNotaConsumo::cboTipoDocumento2_Click() { LimpiarNotaConsumo(); }
 
 bool PestanaNotaConsumo::ValidarNotaConsumo() {
+    if (!m_factura.RucAceptable()) return false;
     for (int i = 0; i < gfax2->RecordCount(); ++i) {
         if (!grilla2->Codigo(i).isEmpty()) continue;
         gfax2->FijarCelda(i, colItem, QString::number(i + 1));

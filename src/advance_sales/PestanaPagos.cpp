@@ -297,6 +297,7 @@ PantallaPago PestanaPagos::PantallaDelPago() const {
 }
 
 bool PestanaPagos::ValidarPago() {
+    if (!m_factura.RucAceptable()) return false;
     const PantallaPago p = PantallaDelPago();
     const QString error = ::ValidarPago(p);
     if (error.isEmpty()) return true;

@@ -361,7 +361,36 @@ void HacerImprimibles(std::initializer_list<QString*> textos) {
     for (QString* t : textos) *t = TextoImprimible(*t);
 }
 
-QString LineaRecibo(const QString& linea) { return TextoImprimible(linea).left(ANCHO_RECIBO); }
+QString LineaRecibo(const QString& linea) {
+    const QString l = TextoImprimible(linea);
+    int sobra = int(l.size()) - ANCHO_RECIBO;
+    if (sobra <= 0) return l;
+    // Only blanks give way: those at its end, those at its start, then the
+    // second and further blanks of the longest runs inside it.
+    qsizetype fin = l.size();
+    while (sobra > 0 && fin > 0 && l[fin - 1] == ' ') --fin, --sobra;
+    qsizetype inicio = 0;
+    while (sobra > 0 && inicio < fin && l[inicio] == ' ') ++inicio, --sobra;
+    QString t = l.mid(inicio, fin - inicio);
+    while (sobra > 0) {
+        qsizetype mejor = -1, largo = 1;
+        for (qsizetype i = 0; i < t.size();) {
+            if (t[i] != ' ') {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < t.size() && t[j] == ' ') ++j;
+            if (j - i > largo) mejor = i, largo = j - i;
+            i = j;
+        }
+        if (mejor < 0) break;
+        t.remove(mejor, 1);
+        --sobra;
+    }
+    // Its text is wider than the paper: the line as it was laid out, whole.
+    return sobra > 0 ? l : t;
+}
 
 QString TextoRecibo(const QString& texto) {
     static const QString kFin = QStringLiteral("\r\n");
@@ -376,13 +405,31 @@ QString TextoRecibo(const QString& texto) {
     return lineas.join(kFin);
 }
 
-QString Centrada(const QString& texto, const ReglaCentrado& regla) {
-    return (QString(regla.nBlancos, ' ') + TextoImprimible(texto)).right(int((regla.nAncho + texto.size()) / 2));
+QString MotivoRucInvalido(const QString& sRuc) {
+    const QString ruc = sRuc.trimmed();
+    // Letters or other signs (a paste passes the key filter) would issue a
+    // factura to no taxpayer.
+    bool soloDigitos = ruc.size() == 11;
+    for (const QChar c : ruc) soloDigitos = soloDigitos && c >= '0' && c <= '9';
+    if (!soloDigitos) return QString::fromUtf8("El RUC debe poseer 11 dígitos");
+    static constexpr int kPesos[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
+    int suma = 0;
+    for (int i = 0; i < 10; ++i) suma += (ruc[i].unicode() - '0') * kPesos[i];
+    const int digito = (11 - suma % 11) % 10;
+    if (ruc[10].unicode() - '0' == digito) return QString();
+    return QString::fromUtf8(
+               "El RUC %1 no es válido: su último dígito no corresponde a los anteriores. "
+               "Revise el número.")
+        .arg(ruc);
 }
 
-QString CentradaRecibo(const QString& texto, const ReglaCentrado& regla) {
-    return Centrada(texto, regla).right(ANCHO_RECIBO);
+QString Centrada(const QString& texto, const ReglaCentrado& regla) {
+    const QString t = TextoImprimible(texto);
+    const int blancos = std::clamp(int((regla.nAncho + t.size()) / 2) - int(t.size()), 0, regla.nBlancos);
+    return QString(blancos, ' ') + t;
 }
+
+QString CentradaRecibo(const QString& texto, const ReglaCentrado& regla) { return LineaRecibo(Centrada(texto, regla)); }
 
 QStringList LineasCentradas(const QString& texto, int ancho, int anchoRecibo) {
     QStringList trozos;

@@ -47,9 +47,11 @@ constexpr int ANCHO_RECIBO = 39;
 QString TextoImprimible(const QString& texto);
 // TextoImprimible on each of the texts given (the data fields of a ticket).
 void HacerImprimibles(std::initializer_list<QString*> textos);
-// A line of a receipt as its paper holds it: TextoImprimible, cut to
-// ANCHO_RECIBO characters, so that a long name or description never runs
-// onto a second line.
+// A line of a receipt as its paper holds it: TextoImprimible and, when it is
+// wider than ANCHO_RECIBO characters, only its blanks taken off to fit (those
+// at its end, at its start, then the extra ones of its inner runs). A line
+// whose text is wider than the paper even so keeps every character, as it
+// was laid out: no letter of a name, an address or a figure is ever cut.
 QString LineaRecibo(const QString& linea);
 // A ticket built as one text of lines joined by CR LF, each line as
 // LineaRecibo gives it; a carriage return some tickets begin a line with is
@@ -58,11 +60,17 @@ QString LineaRecibo(const QString& linea);
 // data would otherwise stand as one of the ticket.
 QString TextoRecibo(const QString& texto);
 
-// How a paper centres a line of length L: the text is put after nBlancos
-// blanks and the last Int((nAncho + L) / 2) characters are kept (the text as
-// TextoImprimible gives it). A text of up to nAncho characters gets
-// Int((nAncho - L) / 2) blanks before it, as far as the blanks reach; a longer
-// one loses its first characters.
+// A taxpayer's RUC as the registers and the advance sales take it: eleven
+// digits whose last is the check digit of the first ten (weights 5 4 3 2 7 6
+// 5 4 3 2; 11 less the sum's remainder by 11, 10 giving 0 and 11 giving 1).
+// The empty text when the (trimmed) RUC is one, else the message that tells
+// what is wrong with it, in Spanish.
+QString MotivoRucInvalido(const QString& sRuc);
+
+// How a paper centres a line of length L (the text as TextoImprimible gives
+// it): Int((nAncho - L) / 2) blanks before it, at most nBlancos. A text wider
+// than nAncho gets no blank and keeps every character: the header lines are
+// the venue's name and address, which always print whole.
 struct ReglaCentrado {
     int nAncho;
     int nBlancos;
@@ -75,8 +83,7 @@ inline constexpr ReglaCentrado kCentradoTicket{40, 60};
 // two characters stands after 18 blanks.
 inline constexpr ReglaCentrado kCentradoReporte{40, 18};
 QString Centrada(const QString& texto, const ReglaCentrado& regla);
-// A line of a ticket centred so and cut to the receipt's ANCHO_RECIBO
-// characters: a line too long loses its first characters.
+// A line of a ticket centred so, as LineaRecibo fits it to the receipt.
 QString CentradaRecibo(const QString& texto, const ReglaCentrado& regla = kCentradoTicket);
 
 // The withdrawal ticket's centring: (ancho - length) \ 2 blanks before the

@@ -22,11 +22,11 @@ const QString kRaya = QString(39, '-');
 
 QString F(double v) { return FormatoNumero(v, kImporte); }
 
-// A text centred in 40 columns; a longer one loses its first characters.
+// A text centred in 40 columns; a longer one prints whole.
 QString Centrado(const QString& s) { return CentradaRecibo(s); }
 
 // A header line of a head-office invoice's void ticket: after two blanks,
-// not centred; a line longer than 42 characters loses its first ones.
+// not centred; a line longer than 42 characters prints whole.
 constexpr ReglaCentrado kCabeceraFacturaCentral{46, 2};
 
 // Left part of a text padded with blanks to its width (a description's
@@ -81,6 +81,8 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     const QString cRuc = d.bAlterno ? QString() : Dato(rs["cRuc"]);
     const QDateTime dOperFech = LeerFechaBD(rs["dOperFech"]);
     const bool bFactura = !d.bAlterno && !cRuc.isEmpty();
+    // A voided document says so on its paper, and earns no points any more.
+    const bool bAnulado = !rs.Eof() && (d.bAlterno ? Dato(rs["cEstado"]) == "0" : Dato(rs["cOperFlagAnula"]) == "1");
 
     // B1: heading.
     QString b1;
@@ -107,7 +109,8 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     default: break;
     }
     if (Numero(rs["nMontoDolares"]) > 0) etiqueta = tc;
-    const QString b2 = etiqueta.isEmpty() ? QString() : Centrado(etiqueta) + CRLF;
+    QString b2 = etiqueta.isEmpty() ? QString() : Centrado(etiqueta) + CRLF;
+    if (bAnulado) b2 = Centrado(kMarcaAnulado) + CRLF + b2;
 
     // B3: items, with the amounts.
     const double nIgv = nIGV;
@@ -155,7 +158,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
 
     // B6: points, date, staff and slogan.
     QString b6;
-    if (!sTarjetaPuntos.isEmpty()) {
+    if (!sTarjetaPuntos.isEmpty() && !bAnulado) {
         const int saldo = ConsultarPuntos(sTarjetaPuntos, d.idLocal).toDouble();
         const double paso = nPuntImpo == 0 ? 1 : nPuntImpo;
         const long long ganados = static_cast<long long>(std::floor(G / paso) * nPuntCant);

@@ -19,8 +19,10 @@ struct DatosReimpresion {
     QString idLocal;  // premises for the points balance
 };
 
-// The reprint's text. False when the document query failed (told): the
-// outputs are then unchanged. sTarjetaPuntos is the document's card.
+// The reprint's text; a voided document's carries the mark of its void
+// (kMarcaAnulado) under its number, and no points. False when the document
+// query failed (told): the outputs are then unchanged. sTarjetaPuntos is the
+// document's card.
 bool ArmarTicketReimpresion(const DatosReimpresion& datos, QString& sTexto, QString& sTarjetaPuntos);
 
 // Whether a line carries the service charge, and at which percentage: a

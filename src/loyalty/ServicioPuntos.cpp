@@ -18,6 +18,7 @@
 #include "core/Grabacion.h"
 #include "core/Puntero.h"
 #include "loyalty/ExtornoPuntos.h"
+#include "loyalty/PuntosPorEntregar.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ QVariant Premisa(const QString& sIdLocal) {
     const int n = sIdLocal.trimmed().toInt(&ok);
     return ok ? QVariant(n) : QVariant(QMetaType::fromType<int>());
 }
+
+// A premises by its number: none (a Null that matches nothing) below 0.
+QVariant IdPremisa(int nIdLocal) { return nIdLocal >= 0 ? QVariant(nIdLocal) : QVariant(QMetaType::fromType<int>()); }
 
 // A failure of the points' own statements: the driver's text and the
 // statement go to the error log, not to the cashier.
@@ -521,7 +525,8 @@ const ConsultaTarjetaVenta::Respuesta& ConsultaTarjetaVenta::Preguntar(const QSt
     Recordset rs;
     if (!Consultar(cnnCliente,
                    Sentencia("SELECT t.cClieCode AS Codigo, c.cClieCode AS Cliente, c.iTipo AS Tipo, "
-                             "c.nPuntCant AS Puntos, (SELECT MAX(a.cAcumCode) FROM Acumulacion_Punto a "
+                             "c.nPuntCant AS Puntos, c.sClieApel AS Apellidos, c.sClieName AS Nombres, "
+                             "(SELECT MAX(a.cAcumCode) FROM Acumulacion_Punto a "
                              "WHERE a.cClieCode = t.cClieCode AND a.IdLocal = t.IdLocal) AS UltimaFila "
                              "FROM Tarjeta t LEFT JOIN Cliente c ON c.cClieCode = t.cClieCode "
                              "AND c.IdLocal = t.IdLocal WHERE t.nTarjNumb = ? AND t.IdLocal = ?",
@@ -535,13 +540,14 @@ const ConsultaTarjetaVenta::Respuesta& ConsultaTarjetaVenta::Preguntar(const QSt
     r.bCliente = !ValidaNulo(rs["Cliente"]).isEmpty();
     r.sTipo = ValidaNulo(rs["Tipo"]);
     r.sPuntos = ValidaNulo(rs["Puntos"]);
+    if (r.bCliente) r.sNombre = ValidaNulo(rs["Apellidos"]) + " " + ValidaNulo(rs["Nombres"]);
     r.nUltimaFila = ValidaNulo(rs["UltimaFila"]).toInt();
     return r;
 }
 
 ClientePuntos ConsultaTarjetaVenta::Cliente(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente) {
     nCliente = 0;
-    const Respuesta& r = Preguntar(sTarjeta, nIdLocal);
+    const Respuesta& r = Preguntar(sTarjeta, IdPremisa(nIdLocal));
     if (!r.bLeida) return ClientePuntos::Desconocido;
     if (!r.bTarjeta || !r.bCliente) return ClientePuntos::No;
     nCliente = r.nCliente;
@@ -550,19 +556,41 @@ ClientePuntos ConsultaTarjetaVenta::Cliente(const QString& sTarjeta, int nIdLoca
 }
 
 QString ConsultaTarjetaVenta::Saldo(const QString& sTarjeta, const QString& sIdLocal, bool* bLeido) {
+    return Saldo(sTarjeta, Premisa(sIdLocal), bLeido);
+}
+
+QString ConsultaTarjetaVenta::Saldo(const QString& sTarjeta, int nIdLocal, bool* bLeido) {
+    return Saldo(sTarjeta, IdPremisa(nIdLocal), bLeido);
+}
+
+QString ConsultaTarjetaVenta::Saldo(const QString& sTarjeta, const QVariant& idLocal, bool* bLeido) {
     if (bLeido) *bLeido = false;
-    const Respuesta& r = Preguntar(sTarjeta, Premisa(sIdLocal));
+    Preguntar(sTarjeta, idLocal);
+    Respuesta& r = m_respuestas[Clave(sTarjeta, idLocal)];
     if (!r.bEnLinea) return "-1";
     if (!r.bLeida) return "0";
     // The balance of a natural person only.
     if (!r.bTarjeta || !r.bCliente || r.sTipo.isEmpty() || r.sTipo.toDouble() != 1) return "-1";
+    if (!r.bPendientesLeidos) {
+        r.bPendientesLeidos = true;
+        r.bPendientesConocidos = PuntosPorEntregar(cnnCliente, sTarjeta, idLocal, r.nCliente, r.nPendientes);
+    }
+    // A balance that leaves out what this sale's delivery brings is no
+    // balance to print.
+    if (!r.bPendientesConocidos) return "0";
     if (bLeido) *bLeido = true;
-    if (r.sPuntos.isEmpty()) return "0";
-    return QString::number(r.sPuntos.toDouble(), 'g', 15);
+    return QString::number(r.sPuntos.toDouble() + double(r.nPendientes), 'g', 15);
+}
+
+QString ConsultaTarjetaVenta::NombreCliente(const QString& sTarjeta, int nIdLocal, const QString& sNombrePantalla,
+                                            int nLocalNombre) {
+    const Respuesta& r = Preguntar(sTarjeta, IdPremisa(nIdLocal));
+    if (r.bLeida && r.bCliente) return r.sNombre;
+    return nLocalNombre <= 0 || nLocalNombre == nIdLocal ? sNombrePantalla : QString();
 }
 
 int ConsultaTarjetaVenta::UltimaFila(const QString& sTarjeta, int nIdLocal) const {
-    return m_respuestas.value(Clave(sTarjeta, nIdLocal)).nUltimaFila;
+    return m_respuestas.value(Clave(sTarjeta, IdPremisa(nIdLocal))).nUltimaFila;
 }
 
 bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo, const QString& sDocSerie,
@@ -725,11 +753,11 @@ void SincronizarPuntos() {
     AvisarEntregaPuntos(r, true);
 }
 
-int PremisaPuntos(int nElegida, const QString& sEscrita) {
-    if (nElegida > 0) return nElegida;
+int PremisaVenta(const QString& sEscrita, int nElegida) {
     bool ok = false;
     const int n = sEscrita.trimmed().toInt(&ok);
-    return ok && n > 0 ? n : nElegida;
+    if (ok && n >= 0) return n;
+    return nElegida > 0 ? nElegida : -1;
 }
 
 void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo, const QString& sDocSerie,

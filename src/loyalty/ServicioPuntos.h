@@ -59,15 +59,26 @@ bool ClienteConPuntos(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente
 
 // A recording's look-ups of its card at the customer database: each card
 // and premises asked once, in one query, before the recording's writes: who
-// earns the points, the balance for the ticket, and the customer's highest
-// points row there (which numbers the queued row). It lives as long as one
-// recording: nothing carries over to the next sale, nor past an outage.
+// earns the points, the customer's name and balance for the ticket, and the
+// customer's highest points row there (which numbers the queued row). It
+// lives as long as one recording: nothing carries over to the next sale, nor
+// past an outage.
 class ConsultaTarjetaVenta {
 public:
     // As BuscarClienteConPuntos.
     ClientePuntos Cliente(const QString& sTarjeta, int nIdLocal, qlonglong& nCliente);
-    // As ConsultarPuntos.
+    // As ConsultarPuntos, with what the station still owes that balance
+    // (PuntosPorEntregar.h) added: the balance the customer holds once the
+    // delivery that follows the recording is through. Not read (*bLeido
+    // false) when what is owed cannot be known.
     QString Saldo(const QString& sTarjeta, const QString& sIdLocal, bool* bLeido = nullptr);
+    QString Saldo(const QString& sTarjeta, int nIdLocal, bool* bLeido = nullptr);
+    // The name a sale's ticket gives the card's customer at the sale's
+    // premises: surnames, a blank and names, as the customer database holds
+    // them; when it holds no customer of the card there, or cannot be asked,
+    // the name the screen shows (sNombrePantalla), unless the screen looked
+    // that name up at another premises (nLocalNombre; 0: not looked up).
+    QString NombreCliente(const QString& sTarjeta, int nIdLocal, const QString& sNombrePantalla, int nLocalNombre);
     // The customer's highest cAcumCode at the customer database, as the
     // look-up of the card at that premises read it (0: none, or not read).
     int UltimaFila(const QString& sTarjeta, int nIdLocal) const;
@@ -81,9 +92,14 @@ private:
         bool bCliente = false;  // that customer's row exists
         QString sTipo;
         QString sPuntos;
+        QString sNombre;
         int nUltimaFila = 0;
+        // What the station owes the balance: asked once, by the first Saldo.
+        bool bPendientesLeidos = false, bPendientesConocidos = false;
+        qlonglong nPendientes = 0;
     };
     const Respuesta& Preguntar(const QString& sTarjeta, const QVariant& idLocal);
+    QString Saldo(const QString& sTarjeta, const QVariant& idLocal, bool* bLeido);
     static QString Clave(const QString& sTarjeta, const QVariant& idLocal);
     QHash<QString, Respuesta> m_respuestas;
 };
@@ -149,11 +165,12 @@ void EntregarPuntosTrasGrabar(qlonglong nFilaPropia);
 // delivered, and the cashier told once when something stays owed.
 void SincronizarPuntos();
 
-// The premises a document's points are recorded for: the premises list's
-// choice (nElegida, above 0), else the premises the cashier typed, which
-// the document's rows hold (the list is empty or unchosen while the
-// customer database does not answer); nElegida when neither names one.
-int PremisaPuntos(int nElegida, const QString& sEscrita);
+// The one premises of a register's sale, the one that decides its
+// customer for the rows, the points and the ticket: the number in the
+// premises box when the sale is stored (sEscrita), else the premises list's
+// choice (nElegida, above 0; the list is empty or unchosen while the
+// customer database does not answer); -1 when neither names one.
+int PremisaVenta(const QString& sEscrita, int nElegida);
 
 // Records the points of one document on a card, for a recording that does
 // not queue them itself: the customer looked up, the row queued (in a

@@ -264,7 +264,7 @@ QString TextoCuadreZ1(const QDateTime& ahora, const QStringList& lineas, const Q
 QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const QStringList& lineas,
                    const QString& sCorrelativo) {
     QString t;
-    // Centred on column 14: a line longer than 28 loses its first characters.
+    // Centred on column 14; a line longer than 28 prints whole.
     for (const QString& h : aCabecera) t += Centrada(h, {28, 14}) + "\r\n";
     t += "\r\n" + LineaFecha(ahora);
     for (const QString& l : lineas + Pie(sCorrelativo)) t += "\r\n" + TextoImprimible(l);

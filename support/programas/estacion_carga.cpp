@@ -316,7 +316,7 @@ bool FacturaDelDia(QRandomGenerator& azar) {
     p.txtTarjeta = Carga::Tarjeta(cliente);
     p.txtLocal = "1";
     p.txtNombres = "CLIENTE " + QString::number(cliente);
-    p.txtRUC = "20123456789";
+    p.txtRUC = "20123456786";
     p.sTipoCredito = "01";
     p.dFechaEmision = Ahora().date();
     p.txtSoles = grilla.sSoles;

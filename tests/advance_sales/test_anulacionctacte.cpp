@@ -154,7 +154,7 @@ private slots:
         const QStringList l = ticket.split("\r\n");
         QVERIFY2(l.size() > 20, qPrintable(ticket));
         QCOMPARE(l.value(0), QString("\x1B@"));
-        QCOMPARE(l.value(1), QString(39, 'X'));  // longer than the receipt: its first characters lost
+        QCOMPARE(l.value(1), "12345" + QString(45, 'X'));  // wider than the receipt: whole
         QCOMPARE(l.mid(2, 7),
                  (QStringList{"", QString(13, ' ') + "12/12/2026 (sáb)", QString(10, ' ') + "TRANSACCION ANULADA",
                               QString(13, ' ') + "05/12/2026 (sáb)", QString(18, ' ') + "PADE", QString(39, '-'), ""}));

@@ -85,7 +85,7 @@ private slots:
         p.txtTarjeta = "00000123";
         p.txtLocal = "1";
         p.txtNombres = "COLEGIO SAN JOSE";
-        p.txtRUC = "20123456789";
+        p.txtRUC = "20123456786";
         p.sTipoCredito = "01";
         p.dFechaEmision = QDate(2026, 12, 12);
         p.txtSoles = grilla.sSoles;

@@ -20,6 +20,7 @@
 
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include "DialogoModal.h"
 #include "PapelPrueba.h"
 #include "Prueba.h"
@@ -113,7 +114,7 @@ struct Factura {
         p.txtTarjeta = "00000123";
         p.txtLocal = "1";
         p.txtNombres = "COLEGIO SAN JOSE";
-        p.txtRUC = "20123456789";
+        p.txtRUC = "20123456786";
         p.sTipoCredito = "01";
         p.dFechaEmision = QDate(2026, 12, 12);
         p.gfax = &filas;
@@ -193,7 +194,7 @@ private slots:
                 f->cboTipoDocumento->setCurrentIndex(0);
                 f->cboMoneda->setCurrentIndex(0);
                 f->dcbTipoCredito->setCurrentIndex(f->dcbTipoCredito->findText("COLEGIOS"));
-                f->txtRUC->setText("20123456789");
+                f->txtRUC->setText("20123456786");
                 QAbstractItemModel* m = f->TDGFacturacion->model();
                 QVERIFY(m->setData(m->index(0, colCatalogo), "33"));
                 QVERIFY(m->setData(m->index(0, colCantidad), "2"));
@@ -348,8 +349,9 @@ private slots:
 
     // Data of the head office or of the tab that would break the paper's
     // lines: a description holding CR LF and a tab prints on its one item
-    // line, a long customer name is cut to the receipt; every line of the
-    // print file fits its 39 characters and carries no control byte.
+    // line, a long customer name whole on its line; every line of the print
+    // file that blanks can fit fits its 39 characters, none carries a control
+    // byte.
     void lineasDelPapel() {
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::SQLite));
@@ -360,7 +362,7 @@ private slots:
         QVERIFY(g.Grabar());
         const QByteArray archivo = Leer(QDir(e.carpetaTrabajo()).filePath("1.prn"));
         QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
-        QVERIFY(archivo.contains("\r\n NOMBRE: ANA  MARIA " + QByteArray(19, 'X') + "\r\n"));
+        QVERIFY(archivo.contains("\r\n NOMBRE: ANA  MARIA " + QByteArray(120, 'X') + "\r\n"));
         QVERIFY(archivo.contains("\r\nPAQ  TOTAL 0.00     1  50.00     50.00\r\n"));
         QCOMPARE(Leer(Puerto(e)), archivo);
     }
@@ -622,6 +624,22 @@ private slots:
         QCOMPARE(intento(), QString("Ingrese el Tipo Credito"));
         f.dcbTipoCredito->setCurrentIndex(0);
         QCOMPARE(intento(), QString("Ingrese el RUC del cliente"));
+        // A RUC whose check digit does not match: the invoice is refused, and
+        // so are the other tabs' documents, which print the same RUC.
+        const QString invalido = QString::fromUtf8(
+            "El RUC 12345678901 no es válido: su último dígito no corresponde a los anteriores. Revise el número.");
+        f.txtRUC->setText("12345678901");
+        QCOMPARE(intento(), invalido);
+        for (const auto& otra : std::initializer_list<std::function<bool()>>{[&] { return f.ValidarPago(); },
+                                                                             [&] { return f.ValidarNotaConsumo(); },
+                                                                             [&] { return f.ValidarLiquidacion(); }}) {
+            e.mensajes.Limpiar();
+            QVERIFY(!otra());
+            QCOMPARE(e.mensajes.Textos(), QStringList{invalido});
+        }
+        f.txtRUC->setText("20550123453");
+        QCOMPARE(intento(), QString::fromUtf8("Debe registrar un artìculo."));
+        f.txtRUC->clear();
         f.cboTipoDocumento->setCurrentIndex(1);
         // The empty line of the new tab: its defaults, then the message.
         QCOMPARE(intento(), QString("Debe registrar un artìculo."));

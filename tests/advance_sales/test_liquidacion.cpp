@@ -279,8 +279,8 @@ private slots:
 
     // Data that would break the paper's lines: a name and a description
     // holding CR LF, a name longer than the receipt. Each prints on its one
-    // line, cut to the paper; no line of the ticket passes 39 characters
-    // or carries a control byte (the " AV./ITEM" line begins with its own
+    // line, whole; no line that blanks can fit passes 39 characters, none
+    // carries a control byte (the " AV./ITEM" line begins with its own
     // carriage return).
     void ticketAlPapel() {
         DatosTicketLiquidacion t;
@@ -295,9 +295,9 @@ private slots:
         t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
         const QString texto = TextoTicketLiquidacion(t);
         QVERIFY2(LineaFueraDelPapel(texto).isEmpty(), qPrintable(LineaFueraDelPapel(texto)));
-        QVERIFY(texto.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QString(12, 'x') + "\r\n"));
+        QVERIFY(texto.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QString(100, 'x') + "\r\n"));
         QVERIFY(texto.contains("\r\nPAQ  TOTAL 0.00     1  50.00     50.00\r\n"));
-        QVERIFY(texto.contains("\r\n TK NRO: LQ1-000004 NS:ALT 222222222222\r\n"));
+        QVERIFY(texto.contains("\r\n TK NRO: LQ1-000004 NS:ALT " + QString(40, '2') + "\r\n"));
         QVERIFY(texto.contains("\r\n\r AV./ITEM                        50.00\r\n"));
     }
 

@@ -437,8 +437,8 @@ private slots:
 
     // Data of the head office that would break the paper's lines: a
     // description holding CR LF prints on its one item line, the customer's
-    // long name is cut to the receipt; every line of the print file fits
-    // its 39 characters and carries no control byte.
+    // long name whole on its line; every line of the print file that blanks
+    // can fit fits its 39 characters, none carries a control byte.
     void lineasDelPapel() {
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::SQLite));
@@ -449,7 +449,7 @@ private slots:
         QVERIFY(g.Grabar());
         const QByteArray archivo = Leer(Alterna(e));
         QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
-        QVERIFY(archivo.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QByteArray(12, 'X') + "\r\n"));
+        QVERIFY(archivo.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QByteArray(100, 'X') + "\r\n"));
         QVERIFY(archivo.contains("\r\nPAQ  TOTAL 0.00     1  50.00     50.00\r\n"));
     }
 
@@ -479,9 +479,9 @@ private slots:
         QTest::newRow("codigo largo y ruc")
             << "123456789"
             << ""
-            << "20123456789" << 12345.0 << 0.0
+            << "20123456786" << 12345.0 << 0.0
             << "\r\n\r\n COD.TARJ.: 23456789 \r\n NOMBRE: " + QString(28, '_') + "\r\n\r\n" + QString(9, ' ') +
-                   QString(28, '_') + "\r\n\r\n RUC Cliente: 20123456789\r\n\r\n TK NRO: NC1-000045 NS:ALT0002" + n +
+                   QString(28, '_') + "\r\n\r\n RUC Cliente: 20123456786\r\n\r\n TK NRO: NC1-000045 NS:ALT0002" + n +
                    cab + "DESCRIPCION LAR 12345   5.00  61725.00\r\n";
         QTest::newRow("unidades que se anulan")
             << ""

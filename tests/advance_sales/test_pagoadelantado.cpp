@@ -229,8 +229,8 @@ private slots:
 
     // The payment's ticket with data of the head office that would break
     // the paper's lines (a CR LF in the form of payment and the document's
-    // number, a name longer than the receipt): each on its one line, cut to
-    // the paper, no control byte.
+    // number, a name longer than the receipt): each on its one line, the
+    // name whole, no control byte.
     void ticketAlPapel() {
         DatosTicketPago t;
         PasosVentaFutura::LlenarAperturaCuenta(t, "00000123", "", "COLEGIO\r\nSAN JOSE " + QString(100, 'x'), "", "PA1",
@@ -244,7 +244,7 @@ private slots:
         t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
         const QString texto = TextoTicketPago(t);
         QVERIFY2(LineaFueraDelPapel(texto).isEmpty(), qPrintable(LineaFueraDelPapel(texto)));
-        QVERIFY(texto.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QString(12, 'x') + "\r\n"));
+        QVERIFY(texto.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QString(100, 'x') + "\r\n"));
         QVERIFY(texto.contains("\r\n EFECTIVO  TOTAL 0.          S/. 50.00\r\n"));
         QVERIFY(texto.contains("\r\n  Ref: FADE 005-000001\r\n"));
     }

@@ -9,11 +9,11 @@ namespace {
 
 DatosTicketFactura Base(bool factura) {
     DatosTicketFactura d;
-    d.aCabecera = {"LA FINCA", "", "RUC 20123456789"};
+    d.aCabecera = {"LA FINCA", "", "RUC 20123456786"};
     d.bFactura = factura;
     d.sTipoDocTexto = factura ? "FADE" : "BADE";
     d.sNombre = "perez juan";
-    d.sRuc = " 20999999999 ";
+    d.sRuc = " 20999999990 ";
     d.sSerie = "005";
     d.nNumero = 7;
     d.sSerieImpresora = "MQ01";
@@ -60,13 +60,13 @@ private slots:
         const QStringList lineas = TextoTicketFacturaVentaFutura(d).split("\r\n");
         const QStringList esperadas{"",
                                     "                LA FINCA",
-                                    "            RUC 20123456789",
+                                    "            RUC 20123456786",
                                     "",
                                     " NOMBRE: ____________________________",
                                     "",
                                     "         ____________________________",
                                     "",
-                                    " RUC Cliente: 20999999999",
+                                    " RUC Cliente: 20999999990",
                                     "",
                                     " TK NRO: 005-000007 NS:MQ01",
                                     "",
@@ -152,7 +152,7 @@ private slots:
 
     // The field rules at their edges.
     void campos() {
-        QCOMPARE(CentradaTicket("01234" + QString(45, 'x')), QString(39, 'x'));  // the first 11 lost
+        QCOMPARE(CentradaTicket("01234" + QString(45, 'x')), "01234" + QString(45, 'x'));  // whole
         QCOMPARE(CentradaTicket(QString(39, 'x')), QString(39, 'x'));
         QCOMPARE(DerechaTicket(NumeroPlano(12345), 4), QString("2345"));
         QCOMPARE(DerechaTicket(ImporteTicket(1234.5), 6), QString("234.50"));

@@ -50,6 +50,7 @@
 #include "reports/other/ReporteStock.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
+#include "till/CuadreCaja.h"
 
 namespace {
 
@@ -934,6 +935,35 @@ private slots:
         QFile a(alterna);
         QVERIFY(a.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), QByteArray("RETIRO DE PRUEBA \xd1\r\n \r\n \r\n"));
+    }
+
+    // The demonstration's papers name the venue whole: its header lines on
+    // the reconciliation's copy (centred on column 14, where a line of 31
+    // characters used to lose its first two). Every RUC it seeds (the
+    // venue's on the header, the suppliers' codes) is a valid one.
+    void estacionDemoCabeceraYRucs() {
+        EstacionPrueba e;
+        const QString carpeta = QDir(e.carpeta()).filePath("demo");
+        QString error;
+        QVERIFY2(EstacionDemo::Crear(carpeta, "clave", nullptr, &error), qPrintable(error));
+        Conexion local, central;
+        QVERIFY(objDBAdmin.AbrirBD(local, "Driver=QSQLITE;Data Source=" + carpeta + "/VelqaPos.db"));
+        QVERIFY(objDBAdmin.AbrirBD(central, "Driver=QSQLITE;Data Source=" + carpeta + "/Logistica.db"));
+        const QStringList cabecera =
+            e.Columna(local, "SELECT sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea");
+        const QStringList copia =
+            CuadreCaja::TextoCopia(cabecera, e.reloj.ahora, {}, "000001").split("\r\n").mid(0, cabecera.size());
+        for (int i = 0; i < cabecera.size(); ++i)
+            QVERIFY2(copia[i].trimmed() == cabecera[i].trimmed(), qPrintable(copia[i] + " | " + cabecera[i]));
+        QVERIFY(copia.contains("DIVERSIONES DEL PACIFICO S.A.C."));
+        QStringList rucs = e.Columna(central, "SELECT cCodProve FROM Proveedor");
+        static const QRegularExpression kRuc(QStringLiteral("RUC (\\d+)"));
+        for (const QString& linea : cabecera)
+            if (const auto m = kRuc.match(linea); m.hasMatch()) rucs << m.captured(1);
+        QVERIFY(rucs.size() > 1);
+        for (const QString& ruc : rucs) QVERIFY2(MotivoRucInvalido(ruc).isEmpty(), qPrintable(ruc));
+        objDBAdmin.CerrarBD(local);
+        objDBAdmin.CerrarBD(central);
     }
 
     // The demonstration station leads nowhere dead: after the start-up (whose

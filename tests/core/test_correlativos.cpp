@@ -85,11 +85,11 @@ private slots:
         EstacionPrueba e;
         CargarCabeceraImpresion();  // nothing stored yet: nothing loaded
         QVERIFY(aCabeceraImpresion.isEmpty());
-        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (3, ' RUC 20123456789 ')");
+        e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (3, ' RUC 20123456786 ')");
         e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (1, 'CENTRO DE ENTRETENIMIENTO')");
         e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (2, NULL)");
         CargarCabeceraImpresion();
-        QCOMPARE(aCabeceraImpresion, (QStringList{"CENTRO DE ENTRETENIMIENTO", "", "RUC 20123456789", ""}));
+        QCOMPARE(aCabeceraImpresion, (QStringList{"CENTRO DE ENTRETENIMIENTO", "", "RUC 20123456786", ""}));
         // Emptied afterwards: the lines loaded before are kept.
         e.Ejecutar(cnnLocal, "DELETE FROM CABECERA_IMPRESION");
         CargarCabeceraImpresion();

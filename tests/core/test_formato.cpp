@@ -158,14 +158,45 @@ private slots:
         QCOMPARE(sMensaje, mensaje);
     }
 
-    // A line of a receipt: printable and cut to its 39 characters; a ticket
-    // text line by line, its own carriage return at a line's start kept.
+    // A line of a receipt: printable; wider than its 39 characters, it gives
+    // up blanks only (at its end, at its start, then the extra ones inside,
+    // the longest runs first); when even that does not make it fit, it
+    // prints as laid out, every letter kept.
+    void lineasDeRecibo_data() {
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<QString>("papel");
+        const QString a39(39, 'a');
+        QTest::newRow("cabe") << " TOTAL"
+                              << " TOTAL";
+        QTest::newRow("controles") << "PAQ\r\nTOTAL\t0.00\x1b"
+                                   << "PAQ  TOTAL 0.00 ";
+        QTest::newRow("blancos al final") << a39 + "   " << a39;
+        QTest::newRow("blancos al inicio") << "  " + QString(38, 'b') << " " + QString(38, 'b');
+        QTest::newRow("centrada de 42 tras dos blancos") << "  " + QString(42, 'c') << "  " + QString(42, 'c');
+        QTest::newRow("columnas") << "TOTAL" + QString(20, ' ') + "1,234,567.89" + QString(3, ' ') + "X"
+                                  << "TOTAL" + QString(18, ' ') + "1,234,567.89" + QString(3, ' ') + "X";
+        QTest::newRow("palabras juntas no")
+            << QString(20, 'd') + " " + QString(20, 'e') << QString(20, 'd') + " " + QString(20, 'e');
+        QTest::newRow("nombre largo entero") << " NOMBRE: " + QString(10000, 'x') << " NOMBRE: " + QString(10000, 'x');
+    }
     void lineasDeRecibo() {
-        QCOMPARE(LineaRecibo("PAQ\r\nTOTAL\t0.00\x1b"), QString("PAQ  TOTAL 0.00 "));
-        QCOMPARE(LineaRecibo(" NOMBRE: " + QString(10000, 'x')), " NOMBRE: " + QString(30, 'x'));
+        QFETCH(QString, linea);
+        QFETCH(QString, papel);
+        QCOMPARE(LineaRecibo(linea), papel);
+    }
+
+    // A ticket text line by line, its own carriage return at a line's start
+    // kept; the venue's name and address centred, never cut.
+    void textoDeRecibo() {
         QCOMPARE(TextoRecibo("\r\n" + QString(45, 'a') + "\r\n\r AV./ITEM\x7f\r\nb"),
-                 "\r\n" + QString(39, 'a') + "\r\n\r AV./ITEM \r\nb");
-        QCOMPARE(TextoRecibo("\r" + QString(45, 'c')), "\r" + QString(39, 'c'));
+                 "\r\n" + QString(45, 'a') + "\r\n\r AV./ITEM \r\nb");
+        QCOMPARE(TextoRecibo("\r" + QString(38, 'c') + "   "), "\r" + QString(38, 'c') + " ");
+        const QString nombre = "DIVERSIONES DEL PACIFICO S.A.C.";               // 31
+        const QString direccion = "AV. LA MARINA 2000 - SAN MIGUEL LIMA PERU";  // 41
+        QCOMPARE(CentradaRecibo(nombre), QString(4, ' ') + nombre);
+        QCOMPARE(CentradaRecibo(direccion), direccion);
+        QCOMPARE(Centrada(nombre, {28, 14}), nombre);
+        QCOMPARE(Centrada("LIMA", {28, 14}), QString(12, ' ') + "LIMA");
     }
 
     void redondeos_data() {

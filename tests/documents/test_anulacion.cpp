@@ -5,6 +5,7 @@
 #include "core/Formato.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmAnulaTransaccion.h"
+#include "documents/frmReimpresion.h"
 #include "loyalty/ServicioPuntos.h"
 #include "till/CuadreCaja.h"
 
@@ -13,6 +14,8 @@ using namespace documentos;
 namespace {
 
 const QString kTitulo = QString(10, ' ') + "TRANSACCION ANULADA";
+// A header line of 42 characters: the venue's address.
+const QString kCabecera42 = QStringLiteral("AV. LA MARINA 2000 CRUCE CON UNIVERSITARIA");
 const QString kNoGrabada = QString::fromUtf8("La anulación no se grabó. Vuelva a intentarlo.");
 
 QString Campo(int ancho, const QString& importe) { return ("*" + importe).rightJustified(ancho); }
@@ -186,19 +189,18 @@ private slots:
         }
     }
 
-    // Header lines of a reprint and of a void ticket: centred in 40 columns,
-    // a line longer than 40 keeping its last (40 + L) / 2 characters; on a
-    // head-office invoice's void, after two blanks, a line longer than 42
-    // cut on its left; and then cut on its left to the receipt's 39.
-    // Nothing is broken into two lines.
+    // Header lines of a reprint and of a void ticket: centred in 40 columns;
+    // on a head-office invoice's void, after two blanks. They are the
+    // venue's name and address: a line wider than the receipt prints whole,
+    // the centring's blanks given up, the two blanks kept (the line cannot
+    // fit without cutting letters). Nothing is broken into two lines.
     void cabecerasDeDocumentos_data() {
         QTest::addColumn<int>("papel");  // 0 reprint, 1 void, 2 head-office invoice's void
         QTest::addColumn<QStringList>("cabecera");
-        // A line of 50 keeps its last 39, what the receipt holds.
         const QString uno = QString(19, ' ') + "A";
-        QTest::newRow("reimpresion") << 0 << QStringList{QString(16, ' ') + "LA FINCA", uno, QString(39, 'X')};
-        QTest::newRow("anulacion") << 1 << QStringList{QString(16, ' ') + "LA FINCA", uno, QString(39, 'X')};
-        QTest::newRow("factura central") << 2 << QStringList{"  LA FINCA", "  A", QString(39, 'X')};
+        QTest::newRow("reimpresion") << 0 << QStringList{QString(16, ' ') + "LA FINCA", uno, kCabecera42};
+        QTest::newRow("anulacion") << 1 << QStringList{QString(16, ' ') + "LA FINCA", uno, kCabecera42};
+        QTest::newRow("factura central") << 2 << QStringList{"  LA FINCA", "  A", "  " + kCabecera42};
     }
     void cabecerasDeDocumentos() {
         QFETCH(int, papel);
@@ -206,7 +208,7 @@ private slots:
         EstacionPrueba e;
         Preparar(e);
         e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'A'), (3, ?)",
-                   {"0123456789" + QString(40, 'X')});
+                   {kCabecera42});
         GrabarVenta(e, {.codigo = 8, .numero = 124, .lineas = {{1, 2, 3.50}}});
         const QVector<LineaDocumento> lineas{LineaDocumento{"01", 1, "GASEOSA", 3.50, 2, 0, "0"}};
         QStringList l;
@@ -277,6 +279,39 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(otra.txtTransaccion->text().isEmpty());
         QVERIFY(otra.txtTexto->toPlainText().isEmpty());
+    }
+
+    // A voided sale reprinted says so under its number; a valid one prints
+    // as before, without the mark.
+    void reimpresionDeLaAnulada() {
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, {.codigo = 4, .numero = 129, .lineas = {{1, 1, 3.50}}});
+        GrabarVenta(e, kVenta);
+        {
+            frmAnulaTransaccion f;
+            f.show();
+            f.Form_Load();
+            Anular(f);
+        }
+        const QString marca = QString(12, ' ') + "*** ANULADO ***";
+        frmReimpresion f;
+        f.show();
+        f.Form_Load();
+        QCOMPARE(f.txtNumero->text(), QString("130"));
+        QStringList l = f.TextoTicket().split(CRLF);
+        const int numero = l.indexOf(" TICKET NRO: B01-000130 NS:MQ0001");
+        QVERIFY2(numero > 0, qPrintable(l.join('|')));
+        QCOMPARE(l.value(numero + 1), marca);
+        QTest::mouseClick(f.cmdImprimir, Qt::LeftButton);
+        QVERIFY(LineasImpresas(Leer(QDir(e.carpetaTrabajo()).filePath("textfile.prn"))).contains(marca));
+
+        f.txtSerie->setText("B01");
+        f.txtNumero->setText("129");
+        QTest::mouseClick(f.cmdBuscar, Qt::LeftButton);
+        l = f.TextoTicket().split(CRLF);
+        QVERIFY(l.contains(" TICKET NRO: B01-000129 NS:MQ0001"));
+        QVERIFY(!f.TextoTicket().contains("ANULADO"));
     }
 
     // GASEOSA is held in two warehouses: the sale's line is still one line

@@ -117,7 +117,7 @@ private slots:
 
     // Data that would break the paper's lines (a description holding CR LF,
     // a printer serial longer than the receipt): the print file holds each
-    // on its one line, cut to the paper, and no control byte.
+    // on its one line, the serial whole, and no control byte.
     void ticketAlPapel() {
         EstacionPrueba e;
         Preparar(e);
@@ -131,7 +131,7 @@ private slots:
         const QByteArray impreso = Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin"));
         QVERIFY2(LineaFueraDelPapel(impreso).isEmpty(), qPrintable(LineaFueraDelPapel(impreso)));
         QVERIFY(impreso.contains("\r\nGASEO  SA             1   3.50    3.50\r\n"));
-        QVERIFY(impreso.contains("\r\n TICKET NRO: B01-000123 NS:MQ  77777777\r\n"));
+        QVERIFY(impreso.contains("\r\n TICKET NRO: B01-000123 NS:MQ  " + QByteArray(40, '7') + "\r\n"));
     }
 
     // The rebuilt ticket of each kind of document.
@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("factura sin servicio") << 0
                                               << QStringList{" NOMBRE: ----------------------------",
                                                              QString(9, ' ') + QString(28, '-'),
-                                                             " RUC Cliente: 20123456789",
+                                                             " RUC Cliente: 20123456786",
                                                              " VALOR VTA                       14.41",
                                                              " IGV                              2.59",
                                                              " TOTAL                           17.00"}
@@ -190,7 +190,7 @@ private slots:
         d.nTipoCambioDoc = 3.40;
         d.idLocal = "1";
         if (caso == 0 || caso == 1) {
-            v.ruc = "20123456789";
+            v.ruc = "20123456786";
             v.tipoDoc = "01";
             v.serie = "F01";
         }

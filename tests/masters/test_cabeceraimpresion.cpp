@@ -54,13 +54,13 @@ private slots:
             n.Aceptar();
             QVERIFY(!n.f.isVisible());
         }
-        for (const char* texto : {"", "RUC 20123456789", "LIMA"}) {
+        for (const char* texto : {"", "RUC 20123456786", "LIMA"}) {
             Edicion n(lista, 0);
             n.f.txtDescripcion->setText(texto);
             n.Aceptar();
         }
         const QString primera = QString::fromUtf8("1:CAFE D'LA CASA ÑÚ");
-        QCOMPARE(Tabla(e), (QStringList{primera, "2:", "3:RUC 20123456789", "4:LIMA"}));
+        QCOMPARE(Tabla(e), (QStringList{primera, "2:", "3:RUC 20123456786", "4:LIMA"}));
         QCOMPARE(Filas(lista.lvwCabecera), Tabla(e));
         QVERIFY(lista.cmdEditar[1]->isEnabled());
 
@@ -89,15 +89,15 @@ private slots:
             QCOMPARE(n.f.txtLinea->text(), QString("5"));
             n.Cancelar();
         }
-        QCOMPARE(Tabla(e), (QStringList{primera, "3:RUC 20123456789", "4:LIMA"}));
+        QCOMPARE(Tabla(e), (QStringList{primera, "3:RUC 20123456786", "4:LIMA"}));
 
         // Edit the text of line 3; view writes nothing.
         {
             Edicion m(lista, 1, 1);
             QCOMPARE(m.f.windowTitle(), QString::fromUtf8("Editar Línea"));
-            QCOMPARE(m.f.txtDescripcion->text(), QString("RUC 20123456789"));
+            QCOMPARE(m.f.txtDescripcion->text(), QString("RUC 20123456786"));
             QVERIFY(!m.f.txtLinea->isEnabled() && m.f.txtDescripcion->isEnabled());
-            m.f.txtDescripcion->setText("RUC 20999999999");
+            m.f.txtDescripcion->setText("RUC 20999999990");
             m.Aceptar();
         }
         {
@@ -107,7 +107,7 @@ private slots:
             v.Aceptar();
             QVERIFY(!v.f.isVisible());
         }
-        QCOMPARE(Tabla(e), (QStringList{primera, "3:RUC 20999999999", "4:LIMA"}));
+        QCOMPARE(Tabla(e), (QStringList{primera, "3:RUC 20999999990", "4:LIMA"}));
         QCOMPARE(Filas(lista.lvwCabecera), Tabla(e));
     }
 

@@ -244,7 +244,7 @@ struct Dia {
         QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
         const qint64 nAnulada = e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM Operacion").toLongLong();
         QVERIFY(VentaRapidaDe(VentaVoucher, "", {{101, 1, 5.0}}));
-        QVERIFY(VentaRapidaDe(VentaCash, "20512345678", {{102, 1, 2.0}}));
+        QVERIFY(VentaRapidaDe(VentaCash, "20512345671", {{102, 1, 2.0}}));
         QVERIFY(VentaFullConTarjeta());
         QVERIFY(Anular(nAnulada));
         int nRetiro = 0;

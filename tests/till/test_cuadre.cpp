@@ -361,7 +361,7 @@ private slots:
     // A large counted cash: CAJA and the surplus in FALT/SOB keep every
     // figure, the sign and their "*" on both papers and in the stored
     // lines. The copy's header lines stand centred on column 14, and one
-    // longer than 28 characters loses its first ones.
+    // longer than 28 characters prints whole.
     void importesLargos() {
         EstacionPrueba e;
         Cierre c(e);
@@ -376,7 +376,7 @@ private slots:
         const QByteArray copia = Leer(c.principal);
         QVERIFY2(copia.contains(pie), copia.constData());
         QVERIFY2(copia.startsWith("\x1b\x40\r\n          LA FINCA\r\n             A\r\n"
-                                  "BCDEFGHIJKLMNOPQRSTUVWXYZ0123\r\n\r\n      12/12/2026"),
+                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\r\n\r\n      12/12/2026"),
                  copia.constData());
     }
 

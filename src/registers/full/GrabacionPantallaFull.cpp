@@ -78,6 +78,7 @@ bool GrabacionPantallaFull::Grabar(const Venta& venta, ReceptorAutorizacion& aut
     p.txtTarjeta = m_cliente.Tarjeta();
     p.txtLocal = m_cliente.Local();
     p.txtNombres = m_cliente.Nombres();
+    p.nLocalNombre = m_cliente.LocalNombre();
     m_pago.Copiar(p);
     m_adelanto.Copiar(p);
     m_liquidacion.Copiar(p);

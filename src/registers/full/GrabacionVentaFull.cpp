@@ -219,10 +219,10 @@ bool GrabacionVentaFull::Grabar() {
     // Without a card the rows hold the empty text, as the quick register
     // stores them (never Null).
     const QString sTarjeta = m_p.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : NumeroTarjeta(m_p.txtTarjeta);
-    const QString sLocal = m_p.txtLocal.trimmed();
-    bool localNumerico = false;
-    const int nLocal = sLocal.toInt(&localNumerico);
-    const QVariant vLocal = sLocal.isEmpty() ? QVariant() : (localNumerico ? QVariant(nLocal) : QVariant(sLocal));
+    // One premises decides the sale's customer: the rows, the points and the
+    // ticket all take the one in the premises box now.
+    const int nPremisa = PremisaVenta(m_p.txtLocal, m_p.nIdClienteLocal);
+    const QVariant vLocal = nPremisa >= 0 ? QVariant(nPremisa) : QVariant();
     nProducto = (iTipoOper >= 22) ? -1 : m_filas.UltimaFila();
 
     // The change check: cash less change must be the total, to the cent.
@@ -258,18 +258,31 @@ bool GrabacionVentaFull::Grabar() {
             return false;
     }
 
-    // The customer who earns the points, looked up before anything is written.
+    // The card's customer and balance for the ticket and the customer who
+    // earns the points, looked up before anything is written.
     const double totalPuntos = (iTipoOper == 22 || iTipoOper == 23) ? m_totalSoles : Monto(m_p.txtSoles);
     // When the customer database cannot be asked, the points are queued with
     // the customer unknown: the delivery asks for it.
     // Each card asked once, in one query, whatever the sale needs of it.
     ConsultaTarjetaVenta tarjeta;
     qlonglong nCliente = 0;
-    // The premises the cashier typed when none was chosen from the list
-    // (the customer database away leaves it empty).
-    const int nLocalPuntos = PremisaPuntos(m_p.nIdClienteLocal, m_p.txtLocal);
-    const bool bConPuntos = !sTarjeta.isEmpty() && totalPuntos > 0 &&
-                            tarjeta.Cliente(sTarjeta, nLocalPuntos, nCliente) != ClientePuntos::No;
+    int nPuntosGanados = 0, nSaldoPuntos = -1;
+    if (!sTarjeta.isEmpty()) {
+        // An O/C's gloss names the same customer as its ticket.
+        m_p.txtNombres = tarjeta.NombreCliente(sTarjeta, nPremisa, m_p.txtNombres, m_p.nLocalNombre);
+        const double total = m_p.txtSoles.trimmed().toDouble();
+        bool ok = false;
+        const int ganados = total > 0 ? PuntosDeImporte(total, &ok) : 0;
+        nPuntosGanados = ok ? ganados : 0;
+        if (nPuntosGanados > 0) {
+            bool leido = false;
+            const QString saldo = tarjeta.Saldo(sTarjeta, nPremisa, &leido);
+            // Only a balance really read: a failed query's "0" prints nothing.
+            nSaldoPuntos = leido ? int(LeerImporte(saldo)) : -1;
+        }
+    }
+    const bool bConPuntos =
+        !sTarjeta.isEmpty() && totalPuntos > 0 && tarjeta.Cliente(sTarjeta, nPremisa, nCliente) != ClientePuntos::No;
 
     // From here every local write belongs to the recording.
     // One failure, one message: the database object's is held and told
@@ -360,18 +373,8 @@ bool GrabacionVentaFull::Grabar() {
     t.nMontoAdelanto = m_moneda == 2 ? m_totalDolares : m_totalSoles;
     t.sPorcServ = sPorcServ;
     t.nIGV = nIGV;
-    if (!sTarjeta.isEmpty()) {
-        const double total = m_p.txtSoles.trimmed().toDouble();
-        bool ok = false;
-        const int ganados = total > 0 ? PuntosDeImporte(total, &ok) : 0;
-        t.nPuntosGanados = ok ? ganados : 0;
-        if (t.nPuntosGanados > 0) {
-            bool leido = false;
-            const QString saldo = tarjeta.Saldo(sTarjeta, sLocal, &leido);
-            // Only a balance really read: a failed query's "0" prints nothing.
-            t.nSaldoPuntos = leido ? int(LeerImporte(saldo)) : -1;
-        }
-    }
+    t.nPuntosGanados = nPuntosGanados;
+    t.nSaldoPuntos = nSaldoPuntos;
     t.dFecha = Ahora();
     t.bAcceso = bAcceso;
     t.sSupervisor = m_p.txtsupervisor;
@@ -389,8 +392,8 @@ bool GrabacionVentaFull::Grabar() {
         adelanto ? EscribirParalela(sTarjeta, vLocal, sFecha, nSubtotalLiq) : EscribirVenta(sTarjeta, vLocal, sFecha);
     if (!bien) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos, nLocalPuntos,
-                                     tarjeta.UltimaFila(sTarjeta, nLocalPuntos), &nFilaPuntos))
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos, nPremisa,
+                                     tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) return fallo();

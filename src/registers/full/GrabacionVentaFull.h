@@ -30,6 +30,7 @@ struct PantallaVentaFull {
     bool bLiquidaNC = false;
     int nIdClienteLocal = 0;
     QString txtRUC, txtTarjeta, txtLocal, txtNombres;
+    int nLocalNombre = 0;  // the premises txtNombres was looked up at (0: typed, or none)
     QString txtSoles = "0.00", txtDolares = "0.00";
     QString txtEfectivoSoles = "0.00", txtEfectivoDolares = "0.00", txtVueltoSoles = "0.00", txtVueltoDolares = "0.00";
     QString txtPagoAdelantado = "0.00", txtPADEDolares = "0.00";

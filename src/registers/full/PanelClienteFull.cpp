@@ -57,6 +57,8 @@ PanelClienteFull::PanelClienteFull(QWidget* ventana, ReceptorBusqueda& receptor)
     connect(dcbLocal, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
         if (!m_callado) CambioDeLocal();
     });
+    // A name typed by hand belongs to no premises.
+    connect(txtNombres, &QLineEdit::textEdited, this, [this] { m_localNombre = 0; });
 }
 
 QString PanelClienteFull::Tarjeta() const { return txtTarjeta->text(); }
@@ -79,6 +81,7 @@ void PanelClienteFull::LlenarComboLocal() {
 void PanelClienteFull::LimpiarCliente() {
     txtTarjeta->clear();
     txtNombres->clear();
+    m_localNombre = 0;
 }
 
 void PanelClienteFull::LimpiarLocal() {
@@ -89,6 +92,7 @@ void PanelClienteFull::LimpiarLocal() {
 void PanelClienteFull::TomarCliente(const QString& tarjeta, const QString& nombres) {
     txtTarjeta->setText(tarjeta);
     txtNombres->setText(nombres);
+    m_localNombre = 0;
 }
 
 void PanelClienteFull::TomarBusqueda(const QStringList& fila) {
@@ -96,6 +100,7 @@ void PanelClienteFull::TomarBusqueda(const QStringList& fila) {
     txtNombres->setText(fila.value(2));
     txtLocal->setText(fila.value(1));
     ElegirLocal(fila.value(1).toInt());
+    m_localNombre = fila.value(1).toInt();
 }
 
 int PanelClienteFull::LocalElegido() const {
@@ -111,6 +116,7 @@ void PanelClienteFull::ElegirLocal(int idLocal) {
 void PanelClienteFull::ConsultarTarjeta() {
     if (txtTarjeta->text().trimmed().isEmpty()) {
         txtNombres->clear();
+        m_localNombre = 0;
         ElegirLocal(-1);
         return;
     }
@@ -124,6 +130,7 @@ void PanelClienteFull::ConsultarTarjeta() {
     if (clientes.isEmpty()) {
         txtTarjeta->clear();
         txtNombres->clear();
+        m_localNombre = 0;
         txtLocal->clear();
         ElegirLocal(-1);
         MsgBox(QString::fromUtf8("El Código de cliente no existe o la tarjeta se encuentra inactiva"), Icono::Ninguno);
@@ -132,9 +139,11 @@ void PanelClienteFull::ConsultarTarjeta() {
         txtNombres->setText(clientes[0].NombreCompleto());
         txtLocal->setText(QString::number(clientes[0].IdLocal));
         ElegirLocal(clientes[0].IdLocal);
+        m_localNombre = clientes[0].IdLocal;
     } else if (clientes.size() == 2) {
         // The card at both premises and no premises number: the search.
         txtNombres->clear();
+        m_localNombre = 0;
         lblLocal->setVisible(true);
         dcbLocal->setVisible(true);
         ElegirLocal(-1);
@@ -152,8 +161,10 @@ void PanelClienteFull::BuscarCliente() {
 
 void PanelClienteFull::CambioDeLocal() {
     // A cleared list (bound value -1) keeps the premises id 0 and looks
-    // nothing up.
+    // nothing up. A premises chosen is the premises box's too: the sale
+    // takes the one the box shows.
     m_idClienteLocal = qMax(0, LocalElegido());
+    if (m_idClienteLocal > 0) txtLocal->setText(QString::number(m_idClienteLocal));
     BuscarClientePorCodigo(m_idClienteLocal);
 }
 
@@ -174,6 +185,7 @@ void PanelClienteFull::BuscarClientePorCodigo(int nIdLocal) {
         return;
     }
     txtNombres->setText(encontrado ? nombre : QString());
+    m_localNombre = nIdLocal;
 }
 
 void PanelClienteFull::EnfocarTarjeta(Qt::FocusReason razon) { txtTarjeta->setFocus(razon); }

@@ -32,6 +32,8 @@ public:
     QString Local() const;
     // The premises of the card's customer (0 none).
     int IdClienteLocal() const { return m_idClienteLocal; }
+    // The premises the name was looked up at (0: typed by hand, or none).
+    int LocalNombre() const { return m_localNombre; }
 
     // A new sale: the premises list read again and shown.
     void LlenarComboLocal();
@@ -72,5 +74,6 @@ private:
     QComboBox* dcbLocal;
     QLineEdit* txtLocal;
     int m_idClienteLocal = 0;
+    int m_localNombre = 0;
     bool m_callado = false;
 };

@@ -1,7 +1,5 @@
 #include "registers/quick/ClienteCajaRapida.h"
 
-#include <QRegularExpression>
-
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
@@ -128,13 +126,9 @@ bool CargarReglaPuntos() {
 }
 
 bool ValidarRUC(const QString& sRUC) {
-    const QString ruc = sRUC.trimmed();
-    // Eleven digits: letters or other signs (a paste passes the key filter)
-    // would issue a factura to no taxpayer.
-    static const QRegularExpression kOnceDigitos("^[0-9]{11}$");
-    if (!ruc.isEmpty() && !kOnceDigitos.match(ruc).hasMatch()) {
-        MsgBox(QString::fromUtf8("El RUC debe poseer 11 dígitos"), Icono::Ninguno);
-        return false;
-    }
-    return true;
+    if (sRUC.trimmed().isEmpty()) return true;
+    const QString motivo = MotivoRucInvalido(sRUC);
+    if (motivo.isEmpty()) return true;
+    MsgBox(motivo, Icono::Ninguno);
+    return false;
 }

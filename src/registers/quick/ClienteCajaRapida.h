@@ -46,6 +46,6 @@ bool LeerLocales(QVector<QPair<int, QString>>* locales);
 // when no rule can be read. False then.
 bool CargarReglaPuntos();
 
-// An empty RUC or one of 11 characters passes; any other length is refused
-// with "El RUC debe poseer 11 dígitos".
+// An empty RUC passes (a boleta), and so does a valid one (MotivoRucInvalido);
+// any other is refused with the message that tells why.
 bool ValidarRUC(const QString& sRUC);

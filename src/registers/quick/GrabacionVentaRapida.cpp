@@ -53,6 +53,17 @@ QString ConCorrelativo(const QString& sTexto, const QString& sCorrelativo) {
 
 const QString kRegistroRapida = QStringLiteral("RAPIDA");
 
+// A stored ticket's text with the mark of its void under its number line.
+QString ConMarcaAnulado(const QString& sTexto) {
+    QStringList lineas = sTexto.split("\r\n");
+    for (int i = 0; i < lineas.size(); ++i)
+        if (lineas[i].startsWith(QStringLiteral(" TK NRO: "))) {
+            lineas.insert(i + 1, LineaCentrada(kMarcaAnulado));
+            break;
+        }
+    return lineas.join("\r\n");
+}
+
 QString Parametro(const QString& clave) { return LeerConfig("PARAMETROS", clave, sArchivoConfig); }
 
 }  // namespace
@@ -159,11 +170,10 @@ bool GrabacionVentaRapida::Grabar() {
 
     const QString sTarjeta =
         m_pantalla.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : NumeroTarjeta(m_pantalla.txtTarjeta);
-    const QString sLocal = m_pantalla.txtLocal.trimmed();
-    bool bLocalNumerico = false;
-    const int nLocalTexto = sLocal.toInt(&bLocalNumerico);
-    const QVariant vLocal = sLocal.isEmpty() ? QVariant(QStringLiteral("NULL"))
-                                             : (bLocalNumerico ? QVariant(nLocalTexto) : QVariant(sLocal));
+    // One premises decides the sale's customer: the rows, the points and the
+    // ticket all take the one in the premises box now.
+    const int nPremisa = PremisaVenta(m_pantalla.txtLocal, m_pantalla.nIdLocal);
+    const QVariant vLocal = nPremisa >= 0 ? QVariant(nPremisa) : QVariant(QStringLiteral("NULL"));
 
     m_venta.TotalVenta();
     if (MostrarTotal) MostrarTotal(VentaRapida::TextoTotal(m_venta.iTotalVenta));
@@ -184,7 +194,6 @@ bool GrabacionVentaRapida::Grabar() {
     t.sTipoDoc = sTipoDoc;
     t.sRuc = sRuc;
     t.sTarjeta = sTarjeta;
-    t.sNombreCliente = m_pantalla.sNombreCliente;
     t.sCliente = m_pantalla.txtCliente;
 
     // The points amount: every line's amount less its discount.
@@ -194,20 +203,19 @@ bool GrabacionVentaRapida::Grabar() {
         nImportePuntos += d.nCantidad * d.nPrecio - d.nCantidad * d.nPrecio * d.nDscto / 100;
     }
 
-    // The card's balance for the ticket and the customer who earns the
-    // points are asked before the sale's writes: the customer database may
-    // be slow or away, and the sale does not wait on it with its writes open.
-    // A balance that was not really read prints no points lines.
+    // The card's customer and balance for the ticket and the customer who
+    // earns the points are asked before the sale's writes: the customer
+    // database may be slow or away, and the sale does not wait on it with its
+    // writes open. A balance that was not really read prints no points lines.
     // Each asked once, in one query, whatever the sale needs of it.
     ConsultaTarjetaVenta tarjeta;
     qlonglong nCliente = 0;
     bool bConPuntos = false;
-    // The premises the cashier typed when none was chosen from the list
-    // (the customer database away leaves it empty).
-    const int nLocalPuntos = PremisaPuntos(m_pantalla.nIdLocal, m_pantalla.txtLocal);
     if (!sTarjeta.isEmpty()) {
+        t.sNombreCliente =
+            tarjeta.NombreCliente(sTarjeta, nPremisa, m_pantalla.sNombreCliente, m_pantalla.nLocalNombre);
         bool leido = false;
-        const QString saldo = tarjeta.Saldo(sTarjeta, sLocal, &leido).trimmed();
+        const QString saldo = tarjeta.Saldo(sTarjeta, nPremisa, &leido).trimmed();
         bool ok = false;
         t.nSaldoPuntos = saldo.toInt(&ok);
         if (!ok || !leido) t.nSaldoPuntos = -1;
@@ -215,7 +223,7 @@ bool GrabacionVentaRapida::Grabar() {
         const int puntos = PuntosDeImporte(m_venta.iTotalVenta, &ok);
         t.nPuntosGanados = ok ? puntos : 0;
         // Queued with the customer unknown when it cannot be asked now.
-        bConPuntos = nImportePuntos > 0 && tarjeta.Cliente(sTarjeta, nLocalPuntos, nCliente) != ClientePuntos::No;
+        bConPuntos = nImportePuntos > 0 && tarjeta.Cliente(sTarjeta, nPremisa, nCliente) != ClientePuntos::No;
     }
 
     // One local transaction: the numbering row, the print correlative, the
@@ -260,8 +268,8 @@ bool GrabacionVentaRapida::Grabar() {
 
     if (!InsertarFilas(sTarjeta, vLocal, sFecha, nImportePuntos)) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos, nLocalPuntos,
-                                     tarjeta.UltimaFila(sTarjeta, nLocalPuntos), &nFilaPuntos))
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos, nPremisa,
+                                     tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();
     if (!transaccion.Confirmar()) return fallo();
@@ -301,7 +309,19 @@ bool ReimprimirUltimoTicket(const QString& sRegistro) {
         return false;
     }
     const QString sCodigo = ValidaNulo(rs["cOperCode"]);
-    const QString sTexto = rs["sTexto"].toString();
+    QString sTexto = rs["sTexto"].toString();
+    // A sale of the quick register is a ticket of Operacion: voided since,
+    // its paper says so.
+    if (sRegistro == kRegistroRapida) {
+        Recordset anulada;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                         Sentencia("SELECT COUNT(*) AS n FROM Operacion WHERE cOperCode = ? AND "
+                                                   "cDocTipo IN ('01', '02') AND cOperFlagAnula = 1",
+                                                   {rs["cOperCode"]}),
+                                         anulada))
+            return false;
+        if (anulada["n"].toInt() > 0) sTexto = ConMarcaAnulado(sTexto);
+    }
     // The reprint takes the printer's next correlative, stored before it prints.
     QString sCorrelativo;
     {

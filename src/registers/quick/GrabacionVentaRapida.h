@@ -31,6 +31,7 @@ struct PantallaVentaRapida {
     QString txtCliente;
     int nIdLocal = -1;         // the premises list's chosen code (-1: none)
     QString sNombreCliente{};  // the card customer's name
+    int nLocalNombre = 0;      // the premises that name was looked up at (0: none)
 };
 
 // Cash received and change of the sale, soles and dollars.
@@ -79,6 +80,8 @@ private:
 // kept inside the recording's transaction so that it can be printed again.
 bool GuardarUltimoTicket(const QString& sRegistro, int nCodigo, const QString& sTexto);
 // Prints the last stored ticket of a register again: the same text with the
-// next print correlative of printer 1 (taken and stored before printing).
-// False when there is none (the cashier is told) or it did not print.
+// next print correlative of printer 1 (taken and stored before printing),
+// and, for a quick-register sale voided since, the mark of its void under
+// its number. False when there is none (the cashier is told) or it did not
+// print.
 bool ReimprimirUltimoTicket(const QString& sRegistro = QStringLiteral("RAPIDA"));

@@ -12,9 +12,9 @@ const QString kEslogan = QStringLiteral("...LA FINCA MARELA ES EL LUGAR!!!");
 
 QString Rellenar(const QString& texto, int ancho) { return (texto + QString(ancho, ' ')).left(ancho); }
 
-// Lines of free text (names, serials) are cut at the receipt's width instead
-// of running onto a second line, and a control character of their data
-// (a line break, a printer command) is a blank.
+// Lines fit the receipt by giving up blanks only (LineaRecibo): a name or a
+// serial wider than the paper prints whole. A control character of their
+// data (a line break, a printer command) is a blank.
 QStringList AlAncho(QStringList lineas) {
     for (QString& l : lineas) l = LineaRecibo(l);
     return lineas;

@@ -18,8 +18,10 @@ constexpr int ANCHO_TICKET = ANCHO_RECIBO;
 // ---- building blocks shared by the tickets -----------------------------------
 
 // A text centred on the receipt: preceded by (40 - L) \ 2 blanks; a text
-// wider than the receipt loses characters on its left.
+// wider than the receipt prints whole.
 QString LineaCentrada(const QString& texto);
+// The mark a reprinted ticket of a voided document carries, centred.
+inline const QString kMarcaAnulado = QStringLiteral("*** ANULADO ***");
 // A label cut or filled to 23 characters and an amount ("###,###,##0.00")
 // right-aligned in 15. An amount never loses a digit: a wider one takes the
 // room it needs from the label (the line stays within the receipt's 39).

@@ -509,6 +509,9 @@ void frmCajaRegistradora::ActualizarTotal() { lblTotal->setText(TextoTotal(iTota
 void frmCajaRegistradora::CancelarACTC() {
     txtTarjeta->clear();
     txtCliente->clear();
+    // The card's customer goes with the card: no name of it on another sale.
+    sNombreCliente.clear();
+    nLocalNombre = 0;
     txtRUC->clear();
     txtCantidad->clear();
     lblProducto->clear();
@@ -558,6 +561,7 @@ void frmCajaRegistradora::BuscarTarjeta() {
         txtTarjeta->clear();
         txtCliente->clear();
         sNombreCliente.clear();
+        nLocalNombre = 0;
         dcbLocal_SetBoundValue(-1);
         txtLocal->clear();
         MsgBox(QString::fromUtf8("El Código de cliente no existe o la Tarjeta se encuentra Inactiva "), Icono::Ninguno);
@@ -568,6 +572,7 @@ void frmCajaRegistradora::BuscarTarjeta() {
         const ClienteTarjeta& c = clientes.first();
         txtCliente->setText(tarjeta + " - " + c.NombreCompleto());
         sNombreCliente = c.NombreCompleto();
+        nLocalNombre = c.IdLocal;
         DeshabilitarControl(txtCliente, true);
         txtLocal->setText(QString::number(c.IdLocal));
         dcbLocal_SetBoundValue(c.IdLocal);
@@ -579,6 +584,7 @@ void frmCajaRegistradora::BuscarTarjeta() {
         // one of an earlier sale.
         txtCliente->clear();
         sNombreCliente.clear();
+        nLocalNombre = 0;
         lblLocal->setVisible(true);
         dcbLocal->setVisible(true);
         dcbLocal_SetBoundValue(-1);
@@ -590,12 +596,16 @@ void frmCajaRegistradora::BuscarTarjeta() {
 }
 
 void frmCajaRegistradora::BuscarClienteLocal(int IdLocal) {
+    // A premises chosen is the premises box's too: the sale takes the one
+    // the box shows.
+    if (IdLocal > 0) txtLocal->setText(QString::number(IdLocal));
     const qint64 codigo = qint64(ValorCantidad(txtTarjeta->text()));
     if (IdLocal == 0 || codigo == 0) return;
     bool encontrado = false;
     QString nombre;
     if (!ConsultarClienteLocal(codigo, IdLocal, &encontrado, &nombre)) return;
     sNombreCliente = nombre;
+    nLocalNombre = IdLocal;
     txtCliente->setText(nombre);
 }
 
@@ -627,6 +637,7 @@ void frmCajaRegistradora::GrabarVentaRapida() {
     pantalla.txtCliente = txtCliente->text();
     pantalla.nIdLocal = dcbLocal_BoundValue();
     pantalla.sNombreCliente = sNombreCliente;
+    pantalla.nLocalNombre = nLocalNombre;
     PagoVentaRapida pago{iEfectivo, iVuelto, iEfectivoDolares, iVueltoDolares};
     GrabacionVentaRapida grabacion(*this, pantalla, pago);
     grabacion.MostrarTotal = [this](const QString& texto) { lblTotal->setText(texto); };
@@ -662,6 +673,8 @@ void frmCajaRegistradora::GrabarVentaRapida() {
     DeshabilitarControl(txtCantidad, false);
     txtTarjeta->clear();
     txtCliente->clear();
+    sNombreCliente.clear();
+    nLocalNombre = 0;
     txtRUC->clear();
     txtLocal->clear();
     dcbLocal_SetBoundValue(-1);
@@ -735,6 +748,7 @@ void frmCajaRegistradora::SeleccionBusqueda(const QString& pOpcion, const QStrin
     txtCliente->setText(fila.value(2));
     // The ticket names the customer chosen (surnames, a blank, names).
     sNombreCliente = fila.value(2);
+    nLocalNombre = fila.value(1).toInt();
     txtLocal->setText(fila.value(1));
     dcbLocal_SetBoundValue(fila.value(1).toInt());
 }

@@ -43,6 +43,7 @@ public:
     double iEfectivoDolares = 0;  // cash received in dollars
     double iVueltoDolares = 0;    // change in dollars
     QString sNombreCliente;       // the card customer's surnames and names, for the ticket
+    int nLocalNombre = 0;         // the premises that name was looked up at (0: none)
     // Product of each key number (1 to 24 used; 0 no product).
     QVector<int> aProductoTecla = QVector<int>(51, 0);
     // True while the customer search dialog is on screen.

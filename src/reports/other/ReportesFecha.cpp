@@ -127,8 +127,8 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         AgregarCabeceraDia(b, dia);
         AgregarSeccionesX1Z1(b, sTipo, f, *cnnCentral, t);
         if (bZ) AgregarBloqueZ1(b, f, QDateTime(dia, QTime(0, 0)), t);
-        // The appendix of this report is always per shift.
-        ReportesConsolidadoFecha(b, dia, true, 2, cnnCentral);
+        // The appendix covers the day or the shift, as the report does.
+        ReportesConsolidadoFecha(b, dia, bTurno, 2, cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(sUsuario.left(10) + " " + FormatoFecha(Ahora(), "hh:nn") + " ");
         if (bZ) AgregarCodigoZDia(b, dia, t.nMontoTotal);

@@ -82,7 +82,7 @@ void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, double r) {
             }
         }
     }
-    if (enTurnoActual && conProducto && boletaOFactura && noAnulada) {
+    if ((!bParcial || enTurnoActual) && conProducto && boletaOFactura && noAnulada) {
         const int i = factura ? 0 : 1;
         const double nServicio = NumeroOCero(q.Columna(kServicio));
         servicio[i].Agregar(Servicio(bruto, nServicio, r));
@@ -223,8 +223,8 @@ Sentencia ConsultaCifrasX1Z1(const Clausula& periodo, bool bParcial, bool bZ) {
             q.Agregar("Hasta" + tipo, "max(o.cDocCodigo)", todos);
         }
     }
-    // The appendix is the current shift's, whatever the report's.
-    ColumnasApendice(q, ClausulaTurno(true, "o.cTurnoCodi"));
+    // The appendix covers the report's shift, as its other figures do.
+    ColumnasApendice(q, turno);
     return q.Consulta("FROM Operacion o WHERE 1 = 1", {periodo});
 }
 

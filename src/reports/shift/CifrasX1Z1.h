@@ -31,7 +31,7 @@ struct CifrasX1Z1 {
     double nMontoRetiros = 0;  // withdrawals, as recorded
     qint64 nRetiros = 0;
     double nDolaresCaja = 0, nSolesCaja = 0;  // cash of the sales
-    // The current shift's, always.
+    // The report's shift, as the figures above.
     SumasApendice apendice;
     // The Z1's (read when asked for). In the report's shift: the first and
     // last ticket numbers (Null without tickets), the lines sold and their

@@ -578,7 +578,8 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         AgregarSeccionesX1Z1(b, sLetraReporte, f, cnnCentral ? *cnnCentral : sinCentral, t);
         if (bZ) AgregarBloqueZ1(b, f, Ahora(), t);
         if (cnnCentral)
-            AgregarApendice(b, t.cifras.apendice, 2, periodo.paralela, ClausulaTurno(true, "o.cTurnoCodi"), cnnCentral);
+            AgregarApendice(b, t.cifras.apendice, 2, periodo.paralela, ClausulaTurno(bParcial, "o.cTurnoCodi"),
+                            cnnCentral);
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 

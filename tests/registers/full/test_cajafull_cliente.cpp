@@ -199,6 +199,10 @@ private slots:
         QTest::newRow("fila sin articulo") << 0 << QString::fromUtf8("Debe registrar un artìculo.");
         QTest::newRow("liquidacion sin notas") << 1 << "Debe seleccionar Nota de Consumo a Liquidar";
         QTest::newRow("ruc de 10") << 2 << QString::fromUtf8("El RUC debe poseer 11 dígitos");
+        QTest::newRow("ruc sin su digito") << 6
+                                           << QString::fromUtf8(
+                                                  "El RUC 12345678901 no es válido: su último dígito no "
+                                                  "corresponde a los anteriores. Revise el número.");
         QTest::newRow("vuelto negativo") << 3 << "No se puede registrar la operacion si el vuelto es negativo";
         // A sign the cashier put in the dollar cash is told with the box.
         QTest::newRow("efectivo negativo") << 4 << MensajeRango("Efectivo (U$)", 0, Formato::kMontoMaximo);
@@ -218,6 +222,7 @@ private slots:
             f.CalculaTotales();
         }
         if (caso == 2) Control<QLineEdit>(&f, "txtRUC")->setText("2012345678");
+        if (caso == 6) Control<QLineEdit>(&f, "txtRUC")->setText("12345678901");
         if (caso == 3) {
             Control<QLineEdit>(&f, "txtEfectivoSoles")->setProperty("Tag", "1");
             Control<QLineEdit>(&f, "txtEfectivoSoles")->setText("17.00");

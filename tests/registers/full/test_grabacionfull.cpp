@@ -186,9 +186,10 @@ private slots:
     }
 
     // A customer's name of 10,000 characters and a description holding CR LF
-    // (data of the head office): the print file holds the name cut to the
-    // receipt and the item on its one line; every line fits its 39
-    // characters and carries no control byte.
+    // (data of the head office): the print file holds the whole name on its
+    // line (no letter of it is cut) and the item on its one line; every line
+    // that blanks can fit fits its 39 characters, none carries a control
+    // byte.
     void lineasDelPapel() {
         EstacionPrueba e;
         Estacion(e);
@@ -205,7 +206,7 @@ private slots:
         QVERIFY(g.Grabar());
         const QByteArray archivo = Leer(puerto);
         QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
-        QVERIFY(archivo.contains("\r\n NOMBRE: ANA MARIA " + QByteArray(20, 'X') + "\r\n"));
+        QVERIFY(archivo.contains("\r\n NOMBRE: ANA MARIA " + QByteArray(10000, 'X') + "\r\n"));
         QVERIFY(archivo.contains("\r\nPAQ  TOTAL 0.00     1  10.00     10.00\r\n"));
     }
 
@@ -219,7 +220,7 @@ private slots:
         FilasVentaFull f;
         Filas(f, {"000012|1|128.00|-|0.00|SI"});
         PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
-        p.txtRUC = "20123456789";
+        p.txtRUC = "20123456786";
         GrabacionVentaFull g(p, f);
         QVERIFY(g.Grabar());
         const QStringList l = Lineas(g.sTexto);
@@ -228,7 +229,7 @@ private slots:
         QCOMPARE(l.mid(i, 4),
                  (QStringList{LineaImporteFull(" VALOR VTA", "100.00"), LineaImporteFull(" IGV", "18.00"),
                               LineaImporteFull(" SERVICIO(10 %)", "10.00"), LineaImporteFull(" TOTAL VTA", "128.00")}));
-        QVERIFY(l.contains(" RUC Cliente: 20123456789"));
+        QVERIFY(l.contains(" RUC Cliente: 20123456786"));
 
         FilasVentaFull v;
         Filas(v, {"000012|2|10.00|-|0.00|NO"});
@@ -578,9 +579,9 @@ private slots:
         QTest::addColumn<QString>("obtenido");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("centrada corta") << CentradaFull("0123456789") << QString(15, ' ') + "0123456789";
-        // A line longer than 40 loses its first characters: 50 keep their
-        // last 39, what the receipt holds.
-        QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + QString(45, 'y')) << QString(39, 'y');
+        // A line wider than the receipt prints whole.
+        QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + QString(45, 'y'))
+                                        << QString(5, 'x') + QString(45, 'y');
         QTest::newRow("centrada una letra") << CentradaFull("A") << QString(19, ' ') + "A";
         QTest::newRow("item") << LineaItemFull("GASEOSA", "2", 5, 10) << "GASEOSA             2   5.00     10.00";
         QTest::newRow("precio largo no pierde cifras")

@@ -432,20 +432,27 @@ private slots:
         Pulsar(&f, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(Pantallas::Abiertas().isEmpty());
 
-        // A RUC of 10 digits blocks storing; 11 digits and none let it through.
+        // A RUC of 10 digits, or of 11 whose check digit does not match,
+        // blocks storing; a valid one and none let it through.
         f.txtRUC->setFocus();
         Teclear(&f, "2012345678");
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("El RUC debe poseer 11 dígitos")});
-        QCOMPARE(f.grabaciones, 0);
         f.txtRUC->setFocus();
         Teclear(&f, "9");
+        Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El RUC 20123456789 no es válido: su último dígito no "
+                                                        "corresponde a los anteriores. Revise el número."));
+        QCOMPARE(f.grabaciones, 0);
+        f.txtRUC->setFocus();
+        Pulsar(&f, Qt::Key_Backspace);
+        Teclear(&f, "6");
         Pulsar(&f, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
         QCOMPARE(f.grabaciones, 1);
         f.txtRUC->clear();
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(f.grabaciones, 2);
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QCOMPARE(e.mensajes.mostrados.size(), 2);
 
         // Ctrl+Z cancels: boxes and labels emptied, keys back, type 5.
         f.txtTarjeta->setText("00000123");
@@ -551,7 +558,7 @@ private slots:
         Pulsar(&f, Qt::Key_F2);
         f.txtTarjeta->setText("00000123");
         f.txtCliente->setText("00000123 - PEREZ JUAN");
-        f.txtRUC->setText("20123456789");
+        f.txtRUC->setText("20123456786");
         f.txtCantidad->setFocus();
         Pulsar(&f, Qt::Key_Space);
         QCOMPARE(Full().veces, 1);
@@ -918,26 +925,42 @@ private slots:
         ServidorPrueba::Cortar(sConnectStringCliente, false);
     }
 
+    // The RUC before a sale is stored: empty (a boleta), or eleven digits
+    // whose last is the check digit of the first ten.
     void validarRUC_data() {
         QTest::addColumn<QString>("ruc");
-        QTest::addColumn<bool>("valido");
-        QTest::newRow("vacio") << "" << true;
-        QTest::newRow("blancos") << "   " << true;
-        QTest::newRow("11") << "20123456789" << true;
-        QTest::newRow("11 con blancos") << " 20123456789 " << true;
-        QTest::newRow("10") << "2012345678" << false;
-        QTest::newRow("12") << "201234567890" << false;
-        QTest::newRow("letras") << "2012345678A" << false;
-        QTest::newRow("blanco interior") << "20123 56789" << false;
-        QTest::newRow("signo") << "-2012345678" << false;
-        QTest::newRow("digitos no latinos") << QString::fromUtf8("٢٠١٢٣٤٥٦٧٨٩") << false;
+        QTest::addColumn<QString>("mensaje");  // empty: accepted
+        const QString largo = QString::fromUtf8("El RUC debe poseer 11 dígitos");
+        auto digito = [](const QString& ruc) {
+            return QString::fromUtf8(
+                       "El RUC %1 no es válido: su último dígito no corresponde a los anteriores. "
+                       "Revise el número.")
+                .arg(ruc);
+        };
+        QTest::newRow("vacio") << "" << QString();
+        QTest::newRow("blancos") << "   " << QString();
+        QTest::newRow("empresa") << "20123456786" << QString();
+        QTest::newRow("con blancos") << " 20550123453 " << QString();
+        QTest::newRow("persona") << "10456789124" << QString();
+        QTest::newRow("resto 10 da 0") << "20100070970" << QString();
+        QTest::newRow("resto 11 da 1") << "10123456781" << QString();
+        QTest::newRow("12345678901") << "12345678901" << digito("12345678901");
+        QTest::newRow("uno de más") << "20100070971" << digito("20100070971");
+        QTest::newRow("11 en lugar de 1") << "10123456780" << digito("10123456780");
+        QTest::newRow("cifras cambiadas") << "20550123435" << digito("20550123435");
+        QTest::newRow("10") << "2012345678" << largo;
+        QTest::newRow("12") << "201234567860" << largo;
+        QTest::newRow("letras") << "2012345678A" << largo;
+        QTest::newRow("blanco interior") << "20123 56786" << largo;
+        QTest::newRow("signo") << "-2012345678" << largo;
+        QTest::newRow("digitos no latinos") << QString::fromUtf8("٢٠١٢٣٤٥٦٧٨٦") << largo;
     }
     void validarRUC() {
         QFETCH(QString, ruc);
-        QFETCH(bool, valido);
+        QFETCH(QString, mensaje);
         EstacionPrueba e;
-        QCOMPARE(ValidarRUC(ruc), valido);
-        QCOMPARE(e.mensajes.mostrados.size(), valido ? 0 : 1);
+        QCOMPARE(ValidarRUC(ruc), mensaje.isEmpty());
+        QCOMPARE(e.mensajes.Textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
     }
 
 private:

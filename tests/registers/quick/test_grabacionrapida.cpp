@@ -53,7 +53,7 @@ bool Preparar(EstacionPrueba& e, Motor motor = Motor::SQLite) {
     e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'S', PRINTER = 'EPSON', PuertoPrinter = ?",
                {QDir(e.carpetaTrabajo()).filePath("puerto.bin")});
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
-    e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'RUC 20123456789')");
+    e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'RUC 20123456786')");
     e.Ejecutar(cnnLocal,
                "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
                "observacion) VALUES ('02', 0, 122, 'B01', '', '2026-12-01', '')");
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("puerto.bin")), archivo);
         const QStringList l = LineasImpresas(archivo);
         QVERIFY2(!l.isEmpty(), archivo.constData());
-        QCOMPARE(l.mid(0, 6), (QStringList{"", QString(16, ' ') + "LA FINCA", QString(12, ' ') + "RUC 20123456789", "",
+        QCOMPARE(l.mid(0, 6), (QStringList{"", QString(16, ' ') + "LA FINCA", QString(12, ' ') + "RUC 20123456786", "",
                                            " TK NRO: B01-000123 NS:MQ0001", ""}));
         QVERIFY(l.contains("GASEOSA               2   3.50    7.00"));
         QVERIFY(l.contains("POLLO                 1  16.50   16.50"));
@@ -352,11 +352,11 @@ private slots:
         // series; the RUC goes into every row.
         VentaRapida factura =
             VentaRapidaEnMemoria(VentaCash, {{102, "POLLO", 2, 16.50, "SI"}, {101, "GASEOSA", 1, 3.50, "NO"}});
-        GrabacionVentaRapida g2(factura, PantallaVentaRapida{" 20512345678 ", "1", "", "", ""}, pago);
+        GrabacionVentaRapida g2(factura, PantallaVentaRapida{" 20512345671 ", "1", "", "", ""}, pago);
         QVERIFY(g2.Grabar());
         filas = Filas().mid(1);
         QCOMPARE(filas.size(), 3);
-        MismoDocumento(filas, 2, "01", "B01", 124, "20512345678");
+        MismoDocumento(filas, 2, "01", "B01", 124, "20512345671");
         QCOMPARE(sSerieFactura, QString("B01"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 124);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
@@ -364,7 +364,7 @@ private slots:
         auto total = [](const QString& etiqueta, const QString& importe) {
             return etiqueta.leftJustified(23) + importe.rightJustified(15);
         };
-        QVERIFY(l.contains(" RUC Cliente: 20512345678"));
+        QVERIFY(l.contains(" RUC Cliente: 20512345671"));
         QVERIFY(l.contains(" TK NRO: B01-000124 NS:MQ0001"));
         const int i = l.indexOf(total(" VALOR VTA", "28.75"));
         QVERIFY2(i > 0, qPrintable(g2.sTexto));
@@ -470,7 +470,7 @@ private slots:
         QVERIFY(Preparar(e));
         e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
         QStringList impresos;
-        for (const char* ruc : {"20512345678", "20512345678", "", "20100070970"}) {
+        for (const char* ruc : {"20512345671", "20512345671", "", "20100070970"}) {
             VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
             PagoVentaRapida pago;
             GrabacionVentaRapida g(venta, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);

@@ -18,7 +18,7 @@ DetalleVenta Linea(const QString& desc, int cantidad, double precio, const QStri
 // A cash boleta of two lines, no card, no name, no service.
 DatosTicketRapida Base() {
     DatosTicketRapida d;
-    d.aCabecera = QStringList{"LA FINCA", "  ", "RUC 20123456789", QString()};
+    d.aCabecera = QStringList{"LA FINCA", "  ", "RUC 20123456786", QString()};
     d.sTipoDoc = "02";
     d.sSerie = "B01";
     d.nNumero = 123;
@@ -65,7 +65,7 @@ private slots:
         QVERIFY(!texto.endsWith("\r\n"));
         const QStringList esperado{"",
                                    QString(16, ' ') + "LA FINCA",
-                                   QString(12, ' ') + "RUC 20123456789",
+                                   QString(12, ' ') + "RUC 20123456786",
                                    "",
                                    " TK NRO: B01-000123 NS:ABC123",
                                    "",
@@ -91,13 +91,13 @@ private slots:
     void facturaConServicio() {
         DatosTicketRapida d = Base();
         d.sTipoDoc = "01";
-        d.sRuc = "20512345678";
+        d.sRuc = "20512345671";
         d.aDetalle = QVector<DetalleVenta>(1);
         d.aDetalle << Linea("POLLO A LA BRASA ENTERO", 2, 16.50, "SI") << Linea("GASEOSA", 1, 3.50);
         d.nLineas = 2;
         const QStringList l = TextoTicketRapida(d).split("\r\n");
         QVERIFY(Buscar(l, {" NOMBRE: " + QString(28, '_'), "", QString(9, ' ') + QString(28, '_'), "",
-                           " RUC Cliente: 20512345678", "", " TK NRO: B01-000123 NS:ABC123", ""}) > 0);
+                           " RUC Cliente: 20512345671", "", " TK NRO: B01-000123 NS:ABC123", ""}) > 0);
         // base of a service line 16.50 / 1.28; of the other 3.50 / 1.18
         // IGV 0.18 x (2 x 12.890625 + 2.966102) = 5.17; service 0.10 x 2 x 12.890625 = 2.58
         QVERIFY2(Buscar(l, {"POLLO A LA BRASA E    2  16.50   33.00", "GASEOSA               1   3.50    3.50", kRegla,
@@ -117,7 +117,7 @@ private slots:
         };
         DatosTicketRapida d = Base();
         d.sTipoDoc = "01";
-        d.sRuc = "20512345678";
+        d.sRuc = "20512345671";
         d.aDetalle = QVector<DetalleVenta>(1);
         d.aDetalle << Linea("TORTA", 2, 12.90, "SI");
         d.nLineas = 1;
@@ -219,7 +219,7 @@ private slots:
         switch (caso) {
         case 0:
             d.sTipoDoc = "01";
-            d.sRuc = "20512345678";
+            d.sRuc = "20512345671";
             break;
         case 1: d.iTipoVenta = VentaVoucher; break;
         case 2:
@@ -254,14 +254,15 @@ private slots:
         for (const QString& linea : l) QVERIFY2(linea.size() <= 39, qPrintable(linea));
     }
 
-    // Texts that do not fit are cut and the ticket stays 39 characters wide;
-    // a figure never loses a digit: it takes its room from the text beside it.
+    // Columns that do not fit give way and the ticket stays 39 characters
+    // wide; a figure never loses a digit: it takes its room from the text
+    // beside it.
     void recortes() {
-        // Centred: 20 characters get 10 blanks; 40 or more keep their right.
+        // Centred: 20 characters get 10 blanks; 40 or more print whole.
         QCOMPARE(LineaCentrada(QString(20, 'x')), QString(10, ' ') + QString(20, 'x'));
         QCOMPARE(LineaCentrada("VOUCHER"), QString(16, ' ') + "VOUCHER");
         const QString largo = "0123456789012345678901234567890123456789X";  // 41
-        QCOMPARE(LineaCentrada(largo), largo.right(39));
+        QCOMPARE(LineaCentrada(largo), largo);
         // Items: description 18, quantity 4, price 6, subtotal 7; wider
         // figures use the receipt's spare column, then shorten the description.
         QCOMPARE(LineaItem("DESCRIPCION MUY LARGA DEL PRODUCTO", 3, 2.50),
@@ -285,9 +286,13 @@ private slots:
         d.aDetalle[1].nCantidad = 100;
         d.nSaldoPuntos = 0;
         d.nPuntosGanados = 3;
+        // Every line fits the receipt but the texts wider than it, which
+        // print whole: the header lines, the customer's name, the serial.
         const QStringList l = TextoTicketRapida(d).split("\r\n");
-        for (const QString& linea : l) QVERIFY2(linea.size() <= 39, qPrintable(linea));
-        QVERIFY(l.contains(" NOMBRE: DE LA TORRE MENDOZA GUTIERREZ "));
+        const QStringList enteras{largo, QString(40, 'y'), " NOMBRE: DE LA TORRE MENDOZA GUTIERREZ MARIA DEL CARMEN",
+                                  " TK NRO: B01-000123 NS:SERIE-DE-IMPRESORA-MUY-LARGA"};
+        for (const QString& linea : enteras) QVERIFY2(l.contains(linea), qPrintable(linea));
+        for (const QString& linea : l) QVERIFY2(linea.size() <= 39 || enteras.contains(linea), qPrintable(linea));
         QVERIFY(l.contains(T(" EFECTIVO", "123,453.00")));
     }
 };

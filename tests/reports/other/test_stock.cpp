@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(impreso.puntos, 8);
         const QString raya(39, '-');
         const QStringList esperado{QString(10, ' ') + QString(20, 'V'),
-                                   QString(45, 'C'),  // longer than 40: its first 5 characters lost
+                                   "ABCDE" + QString(45, 'C'),  // longer than 40: whole
                                    raya,
                                    "          LISTADO DE SALDOS",
                                    raya,

@@ -54,16 +54,16 @@ private slots:
     void formas_data() {
         QTest::addColumn<QString>("obtenido");
         QTest::addColumn<QString>("esperado");
-        // Header lines: the last Len/2 + 20 characters of 18 blanks and the
-        // line, so one or two letters stand after 18 blanks and a line
-        // longer than 40 loses its first characters.
+        // Header lines: centred in 40 columns after at most 18 blanks, so one
+        // or two letters stand after 18 blanks; a line longer than 40 prints
+        // whole.
         QTest::newRow("cabecera 20") << LineaCabecera(QString(20, 'A')) << QString(10, ' ') + QString(20, 'A');
         QTest::newRow("cabecera 39") << LineaCabecera(QString(39, 'A')) << QString(39, 'A');
         QTest::newRow("cabecera 40") << LineaCabecera(QString(40, 'A')) << QString(40, 'A');
         QTest::newRow("cabecera 1") << LineaCabecera("A") << QString(18, ' ') + "A";
         QTest::newRow("cabecera 2") << LineaCabecera("AB") << QString(18, ' ') + "AB";
         QTest::newRow("cabecera 3") << LineaCabecera("ABC") << QString(18, ' ') + "ABC";
-        QTest::newRow("cabecera 44") << LineaCabecera("XY" + QString(42, 'A')) << QString(42, 'A');
+        QTest::newRow("cabecera 44") << LineaCabecera("XY" + QString(42, 'A')) << "XY" + QString(42, 'A');
         QTest::newRow("cuenta 7") << CampoCuenta(7) << QString(17, ' ') + "0000007   ";
         QTest::newRow("cuenta 7 cifras") << CampoCuenta(1234567) << QString(11, ' ') + "0000001234567   ";
         QTest::newRow("importe") << CampoImporte(27, "*", 1234.5) << QString(18, ' ') + "*1,234.50";

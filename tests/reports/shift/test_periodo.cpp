@@ -9,10 +9,12 @@
 #include "LibroXlsx.h"
 #include "PeriodoPrueba.h"
 #include "Prueba.h"
+#include "VentaFullPrueba.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "reports/other/ExportacionX1.h"
+#include "reports/other/ReportesFecha.h"
 #include "reports/shift/ContextoReporte.h"
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
@@ -67,6 +69,16 @@ double SumaBloque(const QMap<QString, QVariant>& c, const QString& titulo) {
 // The Z1 detail's amount of a document type at the head office.
 double DetalleZ1(EstacionPrueba& e, const QString& tipo) {
     return Central(e, "SELECT COALESCE(SUM(nMonto), 0) FROM TDETALLEZ1 WHERE cdocTipo = ?", {tipo}).toDouble();
+}
+
+// A paper's IGV and service block: from the rule before "IGV FACTURA" to the
+// rule after the service's amount.
+QStringList BloqueImpuestos(const QStringList& l) {
+    const int i = l.indexOf("        IGV FACTURA        ");
+    int j = i;
+    while (j >= 0 && j < l.size() && !l[j].startsWith("     SERVICIOS (")) ++j;
+    if (i < 1 || j + 3 >= l.size()) return {"(sin bloque de impuestos)"};
+    return l.mid(i - 1, j - i + 5);
 }
 
 struct Cifra {
@@ -174,6 +186,56 @@ private slots:
                                    .arg(c.obtenido, 0, 'f', 2)
                                    .arg(c.esperado, 0, 'f', 2);
         QVERIFY2(diferencias.isEmpty(), qPrintable(diferencias.join("\n")));
+    }
+
+    // After a shift change the closing's Z1 and Z cover both shifts, and so
+    // does their IGV and service block: the same block on both papers, the
+    // period's IGV and service plus those of the new shift's sale (a boleta
+    // of 11.80, IGV 1.80). The Z1 and the Z printed again for the day give
+    // that block too.
+    void impuestosTrasCambioDeTurno() {
+        EstacionPrueba e;
+        QVERIFY(PeriodoPrueba::Preparar(e, Motor::SQLite));
+        Impresoras::UsarPausa([](int) {});
+        nFlagCortaPapel = 1;
+        nFlagCortaPapelALT = 1;
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Archivo(e, "x.prn")});
+        e.impresion.puertos["ALTERNA"] = Archivo(e, "x1.prn");
+
+        sTurno = SiguienteTurno(sTurno);
+        e.Ejecutar(cnnLocal, "UPDATE Configuracion SET cCodiTurno = ?", {sTurno});
+        FilasVentaFull f;
+        f.Dimensionar(1);
+        f.Fijar(0, FilasVentaFull::ColCodigo, "000014");
+        f.Fijar(0, FilasVentaFull::ColDescripcion, "CHOCOLATE");
+        f.Fijar(0, FilasVentaFull::ColCantidad, "1");
+        f.Fijar(0, FilasVentaFull::ColPrecio, "11.80");
+        f.Fijar(0, FilasVentaFull::ColSigno, "-");
+        f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
+        f.Fijar(0, FilasVentaFull::ColServicio, "NO");
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1, "11.80");
+        GrabacionVentaFull g(p, f);
+        QVERIFY(g.Grabar());
+        e.mensajes.Limpiar();  // the sale's number, checked against the head office's
+
+        EstadoReportes ctx;
+        QVERIFY(ReporteZ1Cierre(ctx));
+        const QStringList z1 = BloqueImpuestos(Lineas(Archivo(e, "x1.prn")));
+        QVERIFY(ReporteZCierre(ctx));
+        const QStringList z = BloqueImpuestos(Lineas(Archivo(e, "x.prn")));
+        QCOMPARE(z1, z);
+        QCOMPARE(Monto(z.value(11)), kIgv + 1.80);
+        QCOMPARE(Monto(z.value(15)), kServicio);
+
+        sUsuario = "admin";
+        sPerfilUsuario = "1";
+        e.mensajes.entradas << "12/12/2026"
+                            << "12/12/2026";
+        QVERIFY(ReportesEspeciales1Fecha(ctx, "Z", false));
+        QCOMPARE(BloqueImpuestos(Lineas(Archivo(e, "x1.prn"))), z);
+        QVERIFY(ReportesEspecialesFecha(ctx, "Z", false));
+        QCOMPARE(BloqueImpuestos(Lineas(Archivo(e, "x.prn"))), z);
+        QCOMPARE(e.mensajes.Textos(), QStringList());
     }
 };
 

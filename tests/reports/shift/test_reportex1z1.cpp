@@ -435,7 +435,7 @@ private slots:
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales1(ctx, 10, "X", true, false));
         const QByteArray papel = Leer(Puerto(e));
-        QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(18, ' ') + "A\r\n" + QByteArray(42, 'B') +
+        QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(18, ' ') + "A\r\nXY" + QByteArray(42, 'B') +
                                   "\r\n\r\n12/12/2026 10:30 (s"),
                  papel.constData());
 

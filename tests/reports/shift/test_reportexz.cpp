@@ -636,10 +636,11 @@ private slots:
         }
     }
 
-    // The header lines stand where the report puts them: the last Len/2 + 20
-    // characters of 18 blanks and the line, so a one-letter line after 18
-    // blanks and one longer than 40 cut on its left. An X from the menu that
-    // never prints makes four attempts, each leaving its marker row.
+    // The header lines stand where the report puts them: centred in 40
+    // columns after at most 18 blanks, so a one-letter line after 18 blanks
+    // and one longer than 40 whole (the venue's name and address are never
+    // cut). An X from the menu that never prints makes four attempts, each
+    // leaving its marker row.
     void xCabecerasEIntentos() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
@@ -650,7 +651,7 @@ private slots:
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales(ctx, 10, "X", true, false));
         const QByteArray papel = Leer(Puerto(e));
-        QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(16, ' ') + "LA FINCA\r\n" + QByteArray(18, ' ') + "A\r\n" +
+        QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(16, ' ') + "LA FINCA\r\n" + QByteArray(18, ' ') + "A\r\nXY" +
                                   QByteArray(42, 'B') + "\r\n\r\n12/12/2026 10:30 (s"),
                  papel.constData());
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), 1);
