@@ -533,6 +533,14 @@ private slots:
         QTest::mouseClick(caja.f.cmdTecla[42], Qt::LeftButton);
         esperado.replace(esperado.indexOf("         Correlativo: 000002"), "         Correlativo: 000003");
         QCOMPARE(LineasImpresas(Leer(puerto)), esperado);
+
+        // Voided since: the same key prints it with the mark under its number.
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperFlagAnula = 1");
+        QFile::remove(puerto);
+        QTest::mouseClick(caja.f.cmdTecla[42], Qt::LeftButton);
+        esperado.replace(esperado.indexOf("         Correlativo: 000003"), "         Correlativo: 000004");
+        esperado.insert(esperado.indexOf(" TK NRO: B01-000123 NS:MQ0001") + 1, QString(12, ' ') + "*** ANULADO ***");
+        QCOMPARE(LineasImpresas(Leer(puerto)), esperado);
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
         QCOMPARE(Filas().size(), 2);
     }
