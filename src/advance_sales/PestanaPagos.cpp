@@ -20,6 +20,7 @@
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/PestanaFactura.h"
 #include "advance_sales/PestanasVentaFutura.h"
+#include "advance_sales/SaldoPago.h"
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -220,6 +221,12 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
                                const QString& Moneda, double Saldo, double SaldoUSD) {
     m_ultimaCargaPagos = {TipoDoc, SerieDoc, NroDoc, Moneda, Saldo, SaldoUSD};
     cboTipoDocumento1->setEnabled(false);
+    // It owes in its own currency; the other figure is what a payment in
+    // that currency may take at the day's rate.
+    const bool documentoEnDolares = Moneda == "DOLARES";
+    const double saldoPropio = documentoEnDolares ? SaldoUSD : Saldo;
+    (documentoEnDolares ? Saldo : SaldoUSD) =
+        SaldoPago::EnMonedaDelPago(saldoPropio, documentoEnDolares, !documentoEnDolares, nTipoCambio);
     // The valid payments of the document, in their order; "Anx" names the
     // card type, the certificate or the bank.
     Conexion* pCentral = CentralMantenida(true);
@@ -261,7 +268,7 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
     lblSaldoDolares->setText(DosDecimales(SaldoUSD));
     // A fully paid factura whose detracción is still pending: offered to be
     // marked paid with the bank voucher.
-    const bool ofrecer = pendiente && TipoDoc == "01" && RedondearComercial(Saldo, 2) == 0;
+    const bool ofrecer = pendiente && TipoDoc == "01" && RedondearComercial(saldoPropio, 2) == 0;
     lblDetraccion->setVisible(ofrecer);
     cmdActualizarDetracc->setVisible(ofrecer);
 }
