@@ -13,7 +13,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "advance_sales/AnulacionCtaCte.h"
 #include "advance_sales/DetraccionVentaFutura.h"
@@ -38,9 +37,9 @@ namespace {
 // The width of the head office's columns the reference boxes go to.
 constexpr int kLargoReferenciaPago = 30;  // Pagos.NroCtaBancaria, NroOperacion, NroCertificadoRetencion
 
-// The payment's amount typed in one currency shown in the other at the day's
-// rate, while the chosen currency is the typed box's own; with no currency
-// chosen the typed box is emptied.
+// The payment's amount typed in one currency shown in the other as it is
+// credited at the day's rate, while the chosen currency is the typed box's
+// own; with no currency chosen the typed box is emptied.
 void ConvertirMontoPago(const QString& monedaElegida, const QString& monedaCaja, QLineEdit* origen,
                         QLineEdit* destino) {
     if (monedaElegida.isEmpty()) {
@@ -54,13 +53,9 @@ void ConvertirMontoPago(const QString& monedaElegida, const QString& monedaCaja,
     // "nan" or "inf").
     bool ok = false;
     const double v = LeerImporte(t, &ok, kLimitesMonto);
-    if (t.isEmpty()) {
-        destino->clear();
-    } else if (ok && monedaCaja == "DOLARES") {
-        destino->setText(DosDecimales(std::abs(v * nTipoCambio)));
-    } else if (ok && nTipoCambio != 0) {
-        destino->setText(DosDecimales(std::abs(v / nTipoCambio)));
-    }
+    if (t.isEmpty()) destino->clear();
+    else if (ok && nTipoCambio > 0)
+        destino->setText(DosDecimales(SaldoPago::Abono(v, monedaCaja == "DOLARES", nTipoCambio)));
 }
 
 }  // namespace
