@@ -20,6 +20,13 @@ pg_conn* Manejador(const QSqlDatabase& db) {
     return *static_cast<PGconn* const*>(h.data());
 }
 
+bool EnTransaccion(const QSqlDatabase& db) {
+    PGconn* pg = Manejador(db);
+    if (!pg) return false;
+    const PGTransactionStatusType estado = PQtransactionStatus(pg);
+    return estado == PQTRANS_INTRANS || estado == PQTRANS_INERROR || estado == PQTRANS_ACTIVE;
+}
+
 QString Numerar(const QString& sql) {
     QString r;
     r.reserve(sql.size() + 16);
