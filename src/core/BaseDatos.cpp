@@ -578,10 +578,19 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         // between uses: the system probes an idle link, and data the server
         // never acknowledges fails the statement after 20 seconds, so a link
         // that died silently is found and opened again instead of leaving the
-        // station waiting on it.
+        // station waiting on it. Nor does the station wait on another till:
+        // a lock another session holds (a series' turn, a row, a table) is
+        // given up after 5 seconds (SQLSTATE 55P03, told as the database
+        // being busy, never as an outage); no statement runs longer than 5
+        // minutes (the largest master copy or upload takes about one); and a
+        // transaction of this session left open and idle for a minute (a
+        // till stopped or frozen half way; no step of the station pauses
+        // inside one for so long) is ended by the server, so what it holds
+        // is let go.
         db.setConnectOptions(
             "connect_timeout=20;keepalives=1;keepalives_idle=60;keepalives_interval=10;keepalives_count=3;"
-            "tcp_user_timeout=20000");
+            "tcp_user_timeout=20000;options='-c lock_timeout=5000 -c statement_timeout=300000 "
+            "-c idle_in_transaction_session_timeout=60000'");
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!db.open()) {
             error = TextoError(db.lastError());

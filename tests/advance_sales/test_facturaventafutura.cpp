@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -569,6 +570,32 @@ private slots:
         QCOMPARE(e.Columna(c, "SELECT cCodCaja || ':' || cCodVta FROM Venta01 ORDER BY cCodVta"),
                  (QStringList{"07:1", "05:2"}));
         objDBAdmin.CerrarBD(c);
+    }
+
+    // Another till stopped while it holds the invoices' turn: this till's
+    // invoice waits a few seconds at most, leaves both ends as they were
+    // and says that another till holds the numbering.
+    void turnoDeCajaDetenida() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::PostgreSQL));
+        Conexion otra;
+        QVERIFY(CajaDetenidaEnTurno(otra, "FACTURA", "cCodVta"));
+        const QStringList antes = Estado(e);
+        e.mensajes.Limpiar();
+        QElapsedTimer reloj;
+        reloj.start();
+        Factura f(1, 0);
+        f.Linea(1, "GASEOSA", 1, 5);
+        GrabacionFacturaVentaFutura g(f.p);
+        QVERIFY(!g.Grabar());
+        QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
+        QCOMPARE(Estado(e), antes);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se grabó el documento BADE 005-000001: otra caja tiene tomado el turno de "
+                             "numeración en la central y aún no lo libera. Vuelva a intentarlo en unos segundos."});
+        QVERIFY(Leer(Puerto(e)).isEmpty());
+        objDBAdmin.CerrarBD(otra);
     }
 
     // An invoice takes turns with other invoices only, from its key's reading

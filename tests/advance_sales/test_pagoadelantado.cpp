@@ -5,6 +5,7 @@
 // that refuses the payment and a station whose last commit fails.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -927,6 +928,37 @@ private slots:
                      .toString(),
                  QString("05|000001;07|000002;05|000003"));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PA1-000003 NS:"));
+    }
+
+    // Another till stopped while it holds the PA1 turn: this till's payment
+    // waits a few seconds at most, stores nothing at either end and says
+    // that another till holds the numbering; once that till lets the turn
+    // go, the payment is stored.
+    void turnoDeCajaDetenida() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::PostgreSQL));
+        Conexion otra;
+        QVERIFY(CajaDetenidaEnTurno(otra, "PAGO", "PA1"));
+        e.mensajes.Limpiar();
+        QElapsedTimer reloj;
+        reloj.start();
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(!g.Grabar());
+        QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se grabó el documento PADE PA1-000001: otra caja tiene tomado el turno de "
+                             "numeración en la central y aún no lo libera. Vuelva a intentarlo en unos segundos."});
+        NadaGrabado(e);
+        QVERIFY(!ServidorCaido(BaseConexion::Central));  // not an outage
+
+        otra.DeshacerTransaccion();
+        GrabacionPagoAdelantado g2(Pago("01", "SOLES", "100"));
+        QVERIFY(g2.Grabar());
+        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(Fila(e, "cCodCaja || '|' || NroDocPago"), QString("05|000001"));
+        objDBAdmin.CerrarBD(otra);
     }
 
     void dosCajas_data() { FilasMotores(); }
