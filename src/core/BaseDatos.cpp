@@ -68,6 +68,7 @@ enum class Causa { Conexion, Ocupada, Dato, Duplicado, Archivo, Otra };
 Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
     if (!cnn.Abierta()) return Causa::Conexion;
     const QString codigo = e.nativeErrorCode().trimmed();
+    if (codigo == QLatin1String(kCodigoTextoNulo)) return Causa::Dato;
     // SQLite's driver gives its statement failures the connection type too:
     // only PostgreSQL's say the connection is gone.
     if (cnn.motor() == Motor::PostgreSQL && e.type() == QSqlError::ConnectionError && codigo.isEmpty())
@@ -159,6 +160,18 @@ bool EsClaveDuplicadaSQLite(const QSqlError& e) {
     const QString codigo = e.nativeErrorCode();
     return (codigo == "19" || codigo == "1555" || codigo == "2067") &&
            e.databaseText().contains("UNIQUE constraint failed", Qt::CaseInsensitive);
+}
+
+// A statement for a database other than the station's own with a text
+// holding a NUL (see ValorConNulo): `error` tells why it is not sent.
+bool TextoNuloRechazado(const Conexion& cnn, const Sentencia& s, QSqlError& error) {
+    if (cnn.EsLocal()) return false;
+    const int i = ValorConNulo(s.valores);
+    if (i < 0) return false;
+    error = QSqlError(QStringLiteral("valor no enviado"),
+                      QString::fromUtf8("el valor %1 es un texto con un carácter nulo (U+0000)").arg(i + 1),
+                      QSqlError::StatementError, QString::fromLatin1(kCodigoTextoNulo));
+    return true;
 }
 
 // Runs the statement; without values it goes straight to the server (some
@@ -260,6 +273,16 @@ bool EjecutarEn(QSqlQuery& propia, QSqlQuery*& usada, const Conexion& cnn, const
 }
 
 }  // namespace
+
+const char* const kCodigoTextoNulo = "22021";
+
+int ValorConNulo(const QVariantList& valores) {
+    for (int i = 0; i < valores.size(); ++i)
+        if (valores[i].typeId() == QMetaType::QString &&
+            static_cast<const QString*>(valores[i].constData())->contains(QChar(u'\0')))
+            return i;
+    return -1;
+}
 
 // Values as each engine stores them: dates go to SQLite as sortable text.
 // PostgreSQL gets a date and time as the station's wall-clock text too: the
@@ -646,6 +669,11 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
 
 bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS, bool flagMensaje) {
     ADORS.Cerrar();
+    if (QSqlError nulo; TextoNuloRechazado(Cnn, sSQL, nulo)) {
+        Anotar(Cnn, nulo, sSQL.sql, false);
+        Avisar(flagMensaje);
+        return false;
+    }
     if (Cnn.Abierta() && UnaVuelta(Cnn, sSQL)) {
         NativoPg::Resultado r;
         QSqlError fallo;
@@ -704,6 +732,11 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
 bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
                                   const std::function<bool(const QSqlQuery&)>& porFila) {
     QSqlError fallo;
+    if (TextoNuloRechazado(Cnn, sSQL, fallo)) {
+        Anotar(Cnn, fallo, sSQL.sql, false);
+        Avisar(true);
+        return false;
+    }
     if (Cnn.Abierta()) {
         QSqlQuery q(Cnn.db());
         q.setForwardOnly(true);
@@ -723,6 +756,11 @@ bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
 bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje, int* filasAfectadas) {
     if (filasAfectadas) *filasAfectadas = 0;
     QSqlError fallo;
+    if (TextoNuloRechazado(Cnn, sSQL, fallo)) {
+        Anotar(Cnn, fallo, sSQL.sql, EsEscritura(sSQL.sql));
+        Avisar(flagMensaje);
+        return false;
+    }
     if (Cnn.Abierta() && UnaVuelta(Cnn, sSQL)) {
         NativoPg::Resultado r;
         switch (NativoPg::EjecutarEnlazado(Cnn.db(), sSQL.sql, sSQL.valores, r, fallo)) {

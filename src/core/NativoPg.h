@@ -139,6 +139,8 @@ public:
 
 private:
     bool Fallo(const QString& sql, const QString& texto, bool escritura);
+    // A value that is a text holding a NUL: not sent (ValorConNulo).
+    bool FalloNulo(const QString& sql, bool escritura);
     Conexion& m_cnn;
     pg_conn* m_pg = nullptr;
 };

@@ -664,6 +664,46 @@ private slots:
         QVERIFY(f.gfax->Celda(0, colCodigo).isNull());
     }
 
+    // A name or RUC holding a control character (a NUL pasted in, at which
+    // the head office would cut it) is refused naming its box, which takes
+    // the focus; the recording refuses it by itself too, storing nothing.
+    void textosConControl() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        const QString sinControl = QString::fromUtf8(
+            ": tiene caracteres de control (no visibles, como los que deja un texto pegado). Bórrelo y vuelva a "
+            "escribirlo.");
+        frmCajaFacturacionPagos f;
+        f.Form_Load();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.txtTarjeta->setText("00000123");
+        f.txtLocal->setText("1");
+        f.dcbLocal_SetBoundText("1");
+        f.txtNombres->setPlainText(QString("COLEGIO") + QChar(0) + "SAN JOSE");
+        e.mensajes.Limpiar();
+        QVERIFY(!f.ValidarFactura());
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Nombres" + sinControl});
+        QTRY_VERIFY(f.txtNombres->hasFocus());
+        f.txtNombres->setPlainText("COLEGIO\nSAN JOSE");  // a box of several lines
+        f.txtRUC->setText("2012345\t789");
+        e.mensajes.Limpiar();
+        QVERIFY(!f.ValidarFactura());
+        QCOMPARE(e.mensajes.Textos(), QStringList{"RUC Cliente" + sinControl});
+        QTRY_VERIFY(f.txtRUC->hasFocus());
+
+        const QStringList antes = Estado(e);
+        Factura factura(0, 0);
+        factura.Linea(1, "GASEOSA", 1, 5);
+        factura.p.txtNombres = QChar(0) + QString("COLEGIO");
+        GrabacionFacturaVentaFutura g(factura.p);
+        e.mensajes.Limpiar();
+        QVERIFY(!g.Grabar());
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Nombres" + sinControl});
+        QCOMPARE(Estado(e), antes);
+        QVERIFY(Leer(Puerto(e)).isEmpty());
+    }
+
     // Esc on an empty window closes it; once something is typed (a card, a
     // line, a payment's amount) it asks first, and "No" keeps everything.
     void escapePreguntaAntesDePerder() {

@@ -196,6 +196,13 @@ private slots:
                                      << "Seleccione Tarjeta";
         QTest::newRow("sin operacion") << "operacion"
                                        << "Ingrese Nro Operacion";
+        // A control character pasted into a reference (a NUL, at which the
+        // head office would cut it): refused, naming the box.
+        QTest::newRow("operacion con nulo")
+            << "operacion nula"
+            << QString::fromUtf8(
+                   "Nro Operacion: tiene caracteres de control (no visibles, como los que deja un texto pegado). "
+                   "Bórrelo y vuelva a escribirlo.");
         // An amount that is no amount a payment may have: the box and the range.
         const QString rango = "Monto S/.: ingrese un número entre 0.01 y 9,999,999.99.";
         for (const char* malo :
@@ -218,10 +225,11 @@ private slots:
         } else if (cambio == "forma") p.sFormaPago = "07";
         else if (cambio == "moneda") p.cboMoneda1 = "EUROS";
         else if (cambio == "tarjeta") p.sFormaPago = "02";
-        else if (cambio == "operacion") {
+        else if (cambio == "operacion" || cambio == "operacion nula") {
             p.sFormaPago = "04";
             p.sBanco = "01";
             p.txtNroCuenta = "123";
+            if (cambio == "operacion nula") p.txtNroOperacion = QString("OP") + QChar(0) + "771";
         } else if (cambio.startsWith("dolares:")) {
             p = Pago("01", "DOLARES", cambio.mid(8));
         } else p.txtMontoSoles = cambio;
