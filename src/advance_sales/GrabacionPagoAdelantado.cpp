@@ -227,6 +227,12 @@ QString ValidarPago(const PantallaPago& p) {
         if (p.txtNroCuenta.isEmpty()) return "Ingrese Nro Cuenta";
         if (p.txtNroOperacion.isEmpty()) return "Ingrese Nro Operacion";
     }
+    // The references typed go to the head office as they stand, or not at all.
+    const QString sTexto =
+        RevisarTextosCajas({{p.sFormaPago == "03" ? p.txtNroCertificadoRetencion : QString(), "Nro Cert. Retencion"},
+                            {p.sFormaPago == "04" ? p.txtNroCuenta : QString(), "Nro Cuenta"},
+                            {p.sFormaPago == "04" ? p.txtNroOperacion : QString(), "Nro Operacion"}});
+    if (!sTexto.isEmpty()) return sTexto;
     if (p.cboMoneda1.isEmpty()) return "Seleccione moneda";
     if (p.cboMoneda1 != "SOLES" && p.cboMoneda1 != "DOLARES") return "Moneda desconocida: " + p.cboMoneda1;
     const bool dolares = p.cboMoneda1 == "DOLARES";

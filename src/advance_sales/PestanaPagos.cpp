@@ -311,9 +311,10 @@ bool PestanaPagos::ValidarPago() {
         monto->selectAll();
     } else if (error == "Seleccione Tarjeta") dcbTarjeta->setFocus();
     else if (error == "Seleccione Banco") dcbBanco->setFocus();
-    else if (error == "Ingrese Nro Cuenta") txtNroCuenta->setFocus();
-    else if (error == "Ingrese Nro Operacion") txtNroOperacion->setFocus();
-    else if (error == "Ingrese Nro.Cert.Retencion") txtNroCertificadoRetencion->setFocus();
+    else if (error == "Ingrese Nro Cuenta" || error.startsWith("Nro Cuenta:")) txtNroCuenta->setFocus();
+    else if (error == "Ingrese Nro Operacion" || error.startsWith("Nro Operacion:")) txtNroOperacion->setFocus();
+    else if (error == "Ingrese Nro.Cert.Retencion" || error.startsWith("Nro Cert. Retencion:"))
+        txtNroCertificadoRetencion->setFocus();
     return false;
 }
 

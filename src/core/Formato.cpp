@@ -345,16 +345,40 @@ QDateTime LeerFechaBD(const QVariant& valor) {
     return QDateTime();
 }
 
+namespace {
+// The control characters no data may carry onto paper or into a database:
+// the C0 controls, DEL, the C1 controls and the line and paragraph
+// separators.
+bool EsControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+}  // namespace
+
 QString TextoImprimible(const QString& texto) {
-    auto control = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
-    };
-    if (std::none_of(texto.begin(), texto.end(), control)) return texto;
+    if (std::none_of(texto.begin(), texto.end(), EsControl)) return texto;
     QString r = texto;
     for (QChar& c : r)
-        if (control(c)) c = QLatin1Char(' ');
+        if (EsControl(c)) c = QLatin1Char(' ');
     return r;
+}
+
+QString RevisarTextoCaja(const QString& texto, const QString& sCaja, bool bVariasLineas) {
+    const bool limpio = std::none_of(texto.begin(), texto.end(), [bVariasLineas](QChar c) {
+        return EsControl(c) && !(bVariasLineas && (c == '\n' || c == '\r'));
+    });
+    if (limpio) return QString();
+    return sCaja + QString::fromUtf8(
+                       ": tiene caracteres de control (no visibles, como los que deja un texto pegado). Bórrelo "
+                       "y vuelva a escribirlo.");
+}
+
+QString RevisarTextosCajas(std::initializer_list<CajaTexto> textos) {
+    for (const CajaTexto& t : textos) {
+        QString mensaje = RevisarTextoCaja(t.sTexto, t.sCaja, t.bVariasLineas);
+        if (!mensaje.isEmpty()) return mensaje;
+    }
+    return QString();
 }
 
 void HacerImprimibles(std::initializer_list<QString*> textos) {

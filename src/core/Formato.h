@@ -47,6 +47,22 @@ constexpr int ANCHO_RECIBO = 39;
 QString TextoImprimible(const QString& texto);
 // TextoImprimible on each of the texts given (the data fields of a ticket).
 void HacerImprimibles(std::initializer_list<QString*> textos);
+// The one rule for a text typed, pasted or read into a box whose text is
+// stored: it holds none of the control characters TextoImprimible blanks
+// (a NUL among them, at which PostgreSQL would cut the text), line breaks
+// (CR, LF) aside in a box of several lines (bVariasLineas). Empty when it holds
+// none; else the message that tells it, naming the box:
+// "Nombres: tiene caracteres de control ...".
+QString RevisarTextoCaja(const QString& texto, const QString& sCaja, bool bVariasLineas = false);
+// A box's text and name for RevisarTextosCajas.
+struct CajaTexto {
+    QString sTexto;
+    QString sCaja;
+    bool bVariasLineas = false;
+};
+// RevisarTextoCaja on each text in turn: the message of the first one
+// refused, empty when none is.
+QString RevisarTextosCajas(std::initializer_list<CajaTexto> textos);
 // A line of a receipt as its paper holds it: TextoImprimible, cut to
 // ANCHO_RECIBO characters, so that a long name or description never runs
 // onto a second line.

@@ -76,6 +76,12 @@ void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion);
 bool MontoDeCaja(QLineEdit* caja, const QString& sCaja, double* valor, bool bVacioCero = true,
                  const LimitesImporte& limites = kLimitesMonto);
 
+// The texts of boxes whose text is stored, each with the name its message
+// gives the box, checked by RevisarTextoCaja (a line box, an editable
+// combo, or a box of several lines, which may hold line breaks): the first
+// one refused is told and takes the focus. True when every one passes.
+bool TextosDeCajas(std::initializer_list<std::pair<QWidget*, QString>> cajas);
+
 void DeshabilitarControl(QWidget* ctl, bool bColor);
 void HabilitarControl(QWidget* ctl, bool bColor);
 

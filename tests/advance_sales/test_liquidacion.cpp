@@ -473,6 +473,9 @@ private slots:
                            " VUELTO(S/)                     200.00\r\n"));
         QVERIFY(papel.contains(" ITEM                             5.00"));
         QVERIFY(!papel.contains("SUPERVISOR"));
+        // Its statements, the points' among them, ran in the transactions
+        // they belong to: no database failure in the day's error log.
+        QVERIFY2(!LogErrores(e).contains("Error en "), qPrintable(LogErrores(e)));
 
         // The tab is cleared; the invoice tab is as it was.
         QVERIFY(f.txtTXL[0]->text().isEmpty());

@@ -5,6 +5,7 @@
 // that refuses the payment and a station whose last commit fails.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -222,6 +223,13 @@ private slots:
                                      << "Seleccione Tarjeta";
         QTest::newRow("sin operacion") << "operacion"
                                        << "Ingrese Nro Operacion";
+        // A control character pasted into a reference (a NUL, at which the
+        // head office would cut it): refused, naming the box.
+        QTest::newRow("operacion con nulo")
+            << "operacion nula"
+            << QString::fromUtf8(
+                   "Nro Operacion: tiene caracteres de control (no visibles, como los que deja un texto pegado). "
+                   "Bórrelo y vuelva a escribirlo.");
         // An amount that is no amount a payment may have: the box and the range.
         const QString rango = "Monto S/.: ingrese un número entre 0.01 y 9,999,999.99.";
         for (const char* malo :
@@ -244,10 +252,11 @@ private slots:
         } else if (cambio == "forma") p.sFormaPago = "07";
         else if (cambio == "moneda") p.cboMoneda1 = "EUROS";
         else if (cambio == "tarjeta") p.sFormaPago = "02";
-        else if (cambio == "operacion") {
+        else if (cambio == "operacion" || cambio == "operacion nula") {
             p.sFormaPago = "04";
             p.sBanco = "01";
             p.txtNroCuenta = "123";
+            if (cambio == "operacion nula") p.txtNroOperacion = QString("OP") + QChar(0) + "771";
         } else if (cambio.startsWith("dolares:")) {
             p = Pago("01", "DOLARES", cambio.mid(8));
         } else p.txtMontoSoles = cambio;
@@ -1069,6 +1078,37 @@ private slots:
                      .toString(),
                  QString("05|000001;07|000002;05|000003"));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PA1-000003 NS:"));
+    }
+
+    // Another till stopped while it holds the PA1 turn: this till's payment
+    // waits a few seconds at most, stores nothing at either end and says
+    // that another till holds the numbering; once that till lets the turn
+    // go, the payment is stored.
+    void turnoDeCajaDetenida() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::PostgreSQL));
+        Conexion otra;
+        QVERIFY(CajaDetenidaEnTurno(otra, "PAGO", "PA1"));
+        e.mensajes.Limpiar();
+        QElapsedTimer reloj;
+        reloj.start();
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(!g.Grabar());
+        QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se grabó el documento PADE PA1-000001: otra caja tiene tomado el turno de "
+                             "numeración en la central y aún no lo libera. Vuelva a intentarlo en unos segundos."});
+        NadaGrabado(e);
+        QVERIFY(!ServidorCaido(BaseConexion::Central));  // not an outage
+
+        otra.DeshacerTransaccion();
+        GrabacionPagoAdelantado g2(Pago("01", "SOLES", "100"));
+        QVERIFY(g2.Grabar());
+        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(Fila(e, "cCodCaja || '|' || NroDocPago"), QString("05|000001"));
+        objDBAdmin.CerrarBD(otra);
     }
 
     void dosCajas_data() { FilasMotores(); }

@@ -158,6 +158,36 @@ private slots:
         QCOMPARE(sMensaje, mensaje);
     }
 
+    // The one rule for a stored text: no control character (those a
+    // receipt line blanks), line breaks aside in a box of several lines;
+    // the message names the box.
+    void textosDeCaja_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("variasLineas");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("nulo en medio") << QString("COLEGIO") + QChar(0) + "SAN JOSE" << false << false;
+        QTest::newRow("nulo al inicio") << QChar(0) + QString("COLEGIO") << true << false;
+        QTest::newRow("tabulador pegado") << "COLEGIO\tSAN JOSE" << false << false;
+        QTest::newRow("orden de impresora") << "JUAN\x1bp" << false << false;
+        QTest::newRow("DEL y C1") << QString("A") + QChar(0x7f) + QChar(0x85) << false << false;
+        QTest::newRow("separador de linea") << QString("A") + QChar(0x2028) + "B" << true << false;
+        QTest::newRow("salto en una linea") << "COLEGIO\nSAN JOSE" << false << false;
+        QTest::newRow("salto en varias lineas") << "COLEGIO\nSAN JOSE" << true << true;
+        QTest::newRow("retorno en varias lineas") << "COLEGIO\r\nSAN JOSE" << true << true;
+        QTest::newRow("tabulador en varias lineas") << "COLEGIO\r\n\tSAN JOSE" << true << false;
+        QTest::newRow("acentos y eñe") << QString::fromUtf8("ÑANDÚ José 20-123 #4 @x.pe") << false << true;
+        QTest::newRow("vacio") << "" << false << true;
+    }
+    void textosDeCaja() {
+        QFETCH(QString, texto);
+        QFETCH(bool, variasLineas);
+        QFETCH(bool, aceptado);
+        const QString mensaje = RevisarTextoCaja(texto, "Nombres", variasLineas);
+        QCOMPARE(mensaje.isEmpty(), aceptado);
+        if (!aceptado) QVERIFY2(mensaje.startsWith("Nombres: tiene caracteres de control"), qPrintable(mensaje));
+        QCOMPARE(RevisarTextosCajas({{"20123456789", "RUC"}, {texto, "Nombres", variasLineas}}), mensaje);
+    }
+
     // A line of a receipt: printable and cut to its 39 characters; a ticket
     // text line by line, its own carriage return at a line's start kept.
     void lineasDeRecibo() {
