@@ -301,26 +301,30 @@ void GrabarConfiguracion() {
     const ArchivoIni::Retencion unaLectura(f);
     const RetencionConfig unaLecturaTabla;
     // What the file refuses is told once, naming every key it kept back.
+    const struct {
+        const char* seccion;
+        const char* clave;
+        const QString& valor;
+    } claves[] = {{"INICIO", "UserName", sUserName},
+                  {"INICIO", "PassWord", sPassWord},
+                  {"INICIO", "DataBase", sDataBase},
+                  {"INICIO", "DataServer", sDataServer},
+                  {"PARAMETROS", "Caja", sCaja},
+                  {"PARAMETROS", "cOpeB", sOpeB},
+                  {"PARAMETROS", "NC", sNC},
+                  {"PARAMETROS", "OC", sOC},
+                  {"PARAMETROS", "PADE", sPADE},
+                  {"PARAMETROS", "PADV", sPADV},
+                  {"PARAMETROS", "LIQ", sLIQ},
+                  {"PARAMETROS", "cOpeF", sOpeF},
+                  {"INICIO", "RutaBDCliente", sRutaBDCliente}};
     QStringList noGuardadas;
     QString causa;
-    auto grabar = [&](const char* seccion, const char* clave, const QString& valor) {
+    for (const auto& c : claves) {
         QString motivo;
-        if (GrabarConfig(seccion, clave, f, valor, &motivo) || motivo.isEmpty()) return;
-        noGuardadas << clave;
+        if (GrabarConfig(c.seccion, c.clave, f, c.valor, &motivo) || motivo.isEmpty()) continue;
+        noGuardadas << c.clave;
         causa = motivo;
-    };
-    grabar("INICIO", "UserName", sUserName);
-    grabar("INICIO", "PassWord", sPassWord);
-    grabar("INICIO", "DataBase", sDataBase);
-    grabar("INICIO", "DataServer", sDataServer);
-    grabar("PARAMETROS", "Caja", sCaja);
-    grabar("PARAMETROS", "cOpeB", sOpeB);
-    grabar("PARAMETROS", "NC", sNC);
-    grabar("PARAMETROS", "OC", sOC);
-    grabar("PARAMETROS", "PADE", sPADE);
-    grabar("PARAMETROS", "PADV", sPADV);
-    grabar("PARAMETROS", "LIQ", sLIQ);
-    grabar("PARAMETROS", "cOpeF", sOpeF);
-    grabar("INICIO", "RutaBDCliente", sRutaBDCliente);
+    }
     AvisarConfigNoGuardada(noGuardadas, f, causa);
 }
