@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <functional>
@@ -87,4 +88,12 @@ inline bool LeeOtraCuenta(const QString& ruta) {
     QProcess p;
     p.start("setpriv", {"--reuid=" + uid, "--regid=" + uid, "--clear-groups", "--", "cat", ruta});
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A station ready for the real start-up: central databases on SQLite, its
+// TXK.cfg, and the fixture's own connection to its database closed.
+inline void EstacionParaArrancar(EstacionPrueba& e) {
+    QVERIFY(e.CrearCentrales(Motor::SQLite));
+    EscribirConfiguracion(e);
+    objDBAdmin.CerrarBD(cnnLocal);
 }

@@ -47,9 +47,7 @@ private slots:
         QFETCH(QString, caso);
         QFETCH(QString, motivo);
         EstacionPrueba e;
-        QVERIFY(e.CrearCentrales(Motor::SQLite));
-        EscribirConfiguracion(e);
-        objDBAdmin.CerrarBD(cnnLocal);
+        EstacionParaArrancar(e);
         // A copy of the station in a folder below `arriba` (or a link there
         // to the fixture's own folder).
         const QString arriba = e.carpeta() + "/arriba";
@@ -101,9 +99,7 @@ private slots:
     // database while the station runs is owner-only too.
     void archivosDeCajaSoloDelUsuario() {
         EstacionPrueba e;
-        QVERIFY(e.CrearCentrales(Motor::SQLite));
-        EscribirConfiguracion(e);
-        objDBAdmin.CerrarBD(cnnLocal);
+        EstacionParaArrancar(e);
         const QString c = e.carpeta();
         // Others may look into the station folder, not write in it.
         QCOMPARE(::chmod(QFile::encodeName(c).constData(), 0755), 0);
@@ -153,9 +149,7 @@ private slots:
         QFETCH(QString, caso);
         QFETCH(QString, motivo);
         EstacionPrueba e;
-        QVERIFY(e.CrearCentrales(Motor::SQLite));
-        EscribirConfiguracion(e);
-        objDBAdmin.CerrarBD(cnnLocal);
+        EstacionParaArrancar(e);
         const QString ruta = e.carpeta() + "/" + archivo;
         if (!QFile::exists(ruta))
             QVERIFY(ArchivosPropios::Escribir(ruta, "anterior\n", ArchivosPropios::Modo::Agregar));

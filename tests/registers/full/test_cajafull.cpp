@@ -66,6 +66,17 @@ void Estacion(EstacionPrueba& e) {
     Producto(e, 14, "CHOCOLATE", 90.0, "5.432");
 }
 
+void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto);
+
+// The register on screen with a sale of one GASEOSA (10.00), no message yet.
+void VentaAbierta(EstacionPrueba& e, frmCajaRegistradoraFull& f) {
+    f.Inicio();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    Celda(&f, 0, C::ColCodigo, "12");
+    e.mensajes.Limpiar();
+}
+
 // Types into a grid cell from the keyboard.
 void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto) {
     Control<QTableView>(f, "TDBGrid1")->setFocus();
@@ -477,11 +488,7 @@ private slots:
         EstacionPrueba e;
         Estacion(e);
         frmCajaRegistradoraFull f;
-        f.Inicio();
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        Celda(&f, 0, C::ColCodigo, "12");
-        e.mensajes.Limpiar();
+        VentaAbierta(e, f);
         auto* c = Control<QLineEdit>(&f, caja);
         Escribir(c, texto, Entrada(entrada));
         QCOMPARE(c->text(), texto);
@@ -523,11 +530,7 @@ private slots:
         EstacionPrueba e;
         Estacion(e);
         frmCajaRegistradoraFull f;
-        f.Inicio();
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        Celda(&f, 0, C::ColCodigo, "12");
-        e.mensajes.Limpiar();
+        VentaAbierta(e, f);
         const QStringList nombres{"txtEfectivoSoles", "txtEfectivoDolares", "txtVueltoDolares", "txtVueltoSoles"};
         for (const QString& p : pasos) {
             if (p == "grabar") {
