@@ -35,6 +35,7 @@
 #include "masters/frmDepurarTablas.h"
 #include "reports/shift/NumeracionZ.h"
 #include "search/ListaProductosBusqueda.h"
+#include "sync/DetalleZ1.h"
 #include "sync/Sincronizacion.h"
 
 namespace {
@@ -455,9 +456,11 @@ bool EjecutarInicio() {
     LeerIGV();
     SincronizarPuntosInicio();
 
-    // 7-8. Closing state and numbering; a failure here stops the start-up.
+    // 7-8. Closing state and numbering, and what an earlier closing counted
+    // (a local database put back from a copy), while the head office
+    // answers; a failure here stops the start-up.
     if (!RepararEstadoCierre(&error) || !ReconciliarNumeracionOperacion(&error) ||
-        !ReconciliarNumeracionParalela(&error) || !RecuperarNumeracionZ(&error)) {
+        !ReconciliarNumeracionParalela(&error) || !RecuperarNumeracionZ(&error) || !CerrarContadas(&error)) {
         MsgBox(error, Icono::Informacion);
         return false;
     }
