@@ -309,14 +309,22 @@ void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion) {
 }
 
 bool MontoDeCaja(QLineEdit* caja, const QString& sCaja, double* valor, bool bVacioCero, const LimitesImporte& limites) {
+    return NumeroDeCaja(caja, sCaja, {ClaseNumero::Monto, limites}, valor, bVacioCero);
+}
+
+bool NumeroDeCaja(QLineEdit* caja, const QString& sCaja, const ReglaNumero& regla, double* valor, bool bVacioCero) {
     *valor = 0;
     if (bVacioCero && caja->text().trimmed().isEmpty()) return true;
     QString sMensaje;
-    if (LeerMontoCaja(caja->text(), sCaja, valor, &sMensaje, limites)) return true;
+    if (LeerNumeroCaja(caja->text(), sCaja, regla, valor, &sMensaje)) return true;
+    RechazarCaja(caja, sMensaje);
+    return false;
+}
+
+void RechazarCaja(QLineEdit* caja, const QString& sMensaje) {
     MsgBox(sMensaje, Icono::Informacion);
     caja->setFocus();
     caja->selectAll();
-    return false;
 }
 
 bool TextosDeCajas(std::initializer_list<std::pair<QWidget*, QString>> cajas) {
