@@ -77,7 +77,8 @@ void Estacion(EstacionPrueba& e) {
 int Saldo(EstacionPrueba& e, int local) {
     Conexion cli;
     if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return -1;
-    const int saldo = e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 12 AND IdLocal = ?", {local}).toInt();
+    const int saldo =
+        e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 12 AND IdLocal = ?", {local}).toInt();
     objDBAdmin.CerrarBD(cli);
     return saldo;
 }
@@ -195,8 +196,9 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), QStringList());
 
         QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT IdLocal FROM Operacion"), QStringList{"1"});
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cClieCode || '/' || IdLocal || '/' || nPuntCant || '/' || cSincroFlag "
-                                     "FROM Acumulacion_Punto"),
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cClieCode || '/' || IdLocal || '/' || nPuntCant || '/' || cSincroFlag "
+                           "FROM Acumulacion_Punto"),
                  QStringList{"12/1/1/1"});
         QCOMPARE(Saldo(e, 1), 101);
         QCOMPARE(Saldo(e, 2), 40);
