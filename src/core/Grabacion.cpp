@@ -8,6 +8,8 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/NativoPg.h"
+#include "core/NativoSqlite.h"
 #include "core/RegistroErrores.h"
 
 namespace {
@@ -121,6 +123,16 @@ bool GrabacionIncierta::AvisarAlIniciar() {
 void TransaccionLocal::Deshacer() {
     if (m_abierta) m_cnn.DeshacerTransaccion();
     m_abierta = false;
+}
+
+bool TransaccionAbierta(const Conexion& cnn) {
+    if (!cnn.Abierta()) return false;
+    switch (cnn.motor()) {
+    case Motor::SQLite: return NativoSqlite::EnTransaccion(cnn.db());
+    case Motor::PostgreSQL: return NativoPg::EnTransaccion(cnn.db());
+    case Motor::Ninguno: break;
+    }
+    return false;
 }
 
 QString ClaveVentaContada(const QString& alias) {

@@ -65,6 +65,10 @@ private:
     Nombre m_nombre;
 };
 
+// A transaction is open on the connection: a step that may run inside a
+// caller's recording joins it rather than beginning one of its own.
+bool TransaccionAbierta(const Conexion& cnn);
+
 // A document's number as the messages name it: "B01-000123".
 QString TextoDocumento(const QString& sSerie, qlonglong nNumero);
 

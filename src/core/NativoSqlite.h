@@ -23,8 +23,7 @@ enum class Tipo { Nulo, Entero, Real, Texto, Binario };
 // engine or a closed connection.
 sqlite3* Manejador(const QSqlDatabase& db);
 
-// A transaction is open on the connection (a statement run now does not
-// commit by itself).
+// A transaction is open on the connection (begun and not yet ended).
 bool EnTransaccion(const QSqlDatabase& db);
 
 // Closing the connection leaves its write-ahead log as it is instead of

@@ -525,8 +525,9 @@ private slots:
     // summary, each Z recorded once, state 6. The Z's number is stored
     // with its paper, before printing it: a stop right after that commit
     // leaves it unprinted, and the resumed closing prints it, the same paper
-    // an uncut closing prints; never two papers with one number. The Z1,
-    // stored before its paper too, is printed again by a resumed closing.
+    // an uncut closing prints; never two originals with one number. The
+    // Z1, stored before its paper too, is printed by a resumed closing as
+    // the original only when it never went to the printer.
     void cierreHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;

@@ -11,9 +11,8 @@ namespace {
 // The mark stored, on the disk before the call returns (a commit of its
 // own); a failure is held by whoever holds the database object's notices.
 bool Marcar(const QVariant& fila, int nValor) {
-    return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE _Tmp SET bImpreso = ? WHERE rowid = ?",
-                                                            {nValor, fila}),
-                                        true);
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal, Sentencia("UPDATE _Tmp SET bImpreso = ? WHERE rowid = ?", {nValor, fila}), true);
 }
 
 }  // namespace

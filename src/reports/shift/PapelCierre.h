@@ -37,7 +37,6 @@ BufferReporte Copia(const BufferReporte& papel);
 // printed; false when the print-out failed (told by the printer). A mark
 // that cannot be stored ends the attempt with ErrorReporte (the database
 // object's notice tells it); when it is "sent", nothing goes to the printer.
-bool Imprimir(const BufferReporte& papel, int nImpresora, const QString& sArchivo, const QVariant& fila,
-              Estado estado);
+bool Imprimir(const BufferReporte& papel, int nImpresora, const QString& sArchivo, const QVariant& fila, Estado estado);
 
 }  // namespace PapelCierre
