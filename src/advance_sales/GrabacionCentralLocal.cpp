@@ -284,10 +284,13 @@ bool Cancelar(qint64 nCodigo, const QString& sDeshacer) {
     return EjecutarDeshacer(LeerSentencias(sDeshacer)) && t.Confirmar();
 }
 
-void AvisarPendiente(const QString& sDescripcion) {
+// One notice: the document pending, and the failure that left it so (the
+// database's notice, when there is one).
+void AvisarPendiente(const QString& sDescripcion, const QString& sCausa = QString()) {
     MsgBox("El documento " + sDescripcion +
-               " quedó pendiente de grabar en la central: se completará al abrir de nuevo el módulo de "
-               "Venta Futura o al iniciar el sistema.",
+               QString::fromUtf8(" quedó pendiente de grabar en la central: se completará al abrir de nuevo el "
+                                 "módulo de Venta Futura o al iniciar el sistema.") +
+               (sCausa.isEmpty() ? QString() : " " + sCausa),
            Icono::Exclamacion);
 }
 
@@ -357,15 +360,23 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
         bool enCentral = false;
         if (incierto) {
             bool sabido = false;
-            enCentral = ExisteEnCentral(sTipo, sCaja, doc.nCodigo, &clave, &doc.contenido, &sabido);
+            {
+                // The question is part of the write that failed: its own
+                // failure (a head office that failed the write may fail the
+                // reading that follows it) is logged, and the write's is
+                // what the cashier is told.
+                const AvisosBDRetenidos pregunta(true);
+                enCentral = ExisteEnCentral(sTipo, sCaja, doc.nCodigo, &clave, &doc.contenido, &sabido);
+            }
             if (!sabido) {
-                AvisarPendiente(doc.sDescripcion);
+                AvisarPendiente(doc.sDescripcion, avisoCentral);
                 return Resultado::Pendiente;
             }
         }
         if (!enCentral) {
+            const AvisosBDRetenidos avisos;
             if (!Deshacer(deshacer)) {
-                AvisarPendiente(doc.sDescripcion);
+                AvisarPendiente(doc.sDescripcion, avisos.Aviso());
                 return Resultado::Pendiente;
             }
             MsgBox("No se grabó el documento " + doc.sDescripcion + ": " +
@@ -381,10 +392,12 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     // 3. Done at the station, then the paper.
     if (sClave) *sClave = clave;
     if (pContenido) *pContenido = doc.contenido;
+    AvisosBDRetenidos avisos;
     if (!MarcarCompleto(sTipo, doc.nCodigo, clave, doc.contenido, doc.sTicket, doc.nImpresora)) {
-        AvisarPendiente(doc.sDescripcion);
+        AvisarPendiente(doc.sDescripcion, avisos.Aviso());
         return Resultado::Pendiente;
     }
+    avisos.Entregar();
     return Resultado::Grabado;
 }
 

@@ -25,6 +25,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
@@ -469,6 +470,9 @@ bool EjecutarInicio() {
     // 9. Printer serials.
     sNroSerieImpresora1 = ObtenerSerieImpresora(1);
     sNroSerieImpresora2 = ObtenerSerieImpresora(2);
+    // A recording the disk left unknown when the station stopped: stored or
+    // not, now that the file is open again; its paper when stored.
+    GrabacionIncierta::AvisarAlIniciar();
     // Advance-sale documents left half way by the previous run.
     CompletarPendientesVentaFutura();
 

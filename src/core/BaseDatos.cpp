@@ -13,6 +13,7 @@
 
 #include "core/Entorno.h"
 #include "core/FinPrograma.h"
+#include "core/Grabacion.h"
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
 #include "core/PuntoFallo.h"
@@ -149,11 +150,29 @@ QString TextoAviso(const Conexion& cnn, const QSqlError& e, bool escritura) {
            ArchivoLog() + ").";
 }
 
-// A statement's first word: what a failed one was doing (writing or not).
+// What a failed statement was doing, writing or not: a query reads, unless
+// it holds rows or a key for the write that follows (FOR UPDATE, an
+// advisory lock) or writes rows itself (WITH ... INSERT).
 bool EsEscritura(const QString& sql) {
     const QString t = sql.trimmed();
-    return !(t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
-             t.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive));
+    if (!(t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+          t.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive)))
+        return true;
+    static const QRegularExpression kParaEscribir(
+        QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?UPDATE\\b|\\bFOR\\s+(KEY\\s+)?SHARE\\b|\\bpg_advisory_\\w*lock|"
+                       "\\bINSERT\\s+INTO\\b|\\bDELETE\\s+FROM\\b|\\bUPDATE\\s+\\w+\\s+SET\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kParaEscribir.match(t).hasMatch();
+}
+
+// What SQLite's driver reports of a disk that failed a write (the tests'
+// PuntoFallo): the library's text and its extended result code.
+constexpr int kSqliteIoerrFsync = 10 | (4 << 8);
+QSqlError ErrorDiscoPrueba(int codigo) {
+    return QSqlError(
+        QString(),
+        (codigo & 0xFF) == 13 ? QStringLiteral("database or disk is full") : QStringLiteral("disk I/O error"),
+        QSqlError::StatementError, QString::number(codigo));
 }
 
 bool EsClaveDuplicadaSQLite(const QSqlError& e) {
@@ -475,6 +494,17 @@ bool Conexion::IniciarTransaccion() {
     return false;
 }
 bool Conexion::ConfirmarTransaccion() {
+    // A test's failed sync (PuntoFallo): the commit done or not, the error
+    // the disk gives.
+    const int sincronizacion = m_local && Abierta() ? PuntoFallo::SincronizacionLocal() : 0;
+    const int rechazo = m_local && Abierta() ? PuntoFallo::EscrituraLocalRechazada() : 0;
+    if (sincronizacion != 0 || rechazo != 0) {
+        if (sincronizacion == 1) db().commit();
+        else db().rollback();
+        objDBAdmin.AnotarFallo(*this, ErrorDiscoPrueba(sincronizacion != 0 ? kSqliteIoerrFsync : rechazo), "COMMIT",
+                               true);
+        return false;
+    }
     if (!Abierta() || !db().commit()) {
         objDBAdmin.AnotarFallo(*this, Abierta() ? db().lastError() : QSqlError(), "COMMIT", true);
         return false;
@@ -537,7 +567,7 @@ void Recordset::Cerrar() {
 bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flagMensaje) {
     CerrarBD(Cnn);
     const auto partes = PartesCadena(sConnectString);
-    if (partes.value("local") == "1") m_baseLocalDanada = false;  // a database opened anew
+    if (partes.value("local") == "1") m_baseLocalDanada = m_localIncierta = false;  // a database opened anew
     const QString driver = partes.value("driver").toUpper();
     QString error;
     Cnn.m_nombre = QString("velqapos_%1").arg(++g_contadorConexiones);
@@ -651,7 +681,7 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
                 // back and emptied, even while a reader of the file (the
                 // search list, a report's) is still open (a damaged file
                 // gets nothing more).
-                if (Cnn.m_local && Cnn.m_motor == Motor::SQLite && db.isOpen() && !m_baseLocalDanada)
+                if (Cnn.m_local && Cnn.m_motor == Motor::SQLite && db.isOpen() && !LocalDetenida())
                     QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
                 db.close();
             }
@@ -662,7 +692,7 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
     Cnn.m_motor = Motor::Ninguno;
     Cnn.m_local = false;
     if (recordar) {
-        if (!m_baseLocalDanada) VerificacionBase::Recordar(m_verificada);
+        if (!LocalDetenida()) VerificacionBase::Recordar(m_verificada);
         m_verificada.clear();
     }
 }
@@ -691,7 +721,7 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
             return true;
         }
         if (envio == NativoPg::Envio::Fallido) {
-            Anotar(Cnn, fallo, sSQL.sql, false);
+            Anotar(Cnn, fallo, sSQL.sql, EsEscritura(sSQL.sql));
             Avisar(flagMensaje);
             return false;
         }
@@ -720,11 +750,11 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
         const QSqlError fallo = q->lastError();
         q->finish();
         if (ok) return true;
-        Anotar(Cnn, fallo, sSQL.sql, false);
+        Anotar(Cnn, fallo, sSQL.sql, EsEscritura(sSQL.sql));
         Avisar(flagMensaje);
         return false;
     }
-    Anotar(Cnn, QSqlError(), sSQL.sql, false);
+    Anotar(Cnn, QSqlError(), sSQL.sql, EsEscritura(sSQL.sql));
     Avisar(flagMensaje);
     return false;
 }
@@ -748,7 +778,7 @@ bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
         }
         fallo = q.lastError();
     }
-    Anotar(Cnn, fallo, sSQL.sql, false);
+    Anotar(Cnn, fallo, sSQL.sql, EsEscritura(sSQL.sql));
     Avisar(true);
     return false;
 }
@@ -776,7 +806,12 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
         case NativoPg::Envio::NoDisponible: break;
         }
     }
-    if (Cnn.Abierta()) {
+    // A statement of the station's database outside a transaction commits
+    // by itself: its failure may be that commit's.
+    const bool bSeConfirma = Cnn.EsLocal() && Cnn.Abierta() && !NativoSqlite::EnTransaccion(Cnn.db());
+    if (Cnn.EsLocal() && Cnn.Abierta() && PuntoFallo::EscrituraLocalRechazada() != 0 && EsEscritura(sSQL.sql)) {
+        fallo = ErrorDiscoPrueba(PuntoFallo::EscrituraLocalRechazada());
+    } else if (Cnn.Abierta()) {
         QSqlQuery propia(Cnn.db());
         QSqlQuery* q = nullptr;
         const bool ok = EjecutarEn(propia, q, Cnn, sSQL);
@@ -801,7 +836,9 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
             return false;
         }
     }
+    m_enConfirmacion = bSeConfirma;
     Anotar(Cnn, fallo, sSQL.sql, EsEscritura(sSQL.sql));
+    m_enConfirmacion = false;
     Avisar(flagMensaje);
     return false;
 }
@@ -815,36 +852,55 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
     m_ocupada = CausaDe(Cnn, error) == Causa::Ocupada;
     m_basePerdida = Estado(Cnn.Base()) && CausaDe(Cnn, error) == Causa::Conexion ? Cnn.Base() : BaseConexion::Otra;
     RegistrarError("Error en " + NombreBase(Cnn.Base()) + ": " + m_ultimoError + " - " + sql);
-    if (m_baseLocalDanada && Cnn.EsLocal()) {
-        m_ultimoAviso = m_avisoDanada;
+    if (LocalDetenida() && Cnn.EsLocal()) {
+        m_ultimoAviso = m_avisoDetenida;
     } else if (m_vigilarDanio && Cnn.EsLocal() && Cnn.motor() == Motor::SQLite && Cnn.Abierta()) {
         const int primario = codigo.toInt() & 0xFF;
         if (primario == 11 || primario == 26) DetenerPorDanio(Cnn);
+        // An I/O error at a commit: the sync of the log may have failed
+        // with the commit written, so whether it is stored is not known.
+        else if (primario == 10 && (m_enConfirmacion || sql == QLatin1String("COMMIT"))) DetenerPorIncierta(Cnn);
     }
     return m_ultimoAviso;
 }
 
 void clsDBAdmin::DetenerPorDanio(const Conexion& Cnn) {
-    // Nothing more is written to a damaged file: the transaction under way
-    // is dropped with the connection (the write-ahead log, if any, left as
-    // it is rather than copied into the file), the station tells why it
-    // stops, once, and ends; whatever fails meanwhile is not told again.
+    m_baseLocalDanada = true;
+    Detener(Cnn,
+            QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(Cnn.db().databaseName()) +
+                QString::fromUtf8(" está dañada: la caja se detiene y no grabará nada más en ella. Restáurela "
+                                  "desde una copia de seguridad o avise al encargado de sistemas (el detalle "
+                                  "quedó en el archivo ") +
+                ArchivoLog() + ").",
+            QString::fromUtf8("La base de datos local está dañada: la caja se detiene sin grabar nada más en ella."));
+}
+
+void clsDBAdmin::DetenerPorIncierta(const Conexion& Cnn) {
+    m_localIncierta = true;
+    // The note for the next start, beside the file, before anything else
+    // can fail.
+    GrabacionIncierta::Anotar();
+    Detener(Cnn, GrabacionIncierta::Aviso(ArchivoLog()),
+            QString::fromUtf8("El disco no confirmó una grabación de la base de datos local: la caja se detiene sin "
+                              "grabar nada más; al iniciarla se sabrá si quedó grabada."));
+}
+
+void clsDBAdmin::Detener(const Conexion& Cnn, const QString& aviso, const QString& sRegistro) {
+    // Nothing more is written to the file: the transaction under way is
+    // dropped with the connection (the write-ahead log, if any, left as it
+    // is rather than copied into the file, so the next start finds all the
+    // disk kept), the station tells why it stops, once, and ends; whatever
+    // fails meanwhile is not told again.
     const QString archivo = Cnn.db().databaseName();
     NativoSqlite::SinCopiaAlCerrar(Cnn.db());
-    m_baseLocalDanada = true;
-    m_avisoDanada = QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(archivo) +
-                    QString::fromUtf8(
-                        " está dañada: la caja se detiene y no grabará nada más en ella. Restáurela "
-                        "desde una copia de seguridad o avise al encargado de sistemas (el detalle "
-                        "quedó en el archivo ") +
-                    ArchivoLog() + ").";
-    m_ultimoAviso = m_avisoDanada;
-    RegistrarError("La base de datos local está dañada: la caja se detiene sin grabar nada más en ella.");
+    m_avisoDetenida = aviso;
+    m_ultimoAviso = m_avisoDetenida;
+    RegistrarError(sRegistro);
     m_verificada.clear();
     Conexion copia = Cnn;
     CerrarBD(copia);
     VerificacionBase::Olvidar(archivo);
-    MsgBox(m_avisoDanada, Icono::Critico);
+    MsgBox(m_avisoDetenida, Icono::Critico);
     Entorno::Silenciar();
     TerminarPrograma(1);
 }
@@ -878,6 +934,11 @@ QList<AvisosBDRetenidos*> clsDBAdmin::Retenedores() const {
 
 AvisosBDRetenidos::AvisosBDRetenidos(bool bSoloEste) : m_soloEste(bSoloEste) { objDBAdmin.m_retenidos.append(this); }
 AvisosBDRetenidos::~AvisosBDRetenidos() { objDBAdmin.m_retenidos.removeOne(this); }
+
+bool AvisosBDRetenidos::Rodeado() const {
+    const qsizetype i = objDBAdmin.m_retenidos.indexOf(this);
+    return i < 0 ? !objDBAdmin.m_retenidos.isEmpty() : i > 0;
+}
 
 void AvisosBDRetenidos::Entregar() {
     if (m_aviso.isEmpty()) return;

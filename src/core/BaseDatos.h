@@ -162,6 +162,14 @@ public:
     // database": its connection was closed and the program is ending
     // (nothing more is written to it; the cashier was told once).
     bool BaseLocalDanada() const { return m_baseLocalDanada; }
+    // A commit of the station's database ended in an I/O error (its log's
+    // sync failed, with the commit written or not): whether it is stored is
+    // not known until the file is opened again. The station stops as for
+    // damage: its connection closed without copying the log into the file,
+    // so that the next start finds all the disk kept; the cashier told once
+    // what may or may not be stored (core/Grabacion.h, which also leaves a
+    // note for the next start); the program ending.
+    bool GrabacionLocalIncierta() const { return m_localIncierta; }
     // Whether that damage stops the station (the default). The start-up
     // judges the file itself before it is in use, with its own message.
     void VigilarDanio(bool bVigilar) { m_vigilarDanio = bVigilar; }
@@ -201,13 +209,20 @@ private:
     bool AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString& sConnectString, const QString& sClave,
                         bool flagMensaje);
     QString Anotar(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
-    // Damage met on the station's database: it is closed and the station stops.
+    // Damage met on the station's database, or a commit the disk did not
+    // confirm: it is closed and the station stops, telling `aviso`.
     void DetenerPorDanio(const Conexion& Cnn);
+    void DetenerPorIncierta(const Conexion& Cnn);
+    void Detener(const Conexion& Cnn, const QString& aviso, const QString& sRegistro);
+    bool LocalDetenida() const { return m_baseLocalDanada || m_localIncierta; }
     // Shows the last failure, or hands it to the holders of AvisosBDRetenidos.
     void Avisar(bool mostrar);
     bool m_baseLocalDanada = false;
+    bool m_localIncierta = false;
+    // The statement failing now committed by itself (none was open).
+    bool m_enConfirmacion = false;
     bool m_vigilarDanio = true;
-    QString m_avisoDanada;
+    QString m_avisoDetenida;
     QString m_verificada;
     QString m_ultimoError;
     QString m_ultimoAviso;
@@ -242,6 +257,8 @@ public:
     // Tells the failure held (if any) as it would have been told without
     // this holder: to the holders around it, or in a message when none.
     void Entregar();
+    // Whether a holder around this one takes what Entregar passes on.
+    bool Rodeado() const;
 
 private:
     friend class clsDBAdmin;

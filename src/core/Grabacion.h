@@ -15,6 +15,11 @@
 //    part as pending in one local transaction, then the head office commits,
 //    then a second local transaction marks it done; a pending part is
 //    finished by the next delivery.
+// 5. A commit the disk did not confirm (the sync of the log failed) may or
+//    may not be stored: it is never told as not stored. The station says so
+//    plainly and stops, recording nothing more until it is started again;
+//    the next start says whether it was stored and, when it was, how its
+//    paper, never printed, is printed (GrabacionIncierta).
 
 #include "core/BaseDatos.h"
 
@@ -34,19 +39,57 @@ public:
 
     // False when the transaction could not be begun: write nothing then.
     bool Abierta() const { return m_abierta; }
+    // What the transaction records, as the cashier knows it ("la venta
+    // B01-000123") and as it is found again (its operation code in
+    // Operacion, or in OperacionParalela with bParalela), and the paper it
+    // prints once stored (its text and printer, 1 main or 2 alternate):
+    // named before Confirmar, so that a commit the disk leaves unknown is
+    // told by its name and its paper can be printed at the next start.
+    void Nombrar(const QString& sQue, bool bParalela, qlonglong nCodigo, const QString& sPapel, int nImpresora);
     // Commits; false (and rolled back) when the commit failed.
     bool Confirmar();
     // Rolls back now.
     void Deshacer();
 
+    struct Nombre {
+        QString sQue;
+        bool bParalela = false;
+        qlonglong nCodigo = 0;
+        QString sPapel;
+        int nImpresora = 1;
+    };
+
 private:
     Conexion& m_cnn;
     bool m_abierta;
+    Nombre m_nombre;
 };
 
 // A transaction is open on the connection: a step that may run inside a
 // caller's recording joins it rather than beginning one of its own.
 bool TransaccionAbierta(const Conexion& cnn);
+
+// A document's number as the messages name it: "B01-000123".
+QString TextoDocumento(const QString& sSerie, qlonglong nNumero);
+
+// A commit of the station's database that the disk did not confirm. The
+// database object finds it and stops the station (clsDBAdmin::
+// GrabacionLocalIncierta); this says what was being recorded.
+namespace GrabacionIncierta {
+// What the cashier is told: what may or may not be stored (the recording
+// being committed, named by its TransaccionLocal, else "la última
+// operación"), that nothing was printed, and that the station stops until it
+// is started again. `sArchivoLog`: the error log holding the detail.
+QString Aviso(const QString& sArchivoLog);
+// A note of the recording being committed, in the station folder, for the
+// next start (best effort: the disk may fail it too).
+void Anotar();
+// At the start-up, once the station's database is open and the printers
+// read: a note left by such a stop is told (whether that recording is
+// stored; when it is, its paper, which was never printed, is printed if the
+// cashier says so) and removed. True when there was one.
+bool AvisarAlIniciar();
+}  // namespace GrabacionIncierta
 
 // The key by which a count knows a sale's line: its document's (the least
 // delivery key of the document's rows, which its lines, all recorded at once,

@@ -13,6 +13,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/LimpiezaImpresion.h"
+#include "core/PuntoFallo.h"
 #include "core/cfgAdmin.h"
 #include "core/frmAvanceImpresion.h"
 
@@ -165,6 +166,7 @@ bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, con
                     (error.isEmpty() ? QString(".") : " (" + error + ")."));
         return false;
     }
+    PuntoFallo::TrasPapel();
     return true;
 }
 
@@ -393,6 +395,7 @@ bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
                               QString::fromUtf8(". Verifique que esté instalada, encendida y con papel."));
         return false;
     }
+    PuntoFallo::TrasPapel();
     return true;
 }
 

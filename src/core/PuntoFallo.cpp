@@ -11,6 +11,9 @@ int LimiteDelEntorno() {
     return ok && n > 0 ? n : 0;
 }
 int g_escrituras = 0;
+int g_rechazoLocal = 0;
+int g_sincronizacionFallida = 0;  // commits to go before the one that fails
+bool g_sincronizacionConfirmada = false;
 }  // namespace
 
 void PuntoFallo::TrasEscritura() {
@@ -25,4 +28,23 @@ void PuntoFallo::TrasEscritura() {
     }
 }
 
+void PuntoFallo::TrasPapel() {
+    static const bool conPapel = qEnvironmentVariableIntValue("VELQAPOS_FALLO_CON_PAPEL") == 1;
+    if (conPapel) TrasEscritura();
+}
+
 int PuntoFallo::Escrituras() { return g_escrituras; }
+
+void PuntoFallo::RechazarEscriturasLocales(int codigo) { g_rechazoLocal = codigo; }
+
+int PuntoFallo::EscrituraLocalRechazada() { return g_rechazoLocal; }
+
+void PuntoFallo::FallarSincronizacionLocal(int n, bool bConfirmada) {
+    g_sincronizacionFallida = n;
+    g_sincronizacionConfirmada = bConfirmada;
+}
+
+int PuntoFallo::SincronizacionLocal() {
+    if (g_sincronizacionFallida <= 0 || --g_sincronizacionFallida > 0) return 0;
+    return g_sincronizacionConfirmada ? 1 : 2;
+}

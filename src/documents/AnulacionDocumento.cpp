@@ -140,6 +140,10 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
         if (ok) {
             TicketAnulacion ticket = m_doc.ticket;
             sTexto = TextoTicketAnulado(ticket, ahora, sSupervisor, sCorrelativo);
+            qint64 nDoc = 0;
+            ConsultaDocumentos::LeerCodigo(m_doc.cDocCodigo, nDoc);
+            t.Nombrar(QString::fromUtf8("la anulación del documento ") + TextoDocumento(m_doc.cDocSerie, nDoc),
+                      m_doc.bAlterno, nCodigoNuevo, sTexto, nImpresora);
             ok = t.Confirmar();
         }
         if (!ok) {

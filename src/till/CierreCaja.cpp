@@ -31,6 +31,16 @@ bool GuardarEstado(int nEstado) {
     return false;
 }
 
+// A step whose database failed (its notice held): told once, what failed
+// and where the closing stopped; no printer is blamed. False.
+bool Detenido(const QString& sPaso, const QString& sAviso) {
+    MsgBox(QString::fromUtf8("El cierre de caja se detuvo en ") + sPaso + ": " + sAviso +
+               QString::fromUtf8(" Cuando se resuelva, vuelva a elegir \"Reporte Z\": el cierre continuará desde "
+                                 "ese paso."),
+           Icono::Exclamacion);
+    return false;
+}
+
 }  // namespace
 
 namespace CierreCaja {
@@ -124,7 +134,15 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
                Icono::Exclamacion);
         return false;
     };
-    if ((nEstado == 4 || nEstado == 5) && !ImprimirZPendiente(principal)) return zSinImprimir();
+    if (nEstado == 4 || nEstado == 5) {
+        AvisosBDRetenidos avisos;
+        if (!ImprimirZPendiente(principal)) {
+            if (avisos.Aviso().isEmpty()) return zSinImprimir();
+            principal.CierreInterrumpido();
+            return Detenido("el Reporte Z", avisos.Aviso());
+        }
+        avisos.Entregar();
+    }
     if (nEstado == 0 || nEstado == 6) {
         if (!GuardarEstado(1)) return false;
         nEstado = 1;
@@ -134,14 +152,19 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
         // local database put back from a copy) is closed first, so this
         // closing counts only the rest. The start-up, which needs the head
         // office, closed it already: one away now leaves nothing unknown.
-        CerrarContadas();
-        // Recorded with state 2; what the head office cannot take now stays
-        // owed and goes with the synchronisation.
-        if (!GrabarDetalleZ1(2)) {
-            MsgBox(QString::fromUtf8("No se pudo grabar el detalle Z1 del cierre en la base de datos local. Vuelva "
-                                     "a elegir \"Reporte Z\" para continuar el cierre."),
-                   Icono::Informacion);
-            return false;
+        {
+            AvisosBDRetenidos avisos;
+            CerrarContadas();
+            // Recorded with state 2; what the head office cannot take now
+            // stays owed and goes with the synchronisation.
+            if (!GrabarDetalleZ1(2)) {
+                if (!avisos.Aviso().isEmpty()) return Detenido("el detalle Z1", avisos.Aviso());
+                MsgBox(QString::fromUtf8("No se pudo grabar el detalle Z1 del cierre en la base de datos local. "
+                                         "Vuelva a elegir \"Reporte Z\" para continuar el cierre."),
+                       Icono::Informacion);
+                return false;
+            }
+            avisos.Entregar();
         }
         nEstado = 2;
         PunteroEspera();
@@ -153,12 +176,17 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
         // Its paper is the closing's record of the Z1: one that did not print
         // keeps the closing at this step, to be printed when it resumes.
         principal.CerrarHabilitado() = false;
-        if (!ReporteZ1Cierre(principal)) {
-            MsgBox(QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z1, que no se imprimió. Revise la "
-                                     "impresora alterna y vuelva a elegir \"Reporte Z\": el cierre continuará "
-                                     "imprimiendo el Reporte Z1."),
-                   Icono::Exclamacion);
-            return false;
+        {
+            AvisosBDRetenidos avisos;
+            if (!ReporteZ1Cierre(principal)) {
+                if (!avisos.Aviso().isEmpty()) return Detenido("el Reporte Z1", avisos.Aviso());
+                MsgBox(QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z1, que no se imprimió. Revise "
+                                         "la impresora alterna y vuelva a elegir \"Reporte Z\": el cierre "
+                                         "continuará imprimiendo el Reporte Z1."),
+                       Icono::Exclamacion);
+                return false;
+            }
+            avisos.Entregar();
         }
         if (!GuardarEstado(3)) return false;
         nEstado = 3;
@@ -166,10 +194,17 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
     if (nEstado == 3) {
         // State 4 goes with the Z's counters, so a recorded Z is not run
         // again: one whose paper failed is printed when the closing resumes.
-        if (!ReporteZCierre(principal, [] {
-                return objDBAdmin.EjecutarSentencia(cnnLocal, "update configuracion set icierrecaja=4", true);
-            }))
-            return zSinImprimir();
+        {
+            AvisosBDRetenidos avisos;
+            if (!ReporteZCierre(principal, [] {
+                    return objDBAdmin.EjecutarSentencia(cnnLocal, "update configuracion set icierrecaja=4", true);
+                })) {
+                if (avisos.Aviso().isEmpty()) return zSinImprimir();
+                principal.CierreInterrumpido();
+                return Detenido("el Reporte Z", avisos.Aviso());
+            }
+            avisos.Entregar();
+        }
         if (!GuardarEstado(4)) return false;
         nEstado = 4;
     }

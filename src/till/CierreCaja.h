@@ -10,8 +10,11 @@
 // the Z1 detail by state 2, stored with it, the Z1 report by its closing
 // summary (CabeceraZ), the Z report by state 4, stored in the same local
 // transaction as its counters and its paper, and the reconciliation by state
-// 5, stored by the reconciliation itself. A Z whose paper never printed is
-// printed when the closing resumes. The head office is never needed to go on: what
+// 5, stored by the reconciliation itself. A Z or Z1 whose paper never
+// printed is printed when the closing resumes; one that may have come out
+// already is printed again only as a copy (reports/shift/PapelCierre.h). A
+// step whose database failed is told once, naming the step, and the closing
+// stops there. The head office is never needed to go on: what
 // it cannot take stays owed, and the synchronisation delivers it.
 
 #include <QString>

@@ -893,6 +893,43 @@ private slots:
         QVERIFY(Leer(Alterna(e)).isEmpty());
     }
 
+    // The head office's commit of a document fails, and so does the question
+    // that follows it (whether the head office holds it), as a head office
+    // whose disk failed the write may fail the reading after it: one
+    // notice, the document pending and the write's failure; the reading is
+    // not what the cashier is told.
+    void escrituraCentralFallida() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        int busquedas = 0;
+        EnvioCentral envio;
+        envio.Buscar = [&busquedas](Conexion& central, const QString&, qint64, bool* existe, QString*, QJsonObject*) {
+            *existe = false;
+            Recordset rs;
+            return ++busquedas == 1 ||
+                   objDBAdmin.EjecutarConsulta(central, Sentencia("SELECT nada FROM TablaQueNoExiste"), rs);
+        };
+        envio.Insertar = [](Conexion& central, const QString&, qint64, const QJsonObject&, QString* sClave) {
+            *sClave = "1";
+            // Nothing is left for the commit that follows: it fails.
+            return objDBAdmin.EjecutarSentencia(central, Sentencia("ROLLBACK"), true);
+        };
+        GrabacionCentralLocal::RegistrarEnvio("PRUEBA", envio);
+        Conexion* central = CentralMantenida(false);
+        QVERIFY(central);
+        const auto r = GrabacionCentralLocal::Grabar("PRUEBA", *central, [](DocumentoCentral& doc, QList<Sentencia>&) {
+            doc.sDescripcion = "PADE PA1-000001";
+            return true;
+        });
+        QCOMPARE(r, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(busquedas, 2);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("El documento PADE PA1-000001 quedó pendiente de grabar en la central: "
+                                               "se completará al abrir de nuevo el módulo de Venta Futura o al "
+                                               "iniciar el sistema. ") +
+                             AvisoEscritura(e, "central")});
+    }
+
     // The station's last commit fails after the head office's: pending, no
     // paper; the completion finishes it once, one Pagos row, one ticket.
     void confirmacionLocalFalla_data() { FilasMotores(); }

@@ -34,16 +34,20 @@
 #include "core/ArchivosPropios.h"
 #include "core/Contrasena.h"
 #include "core/Entorno.h"
+#include "core/FinPrograma.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/Pantallas.h"
+#include "core/PuntoFallo.h"
 #include "core/RegistroErrores.h"
 #include "core/VerificacionBase.h"
 #include "core/frmAvanceImpresion.h"
 #include "loyalty/frmCliente.h"
 #include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/Numeracion.h"
 #include "registers/quick/VentaRapida.h"
 #include "registers/quick/frmCajaRegistradora.h"
@@ -1094,6 +1098,62 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), despues.toInt());
         QVERIFY(!e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").isNull());
         QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // The station stopped on a sale whose commit the disk did not confirm;
+    // the disk kept it. The next start says so before the sign-in and,
+    // asked, prints its ticket, which never printed; told once.
+    void grabacionInciertaAlIniciar() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        e.Ejecutar(cnnLocal,
+                   "UPDATE CONFIGURACION SET sImpresora = 'TICKETERA', nFlagCortaPapel = 1, PuertoPrinter = ?",
+                   {puerto});
+        sCaja = "01";
+        sTurno = "1";
+        sAlmacen = "A1";
+        sImpresora = "TICKETERA";
+        nFlagCortaPapel = 1;
+        bProgramaTerminado = false;
+        PuntoFallo::FallarSincronizacionLocal(1, true);
+        {
+            auto restaurar = qScopeGuard([] { PuntoFallo::FallarSincronizacionLocal(0, false); });
+            VentaRapida v;
+            v.bVentaIniciada = true;
+            v.iTipoVenta = VentaCash;
+            DetalleVenta d;
+            d.sAlmacen = "A1";
+            d.nProdCode = 7;
+            d.sProdDesc = "GASEOSA";
+            d.nCantidad = 1;
+            d.nPrecio = 3.5;
+            v.aDetalle << DetalleVenta() << d;
+            v.nLineas = 1;
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            QVERIFY(!g.Grabar());
+        }
+        QVERIFY(bProgramaTerminado);
+        QVERIFY2(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se sabe si la venta 001-000001 quedó grabada")),
+                 qPrintable(e.mensajes.Textos().join(" | ")));
+        QVERIFY(Leer(puerto).isEmpty());
+
+        Entorno::UsarMensajes(&e.mensajes);
+        e.mensajes.Limpiar();
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        QStringList antesDeFirmar;
+        const int r = CorrerMain([&](frmPassword* f) {
+            antesDeFirmar = e.mensajes.Textos();
+            QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(r, 0);
+        QVERIFY2(antesDeFirmar.contains(QString::fromUtf8("La venta 001-000001 quedó grabada, pero su ticket no se "
+                                                          "imprimió. ¿Desea imprimirlo ahora?")),
+                 qPrintable(antesDeFirmar.join(" | ")));
+        QCOMPARE(QString::fromLatin1(Leer(puerto)).count("TK NRO: 001-000001"), 1);
+        QVERIFY(!QFile::exists(e.carpeta() + "/GrabacionIncierta.json"));
     }
 
     void estadoCierreSinFila() {

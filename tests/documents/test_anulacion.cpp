@@ -1,8 +1,12 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 #include "Documentos.h"
+#include "core/FinPrograma.h"
 #include "core/Formato.h"
+#include "core/Grabacion.h"
+#include "core/PuntoFallo.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmAnulaTransaccion.h"
 #include "documents/frmReimpresion.h"
@@ -413,6 +417,45 @@ private slots:
         QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 1"), 0);
         QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("6.prn")));
         QVERIFY(!f.cmdAnular->isEnabled());
+    }
+
+    // The disk fails the sync of the void's commit, which it kept: the
+    // station says it cannot know whether the void is stored, prints
+    // nothing and stops; started again, it finds the void stored and
+    // prints its ticket when asked, once.
+    void sincronizacion_fallida() {
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, kVenta);
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        bProgramaTerminado = false;
+        PuntoFallo::FallarSincronizacionLocal(1, true);
+        auto restaurar = qScopeGuard([] {
+            PuntoFallo::FallarSincronizacionLocal(0, false);
+            bProgramaTerminado = false;
+        });
+        Anular(f);
+        const QStringList t = e.mensajes.Textos();
+        QCOMPARE(t.size(), 1);
+        QVERIFY2(t[0].startsWith(QString::fromUtf8("No se sabe si la anulación del documento B01-000130 quedó "
+                                                   "grabada: el disco de la caja no confirmó la grabación")),
+                 qPrintable(t[0]));
+        QVERIFY(bProgramaTerminado);
+        QVERIFY(Leer(puerto).isEmpty());
+
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        Entorno::UsarMensajes(&e.mensajes);
+        e.mensajes.Limpiar();
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        QVERIFY(GrabacionIncierta::AvisarAlIniciar());
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La anulación del documento B01-000130 quedó "
+                                                                    "grabada, pero su ticket no se imprimió. ¿Desea "
+                                                                    "imprimirlo ahora?")});
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 5 AND cOperFlagAnula = 1"), 4);
+        QCOMPARE(LineasImpresas(Leer(puerto)).count(kTitulo), 2);
     }
 
     // A PADE: a row "ANULACION", the document voided, its ticket on the

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -20,8 +21,10 @@
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/PuntoFallo.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmAvanceImpresion.h"
+#include "reports/shift/PapelCierre.h"
 #include "sync/Sincronizacion.h"
 #include "till/CierreCaja.h"
 #include "till/frmCuadre.h"
@@ -152,6 +155,14 @@ QStringList FilasZ1() {
                          .join("|");
     objDBAdmin.CerrarBD(c);
     return filas;
+}
+
+// What the cashier is told of a write the station's disk refused (full).
+QString AvisoDiscoLleno(EstacionPrueba& e) {
+    return QString::fromUtf8(
+               "No se pudo grabar en la base de datos local (VelqaPos.db): el archivo está dañado, no se puede "
+               "escribir o el disco está lleno. Avise al encargado de sistemas (el detalle quedó en el archivo ") +
+           "Err_" + e.reloj.ahora.toString("yyyyMMdd") + ".log).";
 }
 
 }  // namespace
@@ -514,8 +525,9 @@ private slots:
     // summary, each Z recorded once, state 6. The Z's number is stored
     // with its paper, before printing it: a stop right after that commit
     // leaves it unprinted, and the resumed closing prints it, the same paper
-    // an uncut closing prints; never two papers with one number. The Z1,
-    // stored before its paper too, is printed again by a resumed closing.
+    // an uncut closing prints; never two originals with one number. The
+    // Z1, stored before its paper too, is printed by a resumed closing as
+    // the original only when it never went to the printer.
     void cierreHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;
@@ -527,6 +539,10 @@ private slots:
         w.mnuOperaciones_Hijo_Click(8);
     }
     void cierreCortado() {
+        // Each paper a printer took is a cut point too: a Z or Z1 that may
+        // have come out before the stop is printed again only as a copy.
+        qputenv("VELQAPOS_FALLO_CON_PAPEL", "1");
+        auto sinPapel = qScopeGuard([] { qunsetenv("VELQAPOS_FALLO_CON_PAPEL"); });
         std::unique_ptr<EstacionPrueba> e;
         auto preparar = [&](int) {
             e.reset();
@@ -554,11 +570,19 @@ private slots:
             QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
             QCOMPARE(est.Columna(cnnLocal, "SELECT idz || '-' || prn FROM _Tmp ORDER BY prn"),
                      (QStringList{"1-1", "1-2"}));
-            QVERIFY(Veces(est, "alterna.bin", "Rep. Z1: 000001") >= 1);
+            // One original at most, and the paper printed: the original, or
+            // a copy when the original may have come out.
+            for (const auto& [archivo, codigo] :
+                 {std::pair{"alterna.bin", "Rep. Z1: 000001"}, std::pair{"principal.bin", "Rep. Z: 000001"}}) {
+                const int papelesImpresos = Veces(est, archivo, codigo);
+                const int copias = Veces(est, archivo, PapelCierre::LineaCopia()) / 2;
+                QVERIFY2(
+                    papelesImpresos - copias <= 1 && copias <= 1 && papelesImpresos >= 1,
+                    qPrintable(QString("%1: %2 papeles, %3 copias").arg(archivo).arg(papelesImpresos).arg(copias)));
+            }
             QCOMPARE(Veces(est, "alterna.bin", "Rep. Z1: 000002"), 0);
-            QCOMPARE(Veces(est, "principal.bin", "Rep. Z: 000001"), 1);
             papeles << PapelZ(est);
-            QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp WHERE bImpreso = 0").toInt(), 0);
+            QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp WHERE COALESCE(bImpreso, 0) <> 1").toInt(), 0);
             QCOMPARE(Veces(est, "principal.bin", "Rep. Z: 000002"), 0);
             QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt(), 0);
             objDBAdmin.CerrarBD(cnnLogistica);
@@ -568,6 +592,88 @@ private slots:
         QVERIFY2(muertes >= 6, qPrintable(QString::number(muertes)));
         // The last run was not cut: every run printed its paper.
         for (const QString& p : std::as_const(papeles)) QCOMPARE(p, papeles.last());
+    }
+
+    // The Z printed, but its printed mark refused by the disk: told once,
+    // as the disk's failure; the closing stops there, and its next "Reporte
+    // Z" prints that Z again only as a copy, then goes on to the end.
+    void marcaDeZImpresoFallida() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        Ventas(e);
+        RespondedorCierre r;
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        auto restaurar = qScopeGuard([] { PuntoFallo::RechazarEscriturasLocales(0); });
+        e.impresion.alImprimir = [&] {
+            if (e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt() == 4)
+                PuntoFallo::RechazarEscriturasLocales(13);
+        };
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[8]->trigger();
+        e.impresion.alImprimir = {};
+        PuntoFallo::RechazarEscriturasLocales(0);
+        QCOMPARE(r.nCuadres, 0);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000001"), 1);
+        QCOMPARE(e.mensajes.Textos().mid(1),
+                 QStringList{QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z: ") + AvisoDiscoLleno(e) +
+                             QString::fromUtf8(" Cuando se resuelva, vuelva a elegir \"Reporte Z\": el cierre "
+                                               "continuará desde ese paso.")});
+
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[8]->trigger();
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000001"), 2);
+        QCOMPARE(Veces(e, "principal.bin", PapelCierre::LineaCopia()), 2);
+        QCOMPARE(r.nCuadres, 1);
+    }
+
+    // A disk that refuses every write (full) from the closing's step on:
+    // one notice, the disk's, naming the step; no printer blamed, no report
+    // retried; the closing resumes there once the disk writes again.
+    void discoLlenoUnAviso_data() {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("paso");
+        QTest::newRow("al empezar") << 0 << QString();
+        QTest::newRow("detalle Z1") << 1 << QString::fromUtf8("el detalle Z1");
+        QTest::newRow("Reporte Z1") << 2 << QString::fromUtf8("el Reporte Z1");
+        QTest::newRow("Reporte Z") << 3 << QString::fromUtf8("el Reporte Z");
+    }
+    void discoLlenoUnAviso() {
+        QFETCH(int, estado);
+        QFETCH(QString, paso);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        Ventas(e);
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = ?", {estado});
+        RespondedorCierre r;
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        e.mensajes.Limpiar();
+        {
+            PuntoFallo::RechazarEscriturasLocales(13);
+            auto restaurar = qScopeGuard([] { PuntoFallo::RechazarEscriturasLocales(0); });
+            w.mnuOperaciones_Hijo[8]->trigger();
+        }
+        const QStringList t = e.mensajes.Textos();
+        QCOMPARE(t.value(0), QString::fromUtf8("Esta Operación Cerrará Caja") + QChar(13) + " Desea Continuar?");
+        QCOMPARE(t.mid(1),
+                 QStringList{paso.isEmpty() ? AvisoDiscoLleno(e)
+                                            : QString::fromUtf8("El cierre de caja se detuvo en ") + paso + ": " +
+                                                  AvisoDiscoLleno(e) +
+                                                  QString::fromUtf8(" Cuando se resuelva, vuelva a elegir \"Reporte "
+                                                                    "Z\": el cierre continuará desde ese paso.")});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), estado);
+        QVERIFY(Leer(Archivo(e, "principal.bin")).isEmpty());
+        QVERIFY(Leer(Archivo(e, "alterna.bin")).isEmpty());
+
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[8]->trigger();
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000001"), 1);
+        QCOMPARE(Veces(e, "alterna.bin", "Rep. Z1: 000001"), estado <= 2 ? 1 : 0);
     }
 
     // The shift change: the X report, the next shift stored, then the

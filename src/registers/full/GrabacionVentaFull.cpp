@@ -407,6 +407,8 @@ bool GrabacionVentaFull::Grabar() {
                                      tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
+    transaccion.Nombrar(QString::fromUtf8("la operación ") + TextoDocumento(sSerie, nNumero), adelanto, nCodigo, sTexto,
+                        nImpresora);
     if (!transaccion.Confirmar()) return fallo();
 
     // A liquidation's payment for the sale document that follows it.

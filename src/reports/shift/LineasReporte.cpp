@@ -167,17 +167,39 @@ bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, b
                            const std::function<FinIntento()>& intento) {
     for (;;) {
         QString sDescripcion;
-        try {
-            PunteroEspera();
-            const FinIntento fin = intento();
+        QString sAvisoBD;
+        {
+            // A database's failure is held: told once, below, not by each
+            // statement of the attempt.
+            AvisosBDRetenidos avisos;
+            try {
+                PunteroEspera();
+                const FinIntento fin = intento();
+                PunteroNormal();
+                avisos.Entregar();
+                return fin == FinIntento::Impreso;
+            } catch (const ErrorReporte& e) {
+                sDescripcion = e.Descripcion();
+            } catch (const std::exception& e) {
+                sDescripcion = QString::fromUtf8(e.what());
+            }
             PunteroNormal();
-            return fin == FinIntento::Impreso;
-        } catch (const ErrorReporte& e) {
-            sDescripcion = e.Descripcion();
-        } catch (const std::exception& e) {
-            sDescripcion = QString::fromUtf8(e.what());
+            sAvisoBD = avisos.Aviso();
+            if (!sAvisoBD.isEmpty()) {
+                // The database failed, not the paper: the attempt is not run
+                // again (it would only fail again), and no printer is blamed.
+                // One notice, the report's own words first; a caller that
+                // holds the database's notices tells it in its own.
+                ctx.IntentoReporte() = 0;
+                if (avisos.Rodeado()) {
+                    avisos.Entregar();
+                } else {
+                    MsgBox(bMostrarDescripcion && !sDescripcion.isEmpty() ? sDescripcion + " " + sAvisoBD : sAvisoBD,
+                           Icono::Informacion);
+                }
+                return false;
+            }
         }
-        PunteroNormal();
         int& nIntento = ctx.IntentoReporte();
         if (nIntento >= 3) {
             MsgBox("No fue posible imprimir reporte" + sLetraReporte, Icono::Informacion, Botones::Aceptar,
@@ -185,8 +207,8 @@ bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, b
             nIntento = 0;
             return false;
         }
-        // A failure already told (the print-out's, the database object's)
-        // carries no description of its own: nothing more is shown.
+        // A failure already told (the print-out's) carries no description
+        // of its own: nothing more is shown.
         if (bMostrarDescripcion && !sDescripcion.isEmpty()) MsgBox(sDescripcion, Icono::Ninguno);
         ++nIntento;
     }

@@ -131,6 +131,10 @@ enum class FinIntento { Impreso, SinImprimir };
 // report; a failure told already carries none) and runs again with the
 // attempt counter raised; at counter 3 the
 // report gives up with "No fue posible imprimir reporte" + letter (title
-// "Error") and the counter goes back to 0. True when an attempt printed.
+// "Error") and the counter goes back to 0. An attempt that failed on a
+// database is not run again and blames no printer: its notice is told once
+// (with the description when shown), or handed to the caller's
+// AvisosBDRetenidos, which tells it in its own words. True when an attempt
+// printed.
 bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
                            const std::function<FinIntento()>& intento);

@@ -13,6 +13,7 @@
 #include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
 #include "reports/shift/NumeracionZ.h"
+#include "reports/shift/PapelCierre.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
 
@@ -598,14 +599,19 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         QString sCodigoRep;
         qlonglong nNumeroZ1 = 1;
         QString sExistente;
+        // The closing Z1's _Tmp row, which keeps where its paper stands.
+        QVariant filaZ1;
+        PapelCierre::Estado papel = PapelCierre::Estado::SinEnviar;
         if (bZ) {
             const NumeroReporteZ n = SiguienteNumeroZ(2);
             sExistente = ResumenExistente(nIni, nIniP);
             double nAcumulado = n.nAcumulado;
             if (!sExistente.isEmpty()) {
-                // Printed again with the number and total it was stored with.
+                // Printed again with the number and total it was stored
+                // with: once as the original, then only as a copy.
                 sCodigoRep = sExistente;
                 nNumeroZ1 = NumeroDeCodigo(sExistente);
+                if (bZCierre && !PapelCierre::BuscarFila(2, nNumeroZ1, &filaZ1, &papel)) throw ErrorReporte(QString());
             } else {
                 nNumeroZ1 = n.nNumero;
                 sCodigoRep = CodigoReporteZ(2, nNumeroZ1);
@@ -656,14 +662,18 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
                          Sentencia(" UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 2 ",
                                    {nNumeroZ1, t.nMontoTotal}),
                          true) &&
-                     objDBAdmin.EjecutarSentencia(cnnLocal,
-                                                  Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (?, ?, ?, 2)",
-                                                            {nNumeroZ1, t.nMontoTotal, sMomento}),
-                                                  true);
+                     objDBAdmin.EjecutarSentencia(
+                         cnnLocal,
+                         Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn, bImpreso) VALUES (?, ?, ?, 2, 0)",
+                                   {nNumeroZ1, t.nMontoTotal, sMomento}),
+                         true) &&
+                     PapelCierre::FilaInsertada(&filaZ1);
             if (!ok || !tr->Confirmar()) throw ErrorReporte(sErrorResumen);
         }
 
-        if (!ImprimirBufferReporte(b, 2, "RptX1OZ1")) throw ErrorReporte(QString());
+        const bool impreso = filaZ1.isNull() ? ImprimirBufferReporte(b, 2, "RptX1OZ1")
+                                             : PapelCierre::Imprimir(b, 2, "RptX1OZ1", filaZ1, papel);
+        if (!impreso) throw ErrorReporte(QString());
         ctx.CerrarHabilitado() = true;
         return FinIntento::Impreso;
     });

@@ -11,6 +11,7 @@
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "reports/shift/NumeracionZ.h"
+#include "reports/shift/PapelCierre.h"
 #include "reports/shift/ReporteConsolidado.h"
 
 using namespace LineasReporte;
@@ -32,13 +33,6 @@ QStringList BloquesGuardados(const QString& sPapel) {
     QStringList bloques;
     for (const QJsonValue& v : QJsonDocument::fromJson(sPapel.toUtf8()).array()) bloques << v.toString();
     return bloques;
-}
-
-// The stored Z (its _Tmp row) printed: a failure only leaves it to be
-// printed again when the closing resumes.
-void MarcarZImpreso(const QString& sCondicion, const QVariantList& valores) {
-    objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE _Tmp SET bImpreso = 1 WHERE " + sCondicion, valores),
-                                 false);
 }
 
 }  // namespace
@@ -157,11 +151,14 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
     // but its own marker row (under the shift the report was taken in).
     std::optional<BufferReporte> grabado;
     const QString sTurnoReporte = sTurno;
+    // The closing Z's _Tmp row, which keeps where its paper stands.
+    QVariant filaZ;
 
-    auto imprimir = [&ctx, bZCierre](const BufferReporte& b) {
+    auto imprimir = [&ctx, bZCierre, &filaZ](const BufferReporte& b) {
         // A print-out that failed (already told) is a failed attempt.
-        if (!ImprimirBufferReporte(b, 1, "RptXOZ")) throw ErrorReporte(QString());
-        if (bZCierre) MarcarZImpreso("prn = 1 AND bImpreso = 0", {});
+        const bool impreso = bZCierre ? PapelCierre::Imprimir(b, 1, "RptXOZ", filaZ, PapelCierre::Estado::SinEnviar)
+                                      : ImprimirBufferReporte(b, 1, "RptXOZ");
+        if (!impreso) throw ErrorReporte(QString());
         ctx.CerrarHabilitado() = true;
         return FinIntento::Impreso;
     };
@@ -236,6 +233,7 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
                          Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn, sPapel, bImpreso) VALUES (?, ?, ?, 1, ?, 0)",
                                    {nNumeroZ, c.nTotalVentas, sMomento, PapelGuardado(b)}),
                          true) &&
+                     PapelCierre::FilaInsertada(&filaZ) &&
                      // The closing's summary, stored by its Z1 and not
                      // delivered before the closing ends, keeps the Z's code
                      // for the head office.
@@ -265,24 +263,25 @@ bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ
 
 bool ImprimirZPendiente(ContextoReporte& ctx) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, "SELECT rowid AS nFila, sPapel FROM _Tmp WHERE prn = 1 AND bImpreso = 0 ORDER BY rowid", rs))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     "SELECT rowid AS nFila, sPapel, bImpreso FROM _Tmp WHERE prn = 1 AND bImpreso IN "
+                                     "(0, 2) ORDER BY rowid",
+                                     rs))
         return false;
     bool impreso = true;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    for (rs.MoveFirst(); impreso && !rs.Eof(); rs.MoveNext()) {
         BufferReporte papel;
         papel.Reponer(BloquesGuardados(ValidaNulo(rs["sPapel"])));
         const QVariant fila = rs["nFila"];
+        // Sent before the station stopped: it may be out, so only a copy.
+        const PapelCierre::Estado estado =
+            rs["bImpreso"].toInt() == 2 ? PapelCierre::Estado::Enviado : PapelCierre::Estado::SinEnviar;
         ctx.IntentoReporte() = 1;
-        impreso = EjecutarConReintentos(ctx, "Z", true,
-                                        [&]() -> FinIntento {
-                                            if (!ImprimirBufferReporte(papel, 1, "RptXOZ"))
-                                                throw ErrorReporte(QString());
-                                            MarcarZImpreso("rowid = ?", {fila});
-                                            ctx.CerrarHabilitado() = true;
-                                            return FinIntento::Impreso;
-                                        }) &&
-                  impreso;
+        impreso = EjecutarConReintentos(ctx, "Z", true, [&]() -> FinIntento {
+            if (!PapelCierre::Imprimir(papel, 1, "RptXOZ", fila, estado)) throw ErrorReporte(QString());
+            ctx.CerrarHabilitado() = true;
+            return FinIntento::Impreso;
+        });
     }
     return impreso;
 }

@@ -47,8 +47,9 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
 // the attempt counter set to 1 first.
 bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ = {});
 
-// The closing's Z is stored with its paper, which is marked printed once it
-// prints: a closing stopped between the two (a kill, a printer that failed
-// every attempt) prints it, the same paper, when it resumes. True when none
-// was pending or it printed.
+// The closing's Z is stored with its paper, whose printing is marked as
+// PapelCierre.h says: a closing stopped before the paper went (a kill, a
+// printer that failed every attempt) prints it, the same paper, when it
+// resumes; one stopped once it may have come out prints it only as a copy.
+// True when none was pending or it printed.
 bool ImprimirZPendiente(ContextoReporte& ctx);

@@ -1,6 +1,7 @@
 // Recording of the full register without a window: the rows stored, the
 // ticket text, the numbering, the points, and what a failure leaves.
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -8,7 +9,10 @@
 #include "PapelPrueba.h"
 #include "Prueba.h"
 #include "VentaFullPrueba.h"
+#include "core/FinPrograma.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
+#include "core/PuntoFallo.h"
 #include "loyalty/ServicioPuntos.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
@@ -313,6 +317,41 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _tmp1 WHERE prn = 1"), correlativo);
         QVERIFY(e.impresion.impresos.isEmpty());
+    }
+
+    // The disk fails the sync of the sale's commit and did not keep it: the
+    // station cannot know, says so naming the sale, prints nothing and
+    // stops; started again, it tells that the sale is not stored.
+    void sincronizacionFallida() {
+        EstacionPrueba e;
+        Estacion(e);
+        FilasVentaFull f;
+        Filas(f, {"000012|1|10.00|-|0.00|NO"});
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
+        bProgramaTerminado = false;
+        PuntoFallo::FallarSincronizacionLocal(1, false);
+        auto restaurar = qScopeGuard([] {
+            PuntoFallo::FallarSincronizacionLocal(0, false);
+            bProgramaTerminado = false;
+        });
+        GrabacionVentaFull g(p, f);
+        QVERIFY(!g.Grabar());
+        QVERIFY(!g.bImpreso);
+        const QString documento = TextoDocumento(g.sSerie, g.nNumero);
+        const QStringList t = e.mensajes.Textos();
+        QCOMPARE(t.size(), 1);
+        QVERIFY2(t[0].startsWith(QString::fromUtf8("No se sabe si la operación ") + documento +
+                                 QString::fromUtf8(" quedó grabada")),
+                 qPrintable(t[0]));
+        QVERIFY(bProgramaTerminado);
+
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        Entorno::UsarMensajes(&e.mensajes);
+        e.mensajes.Limpiar();
+        QVERIFY(GrabacionIncierta::AvisarAlIniciar());
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La operación ") + documento +
+                                                  QString::fromUtf8(" no quedó grabada: vuelva a registrarla.")});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
     }
 
     // A LIQPAD with cash and two linked operations, and its follow-up boleta.

@@ -26,7 +26,9 @@
 #include "app/Inicio.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/PuntoFallo.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/Numeracion.h"
 #include "registers/quick/TicketVentaRapida.h"
@@ -744,6 +746,76 @@ private slots:
         QVERIFY(e.impresion.colas.isEmpty());
         QVERIFY(!QFile::exists(base + ".verificada"));
         bProgramaTerminado = false;
+    }
+
+    // The disk fails the sync of a sale's commit (SQLITE_IOERR_FSYNC): the
+    // station cannot know whether the sale is stored, and says so once,
+    // naming it, prints nothing and stops; no sale is recorded until it is
+    // started again. Started again, it tells what the disk kept: the sale
+    // stored, whose ticket it prints when asked (the next sale takes the
+    // following number), or not stored (the next sale takes its number).
+    void sincronizacionFallida_data() {
+        QTest::addColumn<bool>("guardada");
+        QTest::newRow("el disco la guardó") << true;
+        QTest::newRow("el disco no la guardó") << false;
+    }
+    void sincronizacionFallida() {
+        QFETCH(bool, guardada);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        const QString base = e.carpeta() + "/VelqaPos.db";
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        auto vender = [] {
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            return g.Grabar();
+        };
+        bProgramaTerminado = false;
+        auto restaurar = qScopeGuard([] {
+            PuntoFallo::FallarSincronizacionLocal(0, false);
+            bProgramaTerminado = false;
+        });
+        PuntoFallo::FallarSincronizacionLocal(1, guardada);
+        QVERIFY(!vender());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8(
+                     "No se sabe si la venta B01-000123 quedó grabada: el disco de la caja no confirmó la grabación "
+                     "(el detalle quedó en el archivo Err_20261212.log). No se imprimió nada. La caja se cierra y no "
+                     "grabará nada más hasta que se vuelva a iniciar: al iniciarla dirá si la venta B01-000123 quedó "
+                     "grabada.")});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(objDBAdmin.GrabacionLocalIncierta());
+        QVERIFY(bProgramaTerminado);
+        QVERIFY(!cnnLocal.Abierta());
+        QVERIFY(Leer(puerto).isEmpty());
+        // Nothing more is recorded, nor told, before the restart.
+        QVERIFY(!vender());
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+
+        // Started again: the file as the disk kept it.
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(base)));
+        Entorno::UsarMensajes(&e.mensajes);
+        e.mensajes.Limpiar();
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        QVERIFY(GrabacionIncierta::AvisarAlIniciar());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cDocCodigo = 123").toInt() > 0, guardada);
+        if (guardada) {
+            QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La venta B01-000123 quedó grabada, pero su "
+                                                                        "ticket no se imprimió. ¿Desea imprimirlo "
+                                                                        "ahora?")});
+            QCOMPARE(QString::fromLatin1(Leer(puerto)).count("TK NRO: B01-000123"), 1);
+        } else {
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("La venta B01-000123 no quedó grabada: vuelva a registrarla.")});
+            QVERIFY(Leer(puerto).isEmpty());
+        }
+        // Told once: the note is gone.
+        QVERIFY(!GrabacionIncierta::AvisarAlIniciar());
+        e.mensajes.Limpiar();
+        QVERIFY(vender());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT MAX(cDocCodigo) FROM Operacion").toInt(), guardada ? 124 : 123);
+        QVERIFY(!objDBAdmin.GrabacionLocalIncierta());
     }
 
     // Another program holding a write lock on the station's database: the

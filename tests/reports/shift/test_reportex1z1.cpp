@@ -391,7 +391,8 @@ private slots:
     }
 
     // A Z1 whose paper fails once, and a closing resumed at the Z1 step: one
-    // summary, the counters once, the same code printed again.
+    // summary, the counters once, one paper (the one printed is marked so
+    // and not printed again).
     void z1ReintentadoYReanudado() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
@@ -419,7 +420,8 @@ private slots:
         const QStringList l = Lineas(ctx.buffer);
         QVERIFY(l.contains("Código Rep. Z1: 000042"));
         QVERIFY(l.contains("Total acumulado: *1,010.00"));
-        QCOMPARE(QString::fromLatin1(Leer(Puerto(e))).count("Z1: 000042"), 2);
+        QCOMPARE(QString::fromLatin1(Leer(Puerto(e))).count("Z1: 000042"), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT bImpreso FROM _Tmp").toInt(), 1);
     }
 
     // The X-1's header lines stand where the reports put them (a one-letter

@@ -23,6 +23,7 @@
 #include "core/Version.h"
 #include "core/frmAutorizarOperacion.h"
 #include "reports/other/ReportesFecha.h"
+#include "reports/shift/PapelCierre.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
 #include "reports/shift/VerificacionOperaciones.h"
@@ -691,7 +692,7 @@ private slots:
             Linea(*e, 1, 1, "02", 7, 101, 1, 250.5);
             Pago(*e, 1, "02", 7, 250.5, 0);
         };
-        int sinPapel = 0;
+        int sinEnviar = 0, enviados = 0;
         auto comprobar = [&](int, Caida::Fin fin) {
             EstacionPrueba& est = *e;
             ValoresZ(est);
@@ -703,7 +704,21 @@ private slots:
                 QCOMPARE(contadores, QStringList{"42|1250.5"});
                 QCOMPARE(registros, 1);
                 QVERIFY2(papeles <= 1, qPrintable(QString::number(papeles)));
-                if (papeles == 0) ++sinPapel;
+                const int marca = est.Valor(cnnLocal, "SELECT bImpreso FROM _Tmp").toInt();
+                if (papeles == 1) {
+                    QCOMPARE(marca, 1);
+                } else {
+                    // The resumed closing prints it: the original when it
+                    // never went to the printer, else only a copy.
+                    QVERIFY2(marca == 0 || marca == 2, qPrintable(QString::number(marca)));
+                    ++(marca == 0 ? sinEnviar : enviados);
+                    EstadoReportes ctx;
+                    QVERIFY(ImprimirZPendiente(ctx));
+                    const QString papel = QString::fromLatin1(Leer(Puerto(est)));
+                    QCOMPARE(papel.count("Rep. Z: 000042"), 1);
+                    QCOMPARE(papel.count(PapelCierre::LineaCopia()), marca == 2 ? 2 : 0);
+                    QCOMPARE(est.Valor(cnnLocal, "SELECT bImpreso FROM _Tmp").toInt(), 1);
+                }
             } else {
                 QCOMPARE(estado, 3);
                 QVERIFY(fin != Caida::Fin::Terminada);
@@ -724,8 +739,9 @@ private slots:
         int muertes = 0;
         QVERIFY(Caida::Recorrer("zHija", preparar, comprobar, {}, &muertes));
         QVERIFY2(muertes >= 3, qPrintable(QString::number(muertes)));
-        // Only a stop right after the commit leaves a stored Z without paper.
-        QVERIFY2(sinPapel <= 1, qPrintable(QString::number(sinPapel)));
+        // Only a stop right after the commit leaves a stored Z not sent, and
+        // only one right after its "sent" mark leaves it sent without paper.
+        QVERIFY2(sinEnviar <= 1 && enviados <= 1, qPrintable(QString("%1 %2").arg(sinEnviar).arg(enviados)));
     }
 
     // What each report of a fixture sends to the port, byte for byte, is
