@@ -199,7 +199,9 @@ int xClose(sqlite3_file* f) {
     return rc;
 }
 
-int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return A(f)->Real()->pMethods->xRead(A(f)->Real(), b, n, o); }
+int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    return A(f)->Real()->pMethods->xRead(A(f)->Real(), b, n, o);
+}
 
 int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     Archivo* a = A(f);
@@ -248,16 +250,12 @@ int xSync(sqlite3_file* f, int flags) {
 int xFileSize(sqlite3_file* f, sqlite3_int64* t) { return A(f)->Real()->pMethods->xFileSize(A(f)->Real(), t); }
 int xLock(sqlite3_file* f, int n) { return A(f)->Real()->pMethods->xLock(A(f)->Real(), n); }
 int xUnlock(sqlite3_file* f, int n) { return A(f)->Real()->pMethods->xUnlock(A(f)->Real(), n); }
-int xCheckReservedLock(sqlite3_file* f, int* r) {
-    return A(f)->Real()->pMethods->xCheckReservedLock(A(f)->Real(), r);
-}
+int xCheckReservedLock(sqlite3_file* f, int* r) { return A(f)->Real()->pMethods->xCheckReservedLock(A(f)->Real(), r); }
 int xFileControl(sqlite3_file* f, int op, void* arg) {
     return A(f)->Real()->pMethods->xFileControl(A(f)->Real(), op, arg);
 }
 int xSectorSize(sqlite3_file* f) { return A(f)->Real()->pMethods->xSectorSize(A(f)->Real()); }
-int xDeviceCharacteristics(sqlite3_file* f) {
-    return A(f)->Real()->pMethods->xDeviceCharacteristics(A(f)->Real());
-}
+int xDeviceCharacteristics(sqlite3_file* f) { return A(f)->Real()->pMethods->xDeviceCharacteristics(A(f)->Real()); }
 int xShmMap(sqlite3_file* f, int i, int t, int e, void volatile** p) {
     return A(f)->Real()->pMethods->xShmMap(A(f)->Real(), i, t, e, p);
 }
@@ -266,10 +264,25 @@ void xShmBarrier(sqlite3_file* f) { A(f)->Real()->pMethods->xShmBarrier(A(f)->Re
 int xShmUnmap(sqlite3_file* f, int d) { return A(f)->Real()->pMethods->xShmUnmap(A(f)->Real(), d); }
 
 // Version 2: no memory-mapped reads, so every write goes through xWrite.
-const sqlite3_io_methods kMetodos = {2,         xClose,     xRead,         xWrite,       xTruncate,
-                                     xSync,     xFileSize,  xLock,         xUnlock,      xCheckReservedLock,
-                                     xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
-                                     xShmBarrier, xShmUnmap, nullptr,      nullptr};
+const sqlite3_io_methods kMetodos = {2,
+                                     xClose,
+                                     xRead,
+                                     xWrite,
+                                     xTruncate,
+                                     xSync,
+                                     xFileSize,
+                                     xLock,
+                                     xUnlock,
+                                     xCheckReservedLock,
+                                     xFileControl,
+                                     xSectorSize,
+                                     xDeviceCharacteristics,
+                                     xShmMap,
+                                     xShmLock,
+                                     xShmBarrier,
+                                     xShmUnmap,
+                                     nullptr,
+                                     nullptr};
 
 std::string CarpetaDe(const std::string& ruta) {
     const size_t i = ruta.rfind('/');
@@ -311,9 +324,9 @@ int xOpen(sqlite3_vfs* vfs, const char* zName, sqlite3_file* f, int flags, int* 
     }
     a->nombre = &n;
     a->inodo = n.actual;
-    a->bSincronizarCarpeta = (flags & SQLITE_OPEN_CREATE) &&
-                             (tipo == SQLITE_OPEN_MAIN_JOURNAL || tipo == SQLITE_OPEN_SUPER_JOURNAL ||
-                              tipo == SQLITE_OPEN_WAL);
+    a->bSincronizarCarpeta =
+        (flags & SQLITE_OPEN_CREATE) &&
+        (tipo == SQLITE_OPEN_MAIN_JOURNAL || tipo == SQLITE_OPEN_SUPER_JOURNAL || tipo == SQLITE_OPEN_WAL);
     return rc;
 }
 
@@ -419,8 +432,8 @@ bool CorteLuz::Instalar() {
     const QString modo = qEnvironmentVariable(kModo);
     for (Modo m : {Modo::Todo, Modo::Parte, Modo::Rasgado, Modo::ErrorES})
         if (modo == NombreModo(m)) e.corte.modo = m;
-    e.corte.carpeta =
-        qEnvironmentVariable(kCarpeta) == NombreCarpeta(Carpeta::Inmediata) ? Carpeta::Inmediata : Carpeta::Sincronizada;
+    e.corte.carpeta = qEnvironmentVariable(kCarpeta) == NombreCarpeta(Carpeta::Inmediata) ? Carpeta::Inmediata
+                                                                                          : Carpeta::Sincronizada;
     e.corte.semilla = quint32(Entero(kSemilla, 1));
     e.real = sqlite3_vfs_find(nullptr);
     if (!e.real) return false;

@@ -83,7 +83,8 @@ bool GuardarMarcas(const QString& rutaBase, const QList<quint32>& marcas) {
 QString NombreApartado(const QString& carpeta, const QString& nombre) {
     const QString base = nombre + QStringLiteral(".apartado-") + Ahora().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString r = base;
-    for (int i = 2; QFileInfo::exists(carpeta + QLatin1Char('/') + r); ++i) r = base + QLatin1Char('-') + QString::number(i);
+    for (int i = 2; QFileInfo::exists(carpeta + QLatin1Char('/') + r); ++i)
+        r = base + QLatin1Char('-') + QString::number(i);
     return r;
 }
 
@@ -121,11 +122,12 @@ Revision Revisar(const QString& rutaBase) {
         SincronizarCarpeta(carpeta);
         QStringList guardadas;
         for (quint32 m : MarcasGuardadas(rutaBase)) guardadas << QString::number(m);
-        RegistrarError(QString::fromUtf8("Se apartó %1 como %2: no es de la base de datos local (marca del archivo: %3; "
-                                         "marcas guardadas: %4)")
-                           .arg(ruta, nuevo)
-                           .arg(marca)
-                           .arg(guardadas.isEmpty() ? QStringLiteral("ninguna") : guardadas.join(' ')));
+        RegistrarError(
+            QString::fromUtf8("Se apartó %1 como %2: no es de la base de datos local (marca del archivo: %3; "
+                              "marcas guardadas: %4)")
+                .arg(ruta, nuevo)
+                .arg(marca)
+                .arg(guardadas.isEmpty() ? QStringLiteral("ninguna") : guardadas.join(' ')));
         r.apartados << Apartado{nombre, nuevo, registro};
     }
     return r;
@@ -133,8 +135,8 @@ Revision Revisar(const QString& rutaBase) {
 
 bool Marcar(Conexion& cnn, const QString& rutaBase) {
     QSqlQuery q(cnn.db());
-    const quint32 actual = q.exec(QStringLiteral("PRAGMA application_id")) && q.next() ? quint32(q.value(0).toLongLong())
-                                                                                       : 0;
+    const quint32 actual =
+        q.exec(QStringLiteral("PRAGMA application_id")) && q.next() ? quint32(q.value(0).toLongLong()) : 0;
     q.finish();
     quint32 nueva = 0;
     while (nueva == 0 || nueva == actual) nueva = QRandomGenerator::system()->generate();
@@ -147,8 +149,7 @@ bool Marcar(Conexion& cnn, const QString& rutaBase) {
         return false;
     }
     if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next() || q.value(0).toInt() != 0) {
-        RegistrarError("La marca de la base de datos local quedó en su registro de escritura: " +
-                       q.lastError().text());
+        RegistrarError("La marca de la base de datos local quedó en su registro de escritura: " + q.lastError().text());
         return false;
     }
     q.finish();

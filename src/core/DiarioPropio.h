@@ -28,7 +28,7 @@ struct Apartado {
 };
 
 struct Revision {
-    QList<Apartado> apartados;  // set aside
+    QList<Apartado> apartados;     // set aside
     bool bRegistroPropio = false;  // the file's own log, not empty, lies beside it (SQLite reads it)
     bool bDiarioPropio = false;    // the file's own hot journal lies beside it (SQLite plays it back)
     // One that could not be set aside (the file must not be opened then):

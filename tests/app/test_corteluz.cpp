@@ -39,9 +39,9 @@
 #include "app/frmPassword.h"
 #include "app/frmPrincipal.h"
 #include "core/Contrasena.h"
+#include "core/CorrelativosImpresion.h"
 #include "core/DiarioPropio.h"
 #include "core/Globales.h"
-#include "core/CorrelativosImpresion.h"
 #include "core/Impresoras.h"
 #include "core/Pantallas.h"
 #include "core/Version.h"
@@ -128,10 +128,11 @@ void Preparar(EstacionPrueba& e) {
                {Principal()});
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, nActivo, "
-               "cFlagServicio) VALUES ('01', 12, 'GASEOSA', 'GASEOSA', 10, 1, 1, 0), "
-               "('01', 14, 'CHOCOLATE', 'CHOCOLATE', 5, 1, 1, 0)");
+    e.Ejecutar(
+        cnnLocal,
+        "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, nActivo, "
+        "cFlagServicio) VALUES ('01', 12, 'GASEOSA', 'GASEOSA', 10, 1, 1, 0), "
+        "('01', 14, 'CHOCOLATE', 'CHOCOLATE', 5, 1, 1, 0)");
     for (const auto& [producto, cantidad, precio, soles] :
          {std::tuple{12, 2, 10.0, 0.0}, std::tuple{14, 6, 5.0, 0.0}, std::tuple{0, 0, 0.0, 50.0}})
         e.Ejecutar(cnnLocal,
@@ -394,8 +395,9 @@ void ComprobarVenta(EstacionPrueba& e, int filasVenta, int puntos) {
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = ?", {codigos[0]}).toInt(),
                  filasVenta);
     const QString numero =
-        grabada ? e.Valor(cnnLocal, "SELECT MAX(cDocCodigo) FROM Operacion WHERE cOperCode = ?", {codigos[0]}).toString()
-                : QString();
+        grabada
+            ? e.Valor(cnnLocal, "SELECT MAX(cDocCodigo) FROM Operacion WHERE cOperCode = ?", {codigos[0]}).toString()
+            : QString();
     for (const QString& impreso : Impresos(Papel(Principal()), "B01")) QCOMPARE(impreso, numero);
     QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(),
              grabada ? numero.toInt() : 130);
@@ -410,9 +412,9 @@ void ComprobarPago(EstacionPrueba& e) {
     const int pagos = Central(e, "SELECT COUNT(*) FROM Pagos").toInt();
     QVERIFY(pagos <= 1);
     QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 22").toInt(), pagos);
-    QCOMPARE(e.Valor(cnnLocal, "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento WHERE cTipoDoc = '12'")
-                 .toInt(),
-             pagos);
+    QCOMPARE(
+        e.Valor(cnnLocal, "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento WHERE cTipoDoc = '12'").toInt(),
+        pagos);
     QVERIFY(Impresos(Papel(Alterna()), "PA1").size() <= pagos);
     if (pagos) QCOMPARE(Central(e, "SELECT SUM(Monto) FROM Pagos").toDouble(), 100.0);
 }
@@ -455,9 +457,9 @@ void ComprobarCierre(EstacionPrueba& e) {
     QCOMPARE(Central(e, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
     QCOMPARE(Papel(Principal()).count("Rep. Z: 000001"), 1);
     QCOMPARE(Papel(Principal()).count("Rep. Z: 000002"), 0);
-    QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cFlagSincronizacion <> '1' AND cProdCode <> 0")
-                 .toInt(),
-             0);
+    QCOMPARE(
+        e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cFlagSincronizacion <> '1' AND cProdCode <> 0").toInt(),
+        0);
     objDBAdmin.CerrarBD(cnnLogistica);
 }
 
@@ -576,7 +578,8 @@ private slots:
             }
             QByteArray salidaInicio;
             Caida::Fin finInicio = Caida::Fin::Muerta;
-            QVERIFY(Caida::EjecutarCorte("inicioHija", {0, Modo::Todo, Carpeta(carpeta), 0}, &finInicio, {}, &salidaInicio));
+            QVERIFY(Caida::EjecutarCorte("inicioHija", {0, Modo::Todo, Carpeta(carpeta), 0}, &finInicio, {},
+                                         &salidaInicio));
             QCOMPARE(finInicio, Caida::Fin::Terminada);
 
             EstacionPrueba& est = *e;
@@ -586,13 +589,15 @@ private slots:
             else if (operacion == "anulacion") ComprobarAnulacion(est);
             else if (operacion == "cierre") ComprobarCierre(est);
             if (QTest::currentTestFailed())
-                return qWarning("%s; lo dicho tras el corte: %s", qPrintable(donde), qPrintable(est.mensajes.Textos().join(" / ")));
+                return qWarning("%s; lo dicho tras el corte: %s", qPrintable(donde),
+                                qPrintable(est.mensajes.Textos().join(" / ")));
             ComprobarEntregas(est);
             if (QTest::currentTestFailed()) return qWarning("%s", qPrintable(donde));
             // A document stored was never told as not stored.
             if (m == Modo::ErrorES && operacion != "cierre" &&
-                !est.Columna(cnnLocal, "SELECT 1 FROM Operacion WHERE cOperCode <> 5 UNION "
-                                       "SELECT 1 FROM OperacionParalela")
+                !est.Columna(cnnLocal,
+                             "SELECT 1 FROM Operacion WHERE cOperCode <> 5 UNION "
+                             "SELECT 1 FROM OperacionParalela")
                      .isEmpty())
                 for (const QString& t : Mensajes(salida))
                     QVERIFY2(!t.contains(QString::fromUtf8("no se grabó"), Qt::CaseInsensitive),

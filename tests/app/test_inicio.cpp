@@ -63,18 +63,6 @@ void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave
                {nombre, Contrasena::Hash(clave), ultimo});
 }
 
-// The rights of a file or folder as the system keeps them (0700...).
-int Modo(const QString& ruta) {
-    struct stat st;
-    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// Another account of the machine (the tests run as root: "nobody").
-uid_t UsuarioAjeno() {
-    const passwd* p = ::getpwnam("nobody");
-    return p ? p->pw_uid : 65534;
-}
-
 // The group of another account (its own group): writing granted to it is
 // granted to that account.
 gid_t GrupoCompartido() {
@@ -178,8 +166,24 @@ private slots:
             e.Ejecutar(c,
                        "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cDocSerie, cDocCodigo) "
                        "VALUES ('01', 3, 'PA1', 4)");
+            // The till's advance-sale boleta 12, above its tickets.
+            e.Ejecutar(c,
+                       "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) "
+                       "VALUES (1, '02', 'B01', '000012', '01')");
+            // Of the two tickets the station holds open, an earlier closing
+            // of the till counted the first; the second is only held there
+            // (re-sent with its day).
+            e.Ejecutar(c,
+                       "INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) "
+                       "VALUES ('01', 'Z', 555, 'Z:999')");
+            e.Ejecutar(c,
+                       "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cProdCode, nClaveEnvio) "
+                       "VALUES (2, 81, '01', 101, 556)");
             objDBAdmin.CerrarBD(c);
         }
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cProdCode, cOperFlagAbierto, nClaveEnvio) "
+                   "VALUES (1, 80, '01', 101, 1, 555), (2, 81, '01', 101, 1, 556)");
         EscribirConfiguracion(e);
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = NULL");
         e.Ejecutar(cnnLocal,
@@ -249,7 +253,11 @@ private slots:
         QCOMPARE(e.Valor(local, "SELECT Caja FROM CONFIGURACION").toString(), QString("01"));
         QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '02'")
                      .toString(),
-                 QString("10/70"));
+                 QString("12/70"));
+        QCOMPARE(e.Columna(local,
+                           "SELECT cOperCode || '|' || cOperFlagAbierto FROM Operacion WHERE cProdCode = 101 "
+                           "ORDER BY cOperCode"),
+                 (QStringList{"80|0", "81|1"}));
         QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '12'")
                      .toString(),
                  QString("4/1"));
