@@ -8,7 +8,7 @@
 # syncs it or one whose changes hold at once; then an I/O error at each write
 # and sync instead of a cut. After each cut the real start-up runs, itself cut
 # once, then whole, and both ends' books are checked. The suite runs one of
-# these (every unsynced write dropped, over the quick sale and the payment).
+# these (every unsynced write dropped, over the payment on account).
 #   ./scripts/cortes-luz.sh [SEED]     (default seed 1)
 # VELQAPOS_CORTES_OPERACIONES (venta,full,pago,anulacion,cierre),
 # VELQAPOS_CORTES_MODOS (todo,parte,rasgado,error) and

@@ -10,7 +10,7 @@
 // stored" said of a document that is stored.
 //
 // The suite runs one model (every unsynced write dropped, the folder synced
-// as SQLite syncs it) over the quick sale and the payment;
+// as SQLite syncs it) over the payment on account;
 // scripts/cortes-luz.sh runs the others, chosen by the environment:
 //   VELQAPOS_CORTES_OPERACIONES  venta,full,pago,anulacion,cierre
 //   VELQAPOS_CORTES_MODOS        todo,parte,rasgado,error (error: an I/O
@@ -55,7 +55,7 @@
 namespace {
 
 using CorteLuz::Carpeta;
-using CorteLuz::Modo;
+using ModoCorte = CorteLuz::Modo;
 
 const char kPrefijoMensaje[] = "MENSAJE: ";
 
@@ -537,11 +537,11 @@ private slots:
         QTest::addColumn<QString>("operacion");
         QTest::addColumn<int>("modo");
         QTest::addColumn<int>("carpeta");
-        for (const QString& op : Lista("VELQAPOS_CORTES_OPERACIONES", "venta,pago"))
+        for (const QString& op : Lista("VELQAPOS_CORTES_OPERACIONES", "pago"))
             for (const QString& m : Lista("VELQAPOS_CORTES_MODOS", "todo"))
                 for (const QString& c : Lista("VELQAPOS_CORTES_CARPETAS", "sincronizada")) {
                     int modo = -1;
-                    for (Modo x : {Modo::Todo, Modo::Parte, Modo::Rasgado, Modo::ErrorES})
+                    for (ModoCorte x : {ModoCorte::Todo, ModoCorte::Parte, ModoCorte::Rasgado, ModoCorte::ErrorES})
                         if (CorteLuz::NombreModo(x) == m) modo = int(x);
                     if (modo < 0) QFAIL(qPrintable("Modo desconocido: " + m));
                     QTest::newRow(qPrintable(op + " " + m + " " + c))
@@ -554,7 +554,7 @@ private slots:
         QFETCH(int, modo);
         QFETCH(int, carpeta);
         const quint32 semilla = quint32(qEnvironmentVariableIntValue("VELQAPOS_CORTES_SEMILLA"));
-        const Modo m = Modo(modo);
+        const ModoCorte m = ModoCorte(modo);
         const Plantilla plantilla;
         if (QTest::currentTestFailed()) return;
         int cortados = 0;
@@ -567,9 +567,9 @@ private slots:
             QByteArray salida;
             QVERIFY(Caida::EjecutarCorte(operacion + "Hija", corte, &fin, {}, &salida));
             const bool cortada = fin == Caida::Fin::Muerta;
-            const bool ultima = m == Modo::ErrorES ? EventosDe(salida) < n : !cortada;
+            const bool ultima = m == ModoCorte::ErrorES ? EventosDe(salida) < n : !cortada;
             // The start-up after the cut, itself cut once, then whole.
-            if (m != Modo::ErrorES) {
+            if (m != ModoCorte::ErrorES) {
                 CorteLuz::Corte otro = corte;
                 otro.evento = 1 + int((corte.semilla * 2654435761u) % 97u);
                 otro.semilla = corte.semilla + 1;
@@ -578,7 +578,7 @@ private slots:
             }
             QByteArray salidaInicio;
             Caida::Fin finInicio = Caida::Fin::Muerta;
-            QVERIFY(Caida::EjecutarCorte("inicioHija", {0, Modo::Todo, Carpeta(carpeta), 0}, &finInicio, {},
+            QVERIFY(Caida::EjecutarCorte("inicioHija", {0, ModoCorte::Todo, Carpeta(carpeta), 0}, &finInicio, {},
                                          &salidaInicio));
             QCOMPARE(finInicio, Caida::Fin::Terminada);
 
@@ -594,7 +594,7 @@ private slots:
             ComprobarEntregas(est);
             if (QTest::currentTestFailed()) return qWarning("%s", qPrintable(donde));
             // A document stored was never told as not stored.
-            if (m == Modo::ErrorES && operacion != "cierre" &&
+            if (m == ModoCorte::ErrorES && operacion != "cierre" &&
                 !est.Columna(cnnLocal,
                              "SELECT 1 FROM Operacion WHERE cOperCode <> 5 UNION "
                              "SELECT 1 FROM OperacionParalela")
@@ -606,7 +606,7 @@ private slots:
             if (ultima) break;
         }
         qInfo("%d cortes", cortados);
-        if (m != Modo::ErrorES) QVERIFY2(cortados > 5, qPrintable(QString::number(cortados)));
+        if (m != ModoCorte::ErrorES) QVERIFY2(cortados > 5, qPrintable(QString::number(cortados)));
     }
 };
 
