@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "CorteLuz.h"
 #include "core/Globales.h"
 
 namespace {
@@ -23,7 +24,13 @@ void CerrarConexiones() {
 }
 }  // namespace
 
-bool Caida::Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& parametros) {
+namespace {
+// The child started with `extra` in its environment (and the parent's
+// station); `punto` names where it is stopped, for the messages; *fin how
+// it ended, *salidaHija its output.
+bool Correr(const QString& funcion, const QMap<QString, QString>& extra, const QString& punto, Caida::Fin* fin,
+            const Caida::Parametros& parametros, QByteArray* salidaHija) {
+    using Caida::Fin;
     const QString carpeta = QFileInfo(sRutaBDLocal).absolutePath();
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(kHija, "1");
@@ -32,8 +39,9 @@ bool Caida::Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& 
     entorno.insert(kCliente, sConnectStringCliente);
     for (auto it = parametros.begin(); it != parametros.end(); ++it)
         entorno.insert(kPrefijoParametro + it.key(), it.value());
-    if (n > 0) entorno.insert("VELQAPOS_FALLO_TRAS_ESCRITURA", QString::number(n));
-    else entorno.remove("VELQAPOS_FALLO_TRAS_ESCRITURA");
+    for (const QString& v : entorno.keys())
+        if (v == "VELQAPOS_FALLO_TRAS_ESCRITURA" || v.startsWith("VELQAPOS_CORTE_")) entorno.remove(v);
+    for (auto it = extra.begin(); it != extra.end(); ++it) entorno.insert(it.key(), it.value());
 
     // The child finds the databases as a restarted station would: nothing of
     // the parent's is open meanwhile.
@@ -44,14 +52,14 @@ bool Caida::Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& 
     const bool acabo = hija.waitForStarted(10000) && hija.waitForFinished(60000);
     if (!acabo) hija.kill(), hija.waitForFinished(5000);
     const QByteArray salida = hija.readAllStandardOutput() + hija.readAllStandardError();
+    if (salidaHija) *salidaHija = salida;
     if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)))
         QTest::qFail("No se pudo reabrir la base local tras el proceso hijo", __FILE__, __LINE__);
 
     if (qEnvironmentVariableIsSet("VELQAPOS_CAIDA_SALIDA"))
-        qInfo("---- %s, escritura %d:\n%s", qPrintable(funcion), n, salida.constData());
+        qInfo("---- %s, %s:\n%s", qPrintable(funcion), qPrintable(punto), salida.constData());
     auto fallar = [&](const char* que) {
-        const QString texto =
-            QString("%1 (%2, escritura %3):\n%4").arg(que, funcion).arg(n).arg(QString::fromLocal8Bit(salida));
+        const QString texto = QString("%1 (%2, %3):\n%4").arg(que, funcion, punto, QString::fromLocal8Bit(salida));
         QTest::qFail(qPrintable(texto), __FILE__, __LINE__);
         return false;
     };
@@ -61,9 +69,29 @@ bool Caida::Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& 
         if (fin) *fin = Fin::Muerta;
         return true;
     }
+    if (hija.exitCode() == CorteLuz::kCodigoSalida && salida.contains(CorteLuz::kAvisoCorte)) {
+        if (fin) *fin = Fin::Muerta;
+        return true;
+    }
     if (hija.exitCode() != 0 || salida.contains("SKIP   :")) return fallar("El proceso hijo no completó la operación");
     if (fin) *fin = Fin::Terminada;
     return true;
+}
+}  // namespace
+
+bool Caida::Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& parametros) {
+    QMap<QString, QString> extra;
+    if (n > 0) extra.insert("VELQAPOS_FALLO_TRAS_ESCRITURA", QString::number(n));
+    return Correr(funcion, extra, QString("escritura %1").arg(n), fin, parametros, nullptr);
+}
+
+bool Caida::EjecutarCorte(const QString& funcion, const CorteLuz::Corte& corte, Fin* fin, const Parametros& parametros,
+                          QByteArray* salida) {
+    const QString punto = QString("corte %1, %2, carpeta %3, semilla %4")
+                              .arg(corte.evento)
+                              .arg(CorteLuz::NombreModo(corte.modo), CorteLuz::NombreCarpeta(corte.carpeta))
+                              .arg(corte.semilla);
+    return Correr(funcion, CorteLuz::Entorno(corte), punto, fin, parametros, salida);
 }
 
 bool Caida::Recorrer(const QString& funcion, const std::function<void(int)>& preparar,
@@ -95,7 +123,10 @@ bool Caida::EsHija() { return qEnvironmentVariable(kHija) == "1"; }
 
 QString Caida::Parametro(const QString& nombre) { return qEnvironmentVariable(qPrintable(kPrefijoParametro + nombre)); }
 
-Caida::EstacionHija::EstacionHija() : EstacionPrueba(qEnvironmentVariable(kCarpeta)) {
+// The power-cut layer, when the parent asked for one, is set before the
+// station's database is opened.
+Caida::EstacionHija::EstacionHija(bool bAbrir)
+    : EstacionPrueba((CorteLuz::Instalar(), qEnvironmentVariable(kCarpeta)), bAbrir) {
     sConnectStringLogistica = qEnvironmentVariable(kLogistica);
     sConnectStringCliente = qEnvironmentVariable(kCliente);
 }

@@ -33,6 +33,10 @@
 //         QVERIFY(muertes > 3);
 //     }
 //
+// EjecutarCorte runs the child with a power cut instead of a kill: its SQLite
+// files go through the layer of CorteLuz.h, which drops what was not synced
+// when the cut comes (at a write or sync of any of them).
+//
 // With VELQAPOS_CAIDA_SALIDA set, the parent shows each child's output.
 //
 // The parent closes its connections (local, head office, customer) before
@@ -45,12 +49,13 @@
 #include <QTest>
 #include <functional>
 
+#include "CorteLuz.h"
 #include "Prueba.h"
 
 namespace Caida {
 
 enum class Fin {
-    Muerta,     // killed right after its Nth write
+    Muerta,     // killed right after its Nth write, or its power cut
     Terminada,  // the operation ran to its end (its test function passed)
 };
 
@@ -61,6 +66,13 @@ using Parametros = QMap<QString, QString>;
 // failed, with the child's output) when the child failed or crashed on its
 // own.
 bool Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& parametros = {});
+
+// Runs `funcion` in a child process whose SQLite files go through the
+// power-cut layer (CorteLuz.h): cut at corte.evento (Fin::Muerta), or with
+// an I/O error there, or never (corte.evento 0). *salida: the child's
+// output (its messages, its count of events).
+bool EjecutarCorte(const QString& funcion, const CorteLuz::Corte& corte, Fin* fin, const Parametros& parametros = {},
+                   QByteArray* salida = nullptr);
 
 // For n = 1, 2, ...: preparar(n) (may be empty), the child killed after its
 // nth write, comprobar(n, fin); until the child runs to its end, a check
@@ -79,7 +91,9 @@ QString Parametro(const QString& nombre);
 // connection strings.
 class EstacionHija : public EstacionPrueba {
 public:
-    EstacionHija();
+    // Without bAbrir, the local database is left closed (the program's
+    // start-up opens it).
+    explicit EstacionHija(bool bAbrir = true);
 };
 
 }  // namespace Caida

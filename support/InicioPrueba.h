@@ -26,8 +26,10 @@ inline QString Parte(const QString& cadena, const QString& clave) {
     return QString();
 }
 
-// TXK.cfg of a station whose central databases are the ones the fixture made.
-inline void EscribirConfiguracion(EstacionPrueba& e) {
+// TXK.cfg of a station whose central databases are the ones the fixture made,
+// for till `caja` and warehouse `almacen`.
+inline void EscribirConfiguracion(EstacionPrueba& e, const QString& caja = QStringLiteral("01"),
+                                  const QString& almacen = QStringLiteral("A1")) {
     auto seccion = [](const QString& cadena, const char* usuario, const char* clave, const char* base,
                       const char* servidor, const char* motor) {
         return QString("%1=%2\r\n%3=%4\r\n%5=%6\r\n%7=%8\r\n%9=%10\r\n")
@@ -37,7 +39,8 @@ inline void EscribirConfiguracion(EstacionPrueba& e) {
     };
     e.EscribirConfig(
         "[INICIO]\r\n" + seccion(sConnectStringLogistica, "UserName", "PassWord", "DataBase", "DataServer", "Motor") +
-        "[PARAMETROS]\r\nCaja=01\r\nAlmacen=A1\r\nPorcServ=10\r\n"
+        "[PARAMETROS]\r\nCaja=" + caja + "\r\nAlmacen=" + almacen +
+        "\r\nPorcServ=10\r\n"
         "[SQLServer]\r\n" +
         seccion(sConnectStringCliente, "UserSQL", "PwdUserSQL", "BaseDatosSQL", "ServidorSQL", "MotorSQL") +
         "IdionaSQLServer=ENGLISH\r\n");

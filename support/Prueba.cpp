@@ -243,9 +243,11 @@ QString ServidorPrueba::CadenaSinServidor(Motor motor, const QString& carpeta) {
 
 EstacionPrueba::EstacionPrueba() : m_dir(std::make_unique<QTemporaryDir>()), m_carpeta(m_dir->path()) { Iniciar(true); }
 
-EstacionPrueba::EstacionPrueba(const QString& carpetaExistente) : m_carpeta(carpetaExistente) { Iniciar(false); }
+EstacionPrueba::EstacionPrueba(const QString& carpetaExistente, bool bAbrir) : m_carpeta(carpetaExistente) {
+    Iniciar(false, bAbrir);
+}
 
-void EstacionPrueba::Iniciar(bool crear) {
+void EstacionPrueba::Iniciar(bool crear, bool abrir) {
     m_homeAnterior = qgetenv("VELQAPOS_HOME");
     m_tempAnterior = qgetenv("VELQAPOS_TEMP");
     ReiniciarGlobales();
@@ -265,7 +267,7 @@ void EstacionPrueba::Iniciar(bool crear) {
     QString error;
     if (crear && !CrearSQLite(sRutaBDLocal, Esquema::kLocal, &error))
         qFatal("No se pudo crear la base local: %s", qPrintable(error));
-    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)))
+    if (abrir && !objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)))
         qFatal("No se pudo abrir la base local: %s", qPrintable(objDBAdmin.UltimoError()));
 }
 

@@ -118,9 +118,10 @@ class EstacionPrueba {
 public:
     EstacionPrueba();
     // The station of an existing folder (a crash test's child process, see
-    // Caida.h): its local database opened as it is, nothing created, and the
+    // Caida.h): its local database opened as it is (left closed without
+    // bAbrir: the program's start-up opens it), nothing created, and the
     // folder left in place on destruction.
-    explicit EstacionPrueba(const QString& carpetaExistente);
+    explicit EstacionPrueba(const QString& carpetaExistente, bool bAbrir = true);
     ~EstacionPrueba();
     EstacionPrueba(const EstacionPrueba&) = delete;
     EstacionPrueba& operator=(const EstacionPrueba&) = delete;
@@ -149,7 +150,7 @@ public:
     ProcesosGrabados procesos;
 
 private:
-    void Iniciar(bool crear);
+    void Iniciar(bool crear, bool abrir = true);
     std::unique_ptr<QTemporaryDir> m_dir;  // the folder this station made
     QString m_carpeta;
     QByteArray m_homeAnterior, m_tempAnterior;

@@ -39,8 +39,8 @@ public:
 
     // The SQLite database the notes call `base` is done on the file `ruta`,
     // opened with the station's settings (synchronous FULL; the journal the
-    // file keeps: the station's own its write-ahead log, a central one its
-    // rollback journal).
+    // file keeps: a write-ahead log, the station's own and a central one
+    // alike).
     bool UsarSQLite(const QString& base, const QString& ruta) {
         SqliteDirecto b;
         if (!b.Abrir(ruta, true)) return Fallo("sqlite3_open_v2", b.Error().toUtf8().constData());

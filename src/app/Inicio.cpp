@@ -20,6 +20,7 @@
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/DiarioPropio.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
 #include "core/Formato.h"
@@ -27,6 +28,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/NativoSqlite.h"
 #include "core/Pantallas.h"
 #include "core/Utilidades.h"
 #include "core/VerificacionBase.h"
@@ -143,13 +145,22 @@ bool EsCopiaUnica(QString* mensaje) {
 
 namespace {
 
+// What the start-up did with the local database before it was found unfit:
+// nothing at all, until SQLite opens it.
+QString g_hechoConLaBase;
+// What it will have done once SQLite opens it (a log or journal of its own
+// beside it is read or played back).
+QString g_hechoAlAbrir;
+QString HechoConLaBase() {
+    return g_hechoConLaBase.isEmpty() ? QString::fromUtf8("no se abrió ni se modificó") : g_hechoConLaBase;
+}
+
 // What is said of a local database that cannot be used: it names the file
-// and that it was left as it was.
+// and what was done to it.
 QString MensajeBaseLocal(const QString& problema) {
     return QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(sRutaBDLocal) + " " + problema +
-           QString::fromUtf8(
-               ": no se abrió ni se modificó. Restáurela desde una copia de seguridad o avise al "
-               "encargado de sistemas.");
+           ": " + HechoConLaBase() +
+           QString::fromUtf8(". Restáurela desde una copia de seguridad o avise al encargado de sistemas.");
 }
 
 // The local database file before anything opens it: a file of 0 bytes, one
@@ -266,6 +277,59 @@ bool ProbarBaseLocal(bool bSinCambios, QString* mensaje) {
 
 void SoltarCandado() { Candado().Soltar(); }
 
+// Before SQLite opens the local database: a log or journal beside it that
+// cannot be shown to be its own is set aside (DiarioPropio.h), and the
+// start-up stops there, the file untouched, saying so; one that is its own
+// is named in what is said of the file, should it then be found unfit.
+// Skipped while this process holds the file open (a shift change): its log
+// is this run's. False with the message.
+bool RevisarDiariosBaseLocal(QString* mensaje) {
+    g_hechoConLaBase.clear();
+    g_hechoAlAbrir = QString::fromUtf8("se revisó sin modificarla");
+    if (cnnLocal.Abierta() && QFileInfo(cnnLocal.db().databaseName()) == QFileInfo(sRutaBDLocal)) return true;
+    const DiarioPropio::Revision r = DiarioPropio::Revisar(sRutaBDLocal);
+    const QString base = QDir::toNativeSeparators(sRutaBDLocal);
+    auto clase = [](bool registro) {
+        return registro ? QString::fromUtf8("un registro de escritura") : QString::fromUtf8("un diario de reversión");
+    };
+    if (!r.sNoApartado.isEmpty()) {
+        *mensaje = QString::fromUtf8("Junto a la base de datos local ") + base + QString::fromUtf8(" hay ") +
+                   clase(r.sNoApartado.endsWith("-wal")) + " (" + r.sNoApartado +
+                   QString::fromUtf8(") que no es de ese archivo y no se pudo apartar (") + r.sCausa +
+                   QString::fromUtf8("): la base de datos no se abrió ni se modificó. Avise al encargado de sistemas.");
+        return false;
+    }
+    if (!r.apartados.isEmpty()) {
+        QStringList partes;
+        for (const DiarioPropio::Apartado& a : r.apartados)
+            partes << clase(a.bRegistro) + " (" + a.original + QString::fromUtf8("), apartado como ") + a.nuevo;
+        *mensaje = QString::fromUtf8("Junto a la base de datos local ") + base + QString::fromUtf8(" había ") +
+                   partes.join(QString::fromUtf8(" y ")) +
+                   QString::fromUtf8(
+                       ", que no es de ese archivo (quedó de otra copia de la base de datos): no se aplicó y la base "
+                       "de datos no se modificó. Avise al encargado de sistemas; al iniciar la caja otra vez, se usa "
+                       "la base de datos tal como está.");
+        return false;
+    }
+    const QString nombre = QFileInfo(sRutaBDLocal).fileName();
+    if (r.bDiarioPropio)
+        g_hechoAlAbrir = QString::fromUtf8("se le aplicó el diario de reversión de una grabación interrumpida (") +
+                         nombre + QString::fromUtf8("-journal) y no se modificó más");
+    else if (r.bRegistroPropio)
+        g_hechoAlAbrir = QString::fromUtf8("se revisó sin modificarla; su registro de escritura (") + nombre +
+                         QString::fromUtf8("-wal) quedó junto a ella sin copiarse al archivo");
+    return true;
+}
+
+// The local database opened to be judged: nothing of its log is copied into
+// it, at any close, until it is found whole.
+bool AbrirBaseLocalParaRevisar() {
+    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal), false)) return false;
+    NativoSqlite::SinCopiaAlCerrar(cnnLocal.db());
+    g_hechoConLaBase = g_hechoAlAbrir;
+    return true;
+}
+
 // Closes the station's database at the program's end (at a start-up that
 // stopped, only when it got as far as finding the file whole): a file found
 // whole and without damage since is recorded as the program leaves it
@@ -290,6 +354,7 @@ QStringList ArchivosDeCaja() {
     QStringList r{estacion.filePath(QStringLiteral("TXK.cfg"))};
     const QString base = estacion.filePath(QString::fromLatin1(kArchivoBD));
     for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) r << base + QLatin1String(sufijo);
+    r << DiarioPropio::RutaMarca(base);
     static const QRegularExpression kRegistro(QStringLiteral("^Err_[0-9]{8}\\.log$"));
     // A link at a log's name is no log of the station's: its writer puts
     // it aside and makes the file anew (ArchivosPropios::Abrir).
@@ -414,14 +479,14 @@ bool EjecutarInicio() {
         (!objDBAdmin.BaseLocalDanada() && cnnLocal.Abierta() && objDBAdmin.Verificada() == sRutaBDLocal) ||
         VerificacionBase::SinCambios(sRutaBDLocal);
     objDBAdmin.MarcarVerificada(QString());
-    if (!ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
+    if (!RevisarDiariosBaseLocal(&error) || !ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
         RegistrarError(error);
         MsgBox(error, Icono::Critico);
         return false;
     }
     {
         const DanioJuzgadoAlInicio juzgado;
-        if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal), false)) {
+        if (!AbrirBaseLocalParaRevisar()) {
             MsgBox(MensajeBaseLocal(QString::fromUtf8("no se puede abrir")), Icono::Critico);
             return false;
         }
@@ -431,6 +496,7 @@ bool EjecutarInicio() {
             MsgBox(error, Icono::Critico);
             return false;
         }
+        NativoSqlite::PermitirCopiaAlCerrar(cnnLocal.db());
     }
     // The station's file, found whole: a file made by an earlier version
     // keeps a write-ahead log from now on.
@@ -447,6 +513,8 @@ bool EjecutarInicio() {
                Icono::Critico);
         return false;
     }
+    // Marked as this run's: a log it leaves is known as the file's own.
+    DiarioPropio::Marcar(cnnLocal, sRutaBDLocal);
 
     // 6. Configuration, IGV rate, pending loyalty data.
     InicializarVariables();

@@ -564,6 +564,28 @@ void Recordset::Cerrar() {
 
 // ---- clsDBAdmin -------------------------------------------------------------
 
+namespace {
+// A SQLite file made to keep a write-ahead log (UsarRegistroPrevio). A
+// file on a rollback journal syncs its folder too at every commit
+// (synchronous EXTRA): a journal deleted without that may be back after a
+// power cut and undo the commit. So does the switch, which commits through
+// that journal; and so does a file that cannot be switched (another program
+// holds it), from then on.
+bool RegistroPrevio(const QSqlDatabase& db) {
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = EXTRA"));
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next() &&
+        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        return true;
+    }
+    RegistrarError("La base de datos " + db.databaseName() +
+                   " sigue con su diario de reversión: " + q.lastError().text());
+    return false;
+}
+}  // namespace
+
 bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flagMensaje) {
     CerrarBD(Cnn);
     const auto partes = PartesCadena(sConnectString);
@@ -606,10 +628,12 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
             // A committed transaction is on the disk before the commit
             // returns (synced in full, whether the file keeps a rollback
             // journal or a write-ahead log: see UsarRegistroPrevio). A log
-            // grown by a large transaction is cut back once copied.
+            // grown by a large transaction is cut back once copied. A
+            // central file keeps a write-ahead log too, switched here.
             else {
                 QSqlQuery(db).exec("PRAGMA synchronous = FULL");
                 QSqlQuery(db).exec("PRAGMA journal_size_limit = 8388608");
+                if (!Cnn.m_local) RegistroPrevio(db);
             }
         }
     } else if (driver == "QPSQL") {
@@ -681,7 +705,8 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
                 // back and emptied, even while a reader of the file (the
                 // search list, a report's) is still open (a damaged file
                 // gets nothing more).
-                if (Cnn.m_local && Cnn.m_motor == Motor::SQLite && db.isOpen() && !LocalDetenida())
+                if (Cnn.m_local && Cnn.m_motor == Motor::SQLite && db.isOpen() && !LocalDetenida() &&
+                    NativoSqlite::CopiaAlCerrar(db))
                     QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
                 db.close();
             }
@@ -967,12 +992,7 @@ void clsDBAdmin::Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, cons
 
 bool UsarRegistroPrevio(Conexion& cnn) {
     if (cnn.motor() != Motor::SQLite || !cnn.Abierta()) return false;
-    QSqlQuery q(cnn.db());
-    if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next() &&
-        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-        return true;
-    RegistrarError("La base de datos local sigue con su diario de reversión: " + q.lastError().text());
-    return false;
+    return RegistroPrevio(cnn.db());
 }
 
 // ---- connection strings -----------------------------------------------------

@@ -280,11 +280,13 @@ extern bool bModoFueraLinea;    // it did not: customer operations are kept loca
 // The station's own SQLite file made to keep a write-ahead log (the file
 // keeps the setting; once is enough): a commit appends its pages to the log
 // and syncs that one file, where a rollback journal is made, synced twice,
-// the file synced and the journal deleted at every commit, at the same
-// durability. The log is copied back into the file from time to time and
-// when the station closes it. Only for a file known to be the station's and
-// whole: the switch writes to it. False (logged) when it stays as it was,
-// which loses nothing. Central files keep the rollback journal.
+// the file synced, the journal deleted and (for the deletion to hold
+// through a power cut) the folder synced at every commit. The log is copied
+// back into the file from time to time and when the station closes it.
+// Only for a file known to be the station's and whole: the switch writes to
+// it. False (logged) when it stays as it was: it then syncs its folder at
+// every commit, which loses nothing. A central SQLite file is switched
+// when it is opened (AbrirBD), the same way.
 bool UsarRegistroPrevio(Conexion& cnn);
 
 // Connection strings: "Driver=<QSQLITE|QPSQL>;User ID=..;Password=..;

@@ -22,6 +22,16 @@ void SinCopiaAlCerrar(const QSqlDatabase& db) {
     if (sqlite3* h = Manejador(db)) sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
+void PermitirCopiaAlCerrar(const QSqlDatabase& db) {
+    if (sqlite3* h = Manejador(db)) sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+bool CopiaAlCerrar(const QSqlDatabase& db) {
+    sqlite3* h = Manejador(db);
+    int sinCopia = 1;
+    return h && sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, -1, &sinCopia) == SQLITE_OK && sinCopia == 0;
+}
+
 Consulta::Consulta(sqlite3* db, const QString& sql) : m_db(db) {
     if (!m_db) {
         m_fallo = true;

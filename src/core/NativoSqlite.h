@@ -27,8 +27,12 @@ sqlite3* Manejador(const QSqlDatabase& db);
 bool EnTransaccion(const QSqlDatabase& db);
 
 // Closing the connection leaves its write-ahead log as it is instead of
-// copying it into the file (a file found damaged gets nothing more).
+// copying it into the file (a file found damaged gets nothing more, a file
+// not yet found whole nothing yet); PermitirCopiaAlCerrar undoes it, and
+// CopiaAlCerrar tells which holds (false for any other engine).
 void SinCopiaAlCerrar(const QSqlDatabase& db);
+void PermitirCopiaAlCerrar(const QSqlDatabase& db);
+bool CopiaAlCerrar(const QSqlDatabase& db);
 
 // A column's value on the row read (Consulta::Columna): the cheapest way to
 // read a column more than once or to test it before reading it (it takes no

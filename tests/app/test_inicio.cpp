@@ -40,6 +40,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/NativoSqlite.h"
 #include "core/Pantallas.h"
 #include "core/PuntoFallo.h"
 #include "core/RegistroErrores.h"
@@ -95,12 +96,50 @@ bool GrupoPropioSolo() {
     return solo;
 }
 
-// What the start-up says of a damaged local database.
-QString MensajeBaseDanada(const QString& base) {
-    return "La base de datos local " + base +
-           QString::fromUtf8(
-               " está dañada: no se abrió ni se modificó. Restáurela desde una copia de seguridad o "
-               "avise al encargado de sistemas.");
+// What the start-up says of a damaged local database, and what it did to it.
+QString MensajeBaseDanada(const QString& base, const QString& hecho = QString::fromUtf8("se revisó sin modificarla")) {
+    return "La base de datos local " + base + QString::fromUtf8(" está dañada: ") + hecho +
+           QString::fromUtf8(". Restáurela desde una copia de seguridad o avise al encargado de sistemas.");
+}
+
+// A run that stopped with its log not yet copied back into the file: `sql`
+// written through the log, which is left beside the file as it is.
+void DejarRegistro(const QString& base, const QString& sql) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "registro");
+        db.setDatabaseName(base);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("PRAGMA wal_autocheckpoint = 0"));
+        QVERIFY(q.exec(sql));
+        NativoSqlite::SinCopiaAlCerrar(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("registro");
+    QVERIFY(QFileInfo(base + "-wal").size() > 0);
+}
+
+// The files set aside beside the database.
+QStringList Apartados(const QString& carpeta) {
+    return QDir(carpeta).entryList({"VelqaPos.db-*.apartado-*"}, QDir::Files, QDir::Name);
+}
+
+// The operations a station's file holds, read on a connection of its own;
+// -1 when it cannot be read whole.
+int OperacionesEn(const QString& base) {
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lectura");
+        db.setDatabaseName(base);
+        QSqlQuery q(db);
+        if (db.open() && q.exec("PRAGMA integrity_check") && q.next() && q.value(0).toString() == "ok" &&
+            q.exec("SELECT COUNT(*) FROM Operacion") && q.next())
+            n = q.value(0).toInt();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("lectura");
+    return n;
 }
 
 void Teclear(QWidget* w, const QString& texto) {
@@ -318,32 +357,39 @@ private slots:
     // Station files that cannot be used: the start-up stops with a plain
     // message that names the file, nothing is re-created, and the file is
     // left byte for byte as it was (the details go to the error log).
+    // Each message says what was done to the file: nothing when it was
+    // refused before SQLite opened it, read and left as it was otherwise.
     void baseLocalInservible_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("problema");
+        QTest::addColumn<QString>("hecho");
+        const QString nada = QString::fromUtf8("no se abrió ni se modificó");
+        const QString leida = QString::fromUtf8("se revisó sin modificarla");
         QTest::newRow("0 bytes") << "vacia"
-                                 << "está vacía (el archivo tiene 0 bytes)";
+                                 << "está vacía (el archivo tiene 0 bytes)" << nada;
         QTest::newRow("truncada") << "truncada"
-                                  << "está incompleta o dañada (el archivo está cortado)";
+                                  << "está incompleta o dañada (el archivo está cortado)" << nada;
         QTest::newRow("cortada a mitad de pagina") << "cortada"
-                                                   << "está incompleta o dañada (el archivo está cortado)";
+                                                   << "está incompleta o dañada (el archivo está cortado)" << nada;
         QTest::newRow("basura") << "basura"
-                                << "no es una base de datos de VelqaPos o está dañada";
+                                << "no es una base de datos de VelqaPos o está dañada" << nada;
         QTest::newRow("paginas dañadas") << "danada"
-                                         << "está dañada";
+                                         << "está dañada" << leida;
         QTest::newRow("una pagina en medio de Operacion") << "Operacion"
-                                                          << "está dañada";
+                                                          << "está dañada" << leida;
         QTest::newRow("una pagina de Usuario") << "Usuario"
-                                               << "está dañada";
+                                               << "está dañada" << leida;
         QTest::newRow("base ajena") << "ajena"
-                                    << "no es una base de datos de VelqaPos (le faltan sus tablas)";
+                                    << "no es una base de datos de VelqaPos (le faltan sus tablas)" << leida;
         QTest::newRow("carpeta sin escritura") << "sin escritura"
                                                << "no se puede usar (revise los permisos del archivo y de su "
-                                                  "carpeta, y el espacio libre en el disco)";
+                                                  "carpeta, y el espacio libre en el disco)"
+                                               << leida;
     }
     void baseLocalInservible() {
         QFETCH(QString, caso);
         QFETCH(QString, problema);
+        QFETCH(QString, hecho);
         EstacionPrueba e;
         const QString ruta = e.carpeta() + "/VelqaPos.db";
         for (int i = 0; i < 200; ++i)
@@ -402,9 +448,8 @@ private slots:
         const QByteArray antes = Leer(ruta);
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"La base de datos local " + QDir::toNativeSeparators(ruta) + " " + problema +
-                             ": no se abrió ni se modificó. Restáurela desde una copia de seguridad o avise al "
-                             "encargado de sistemas."});
+                 QStringList{"La base de datos local " + QDir::toNativeSeparators(ruta) + " " + problema + ": " +
+                             hecho + ". Restáurela desde una copia de seguridad o avise al encargado de sistemas."});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QVERIFY(QFileInfo(ruta).isFile());
         QVERIFY(Leer(ruta) == antes);
@@ -485,6 +530,147 @@ private slots:
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(), QStringList{MensajeBaseDanada(base)});
         QVERIFY(Leer(base) == antes);
+    }
+
+    // A damaged file with the log of a run that stopped beside it: the
+    // start-up reads both and copies nothing into the file, at the check or
+    // at the close after it, and says so; file and log stay byte for byte.
+    void danadaConRegistro() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString base = e.carpeta() + "/VelqaPos.db";
+        LlenarOperaciones(e, cnnLocal, 3000);
+        const PaginaBase pagina = HojaEnMedio(e, cnnLocal, "Operacion");
+        objDBAdmin.CerrarBD(cnnLocal);
+        QCOMPARE(CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }), 0);
+        DejarRegistro(base, "UPDATE CONFIGURACION SET cCodiTurno = '07'");
+        QVERIFY(SobrescribirPagina(base, pagina));
+        const QByteArray archivo = Leer(base), registro = Leer(base + "-wal");
+        e.mensajes.Limpiar();
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{MensajeBaseDanada(base, QString::fromUtf8("se revisó sin modificarla; su registro de "
+                                                                       "escritura (VelqaPos.db-wal) quedó junto a ella "
+                                                                       "sin copiarse al archivo"))});
+        QVERIFY(Leer(base) == archivo);
+        QVERIFY(Leer(base + "-wal") == registro);
+        QVERIFY(Apartados(e.carpeta()).isEmpty());
+    }
+
+    // A copy of the file restored beside the log of the run that crashed
+    // (or a file brought from another station): the log is set aside
+    // unapplied, the start-up says so and stops with the file byte for byte
+    // as it was; the next start uses the file as it is. The log of the
+    // file's own run, beside it, is applied.
+    void registroAjeno() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString base = e.carpeta() + "/VelqaPos.db";
+        LlenarOperaciones(e, cnnLocal, 3000);
+        objDBAdmin.CerrarBD(cnnLocal);
+        auto escape = [](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); };
+        QCOMPARE(CorrerMain(escape), 0);
+        const QByteArray copia = Leer(base);
+        // A later run stops with half the operations deleted through its log.
+        QCOMPARE(CorrerMain(escape), 0);
+        DejarRegistro(base, "DELETE FROM Operacion WHERE cOperID % 2 = 0");
+        const QByteArray registro = Leer(base + "-wal");
+        {
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(copia), copia.size());
+        }
+        e.mensajes.Limpiar();
+        QCOMPARE(Main(*qApp), 1);
+        const QString apartado = "VelqaPos.db-wal.apartado-20261212-103000";
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"Junto a la base de datos local " + base +
+                             QString::fromUtf8(" había un registro de escritura (VelqaPos.db-wal), apartado como ") +
+                             apartado +
+                             QString::fromUtf8(
+                                 ", que no es de ese archivo (quedó de otra copia de la base de datos): no se aplicó y "
+                                 "la base de datos no se modificó. Avise al encargado de sistemas; al iniciar la caja "
+                                 "otra vez, se usa la base de datos tal como está.")});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QVERIFY(Leer(base) == copia);
+        QVERIFY(!QFile::exists(base + "-wal"));
+        QCOMPARE(Apartados(e.carpeta()), QStringList{apartado});
+        QVERIFY(Leer(e.carpeta() + "/" + apartado) == registro);
+        QVERIFY(LogErrores(e).contains(apartado));
+        QCOMPARE(Modo(e.carpeta() + "/VelqaPos.db-marca"), 0600);
+
+        // The restored file, as it is; a log of its own run is its own.
+        e.mensajes.Limpiar();
+        QCOMPARE(CorrerMain([&](frmPassword* f) {
+                     QVERIFY(objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM Operacion WHERE cOperID <= 1000"));
+                     QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+                 }),
+                 0);
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QCOMPARE(OperacionesEn(base), 2000);
+        DejarRegistro(base, "DELETE FROM Operacion WHERE cOperID <= 1500");
+        QCOMPARE(CorrerMain(escape), 0);
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QCOMPARE(OperacionesEn(base), 1500);
+        QCOMPARE(Apartados(e.carpeta()).size(), 1);
+    }
+
+    // A file of an earlier version (rollback journal, never marked) with the
+    // hot journal of another file beside it: set aside, never played back.
+    void diarioAjeno() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        const QString base = e.carpeta() + "/VelqaPos.db";
+        LlenarOperaciones(e, cnnLocal, 3000);
+        QCOMPARE(e.Valor(cnnLocal, "PRAGMA journal_mode = DELETE").toString(), QString("delete"));
+        objDBAdmin.CerrarBD(cnnLocal);
+        // Another file's journal, hot (its pages spilled into that file), as
+        // a crash would leave it.
+        QTemporaryDir otra;
+        const QString otraBase = otra.filePath("otra.db");
+        QVERIFY(QFile::copy(base, otraBase));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "otra");
+            db.setDatabaseName(otraBase);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("DELETE FROM Operacion WHERE cOperID % 3 = 0"));
+            QVERIFY(q.exec("VACUUM"));
+            QVERIFY(q.exec("PRAGMA cache_size = 2"));
+            QVERIFY(db.transaction());
+            QVERIFY(q.exec("UPDATE Operacion SET nProdCant = nProdCant + 1"));
+            const QByteArray diario = Leer(otraBase + "-journal");
+            QVERIFY(diario.startsWith(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8)));
+            QFile f(base + "-journal");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(diario), diario.size());
+            f.close();
+            db.rollback();
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("otra");
+        const QByteArray archivo = Leer(base), diario = Leer(base + "-journal");
+        QCOMPARE(Main(*qApp), 1);
+        const QString apartado = "VelqaPos.db-journal.apartado-20261212-103000";
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"Junto a la base de datos local " + base +
+                             QString::fromUtf8(" había un diario de reversión (VelqaPos.db-journal), apartado como ") +
+                             apartado +
+                             QString::fromUtf8(
+                                 ", que no es de ese archivo (quedó de otra copia de la base de datos): no se aplicó y "
+                                 "la base de datos no se modificó. Avise al encargado de sistemas; al iniciar la caja "
+                                 "otra vez, se usa la base de datos tal como está.")});
+        QVERIFY(Leer(base) == archivo);
+        QCOMPARE(Apartados(e.carpeta()), QStringList{apartado});
+        QVERIFY(Leer(e.carpeta() + "/" + apartado) == diario);
+        e.mensajes.Limpiar();
+        QCOMPARE(CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }), 0);
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QCOMPARE(OperacionesEn(base), 3000);
     }
 
     // The station's file keeps a write-ahead log: a new one from its birth,

@@ -1,0 +1,69 @@
+#pragma once
+// Power cuts for the tests: a layer under SQLite (a VFS over the system's
+// own, made the default) that keeps every database file's writes since its
+// last sync and, at a chosen write or sync, ends the process as a power cut
+// would leave the disk: the writes not yet synced dropped (all of them, a
+// random part, or the last one torn by 512-byte sectors), and the folder as
+// its last sync left it (a journal or log created since is gone again, one
+// deleted since is back). Only files SQLite opens as a database, journal or
+// write-ahead log are followed; the station's other files (papers, logs)
+// are written for good, as a printer's paper is.
+//
+// Two models of the folder: "sincronizada" (a file created or deleted is in
+// the folder for good only once the folder is synced: SQLite syncs it at the
+// first sync of a journal or log it created, and on deleting a journal only
+// with synchronous = EXTRA) and "inmediata" (every creation and deletion is
+// for good at once).
+//
+// Instead of a cut, the chosen write or sync may fail with an I/O error
+// (SQLITE_IOERR_WRITE, SQLITE_IOERR_TRUNCATE, SQLITE_IOERR_FSYNC), once; the
+// process goes on.
+//
+// The layer is set by the environment of a crash test's child process
+// (Caida.h): Instalar() in the child reads it; nothing in the station's own
+// code knows of it.
+
+#include <QMap>
+#include <QString>
+
+namespace CorteLuz {
+
+enum class Modo {
+    Todo,     // every unsynced write dropped
+    Parte,    // each unsynced write kept or dropped at random
+    Rasgado,  // the unsynced writes kept but the last, torn by sectors
+    ErrorES,  // no cut: the chosen write or sync fails with an I/O error
+};
+enum class Carpeta { Sincronizada, Inmediata };
+
+struct Corte {
+    int evento = 0;  // the write or sync (1, 2, ...) where it happens; 0: none
+    Modo modo = Modo::Todo;
+    Carpeta carpeta = Carpeta::Sincronizada;
+    quint32 semilla = 1;
+};
+
+// The environment that sets the layer in a child process.
+QMap<QString, QString> Entorno(const Corte& corte);
+// In the child: the layer installed as SQLite's default when the
+// environment asks for it (before any database is opened). True when set.
+bool Instalar();
+// In the child: the writes and syncs counted so far.
+int Eventos();
+// The line a child writes on its error output when the power was cut (its
+// exit code is kCodigoSalida), and the one with its count of events
+// ("VELQAPOS_CORTE eventos N") at its normal end.
+extern const char* const kAvisoCorte;
+extern const char* const kAvisoEventos;
+constexpr int kCodigoSalida = 86;
+// In the child: writes the count line (called at the end of the operation).
+void InformarEventos();
+// In the child, after an I/O error: the process ends there, its files left
+// as they lie (a log with a commit whose sync failed included), as a stop
+// right after would leave them. Nothing when no error was asked for.
+void TerminarTrasError();
+
+QString NombreModo(Modo modo);
+QString NombreCarpeta(Carpeta carpeta);
+
+}  // namespace CorteLuz
