@@ -108,6 +108,16 @@ QString ReemplazarParametrosTexto(const QString& plantilla, const QVariantList& 
 }
 
 QString ValidaNulo(const QVariant& valor) {
+    // Text, what most fields hold, is taken as it is held (no conversion).
+    if (valor.typeId() == QMetaType::QString) {
+        const QString& t = *static_cast<const QString*>(valor.constData());
+        return t.isNull() ? QString() : t.trimmed();
+    }
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return QString::number(valor.toLongLong());
+    default: break;
+    }
     if (EsNulo(valor)) return QString();
     return TextoDe(valor).trimmed();
 }
