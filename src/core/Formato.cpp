@@ -1,5 +1,6 @@
 #include "core/Formato.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <QStringList>
@@ -166,48 +167,84 @@ qint64 Centimos(double valor) {
     return valor < 0 ? -c : c;
 }
 
-QString FormatoNumero(double valor, const QString& patron) {
-    // Split the pattern into prefix, digit part and suffix.
+namespace {
+
+// A number pattern taken apart once: its prefix and suffix, and what its
+// digit part asks.
+struct PatronNumero {
+    bool valido = false;  // it has a digit part
+    QString prefijo, sufijo;
+    bool punto = false;         // the digit part has a decimal point
+    bool sinDecimales = false;  // ... with nothing after it ("0.")
+    bool miles = false;         // thousands separators
+    int minEnteros = 0, minDecimales = 0, maxDecimales = 0;
+};
+
+PatronNumero Desarmar(const QString& patron) {
+    PatronNumero p;
     auto esDigito = [&](int i) { return i < patron.size() && (patron[i] == '0' || patron[i] == '#'); };
     int ini = -1, fin = -1;
     for (int i = 0; i < patron.size(); ++i) {
         if (ini < 0 && (esDigito(i) || (patron[i] == '.' && esDigito(i + 1)))) ini = i;
         if (esDigito(i)) fin = i;
     }
-    if (ini < 0) return patron;
-    const QString prefijo = patron.left(ini);
-    const QString sufijo = patron.mid(fin + 1);
+    if (ini < 0) return p;
+    p.valido = true;
+    p.prefijo = patron.left(ini);
+    p.sufijo = patron.mid(fin + 1);
     const QString digitos = patron.mid(ini, fin - ini + 1);
     const int punto = digitos.indexOf('.');
     const QString parteEntera = punto >= 0 ? digitos.left(punto) : digitos;
     const QString parteDecimal = punto >= 0 ? digitos.mid(punto + 1) : QString();
-    const bool miles = parteEntera.contains(',');
-    const int minEnteros = parteEntera.count('0');
-    const int minDecimales = parteDecimal.count('0');
-    const int maxDecimales = minDecimales + parteDecimal.count('#');
+    p.punto = punto >= 0;
+    p.sinDecimales = parteDecimal.isEmpty();
+    p.miles = parteEntera.contains(',');
+    p.minEnteros = parteEntera.count('0');
+    p.minDecimales = parteDecimal.count('0');
+    p.maxDecimales = p.minDecimales + parteDecimal.count('#');
+    return p;
+}
 
-    QString t = DigitosRedondeados(valor, maxDecimales, false);
-    QString ent = t.section('.', 0, 0);
-    QString fra = t.section('.', 1);
-    while (fra.size() > minDecimales && fra.endsWith('0')) fra.chop(1);
-    if (ent == "0") ent.clear();
-    while (ent.size() < minEnteros) ent.prepend('0');
-    if (miles && ent.size() > 3) {
-        QString agrupado;
-        int n = 0;
-        for (int i = ent.size() - 1; i >= 0; --i) {
-            agrupado.prepend(ent[i]);
-            if (++n % 3 == 0 && i > 0) agrupado.prepend(',');
-        }
-        ent = agrupado;
-    }
+// The patterns of this thread taken apart (a handful in the whole program).
+const PatronNumero& PatronDe(const QString& patron) {
+    thread_local QHash<QString, PatronNumero> vistos;
+    auto it = vistos.constFind(patron);
+    if (it == vistos.constEnd()) it = vistos.insert(patron, Desarmar(patron));
+    return *it;
+}
+
+}  // namespace
+
+QString FormatoNumero(double valor, const QString& patron) {
+    const PatronNumero& p = PatronDe(patron);
+    if (!p.valido) return patron;
+    const QString t = DigitosRedondeados(valor, p.maxDecimales, false);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    QStringView ent = punto >= 0 ? QStringView(t).left(punto) : QStringView(t);
+    QStringView fra = punto >= 0 ? QStringView(t).mid(punto + 1) : QStringView();
+    while (fra.size() > p.minDecimales && fra.endsWith(QLatin1Char('0'))) fra.chop(1);
+    if (ent == QLatin1String("0")) ent = QStringView();
     bool esCero = true;
-    for (QChar c : ent + fra)
-        if (c.isDigit() && c != '0') esCero = false;
-    QString numero = ent;
-    if (punto >= 0 && (!fra.isEmpty() || parteDecimal.isEmpty())) numero += "." + fra;
-    if (valor < 0 && !esCero) numero.prepend('-');
-    return prefijo + numero + sufijo;
+    for (const QStringView parte : {ent, fra})
+        for (const QChar c : parte)
+            if (c.isDigit() && c != QLatin1Char('0')) esCero = false;
+    // The whole part padded to its least digits, grouped by thousands.
+    const qsizetype ceros = std::max<qsizetype>(0, p.minEnteros - ent.size());
+    const qsizetype digitos = ceros + ent.size();
+    QString r;
+    r.reserve(p.prefijo.size() + 1 + digitos + digitos / 3 + 1 + fra.size() + p.sufijo.size());
+    r += p.prefijo;
+    if (valor < 0 && !esCero) r += QLatin1Char('-');
+    for (qsizetype i = 0; i < digitos; ++i) {
+        if (p.miles && digitos > 3 && i > 0 && (digitos - i) % 3 == 0) r += QLatin1Char(',');
+        r += i < ceros ? QLatin1Char('0') : ent[i - ceros];
+    }
+    if (p.punto && (!fra.isEmpty() || p.sinDecimales)) {
+        r += QLatin1Char('.');
+        r += fra;
+    }
+    r += p.sufijo;
+    return r;
 }
 
 namespace {

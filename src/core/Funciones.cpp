@@ -34,13 +34,19 @@ bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 bool Rellenar(const QString& plantilla, const QVariantList& valores, bool sql, QString* texto,
               QVariantList* enlazados) {
     QString r;
+    r.reserve(plantilla.size() + 2 * valores.size());
     int indice = 0;
     bool enLiteral = false;
     for (int i = 0; i < plantilla.size(); ++i) {
-        const QChar c = plantilla[i];
-        if (c != '$') {
-            if (c == '\'') enLiteral = !enLiteral;
-            r += c;
+        if (plantilla[i] != '$') {
+            // The text up to the next mark, at once.
+            int fin = i;
+            while (fin < plantilla.size() && plantilla[fin] != '$') {
+                if (plantilla[fin] == '\'') enLiteral = !enLiteral;
+                ++fin;
+            }
+            r += QStringView(plantilla).mid(i, fin - i);
+            i = fin - 1;
             continue;
         }
         if (indice >= valores.size()) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlRecord>
 
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
@@ -35,6 +36,23 @@ FilaRetenida& Retenida() {
     return fila;
 }
 
+// The statement that reads the row: its columns named (as the driver finds
+// them, once per connection), so that the connection keeps it prepared; a
+// "*" would be prepared anew at every read, which costs a sale more than
+// the rest of its reading.
+QString SentenciaFila() {
+    static QString conexion, sentencia;
+    const QString esta = cnnLocal.Nombre() + '\n' + cnnLocal.db().databaseName();
+    if (conexion != esta || sentencia.isEmpty()) {
+        const QSqlRecord r = cnnLocal.db().record(QStringLiteral("CONFIGURACION"));
+        QStringList columnas;
+        for (int i = 0; i < r.count(); ++i) columnas << '"' + r.fieldName(i) + '"';
+        conexion = esta;
+        sentencia = columnas.isEmpty() ? QString() : "SELECT " + columnas.join(", ") + " FROM CONFIGURACION";
+    }
+    return sentencia.isEmpty() ? QStringLiteral("SELECT * FROM CONFIGURACION") : sentencia;
+}
+
 // The column of a key as stored: from the kept row while a RetencionConfig
 // lives, else read on its own. *leida false when it could not be read (an
 // unknown column: the database object has told it).
@@ -44,7 +62,7 @@ QVariant ColumnaConfig(const QString& clave, bool* leida) {
     if (f.usos > 0 && f.leida && f.conexion != cnnLocal.Nombre()) f.leida = false;  // another database
     if (f.usos > 0 && !f.leida) {
         f.hay = false;
-        f.leida = objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM CONFIGURACION", f.rs);
+        f.leida = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaFila(), f.rs);
         f.hay = f.leida && !f.rs.Eof();
         f.conexion = cnnLocal.Nombre();
     }
