@@ -350,6 +350,10 @@ void AbrirGaveta(const QString& sMarca) {
     Entorno::Impresion().EnviarAPuerto(QString::fromLatin1(PUERTO_PREDETERMINADO), datos, nullptr);
 }
 
+QStringList ClavesImpresionVenta() {
+    return {QStringLiteral("GAVETA"), QStringLiteral("PRINTER"), QStringLiteral("PuertoPrinter")};
+}
+
 void AbrirGavetaConfigurada() {
     if (LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
         AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));

@@ -140,8 +140,8 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
 bool GrabacionVentaRapida::Grabar() {
     m_sLog.clear();
     bImpreso = false;
-    // The settings are read once for the whole sale.
-    const RetencionConfig unaLectura;
+    // Each setting is read once for the whole sale.
+    const RetencionConfig unaLectura(ClavesImpresionVenta());
 
     // Document type: a RUC makes a factura. An empty RUC and an empty card
     // are stored as empty text, never as Null.
