@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "advance_sales/SaldoPago.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
+#include "core/Globales.h"
 
 namespace {
 
@@ -156,9 +158,10 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
     // What each invoice owes differs from its soles less its payments' soles
     // when it is liquidated (it owes nothing: what was consumed beyond the
     // payments was paid at the liquidation, what was paid beyond it handed
-    // back) or in dollars: a dollar invoice owes its dollar balance at its
-    // own rate, whatever rate each payment was converted at. The customer's
-    // debt takes that difference off.
+    // back) or in dollars: a dollar invoice owes its dollar balance, in soles
+    // what a payment in soles takes today (the day's rate; its own while
+    // the station has none), whatever rate each payment was converted at.
+    // The customer's debt takes that difference off.
     QHash<Clave, qint64> ajusteCliente;
     for (int i = 0; i < cc.aVentas.size(); ++i) {
         VentaCtaCte& v = cc.aVentas[i];
@@ -170,10 +173,13 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
             ajusteCliente[cliente] += ventaSol[i] - pagadoSol[i];
         } else if (v.sMoneda == "Dolares") {
             v.sEstado = ventaUSD[i] == pagadoUSD[i] ? QStringLiteral("Cancelado") : QStringLiteral("Pendiente");
-            const double tasa = v.nTipoCambio > 0 ? v.nTipoCambio : (v.nVtaUSD != 0 ? v.nVtaSoles / v.nVtaUSD : 0.0);
+            const double tasa = nTipoCambio > 0     ? nTipoCambio
+                                : v.nTipoCambio > 0 ? v.nTipoCambio
+                                                    : (v.nVtaUSD != 0 ? v.nVtaSoles / v.nVtaUSD : 0.0);
             if (tasa > 0)
                 ajusteCliente[cliente] +=
-                    ventaSol[i] - pagadoSol[i] - Centimos(DeCentimos(ventaUSD[i] - pagadoUSD[i]) * tasa);
+                    ventaSol[i] - pagadoSol[i] -
+                    Centimos(SaldoPago::Abono(DeCentimos(ventaUSD[i] - pagadoUSD[i]), true, tasa));
         } else {
             v.sEstado = ventaSol[i] == pagadoSol[i] ? QStringLiteral("Cancelado") : QStringLiteral("Pendiente");
         }

@@ -5,6 +5,7 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/NumeracionCentral.h"
 
 namespace {
 
@@ -73,6 +74,32 @@ bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, con
     return true;
 }
 
+// The facturas and boletas of the till share one numbering (row '02'),
+// which the head office also holds in its advance-sale invoices (Venta01):
+// written there first, they are not in a local database put back from a
+// copy, nor among the tickets the head office got. The series of that row
+// counts from the higher of both, as the registers' check does.
+bool SumarFacturasCentral(QList<std::pair<QString, QString>>& series, QString* error) {
+    Recordset rsFila;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = '02'", rsFila,
+                                     false))
+        return Fallo(error, QString::fromUtf8("No se pudo leer la numeración de documentos de la caja. ") +
+                                objDBAdmin.UltimoAviso());
+    const QString serie = rsFila.Eof() ? QString() : ValidaNulo(rsFila["cSerieDoc"]).trimmed();
+    if (serie.isEmpty()) return true;
+    qint64 maximo = 0;
+    if (!MaximoFacturasCentral(cnnLogistica, sCaja, maximo, false))
+        return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso());
+    if (maximo <= 0) return true;
+    for (auto& [s, numero] : series)
+        if (s == serie) {
+            if (ValorNumerico(numero) < double(maximo)) numero = QString::number(maximo);
+            return true;
+        }
+    series.append({serie, QString::number(maximo)});
+    return true;
+}
+
 bool Reconciliar(Tabla tabla, QString* error) {
     // One failure, one message: the start-up tells the one this returns.
     const AvisosBDRetenidos unSoloAviso;
@@ -89,10 +116,14 @@ bool Reconciliar(Tabla tabla, QString* error) {
             rsSeries))
         return falloLectura();
 
-    for (; !rsSeries.Eof(); rsSeries.MoveNext()) {
-        const QString numeroCentral = ValidaNulo(rsSeries["nDocCodigo"]);
-        const QString serie = ValidaNulo(rsSeries["cDocSerie"]);
+    // Each series with the head office's highest number of it, in the
+    // server's order.
+    QList<std::pair<QString, QString>> series;
+    for (; !rsSeries.Eof(); rsSeries.MoveNext())
+        series.append({ValidaNulo(rsSeries["cDocSerie"]), ValidaNulo(rsSeries["nDocCodigo"])});
+    if (tabla == Tabla::Operacion && !SumarFacturasCentral(series, error)) return false;
 
+    for (const auto& [serie, numeroCentral] : std::as_const(series)) {
         // The local number of the series; a failed read counts as none.
         QString numeroLocal = "0";
         QString tipo;

@@ -1,9 +1,11 @@
 #pragma once
 // Recovery of the document numbering at start-up: each series of this till
-// whose local number is behind the highest number the head office holds is
-// brought up to it, with one placeholder operation row (so the local maxima
-// of document number and operation code reach the head office's) and the
-// series' row of Config_Documento set to the same values.
+// whose local number is behind the highest number the head office holds of
+// it, whatever table keeps it (the facturas' and boletas' numbering also in
+// the advance-sale invoices, MaximoFacturasCentral), is brought up to it,
+// with one placeholder operation row (so the local maxima of document number
+// and operation code reach the head office's) and the series' row of
+// Config_Documento set to the same values.
 
 #include <QString>
 

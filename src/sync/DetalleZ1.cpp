@@ -1,6 +1,7 @@
 #include "sync/DetalleZ1.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QVariant>
@@ -331,5 +332,99 @@ bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& 
             rs))
         return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) contadas << rs[0].toLongLong();
+    return true;
+}
+
+bool CerrarContadas(QString* error) {
+    auto fallo = [error] {
+        if (error)
+            *error = QString::fromUtf8(
+                         "No se pudo consultar en la central qué ventas de la caja ya contó un cierre "
+                         "anterior. ") +
+                     objDBAdmin.UltimoAviso();
+        return false;
+    };
+    // One failure, one message: the caller tells the one handed back.
+    const AvisosBDRetenidos unSoloAviso;
+    // The open documents by the keys a count knows them by.
+    Recordset abiertos;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     "SELECT 0 AS t, o.cOperCode, " + ClaveVentaContada("o") +
+                                         " AS nClave FROM Operacion o WHERE o.cOperFlagAbierto = 1 GROUP BY "
+                                         "o.cOperCode UNION ALL SELECT 1, cOperCode, nClaveEnvio FROM "
+                                         "OperacionParalela WHERE cOperFlagAbierto = 1",
+                                     abiertos, false))
+        return fallo();
+    QHash<qlonglong, std::pair<int, qlonglong>> documento;  // by key: table, cOperCode
+    QList<qlonglong> claves;
+    for (abiertos.MoveFirst(); !abiertos.Eof(); abiertos.MoveNext()) {
+        if (abiertos["nClave"].isNull()) continue;
+        const qlonglong clave = abiertos["nClave"].toLongLong();
+        documento.insert(clave, {abiertos["t"].toInt(), abiertos["cOperCode"].toLongLong()});
+        claves << clave;
+    }
+    Conexion* cnn = CentralMantenida(false);
+    if (!cnn) return fallo();
+    if (claves.isEmpty()) return true;
+
+    // Which of them the head office has counted, and by which delivery.
+    QHash<QString, QList<qlonglong>> porEntrega;
+    constexpr int kPorConsulta = 1000;
+    for (int i = 0; i < claves.size(); i += kPorConsulta) {
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(
+                *cnn,
+                Sentencia("SELECT DISTINCT nClaveEnvio, cEntrega FROM FilaContada WHERE cCajaCodi = ? AND nClaveEnvio "
+                          "IN (" +
+                              Dialecto::FilasDeLista(*cnn) + ")",
+                          {sCaja, Dialecto::ListaJson(claves.mid(i, kPorConsulta))}),
+                rs, false))
+            return fallo();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            porEntrega[ValidaNulo(rs["cEntrega"])] << rs["nClaveEnvio"].toLongLong();
+    }
+    // A delivery this station holds is one of its own closings: the one
+    // under way, whose Z1 detail went before its rows are closed.
+    QSet<qlonglong> contadas;
+    for (auto it = porEntrega.cbegin(); it != porEntrega.cend(); ++it) {
+        const QString entrega = it.key();
+        const QString tipo = entrega.section(':', 0, 0);
+        Recordset propia;
+        const QString tabla = tipo == "Z1" ? "EnvioZ1" : tipo == "Z" ? "CabeceraZ" : QString();
+        if (!tabla.isEmpty()) {
+            if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                             Sentencia("SELECT COUNT(*) AS n FROM " + tabla + " WHERE nClaveEnvio = ?",
+                                                       {entrega.section(':', 1).toLongLong()}),
+                                             propia, false))
+                return fallo();
+            if (propia["n"].toLongLong() > 0) continue;
+        }
+        for (qlonglong clave : it.value()) contadas << clave;
+    }
+    if (contadas.isEmpty()) return true;
+
+    QList<qlonglong> tickets, operaciones;
+    for (qlonglong clave : std::as_const(contadas)) {
+        const auto d = documento.value(clave);
+        (d.first == 0 ? tickets : operaciones) << d.second;
+    }
+    RegistrarError(QString("La central tiene contados por un cierre anterior %1 tickets y %2 operaciones de venta "
+                           "futura que la caja tenía abiertos (base local repuesta desde una copia): se cierran en "
+                           "la caja.")
+                       .arg(tickets.size())
+                       .arg(operaciones.size()));
+    auto cerrar = [](const QString& tabla, const QList<qlonglong>& codigos) {
+        return codigos.isEmpty() ||
+               objDBAdmin.EjecutarSentencia(cnnLocal,
+                                            Sentencia("UPDATE " + tabla +
+                                                          " SET cOperFlagAbierto = 0 WHERE cOperFlagAbierto = 1 AND "
+                                                          "cOperCode IN (" +
+                                                          Dialecto::FilasDeLista(cnnLocal) + ")",
+                                                      {Dialecto::ListaJson(codigos)}),
+                                            false);
+    };
+    TransaccionLocal t(cnnLocal);
+    if (!t.Abierta() || !cerrar("Operacion", tickets) || !cerrar("OperacionParalela", operaciones) || !t.Confirmar())
+        return fallo();
     return true;
 }

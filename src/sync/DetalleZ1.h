@@ -53,3 +53,19 @@ bool CerrarCabecerasZ1(bool bMensaje);
 // delivery leaves out. False when a read or the head office failed.
 bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& sCaja, const QString& sEntrega,
                           const Sentencia& claveDeFilas, QList<qlonglong>& contadas);
+
+// What an earlier closing counted is never counted again: the documents
+// still open here (tickets, advance-sale operations) that a closing
+// summary or Z1 detail of the till counted at the head office, when that
+// delivery is none this station holds (a local database put back from a
+// copy taken before that closing, whose sales it closed and counted), are
+// closed here in one local transaction, so the next closing counts only
+// the rest. Only a count tells: a document the head office merely holds
+// (re-sent with its day, or delivered) was counted by no closing. Their
+// delivered mark stays as it is (the upload finds what the head office
+// holds already). The start-up runs it, with the head office answering, so
+// the station knows before any closing whatever the head office does
+// later; the closing runs it again when it answers. False when the head
+// office cannot be reached or a query or the local write failed (*error
+// says why, for the cashier).
+bool CerrarContadas(QString* error = nullptr);

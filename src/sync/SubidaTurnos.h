@@ -66,16 +66,6 @@ void VolverAlPunto(Conexion& cnn, const QString& nombre);
 // run must take its error end (a closing under way, a failed query).
 bool SubirTurnosCerrados(frmUpdt& w);
 
-// What the head office already holds of the rows this station still has
-// open (delivered after an earlier closing, then this local database was
-// put back from a copy taken before it) was counted by that closing: those
-// tickets and advance-sale operations are closed here, and marked
-// delivered, in one local transaction, so the next closing's reports count
-// only what no earlier closing counted. Nothing is asked of a head office
-// that does not answer (false); a normal period's open rows are never
-// there.
-bool CerrarEntregadas();
-
 // Test hook: called after each head-office commit of a document, before its
 // local marks; returning true stops the upload there, as a power cut would.
 void UsarDetencion(std::function<bool()> detener);

@@ -13,8 +13,8 @@
 #include "core/frmAutorizarOperacion.h"
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
+#include "sync/DetalleZ1.h"
 #include "sync/Sincronizacion.h"
-#include "sync/SubidaTurnos.h"
 #include "till/VentanaCaja.h"
 #include "till/frmCuadre.h"
 
@@ -130,10 +130,11 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
         nEstado = 1;
     }
     if (nEstado == 1) {
-        // What the head office already holds of the rows still open here
-        // was counted by an earlier closing (a local database put back from
-        // a copy): closed first, so this closing counts only the rest.
-        SubidaTurnos::CerrarEntregadas();
+        // What an earlier closing counted of the rows still open here (a
+        // local database put back from a copy) is closed first, so this
+        // closing counts only the rest. The start-up, which needs the head
+        // office, closed it already: one away now leaves nothing unknown.
+        CerrarContadas();
         // Recorded with state 2; what the head office cannot take now stays
         // owed and goes with the synchronisation.
         if (!GrabarDetalleZ1(2)) {

@@ -20,6 +20,11 @@ struct CentralAbierta {
                    "VALUES (?, ?, ?, ?, ?, '02')",
                    {id, codigo, caja, serie, numero});
     }
+    void Venta01(int codigo, const QString& caja, const QString& numero) {
+        e.Ejecutar(cnn,
+                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, '02', 'B01', ?, ?)",
+                   {codigo, numero, caja});
+    }
     void Paralela(int codigo, const QString& caja, const QVariant& serie, int numero) {
         e.Ejecutar(cnn,
                    "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cDocSerie, cDocCodigo, cDocTipo) "
@@ -77,6 +82,10 @@ private slots:
             c.Operacion(10, "01", "  ", 99, 66);
             c.Operacion(11, "01", QVariant(), 99, 67);
             c.Operacion(12, "02", "B01", 500, 900);  // another till
+            // The till's advance-sale boleta, above its tickets: the
+            // facturas' and boletas' row '02' counts from it.
+            c.Venta01(1, "01", "000014");
+            c.Venta01(2, "02", "000900");  // another till
         }
         Numeracion(e, "02", "B01", 5);
         Numeracion(e, "01", "F01", 9);
@@ -90,7 +99,7 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(cnnLogistica.Abierta());  // left open for later users
 
-        QCOMPARE(FilaNumeracion(e, "B01"), QString("12/57"));
+        QCOMPARE(FilaNumeracion(e, "B01"), QString("14/57"));
         QCOMPARE(FilaNumeracion(e, "F01"), QString("10/60"));
         QCOMPARE(FilaNumeracion(e, "OC1"), QString("7/1"));
         QCOMPARE(FilaNumeracion(e, "NC1"), QString("0/1"));
@@ -105,7 +114,7 @@ private slots:
             "FROM Operacion ORDER BY cDocSerie",
             rs));
         QCOMPARE(rs.RecordCount(), 2);
-        const QVector<QVariantList> esperado = {{"B01", 57, 12, "02"}, {"F01", 60, 10, "01"}};
+        const QVector<QVariantList> esperado = {{"B01", 57, 14, "02"}, {"F01", 60, 10, "01"}};
         for (const QVariantList& fila : esperado) {
             QCOMPARE(rs["cDocSerie"].toString(), fila[0].toString());
             QCOMPARE(rs["cOperCode"].toInt(), fila[1].toInt());

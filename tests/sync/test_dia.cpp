@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QTest>
 #include <ctime>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "RespondedorCierre.h"
 #include "VentaRapidaPrueba.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "app/frmPrincipal.h"
 #include "core/Contrasena.h"
@@ -35,11 +37,14 @@
 #include "documents/AnulacionDocumento.h"
 #include "documents/ConsultaDocumentos.h"
 #include "loyalty/ServicioPuntos.h"
+#include "masters/RecuperacionNumeracion.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/RetiroCaja.h"
+#include "reports/shift/NumeracionZ.h"
+#include "sync/DetalleZ1.h"
 #include "sync/Sincronizacion.h"
 #include "till/AperturaCaja.h"
 #include "till/CierreCaja.h"
@@ -184,6 +189,57 @@ bool FacturaVentaFutura() {
     p.gfax = &filas;
     GrabacionFacturaVentaFutura g(p);
     return g.Grabar();
+}
+
+// A payment on account in cash of `monto` soles against the head office's
+// factura 005-000001 (inserted the first time).
+bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
+    if (Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCodVta = 1").toInt() == 0)
+        EjecutarCentral(e,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
+                        "TotVta, TotVtaUSD, cCodMoneda, nTipoCambio) VALUES (1, '01', '005', '000001', '05', '12', 1, "
+                        "2000, 571.43, 'N', 3.5)");
+    PantallaPago p;
+    p.sFormaPago = "01";
+    p.sDscFormaPago = "Efectivo";
+    p.dFechaPago = kNoche.date();
+    p.sTipoDocTexto = "FADE";
+    p.P_TipoDoc = "01";
+    p.P_cSerieDoc = "005";
+    p.lblNroDocumento2 = "000001";
+    p.P_cClienteCode = "12";
+    p.P_IdLocal = "1";
+    p.P_DscCliente = "PEREZ ANA";
+    p.lblSaldoSoles = "2000.00";
+    p.lblSaldoDolares = "571.43";
+    p.cboMoneda1 = "SOLES";
+    p.txtMontoSoles = monto;
+    GrabacionPagoAdelantado g(p);
+    return g.Grabar();
+}
+
+// The supervisor "admin" re-sends today from the main window's "SFecha".
+void ReenviarHoy(EstacionPrueba& e) {
+    const QString usuario = sUsuario, perfil = sPerfilUsuario;
+    sUsuario = "admin";
+    sPerfilUsuario = "1";
+    e.mensajes.entradas.enqueue(kNoche.toString("dd/MM/yyyy"));
+    {
+        frmPrincipal w;
+        w.Form_Load();
+        w.Boton(18)->trigger();
+    }
+    sUsuario = usuario;
+    sPerfilUsuario = perfil;
+}
+
+// What the start-up does with the head office before the sign-in: the
+// numbering recovered, what an earlier closing counted closed.
+void Arrancar() {
+    QString error;
+    QVERIFY2(ReconciliarNumeracionOperacion(&error) && ReconciliarNumeracionParalela(&error) &&
+                 RecuperarNumeracionZ(&error) && CerrarContadas(&error),
+             qPrintable(error));
 }
 
 // "Reporte Z" on the main window, its modal windows answered.
@@ -513,25 +569,43 @@ private slots:
                 vendido[codigo].second += cantidad * precio;
             }
         };
+        // The number of every factura and boleta printed, in both lives of
+        // the station.
+        QList<int> numeros;
+        auto numerado = [&] {
+            numeros << d.e.Valor(cnnLocal,
+                                 "SELECT cDocCodigo FROM Operacion WHERE cProdCode <> 0 AND cDocTipo IN ('01', '02') "
+                                 "ORDER BY cOperID DESC LIMIT 1")
+                           .toInt();
+        };
         QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
         QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
         vender({{101, 2, 5.0}, {102, 1, 2.0}});
+        numerado();
         objDBAdmin.CerrarBD(cnnLocal);
         const QString copia = QDir(d.e.carpetaTrabajo()).filePath("copia.db");
         QVERIFY(QFile::copy(sRutaBDLocal, copia));
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
         QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 3, 2.0}, {101, 1, 5.0}}));
+        numerado();
         QVERIFY(VentaFullConTarjeta());
+        numerado();
         vender({{102, 3, 2.0}, {101, 1, 5.0}, {101, 4, 5.0}});
+        // An advance-sale boleta, which only the head office keeps.
+        QVERIFY(FacturaVentaFutura());
+        numeros << Central(d.e, "SELECT NroDoc FROM Venta01 ORDER BY cCodVta DESC").toInt();
         Cerrar();
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         QCOMPARE(Sincronizacion::PendientesCentral(), QString());
 
         QVERIFY(Papel(d.e, "principal.bin", "Rep. Z: 000001").contains(QString(10, ' ') + "*43.00"));
 
-        // The copy put back, later the same evening: a sale, the closing.
-        // Its reports number on from the head office's and count only the
-        // new sale, which no earlier closing counted: 2.00, not the copy's
+        // The copy put back, later the same evening, and the station
+        // started with the head office answering; the head office then
+        // stops: a sale, the closing. The sale's number follows every
+        // number the till printed, the advance-sale boleta's too; the
+        // reports number on from the head office's and count only the new
+        // sale, which no earlier closing counted: 2.00, not the copy's
         // 12.00 again.
         objDBAdmin.CerrarBD(cnnLocal);
         QVERIFY(QFile::remove(sRutaBDLocal));
@@ -539,8 +613,12 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
         Valores(d.e);
         d.e.reloj.ahora = kNoche.addSecs(3600);
+        Arrancar();
+        d.CentralCaida();
         QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 1, 2.0}}));
         vender({{102, 1, 2.0}});
+        numerado();
+        QCOMPARE(QSet<int>(numeros.cbegin(), numeros.cend()).size(), numeros.size());
         Cerrar();
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         for (const auto& [archivo, codigo] :
@@ -549,6 +627,7 @@ private slots:
             const QString papel = Papel(d.e, archivo, codigo + QString("2"));
             QVERIFY2(papel.contains(QString(10, ' ') + "*2.00") && !papel.contains("*14.00"), qPrintable(papel));
         }
+        d.CentralDeVuelta();
         SincronizarDatos(false);
         QCOMPARE(Sincronizacion::PendientesCentral(), QString());
 
@@ -618,6 +697,66 @@ private slots:
         SincronizarDatos(false);
         QCOMPARE(d.Z1Central(), z1);
         QCOMPARE(d.e.Valor(c, "SELECT SUM(MontoTotal) FROM CabeceraZ WHERE Caja = ?", {sCaja}).toDouble(), total);
+        objDBAdmin.CerrarBD(c);
+    }
+
+    // The supervisor re-sends today in the middle of the shift (its open
+    // sales and payment on account go up again), the till sells once more
+    // and closes: the Z, the Z1, the closing summary at both ends and the
+    // reconciliation count every sale and the payment once, against what
+    // the test recorded. Rows the head office holds are no earlier
+    // closing's count.
+    void reenvioAntesDelCierre_data() { FilasMotores(); }
+    void reenvioAntesDelCierre() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Dia d;
+        QVERIFY(d.Preparar(motor));
+        d.CentralDeVuelta();
+        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        int unidades = 0;
+        double total = 0;
+        auto vender = [&](const QList<std::tuple<int, int, double>>& lineas) {
+            QVERIFY(VentaRapidaDe(VentaCash, "", lineas));
+            for (const auto& [codigo, cantidad, precio] : lineas) {
+                unidades += cantidad;
+                total += cantidad * precio;
+            }
+        };
+        vender({{101, 3, 5.0}, {101, 1, 5.0}});  // 20.00
+        vender({{102, 5, 2.0}, {101, 1, 5.0}});  // 15.00
+        QVERIFY(PagoEnEfectivo(d.e, "80"));
+        ReenviarHoy(d.e);
+        QCOMPARE(d.e.mensajes.Ultimo(), QString("Proceso Terminado. Caja:05;Fecha:12/12/2026;"));
+        QVERIFY(Central(d.e, "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '05'").toInt() > 0);
+        QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM OperacionParalela WHERE cCajaCodi = '05'").toInt(), 1);
+        vender({{101, 1, 5.0}});  // 5.00
+        QCOMPARE(total, 40.0);
+
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        const QString z = Papel(d.e, "principal.bin", "Rep. Z: 000001");
+        QVERIFY2(z.contains(QString(10, ' ') + "*40.00"), qPrintable(z.right(1500)));
+        const QString z1 = Papel(d.e, "alterna.bin", "Rep. Z1: 000001");
+        const QString transacciones = z1.mid(z1.indexOf("TOTAL TRANSACCIONES"));
+        QVERIFY2(transacciones.contains("PADE        ") && transacciones.contains("*80.00"), qPrintable(z1));
+        QVERIFY2(transacciones.contains("*40.00"), qPrintable(z1));
+        // The drawer: the opening, the three sales and the payment.
+        const QString cajon =
+            d.e.Valor(cnnLocal, "SELECT dCuadreDetalle FROM CUADRE_CAJA WHERE dCuadreDetalle LIKE 'CASH-DRW%'")
+                .toString();
+        QVERIFY2(cajon.contains("220.00"), qPrintable(cajon));
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT CantidadTotal FROM CabeceraZ").toDouble(), double(unidades));
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT MontoTotal FROM CabeceraZ").toDouble(), total);
+
+        SincronizarDatos(false);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+        QCOMPARE(Central(d.e, "SELECT CantidadTotal FROM CabeceraZ WHERE Caja = '05'").toDouble(), double(unidades));
+        QCOMPARE(Central(d.e, "SELECT MontoTotal FROM CabeceraZ WHERE Caja = '05'").toDouble(), total);
+        QCOMPARE(d.Resumen(cnnLocal, ""), QStringList{"2026-12-12|3|40.00"});
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, d.sCentral));
+        QCOMPARE(d.Resumen(c, ""), d.Resumen(cnnLocal, ""));
         objDBAdmin.CerrarBD(c);
     }
 

@@ -6,11 +6,11 @@
 
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
-#include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/NumeracionCentral.h"
 
 QString sSerieFactura;
 QString sSerieBoleta;
@@ -107,18 +107,7 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
 bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
     nMaximo = 0;
     Conexion* central = CentralMantenida(bMensajeConexion);
-    if (!central) return false;
-    // Answered by the head office's index of the till's numbers.
-    Recordset rs;
-    const bool ok = objDBAdmin.EjecutarConsulta(
-        *central,
-        Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(*central, "NroDoc") +
-                      "), 0) AS maximo FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN ('01','02')",
-                  {sCaja}),
-        rs);
-    if (!ok || rs.Eof()) return false;
-    nMaximo = rs["maximo"].toLongLong();
-    return nMaximo != 0;
+    return central && MaximoFacturasCentral(*central, sCaja, nMaximo) && nMaximo != 0;
 }
 
 bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {

@@ -63,10 +63,11 @@ bool RegistrarDocumento(const QString& sTipoDoc, const QString& sSerie, int nNum
 
 // ---- pieces of the check, for recordings with their own variant ----------
 
-// Highest factura or boleta number of this till (sCaja) at the head office,
-// on the station's kept head-office connection (CentralMantenida). False when
-// the head office cannot be reached, its query fails (its message has been
-// shown) or it has none (0).
+// Highest factura or boleta number of this till (sCaja) at the head office
+// (MaximoFacturasCentral: its advance-sale invoices; the till's tickets are
+// the station's own), on the station's kept head-office connection
+// (CentralMantenida). False when the head office cannot be reached, its
+// query fails (its message has been shown) or it has none (0).
 bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion = false);
 
 // The highest number this till has issued in the numbering of a document

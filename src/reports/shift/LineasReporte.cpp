@@ -96,8 +96,8 @@ PeriodoReporte LeerPeriodoReporte() {
     // The watermarks are compared as numbers; one that is no whole number
     // counts as not set. Above them only the rows still open: a row a
     // closing counted is closed, also one a local database put back from a
-    // copy holds open again above its older watermarks (SubidaTurnos::
-    // CerrarEntregadas closes it).
+    // copy holds open again above its older watermarks (CerrarContadas
+    // closes it).
     bool okId = false, okIdP = false;
     const qlonglong nId = sId.toLongLong(&okId);
     const qlonglong nIdP = sIdP.toLongLong(&okIdP);

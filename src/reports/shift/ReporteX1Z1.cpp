@@ -495,9 +495,12 @@ QString ResumenExistente(qlonglong nIni, qlonglong nIniP) {
 // What each row of the period adds to the closing summary, stored with it
 // under the key it is counted by (CabeceraZFila): to its totals the sales' and
 // consumption orders' items and amounts, to its product's line every product
-// line it lists (AgregarSeccionesX1Z1's figures for the whole period). The
-// upload takes off what the head office counted already (a local database
-// restored from a copy closes the copy's sales again).
+// line it lists (AgregarSeccionesX1Z1's figures for the whole period); and
+// every other document the closing's reports count (payments on account,
+// voids, withdrawals), adding nothing, so the head office knows each as
+// counted (CerrarContadas). The upload takes off what the head office
+// counted already (a local database restored from a copy closes the copy's
+// sales again).
 bool GrabarFilasResumen(const FiltroX1Z1& f, qlonglong nIdZ, const QString& sCajaRep) {
     const QString resumen = "(SELECT nClaveEnvio FROM CabeceraZ WHERE IdZ = ? AND Caja = ?)";
     const QVariantList clave{nIdZ, sCajaRep};
@@ -520,9 +523,11 @@ bool GrabarFilasResumen(const FiltroX1Z1& f, qlonglong nIdZ, const QString& sCaj
         Bruto("d") +
         " ELSE 0 END FROM OperacionParalelaProducto d JOIN OperacionParalela o ON "
         "d.cOperCode = o.cOperCode WHERE o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo IN (20, 21) " +
-        f.paralela.sql;
-    return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, clave + f.oper.valores + clave + f.paralela.valores),
-                                        true);
+        f.paralela.sql + " UNION ALL SELECT " + resumen + ", " + ClaveVentaContada("o") +
+        ", NULL, 0, 0, 0 FROM Operacion o WHERE 1 = 1 " + f.oper.sql + " GROUP BY o.cOperCode UNION ALL SELECT " +
+        resumen + ", o.nClaveEnvio, NULL, 0, 0, 0 FROM OperacionParalela o WHERE 1 = 1 " + f.paralela.sql;
+    const QVariantList valores = clave + f.oper.valores + clave + f.paralela.valores;
+    return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores + valores), true);
 }
 
 qlonglong Maximo(const QString& sql) {
