@@ -39,9 +39,10 @@ namespace {
 
 constexpr int kVentas = 1000;
 
-// The floor's paper: the bytes written to a file, replacing what it held.
-bool EscribirDesnudo(const QByteArray& ruta, const QByteArray& datos) {
-    const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+// The floor's paper: the bytes written to a file, replacing what it held
+// (the print file) or after it (the port, as a device takes them).
+bool EscribirDesnudo(const QByteArray& ruta, const QByteArray& datos, bool agregar) {
+    const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | (agregar ? O_APPEND : O_TRUNC), 0600);
     if (fd < 0) return false;
     const bool ok = ::write(fd, datos.constData(), size_t(datos.size())) == datos.size();
     return ::close(fd) == 0 && ok;
@@ -191,7 +192,7 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::
         reloj.start();
         bien = piso.Venta(i + 10, kLineas, texto);
         const QByteArray papel = texto.toLatin1();
-        bien = bien && EscribirDesnudo(archivoPiso, papel) && EscribirDesnudo(puertoPiso, papel);
+        bien = bien && EscribirDesnudo(archivoPiso, papel, false) && EscribirDesnudo(puertoPiso, papel, true);
         const double msPiso = reloj.nsecsElapsed() / 1e6;
 
         VentaRapida venta = Venta();
