@@ -1,9 +1,9 @@
 // The account query over 5,000 invoices of 500 customers and 20,000
 // payments (one in ten voided) on a loopback PostgreSQL head office: opening
-// it (connection, the three queries, relating them, the tree filled) must
-// take at most twice the time of the connection and its three queries alone,
-// with their rows read; a keystroke in the customer filter, with the tree
-// redrawn, under 16 ms.
+// it (the three queries on the kept connection, relating them, the tree
+// filled) must take at most twice the time of its three queries alone, with
+// their rows read, on a connection open as the kept one is; a keystroke in
+// the customer filter, with the tree redrawn, under 16 ms.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -76,18 +76,19 @@ int main(int argc, char** argv) {
         }
         objDBAdmin.CerrarBD(cnn);
 
-        // The floor: the connection and the three queries, their rows read.
+        // The floor: the three queries, their rows read, on a connection
+        // open beforehand (the station asks its kept one).
         int filas = 0;
+        Conexion c;
+        if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return 2;
         const auto piso = Medicion::Medir(9, [&](int) {
-            Conexion c;
-            objDBAdmin.AbrirBD(c, sConnectStringLogistica);
             Recordset a, b, d;
             objDBAdmin.EjecutarConsulta(c, ConsultaCtaCte::SentenciaClientes(), a);
             objDBAdmin.EjecutarConsulta(c, ConsultaCtaCte::SentenciaVentas(), b);
             objDBAdmin.EjecutarConsulta(c, ConsultaCtaCte::SentenciaPagos(), d);
             filas = a.RecordCount() + b.RecordCount() + d.RecordCount();
-            objDBAdmin.CerrarBD(c);
         });
+        objDBAdmin.CerrarBD(c);
         // The window's load: the same, related, the tree filled and formatted.
         frmConsCtaCteCliente w;
         w.show();

@@ -1,8 +1,9 @@
 // Consumption notes on the embedded engine (SQLite station and head office):
 // - the amount consumed of an invoice with 20,000 notes in the station's
 //   history (all of them its own, uploaded too), 500 live ones and 1,000 of
-//   other tills at the head office: under 16 ms (median), its floor the
-//   station's bare SUM of the invoice's notes;
+//   other tills at the head office: under 16 ms (median), its floor its two
+//   readings (the station's notes, the head office's by till) run bare on
+//   the sqlite3 C API, their rows read;
 // - a 10-line note recorded (checks, authorisation not needed, the amount
 //   read again at both ends, numbering, ticket text, one transaction):
 //   within 3x of its statements alone run in one transaction. Its ticket is
@@ -14,6 +15,7 @@
 
 #include "Medicion.h"
 #include "SinMensajes.h"
+#include "SqliteDirecto.h"
 #include "advance_sales/ConsumoVentaFutura.h"
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -66,19 +68,8 @@ bool Poblar(Conexion& central) {
 // The statements of one 10-line note, bare, in one transaction.
 void SoloSentencias(Conexion& central, qint64 codigo) {
     Recordset rs;
-    objDBAdmin.EjecutarConsulta(
-        cnnLocal,
-        Sentencia("SELECT cCajaCodi, cOperCode, nMontoSoles, cEstado, cOperCodeAnul FROM OperacionParalela "
-                  "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ? UNION ALL "
-                  "SELECT cCajaCodi, cOperCode, nMontoSoles, cEstado, cOperCodeAnul FROM OperacionParalela_Historico "
-                  "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ?",
-                  {9, "%REF. SIST. LOGISTICA%", 9, "%REF. SIST. LOGISTICA%"}),
-        rs);
-    objDBAdmin.EjecutarConsulta(central,
-                                Sentencia("SELECT cCajaCodi, cOperCode, nMontoSoles FROM OperacionParalela WHERE "
-                                          "cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ?",
-                                          {9, "%REF. SIST. LOGISTICA%"}),
-                                rs);
+    objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaConsumoLocal(9), rs);
+    objDBAdmin.EjecutarConsulta(central, SentenciaConsumoCentral(9), rs);
     TransaccionLocal t;
     objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela", rs);
     objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT  * FROM Config_Documento WHERE cTipoDoc = '11'", rs);
@@ -147,13 +138,11 @@ int main(int argc, char** argv) {
     std::printf("monto consumido: %.2f (%s)\n", monto, ok ? "leido" : "NO LEIDO");
     if (!ok || qRound(monto * 100) != 21500) bien = false;
     const auto consumo = Medicion::Medir(41, [&](int) { ObtenerMontoConsumido("7", &ok, &central); });
+    Medicion::SqliteDirecto localDesnuda, centralDesnuda;
+    if (!localDesnuda.Abrir(base) || !centralDesnuda.Abrir(logistica)) return 2;
     const auto suma = Medicion::Medir(41, [&](int) {
-        Recordset rs;
-        objDBAdmin.EjecutarConsulta(cnnLocal,
-                                    Sentencia("SELECT SUM(nMontoSoles) AS Total FROM OperacionParalela WHERE "
-                                              "cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ?",
-                                              {7, "%REF. SIST. LOGISTICA%"}),
-                                    rs);
+        localDesnuda.Ejecutar(SentenciaConsumoLocal(7));
+        centralDesnuda.Ejecutar(SentenciaConsumoCentral(7));
     });
     bien = Medicion::Informar("monto consumido (20.000 notas en historico)", consumo, suma, 0, 16) && bien;
 

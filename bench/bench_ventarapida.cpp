@@ -3,14 +3,18 @@
 // bare sqlite3 C API writing the same rows (numbering row, print correlative, the
 // five line rows and the payment row, the ticket kept for a reprint) with
 // statements prepared once, on a database file of the same schema opened with
-// the same settings as the station's. The head office's Venta01 holds 0,
+// the same settings as the station's, then the ticket's bytes written bare
+// to a print file and to a port that is a file, as the station's paper goes. The head office's Venta01 holds 0,
 // 20,000 and 200,000 rows of this till (embedded SQLite head office, and
 // PostgreSQL too when VELQAPOS_PG_PORT is set). Goals: each sale within 2.5x
 // of the floor, and the sale at 200,000 head-office rows within 20% of the
 // sale at 0 rows (the PostgreSQL rows, 200 sales each, are for reference).
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,6 +38,15 @@
 namespace {
 
 constexpr int kVentas = 1000;
+
+// The floor's paper: the bytes written to a file, replacing what it held
+// (the print file) or after it (the port, as a device takes them).
+bool EscribirDesnudo(const QByteArray& ruta, const QByteArray& datos, bool agregar) {
+    const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | (agregar ? O_APPEND : O_TRUNC), 0600);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, datos.constData(), size_t(datos.size())) == datos.size();
+    return ::close(fd) == 0 && ok;
+}
 constexpr int kLineas = 5;
 
 // The head office's Venta01 with `filas` boletas of this till, numbered 1..filas.
@@ -170,12 +183,16 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::
 
     std::vector<double> ventas, pisos;
     QString texto;
+    const QByteArray archivoPiso = QFile::encodeName(QDir(carpeta).filePath("piso.prn"));
+    const QByteArray puertoPiso = QFile::encodeName(QDir(carpeta).filePath("puerto-piso.prn"));
     bool bien = true;
     const int nVentas = motor == Motor::SQLite ? kVentas : kVentas / 5;
     for (int i = -5; i < nVentas && bien; ++i) {
         QElapsedTimer reloj;
         reloj.start();
         bien = piso.Venta(i + 10, kLineas, texto);
+        const QByteArray papel = texto.toLatin1();
+        bien = bien && EscribirDesnudo(archivoPiso, papel, false) && EscribirDesnudo(puertoPiso, papel, true);
         const double msPiso = reloj.nsecsElapsed() / 1e6;
 
         VentaRapida venta = Venta();

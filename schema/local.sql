@@ -811,6 +811,66 @@ CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Historico_dOperFech ON Operacion
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Historico_Rela ON OperacionParalela_Historico (cOperCodeRela,
     cDocTipo, cEstado, cOperCodeAnul, cFlagSincronizacion, nMontoSoles, sGlosa, cOperCode);
 
+-- ---------------------------------------------------------------------
+-- Lo consumido de cada factura de venta futura por sus notas de consumo
+-- (cDocTipo '11', sGlosa 'REF. SIST. LOGISTICA') que ya pasaron al
+-- historico: el importe en centimos y el numero de las vigentes, y cuantas
+-- se enviaron a la central. Lo llevan los disparadores del historico, en la
+-- misma transaccion que cada alta, cambio o baja, para que leer lo consumido
+-- de una factura no recorra todas sus notas del historico.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS ConsumoHistorico (
+    cOperCodeRela INTEGER NOT NULL PRIMARY KEY,
+    nCentimos INTEGER NOT NULL DEFAULT 0,
+    nNotas INTEGER NOT NULL DEFAULT 0,
+    nEnviadas INTEGER NOT NULL DEFAULT 0
+);
+CREATE TRIGGER IF NOT EXISTS trConsumoHistoricoAlta AFTER INSERT ON OperacionParalela_Historico
+WHEN NEW.cDocTipo = '11' AND NEW.sGlosa = 'REF. SIST. LOGISTICA' AND NEW.cOperCodeRela IS NOT NULL
+BEGIN INSERT INTO ConsumoHistorico (cOperCodeRela, nCentimos, nNotas, nEnviadas) VALUES (NEW.cOperCodeRela,
+    CASE WHEN COALESCE(NEW.cEstado, '1') <> '0' AND COALESCE(NEW.cOperCodeAnul, 0) = 0
+         THEN CAST(round(COALESCE(NEW.nMontoSoles, 0) * 100) AS INTEGER) ELSE 0 END,
+    CASE WHEN COALESCE(NEW.cEstado, '1') <> '0' AND COALESCE(NEW.cOperCodeAnul, 0) = 0 THEN 1 ELSE 0 END,
+    CASE WHEN NEW.cFlagSincronizacion = '1' THEN 1 ELSE 0 END)
+    ON CONFLICT (cOperCodeRela) DO UPDATE SET nCentimos = nCentimos + excluded.nCentimos,
+    nNotas = nNotas + excluded.nNotas, nEnviadas = nEnviadas + excluded.nEnviadas; END;
+CREATE TRIGGER IF NOT EXISTS trConsumoHistoricoBaja AFTER DELETE ON OperacionParalela_Historico
+WHEN OLD.cDocTipo = '11' AND OLD.sGlosa = 'REF. SIST. LOGISTICA' AND OLD.cOperCodeRela IS NOT NULL
+BEGIN UPDATE ConsumoHistorico SET
+    nCentimos = nCentimos - CASE WHEN COALESCE(OLD.cEstado, '1') <> '0' AND COALESCE(OLD.cOperCodeAnul, 0) = 0
+         THEN CAST(round(COALESCE(OLD.nMontoSoles, 0) * 100) AS INTEGER) ELSE 0 END,
+    nNotas = nNotas - CASE WHEN COALESCE(OLD.cEstado, '1') <> '0' AND COALESCE(OLD.cOperCodeAnul, 0) = 0 THEN 1 ELSE 0 END,
+    nEnviadas = nEnviadas - CASE WHEN OLD.cFlagSincronizacion = '1' THEN 1 ELSE 0 END
+    WHERE cOperCodeRela = OLD.cOperCodeRela; END;
+-- Un cambio: lo que la fila contaba antes sale, lo que cuenta ahora entra.
+CREATE TRIGGER IF NOT EXISTS trConsumoHistoricoCambioSale AFTER UPDATE ON OperacionParalela_Historico
+WHEN OLD.cDocTipo = '11' AND OLD.sGlosa = 'REF. SIST. LOGISTICA' AND OLD.cOperCodeRela IS NOT NULL
+BEGIN UPDATE ConsumoHistorico SET
+    nCentimos = nCentimos - CASE WHEN COALESCE(OLD.cEstado, '1') <> '0' AND COALESCE(OLD.cOperCodeAnul, 0) = 0
+         THEN CAST(round(COALESCE(OLD.nMontoSoles, 0) * 100) AS INTEGER) ELSE 0 END,
+    nNotas = nNotas - CASE WHEN COALESCE(OLD.cEstado, '1') <> '0' AND COALESCE(OLD.cOperCodeAnul, 0) = 0 THEN 1 ELSE 0 END,
+    nEnviadas = nEnviadas - CASE WHEN OLD.cFlagSincronizacion = '1' THEN 1 ELSE 0 END
+    WHERE cOperCodeRela = OLD.cOperCodeRela; END;
+CREATE TRIGGER IF NOT EXISTS trConsumoHistoricoCambioEntra AFTER UPDATE ON OperacionParalela_Historico
+WHEN NEW.cDocTipo = '11' AND NEW.sGlosa = 'REF. SIST. LOGISTICA' AND NEW.cOperCodeRela IS NOT NULL
+BEGIN INSERT INTO ConsumoHistorico (cOperCodeRela, nCentimos, nNotas, nEnviadas) VALUES (NEW.cOperCodeRela,
+    CASE WHEN COALESCE(NEW.cEstado, '1') <> '0' AND COALESCE(NEW.cOperCodeAnul, 0) = 0
+         THEN CAST(round(COALESCE(NEW.nMontoSoles, 0) * 100) AS INTEGER) ELSE 0 END,
+    CASE WHEN COALESCE(NEW.cEstado, '1') <> '0' AND COALESCE(NEW.cOperCodeAnul, 0) = 0 THEN 1 ELSE 0 END,
+    CASE WHEN NEW.cFlagSincronizacion = '1' THEN 1 ELSE 0 END)
+    ON CONFLICT (cOperCodeRela) DO UPDATE SET nCentimos = nCentimos + excluded.nCentimos,
+    nNotas = nNotas + excluded.nNotas, nEnviadas = nEnviadas + excluded.nEnviadas; END;
+-- Las notas que el historico ya tenia antes de esta tabla (una sola vez:
+-- despues la llevan los disparadores).
+INSERT OR IGNORE INTO ConsumoHistorico (cOperCodeRela, nCentimos, nNotas, nEnviadas)
+SELECT cOperCodeRela,
+    SUM(CASE WHEN COALESCE(cEstado, '1') <> '0' AND COALESCE(cOperCodeAnul, 0) = 0
+             THEN CAST(round(COALESCE(nMontoSoles, 0) * 100) AS INTEGER) ELSE 0 END),
+    SUM(CASE WHEN COALESCE(cEstado, '1') <> '0' AND COALESCE(cOperCodeAnul, 0) = 0 THEN 1 ELSE 0 END),
+    SUM(CASE WHEN cFlagSincronizacion = '1' THEN 1 ELSE 0 END)
+FROM OperacionParalela_Historico WHERE cDocTipo = '11' AND sGlosa = 'REF. SIST. LOGISTICA'
+    AND cOperCodeRela IS NOT NULL GROUP BY cOperCodeRela;
+
 CREATE TABLE IF NOT EXISTS OperacionParalelaProductoHist (
     cAlmaCode TEXT,
     cOperCode INTEGER,

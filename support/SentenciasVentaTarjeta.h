@@ -71,7 +71,7 @@ inline QStringList MinimoVentaTarjeta(bool bRapida, int lineas, Motor clientes) 
       << "local: INSERT INTO UltimoTicket (cRegistro,"
       << "local: COMMIT";
     // The drawer's and printer's settings, read once for the sale.
-    r << "local: SELECT * FROM CONFIGURACION";
+    r << "local: SELECT GAVETA, PRINTER, PuertoPrinter";
     // The delivery: what is owed, whether another program holds the local
     // database, the owed customers (none but the sale's) and rows.
     r << "local: SELECT (SELECT COUNT(*) FROM"

@@ -21,14 +21,27 @@ QString CodigoCliente(const QVariant& v) {
     QString t = ValidaNulo(v);
     int i = 0;
     while (i < t.size() - 1 && t[i] == '0') ++i;
-    return t.mid(i);
+    return i == 0 ? t : t.mid(i);
 }
 
-QString Clave(const QString& a, const QString& b) { return a + QChar(0x1F) + b; }
+// Two texts as one key (no text is built for it).
+using Clave = std::pair<QString, QString>;
 
+// A date as the head office keeps it: a timestamp, or the payments' text
+// "yyyyMMdd" (read digit by digit: the format parser costs microseconds a
+// row, and the query reads thousands).
 QDate FechaDe(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) return LeerFechaBD(v).date();
     const QString t = ValidaNulo(v);
-    if (t.size() == 8 && !t.contains('-')) return QDate::fromString(t, "yyyyMMdd");
+    if (t.size() == 8) {
+        int n[8];
+        bool digitos = true;
+        for (int i = 0; i < 8 && digitos; ++i) {
+            digitos = t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9');
+            n[i] = t[i].unicode() - '0';
+        }
+        if (digitos) return QDate(n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3], n[4] * 10 + n[5], n[6] * 10 + n[7]);
+    }
     return LeerFechaBD(v).date();
 }
 
@@ -72,9 +85,15 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         !objDBAdmin.EjecutarConsulta(central, SentenciaPagos(), rp))
         return false;
 
+    // The money is added up in whole cents: each amount as the head office
+    // keeps it (to the cent), each payment's other currency rounded to the
+    // cent as the station stores it; sums of cents are exact.
     // Payments: amounts in both currencies, and the sums by customer.
-    QHash<QString, double> pagosCliente;
+    QHash<Clave, qint64> pagosCliente;
+    QVector<qint64> pagoSol, pagoUSD;
     cc.aPagos.reserve(rp.RecordCount());
+    pagoSol.reserve(rp.RecordCount());
+    pagoUSD.reserve(rp.RecordCount());
     for (const auto& f : rp.Filas()) {
         PagoCtaCte p;
         p.cSerieDoc = ValidaNulo(f[0]);
@@ -88,15 +107,20 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         const double monto = f[7].toDouble();
         const double cambio = f[8].toDouble();
         // Each payment's other currency to the cent, as the station stores it.
-        p.nPagSol = dolares ? Redondear2(monto * cambio) : monto;
-        p.nPagUSD = dolares ? monto : (cambio != 0 ? Redondear2(monto / cambio) : 0);
-        pagosCliente[Clave(CodigoCliente(f[9]), ValidaNulo(f[10]))] += p.nPagSol;
+        const qint64 sol = Centimos(dolares ? monto * cambio : monto);
+        const qint64 usd = dolares ? Centimos(monto) : (cambio != 0 ? Centimos(monto / cambio) : 0);
+        p.nPagSol = DeCentimos(sol);
+        p.nPagUSD = DeCentimos(usd);
+        pagosCliente[Clave(CodigoCliente(f[9]), ValidaNulo(f[10]))] += sol;
+        pagoSol << sol;
+        pagoUSD << usd;
         cc.aPagos << p;
     }
 
     // Invoices, with their payments (by series and number).
-    QHash<QString, QVector<int>> ventasDe;  // series and number -> invoices
-    QHash<QString, QVector<int>> ventasCliente;
+    QHash<Clave, QVector<int>> ventasDe;  // series and number -> invoices
+    QHash<Clave, QVector<int>> ventasCliente;
+    QVector<qint64> ventaSol, ventaUSD, pagadoSol, pagadoUSD;
     cc.aVentas.reserve(rv.RecordCount());
     for (const auto& f : rv.Filas()) {
         VentaCtaCte v;
@@ -109,21 +133,26 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         const QString moneda = ValidaNulo(f[6]);
         v.sMoneda = moneda == "N" ? "Soles" : moneda == "E" ? "Dolares" : QString();
         v.sCredito = ValidaNulo(f[7]);
-        v.dFecEmision = LeerFechaBD(f[8]).date();
+        v.dFecEmision = FechaDe(f[8]);
         v.bLiquidado = ValidaNulo(f[9]) == "1";
         v.nTipoCambio = f[10].toDouble();
         const int i = cc.aVentas.size();
         ventasDe[Clave(v.cSerieDoc, v.NroDoc)] << i;
         ventasCliente[Clave(v.cClienteCode, v.IdLocal)] << i;
+        ventaSol << Centimos(v.nVtaSoles);
+        ventaUSD << Centimos(v.nVtaUSD);
         cc.aVentas << v;
     }
+    pagadoSol.fill(0, cc.aVentas.size());
+    pagadoUSD.fill(0, cc.aVentas.size());
     for (int p = 0; p < cc.aPagos.size(); ++p) {
         const PagoCtaCte& pago = cc.aPagos[p];
-        for (int i : ventasDe.value(Clave(pago.cSerieDoc, pago.NroDoc))) {
-            VentaCtaCte& v = cc.aVentas[i];
-            v.nPagSol += pago.nPagSol;
-            v.nPagUSD += pago.nPagUSD;
-            v.aPagos << p;
+        const auto it = ventasDe.constFind(Clave(pago.cSerieDoc, pago.NroDoc));
+        if (it == ventasDe.constEnd()) continue;
+        for (int i : *it) {
+            pagadoSol[i] += pagoSol[p];
+            pagadoUSD[i] += pagoUSD[p];
+            cc.aVentas[i].aPagos << p;
         }
     }
     // What each invoice owes differs from its soles less its payments' soles
@@ -133,21 +162,26 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
     // what a payment in soles takes today (the day's rate; its own while
     // the station has none), whatever rate each payment was converted at.
     // The customer's debt takes that difference off.
-    QHash<QString, double> ajusteCliente;
-    for (VentaCtaCte& v : cc.aVentas) {
-        const QString cliente = Clave(CodigoCliente(v.cClienteCode), v.IdLocal);
+    QHash<Clave, qint64> ajusteCliente;
+    for (int i = 0; i < cc.aVentas.size(); ++i) {
+        VentaCtaCte& v = cc.aVentas[i];
+        v.nPagSol = DeCentimos(pagadoSol[i]);
+        v.nPagUSD = DeCentimos(pagadoUSD[i]);
+        const Clave cliente(CodigoCliente(v.cClienteCode), v.IdLocal);
         if (v.bLiquidado) {
             v.sEstado = QStringLiteral("Cancelado");
-            ajusteCliente[cliente] += v.nVtaSoles - v.nPagSol;
+            ajusteCliente[cliente] += ventaSol[i] - pagadoSol[i];
         } else if (v.sMoneda == "Dolares") {
-            v.sEstado = Estado(v.nVtaUSD, v.nPagUSD);
+            v.sEstado = ventaUSD[i] == pagadoUSD[i] ? QStringLiteral("Cancelado") : QStringLiteral("Pendiente");
             const double tasa = nTipoCambio > 0     ? nTipoCambio
                                 : v.nTipoCambio > 0 ? v.nTipoCambio
                                                     : (v.nVtaUSD != 0 ? v.nVtaSoles / v.nVtaUSD : 0.0);
             if (tasa > 0)
-                ajusteCliente[cliente] += v.nVtaSoles - v.nPagSol - SaldoPago::Abono(v.nVtaUSD - v.nPagUSD, true, tasa);
+                ajusteCliente[cliente] +=
+                    ventaSol[i] - pagadoSol[i] -
+                    Centimos(SaldoPago::Abono(DeCentimos(ventaUSD[i] - pagadoUSD[i]), true, tasa));
         } else {
-            v.sEstado = Estado(v.nVtaSoles, v.nPagSol);
+            v.sEstado = ventaSol[i] == pagadoSol[i] ? QStringLiteral("Cancelado") : QStringLiteral("Pendiente");
         }
     }
 
@@ -160,9 +194,10 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
         c.DscCliente = ValidaNulo(f[2]);
         c.Local = c.IdLocal == "1" ? "Sur" : c.IdLocal == "2" ? "Norte" : QString();
         c.nTotVentas = f[3].toDouble();
-        const double pagado = pagosCliente.value(Clave(CodigoCliente(f[0]), c.IdLocal));
-        c.nTotPagos = Redondear2(pagado);
-        c.nTotDeuda = c.nTotVentas - pagado - ajusteCliente.value(Clave(CodigoCliente(f[0]), c.IdLocal));
+        const Clave cliente(CodigoCliente(f[0]), c.IdLocal);
+        const qint64 pagado = pagosCliente.value(cliente);
+        c.nTotPagos = DeCentimos(pagado);
+        c.nTotDeuda = DeCentimos(Centimos(c.nTotVentas) - pagado - ajusteCliente.value(cliente));
         c.aVentas = ventasCliente.value(Clave(c.cClienteCode, c.IdLocal));
         cc.aClientes << c;
     }

@@ -3,34 +3,39 @@
 #include <QSet>
 
 #include "core/BaseDatos.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
 
 namespace {
 
-const char* const kGlosaNota = "%REF. SIST. LOGISTICA%";
+// A consumption note is a row of document type '11' with this gloss, the
+// only one the station writes (GrabacionNotaConsumo) and so the one every
+// till delivers: compared whole, as the indexes keep it.
+const char* const kGlosaNota = "REF. SIST. LOGISTICA";
 const char* const kVigente = "COALESCE(cEstado, '1') <> '0' AND COALESCE(cOperCodeAnul, 0) = 0";
 
-// The station's notes of the invoice, live and history: the valid ones
-// summed, and how many of all of them were delivered to the head office.
+// The station's notes of the invoice: the live ones read, those moved to
+// history as ConsumoHistorico sums them (kept by the history's triggers):
+// the valid ones' amount and number, and how many of all of them were
+// delivered to the head office.
 QString NotasLocales() {
-    const QString filtro = " WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ?";
-    const QString columnas = QString(
-                                 "SELECT CASE WHEN %1 THEN nMontoSoles ELSE 0 END AS monto, "
-                                 "CASE WHEN %1 THEN 1 ELSE 0 END AS vigente, "
-                                 "CASE WHEN cFlagSincronizacion = '1' THEN 1 ELSE 0 END AS enviada FROM ")
-                                 .arg(kVigente);
-    return "SELECT SUM(monto) AS monto, SUM(vigente) AS notas, SUM(enviada) AS enviadas FROM (" + columnas +
-           "OperacionParalela" + filtro + " UNION ALL " + columnas + "OperacionParalela_Historico" + filtro + ") n";
+    return QString(
+               "SELECT SUM(monto) AS monto, SUM(vigente) AS notas, SUM(enviada) AS enviadas FROM ("
+               "SELECT CASE WHEN %1 THEN nMontoSoles ELSE 0 END AS monto, "
+               "CASE WHEN %1 THEN 1 ELSE 0 END AS vigente, "
+               "CASE WHEN cFlagSincronizacion = '1' THEN 1 ELSE 0 END AS enviada FROM OperacionParalela "
+               "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa = ? UNION ALL "
+               "SELECT nCentimos / 100.0, nNotas, nEnviadas FROM ConsumoHistorico WHERE cOperCodeRela = ?) n")
+        .arg(kVigente);
 }
 
-// The head office's valid notes of the invoice: other tills' summed, this
-// till's counted.
+// The head office's valid notes of the invoice, by till: other tills' are
+// summed, this till's counted. Grouped by the till as its index runs, so
+// each row costs its reading.
 QString NotasCentrales() {
     return QString(
-               "SELECT SUM(CASE WHEN cCajaCodi = ? THEN 0 ELSE nMontoSoles END) AS otras, "
-               "SUM(CASE WHEN cCajaCodi = ? THEN 0 ELSE 1 END) AS notasotras, "
-               "SUM(CASE WHEN cCajaCodi = ? THEN 1 ELSE 0 END) AS propias FROM OperacionParalela "
-               "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ? AND %1")
+               "SELECT cCajaCodi, COUNT(*) AS notas, SUM(nMontoSoles) AS monto FROM OperacionParalela "
+               "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa = ? AND %1 GROUP BY cCajaCodi")
         .arg(kVigente);
 }
 
@@ -43,8 +48,8 @@ bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, double& monto, 
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
             Sentencia("SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? AND cDocTipo = '11' AND "
-                      "sGlosa LIKE ? UNION ALL SELECT cOperCode FROM OperacionParalela_Historico WHERE "
-                      "cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa LIKE ?",
+                      "sGlosa = ? UNION ALL SELECT cOperCode FROM OperacionParalela_Historico WHERE "
+                      "cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa = ?",
                       {codigo, kGlosaNota, codigo, kGlosaNota}),
             rs))
         return false;
@@ -54,7 +59,7 @@ bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, double& monto, 
     if (!objDBAdmin.EjecutarConsulta(central,
                                      Sentencia(QString("SELECT cOperCode, nMontoSoles FROM OperacionParalela "
                                                        "WHERE cCajaCodi = ? AND cOperCodeRela = ? AND cDocTipo = '11' "
-                                                       "AND sGlosa LIKE ? AND %1")
+                                                       "AND sGlosa = ? AND %1")
                                                    .arg(kVigente),
                                                {sCaja, codigo, kGlosaNota}),
                                      rs))
@@ -69,6 +74,10 @@ bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, double& monto, 
 
 }  // namespace
 
+Sentencia SentenciaConsumoLocal(qint64 nCodVta) { return Sentencia(NotasLocales(), {nCodVta, kGlosaNota, nCodVta}); }
+
+Sentencia SentenciaConsumoCentral(qint64 nCodVta) { return Sentencia(NotasCentrales(), {nCodVta, kGlosaNota}); }
+
 bool CodigoVentaValido(const QString& sCodVta, qint64* nCodVta) {
     bool ok = false;
     const qint64 n = sCodVta.trimmed().toLongLong(&ok);
@@ -82,8 +91,7 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
     if (!CodigoVentaValido(sCodVta, &codigo)) return false;
 
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(NotasLocales(), {codigo, kGlosaNota, codigo, kGlosaNota}), rs))
-        return false;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaConsumoLocal(codigo), rs)) return false;
     double monto = rs["monto"].toDouble();
     int notas = rs["notas"].toInt();
     const int enviadas = rs["enviadas"].toInt();
@@ -92,14 +100,21 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
     if (!cnn || !cnn->Abierta()) cnn = CentralMantenida(true);
     if (!cnn) return false;
     Recordset rc;
-    bool ok =
-        objDBAdmin.EjecutarConsulta(*cnn, Sentencia(NotasCentrales(), {sCaja, sCaja, sCaja, codigo, kGlosaNota}), rc);
+    bool ok = objDBAdmin.EjecutarConsulta(*cnn, SentenciaConsumoCentral(codigo), rc);
     if (ok) {
-        monto += rc["otras"].toDouble();
-        notas += rc["notasotras"].toInt();
+        int propias = 0;
+        const QString caja = sCaja.trimmed();
+        for (rc.MoveFirst(); !rc.Eof(); rc.MoveNext()) {
+            if (ValidaNulo(rc["cCajaCodi"]) == caja) {
+                propias += rc["notas"].toInt();
+                continue;
+            }
+            monto += rc["monto"].toDouble();
+            notas += rc["notas"].toInt();
+        }
         // Every note the station delivered is at the head office: when the
         // head office holds as many of this till's, they are those.
-        if (rc["propias"].toInt() != enviadas) ok = NotasPropiasSoloCentrales(*cnn, codigo, monto, notas);
+        if (propias != enviadas) ok = NotasPropiasSoloCentrales(*cnn, codigo, monto, notas);
     }
     if (!ok) return false;
     consumo.nMonto = monto;

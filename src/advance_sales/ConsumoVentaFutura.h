@@ -3,11 +3,12 @@
 // notes, wherever they are kept.
 //
 // A consumption note is an OperacionParalela row of document type '11' whose
-// gloss holds "REF. SIST. LOGISTICA" and whose link cOperCodeRela holds the
+// gloss is "REF. SIST. LOGISTICA" and whose link cOperCodeRela holds the
 // invoice's head-office sale code (Venta01.cCodVta). The notes counted are:
 //   - this station's, live (OperacionParalela) and moved to history
-//     (OperacionParalela_Historico), voided ones left out (state '0' or a
-//     voiding code); liquidated ones (state '2') count;
+//     (OperacionParalela_Historico, summed by invoice in ConsumoHistorico as
+//     its rows are written), voided ones left out (state '0' or a voiding
+//     code); liquidated ones (state '2') count;
 //   - those the head office holds (uploaded by every station at its
 //     closing), a head-office row counted only when no row of the station
 //     has its till and operation code: a note this station still keeps is
@@ -21,7 +22,7 @@
 
 #include <QString>
 
-class Conexion;
+#include "core/BaseDatos.h"
 
 struct ConsumoDocumento {
     double nMonto = 0;  // soles consumed
@@ -42,3 +43,9 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
 // The amount consumed of an invoice, in soles; *ok false when it could not be
 // read (then 0 is returned, and must not be taken as nothing consumed).
 double ObtenerMontoConsumido(const QString& sCodVta, bool* ok = nullptr, Conexion* central = nullptr);
+
+// The two readings of an invoice's consumption (the benchmark's floor runs
+// them bare): the station's notes (its valid amount, its valid notes, its
+// notes delivered) and the head office's valid notes by till.
+Sentencia SentenciaConsumoLocal(qint64 nCodVta);
+Sentencia SentenciaConsumoCentral(qint64 nCodVta);

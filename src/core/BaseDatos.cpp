@@ -538,13 +538,19 @@ QVariant Recordset::operator[](int i) const {
 void Recordset::Definir(const QStringList& campos) {
     m_campos = campos;
     m_posicionCampo.clear();
+    // Each name goes to the first column of that name in any letter case
+    // (a wide row's names looked up by their lower case, not each against all).
+    QHash<QString, int> primeras;
     for (int i = 0; i < campos.size(); ++i) {
         int primera = i;
-        for (int k = 0; k < i; ++k)
-            if (campos[k].compare(campos[i], Qt::CaseInsensitive) == 0) {
-                primera = k;
-                break;
-            }
+        if (campos.size() > 8) {
+            const QString clave = campos[i].toLower();
+            primera = primeras.value(clave, i);
+            primeras.insert(clave, primera);
+        } else {
+            for (int k = 0; k < i && primera == i; ++k)
+                if (campos[k].compare(campos[i], Qt::CaseInsensitive) == 0) primera = k;
+        }
         m_posicionCampo.insert(campos[i], primera);
     }
     m_filas.clear();

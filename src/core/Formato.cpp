@@ -1,5 +1,6 @@
 #include "core/Formato.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <QStringList>
@@ -8,16 +9,70 @@
 
 namespace {
 
-// Decimal text of |valor| rounded to `decimales` places, from the decimal
-// value the double stands for: its expansion to nine places (fewer for an
-// amount of more than six digits, a double holding fifteen). The binary
-// noise that sums, products and differences of amounts carry beyond those
-// places is no part of the amount: 2.675 rounds as the 2.675 typed, a sum
+// The rounding to `decimales` places below works on the decimal value the
+// double stands for: its expansion to nine places (fewer for an amount of
+// more than six digits, a double holding fifteen). The binary noise that
+// sums, products and differences of amounts carry beyond those places is no
+// part of the amount: 2.675 rounds as the 2.675 typed, a sum
 // 8755.084999999992 as the 8755.085 it is, 3.725 x 55 - 201.27 as 3.605.
-QString DigitosRedondeados(double valor, int decimales, bool bancario) {
-    const double a = std::fabs(valor);
+int LugaresExpansion(double a, int decimales) {
     const int enteros = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
-    QString t = QString::number(a, 'f', std::max(decimales + 1, std::min(9, 15 - enteros)));
+    return std::max(decimales + 1, std::min(9, 15 - enteros));
+}
+
+constexpr qint64 kPotencias[] = {1LL,
+                                 10LL,
+                                 100LL,
+                                 1000LL,
+                                 10000LL,
+                                 100000LL,
+                                 1000000LL,
+                                 10000000LL,
+                                 100000000LL,
+                                 1000000000LL,
+                                 10000000000LL,
+                                 100000000000LL,
+                                 1000000000000LL,
+                                 10000000000000LL,
+                                 100000000000000LL,
+                                 1000000000000000LL};
+
+// The expansion's digits N (a to `lugares` places, as a whole number) kept
+// to `decimales` places and rounded by the digits cut: half up, or to the
+// even neighbour.
+qint64 RedondearDigitos(qint64 n, int cortados, bool bancario) {
+    const qint64 q = kPotencias[cortados], mitad = q / 2;
+    const qint64 guardados = n / q, resto = n % q;
+    const bool subir = resto > mitad || (resto == mitad && (!bancario || guardados % 2 == 1));
+    return guardados + (subir ? 1 : 0);
+}
+
+// |valor| rounded to `decimales` places, in units of the last place (cents
+// for two), worked on whole numbers: the expansion's digits lie within two
+// units of |valor| x 10^places as the double product gives it, and when
+// every whole number there rounds alike, that is the answer the expansion's
+// text gives. False where it could tell otherwise (a half within reach, a
+// value too large for the product to hold its units): the text decides.
+bool RedondeoEntero(double a, int decimales, bool bancario, qint64& unidades) {
+    if (!(a < 1e12) || decimales < 0 || decimales > 9) return false;
+    const int lugares = LugaresExpansion(a, decimales);
+    if (lugares > 15) return false;
+    const double s = a * double(kPotencias[lugares]);
+    if (!(s < 4.0e15)) return false;
+    const qint64 base = qint64(s);
+    const int cortados = lugares - decimales;
+    const qint64 bajo = RedondearDigitos(std::max<qint64>(0, base - 2), cortados, bancario);
+    const qint64 alto = RedondearDigitos(base + 2, cortados, bancario);
+    if (bajo != alto) return false;
+    unidades = bajo;
+    return true;
+}
+
+// Decimal text of |valor| rounded to `decimales` places from its expansion
+// (see above), digit by digit.
+QString DigitosRedondeadosTexto(double valor, int decimales, bool bancario) {
+    const double a = std::fabs(valor);
+    QString t = QString::number(a, 'f', LugaresExpansion(a, decimales));
     int punto = t.indexOf('.');
     QString entero = t.left(punto);
     QString fraccion = t.mid(punto + 1);
@@ -56,8 +111,24 @@ QString DigitosRedondeados(double valor, int decimales, bool bancario) {
     return decimales > 0 ? ent + "." + fra : ent;
 }
 
+// Decimal text of |valor| rounded to `decimales` places ("int.frac").
+QString DigitosRedondeados(double valor, int decimales, bool bancario) {
+    qint64 unidades = 0;
+    if (!RedondeoEntero(std::fabs(valor), decimales, bancario, unidades))
+        return DigitosRedondeadosTexto(valor, decimales, bancario);
+    if (decimales == 0) return QString::number(unidades);
+    const qint64 q = kPotencias[decimales];
+    return QString::number(unidades / q) + QLatin1Char('.') +
+           QString::number(unidades % q).rightJustified(decimales, QLatin1Char('0'));
+}
+
 double Redondear(double valor, int decimales, bool bancario) {
-    const double r = DigitosRedondeados(valor, decimales, bancario).toDouble();
+    qint64 unidades = 0;
+    // The units over 10^decimales: both whole and exact in a double, so the
+    // quotient is the double nearest the decimal, as the text read back is.
+    const double r = RedondeoEntero(std::fabs(valor), decimales, bancario, unidades)
+                         ? double(unidades) / double(kPotencias[decimales])
+                         : DigitosRedondeadosTexto(valor, decimales, bancario).toDouble();
     return valor < 0 ? -r : r;
 }
 
@@ -86,48 +157,94 @@ QString MensajeMontoExcedido(const QString& sCaja) {
 double RedondearComercial(double valor, int decimales) { return Redondear(valor, decimales, false); }
 double RedondearBancario(double valor, int decimales) { return Redondear(valor, decimales, true); }
 
-QString FormatoNumero(double valor, const QString& patron) {
-    // Split the pattern into prefix, digit part and suffix.
+qint64 Centimos(double valor) {
+    qint64 c = 0;
+    if (!RedondeoEntero(std::fabs(valor), 2, false, c)) {
+        QString t = DigitosRedondeadosTexto(valor, 2, false);
+        t.remove(QLatin1Char('.'));
+        c = t.toLongLong();
+    }
+    return valor < 0 ? -c : c;
+}
+
+namespace {
+
+// A number pattern taken apart once: its prefix and suffix, and what its
+// digit part asks.
+struct PatronNumero {
+    bool valido = false;  // it has a digit part
+    QString prefijo, sufijo;
+    bool punto = false;         // the digit part has a decimal point
+    bool sinDecimales = false;  // ... with nothing after it ("0.")
+    bool miles = false;         // thousands separators
+    int minEnteros = 0, minDecimales = 0, maxDecimales = 0;
+};
+
+PatronNumero Desarmar(const QString& patron) {
+    PatronNumero p;
     auto esDigito = [&](int i) { return i < patron.size() && (patron[i] == '0' || patron[i] == '#'); };
     int ini = -1, fin = -1;
     for (int i = 0; i < patron.size(); ++i) {
         if (ini < 0 && (esDigito(i) || (patron[i] == '.' && esDigito(i + 1)))) ini = i;
         if (esDigito(i)) fin = i;
     }
-    if (ini < 0) return patron;
-    const QString prefijo = patron.left(ini);
-    const QString sufijo = patron.mid(fin + 1);
+    if (ini < 0) return p;
+    p.valido = true;
+    p.prefijo = patron.left(ini);
+    p.sufijo = patron.mid(fin + 1);
     const QString digitos = patron.mid(ini, fin - ini + 1);
     const int punto = digitos.indexOf('.');
     const QString parteEntera = punto >= 0 ? digitos.left(punto) : digitos;
     const QString parteDecimal = punto >= 0 ? digitos.mid(punto + 1) : QString();
-    const bool miles = parteEntera.contains(',');
-    const int minEnteros = parteEntera.count('0');
-    const int minDecimales = parteDecimal.count('0');
-    const int maxDecimales = minDecimales + parteDecimal.count('#');
+    p.punto = punto >= 0;
+    p.sinDecimales = parteDecimal.isEmpty();
+    p.miles = parteEntera.contains(',');
+    p.minEnteros = parteEntera.count('0');
+    p.minDecimales = parteDecimal.count('0');
+    p.maxDecimales = p.minDecimales + parteDecimal.count('#');
+    return p;
+}
 
-    QString t = DigitosRedondeados(valor, maxDecimales, false);
-    QString ent = t.section('.', 0, 0);
-    QString fra = t.section('.', 1);
-    while (fra.size() > minDecimales && fra.endsWith('0')) fra.chop(1);
-    if (ent == "0") ent.clear();
-    while (ent.size() < minEnteros) ent.prepend('0');
-    if (miles && ent.size() > 3) {
-        QString agrupado;
-        int n = 0;
-        for (int i = ent.size() - 1; i >= 0; --i) {
-            agrupado.prepend(ent[i]);
-            if (++n % 3 == 0 && i > 0) agrupado.prepend(',');
-        }
-        ent = agrupado;
-    }
+// The patterns of this thread taken apart (a handful in the whole program).
+const PatronNumero& PatronDe(const QString& patron) {
+    thread_local QHash<QString, PatronNumero> vistos;
+    auto it = vistos.constFind(patron);
+    if (it == vistos.constEnd()) it = vistos.insert(patron, Desarmar(patron));
+    return *it;
+}
+
+}  // namespace
+
+QString FormatoNumero(double valor, const QString& patron) {
+    const PatronNumero& p = PatronDe(patron);
+    if (!p.valido) return patron;
+    const QString t = DigitosRedondeados(valor, p.maxDecimales, false);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    QStringView ent = punto >= 0 ? QStringView(t).left(punto) : QStringView(t);
+    QStringView fra = punto >= 0 ? QStringView(t).mid(punto + 1) : QStringView();
+    while (fra.size() > p.minDecimales && fra.endsWith(QLatin1Char('0'))) fra.chop(1);
+    if (ent == QLatin1String("0")) ent = QStringView();
     bool esCero = true;
-    for (QChar c : ent + fra)
-        if (c.isDigit() && c != '0') esCero = false;
-    QString numero = ent;
-    if (punto >= 0 && (!fra.isEmpty() || parteDecimal.isEmpty())) numero += "." + fra;
-    if (valor < 0 && !esCero) numero.prepend('-');
-    return prefijo + numero + sufijo;
+    for (const QStringView parte : {ent, fra})
+        for (const QChar c : parte)
+            if (c.isDigit() && c != QLatin1Char('0')) esCero = false;
+    // The whole part padded to its least digits, grouped by thousands.
+    const qsizetype ceros = std::max<qsizetype>(0, p.minEnteros - ent.size());
+    const qsizetype digitos = ceros + ent.size();
+    QString r;
+    r.reserve(p.prefijo.size() + 1 + digitos + digitos / 3 + 1 + fra.size() + p.sufijo.size());
+    r += p.prefijo;
+    if (valor < 0 && !esCero) r += QLatin1Char('-');
+    for (qsizetype i = 0; i < digitos; ++i) {
+        if (p.miles && digitos > 3 && i > 0 && (digitos - i) % 3 == 0) r += QLatin1Char(',');
+        r += i < ceros ? QLatin1Char('0') : ent[i - ceros];
+    }
+    if (p.punto && (!fra.isEmpty() || p.sinDecimales)) {
+        r += QLatin1Char('.');
+        r += fra;
+    }
+    r += p.sufijo;
+    return r;
 }
 
 namespace {

@@ -202,6 +202,11 @@ double RedondearComercial(double valor, int decimales);
 // Halves to the even neighbour (values rounded "to a whole number or to two
 // places" by the rules of the station).
 double RedondearBancario(double valor, int decimales);
+// An amount in whole cents, rounded as RedondearComercial(valor, 2): sums
+// of many amounts add up exactly in cents.
+qint64 Centimos(double valor);
+// Whole cents back as the amount RedondearComercial gives.
+inline double DeCentimos(qint64 centimos) { return double(centimos) / 100.0; }
 
 // Text in Windows-1252, the single-byte code page of files written on
 // Windows and of the receipt printers. Each of its five unassigned bytes

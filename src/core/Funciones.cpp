@@ -34,13 +34,19 @@ bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 bool Rellenar(const QString& plantilla, const QVariantList& valores, bool sql, QString* texto,
               QVariantList* enlazados) {
     QString r;
+    r.reserve(plantilla.size() + 2 * valores.size());
     int indice = 0;
     bool enLiteral = false;
     for (int i = 0; i < plantilla.size(); ++i) {
-        const QChar c = plantilla[i];
-        if (c != '$') {
-            if (c == '\'') enLiteral = !enLiteral;
-            r += c;
+        if (plantilla[i] != '$') {
+            // The text up to the next mark, at once.
+            int fin = i;
+            while (fin < plantilla.size() && plantilla[fin] != '$') {
+                if (plantilla[fin] == '\'') enLiteral = !enLiteral;
+                ++fin;
+            }
+            r += QStringView(plantilla).mid(i, fin - i);
+            i = fin - 1;
             continue;
         }
         if (indice >= valores.size()) {
@@ -108,6 +114,16 @@ QString ReemplazarParametrosTexto(const QString& plantilla, const QVariantList& 
 }
 
 QString ValidaNulo(const QVariant& valor) {
+    // Text, what most fields hold, is taken as it is held (no conversion).
+    if (valor.typeId() == QMetaType::QString) {
+        const QString& t = *static_cast<const QString*>(valor.constData());
+        return t.isNull() ? QString() : t.trimmed();
+    }
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return QString::number(valor.toLongLong());
+    default: break;
+    }
     if (EsNulo(valor)) return QString();
     return TextoDe(valor).trimmed();
 }

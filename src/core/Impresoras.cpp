@@ -372,6 +372,10 @@ void AbrirGaveta(const QString& sMarca) {
            Icono::Exclamacion);
 }
 
+QStringList ClavesImpresionVenta() {
+    return {QStringLiteral("GAVETA"), QStringLiteral("PRINTER"), QStringLiteral("PuertoPrinter")};
+}
+
 void AbrirGavetaConfigurada() {
     if (LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
         AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));

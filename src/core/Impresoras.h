@@ -64,6 +64,9 @@ void AbrirGaveta(const QString& sMarca);
 // the station has one (PARAMETROS GAVETA "S"), with the code of its printer
 // (PARAMETROS PRINTER).
 void AbrirGavetaConfigurada();
+// The settings of CONFIGURACION a sale's drawer and paper ask (for a
+// RetencionConfig around the recording).
+QStringList ClavesImpresionVenta();
 
 // The printer-object route on the current printer: each text is one print
 // (its line breaks start new lines), then two lines holding one blank, then

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSqlRecord>
 
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
@@ -28,11 +30,31 @@ struct FilaRetenida {
     bool hay = false;  // the table has its row
     QString conexion;  // the local connection it was read from
     Recordset rs;
+    bool porClave = false;  // only some keys kept (in `claves`, by lower case)
+    QStringList primeras;   // ... those read together at the first ask
+    QHash<QString, QVariant> claves;
 };
 
 FilaRetenida& Retenida() {
     static FilaRetenida fila;
     return fila;
+}
+
+// The statement that reads the row: its columns named (as the driver finds
+// them, once per connection), so that the connection keeps it prepared; a
+// "*" would be prepared anew at every read, which costs a sale more than
+// the rest of its reading.
+QString SentenciaFila() {
+    static QString conexion, sentencia;
+    const QString esta = cnnLocal.Nombre() + '\n' + cnnLocal.db().databaseName();
+    if (conexion != esta || sentencia.isEmpty()) {
+        const QSqlRecord r = cnnLocal.db().record(QStringLiteral("CONFIGURACION"));
+        QStringList columnas;
+        for (int i = 0; i < r.count(); ++i) columnas << '"' + r.fieldName(i) + '"';
+        conexion = esta;
+        sentencia = columnas.isEmpty() ? QString() : "SELECT " + columnas.join(", ") + " FROM CONFIGURACION";
+    }
+    return sentencia.isEmpty() ? QStringLiteral("SELECT * FROM CONFIGURACION") : sentencia;
 }
 
 // The column of a key as stored: from the kept row while a RetencionConfig
@@ -41,10 +63,39 @@ FilaRetenida& Retenida() {
 QVariant ColumnaConfig(const QString& clave, bool* leida) {
     *leida = false;
     FilaRetenida& f = Retenida();
+    if (f.usos > 0 && f.porClave) {
+        if (f.conexion != cnnLocal.Nombre()) {  // another database
+            f.claves.clear();
+            f.leida = false;
+            f.conexion = cnnLocal.Nombre();
+        }
+        const QString k = clave.toLower();
+        if (!f.leida && !f.primeras.isEmpty()) {
+            // The recording's keys in one reading; a column the table lacks
+            // leaves them to be read one by one.
+            f.leida = true;
+            Recordset rs;
+            if (objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT " + f.primeras.join(", ") + " FROM CONFIGURACION", rs,
+                                            false))
+                for (int i = 0; i < f.primeras.size(); ++i)
+                    f.claves.insert(f.primeras[i].toLower(), rs.Eof() ? QVariant() : rs[i]);
+        }
+        const auto it = f.claves.constFind(k);
+        if (it != f.claves.constEnd()) {
+            *leida = true;
+            return *it;
+        }
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT " + clave + " FROM CONFIGURACION", rs)) return QVariant();
+        *leida = true;
+        const QVariant v = rs.Eof() ? QVariant() : rs[0];
+        f.claves.insert(k, v);
+        return v;
+    }
     if (f.usos > 0 && f.leida && f.conexion != cnnLocal.Nombre()) f.leida = false;  // another database
     if (f.usos > 0 && !f.leida) {
         f.hay = false;
-        f.leida = objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM CONFIGURACION", f.rs);
+        f.leida = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaFila(), f.rs);
         f.hay = f.leida && !f.rs.Eof();
         f.conexion = cnnLocal.Nombre();
     }
@@ -68,6 +119,11 @@ QVariant ColumnaConfig(const QString& clave, bool* leida) {
 
 void RecordarColumna(const QString& clave, const QString& valor) {
     FilaRetenida& f = Retenida();
+    if (f.usos > 0 && f.porClave) {
+        const auto it = f.claves.find(clave.toLower());
+        if (it != f.claves.end()) *it = valor;
+        return;
+    }
     if (f.usos <= 0 || !f.leida || !f.hay) return;
     for (int i = 0; i < f.rs.FieldCount(); ++i)
         if (f.rs.NombreCampo(i).compare(clave, Qt::CaseInsensitive) == 0) {
@@ -139,6 +195,14 @@ bool PorcentajeServicioValido(const QString& sTexto) {
 }
 
 RetencionConfig::RetencionConfig() { ++Retenida().usos; }
+
+RetencionConfig::RetencionConfig(const QStringList& claves) {
+    FilaRetenida& f = Retenida();
+    if (f.usos++ > 0) return;  // the outer one's copy
+    f.porClave = true;
+    for (const QString& c : claves)
+        if (EsNombreClave(c)) f.primeras << c;
+}
 
 RetencionConfig::~RetencionConfig() {
     FilaRetenida& f = Retenida();

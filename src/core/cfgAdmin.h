@@ -35,9 +35,14 @@ bool ConfigGrabable(const QString& seccion, const QString& clave, const QString&
 // first LeerConfig: every LeerConfig takes its column from that copy, and
 // GrabarConfig keeps the copy up to date. Used where many keys are read in a
 // row (a sale, the start-up). Nested ones share the outer one's copy.
+// Given the keys a recording asks, only those columns are read, together, at
+// the first LeerConfig (any other key is read on its own when asked, and
+// kept): reading every column of the row would cost a sale more than the
+// rest of its reading.
 class RetencionConfig {
 public:
     RetencionConfig();
+    explicit RetencionConfig(const QStringList& claves);
     ~RetencionConfig();
     RetencionConfig(const RetencionConfig&) = delete;
     RetencionConfig& operator=(const RetencionConfig&) = delete;

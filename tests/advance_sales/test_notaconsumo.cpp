@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmDocumentosPendientesNC.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Version.h"
 
@@ -516,6 +518,115 @@ private slots:
         QVERIFY2(t.endsWith(" 12/12/2026 10:30\r\n   cajeroprin  Cj:05 T:1 v1.2.3\r\n"
                             "         Correlativo: 000009"),
                  qPrintable(t));
+    }
+
+    // The history's notes as ConsumoHistorico sums them, against a ledger
+    // of what the test wrote: rows moved in, voided, marked delivered,
+    // changed to another invoice, purged, in a seeded order; other
+    // documents and glosses never count. A history written before the
+    // summary existed is summed when the schema is applied.
+    void consumoDelHistorico() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        struct Fila {
+            qint64 factura = 7;
+            qint64 centimos = 0;
+            bool vigente = true, enviada = false, nota = true;
+        };
+        QHash<qint64, Fila> libro;  // by cOperCode
+        // What the summary holds that the ledger does not (empty: none).
+        const auto diferencia = [&]() -> QString {
+            for (const qint64 factura : {7, 8}) {
+                qint64 centimos = 0, notas = 0, enviadas = 0;
+                for (const Fila& f : std::as_const(libro)) {
+                    if (!f.nota || f.factura != factura) continue;
+                    centimos += f.vigente ? f.centimos : 0;
+                    notas += f.vigente ? 1 : 0;
+                    enviadas += f.enviada ? 1 : 0;
+                }
+                const QString esperado = QString("%1 %2 %3").arg(centimos).arg(notas).arg(enviadas);
+                const QString leido =
+                    e.Valor(cnnLocal,
+                            "SELECT COALESCE((SELECT nCentimos || ' ' || nNotas || ' ' || nEnviadas FROM "
+                            "ConsumoHistorico WHERE cOperCodeRela = ?), '0 0 0')",
+                            {factura})
+                        .toString();
+                if (leido != esperado) return QString("factura %1: %2, esperado %3").arg(factura).arg(leido, esperado);
+            }
+            return QString();
+        };
+        QRandomGenerator azar(72);
+        qint64 siguiente = 1;
+        for (int paso = 0; paso < 300; ++paso) {
+            const int que = azar.bounded(10);
+            const QList<qint64> codigos = libro.keys();
+            if (que < 4 || codigos.isEmpty()) {
+                // In from the live table, as the move to history does.
+                Fila f;
+                f.factura = azar.bounded(2) ? 7 : 8;
+                f.centimos = 1 + azar.bounded(50000);
+                f.nota = azar.bounded(8) != 0;
+                const qint64 codigo = siguiente++;
+                Nota(e, "OperacionParalela", codigo, f.centimos / 100.0, "2", 0, f.factura);
+                if (!f.nota)
+                    e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cDocTipo = '10' WHERE cOperCode = ?", {codigo});
+                e.Ejecutar(
+                    cnnLocal,
+                    "INSERT INTO OperacionParalela_Historico SELECT * FROM OperacionParalela WHERE cOperCode = ?",
+                    {codigo});
+                e.Ejecutar(cnnLocal, "DELETE FROM OperacionParalela WHERE cOperCode = ?", {codigo});
+                libro.insert(codigo, f);
+            } else {
+                const qint64 codigo = codigos[azar.bounded(int(codigos.size()))];
+                Fila& f = libro[codigo];
+                switch (que) {
+                case 4:
+                    e.Ejecutar(cnnLocal, "UPDATE OperacionParalela_Historico SET cEstado = '0' WHERE cOperCode = ?",
+                               {codigo});
+                    f.vigente = false;
+                    break;
+                case 5:
+                    e.Ejecutar(cnnLocal,
+                               "UPDATE OperacionParalela_Historico SET cFlagSincronizacion = '1' WHERE cOperCode = ?",
+                               {codigo});
+                    f.enviada = true;
+                    break;
+                case 6:
+                    e.Ejecutar(cnnLocal,
+                               "UPDATE OperacionParalela_Historico SET cOperCodeRela = 15 - cOperCodeRela, "
+                               "nMontoSoles = nMontoSoles + 1 WHERE cOperCode = ?",
+                               {codigo});
+                    f.factura = 15 - f.factura;
+                    f.centimos += 100;
+                    break;
+                case 7:
+                    e.Ejecutar(cnnLocal, "UPDATE OperacionParalela_Historico SET sGlosa = 'OTRA' WHERE cOperCode = ?",
+                               {codigo});
+                    f.nota = false;
+                    break;
+                default:
+                    e.Ejecutar(cnnLocal, "DELETE FROM OperacionParalela_Historico WHERE cOperCode = ?", {codigo});
+                    libro.remove(codigo);
+                }
+            }
+            const QString d = diferencia();
+            QVERIFY2(d.isEmpty(), qPrintable(QString("paso %1: ").arg(paso) + d));
+        }
+        bool ok = false;
+        qint64 centimos = 0;
+        for (const Fila& f : std::as_const(libro)) centimos += f.nota && f.vigente && f.factura == 7 ? f.centimos : 0;
+        QCOMPARE(qRound64(ObtenerMontoConsumido("7", &ok) * 100), centimos);
+        QVERIFY(ok);
+
+        // A history of an earlier version (no summary yet): summed when the
+        // schema is applied.
+        e.Ejecutar(cnnLocal, "DROP TABLE ConsumoHistorico");
+        for (const char* t : {"Alta", "Baja", "CambioSale", "CambioEntra"})
+            e.Ejecutar(cnnLocal, QString("DROP TRIGGER trConsumoHistorico%1").arg(t));
+        e.Ejecutar(cnnLocal, "PRAGMA user_version = 0");
+        QString error;
+        QVERIFY2(Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error), qPrintable(error));
+        QVERIFY2(diferencia().isEmpty(), qPrintable(diferencia()));
     }
 
     // The note killed after each of its writes (in a child process): the

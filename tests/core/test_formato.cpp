@@ -314,6 +314,28 @@ private slots:
         QCOMPARE(RedondearBancario(valor, decimales), bancario);
     }
 
+    // Whole cents, as RedondearComercial rounds to two places: halves and
+    // their binary noise, negatives, and amounts too large for the whole
+    // numbers' shortcut, which the decimal text then decides.
+    void centimos_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<qint64>("centimos");
+        QTest::newRow("mitad") << 2.675 << qint64(268);
+        QTest::newRow("mitad negativa") << -2.675 << qint64(-268);
+        QTest::newRow("suma con ruido") << 24167.654999999992 << qint64(2416766);
+        QTest::newRow("bajo la mitad") << 1.0049 << qint64(100);
+        QTest::newRow("vuelto en dolares") << 55 * 3.725 - 201.27 << qint64(361);
+        QTest::newRow("cero negativo") << -0.001 << qint64(0);
+        QTest::newRow("tope de importes") << 999999999999.995 << qint64(100000000000000);
+        QTest::newRow("mas alla del atajo") << 1234567890123.456 << qint64(123456789012346);
+    }
+    void centimos() {
+        QFETCH(double, valor);
+        QFETCH(qint64, centimos);
+        QCOMPARE(Centimos(valor), centimos);
+        QCOMPARE(DeCentimos(centimos), RedondearComercial(valor, 2));
+    }
+
     void fechas_data() {
         QTest::addColumn<QString>("patron");
         QTest::addColumn<QString>("esperado");

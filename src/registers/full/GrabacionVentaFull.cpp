@@ -134,8 +134,8 @@ bool GrabacionVentaFull::Grabar() {
     m_sLog.clear();
     bFocoPagoAdelantado = false;
     bFocoPADEDolares = false;
-    // The settings are read once for the whole recording.
-    const RetencionConfig unaLectura;
+    // Each setting is read once for the whole recording.
+    const RetencionConfig unaLectura(ClavesImpresionVenta());
     const int tipo = m_p.iTipoVenta;
     // The customer's texts reach the head office with the sale as typed,
     // or the sale is not recorded.

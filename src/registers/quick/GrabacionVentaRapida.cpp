@@ -151,8 +151,8 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
 bool GrabacionVentaRapida::Grabar() {
     m_sLog.clear();
     bImpreso = false;
-    // The settings are read once for the whole sale.
-    const RetencionConfig unaLectura;
+    // Each setting is read once for the whole sale.
+    const RetencionConfig unaLectura(ClavesImpresionVenta());
     // The customer's texts reach the head office with the sale as typed,
     // or the sale is not recorded.
     if (const QString sTextos = RevisarTextosCajas(
