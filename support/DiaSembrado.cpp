@@ -738,9 +738,11 @@ struct Jornada {
         for (const Pago& pg : libro.pagos)
             if (pg.factura == lq.factura && !pg.anulado) lq.pagado += pg.soles;
         const TotalesLiquidacion t = CalcularTotalesLiquidacion({Texto(lq.pagado)}, montos, nTipoCambio);
-        const qint64 debe = Centavos(lq.consumido - Fraccion(lq.pagado));
+        // What is due as the paper prints it (what was consumed, to the
+        // cent, less what was paid); the change is the cash beyond it.
+        const qint64 debe = Centavos(lq.consumido) - lq.pagado;
         lq.efectivo = debe <= 0 ? 0 : Moneda(50) ? debe : SolesConVuelto(debe);
-        lq.vuelto = std::max<qint64>(0, Centavos(Fraccion(lq.pagado + lq.efectivo) - lq.consumido));
+        lq.vuelto = std::max<qint64>(0, lq.efectivo - debe);
         p.sTipoDocTexto = fa.factura ? "FADE" : "BADE";
         p.txtTXL = QString::number(fa.codVta);
         p.facturas = {p.txtTXL};

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "advance_sales/GrabacionCentralLocal.h"
 #include "core/Esquema.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -450,4 +451,10 @@ bool CentralYOtraCaja(Conexion*& central, Conexion& otra) {
     central = CentralMantenida(false);
     return central && objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = '3s'")) &&
            objDBAdmin.AbrirBD(otra, sConnectStringLogistica) && otra.IniciarTransaccion();
+}
+
+bool CajaDetenidaEnTurno(Conexion& otra, const QString& sTipo, const QString& sSerie) {
+    return objDBAdmin.AbrirBD(otra, sConnectStringLogistica) &&
+           objDBAdmin.EjecutarSentencia(otra, Sentencia("SET idle_in_transaction_session_timeout = '20s'")) &&
+           otra.IniciarTransaccion() && GrabacionCentralLocal::TurnoSerie(otra, sTipo, sSerie);
 }

@@ -199,6 +199,11 @@ QSqlDatabase ConexionDirecta(const QString& cadena, const QString& nombre);
 // = 0` undoes it), and another till's connection to the head office with its
 // transaction begun. False when either does not open.
 bool CentralYOtraCaja(Conexion*& central, Conexion& otra);
+// Another till stopped (SIGSTOP, a hung network) while it holds the turn
+// of a numbering series at the head office: its connection, its
+// transaction open and idle with the turn taken. Left so, the server ends
+// that transaction after 20 s. False when it could not be set up.
+bool CajaDetenidaEnTurno(Conexion& otra, const QString& sTipo, const QString& sSerie);
 
 // The first two columns of each row of a list, joined by `separador`.
 QStringList FilasLista(QTreeWidget* lista, const QString& separador = QStringLiteral(" "));

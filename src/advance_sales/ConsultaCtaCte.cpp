@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "advance_sales/SaldoPago.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
+#include "core/Globales.h"
 
 namespace {
 
@@ -127,9 +129,10 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
     // What each invoice owes differs from its soles less its payments' soles
     // when it is liquidated (it owes nothing: what was consumed beyond the
     // payments was paid at the liquidation, what was paid beyond it handed
-    // back) or in dollars: a dollar invoice owes its dollar balance at its
-    // own rate, whatever rate each payment was converted at. The customer's
-    // debt takes that difference off.
+    // back) or in dollars: a dollar invoice owes its dollar balance, in soles
+    // what a payment in soles takes today (the day's rate; its own while
+    // the station has none), whatever rate each payment was converted at.
+    // The customer's debt takes that difference off.
     QHash<QString, double> ajusteCliente;
     for (VentaCtaCte& v : cc.aVentas) {
         const QString cliente = Clave(CodigoCliente(v.cClienteCode), v.IdLocal);
@@ -138,9 +141,11 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
             ajusteCliente[cliente] += v.nVtaSoles - v.nPagSol;
         } else if (v.sMoneda == "Dolares") {
             v.sEstado = Estado(v.nVtaUSD, v.nPagUSD);
-            const double tasa = v.nTipoCambio > 0 ? v.nTipoCambio : (v.nVtaUSD != 0 ? v.nVtaSoles / v.nVtaUSD : 0.0);
+            const double tasa = nTipoCambio > 0     ? nTipoCambio
+                                : v.nTipoCambio > 0 ? v.nTipoCambio
+                                                    : (v.nVtaUSD != 0 ? v.nVtaSoles / v.nVtaUSD : 0.0);
             if (tasa > 0)
-                ajusteCliente[cliente] += v.nVtaSoles - v.nPagSol - Redondear2((v.nVtaUSD - v.nPagUSD) * tasa);
+                ajusteCliente[cliente] += v.nVtaSoles - v.nPagSol - SaldoPago::Abono(v.nVtaUSD - v.nPagUSD, true, tasa);
         } else {
             v.sEstado = Estado(v.nVtaSoles, v.nPagSol);
         }

@@ -46,9 +46,16 @@ bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
     return Bloquear(central, envio.tablasBloqueo);
 }
 
+// What the cashier is told when the series' turn is held by another till
+// beyond the wait (a till stopped or frozen while it numbers).
+const char* const kTurnoTomado =
+    "otra caja tiene tomado el turno de numeración en la central y aún no lo libera. Vuelva a intentarlo en "
+    "unos segundos.";
+
 // One try of step 2 (see EnviarCentral).
 bool EnviarCentralUnaVez(Conexion& central, const QString& sTipo, const EnvioCentral& envio, const QString& sCaja,
-                         qint64 nCodigo, QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo) {
+                         qint64 nCodigo, QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo,
+                         bool* bTurnoTomado) {
     if (!IniciarCentral(central, envio)) return false;
     // What the head office decides of the document (its number) is taken
     // only with its commit.
@@ -73,8 +80,11 @@ bool EnviarCentralUnaVez(Conexion& central, const QString& sTipo, const EnvioCen
             return false;
         }
     }
-    // The number's turn, in its series only: from here to the commit.
+    // The number's turn, in its series only: from here to the commit. A
+    // turn another till keeps beyond the server's wait for a lock is that
+    // till's, not an outage: told as such, and nothing stored.
     if (envio.SerieNumeracion && !TurnoSerie(central, sTipo, envio.SerieNumeracion(c))) {
+        *bTurnoTomado = objDBAdmin.UltimoFalloOcupada();
         central.DeshacerTransaccion();
         return false;
     }
@@ -110,12 +120,17 @@ constexpr int kIntentosCentral = 5;
 // Step 2. True when the head office holds the document (stored now or
 // found by its key); `contenido` is then as the head office holds it.
 // *bIncierto: the commit failed, so whether it was stored is not known.
-// *sRechazo: the head office refused it (why). A transaction the server
-// refused for a serialization failure or a deadlock with another till's is
-// run again, silently, a few times.
+// *sRechazo: the head office refused it (why). *bTurnoTomado: another till
+// held the series' turn beyond the wait. A transaction the server refused
+// for a serialization failure or a deadlock with another till's is run
+// again, silently, a few times.
 bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja, qint64 nCodigo,
-                   QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo = nullptr) {
+                   QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo = nullptr,
+                   bool* bTurnoTomado = nullptr) {
     *bIncierto = false;
+    bool turnoTomado = false;
+    if (!bTurnoTomado) bTurnoTomado = &turnoTomado;
+    *bTurnoTomado = false;
     auto it = Envios().constFind(sTipo);
     if (it == Envios().constEnd()) {
         MsgBox("No se reconoce el tipo de documento " + sTipo + ".", Icono::Informacion);
@@ -124,7 +139,8 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
     for (int intento = 1;; ++intento) {
         AvisosBDRetenidos avisos(true);
         objDBAdmin.OlvidarReintentable();
-        if (EnviarCentralUnaVez(central, sTipo, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo))
+        if (EnviarCentralUnaVez(central, sTipo, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo,
+                                bTurnoTomado))
             return true;
         if (*bIncierto || intento == kIntentosCentral || !objDBAdmin.UltimoFalloReintentable() ||
             (sRechazo && !sRechazo->isEmpty())) {
@@ -330,9 +346,11 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     QString rechazo;
     QString avisoCentral;
     bool enviado = false;
+    bool turnoTomado = false;
     {
         const AvisosBDRetenidos avisos;
-        enviado = EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo);
+        enviado =
+            EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo, &turnoTomado);
         avisoCentral = avisos.Aviso();
     }
     if (!enviado) {
@@ -352,6 +370,7 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
             }
             MsgBox("No se grabó el documento " + doc.sDescripcion + ": " +
                        (!rechazo.isEmpty()       ? rechazo
+                        : turnoTomado            ? QString::fromUtf8(kTurnoTomado)
                         : avisoCentral.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.")
                                                  : QString::fromUtf8("la central no lo pudo guardar. ") + avisoCentral),
                    Icono::Informacion);

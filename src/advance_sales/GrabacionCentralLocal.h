@@ -160,8 +160,10 @@ int Reintentos();
 // (kind and series make its key), so that two stations never read the same
 // highest number of the series, while other series and the table's other
 // writers go on. A SQLite head office is written by one transaction at a
-// time already. False when the statement failed (the database object told
-// it).
+// time already. The turn is waited for as long as the server waits for a
+// lock (AbrirBD: a few seconds), so a till stopped while it holds it keeps
+// no other waiting longer. False when the statement failed (the database
+// object told it; UltimoFalloOcupada: the wait ran out).
 bool TurnoSerie(Conexion& central, const QString& sTipo, const QString& sSerie);
 // The key of that lock on PostgreSQL (pg_advisory_xact_lock), the same in
 // every station: kind and series hashed.

@@ -173,7 +173,13 @@ bool GrabacionFacturaVentaFutura::DecidirDetraccion(double nTotal) {
 
 bool GrabacionFacturaVentaFutura::Grabar() {
     RegistrarEnvioFacturaVentaFutura();
-    if (!Empezar(QString())) return false;
+    // The customer's texts go to the head office as they were typed, or not
+    // at all (the recording refuses them by itself too).
+    if (!Empezar(RevisarTextosCajas({{m_pantalla.txtTarjeta, "Tarjeta"},
+                                     {m_pantalla.txtLocal, "Local"},
+                                     {m_pantalla.txtNombres, "Nombres", true},
+                                     {m_pantalla.txtRUC, "RUC Cliente"}})))
+        return false;
     if (m_pantalla.iTipoDocumento != 0 && m_pantalla.iTipoDocumento != 1) {
         MsgBox("Ingrese el Tipo Documento", Icono::Ninguno);
         return false;

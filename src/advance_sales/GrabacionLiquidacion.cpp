@@ -6,6 +6,7 @@
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "advance_sales/PasosVentaFutura.h"
+#include "advance_sales/SaldoPago.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -135,8 +136,18 @@ double TotalLiquidado(const QList<OperacionLiquidada>& operaciones) {
     return total;
 }
 
-double VueltoLiquidacion(double nPagado, double nConsumido) {
-    return std::max(0.0, RedondearComercial(nPagado - nConsumido, 2));
+CifrasLiquidacion CalcularCifrasLiquidacion(double nConsumido, double nPagado, double nEfectivoSoles,
+                                            double nEfectivoDolares, double nTipoCambio) {
+    const auto centavos = [](double v) { return RedondearComercial(v, 2); };
+    CifrasLiquidacion c;
+    c.nConsumido = centavos(nConsumido);
+    c.nPagado = centavos(nPagado);
+    c.nAPagar = centavos(c.nConsumido - c.nPagado);
+    c.nEfectivoSoles = centavos(nEfectivoSoles);
+    c.nEfectivoDolares = centavos(nEfectivoDolares);
+    c.nDolaresEnSoles = SaldoPago::Abono(c.nEfectivoDolares, true, nTipoCambio);
+    c.nVuelto = std::max(0.0, centavos(c.nEfectivoSoles + c.nDolaresEnSoles - c.nAPagar));
+    return c;
 }
 
 bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas) {
@@ -193,8 +204,9 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
             items += l.nCantidad;
         }
         bloque += "\r" + Izquierda(" AV./ITEM", 23) + Derecha(Dos(subtotal), 15) + CRLF;
-        total += subtotal;
     }
+    // What was consumed as the recording works it out (its change follows it).
+    total = TotalLiquidado(t.operaciones);
     bloque += QString(39, '-');
     flush();
 
@@ -259,8 +271,13 @@ bool GrabacionLiquidacion::Grabar() {
                Icono::Informacion);
         return false;
     }
-    nVueltoSoles =
-        VueltoLiquidacion(nPagado + nEfectivoSoles + nEfectivoDolares * nTipoCambio, TotalLiquidado(liquidadas));
+    // The figures the head office holds now, not those the tab read, as the
+    // paper prints them: the change follows them.
+    const CifrasLiquidacion cifras =
+        CalcularCifrasLiquidacion(TotalLiquidado(liquidadas), nPagado, nEfectivoSoles, nEfectivoDolares, nTipoCambio);
+    nEfectivoSoles = cifras.nEfectivoSoles;
+    nEfectivoDolares = cifras.nEfectivoDolares;
+    nVueltoSoles = cifras.nVuelto;
     // Cash taken or change handed out: the drawer moves, and a cash row
     // records it.
     const bool conEfectivo = nEfectivoSoles > 0 || nEfectivoDolares > 0 || nVueltoSoles > 0;
@@ -288,14 +305,14 @@ bool GrabacionLiquidacion::Grabar() {
         t.operaciones = liquidadas;
         PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie,
                                                nNumero);
-        // The figures the head office holds now, not those the tab read.
-        t.txtTotalPA = Dos(nPagado);
-        t.txtSolesLQ = Dos(TotalLiquidado(liquidadas) - nPagado);
+        t.txtTotalPA = Dos(cifras.nPagado);
+        t.txtSolesLQ = Dos(cifras.nAPagar);
         t.nEfectivoSoles = nEfectivoSoles;
         t.nEfectivoDolares = nEfectivoDolares;
         t.nVueltoSoles = nVueltoSoles;
         PasosVentaFutura::LlenarPie(t, ahora, false, QString(), sCorrelativo);
-        sTexto = TextoTicketLiquidacion(t, &nTotalListado);
+        sTexto = TextoTicketLiquidacion(t);
+        nTotalListado = cifras.nConsumido;
 
         // The LIQPAD row, liquidated and linked to the invoice.
         PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 24, sFechaOper, sTarjeta, sSerie, nNumero, "14");

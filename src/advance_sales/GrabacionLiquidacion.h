@@ -6,7 +6,7 @@
 // and the head office's Venta01.bLiquidado, through GrabacionCentralLocal:
 // the station's part pending, the head office's transaction, the station's
 // part done (with the points queued), then the paper. The change is what
-// the customer paid beyond what was consumed (VueltoLiquidacion); a
+// the customer paid beyond what was consumed (CifrasLiquidacion); a
 // liquidation that takes cash or hands out change writes its cash row and
 // opens the drawer once stored.
 //
@@ -65,12 +65,22 @@ struct OperacionLiquidada {
 // each with its percentage (the listing total the ticket prints).
 double TotalLiquidado(const QList<OperacionLiquidada>& operaciones);
 
-// The change a liquidation hands out: what the customer paid (the invoice's
-// valid payments on account and the cash taken now) beyond what was
-// consumed, never below 0. It is never money the customer did not pay: an
-// invoice of 880 paid 500 on account with 220 consumed gives back 280, not
-// the 660 the invoice total less the consumption would say.
-double VueltoLiquidacion(double nPagado, double nConsumido);
+// A liquidation's money as its paper prints it and its rows store it, each
+// figure to the cent and worked out from the others as printed: what was
+// consumed (the listing's total), what was paid on account, what is due
+// (consumed less paid; below 0 in the customer's favour), the cash taken
+// in soles and in dollars, the dollars in soles at the day's rate, and the
+// change: the cash taken less what is due, never below 0. The change is
+// never money the customer did not pay: an invoice of 880 paid 500 on
+// account with 220 consumed gives back 280, not the 660 the invoice total
+// less the consumption would say.
+struct CifrasLiquidacion {
+    double nConsumido = 0, nPagado = 0, nAPagar = 0;
+    double nEfectivoSoles = 0, nEfectivoDolares = 0, nDolaresEnSoles = 0;
+    double nVuelto = 0;
+};
+CifrasLiquidacion CalcularCifrasLiquidacion(double nConsumido, double nPagado, double nEfectivoSoles,
+                                            double nEfectivoDolares, double nTipoCambio);
 
 // The product lines of a stored operation, in the order they were stored;
 // each line once, whatever the register keys or the product table hold
@@ -83,8 +93,8 @@ struct DatosTicketLiquidacion : PasosVentaFutura::AperturaTicketCuenta, PasosVen
     QString txtTotalPA, txtSolesLQ;
     double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
 };
-// The ticket; *nTotal gets the listing's total (what the LIQPAD row
-// stores), *nItems the quantities listed.
+// The ticket; *nTotal gets the listing's total (TotalLiquidado: the LIQPAD
+// row stores it to the cent), *nItems the quantities listed.
 QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal = nullptr, double* nItems = nullptr);
 
 // Asks no supervisor.

@@ -6,6 +6,7 @@
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "advance_sales/PasosVentaFutura.h"
+#include "advance_sales/SaldoPago.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Dialecto.h"
@@ -119,17 +120,20 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
                                      fila))
         return EnvioCentral::Admision::Fallo;
     const QString documento = c["cSerieDoc"].toString().trimmed() + "-" + c["NroDoc"].toString().trimmed();
-    bool vigente = false;
+    bool vigente = false, documentoEnDolares = false;
     double saldo = 0, saldoUSD = 0;
     if (!ProcedimientosCentral::SaldoDocumento(central, c["TipoDoc"].toString(), c["cSerieDoc"].toString(),
                                                c["NroDoc"].toString().trimmed().toLongLong(), &vigente, &saldo,
-                                               &saldoUSD))
+                                               &saldoUSD, &documentoEnDolares))
         return EnvioCentral::Admision::Fallo;
     if (!vigente) {
         *sMotivo = "el documento " + documento + QString::fromUtf8(" ya no está vigente en la central.");
         return EnvioCentral::Admision::Rechazado;
     }
-    const double disponible = Redondear2(dolares ? saldoUSD : saldo);
+    // What it owes in the payment's currency at the rate the payment is
+    // credited at.
+    const double disponible = SaldoPago::EnMonedaDelPago(documentoEnDolares ? saldoUSD : saldo, documentoEnDolares,
+                                                         dolares, c["nTipoCambio"].toDouble());
     if (Redondear2(nMonto) > disponible) {
         *sMotivo = "el saldo del documento " + documento + " en la central es " + (dolares ? "US$ " : "S/. ") +
                    FormatoNumero(qMax(0.0, disponible), Formato::kMiles) +
@@ -209,11 +213,10 @@ void RegistrarEnvioPagoAdelantado() {
 
 QString ValidarPago(const PantallaPago& p) {
     if (p.lblNroDocumento2.trimmed().isEmpty()) return "Seleccione el documento (BADE o FADE)";
-    // What is owed in the invoice's own currency: a dollar invoice paid at a
-    // higher rate than it was issued at owes dollars with no soles left.
+    // What is owed is in the invoice's own currency.
     const bool documentoEnDolares = p.sMonedaDocumento == "DOLARES";
-    if (Redondear2(NumeroInicial(documentoEnDolares ? p.lblSaldoDolares : p.lblSaldoSoles)) <= 0)
-        return "Ya no hay saldo por cancelar para este documento";
+    const double saldoPropio = Redondear2(NumeroInicial(documentoEnDolares ? p.lblSaldoDolares : p.lblSaldoSoles));
+    if (saldoPropio <= 0) return "Ya no hay saldo por cancelar para este documento";
     if (p.sDscFormaPago.isEmpty() && p.sFormaPago.isEmpty()) return "Ingrese la Forma de Pago";
     if (p.sFormaPago != "01" && p.sFormaPago != "02" && p.sFormaPago != "03" && p.sFormaPago != "04")
         return QString::fromUtf8("Forma de pago desconocida: ") + p.sFormaPago;
@@ -224,6 +227,12 @@ QString ValidarPago(const PantallaPago& p) {
         if (p.txtNroCuenta.isEmpty()) return "Ingrese Nro Cuenta";
         if (p.txtNroOperacion.isEmpty()) return "Ingrese Nro Operacion";
     }
+    // The references typed go to the head office as they stand, or not at all.
+    const QString sTexto =
+        RevisarTextosCajas({{p.sFormaPago == "03" ? p.txtNroCertificadoRetencion : QString(), "Nro Cert. Retencion"},
+                            {p.sFormaPago == "04" ? p.txtNroCuenta : QString(), "Nro Cuenta"},
+                            {p.sFormaPago == "04" ? p.txtNroOperacion : QString(), "Nro Operacion"}});
+    if (!sTexto.isEmpty()) return sTexto;
     if (p.cboMoneda1.isEmpty()) return "Seleccione moneda";
     if (p.cboMoneda1 != "SOLES" && p.cboMoneda1 != "DOLARES") return "Moneda desconocida: " + p.cboMoneda1;
     const bool dolares = p.cboMoneda1 == "DOLARES";
@@ -232,8 +241,10 @@ QString ValidarPago(const PantallaPago& p) {
     double nMonto = 0;
     QString sMensaje;
     if (!LeerMontoCaja(monto, CajaMonto(dolares), &nMonto, &sMensaje, kLimitesPago)) return sMensaje;
-    const double saldo = NumeroInicial(dolares ? p.lblSaldoDolares : p.lblSaldoSoles);
-    if (Redondear2(saldo) < nMonto) return "El monto a pagar no debe ser mayor que el saldo";
+    // In the other currency, at the day's rate the payment is credited at
+    // (what the tab shows).
+    if (SaldoPago::EnMonedaDelPago(saldoPropio, documentoEnDolares, dolares, nTipoCambio) < nMonto)
+        return "El monto a pagar no debe ser mayor que el saldo";
     return QString();
 }
 
@@ -290,16 +301,10 @@ bool GrabacionPagoAdelantado::Grabar() {
     const bool dolares = m_p.cboMoneda1 == "DOLARES";
     sMonedaLetra = dolares ? "E" : "N";
     // Amounts: the typed one as typed (thousands separators dropped), the
-    // other at the day's rate with two decimals.
-    if (dolares) {
-        nMontoDolares = MontoTecleado(m_p.txtMontoDolares);
-        nMontoSoles = Redondear2(nMontoDolares * nTipoCambio);
-        nMonto = nMontoDolares;
-    } else {
-        nMontoSoles = MontoTecleado(m_p.txtMontoSoles);
-        nMontoDolares = nTipoCambio != 0 ? Redondear2(nMontoSoles / nTipoCambio) : 0;
-        nMonto = nMontoSoles;
-    }
+    // other what it is credited at, at the day's rate.
+    nMonto = MontoTecleado(dolares ? m_p.txtMontoDolares : m_p.txtMontoSoles);
+    (dolares ? nMontoDolares : nMontoSoles) = nMonto;
+    (dolares ? nMontoSoles : nMontoDolares) = SaldoPago::Abono(nMonto, dolares, nTipoCambio);
     const QString sTarjeta =
         m_p.P_cClienteCode.trimmed().isEmpty() ? QString() : ("00000000" + m_p.P_cClienteCode.trimmed()).right(8);
 

@@ -43,6 +43,7 @@ bool EsUno(const QVariant& v) {
 }
 
 const char* const kNoSeleccion = "No se pudo seleccionar el artìculo";
+const QString kCajaPorcentaje = QStringLiteral("(+/-) %");
 const char* const kNoExiste = "Articulo No Existe...!!!";
 
 }  // namespace
@@ -148,17 +149,11 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
         return true;
     }
     case colPorcentaje: {
-        bool ok = false;
-        const double v = NumeroCelda(valor, &ok);
-        if (!ok || v < 0) {
-            Beep();
-            return false;
-        }
-        if (v > 100) {
-            Beep();
-            MsgBox("Porcentaje Recargo/ Descuento incorrecto ", Icono::Ninguno);
-            return false;
-        }
+        // A percentage as typed: what it cannot take ("abc", "-5", "1.23456",
+        // "0.001", past 100) is told naming the column, never rounded.
+        double v = 0;
+        QString sMensaje;
+        if (!LeerNumeroCaja(valor, kCajaPorcentaje, kReglaPorcentaje, &v, &sMensaje)) return Rechazar(sMensaje);
         valor = DosDecimales(v);
         return true;
     }

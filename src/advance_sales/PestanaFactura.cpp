@@ -224,6 +224,9 @@ bool PestanaFactura::ValidarFactura() {
         txtTarjeta->setFocus();
         return false;
     }
+    if (!TextosDeCajas(
+            {{txtTarjeta, "Tarjeta"}, {txtLocal, "Local"}, {txtNombres, "Nombres"}, {txtRUC, "RUC Cliente"}}))
+        return false;
     // The invoice's customer goes to Venta01.DscCliente at the head office.
     if (txtNombres->toPlainText().size() > kLargoNombreFactura) {
         MsgBox(QString::fromUtf8("Nombres: ingrese a lo más %1 caracteres (tiene %2).")

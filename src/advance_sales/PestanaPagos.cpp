@@ -13,13 +13,13 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "advance_sales/AnulacionCtaCte.h"
 #include "advance_sales/DetraccionVentaFutura.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/PestanaFactura.h"
 #include "advance_sales/PestanasVentaFutura.h"
+#include "advance_sales/SaldoPago.h"
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -37,9 +37,9 @@ namespace {
 // The width of the head office's columns the reference boxes go to.
 constexpr int kLargoReferenciaPago = 30;  // Pagos.NroCtaBancaria, NroOperacion, NroCertificadoRetencion
 
-// The payment's amount typed in one currency shown in the other at the day's
-// rate, while the chosen currency is the typed box's own; with no currency
-// chosen the typed box is emptied.
+// The payment's amount typed in one currency shown in the other as it is
+// credited at the day's rate, while the chosen currency is the typed box's
+// own; with no currency chosen the typed box is emptied.
 void ConvertirMontoPago(const QString& monedaElegida, const QString& monedaCaja, QLineEdit* origen,
                         QLineEdit* destino) {
     if (monedaElegida.isEmpty()) {
@@ -53,13 +53,9 @@ void ConvertirMontoPago(const QString& monedaElegida, const QString& monedaCaja,
     // "nan" or "inf").
     bool ok = false;
     const double v = LeerImporte(t, &ok, kLimitesMonto);
-    if (t.isEmpty()) {
-        destino->clear();
-    } else if (ok && monedaCaja == "DOLARES") {
-        destino->setText(DosDecimales(std::abs(v * nTipoCambio)));
-    } else if (ok && nTipoCambio != 0) {
-        destino->setText(DosDecimales(std::abs(v / nTipoCambio)));
-    }
+    if (t.isEmpty()) destino->clear();
+    else if (ok && nTipoCambio > 0)
+        destino->setText(DosDecimales(SaldoPago::Abono(v, monedaCaja == "DOLARES", nTipoCambio)));
 }
 
 }  // namespace
@@ -220,6 +216,12 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
                                const QString& Moneda, double Saldo, double SaldoUSD) {
     m_ultimaCargaPagos = {TipoDoc, SerieDoc, NroDoc, Moneda, Saldo, SaldoUSD};
     cboTipoDocumento1->setEnabled(false);
+    // It owes in its own currency; the other figure is what a payment in
+    // that currency may take at the day's rate.
+    const bool documentoEnDolares = Moneda == "DOLARES";
+    const double saldoPropio = documentoEnDolares ? SaldoUSD : Saldo;
+    (documentoEnDolares ? Saldo : SaldoUSD) =
+        SaldoPago::EnMonedaDelPago(saldoPropio, documentoEnDolares, !documentoEnDolares, nTipoCambio);
     // The valid payments of the document, in their order; "Anx" names the
     // card type, the certificate or the bank.
     Conexion* pCentral = CentralMantenida(true);
@@ -261,7 +263,7 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
     lblSaldoDolares->setText(DosDecimales(SaldoUSD));
     // A fully paid factura whose detracción is still pending: offered to be
     // marked paid with the bank voucher.
-    const bool ofrecer = pendiente && TipoDoc == "01" && RedondearComercial(Saldo, 2) == 0;
+    const bool ofrecer = pendiente && TipoDoc == "01" && RedondearComercial(saldoPropio, 2) == 0;
     lblDetraccion->setVisible(ofrecer);
     cmdActualizarDetracc->setVisible(ofrecer);
 }
@@ -309,9 +311,10 @@ bool PestanaPagos::ValidarPago() {
         monto->selectAll();
     } else if (error == "Seleccione Tarjeta") dcbTarjeta->setFocus();
     else if (error == "Seleccione Banco") dcbBanco->setFocus();
-    else if (error == "Ingrese Nro Cuenta") txtNroCuenta->setFocus();
-    else if (error == "Ingrese Nro Operacion") txtNroOperacion->setFocus();
-    else if (error == "Ingrese Nro.Cert.Retencion") txtNroCertificadoRetencion->setFocus();
+    else if (error == "Ingrese Nro Cuenta" || error.startsWith("Nro Cuenta:")) txtNroCuenta->setFocus();
+    else if (error == "Ingrese Nro Operacion" || error.startsWith("Nro Operacion:")) txtNroOperacion->setFocus();
+    else if (error == "Ingrese Nro.Cert.Retencion" || error.startsWith("Nro Cert. Retencion:"))
+        txtNroCertificadoRetencion->setFocus();
     return false;
 }
 

@@ -1,7 +1,14 @@
 #include "advance_sales/frmDocumentosPendientesPago.h"
 
+#include "advance_sales/SaldoPago.h"
 #include "core/Funciones.h"
+#include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
+
+namespace {
+// The list's columns the balances are worked out from.
+constexpr int kMoneda = 8, kRestante = 11, kRestanteUSD = 12;
+}  // namespace
 
 frmDocumentosPendientesPago::frmDocumentosPendientesPago(QWidget* parent) : frmDocumentosPendientes(parent) {
     setObjectName("frmDocumentosPendientesPago");
@@ -9,7 +16,20 @@ frmDocumentosPendientesPago::frmDocumentosPendientesPago(QWidget* parent) : frmD
 }
 
 bool frmDocumentosPendientesPago::Consultar(Conexion& cnn, Recordset& rs) {
-    return ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(cnn, sTipoDoc, rs);
+    if (!ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(cnn, sTipoDoc, rs)) return false;
+    // Each document owes in its own currency; its other balance is listed as
+    // the payments tab shows it: what a payment in that currency may take
+    // at the day's rate.
+    Recordset listado;
+    listado.Definir(rs.Campos());
+    for (QVector<QVariant> fila : rs.Filas()) {
+        const bool dolares = ValidaNulo(fila[kMoneda]) == "DOLARES";
+        fila[dolares ? kRestante : kRestanteUSD] = SaldoPago::EnMonedaDelPago(
+            fila[dolares ? kRestanteUSD : kRestante].toDouble(), dolares, !dolares, nTipoCambio);
+        listado.Agregar(fila);
+    }
+    rs = listado;
+    return true;
 }
 
 QVector<ColumnaPendiente> frmDocumentosPendientesPago::Columnas() const {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cerrno>
@@ -279,6 +280,45 @@ struct DanioJuzgadoAlInicio {
     ~DanioJuzgadoAlInicio() { objDBAdmin.VigilarDanio(true); }
 };
 
+// The station's own files, closed to every other account before anything
+// reads them: a copy made under a permissive umask leaves them readable by
+// all, and TXK.cfg and the databases hold the central databases' logins.
+// The configuration, the local database and its logs, the error logs.
+QStringList ArchivosDeCaja() {
+    const QDir estacion(CarpetaEstacion());
+    QStringList r{estacion.filePath(QStringLiteral("TXK.cfg"))};
+    const QString base = estacion.filePath(QString::fromLatin1(kArchivoBD));
+    for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) r << base + QLatin1String(sufijo);
+    static const QRegularExpression kRegistro(QStringLiteral("^Err_[0-9]{8}\\.log$"));
+    // A link at a log's name is no log of the station's: its writer puts
+    // it aside and makes the file anew (ArchivosPropios::Abrir).
+    for (const QString& nombre :
+         estacion.entryList({QStringLiteral("Err_*.log")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (kRegistro.match(nombre).hasMatch()) r << estacion.filePath(nombre);
+    return r;
+}
+
+// The central databases that are SQLite files, with their logs.
+QStringList ArchivosCentrales() {
+    QStringList r;
+    for (const QString& cadena : {sConnectStringLogistica, sConnectStringCliente}) {
+        const QString archivo = ArchivoSQLite(cadena);
+        if (archivo.isEmpty()) continue;
+        for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) r << archivo + QLatin1String(sufijo);
+    }
+    return r;
+}
+
+// Those files made owner-only, or the start-up refused naming the first
+// that cannot be.
+bool ArchivosSoloDeLaCaja(const QStringList& archivos) {
+    QString mensaje;
+    if (ArchivosPropios::PrepararArchivosPropios(archivos, &mensaje)) return true;
+    RegistrarError(mensaje);
+    MsgBox(mensaje, Icono::Critico);
+    return false;
+}
+
 // Waits, on leaving the start-up however it ends, for the threads that got
 // things ready ahead (InicioAdelantado), so that none outlives it.
 struct EsperaAdelantado {
@@ -353,6 +393,7 @@ bool EjecutarInicio() {
         MsgBox(mensaje, Icono::Informacion);
         return false;
     }
+    if (!ArchivosSoloDeLaCaja(ArchivosDeCaja())) return false;
     if (!CrearCarpetaTrabajo(&mensaje)) {
         MsgBox(mensaje, Icono::Critico);
         return false;
@@ -409,7 +450,7 @@ bool EjecutarInicio() {
     // 6. Configuration, IGV rate, pending loyalty data.
     InicializarVariables();
     const ArchivoIni::Retencion unaLectura(sArchivoConfig);  // the file is read once
-    if (!LeerConfiguracion()) return false;
+    if (!LeerConfiguracion() || !ArchivosSoloDeLaCaja(ArchivosCentrales())) return false;
     GrabarConfiguracion();
     ActualizarEsquemaCentral();
     LeerIGV();

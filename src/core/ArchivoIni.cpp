@@ -1,5 +1,7 @@
 #include "core/ArchivoIni.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -235,7 +237,34 @@ bool Documento::Fijar(const QString& seccion, const QString& clave, const QStrin
     return true;
 }
 
-bool Documento::Guardar() {
+QString Documento::MotivoNoEscribible() const {
+    const QByteArray nativa = QFile::encodeName(m_archivo);
+    struct stat st;
+    if (::lstat(nativa.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return QString::fromUtf8("es un enlace a otro archivo");
+        if (!S_ISREG(st.st_mode)) return QString::fromUtf8("no es un archivo común");
+        if (st.st_nlink > 1) return QString::fromUtf8("tiene un segundo nombre en el disco (un enlace físico)");
+        if (::access(nativa.constData(), W_OK) != 0) return ArchivosPropios::TextoError(errno);
+    } else if (errno != ENOENT) {
+        return ArchivosPropios::TextoError(errno);
+    }
+    // The file is saved whole through a new file in its folder.
+    const QString carpeta = QFileInfo(m_archivo).absolutePath();
+    if (::access(QFile::encodeName(carpeta).constData(), W_OK | X_OK) != 0)
+        return QString::fromUtf8("no se puede escribir en su carpeta (%1)").arg(ArchivosPropios::TextoError(errno));
+    return QString();
+}
+
+bool Documento::Guardar(QString* causa) {
+    auto falla = [causa](const QString& motivo) {
+        if (causa) *causa = motivo;
+        return false;
+    };
+    // A link or a second name would carry the write to a file elsewhere
+    // (or leave that one behind, unchanged): neither is the station's to
+    // write through.
+    const QString motivo = MotivoNoEscribible();
+    if (!motivo.isEmpty()) return falla(motivo);
     QString texto;
     for (int i = 0; i < m_lineas.size(); ++i) texto += m_lineas[i] + m_finales[i];
     QByteArray datos;
@@ -259,10 +288,12 @@ bool Documento::Guardar() {
     // A new file may hold the logins of the central databases: it is made
     // owner-only first, whatever the session's umask, and the saved file
     // keeps those rights.
-    if (!m_existe && !QFileInfo::exists(m_archivo) && !ArchivosPropios::Preparar(m_archivo)) return false;
+    QString error;
+    if (!m_existe && !QFileInfo::exists(m_archivo) && !ArchivosPropios::Preparar(m_archivo, &error))
+        return falla(error);
     QSaveFile f(m_archivo);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(datos) != datos.size() || !f.commit()) return false;
+    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
+        return falla(QString::fromUtf8("no se pudo escribir (revise el espacio libre en el disco)"));
     m_existe = true;
     return true;
 }
@@ -314,13 +345,42 @@ QList<QPair<QString, QString>> Claves(const QString& archivo, const QString& sec
     return Abrir(archivo, propio, &ok)->Claves(seccion);
 }
 
-bool Escribir(const QString& archivo, const QString& seccion, const QString& clave, const QString& valor) {
+namespace {
+const char* const kIlegible =
+    "no se puede leer (el usuario no tiene permiso o no es un texto que el sistema reconozca)";
+}  // namespace
+
+bool Escribir(const QString& archivo, const QString& seccion, const QString& clave, const QString& valor,
+              QString* causa) {
     Documento propio;
     bool ok = false;
     Documento* d = Abrir(archivo, propio, &ok);
-    if (!ok) return false;
+    if (!ok) {
+        if (causa) *causa = QString::fromUtf8(kIlegible);
+        return false;
+    }
+    // Refused before the copy in memory takes the value, so that a later
+    // read does not give what the file never got.
+    const QString motivo =
+        d->Leer(seccion, clave) == valor && d->Contiene(seccion, clave) ? QString() : d->MotivoNoEscribible();
+    if (!motivo.isEmpty()) {
+        if (causa) *causa = motivo;
+        return false;
+    }
     if (!d->Fijar(seccion, clave, valor)) return true;
-    return d->Guardar();
+    return d->Guardar(causa);
+}
+
+bool Escribible(const QString& archivo, const QString& seccion, const QString& clave, const QString& valor,
+                QString* causa) {
+    Documento propio;
+    bool ok = false;
+    const Documento* d = Abrir(archivo, propio, &ok);
+    QString motivo;
+    if (!ok) motivo = QString::fromUtf8(kIlegible);
+    else if (!(d->Contiene(seccion, clave) && d->Leer(seccion, clave) == valor)) motivo = d->MotivoNoEscribible();
+    if (causa) *causa = motivo;
+    return motivo.isEmpty();
 }
 
 }  // namespace ArchivoIni

@@ -34,8 +34,14 @@ public:
     // to write).
     bool Fijar(const QString& seccion, const QString& clave, const QString& valor);
     // Writes the document back to its file in the file's encoding (UTF-8 when
-    // a new value cannot be written in Windows-1252). False on failure.
-    bool Guardar();
+    // a new value cannot be written in Windows-1252). False on failure, with
+    // the reason in Spanish in *causa. Nothing is written through a link at
+    // the file's path, nor into a file that has a second name (a hard link):
+    // both are refused, the file they lead to left as it is.
+    bool Guardar(QString* causa = nullptr);
+    // Why the file could not be written now (Guardar's refusals, a folder or
+    // file the user may not write); empty when it could.
+    QString MotivoNoEscribible() const;
     // The keys of a section in file order, each with its value as Leer
     // gives it.
     QList<QPair<QString, QString>> Claves(const QString& seccion) const;
@@ -76,7 +82,13 @@ bool Legible(const QString& archivo);
 QString Leer(const QString& archivo, const QString& seccion, const QString& clave, const QString& defecto = QString());
 bool Contiene(const QString& archivo, const QString& seccion, const QString& clave);
 QList<QPair<QString, QString>> Claves(const QString& archivo, const QString& seccion);
-// False when the file cannot be written (or read). A key that already holds
-// the value leaves the file as it is (true).
-bool Escribir(const QString& archivo, const QString& seccion, const QString& clave, const QString& valor);
+// False when the file cannot be written (or read), with the reason in
+// Spanish in *causa (see Documento::Guardar). A key that already holds the
+// value leaves the file as it is (true).
+bool Escribir(const QString& archivo, const QString& seccion, const QString& clave, const QString& valor,
+              QString* causa = nullptr);
+// Whether Escribir would store the value: the key holds it already, or the
+// file may be written. False with the reason, nothing written.
+bool Escribible(const QString& archivo, const QString& seccion, const QString& clave, const QString& valor,
+                QString* causa = nullptr);
 }  // namespace ArchivoIni

@@ -292,15 +292,101 @@ bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje) {
     // The folder itself, wherever its path leads (a link set up for it is
     // the installer's choice).
     struct stat st;
-    if (::stat(QFile::encodeName(carpeta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !EscribiblePorOtros(st))
+    if (::stat(QFile::encodeName(carpeta).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return true;  // a missing folder is told by what needs it
+    if (EscribiblePorOtros(st)) {
+        if (mensaje)
+            *mensaje = QString::fromUtf8(
+                           "La carpeta de la caja %1 permite escribir a otros usuarios del equipo: no se usó. "
+                           "Avise al encargado de sistemas para que deje escribir en ella solo al usuario de la "
+                           "caja.")
+                           .arg(Nativa(carpeta));
+        return false;
+    }
+    // Another account that owns it, or may change a folder above it (where
+    // the link that leads to it stands, and where it really is), could move
+    // it aside and put a folder of its own in its place while the station
+    // runs.
+    QString motivo;
+    if (st.st_uid != 0 && st.st_uid != ::geteuid()) motivo = QString::fromUtf8("pertenece a otro usuario del equipo");
+    if (motivo.isEmpty()) motivo = MotivoPadres(carpeta);
+    const QString real = QDir(carpeta).canonicalPath();
+    if (motivo.isEmpty() && !real.isEmpty()) motivo = MotivoPadres(real);
+    if (motivo.isEmpty()) return true;
     if (mensaje)
         *mensaje = QString::fromUtf8(
-                       "La carpeta de la caja %1 permite escribir a otros usuarios del equipo: no se usó. "
-                       "Avise al encargado de sistemas para que deje escribir en ella solo al usuario de la "
-                       "caja.")
-                       .arg(Nativa(carpeta));
+                       "La carpeta de la caja %1 %2: no se usó. Avise al encargado de sistemas para que la "
+                       "ponga en una carpeta en la que solo el usuario de la caja (o el administrador del "
+                       "equipo) pueda escribir.")
+                       .arg(Nativa(carpeta), motivo);
     return false;
+}
+
+namespace {
+
+// Another account may read or change a file of that status: one it owns
+// (the system's administrator aside), or one whose rights let others, or a
+// group another account belongs to, read or write it.
+bool AccesiblePorOtros(const struct stat& st) {
+    if (st.st_uid != 0 && st.st_uid != ::geteuid()) return true;
+    return (st.st_mode & (S_IROTH | S_IWOTH)) || ((st.st_mode & (S_IRGRP | S_IWGRP)) && GrupoCompartido(st.st_gid));
+}
+
+}  // namespace
+
+bool HacerSoloDelDueno(const QString& ruta, QString* motivo) {
+    const QByteArray nativa = QFile::encodeName(ruta);
+    auto falla = [motivo](const QString& texto) {
+        if (motivo) *motivo = texto;
+        return false;
+    };
+    struct stat st;
+    if (::lstat(nativa.constData(), &st) != 0) return errno == ENOENT ? true : falla(TextoError(errno));
+    if (S_ISLNK(st.st_mode)) {
+        // A link set up by the station's user (no one else may write in
+        // its folder) is not followed to change another file's rights: the
+        // file it leads to must already be closed to others.
+        struct stat destino;
+        if (::stat(nativa.constData(), &destino) != 0 || !AccesiblePorOtros(destino)) return true;
+        return falla(
+            QString::fromUtf8("es un enlace a un archivo que otros usuarios del equipo pueden leer o "
+                              "modificar"));
+    }
+    if (!S_ISREG(st.st_mode)) return true;  // no data in it: what opens it tells
+    if (st.st_uid != ::geteuid()) {
+        if (!AccesiblePorOtros(st)) return true;  // the administrator's, closed to others
+        return falla(QString::fromUtf8(st.st_uid == 0 ? "es del administrador del equipo y otros usuarios pueden "
+                                                        "leerlo o modificarlo"
+                                                      : "pertenece a otro usuario del equipo"));
+    }
+    if ((st.st_mode & 077) == 0) return true;
+    // The rights are set on the file opened, never through a link put at
+    // its path meanwhile.
+    const int fd = ::open(nativa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return falla(TextoError(errno));
+    struct stat abierto;
+    bool ok = ::fstat(fd, &abierto) == 0 && S_ISREG(abierto.st_mode) && abierto.st_uid == ::geteuid();
+    int error = ok ? 0 : EINVAL;
+    if (ok && ::fchmod(fd, abierto.st_mode & 0700) != 0) {
+        ok = false;
+        error = errno;
+    }
+    ::close(fd);
+    return ok ? true : falla(TextoError(error));
+}
+
+bool PrepararArchivosPropios(const QStringList& rutas, QString* mensaje) {
+    for (const QString& ruta : rutas) {
+        QString motivo;
+        if (HacerSoloDelDueno(ruta, &motivo)) continue;
+        if (mensaje)
+            *mensaje = QString::fromUtf8(
+                           "El archivo %1 %2: la caja no se inició. Avise al encargado de sistemas para que "
+                           "solo el usuario de la caja pueda leerlo y modificarlo.")
+                           .arg(Nativa(ruta), motivo);
+        return false;
+    }
+    return true;
 }
 
 // ---- CarpetaAbierta ---------------------------------------------------------

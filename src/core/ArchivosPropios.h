@@ -7,8 +7,9 @@
 // writable by others, or when a folder above it may be changed by others
 // (who could put another folder in its place). Every folder the station
 // makes (the work folder and its parents, the photo folders, the demo's
-// station folder) is owner-only whatever the session's umask, and the
-// station folder is refused when others may write in it. Files are deleted
+// station folder) is owner-only whatever the session's umask; the station
+// folder is refused when others may write in it or change a folder above
+// it, and its own files are made owner-only at the start. Files are deleted
 // and moved only inside a folder of the station's own held open, never
 // through a link. A file the station writes (print files, the drawer's
 // file, numbering logs, the X-1 workbook, the error log, the single-copy
@@ -65,9 +66,27 @@ EstadoCarpeta PrepararCarpeta(const QString& carpeta, bool bPadres, QString* mot
 // the cashier, which names the folder and what to do.
 bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje);
 // The station folder (VELQAPOS_HOME, else the executable's) is refused when
-// others may write in it: they could take its database away or put files in
-// it. False with the message for the cashier, which names the folder.
+// others may write in it, when another account owns it, or when a folder
+// above it may be changed by others (as for the work folder; above the link
+// that leads to it and above where it really is): they could take its
+// database away, put files in it, or move it aside while the station runs.
+// False with the message for the cashier, which names the folder.
 bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje);
+
+// Makes a file of the station's own (its configuration, its databases and
+// their logs, its error log) readable and writable by its user alone,
+// whatever rights a copy left it: the rights are set on the file opened,
+// never through a link at its path. True when no other account may read or
+// change it afterwards (a missing file too; a link the station's user set
+// up, to a file already closed to others, is left as it is). False with the
+// reason, in words that follow the file's name, when it cannot be so:
+// another account's file, a link to a file others may read or change, or
+// rights the system would not change. What is no file (a folder, a pipe)
+// holds no data: left to whatever opens it.
+bool HacerSoloDelDueno(const QString& ruta, QString* motivo = nullptr);
+// HacerSoloDelDueno on each path; false with the message for the cashier,
+// which names the first file that could not be made so.
+bool PrepararArchivosPropios(const QStringList& rutas, QString* mensaje);
 
 // A folder of the station's own held open to list, delete and move the
 // files in it by name: it opens only when its path is no link and the

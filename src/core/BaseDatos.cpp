@@ -68,6 +68,7 @@ enum class Causa { Conexion, Ocupada, Dato, Duplicado, Archivo, Otra };
 Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
     if (!cnn.Abierta()) return Causa::Conexion;
     const QString codigo = e.nativeErrorCode().trimmed();
+    if (codigo == QLatin1String(kCodigoTextoNulo)) return Causa::Dato;
     // SQLite's driver gives its statement failures the connection type too:
     // only PostgreSQL's say the connection is gone.
     if (cnn.motor() == Motor::PostgreSQL && e.type() == QSqlError::ConnectionError && codigo.isEmpty())
@@ -159,6 +160,18 @@ bool EsClaveDuplicadaSQLite(const QSqlError& e) {
     const QString codigo = e.nativeErrorCode();
     return (codigo == "19" || codigo == "1555" || codigo == "2067") &&
            e.databaseText().contains("UNIQUE constraint failed", Qt::CaseInsensitive);
+}
+
+// A statement for a database other than the station's own with a text
+// holding a NUL (see ValorConNulo): `error` tells why it is not sent.
+bool TextoNuloRechazado(const Conexion& cnn, const Sentencia& s, QSqlError& error) {
+    if (cnn.EsLocal()) return false;
+    const int i = ValorConNulo(s.valores);
+    if (i < 0) return false;
+    error = QSqlError(QStringLiteral("valor no enviado"),
+                      QString::fromUtf8("el valor %1 es un texto con un carácter nulo (U+0000)").arg(i + 1),
+                      QSqlError::StatementError, QString::fromLatin1(kCodigoTextoNulo));
+    return true;
 }
 
 // Runs the statement; without values it goes straight to the server (some
@@ -260,6 +273,16 @@ bool EjecutarEn(QSqlQuery& propia, QSqlQuery*& usada, const Conexion& cnn, const
 }
 
 }  // namespace
+
+const char* const kCodigoTextoNulo = "22021";
+
+int ValorConNulo(const QVariantList& valores) {
+    for (int i = 0; i < valores.size(); ++i)
+        if (valores[i].typeId() == QMetaType::QString &&
+            static_cast<const QString*>(valores[i].constData())->contains(QChar(u'\0')))
+            return i;
+    return -1;
+}
 
 // Values as each engine stores them: dates go to SQLite as sortable text.
 // PostgreSQL gets a date and time as the station's wall-clock text too: the
@@ -578,10 +601,19 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         // between uses: the system probes an idle link, and data the server
         // never acknowledges fails the statement after 20 seconds, so a link
         // that died silently is found and opened again instead of leaving the
-        // station waiting on it.
+        // station waiting on it. Nor does the station wait on another till:
+        // a lock another session holds (a series' turn, a row, a table) is
+        // given up after 5 seconds (SQLSTATE 55P03, told as the database
+        // being busy, never as an outage); no statement runs longer than 5
+        // minutes (the largest master copy or upload takes about one); and a
+        // transaction of this session left open and idle for a minute (a
+        // till stopped or frozen half way; no step of the station pauses
+        // inside one for so long) is ended by the server, so what it holds
+        // is let go.
         db.setConnectOptions(
             "connect_timeout=20;keepalives=1;keepalives_idle=60;keepalives_interval=10;keepalives_count=3;"
-            "tcp_user_timeout=20000");
+            "tcp_user_timeout=20000;options='-c lock_timeout=5000 -c statement_timeout=300000 "
+            "-c idle_in_transaction_session_timeout=60000'");
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!db.open()) {
             error = TextoError(db.lastError());
@@ -637,6 +669,11 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
 
 bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS, bool flagMensaje) {
     ADORS.Cerrar();
+    if (QSqlError nulo; TextoNuloRechazado(Cnn, sSQL, nulo)) {
+        Anotar(Cnn, nulo, sSQL.sql, false);
+        Avisar(flagMensaje);
+        return false;
+    }
     if (Cnn.Abierta() && UnaVuelta(Cnn, sSQL)) {
         NativoPg::Resultado r;
         QSqlError fallo;
@@ -695,6 +732,11 @@ bool clsDBAdmin::EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordse
 bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
                                   const std::function<bool(const QSqlQuery&)>& porFila) {
     QSqlError fallo;
+    if (TextoNuloRechazado(Cnn, sSQL, fallo)) {
+        Anotar(Cnn, fallo, sSQL.sql, false);
+        Avisar(true);
+        return false;
+    }
     if (Cnn.Abierta()) {
         QSqlQuery q(Cnn.db());
         q.setForwardOnly(true);
@@ -714,6 +756,11 @@ bool clsDBAdmin::RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL,
 bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje, int* filasAfectadas) {
     if (filasAfectadas) *filasAfectadas = 0;
     QSqlError fallo;
+    if (TextoNuloRechazado(Cnn, sSQL, fallo)) {
+        Anotar(Cnn, fallo, sSQL.sql, EsEscritura(sSQL.sql));
+        Avisar(flagMensaje);
+        return false;
+    }
     if (Cnn.Abierta() && UnaVuelta(Cnn, sSQL)) {
         NativoPg::Resultado r;
         switch (NativoPg::EjecutarEnlazado(Cnn.db(), sSQL.sql, sSQL.valores, r, fallo)) {

@@ -52,6 +52,17 @@ private:
 // to PostgreSQL as the station's wall-clock text.
 QVariant ValorParaMotor(const QVariant& v, Motor motor);
 
+// The position of the first value that is a text holding a NUL character,
+// -1 when none: PostgreSQL takes such a text as ending there ("COLEGIO\0SAN
+// JOSE" would be stored as "COLEGIO"). The database object refuses a
+// statement with one on any database but the station's own, before it is
+// sent: logged, and told as a value that is not valid (SQLSTATE 22021, the
+// server's own refusal of such a byte in a copy). Texts are checked where
+// they are typed (RevisarTextoCaja); this is the last guard.
+int ValorConNulo(const QVariantList& valores);
+// The native code of that refusal.
+extern const char* const kCodigoTextoNulo;  // "22021"
+
 class Sentencia {
 public:
     Sentencia() = default;

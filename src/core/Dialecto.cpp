@@ -26,7 +26,7 @@ QString Dialecto::Concatenar(const QStringList& expresiones) { return expresione
 
 QString Dialecto::Limite(int filas) { return QString(" LIMIT %1").arg(filas); }
 
-QString Dialecto::Real(const QString& expresion) { return "CAST(" + expresion + " AS REAL)"; }
+QString Dialecto::Real(const QString& expresion) { return "(" + expresion + " * 1.0)"; }
 
 QString Dialecto::Como(const Conexion& cnn) {
     return cnn.motor() == Motor::PostgreSQL ? QStringLiteral(" ILIKE ? ESCAPE '\\'")

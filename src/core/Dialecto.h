@@ -16,7 +16,11 @@ QString SoloFecha(const Conexion& cnn, const QString& expresion);
 QString Concatenar(const QStringList& expresiones);
 // Row limit clause, appended at the end of a SELECT.
 QString Limite(int filas);
-// A number expression forced to divide as a real number.
+// A number expression that divides as a decimal on both engines; every
+// division of money or rates in SQL goes through it. SQLite divides two
+// integers as integers, and a NUMERIC column holds 700.00 as the integer
+// 700 (700 / 3 gives 233); PostgreSQL's NUMERIC divides exactly and stays
+// so (its REAL is a four-byte float, so no cast to it).
 QString Real(const QString& expresion);
 // A case-insensitive match of an expression against one bound pattern whose
 // escape character is '\': " LIKE ? ESCAPE '\'" (" ILIKE ..." on PostgreSQL).

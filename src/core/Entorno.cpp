@@ -27,6 +27,7 @@
 #include <QSpacerItem>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -287,7 +288,21 @@ public:
 
     bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
         if (EsRutaDePuerto(puerto)) return AgregarAArchivo(puerto, datos, error);
-        // A printer queue: the bytes go to it raw, through an argument list.
+        return EnviarACola(puerto, datos, error, Entorno::EsperaPuerto());
+    }
+
+    bool EnviarGaveta(const QString& puerto, const QByteArray& datos, QString* error) override {
+        if (EsRutaDePuerto(puerto)) return AgregarAArchivo(puerto, datos, error);
+        return EnviarACola(puerto, datos, error, Entorno::EsperaGaveta());
+    }
+
+private:
+    QHash<QString, QString> m_puertos;  // queue -> its port
+
+    // A printer queue: the bytes go to it raw, through an argument list. A
+    // print system that has not taken them after `espera` milliseconds is
+    // given up: its program is ended and the sending fails.
+    static bool EnviarACola(const QString& puerto, const QByteArray& datos, QString* error, int espera) {
         QTemporaryFile tmp(QDir(CarpetaTrabajo()).filePath("envioXXXXXX.prn"));
         if (!tmp.open() || tmp.write(datos) != datos.size() || !tmp.flush()) {
             RegistrarError("Archivo temporal de impresión: " + tmp.errorString());
@@ -298,12 +313,24 @@ public:
             return false;
         }
         QProcess lp;
+        QElapsedTimer desde;
+        desde.start();
         lp.start("lp", {"-d", puerto, "-o", "raw", tmp.fileName()});
-        if (!lp.waitForStarted(10000)) {
+        if (!lp.waitForStarted(espera)) {
             if (error) *error = QString::fromUtf8("no se pudo ejecutar lp, el programa de impresión del sistema");
             return false;
         }
-        if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        if (!lp.waitForFinished(int(std::max<qint64>(1, espera - desde.elapsed())))) {
+            lp.kill();
+            lp.waitForFinished(1000);
+            RegistrarError("lp -d " + puerto + ": sin respuesta en " + QString::number(espera) + " ms");
+            if (error)
+                *error = QString::fromUtf8(
+                    "el sistema de impresión no respondió; revise que la cola exista y la impresora esté "
+                    "encendida");
+            return false;
+        }
+        if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
             // The print system's own words go to the error log.
             RegistrarError("lp -d " + puerto + ": " + QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
             if (error)
@@ -314,9 +341,6 @@ public:
         }
         return true;
     }
-
-private:
-    QHash<QString, QString> m_puertos;  // queue -> its port
 
     static QString PuertoDeCola(const QString& impresora) {
         QProcess lpstat;

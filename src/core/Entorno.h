@@ -69,8 +69,16 @@ public:
     virtual bool ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
                                 int puntos) = 0;
     // Sends raw bytes to a port: a device or file path is written to; any
-    // other name is a printer queue that receives the bytes raw.
+    // other name is a printer queue that receives the bytes raw (the print
+    // system given EsperaPuerto() milliseconds to take them).
     virtual bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) = 0;
+    // The cash drawer's kick, sent as EnviarAPuerto sends bytes, with a
+    // print system that does not take it within Entorno::EsperaGaveta()
+    // milliseconds given up (its program ended): the drawer opens as the
+    // sale ends, or is told as not opened, never holding the sale.
+    virtual bool EnviarGaveta(const QString& puerto, const QByteArray& datos, QString* error) {
+        return EnviarAPuerto(puerto, datos, error);
+    }
     // The port of an installed printer: the device path its queue prints to
     // when it is a serial, parallel or file device (/dev/ttyS0, /dev/lp0),
     // else the printer's own queue name (bytes sent there go to it raw).
@@ -98,6 +106,9 @@ bool EscribirEnPuerto(const QString& ruta, const QByteArray& datos, QString* err
 // 0 puts the 10 seconds back).
 int EsperaPuerto();
 void UsarEsperaPuerto(int milisegundos);
+// The bound on a print system that does not take the drawer's kick (2
+// seconds).
+constexpr int EsperaGaveta() { return 2000; }
 }  // namespace Entorno
 
 class QPrinter;

@@ -194,6 +194,7 @@ double LeerImporte(const QString& texto, bool* ok, const LimitesImporte& limites
     for (; i < t.size() && t[i] != '.'; ++i) {
         const QChar c = t[i];
         if (c == ',') {
+            if (!limites.bMiles) return 0.0;
             // A separator follows one to three digits (the first group) or
             // a full group of three, and is followed by more digits.
             if (grupo == 0 || (conSeparador && grupo != 3) || grupo > 3) return 0.0;
@@ -234,6 +235,25 @@ double LeerImporte(const QString& texto, bool* ok, const LimitesImporte& limites
 
 bool LeerMontoCaja(const QString& texto, const QString& sCaja, double* valor, QString* sMensaje,
                    const LimitesImporte& limites) {
+    return LeerNumeroCaja(texto, sCaja, {ClaseNumero::Monto, limites}, valor, sMensaje);
+}
+
+namespace {
+// The figures of a range as the message of each kind of box shows them.
+QString Cota(double valor, ClaseNumero clase) {
+    switch (clase) {
+    case ClaseNumero::Monto: return FormatoNumero(valor, Formato::kMiles);
+    case ClaseNumero::Porcentaje: return FormatoNumero(valor, QStringLiteral("###,##0.##"));
+    case ClaseNumero::TipoCambio: return FormatoNumero(valor, QStringLiteral("###,##0.###"));
+    case ClaseNumero::Entero: break;
+    }
+    return FormatoNumero(valor, QStringLiteral("###,###,###,##0"));
+}
+}  // namespace
+
+bool LeerNumeroCaja(const QString& texto, const QString& sCaja, const ReglaNumero& regla, double* valor,
+                    QString* sMensaje) {
+    const LimitesImporte& limites = regla.limites;
     bool ok = false;
     const double v = LeerImporte(texto, &ok, limites);
     if (valor) *valor = ok ? v : 0.0;
@@ -241,17 +261,49 @@ bool LeerMontoCaja(const QString& texto, const QString& sCaja, double* valor, QS
         if (sMensaje) sMensaje->clear();
         return true;
     }
-    if (sMensaje) {
-        // A figure within the range that only carries more decimals is told
-        // so; anything else with the range.
-        LimitesImporte sinDecimales = limites;
-        sinDecimales.nDecimales = -1;
-        bool dentro = false;
-        LeerImporte(texto, &dentro, sinDecimales);
+    if (!sMensaje) return false;
+    // A figure within the range that only carries more decimals, or a
+    // comma where the box takes none, is told so; anything else with the
+    // range.
+    LimitesImporte sinDecimales = limites;
+    sinDecimales.nDecimales = -1;
+    bool dentro = false;
+    LeerImporte(texto, &dentro, sinDecimales);
+    const QString desde = Cota(limites.nMinimo, regla.clase), hasta = Cota(limites.nMaximo, regla.clase);
+    const bool comas = !limites.bMiles && texto.contains(QLatin1Char(','));
+    switch (regla.clase) {
+    case ClaseNumero::Monto:
         *sMensaje = dentro && limites.nDecimales == 2 ? MensajeDecimales(sCaja)
                                                       : MensajeRango(sCaja, limites.nMinimo, limites.nMaximo);
+        break;
+    case ClaseNumero::Porcentaje:
+    case ClaseNumero::TipoCambio: {
+        const bool porcentaje = regla.clase == ClaseNumero::Porcentaje;
+        if (comas)
+            *sMensaje = sCaja + QString::fromUtf8(
+                                    ": escriba el número sin comas; los decimales van después de un "
+                                    "punto (por ejemplo %1).")
+                                    .arg(porcentaje ? "12.5" : "3.745");
+        else if (dentro)
+            *sMensaje = sCaja + QString::fromUtf8(": ingrese %1 con %2 decimales como máximo.")
+                                    .arg(porcentaje ? "el porcentaje" : "el tipo de cambio",
+                                         limites.nDecimales == 3 ? "tres" : "dos");
+        else
+            *sMensaje = sCaja + QString::fromUtf8(": ingrese %1 entre %2 y %3.")
+                                    .arg(porcentaje ? "un porcentaje" : "un tipo de cambio", desde, hasta);
+        break;
+    }
+    case ClaseNumero::Entero:
+        *sMensaje = sCaja + (comas ? QString::fromUtf8(": ingrese un número entero entre %1 y %2, sin comas.")
+                                   : QString::fromUtf8(": ingrese un número entero entre %1 y %2."))
+                                .arg(desde, hasta);
+        break;
     }
     return false;
+}
+
+QString MensajeTopeExcedido(const QString& sCaja, const QString& sQue, double nTope) {
+    return sCaja + QString::fromUtf8(": %1. Ingrese %2 como máximo.").arg(sQue, FormatoNumero(nTope, Formato::kMiles));
 }
 
 QString FormatoFecha(const QDateTime& fecha, const QString& patron) {
@@ -345,16 +397,40 @@ QDateTime LeerFechaBD(const QVariant& valor) {
     return QDateTime();
 }
 
+namespace {
+// The control characters no data may carry onto paper or into a database:
+// the C0 controls, DEL, the C1 controls and the line and paragraph
+// separators.
+bool EsControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+}  // namespace
+
 QString TextoImprimible(const QString& texto) {
-    auto control = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
-    };
-    if (std::none_of(texto.begin(), texto.end(), control)) return texto;
+    if (std::none_of(texto.begin(), texto.end(), EsControl)) return texto;
     QString r = texto;
     for (QChar& c : r)
-        if (control(c)) c = QLatin1Char(' ');
+        if (EsControl(c)) c = QLatin1Char(' ');
     return r;
+}
+
+QString RevisarTextoCaja(const QString& texto, const QString& sCaja, bool bVariasLineas) {
+    const bool limpio = std::none_of(texto.begin(), texto.end(), [bVariasLineas](QChar c) {
+        return EsControl(c) && !(bVariasLineas && (c == '\n' || c == '\r'));
+    });
+    if (limpio) return QString();
+    return sCaja + QString::fromUtf8(
+                       ": tiene caracteres de control (no visibles, como los que deja un texto pegado). Bórrelo "
+                       "y vuelva a escribirlo.");
+}
+
+QString RevisarTextosCajas(std::initializer_list<CajaTexto> textos) {
+    for (const CajaTexto& t : textos) {
+        QString mensaje = RevisarTextoCaja(t.sTexto, t.sCaja, t.bVariasLineas);
+        if (!mensaje.isEmpty()) return mensaje;
+    }
+    return QString();
 }
 
 void HacerImprimibles(std::initializer_list<QString*> textos) {

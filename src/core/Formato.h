@@ -47,6 +47,22 @@ constexpr int ANCHO_RECIBO = 39;
 QString TextoImprimible(const QString& texto);
 // TextoImprimible on each of the texts given (the data fields of a ticket).
 void HacerImprimibles(std::initializer_list<QString*> textos);
+// The one rule for a text typed, pasted or read into a box whose text is
+// stored: it holds none of the control characters TextoImprimible blanks
+// (a NUL among them, at which PostgreSQL would cut the text), line breaks
+// (CR, LF) aside in a box of several lines (bVariasLineas). Empty when it holds
+// none; else the message that tells it, naming the box:
+// "Nombres: tiene caracteres de control ...".
+QString RevisarTextoCaja(const QString& texto, const QString& sCaja, bool bVariasLineas = false);
+// A box's text and name for RevisarTextosCajas.
+struct CajaTexto {
+    QString sTexto;
+    QString sCaja;
+    bool bVariasLineas = false;
+};
+// RevisarTextoCaja on each text in turn: the message of the first one
+// refused, empty when none is.
+QString RevisarTextosCajas(std::initializer_list<CajaTexto> textos);
 // A line of a receipt as its paper holds it: TextoImprimible, cut to
 // ANCHO_RECIBO characters, so that a long name or description never runs
 // onto a second line.
@@ -96,6 +112,9 @@ struct LimitesImporte {
     // The most decimals the figure may carry (zeros at its end aside): 2
     // where the cent is the unit; -1 for any.
     int nDecimales = -1;
+    // Thousands separators (",") in their places; without them a comma is
+    // no part of a number ("3,745" is no exchange rate).
+    bool bMiles = true;
 };
 // What a cashier may type as an amount of money: no sign, up to the one
 // bound Formato::kMontoMaximo, whole cents ("0.001" is no amount).
@@ -117,6 +136,37 @@ double LeerImporte(const QString& texto, bool* ok = nullptr, const LimitesImport
 // 0 say so before they read.
 bool LeerMontoCaja(const QString& texto, const QString& sCaja, double* valor, QString* sMensaje,
                    const LimitesImporte& limites = kLimitesMonto);
+
+// What a box of numbers holds, which words tell a refusal: money (its
+// limits, the cent its unit), a percentage, an exchange rate, a whole number
+// (a count, a number to look up or to start from).
+enum class ClaseNumero { Monto, Porcentaje, TipoCambio, Entero };
+struct ReglaNumero {
+    ClaseNumero clase = ClaseNumero::Monto;
+    LimitesImporte limites = kLimitesMonto;
+};
+// A percentage (service, discount or surcharge): from 0 to 100, two decimals
+// at most, no sign, no separators.
+inline constexpr ReglaNumero kReglaPorcentaje{ClaseNumero::Porcentaje, {0, 100, 2, false}};
+// An exchange rate, soles per dollar: above 0, three decimals at most
+// ("3.745"), no sign, no separators ("3,745" is refused, never 3.75).
+inline constexpr ReglaNumero kReglaTipoCambio{ClaseNumero::TipoCambio, {0.001, 9999.999, 3, false}};
+// A whole number from `minimo` to `maximo`: digits only, and thousands
+// separators in their places with bMiles (a count the screen shows so).
+constexpr ReglaNumero ReglaEntero(double minimo, double maximo, bool bMiles = false) {
+    return {ClaseNumero::Entero, {minimo, maximo, 0, bMiles}};
+}
+// The one reading of a number typed or pasted into a box of any screen
+// (LeerMontoCaja is its reading of money): the text as it stands, within the
+// rule's limits, never another figure made of its characters. False when it
+// is no such number, with *sMensaje the message naming the box: a fraction
+// finer than the box takes, a comma where none goes, or the range.
+bool LeerNumeroCaja(const QString& texto, const QString& sCaja, const ReglaNumero& regla, double* valor,
+                    QString* sMensaje);
+// The message of a value above what the box may take in its place (a card
+// payment past the sale, a change past what was paid), naming the box and
+// the most it takes there.
+QString MensajeTopeExcedido(const QString& sCaja, const QString& sQue, double nTope);
 
 // The station's service percentage (sPorcServ, or a text like it) as the
 // number it stands for: blanks anywhere are ignored and the number it begins

@@ -44,6 +44,10 @@ private:
     bool m_abierta;
 };
 
+// A transaction is open on the connection: a step that may run inside a
+// caller's recording joins it rather than beginning one of its own.
+bool TransaccionAbierta(const Conexion& cnn);
+
 // The key by which a count knows a sale's line: its document's (the least
 // delivery key of the document's rows, which its lines, all recorded at once,
 // always share with their period), so a count delivers one key per ticket.

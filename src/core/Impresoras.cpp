@@ -62,6 +62,10 @@ void Pausar(AvanceImpresion& avance, int nBloque, int ms) {
 // The innermost holder of a print's failure (Impresoras::AvisoRetenido).
 Impresoras::AvisoRetenido* g_avisoRetenido = nullptr;
 
+// The drawer did not open and the cashier was told: a drawer that keeps
+// failing is told again only once it has opened in between.
+bool g_gavetaFallidaAvisada = false;
+
 }  // namespace
 
 // Tells a print's failure: kept for the holder's one message, else shown now.
@@ -243,6 +247,7 @@ void Impresoras::Reiniciar() {
     g_impresoraActual.clear();
     g_pausa = nullptr;
     sPuertoPrinter.clear();
+    g_gavetaFallidaAvisada = false;
 }
 
 QByteArray TextoParaImpresora(const QString& sTexto) {
@@ -346,8 +351,23 @@ void AbrirGaveta(const QString& sMarca) {
     const bool escrito = ArchivosPropios::Escribir(ruta, datos, ArchivosPropios::Modo::Reemplazar);
     if (codigo.isEmpty()) return;
     LimpiezaImpresion::Anotar(ruta);
-    if (!escrito) return;
-    Entorno::Impresion().EnviarAPuerto(QString::fromLatin1(PUERTO_PREDETERMINADO), datos, nullptr);
+    const QString puerto = QString::fromLatin1(PUERTO_PREDETERMINADO);
+    QString error;
+    if (!escrito)
+        error = QString::fromUtf8("no se pudo escribir su archivo en la carpeta de trabajo ") +
+                QDir::toNativeSeparators(CarpetaTrabajo());
+    else if (Entorno::Impresion().EnviarGaveta(puerto, datos, &error)) {
+        g_gavetaFallidaAvisada = false;
+        return;
+    }
+    // Never holding the sale, which is stored already: told once while it
+    // keeps failing.
+    RegistrarError("Gaveta de dinero (" + puerto + "): " + error);
+    if (g_gavetaFallidaAvisada) return;
+    g_gavetaFallidaAvisada = true;
+    MsgBox(QString::fromUtf8("No se abrió la gaveta de dinero (") + puerto + "): " + error +
+               QString::fromUtf8(". Ábrala con su llave. No se volverá a avisar hasta que la gaveta abra de nuevo."),
+           Icono::Exclamacion);
 }
 
 void AbrirGavetaConfigurada() {

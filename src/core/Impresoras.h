@@ -56,7 +56,9 @@ bool ImprimirTicket(const QString& sTexto, int nImpresora, const QString& sNombr
 bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBloque, const QString& sNombreArchivo);
 // Kicks the cash drawer with the code of the printer brand (SAMSUNG, EPSON,
 // START; any letter case, blanks around ignored). An unknown brand sends
-// nothing. Never reports anything.
+// nothing. A print system that does not take the kick is given up after a
+// moment (InterfazImpresion::EnviarGaveta); a drawer that did not open is
+// told once, and again only after it has opened in between.
 void AbrirGaveta(const QString& sMarca);
 // The drawer of a recording that moved cash, once it is stored: kicked when
 // the station has one (PARAMETROS GAVETA "S"), with the code of its printer

@@ -20,6 +20,13 @@ pg_conn* Manejador(const QSqlDatabase& db) {
     return *static_cast<PGconn* const*>(h.data());
 }
 
+bool EnTransaccion(const QSqlDatabase& db) {
+    PGconn* pg = Manejador(db);
+    if (!pg) return false;
+    const PGTransactionStatusType estado = PQtransactionStatus(pg);
+    return estado == PQTRANS_INTRANS || estado == PQTRANS_INERROR || estado == PQTRANS_ACTIVE;
+}
+
 QString Numerar(const QString& sql) {
     QString r;
     r.reserve(sql.size() + 16);
@@ -307,8 +314,17 @@ bool Sesion::Fallo(const QString& sql, const QString& texto, bool escritura) {
     return false;
 }
 
+bool Sesion::FalloNulo(const QString& sql, bool escritura) {
+    objDBAdmin.AnotarFallo(m_cnn,
+                           QSqlError(QString(), QString::fromUtf8("un valor es un texto con un carácter nulo (U+0000)"),
+                                     QSqlError::StatementError, QString::fromLatin1(kCodigoTextoNulo)),
+                           sql, escritura);
+    return false;
+}
+
 bool Sesion::Ejecutar(const QString& sql, const QVariantList& valores, Resultado* resultado) {
     if (!m_pg) return Fallo(sql, QStringLiteral("sin conexión PostgreSQL"), true);
+    if (ValorConNulo(valores) >= 0) return FalloNulo(sql, true);
     const QByteArray texto = sql.toUtf8();
     const Parametros p(valores);
     PGresult* r =
@@ -356,6 +372,7 @@ bool Sesion::Copiar(const QString& sqlCopia, const FilasCopia& filas) {
 bool Sesion::Recorrer(const QString& sql, const QVariantList& valores,
                       const std::function<void(const Resultado& fila)>& porFila) {
     if (!m_pg) return Fallo(sql, QStringLiteral("sin conexión PostgreSQL"), false);
+    if (ValorConNulo(valores) >= 0) return FalloNulo(sql, false);
     const QByteArray texto = sql.toUtf8();
     const Parametros p(valores);
     if (!PQsendQueryParams(m_pg, texto.constData(), int(p.punteros.size()), nullptr, p.punteros.data(), nullptr,

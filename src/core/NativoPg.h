@@ -26,6 +26,10 @@ namespace NativoPg {
 // engine or a closed connection.
 pg_conn* Manejador(const QSqlDatabase& db);
 
+// A transaction is open on the connection (begun and not yet ended, a
+// failed one included).
+bool EnTransaccion(const QSqlDatabase& db);
+
 // A statement written with "?" marks with the marks numbered as libpq wants
 // them ($1, $2...); a "?" inside a quoted literal or name is left as it is.
 QString Numerar(const QString& sql);
@@ -135,6 +139,8 @@ public:
 
 private:
     bool Fallo(const QString& sql, const QString& texto, bool escritura);
+    // A value that is a text holding a NUL: not sent (ValorConNulo).
+    bool FalloNulo(const QString& sql, bool escritura);
     Conexion& m_cnn;
     pg_conn* m_pg = nullptr;
 };

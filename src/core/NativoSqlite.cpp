@@ -13,6 +13,11 @@ sqlite3* Manejador(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(h.data());
 }
 
+bool EnTransaccion(const QSqlDatabase& db) {
+    sqlite3* h = Manejador(db);
+    return h && sqlite3_get_autocommit(h) == 0;
+}
+
 void SinCopiaAlCerrar(const QSqlDatabase& db) {
     if (sqlite3* h = Manejador(db)) sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }

@@ -23,6 +23,9 @@ enum class Tipo { Nulo, Entero, Real, Texto, Binario };
 // engine or a closed connection.
 sqlite3* Manejador(const QSqlDatabase& db);
 
+// A transaction is open on the connection (begun and not yet ended).
+bool EnTransaccion(const QSqlDatabase& db);
+
 // Closing the connection leaves its write-ahead log as it is instead of
 // copying it into the file (a file found damaged gets nothing more).
 void SinCopiaAlCerrar(const QSqlDatabase& db);

@@ -193,7 +193,9 @@ QString PagadoPorDocumento(const Conexion& cnn) {
            ") AS PagadoSoles,"
            " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto"
            "          WHEN p.nTipoCambio IS NULL OR p.nTipoCambio = 0 THEN 0"
-           "          ELSE ROUND(p.Monto / p.nTipoCambio, 2) END) AS PagadoDolares"
+           "          ELSE ROUND(" +
+           Dialecto::Real("p.Monto") +
+           " / p.nTipoCambio, 2) END) AS PagadoDolares"
            " FROM Pagos p WHERE p.FechaAnulacion IS NULL";
 }
 QString AgrupadoPorDocumento(const Conexion& cnn) {
@@ -230,9 +232,9 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
 }
 
 bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc, bool* bVigente,
-                    double* nSaldo, double* nSaldoUSD) {
+                    double* nSaldo, double* nSaldoUSD, bool* bDolares) {
     const QString sql = "SELECT " + QString(kRestante) + " AS MontoRestante, " + kRestanteUSD +
-                        " AS MontoRestanteUSD FROM Venta01 v LEFT JOIN (" + PagadoPorDocumento(cnn) +
+                        " AS MontoRestanteUSD, v.cCodMoneda FROM Venta01 v LEFT JOIN (" + PagadoPorDocumento(cnn) +
                         " AND p.TipoDoc = ? AND p.cSerieDoc = ? AND " + Numero(cnn, "p.NroDoc") + " = ?" +
                         AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
                         " WHERE v.TipoDoc = ? AND v.cSerieDoc = ? AND " + Numero(cnn, "v.NroDoc") +
@@ -245,6 +247,7 @@ bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSeri
     *bVigente = !rs.Eof();
     *nSaldo = *bVigente ? rs["MontoRestante"].toDouble() : 0;
     *nSaldoUSD = *bVigente ? rs["MontoRestanteUSD"].toDouble() : 0;
+    if (bDolares) *bDolares = *bVigente && ValidaNulo(rs["cCodMoneda"]) == "E";
     return true;
 }
 

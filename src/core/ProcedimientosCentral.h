@@ -81,9 +81,12 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
 // The balance of one advance-sale document as the listing above works it
 // out: *bVigente false when no valid document not yet liquidated has that
 // type, series and number; otherwise *nSaldo and *nSaldoUSD what it still owes. False when
-// the query failed (told unless held).
+// the query failed (told unless held). *bDolares, when asked, true for a
+// dollar document: what it owes is *nSaldoUSD (its soles figure mixes the
+// rates of its payments; what a payment in soles may take is worked out
+// from the dollars at the payment's rate).
 bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc, bool* bVigente,
-                    double* nSaldo, double* nSaldoUSD);
+                    double* nSaldo, double* nSaldoUSD, bool* bDolares = nullptr);
 
 // ---- usp_sel_ListadoDocumentosPendientesNC ----------------------------------
 // The valid documents of a type not yet liquidated, to consume against. By

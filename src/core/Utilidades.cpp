@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCollator>
+#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDialog>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -307,14 +309,38 @@ void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion) {
 }
 
 bool MontoDeCaja(QLineEdit* caja, const QString& sCaja, double* valor, bool bVacioCero, const LimitesImporte& limites) {
+    return NumeroDeCaja(caja, sCaja, {ClaseNumero::Monto, limites}, valor, bVacioCero);
+}
+
+bool NumeroDeCaja(QLineEdit* caja, const QString& sCaja, const ReglaNumero& regla, double* valor, bool bVacioCero) {
     *valor = 0;
     if (bVacioCero && caja->text().trimmed().isEmpty()) return true;
     QString sMensaje;
-    if (LeerMontoCaja(caja->text(), sCaja, valor, &sMensaje, limites)) return true;
+    if (LeerNumeroCaja(caja->text(), sCaja, regla, valor, &sMensaje)) return true;
+    RechazarCaja(caja, sMensaje);
+    return false;
+}
+
+void RechazarCaja(QLineEdit* caja, const QString& sMensaje) {
     MsgBox(sMensaje, Icono::Informacion);
     caja->setFocus();
     caja->selectAll();
-    return false;
+}
+
+bool TextosDeCajas(std::initializer_list<std::pair<QWidget*, QString>> cajas) {
+    for (const auto& [caja, sCaja] : cajas) {
+        QString mensaje;
+        if (auto* linea = qobject_cast<QLineEdit*>(caja)) mensaje = RevisarTextoCaja(linea->text(), sCaja);
+        else if (auto* lineas = qobject_cast<QPlainTextEdit*>(caja))
+            mensaje = RevisarTextoCaja(lineas->toPlainText(), sCaja, true);
+        else if (auto* combo = qobject_cast<QComboBox*>(caja)) mensaje = RevisarTextoCaja(combo->currentText(), sCaja);
+        if (mensaje.isEmpty()) continue;
+        MsgBox(mensaje, Icono::Informacion);
+        caja->setFocus();
+        if (auto* linea = qobject_cast<QLineEdit*>(caja)) linea->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void DeshabilitarControl(QWidget* ctl, bool bColor) {

@@ -75,6 +75,19 @@ void AlSalirDeCaja(QLineEdit* caja, std::function<void()> accion);
 // figure made of its digits.
 bool MontoDeCaja(QLineEdit* caja, const QString& sCaja, double* valor, bool bVacioCero = true,
                  const LimitesImporte& limites = kLimitesMonto);
+// The same for any box of numbers, read by LeerNumeroCaja with its rule (a
+// percentage, an exchange rate, a whole number).
+bool NumeroDeCaja(QLineEdit* caja, const QString& sCaja, const ReglaNumero& regla, double* valor,
+                  bool bVacioCero = true);
+// Tells a refusal of a box and puts the cashier back on it, its text
+// selected.
+void RechazarCaja(QLineEdit* caja, const QString& sMensaje);
+
+// The texts of boxes whose text is stored, each with the name its message
+// gives the box, checked by RevisarTextoCaja (a line box, an editable
+// combo, or a box of several lines, which may hold line breaks): the first
+// one refused is told and takes the focus. True when every one passes.
+bool TextosDeCajas(std::initializer_list<std::pair<QWidget*, QString>> cajas);
 
 void DeshabilitarControl(QWidget* ctl, bool bColor);
 void HabilitarControl(QWidget* ctl, bool bColor);

@@ -161,21 +161,51 @@ QString LeerIni(const QString& seccion, const QString& clave, const QString& arc
     return LeerArchivo(seccion, clave, archivo, nullptr);
 }
 
-void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor) {
-    // Only a change reaches the file (a read-only file fails silently): the
-    // same value, or an empty one for a key the file lacks (it reads empty
-    // already), leaves its bytes as they are.
-    if (!valor.isEmpty() || ArchivoIni::Contiene(archivo, seccion, clave))
-        ArchivoIni::Escribir(archivo, seccion, clave, valor);
-    if (!EsNombreClave(clave)) return;
+void AvisarConfigNoGuardada(const QStringList& claves, const QString& archivo, const QString& causa) {
+    if (claves.isEmpty()) return;
+    const QString que = claves.size() == 1
+                            ? QString::fromUtf8("No se guardó el valor de %1").arg(claves.first())
+                            : QString::fromUtf8("No se guardaron los valores de %1").arg(claves.join(", "));
+    MsgBox(QString::fromUtf8("%1 en el archivo de configuración %2: %3. Avise al encargado de sistemas.")
+               .arg(que, QDir::toNativeSeparators(archivo), causa),
+           Icono::Exclamacion);
+}
+
+bool ConfigGrabable(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor) {
+    QString causa;
+    if ((valor.isEmpty() && !ArchivoIni::Contiene(archivo, seccion, clave)) ||
+        ArchivoIni::Escribible(archivo, seccion, clave, valor, &causa))
+        return true;
+    AvisarConfigNoGuardada({clave}, archivo, causa);
+    return false;
+}
+
+bool GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor,
+                  QString* causa) {
+    // Only a change reaches the file: the same value, or an empty one for a
+    // key the file lacks (it reads empty already), leaves its bytes as they
+    // are. A file that refuses it leaves the table as it was: the two keep
+    // one value.
+    QString motivo;
+    if ((!valor.isEmpty() || ArchivoIni::Contiene(archivo, seccion, clave)) &&
+        !ArchivoIni::Escribir(archivo, seccion, clave, valor, &motivo)) {
+        if (causa) *causa = motivo;
+        else AvisarConfigNoGuardada({clave}, archivo, motivo);
+        return false;
+    }
+    if (!EsNombreClave(clave)) return true;
     // Nor does the table change for the value it holds already (a Null
     // column reads as empty).
     const QString condicion =
         valor.isEmpty() ? " WHERE COALESCE(" + clave + ", '') <> ''" : " WHERE " + clave + " IS NOT ?";
     const QVariantList valores = valor.isEmpty() ? QVariantList{valor} : QVariantList{valor, valor};
-    if (objDBAdmin.EjecutarSentencia(
-            cnnLocal, Sentencia("UPDATE CONFIGURACION SET " + clave + " = ?" + condicion, valores), true))
-        RecordarColumna(clave, valor);
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal, Sentencia("UPDATE CONFIGURACION SET " + clave + " = ?" + condicion, valores), true)) {
+        if (causa) causa->clear();  // told by the database object
+        return false;
+    }
+    RecordarColumna(clave, valor);
+    return true;
 }
 
 bool LeerConfiguracion() {
@@ -270,17 +300,31 @@ void GrabarConfiguracion() {
     const QString& f = sArchivoConfig;
     const ArchivoIni::Retencion unaLectura(f);
     const RetencionConfig unaLecturaTabla;
-    GrabarConfig("INICIO", "UserName", f, sUserName);
-    GrabarConfig("INICIO", "PassWord", f, sPassWord);
-    GrabarConfig("INICIO", "DataBase", f, sDataBase);
-    GrabarConfig("INICIO", "DataServer", f, sDataServer);
-    GrabarConfig("PARAMETROS", "Caja", f, sCaja);
-    GrabarConfig("PARAMETROS", "cOpeB", f, sOpeB);
-    GrabarConfig("PARAMETROS", "NC", f, sNC);
-    GrabarConfig("PARAMETROS", "OC", f, sOC);
-    GrabarConfig("PARAMETROS", "PADE", f, sPADE);
-    GrabarConfig("PARAMETROS", "PADV", f, sPADV);
-    GrabarConfig("PARAMETROS", "LIQ", f, sLIQ);
-    GrabarConfig("PARAMETROS", "cOpeF", f, sOpeF);
-    GrabarConfig("INICIO", "RutaBDCliente", f, sRutaBDCliente);
+    // What the file refuses is told once, naming every key it kept back.
+    const struct {
+        const char* seccion;
+        const char* clave;
+        const QString& valor;
+    } claves[] = {{"INICIO", "UserName", sUserName},
+                  {"INICIO", "PassWord", sPassWord},
+                  {"INICIO", "DataBase", sDataBase},
+                  {"INICIO", "DataServer", sDataServer},
+                  {"PARAMETROS", "Caja", sCaja},
+                  {"PARAMETROS", "cOpeB", sOpeB},
+                  {"PARAMETROS", "NC", sNC},
+                  {"PARAMETROS", "OC", sOC},
+                  {"PARAMETROS", "PADE", sPADE},
+                  {"PARAMETROS", "PADV", sPADV},
+                  {"PARAMETROS", "LIQ", sLIQ},
+                  {"PARAMETROS", "cOpeF", sOpeF},
+                  {"INICIO", "RutaBDCliente", sRutaBDCliente}};
+    QStringList noGuardadas;
+    QString causa;
+    for (const auto& c : claves) {
+        QString motivo;
+        if (GrabarConfig(c.seccion, c.clave, f, c.valor, &motivo) || motivo.isEmpty()) continue;
+        noGuardadas << c.clave;
+        causa = motivo;
+    }
+    AvisarConfigNoGuardada(noGuardadas, f, causa);
 }

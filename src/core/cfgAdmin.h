@@ -5,6 +5,7 @@
 // both.
 
 #include <QString>
+#include <QStringList>
 
 // Value of one key: the table's column first, the file second.
 QString LeerConfig(const QString& seccion, const QString& clave, const QString& archivo);
@@ -15,8 +16,20 @@ QString LeerIni(const QString& seccion, const QString& clave, const QString& arc
 // Writes one key to the file and to the table, each only where the value
 // changes: the file when the key's text there differs (an empty value for a
 // key the file lacks changes nothing in it), the table when the column holds
-// another value (an empty value leaves a Null column as it is).
-void GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor);
+// another value (an empty value leaves a Null column as it is). A file that
+// refuses the value (a link, a second name, no permission: see
+// ArchivoIni::Escribir) leaves the table as it was too, and gives false:
+// with *causa the reason is handed back, without it the user is told
+// (AvisarConfigNoGuardada).
+bool GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor,
+                  QString* causa = nullptr);
+// Tells the user that the keys named ("Almacen", ...) were not saved in the
+// configuration file, and why (the reason in words that follow its name).
+void AvisarConfigNoGuardada(const QStringList& claves, const QString& archivo, const QString& causa);
+// Whether GrabarConfig could store the value in the file (it holds it
+// already, or may be written); false with the user told, nothing written.
+// For a screen that checks before it changes anything.
+bool ConfigGrabable(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor);
 
 // While one of these lives, the row of CONFIGURACION is read once, at the
 // first LeerConfig: every LeerConfig takes its column from that copy, and

@@ -58,7 +58,8 @@ FormularioDocumento::FormularioDocumento(PantallaDocumento pantalla, QWidget* pa
     connect(cmdBuscar, &QPushButton::clicked, this, &FormularioDocumento::BuscarDocumento);
     connect(cmdSalir, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkAlterno, &QCheckBox::toggled, this, &FormularioDocumento::chkAlterno_Cambio);
-    AplicarFiltroTecla(txtNumero, {4});
+    // The number drops no key: "-5" typed is refused as no number, never
+    // taken for document 5.
     for (QWidget* w :
          {static_cast<QWidget*>(txtNumero), static_cast<QWidget*>(txtSerie), static_cast<QWidget*>(chkAlterno)})
         w->installEventFilter(this);

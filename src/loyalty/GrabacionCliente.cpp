@@ -84,6 +84,20 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
         MsgBox(QString::fromUtf8(kSinConexion), Icono::Informacion);
         return false;
     }
+    // Stored as typed, or not at all (the screen refuses them first).
+    const QString sTextos = RevisarTextosCajas({{d.sTarjeta, "Nro. Tarjeta"},
+                                                {d.sApellidos, "Apellidos"},
+                                                {d.sNombres, "Nombres"},
+                                                {d.sDireccion, QString::fromUtf8("Dirección")},
+                                                {d.sDepaDesc, "Departamento"},
+                                                {d.sProvDesc, "Provincia"},
+                                                {d.sDistDesc, "Distrito"},
+                                                {d.sTelefono, QString::fromUtf8("Teléfonos")},
+                                                {d.sEMail, "E-Mail"}});
+    if (!sTextos.isEmpty()) {
+        MsgBox(QString::fromUtf8("No se grabó el cliente. ") + sTextos, Icono::Informacion);
+        return false;
+    }
     // One failure, one message: the database object's is held and told in
     // the customer's.
     const AvisosBDRetenidos avisos;

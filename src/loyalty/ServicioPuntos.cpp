@@ -87,7 +87,9 @@ private:
 // inside one (a recording of the caller), the writes simply join it.
 class Transaccion {
 public:
-    explicit Transaccion(Conexion& cnn) : m_cnn(cnn), m_propia(cnn.IniciarTransaccion()) {}
+    // Joins the caller's transaction when one is open (a BEGIN inside it
+    // would only fail, and be logged).
+    explicit Transaccion(Conexion& cnn) : m_cnn(cnn), m_propia(!TransaccionAbierta(cnn) && cnn.IniciarTransaccion()) {}
     ~Transaccion() {
         if (m_propia && !m_cerrada) m_cnn.DeshacerTransaccion();
     }

@@ -401,6 +401,18 @@ DatosCliente frmCliente::Datos() const {
 }
 
 bool frmCliente::ValidarDatosCliente() {
+    if (!TextosDeCajas({{txtTarjeta, "Nro. Tarjeta"},
+                        {txtApellidos, "Apellidos"},
+                        {txtNombres, "Nombres"},
+                        {txtDireccion, QString::fromUtf8("Dirección")},
+                        {txtDepartamento, "Departamento"},
+                        {txtProvincia, "Provincia"},
+                        {txtDistrito, "Distrito"},
+                        {txtTelefono, QString::fromUtf8("Teléfonos")},
+                        {txtEMail, "E-Mail"}})) {
+        PunteroNormal();
+        return false;
+    }
     QString mensaje;
     const int falla = ComprobarCliente(Datos(), iEditar, Hoy(), &mensaje);
     if (iEditar == 0 && falla != 1) txtTarjeta->setText(Rellenar(txtTarjeta->text().trimmed(), 8, "0"));

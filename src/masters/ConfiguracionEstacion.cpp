@@ -31,25 +31,24 @@ bool NumeroNoSuperaMaximo(const QString& sNumero, bool& bNoSupera) {
     return true;
 }
 
-bool ValidarNumeroInicial(const QString& sTexto, const QString& sMensajeCero) {
+bool ValidarNumeroInicial(const QString& sTexto, const QString& sCaja, const QString& sMensajeCero) {
     const QString t = sTexto.trimmed();
     if (t.isEmpty()) {
         MsgBox(QString::fromUtf8("Debe de ingresar un número para inicializar el comprobante"), Icono::Ninguno);
         return false;
     }
-    // A whole number only: digits (blanks between them are skipped, as the
-    // box lets them be typed). A pasted "1e20" or "1,2,3" is no number to
-    // start from.
-    QString digitos = t;
-    digitos.remove(' ');
-    static const QRegularExpression kEntero("^-?[0-9]+$");
-    if (!kEntero.match(digitos).hasMatch()) {
-        MsgBox(QString::fromUtf8("El número para inicializar el comprobante debe ser un número entero."),
-               Icono::Ninguno);
+    // A whole number as it stands, no key dropped on the way: "-5" is told
+    // as below zero, never taken for 5; "1e20", "1,000" or "1 0" are no
+    // number to start from.
+    static const QRegularExpression kEntero("^[+-]?[0-9]+$");
+    if (kEntero.match(t).hasMatch() && (t.startsWith('-') || NumeroTecleado(t.mid(t.startsWith('+') ? 1 : 0)) <= 0)) {
+        MsgBox(sMensajeCero, Icono::Ninguno);
         return false;
     }
-    if (digitos.startsWith('-') || NumeroTecleado(digitos) <= 0) {
-        MsgBox(sMensajeCero, Icono::Ninguno);
+    double nNumero = 0;
+    QString sMensaje;
+    if (!LeerNumeroCaja(t, sCaja, ReglaEntero(1, kNumeroMaximo), &nNumero, &sMensaje)) {
+        MsgBox(sMensaje, Icono::Ninguno);
         return false;
     }
     bool bNoSupera = false;
@@ -92,6 +91,8 @@ QString AlmacenElegido(const QComboBox* dcbAlmacen) {
 }
 
 bool GrabarAlmacenEstacion(const QString& sCodigo) {
+    // A configuration file that would refuse the code changes nothing.
+    if (!ConfigGrabable("PARAMETROS", "Almacen", sArchivoConfig, sCodigo)) return false;
     // The products first: when they cannot follow (the same code in two
     // warehouses), the station keeps its warehouse and its products.
     if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET cAlmaCode = ?", {sCodigo}), false)) {
@@ -104,7 +105,7 @@ bool GrabarAlmacenEstacion(const QString& sCodigo) {
                Icono::Ninguno);
         return false;
     }
-    GrabarConfig("PARAMETROS", "Almacen", sArchivoConfig, sCodigo);
+    if (!GrabarConfig("PARAMETROS", "Almacen", sArchivoConfig, sCodigo)) return false;
     sAlmacen = sCodigo;
     return true;
 }
@@ -115,17 +116,19 @@ bool ValidarPorcentajeServicio(const QString& sTexto) {
         MsgBox(QString::fromUtf8("Debe de ingresar un número grabar el % Servicio"), Icono::Ninguno);
         return false;
     }
-    // A number from 0 to 100 (no sign, no exponent, separators only in their
-    // places); 0 itself is refused as before.
-    bool ok = false;
-    const double nPorcentaje = LeerImporte(t, &ok, {0, 100});
-    if (!ok) {
-        MsgBox(QString::fromUtf8("El % Servicio debe ser un número entre 0 y 100"), Icono::Ninguno);
-        return false;
-    }
-    if (nPorcentaje <= 0) {
+    // A number of 0 or below ("-5" typed as it stands, never 5) is told as
+    // such; anything else must be a percentage as the box takes it.
+    bool bNumero = false;
+    const double nLeido = LeerImporte(t, &bNumero);
+    if (bNumero && nLeido <= 0) {
         MsgBox(QString::fromUtf8("El numero ingresado en % Servicio no puede ser menor o igual que cero"),
                Icono::Ninguno);
+        return false;
+    }
+    double nPorcentaje = 0;
+    QString sMensaje;
+    if (!LeerNumeroCaja(t, QStringLiteral("% Servicio"), kReglaPorcentaje, &nPorcentaje, &sMensaje)) {
+        MsgBox(sMensaje, Icono::Ninguno);
         return false;
     }
     return true;
@@ -133,7 +136,8 @@ bool ValidarPorcentajeServicio(const QString& sTexto) {
 
 bool GrabarPorcentajeServicio(const QString& sTexto) {
     if (!ValidarPorcentajeServicio(sTexto)) return false;
-    GrabarConfig("PARAMETROS", "PorcServ", sArchivoConfig, sTexto);
-    sPorcServ = sTexto;
+    const QString t = sTexto.trimmed();
+    if (!GrabarConfig("PARAMETROS", "PorcServ", sArchivoConfig, t)) return false;
+    sPorcServ = t;
     return true;
 }

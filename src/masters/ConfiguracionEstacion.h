@@ -22,10 +22,13 @@ qint64 NumeroTecleado(const QString& sTexto);
 // (an empty table counts 0). False when the query failed.
 bool NumeroNoSuperaMaximo(const QString& sNumero, bool& bNoSupera);
 
-// The checks of a wished next operation code; sMensajeCero is the screen's
-// message for a number of 0 or below. Shows the message of the first check
-// that fails.
-bool ValidarNumeroInicial(const QString& sTexto, const QString& sMensajeCero);
+// The largest operation code the number boxes take (nine digits).
+constexpr double kNumeroMaximo = 999999999;
+
+// The checks of a wished next operation code typed into the box named
+// sCaja, as it stands; sMensajeCero is the screen's message for a number of
+// 0 or below. Shows the message of the first check that fails.
+bool ValidarNumeroInicial(const QString& sTexto, const QString& sCaja, const QString& sMensajeCero);
 
 // Makes N the next operation code: inserts the placeholder row N - 1 unless
 // a row with that code exists. True when the row is there afterwards.
@@ -40,12 +43,15 @@ QString AlmacenElegido(const QComboBox* dcbAlmacen);
 
 // Moves every local product into the warehouse and then makes it the
 // station's warehouse (configuration and sAlmacen). When the products cannot
-// be moved nothing changes.
+// be moved, or the configuration file would refuse the code (a link, a
+// second name: told), nothing changes.
 bool GrabarAlmacenEstacion(const QString& sCodigo);
 
-// The checks of a service percentage as typed; shows the message of the
-// first check that fails.
+// The checks of a service percentage as typed (a percentage as
+// LeerNumeroCaja reads it, above 0); shows the message of the first check
+// that fails.
 bool ValidarPorcentajeServicio(const QString& sTexto);
-// Checks and stores the service percentage as typed (configuration and
-// sPorcServ).
+// Checks and stores the service percentage as typed, blanks around it
+// aside (configuration and sPorcServ). False, nothing changed, when the
+// configuration file refused it (told).
 bool GrabarPorcentajeServicio(const QString& sTexto);

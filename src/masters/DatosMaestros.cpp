@@ -60,18 +60,12 @@ QDate LeerFechaTecleada(const QString& sTexto) {
 
 QString DiaTipoCambio(const QDate& dFecha) { return dFecha.toString("yyyy-MM-dd"); }
 
-double LeerTipoCambio(const QString& sTexto, bool* ok) {
-    *ok = false;
-    QString t = sTexto.trimmed();
-    if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) > 1) return 0;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double v = LeerImporte(t, ok, {0, 9999.99});
-    if (*ok && v <= 0) *ok = false;
-    return *ok ? v : 0;
+QString TextoTipoCambio(double nTasa, bool bMiles) {
+    return FormatoNumero(nTasa, bMiles ? QStringLiteral("###,###,##0.00#") : QStringLiteral("0.00#"));
 }
 
 QString PreguntaTipoCambio(double nTasa, const QDate& dFecha) {
-    const QString tasa = FormatoNumero(nTasa, Formato::kDosDecimales);
+    const QString tasa = TextoTipoCambio(nTasa);
     if (nTasa < 1 || nTasa > 10)
         return QString::fromUtf8(
                    "El tipo de cambio %1 está fuera del rango habitual (de 1.00 a 10.00 soles por "
@@ -92,7 +86,7 @@ QString PreguntaTipoCambio(double nTasa, const QDate& dFecha) {
     return QString::fromUtf8(
                "El tipo de cambio %1 se aparta más de 10 % del último registrado (%2 del %3). ¿Desea "
                "grabarlo?")
-        .arg(tasa, FormatoNumero(anterior, Formato::kDosDecimales), FormatoFecha(dia.date(), "dd/mm/yyyy"));
+        .arg(tasa, TextoTipoCambio(anterior), FormatoFecha(dia.date(), "dd/mm/yyyy"));
 }
 
 int ContarTiposCambio(const QDate& dFecha) {

@@ -22,10 +22,9 @@ QDate LeerFechaTecleada(const QString& sTexto);
 QString DiaTipoCambio(const QDate& dFecha);
 // Rows of Tipo_Cambio for that day; -1 when the query failed.
 int ContarTiposCambio(const QDate& dFecha);
-// A rate as typed, in soles per dollar: a comma is its decimal point (a rate
-// has no thousands: "3,745" is 3.745), one separator at most; no sign nor
-// exponent; above 0 and at most 9,999.99. *ok false (and 0) otherwise.
-double LeerTipoCambio(const QString& sTexto, bool* ok);
+// A rate as the screens show it: two decimals, three where it has them
+// ("3.75", "3.745"); with thousands separators for the lists.
+QString TextoTipoCambio(double nTasa, bool bMiles = false);
 // The usual range of a rate: from 1.00 to 10.00 soles per dollar, and within
 // 10 % of the rate last stored for another day. The question to ask before a
 // rate outside it is stored; empty within it.

@@ -18,8 +18,7 @@ frmConfNumeracion::frmConfNumeracion(QWidget* parent) : QDialog(parent) {
     fraNumero->setObjectName("fraNumero");
     txtNumero = new QLineEdit(fraNumero);
     txtNumero->setObjectName("txtNumero");
-    txtNumero->setMaxLength(9);
-    AplicarFiltroTecla(txtNumero, {4});
+    txtNumero->setMaxLength(9);  // drops no key: "-5" typed is refused, never taken for 5
     lblNumero = new QLabel(QString::fromUtf8("Número:"), fraNumero);
     lblNumero->setObjectName("lblNumero");
     lblNumero->setBuddy(txtNumero);
@@ -40,7 +39,8 @@ frmConfNumeracion::frmConfNumeracion(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmConfNumeracion::ValidarNumero() {
-    return ValidarNumeroInicial(txtNumero->text(), "El numero ingresado no puede ser menor o igual que cero");
+    return ValidarNumeroInicial(txtNumero->text(), QString::fromUtf8("Número"),
+                                "El numero ingresado no puede ser menor o igual que cero");
 }
 
 void frmConfNumeracion::cmdAceptar_Click() {

@@ -12,6 +12,7 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Utilidades.h"
+#include "core/cfgAdmin.h"
 #include "masters/ConfiguracionEstacion.h"
 
 frmParametros::frmParametros(QWidget* parent) : QDialog(parent) {
@@ -23,7 +24,6 @@ frmParametros::frmParametros(QWidget* parent) : QDialog(parent) {
     txtNumeracion->setObjectName("txtNumeracion");
     txtNumeracion->setMaxLength(9);
     txtNumeracion->setEnabled(false);
-    AplicarFiltroTecla(txtNumeracion, {4});
     chkAlmacen = new QCheckBox(QString::fromUtf8("Almacén"), this);
     chkAlmacen->setObjectName("chkAlmacen");
     dcbAlmacen = new QComboBox(this);
@@ -33,7 +33,8 @@ frmParametros::frmParametros(QWidget* parent) : QDialog(parent) {
     txtServicio = new QLineEdit(this);
     txtServicio->setObjectName("txtServicio");
     txtServicio->setMaxLength(9);
-    AplicarFiltroTecla(txtServicio, {4});
+    // The number boxes drop no key: what is typed or pasted is read as it
+    // stands ("-5" is refused, never taken for 5).
     lblServicio = new QLabel("% Servicio", this);
     lblServicio->setObjectName("lblServicio");
     lblServicio->setBuddy(txtServicio);
@@ -72,7 +73,7 @@ void frmParametros::chkAlmacen_Click() { dcbAlmacen->setEnabled(chkAlmacen->isCh
 
 bool frmParametros::ValidarNumeracion() {
     return ValidarNumeroInicial(
-        txtNumeracion->text(),
+        txtNumeracion->text(), QString::fromUtf8("Numeración"),
         QString::fromUtf8("El numero ingresado en Numeración no puede ser menor o igual que cero"));
 }
 
@@ -91,7 +92,12 @@ void frmParametros::cmdGrabar_Click() {
     bGrabacionOk = true;
     // What was typed is checked before anything is written, so that a bad
     // percentage does not leave the numbering or the warehouse changed.
-    if ((chkNumeracion->isChecked() && !ValidarNumeracion()) || !ValidarPorcentajeServicio(txtServicio->text())) {
+    // So is a configuration file that would refuse the percentage or the
+    // warehouse (a link, a second name).
+    if ((chkNumeracion->isChecked() && !ValidarNumeracion()) || !ValidarPorcentajeServicio(txtServicio->text()) ||
+        !ConfigGrabable("PARAMETROS", "PorcServ", sArchivoConfig, txtServicio->text().trimmed()) ||
+        (chkAlmacen->isChecked() &&
+         !ConfigGrabable("PARAMETROS", "Almacen", sArchivoConfig, AlmacenElegido(dcbAlmacen)))) {
         bGrabacionOk = false;
         return;
     }

@@ -20,7 +20,9 @@
 
 namespace {
 // A unit price: not negative, at most six figures in soles.
-const LimitesImporte kLimitesPrecio{0, 999999.99};
+const LimitesImporte kLimitesPrecio{0, 999999.99, 2};
+// The tokens a product stands for: a whole number, as the column keeps it.
+constexpr ReglaNumero kReglaFichas = ReglaEntero(1, 9999);
 
 QLabel* Etiqueta(const QString& texto, QWidget* caja, const char* nombre, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
@@ -72,8 +74,7 @@ frmProducto::frmProducto(QWidget* parent) : frmEdicionMaestro(parent, "frmProduc
     txtFichas = new QLineEdit("0", fraTipo);
     txtFichas->setObjectName("txtFichas");
     txtFichas->setAlignment(Qt::AlignRight);
-    txtFichas->setEnabled(false);
-    AplicarFiltroTecla(txtFichas, {4});
+    txtFichas->setEnabled(false);  // drops no key: "-5" typed is refused, never taken for 5
     lblFichas = new QLabel("fichas", fraTipo);
     lblFichas->setObjectName("lblFichas");
     auto* tipo = new QHBoxLayout(fraTipo);
@@ -194,12 +195,12 @@ bool frmProducto::Validar() {
         return false;
     }
     if (chkFicha->isChecked()) {
-        bool ok = false;
-        const int n = txtFichas->text().trimmed().toInt(&ok);
-        if (!ok || n < 1) {
+        if (txtFichas->text().trimmed().isEmpty()) {
             MsgBox(QString::fromUtf8("Debe ingresar el número de fichas"), Icono::Ninguno);
             return false;
         }
+        double nFichas = 0;
+        if (!NumeroDeCaja(txtFichas, QStringLiteral("Fichas"), kReglaFichas, &nFichas, false)) return false;
     }
     if (txtDescripcion->text().trimmed().isEmpty()) {
         MsgBox("Ingresar Nombre de Producto", Icono::Informacion);
@@ -216,18 +217,10 @@ bool frmProducto::Validar() {
         txtPUnitario->setFocus();
         return false;
     }
-    // A price that is no amount, negative or beyond any sale is refused
-    // before anything is written.
-    bool esPrecio = false;
-    LeerImporte(txtPUnitario->text(), &esPrecio, kLimitesPrecio);
-    if (!esPrecio) {
-        MsgBox(QString::fromUtf8("El precio unitario debe ser un importe entre 0.00 y ") +
-                   FormatoNumero(kLimitesPrecio.nMaximo, Formato::kMiles) + ".",
-               Icono::Informacion);
-        txtPUnitario->setFocus();
-        return false;
-    }
-    return true;
+    // A price that is no amount, negative, finer than a cent or beyond any
+    // sale is refused, naming the box, before anything is written.
+    double nPrecio = 0;
+    return MontoDeCaja(txtPUnitario, QStringLiteral("Prec. Unit."), &nPrecio, false, kLimitesPrecio);
 }
 
 Sentencia frmProducto::SentenciaGrabar() {
@@ -241,7 +234,9 @@ Sentencia frmProducto::SentenciaGrabar() {
     const int nFicha = chkFicha->isChecked() ? 1 : 0;
     const int nCanje = chkCanje->isChecked() ? 1 : 0;
     const int nControl = chkControl->isChecked() ? 1 : 0;
-    const int nFichas = txtFichas->text().trimmed().toInt();
+    double nLeidas = 0;
+    const int nFichas =
+        LeerNumeroCaja(txtFichas->text(), QString(), kReglaFichas, &nLeidas, nullptr) ? int(nLeidas) : 0;
     if (iEditar == frmListaMaestro::ModoNuevo)
         return ReemplazarParametros(
             "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "

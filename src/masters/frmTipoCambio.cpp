@@ -20,8 +20,8 @@ frmTipoCambio::frmTipoCambio(QWidget* parent) : frmEdicionMaestro(parent, "frmTi
     txtTC = new QLineEdit(this);
     txtTC->setObjectName("txtTC");
     txtTC->setMaxLength(15);
-    // A comma typed is the rate's decimal point.
-    AplicarFiltroTecla(txtTC, {5, 1});
+    // The rate is read as typed or pasted, no key dropped or changed:
+    // "3,745" is refused, never taken for 3.745 or 3.75.
     AlSalirDeCaja(txtTC, [this] { txtTC_LostFocus(); });
     lblFecha = new QLabel("Fecha", this);
     lblFecha->setObjectName("lblFecha");
@@ -61,17 +61,25 @@ void frmTipoCambio::CargarRegistro(const QString& sClave) {
         return;
     const QDateTime leido = LeerFechaBD(rs["dTipoCambFech"]);
     txtFecha->setText(leido.isValid() ? FormatoFecha(leido.date(), "dd/mm/yyyy") : ValidaNulo(rs["dTipoCambFech"]));
-    txtTC->setText(FormatoNumero(ValidaNulo(rs["nTipoCambMont"]).toDouble(), Formato::kDosDecimales));
+    txtTC->setText(TextoTipoCambio(ValidaNulo(rs["nTipoCambMont"]).toDouble()));
 }
 
 QWidget* frmTipoCambio::CajaClave() const { return txtFecha; }
 
 QList<QWidget*> frmTipoCambio::ControlesEntrada() const { return {txtTC}; }
 
+namespace {
+const char* const kCajaTC = "Tipo Cambio";
+}  // namespace
+
+bool frmTipoCambio::LeerTasa(double* nTasa, QString* sMensaje) const {
+    return LeerNumeroCaja(txtTC->text(), QString::fromUtf8(kCajaTC), kReglaTipoCambio, nTasa, sMensaje);
+}
+
 void frmTipoCambio::txtTC_LostFocus() {
-    bool ok = false;
-    const double v = LeerTipoCambio(txtTC->text(), &ok);
-    if (ok) txtTC->setText(FormatoNumero(v, Formato::kDosDecimales));
+    // A rate shown with its decimals, all of them: nothing typed is rounded.
+    double v = 0;
+    if (LeerTasa(&v, nullptr)) txtTC->setText(TextoTipoCambio(v));
 }
 
 bool frmTipoCambio::Validar() {
@@ -80,13 +88,19 @@ bool frmTipoCambio::Validar() {
         MsgBox(QString::fromUtf8("Ingrese un tipo de fecha válido."), Icono::Ninguno);
         return false;
     }
-    // A rate that is no finite number above zero is no rate: refused as an
-    // empty one when it is to be written (a stored row can still be deleted).
-    bool ok = false;
-    const double nTasa = LeerTipoCambio(txtTC->text(), &ok);
+    // A rate is refused as typed, naming the box, when it is to be written
+    // (a stored row can still be deleted).
+    double nTasa = 0;
+    QString sMensaje;
     const bool bEscribe = iEditar != frmListaMaestro::ModoBorrar;
-    if (txtTC->text().trimmed().isEmpty() || (bEscribe && !ok)) {
+    if (txtTC->text().trimmed().isEmpty()) {
         MsgBox("Ingrese el tipo de cambio.", Icono::Ninguno);
+        return false;
+    }
+    if (bEscribe && !LeerTasa(&nTasa, &sMensaje)) {
+        MsgBox(sMensaje, Icono::Ninguno);
+        txtTC->setFocus();
+        txtTC->selectAll();
         return false;
     }
     if (iEditar == frmListaMaestro::ModoNuevo) {
@@ -102,7 +116,7 @@ bool frmTipoCambio::Validar() {
     // A rate far from the usual (a slip of the decimal point) is stored only
     // when the cashier confirms it.
     if (bEscribe) {
-        const QString pregunta = PreguntaTipoCambio(RedondearComercial(nTasa, 2), dia);
+        const QString pregunta = PreguntaTipoCambio(nTasa, dia);
         if (!pregunta.isEmpty() &&
             MsgBox(pregunta, Icono::Pregunta, Botones::SiNo, "Confirmar Tipo de Cambio", 2) != Respuesta::Si)
             return false;
@@ -112,8 +126,8 @@ bool frmTipoCambio::Validar() {
 
 Sentencia frmTipoCambio::SentenciaGrabar() {
     const QString sDia = DiaTipoCambio(LeerFechaTecleada(txtFecha->text()));
-    bool ok = false;
-    const double nTasa = RedondearComercial(LeerTipoCambio(txtTC->text(), &ok), 2);
+    double nTasa = 0;
+    LeerTasa(&nTasa, nullptr);  // stored as typed, its three decimals kept
     switch (iEditar) {
     case frmListaMaestro::ModoNuevo:
         return ReemplazarParametros("INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('$', $)",
@@ -128,6 +142,7 @@ Sentencia frmTipoCambio::SentenciaGrabar() {
 QString frmTipoCambio::ClaveFila() const { return txtFecha->text().trimmed(); }
 
 void frmTipoCambio::LlenarFila(QTreeWidgetItem* fila) {
-    bool ok = false;
-    fila->setText(1, FormatoNumero(LeerTipoCambio(txtTC->text(), &ok), "###,###,##0.00"));
+    double nTasa = 0;
+    LeerTasa(&nTasa, nullptr);
+    fila->setText(1, TextoTipoCambio(nTasa, true));
 }

@@ -34,4 +34,9 @@ protected:
     Sentencia SentenciaGrabar() override;
     QString ClaveFila() const override;
     void LlenarFila(QTreeWidgetItem* fila) override;
+
+private:
+    // The rate typed, as the box takes it (kReglaTipoCambio); false with the
+    // message naming the box.
+    bool LeerTasa(double* nTasa, QString* sMensaje) const;
 };

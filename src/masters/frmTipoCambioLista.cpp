@@ -6,6 +6,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Utilidades.h"
+#include "masters/DatosMaestros.h"
 #include "masters/frmTipoCambio.h"
 
 namespace {
@@ -37,7 +38,7 @@ void frmTipoCambioLista::LlenarLista() {
         auto* fila = new QTreeWidgetItem(lvwTipoCambio);
         const QDateTime dia = LeerFechaBD(rs["dTipoCambFech"]);
         fila->setText(0, dia.isValid() ? FormatoFecha(dia.date(), "dd/mm/yyyy") : ValidaNulo(rs["dTipoCambFech"]));
-        fila->setText(1, FormatoNumero(ValidaNulo(rs["nTipoCambMont"]).toDouble(), "###,###,##0.00"));
+        fila->setText(1, TextoTipoCambio(ValidaNulo(rs["nTipoCambMont"]).toDouble(), true));
         AlinearFila(fila);
     }
 }

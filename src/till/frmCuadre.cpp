@@ -77,10 +77,12 @@ QWidget* frmCuadre::CrearTabProductos() {
     txtProductosT = Caja(fraDetalle, "txtProductosT", true);
     txtProductosIF = Caja(fraDetalle, "txtProductosIF", false);
     txtProductosFS = Caja(fraDetalle, "txtProductosFS", true);
-    for (QLineEdit* c : {txtProductosID, txtProductosII, txtProductosIF}) {
-        AplicarFiltroTecla(c, {4});
-        AlSalirDeCaja(c, [this] { CuadreProductosTotal(); });
-    }
+    // The counts drop no key: what is typed is read as it stands ("-5" is
+    // refused, never taken for 5), and a count refused moves no figure.
+    for (QLineEdit* c : {txtProductosID, txtProductosII, txtProductosIF})
+        AlSalirDeCaja(c, [this, c] {
+            if (CantidadValida(c)) CuadreProductosTotal();
+        });
     cmdCuadraProductos = new QPushButton("Aceptar", fraDetalle);
     cmdCuadraProductos->setObjectName("cmdCuadraProductos");
     cmdCuadraProductos->setAutoDefault(false);
@@ -229,9 +231,20 @@ void frmCuadre::CuadreProductosTotal() {
                                                          txtProductosT->text(), txtProductosIF->text()));
 }
 
+bool frmCuadre::CantidadValida(QLineEdit* caja) {
+    const QString nombre = caja == txtProductosID   ? QStringLiteral("Ingreso del Dia")
+                           : caja == txtProductosII ? QStringLiteral("Inventario Inicial")
+                                                    : QStringLiteral("Inventario Final");
+    double v = 0;
+    return NumeroDeCaja(caja, nombre, ReglaEntero(0, Formato::kCantidadMaxima, true), &v);
+}
+
 void frmCuadre::cmdCuadraProductos_Click() {
     QTreeWidgetItem* f = lvwProductos->currentItem();
     if (!f || !f->isSelected()) return;
+    for (QLineEdit* c : {txtProductosII, txtProductosIF})
+        if (!CantidadValida(c)) return;
+    CuadreProductosTotal();
     const char* patron = "###,###,###,##0";
     f->setText(3, FormatoNumero(CuadreCaja::ValorProducto(txtProductosID->text()), patron));
     f->setText(4, FormatoNumero(CuadreCaja::ValorProducto(txtProductosII->text()), patron));
@@ -294,12 +307,17 @@ void frmCuadre::CuadreCajaTotal() {
 }
 
 void frmCuadre::CajaContada_LostFocus(QVector<QLineEdit*>& cajas) {
+    bool todas = true;
     for (QLineEdit* c : cajas) {
+        if (c->text().trimmed().isEmpty()) continue;
         bool ok = false;
         const double v = LeerImporte(c->text(), &ok, kLimitesMonto);
         if (ok) c->setText(FormatoNumero(v, Formato::kMiles));  // what is no amount stays as typed
+        todas = todas && ok;
     }
-    CuadreCajaTotal();
+    // What is no amount moves no figure: the shortage stays as it was until
+    // the box holds one (the save tells it, naming the box).
+    if (todas) CuadreCajaTotal();
 }
 
 void frmCuadre::Command1_Click() {

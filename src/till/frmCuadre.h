@@ -34,6 +34,9 @@ public:
     void LlenarListaProductos();
     void lvwProductos_Click();
     void CuadreProductosTotal();
+    // A count of the products tab as typed (a whole number, 0 or more); a
+    // refused one is told naming its box, which takes the focus back.
+    bool CantidadValida(QLineEdit* caja);
     void CuadreCaja();    // set 1 (hidden)
     void CuadreCajaZ1();  // set 0 (shown)
     void CuadreCajaTotal();

@@ -141,34 +141,45 @@ private slots:
     }
 
     // A US$ 200.00 invoice issued at 3.50 (700.00 soles) owes its dollar
-    // balance at 3.50, whatever rate it was paid at; a soles invoice of the
-    // same customer owes its soles less what was paid.
+    // balance, whatever rate it was paid at: in soles what a payment in
+    // soles takes at the day's rate (as the payments tab asks it), at its
+    // own 3.50 while the station has no rate; a soles invoice of the same
+    // customer owes its soles less what was paid.
     void deudaEnDolares_data() {
         QTest::addColumn<int>("motor");
         QTest::addColumn<QVariantList>("pagos");  // amount, currency, rate
+        QTest::addColumn<double>("dia");          // the day's rate (0: none)
         QTest::addColumn<QString>("deuda");
         QTest::addColumn<QString>("estado");
         const QVariantList cien{100.0, "E", 3.6}, doscientos{200.0, "E", 3.6};
         for (const Motor motor : {Motor::SQLite, Motor::PostgreSQL}) {
             const QString m = motor == Motor::SQLite ? "sqlite " : "postgresql ";
-            QTest::newRow(qPrintable(m + "sin pagos")) << int(motor) << QVariantList{} << "710.00"
+            QTest::newRow(qPrintable(m + "sin pagos")) << int(motor) << QVariantList{} << 0.0 << "710.00"
                                                        << "Pendiente";
-            QTest::newRow(qPrintable(m + "US$ 200 a 3.60")) << int(motor) << doscientos << "10.00"
+            QTest::newRow(qPrintable(m + "US$ 200 a 3.60")) << int(motor) << doscientos << 0.0 << "10.00"
                                                             << "Cancelado";
-            QTest::newRow(qPrintable(m + "US$ 100 a 3.60")) << int(motor) << cien << "360.00"
+            QTest::newRow(qPrintable(m + "US$ 100 a 3.60")) << int(motor) << cien << 0.0 << "360.00"
                                                             << "Pendiente";
-            QTest::newRow(qPrintable(m + "S/ 360 a 3.60")) << int(motor) << QVariantList{360.0, "N", 3.6} << "360.00"
-                                                           << "Pendiente";
+            QTest::newRow(qPrintable(m + "S/ 360 a 3.60"))
+                << int(motor) << QVariantList{360.0, "N", 3.6} << 0.0 << "360.00"
+                << "Pendiente";
+            QTest::newRow(qPrintable(m + "US$ 100 a 3.60, día a 3.80")) << int(motor) << cien << 3.8 << "390.00"
+                                                                        << "Pendiente";
+            QTest::newRow(qPrintable(m + "S/ 400 a 3.00, día a 3.00"))
+                << int(motor) << QVariantList{400.0, "N", 3.0} << 3.0 << "210.01"
+                << "Pendiente";
         }
     }
     void deudaEnDolares() {
         const Motor motor = MOTOR_DE_LA_FILA();
         QFETCH(QVariantList, pagos);
+        QFETCH(double, dia);
         QFETCH(QString, deuda);
         QFETCH(QString, estado);
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(motor));
+        nTipoCambio = dia;
         const QString venta =
             "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cClienteCode, IdLocal, DscCliente, "
             "cCodMoneda, TotVta, TotVtaUSD, nTipoCambio, fechaemision) "

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -571,6 +572,32 @@ private slots:
         objDBAdmin.CerrarBD(c);
     }
 
+    // Another till stopped while it holds the invoices' turn: this till's
+    // invoice waits a few seconds at most, leaves both ends as they were
+    // and says that another till holds the numbering.
+    void turnoDeCajaDetenida() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::PostgreSQL));
+        Conexion otra;
+        QVERIFY(CajaDetenidaEnTurno(otra, "FACTURA", "cCodVta"));
+        const QStringList antes = Estado(e);
+        e.mensajes.Limpiar();
+        QElapsedTimer reloj;
+        reloj.start();
+        Factura f(1, 0);
+        f.Linea(1, "GASEOSA", 1, 5);
+        GrabacionFacturaVentaFutura g(f.p);
+        QVERIFY(!g.Grabar());
+        QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
+        QCOMPARE(Estado(e), antes);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se grabó el documento BADE 005-000001: otra caja tiene tomado el turno de "
+                             "numeración en la central y aún no lo libera. Vuelva a intentarlo en unos segundos."});
+        QVERIFY(Leer(Puerto(e)).isEmpty());
+        objDBAdmin.CerrarBD(otra);
+    }
+
     // An invoice takes turns with other invoices only, from its key's reading
     // to its commit: another till liquidating an invoice (its row updated,
     // not yet committed) keeps it waiting for nothing (the station gives up
@@ -635,6 +662,46 @@ private slots:
         QCOMPARE(f.cboTipoDocumento->currentIndex(), -1);
         QCOMPARE(f.gfax->RecordCount(), 1);
         QVERIFY(f.gfax->Celda(0, colCodigo).isNull());
+    }
+
+    // A name or RUC holding a control character (a NUL pasted in, at which
+    // the head office would cut it) is refused naming its box, which takes
+    // the focus; the recording refuses it by itself too, storing nothing.
+    void textosConControl() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        const QString sinControl = QString::fromUtf8(
+            ": tiene caracteres de control (no visibles, como los que deja un texto pegado). Bórrelo y vuelva a "
+            "escribirlo.");
+        frmCajaFacturacionPagos f;
+        f.Form_Load();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.txtTarjeta->setText("00000123");
+        f.txtLocal->setText("1");
+        f.dcbLocal_SetBoundText("1");
+        f.txtNombres->setPlainText(QString("COLEGIO") + QChar(0) + "SAN JOSE");
+        e.mensajes.Limpiar();
+        QVERIFY(!f.ValidarFactura());
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Nombres" + sinControl});
+        QTRY_VERIFY(f.txtNombres->hasFocus());
+        f.txtNombres->setPlainText("COLEGIO\nSAN JOSE");  // a box of several lines
+        f.txtRUC->setText("2012345\t789");
+        e.mensajes.Limpiar();
+        QVERIFY(!f.ValidarFactura());
+        QCOMPARE(e.mensajes.Textos(), QStringList{"RUC Cliente" + sinControl});
+        QTRY_VERIFY(f.txtRUC->hasFocus());
+
+        const QStringList antes = Estado(e);
+        Factura factura(0, 0);
+        factura.Linea(1, "GASEOSA", 1, 5);
+        factura.p.txtNombres = QChar(0) + QString("COLEGIO");
+        GrabacionFacturaVentaFutura g(factura.p);
+        e.mensajes.Limpiar();
+        QVERIFY(!g.Grabar());
+        QCOMPARE(e.mensajes.Textos(), QStringList{"Nombres" + sinControl});
+        QCOMPARE(Estado(e), antes);
+        QVERIFY(Leer(Puerto(e)).isEmpty());
     }
 
     // Esc on an empty window closes it; once something is typed (a card, a

@@ -196,8 +196,18 @@ private slots:
                                          << QString::fromUtf8("SubTotal: ingrese un número entre 0.00 y 9,999,999.99.");
         QTest::newRow("porcentaje 100") << int(colPorcentaje) << "100" << true << "100.00"
                                         << "";
-        QTest::newRow("porcentaje 100.01") << int(colPorcentaje) << "100.01" << false << "0.00"
-                                           << "Porcentaje Recargo/ Descuento incorrecto ";
+        // A percentage as typed, never rounded nor dropped without a word.
+        const QString porcentaje = "(+/-) %: ingrese un porcentaje entre 0 y 100.";
+        const QString decimales = QString::fromUtf8("(+/-) %: ingrese el porcentaje con dos decimales como máximo.");
+        QTest::newRow("porcentaje 12.5") << int(colPorcentaje) << "12.5" << true << "12.50"
+                                         << "";
+        for (const auto& [malo, texto] : QList<std::pair<QString, QString>>{{"100.01", porcentaje},
+                                                                            {"abc", porcentaje},
+                                                                            {"-5", porcentaje},
+                                                                            {"1e1", porcentaje},
+                                                                            {"1.23456", decimales},
+                                                                            {"0.001", decimales}})
+            QTest::addRow("porcentaje %s", qPrintable(malo)) << int(colPorcentaje) << malo << false << "0.00" << texto;
         QTest::newRow("signo raro") << int(colSigno) << "x" << true << "-"
                                     << "";
     }

@@ -473,6 +473,9 @@ private slots:
                            " VUELTO(S/)                     200.00\r\n"));
         QVERIFY(papel.contains(" ITEM                             5.00"));
         QVERIFY(!papel.contains("SUPERVISOR"));
+        // Its statements, the points' among them, ran in the transactions
+        // they belong to: no database failure in the day's error log.
+        QVERIFY2(!LogErrores(e).contains("Error en "), qPrintable(LogErrores(e)));
 
         // The tab is cleared; the invoice tab is as it was.
         QVERIFY(f.txtTXL[0]->text().isEmpty());
@@ -607,6 +610,84 @@ private slots:
                      qPrintable(papel));
         QCOMPARE(Puntos("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cDocTipo = '14' AND IdLocal = 1").toInt(), 1);
         QCOMPARE(Puntos("SELECT nAcumImpo FROM Acumulacion_Punto WHERE cDocTipo = '14'").toDouble(), 200.0);
+    }
+
+    // The change follows the figures the paper prints, each to the cent:
+    // what is due is the listing's total less what was paid, the dollars
+    // count at the day's rate to the cent, and the change is the cash less
+    // what is due; the rows store the same figures. 15.18 due (a line of
+    // 16.87 less 10 %, 15.183) paid US$ 5.00 at 3.725 (S/ 18.63) gives back
+    // 3.45, not the 3.44 of the unrounded consumption.
+    void vueltoImpreso_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<double>("porcentaje");
+        QTest::addColumn<double>("pagado");
+        QTest::addColumn<QString>("soles");
+        QTest::addColumn<QString>("dolares");
+        QTest::addColumn<double>("tasa");
+        QTest::addColumn<QString>("vuelto");  // by hand; empty: the figures printed decide
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QByteArray n = m == Motor::SQLite ? "sqlite" : "postgresql";
+            QTest::newRow(n + " dolares a tres decimales") << int(m) << 16.87 << -10.0 << 0.0 << "0.00"
+                                                           << "5" << 3.725 << "3.45";
+            QTest::newRow(n + " medio centimo con pagos") << int(m) << 30.37 << -50.0 << 10.0 << "10"
+                                                          << "0.00" << 3.5 << "";
+            QTest::newRow(n + " soles y dolares") << int(m) << 200.0 << 0.0 << 190.0 << "5"
+                                                  << "2" << 3.725 << "2.45";
+        }
+    }
+    void vueltoImpreso() {
+        QFETCH(int, motor);
+        QFETCH(double, precio);
+        QFETCH(double, porcentaje);
+        QFETCH(double, pagado);
+        QFETCH(QString, soles);
+        QFETCH(QString, dolares);
+        QFETCH(double, tasa);
+        QFETCH(QString, vuelto);
+        SALTAR_SI_SIN_SERVIDOR(Motor(motor));
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor(motor)));
+        nTipoCambio = tasa;
+        e.Ejecutar(cnnLocal, "DELETE FROM OperacionParalelaProducto WHERE cOperCode = 41");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
+                   "nProdPrecUnit, nDscto) VALUES ('01', 41, 2, 1, ?, ?)",
+                   {precio, porcentaje});
+        EjecutarCentral(e, "UPDATE Pagos SET Monto = ?", {pagado});
+        PantallaLiquidacion p = Pantalla();
+        p.operaciones = {"41"};
+        p.txtEfectivoSolesLQ = soles;
+        p.txtEfectivoDolaresLQ = dolares;
+        p.txtTarjeta.clear();
+        GrabacionLiquidacion g(p);
+        QVERIFY(g.Grabar());
+
+        // The paper's figures, in cents (0 for a line not printed).
+        const QString papel = QString::fromLatin1(Leer(Alterna(e)));
+        const auto cifra = [&](const QString& etiqueta) {
+            const int i = papel.indexOf("\n" + etiqueta + " ");
+            return i < 0 ? qint64(0) : qRound64(papel.mid(i + 24, 15).trimmed().toDouble() * 100);
+        };
+        const qint64 total = cifra(" SUB/TOTL"), aPagar = cifra(" TOT-PAGAR"), efectivo = cifra(" EFECTIVO(S/)"),
+                     enDolares = cifra(" EFECTIVO(U$)"), devuelto = cifra(" VUELTO(S/)");
+        QVERIFY2(total > 0, qPrintable(papel));
+        QCOMPARE(aPagar, total - cifra(" FADE/BADE"));
+        QCOMPARE(enDolares, qRound64(NumeroInicial(dolares) * 100));
+        const qint64 t = qRound64(tasa * 1000);
+        QCOMPARE(devuelto, qMax(qint64(0), efectivo + (enDolares * t + 500) / 1000 - aPagar));
+        if (!vuelto.isEmpty()) QCOMPARE(devuelto, qRound64(vuelto.toDouble() * 100));
+        // The rows hold what the paper says.
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT ROUND(nMontoSoles * 100) || ':' || ROUND(nVueltoSoles * 100) || ':' || "
+                           "ROUND(nEfectivoSoles * 100) || ':' || ROUND(nEfectivoDolares * 100) "
+                           "FROM OperacionParalela WHERE cOperTipo = 24"),
+                 QStringList{QString("%1.0:%2.0:%3.0:%4.0").arg(total).arg(devuelto).arg(efectivo).arg(enDolares)});
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT ROUND(nProdPrecUnit * 100) || ':' || ROUND(nMontoSoles * 100) || ':' || "
+                           "ROUND(nMontoDolares * 100) FROM Operacion WHERE cDocTipo = '14'"),
+                 QStringList{QString("%1.0:%2.0:%3.0").arg(-devuelto).arg(efectivo).arg(enDolares)});
     }
 
     // The head office refuses (its update fails, or another liquidation

@@ -5,6 +5,7 @@
 // that refuses the payment and a station whose last commit fails.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,9 +26,11 @@
 #include "MontosTecleados.h"
 #include "PapelPrueba.h"
 #include "Prueba.h"
+#include "advance_sales/ConsultaCtaCte.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
+#include "advance_sales/frmDocumentosPendientesPago.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Esquema.h"
 #include "core/Formato.h"
@@ -126,6 +129,31 @@ int EscrituraPendiente(const std::function<void()>& nueva, std::unique_ptr<Estac
     return dejo(desde, &pendiente) && pendiente ? desde : 0;
 }
 
+// The factura of that number picked on the payments tab from its picker,
+// as the cashier picks it; the picker's rows (number and the two balances)
+// in *lista.
+void Elegir(frmCajaFacturacionPagos& w, const QString& nro, QStringList* lista = nullptr) {
+    w.cboTipoDocumento1->setCurrentIndex(w.cboTipoDocumento1->findText("FADE"));
+    frmDocumentosPendientesPago d;
+    d.frmPadre = &w;
+    d.sTipoDoc = "01";
+    d.Cargar();
+    QAbstractItemModel* m = d.DgdPendientes->model();
+    int fila = -1;
+    for (int i = 0; i < m->rowCount(); ++i) {
+        const auto celda = [&](int c) { return m->index(i, c).data().toString(); };
+        if (lista) *lista << celda(2) + " " + celda(11) + " " + celda(12);
+        if (celda(2) == nro) fila = i;
+    }
+    QVERIFY(fila >= 0);
+    d.SeleccionarFila(fila);
+    d.DgdPendientes_DblClick();
+    w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("01"));
+}
+
+// Cents as the tab shows them.
+QString Centimos(qint64 c) { return QString::number(c / 100) + "." + QString::number(c % 100).rightJustified(2, '0'); }
+
 // Another till's payment PA1-000002 in the series' turn, on a connection and
 // a thread of its own: it takes the turn, stores its row and commits only
 // once a session waits for that turn (or after 20 s).
@@ -195,6 +223,13 @@ private slots:
                                      << "Seleccione Tarjeta";
         QTest::newRow("sin operacion") << "operacion"
                                        << "Ingrese Nro Operacion";
+        // A control character pasted into a reference (a NUL, at which the
+        // head office would cut it): refused, naming the box.
+        QTest::newRow("operacion con nulo")
+            << "operacion nula"
+            << QString::fromUtf8(
+                   "Nro Operacion: tiene caracteres de control (no visibles, como los que deja un texto pegado). "
+                   "Bórrelo y vuelva a escribirlo.");
         // An amount that is no amount a payment may have: the box and the range.
         const QString rango = "Monto S/.: ingrese un número entre 0.01 y 9,999,999.99.";
         for (const char* malo :
@@ -217,10 +252,11 @@ private slots:
         } else if (cambio == "forma") p.sFormaPago = "07";
         else if (cambio == "moneda") p.cboMoneda1 = "EUROS";
         else if (cambio == "tarjeta") p.sFormaPago = "02";
-        else if (cambio == "operacion") {
+        else if (cambio == "operacion" || cambio == "operacion nula") {
             p.sFormaPago = "04";
             p.sBanco = "01";
             p.txtNroCuenta = "123";
+            if (cambio == "operacion nula") p.txtNroOperacion = QString("OP") + QChar(0) + "771";
         } else if (cambio.startsWith("dolares:")) {
             p = Pago("01", "DOLARES", cambio.mid(8));
         } else p.txtMontoSoles = cambio;
@@ -413,6 +449,121 @@ private slots:
         QStringList pendientes;
         for (; !rs.Eof(); rs.MoveNext()) pendientes << ValidaNulo(rs["NroDoc"]);
         QCOMPARE(pendientes, QStringList{"000001"});
+    }
+
+    // A US$ 300.00 factura issued at 3.40 (S/ 1,020.00), paid on days of
+    // other rates: the tab and its picker show its soles at the day's rate
+    // the payment is credited at, the station and the head office refuse a
+    // cent more, and paid as shown it owes 0.00 and is settled. Till 07 pays
+    // S/ 700.00 meanwhile: integer-valued amounts, US$ 233.33 at 3.00 on
+    // both engines. The soles factura of 2,000.00 shows in dollars the most
+    // that is not credited above its soles. The oracle is the test's own
+    // ledger in whole cents, the rate in thousandths, halves up.
+    void saldoAlCambioDelDia_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<double>("tasa");
+        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL})
+            for (const double tasa : {3.0, 3.6, 3.725})
+                QTest::addRow("%s %.3f", m == Motor::SQLite ? "sqlite" : "postgresql", tasa) << int(m) << tasa;
+    }
+    void saldoAlCambioDelDia() {
+        QFETCH(int, motor);
+        QFETCH(double, tasa);
+        SALTAR_SI_SIN_SERVIDOR(Motor(motor));
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor(motor)));
+        EjecutarCentral(e,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
+                        "DscCliente, TotVta, TotVtaUSD, cCodMoneda, nTipoCambio, fechaemision) VALUES (2, '01', "
+                        "'005', '000002', '05', '123', 1, 'EMPRESA SAC', 1020, 300, 'E', 3.4, ?)",
+                        {QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
+        nTipoCambio = tasa;
+        const qint64 t = qRound64(tasa * 1000);
+        const auto aSoles = [t](qint64 dolares) { return (dolares * t + 500) / 1000; };
+        const auto aDolares = [t](qint64 soles) { return (soles * 2000 + t) / (2 * t); };
+        const auto saldoCentral = [&](const QString& nro, bool dolares) {
+            Conexion c;
+            bool vigente = false;
+            double saldo = -1, saldoUSD = -1;
+            if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica) ||
+                !ProcedimientosCentral::SaldoDocumento(c, "01", "005", nro.toLongLong(), &vigente, &saldo, &saldoUSD))
+                return qint64(-1);
+            objDBAdmin.CerrarBD(c);
+            return qRound64((dolares ? saldoUSD : saldo) * 100);
+        };
+        qint64 debe = 30000;                                  // US$ owed on 000002
+        const qint64 masDolares = (1000 * 200000 + 499) / t;  // on the soles factura 000001
+
+        frmCajaFacturacionPagos w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QStringList lista;
+        Elegir(w, "000002", &lista);
+        QCOMPARE(lista, (QStringList{"000001 2000.00 " + Centimos(masDolares),
+                                     "000002 " + Centimos(aSoles(debe)) + " 300.00"}));
+        QCOMPARE(w.lblSaldoDolares->text() + " " + w.lblSaldoSoles->text(), "300.00 " + Centimos(aSoles(debe)));
+        QTest::keyClicks(w.txtMontoSoles, Centimos(aSoles(debe) + 1));
+        e.mensajes.Limpiar();
+        w.cmdBoton[3]->click();
+        QCOMPARE(e.mensajes.Textos(), QStringList{"El monto a pagar no debe ser mayor que el saldo"});
+
+        // Till 07 pays S/ 700.00; the tab, still showing the whole debt, is
+        // refused by the head office, which names what it owes now.
+        EjecutarCentral(e,
+                        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+                        "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, cCodCaja, cCodOperLocal) VALUES "
+                        "('PA7', '000001', '01', '005', '000002', 1, '01', '20261212', 700, 'N', ?, 123, 1, '07', 1)",
+                        {tasa});
+        debe -= aDolares(70000);
+        QCOMPARE(saldoCentral("000002", true), debe);
+        w.txtMontoSoles->clear();
+        QTest::keyClicks(w.txtMontoSoles, Centimos(aSoles(30000)));
+        e.mensajes.Limpiar();
+        w.cmdBoton[3]->click();
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se grabó el documento PADE PA1-000001: el saldo del documento 005-000002 en la "
+                             "central es S/. " +
+                             FormatoNumero(aSoles(debe) / 100.0, Formato::kMiles) +
+                             " (otra caja registró un pago). El monto a pagar no debe ser mayor que el saldo."});
+        QCOMPARE(w.lblSaldoDolares->text() + " " + w.lblSaldoSoles->text(),
+                 Centimos(debe) + " " + Centimos(aSoles(debe)));
+
+        // Paid as shown: nothing owed, settled, no longer offered.
+        const qint64 pago = aSoles(debe);
+        w.txtMontoSoles->clear();
+        QTest::keyClicks(w.txtMontoSoles, Centimos(pago));
+        e.mensajes.Limpiar();
+        w.cmdBoton[3]->click();
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se grabó el pago a cuenta PA1-000001.")});
+        debe -= aDolares(pago);
+        QCOMPARE(debe, qint64(0));
+        QCOMPARE(saldoCentral("000002", true), debe);
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        CuentaCorriente cc;
+        QVERIFY(ConsultaCtaCte::Cargar(c, cc));
+        objDBAdmin.CerrarBD(c);
+        QStringList estados;
+        for (const VentaCtaCte& v : cc.aVentas) estados << v.NroDoc + " " + v.sEstado;
+        QVERIFY2(estados.contains("000002 Cancelado"), qPrintable(estados.join(", ")));
+        lista.clear();
+        Elegir(w, "000001", &lista);
+        QCOMPARE(lista, QStringList{"000001 2000.00 " + Centimos(masDolares)});
+
+        // The soles factura paid in dollars: a cent more is refused; the most
+        // shown leaves its soles owed less the dollars at the day's rate.
+        w.cboMoneda1->setCurrentIndex(w.cboMoneda1->findText("DOLARES"));
+        QCOMPARE(w.lblSaldoDolares->text(), Centimos(masDolares));
+        QTest::keyClicks(w.txtMontoDolares, Centimos(masDolares + 1));
+        e.mensajes.Limpiar();
+        w.cmdBoton[3]->click();
+        QCOMPARE(e.mensajes.Textos(), QStringList{"El monto a pagar no debe ser mayor que el saldo"});
+        w.txtMontoDolares->clear();
+        QTest::keyClicks(w.txtMontoDolares, Centimos(masDolares));
+        w.cmdBoton[3]->click();
+        QCOMPARE(saldoCentral("000001", false), 200000 - aSoles(masDolares));
+        QVERIFY(saldoCentral("000001", false) >= 0);
     }
 
     // Pick, pay cash in soles typed with a thousands separator: the rows at
@@ -927,6 +1078,37 @@ private slots:
                      .toString(),
                  QString("05|000001;07|000002;05|000003"));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PA1-000003 NS:"));
+    }
+
+    // Another till stopped while it holds the PA1 turn: this till's payment
+    // waits a few seconds at most, stores nothing at either end and says
+    // that another till holds the numbering; once that till lets the turn
+    // go, the payment is stored.
+    void turnoDeCajaDetenida() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::PostgreSQL));
+        Conexion otra;
+        QVERIFY(CajaDetenidaEnTurno(otra, "PAGO", "PA1"));
+        e.mensajes.Limpiar();
+        QElapsedTimer reloj;
+        reloj.start();
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        QVERIFY(!g.Grabar());
+        QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se grabó el documento PADE PA1-000001: otra caja tiene tomado el turno de "
+                             "numeración en la central y aún no lo libera. Vuelva a intentarlo en unos segundos."});
+        NadaGrabado(e);
+        QVERIFY(!ServidorCaido(BaseConexion::Central));  // not an outage
+
+        otra.DeshacerTransaccion();
+        GrabacionPagoAdelantado g2(Pago("01", "SOLES", "100"));
+        QVERIFY(g2.Grabar());
+        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(Fila(e, "cCodCaja || '|' || NroDocPago"), QString("05|000001"));
+        objDBAdmin.CerrarBD(otra);
     }
 
     void dosCajas_data() { FilasMotores(); }

@@ -84,8 +84,10 @@ private slots:
 
     // Payments: documents with a balance in their own currency, a
     // liquidated one not among them (it owes nothing: settled, its
-    // unconsumed part handed back); the balances handed over as the list
-    // gives them.
+    // unconsumed part handed back); the other currency's balance is what a
+    // payment in it may take at the day's rate (3.35: the soles factura's
+    // 200.00 are US$ 59.70, as 59.71 would be credited S/ 200.03); the
+    // balances handed over as the list gives them.
     void pago_data() { FilasMotores(); }
     void pago() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -93,6 +95,7 @@ private slots:
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(motor));
         Documentos(e);
+        nTipoCambio = 3.35;
         frmCajaFacturacionPagos w;
         frmDocumentosPendientesPago d;
         d.frmPadre = &w;
@@ -102,7 +105,7 @@ private slots:
         QCOMPARE(Columna(d, 2), (QStringList{"000001", "000002"}));
         QCOMPARE(Columna(d, 4), (QStringList{"LOCAL PLAYA", "LOCAL PLAYA"}));
         QCOMPARE(Columna(d, 11), (QStringList{"200.00", "268.00"}));
-        QCOMPARE(Columna(d, 12), (QStringList{"70.15", "80.00"}));
+        QCOMPARE(Columna(d, 12), (QStringList{"59.70", "80.00"}));
         QVERIFY(d.DgdPendientes->isColumnHidden(0) && d.DgdPendientes->isColumnHidden(6));
         d.SeleccionarFila(1);
         d.DgdPendientes_DblClick();
@@ -198,6 +201,7 @@ private slots:
                         "TotVta, TotVtaUSD, cCodMoneda, fechaemision, bLiquidado) VALUES (6, '01', '005', 'F-0007', "
                         "'05', 2, 'OTRO PROGRAMA', 90, 27, 'N', ?, 0)",
                         {QDate(2026, 12, 1)});
+        nTipoCambio = 3.35;  // the day's: the dollar factura's soles at it
         EjecutarCentral(e,
                         "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, Monto, "
                         "Moneda, nTipoCambio) VALUES ('PA1', 'F-0007', '01', '005', 'F-0007', 1, 10, 'N', 3.35)");

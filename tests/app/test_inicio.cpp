@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "InicioPrueba.h"
 #include "Prueba.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
@@ -53,73 +54,12 @@
 
 namespace {
 
-QString Parte(const QString& cadena, const QString& clave) {
-    for (const QString& trozo : cadena.split(';'))
-        if (trozo.section('=', 0, 0).trimmed().compare(clave, Qt::CaseInsensitive) == 0) return trozo.section('=', 1);
-    return QString();
-}
-
-// TXK.cfg of a station whose central databases are the ones the fixture made.
-void EscribirConfiguracion(EstacionPrueba& e) {
-    auto seccion = [](const QString& cadena, const char* usuario, const char* clave, const char* base,
-                      const char* servidor, const char* motor) {
-        return QString("%1=%2\r\n%3=%4\r\n%5=%6\r\n%7=%8\r\n%9=%10\r\n")
-            .arg(usuario, Parte(cadena, "User ID"), clave, Parte(cadena, "Password"), base,
-                 Parte(cadena, "Initial Catalog"), servidor, Parte(cadena, "Data Source"), motor,
-                 Parte(cadena, "Driver") == "QPSQL" ? "POSTGRESQL" : "SQLITE");
-    };
-    e.EscribirConfig(
-        "[INICIO]\r\n" + seccion(sConnectStringLogistica, "UserName", "PassWord", "DataBase", "DataServer", "Motor") +
-        "[PARAMETROS]\r\nCaja=01\r\nAlmacen=A1\r\nPorcServ=10\r\n"
-        "[SQLServer]\r\n" +
-        seccion(sConnectStringCliente, "UserSQL", "PwdUserSQL", "BaseDatosSQL", "ServidorSQL", "MotorSQL") +
-        "IdionaSQLServer=ENGLISH\r\n");
-}
-
 QString LeerTexto(const QString& ruta) { return QString::fromUtf8(Leer(ruta)); }
-
-// Runs the real Main. alMostrarse runs once the sign-in form is on screen
-// and the program's event loop runs (the start-up shows the form while it
-// still processes events of its own, before that loop); it must end the
-// sign-in so the program ends.
-int CorrerMain(const std::function<void(frmPassword*)>& alMostrarse) {
-    bool visto = false;
-    QTimer sondeo;
-    sondeo.setInterval(10);
-    QObject::connect(&sondeo, &QTimer::timeout, [&] {
-        frmPassword* f = frmPassword::Existente();
-        if (visto || !f || !f->isVisible() || QThread::currentThread()->loopLevel() == 0) return;
-        visto = true;
-        sondeo.stop();
-        alMostrarse(f);
-    });
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    sondeo.start();
-    limite.start(60000);
-    const int r = Main(*qApp);
-    sondeo.stop();
-    limite.stop();
-    return r;
-}
 
 void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave, int ultimo) {
     e.Ejecutar(cnnLocal,
                "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) VALUES (?, ?, '3', 1, ?)",
                {nombre, Contrasena::Hash(clave), ultimo});
-}
-
-// The rights of a file or folder as the system keeps them (0700...).
-int Modo(const QString& ruta) {
-    struct stat st;
-    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// Another account of the machine (the tests run as root: "nobody").
-uid_t UsuarioAjeno() {
-    const passwd* p = ::getpwnam("nobody");
-    return p ? p->pw_uid : 65534;
 }
 
 // The group of another account (its own group): writing granted to it is

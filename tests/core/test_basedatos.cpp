@@ -142,6 +142,57 @@ private slots:
                                                "registro con la misma clave. Vuelva a intentarlo.")});
     }
 
+    // A text holding a NUL never reaches a central database cut there
+    // (PostgreSQL would store "COLEGIO\0SAN JOSE" as "COLEGIO" and
+    // "\0COLEGIO" as ""): the statement is refused before it is sent, by
+    // every way a statement goes (bound in one round trip, a query, a row
+    // scan, libpq's own session), told as a value that is not valid and
+    // logged; nothing is stored. The station's own database keeps what it
+    // is given.
+    void textoConNulo_data() { FilasMotores(); }
+    void textoConNulo() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica));
+        const QString dato = QString("COLEGIO") + QChar(0) + "SAN JOSE";
+        const QString aviso = QString::fromUtf8(
+            "No se pudo grabar en la base de datos central: un dato es demasiado largo o no es válido. Revise lo "
+            "ingresado y vuelva a intentarlo.");
+        for (const QString& texto : {dato, QChar(0) + QString("COLEGIO")}) {
+            e.mensajes.Limpiar();
+            QVERIFY(!objDBAdmin.EjecutarSentencia(
+                cnnLogistica, Sentencia("INSERT INTO parametro (cCodParam, vtexto1) VALUES (?, ?)", {"P1", texto}),
+                true));
+            QCOMPARE(e.mensajes.Textos(), QStringList{aviso});
+        }
+        Recordset rs;
+        QVERIFY(!objDBAdmin.EjecutarConsulta(
+            cnnLogistica, Sentencia("SELECT COUNT(*) AS n FROM parametro WHERE vtexto1 = ?", {dato}), rs, false));
+        QVERIFY(objDBAdmin.UltimoAviso().startsWith("No se pudo leer la base de datos central: un dato"));
+        e.mensajes.Limpiar();
+        QVERIFY(!objDBAdmin.RecorrerConsulta(cnnLogistica,
+                                             Sentencia("SELECT vtexto1 FROM parametro WHERE vtexto1 = ?", {dato}),
+                                             [](const QSqlQuery&) { return true; }));
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        if (motor == Motor::PostgreSQL) {
+            NativoPg::Sesion sesion(cnnLogistica);
+            QVERIFY(!sesion.Ejecutar("INSERT INTO parametro (cCodParam, vtexto1) VALUES ($1, $2)", {"P1", dato}));
+            QVERIFY(objDBAdmin.UltimoAviso().startsWith("No se pudo grabar en la base de datos central: un dato"));
+        }
+        QCOMPARE(e.Valor(cnnLogistica, "SELECT COUNT(*) FROM parametro").toInt(), 0);
+        QVERIFY(LogErrores(e).contains("carácter nulo"));
+        // A text without one is sent whole.
+        QVERIFY(objDBAdmin.EjecutarSentencia(
+            cnnLogistica, Sentencia("INSERT INTO parametro (cCodParam, vtexto1) VALUES (?, ?)", {"P2", "SAN JOSÉ"})));
+        QCOMPARE(e.Valor(cnnLogistica, "SELECT vtexto1 FROM parametro").toString(), QString::fromUtf8("SAN JOSÉ"));
+
+        QVERIFY(objDBAdmin.EjecutarSentencia(
+            cnnLocal, Sentencia("INSERT INTO Perfil (cPerfCode, sPerfDesc) VALUES ('7', ?)", {dato})));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT sPerfDesc FROM Perfil WHERE cPerfCode = '7'").toString(), dato);
+    }
+
     void fechasEnlazadas_data() { FilasMotores(); }
     void fechasEnlazadas() {
         const Motor motor = MOTOR_DE_LA_FILA();

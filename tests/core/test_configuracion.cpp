@@ -1,3 +1,5 @@
+#include <unistd.h>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -116,6 +118,61 @@ private slots:
         QVERIFY(p & QFileDevice::ReadOwner);
         QVERIFY(!(
             p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    }
+
+    // A TXK.cfg that is a link, or has a second name (a hard link), is read
+    // through it but never written through it: a value that changes is kept
+    // back from the file and the table alike (the two keep one value), the
+    // file it leads to keeps every byte, and the user is told once which
+    // keys were not saved and why, without the other file's path.
+    void configuracionEnlazada_data() {
+        QTest::addColumn<bool>("simbolico");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("enlace") << true << "es un enlace a otro archivo";
+        QTest::newRow("segundo nombre") << false
+                                        << QString::fromUtf8("tiene un segundo nombre en el disco (un enlace físico)");
+    }
+    void configuracionEnlazada() {
+        QFETCH(bool, simbolico);
+        QFETCH(QString, causa);
+        EstacionPrueba e;
+        QVERIFY(QDir(e.carpeta()).mkdir("otra"));
+        const QString real = e.carpeta() + "/otra/compartido.cfg";
+        {
+            QFile f(real);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(kConfigCompleta);
+        }
+        if (simbolico) QVERIFY(QFile::link(real, e.archivoConfig()));
+        else QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(e.archivoConfig()).constData()), 0);
+        QVERIFY(LeerConfiguracion());
+        QCOMPARE(sCaja, QString("05"));
+        const QByteArray antes = Bytes(real);
+        e.mensajes.Limpiar();
+
+        // Values read back unchanged write nothing and tell nothing.
+        GrabarConfiguracion();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+
+        sCaja = "07";
+        sOpeB = "B0001";
+        GrabarConfiguracion();
+        const QString aviso =
+            " en el archivo de configuración " + e.archivoConfig() + ": " + causa + ". Avise al encargado de sistemas.";
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se guardaron los valores de Caja, cOpeB") + aviso});
+        QVERIFY(!e.mensajes.Textos().first().contains("compartido"));
+        QCOMPARE(Bytes(real), antes);
+        QCOMPARE(Bytes(e.archivoConfig()), antes);
+        QCOMPARE(QFileInfo(e.archivoConfig()).isSymLink(), simbolico);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT Caja FROM CONFIGURACION").toString(), QString("05"));
+
+        e.mensajes.Limpiar();
+        QVERIFY(!GrabarConfig("PARAMETROS", "Almacen", e.archivoConfig(), "B2"));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se guardó el valor de Almacen") + aviso});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Exclamacion);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT Almacen FROM CONFIGURACION").toString(), QString("A1"));
+        QCOMPARE(Bytes(real), antes);
     }
 
     void iniValorLargoSeCorta() {

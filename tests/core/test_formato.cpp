@@ -158,6 +158,92 @@ private slots:
         QCOMPARE(sMensaje, mensaje);
     }
 
+    // The one rule for a stored text: no control character (those a
+    // receipt line blanks), line breaks aside in a box of several lines;
+    // the message names the box.
+    void textosDeCaja_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("variasLineas");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("nulo en medio") << QString("COLEGIO") + QChar(0) + "SAN JOSE" << false << false;
+        QTest::newRow("nulo al inicio") << QChar(0) + QString("COLEGIO") << true << false;
+        QTest::newRow("tabulador pegado") << "COLEGIO\tSAN JOSE" << false << false;
+        QTest::newRow("orden de impresora") << "JUAN\x1bp" << false << false;
+        QTest::newRow("DEL y C1") << QString("A") + QChar(0x7f) + QChar(0x85) << false << false;
+        QTest::newRow("separador de linea") << QString("A") + QChar(0x2028) + "B" << true << false;
+        QTest::newRow("salto en una linea") << "COLEGIO\nSAN JOSE" << false << false;
+        QTest::newRow("salto en varias lineas") << "COLEGIO\nSAN JOSE" << true << true;
+        QTest::newRow("retorno en varias lineas") << "COLEGIO\r\nSAN JOSE" << true << true;
+        QTest::newRow("tabulador en varias lineas") << "COLEGIO\r\n\tSAN JOSE" << true << false;
+        QTest::newRow("acentos y eñe") << QString::fromUtf8("ÑANDÚ José 20-123 #4 @x.pe") << false << true;
+        QTest::newRow("vacio") << "" << false << true;
+    }
+    void textosDeCaja() {
+        QFETCH(QString, texto);
+        QFETCH(bool, variasLineas);
+        QFETCH(bool, aceptado);
+        const QString mensaje = RevisarTextoCaja(texto, "Nombres", variasLineas);
+        QCOMPARE(mensaje.isEmpty(), aceptado);
+        if (!aceptado) QVERIFY2(mensaje.startsWith("Nombres: tiene caracteres de control"), qPrintable(mensaje));
+        QCOMPARE(RevisarTextosCajas({{"20123456789", "RUC"}, {texto, "Nombres", variasLineas}}), mensaje);
+    }
+
+    // The same reading for the other boxes of numbers: a percentage (two
+    // decimals, no comma), an exchange rate (three decimals, no comma:
+    // "3,745" is no rate), a whole number; each refusal names the box.
+    void numerosDeCaja_data() {
+        QTest::addColumn<int>("clase");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("mensaje");  // empty: taken
+        const int p = int(ClaseNumero::Porcentaje), t = int(ClaseNumero::TipoCambio), n = int(ClaseNumero::Entero);
+        const QString rangoP = "Caja: ingrese un porcentaje entre 0 y 100.";
+        const QString decP = QString::fromUtf8("Caja: ingrese el porcentaje con dos decimales como máximo.");
+        const QString comaP = QString::fromUtf8(
+            "Caja: escriba el número sin comas; los decimales van después de un punto (por ejemplo 12.5).");
+        const QString rangoT = "Caja: ingrese un tipo de cambio entre 0.001 y 9,999.999.";
+        const QString rangoN = QString::fromUtf8("Caja: ingrese un número entero entre 1 y 999.");
+        QTest::newRow("porcentaje") << p << "12.5" << 12.5 << "";
+        QTest::newRow("porcentaje cien") << p << "100" << 100.0 << "";
+        QTest::newRow("porcentaje negativo") << p << "-5" << 0.0 << rangoP;
+        QTest::newRow("porcentaje de mas") << p << "100.01" << 0.0 << rangoP;
+        QTest::newRow("porcentaje fino") << p << "1.23456" << 0.0 << decP;
+        QTest::newRow("porcentaje milesima") << p << "0.001" << 0.0 << decP;
+        QTest::newRow("porcentaje con coma") << p << "12,5" << 0.0 << comaP;
+        QTest::newRow("porcentaje texto") << p << "abc" << 0.0 << rangoP;
+        QTest::newRow("tasa") << t << "3.745" << 3.745 << "";
+        QTest::newRow("tasa con coma") << t << "3,745" << 0.0
+                                       << QString::fromUtf8(
+                                              "Caja: escriba el número sin comas; los decimales van después de un "
+                                              "punto (por ejemplo 3.745).");
+        QTest::newRow("tasa fina") << t << "3.7456" << 0.0
+                                   << QString::fromUtf8(
+                                          "Caja: ingrese el tipo de cambio con tres decimales como máximo.");
+        QTest::newRow("tasa cero") << t << "0" << 0.0 << rangoT;
+        QTest::newRow("tasa negativa") << t << "-3.7" << 0.0 << rangoT;
+        QTest::newRow("entero") << n << " 12 " << 12.0 << "";
+        QTest::newRow("entero cero") << n << "0" << 0.0 << rangoN;
+        QTest::newRow("entero negativo") << n << "-5" << 0.0 << rangoN;
+        QTest::newRow("entero con fraccion") << n << "1.5" << 0.0 << rangoN;
+        QTest::newRow("entero con blanco") << n << "1 2" << 0.0 << rangoN;
+        QTest::newRow("entero con miles")
+            << n << "1,000" << 0.0 << QString::fromUtf8("Caja: ingrese un número entero entre 1 y 999, sin comas.");
+    }
+    void numerosDeCaja() {
+        QFETCH(int, clase);
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QFETCH(QString, mensaje);
+        const ReglaNumero regla = clase == int(ClaseNumero::Porcentaje)   ? kReglaPorcentaje
+                                  : clase == int(ClaseNumero::TipoCambio) ? kReglaTipoCambio
+                                                                          : ReglaEntero(1, 999);
+        double v = -1;
+        QString sMensaje = "sin tocar";
+        QCOMPARE(LeerNumeroCaja(texto, "Caja", regla, &v, &sMensaje), mensaje.isEmpty());
+        QCOMPARE(v, valor);
+        QCOMPARE(sMensaje, mensaje);
+    }
+
     // A line of a receipt: printable and cut to its 39 characters; a ticket
     // text line by line, its own carriage return at a line's start kept.
     void lineasDeRecibo() {

@@ -415,6 +415,60 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
+    // The drawer on a print system that does not answer (an lp that never
+    // ends): each sale's paper is held a moment at most and its ticket
+    // printed, and the drawer that did not open is told once. An lp that
+    // takes the kick again makes it count as working, so a later failure
+    // (lp refusing it) is told again.
+    void gavetaSinRespuesta() {
+        EstacionPrueba e;
+        Entorno::UsarImpresion(nullptr);
+        sImpresora = "TICKETERA";
+        nFlagCortaPapel = 1;
+        const QString puerto = QDir(e.carpeta()).filePath("puerto.prn");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET GAVETA = 'S', PRINTER = 'EPSON', PuertoPrinter = ?", {puerto});
+        QTemporaryDir bin;
+        const QString lp = QDir(bin.path()).filePath("lp");
+        auto programa = [&](const QByteArray& cuerpo) {
+            QFile f(lp);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("#!/bin/sh\n" + cuerpo + "\n");
+            f.close();
+            QFile::setPermissions(lp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        };
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+        const auto restaurar = qScopeGuard([&] { qputenv("PATH", path); });
+        auto venta = [&](int n) {
+            QElapsedTimer reloj;
+            reloj.start();
+            QVERIFY(ImprimirVentaGrabada("VENTA " + QString::number(n), 1, "venta", "Reimprima el ticket."));
+            QVERIFY2(reloj.elapsed() < 2 * Entorno::EsperaGaveta() + 1000,
+                     qPrintable(QString::number(reloj.elapsed())));
+        };
+        const QString noAbrio = QString::fromUtf8(
+            "No se abrió la gaveta de dinero (LPT1): el sistema de impresión no respondió; revise que la cola "
+            "exista y la impresora esté encendida. Ábrala con su llave. No se volverá a avisar hasta que la "
+            "gaveta abra de nuevo.");
+        programa("exec sleep 60");
+        for (int n = 1; n <= 3; ++n) venta(n);
+        QCOMPARE(e.mensajes.Textos(), QStringList{noAbrio});
+        QCOMPARE(QString::fromLatin1(Leer(puerto)).count("VENTA "), 3);
+
+        programa("exit 0");
+        venta(4);
+        programa("echo 'lp: cola desconocida' >&2\nexit 1");
+        venta(5);
+        venta(6);
+        QCOMPARE(e.mensajes.Textos(),
+                 (QStringList{noAbrio, QString::fromUtf8("No se abrió la gaveta de dinero (LPT1): el sistema de "
+                                                         "impresión no aceptó el trabajo; revise que la cola exista y "
+                                                         "la impresora esté encendida. Ábrala con su llave. No se "
+                                                         "volverá a avisar hasta que la gaveta abra de nuevo.")}));
+        QVERIFY(LogDeHoy(e).contains("lp -d LPT1: lp: cola desconocida"));
+        QCOMPARE(QString::fromLatin1(Leer(puerto)).count("VENTA "), 6);
+    }
+
     // A print that fails is told to the cashier and never taken for done.
     void fallosSeAvisan() {
         EstacionPrueba e;

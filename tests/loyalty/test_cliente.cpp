@@ -445,6 +445,21 @@ private slots:
         QCOMPARE(c.Cuenta("Cliente"), 2);
         QCOMPARE(c.Cuenta("Tarjeta"), 0);
 
+        // A control character in a text (a NUL pasted in, at which the
+        // customer database would cut it): the save refuses it by itself.
+        const QString sinControl = QString::fromUtf8(
+            ": tiene caracteres de control (no visibles, como los que deja un texto pegado). Bórrelo y vuelva a "
+            "escribirlo.");
+        d.sApellidos = "DIAZ";
+        d.sNombres = "ROSA";
+        d.sDireccion = QString("AV. LIMA") + QChar(0) + " 123";
+        c.e.mensajes.Limpiar();
+        QString codigo;
+        QVERIFY(!GrabarClienteBD(c.cli, 0, d, codigo));
+        QCOMPARE(c.e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se grabó el cliente. Dirección") + sinControl});
+        QCOMPARE(c.Cuenta("Cliente"), 2);
+
         // The screen: a failed check keeps the typed data and writes nothing.
         auto f = Abrir();
         f->txtTarjeta->setText(" 123 ");
@@ -454,6 +469,12 @@ private slots:
         QCOMPARE(f->txtTarjeta->text(), QString("00000123"));
         QTRY_VERIFY(f->txtApellidos->hasFocus());
         QVERIFY(f->isVisible());
+        // The text rule names the box and leaves the focus in it.
+        f->txtEMail->setText(QChar(0) + QString("ana@correo.pe"));
+        f->cmdEstandar_Click(0);
+        QCOMPARE(c.e.mensajes.Ultimo(), "E-Mail" + sinControl);
+        QTRY_VERIFY(f->txtEMail->hasFocus());
+        f->txtEMail->clear();
 
         // Card 00000011 already stands at the premises: the customer row
         // written before it is rolled back.

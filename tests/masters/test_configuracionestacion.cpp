@@ -1,10 +1,14 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "MontosTecleados.h"
 #include "Prueba.h"
 #include "core/ArchivoIni.h"
 #include "core/Globales.h"
@@ -136,10 +140,12 @@ private slots:
     }
 
     // The wished next operation code: its checks, and the placeholder row
-    // that makes it the next code.
+    // that makes it the next code. The box drops no key: typed or pasted,
+    // the text is read as it stands ("-500" is below zero, never 500).
     void numeracion_data() {
         QTest::addColumn<int>("maximo");  // 0: empty table
         QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<int>("entrada");
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<int>("siguiente");  // -1: unchanged
         QTest::addColumn<int>("filas");      // rows of Operacion afterwards
@@ -147,28 +153,35 @@ private slots:
         const QString kMenor = QString::fromUtf8(
             "El número con el que desea inicializar es menor o igual que el maximo valor de los comprobantes "
             "existentes");
-        QTest::newRow("uno mas") << 120 << "121" << kExito << 121 << 2;
-        QTest::newRow("salto") << 120 << "5x0 0" << kExito << 500 << 3;
-        QTest::newRow("igual") << 120 << "120" << kMenor << -1 << 2;
-        QTest::newRow("menor") << 120 << "50" << kMenor << -1 << 2;
-        QTest::newRow("tabla vacia") << 0 << "1" << kExito << 1 << 1;
-        QTest::newRow("vacio") << 120 << "  "
-                               << QString::fromUtf8("Debe de ingresar un número para inicializar el comprobante") << -1
-                               << 2;
-        QTest::newRow("cero") << 120 << "00"
-                              << "El numero ingresado no puede ser menor o igual que cero" << -1 << 2;
-        // Pasted past the key filter: no whole number, nothing stored.
-        const QString kEntero =
-            QString::fromUtf8("El número para inicializar el comprobante debe ser un número entero.");
-        QTest::newRow("exponente") << 120 << "1e20" << kEntero << -1 << 2;
-        QTest::newRow("separadores") << 120 << "1,2,3" << kEntero << -1 << 2;
-        QTest::newRow("decimales") << 120 << "500.5" << kEntero << -1 << 2;
-        QTest::newRow("negativo") << 120 << "-500"
-                                  << "El numero ingresado no puede ser menor o igual que cero" << -1 << 2;
+        const QString kCero = "El numero ingresado no puede ser menor o igual que cero";
+        const QString kEntero = QString::fromUtf8("Número: ingrese un número entero entre 1 y 999,999,999.");
+        for (const Entrada entrada : {Entrada::Tecleada, Entrada::Pegada}) {
+            auto fila = [&](const char* nombre, int maximo, const QString& texto, const QString& mensaje, int siguiente,
+                            int filas) {
+                QTest::addRow("%s %s", nombre, NombreEntrada(entrada))
+                    << maximo << texto << int(entrada) << mensaje << siguiente << filas;
+            };
+            fila("uno mas", 120, "121", kExito, 121, 2);
+            fila("salto", 120, " 500 ", kExito, 500, 3);
+            fila("igual", 120, "120", kMenor, -1, 2);
+            fila("menor", 120, "50", kMenor, -1, 2);
+            fila("tabla vacia", 0, "1", kExito, 1, 1);
+            fila("vacio", 120, "  ", QString::fromUtf8("Debe de ingresar un número para inicializar el comprobante"),
+                 -1, 2);
+            fila("cero", 120, "00", kCero, -1, 2);
+            fila("negativo", 120, "-500", kCero, -1, 2);
+            fila("letras", 120, "5x00", kEntero, -1, 2);
+            fila("blanco en medio", 120, "5 00", kEntero, -1, 2);
+            fila("exponente", 120, "1e20", kEntero, -1, 2);
+            fila("separadores", 120, "1,2,3",
+                 QString::fromUtf8("Número: ingrese un número entero entre 1 y 999,999,999, sin comas."), -1, 2);
+            fila("decimales", 120, "500.5", kEntero, -1, 2);
+        }
     }
     void numeracion() {
         QFETCH(int, maximo);
         QFETCH(QString, tecleado);
+        QFETCH(int, entrada);
         QFETCH(QString, mensaje);
         QFETCH(int, siguiente);
         QFETCH(int, filas);
@@ -180,9 +193,9 @@ private slots:
         const int antes = Siguiente();
         frmConfNumeracion f;
         f.show();
-        Teclear(f.txtNumero, tecleado);
-        // What the key filter drops is what a paste brings.
-        if (QString(tecleado).remove(' ').contains(QRegularExpression("[^0-9x]"))) f.txtNumero->setText(tecleado);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Escribir(f.txtNumero, tecleado, Entrada(entrada));
+        QCOMPARE(f.txtNumero->text(), tecleado);  // nothing dropped on the way
         QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
@@ -190,6 +203,60 @@ private slots:
         QVERIFY(f.isVisible());  // the screen stays open either way
         // A placeholder is stored only when the row before N is missing.
         QCOMPARE(Operaciones(e), filas);
+    }
+
+    // The service percentage of "Parametros", typed or pasted: what it
+    // cannot take is told naming the box and nothing is stored, never a
+    // figure made of its characters ("-5" is not 5, "12.555" not 12.56).
+    void porcentajeServicio_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("entrada");
+        QTest::addColumn<QString>("mensaje");  // empty: saved as typed
+        const QString kCero = "El numero ingresado en % Servicio no puede ser menor o igual que cero";
+        const QString kRango = "% Servicio: ingrese un porcentaje entre 0 y 100.";
+        for (const Entrada entrada : {Entrada::Tecleada, Entrada::Pegada}) {
+            auto fila = [&](const QString& texto, const QString& mensaje) {
+                QTest::addRow("%s %s", qPrintable(texto), NombreEntrada(entrada)) << texto << int(entrada) << mensaje;
+            };
+            fila("-5", kCero);
+            fila("-0.5", kCero);
+            fila("0", kCero);
+            fila("", QString::fromUtf8("Debe de ingresar un número grabar el % Servicio"));
+            fila("120", kRango);
+            fila("1e1", kRango);
+            fila("1 5", kRango);
+            fila("5%", kRango);
+            fila("12.555", "% Servicio: ingrese el porcentaje con dos decimales como máximo.");
+            fila("12,5", QString::fromUtf8("% Servicio: escriba el número sin comas; los decimales van después de "
+                                           "un punto (por ejemplo 12.5)."));
+            fila("12.5", QString());
+            fila(" 15 ", QString());
+        }
+    }
+    void porcentajeServicio() {
+        QFETCH(QString, texto);
+        QFETCH(int, entrada);
+        QFETCH(QString, mensaje);
+        EstacionPrueba e;
+        QVERIFY(PrepararAlmacenes(e, Motor::SQLite));
+        frmParametros f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Escribir(f.txtServicio, texto, Entrada(entrada));
+        QCOMPARE(f.txtServicio->text(), texto);
+        QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+        if (mensaje.isEmpty()) {
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("Se guardó la configuración satisfactoriamente")});
+            QCOMPARE(sPorcServ, texto.trimmed());
+            QCOMPARE(Config(e, "PorcServ"), texto.trimmed() + "|" + texto.trimmed());
+        } else {
+            QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
+            QVERIFY(f.isVisible());
+            QCOMPARE(sPorcServ, QString("10"));
+            QCOMPARE(Config(e, "PorcServ"), QString("|"));
+        }
+        objDBAdmin.CerrarBD(cnnLogistica);
     }
 
     // Parameters: numbering and warehouse when ticked, the service always;
@@ -230,15 +297,10 @@ private slots:
             QCOMPARE(Operaciones(e), 1);
         }
         Teclear(f.txtNumeracion, "500");
-        const QString kRango = QString::fromUtf8("El % Servicio debe ser un número entre 0 y 100");
         for (const auto& [servicio, mensaje] : QList<std::pair<QString, QString>>{
                  {"0", "El numero ingresado en % Servicio no puede ser menor o igual que cero"},
                  {"", QString::fromUtf8("Debe de ingresar un número grabar el % Servicio")},
-                 {"1,2,3", kRango},
-                 {"120", kRango},
-                 {"1e20", kRango},
-                 {"-5", kRango},
-                 {"1 5", kRango}}) {
+                 {"120", "% Servicio: ingrese un porcentaje entre 0 y 100."}}) {
             e.mensajes.Limpiar();
             f.txtServicio->setText(servicio);  // typed or pasted
             QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
@@ -260,8 +322,8 @@ private slots:
         QVERIFY(!f.isVisible());
         QCOMPARE(Siguiente(), 500);
         QCOMPARE(sAlmacen, QString("02"));
-        QCOMPARE(sPorcServ, QString(" 15"));
-        QCOMPARE(Config(e, "PorcServ"), QString("15| 15"));  // the file's value reads trimmed
+        QCOMPARE(sPorcServ, QString("15"));
+        QCOMPARE(Config(e, "PorcServ"), QString("15|15"));
         QCOMPARE(Config(e, "Almacen"), QString("02|02"));
         QCOMPARE(AlmacenesProductos(e), (QStringList{"02:1", "02:2", "02:7"}));
         objDBAdmin.CerrarBD(cnnLogistica);
@@ -297,6 +359,57 @@ private slots:
         QCOMPARE(sAlmacen, QString("02"));
         QCOMPARE(Config(e, "Almacen"), QString("02|02"));
         QCOMPARE(AlmacenesProductos(e), (QStringList{"02:1", "02:2", "02:7"}));
+        objDBAdmin.CerrarBD(cnnLogistica);
+    }
+
+    // A TXK.cfg that is a link (or has a second name) is not written
+    // through: "Grabar" of "Parametros" and the warehouse screen tell the
+    // supervisor the value was not saved and why, and change nothing, the
+    // numbering and the products included.
+    void configuracionEnlazada() {
+        EstacionPrueba e;
+        QVERIFY(PrepararAlmacenes(e, Motor::SQLite));
+        Operacion(e, 120);
+        QVERIFY(QDir(e.carpeta()).mkdir("otra"));
+        const QString real = e.carpeta() + "/otra/TXK.cfg";
+        {
+            QFile f(real);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[PARAMETROS]\r\nCaja=05\r\nAlmacen=01\r\nPorcServ=10\r\n");
+        }
+        QVERIFY(QFile::link(real, e.archivoConfig()));
+        const QString aviso = QString::fromUtf8(" en el archivo de configuración ") + e.archivoConfig() +
+                              ": es un enlace a otro archivo. Avise al encargado de sistemas.";
+        {
+            frmParametros f;
+            f.show();
+            f.chkNumeracion->setChecked(true);
+            Teclear(f.txtNumeracion, "500");
+            Teclear(f.txtServicio, "15");
+            QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+            QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se guardó el valor de PorcServ") + aviso});
+            QVERIFY(f.isVisible());
+            QCOMPARE(sPorcServ, QString("10"));
+            QCOMPARE(Siguiente(), 121);
+            // The same percentage is no change: the numbering is saved.
+            e.mensajes.Limpiar();
+            Teclear(f.txtServicio, "10");
+            QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("Se guardó la configuración satisfactoriamente")});
+            QCOMPARE(Siguiente(), 500);
+        }
+        e.mensajes.Limpiar();
+        frmConfigAlmacen f;
+        f.show();
+        f.dcbAlmacen->setCurrentIndex(f.dcbAlmacen->findText("AEROPUERTO"));
+        QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se guardó el valor de Almacen") + aviso});
+        QVERIFY(f.isVisible());
+        QCOMPARE(sAlmacen, QString("01"));
+        QCOMPARE(AlmacenesProductos(e), (QStringList{"01:1", "01:2", "03:7"}));
+        QCOMPARE(Leer(real), QByteArray("[PARAMETROS]\r\nCaja=05\r\nAlmacen=01\r\nPorcServ=10\r\n"));
+        QVERIFY(QFileInfo(e.archivoConfig()).isSymLink());
         objDBAdmin.CerrarBD(cnnLogistica);
     }
 };

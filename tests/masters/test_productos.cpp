@@ -213,14 +213,12 @@ private slots:
                                        << "A"
                                        << "A"
                                        << "1" << numFichas << nada << "";
-        QTest::newRow("fichas cero") << false << true << "0"
-                                     << "A"
-                                     << "A"
-                                     << "1" << numFichas << nada << "";
-        QTest::newRow("fichas con blanco") << false << true << "1 2"
-                                           << "A"
-                                           << "A"
-                                           << "1" << numFichas << nada << "";
+        // The box drops no key: what is typed is read as it stands.
+        const QString rangoFichas = QString::fromUtf8("Fichas: ingrese un número entero entre 1 y 9,999.");
+        for (const char* malo : {"0", "1 2", "-5", "1.5", "10000", "1e1"})
+            QTest::addRow("fichas %s", malo) << false << true << malo << "A"
+                                             << "A"
+                                             << "1" << rangoFichas << info << "txtFichas";
         QTest::newRow("fichas antes que nombre") << false << true << ""
                                                  << ""
                                                  << ""
@@ -240,11 +238,18 @@ private slots:
                                     << "A"
                                     << " "
                                     << "Ingresar PRecio Unitario del Producto" << info << "txtPUnitario";
-        const QString precio = QString::fromUtf8("El precio unitario debe ser un importe entre 0.00 y 999,999.99.");
+        const QString precio = QString::fromUtf8("Prec. Unit.: ingrese un número entre 0.00 y 999,999.99.");
         for (const char* malo : {"1.2.3", "nan", "inf", "1e20", "1,2,3", "-1", "1000000"})
             QTest::addRow("precio %s", malo) << false << false << "0"
                                              << "A"
                                              << "A" << malo << precio << info << "txtPUnitario";
+        // A fraction of a cent is refused, never rounded into the price.
+        for (const char* malo : {"0.001", "2.555"})
+            QTest::addRow("precio %s", malo)
+                << false << false << "0"
+                << "A"
+                << "A" << malo << QString::fromUtf8("Prec. Unit.: ingrese el importe con dos decimales como máximo.")
+                << info << "txtPUnitario";
         QTest::newRow("canje con fichas") << true << true << "3"
                                           << "A"
                                           << "A"
@@ -309,8 +314,8 @@ private slots:
         QCOMPARE(n.f.txtFichas->text(), QString("1"));
         QVERIFY(n.f.txtFichas->isEnabled());
         n.f.txtFichas->setFocus();
-        QTest::keyClicks(n.f.txtFichas, "2.x");  // digits only
-        QCOMPARE(n.f.txtFichas->text(), QString("12"));
+        QTest::keyClicks(n.f.txtFichas, "2.x");  // no key dropped: refused as typed when saved
+        QCOMPARE(n.f.txtFichas->text(), QString("12.x"));
         n.f.chkFicha->setChecked(false);
         QCOMPARE(n.f.txtFichas->text(), QString("0"));
         QVERIFY(!n.f.txtFichas->isEnabled());

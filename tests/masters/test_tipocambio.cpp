@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "DialogoModal.h"
+#include "MontosTecleados.h"
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Globales.h"
@@ -19,10 +20,13 @@ void CrearTasa(EstacionPrueba& e, const QString& dia, double tasa) {
 
 QStringList Filas(QTreeWidget* l) { return FilasLista(l); }
 
+// The rows stored, each rate with every decimal it holds (two at least).
 QStringList Tabla(EstacionPrueba& e) {
-    return e.Columna(cnnLocal,
-                     "SELECT dTipoCambFech || ' ' || printf('%.2f', nTipoCambMont) FROM Tipo_Cambio "
-                     "ORDER BY dTipoCambFech");
+    QStringList r;
+    for (const QString& fila :
+         e.Columna(cnnLocal, "SELECT dTipoCambFech || '|' || nTipoCambMont FROM Tipo_Cambio ORDER BY dTipoCambFech"))
+        r << fila.section('|', 0, 0) + ' ' + TextoTipoCambio(fila.section('|', 1).toDouble());
+    return r;
 }
 }  // namespace
 
@@ -76,8 +80,7 @@ private slots:
             QCOMPARE(n.txtTC->text(), QString());
             n.txtFecha->setText("5/1/2024");
             n.txtTC->setFocus();
-            QTest::keyClicks(n.txtTC, "3,a4");  // digits, point and blank; a comma is the point
-            QCOMPARE(n.txtTC->text(), QString("3.4"));
+            QTest::keyClicks(n.txtTC, "3.4");
             n.txtFecha->setFocus();
             QCOMPARE(n.txtTC->text(), QString("3.40"));
             QTest::keyClick(n.txtFecha, Qt::Key_Return);  // the default button
@@ -99,8 +102,8 @@ private slots:
             QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
         });
         lista.cmdEditar[1]->click();
-        QCOMPARE(Tabla(e).first(), QString("2024-01-05 3.46"));
-        QCOMPARE(Filas(lvw).last(), QString("05/01/2024 3.46"));
+        QCOMPARE(Tabla(e).first(), QString("2024-01-05 3.455"));  // its three decimals, never 3.46
+        QCOMPARE(Filas(lvw).last(), QString("05/01/2024 3.455"));
 
         // View: nothing unlocked, nothing written.
         lvw->setCurrentItem(lvw->topLevelItem(0));
@@ -118,13 +121,13 @@ private slots:
             QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
         });
         lista.cmdEditar[2]->click();
-        QCOMPARE(Tabla(e), (QStringList{"2024-01-05 3.46", "2026-12-11 3.74"}));
-        QCOMPARE(Filas(lvw), (QStringList{"11/12/2026 3.74", "05/01/2024 3.46"}));
+        QCOMPARE(Tabla(e), (QStringList{"2024-01-05 3.455", "2026-12-11 3.74"}));
+        QCOMPARE(Filas(lvw), (QStringList{"11/12/2026 3.74", "05/01/2024 3.455"}));
         QVERIFY(e.mensajes.mostrados.isEmpty());
 
         // Read again: the table's order and format.
         frmTipoCambioLista otra;
-        QCOMPARE(Filas(otra.lvwTipoCambio), (QStringList{"05/01/2024 3.46", "11/12/2026 3.74"}));
+        QCOMPARE(Filas(otra.lvwTipoCambio), (QStringList{"05/01/2024 3.455", "11/12/2026 3.74"}));
     }
 
     void validaciones_data() {
@@ -134,6 +137,7 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         const QString fecha = QString::fromUtf8("Ingrese un tipo de fecha válido.");
         const QString tasa = "Ingrese el tipo de cambio.";
+        const QString rango = "Tipo Cambio: ingrese un tipo de cambio entre 0.001 y 9,999.999.";
         QTest::newRow("fecha imposible") << 0 << "31/02/2026"
                                          << "3.50" << fecha;
         QTest::newRow("fecha de texto") << 0 << "mañana"
@@ -143,21 +147,25 @@ private slots:
         QTest::newRow("sin tasa") << 0 << "12/12/2026"
                                   << "  " << tasa;
         QTest::newRow("tasa solo punto") << 0 << "12/12/2026"
-                                         << "." << tasa;
+                                         << "." << rango;
         QTest::newRow("tasa cero") << 0 << "12/12/2026"
-                                   << "0.00" << tasa;
+                                   << "0.00" << rango;
         QTest::newRow("tasa cero al editar") << 1 << ""
-                                             << "0" << tasa;
+                                             << "0" << rango;
         QTest::newRow("tasa nan") << 0 << "12/12/2026"
-                                  << "nan" << tasa;
+                                  << "nan" << rango;
         QTest::newRow("tasa infinita") << 0 << "12/12/2026"
-                                       << "inf" << tasa;
+                                       << "inf" << rango;
         QTest::newRow("tasa exponente") << 0 << "12/12/2026"
-                                        << "1e20" << tasa;
+                                        << "1e20" << rango;
         QTest::newRow("tasa negativa") << 0 << "12/12/2026"
-                                       << "-3.5" << tasa;
-        QTest::newRow("tasa separadores sueltos") << 0 << "12/12/2026"
-                                                  << "1,2,3" << tasa;
+                                       << "-3.5" << rango;
+        QTest::newRow("tasa separadores sueltos")
+            << 0 << "12/12/2026"
+            << "1,2,3"
+            << QString::fromUtf8(
+                   "Tipo Cambio: escriba el número sin comas; los decimales van después de un punto (por ejemplo "
+                   "3.745).");
         QTest::newRow("dia con tasa") << 0 << "1/12/2026"
                                       << "3.60"
                                       << QString::fromUtf8(
@@ -186,14 +194,15 @@ private slots:
         QCOMPARE(Tabla(e), QStringList{"2026-12-01 3.50"});
     }
 
-    // A rate typed or pasted with a decimal comma is that decimal, never
-    // thousands; a rate outside the usual range (1.00 to 10.00 soles per
-    // dollar, and within 10 % of the last rate of another day) is stored
-    // only when the cashier confirms it.
-    void tasaConComa_data() {
+    // A rate typed or pasted is read as it stands, to its three decimals:
+    // "3.745" is stored as 3.745, "3,745" is refused (never 3.745 nor 3.75),
+    // and so is a fourth decimal; a rate outside the usual range (1.00 to
+    // 10.00 soles per dollar, and within 10 % of the last rate of another
+    // day) is stored only when the cashier confirms it.
+    void tasaTecleada_data() {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<bool>("pegado");
-        QTest::addColumn<QString>("pregunta");  // empty: none asked
+        QTest::addColumn<int>("entrada");
+        QTest::addColumn<QString>("mensaje");  // a refusal, or the question asked; empty: none
         QTest::addColumn<bool>("confirma");
         QTest::addColumn<QString>("guardado");  // the row stored for today; empty: none
         const QString fuera = QString::fromUtf8(
@@ -202,20 +211,29 @@ private slots:
         const QString lejos = QString::fromUtf8(
             "El tipo de cambio %1 se aparta más de 10 % del último registrado "
             "(3.50 del 01/12/2026). ¿Desea grabarlo?");
-        QTest::newRow("3,745 tecleado") << "3,745" << false << "" << false << "3.75";
-        QTest::newRow("3,5 tecleado") << "3,5" << false << "" << false << "3.50";
-        QTest::newRow("3,745 pegado") << "3,745" << true << "" << false << "3.75";
-        QTest::newRow("miles y decimales pegados") << "1.234,5" << true << "" << false << "";
-        QTest::newRow("37,45 no confirmado") << "37,45" << false << fuera.arg("37.45") << false << "";
-        QTest::newRow("37,45 confirmado") << "37,45" << false << fuera.arg("37.45") << true << "37.45";
-        QTest::newRow("0,37 no confirmado") << "0,37" << true << fuera.arg("0.37") << false << "";
-        QTest::newRow("lejos del ultimo") << "3,9" << false << lejos.arg("3.90") << false << "";
-        QTest::newRow("lejos del ultimo confirmado") << "3.10" << false << lejos.arg("3.10") << true << "3.10";
+        const QString coma = QString::fromUtf8(
+            "Tipo Cambio: escriba el número sin comas; los decimales van después de un punto (por ejemplo 3.745).");
+        for (const Entrada entrada : {Entrada::Tecleada, Entrada::Pegada}) {
+            auto fila = [&](const QString& texto, const QString& mensaje, bool confirma, const QString& guardado) {
+                QTest::addRow("%s %s%s", qPrintable(texto), NombreEntrada(entrada), confirma ? " confirmado" : "")
+                    << texto << int(entrada) << mensaje << confirma << guardado;
+            };
+            fila("3.745", "", false, "3.745");
+            fila("3,745", coma, false, "");
+            fila("3,5", coma, false, "");
+            fila("1.234,5", coma, false, "");
+            fila("3.7456", "Tipo Cambio: ingrese el tipo de cambio con tres decimales como máximo.", false, "");
+            fila("37.45", fuera.arg("37.45"), false, "");
+            fila("37.45", fuera.arg("37.45"), true, "37.45");
+            fila("0.37", fuera.arg("0.37"), false, "");
+            fila("3.9", lejos.arg("3.90"), false, "");
+            fila("3.10", lejos.arg("3.10"), true, "3.10");
+        }
     }
-    void tasaConComa() {
+    void tasaTecleada() {
         QFETCH(QString, texto);
-        QFETCH(bool, pegado);
-        QFETCH(QString, pregunta);
+        QFETCH(int, entrada);
+        QFETCH(QString, mensaje);
         QFETCH(bool, confirma);
         QFETCH(QString, guardado);
         EstacionPrueba e;
@@ -224,23 +242,16 @@ private slots:
         f.iEditar = 0;
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.txtTC->setFocus();
-        if (pegado) f.txtTC->setText(texto);
-        else QTest::keyClicks(f.txtTC, texto);
+        Escribir(f.txtTC, texto, Entrada(entrada));
+        QCOMPARE(f.txtTC->text(), texto);  // no key dropped or changed
         e.mensajes.respuestas << (confirma ? Respuesta::Si : Respuesta::No);
         QTest::mouseClick(f.cmdEstandar[0], Qt::LeftButton);
         QStringList tabla{"2026-12-01 3.50"};
         if (!guardado.isEmpty()) tabla << "2026-12-12 " + guardado;
         QCOMPARE(Tabla(e), tabla);
         QCOMPARE(f.isVisible(), guardado.isEmpty());
-        if (!pregunta.isEmpty()) {
-            QCOMPARE(e.mensajes.Textos(), QStringList{pregunta});
-            QCOMPARE(e.mensajes.mostrados[0].botones, Botones::SiNo);
-        } else if (guardado.isEmpty()) {
-            QCOMPARE(e.mensajes.Textos(), QStringList{"Ingrese el tipo de cambio."});
-        } else {
-            QVERIFY(e.mensajes.mostrados.isEmpty());
-        }
+        QCOMPARE(e.mensajes.Textos(), mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
+        if (mensaje.startsWith("El tipo")) QCOMPARE(e.mensajes.mostrados[0].botones, Botones::SiNo);
     }
 
     // Opened on its own by name, as the till does when the day has no rate:

@@ -148,8 +148,9 @@ private slots:
         QCOMPARE(Fila(l, 0), (QStringList{"11", "C1", "HELADO", "0", "0", "3", "-3", "0"}));
         QCOMPARE(Fila(l, 1), (QStringList{"10", "C2", "GASEOSA", "0", "0", "8", "-8", "0"}));
 
-        // Counting: letters, commas and points are dropped; FALT/SOB is
-        // Ingreso + Inicial - Salidas - Final.
+        // Counting: FALT/SOB is Ingreso + Inicial - Salidas - Final. A count
+        // is read as typed, no key dropped: what is no whole number ("-5",
+        // "1a", "1.5") is told naming its box, and moves no figure.
         f.SSTab1->setCurrentIndex(1);
         l->setCurrentItem(l->topLevelItem(0));
         f.lvwProductos_Click();
@@ -157,13 +158,28 @@ private slots:
         QCOMPARE(f.txtProductosFS->text(), QString("0"));
         QCOMPARE(QApplication::focusWidget(), f.txtProductosII);
         for (const auto& [inicial, final, faltsob] :
-             QList<std::tuple<QString, QString, QString>>{{"1a,0.", "5", "2"}, {"10", "7", "0"}, {"7", "", "4"}}) {
+             QList<std::tuple<QString, QString, QString>>{{"10", "5", "2"}, {"10", "7", "0"}, {"7", "", "4"}}) {
             Teclear(f.txtProductosII, inicial);
             Teclear(f.txtProductosIF, final);
             f.cmdCuadraProductos->setFocus();
             QCOMPARE(f.txtProductosFS->text(), faltsob);
         }
-        QCOMPARE(f.txtProductosII->text(), QString("7"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        const QString rango = QString::fromUtf8("Inventario Inicial: ingrese un número entero entre 0 y 9,999,999.");
+        for (const char* malo : {"-5", "1a", "1.5"}) {
+            e.mensajes.Limpiar();
+            Teclear(f.txtProductosII, malo);
+            f.cmdCuadraProductos->setFocus();
+            QCOMPARE(e.mensajes.Textos(), QStringList{rango});
+            QCOMPARE(f.txtProductosII->text(), QString(malo));
+            QCOMPARE(f.txtProductosFS->text(), QString("4"));
+            // "Aceptar" refuses it too and leaves the list as it was.
+            e.mensajes.Limpiar();
+            f.cmdCuadraProductos->click();
+            QCOMPARE(e.mensajes.Textos(), QStringList{rango});
+            QCOMPARE(Fila(l, 0), (QStringList{"11", "C1", "HELADO", "0", "0", "3", "-3", "0"}));
+        }
+        Teclear(f.txtProductosII, "7");
         f.cmdCuadraProductos->click();
         QCOMPARE(Fila(l, 0), (QStringList{"11", "C1", "HELADO", "0", "7", "3", "0", "4"}));
         // A row with 4 out (the Part's example) as a plain computation.
@@ -259,10 +275,12 @@ private slots:
         QCOMPARE(f.txtCaja[1]->text(), QString("0.00"));
         QCOMPARE(f.txtFALTSOB[1]->text(), f.txtCashDRW[1]->text());
         // No key is dropped: what is no amount stays as typed (the closing
-        // refuses it, rechazosYCierreSinBoton).
+        // refuses it, rechazosYCierreSinBoton), and moves no figure: the
+        // shortage is not worked out from it as 0.
         Teclear(f.txtCaja[0], "7a30");
         f.txtCajaDolares[0]->setFocus();
         QCOMPARE(f.txtCaja[0]->text(), QString("7a30"));
+        QCOMPARE(f.txtFALTSOB[0]->text(), QString("-504.50"));
         Teclear(f.txtCaja[0], "730");
         f.txtCajaDolares[0]->setFocus();
         QCOMPARE(f.txtCaja[0]->text(), QString("730.00"));

@@ -329,15 +329,11 @@ bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
         break;
     }
     case ColPorcentaje: {
-        if (!Numero(texto, &v) || v < 0) {
-            Pitido();
-            return false;
-        }
-        if (v > 100) {
-            Pitido();
-            Mensaje("Porcentaje Recargo/ Descuento incorrecto ");
-            return false;
-        }
+        // A percentage as typed: what it cannot take ("abc", "-5", "1.23456",
+        // "0.001", past 100) is told naming the column, never rounded.
+        QString sMensaje;
+        if (!LeerNumeroCaja(texto, QStringLiteral("(+/-) %"), kReglaPorcentaje, &v, &sMensaje))
+            return Rechazar(sMensaje);
         Fijar(fila, col, DosDecimales(v));
         break;
     }

@@ -137,6 +137,17 @@ bool GrabacionVentaFull::Grabar() {
     // The settings are read once for the whole recording.
     const RetencionConfig unaLectura;
     const int tipo = m_p.iTipoVenta;
+    // The customer's texts reach the head office with the sale as typed,
+    // or the sale is not recorded.
+    if (const QString sTextos = RevisarTextosCajas({{m_p.txtRUC, "RUC"},
+                                                    {m_p.txtTarjeta, "Tarjeta"},
+                                                    {m_p.txtLocal, "Local"},
+                                                    {m_p.txtNombres, "Nombres", true},
+                                                    {m_p.txtGlosa, "Glosa", true}});
+        !sTextos.isEmpty()) {
+        MsgBox(sTextos, Icono::Informacion);
+        return false;
+    }
 
     ConectarBDCliente(true);
     sRuc = m_p.txtRUC.trimmed();

@@ -153,12 +153,34 @@ void PanelPagoFull::MostrarLiquidacion(double totalPA, double totalNC, double ti
 
 void PanelPagoFull::OlvidarTecleo() { txtEfectivoSoles->setProperty("Tag", QString()); }
 
+QString PanelPagoFull::NombreCaja(QLineEdit* caja) const {
+    return caja == txtEfectivoSoles     ? QStringLiteral("Efectivo (S/.)")
+           : caja == txtEfectivoDolares ? QStringLiteral("Efectivo (U$)")
+                                        : QStringLiteral("Vuelto (U$)");
+}
+
 QString PanelPagoFull::MotivoCaja(QLineEdit* caja) const {
-    const QString nombre = caja == txtEfectivoSoles     ? QStringLiteral("Efectivo (S/.)")
-                           : caja == txtEfectivoDolares ? QStringLiteral("Efectivo (U$)")
-                                                        : QStringLiteral("Vuelto (U$)");
     const bool calculada = caja == txtEfectivoSoles && caja->property("Tag").toString() != "1";
-    return CalculoVuelto::MotivoCaja(caja->text(), nombre, calculada);
+    return CalculoVuelto::MotivoCaja(caja->text(), NombreCaja(caja), calculada);
+}
+
+QString PanelPagoFull::RechazoAlSalir(QLineEdit* caja, QLineEdit** mala) const {
+    QList<QLineEdit*> orden{caja};
+    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoDolares})
+        if (c != caja) orden << c;
+    for (QLineEdit* c : orden) {
+        const QString sMensaje = MotivoCaja(c);
+        if (sMensaje.isEmpty()) continue;
+        *mala = c;
+        return sMensaje;
+    }
+    // A dollar change that reaches the dollar cash is told on the dollar box
+    // left (the change when the soles cash was), never set back to 0.00.
+    QLineEdit* dolar = caja == txtEfectivoDolares ? caja : txtVueltoDolares;
+    const QString sMensaje = CalculoVuelto::MotivoVueltoDolares(txtEfectivoDolares->text(), txtVueltoDolares->text(),
+                                                                NombreCaja(dolar), dolar == txtVueltoDolares);
+    if (!sMensaje.isEmpty()) *mala = dolar;
+    return sMensaje;
 }
 
 bool PanelPagoFull::CajaValida(QLineEdit* caja) const {
@@ -169,13 +191,19 @@ bool PanelPagoFull::CajaValida(QLineEdit* caja) const {
 }
 
 bool PanelPagoFull::CajasValidas() {
-    // Told as such before its leading digits are taken for an amount.
+    // Told as such before its leading digits are taken for an amount; a
+    // dollar change that reaches the dollar cash likewise.
     for (QLineEdit* caja : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoDolares}) {
         if (CajaValida(caja)) continue;
         if (caja->isEnabled() && caja->isVisible()) VolverACaja(caja);
         return false;
     }
-    return true;
+    const QString sMensaje = CalculoVuelto::MotivoVueltoDolares(txtEfectivoDolares->text(), txtVueltoDolares->text(),
+                                                                NombreCaja(txtVueltoDolares), true);
+    if (sMensaje.isEmpty()) return true;
+    MsgBox(sMensaje, Icono::Ninguno);
+    if (txtVueltoDolares->isEnabled() && txtVueltoDolares->isVisible()) VolverACaja(txtVueltoDolares);
+    return false;
 }
 
 void PanelPagoFull::VolverACaja(QLineEdit* caja) {
@@ -189,8 +217,11 @@ void PanelPagoFull::VolverACaja(QLineEdit* caja) {
 
 bool PanelPagoFull::SalirValida(QLineEdit* caja) {
     if (m_enSalida) return false;
-    if (CajaValida(caja)) return true;
-    VolverACaja(caja);
+    QLineEdit* mala = caja;
+    const QString sMensaje = RechazoAlSalir(caja, &mala);
+    if (sMensaje.isEmpty()) return true;
+    MsgBox(sMensaje, Icono::Ninguno);
+    VolverACaja(mala);
     return false;
 }
 
@@ -294,7 +325,8 @@ bool PanelPagoFull::Evento(QObject* objeto, QEvent* evento) {
         const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
         const bool aBoton = razon != Qt::TabFocusReason && razon != Qt::BacktabFocusReason &&
                             qobject_cast<QPushButton*>(QApplication::focusWidget());
-        if (aBoton ? !MotivoCaja(caja).isEmpty() : !SalirValida(caja)) return false;
+        QLineEdit* mala = caja;
+        if (aBoton ? !RechazoAlSalir(caja, &mala).isEmpty() : !SalirValida(caja)) return false;
         if (objeto != txtVueltoDolares) {
             SalirEfectivo(objeto);
         } else {

@@ -94,8 +94,14 @@ private:
     // own figure (the cashier has typed nothing into it).
     bool CajaValida(QLineEdit* caja) const;
     QString MotivoCaja(QLineEdit* caja) const;  // the same, untold: empty when valid
+    QString NombreCaja(QLineEdit* caja) const;
+    // What leaving a cash box must first find: the box, then the other cash
+    // boxes, each holding an amount, and the dollar change below the dollar
+    // cash (CalculoVuelto::MotivoVueltoDolares). The message and, in *mala,
+    // the box to mend; empty when the box may be left.
+    QString RechazoAlSalir(QLineEdit* caja, QLineEdit** mala) const;
     // Leaving a cash box (Enter or the focus): false, told and with the
-    // focus back on the box, when it holds no amount.
+    // focus back on the box to mend, when RechazoAlSalir finds one.
     bool SalirValida(QLineEdit* caja);
     // The focus back on a refused box, its text selected and nothing
     // worked out on the way.

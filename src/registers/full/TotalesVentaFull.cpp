@@ -76,10 +76,17 @@ void TotalesVentaFull::CalculaTotales(FilasVentaFull& filas) {
     CalculaVuelto();
 }
 
+bool TotalesVentaFull::CajasLegibles() const {
+    return CalculoVuelto::MotivoCaja(txtEfectivoSoles, QString(), tagEfectivo != "1").isEmpty() &&
+           CalculoVuelto::MotivoCaja(txtEfectivoDolares, QString()).isEmpty() &&
+           CalculoVuelto::MotivoCaja(txtVueltoDolares, QString()).isEmpty() &&
+           CalculoVuelto::MotivoVueltoDolares(txtEfectivoDolares, txtVueltoDolares, QString(), true).isEmpty();
+}
+
 void TotalesVentaFull::CalculaVuelto() {
     const double R = nTipoCambio;
     CajasVacias();
-    if (Monto(txtVueltoDolares) >= Monto(txtEfectivoDolares)) txtVueltoDolares = "0.00";
+    if (!CajasLegibles()) return;
     // Dollars that cover the sale leave nothing to pay in soles.
     if (Monto(txtSoles) <= (Monto(txtEfectivoDolares) - Monto(txtVueltoDolares)) * R) txtEfectivoSoles = "0.00";
     if (CalculaCaja() && tagEfectivo.isEmpty()) {
@@ -94,7 +101,7 @@ void TotalesVentaFull::CalculaVuelto() {
 void TotalesVentaFull::ProponeEfectivo() {
     const double R = nTipoCambio;
     CajasVacias();
-    if (!CalculaCaja()) return;
+    if (!CalculaCaja() || !CajasLegibles()) return;
     txtEfectivoSoles = Formatear(Monto(txtSoles) - R * Monto(txtEfectivoDolares) + R * Monto(txtVueltoDolares));
     txtVueltoSoles = "0.00";
 }
@@ -102,7 +109,7 @@ void TotalesVentaFull::ProponeEfectivo() {
 void TotalesVentaFull::CalculaVueltoSoles() {
     const double R = nTipoCambio;
     CajasVacias();
-    if (!CalculaCaja()) return;
+    if (!CalculaCaja() || !CajasLegibles()) return;
     txtVueltoSoles = Formatear(Monto(txtEfectivoSoles) + R * Monto(txtEfectivoDolares) - R * Monto(txtVueltoDolares) -
                                Monto(txtSoles));
 }

@@ -49,6 +49,13 @@ public:
     static QString Formatear(double monto);
     static QString FormatearTexto(const QString& texto);
 
+    // Whether the cash boxes can be worked out from: each holds an amount
+    // (or nothing; the soles cash may hold the calculation's own negative
+    // figure while untyped) and the dollar change stays below the dollar
+    // cash. While one cannot, nothing is worked out: a refused value moves
+    // no figure, and none is replaced.
+    bool CajasLegibles() const;
+
 private:
     bool CalculaCaja() const { return iTipoVenta == 1 || iTipoVenta == 4 || iTipoVenta == 8; }
     void CajasVacias();

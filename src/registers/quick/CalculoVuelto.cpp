@@ -41,12 +41,82 @@ bool CalculoVuelto::RecibidoValido(double nSoles, double nDolares, double nTipoC
 }
 
 bool CalculoVuelto::CajasValidas() const {
-    return CajaValida(txtEfectivo, QString::fromUtf8("Efectivo(S/.)"), !EfectivoTecleado()) &&
-           CajaValida(txtEfectivoDolares, QString::fromUtf8("Efectivo(U$)")) &&
-           CajaValida(txtVueltoDolares, QString::fromUtf8("Vuelto(U$)"));
+    if (!CajaValida(txtEfectivo, NombreCaja(Caja::Efectivo), !EfectivoTecleado()) ||
+        !CajaValida(txtEfectivoDolares, NombreCaja(Caja::EfectivoDolares)) ||
+        !CajaValida(txtVueltoDolares, NombreCaja(Caja::VueltoDolares)))
+        return false;
+    const QString sMensaje =
+        MotivoVueltoDolares(txtEfectivoDolares, txtVueltoDolares, NombreCaja(Caja::VueltoDolares), true);
+    if (sMensaje.isEmpty()) return true;
+    MsgBox(sMensaje, Icono::Ninguno);
+    return false;
+}
+
+QString CalculoVuelto::NombreCaja(Caja caja) {
+    switch (caja) {
+    case Caja::Efectivo: return QStringLiteral("Efectivo(S/.)");
+    case Caja::EfectivoDolares: return QStringLiteral("Efectivo(U$)");
+    case Caja::VueltoDolares: break;
+    }
+    return QStringLiteral("Vuelto(U$)");
+}
+
+QString CalculoVuelto::MotivoVueltoDolares(const QString& sEfectivoDolares, const QString& sVueltoDolares,
+                                           const QString& sCaja, bool bVuelto) {
+    if (!MotivoCaja(sEfectivoDolares, sCaja).isEmpty() || !MotivoCaja(sVueltoDolares, sCaja).isEmpty())
+        return QString();
+    const double recibido = RedondearComercial(Monto(sEfectivoDolares), 2);
+    const double vuelto = RedondearComercial(Monto(sVueltoDolares), 2);
+    if (vuelto <= 0 || vuelto < recibido) return QString();
+    return bVuelto ? sCaja + QString::fromUtf8(
+                                 ": el vuelto en dólares debe ser menor que el efectivo recibido en "
+                                 "dólares (U$ %1).")
+                                 .arg(Formatear(recibido))
+                   : sCaja + QString::fromUtf8(
+                                 ": el efectivo en dólares debe ser mayor que el vuelto en dólares "
+                                 "(U$ %1).")
+                                 .arg(Formatear(vuelto));
+}
+
+bool CalculoVuelto::CajasLegibles() const {
+    return MotivoCaja(txtEfectivo, NombreCaja(Caja::Efectivo), !EfectivoTecleado()).isEmpty() &&
+           MotivoCaja(txtEfectivoDolares, NombreCaja(Caja::EfectivoDolares)).isEmpty() &&
+           MotivoCaja(txtVueltoDolares, NombreCaja(Caja::VueltoDolares)).isEmpty() &&
+           MotivoVueltoDolares(txtEfectivoDolares, txtVueltoDolares, QString(), true).isEmpty();
+}
+
+QString CalculoVuelto::SalirDe(Caja caja, bool bCalculada, Caja* mala) {
+    auto texto = [this](Caja c) -> const QString& {
+        return c == Caja::Efectivo ? txtEfectivo : c == Caja::EfectivoDolares ? txtEfectivoDolares : txtVueltoDolares;
+    };
+    // The box left first, then the others in their order.
+    QList<Caja> orden{caja};
+    for (Caja c : {Caja::Efectivo, Caja::EfectivoDolares, Caja::VueltoDolares})
+        if (c != caja) orden << c;
+    for (Caja c : orden) {
+        const bool signo = c == Caja::Efectivo && (c == caja ? bCalculada : !EfectivoTecleado());
+        const QString sMensaje = MotivoCaja(texto(c), NombreCaja(c), signo);
+        if (sMensaje.isEmpty()) continue;
+        if (mala) *mala = c;
+        return sMensaje;
+    }
+    // The dollar change against the dollar cash, told on the dollar box
+    // left (the dollar change when the soles cash was).
+    const Caja dolar = caja == Caja::EfectivoDolares ? caja : Caja::VueltoDolares;
+    const QString sMensaje =
+        MotivoVueltoDolares(txtEfectivoDolares, txtVueltoDolares, NombreCaja(dolar), dolar == Caja::VueltoDolares);
+    if (!sMensaje.isEmpty()) {
+        if (mala) *mala = dolar;
+        return sMensaje;
+    }
+    if (caja == Caja::Efectivo) SalirEfectivo();
+    else if (caja == Caja::EfectivoDolares) SalirEfectivoDolares();
+    else SalirVueltoDolares();
+    return QString();
 }
 
 void CalculoVuelto::Calcular() {
+    if (!CajasLegibles()) return;
     const double R = m_nTipoCambio;
     auto T = [this] { return Monto(txtTotal); };
     auto ES = [this] { return Monto(txtEfectivo); };

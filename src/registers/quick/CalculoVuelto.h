@@ -17,12 +17,34 @@ public:
     // recalculation started by leaving them runs.
     QString tagEfectivo = "0", tagEfectivoDolares = "0", tagVueltoDolares = "0";
 
-    // The recalculation ("Calcular" and leaving any editable box).
+    // The recalculation ("Calcular" and leaving any editable box). Nothing is
+    // worked out while a box holds what it cannot take (CajasLegibles): a
+    // refused value moves no figure.
     void Calcular();
     // Leaving each editable box.
     void SalirEfectivo();
     void SalirEfectivoDolares();
     void SalirVueltoDolares();
+
+    // The boxes the cashier types into.
+    enum class Caja { Efectivo, EfectivoDolares, VueltoDolares };
+    static QString NombreCaja(Caja caja);
+    // Leaving a box as the dialog does: the box left, then the others, must
+    // hold an amount (CajaValida; the soles cash may hold the calculation's
+    // negative figure with bCalculada), and the dollar change must agree with
+    // the dollar cash (MotivoVueltoDolares). Then the box's step runs and the
+    // result is empty. Otherwise nothing is worked out: the message, naming
+    // the box to mend (in *mala), is returned, untold.
+    QString SalirDe(Caja caja, bool bCalculada, Caja* mala = nullptr);
+    // A change in dollars comes out of the dollars received: it stays below
+    // them (none without them). The message naming the box left (sCaja, the
+    // dollar change with bVuelto, else the dollar cash) when it does not;
+    // empty when it does, or when either box holds no amount.
+    static QString MotivoVueltoDolares(const QString& sEfectivoDolares, const QString& sVueltoDolares,
+                                       const QString& sCaja, bool bVuelto);
+    // Whether the boxes can be worked out from: each holds an amount (or is
+    // empty) and the dollar change agrees.
+    bool CajasLegibles() const;
 
     // The check and hand-back of "Aceptar": false (and the message shown)
     // when a cash box holds no amount within the bound (CajaValida), an
@@ -47,10 +69,10 @@ public:
     // The cash received, soles plus dollars at the rate, within the bound;
     // false with the message shown.
     static bool RecibidoValido(double nSoles, double nDolares, double nTipoCambio);
-    // CajaValida on the three boxes the cashier types. The dollar boxes hold
-    // only what the cashier typed; the soles cash holds the calculation's
-    // figure, which may be negative, until the cashier has left its box
-    // (EfectivoTecleado).
+    // CajaValida on the three boxes the cashier types, and the dollar change
+    // against the dollar cash. The dollar boxes hold only what the cashier
+    // typed; the soles cash holds the calculation's figure, which may be
+    // negative, until the cashier has left its box (EfectivoTecleado).
     bool CajasValidas() const;
     // Whether the soles cash is the cashier's figure.
     bool EfectivoTecleado() const { return tagEfectivo.trimmed() == "1"; }

@@ -159,12 +159,25 @@ void FrmCajaVoucher::CrearRecordsets() {
     rsPagoTarjeta->ColumnaEditable(ColPago);
     // A card payment is an amount like any other: what is none (a sign,
     // "1,23", "0.001", a figure past the bound) is told and the cell keeps
-    // its amount.
-    rsPagoTarjeta->ValidarEdicion([](int, int columna, const QVariant& valor) {
+    // its amount. No card is charged past the sale either: what the other
+    // cards leave of it is the most one may take (never change in cash for
+    // a card).
+    rsPagoTarjeta->ValidarEdicion([this](int fila, int columna, const QVariant& valor) {
         if (columna != ColPago) return true;
         double v = 0;
         QString sMensaje;
-        if (LeerMontoCaja(ValidaNulo(valor), "Pago", &v, &sMensaje)) return true;
+        if (LeerMontoCaja(ValidaNulo(valor), "Pago", &v, &sMensaje)) {
+            double otros = 0;
+            for (int i = 0; i < rsPagoTarjeta->RecordCount(); ++i)
+                if (i != fila) otros += Numero(rsPagoTarjeta->Valor(i, "Pago"));
+            const double tope = RedondearComercial(Total() - otros, 2);
+            if (RedondearComercial(v, 2) <= tope) return true;
+            sMensaje =
+                MensajeTopeExcedido("Pago",
+                                    QString::fromUtf8("los pagos con tarjeta pasarían del importe de la venta (S/ %1)")
+                                        .arg(Importe(Total())),
+                                    qMax(tope, 0.0));
+        }
         MsgBox(sMensaje, Icono::Ninguno);
         return false;
     });

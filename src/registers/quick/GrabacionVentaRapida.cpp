@@ -142,6 +142,14 @@ bool GrabacionVentaRapida::Grabar() {
     bImpreso = false;
     // The settings are read once for the whole sale.
     const RetencionConfig unaLectura;
+    // The customer's texts reach the head office with the sale as typed,
+    // or the sale is not recorded.
+    if (const QString sTextos = RevisarTextosCajas(
+            {{m_pantalla.txtRUC, "RUC"}, {m_pantalla.txtTarjeta, "Tarjeta"}, {m_pantalla.txtLocal, "Local"}});
+        !sTextos.isEmpty()) {
+        MsgBox(sTextos, Icono::Informacion);
+        return false;
+    }
 
     // Document type: a RUC makes a factura. An empty RUC and an empty card
     // are stored as empty text, never as Null.

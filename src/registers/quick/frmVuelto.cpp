@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Utilidades.h"
 
@@ -126,27 +127,31 @@ bool frmVuelto::SalirDeCaja(QLineEdit* caja) {
     m_enSalida = true;
     // A box that holds no amount within the bound (a sign, an exponent, a
     // comma out of its place, a fraction of a cent, a figure past
-    // 9,999,999.99) is told and kept, never read as something else. The
-    // soles cash may hold the calculation's own negative figure while the
-    // cashier has typed nothing into it (told at "Aceptar").
+    // 9,999,999.99), this one or another, or a dollar change that reaches
+    // the dollars received, is told and kept, never read as something else
+    // nor replaced: nothing is worked out from it. The soles cash may hold
+    // the calculation's own negative figure while the cashier has typed
+    // nothing into it (told at "Aceptar").
     const bool calculada = caja == txtEfectivo && !caja->isModified() && !m_calculo.EfectivoTecleado();
     Leer();
-    const QString nombre = caja == txtEfectivo          ? QStringLiteral("Efectivo(S/.)")
-                           : caja == txtEfectivoDolares ? QStringLiteral("Efectivo(U$)")
-                                                        : QStringLiteral("Vuelto(U$)");
-    if (!CalculoVuelto::CajaValida(caja->text(), nombre, calculada)) {
-        caja->setFocus();
-        caja->selectAll();
+    using Caja = CalculoVuelto::Caja;
+    const Caja propia = caja == txtEfectivo          ? Caja::Efectivo
+                        : caja == txtEfectivoDolares ? Caja::EfectivoDolares
+                                                     : Caja::VueltoDolares;
+    Caja mala = propia;
+    const QString sMensaje = m_calculo.SalirDe(propia, calculada, &mala);
+    if (!sMensaje.isEmpty()) {
+        MsgBox(sMensaje, Icono::Ninguno);
+        QLineEdit* enmendar = mala == Caja::Efectivo          ? txtEfectivo
+                              : mala == Caja::EfectivoDolares ? txtEfectivoDolares
+                                                              : txtVueltoDolares;
+        enmendar->setFocus();
+        enmendar->selectAll();
         m_enSalida = false;
         return false;
     }
-    if (caja == txtEfectivo) {
-        m_calculo.SalirEfectivo();
-        Mostrar();
-    } else {
-        if (caja == txtEfectivoDolares) m_calculo.SalirEfectivoDolares();
-        else m_calculo.SalirVueltoDolares();
-        Mostrar();
+    Mostrar();
+    if (caja != txtEfectivo) {
         txtEfectivo->selectAll();
         txtEfectivo->setFocus();
     }

@@ -66,6 +66,17 @@ void Estacion(EstacionPrueba& e) {
     Producto(e, 14, "CHOCOLATE", 90.0, "5.432");
 }
 
+void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto);
+
+// The register on screen with a sale of one GASEOSA (10.00), no message yet.
+void VentaAbierta(EstacionPrueba& e, frmCajaRegistradoraFull& f) {
+    f.Inicio();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    Celda(&f, 0, C::ColCodigo, "12");
+    e.mensajes.Limpiar();
+}
+
 // Types into a grid cell from the keyboard.
 void Celda(frmCajaRegistradoraFull* f, int fila, int col, const QString& texto) {
     Control<QTableView>(f, "TDBGrid1")->setFocus();
@@ -327,7 +338,7 @@ private slots:
         // A percentage over 100 is refused and the cell keeps its value
         // (the catalogue scan left the sign and percentage as they were).
         Celda(&f, 1, C::ColPorcentaje, "100.01");
-        QCOMPARE(e.mensajes.Ultimo(), QString("Porcentaje Recargo/ Descuento incorrecto "));
+        QCOMPARE(e.mensajes.Ultimo(), QString("(+/-) %: ingrese un porcentaje entre 0 y 100."));
         QCOMPARE(f.Filas().Texto(1, C::ColPorcentaje), QString());
         // Tab moves on through the cells.
         Control<QTableView>(&f, "TDBGrid1")->setCurrentIndex(f.Filas().index(0, C::ColCantidad));
@@ -477,11 +488,7 @@ private slots:
         EstacionPrueba e;
         Estacion(e);
         frmCajaRegistradoraFull f;
-        f.Inicio();
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        Celda(&f, 0, C::ColCodigo, "12");
-        e.mensajes.Limpiar();
+        VentaAbierta(e, f);
         auto* c = Control<QLineEdit>(&f, caja);
         Escribir(c, texto, Entrada(entrada));
         QCOMPARE(c->text(), texto);
@@ -495,6 +502,55 @@ private slots:
                  qPrintable(e.mensajes.Textos().join(" | ")));
         QCOMPARE(c->text(), texto);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+    }
+
+    // A refused value moves no figure and nothing is set back without a
+    // word: cash that is no amount stays as typed while another box is
+    // clicked (the change is never worked out from it as 0), and a dollar
+    // change that reaches the dollar cash is refused naming its box, kept
+    // as typed (never 0.00), and refused again when the sale is recorded.
+    // A sale of 10.00 at 3.50 soles a dollar.
+    void rechazadoNoMueveElVuelto_data() {
+        QTest::addColumn<QStringList>("pasos");  // "E", "D", "V" + text: typed and Enter; "clicD"; "grabar"
+        QTest::addColumn<QString>("mensaje");    // every message the steps gave; empty: none
+        QTest::addColumn<QStringList>("cajas");  // soles cash, dollar cash, dollar change, soles change
+        const QString mayor = QString::fromUtf8(
+            "Vuelto (U$): el vuelto en dólares debe ser menor que el efectivo recibido en dólares (U$ 5.00).");
+        QTest::newRow("efectivo rechazado y clic en dolares")
+            << QStringList{"E1,23", "clicD"} << MensajeMontoRechazado("Efectivo (S/.)", "1,23")
+            << QStringList{"1,23", "0.00", "0.00", "0.00"};
+        QTest::newRow("vuelto en dolares igual a los dolares")
+            << QStringList{"D5", "V5", "grabar"} << mayor << QStringList{"0.00", "5.00", "5", "7.50"};
+    }
+    void rechazadoNoMueveElVuelto() {
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, mensaje);
+        QFETCH(QStringList, cajas);
+        EstacionPrueba e;
+        Estacion(e);
+        frmCajaRegistradoraFull f;
+        VentaAbierta(e, f);
+        const QStringList nombres{"txtEfectivoSoles", "txtEfectivoDolares", "txtVueltoDolares", "txtVueltoSoles"};
+        for (const QString& p : pasos) {
+            if (p == "grabar") {
+                Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+            } else if (p == "clicD") {
+                QTest::mouseClick(Control<QLineEdit>(&f, "txtEfectivoDolares"), Qt::LeftButton);
+            } else {
+                auto* c = Control<QLineEdit>(&f, nombres[QString("EDV").indexOf(p[0])]);
+                Escribir(c, p.mid(1), Entrada::Tecleada);
+                Pulsar(&f, Qt::Key_Return);
+            }
+            QCoreApplication::processEvents();
+        }
+        if (mensaje.isEmpty()) QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
+        else
+            QVERIFY2(!e.mensajes.Textos().isEmpty() && e.mensajes.Textos().count(mensaje) == e.mensajes.Textos().size(),
+                     qPrintable(e.mensajes.Textos().join(" | ")));
+        QStringList textos;
+        for (const QString& n : nombres) textos << Control<QLineEdit>(&f, n)->text();
+        QCOMPARE(textos, cajas);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
     }
 

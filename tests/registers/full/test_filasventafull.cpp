@@ -145,9 +145,21 @@ private slots:
         QTest::newRow("porcentaje 100") << 9 << "1=000012"
                                         << "100" << true << "9=100.00"
                                         << "";
-        QTest::newRow("porcentaje 100.01") << 9 << "1=000012;9=5.00"
-                                           << "100.01" << false << "9=5.00"
-                                           << "Porcentaje Recargo/ Descuento incorrecto ";
+        // A percentage as typed, never rounded nor dropped without a word.
+        const QString porcentaje = "(+/-) %: ingrese un porcentaje entre 0 y 100.";
+        const QString decimales = QString::fromUtf8("(+/-) %: ingrese el porcentaje con dos decimales como máximo.");
+        for (const auto& [malo, texto] :
+             QList<std::pair<QString, QString>>{{"100.01", porcentaje},
+                                                {"abc", porcentaje},
+                                                {"-5", porcentaje},
+                                                {"1,5", QString::fromUtf8("(+/-) %: escriba el número sin "
+                                                                          "comas; los decimales van "
+                                                                          "después de un punto (por "
+                                                                          "ejemplo 12.5).")},
+                                                {"1.23456", decimales},
+                                                {"0.001", decimales}})
+            QTest::addRow("porcentaje %s", qPrintable(malo))
+                << 9 << "1=000012;9=5.00" << malo << false << "9=5.00" << texto;
         QTest::newRow("precio negativo") << 7 << "1=000012;7=1.00"
                                          << "-2" << false << "7=1.00" << precio;
         QTest::newRow("precio cero") << 7 << "1=000012;7=1.00"
@@ -349,10 +361,13 @@ private slots:
         t.txtVueltoDolares = "5";
         t.SalirVueltoDolares();
         QCOMPARE(cajas(), (QStringList{"17.50", "40.00", "40.00", "5.00"}));
-        // A change in dollars as large as the dollars given becomes 0.
+        // A change in dollars as large as the dollars given is no figure to
+        // work from: kept as typed, nothing worked out (the screen refuses
+        // it, naming the box), never set back to 0.
         t.txtVueltoDolares = "40";
+        QVERIFY(!t.CajasLegibles());
         t.CalculaVuelto();
-        QCOMPARE(t.txtVueltoDolares, QString("0.00"));
+        QCOMPARE(cajas(), (QStringList{"17.50", "40.00", "40.00", "40.00"}));
 
         // Cash typed in soles stays until the total changes.
         t.txtEfectivoDolares = "0.00";

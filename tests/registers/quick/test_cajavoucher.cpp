@@ -87,9 +87,21 @@ private slots:
                                                     << "0.00" << QStringList{"VISA|100.00|Soles|001"} << true;
         QTest::newRow("parte en efectivo") << 1 << QStringList{"+0", "p0=60", "ok"} << QStringList{} << "40.00"
                                            << "0.00" << QStringList{"VISA|60.00|Soles|001"} << true;
-        QTest::newRow("dos tarjetas con vuelto")
-            << 1 << QStringList{"+0", "p0=60", "e2", "p1=50", "ok"} << QStringList{} << "0.00"
-            << "10.00" << QStringList{"VISA|60.00|Soles|001", "DINERS|50.00|Soles|003"} << true;
+        // No card is charged past the sale: the amount is refused, naming
+        // the column and the most it takes there, and the cell keeps what
+        // it held (never cash handed back for a card, never 0.00).
+        const QString pasa = QString::fromUtf8(
+            "Pago: los pagos con tarjeta pasarían del importe de la venta (S/ %1). Ingrese %2 como máximo.");
+        QTest::newRow("dos tarjetas, la segunda pasa la venta")
+            << 1 << QStringList{"+0", "p0=60", "e2", "p1=50", "ok"} << QStringList{pasa.arg("100.00", "40.00")}
+            << "0.00"
+            << "0.00" << QStringList{"VISA|60.00|Soles|001", "DINERS|40.00|Soles|003"} << true;
+        QTest::newRow("una tarjeta por un centimo de mas")
+            << 1 << QStringList{"+0", "p0=100.01", "ok"} << QStringList{pasa.arg("100.00", "100.00")} << "0.00"
+            << "0.00" << QStringList{"VISA|100.00|Soles|001"} << true;
+        QTest::newRow("pago adelantado pasado")
+            << 7 << QStringList{"e0", "p0=90", "ok"} << QStringList{pasa.arg("80.00", "80.00")} << "0.00"
+            << "0.00" << QStringList{"VISA|80.00|Soles|001"} << true;
         QTest::newRow("tarjeta repetida")
             << 1 << QStringList{"+1", "p0=30", "e1", "ok"} << QStringList{"Ya se Ingreso Tarjeta...!!!"} << "70.00"
             << "0.00" << QStringList{"MASTERCARD|30.00|Soles|002"} << true;
@@ -103,8 +115,8 @@ private slots:
                                                    << "0.00" << QStringList{"liberado"} << false;
         // Deleting a card leaves cash and change as the cards left make them,
         // so a change computed with a deleted card is not handed back.
-        QTest::newRow("borrar la unica tarjeta con vuelto")
-            << 1 << QStringList{"+0", "p0=150", "-0", "+1", "ok"} << QStringList{} << "0.00"
+        QTest::newRow("borrar la unica tarjeta")
+            << 1 << QStringList{"+0", "p0=30", "-0", "+1", "ok"} << QStringList{} << "0.00"
             << "0.00" << QStringList{"MASTERCARD|100.00|Soles|002"} << true;
         QTest::newRow("borrar la segunda tarjeta")
             << 1 << QStringList{"+0", "p0=60", "+1", "-1", "ok"} << QStringList{} << "40.00"

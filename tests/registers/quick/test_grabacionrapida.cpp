@@ -352,6 +352,17 @@ private slots:
         // series; the RUC goes into every row.
         VentaRapida factura =
             VentaRapidaEnMemoria(VentaCash, {{102, "POLLO", 2, 16.50, "SI"}, {101, "GASEOSA", 1, 3.50, "NO"}});
+        // A RUC holding a control character (a NUL pasted in, at which the
+        // head office would cut it on the upload) is not recorded: told,
+        // nothing stored, no number taken.
+        e.mensajes.Limpiar();
+        GrabacionVentaRapida nulo(factura, PantallaVentaRapida{QString("2051234") + QChar(0) + "5678", "1", "", "", ""},
+                                  pago);
+        QVERIFY(!nulo.Grabar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("RUC: tiene caracteres de control (no visibles, como los que deja un "
+                                               "texto pegado). Bórrelo y vuelva a escribirlo.")});
+        QCOMPARE(Filas().size(), 1);
         GrabacionVentaRapida g2(factura, PantallaVentaRapida{" 20512345678 ", "1", "", "", ""}, pago);
         QVERIFY(g2.Grabar());
         filas = Filas().mid(1);

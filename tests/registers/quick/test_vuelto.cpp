@@ -34,50 +34,68 @@ private slots:
         QTest::addColumn<QString>("dolares");
         QTest::addColumn<QString>("vueltoDolares");
         QTest::addColumn<QString>("vuelto");
+        QTest::addColumn<QStringList>("mensajes");  // the refusals of the steps, in order
         QTest::newRow("al abrir") << QStringList{} << "24.90"
                                   << "0.00"
                                   << "0.00"
-                                  << "0.00";
+                                  << "0.00" << QStringList{};
         QTest::newRow("soles 30") << QStringList{"E30"} << "30.00"
                                   << "0.00"
                                   << "0.00"
-                                  << "5.10";
+                                  << "5.10" << QStringList{};
         QTest::newRow("soles 20") << QStringList{"E20"} << "20.00"
                                   << "0.00"
                                   << "0.00"
-                                  << "-4.90";
+                                  << "-4.90" << QStringList{};
         QTest::newRow("soles con miles") << QStringList{"E1,030"} << "1,030.00"
                                          << "0.00"
                                          << "0.00"
-                                         << "1,005.10";
+                                         << "1,005.10" << QStringList{};
         // Untouched soles follow the calculation: 24.90 - 30 = -5.10.
         QTest::newRow("dolares 10") << QStringList{"D10"} << "-5.10"
                                     << "10.00"
                                     << "0.00"
-                                    << "0.00";
+                                    << "0.00" << QStringList{};
         QTest::newRow("dolares 10 y soles 0") << QStringList{"D10", "E0"} << "0.00"
                                               << "10.00"
                                               << "0.00"
-                                              << "5.10";
+                                              << "5.10" << QStringList{};
         // 10 dollars with 2 back: 24 soles go in dollars, 0.90 in soles.
         QTest::newRow("vuelto en dolares") << QStringList{"D10", "V2"} << "0.90"
                                            << "10.00"
                                            << "2.00"
-                                           << "0.00";
-        // A dollar change at or above the dollar cash is reset.
+                                           << "0.00" << QStringList{};
+        // A dollar change at or above the dollar cash is refused, naming the
+        // box left, and kept as typed: nothing is reset nor worked out.
+        const QString mayor = QString::fromUtf8(
+            "Vuelto(U$): el vuelto en dólares debe ser menor que el efectivo recibido en dólares (U$ %1).");
         QTest::newRow("vuelto mayor") << QStringList{"D5", "V5"} << "9.90"
                                       << "5.00"
-                                      << "0.00"
-                                      << "0.00";
+                                      << "5"
+                                      << "0.00" << QStringList{mayor.arg("5.00")};
         QTest::newRow("vuelto sin dolares") << QStringList{"E30", "V3"} << "30.00"
                                             << "0.00"
-                                            << "0.00"
-                                            << "5.10";
+                                            << "3"
+                                            << "5.10" << QStringList{mayor.arg("0.00")};
+        QTest::newRow("dolares bajo el vuelto")
+            << QStringList{"D10", "V2", "D2"} << "0.90"
+            << "2"
+            << "2.00"
+            << "0.00"
+            << QStringList{QString::fromUtf8(
+                   "Efectivo(U$): el efectivo en dólares debe ser mayor que el vuelto en dólares (U$ 2.00).")};
+        // An amount refused in one box moves no figure when another is
+        // left: told again, naming it (never read as 0, nor replaced).
+        QTest::newRow("monto rechazado y luego dolares")
+            << QStringList{"E1,23", "D10"} << "1,23"
+            << "10"
+            << "0.00"
+            << "0.00" << QStringList(2, MensajeMontoRechazado("Efectivo(S/.)", "1,23"));
         // Blank boxes read as 0.
         QTest::newRow("caja vacia") << QStringList{"E"} << "0.00"
                                     << "0.00"
                                     << "0.00"
-                                    << "-24.90";
+                                    << "-24.90" << QStringList{};
     }
 
     void calculo() {
@@ -85,19 +103,24 @@ private slots:
         CalculoVuelto c(24.90, 3.00);
         QCOMPARE(c.txtTotal, QString("24.90"));
         QCOMPARE(c.txtTotalDolares, QString("8.30"));
+        QStringList mensajes;
         for (const QString& p : pasos) {
             const QString valor = p.mid(1);
+            using Caja = CalculoVuelto::Caja;
+            Caja caja = Caja::VueltoDolares;
             if (p[0] == 'E') {
                 c.txtEfectivo = valor;
-                c.SalirEfectivo();
+                caja = Caja::Efectivo;
             } else if (p[0] == 'D') {
                 c.txtEfectivoDolares = valor;
-                c.SalirEfectivoDolares();
+                caja = Caja::EfectivoDolares;
             } else {
                 c.txtVueltoDolares = valor;
-                c.SalirVueltoDolares();
             }
+            const QString m = c.SalirDe(caja, false);
+            if (!m.isEmpty()) mensajes << m;
         }
+        QTEST(mensajes, "mensajes");
         QTEST(c.txtEfectivo, "efectivo");
         QTEST(c.txtEfectivoDolares, "dolares");
         QTEST(c.txtVueltoDolares, "vueltoDolares");

@@ -238,7 +238,8 @@ Cifras TicketLiquidacion(const Liquidacion& q, const Libro& libro) {
     }
     Monto(c, "SUB/TOTL", Centavos(q.consumido));
     Monto(c, "FADE/BADE", q.pagado);
-    Monto(c, "TOT-PAGAR", Centavos(q.consumido - Fraccion(q.pagado)));
+    // What is due is the two figures above it as printed.
+    Monto(c, "TOT-PAGAR", Centavos(q.consumido) - q.pagado);
     if (q.efectivo > 0) Monto(c, "EFECTIVO(S/)", q.efectivo);
     if (q.vuelto != 0) Monto(c, "VUELTO(S/)", q.vuelto);
     Monto(c, "ITEM", unidades);
@@ -1072,9 +1073,10 @@ QStringList CuentasCentral(const Libro& libro) {
         if (!f.liquidada && propio > 0)
             debidas << f.serie + "-" + QString("%1").arg(f.numero, 6, 10, QChar('0')) + " " + Texto(soles) + " " +
                            Texto(dolares);
-        // A dollar invoice owes its dollar balance at the rate it was issued
-        // at, whatever rate each payment was converted at.
-        if (!f.liquidada) deuda += f.dolares ? Centavos(ASoles(dolares, f.tasa)) : soles;
+        // A dollar invoice owes its dollar balance, in soles at the day's
+        // rate a payment in soles is credited at, whatever rate each payment
+        // was converted at.
+        if (!f.liquidada) deuda += f.dolares ? Centavos(ASoles(dolares, libro.tasa)) : soles;
         estadosDebidos << QString("%1 %2")
                               .arg(f.numero, 6, 10, QChar('0'))
                               .arg(f.liquidada || propio == 0 ? "Cancelado" : "Pendiente");

@@ -1,0 +1,99 @@
+#pragma once
+// What the tests of the start-up share: the station's TXK.cfg over the
+// fixture's central databases, the real Main run until the sign-in form
+// shows, a file's rights, and another account of the machine.
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <functional>
+
+#include "Prueba.h"
+#include "app/Inicio.h"
+#include "app/frmPassword.h"
+#include "core/Globales.h"
+
+// A part ("User ID", "Password", ...) of a connection string.
+inline QString Parte(const QString& cadena, const QString& clave) {
+    for (const QString& trozo : cadena.split(';'))
+        if (trozo.section('=', 0, 0).trimmed().compare(clave, Qt::CaseInsensitive) == 0) return trozo.section('=', 1);
+    return QString();
+}
+
+// TXK.cfg of a station whose central databases are the ones the fixture made.
+inline void EscribirConfiguracion(EstacionPrueba& e) {
+    auto seccion = [](const QString& cadena, const char* usuario, const char* clave, const char* base,
+                      const char* servidor, const char* motor) {
+        return QString("%1=%2\r\n%3=%4\r\n%5=%6\r\n%7=%8\r\n%9=%10\r\n")
+            .arg(usuario, Parte(cadena, "User ID"), clave, Parte(cadena, "Password"), base,
+                 Parte(cadena, "Initial Catalog"), servidor, Parte(cadena, "Data Source"), motor,
+                 Parte(cadena, "Driver") == "QPSQL" ? "POSTGRESQL" : "SQLITE");
+    };
+    e.EscribirConfig(
+        "[INICIO]\r\n" + seccion(sConnectStringLogistica, "UserName", "PassWord", "DataBase", "DataServer", "Motor") +
+        "[PARAMETROS]\r\nCaja=01\r\nAlmacen=A1\r\nPorcServ=10\r\n"
+        "[SQLServer]\r\n" +
+        seccion(sConnectStringCliente, "UserSQL", "PwdUserSQL", "BaseDatosSQL", "ServidorSQL", "MotorSQL") +
+        "IdionaSQLServer=ENGLISH\r\n");
+}
+
+// Runs the real Main. alMostrarse runs once the sign-in form is on screen
+// and the program's event loop runs (the start-up shows the form while it
+// still processes events of its own, before that loop); it must end the
+// sign-in so the program ends.
+inline int CorrerMain(const std::function<void(frmPassword*)>& alMostrarse) {
+    bool visto = false;
+    QTimer sondeo;
+    sondeo.setInterval(10);
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        frmPassword* f = frmPassword::Existente();
+        if (visto || !f || !f->isVisible() || QThread::currentThread()->loopLevel() == 0) return;
+        visto = true;
+        sondeo.stop();
+        alMostrarse(f);
+    });
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    sondeo.start();
+    limite.start(60000);
+    const int r = Main(*qApp);
+    sondeo.stop();
+    limite.stop();
+    return r;
+}
+
+// The rights of a file or folder as the system keeps them (0700...).
+inline int Modo(const QString& ruta) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Another account of the machine (the tests run as root: "nobody").
+inline uid_t UsuarioAjeno() {
+    const passwd* p = ::getpwnam("nobody");
+    return p ? p->pw_uid : 65534;
+}
+
+// Whether another account ("nobody", through setpriv) can read the file;
+// false too where no such account can be taken.
+inline bool LeeOtraCuenta(const QString& ruta) {
+    const QString uid = QString::number(UsuarioAjeno());
+    QProcess p;
+    p.start("setpriv", {"--reuid=" + uid, "--regid=" + uid, "--clear-groups", "--", "cat", ruta});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A station ready for the real start-up: central databases on SQLite, its
+// TXK.cfg, and the fixture's own connection to its database closed.
+inline void EstacionParaArrancar(EstacionPrueba& e) {
+    QVERIFY(e.CrearCentrales(Motor::SQLite));
+    EscribirConfiguracion(e);
+    objDBAdmin.CerrarBD(cnnLocal);
+}
