@@ -168,6 +168,22 @@ CREATE TABLE IF NOT EXISTS MarcaCatalogo (
 );
 
 -- ---------------------------------------------------------------------
+-- Los sellos de fecha (dFechCrea, dFechModi) que la central mostraba en los
+-- ultimos minutos antes de su hora, cuantas filas con cada uno, tal como
+-- los vio cada una de las ultimas copias de los maestros (dCentral: la
+-- hora de la central al empezar esa copia; una fila sin sello por tabla y
+-- copia). La copia siguiente solo vuelve atras hasta un sello que ahora
+-- tiene mas filas (una transaccion de la central confirmada tarde).
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS SellosCentral (
+    sTabla TEXT NOT NULL,
+    dCentral TEXT NOT NULL,
+    sSello TEXT,
+    nFilas INTEGER
+);
+CREATE INDEX IF NOT EXISTS ix_SellosCentral ON SellosCentral (dCentral);
+
+-- ---------------------------------------------------------------------
 -- Tipo de cambio: una fila por dia
 -- ---------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS Tipo_Cambio (

@@ -948,9 +948,13 @@ QString clsDBAdmin::AnotarFallo(const Conexion& Cnn, const QSqlError& error, con
 
 void clsDBAdmin::Avisar(bool mostrar) {
     if (!mostrar) return;
-    if (EstadoServidor* e = Estado(m_basePerdida)) CaidaContada(*e);
+    EstadoServidor* e = Estado(m_basePerdida);
+    // A connection lost again before its server was asked again (more
+    // statements of the step on it): the cashier was told already.
+    const bool bYaAvisada = e && (e->bCaido ? e->bAvisado : e->bPerdidaAvisada);
+    if (e) CaidaContada(*e);
     if (m_retenidos.isEmpty()) {
-        MsgBox(m_ultimoAviso, Icono::Informacion);
+        if (!bYaAvisada) MsgBox(m_ultimoAviso, Icono::Informacion);
         return;
     }
     for (AvisosBDRetenidos* r : Retenedores())

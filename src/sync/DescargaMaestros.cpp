@@ -19,6 +19,7 @@
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
 #include "core/RegistroErrores.h"
+#include "sync/SellosCentral.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
 
@@ -239,9 +240,7 @@ class Descarga {
 public:
     // `ultima`: the head office's clock at the start of the last copy
     // (invalid: a full copy).
-    Descarga(frmUpdt& w, const QDateTime& ultima) : w(w), lineas(w) {
-        if (ultima.isValid()) desde = ultima.addSecs(-kSolapeSegundos);
-    }
+    Descarga(frmUpdt& w, const QDateTime& ultima) : w(w), lineas(w), ultima(ultima) {}
     // The phases' rows are committed together at the end, also when a phase
     // ends the run with errors: what was written before stays written, and
     // the disk is not asked to flush every single row.
@@ -251,8 +250,8 @@ public:
         // of it is read; the station's products as this run finds them,
         // before it writes any: the activation compares them with what it
         // left last time.
-        const bool ok =
-            LeerCentral() && LeerMarcaProducto(marcaInicial) && Unidades() && Articulos() && Clientes() && Tarjetas();
+        const bool ok = LeerCentral() && LeerMarcaProducto(marcaInicial) && sellos.Cargar() && Unidades() &&
+                        Articulos() && Clientes() && Tarjetas();
         lineas.Cerrar();
         return (!t.Abierta() || t.Confirmar()) && ok;
     }
@@ -262,6 +261,12 @@ public:
 
 private:
     bool LeerCentral();
+    // Where the phase of `tabla` starts (see SellosCentral.h), then its
+    // stamps as this copy finds them, for the next one: both before the
+    // phase reads any row of it.
+    bool Tabla(const QString& tabla) {
+        return sellos.Desde(tabla, ultima, desde) && sellos.Registrar(tabla, ahora.dCentral);
+    }
     bool Unidades();
     bool Articulos();
     bool Activacion();
@@ -307,7 +312,9 @@ private:
 
     frmUpdt& w;
     LineasPorLote lineas;
-    QDateTime desde;        // what changed from then on is copied; invalid: everything
+    QDateTime ultima;  // the head office's clock at the start of the last copy
+    SellosCentral::Sellos sellos;
+    QDateTime desde;        // from when the phase's table is copied; invalid: everything
     MarcaCatalogo ahora;    // the head office as this run found it first
     QVariant marcaInicial;  // of the station's products, before the run wrote any
 };
@@ -330,6 +337,7 @@ bool Descarga::LeerCentral() {
 
 bool Descarga::Unidades() {
     Linea("Sincronizando Unidades de Medida");
+    if (!Tabla("UnidadMedida")) return false;
     Guardador g(QString(), "UPDATE UNIDADMEDIDA SET vDscundmd = ?, vDscCrta = ? WHERE cUndmedid = ?",
                 "INSERT INTO UNIDADMEDIDA (cUndmedid, vDscundmd, vDscCrta) VALUES (?, ?, ?)");
     return DosPasadas(
@@ -349,6 +357,7 @@ bool Descarga::Unidades() {
 
 bool Descarga::Articulos() {
     Linea("Sincronizando Articulos");
+    if (!Tabla("Articulo")) return false;
     // Created or modified since the last copy: the dates compared as they
     // are, so that the head office's indexes on them answer.
     QVariantList v;
@@ -431,8 +440,9 @@ bool Descarga::Articulos() {
 // them goes only over what changed at the head office since: step 1 when
 // it logged a deletion of articles (ArticuloBaja, filled by its own
 // trigger), steps 3 and 4 over the articles created or modified since the
-// head office's clock at the start of the last activation's run, less
-// kSolapeSegundos (their dates through their indexes). With
+// head office's clock at the start of the last activation's run, or from
+// a stamp committed late before it (SellosCentral.h; their dates through
+// their indexes). With
 // nothing changed, the catalogue's size costs nothing. Any other run (the
 // first, products changed here since, a failed step last time) goes over
 // the whole catalogue.
@@ -448,7 +458,8 @@ bool Descarga::Activacion() {
         return false;
     const bool completa =
         !antes.Valida() || marcaInicial.isNull() || ValidaNulo(marcaInicial) != ValidaNulo(antes.nMarcaProducto);
-    const QDateTime cambiados = completa ? QDateTime() : antes.dCentral.addSecs(-kSolapeSegundos);
+    QDateTime cambiados;
+    if (!completa && !sellos.Desde("Articulo", antes.dCentral, cambiados)) return false;
 
     bool limpia = true;  // no step failed for a product
     if ((completa || ahora.nBajas != antes.nBajas) && !SinArticulo(limpia)) return false;
@@ -632,6 +643,7 @@ bool Descarga::DeVentaOtraVez(const QDateTime& cambiados, bool& limpia) {
 
 bool Descarga::Clientes() {
     Linea("Sincronizando Clientes");
+    if (!Tabla("Cliente")) return false;
     // Customers changed here and not yet sent to the customer database keep
     // their local values until they are (a few: read once, by their index).
     QSet<QString> pendientes;
@@ -667,6 +679,7 @@ bool Descarga::Clientes() {
 
 bool Descarga::Tarjetas() {
     Linea("Sincronizando Tarjetas");
+    if (!Tabla("Tarjeta")) return false;
     Guardador g("SELECT 1 FROM Tarjeta WHERE nTarjNumb = ? LIMIT 1",
                 "UPDATE Tarjeta SET cClieCode = ?, cTarjActi = ?, dEmisDate = ?, sUserDesc = ?, dUltOper = ? "
                 "WHERE nTarjNumb = ?",

@@ -6,9 +6,11 @@
 // Each phase takes the head-office rows created since the last copy and
 // then those modified since, by the head office's own clock; without a last
 // copy it takes every row. The head office's clock is read before anything
-// else of the copy, and the next copy goes back kSolape before it (see
-// below), so a row changed while a copy ran is copied again rather than
-// missed, and a second copy with nothing changed reads nothing. A row the station holds already is refreshed in place
+// else of the copy; the next copy starts from it, or from an earlier stamp
+// a head-office transaction committed late (SellosCentral.h), so a row
+// changed while a copy ran is copied by the next one rather than missed, a
+// row copied is not copied again, and a second copy with nothing changed
+// reads nothing. A row the station holds already is refreshed in place
 // (prices, points balances, cards), one it lacks is inserted: each looked up by its key's index, nothing of a table
 // held in memory. Rows handled alike give one line per batch in the progress window, a failure its own line. The rows
 // go to the local database in one transaction, committed at the end of the phases whatever their outcome.
@@ -27,13 +29,6 @@ namespace DescargaMaestros {
 // An article code as the station's product number ("000123" -> 123); false
 // for codes that are not numbers of at most six digits.
 bool NumeroProducto(const QString& sCodigo, qlonglong& nNumero);
-
-// How far before the head office's clock of the last copy the next one
-// looks: a head-office transaction stamps its rows with its own start
-// (PostgreSQL's LOCALTIMESTAMP) and shows them only when it commits, so
-// the rows of one that was under way when a copy read the clock carry an
-// earlier time than that reading and were not seen by that copy.
-constexpr int kSolapeSegundos = 10 * 60;
 
 // The four phases in order, advancing the bar by 10, 30, 20 and 10, copying
 // what changed since `dUltima` (the head office's clock at the start of the

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QSqlError>
+#include <charconv>
 
 #include "core/BaseDatos.h"
 #include "core/Funciones.h"
@@ -253,9 +254,9 @@ void FilasCentral::Agregar(int fila, const ClientesPorTarjeta::Cliente& c, int d
         switch (campo.forma) {
         case Forma::Caja: m_texto.CampoTexto(m_caja); break;
         case Forma::Bandera: m_texto.CampoTexto("0"); break;
-        case Forma::ClienteCodigo: m_texto.Campo(c.sCodigo); break;
-        case Forma::ClienteNombre: m_texto.Campo(c.sNombre); break;
-        case Forma::ClienteTipo: m_texto.Campo(c.iTipo); break;
+        case Forma::ClienteCodigo: EscribirCliente(c).Escribir(m_texto, 0); break;
+        case Forma::ClienteNombre: EscribirCliente(c).Escribir(m_texto, 1); break;
+        case Forma::ClienteTipo: EscribirCliente(c).Escribir(m_texto, 2); break;
         case Forma::DelDocumento: Escribir(i, *m_documentos, documento); break;
         default: Escribir(i, m_filas, fila);
         }
@@ -263,20 +264,53 @@ void FilasCentral::Agregar(int fila, const ClientesPorTarjeta::Cliente& c, int d
     m_texto.FinFila();
 }
 
+void FilasCentral::TextoCliente::Escribir(NativoPg::FilasCopia& copia, int campo) const {
+    if (nulo[campo]) copia.CampoNulo();
+    else copia.CampoTexto(texto[campo]);
+}
+
+const FilasCentral::TextoCliente& FilasCentral::EscribirCliente(const ClientesPorTarjeta::Cliente& c) {
+    // Most rows of a batch are of one customer (the public): its text is
+    // written once.
+    TextoCliente& t = m_cliente;
+    if (t.valido && t.codigo == c.sCodigo && t.nombre == c.sNombre && t.tipo == c.iTipo &&
+        t.codigo.isNull() == c.sCodigo.isNull() && t.nombre.isNull() == c.sNombre.isNull())
+        return t;
+    t.codigo = c.sCodigo;
+    t.nombre = c.sNombre;
+    t.tipo = c.iTipo;
+    const QVariant valores[3] = {c.sCodigo, c.sNombre, c.iTipo};
+    for (int k = 0; k < 3; ++k) t.nulo[k] = !NativoPg::TextoDeValor(valores[k], t.texto[k]);
+    t.valido = true;
+    return t;
+}
+
 void FilasCentral::Escribir(size_t i, const FilasLocales& f, int fila) {
     const int col = m_posiciones[i];
     const Forma forma = m_campos[i].forma;
     const NativoSqlite::Tipo tipo = col < 0 ? NativoSqlite::Tipo::Nulo : f.TipoValor(fila, col);
+    // Numbers written into a buffer of their own, no allocation per field.
+    char cifras[40];
     if (tipo == NativoSqlite::Tipo::Entero && forma != Forma::FechaHora) {
-        const QByteArray n = QByteArray::number(f.Entero(fila, col));
-        if (forma == Forma::Producto || forma == Forma::Documento)
-            m_texto.CampoTexto(n.size() >= 6 ? n.right(6) : QByteArray(6 - n.size(), '0') + n);
-        else m_texto.CampoTexto(n);
+        const int largo = int(std::to_chars(cifras, cifras + sizeof cifras, f.Entero(fila, col)).ptr - cifras);
+        if ((forma == Forma::Producto || forma == Forma::Documento) && largo < 6) {
+            char seis[6];
+            std::fill(seis, seis + 6 - largo, '0');
+            std::copy(cifras, cifras + largo, seis + 6 - largo);
+            m_texto.CampoTexto(QByteArrayView(seis, 6));
+        } else if (forma == Forma::Producto || forma == Forma::Documento) {
+            m_texto.CampoTexto(QByteArrayView(cifras + largo - 6, 6));
+        } else {
+            m_texto.CampoTexto(QByteArrayView(cifras, largo));
+        }
         return;
     }
     if (tipo == NativoSqlite::Tipo::Real &&
         (forma == Forma::Numero || forma == Forma::NumeroCero || forma == Forma::Tal || forma == Forma::DelDocumento)) {
-        m_texto.CampoTexto(QByteArray::number(f.Real(fila, col), 'g', QLocale::FloatingPointShortest));
+        // The shortest text that reads back as the same number.
+        const auto r = std::to_chars(cifras, cifras + sizeof cifras, f.Real(fila, col));
+        if (r.ec == std::errc()) m_texto.CampoTexto(QByteArrayView(cifras, r.ptr - cifras));
+        else m_texto.CampoTexto(QByteArray::number(f.Real(fila, col), 'g', QLocale::FloatingPointShortest));
         return;
     }
     if (tipo == NativoSqlite::Tipo::Texto && forma != Forma::FechaHora && forma != Forma::Producto &&

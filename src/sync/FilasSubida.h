@@ -170,6 +170,17 @@ private:
     // other goes through the value forms themselves. A date repeated from the
     // row before (a ticket's lines) reuses its text.
     void Escribir(size_t i, const FilasLocales& f, int fila);
+    // The customer's three fields in the server's text form, kept for the
+    // rows of the same customer that follow.
+    struct TextoCliente {
+        QString codigo, nombre;
+        int tipo = 0;
+        bool valido = false;
+        QByteArray texto[3];
+        bool nulo[3] = {true, true, true};
+        void Escribir(NativoPg::FilasCopia& copia, int campo) const;
+    };
+    const TextoCliente& EscribirCliente(const ClientesPorTarjeta::Cliente& c);
 
     struct Ultima {
         QByteArray local, texto;
@@ -182,6 +193,7 @@ private:
     const QByteArray m_caja;
     std::vector<int> m_posiciones;
     std::vector<Ultima> m_ultimas;
+    TextoCliente m_cliente;
     NativoPg::FilasCopia m_texto;
     QList<QVariantList> m_valores;
 };

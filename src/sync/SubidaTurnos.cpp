@@ -15,6 +15,7 @@
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/PuntoFallo.h"
 #include "loyalty/ServicioPuntos.h"
 #include "sync/DetalleZ1.h"
 #include "sync/FilasSubida.h"
@@ -274,28 +275,56 @@ bool Preparar(const QString& tabla, const QStringList& columnas, const FilasCent
     return true;
 }
 
-// The staged rows into the head-office table: those it holds already (by
-// their delivery key, or sent before the key existed, by the local key it
-// keeps) are left out, so a batch sent again changes nothing; a row that
-// still meets a key there (another process delivering the same rows at that
-// moment) refuses the batch, which then goes document by document, each
-// looked up again. (Taken over with ON CONFLICT DO NOTHING, every row paid
-// a second look-up in the index of the keys: a third of the batch's time
-// with a million rows there.) Then the staged lines of
+// A statement of the upload on the head office that may be refused without
+// a note in the error log (the caller takes another way then).
+bool EnCentralSinNota(const QString& sql, const QVariantList& valores) {
+    if (cnnLogistica.motor() == Motor::PostgreSQL) {
+        NativoPg::Resultado r;
+        QSqlError error;
+        if (NativoPg::EjecutarEnlazado(cnnLogistica.db(), sql, valores, r, error) != NativoPg::Envio::Hecho)
+            return false;
+        PuntoFallo::TrasEscritura();
+        return true;
+    }
+    NativoSqlite::Consulta q(NativoSqlite::Manejador(cnnLogistica.db()), sql);
+    for (int i = 0; i < valores.size(); ++i) q.Enlazar(i + 1, ValorParaMotor(valores[i], Motor::SQLite));
+    if (!q.Valida() || !q.Ejecutar()) return false;
+    PuntoFallo::TrasEscritura();
+    return true;
+}
+
+// The head office holds rows of this till sent before delivery keys existed
+// (no key: known there by the local key only).
+bool ConFilasSinClave(const Envio& e, bool& sinClave) {
+    Recordset r;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica,
+            Sentencia("SELECT 1 FROM " + e.tabla + " WHERE cCajaCodi = ? AND nClaveEnvio IS NULL LIMIT 1", {sCaja}), r))
+        return false;
+    sinClave = r.RecordCount() > 0;
+    return true;
+}
+
+// The staged rows into the head-office table, leaving out those it holds
+// already, so a batch sent again changes nothing; then the staged lines of
 // the rows that went.
 //
-// What the head office holds is taken out of the staging with a look-up per
-// staged row on its indexes (a scalar subquery, which the server runs row by
-// row: asked as EXISTS, it may read every row of the till there on every
-// batch, a cost that grows with the till's history).
-bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lineas) {
+// The rows are inserted as they are first: the unique index of the
+// delivery keys refuses the statement when the head office holds one of
+// them (a batch sent again after a cut), and only then (back to a savepoint)
+// is what it holds taken out of the staging, with a look-up per staged row
+// on its indexes (a scalar subquery, which the server runs row by row: asked
+// as EXISTS, it may read every row of the till there on every batch). The
+// usual batch thus pays one look-up a row, the insert's own, instead of a
+// second one that grew with the head office's table. Rows sent before the
+// delivery key existed (`sinClave`: the head office holds some of this
+// till) have no key there to refuse them: every batch is looked up first.
+// A row that still meets a key there (another process delivering the same
+// rows at that moment) refuses the batch, which then goes document by
+// document, each looked up again.
+bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lineas, bool sinClave) {
     const QString envio = "envio_" + e.tabla.toLower();
     if (!Preparar(e.tabla, e.Columnas(), filas)) return false;
-    const QString tiene = "(SELECT 1 FROM " + e.tabla + " t WHERE t.cCajaCodi = " + envio + ".cCajaCodi AND ";
-    if (!EnCentral("DELETE FROM " + envio + " WHERE " + tiene + "t.nClaveEnvio = " + envio +
-                   ".nClaveEnvio LIMIT 1) IS NOT NULL OR " + tiene + "t." + e.columnaCentral + " = " + envio + "." +
-                   e.columnaCentral + " AND t.nClaveEnvio IS NULL LIMIT 1) IS NOT NULL"))
-        return false;
     const QString lista = e.Columnas().join(", ");
     QString destino = lista, origen = lista;
     QVariantList valores;
@@ -305,9 +334,23 @@ bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lin
                  " WHERE cCajaCodi = ?) + ROW_NUMBER() OVER (ORDER BY " + e.ordenNumeracion + "), " + lista;
         valores << sCaja;
     }
-    if (!EnCentral("INSERT INTO " + e.tabla + " (" + destino + ") SELECT " + origen + " FROM " + envio + " WHERE 1 = 1",
-                   valores))
-        return false;
+    const QString insertar =
+        "INSERT INTO " + e.tabla + " (" + destino + ") SELECT " + origen + " FROM " + envio + " WHERE 1 = 1";
+    bool insertadas = false;
+    if (!sinClave) {
+        if (!EnCentral("SAVEPOINT envio_directo")) return false;
+        insertadas = EnCentralSinNota(insertar, valores);
+        if (!EnCentral(insertadas ? "RELEASE SAVEPOINT envio_directo" : "ROLLBACK TO SAVEPOINT envio_directo"))
+            return false;
+    }
+    if (!insertadas) {
+        const QString tiene = "(SELECT 1 FROM " + e.tabla + " t WHERE t.cCajaCodi = " + envio + ".cCajaCodi AND ";
+        if (!EnCentral("DELETE FROM " + envio + " WHERE " + tiene + "t.nClaveEnvio = " + envio +
+                       ".nClaveEnvio LIMIT 1) IS NOT NULL OR " + tiene + "t." + e.columnaCentral + " = " + envio + "." +
+                       e.columnaCentral + " AND t.nClaveEnvio IS NULL LIMIT 1) IS NOT NULL") ||
+            !EnCentral(insertar, valores))
+            return false;
+    }
     if (e.tablaLineas.isEmpty() || lineas.Vacia()) return true;
     const QString listaLineas = e.ColumnasLineas().join(", ");
     return Preparar(e.tablaLineas, e.ColumnasLineas(), lineas) &&
@@ -325,6 +368,7 @@ private:
     enum class PasoZ { Hecho, Renumerado };
     bool Enviar(const Envio& e);
     Paso EnviarLote(const Envio& e, const FilasLocales& rs, const QList<std::pair<int, int>>& documentos);
+    bool sinClave = true;  // the head office holds rows of the kind being sent without a delivery key
     Paso SinClientes(const Envio& e);
     void EnviarResumenes();
     PasoZ IntentoResumenes();
@@ -399,6 +443,7 @@ bool Subida::Enviar(const Envio& e) {
         total = rs["n"].toLongLong();
     }
     if (total == 0) return true;
+    if (!ConFilasSinClave(e, sinClave)) return false;
     const int porLote = FilasPorLote(cnnLogistica.motor());
     qlonglong hechas = 0;
     QVariant despues;  // the code of the last document read
@@ -482,7 +527,7 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         }
     }
     if (clientes.Fallo()) return SinClientes(e);
-    if (!filas.Vacia() && (!Entregar(e, filas, filasLineas) || !central.Confirmar())) {
+    if (!filas.Vacia() && (!Entregar(e, filas, filasLineas, sinClave) || !central.Confirmar())) {
         central.Deshacer();
         if (documentos.size() > 1) {
             for (const auto& d : documentos) {

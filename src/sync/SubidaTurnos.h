@@ -17,8 +17,9 @@
 // table of the transaction (COPY on PostgreSQL) and from there into the
 // head-office table, leaving out what it holds already, under the station's
 // own delivery key (till + nClaveEnvio, a random number each row got when it
-// was recorded, under unique indexes there; what it holds already is left
-// out first; a local database restored from a copy repeats its counters but
+// was recorded, under unique indexes there, which refuse a batch holding a
+// row the head office has already: that batch then goes with what it holds
+// left out; a local database restored from a copy repeats its counters but
 // not these keys). The local "sent" marks are written only after that
 // commit, so a run stopped at any point and run again finds what already
 // arrived, only marks it, and sends the rest once.

@@ -297,6 +297,37 @@ private slots:
         QCOMPARE(otraEstacion.mensajes.mostrados.size(), 1);
     }
 
+    // The head office's session ended under a step that goes on with more
+    // statements on it before the kept connection is asked again: the
+    // cashier is told of the lost connection once, whatever fails after it,
+    // and told anew when a later loss follows the server's answer.
+    void perdidaAvisadaUnaVez() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::PostgreSQL));
+        const auto cortar = [&](Conexion& c) {
+            const qint64 pid = e.Valor(c, "SELECT pg_backend_pid()").toLongLong();
+            Conexion otra;
+            QVERIFY(objDBAdmin.AbrirBD(otra, sConnectStringLogistica));
+            e.Valor(otra, "SELECT pg_terminate_backend(?)", {pid});
+            objDBAdmin.CerrarBD(otra);
+        };
+        for (int perdida = 1; perdida <= 2; ++perdida) {
+            Conexion* c = CentralMantenida(true);
+            QVERIFY(c);
+            cortar(*c);
+            Recordset rs;
+            QVERIFY(!objDBAdmin.EjecutarSentencia(*c, "UPDATE parametro SET nmonto1 = 1", true));
+            QVERIFY(!objDBAdmin.EjecutarConsulta(*c, "SELECT 1", rs));
+            QVERIFY(!objDBAdmin.EjecutarSentencia(*c, Sentencia("UPDATE parametro SET nmonto1 = ?", {2}), true));
+            QCOMPARE(e.mensajes.mostrados.size(), perdida);
+            QVERIFY2(e.mensajes.Ultimo().contains(QString::fromUtf8("se perdió la conexión con el servidor")),
+                     qPrintable(e.mensajes.Ultimo()));
+        }
+        QVERIFY(CentralMantenida(true));
+        QCOMPARE(e.mensajes.mostrados.size(), 2);
+    }
+
     void conectarCliente() {
         EstacionPrueba e;
         sConnectStringCliente = "Driver=QSQLITE;Initial Catalog=" + e.carpeta() + "/NoHay.db";

@@ -383,6 +383,53 @@ private slots:
         }
     }
 
+    // A change of the whole catalogue and of every customer stamped minutes
+    // before a start-up's copy is copied by that copy alone: the runs after
+    // it, within the minutes a late commit is looked for, copy nothing. A
+    // row committed late (stamped before the last run read the clock, under
+    // a stamp that run saw or under one of its own) is still copied, once.
+    void cambioMasivoCopiadoUnaVez_data() { FilasMotores(); }
+    void cambioMasivoCopiadoUnaVez() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Maestros m;
+        QVERIFY(m.Preparar(motor));
+        m.Correr();
+        QVERIFY(m.bExito);
+        const QDateTime masivo = m.RelojCentral().addSecs(-5 * 60);
+        m.e.Ejecutar(m.central, "UPDATE Articulo SET vDscartCt = vDscartCt || '*', dFechModi = ?", {masivo});
+        m.e.Ejecutar(m.central, "UPDATE Cliente SET nPuntCant = nPuntCant + 1, dFechModi = ?", {masivo});
+        m.Correr();
+        QVERIFY(m.bExito);
+        const QStringList primera = m.LineasMaestros();
+        for (const char* linea :
+             {"Se actualizaron 2 Artículos (códigos 000055 a 000123)", "Se actualizaron 2 Clientes (códigos 1 a 2)"})
+            QVERIFY2(primera.contains(QString::fromUtf8(linea)), qPrintable(primera.join('\n')));
+        QCOMPARE(m.Local("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 101);
+        for (int i = 0; i < 2; ++i) {
+            m.Correr();
+            QVERIFY(m.bExito);
+            QCOMPARE(m.LineasMaestros(), kSoloTitulos);
+        }
+
+        const QDateTime ultima = LeerFechaBD(m.Local("SELECT dFechSincro FROM Sincronizacion"));
+        const QString tardia =
+            "INSERT INTO Articulo (cCodArtic, vDscartic, vDscartCt, bSwActivo, bFlagVenta, bFlagDesc, dFechCrea, "
+            "dFechModi) VALUES (?, 'TARDIA', 'TARDIA', 1, 1, 0, ?, ?)";
+        m.e.Ejecutar(m.central, tardia, {"000124", masivo, masivo});
+        m.e.Ejecutar(m.central, tardia, {"000125", ultima.addSecs(-30), ultima.addSecs(-30)});
+        m.Correr();
+        QVERIFY(m.bExito);
+        const QStringList tardias = m.LineasMaestros();
+        QVERIFY2(tardias.contains(QString::fromUtf8("Se insertaron 2 Artículos (códigos 000124 a 000125)")),
+                 qPrintable(tardias.join('\n')));
+        QCOMPARE(m.Local("SELECT COUNT(*) FROM Producto WHERE cProdCode IN (124, 125)").toInt(), 2);
+        m.Correr();
+        QVERIFY(m.bExito);
+        QCOMPARE(m.LineasMaestros(), kSoloTitulos);
+        QVERIFY(m.e.mensajes.mostrados.isEmpty());
+    }
+
     // Codes of the catalogue as product numbers.
     void numeroProducto() {
         const std::pair<const char*, qlonglong> buenos[] = {
