@@ -946,6 +946,11 @@ QString clsDBAdmin::AnotarFallo(const Conexion& Cnn, const QSqlError& error, con
     return m_ultimoAviso;
 }
 
+void clsDBAdmin::AvisarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura) {
+    AnotarFallo(Cnn, error, sql, escritura);
+    if (m_retenidos.isEmpty()) Avisar(true);
+}
+
 void clsDBAdmin::Avisar(bool mostrar) {
     if (!mostrar) return;
     EstadoServidor* e = Estado(m_basePerdida);

@@ -158,6 +158,9 @@ public:
     // or transaction run on it directly): the driver's text and `sql` go to
     // the error log; returns the message for the cashier (UltimoAviso).
     QString AnotarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
+    // The same, then told as this object tells its own failures: held by the
+    // step that holds them, else shown once.
+    void AvisarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
     // The station's database answered a statement "corrupt" or "not a
     // database": its connection was closed and the program is ending
     // (nothing more is written to it; the cashier was told once).

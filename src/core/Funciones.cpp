@@ -121,7 +121,10 @@ QString ValidaNulo(const QVariant& valor) {
     }
     switch (valor.typeId()) {
     case QMetaType::Int:
-    case QMetaType::LongLong: return QString::number(valor.toLongLong());
+    case QMetaType::LongLong:
+        // A NULL column comes as a null value of the column's type.
+        if (valor.isNull()) return QString();
+        return QString::number(valor.toLongLong());
     default: break;
     }
     if (EsNulo(valor)) return QString();

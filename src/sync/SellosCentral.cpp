@@ -47,8 +47,7 @@ bool LeerCentral(const QString& tabla, const QDateTime& desde, const QDateTime& 
 bool Sellos::Cargar() {
     m_registrados.clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT sTabla, dCentral, sSello, nFilas FROM SellosCentral", rs,
-                                     false))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT sTabla, dCentral, sSello, nFilas FROM SellosCentral", rs, false))
         return false;
     for (const auto& fila : rs.Filas()) {
         Cuentas& c = m_registrados[fila.value(0).toString()][fila.value(1).toString()];

@@ -1293,6 +1293,12 @@ private slots:
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(Motor::SQLite));
         EscribirConfiguracion(e);
+        // A station that has run: its start-up has recorded the file, whose
+        // own log is then played back at the next start.
+        objDBAdmin.CerrarBD(cnnLocal);
+        QCOMPARE(CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }), 0);
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        Entorno::UsarMensajes(&e.mensajes);
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
         e.Ejecutar(cnnLocal,
                    "UPDATE CONFIGURACION SET sImpresora = 'TICKETERA', nFlagCortaPapel = 1, PuertoPrinter = ?",

@@ -96,6 +96,12 @@ private slots:
         QCOMPARE(ValidaNulo(12.5), QString("12.5"));
         QCOMPARE(ValidaNulo(3.0), QString("3"));
         QCOMPARE(ValidaNulo(7), QString("7"));
+        // NULL columns as the PostgreSQL driver hands them: a null value of
+        // the column's type.
+        QCOMPARE(ValidaNulo(QVariant(QMetaType::fromType<int>())), QString());
+        QCOMPARE(ValidaNulo(QVariant(QMetaType::fromType<qlonglong>())), QString());
+        QCOMPARE(ValidaNulo(QVariant(QMetaType::fromType<QString>())), QString());
+        QCOMPARE(ValidaNulo(QVariant(QMetaType::fromType<double>())), QString());
     }
 
     void reemplazarComilla() {

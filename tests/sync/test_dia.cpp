@@ -516,8 +516,11 @@ private slots:
         d.CentralDeVuelta();
         const QDir carpeta(d.e.carpeta());
         const QStringList archivos{"VelqaPos.db", "Logistica.db", "Cliente.db"};
+        // Every connection closed: each file then holds all its commits
+        // (the central and customer files keep a write-ahead log).
         objDBAdmin.CerrarBD(cnnLocal);
         objDBAdmin.CerrarBD(cnnLogistica);
+        CerrarBDCliente();
         QVERIFY(carpeta.mkpath("dia"));
         for (const QString& a : archivos) QVERIFY(QFile::copy(carpeta.filePath(a), carpeta.filePath("dia/" + a)));
         int muertes = 0;
@@ -526,9 +529,11 @@ private slots:
             [&](int) {
                 objDBAdmin.CerrarBD(cnnLocal);
                 objDBAdmin.CerrarBD(cnnLogistica);
-                objDBAdmin.CerrarBD(cnnCliente);
+                CerrarBDCliente();
                 for (const QString& a : archivos) {
-                    QFile::remove(carpeta.filePath(a));
+                    // A killed run's log beside a file would be played into the copy.
+                    for (const char* resto : {"", "-wal", "-shm", "-journal"})
+                        QFile::remove(carpeta.filePath(a + resto));
                     QVERIFY(QFile::copy(carpeta.filePath("dia/" + a), carpeta.filePath(a)));
                 }
                 QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));

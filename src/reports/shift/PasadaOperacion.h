@@ -203,7 +203,7 @@ struct FilaOperacion {
 // to the error log, the cashier is told as the database object tells any
 // failed read, and the attempt ends.
 [[noreturn]] inline void FalloPasada(const QSqlError& error, const QString& sql) {
-    MsgBox(objDBAdmin.AnotarFallo(cnnLocal, error, sql, false), Icono::Informacion);
+    objDBAdmin.AvisarFallo(cnnLocal, error, sql, false);
     throw ErrorReporte(QString());
 }
 

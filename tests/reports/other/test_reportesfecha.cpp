@@ -214,11 +214,12 @@ private slots:
         ctx.nIntentoReporte = 3;
         const QStringList antes = Huella(e);
         QVERIFY(!ReportesEspecialesFecha(ctx, "Z", false));
-        QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
-        // The head office answering again, the query's own message, then the
-        // final one.
+        // The head office answering again, then the query's own message
+        // alone: a database that failed is not told as a printer.
+        QVERIFY2(e.mensajes.Ultimo().startsWith("No se pudo leer la base de datos local"),
+                 qPrintable(e.mensajes.Textos().join(" | ")));
         QCOMPARE(e.mensajes.Textos().first(), QString::fromUtf8(kVueltaCentral));
-        QCOMPARE(e.mensajes.mostrados.size(), 3);
+        QVERIFY2(e.mensajes.mostrados.size() == 2, qPrintable(e.mensajes.Textos().join(" | ")));
         QCOMPARE(ctx.nIntentoReporte, 0);
         QCOMPARE(Huella(e), antes);
     }
