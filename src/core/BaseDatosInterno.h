@@ -1,0 +1,39 @@
+#pragma once
+// What the database object (BaseDatos.cpp) and the keeper of the central
+// databases' outages (CaidasCentrales.cpp) share; nothing outside core/
+// includes it.
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "core/BaseDatos.h"
+
+namespace BaseDatosInterno {
+
+// What a kept connection knows of its server between uses.
+struct EstadoServidor {
+    bool bCaido = false;
+    QDateTime desde;               // the outage's start
+    bool bAvisado = false;         // the cashier was told of this outage
+    bool bPerdidaAvisada = false;  // a statement told the cashier the connection was lost
+    bool bAvisarVuelta = false;    // it ended after being told: the next use that tells says so
+    QString claveFallida;          // what the last failed attempt opened, and when
+    QElapsedTimer desdeFallo;
+    QString error, aviso;  // that attempt's failure (UltimoError, UltimoAviso)
+};
+
+// The state of a central database's server; null for the station's own.
+EstadoServidor* Estado(BaseConexion base);
+// The cashier was told the server does not answer (its own notice, or a
+// connection lost under a statement): the outage under way, or the one
+// that follows, counts as told.
+void CaidaContada(EstadoServidor& e);
+
+// A connection string's "key=value" parts, keys in lower case.
+QHash<QString, QString> PartesCadena(const QString& cadena);
+// A PostgreSQL session set to the station's clock (see BaseDatos.cpp).
+bool AjustarZonaHoraria(const QSqlDatabase& db);
+
+}  // namespace BaseDatosInterno

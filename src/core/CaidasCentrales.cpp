@@ -1,0 +1,268 @@
+// Outages of the central databases (the head office's and the customer
+// database) and the connections to them kept between uses: one keeper of
+// whether each server answers, whether its outage was told, and when to
+// try it again.
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include "core/BaseDatos.h"
+#include "core/BaseDatosInterno.h"
+#include "core/Entorno.h"
+
+using namespace BaseDatosInterno;
+
+// ---- outages of the central databases ---------------------------------------
+
+const char* const kVueltaCentral = "Se restableció la conexión con la BD de Logistica.";
+const char* const kVueltaClientes = "Se restableció la conexión con la Base de Datos Cliente.";
+
+namespace {
+// The engine's name as TXK.cfg writes it (empty for none).
+QString NombreMotor(Motor motor) {
+    switch (motor) {
+    case Motor::SQLite: return QStringLiteral("SQLITE");
+    case Motor::PostgreSQL: return QStringLiteral("POSTGRESQL");
+    case Motor::Ninguno: break;
+    }
+    return QString();
+}
+
+// The engine a connection string names.
+Motor MotorDeCadena(const QString& sConnectString) {
+    const QString driver = PartesCadena(sConnectString).value("driver").toUpper();
+    if (driver == "QSQLITE") return Motor::SQLite;
+    if (driver == "QPSQL") return Motor::PostgreSQL;
+    return Motor::Ninguno;
+}
+}  // namespace
+
+QString TextoSinConexionCentral(Motor motor) {
+    const QString nombre = NombreMotor(motor);
+    return QString::fromUtf8("No se pudo conectar a la BD de Logistica") + (nombre.isEmpty() ? "" : " en " + nombre) +
+           ". ";
+}
+
+QString TextoSinConexionCentral() { return TextoSinConexionCentral(MotorDeCadena(sConnectStringLogistica)); }
+
+namespace {
+
+EstadoServidor g_servidores[2];
+constexpr int kPausaReintento = 5000;
+int g_pausaReintento = kPausaReintento;
+std::function<void()> g_alCambiarServidores;
+
+void AvisarCambio() {
+    if (g_alCambiarServidores) g_alCambiarServidores();
+}
+
+// The server answered: an outage ends.
+void Respondio(EstadoServidor& e) {
+    e.claveFallida.clear();
+    e.bPerdidaAvisada = false;
+    if (!e.bCaido) return;
+    e.bCaido = false;
+    e.bAvisarVuelta = e.bAvisado;
+    e.bAvisado = false;
+    AvisarCambio();
+}
+
+// It did not: an outage starts (told already when a lost connection was).
+void NoRespondio(EstadoServidor& e, const QString& clave, const QString& error, const QString& aviso) {
+    e.claveFallida = clave;
+    e.desdeFallo.start();
+    e.error = error;
+    e.aviso = aviso;
+    e.bAvisarVuelta = false;
+    if (e.bCaido) return;
+    e.bCaido = true;
+    e.desde = Ahora();
+    e.bAvisado = e.bPerdidaAvisada;
+    AvisarCambio();
+}
+
+// A use that tells, with the server answering: the end of an outage that
+// was told is told once.
+void AvisarVuelta(EstadoServidor& e, const char* texto) {
+    if (!e.bAvisarVuelta) return;
+    e.bAvisarVuelta = false;
+    MsgBox(QString::fromUtf8(texto), Icono::Informacion);
+}
+
+}  // namespace
+
+EstadoServidor* BaseDatosInterno::Estado(BaseConexion base) {
+    if (base == BaseConexion::Central) return &g_servidores[0];
+    if (base == BaseConexion::Clientes) return &g_servidores[1];
+    return nullptr;
+}
+
+void BaseDatosInterno::CaidaContada(EstadoServidor& e) {
+    if (e.bCaido) e.bAvisado = true;
+    else e.bPerdidaAvisada = true;
+}
+
+bool ServidorCaido(BaseConexion base, QDateTime* desde) {
+    const EstadoServidor* e = Estado(base);
+    if (desde) *desde = e && e->bCaido ? e->desde : QDateTime();
+    return e && e->bCaido;
+}
+
+void CaidaAvisada(BaseConexion base) {
+    // Not known down yet (a step met it before any attempt to open it
+    // again): the outage that follows starts told.
+    if (EstadoServidor* e = Estado(base)) CaidaContada(*e);
+}
+
+bool CaidaYaAvisada(BaseConexion base) {
+    const EstadoServidor* e = Estado(base);
+    return e && e->bCaido && e->bAvisado;
+}
+
+void AvisarFinCaida(BaseConexion base) {
+    if (EstadoServidor* e = Estado(base); e && !e->bCaido)
+        AvisarVuelta(*e, base == BaseConexion::Central ? kVueltaCentral : kVueltaClientes);
+}
+
+bool AvisarCaida(BaseConexion base, const QString& texto) {
+    if (CaidaYaAvisada(base)) return false;
+    CaidaAvisada(base);
+    // The customer database's notice has no icon, as its offline notice.
+    MsgBox(texto, base == BaseConexion::Clientes ? Icono::Ninguno : Icono::Informacion);
+    return true;
+}
+
+void AlCambiarServidores(std::function<void()> aviso) { g_alCambiarServidores = std::move(aviso); }
+
+void OlvidarServidores() {
+    const bool bCambia = g_servidores[0].bCaido || g_servidores[1].bCaido;
+    for (EstadoServidor& e : g_servidores) e = EstadoServidor();
+    g_pausaReintento = kPausaReintento;
+    if (bCambia) AvisarCambio();
+}
+
+int PausaReintento() { return g_pausaReintento; }
+void UsarPausaReintento(int milisegundos) { g_pausaReintento = milisegundos; }
+
+namespace {
+// A kept connection is still usable: open, and the server answers on it (a
+// server that was restarted, or a network that dropped the link, leaves an
+// open connection that fails at the first statement).
+bool Responde(const Conexion& cnn) {
+    if (!cnn.Abierta()) return false;
+    QSqlQuery q(cnn.db());
+    return q.exec(QStringLiteral("SELECT 1"));
+}
+
+// The customer connection kept between uses, and the string it was opened with.
+Conexion g_clienteMantenida;
+QString g_cadenaCliente;
+}  // namespace
+
+bool clsDBAdmin::AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString& sConnectString, const QString& sClave,
+                                bool flagMensaje) {
+    CerrarBD(Cnn);
+    EstadoServidor& e = *Estado(base);
+    // Not tried again yet: the failure that keeps it closed stays the last
+    // one, told now when this outage was not told yet.
+    if (e.bCaido && e.claveFallida == sClave && e.desdeFallo.isValid() && e.desdeFallo.elapsed() < g_pausaReintento) {
+        m_ultimoError = e.error;
+        m_ultimoAviso = e.aviso;
+        m_reintentable = false;
+        m_basePerdida = BaseConexion::Otra;
+        if (flagMensaje && !e.bAvisado) {
+            e.bAvisado = true;
+            Avisar(true);
+        }
+        return false;
+    }
+    // Told already: this outage, or the connection lost that starts it.
+    const bool bAvisar = flagMensaje && !(e.bCaido ? e.bAvisado : e.bPerdidaAvisada);
+    if (AbrirBD(Cnn, sConnectString, bAvisar)) {
+        Respondio(e);
+        return true;
+    }
+    NoRespondio(e, sClave, m_ultimoError, m_ultimoAviso);
+    if (bAvisar) e.bAvisado = true;
+    return false;
+}
+
+Conexion* CentralMantenida(bool flagMensaje) {
+    Conexion& cnn = cnnLogistica;
+    static QString sCadena;
+    EstadoServidor& estado = *Estado(BaseConexion::Central);
+    // A relative database file is the station folder's: the folder is part
+    // of what the connection was opened for.
+    const QString sClave = sConnectStringLogistica + "|" + CarpetaEstacion();
+    bool bAbierta = false;
+    if (cnn.Abierta() && sCadena == sClave) {
+        // One round trip tells whether the server still answers (and keeps a
+        // PostgreSQL session on the station's clock).
+        bAbierta = cnn.motor() == Motor::PostgreSQL ? AjustarZonaHoraria(cnn.db()) : Responde(cnn);
+        if (bAbierta) Respondio(estado);
+    }
+    if (!bAbierta) {
+        sCadena.clear();
+        if (!objDBAdmin.AbrirMantenida(cnn, BaseConexion::Central, sConnectStringLogistica, sClave, flagMensaje))
+            return nullptr;
+        sCadena = sClave;
+    }
+    if (flagMensaje) AvisarVuelta(estado, kVueltaCentral);
+    return &cnn;
+}
+
+QString PlantillaConexionCentral(const QString& motor) {
+    const QString m = motor.trimmed().toUpper();
+    const QString driver = (m == "POSTGRESQL" || m == "POSTGRES" || m == "PGSQL") ? "QPSQL" : "QSQLITE";
+    return "Driver=" + driver + ";User ID=$;Password=$;Initial Catalog=$;Data Source=$";
+}
+
+Conexion* ClienteMantenida(bool avisar) {
+    EstadoServidor& estado = *Estado(BaseConexion::Clientes);
+    if (!g_cadenaCliente.isEmpty() && g_cadenaCliente == sConnectStringCliente && Responde(g_clienteMantenida)) {
+        Respondio(estado);
+    } else {
+        g_cadenaCliente.clear();
+        // The connection held before is released.
+        if (objDBAdmin.AbrirMantenida(g_clienteMantenida, BaseConexion::Clientes, sConnectStringCliente,
+                                      sConnectStringCliente, false))
+            g_cadenaCliente = sConnectStringCliente;
+    }
+    // cnnCliente names the kept connection (a failed one too, whose error the
+    // callers' statements then report, as they always did).
+    if (cnnCliente.Nombre() != g_clienteMantenida.Nombre()) objDBAdmin.CerrarBD(cnnCliente);
+    cnnCliente = g_clienteMantenida;
+    if (!g_cadenaCliente.isEmpty()) {
+        bConectadoCliente = true;
+        bModoFueraLinea = false;
+        if (avisar) AvisarVuelta(estado, kVueltaClientes);
+        return &g_clienteMantenida;
+    }
+    bConectadoCliente = false;
+    bModoFueraLinea = true;
+    // Told once per outage.
+    if (avisar && !estado.bAvisado) {
+        estado.bAvisado = true;
+        MsgBox(
+            "No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
+            "temporalmente hasta que se restablesca la conexión.",
+            Icono::Ninguno);
+    }
+    return nullptr;
+}
+
+void ConectarBDCliente(bool avisar) { ClienteMantenida(avisar); }
+
+void SoltarBDCliente() {
+    // A connection of cnnCliente's own (opened by other means) is closed as before.
+    if (!cnnCliente.Nombre().isEmpty() && cnnCliente.Nombre() != g_clienteMantenida.Nombre())
+        objDBAdmin.CerrarBD(cnnCliente);
+    cnnCliente = Conexion();
+    bConectadoCliente = false;
+}
+
+void CerrarBDCliente() {
+    SoltarBDCliente();
+    objDBAdmin.CerrarBD(g_clienteMantenida);
+    g_cadenaCliente.clear();
+}
