@@ -3,7 +3,7 @@
 // numbering and its correction, the item number, the ticket on the
 // alternate printer and the deposit that settles the detracción. The
 // payments that fail, are killed or meet another till's are in
-// test_caidapago.cpp.
+// test_pagofallido.cpp.
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -439,4 +439,4 @@ private slots:
 };
 
 QTEST_MAIN(PruebaCaidaPago)
-#include "test_caidapago.moc"
+#include "test_pagofallido.moc"
