@@ -5,7 +5,8 @@
 # undefined behaviour or a leak ends its program with an error, so its test
 # fails. CI runs it after the ordinary suite.
 #
-# Which tests: every test program but the crash tests (test_caida*). Those
+# Which tests: every test program but the crash tests (test_caida*, and
+# test_corteluz, which cuts the power under the same operations). Those
 # restart their program dozens of times to kill it after each write; the
 # operations they kill run whole in their ordinary tests, which run here, so
 # leaving them out keeps the run within CI's time (about 25 minutes on two
@@ -20,7 +21,7 @@
 # never suppressed.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-FUERA='_caida'
+FUERA='_caida|_corteluz'
 
 if [ "$#" -eq 0 ]; then set -- -E "$FUERA"; fi
 
