@@ -14,7 +14,6 @@
 
 namespace pagoadelantado {
 
-
 inline QString Alterna(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
 
 // Till 05; the alternate printer prints files to a port that is a file of
