@@ -126,6 +126,16 @@ inline void ContarAvisosCaidas(const Dia& d, Resultado& r) {
     }
 }
 
+// Whether some till has told its cashier the notice `aviso` of
+// kAvisosCaida. An outage lasts until one did (a loaded machine may let
+// its seconds pass with no till reaching the server), a minute at most.
+inline bool Avisada(const Dia& d, int aviso) {
+    for (int i = 1; i <= d.cajas; ++i)
+        for (const QString& m : LeerLineas(QDir(d.carpeta).filePath("caja" + Caja(i) + "/mensajes")))
+            if (AvisosDeCaida(m).contains(aviso)) return true;
+    return false;
+}
+
 // Runs the day; false when a station failed on its own (r.fallas says why).
 inline bool Correr(const Dia& d, Resultado& r) {
     QDir().mkpath(d.carpeta);
@@ -192,12 +202,14 @@ inline bool Correr(const Dia& d, Resultado& r) {
         QString base;
         double segundos = 0;
         int tercios = 1;  // begins once the tills did this many thirds of their steps
+        int aviso = 0;    // the notice of kAvisosCaida that tells it began
         enum { Antes, Caida, Vuelta } estado = Vuelta;
         QElapsedTimer caida, vuelta;
     };
     Parada paradas[2];
     paradas[0].base = d.clientes.section("Initial Catalog=", 1).section(';', 0, 0);
     paradas[0].segundos = d.caidaClientes;
+    paradas[0].aviso = 2;
     paradas[1].base = d.central.section("Initial Catalog=", 1).section(';', 0, 0);
     paradas[1].segundos = d.caidaCentral;
     paradas[1].tercios = 2;
@@ -245,7 +257,8 @@ inline bool Correr(const Dia& d, Resultado& r) {
                     pa.caida.start();
                     pa.estado = Parada::Caida;
                 }
-            } else if (pa.estado == Parada::Caida && pa.caida.elapsed() >= pa.segundos * 1000) {
+            } else if (pa.estado == Parada::Caida && pa.caida.elapsed() >= pa.segundos * 1000 &&
+                       (Avisada(d, pa.aviso) || pa.caida.elapsed() >= 60000)) {
                 admitir(pa, true);
                 pa.estado = Parada::Vuelta;
             }

@@ -197,14 +197,16 @@ private slots:
         // Every message box each cashier saw is a plain Spanish one (the
         // synchronisation window's lines were checked for the concurrency's
         // words above); both outages were met, each told by its engine's
-        // name, and no till was told of one more than once at either end
+        // name (or as a connection lost with it), and no till was told of one more than once at either end
         // (Correr checked).
         int caidaVista = 0, centralVista = 0;
         for (int i = 1; i <= d.cajas; ++i)
             for (const QString& m :
                  Carga::LeerLineas(QDir(d.carpeta).filePath("caja" + Carga::Caja(i) + "/mensajes"))) {
-                caidaVista += m.contains("No se pudo conectar a la Base de Datos Cliente");
-                centralVista += m.contains("No se pudo conectar a la BD de Logistica");
+                // Either notice of an outage: the server out of reach, or
+                // the connection lost under a statement.
+                caidaVista += Carga::AvisosDeCaida(m).contains(2);
+                centralVista += Carga::AvisosDeCaida(m).contains(0);
                 QVERIFY2(!m.contains("SQL SERVER"), qPrintable(m));
                 if (m.startsWith(Carga::kLineaVentana)) continue;
                 QString hallado;
