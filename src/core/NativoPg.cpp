@@ -1,6 +1,7 @@
 #include "core/NativoPg.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <vector>
@@ -277,6 +278,22 @@ struct Parametros {
     std::vector<const char*> punteros;
 };
 
+// A statement's numbered text as libpq takes it, in `propio` or kept. The
+// station sends the same few short statements again and again: each is
+// numbered once per thread (the few hundred kept are let go all at once when
+// more come); a long one (a batch of rows) is numbered each time, which its
+// own work dwarfs, and never kept.
+const QByteArray& NumeradaUtf8(const QString& sql, QByteArray& propio) {
+    constexpr int kGuardadas = 512;
+    constexpr qsizetype kLargoGuardado = 2048;
+    if (sql.size() > kLargoGuardado) return propio = Numerar(sql).toUtf8();
+    thread_local QHash<QString, QByteArray> numeradas;
+    const auto it = numeradas.constFind(sql);
+    if (it != numeradas.constEnd()) return *it;
+    if (numeradas.size() >= kGuardadas) numeradas.clear();
+    return *numeradas.insert(sql, Numerar(sql).toUtf8());
+}
+
 }  // namespace
 
 Envio EjecutarEnlazado(const QSqlDatabase& db, const QString& sql, const QVariantList& valores, Resultado& resultado,
@@ -285,7 +302,8 @@ Envio EjecutarEnlazado(const QSqlDatabase& db, const QString& sql, const QVarian
     // A statement of QtSql's own still under way on the connection keeps it.
     if (!pg || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) == PQTRANS_ACTIVE) return Envio::NoDisponible;
     const Parametros p(valores, true);
-    const QByteArray texto = Numerar(sql).toUtf8();
+    QByteArray propio;
+    const QByteArray& texto = NumeradaUtf8(sql, propio);
     PGresult* r =
         PQexecParams(pg, texto.constData(), int(p.punteros.size()), nullptr, p.punteros.data(), nullptr, nullptr, 0);
     const ExecStatusType estado = PQresultStatus(r);
