@@ -95,17 +95,17 @@ bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog, bool bEscribir) 
 bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog) {
     if (!LeerContador(sTipoDoc, sTipoDoc == "12" ? "PA1" : "PV1", numero)) return false;
     // The head office's payments of the series, whichever station took them,
-    // and the station's own, read once before the ticket is made. What
-    // another station stores after this reading is the head office's to
-    // settle: its insert gives the next free number under the series' turn,
-    // and the station's rows and the ticket take that one (a second reading
-    // here, a moment later, would settle nothing). The counter is advanced
-    // after the reading: the station's own count reads it as issued.
-    qint64 a = 0;
-    if (!MaximoPagoCentral(central, numero.sSerie, &a)) return false;
-    qint64 b = 0;
-    if (!MaximoDocumentoLocal(sTipoDoc, b)) return false;
-    if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
+    // and the station's own; read twice as the registers do (the second
+    // reading sees what another station stored meanwhile), both before the
+    // ticket is made, so paper and rows carry one number. The counter is
+    // advanced after both: the station's own count reads it as issued.
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        qint64 a = 0;
+        if (!MaximoPagoCentral(central, numero.sSerie, &a)) return false;
+        qint64 b = 0;
+        if (!MaximoDocumentoLocal(sTipoDoc, b)) return false;
+        if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
+    }
     return EscribirContador(sTipoDoc, numero);
 }
 
