@@ -14,11 +14,26 @@
 // summary with its lines likewise. Goals: within 2x of the floor, and the
 // memory at 1,000,000 rows within 1.2x of that at 20,000. Every row must
 // reach the head office exactly once, also after a second run.
+//
+// A second floor is the pipe an administrator would run by hand: for each
+// table the upload writes rows into (the ticket lines, the advance-sale
+// operations and their product lines, the closing summary and its lines),
+// the sqlite3 command-line program prints the rows owed as tab-separated
+// text, in the head office's columns and forms (the head office's line
+// numbers after the till's, the public's customer fields), into
+// `psql -c "\copy TABLE (columns) FROM STDIN"`, one table after the other,
+// timed whole from the start of the first program to the end of the last,
+// into the same emptied head-office tables, which end with the same rows as
+// the upload leaves. It marks nothing at the station and keeps no batch
+// apart (one transaction a table), and leaves out the run's Z1 header and
+// its synchronisation note (a row each): less than the upload's work.
+// Goal: within 1.5x of it.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -355,11 +370,100 @@ bool Piso(PGconn* pg, sqlite3* db, int porLote) {
            Sql(db, "UPDATE DetalleZ SET bFlagSincro = 1") && Sql(db, "COMMIT");
 }
 
-// One size, in this fresh process: the upload (`piso`: its floor) `veces`
-// times after one run not measured; its times and peak memory go to the
-// parent.
+// ---- the second floor: sqlite3 | psql \copy, table by table ---------------------------------------------
+
+// The rows owed of each table as the sqlite3 program prints them, in the
+// head office's columns, and the \copy that takes them.
+struct Tuberia {
+    const char* seleccion;
+    const char* copia;
+};
+
+const Tuberia kTuberias[] = {
+    {"SELECT row_number() OVER (ORDER BY cOperCode, cOperID), cOperCode, trim(cUserDesc), trim(nTarjNumb), "
+     "trim(cAlmaCode), cProdCode, nProdCant, nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, "
+     "cOperFlagAbierto, nMontoDolares, '005', '0', trim(cTurnoCodi), nDscto, COALESCE(nServicio, 0), '0', "
+     "'P\xc3\xba"
+     "blico en General', cDocCodigo, trim(cDocSerie), trim(cDocTipo), trim(cRuc), 0, IdLocal, cOperID, "
+     "nClaveEnvio FROM Operacion WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 AND "
+     "cOperFlagAbierto = 0 ORDER BY cOperCode, cOperID",
+     "\\copy Operacion (cOperID, cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
+     "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, nMontoDolares, cCajaCodi, "
+     "cFlagSincronizacion, cTurnoCodi, nDscto, nServicio, cCodiCLie, vDescClie, cDocCodigo, cDocSerie, cDocTipo, cRuc, "
+     "iTipoCliente, IdLocal, cOperIdCaja, nClaveEnvio) FROM STDIN"},
+    {"SELECT '005', cOperCode, cOperTipo, dOperFech, trim(nTarjNumb), nMoneda, nMontoSoles, nMontoDolares, "
+     "nEfectivoSoles, nVueltoSoles, trim(sGlosa), trim(cEstado), '0', trim(cTurnoCodi), trim(cUserDesc), "
+     "cOperCodeRela, "
+     "COALESCE(cOperCodeAnul, 0), '0', 'P\xc3\xba"
+     "blico en General', 0, cDocCodigo, trim(cDocSerie), trim(cDocTipo), "
+     "nClaveEnvio FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
+     "AND COALESCE(cOperCodeAnul, 0) = 0 ORDER BY cOperCode",
+     "\\copy OperacionParalela (cCajaCodi, cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
+     "nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cFlagSincronizacion, cTurnoCodi, cUserDesc, "
+     "cOperCodeRela, cOperCodeAnul, cCodiCLie, vDescClie, iTipoCliente, cDocCodigo, cDocSerie, cDocTipo, nClaveEnvio) "
+     "FROM STDIN"},
+    {"SELECT '005', p.cOperCode, trim(p.cAlmaCode), p.cProdCode, p.nProdCant, p.nProdPrecUnit, p.nDscto, "
+     "COALESCE(p.nServicio, 0), COALESCE(p.nItem, 0), trim(p.cSupervisor), o.nClaveEnvio FROM "
+     "OperacionParalelaProducto p JOIN OperacionParalela o ON o.cOperCode = p.cOperCode WHERE p.cProdCode <> 0 AND "
+     "COALESCE(o.cFlagSincronizacion, '0') <> '1' AND o.cOperFlagAbierto = 0 AND COALESCE(o.cOperCodeAnul, 0) = 0 "
+     "ORDER BY p.cOperCode, p.nItem",
+     "\\copy OperacionParalelaProducto (cCajaCodi, cOperCode, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, nDscto, "
+     "nServicio, nItem, cSupervisor, nClaveEnvio) FROM STDIN"},
+    {"SELECT IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, "
+     "cOperIdPIni, cOperIdPFin, nClaveEnvio, CodigoRepZ FROM CabeceraZ WHERE bFlagSincro = 0 ORDER BY IdZ",
+     "\\copy CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, RangoTKFAC, CodigoRep, cOperIdIni, "
+     "cOperIdFin, cOperIdPIni, cOperIdPFin, nClaveEnvio, CodigoRepZ) FROM STDIN"},
+    {"SELECT IdZ, Caja, nItem, CodProd, DscProd, Cantidad FROM DetalleZ WHERE bFlagSincro = 0 ORDER BY IdZ, nItem",
+     "\\copy DetalleZ (IdZ, Caja, nItem, CodProd, DscProd, Cantidad) FROM STDIN"},
+};
+
+// Every table's pipe, one after the other: sqlite3's output is psql's input
+// (two processes joined by a pipe, no shell between).
+bool Tubo() {
+    const QString base = cnnLocal.db().databaseName();
+    const QStringList conexion{"-X", "-q",        "-v", "ON_ERROR_STOP=1",
+                               "-h", "127.0.0.1", "-p", QString::fromLocal8Bit(qgetenv("VELQAPOS_PG_PORT")),
+                               "-U", "postgres",  "-d", cnnLogistica.db().databaseName()};
+    for (const Tuberia& t : kTuberias) {
+        QProcess lector, copia;
+        lector.setStandardOutputProcess(&copia);
+        lector.setProcessChannelMode(QProcess::SeparateChannels);
+        copia.setProcessChannelMode(QProcess::ForwardedChannels);
+        lector.start("sqlite3", {"-batch", "-readonly", "-noheader", "-list", "-separator", "\t", "-nullvalue", "\\N",
+                                 base, QString::fromUtf8(t.seleccion)});
+        copia.start("psql", conexion + QStringList{"-c", QString::fromUtf8(t.copia)});
+        const bool bien = lector.waitForFinished(-1) && copia.waitForFinished(-1) &&
+                          lector.exitStatus() == QProcess::NormalExit && lector.exitCode() == 0 &&
+                          copia.exitStatus() == QProcess::NormalExit && copia.exitCode() == 0;
+        if (!bien) {
+            std::fprintf(stderr, "tubería: %s %s\n", lector.readAllStandardError().constData(), t.copia);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pipe left at the head office the rows the upload leaves there.
+bool MismasFilas(const Tamano& t) {
+    const qlonglong lineas = qlonglong(t.tickets) * kLineasPorTicket;
+    const bool bien =
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM Operacion") == lineas &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT cOperID) FROM Operacion") == lineas &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(DISTINCT nClaveEnvio) FROM Operacion") == lineas &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalela") == t.operaciones &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM OperacionParalelaProducto") == t.operaciones &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM CabeceraZ") == 1 &&
+        Medicion::Contar(cnnLogistica, "SELECT COUNT(*) FROM DetalleZ") == 2;
+    if (!bien) std::fprintf(stderr, "la tubería dejó en la central otras filas que la subida\n");
+    return bien;
+}
+
+// One size, in this fresh process: the upload (`piso`: its floor; `tubo`:
+// the pipe) `veces` times after one run not measured; its times and peak
+// memory go to the parent.
 int Hijo(int argc, char** argv, const QStringList& argumentos) {
     const bool bPiso = argumentos.value(1) == "piso";
+    const bool bTubo = argumentos.value(1) == "tubo";
     const Tamano t = DeFilas(argumentos.value(2).toLongLong());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -389,16 +493,17 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     bool bien = corridas.Correr(
         t.veces, t.veces > 1,
         [&] {
-            if (!bPiso) ventana = std::make_unique<frmUpdt>();
+            if (!bPiso && !bTubo) ventana = std::make_unique<frmUpdt>();
             sIdZ1.clear();
             return Reponer(pg, db);
         },
         [&] {
-            return bPiso ? Piso(pg, db, SubidaTurnos::FilasPorLote(Motor::PostgreSQL))
-                         : SubidaTurnos::SubirTurnosCerrados(*ventana);
+            return bTubo   ? Tubo()
+                   : bPiso ? Piso(pg, db, SubidaTurnos::FilasPorLote(Motor::PostgreSQL))
+                           : SubidaTurnos::SubirTurnosCerrados(*ventana);
         },
-        [&] { return UnaVez(t); });
-    if (!bPiso && bien) {
+        [&] { return bTubo ? MismasFilas(t) : UnaVez(t); });
+    if (!bPiso && !bTubo && bien) {
         // A second run finds everything sent: nothing goes twice.
         frmUpdt ventana;
         bien = SubidaTurnos::SubirTurnosCerrados(ventana) && UnaVez(t);
@@ -418,13 +523,24 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bool bien = true;
     double memoriaBase = 0;
-    for (const qlonglong filas : {20000LL, 200000LL, 1000000LL}) {
+    // Sizes named on the command line run alone (by hand, to look at one).
+    QList<qlonglong> tamanos{20000, 200000, 1000000};
+    if (argc > 1) {
+        tamanos.clear();
+        for (int i = 1; i < argc; ++i) tamanos << QByteArray(argv[i]).toLongLong();
+    }
+    for (const qlonglong filas : std::as_const(tamanos)) {
         const QString n = QString::number(filas);
         const auto subida = Medicion::CorrerHijo({"subida", n}, QProcessEnvironment::systemEnvironment(), 1800000);
         const auto piso = Medicion::CorrerHijo({"piso", n}, QProcessEnvironment::systemEnvironment(), 1800000);
-        if (!subida.contains("mediana") || !piso.contains("mediana")) return 2;
+        const auto tubo = Medicion::CorrerHijo({"tubo", n}, QProcessEnvironment::systemEnvironment(), 1800000);
+        if (!subida.contains("mediana") || !piso.contains("mediana") || !tubo.contains("mediana")) return 2;
         const QByteArray nombre = QString("subida de %1 filas vs su piso").arg(filas).toUtf8();
         bien = Medicion::InformarTamano(nombre.constData(), subida, piso, 2.0, memoriaBase) && bien;
+        const QByteArray vsTubo = QString("subida de %1 filas vs sqlite3 | psql").arg(filas).toUtf8();
+        bien = Medicion::Informar(vsTubo.constData(), {subida.value("mediana"), subida.value("p95")},
+                                  {tubo.value("mediana"), tubo.value("p95")}, 1.5) &&
+               bien;
     }
     return bien ? 0 : 1;
 }

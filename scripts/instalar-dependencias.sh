@@ -13,6 +13,8 @@ PAQUETES=(
   libpq5 libxlsxwriter4
   fonts-liberation
   postgresql
+  # The upload benchmark's pipe: sqlite3 into psql (which postgresql brings).
+  sqlite3
   poppler-utils
   unzip
   clang-format

@@ -359,30 +359,43 @@ bool Sesion::Ejecutar(const QString& sql, const QVariantList& valores, Resultado
     return true;
 }
 
-bool Sesion::Copiar(const QString& sqlCopia, const FilasCopia& filas) {
-    if (!m_pg) return Fallo(sqlCopia, QStringLiteral("sin conexión PostgreSQL"), true);
+bool Sesion::Copiar(const QString& sqlCopia, const FilasCopia& filas, bool anotar) {
+    if (!AbrirCopia(sqlCopia, anotar)) return false;
+    const QByteArray& datos = filas.Datos();
+    constexpr qsizetype kTrozo = 1 << 20;
+    bool enviado = true;
+    for (qsizetype i = 0; enviado && i < datos.size(); i += kTrozo)
+        enviado = EnviarCopia(QByteArrayView(datos.constData() + i, std::min(kTrozo, datos.size() - i)));
+    return CerrarCopia(sqlCopia, anotar, enviado);
+}
+
+bool Sesion::AbrirCopia(const QString& sqlCopia, bool anotar) {
+    if (!m_pg) return anotar && Fallo(sqlCopia, QStringLiteral("sin conexión PostgreSQL"), true);
     PGresult* r = PQexec(m_pg, sqlCopia.toUtf8().constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) {
         const QString error = QString::fromUtf8(PQresultErrorMessage(r));
         PQclear(r);
         Vaciar(m_pg);
-        return Fallo(sqlCopia, error, true);
+        return anotar && Fallo(sqlCopia, error, true);
     }
     PQclear(r);
-    const QByteArray& datos = filas.Datos();
-    constexpr qsizetype kTrozo = 1 << 20;
-    bool enviado = true;
-    for (qsizetype i = 0; enviado && i < datos.size(); i += kTrozo)
-        enviado = PQputCopyData(m_pg, datos.constData() + i, int(std::min(kTrozo, datos.size() - i))) == 1;
+    return true;
+}
+
+bool Sesion::EnviarCopia(QByteArrayView datos) {
+    return datos.isEmpty() || PQputCopyData(m_pg, datos.data(), int(datos.size())) == 1;
+}
+
+bool Sesion::CerrarCopia(const QString& sqlCopia, bool anotar, bool enviado) {
     QString error;
     if (PQputCopyEnd(m_pg, enviado ? nullptr : "envío interrumpido") != 1)
         error = QString::fromUtf8(PQerrorMessage(m_pg));
-    r = PQgetResult(m_pg);
+    PGresult* r = PQgetResult(m_pg);
     if (PQresultStatus(r) != PGRES_COMMAND_OK && error.isEmpty()) error = QString::fromUtf8(PQresultErrorMessage(r));
     if (error.isEmpty() && !enviado) error = QString::fromUtf8(PQerrorMessage(m_pg));
     PQclear(r);
     Vaciar(m_pg);
-    if (!error.isEmpty() || !enviado) return Fallo(sqlCopia, error, true);
+    if (!error.isEmpty() || !enviado) return anotar && Fallo(sqlCopia, error, true);
     PuntoFallo::TrasEscritura();
     return true;
 }

@@ -129,8 +129,16 @@ public:
     // parameters; a query's rows go to `resultado` when given. False on a
     // failure (logged).
     bool Ejecutar(const QString& sql, const QVariantList& valores = {}, Resultado* resultado = nullptr);
-    // "COPY t (columns) FROM STDIN" with `filas`. False on a failure (logged).
-    bool Copiar(const QString& sqlCopia, const FilasCopia& filas);
+    // "COPY t (columns) FROM STDIN" with `filas`. False on a failure (logged
+    // unless `anotar` is false: the caller takes another way then).
+    bool Copiar(const QString& sqlCopia, const FilasCopia& filas, bool anotar = true);
+    // The same in steps, for rows sent while they are still being written
+    // (the server takes them in meanwhile): opened, sent piece by piece,
+    // closed (`enviado` false: given up, the COPY refused). Nothing else runs
+    // on the session in between.
+    bool AbrirCopia(const QString& sqlCopia, bool anotar = true);
+    bool EnviarCopia(QByteArrayView datos);
+    bool CerrarCopia(const QString& sqlCopia, bool anotar = true, bool enviado = true);
     // Runs a query and hands its rows one at a time, as the server sends
     // them, to `porFila` (a result of one row, the row 0): a read of a whole
     // table never held in memory at once. False on a failure (logged).

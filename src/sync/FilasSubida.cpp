@@ -249,6 +249,11 @@ void FilasCentral::Agregar(int fila, const ClientesPorTarjeta::Cliente& c, int d
         m_valores << Valores(m_campos, local, c, sCaja, "0");
         return;
     }
+    if (m_numerar >= 0) {
+        char cifras[24];
+        const auto r = std::to_chars(cifras, cifras + sizeof cifras, m_numerar + m_texto.Filas() + 1);
+        m_texto.CampoTexto(QByteArrayView(cifras, r.ptr - cifras));
+    }
     for (size_t i = 0; i < m_campos.size(); ++i) {
         const Campo& campo = m_campos[i];
         switch (campo.forma) {

@@ -157,6 +157,11 @@ public:
     // `campos` read from `filas` (their positions resolved once here);
     // DelDocumento columns from `documentos`.
     FilasCentral(const Campos& campos, const FilasLocales& filas, const FilasLocales* documentos = nullptr);
+    // On PostgreSQL (called before the first row), every row starts with one
+    // more field: the head office's number of the line, `ultimo` + its place
+    // among the rows (1, 2...).
+    void Numerar(qlonglong ultimo) { m_numerar = m_copia ? ultimo : -1; }
+    bool Numerada() const { return m_numerar >= 0; }
     // Row `fila` (its operation: `documento`) of the local rows.
     void Agregar(int fila, const ClientesPorTarjeta::Cliente& c, int documento = -1);
     bool Vacia() const { return m_copia ? m_texto.Filas() == 0 : m_valores.isEmpty(); }
@@ -194,6 +199,7 @@ private:
     std::vector<int> m_posiciones;
     std::vector<Ultima> m_ultimas;
     TextoCliente m_cliente;
+    qlonglong m_numerar = -1;
     NativoPg::FilasCopia m_texto;
     QList<QVariantList> m_valores;
 };

@@ -305,27 +305,83 @@ bool ConFilasSinClave(const Envio& e, bool& sinClave) {
     return true;
 }
 
-// The staged rows into the head-office table, leaving out those it holds
-// already, so a batch sent again changes nothing; then the staged lines of
+// The rows of a batch sent by COPY straight into the head-office table
+// while they are being written (PostgreSQL, a head office holding no rows of
+// the till without a delivery key), inside a savepoint: the server takes in
+// each piece while the next rows are written.
+class CopiaDirecta {
+public:
+    CopiaDirecta(const Envio& e, const FilasCentral& filas, bool sinClave) : m_pg(cnnLogistica), m_filas(filas) {
+        if (sinClave || cnnLogistica.motor() != Motor::PostgreSQL) return;
+        const QStringList columnas = filas.Numerada() ? QStringList{e.columnaNumerada} + e.Columnas() : e.Columnas();
+        m_sql = "COPY " + e.tabla + " (" + columnas.join(", ") + ") FROM STDIN";
+        m_abierta = EnCentral("SAVEPOINT envio_directo");
+        m_copiando = m_bien = m_abierta && m_pg.AbrirCopia(m_sql, false);
+    }
+    // The savepoint was taken (false: the batch goes the long way only).
+    bool Abierta() const { return m_abierta; }
+    // What the rows added since the last call wrote, sent once it is a
+    // piece's worth.
+    void Seguir() {
+        if (m_bien && m_filas.Copia().Datos().size() - m_enviado >= kTrozo) Enviar();
+    }
+    // The rest sent and the COPY closed (`completa` false: given up); true
+    // when the head office took every row.
+    bool Cerrar(bool completa) {
+        if (!m_copiando) return false;
+        m_copiando = false;
+        if (completa && m_bien) Enviar();
+        return m_pg.CerrarCopia(m_sql, false, completa && m_bien) && completa;
+    }
+
+private:
+    static constexpr qsizetype kTrozo = 128 * 1024;
+    void Enviar() {
+        const QByteArray& datos = m_filas.Copia().Datos();
+        m_bien = m_pg.EnviarCopia(QByteArrayView(datos).sliced(m_enviado));
+        m_enviado = datos.size();
+    }
+    NativoPg::Sesion m_pg;
+    const FilasCentral& m_filas;
+    QString m_sql;
+    bool m_abierta = false, m_copiando = false, m_bien = false;
+    qsizetype m_enviado = 0;
+};
+
+// The rows of a batch into the head-office table, leaving out those it
+// holds already, so a batch sent again changes nothing; then the lines of
 // the rows that went.
 //
-// The rows are inserted as they are first: the unique index of the
-// delivery keys refuses the statement when the head office holds one of
-// them (a batch sent again after a cut), and only then (back to a savepoint)
-// is what it holds taken out of the staging, with a look-up per staged row
-// on its indexes (a scalar subquery, which the server runs row by row: asked
-// as EXISTS, it may read every row of the till there on every batch). The
-// usual batch thus pays one look-up a row, the insert's own, instead of a
-// second one that grew with the head office's table. Rows sent before the
-// delivery key existed (`sinClave`: the head office holds some of this
-// till) have no key there to refuse them: every batch is looked up first.
-// A row that still meets a key there (another process delivering the same
-// rows at that moment) refuses the batch, which then goes document by
-// document, each looked up again.
-bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lineas, bool sinClave) {
+// On PostgreSQL the rows go first by COPY straight into the head-office
+// table (CopiaDirecta, `copiadas`: all of them taken), numbered already
+// (FilasCentral::Numerar, after the till's highest number read in this
+// transaction), then the product lines likewise, inside a savepoint: the unique indexes of the delivery keys and of the
+// till's numbers refuse the batch when the head office holds one of its rows (a batch sent again after a cut, another
+// process delivering the same rows), and only then (back to the savepoint) does it go the long way. On SQLite the rows
+// are inserted from the staging table as they are first, the same way. The long way: the rows into a staging table,
+// what the head office holds taken out of it, with a look-up per staged row on its indexes (a scalar subquery, which
+// the server runs row by row: asked as EXISTS, it may read every row of the till there on every batch), the rest
+// inserted and numbered after the till's highest. The usual batch thus pays one look-up a row, the insert's own,
+// instead of a second one that grew with the head office's table. Rows sent before the delivery key existed
+// (`sinClave`: the head office holds some of this till) have no key there to refuse them: every batch takes the long
+// way. A row that still meets a key there refuses the batch, which then goes document by document, each looked up
+// again.
+bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lineas, bool sinClave,
+              CopiaDirecta& directa, bool copiadas) {
     const QString envio = "envio_" + e.tabla.toLower();
-    if (!Preparar(e.tabla, e.Columnas(), filas)) return false;
     const QString lista = e.Columnas().join(", ");
+    const QString listaLineas = e.tablaLineas.isEmpty() ? QString() : e.ColumnasLineas().join(", ");
+    const QStringList columnasCopia = filas.Numerada() ? QStringList{e.columnaNumerada} + e.Columnas() : e.Columnas();
+    if (directa.Abierta()) {
+        copiadas = copiadas &&
+                   (listaLineas.isEmpty() || lineas.Vacia() ||
+                    NativoPg::Sesion(cnnLogistica)
+                        .Copiar("COPY " + e.tablaLineas + " (" + listaLineas + ") FROM STDIN", lineas.Copia(), false));
+        if (!EnCentral(copiadas ? "RELEASE SAVEPOINT envio_directo" : "ROLLBACK TO SAVEPOINT envio_directo"))
+            return false;
+        if (copiadas) return true;
+    }
+    if (!Preparar(e.tabla, columnasCopia, filas)) return false;
     QString destino = lista, origen = lista;
     QVariantList valores;
     if (!e.columnaNumerada.isEmpty()) {
@@ -337,7 +393,7 @@ bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lin
     const QString insertar =
         "INSERT INTO " + e.tabla + " (" + destino + ") SELECT " + origen + " FROM " + envio + " WHERE 1 = 1";
     bool insertadas = false;
-    if (!sinClave) {
+    if (!sinClave && cnnLogistica.motor() != Motor::PostgreSQL) {
         if (!EnCentral("SAVEPOINT envio_directo")) return false;
         insertadas = EnCentralSinNota(insertar, valores);
         if (!EnCentral(insertadas ? "RELEASE SAVEPOINT envio_directo" : "ROLLBACK TO SAVEPOINT envio_directo"))
@@ -351,8 +407,7 @@ bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lin
             !EnCentral(insertar, valores))
             return false;
     }
-    if (e.tablaLineas.isEmpty() || lineas.Vacia()) return true;
-    const QString listaLineas = e.ColumnasLineas().join(", ");
+    if (listaLineas.isEmpty() || lineas.Vacia()) return true;
     return Preparar(e.tablaLineas, e.ColumnasLineas(), lineas) &&
            EnCentral("INSERT INTO " + e.tablaLineas + " (" + listaLineas + ") SELECT " + listaLineas + " FROM envio_" +
                      e.tablaLineas.toLower() + " WHERE nClaveEnvio IN (SELECT nClaveEnvio FROM " + envio + ")");
@@ -506,8 +561,19 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         if (!clientes.Precargar(tarjetas)) return SinClientes(e);
     }
     FilasCentral filas(*e.campos, rs);
+    if (!e.columnaNumerada.isEmpty() && cnnLogistica.motor() == Motor::PostgreSQL) {
+        // The head office numbers the till's lines after its highest.
+        NativoPg::Resultado r;
+        if (!NativoPg::Sesion(cnnLogistica)
+                 .Ejecutar(
+                     "SELECT COALESCE(MAX(" + e.columnaNumerada + "), 0) FROM " + e.tabla + " WHERE cCajaCodi = $1",
+                     {sCaja}, &r))
+            return Paso::FinConError;
+        filas.Numerar(r.Entero(0, 0));
+    }
     static const Campos kSinLineas;
     FilasCentral filasLineas(e.camposLineas ? *e.camposLineas : kSinLineas, lineas, &rs);
+    CopiaDirecta directa(e, filas, sinClave);
     // Two rows under one delivery key are one delivery: the second goes
     // nowhere, and is marked with the first.
     const int clave = rs.Columna("nClaveEnvio");
@@ -522,12 +588,14 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         for (int k = d.first; k < d.second; ++k) {
             if (rs.TipoValor(k, clave) == NativoSqlite::Tipo::Entero && !Unico(claves, rs.Entero(k, clave))) continue;
             filas.Agregar(k, e.cliente(clientes, rs, k));
+            directa.Seguir();
             if (e.camposLineas)
                 for (int p : lineasDe.value(ValidaNulo(rs.Valor(k, codigo)))) filasLineas.Agregar(p, {}, k);
         }
     }
+    const bool copiadas = directa.Cerrar(!clientes.Fallo());
     if (clientes.Fallo()) return SinClientes(e);
-    if (!filas.Vacia() && (!Entregar(e, filas, filasLineas, sinClave) || !central.Confirmar())) {
+    if (!filas.Vacia() && (!Entregar(e, filas, filasLineas, sinClave, directa, copiadas) || !central.Confirmar())) {
         central.Deshacer();
         if (documentos.size() > 1) {
             for (const auto& d : documentos) {
