@@ -5,9 +5,9 @@
 // Cold: fresh processes, one after another, each started by this program
 // (the time counted from the moment it was started: loading the program and
 // its libraries included). The station's start-up runs in inicio_estacion,
-// a program linking what the station's program links (its libraries,
-// nothing of the tests), prepared as the program's main and Main prepare
-// it: lock, local database and its schema, configuration, IGV, loyalty
+// a program built as the station's program is (every floor's objects in
+// it; nothing of the tests), prepared as the program's main and Main
+// prepare it: lock, local database and its schema, configuration, IGV, loyalty
 // upload, closing state, numbering, printers, pending documents, the splash
 // window and its one-second pause, and the sign-in form painted: the form
 // and every control on it drawn and the window flushed, not only the start
@@ -23,8 +23,8 @@
 // The floor is piso_inicio, a program of Qt Widgets alone that links no
 // library of the station, showing a sign-in window like the station's
 // (VentanaIngresoQt.h) and waiting for its first paint. Between the two,
-// the same window shown by inicio_estacion (the station's libraries loaded,
-// nothing of the start-up run) tells what loading those libraries costs.
+// the same window shown by inicio_estacion (the station's program loaded,
+// nothing of the start-up run) tells what loading that program costs.
 // Warm: the start-up run again in this process. Goal: the cold start-up,
 // counted whole, within 1.3x of the floor (median).
 #include <QApplication>

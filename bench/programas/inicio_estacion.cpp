@@ -1,5 +1,5 @@
 // The station's start-up as bench_inicio measures it, in a fresh process
-// that links what the program links (the station's libraries, nothing of
+// built as the station's program is (every floor's objects in it, nothing of
 // the tests): prepared as the program's main and Main prepare it, it runs
 // the start-up (lock, local database and its schema, configuration, IGV,
 // loyalty upload, closing state, numbering, printers, pending documents,
@@ -10,7 +10,8 @@
 //
 // With the argument "ventana" it shows instead the floor's window made with
 // Qt alone, in this program: the difference with the floor's own program is
-// what loading the station's libraries costs.
+// what loading the station's program (its code, Qt Sql, Qt Print Support,
+// sqlite3, libsodium) costs.
 #include <QApplication>
 
 #include "PintadoVentana.h"

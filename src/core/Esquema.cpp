@@ -19,9 +19,11 @@ static void RegistrarRecursos() {
 
 namespace {
 
-// A number of a schema's statements, never 0 (a new database's user_version).
-int Huella(const QStringList& sentencias) {
-    const QByteArray md5 = QCryptographicHash::hash(sentencias.join(';').toUtf8(), QCryptographicHash::Md5);
+// A number of a schema file's text, never 0 (a new database's user_version):
+// taken from the text as built into the program, so that a start finding
+// its database up to date reads no statement out of it.
+int Huella(const QByteArray& texto) {
+    const QByteArray md5 = QCryptographicHash::hash(texto, QCryptographicHash::Md5);
     const int n = int(quint32(quint8(md5[0])) << 23 | quint32(quint8(md5[1])) << 15 | quint32(quint8(md5[2])) << 7 |
                       quint32(quint8(md5[3])) >> 1);
     return n == 0 ? 1 : n;
@@ -42,16 +44,20 @@ struct SentenciaEsquema {
     Motor motor = Motor::Ninguno;
 };
 
-// The statements of a file. A comment line "-- solo SQLITE" or "-- solo
-// POSTGRESQL" right before a statement keeps it to that engine (where the
-// two need different DDL).
-QList<SentenciaEsquema> Leer(const QString& archivo) {
+// A schema file's text (empty when it cannot be read).
+QByteArray Texto(const QString& archivo) {
     QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The statements of a file's text. A comment line "-- solo SQLITE" or "--
+// solo POSTGRESQL" right before a statement keeps it to that engine (where
+// the two need different DDL).
+QList<SentenciaEsquema> Leer(const QByteArray& texto) {
     QList<SentenciaEsquema> sentencias;
     QString actual;
     Motor motor = Motor::Ninguno;
-    const QStringList lineas = QString::fromUtf8(f.readAll()).split('\n');
+    const QStringList lineas = QString::fromUtf8(texto).split('\n');
     for (const QString& linea : lineas) {
         const QString t = linea.trimmed();
         if (actual.isEmpty() && t.compare("-- solo SQLITE", Qt::CaseInsensitive) == 0) motor = Motor::SQLite;
@@ -73,13 +79,24 @@ QList<SentenciaEsquema> Leer(const QString& archivo) {
 QStringList Esquema::Sentencias(const QString& archivo) {
     RegistrarRecursos();
     QStringList sentencias;
-    for (const SentenciaEsquema& s : Leer(archivo)) sentencias << s.sql;
+    for (const SentenciaEsquema& s : Leer(Texto(archivo))) sentencias << s.sql;
     return sentencias;
 }
 
 bool Esquema::Aplicar(Conexion& cnn, const QString& archivo, QString* error) {
     RegistrarRecursos();
-    const QList<SentenciaEsquema> sentencias = Leer(archivo);
+    const QByteArray texto = Texto(archivo);
+    // A SQLite database keeps the fingerprint of the schema file last
+    // applied whole (its user_version): the same schema is not applied
+    // again, and a station starts without going over a hundred statements
+    // each time.
+    const bool sqlite = cnn.motor() == Motor::SQLite;
+    const int huella = sqlite ? Huella(texto) : 0;
+    if (sqlite && !texto.isEmpty()) {
+        QSqlQuery q(cnn.db());
+        if (q.exec("PRAGMA user_version") && q.next() && q.value(0).toInt() == huella) return true;
+    }
+    const QList<SentenciaEsquema> sentencias = Leer(texto);
     if (sentencias.isEmpty()) {
         if (error) *error = "No se pudo leer el esquema " + archivo;
         return false;
@@ -88,15 +105,6 @@ bool Esquema::Aplicar(Conexion& cnn, const QString& archivo, QString* error) {
     QStringList propias;
     for (const SentenciaEsquema& e : sentencias)
         if (e.motor == Motor::Ninguno || e.motor == cnn.motor()) propias << e.sql;
-    // A SQLite database keeps the fingerprint of the schema last applied
-    // whole (its user_version): the same schema is not applied again, and a
-    // station starts without going over a hundred statements each time.
-    const bool sqlite = cnn.motor() == Motor::SQLite;
-    const int huella = sqlite ? Huella(propias) : 0;
-    if (sqlite) {
-        QSqlQuery q(cnn.db());
-        if (q.exec("PRAGMA user_version") && q.next() && q.value(0).toInt() == huella) return true;
-    }
     for (const QString& s : propias) {
         QSqlQuery q(cnn.db());
         if (q.exec(s)) continue;
