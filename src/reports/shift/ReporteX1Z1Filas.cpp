@@ -1,6 +1,8 @@
 #include "reports/shift/ReporteX1Z1Filas.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +67,35 @@ void Enlazar(Consulta& q, int pos, const Valor& v) {
     q.EnlazarNulo(pos);
 }
 
+// A row of CabeceraZFila, its columns in the statements' order.
+using Fila = std::array<Valor, 6>;
+
+// Rows written a batch to a statement (a statement per row costs more than
+// the row); false on a failure, told by the database object.
+bool EscribirFilas(sqlite3* db, const std::vector<Fila>& filas) {
+    constexpr size_t kLote = 100;
+    std::unique_ptr<Consulta> lote, resto;
+    auto Sql = [](size_t n) {
+        QStringList v;
+        for (size_t i = 0; i < n; ++i) v << QStringLiteral("(?, ?, ?, ?, ?, ?)");
+        return kInsertar + "VALUES " + v.join(", ");
+    };
+    for (size_t i = 0; i < filas.size(); i += kLote) {
+        const size_t n = std::min(kLote, filas.size() - i);
+        std::unique_ptr<Consulta>& q = n == kLote ? lote : resto;
+        if (!q) q = std::make_unique<Consulta>(db, Sql(n));
+        int pos = 0;
+        for (size_t f = i; f < i + n; ++f)
+            for (const Valor& v : filas[f]) Enlazar(*q, ++pos, v);
+        if (!q->Valida() || !q->Ejecutar()) {
+            objDBAdmin.AvisarFallo(cnnLocal, q->ErrorSql(), Sql(n), true);
+            return false;
+        }
+        q->Reiniciar();
+    }
+    return true;
+}
+
 // An operation code of the period: how many of its rows the period holds and
 // the smallest of their keys.
 struct Codigo {
@@ -92,9 +123,7 @@ class VentasPeriodo {
 public:
     Pasada Leer(sqlite3* db, const Clausula& oper) {
         m_db = db;
-        const QString sql = "SELECT o.cOperCode, o.nClaveEnvio, CASE WHEN " + kLineaVenta +
-                            " THEN 1 ELSE 0 END, CASE WHEN " + kLineaVenta + " AND " + kProductoLocal +
-                            " THEN o.cProdCode END, " + ColumnasVenta() + " FROM Operacion o WHERE 1 = 1 " + oper.sql;
+        const QString sql = PasadaVentas(oper);
         Consulta q(db, sql);
         if (!q.Valida()) return Fallo(q, sql);
         int n = 0;
@@ -128,37 +157,25 @@ public:
 
     // [0] the sale lines, [2] a row per operation code (ascending, the
     // missing code first), as the statements store them.
-    bool GrabarLineas(Consulta& ins, const QVariant& resumen) {
-        for (const Linea& l : m_lineas) {
-            ins.Enlazar(1, resumen);
-            EnlazarClave(ins, l.bCodigo, l.codigo);
-            Enlazar(ins, 3, l.producto);
-            Enlazar(ins, 4, l.cantidad);
-            Enlazar(ins, 5, l.items);
-            Enlazar(ins, 6, l.monto);
-            if (!ins.Ejecutar()) return false;
-            ins.Reiniciar();
-        }
-        return true;
+    std::vector<Fila> Lineas(const Valor& resumen) const {
+        std::vector<Fila> filas;
+        filas.reserve(m_lineas.size());
+        for (const Linea& l : m_lineas)
+            filas.push_back({resumen, Clave(l.bCodigo, l.codigo), l.producto, l.cantidad, l.items, l.monto});
+        return filas;
     }
-    bool GrabarCodigos(Consulta& ins, const QVariant& resumen) {
+    std::vector<Fila> Codigos(const Valor& resumen) const {
         std::vector<qint64> codigos;
         codigos.reserve(m_codigos.size());
         for (const auto& c : m_codigos) codigos.push_back(c.first);
         std::sort(codigos.begin(), codigos.end());
-        auto Fila = [&](bool bCodigo, qint64 codigo) {
-            ins.Enlazar(1, resumen);
-            EnlazarClave(ins, bCodigo, codigo);
-            ins.EnlazarNulo(3);
-            for (int i = 4; i <= 6; ++i) ins.EnlazarEntero(i, 0);
-            const bool ok = ins.Ejecutar();
-            ins.Reiniciar();
-            return ok;
-        };
-        if (m_bCodigoNulo && !Fila(false, 0)) return false;
-        for (const qint64 c : codigos)
-            if (!Fila(true, c)) return false;
-        return true;
+        Valor nulo, cero;
+        cero.tipo = Tipo::Entero;
+        std::vector<Fila> filas;
+        filas.reserve(codigos.size() + 1);
+        if (m_bCodigoNulo) filas.push_back({resumen, nulo, nulo, cero, cero, cero});
+        for (const qint64 c : codigos) filas.push_back({resumen, Clave(true, c), nulo, cero, cero, cero});
+        return filas;
     }
 
 private:
@@ -176,8 +193,7 @@ private:
             desde = std::min(desde, c.first);
             hasta = std::max(hasta, c.first);
         }
-        const QString sqlCuenta =
-            "SELECT v.cOperCode, COUNT(*) FROM Operacion v WHERE v.cOperCode BETWEEN ? AND ? GROUP BY v.cOperCode";
+        const QString sqlCuenta = kCuentaCodigos;
         const QString sqlClave = "SELECT MIN(v.nClaveEnvio) FROM Operacion v WHERE v.cOperCode = ?";
         Consulta cuenta(m_db, sqlCuenta);
         if (!cuenta.Valida()) return Fallo(cuenta, sqlCuenta);
@@ -209,12 +225,14 @@ private:
         return Pasada::Hecha;
     }
 
-    void EnlazarClave(Consulta& ins, bool bCodigo, qint64 codigo) const {
-        if (bCodigo) {
-            const auto it = m_codigos.find(codigo);
-            if (it != m_codigos.end() && it->second.bClave) return ins.EnlazarEntero(2, it->second.clave);
-        }
-        ins.EnlazarNulo(2);
+    Valor Clave(bool bCodigo, qint64 codigo) const {
+        Valor v;
+        if (!bCodigo) return v;
+        const auto it = m_codigos.find(codigo);
+        if (it == m_codigos.end() || !it->second.bClave) return v;
+        v.tipo = Tipo::Entero;
+        v.entero = it->second.clave;
+        return v;
     }
 
     sqlite3* m_db = nullptr;
@@ -240,27 +258,33 @@ Pasada GrabarDePasada(sqlite3* db, const QList<Sentencia>& s, const Clausula& op
     }
     r.EnlazarEntero(1, nIdZ);
     r.EnlazarTexto(2, sCajaRep);
-    QVariant resumen;
-    if (r.Paso()) resumen = r.Valor(0);
-    else if (r.Fallo()) {
+    // The summary's key (none without its row: every row is then refused,
+    // as the statements' are).
+    Valor clave;
+    if (r.Paso()) {
+        if (!Tomar(r, 0, clave) || clave.tipo == Tipo::Texto) return Pasada::OtraVia;
+    } else if (r.Fallo()) {
         objDBAdmin.AvisarFallo(cnnLocal, r.ErrorSql(), sqlResumen, false);
         return Pasada::Fallo;
     }
-    const QString sqlInsertar = kInsertar + "VALUES (?, ?, ?, ?, ?, ?)";
-    Consulta ins(db, sqlInsertar);
-    auto Fallida = [&]() {
-        objDBAdmin.AvisarFallo(cnnLocal, ins.ErrorSql(), sqlInsertar, true);
-        return Pasada::Fallo;
-    };
-    if (!ins.Valida() || !v.GrabarLineas(ins, resumen)) return Fallida();
+    if (!EscribirFilas(db, v.Lineas(clave))) return Pasada::Fallo;
     PuntoFallo::TrasEscritura();
     if (!Escribir(s[1])) return Pasada::Fallo;
-    if (!v.GrabarCodigos(ins, resumen)) return Fallida();
+    if (!EscribirFilas(db, v.Codigos(clave))) return Pasada::Fallo;
     PuntoFallo::TrasEscritura();
     return Escribir(s[3]) ? Pasada::Hecha : Pasada::Fallo;
 }
 
 }  // namespace
+
+const QString kCuentaCodigos = QStringLiteral(
+    "SELECT v.cOperCode, COUNT(*) FROM Operacion v WHERE v.cOperCode BETWEEN ? AND ? GROUP BY v.cOperCode");
+
+QString PasadaVentas(const Clausula& oper) {
+    return "SELECT o.cOperCode, o.nClaveEnvio, CASE WHEN " + kLineaVenta + " THEN 1 ELSE 0 END, CASE WHEN " +
+           kLineaVenta + " AND " + kProductoLocal + " THEN o.cProdCode END, " + ColumnasVenta() +
+           " FROM Operacion o WHERE 1 = 1 " + oper.sql;
+}
 
 QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep) {
     const QVariantList clave{nIdZ, sCajaRep};
@@ -282,8 +306,8 @@ QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela, qlon
         Sentencia(kInsertar + "SELECT " + kResumen + ", " + ClaveVentaContada("o") +
                       ", NULL, 0, 0, 0 FROM Operacion o WHERE 1 = 1 " + oper.sql + " GROUP BY o.cOperCode",
                   clave + oper.valores),
-        Sentencia(kInsertar + "SELECT " + kResumen + ", o.nClaveEnvio, NULL, 0, 0, 0 FROM OperacionParalela o WHERE 1 = 1 " +
-                      paralela.sql,
+        Sentencia(kInsertar + "SELECT " + kResumen +
+                      ", o.nClaveEnvio, NULL, 0, 0, 0 FROM OperacionParalela o WHERE 1 = 1 " + paralela.sql,
                   clave + paralela.valores),
     };
 }

@@ -27,4 +27,14 @@ bool Grabar(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, cons
 // row. Each key is the one ClaveVentaContada gives.
 QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep);
 
+// What Grabar reads the rows of Operacion with: one pass over the period
+// (the period's values bound first), its columns the operation code, its
+// key, whether the row is a sale line the summary lists, and the line's
+// product (when the station has it), quantity, items and amount; then the
+// rows of each code the period found, counted on the index of codes
+// (BETWEEN the smallest and the largest code), to tell the codes whose other
+// rows lie outside the period.
+QString PasadaVentas(const Clausula& oper);
+extern const QString kCuentaCodigos;
+
 }  // namespace ReporteX1Z1Filas
