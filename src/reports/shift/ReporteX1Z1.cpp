@@ -15,6 +15,7 @@
 #include "reports/shift/NumeracionZ.h"
 #include "reports/shift/PapelCierre.h"
 #include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteX1Z1Filas.h"
 #include "reports/shift/ReporteXZ.h"
 
 using namespace LineasReporte;
@@ -493,44 +494,6 @@ QString ResumenExistente(qlonglong nIni, qlonglong nIniP) {
     return rs.Eof() ? QString() : ValidaNulo(rs["CodigoRep"]);
 }
 
-// What each row of the period adds to the closing summary, stored with it
-// under the key it is counted by (CabeceraZFila): to its totals the sales' and
-// consumption orders' items and amounts, to its product's line every product
-// line it lists (AgregarSeccionesX1Z1's figures for the whole period); and
-// every other document the closing's reports count (payments on account,
-// voids, withdrawals), adding nothing, so the head office knows each as
-// counted (CerrarContadas). The upload takes off what the head office
-// counted already (a local database restored from a copy closes the copy's
-// sales again).
-bool GrabarFilasResumen(const FiltroX1Z1& f, qlonglong nIdZ, const QString& sCajaRep) {
-    const QString resumen = "(SELECT nClaveEnvio FROM CabeceraZ WHERE IdZ = ? AND Caja = ?)";
-    const QVariantList clave{nIdZ, sCajaRep};
-    const QString sql =
-        "INSERT INTO CabeceraZFila (nClaveResumen, nClaveEnvio, CodProd, nCantidad, nItems, nMonto) "
-        "SELECT " +
-        resumen + ", " + ClaveVentaContada("o") +
-        ", CASE WHEN EXISTS (SELECT 1 FROM Producto p WHERE "
-        "p.cProdCode = "
-        "o.cProdCode) THEN o.cProdCode END, o.nProdCant, CASE WHEN o.cOperTipo IN (1, 2, 3) THEN o.nProdCant ELSE 0 "
-        "END, CASE WHEN o.cOperTipo IN (1, 2, 3) THEN " +
-        Bruto("o") +
-        " ELSE 0 END FROM Operacion o "
-        "WHERE o.cProdCode <> 0 AND o.cOperFlagAnula = 0 " +
-        f.oper.sql + " UNION ALL SELECT " + resumen +
-        ", o.nClaveEnvio, CASE WHEN d.cProdCode <> 0 AND EXISTS (SELECT 1 FROM "
-        "Producto p WHERE p.cProdCode = d.cProdCode) THEN d.cProdCode END, CASE WHEN d.cProdCode <> 0 THEN "
-        "d.nProdCant ELSE 0 END, CASE WHEN o.cOperTipo = 20 THEN d.nProdCant ELSE 0 END, CASE WHEN o.cOperTipo = 20 "
-        "THEN " +
-        Bruto("d") +
-        " ELSE 0 END FROM OperacionParalelaProducto d JOIN OperacionParalela o ON "
-        "d.cOperCode = o.cOperCode WHERE o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo IN (20, 21) " +
-        f.paralela.sql + " UNION ALL SELECT " + resumen + ", " + ClaveVentaContada("o") +
-        ", NULL, 0, 0, 0 FROM Operacion o WHERE 1 = 1 " + f.oper.sql + " GROUP BY o.cOperCode UNION ALL SELECT " +
-        resumen + ", o.nClaveEnvio, NULL, 0, 0, 0 FROM OperacionParalela o WHERE 1 = 1 " + f.paralela.sql;
-    const QVariantList valores = clave + f.oper.valores + clave + f.paralela.valores;
-    return objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores + valores), true);
-}
-
 qlonglong Maximo(const QString& sql) {
     Recordset rs;
     ConsultaReporte(sql, rs, cnnLocal);
@@ -655,7 +618,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
                               {nIdZ, sCajaRep, i + 1, d.CodProd, d.DscProd, d.Cantidad}),
                     true);
             }
-            ok = ok && GrabarFilasResumen(f, nIdZ, sCajaRep);
+            ok = ok && ReporteX1Z1Filas::Grabar(f.oper, f.paralela, nIdZ, sCajaRep);
             if (ok && bZCierre)
                 ok = objDBAdmin.EjecutarSentencia(
                          cnnLocal,

@@ -10,10 +10,12 @@
 #include "Prueba.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "reports/shift/CifrasX1Z1.h"
 #include "reports/shift/ReporteX1Z1.h"
+#include "reports/shift/ReporteX1Z1Filas.h"
 #include "till/CuadreCaja.h"
 
 namespace {
@@ -243,6 +245,71 @@ private slots:
                 }
         QVERIFY(filas == "vacio" ? conCifras == 0 : conCifras > 0);
         QCOMPARE(e.mensajes.Textos(), mensajes);
+    }
+
+    // The closing summary's rows written from one pass over the period equal
+    // those its statements write, row by row, in order and type: rows of
+    // every kind; a code whose earlier rows the period leaves out (its key
+    // the smallest of all its rows); codes without keys or with some; rows
+    // without a code. A code that is text leaves the rows to the statements.
+    void filasResumenComoSentencias_data() {
+        QTest::addColumn<bool>("bCodigoTexto");
+        QTest::newRow("variado") << false;
+        QTest::newRow("codigo de texto") << true;
+    }
+    void filasResumenComoSentencias() {
+        QFETCH(bool, bCodigoTexto);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Variado(e);
+        // Rows 1 to 28 closed by the watermark: code 10 keeps rows on both
+        // sides, the smallest key on a closed one.
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = 28, cOperIdP = 0");
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET nClaveEnvio = -9223372036854775807 WHERE cOperID = 27");
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET nClaveEnvio = NULL WHERE cOperCode = 50 OR cOperID = 160");
+        Op(e, {{"cOperTipo", 1}, {"cDocTipo", "02"}, {"cProdCode", 101}, {"nProdCant", 2}, {"nProdPrecUnit", 5}});
+        Op(e, {{"cOperTipo", 1}, {"cDocTipo", "02"}, {"cProdCode", 0}, {"nMontoSoles", 10}});
+        if (bCodigoTexto) Op(e, {{"cOperCode", "X1"}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 1}});
+        Paralela(e, {{"cOperCode", 1}, {"cOperTipo", 20}, {"cDocTipo", "10"}, {"nMontoSoles", 10}},
+                 {{101, 2}, {0, 1}, {999, 1.5}}, 5);
+        Paralela(e, {{"cOperCode", 2}, {"cOperTipo", 21}, {"cDocTipo", "11"}}, {{102, 1}}, 2);
+        Paralela(e, {{"cOperCode", 3}, {"cOperTipo", 22}, {"cDocTipo", "12"}, {"nMontoSoles", 40}});
+        e.Ejecutar(cnnLocal, "INSERT INTO CabeceraZ (IdZ, Caja) VALUES (1, '05')");
+        const PeriodoReporte p = LeerPeriodoReporte();
+        auto filas = [&]() {
+            Recordset rs;
+            if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                             "SELECT nClaveResumen, nClaveEnvio, CodProd, nCantidad, nItems, nMonto "
+                                             "FROM CabeceraZFila ORDER BY rowid",
+                                             rs))
+                return QStringList{"(sin consulta)"};
+            QStringList l;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                QStringList f;
+                for (int i = 0; i < 6; ++i) {
+                    const QVariant v = rs[i];
+                    f << (v.isNull() ? QStringLiteral("NULL")
+                                     : QString(v.typeName()) + ":" +
+                                           (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                            : v.toString()));
+                }
+                l << f.join(" ");
+            }
+            return l;
+        };
+        {
+            TransaccionLocal t;
+            QVERIFY(ReporteX1Z1Filas::Grabar(p.operacion, p.paralela, 1, "05"));
+            QVERIFY(t.Confirmar());
+        }
+        const QStringList pasada = filas();
+        e.Ejecutar(cnnLocal, "DELETE FROM CabeceraZFila");
+        for (const Sentencia& s : ReporteX1Z1Filas::Sentencias(p.operacion, p.paralela, 1, "05"))
+            QVERIFY(objDBAdmin.EjecutarSentencia(cnnLocal, s));
+        QCOMPARE(pasada, filas());
+        QVERIFY(pasada.size() > 400);
+        QVERIFY(!pasada.filter("-9223372036854775807").isEmpty());
+        QCOMPARE(e.mensajes.Textos(), QStringList());
     }
 
     // A period of every kind, section by section; the head office's payment
