@@ -17,6 +17,7 @@
 
 #include "core/NativoSqlite.h"
 #include "search/BusquedaListado.h"
+#include "search/NumerosEmpaquetados.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -28,28 +29,44 @@
 // table position and its four texts as LIKE compares them (a-z in capitals),
 // in UTF-8 as the table stores them, one after the other in one text, each
 // followed by a null byte (no typed text holds one, so no match spans two
-// fields). Field f of row r runs from inicio[4r + f] to the null before
-// inicio[4r + f + 1]. A NULL field is kept empty: neither matches a text
-// that is not empty. A letter's two cases are single bytes, and a character
-// of the typed text never begins inside another's bytes, so texts are
-// compared byte by byte.
+// fields). Row r's fields begin at inicio[r], one after the other; the last
+// row's text ends at inicio[filas]. A NULL field is kept empty: neither
+// matches a text that is not empty. A letter's two cases are single bytes,
+// and a character of the typed text never begins inside another's bytes, so
+// texts are compared byte by byte.
 //
 // For each field, `orden` holds the rows whose field is not empty in the
 // order of the field's text, byte by byte (a text before the longer ones it
 // begins): the rows whose field begins with a text lie together there, found
 // by two binary searches, so a key typed looks at its own matches only.
+//
+// The numbers are kept in as few bytes as the largest needs (row numbers in
+// 3 bytes up to 16 million rows, positions as their distance from the
+// smallest one), and everything is sized before the rows are read: at
+// 500,000 products the list takes about 70 bytes a product, two thirds of
+// them its texts.
 struct ListaProductosBusqueda::Datos {
     QString marca;  // connection and mark of the table the rows were read from
-    QVector<qint64> posicion;
-    QVector<int> inicio;  // 4 per row, and the text's end
+    int filas = 0;
+    quint64 posicionBase = 0;      // the smallest position, as read at the start
+    NumerosEmpaquetados posicion;  // each row's position less posicionBase
+    NumerosEmpaquetados inicio;    // where each row's text begins, and the text's end
     QByteArray texto;
     std::array<int, 128> veces{};  // how often each ASCII byte is in the text
-    std::array<std::vector<int>, 4> orden;
+    std::array<NumerosEmpaquetados, 4> orden;
 
+    qint64 Posicion(int r) const { return qint64(posicionBase + posicion[r]); }
+    qsizetype InicioFila(int r) const { return qsizetype(inicio[r]); }
+    // Where field f of row r begins in the text.
+    qsizetype InicioCampo(int r, int f) const {
+        const char* p = texto.constData() + InicioFila(r);
+        for (int i = 0; i < f; ++i) p += std::strlen(p) + 1;
+        return p - texto.constData();
+    }
     // Field f of row r, as compared (without its null byte).
     QByteArrayView Campo(int r, int f) const {
-        const int desde = inicio[r * 4 + f];
-        return QByteArrayView(texto.constData() + desde, inicio[r * 4 + f + 1] - 1 - desde);
+        const char* p = texto.constData() + InicioCampo(r, f);
+        return QByteArrayView(p, qsizetype(std::strlen(p)));
     }
 };
 
@@ -70,8 +87,11 @@ constexpr int kCampos = 4;
 constexpr int kFilasPorBloque = 5000;
 
 // A field's text (UTF-8, none for NULL) as LIKE compares it: a-z in
-// capitals, every other byte as it is.
+// capitals, every other byte as it is, up to a null byte stored in it
+// (where LIKE stops reading the text).
 void AgregarPlegado(QByteArray& destino, QByteArrayView valor) {
+    if (const void* nulo = valor.isEmpty() ? nullptr : std::memchr(valor.data(), 0, size_t(valor.size())))
+        valor = valor.first(static_cast<const char*>(nulo) - valor.data());
     const qsizetype desde = destino.size();
     destino += valor;
     char* d = destino.data() + desde;
@@ -116,38 +136,47 @@ bool Menor(QByteArrayView a, QByteArrayView b) {
     return c != 0 ? c < 0 : a.size() < b.size();
 }
 
-// The first eight bytes of a text as one number that sorts as they do (a
+// The first `bytes` bytes of a text as one number that sorts as they do (a
 // text holds no null byte, so a shorter one sorts first).
-quint64 Clave(QByteArrayView v) {
+quint64 Clave(QByteArrayView v, int bytes) {
     quint64 k = 0;
-    for (qsizetype i = 0; i < 8; ++i) k = (k << 8) | (i < v.size() ? uchar(v[i]) : 0u);
+    for (qsizetype i = 0; i < bytes; ++i) k = (k << 8) | (i < v.size() ? uchar(v[i]) : 0u);
     return k;
 }
 
 // Fills the fields' orders of the list read (Datos::orden). False when
 // the read is cancelled meanwhile.
 bool Ordenar(ListaProductosBusqueda::Datos& d, const std::atomic<bool>& cancelar) {
-    const int filas = d.posicion.size();
-    std::vector<quint64> claves(static_cast<size_t>(filas));
+    const int filas = d.filas;
+    // Each row sorted as one number: the first bytes of its text above, the
+    // row's number below (in as many bytes as the orders keep it).
+    const int anchoFila = NumerosEmpaquetados::Ancho(quint64(std::max(filas - 1, 0)));
+    const int bitsFila = 8 * anchoFila;
+    const int bytesClave = 8 - anchoFila;
+    const quint64 mascaraFila = (quint64(1) << bitsFila) - 1;
     for (int f = 0; f < kCampos; ++f) {
         if (cancelar) return false;
         int llenos = 0;
         for (int r = 0; r < filas; ++r) llenos += d.Campo(r, f).isEmpty() ? 0 : 1;
-        std::vector<int>& orden = d.orden[size_t(f)];
-        orden.reserve(size_t(llenos));
+        // In room of the C library's, which the order packs into in place.
+        quint64* claves = static_cast<quint64*>(std::malloc(std::max<size_t>(size_t(llenos), 1) * sizeof(quint64)));
+        if (!claves) throw std::bad_alloc();
+        int n = 0;
         for (int r = 0; r < filas; ++r) {
             const QByteArrayView v = d.Campo(r, f);
-            if (v.isEmpty()) continue;
-            claves[size_t(r)] = Clave(v);
-            orden.push_back(r);
+            if (!v.isEmpty()) claves[n++] = Clave(v, bytesClave) << bitsFila | quint64(r);
         }
-        // Most texts part within their first eight bytes: compared as one
-        // number, the rest only when those agree.
-        std::sort(orden.begin(), orden.end(), [&d, &claves, f](int a, int b) {
-            if (claves[size_t(a)] != claves[size_t(b)]) return claves[size_t(a)] < claves[size_t(b)];
-            const QByteArrayView x = d.Campo(a, f), y = d.Campo(b, f);
-            return Menor(x.size() > 8 ? x.sliced(8) : QByteArrayView(), y.size() > 8 ? y.sliced(8) : QByteArrayView());
+        // Most texts part within their first bytes: compared as one number,
+        // the rest only when those agree.
+        // (Two fields without a null byte compare as strcmp compares them:
+        // byte by byte, unsigned, a text before the longer ones it begins.)
+        const char* const texto = d.texto.constData();
+        std::sort(claves, claves + n, [&d, texto, f, bitsFila, mascaraFila](quint64 a, quint64 b) {
+            if ((a >> bitsFila) != (b >> bitsFila)) return a < b;
+            return std::strcmp(texto + d.InicioCampo(int(a & mascaraFila), f),
+                               texto + d.InicioCampo(int(b & mascaraFila), f)) < 0;
         });
+        d.orden[size_t(f)] = NumerosEmpaquetados::Empaquetar(claves, n, mascaraFila);
     }
     return true;
 }
@@ -185,14 +214,24 @@ std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo,
                                             campos + " AND sProdDesc IS NOT NULL ORDER BY sProdDesc, rowid" + bloque);
             NativoSqlite::Consulta siguientes(
                 nativa, campos + " AND (sProdDesc, rowid) > (?, ?) ORDER BY sProdDesc, rowid" + bloque);
-            NativoSqlite::Consulta cuantas(
-                nativa,
-                "SELECT COUNT(*) FROM Producto INDEXED BY ix_Producto_Busqueda WHERE " + CondicionProductoBusqueda());
+            // Everything sized before the rows are read, so that nothing
+            // grows by copying itself: the rows, their positions' range and
+            // their texts' bytes (each field and its null byte).
+            QString bytes;
+            for (const char* c : {"sProdDesc", "sProdDescCrta", "cCodCatalogo", "vDescProv"})
+                bytes += QString(" + coalesce(length(CAST(%1 AS BLOB)), 0)").arg(QLatin1String(c));
+            NativoSqlite::Consulta cuantas(nativa,
+                                           "SELECT COUNT(*), coalesce(MIN(rowid), 0), coalesce(MAX(rowid), 0), "
+                                           "coalesce(SUM(" +
+                                               QString::number(kCampos) + bytes +
+                                               "), 0) FROM Producto NOT INDEXED WHERE " + CondicionProductoBusqueda());
             bien = nulas.Valida() && primeras.Valida() && siguientes.Valida() && cuantas.Valida() && cuantas.Paso();
             if (bien) {
                 const qint64 filas = cuantas.Entero(0);
-                datos->posicion.reserve(int(filas));
-                datos->inicio.reserve(int(filas) * kCampos + 1);
+                datos->posicionBase = quint64(cuantas.Entero(1));
+                datos->posicion.Reservar(filas, quint64(cuantas.Entero(2)) - datos->posicionBase);
+                datos->inicio.Reservar(filas + 1, quint64(cuantas.Entero(3)));
+                datos->texto.reserve(qsizetype(cuantas.Entero(3)));
             }
             qint64 ultima = std::numeric_limits<qint64>::min();
             QByteArray ultimaDescripcion;
@@ -211,16 +250,13 @@ std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo,
                 while (q->Paso()) {
                     ultima = q->Entero(0);
                     if (conDescripcion) ultimaDescripcion = q->Columna(1).Bytes().toByteArray();
-                    datos->posicion.append(ultima);
-                    for (int c = 1; c <= kCampos; ++c) {
-                        datos->inicio.append(int(datos->texto.size()));
-                        AgregarPlegado(datos->texto, q->Columna(c).Bytes());
-                    }
+                    // (The position's distance wraps round below the
+                    // smallest one counted, and back when read.)
+                    datos->posicion.Agregar(quint64(ultima) - datos->posicionBase);
+                    datos->inicio.Agregar(quint64(datos->texto.size()));
+                    for (int c = 1; c <= kCampos; ++c) AgregarPlegado(datos->texto, q->Columna(c).Bytes());
                     ++leidas;
                 }
-                // Room for the whole text, as the first block goes.
-                if (leidas > 0 && datos->posicion.size() == leidas)
-                    datos->texto.reserve(datos->texto.size() / leidas * datos->posicion.capacity() * 11 / 10);
                 if (q->Fallo()) {
                     bien = false;
                     break;
@@ -237,7 +273,11 @@ std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo,
     QSqlDatabase::removeDatabase(nombre);
     if (!bien || cancelar || antes.isEmpty()) return nullptr;
     datos->marca = antes == despues ? conexion + "|" + antes : QString();
-    datos->inicio.append(int(datos->texto.size()));
+    datos->filas = int(datos->posicion.size());
+    datos->inicio.Agregar(quint64(datos->texto.size()));
+    // Room left over only when the table changed during the read.
+    datos->posicion.Ajustar();
+    datos->inicio.Ajustar();
     datos->texto.squeeze();
     for (const char c : std::as_const(datos->texto))
         if (uchar(c) < 128) ++datos->veces[uchar(c)];
@@ -512,7 +552,7 @@ ListaProductosBusqueda::~ListaProductosBusqueda() {
     }
 }
 
-int ListaProductosBusqueda::Productos() const { return m_datos ? m_datos->posicion.size() : 0; }
+int ListaProductosBusqueda::Productos() const { return m_datos ? m_datos->filas : 0; }
 
 void ListaProductosBusqueda::TomarLectura(bool esperar) {
     if (!m_lectura || (!esperar && !m_lectura->terminada)) return;
@@ -707,7 +747,7 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
     if (m_hayBusqueda && T == m_texto && inicio == m_inicio) return m_cuantas;
 
     const QByteArray buscado = T.toUtf8();
-    const int filas = d.posicion.size();
+    const int filas = d.filas;
     if (T.isEmpty()) {
         m_forma = Forma::Todas;
         m_cuantas = filas;
@@ -719,14 +759,15 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
         m_cuantas = 0;
         for (int f = 0; f < kCampos; ++f) {
             if (f == 2 && !numerico) continue;  // the catalogue code counts for numbers only
-            const std::vector<int>& orden = d.orden[size_t(f)];
-            const auto desde =
-                std::partition_point(orden.begin(), orden.end(), [&](int r) { return Menor(d.Campo(r, f), buscado); });
-            const auto hasta =
-                std::partition_point(desde, orden.end(), [&](int r) { return d.Campo(r, f).startsWith(buscado); });
-            for (auto it = desde; it != hasta; ++it) {
-                quint64& palabra = m_marcas[size_t(*it) / 64];
-                const quint64 bit = quint64(1) << (*it % 64);
+            const NumerosEmpaquetados& orden = d.orden[size_t(f)];
+            const qsizetype desde =
+                orden.PuntoParticion(0, orden.size(), [&](quint64 r) { return Menor(d.Campo(int(r), f), buscado); });
+            const qsizetype hasta = orden.PuntoParticion(
+                desde, orden.size(), [&](quint64 r) { return d.Campo(int(r), f).startsWith(buscado); });
+            for (qsizetype i = desde; i < hasta; ++i) {
+                const quint64 r = orden[i];
+                quint64& palabra = m_marcas[size_t(r / 64)];
+                const quint64 bit = quint64(1) << (r % 64);
                 m_cuantas += (palabra & bit) == 0;
                 palabra |= bit;
             }
@@ -753,13 +794,17 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
             while (fila < filas) {
                 const qsizetype p = Encontrar(todo, desde, buscado, d.veces);
                 if (p < 0) break;
-                while (d.inicio[(fila + 1) * kCampos] <= p) ++fila;
-                if (!numerico && p >= d.inicio[fila * kCampos + 2] && p < d.inicio[fila * kCampos + 3]) {
-                    desde = d.inicio[fila * kCampos + 3];  // the catalogue code counts for numbers only
-                    continue;
+                while (d.InicioFila(fila + 1) <= p) ++fila;
+                if (!numerico) {
+                    const qsizetype catalogo = d.InicioCampo(fila, 2);
+                    const qsizetype proveedor = catalogo + qsizetype(std::strlen(todo.data() + catalogo)) + 1;
+                    if (p >= catalogo && p < proveedor) {
+                        desde = proveedor;  // the catalogue code counts for numbers only
+                        continue;
+                    }
                 }
                 coincidencias.append(fila);
-                desde = d.inicio[++fila * kCampos];
+                desde = d.InicioFila(++fila);
             }
         }
         m_forma = Forma::Lista;
@@ -819,7 +864,7 @@ bool ListaProductosBusqueda::Pagina(Conexion& cnn, int desde, int cuantas, QList
         posiciones = m_posiciones.mid(desde, qMin(desde + cuantas, int(m_posiciones.size())) - desde);
     } else {
         for (const int fila : Halladas(desde, qMin(desde + cuantas, m_cuantas)))
-            posiciones.append(m_datos->posicion[fila]);
+            posiciones.append(m_datos->Posicion(fila));
     }
     if (desde < 0 || posiciones.isEmpty()) return true;
     Sentencia s("SELECT rowid AS nPosicionBusqueda, " + CamposProductoBusqueda() + " FROM Producto WHERE rowid IN (");
