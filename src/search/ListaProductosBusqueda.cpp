@@ -17,58 +17,13 @@
 
 #include "core/NativoSqlite.h"
 #include "search/BusquedaListado.h"
-#include "search/NumerosEmpaquetados.h"
+#include "search/ListaProductosDatos.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
-
-// The list as one read left it: the rows in the dialog's order, each one's
-// table position and its four texts as LIKE compares them (a-z in capitals),
-// in UTF-8 as the table stores them, one after the other in one text, each
-// followed by a null byte (no typed text holds one, so no match spans two
-// fields). Row r's fields begin at inicio[r], one after the other; the last
-// row's text ends at inicio[filas]. A NULL field is kept empty: neither
-// matches a text that is not empty. A letter's two cases are single bytes,
-// and a character of the typed text never begins inside another's bytes, so
-// texts are compared byte by byte.
-//
-// For each field, `orden` holds the rows whose field is not empty in the
-// order of the field's text, byte by byte (a text before the longer ones it
-// begins): the rows whose field begins with a text lie together there, found
-// by two binary searches, so a key typed looks at its own matches only.
-//
-// The numbers are kept in as few bytes as the largest needs (row numbers in
-// 3 bytes up to 16 million rows, positions as their distance from the
-// smallest one), and everything is sized before the rows are read: at
-// 500,000 products the list takes about 70 bytes a product, two thirds of
-// them its texts.
-struct ListaProductosBusqueda::Datos {
-    QString marca;  // connection and mark of the table the rows were read from
-    int filas = 0;
-    quint64 posicionBase = 0;      // the smallest position, as read at the start
-    NumerosEmpaquetados posicion;  // each row's position less posicionBase
-    NumerosEmpaquetados inicio;    // where each row's text begins, and the text's end
-    QByteArray texto;
-    std::array<int, 128> veces{};  // how often each ASCII byte is in the text
-    std::array<NumerosEmpaquetados, 4> orden;
-
-    qint64 Posicion(int r) const { return qint64(posicionBase + posicion[r]); }
-    qsizetype InicioFila(int r) const { return qsizetype(inicio[r]); }
-    // Where field f of row r begins in the text.
-    qsizetype InicioCampo(int r, int f) const {
-        const char* p = texto.constData() + InicioFila(r);
-        for (int i = 0; i < f; ++i) p += std::strlen(p) + 1;
-        return p - texto.constData();
-    }
-    // Field f of row r, as compared (without its null byte).
-    QByteArrayView Campo(int r, int f) const {
-        const char* p = texto.constData() + InicioCampo(r, f);
-        return QByteArrayView(p, qsizetype(std::strlen(p)));
-    }
-};
 
 // A read under way on its own thread: asked to stop at the next block of
 // rows with `cancelar`; `datos` is set before `terminada`.
@@ -81,42 +36,14 @@ struct ListaProductosBusqueda::Lectura {
 
 namespace {
 
-constexpr int kCampos = 4;
-// Rows read per statement by the background read: the station's own writes
-// (a sale's commit) wait at most for one block, never for the whole table.
-constexpr int kFilasPorBloque = 5000;
-
-// A field's text (UTF-8, none for NULL) as LIKE compares it: a-z in
-// capitals, every other byte as it is, up to a null byte stored in it
-// (where LIKE stops reading the text).
-void AgregarPlegado(QByteArray& destino, QByteArrayView valor) {
-    if (const void* nulo = valor.isEmpty() ? nullptr : std::memchr(valor.data(), 0, size_t(valor.size())))
-        valor = valor.first(static_cast<const char*>(nulo) - valor.data());
-    const qsizetype desde = destino.size();
-    destino += valor;
-    char* d = destino.data() + desde;
-    for (qsizetype i = 0; i < valor.size(); ++i)
-        if (d[i] >= 'a' && d[i] <= 'z') d[i] = char(d[i] - 'a' + 'A');
-    destino += '\0';
-}
-
-const char* const kSqlMarca =
-    "SELECT (SELECT nMarca FROM MarcaCambios WHERE sTabla = 'Producto'),"
-    " (SELECT schema_version FROM pragma_schema_version)";
-
-// The table's mark and schema version as a query on `db` reads them; empty
-// when they cannot be read.
-QString MarcaTabla(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(kSqlMarca)) || !q.next() || q.value(0).isNull()) return QString();
-    return q.value(0).toString() + "/" + q.value(1).toString();
-}
+using ListaProductos::Menor;
+constexpr int kCampos = ListaProductosBusqueda::Datos::kCampos;
 
 // The connection and the mark of its product table now; empty when the
 // mark cannot be read.
 QString MarcaConexion(Conexion& cnn) {
     if (!cnn.Abierta() || cnn.motor() != Motor::SQLite) return QString();
-    const QString marca = MarcaTabla(cnn.db());
+    const QString marca = ListaProductos::MarcaTabla(cnn.db());
     return marca.isEmpty() ? QString() : cnn.Nombre() + "|" + marca;
 }
 
@@ -126,163 +53,6 @@ QString MarcaConexion(Conexion& cnn) {
 // quicker than that index with a table look-up for every row.
 QString TablaProductos(const QString& T) {
     return T.isEmpty() ? QStringLiteral("Producto") : QStringLiteral("Producto NOT INDEXED");
-}
-
-// a before b in the order of the fields' index: byte by byte, a text before
-// the longer ones it begins.
-bool Menor(QByteArrayView a, QByteArrayView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    const int c = n > 0 ? std::memcmp(a.data(), b.data(), size_t(n)) : 0;
-    return c != 0 ? c < 0 : a.size() < b.size();
-}
-
-// The first `bytes` bytes of a text as one number that sorts as they do (a
-// text holds no null byte, so a shorter one sorts first).
-quint64 Clave(QByteArrayView v, int bytes) {
-    quint64 k = 0;
-    for (qsizetype i = 0; i < bytes; ++i) k = (k << 8) | (i < v.size() ? uchar(v[i]) : 0u);
-    return k;
-}
-
-// Fills the fields' orders of the list read (Datos::orden). False when
-// the read is cancelled meanwhile.
-bool Ordenar(ListaProductosBusqueda::Datos& d, const std::atomic<bool>& cancelar) {
-    const int filas = d.filas;
-    // Each row sorted as one number: the first bytes of its text above, the
-    // row's number below (in as many bytes as the orders keep it).
-    const int anchoFila = NumerosEmpaquetados::Ancho(quint64(std::max(filas - 1, 0)));
-    const int bitsFila = 8 * anchoFila;
-    const int bytesClave = 8 - anchoFila;
-    const quint64 mascaraFila = (quint64(1) << bitsFila) - 1;
-    for (int f = 0; f < kCampos; ++f) {
-        if (cancelar) return false;
-        int llenos = 0;
-        for (int r = 0; r < filas; ++r) llenos += d.Campo(r, f).isEmpty() ? 0 : 1;
-        // In room of the C library's, which the order packs into in place.
-        quint64* claves = static_cast<quint64*>(std::malloc(std::max<size_t>(size_t(llenos), 1) * sizeof(quint64)));
-        if (!claves) throw std::bad_alloc();
-        int n = 0;
-        for (int r = 0; r < filas; ++r) {
-            const QByteArrayView v = d.Campo(r, f);
-            if (!v.isEmpty()) claves[n++] = Clave(v, bytesClave) << bitsFila | quint64(r);
-        }
-        // Most texts part within their first bytes: compared as one number,
-        // the rest only when those agree.
-        // (Two fields without a null byte compare as strcmp compares them:
-        // byte by byte, unsigned, a text before the longer ones it begins.)
-        const char* const texto = d.texto.constData();
-        std::sort(claves, claves + n, [&d, texto, f, bitsFila, mascaraFila](quint64 a, quint64 b) {
-            if ((a >> bitsFila) != (b >> bitsFila)) return a < b;
-            return std::strcmp(texto + d.InicioCampo(int(a & mascaraFila), f),
-                               texto + d.InicioCampo(int(b & mascaraFila), f)) < 0;
-        });
-        d.orden[size_t(f)] = NumerosEmpaquetados::Empaquetar(claves, n, mascaraFila);
-    }
-    return true;
-}
-
-// Reads the list from the database file on a connection of this thread's
-// own, in the list's order (the descriptions' index: NULL first, then by
-// bytes, ties by place), each row's texts appended as read. Null when it
-// cannot be read or the read was cancelled; the list's mark is left empty
-// (so it never matches) when the table changed during the read.
-std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo, const QString& conexion,
-                                                         const std::atomic<bool>& cancelar) {
-    static std::atomic<int> contador{0};
-    const QString nombre = QString("velqapos_lista_%1").arg(++contador);
-    auto datos = std::make_shared<ListaProductosBusqueda::Datos>();
-    QString antes, despues;
-    bool bien = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", nombre);
-        db.setDatabaseName(archivo);
-        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=20000;QSQLITE_OPEN_READONLY");
-        if (db.open()) {
-            antes = MarcaTabla(db);
-            sqlite3* nativa = NativoSqlite::Manejador(db);
-            const QString campos =
-                "SELECT rowid, sProdDesc, sProdDescCrta, cCodCatalogo, vDescProv FROM Producto "
-                "INDEXED BY ix_Producto_Busqueda WHERE " +
-                CondicionProductoBusqueda();
-            const QString bloque = " LIMIT " + QString::number(kFilasPorBloque);
-            // The rows in blocks (the station's own writes wait at most for
-            // one): first those without a description, by place; then the
-            // others from the last one read on.
-            NativoSqlite::Consulta nulas(nativa,
-                                         campos + " AND sProdDesc IS NULL AND rowid > ? ORDER BY rowid" + bloque);
-            NativoSqlite::Consulta primeras(nativa,
-                                            campos + " AND sProdDesc IS NOT NULL ORDER BY sProdDesc, rowid" + bloque);
-            NativoSqlite::Consulta siguientes(
-                nativa, campos + " AND (sProdDesc, rowid) > (?, ?) ORDER BY sProdDesc, rowid" + bloque);
-            // Everything sized before the rows are read, so that nothing
-            // grows by copying itself: the rows, their positions' range and
-            // their texts' bytes (each field and its null byte).
-            QString bytes;
-            for (const char* c : {"sProdDesc", "sProdDescCrta", "cCodCatalogo", "vDescProv"})
-                bytes += QString(" + coalesce(length(CAST(%1 AS BLOB)), 0)").arg(QLatin1String(c));
-            NativoSqlite::Consulta cuantas(nativa,
-                                           "SELECT COUNT(*), coalesce(MIN(rowid), 0), coalesce(MAX(rowid), 0), "
-                                           "coalesce(SUM(" +
-                                               QString::number(kCampos) + bytes +
-                                               "), 0) FROM Producto NOT INDEXED WHERE " + CondicionProductoBusqueda());
-            bien = nulas.Valida() && primeras.Valida() && siguientes.Valida() && cuantas.Valida() && cuantas.Paso();
-            if (bien) {
-                const qint64 filas = cuantas.Entero(0);
-                datos->posicionBase = quint64(cuantas.Entero(1));
-                datos->posicion.Reservar(filas, quint64(cuantas.Entero(2)) - datos->posicionBase);
-                datos->inicio.Reservar(filas + 1, quint64(cuantas.Entero(3)));
-                datos->texto.reserve(qsizetype(cuantas.Entero(3)));
-            }
-            qint64 ultima = std::numeric_limits<qint64>::min();
-            QByteArray ultimaDescripcion;
-            bool conDescripcion = false;
-            while (bien && !cancelar) {
-                NativoSqlite::Consulta* q = !conDescripcion              ? &nulas
-                                            : ultimaDescripcion.isNull() ? &primeras
-                                                                         : &siguientes;
-                q->Reiniciar();
-                if (q == &nulas) q->EnlazarEntero(1, ultima);
-                if (q == &siguientes) {
-                    q->EnlazarTexto(1, QString::fromUtf8(ultimaDescripcion));
-                    q->EnlazarEntero(2, ultima);
-                }
-                int leidas = 0;
-                while (q->Paso()) {
-                    ultima = q->Entero(0);
-                    if (conDescripcion) ultimaDescripcion = q->Columna(1).Bytes().toByteArray();
-                    // (The position's distance wraps round below the
-                    // smallest one counted, and back when read.)
-                    datos->posicion.Agregar(quint64(ultima) - datos->posicionBase);
-                    datos->inicio.Agregar(quint64(datos->texto.size()));
-                    for (int c = 1; c <= kCampos; ++c) AgregarPlegado(datos->texto, q->Columna(c).Bytes());
-                    ++leidas;
-                }
-                if (q->Fallo()) {
-                    bien = false;
-                    break;
-                }
-                if (leidas < kFilasPorBloque) {
-                    if (conDescripcion) break;
-                    conDescripcion = true;  // the rows without a description are done
-                }
-            }
-            despues = MarcaTabla(db);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nombre);
-    if (!bien || cancelar || antes.isEmpty()) return nullptr;
-    datos->marca = antes == despues ? conexion + "|" + antes : QString();
-    datos->filas = int(datos->posicion.size());
-    datos->inicio.Agregar(quint64(datos->texto.size()));
-    // Room left over only when the table changed during the read.
-    datos->posicion.Ajustar();
-    datos->inicio.Ajustar();
-    datos->texto.squeeze();
-    for (const char c : std::as_const(datos->texto))
-        if (uchar(c) < 128) ++datos->veces[uchar(c)];
-    if (!Ordenar(*datos, cancelar)) return nullptr;
-    return datos;
 }
 
 // Where T is found in `todo` from `desde` on, -1 when nowhere: the rarest of
@@ -605,7 +375,7 @@ bool ListaProductosBusqueda::AlDia(Conexion& cnn) {
         // The window's thread comes first when both want the processor.
         setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
 #endif
-        l->datos = LeerLista(archivo, conexion, l->cancelar);
+        l->datos = ListaProductos::Leer(archivo, conexion, l->cancelar);
         l->terminada = true;
     });
     m_lectura = std::move(lectura);
@@ -757,20 +527,43 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
         m_forma = Forma::Marcas;
         m_marcas.assign(size_t(filas + 63) / 64, 0);
         m_cuantas = 0;
+        const auto marcar = [this](quint64 r) {
+            quint64& palabra = m_marcas[size_t(r / 64)];
+            const quint64 bit = quint64(1) << (r % 64);
+            m_cuantas += (palabra & bit) == 0;
+            palabra |= bit;
+        };
         for (int f = 0; f < kCampos; ++f) {
             if (f == 2 && !numerico) continue;  // the catalogue code counts for numbers only
+            if (const Datos::Diccionario* apartado = d.apartado[size_t(f)].get()) {
+                // A field kept apart: the numbers of its texts that begin
+                // with T are a range, and each row's number is looked at.
+                const auto texto = [apartado](int i) { return apartado->Texto(i); };
+                int desde = 0, hasta = apartado->Textos();
+                for (int n = hasta; n > 0;) {  // the first text not before T
+                    const int mitad = n / 2;
+                    if (Menor(texto(desde + mitad), buscado)) {
+                        desde += mitad + 1;
+                        n -= mitad + 1;
+                    } else {
+                        n = mitad;
+                    }
+                }
+                hasta = desde;
+                while (hasta < apartado->Textos() && texto(hasta).startsWith(buscado)) ++hasta;
+                if (desde < hasta)
+                    for (int r = 0; r < filas; ++r) {
+                        const quint64 n = apartado->cual[r];
+                        if (n >= quint64(desde) && n < quint64(hasta)) marcar(quint64(r));
+                    }
+                continue;
+            }
             const NumerosEmpaquetados& orden = d.orden[size_t(f)];
             const qsizetype desde =
                 orden.PuntoParticion(0, orden.size(), [&](quint64 r) { return Menor(d.Campo(int(r), f), buscado); });
             const qsizetype hasta = orden.PuntoParticion(
                 desde, orden.size(), [&](quint64 r) { return d.Campo(int(r), f).startsWith(buscado); });
-            for (qsizetype i = desde; i < hasta; ++i) {
-                const quint64 r = orden[i];
-                quint64& palabra = m_marcas[size_t(r / 64)];
-                const quint64 bit = quint64(1) << (r % 64);
-                m_cuantas += (palabra & bit) == 0;
-                palabra |= bit;
-            }
+            for (qsizetype i = desde; i < hasta; ++i) marcar(orden[i]);
         }
     } else {
         // Anywhere: a longer text matches only rows the shorter one matched,
@@ -789,22 +582,50 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
         } else {
             // Every row: one pass over the whole text, row after row.
             const QByteArrayView todo(d.texto);
+            const bool saltarCatalogo = !numerico && d.enFila[2] >= 0;
             int fila = 0;
             qsizetype desde = 0;
             while (fila < filas) {
                 const qsizetype p = Encontrar(todo, desde, buscado, d.veces);
                 if (p < 0) break;
                 while (d.InicioFila(fila + 1) <= p) ++fila;
-                if (!numerico) {
+                if (saltarCatalogo) {
                     const qsizetype catalogo = d.InicioCampo(fila, 2);
-                    const qsizetype proveedor = catalogo + qsizetype(std::strlen(todo.data() + catalogo)) + 1;
-                    if (p >= catalogo && p < proveedor) {
-                        desde = proveedor;  // the catalogue code counts for numbers only
+                    const qsizetype despues = catalogo + qsizetype(std::strlen(todo.data() + catalogo)) + 1;
+                    if (p >= catalogo && p < despues) {
+                        desde = despues;  // the catalogue code counts for numbers only
                         continue;
                     }
                 }
                 coincidencias.append(fila);
                 desde = d.InicioFila(++fila);
+            }
+            // The fields kept apart: their texts that hold T, then every row
+            // whose text is one of them, among those found above.
+            std::array<std::vector<char>, kCampos> tienen;
+            bool alguno = false;
+            for (int f = 0; f < kCampos; ++f) {
+                const Datos::Diccionario* apartado = d.apartado[size_t(f)].get();
+                if (!apartado || (f == 2 && !numerico)) continue;
+                std::vector<char>& t = tienen[size_t(f)];
+                t.resize(size_t(apartado->Textos()));
+                for (int i = 0; i < apartado->Textos(); ++i) {
+                    t[size_t(i)] = apartado->Texto(i).indexOf(QByteArrayView(buscado)) >= 0;
+                    alguno = alguno || t[size_t(i)];
+                }
+                if (std::find(t.begin(), t.end(), 1) == t.end()) t.clear();
+            }
+            if (alguno) {
+                QVector<int> todas;
+                int k = 0;
+                for (int r = 0; r < filas; ++r) {
+                    bool halla = k < coincidencias.size() && coincidencias[k] == r;
+                    k += halla ? 1 : 0;
+                    for (int f = 0; f < kCampos && !halla; ++f)
+                        halla = !tienen[size_t(f)].empty() && tienen[size_t(f)][size_t(d.apartado[size_t(f)]->cual[r])];
+                    if (halla) todas.append(r);
+                }
+                coincidencias = std::move(todas);
             }
         }
         m_forma = Forma::Lista;

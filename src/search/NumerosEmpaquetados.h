@@ -75,6 +75,11 @@ public:
         std::memcpy(m_bytes + en, &le, size_t(m_ancho));
         ++m_cuantos;
     }
+    // Number i made v (which must fit the width so far).
+    void Poner(qsizetype i, quint64 v) {
+        const quint64 le = qToLittleEndian(v);
+        std::memcpy(m_bytes + size_t(i) * size_t(m_ancho), &le, size_t(m_ancho));
+    }
     quint64 operator[](qsizetype i) const {
         // Eight bytes read at once (the room left at the end keeps the last
         // number's read inside), the next numbers' bytes masked off.
@@ -91,10 +96,8 @@ public:
     qsizetype PuntoParticion(qsizetype desde, qsizetype hasta, Antes&& antes) const {
         while (desde < hasta) {
             const qsizetype medio = desde + (hasta - desde) / 2;
-            if (antes((*this)[medio]))
-                desde = medio + 1;
-            else
-                hasta = medio;
+            if (antes((*this)[medio])) desde = medio + 1;
+            else hasta = medio;
         }
         return desde;
     }

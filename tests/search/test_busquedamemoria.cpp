@@ -274,9 +274,14 @@ private slots:
             default: return texto(hasta);
             }
         };
+        // The suppliers few, as a venue's are (the list keeps such a field
+        // apart, each text once).
+        QVariantList proveedores;
+        for (int i = 0; i < 40; ++i) proveedores << campo(3);
         QVERIFY(cnnLocal.IniciarTransaccion());
         for (int i = 1; i <= 1500; ++i)
-            Producto(e, i, campo(5), campo(3), campo(3), campo(3), i % 23 ? 1 : 0, i % 19 ? 1 : 0);
+            Producto(e, i, campo(5), campo(3), campo(3), proveedores[int(azar.bounded(proveedores.size()))],
+                     i % 23 ? 1 : 0, i % 19 ? 1 : 0);
         // Places far apart (beyond 32 bits, below zero) and texts holding a
         // null byte, which LIKE does not read past.
         const qint64 lugares[] = {qint64(1) << 40, -7, qint64(1) << 33, -(qint64(1) << 35)};
