@@ -558,12 +558,23 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
                     }
                 continue;
             }
-            const NumerosEmpaquetados& orden = d.orden[size_t(f)];
-            const qsizetype desde =
-                orden.PuntoParticion(0, orden.size(), [&](quint64 r) { return Menor(d.Campo(int(r), f), buscado); });
-            const qsizetype hasta = orden.PuntoParticion(
-                desde, orden.size(), [&](quint64 r) { return d.Campo(int(r), f).startsWith(buscado); });
-            for (qsizetype i = desde; i < hasta; ++i) marcar(orden[i]);
+            // The first place in the field's order from `desde` on where
+            // `antes` no longer holds (a binary search).
+            const auto particion = [&d, f](qsizetype desde, auto&& antes) {
+                for (qsizetype n = d.Ordenadas(f) - desde; n > 0;) {
+                    const qsizetype mitad = n / 2;
+                    if (antes(d.Campo(d.Ordenada(f, desde + mitad), f))) {
+                        desde += mitad + 1;
+                        n -= mitad + 1;
+                    } else {
+                        n = mitad;
+                    }
+                }
+                return desde;
+            };
+            const qsizetype desde = particion(0, [&](QByteArrayView v) { return Menor(v, buscado); });
+            const qsizetype hasta = particion(desde, [&](QByteArrayView v) { return v.startsWith(buscado); });
+            for (qsizetype i = desde; i < hasta; ++i) marcar(quint64(d.Ordenada(f, i)));
         }
     } else {
         // Anywhere: a longer text matches only rows the shorter one matched,

@@ -1,5 +1,6 @@
 #include "search/ListaProductosDatos.h"
 
+#include <malloc.h>
 #include <QSqlQuery>
 #include <algorithm>
 #include <deque>
@@ -22,6 +23,7 @@ constexpr int kFilasPorBloque = 5000;
 // A field is kept apart when it holds at most this many different texts,
 // and at most one for every four products.
 constexpr int kTextosApartados = 4096;
+const char* const kColumnas[] = {"sProdDesc", "sProdDescCrta", "cCodCatalogo", "vDescProv"};
 
 // A field's text (UTF-8, none for NULL) as LIKE compares it: a-z in
 // capitals, every other byte as it is, up to a null byte stored in it
@@ -46,35 +48,24 @@ quint64 Clave(QByteArrayView v, int bytes) {
     return k;
 }
 
-// A field's different texts as the read meets them, each row's number of
-// its text, while they are few (Demasiados() once they are not: then
-// nothing more is kept).
+// The different texts of a field kept apart as the read meets them, and
+// each row's number of its text.
 class Distintos {
 public:
     explicit Distintos(qsizetype filas) {
         Numero(std::string_view());  // number 0: the empty text
         m_cual.Reservar(filas, 0);
     }
-    void Agregar(QByteArrayView v) {
-        if (m_demasiados) return;
-        const int n = Numero(std::string_view(v.data(), size_t(v.size())));
-        if (n < 0) {
-            m_demasiados = true;
-            m_textos.clear();
-            m_numeros.clear();
-            m_cual = NumerosEmpaquetados();
-            return;
-        }
-        m_cual.Agregar(quint64(n));
-    }
-    bool Demasiados() const { return m_demasiados; }
-    int Textos() const { return int(m_textos.size()); }
+    void Agregar(QByteArrayView v) { m_cual.Agregar(quint64(Numero(std::string_view(v.data(), size_t(v.size()))))); }
 
-    // The texts kept apart, sorted and numbered in their order.
+    // The texts, sorted and numbered in their order.
     std::unique_ptr<Datos::Diccionario> Apartar() {
         std::vector<int> orden(m_textos.size());
         std::iota(orden.begin(), orden.end(), 0);
-        std::sort(orden.begin(), orden.end(), [this](int a, int b) { return m_textos[size_t(a)] < m_textos[size_t(b)]; });
+        // (std::string compares as Menor does: bytes unsigned, a text
+        // before the longer ones it begins.)
+        std::sort(orden.begin(), orden.end(),
+                  [this](int a, int b) { return m_textos[size_t(a)] < m_textos[size_t(b)]; });
         std::vector<int> nuevo(m_textos.size());
         auto d = std::make_unique<Datos::Diccionario>();
         for (size_t i = 0; i < orden.size(); ++i) {
@@ -93,58 +84,16 @@ private:
     int Numero(std::string_view v) {
         const auto it = m_numeros.find(v);
         if (it != m_numeros.end()) return it->second;
-        if (int(m_textos.size()) >= kTextosApartados) return -1;
         m_textos.emplace_back(v);
         const int n = int(m_textos.size()) - 1;
         m_numeros.emplace(std::string_view(m_textos.back()), n);
         return n;
     }
 
-    bool m_demasiados = false;
     std::deque<std::string> m_textos;  // (a deque never moves them: the map's keys stay)
     std::unordered_map<std::string_view, int> m_numeros;
     NumerosEmpaquetados m_cual;
 };
-
-// Takes the fields with few texts out of the rows' text (moved down in
-// place), into texts of their own.
-void Apartar(Datos& d, std::array<std::unique_ptr<Distintos>, kCampos>& distintos) {
-    std::array<bool, kCampos> aparte{};
-    bool alguno = false;
-    for (int f = 0; f < kCampos; ++f) {
-        Distintos* t = distintos[size_t(f)].get();
-        aparte[size_t(f)] = t && !t->Demasiados() && qint64(t->Textos()) * 4 <= d.filas;
-        alguno = alguno || aparte[size_t(f)];
-    }
-    if (!alguno) return;
-    char* texto = d.texto.data();
-    qsizetype escrito = 0;
-    for (int r = 0; r <= d.filas; ++r) {
-        const qsizetype desde = d.InicioFila(r);
-        d.inicio.Poner(r, quint64(escrito));  // never above where it was: it fits
-        if (r == d.filas) break;
-        const char* p = texto + desde;
-        for (int f = 0; f < kCampos; ++f) {
-            const size_t largo = std::strlen(p) + 1;
-            if (!aparte[size_t(f)]) {
-                std::memmove(texto + escrito, p, largo);
-                escrito += qsizetype(largo);
-            }
-            p += largo;
-        }
-    }
-    d.texto.truncate(escrito);
-    int enFila = 0;
-    for (int f = 0; f < kCampos; ++f) {
-        if (aparte[size_t(f)]) {
-            d.apartado[size_t(f)] = distintos[size_t(f)]->Apartar();
-            d.enFila[size_t(f)] = -1;
-        } else {
-            d.enFila[size_t(f)] = enFila++;
-        }
-        distintos[size_t(f)].reset();
-    }
-}
 
 // Fills the orders of the fields in the rows' text (Datos::orden). False
 // when the read is cancelled meanwhile.
@@ -161,6 +110,15 @@ bool Ordenar(Datos& d, const std::atomic<bool>& cancelar) {
         if (d.apartado[size_t(f)]) continue;
         int llenos = 0;
         for (int r = 0; r < filas; ++r) llenos += d.Campo(r, f).isEmpty() ? 0 : 1;
+        // The rows not empty last and in the field's order already: they are
+        // their own order.
+        bool enOrden = true;
+        for (int r = filas - llenos + 1; r < filas && enOrden; ++r)
+            enOrden = !ListaProductos::Menor(d.Campo(r, f), d.Campo(r - 1, f));
+        if (enOrden && (llenos == 0 || !d.Campo(filas - llenos, f).isEmpty())) {
+            d.ordenDesde[size_t(f)] = filas - llenos;
+            continue;
+        }
         // In room of the C library's, which the order packs into in place.
         quint64* claves = static_cast<quint64*>(std::malloc(std::max<size_t>(size_t(llenos), 1) * sizeof(quint64)));
         if (!claves) throw std::bad_alloc();
@@ -219,6 +177,7 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
         if (db.open()) {
             antes = MarcaTabla(db);
             sqlite3* nativa = NativoSqlite::Manejador(db);
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -256"));
             const QString campos =
                 "SELECT rowid, sProdDesc, sProdDescCrta, cCodCatalogo, vDescProv FROM Producto "
                 "INDEXED BY ix_Producto_Busqueda WHERE " +
@@ -235,24 +194,42 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
                 nativa, campos + " AND (sProdDesc, rowid) > (?, ?) ORDER BY sProdDesc, rowid" + bloque);
             // Everything sized before the rows are read, so that nothing
             // grows by copying itself: the rows, their positions' range and
-            // their texts' bytes (each field and its null byte).
+            // each field's bytes; and the fields with few texts, kept apart.
             QString bytes;
-            for (const char* c : {"sProdDesc", "sProdDescCrta", "cCodCatalogo", "vDescProv"})
-                bytes += QString(" + coalesce(length(CAST(%1 AS BLOB)), 0)").arg(QLatin1String(c));
-            NativoSqlite::Consulta cuantas(nativa,
-                                           "SELECT COUNT(*), coalesce(MIN(rowid), 0), coalesce(MAX(rowid), 0), "
-                                           "coalesce(SUM(" +
-                                               QString::number(kCampos) + bytes +
-                                               "), 0) FROM Producto NOT INDEXED WHERE " + CondicionProductoBusqueda());
+            for (const char* c : kColumnas)
+                bytes += QString(", coalesce(SUM(length(CAST(%1 AS BLOB))), 0)").arg(QLatin1String(c));
+            NativoSqlite::Consulta cuantas(nativa, "SELECT COUNT(*), coalesce(MIN(rowid), 0), coalesce(MAX(rowid), 0)" +
+                                                       bytes + " FROM Producto NOT INDEXED WHERE " +
+                                                       CondicionProductoBusqueda());
             bien = nulas.Valida() && primeras.Valida() && siguientes.Valida() && cuantas.Valida() && cuantas.Paso();
             if (bien) {
                 const qint64 filas = cuantas.Entero(0);
+                qint64 texto = 0;
+                int enFila = 0;
+                for (int f = 0; f < kCampos; ++f) {
+                    // At most kTextosApartados different texts, and one for
+                    // every four products (fewer as LIKE compares them).
+                    NativoSqlite::Consulta textos(
+                        nativa, QString("SELECT COUNT(*) FROM (SELECT DISTINCT %1 FROM Producto NOT INDEXED WHERE %2 "
+                                        "LIMIT %3)")
+                                    .arg(QLatin1String(kColumnas[f]), CondicionProductoBusqueda())
+                                    .arg(kTextosApartados + 1));
+                    bien = bien && textos.Valida() && textos.Paso();
+                    const qint64 distintas = bien ? textos.Entero(0) : kTextosApartados + 1;
+                    if (distintas <= kTextosApartados && distintas * 4 <= filas) {
+                        distintos[size_t(f)] = std::make_unique<Distintos>(filas);
+                        datos->enFila[size_t(f)] = -1;
+                    } else {
+                        datos->enFila[size_t(f)] = enFila++;
+                        texto += filas + cuantas.Entero(3 + f);
+                    }
+                }
                 datos->posicionBase = quint64(cuantas.Entero(1));
                 datos->posicion.Reservar(filas, quint64(cuantas.Entero(2)) - datos->posicionBase);
-                datos->inicio.Reservar(filas + 1, quint64(cuantas.Entero(3)));
-                datos->texto.reserve(qsizetype(cuantas.Entero(3)));
-                for (auto& d : distintos) d = std::make_unique<Distintos>(filas);
+                datos->inicio.Reservar(filas + 1, quint64(texto));
+                datos->texto.reserve(qsizetype(texto));
             }
+            QByteArray plegado;  // a field kept apart, as compared
             qint64 ultima = std::numeric_limits<qint64>::min();
             QByteArray ultimaDescripcion;
             bool conDescripcion = false;
@@ -274,8 +251,14 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
                     // smallest one counted, and back when read.)
                     datos->posicion.Agregar(quint64(ultima) - datos->posicionBase);
                     datos->inicio.Agregar(quint64(datos->texto.size()));
-                    for (int c = 1; c <= kCampos; ++c)
-                        distintos[size_t(c - 1)]->Agregar(AgregarPlegado(datos->texto, q->Columna(c).Bytes()));
+                    for (int f = 0; f < kCampos; ++f) {
+                        if (Distintos* aparte = distintos[size_t(f)].get()) {
+                            plegado.clear();
+                            aparte->Agregar(AgregarPlegado(plegado, q->Columna(f + 1).Bytes()));
+                        } else {
+                            AgregarPlegado(datos->texto, q->Columna(f + 1).Bytes());
+                        }
+                    }
                     ++leidas;
                 }
                 if (q->Fallo()) {
@@ -292,13 +275,14 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
         db.close();
     }
     QSqlDatabase::removeDatabase(nombre);
+    malloc_trim(0);
     if (!bien || cancelar || antes.isEmpty()) return nullptr;
     datos->marca = antes == despues ? conexion + "|" + antes : QString();
     datos->filas = int(datos->posicion.size());
     datos->inicio.Agregar(quint64(datos->texto.size()));
-    Apartar(*datos, distintos);
-    // Room left over where fields were kept apart, or the table changed
-    // during the read.
+    for (int f = 0; f < kCampos; ++f)
+        if (distintos[size_t(f)]) datos->apartado[size_t(f)] = distintos[size_t(f)]->Apartar();
+    // Room left over only when the table changed during the read.
     datos->posicion.Ajustar();
     datos->inicio.Ajustar();
     datos->texto.squeeze();

@@ -64,6 +64,10 @@ struct ListaProductosBusqueda::Datos {
     std::array<int, kCampos> enFila{{0, 1, 2, 3}};
     std::array<NumerosEmpaquetados, kCampos> orden;
     std::array<std::unique_ptr<Diccionario>, kCampos> apartado;
+    // Per field in the rows' text: -1, or the first row whose field is not
+    // empty when the rows from it on are in its order already (the
+    // descriptions of a catalogue without small letters) and it keeps none.
+    std::array<int, kCampos> ordenDesde{{-1, -1, -1, -1}};
 
     qint64 Posicion(int r) const { return qint64(posicionBase + posicion[r]); }
     qsizetype InicioFila(int r) const { return qsizetype(inicio[r]); }
@@ -72,6 +76,14 @@ struct ListaProductosBusqueda::Datos {
         const char* p = texto.constData() + InicioFila(r);
         for (int i = 0; i < enFila[size_t(f)]; ++i) p += std::strlen(p) + 1;
         return p - texto.constData();
+    }
+    // The rows in the order of field f (in the rows' text): how many, and
+    // the i-th.
+    qsizetype Ordenadas(int f) const {
+        return ordenDesde[size_t(f)] >= 0 ? filas - ordenDesde[size_t(f)] : orden[size_t(f)].size();
+    }
+    int Ordenada(int f, qsizetype i) const {
+        return ordenDesde[size_t(f)] >= 0 ? ordenDesde[size_t(f)] + int(i) : int(orden[size_t(f)][i]);
     }
     // Field f of row r, as compared (without its null byte).
     QByteArrayView Campo(int r, int f) const {

@@ -89,18 +89,6 @@ public:
     }
     qsizetype size() const { return m_cuantos; }
     int Ancho() const { return m_ancho; }
-    // The first of the numbers from `desde` to `hasta` (places) for which
-    // `antes` is false, where `antes` holds for those before it only (a
-    // binary search).
-    template <typename Antes>
-    qsizetype PuntoParticion(qsizetype desde, qsizetype hasta, Antes&& antes) const {
-        while (desde < hasta) {
-            const qsizetype medio = desde + (hasta - desde) / 2;
-            if (antes((*this)[medio])) desde = medio + 1;
-            else hasta = medio;
-        }
-        return desde;
-    }
     // Gives back the room reserved and not filled.
     void Ajustar() {
         if (m_bytes) Espacio(size_t(m_cuantos) * size_t(m_ancho) + kRelleno);
