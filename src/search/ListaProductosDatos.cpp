@@ -1,6 +1,5 @@
 #include "search/ListaProductosDatos.h"
 
-#include <malloc.h>
 #include <QSqlQuery>
 #include <algorithm>
 #include <deque>
@@ -12,6 +11,10 @@
 
 #include "core/NativoSqlite.h"
 #include "search/BusquedaListado.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -275,7 +278,9 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
         db.close();
     }
     QSqlDatabase::removeDatabase(nombre);
-    malloc_trim(0);
+#ifdef __GLIBC__
+    malloc_trim(0);  // the reading's memory given back to the system, not kept beside the list
+#endif
     if (!bien || cancelar || antes.isEmpty()) return nullptr;
     datos->marca = antes == despues ? conexion + "|" + antes : QString();
     datos->filas = int(datos->posicion.size());
