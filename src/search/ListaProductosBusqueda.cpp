@@ -17,41 +17,13 @@
 
 #include "core/NativoSqlite.h"
 #include "search/BusquedaListado.h"
+#include "search/ListaProductosDatos.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
-
-// The list as one read left it: the rows in the dialog's order, each one's
-// table position and its four texts as LIKE compares them (a-z in capitals),
-// in UTF-8 as the table stores them, one after the other in one text, each
-// followed by a null byte (no typed text holds one, so no match spans two
-// fields). Field f of row r runs from inicio[4r + f] to the null before
-// inicio[4r + f + 1]. A NULL field is kept empty: neither matches a text
-// that is not empty. A letter's two cases are single bytes, and a character
-// of the typed text never begins inside another's bytes, so texts are
-// compared byte by byte.
-//
-// For each field, `orden` holds the rows whose field is not empty in the
-// order of the field's text, byte by byte (a text before the longer ones it
-// begins): the rows whose field begins with a text lie together there, found
-// by two binary searches, so a key typed looks at its own matches only.
-struct ListaProductosBusqueda::Datos {
-    QString marca;  // connection and mark of the table the rows were read from
-    QVector<qint64> posicion;
-    QVector<int> inicio;  // 4 per row, and the text's end
-    QByteArray texto;
-    std::array<int, 128> veces{};  // how often each ASCII byte is in the text
-    std::array<std::vector<int>, 4> orden;
-
-    // Field f of row r, as compared (without its null byte).
-    QByteArrayView Campo(int r, int f) const {
-        const int desde = inicio[r * 4 + f];
-        return QByteArrayView(texto.constData() + desde, inicio[r * 4 + f + 1] - 1 - desde);
-    }
-};
 
 // A read under way on its own thread: asked to stop at the next block of
 // rows with `cancelar`; `datos` is set before `terminada`.
@@ -64,39 +36,14 @@ struct ListaProductosBusqueda::Lectura {
 
 namespace {
 
-constexpr int kCampos = 4;
-// Rows read per statement by the background read: the station's own writes
-// (a sale's commit) wait at most for one block, never for the whole table.
-constexpr int kFilasPorBloque = 5000;
-
-// A field's text (UTF-8, none for NULL) as LIKE compares it: a-z in
-// capitals, every other byte as it is.
-void AgregarPlegado(QByteArray& destino, QByteArrayView valor) {
-    const qsizetype desde = destino.size();
-    destino += valor;
-    char* d = destino.data() + desde;
-    for (qsizetype i = 0; i < valor.size(); ++i)
-        if (d[i] >= 'a' && d[i] <= 'z') d[i] = char(d[i] - 'a' + 'A');
-    destino += '\0';
-}
-
-const char* const kSqlMarca =
-    "SELECT (SELECT nMarca FROM MarcaCambios WHERE sTabla = 'Producto'),"
-    " (SELECT schema_version FROM pragma_schema_version)";
-
-// The table's mark and schema version as a query on `db` reads them; empty
-// when they cannot be read.
-QString MarcaTabla(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(kSqlMarca)) || !q.next() || q.value(0).isNull()) return QString();
-    return q.value(0).toString() + "/" + q.value(1).toString();
-}
+using ListaProductos::Menor;
+constexpr int kCampos = ListaProductosBusqueda::Datos::kCampos;
 
 // The connection and the mark of its product table now; empty when the
 // mark cannot be read.
 QString MarcaConexion(Conexion& cnn) {
     if (!cnn.Abierta() || cnn.motor() != Motor::SQLite) return QString();
-    const QString marca = MarcaTabla(cnn.db());
+    const QString marca = ListaProductos::MarcaTabla(cnn.db());
     return marca.isEmpty() ? QString() : cnn.Nombre() + "|" + marca;
 }
 
@@ -106,143 +53,6 @@ QString MarcaConexion(Conexion& cnn) {
 // quicker than that index with a table look-up for every row.
 QString TablaProductos(const QString& T) {
     return T.isEmpty() ? QStringLiteral("Producto") : QStringLiteral("Producto NOT INDEXED");
-}
-
-// a before b in the order of the fields' index: byte by byte, a text before
-// the longer ones it begins.
-bool Menor(QByteArrayView a, QByteArrayView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    const int c = n > 0 ? std::memcmp(a.data(), b.data(), size_t(n)) : 0;
-    return c != 0 ? c < 0 : a.size() < b.size();
-}
-
-// The first eight bytes of a text as one number that sorts as they do (a
-// text holds no null byte, so a shorter one sorts first).
-quint64 Clave(QByteArrayView v) {
-    quint64 k = 0;
-    for (qsizetype i = 0; i < 8; ++i) k = (k << 8) | (i < v.size() ? uchar(v[i]) : 0u);
-    return k;
-}
-
-// Fills the fields' orders of the list read (Datos::orden). False when
-// the read is cancelled meanwhile.
-bool Ordenar(ListaProductosBusqueda::Datos& d, const std::atomic<bool>& cancelar) {
-    const int filas = d.posicion.size();
-    std::vector<quint64> claves(static_cast<size_t>(filas));
-    for (int f = 0; f < kCampos; ++f) {
-        if (cancelar) return false;
-        int llenos = 0;
-        for (int r = 0; r < filas; ++r) llenos += d.Campo(r, f).isEmpty() ? 0 : 1;
-        std::vector<int>& orden = d.orden[size_t(f)];
-        orden.reserve(size_t(llenos));
-        for (int r = 0; r < filas; ++r) {
-            const QByteArrayView v = d.Campo(r, f);
-            if (v.isEmpty()) continue;
-            claves[size_t(r)] = Clave(v);
-            orden.push_back(r);
-        }
-        // Most texts part within their first eight bytes: compared as one
-        // number, the rest only when those agree.
-        std::sort(orden.begin(), orden.end(), [&d, &claves, f](int a, int b) {
-            if (claves[size_t(a)] != claves[size_t(b)]) return claves[size_t(a)] < claves[size_t(b)];
-            const QByteArrayView x = d.Campo(a, f), y = d.Campo(b, f);
-            return Menor(x.size() > 8 ? x.sliced(8) : QByteArrayView(), y.size() > 8 ? y.sliced(8) : QByteArrayView());
-        });
-    }
-    return true;
-}
-
-// Reads the list from the database file on a connection of this thread's
-// own, in the list's order (the descriptions' index: NULL first, then by
-// bytes, ties by place), each row's texts appended as read. Null when it
-// cannot be read or the read was cancelled; the list's mark is left empty
-// (so it never matches) when the table changed during the read.
-std::shared_ptr<ListaProductosBusqueda::Datos> LeerLista(const QString& archivo, const QString& conexion,
-                                                         const std::atomic<bool>& cancelar) {
-    static std::atomic<int> contador{0};
-    const QString nombre = QString("velqapos_lista_%1").arg(++contador);
-    auto datos = std::make_shared<ListaProductosBusqueda::Datos>();
-    QString antes, despues;
-    bool bien = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", nombre);
-        db.setDatabaseName(archivo);
-        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=20000;QSQLITE_OPEN_READONLY");
-        if (db.open()) {
-            antes = MarcaTabla(db);
-            sqlite3* nativa = NativoSqlite::Manejador(db);
-            const QString campos =
-                "SELECT rowid, sProdDesc, sProdDescCrta, cCodCatalogo, vDescProv FROM Producto "
-                "INDEXED BY ix_Producto_Busqueda WHERE " +
-                CondicionProductoBusqueda();
-            const QString bloque = " LIMIT " + QString::number(kFilasPorBloque);
-            // The rows in blocks (the station's own writes wait at most for
-            // one): first those without a description, by place; then the
-            // others from the last one read on.
-            NativoSqlite::Consulta nulas(nativa,
-                                         campos + " AND sProdDesc IS NULL AND rowid > ? ORDER BY rowid" + bloque);
-            NativoSqlite::Consulta primeras(nativa,
-                                            campos + " AND sProdDesc IS NOT NULL ORDER BY sProdDesc, rowid" + bloque);
-            NativoSqlite::Consulta siguientes(
-                nativa, campos + " AND (sProdDesc, rowid) > (?, ?) ORDER BY sProdDesc, rowid" + bloque);
-            NativoSqlite::Consulta cuantas(
-                nativa,
-                "SELECT COUNT(*) FROM Producto INDEXED BY ix_Producto_Busqueda WHERE " + CondicionProductoBusqueda());
-            bien = nulas.Valida() && primeras.Valida() && siguientes.Valida() && cuantas.Valida() && cuantas.Paso();
-            if (bien) {
-                const qint64 filas = cuantas.Entero(0);
-                datos->posicion.reserve(int(filas));
-                datos->inicio.reserve(int(filas) * kCampos + 1);
-            }
-            qint64 ultima = std::numeric_limits<qint64>::min();
-            QByteArray ultimaDescripcion;
-            bool conDescripcion = false;
-            while (bien && !cancelar) {
-                NativoSqlite::Consulta* q = !conDescripcion              ? &nulas
-                                            : ultimaDescripcion.isNull() ? &primeras
-                                                                         : &siguientes;
-                q->Reiniciar();
-                if (q == &nulas) q->EnlazarEntero(1, ultima);
-                if (q == &siguientes) {
-                    q->EnlazarTexto(1, QString::fromUtf8(ultimaDescripcion));
-                    q->EnlazarEntero(2, ultima);
-                }
-                int leidas = 0;
-                while (q->Paso()) {
-                    ultima = q->Entero(0);
-                    if (conDescripcion) ultimaDescripcion = q->Columna(1).Bytes().toByteArray();
-                    datos->posicion.append(ultima);
-                    for (int c = 1; c <= kCampos; ++c) {
-                        datos->inicio.append(int(datos->texto.size()));
-                        AgregarPlegado(datos->texto, q->Columna(c).Bytes());
-                    }
-                    ++leidas;
-                }
-                // Room for the whole text, as the first block goes.
-                if (leidas > 0 && datos->posicion.size() == leidas)
-                    datos->texto.reserve(datos->texto.size() / leidas * datos->posicion.capacity() * 11 / 10);
-                if (q->Fallo()) {
-                    bien = false;
-                    break;
-                }
-                if (leidas < kFilasPorBloque) {
-                    if (conDescripcion) break;
-                    conDescripcion = true;  // the rows without a description are done
-                }
-            }
-            despues = MarcaTabla(db);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nombre);
-    if (!bien || cancelar || antes.isEmpty()) return nullptr;
-    datos->marca = antes == despues ? conexion + "|" + antes : QString();
-    datos->inicio.append(int(datos->texto.size()));
-    datos->texto.squeeze();
-    for (const char c : std::as_const(datos->texto))
-        if (uchar(c) < 128) ++datos->veces[uchar(c)];
-    if (!Ordenar(*datos, cancelar)) return nullptr;
-    return datos;
 }
 
 // Where T is found in `todo` from `desde` on, -1 when nowhere: the rarest of
@@ -512,7 +322,7 @@ ListaProductosBusqueda::~ListaProductosBusqueda() {
     }
 }
 
-int ListaProductosBusqueda::Productos() const { return m_datos ? m_datos->posicion.size() : 0; }
+int ListaProductosBusqueda::Productos() const { return m_datos ? m_datos->filas : 0; }
 
 void ListaProductosBusqueda::TomarLectura(bool esperar) {
     if (!m_lectura || (!esperar && !m_lectura->terminada)) return;
@@ -565,7 +375,7 @@ bool ListaProductosBusqueda::AlDia(Conexion& cnn) {
         // The window's thread comes first when both want the processor.
         setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
 #endif
-        l->datos = LeerLista(archivo, conexion, l->cancelar);
+        l->datos = ListaProductos::Leer(archivo, conexion, l->cancelar);
         l->terminada = true;
     });
     m_lectura = std::move(lectura);
@@ -707,7 +517,7 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
     if (m_hayBusqueda && T == m_texto && inicio == m_inicio) return m_cuantas;
 
     const QByteArray buscado = T.toUtf8();
-    const int filas = d.posicion.size();
+    const int filas = d.filas;
     if (T.isEmpty()) {
         m_forma = Forma::Todas;
         m_cuantas = filas;
@@ -717,19 +527,54 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
         m_forma = Forma::Marcas;
         m_marcas.assign(size_t(filas + 63) / 64, 0);
         m_cuantas = 0;
+        const auto marcar = [this](quint64 r) {
+            quint64& palabra = m_marcas[size_t(r / 64)];
+            const quint64 bit = quint64(1) << (r % 64);
+            m_cuantas += (palabra & bit) == 0;
+            palabra |= bit;
+        };
         for (int f = 0; f < kCampos; ++f) {
             if (f == 2 && !numerico) continue;  // the catalogue code counts for numbers only
-            const std::vector<int>& orden = d.orden[size_t(f)];
-            const auto desde =
-                std::partition_point(orden.begin(), orden.end(), [&](int r) { return Menor(d.Campo(r, f), buscado); });
-            const auto hasta =
-                std::partition_point(desde, orden.end(), [&](int r) { return d.Campo(r, f).startsWith(buscado); });
-            for (auto it = desde; it != hasta; ++it) {
-                quint64& palabra = m_marcas[size_t(*it) / 64];
-                const quint64 bit = quint64(1) << (*it % 64);
-                m_cuantas += (palabra & bit) == 0;
-                palabra |= bit;
+            if (const Datos::Diccionario* apartado = d.apartado[size_t(f)].get()) {
+                // A field kept apart: the numbers of its texts that begin
+                // with T are a range, and each row's number is looked at.
+                const auto texto = [apartado](int i) { return apartado->Texto(i); };
+                int desde = 0, hasta = apartado->Textos();
+                for (int n = hasta; n > 0;) {  // the first text not before T
+                    const int mitad = n / 2;
+                    if (Menor(texto(desde + mitad), buscado)) {
+                        desde += mitad + 1;
+                        n -= mitad + 1;
+                    } else {
+                        n = mitad;
+                    }
+                }
+                hasta = desde;
+                while (hasta < apartado->Textos() && texto(hasta).startsWith(buscado)) ++hasta;
+                if (desde < hasta)
+                    for (int r = 0; r < filas; ++r) {
+                        const quint64 n = apartado->cual[r];
+                        if (n >= quint64(desde) && n < quint64(hasta)) marcar(quint64(r));
+                    }
+                continue;
             }
+            // The first place in the field's order from `desde` on where
+            // `antes` no longer holds (a binary search).
+            const auto particion = [&d, f](qsizetype desde, auto&& antes) {
+                for (qsizetype n = d.Ordenadas(f) - desde; n > 0;) {
+                    const qsizetype mitad = n / 2;
+                    if (antes(d.Campo(d.Ordenada(f, desde + mitad), f))) {
+                        desde += mitad + 1;
+                        n -= mitad + 1;
+                    } else {
+                        n = mitad;
+                    }
+                }
+                return desde;
+            };
+            const qsizetype desde = particion(0, [&](QByteArrayView v) { return Menor(v, buscado); });
+            const qsizetype hasta = particion(desde, [&](QByteArrayView v) { return v.startsWith(buscado); });
+            for (qsizetype i = desde; i < hasta; ++i) marcar(quint64(d.Ordenada(f, i)));
         }
     } else {
         // Anywhere: a longer text matches only rows the shorter one matched,
@@ -748,18 +593,50 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
         } else {
             // Every row: one pass over the whole text, row after row.
             const QByteArrayView todo(d.texto);
+            const bool saltarCatalogo = !numerico && d.enFila[2] >= 0;
             int fila = 0;
             qsizetype desde = 0;
             while (fila < filas) {
                 const qsizetype p = Encontrar(todo, desde, buscado, d.veces);
                 if (p < 0) break;
-                while (d.inicio[(fila + 1) * kCampos] <= p) ++fila;
-                if (!numerico && p >= d.inicio[fila * kCampos + 2] && p < d.inicio[fila * kCampos + 3]) {
-                    desde = d.inicio[fila * kCampos + 3];  // the catalogue code counts for numbers only
-                    continue;
+                while (d.InicioFila(fila + 1) <= p) ++fila;
+                if (saltarCatalogo) {
+                    const qsizetype catalogo = d.InicioCampo(fila, 2);
+                    const qsizetype despues = catalogo + qsizetype(std::strlen(todo.data() + catalogo)) + 1;
+                    if (p >= catalogo && p < despues) {
+                        desde = despues;  // the catalogue code counts for numbers only
+                        continue;
+                    }
                 }
                 coincidencias.append(fila);
-                desde = d.inicio[++fila * kCampos];
+                desde = d.InicioFila(++fila);
+            }
+            // The fields kept apart: their texts that hold T, then every row
+            // whose text is one of them, among those found above.
+            std::array<std::vector<char>, kCampos> tienen;
+            bool alguno = false;
+            for (int f = 0; f < kCampos; ++f) {
+                const Datos::Diccionario* apartado = d.apartado[size_t(f)].get();
+                if (!apartado || (f == 2 && !numerico)) continue;
+                std::vector<char>& t = tienen[size_t(f)];
+                t.resize(size_t(apartado->Textos()));
+                for (int i = 0; i < apartado->Textos(); ++i) {
+                    t[size_t(i)] = apartado->Texto(i).indexOf(QByteArrayView(buscado)) >= 0;
+                    alguno = alguno || t[size_t(i)];
+                }
+                if (std::find(t.begin(), t.end(), 1) == t.end()) t.clear();
+            }
+            if (alguno) {
+                QVector<int> todas;
+                int k = 0;
+                for (int r = 0; r < filas; ++r) {
+                    bool halla = k < coincidencias.size() && coincidencias[k] == r;
+                    k += halla ? 1 : 0;
+                    for (int f = 0; f < kCampos && !halla; ++f)
+                        halla = !tienen[size_t(f)].empty() && tienen[size_t(f)][size_t(d.apartado[size_t(f)]->cual[r])];
+                    if (halla) todas.append(r);
+                }
+                coincidencias = std::move(todas);
             }
         }
         m_forma = Forma::Lista;
@@ -819,7 +696,7 @@ bool ListaProductosBusqueda::Pagina(Conexion& cnn, int desde, int cuantas, QList
         posiciones = m_posiciones.mid(desde, qMin(desde + cuantas, int(m_posiciones.size())) - desde);
     } else {
         for (const int fila : Halladas(desde, qMin(desde + cuantas, m_cuantas)))
-            posiciones.append(m_datos->posicion[fila]);
+            posiciones.append(m_datos->Posicion(fila));
     }
     if (desde < 0 || posiciones.isEmpty()) return true;
     Sentencia s("SELECT rowid AS nPosicionBusqueda, " + CamposProductoBusqueda() + " FROM Producto WHERE rowid IN (");

@@ -3,6 +3,7 @@
 // text typed key by key or searched with Enter, and it must follow the
 // product table when products are added, deactivated or renamed through the
 // product screens, by another connection, or in a transaction undone.
+#include <malloc.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -273,9 +274,25 @@ private slots:
             default: return texto(hasta);
             }
         };
+        // The suppliers few, as a venue's are (the list keeps such a field
+        // apart, each text once).
+        QVariantList proveedores;
+        for (int i = 0; i < 40; ++i) proveedores << campo(3);
         QVERIFY(cnnLocal.IniciarTransaccion());
         for (int i = 1; i <= 1500; ++i)
-            Producto(e, i, campo(5), campo(3), campo(3), campo(3), i % 23 ? 1 : 0, i % 19 ? 1 : 0);
+            Producto(e, i, campo(5), campo(3), campo(3), proveedores[int(azar.bounded(proveedores.size()))],
+                     i % 23 ? 1 : 0, i % 19 ? 1 : 0);
+        // Places far apart (beyond 32 bits, below zero) and texts holding a
+        // null byte, which LIKE does not read past.
+        const qint64 lugares[] = {qint64(1) << 40, -7, qint64(1) << 33, -(qint64(1) << 35)};
+        for (int j = 0; j < 4; ++j) {
+            e.Ejecutar(cnnLocal, "UPDATE Producto SET rowid = ? WHERE cProdCode = ?", {lugares[j], 100 + j});
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Producto (rowid, cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit,"
+                       " cProdEstd, vDescProv, cCodCatalogo, sDescLinea, nActivo) VALUES (? + 1, '01', ?, ?,"
+                       " CAST(X'4142004344' AS TEXT), 1, 1, CAST(X'00' || hex(?) AS TEXT), '12', 'LINEA', 1)",
+                       {lugares[j], 2000 + j, texto(5), texto(2)});
+        }
         QVERIFY(cnnLocal.ConfirmarTransaccion());
         ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
         lista.Olvidar();
@@ -288,8 +305,13 @@ private slots:
         for (int k = 0; k < 300; ++k) {
             QString t = k % 5 == 0 ? texto(3) : campos[int(azar.bounded(campos.size()))];
             if (k % 5 != 0) t = t.left(1 + int(azar.bounded(qMax<qsizetype>(1, t.size()))));
-            const QStringList esperadas = PorSentencia(t, 1);
-            const int n = lista.Buscar(cnnLocal, TextoBusqueda(t), 1);
+            if (const qsizetype nulo = t.indexOf(QChar(0)); nulo >= 0) t.truncate(nulo);  // never typed
+            // At the start of the fields, and every third text anywhere
+            // (cut from the middle of a field).
+            const int inicio = k % 3 == 0 ? 0 : 1;
+            if (inicio == 0 && t.size() > 2) t = t.mid(1);
+            const QStringList esperadas = PorSentencia(t, inicio);
+            const int n = lista.Buscar(cnnLocal, TextoBusqueda(t), inicio);
             QVERIFY(lista.UltimaEnMemoria());
             QList<QStringList> filas;
             QVERIFY(lista.Pagina(cnnLocal, 0, qMax(n, 1), &filas));
@@ -304,6 +326,63 @@ private slots:
                 QCOMPARE(pagina, esperadas.mid(desde, kFilasPorPagina));
             }
         }
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // The list read takes its texts (each field with its null byte) and
+    // little more: a product's position, where its texts begin and its
+    // place in each field's order, each number in the bytes its range needs,
+    // all sized before the read (nothing grown by doubling). Measured as the
+    // C library's memory in use before the read and after it.
+    void memoriaDeLaLista() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("con el sanitizador la memoria no es la de la biblioteca de C");
+#endif
+        EstacionPrueba e;
+        e.Ejecutar(cnnLocal,
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 70000) "
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd,"
+                   " vDescProv, cCodCatalogo, sDescLinea, nActivo) SELECT '01', 1000 + i, 'ARTICULO ' || i,"
+                   " 'art ' || (i * 7919 % 70000), 1, 1, CASE i % 3 WHEN 0 THEN 'PROVEEDOR UNO' END, 'CAT' || i,"
+                   " 'LINEA', CASE i % 50 WHEN 0 THEN 0 ELSE 1 END FROM n");
+        const QString listables = " FROM Producto WHERE " + CondicionProductoBusqueda();
+        const qint64 productos = e.Valor(cnnLocal, "SELECT COUNT(*)" + listables).toLongLong();
+        const qint64 textos =
+            e.Valor(cnnLocal,
+                    "SELECT SUM(4 + coalesce(length(CAST(sProdDesc AS BLOB)), 0) + coalesce(length(CAST("
+                    "sProdDescCrta AS BLOB)), 0) + coalesce(length(CAST(cCodCatalogo AS BLOB)), 0) + "
+                    "coalesce(length(CAST(vDescProv AS BLOB)), 0))" +
+                        listables)
+                .toLongLong();
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Olvidar();
+        const auto enUso = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return qint64(m.uordblks + m.hblkhd);
+        };
+        const qint64 antes = enUso();
+        lista.Precargar(cnnLocal);
+        lista.Esperar();
+        const qint64 usada = enUso() - antes;
+        QCOMPARE(qint64(lista.Productos()), productos);
+        const double porProducto = double(usada - textos) / double(productos);
+        QVERIFY2(porProducto <= 24, qPrintable(QString("%1 bytes de la lista, %2 de textos: %3 bytes más por producto")
+                                                   .arg(usada)
+                                                   .arg(textos)
+                                                   .arg(porProducto, 0, 'f', 1)));
+        // And it answers as the statement does.
+        for (const QString& t : {QString("ART"), QString("CAT12"), QString("99"), QString("PROV")})
+            for (const int inicio : {1, 0}) {
+                const int n = lista.Buscar(cnnLocal, TextoBusqueda(t), inicio);
+                QVERIFY(lista.UltimaEnMemoria());
+                QList<QStringList> filas;
+                QVERIFY(lista.Pagina(cnnLocal, qMax(0, n - kFilasPorPagina), kFilasPorPagina, &filas));
+                QStringList halladas;
+                for (const QStringList& f : std::as_const(filas)) halladas << f[0];
+                const QStringList esperadas = PorSentencia(t, inicio);
+                QCOMPARE(n, esperadas.size());
+                QCOMPARE(halladas, esperadas.mid(qMax(0, n - kFilasPorPagina)));
+            }
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
