@@ -57,6 +57,15 @@ QString SentenciaFila() {
     return sentencia.isEmpty() ? QStringLiteral("SELECT * FROM CONFIGURACION") : sentencia;
 }
 
+// One column of the row read on its own (clave a checked column name);
+// *leida false when it could not be read (told by the database object).
+QVariant LeerColumna(const QString& clave, bool* leida) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT " + clave + " FROM CONFIGURACION", rs)) return QVariant();
+    *leida = true;
+    return rs.Eof() ? QVariant() : rs[0];
+}
+
 // The column of a key as stored: from the kept row while a RetencionConfig
 // lives, else read on its own. *leida false when it could not be read (an
 // unknown column: the database object has told it).
@@ -85,11 +94,8 @@ QVariant ColumnaConfig(const QString& clave, bool* leida) {
             *leida = true;
             return *it;
         }
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT " + clave + " FROM CONFIGURACION", rs)) return QVariant();
-        *leida = true;
-        const QVariant v = rs.Eof() ? QVariant() : rs[0];
-        f.claves.insert(k, v);
+        const QVariant v = LeerColumna(clave, leida);
+        if (*leida) f.claves.insert(k, v);
         return v;
     }
     if (f.usos > 0 && f.leida && f.conexion != cnnLocal.Nombre()) f.leida = false;  // another database
@@ -111,10 +117,7 @@ QVariant ColumnaConfig(const QString& clave, bool* leida) {
             }
         // Not a column: read on its own below, as without the copy.
     }
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT " + clave + " FROM CONFIGURACION", rs)) return QVariant();
-    *leida = true;
-    return rs.Eof() ? QVariant() : rs[0];
+    return LeerColumna(clave, leida);
 }
 
 void RecordarColumna(const QString& clave, const QString& valor) {
