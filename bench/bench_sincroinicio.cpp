@@ -33,9 +33,10 @@
 // A day of changes: the head office's 500,000 articles changed an hour ago
 // by its clock, the station last synchronised the day before; the first
 // start-up copies them, and the second one, right after, within 1.2x of a
-// start-up with nothing changed (the 500,000-article one above): the copy
-// takes what changed since the last one by the head office's clock, not
-// every row of the day.
+// start-up with nothing changed over the same 500,000 articles (a third one
+// right after the second, so that both are timed at the same moment): the
+// copy takes what changed since the last one by the head office's clock,
+// not every row of the day.
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -109,6 +110,7 @@ double TiempoProcesador() {
 // (the C library's memory in use while they are held); -1 when the file
 // cannot be read.
 double PisoLista(const QString& base) {
+    const double antes = MemoriaEnUso();
     Medicion::SqliteDirecto b;
     if (!b.Abrir(base)) return -1;
     const QByteArray sql = ("SELECT rowid, sProdDesc, sProdDescCrta, cCodCatalogo, vDescProv FROM Producto WHERE " +
@@ -116,7 +118,6 @@ double PisoLista(const QString& base) {
                                .toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(b.db(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) return -1;
-    const double antes = MemoriaEnUso();
     std::vector<char> textos;
     std::vector<qint64> claves;
     int rc;
@@ -129,6 +130,7 @@ double PisoLista(const QString& base) {
         }
     }
     sqlite3_finalize(st);
+    b.Cerrar();  // (its page cache given back: only the data held is counted)
     if (rc != SQLITE_DONE) return -1;
     textos.shrink_to_fit();
     claves.shrink_to_fit();
@@ -256,10 +258,10 @@ struct Tamano {
 
 // The day of changes over the station of `carpeta`, `veces` times: every
 // article changed an hour ago (by the head office's clock), the station
-// synchronised the day before, then two start-ups in a row. False when a
-// start-up fails.
+// synchronised the day before, then three start-ups in a row (the third
+// with nothing changed). False when a start-up fails.
 bool DiaConCambios(const QString& carpeta, const QProcessEnvironment& entorno, int veces, Figuras& primera,
-                   Figuras& segunda) {
+                   Figuras& segunda, Figuras& tercera) {
     NativoPg::Sesion pg(cnnLogistica);
     if (!pg.Ejecutar(
             "UPDATE Articulo SET vDscartCt = vDscartCt || '*', dFechModi = LOCALTIMESTAMP - INTERVAL '1 hour'") ||
@@ -279,7 +281,7 @@ bool DiaConCambios(const QString& carpeta, const QProcessEnvironment& entorno, i
                 !local.Ejecutar(Sentencia("UPDATE MarcaCatalogo SET dCentral = ?", {ayer})))
                 return false;
         }
-        for (Figuras* f : {&primera, &segunda})
+        for (Figuras* f : {&primera, &segunda, &tercera})
             if (!f->Agregar(Medicion::CorrerHijo({}, entorno, 900000))) return false;
     }
     return true;
@@ -347,12 +349,12 @@ int main(int argc, char** argv) {
             if (!m.contains("utilizable")) return 2;
             if (ronda >= 0) t.figuras.Agregar(m);
         }
-    Figuras primera, segunda;  // the day of changes, over the largest
+    Figuras primera, segunda, tercera;  // the day of changes, over the largest
     {
         Tamano& t = estaciones.back();
         objDBAdmin.CerrarBD(cnnLogistica);
         if (!objDBAdmin.AbrirBD(cnnLogistica, t.central->CadenaConexion()) ||
-            !DiaConCambios(t.dir->path(), t.entorno, 3, primera, segunda)) {
+            !DiaConCambios(t.dir->path(), t.entorno, 3, primera, segunda, tercera)) {
             std::fprintf(stderr, "día con cambios: %s\n", qPrintable(objDBAdmin.UltimoError()));
             return 2;
         }
@@ -392,7 +394,7 @@ int main(int argc, char** argv) {
             "%.2f MB (%.1f bytes por producto) | %.2fx\n",
             lista / 1e6, lista / productos, piso / 1e6, piso / productos, piso > 0 ? lista / piso : 0);
     }
-    const Figuras& sinCambios = figuras.back();
+    const Figuras& sinCambios = tercera;
     Medicion::Informar("500000 artículos cambiados: primer inicio", Medicion::Resumir(primera.utilizable),
                        Medicion::Resumir(sinCambios.utilizable), 0);
     Medicion::Informar("  su sincronización", Medicion::Resumir(primera.sincronizacion),
@@ -402,8 +404,9 @@ int main(int argc, char** argv) {
            bien;
     Medicion::Informar("  su sincronización", Medicion::Resumir(segunda.sincronizacion),
                        Medicion::Resumir(sinCambios.sincronizacion), 0);
-    std::printf("  %d líneas en la ventana del segundo (sin cambios: %d)\n", int(segunda.lineas),
-                int(sinCambios.lineas));
+    std::printf(
+        "  %d líneas en la ventana del segundo (sin cambios: %d); piso: un tercer inicio seguido, sin cambios\n",
+        int(segunda.lineas), int(sinCambios.lineas));
     objDBAdmin.CerrarBD(cnnLogistica);
     estaciones.clear();  // (the head offices dropped over a closed connection)
     return bien ? 0 : 1;

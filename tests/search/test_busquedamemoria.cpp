@@ -329,6 +329,38 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
+    // Long texts: the rows of one group of the list (where each row's texts
+    // begin is kept from its group's beginning) span more than 64 KB, and
+    // the short texts are out of the descriptions' order (the list sorts
+    // them). Every result, at the start and anywhere, is the statement's.
+    void textosLargos() {
+        EstacionPrueba e;
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        for (int i = 1; i <= 300; ++i) {
+            const QString relleno = QString("PALABRA%1 ").arg(i % 7).repeated(120 + i % 5);
+            Producto(e, i, QString("DESC %1 ").arg(i % 40) + relleno + QString("FIN%1").arg(i),
+                     QString("corta %1").arg(i * 37 % 300), QString("%1").arg(i * 13 % 300),
+                     i % 2 ? QString("PROV") : QString());
+        }
+        QVERIFY(cnnLocal.ConfirmarTransaccion());
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Olvidar();
+        lista.Precargar(cnnLocal);
+        lista.Esperar();
+        for (const QString& t : {QString("DESC 1"), QString("corta 2"), QString("FIN29"), QString("palabra3 pal"),
+                                 QString("12"), QString("PROV"), QString("D")})
+            for (const int inicio : {1, 0}) {
+                const int n = lista.Buscar(cnnLocal, TextoBusqueda(t), inicio);
+                QVERIFY(lista.UltimaEnMemoria());
+                QList<QStringList> filas;
+                QVERIFY(lista.Pagina(cnnLocal, 0, qMax(n, 1), &filas));
+                QStringList halladas;
+                for (const QStringList& f : std::as_const(filas)) halladas << f[0];
+                QCOMPARE(halladas, PorSentencia(t, inicio));
+            }
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
     // The list read takes its texts (each field with its null byte) and
     // little more: a product's position, where its texts begin and its
     // place in each field's order, each number in the bytes its range needs,
