@@ -61,7 +61,7 @@ struct ListaProductosBusqueda::Datos {
     NumerosEmpaquetados posicion;  // each row's position less posicionBase
     static constexpr int kFilasPorTramo = 64;
     NumerosEmpaquetados tramo;   // where each group of kFilasPorTramo rows' text begins
-    NumerosEmpaquetados inicio;  // where each row's text begins (and the text's end), from its group's
+    NumerosEmpaquetados inicio;  // where each row's text (and the text's end) begins, less its group's
     QByteArray texto;
     std::array<int, 128> veces{};  // how often each ASCII byte is in the text
     // Per field: its place in a row's text (-1 when kept apart), its order
