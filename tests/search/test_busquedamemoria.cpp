@@ -80,6 +80,17 @@ QStringList Pagina(frmBusquedaArticulos& d) {
     return r;
 }
 
+// Every match of the list in memory for the text, through its pages.
+QStringList DeLaLista(ListaProductosBusqueda& lista, const QString& texto, int inicio) {
+    const int n = lista.Buscar(cnnLocal, TextoBusqueda(texto), inicio);
+    if (!lista.UltimaEnMemoria()) return {"(la tabla respondió)"};
+    QList<QStringList> filas;
+    if (!lista.Pagina(cnnLocal, 0, qMax(n, 1), &filas)) return {"(fallo)"};
+    QStringList r;
+    for (const QStringList& f : std::as_const(filas)) r << f[0];
+    return r;
+}
+
 void Escribir(QWidget* w, const QString& texto) {
     for (QChar c : texto) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
@@ -311,14 +322,11 @@ private slots:
             const int inicio = k % 3 == 0 ? 0 : 1;
             if (inicio == 0 && t.size() > 2) t = t.mid(1);
             const QStringList esperadas = PorSentencia(t, inicio);
-            const int n = lista.Buscar(cnnLocal, TextoBusqueda(t), inicio);
-            QVERIFY(lista.UltimaEnMemoria());
-            QList<QStringList> filas;
-            QVERIFY(lista.Pagina(cnnLocal, 0, qMax(n, 1), &filas));
-            QStringList halladas;
-            for (const QStringList& f : std::as_const(filas)) halladas << f[0];
+            const QStringList halladas = DeLaLista(lista, t, inicio);
             QVERIFY2(halladas == esperadas,
                      qPrintable("\"" + t + "\": " + halladas.join(' ') + " / " + esperadas.join(' ')));
+            const int n = int(halladas.size());
+            QList<QStringList> filas;
             for (int desde = kFilasPorPagina; desde < n; desde += 3 * kFilasPorPagina) {
                 QVERIFY(lista.Pagina(cnnLocal, desde, kFilasPorPagina, &filas));
                 QStringList pagina;
@@ -349,15 +357,7 @@ private slots:
         lista.Esperar();
         for (const QString& t : {QString("DESC 1"), QString("corta 2"), QString("FIN29"), QString("palabra3 pal"),
                                  QString("12"), QString("PROV"), QString("D")})
-            for (const int inicio : {1, 0}) {
-                const int n = lista.Buscar(cnnLocal, TextoBusqueda(t), inicio);
-                QVERIFY(lista.UltimaEnMemoria());
-                QList<QStringList> filas;
-                QVERIFY(lista.Pagina(cnnLocal, 0, qMax(n, 1), &filas));
-                QStringList halladas;
-                for (const QStringList& f : std::as_const(filas)) halladas << f[0];
-                QCOMPARE(halladas, PorSentencia(t, inicio));
-            }
+            for (const int inicio : {1, 0}) QCOMPARE(DeLaLista(lista, t, inicio), PorSentencia(t, inicio));
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
