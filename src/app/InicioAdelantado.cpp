@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <QFontDatabase>
+#include <QSqlDatabase>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@ struct Estado {
     std::condition_variable aviso;
     std::thread fuentes;      // font configuration, font database, title
     std::thread computadora;  // the computer picture (needs no fonts)
+    std::thread controlador;  // SQLite's driver for Qt loaded
     bool comenzado = false;
     bool aplicacion = false;  // AplicacionLista was called
     bool soltar = false;      // no application will come: end after the configuration
@@ -37,6 +39,7 @@ struct Estado {
     void Recoger() {
         if (fuentes.joinable()) fuentes.join();
         if (computadora.joinable()) computadora.join();
+        if (controlador.joinable()) controlador.join();
     }
 };
 
@@ -74,6 +77,16 @@ void Fuentes(int (*iniciarFontconfig)()) {
     Avisar(e);
 }
 
+// SQLite's driver is a plugin of Qt's: finding it among the plugins and
+// loading its library is done here, once, while the main thread takes the
+// lock and checks the station folder; the local database's connection then
+// finds it loaded. The connection made for it is this thread's and ends here.
+void CargarControlador() {
+    const QString nombre = QStringLiteral("velqapos_controlador_adelantado");
+    { QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre); }
+    QSqlDatabase::removeDatabase(nombre);
+}
+
 }  // namespace
 
 void Comenzar() {
@@ -98,6 +111,7 @@ void AplicacionLista(const QFont& base) {
         e.base = base;
         e.aplicacion = true;
         e.computadora = std::thread([] { ImagenesPrograma::Computadora(frmSplash::kLadoComputadora); });
+        e.controlador = std::thread(CargarControlador);
     }
     e.aviso.notify_all();
 }
