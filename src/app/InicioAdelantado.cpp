@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <QFontDatabase>
-#include <QSqlDatabase>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -19,7 +18,6 @@ struct Estado {
     std::condition_variable aviso;
     std::thread fuentes;      // font configuration, font database, title
     std::thread computadora;  // the computer picture (needs no fonts)
-    std::thread controlador;  // SQLite's driver for Qt loaded
     bool comenzado = false;
     bool aplicacion = false;  // AplicacionLista was called
     bool soltar = false;      // no application will come: end after the configuration
@@ -39,7 +37,6 @@ struct Estado {
     void Recoger() {
         if (fuentes.joinable()) fuentes.join();
         if (computadora.joinable()) computadora.join();
-        if (controlador.joinable()) controlador.join();
     }
 };
 
@@ -77,16 +74,6 @@ void Fuentes(int (*iniciarFontconfig)()) {
     Avisar(e);
 }
 
-// SQLite's driver is a plugin of Qt's: finding it among the plugins and
-// loading its library is done here, once, while the main thread takes the
-// lock and checks the station folder; the local database's connection then
-// finds it loaded. The connection made for it is this thread's and ends here.
-void CargarControlador() {
-    const QString nombre = QStringLiteral("velqapos_controlador_adelantado");
-    { QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre); }
-    QSqlDatabase::removeDatabase(nombre);
-}
-
 }  // namespace
 
 void Comenzar() {
@@ -111,7 +98,6 @@ void AplicacionLista(const QFont& base) {
         e.base = base;
         e.aplicacion = true;
         e.computadora = std::thread([] { ImagenesPrograma::Computadora(frmSplash::kLadoComputadora); });
-        e.controlador = std::thread(CargarControlador);
     }
     e.aviso.notify_all();
 }

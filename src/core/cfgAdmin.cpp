@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlRecord>
-#include <future>
 
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
@@ -166,27 +165,22 @@ bool MotorConocido(const QString& seccion, const QString& clave, const QString& 
 
 // A central database on SQLite is a file of its own: never the station's
 // database, nor another station's (it would take the central tables, and
-// answer for them with what it lacks: an IGV of 0 among them). What the file
-// named by `cadena` is when it is a station's (told as such), else empty.
-QString BaseDeCaja(const QString& cadena) {
+// answer for them with what it lacks: an IGV of 0 among them). The key that
+// names the file (`claveBase`, else `claveServidor` when that one is empty)
+// is told, and the start-up stops.
+bool CentralPropia(const QString& cadena, const QString& seccion, const QString& claveBase, const QString& valorBase,
+                   const QString& claveServidor, const QString& central) {
     const QString archivo = ArchivoSQLite(cadena);
-    if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) return QString();  // told when it is opened
+    if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) return true;  // told when it is opened
     const QString local = sRutaBDLocal.isEmpty() ? RutaEn(CarpetaEstacion(), "VelqaPos.db") : sRutaBDLocal;
-    if (ArchivosPropios::MismoArchivo(archivo, local)) return QString::fromUtf8("la base de datos de esta caja");
-    if (VerificacionBase::EsBaseDeEstacion(archivo)) return QString::fromUtf8("la base de datos de una caja");
-    return QString();
-}
-
-// A central found to be a station's database (`que`, from BaseDeCaja): the
-// key that names the file (`claveBase`, else `claveServidor` when that one
-// is empty) is told, and the start-up stops.
-bool CentralPropia(const QString& que, const QString& cadena, const QString& seccion, const QString& claveBase,
-                   const QString& valorBase, const QString& claveServidor, const QString& central) {
-    if (que.isEmpty()) return true;
+    QString que;
+    if (ArchivosPropios::MismoArchivo(archivo, local)) que = QString::fromUtf8("la base de datos de esta caja");
+    else if (VerificacionBase::EsBaseDeEstacion(archivo)) que = QString::fromUtf8("la base de datos de una caja");
+    else return true;
     MsgBox(QString::fromUtf8("La clave %1 (sección %2 de TXK.cfg) nombra %3 (%4) como %5: indique en ella el "
                              "archivo de %5 y vuelva a iniciar el sistema.")
-               .arg(valorBase.isEmpty() ? claveServidor : claveBase, seccion, que,
-                    QDir::toNativeSeparators(ArchivoSQLite(cadena)), central),
+               .arg(valorBase.isEmpty() ? claveServidor : claveBase, seccion, que, QDir::toNativeSeparators(archivo),
+                    central),
            Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
     return false;
 }
@@ -363,14 +357,10 @@ bool LeerConfiguracion() {
 
     sConnectStringCliente = ReemplazarParametrosTexto(PlantillaConexionCentral(sMotorSQL),
                                                       {sUserSQL, sPwdUserSQL, sBaseDatosSQL, sServidorSQL});
-    // Both files are looked at together, the customers' on a thread of its
-    // own (on a read-only connection of that thread's); told in this order.
-    std::future<QString> clientes = std::async(std::launch::async, BaseDeCaja, sConnectStringCliente);
-    const QString logistica = BaseDeCaja(sConnectStringLogistica);
-    return CentralPropia(logistica, sConnectStringLogistica, "INICIO", "DataBase", sDataBase, "DataServer",
+    return CentralPropia(sConnectStringLogistica, "INICIO", "DataBase", sDataBase, "DataServer",
                          QString::fromUtf8("la base de datos central (Logística)")) &&
-           CentralPropia(clientes.get(), sConnectStringCliente, "SQLServer", "BaseDatosSQL", sBaseDatosSQL,
-                         "ServidorSQL", QString::fromUtf8("la base de datos de clientes"));
+           CentralPropia(sConnectStringCliente, "SQLServer", "BaseDatosSQL", sBaseDatosSQL, "ServidorSQL",
+                         QString::fromUtf8("la base de datos de clientes"));
 }
 
 void GrabarConfiguracion() {
