@@ -27,6 +27,12 @@
 // nothing of the start-up run) tells what loading that program costs.
 // Warm: the start-up run again in this process. Goal: the cold start-up,
 // counted whole, within 1.3x of the floor (median).
+//
+// Where a cold start spends its time: the station's start-up runs with
+// VELQAPOS_PASOS_INICIO set, tells the moment each of its steps ended
+// (app/PasosInicio.h), and each step's median is printed, from the end of the
+// step before (the first from the application made; the steps after the
+// splash's pause began have its idle sleep taken off).
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>

@@ -69,6 +69,17 @@ int OperacionesEn(const QString& base) {
     return n;
 }
 
+// A station whose file holds 3,000 operations, closed as a run leaves it.
+void EstacionConOperaciones(EstacionPrueba& e) {
+    QVERIFY(e.CrearCentrales(Motor::SQLite));
+    EscribirConfiguracion(e);
+    LlenarOperaciones(e, cnnLocal, 3000);
+    objDBAdmin.CerrarBD(cnnLocal);
+}
+
+// The sign-in form closed as soon as it shows.
+void Salir(frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }
+
 }  // namespace
 
 class TestBaseLocal : public QObject {
@@ -296,12 +307,9 @@ private slots:
     // file's own run, beside it, is applied.
     void registroAjeno() {
         EstacionPrueba e;
-        QVERIFY(e.CrearCentrales(Motor::SQLite));
-        EscribirConfiguracion(e);
+        EstacionConOperaciones(e);
         const QString base = e.carpeta() + "/VelqaPos.db";
-        LlenarOperaciones(e, cnnLocal, 3000);
-        objDBAdmin.CerrarBD(cnnLocal);
-        auto escape = [](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); };
+        const auto escape = Salir;
         QCOMPARE(CorrerMain(escape), 0);
         const QByteArray copia = Leer(base);
         // A later run stops with half the operations deleted through its log.
@@ -354,12 +362,9 @@ private slots:
     // leaves beside the file the number in its header alone, a new one.
     void marcaInterrumpida() {
         EstacionPrueba e;
-        QVERIFY(e.CrearCentrales(Motor::SQLite));
-        EscribirConfiguracion(e);
+        EstacionConOperaciones(e);
         const QString base = e.carpeta() + "/VelqaPos.db";
-        LlenarOperaciones(e, cnnLocal, 3000);
-        objDBAdmin.CerrarBD(cnnLocal);
-        auto escape = [](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); };
+        const auto escape = Salir;
         auto cabecera = [&] {
             const QByteArray c = Leer(base);
             quint32 v = 0;
