@@ -11,13 +11,14 @@
 // the statements and transactions the database object ran on the station's
 // database (the marker row, the print correlative, for the Z1 the closing
 // summary, its detail and counters in one transaction, and the paper's
-// "sent" and "printed" marks, each committed). In that transaction, where
-// the station stores what the summary counted, the floor reads it bare as
-// the station does (one pass over the period's Operacion rows with each
-// code's smallest key, the codes counted on their index, the advance-sale
-// lines and operations by their statements), packs the documents' keys and
-// the lines' parts into the summary's two lists and inserts its one row of
-// CabeceraZContada with them. Last, the paper the report printed written to
+// "sent" and "printed" marks, each committed). What the Z1's summary counts
+// is kept in one row of CabeceraZContada (the documents' keys and the lines'
+// parts packed), gathered in the report's own pass over the period: so the
+// floor's queries gather it in the same pass, and in that transaction, where
+// the station stores it, the floor completes it bare on its connection as
+// the station does (one count on the index of codes, each product looked up
+// once, the advance-sale lines and operations by their statements), packs
+// it and inserts that one row. Last, the paper the report printed written to
 // a file.
 #include <sqlite3.h>
 
@@ -26,9 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <array>
 #include <cstdio>
-#include <unordered_map>
 #include <vector>
 
 #include "CentralPg.h"
@@ -129,8 +128,10 @@ bool PoblarCentral(const QString& cadena) {
     return ok;
 }
 
-// The report's queries alone, on connections already open.
-void SoloConsultas(bool bZ, Conexion& cnnCentral) {
+// The report's queries alone, on connections already open; for the Z1 its
+// pass over the period gathers what the closing summary counts, as the
+// report's does.
+void SoloConsultas(bool bZ, Conexion& cnnCentral, ReporteX1Z1Filas::VentasContadas& contadas) {
     const PeriodoReporte p = LeerPeriodoReporte();
     FiltroX1Z1 f{p.operacion, p.paralela, !bZ};
     TotalesX1Z1 t;
@@ -139,6 +140,7 @@ void SoloConsultas(bool bZ, Conexion& cnnCentral) {
     AgregarSeccionesX1Z1(b, bZ ? "Z" : "X", f, cnnCentral, t);
     if (bZ) AgregarBloqueZ1(b, f, QDateTime::currentDateTime(), t);
     AgregarApendice(b, t.cifras.apendice, 2, p.paralela, ClausulaTurno(true, "o.cTurnoCodi"), &cnnCentral);
+    contadas = std::move(t.contadas);
 }
 
 // The closing summary and counters of the previous Z1, undone so that each
@@ -155,91 +157,45 @@ void DeshacerZ1() {
 
 using Nota = clsDBAdmin::SentenciaEjecutada;
 
-// What the closing summary counted, read bare on `db` as the station reads
-// it (one pass over the period's Operacion rows with each code's smallest
-// key, the codes counted on their index; the advance-sale lines and
-// operations by their statements) and packed into the summary's two lists.
+// What the closing summary counted, completed bare on `db` as the station
+// completes it (each code's key checked against all of its rows with one
+// count on the index of codes, each product looked up once; the
+// advance-sale lines and operations by their statements), packed into the
+// summary's two lists.
 class FilasDesnudas {
 public:
     ~FilasDesnudas() {
         for (sqlite3_stmt* s : m_sentencias) sqlite3_finalize(s);
     }
-    bool Hacer(sqlite3* db, const Clausula& oper, const Clausula& paralela, QByteArray& claves, QByteArray& aportes) {
-        struct Codigo {
-            qint64 filas = 0;
-            bool bClave = false;
-            qint64 clave = 0;
-        };
-        std::unordered_map<qint64, Codigo> codigos;
-        std::vector<std::pair<qint64, ResumenContado::Aporte>> lineas;
-        auto aporte = [](sqlite3_stmt* q, int col, qint64 clave) {
-            ResumenContado::Aporte a;
-            a.clave = clave;
-            a.bProducto = sqlite3_column_type(q, col) != SQLITE_NULL;
-            a.producto = sqlite3_column_int64(q, col);
-            a.cantidad = sqlite3_column_double(q, col + 1);
-            a.items = sqlite3_column_double(q, col + 2);
-            a.monto = sqlite3_column_double(q, col + 3);
-            return a;
-        };
-        sqlite3_stmt* q = Preparar(db, ReporteX1Z1Filas::PasadaVentas(oper));
-        int n = 0;
-        for (const QVariant& v : oper.valores) Medicion::SqliteDirecto::Enlazar(q, ++n, v);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            if (sqlite3_column_type(q, 0) != SQLITE_INTEGER) continue;
-            const qint64 codigo = sqlite3_column_int64(q, 0);
-            Codigo& c = codigos[codigo];
-            ++c.filas;
-            if (sqlite3_column_type(q, 1) == SQLITE_INTEGER) {
-                const qint64 k = sqlite3_column_int64(q, 1);
-                if (!c.bClave || k < c.clave) c.clave = k;
-                c.bClave = true;
-            }
-            if (sqlite3_column_int(q, 2)) lineas.push_back({codigo, aporte(q, 3, 0)});
-        }
-        sqlite3_reset(q);
-        // The codes' rows counted on their index; a code with more is looked up.
-        qint64 desde = codigos.empty() ? 0 : codigos.begin()->first, hasta = desde;
-        for (const auto& c : codigos) {
-            desde = std::min(desde, c.first);
-            hasta = std::max(hasta, c.first);
-        }
-        sqlite3_stmt* cuenta = Preparar(db, ReporteX1Z1Filas::kCuentaCodigos);
-        sqlite3_bind_int64(cuenta, 1, desde);
-        sqlite3_bind_int64(cuenta, 2, hasta);
-        bool otros = false;
-        while (sqlite3_step(cuenta) == SQLITE_ROW) {
-            const auto it = codigos.find(sqlite3_column_int64(cuenta, 0));
-            if (it != codigos.end() && it->second.filas != sqlite3_column_int64(cuenta, 1)) otros = true;
-        }
-        sqlite3_reset(cuenta);
-        if (otros) return false;  // the shift of the benchmark has none
-        std::vector<qint64> lista;
-        std::vector<ResumenContado::Aporte> partes;
-        for (const auto& c : codigos)
-            if (c.second.bClave) lista.push_back(c.second.clave);
-        for (auto& [codigo, a] : lineas) {
-            const Codigo& c = codigos.at(codigo);
-            if (!c.bClave) continue;
-            a.clave = c.clave;
-            partes.push_back(a);
-        }
+    bool Hacer(sqlite3* db, ReporteX1Z1Filas::VentasContadas& v, const Clausula& oper, const Clausula& paralela,
+               QByteArray& claves, QByteArray& aportes) {
+        if (v.Completar(db) != ReporteX1Z1Filas::VentasContadas::Fin::Hecho) return false;
+        ReporteX1Z1Filas::Contado c;
+        v.Dar(c);
         // The advance-sale lines, then the operations.
         const QList<Sentencia> s = ReporteX1Z1Filas::Sentencias(oper, paralela);
         for (const int k : {1, 3}) {
             sqlite3_stmt* p = Preparar(db, s[k].sql);
             int i = 0;
-            for (const QVariant& v : s[k].valores) Medicion::SqliteDirecto::Enlazar(p, ++i, v);
+            for (const QVariant& x : s[k].valores) Medicion::SqliteDirecto::Enlazar(p, ++i, x);
             while (sqlite3_step(p) == SQLITE_ROW) {
                 if (sqlite3_column_type(p, 0) == SQLITE_NULL) continue;
                 const qint64 clave = sqlite3_column_int64(p, 0);
-                lista.push_back(clave);
-                if (k == 1) partes.push_back(aporte(p, 1, clave));
+                c.claves.push_back(clave);
+                if (k != 1) continue;
+                ResumenContado::Aporte a;
+                a.clave = clave;
+                a.bProducto = sqlite3_column_type(p, 1) != SQLITE_NULL;
+                a.producto = sqlite3_column_int64(p, 1);
+                a.cantidad = sqlite3_column_double(p, 2);
+                a.items = sqlite3_column_double(p, 3);
+                a.monto = sqlite3_column_double(p, 4);
+                c.aportes.push_back(a);
             }
             sqlite3_reset(p);
         }
-        claves = ResumenContado::EmpacarClaves(std::move(lista));
-        aportes = ResumenContado::EmpacarAportes(partes);
+        claves = ResumenContado::EmpacarClaves(std::move(c.claves));
+        aportes = ResumenContado::EmpacarAportes(c.aportes);
         return true;
     }
 
@@ -260,14 +216,14 @@ private:
 // The writes of a report done again on the floor's connection, in order;
 // the closing summary's lists read and packed bare where the station
 // stores them.
-bool RepetirEscrituras(Medicion::SqliteDirecto& d, FilasDesnudas& filas, const QList<Nota>& notas, const Clausula& oper,
-                       const Clausula& paralela) {
+bool RepetirEscrituras(Medicion::SqliteDirecto& d, FilasDesnudas& filas, ReporteX1Z1Filas::VentasContadas& contadas,
+                       const QList<Nota>& notas, const Clausula& oper, const Clausula& paralela) {
     for (const Nota& n : notas) {
         if (!n.bLocal || n.tipo == Nota::Consulta) continue;
         Sentencia s = n.sentencia;
         if (s.sql.startsWith("INSERT INTO CabeceraZContada")) {
             QByteArray claves, aportes;
-            if (!filas.Hacer(d.db(), oper, paralela, claves, aportes)) return false;
+            if (!filas.Hacer(d.db(), contadas, oper, paralela, claves, aportes)) return false;
             s.valores[0] = claves;
             s.valores[1] = aportes;
         }
@@ -336,8 +292,10 @@ int main(int argc, char** argv) {
         const Medicion::Medida suPiso = Medicion::Medir(
             15,
             [&](int) {
-                SoloConsultas(bZ, cnnCentral);
-                repetido = RepetirEscrituras(piso, filas, notas, periodo.operacion, periodo.paralela) && repetido;
+                ReporteX1Z1Filas::VentasContadas contadas;
+                SoloConsultas(bZ, cnnCentral, contadas);
+                repetido =
+                    RepetirEscrituras(piso, filas, contadas, notas, periodo.operacion, periodo.paralela) && repetido;
                 QFile f(papelPiso);
                 repetido =
                     f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(papel) == papel.size() && repetido;

@@ -1,6 +1,7 @@
 #include "reports/shift/ReporteX1Z1Filas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "core/BaseDatos.h"
@@ -8,6 +9,7 @@
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
 #include "core/NativoSqlite.h"
+#include "reports/shift/PasadaOperacion.h"
 
 namespace ReporteX1Z1Filas {
 
@@ -67,133 +69,173 @@ bool LeerSentencia(sqlite3* db, const Sentencia& s, bool bAportes, Contado& c) {
     return q.Fallo() ? Fallo(q, s.sql) : true;
 }
 
-// An operation code of the period: how many of its rows the period holds and
-// the smallest of their keys.
-struct Codigo {
-    qint64 filas = 0;
-    bool bClave = false;
-    qint64 clave = 0;
-};
-
-// A sale line of the period: its operation code and its part (its key
-// filled in once every code's is known).
-struct Linea {
-    qint64 codigo = 0;
-    Aporte aporte;
-};
-
-enum class Pasada { Hecha, Fallo, OtraVia };
-
-// The rows of Operacion the summary counts, read once over the period, each
-// with the key ClaveVentaContada gives: the smallest key of every row of its
-// operation code. The period's own rows give it when they are all the code's
-// rows (an index of codes counts them); another code is looked up. Codes
-// and keys that are not whole numbers leave the rows to the statements
-// (OtraVia).
-class VentasPeriodo {
-public:
-    Pasada Leer(sqlite3* db, const Clausula& oper) {
-        m_db = db;
-        const QString sql = PasadaVentas(oper);
-        Consulta q(db, sql);
-        if (!q.Valida()) return Falla(q, sql);
-        int n = 0;
-        for (const QVariant& v : oper.valores) q.Enlazar(++n, v);
-        while (q.Paso()) {
-            const Tipo tCodigo = q.Columna(0).TipoValor(), tClave = q.Columna(1).TipoValor();
-            if ((tCodigo != Tipo::Entero && tCodigo != Tipo::Nulo) || (tClave != Tipo::Entero && tClave != Tipo::Nulo))
-                return Pasada::OtraVia;
-            // A row without a code has no key: it counts nothing.
-            if (tCodigo == Tipo::Nulo) continue;
-            const qint64 codigo = q.Entero(0);
-            Codigo& c = m_codigos[codigo];
-            ++c.filas;
-            if (tClave == Tipo::Entero) {
-                const qint64 k = q.Entero(1);
-                if (!c.bClave || k < c.clave) c.clave = k;
-                c.bClave = true;
-            }
-            if (q.Entero(2) != 0) m_lineas.push_back({codigo, LeerAporte(q, 3, 0)});
-        }
-        if (q.Fallo()) return Falla(q, sql);
-        return CodigosCompletos();
-    }
-
-    // The codes' keys and the lines' parts, each line under its code's key.
-    void Dar(Contado& c) const {
-        c.claves.reserve(c.claves.size() + m_codigos.size());
-        for (const auto& k : m_codigos)
-            if (k.second.bClave) c.claves.push_back(k.second.clave);
-        c.aportes.reserve(c.aportes.size() + m_lineas.size());
-        for (const Linea& l : m_lineas) {
-            const Codigo& k = m_codigos.at(l.codigo);
-            if (!k.bClave) continue;
-            c.aportes.push_back(l.aporte);
-            c.aportes.back().clave = k.clave;
-        }
-    }
-
-private:
-    Pasada Falla(const Consulta& q, const QString& sql) {
-        Fallo(q, sql);
-        return Pasada::Fallo;
-    }
-
-    // A code with rows outside the period gets the smallest key of all of
-    // them.
-    Pasada CodigosCompletos() {
-        if (m_codigos.empty()) return Pasada::Hecha;
-        qint64 desde = m_codigos.begin()->first, hasta = desde;
-        for (const auto& c : m_codigos) {
-            desde = std::min(desde, c.first);
-            hasta = std::max(hasta, c.first);
-        }
-        const QString sqlCuenta = kCuentaCodigos;
-        const QString sqlClave = "SELECT MIN(v.nClaveEnvio) FROM Operacion v WHERE v.cOperCode = ?";
-        Consulta cuenta(m_db, sqlCuenta);
-        if (!cuenta.Valida()) return Falla(cuenta, sqlCuenta);
-        cuenta.EnlazarEntero(1, desde);
-        cuenta.EnlazarEntero(2, hasta);
-        std::vector<qint64> incompletos;
-        while (cuenta.Paso()) {
-            if (cuenta.Columna(0).TipoValor() != Tipo::Entero) continue;
-            const auto it = m_codigos.find(cuenta.Entero(0));
-            if (it != m_codigos.end() && cuenta.Entero(1) != it->second.filas) incompletos.push_back(it->first);
-        }
-        if (cuenta.Fallo()) return Falla(cuenta, sqlCuenta);
-        if (incompletos.empty()) return Pasada::Hecha;
-        Consulta clave(m_db, sqlClave);
-        if (!clave.Valida()) return Falla(clave, sqlClave);
-        for (const qint64 c : incompletos) {
-            clave.EnlazarEntero(1, c);
-            if (!clave.Paso()) {
-                if (clave.Fallo()) return Falla(clave, sqlClave);
-                return Pasada::OtraVia;
-            }
-            Codigo& k = m_codigos[c];
-            const Tipo t = clave.Columna(0).TipoValor();
-            if (t != Tipo::Entero && t != Tipo::Nulo) return Pasada::OtraVia;
-            k.bClave = t == Tipo::Entero;
-            k.clave = k.bClave ? clave.Entero(0) : 0;
-            clave.Reiniciar();
-        }
-        return Pasada::Hecha;
-    }
-
-    sqlite3* m_db = nullptr;
-    std::unordered_map<qint64, Codigo> m_codigos;
-    std::vector<Linea> m_lineas;
-};
-
-}  // namespace
-
+// The rows of each code the period found, counted on the index of codes
+// (BETWEEN the smallest and the largest code): all of them, or one by one to
+// tell the codes whose other rows lie outside the period.
+const QString kCuentaTodos = QStringLiteral("SELECT COUNT(*) FROM Operacion v WHERE v.cOperCode BETWEEN ? AND ?");
 const QString kCuentaCodigos = QStringLiteral(
     "SELECT v.cOperCode, COUNT(*) FROM Operacion v WHERE v.cOperCode BETWEEN ? AND ? GROUP BY v.cOperCode");
 
+// A pass of its own over the period's rows of Operacion (PasadaVentas),
+// each row read as the report's pass reads it (PasadaOperacion.h).
+bool PasadaPropia(sqlite3* db, const Clausula& oper, VentasContadas& v) {
+    using namespace PasadaOperacion;
+    const QString sql = PasadaVentas(oper);
+    Consulta q(db, sql);
+    if (!q.Valida()) return Fallo(q, sql);
+    int n = 0;
+    for (const QVariant& x : oper.valores) q.Enlazar(++n, x);
+    while (q.Paso()) {
+        const double nProducto = Comparable(q.Columna(2));
+        const bool bProducto = !q.Columna(2).EsNulo() && !(nProducto == 0);
+        const double tipo = Comparable(q.Columna(3));
+        const bool bNoAnulada = Comparable(q.Columna(4)) == 0;
+        const double nCantidad = Numero(q.Columna(5));
+        v.Fila(q.Columna(0), q.Columna(1), q.Columna(2), bProducto && bNoAnulada, nCantidad,
+               tipo == 1 || tipo == 2 || tipo == 3,
+               ImportesOperacion::Importe(nCantidad, Numero(q.Columna(6)), NumeroOCero(q.Columna(7))));
+    }
+    if (q.Fallo()) return Fallo(q, sql);
+    v.Terminar();
+    return true;
+}
+
+// A figure as SUM() takes it: NaN (none) adds nothing.
+double Sumable(double v) { return std::isnan(v) ? 0.0 : v; }
+
+}  // namespace
+
+void VentasContadas::Fila(const Celda& codigo, const Celda& clave, const Celda& producto, bool bLinea, double cantidad,
+                          bool bVenta, double monto) {
+    if (m_bOtraVia) return;
+    const Tipo tCodigo = codigo.TipoValor(), tClave = clave.TipoValor();
+    if ((tCodigo != Tipo::Entero && tCodigo != Tipo::Nulo) || (tClave != Tipo::Entero && tClave != Tipo::Nulo)) {
+        m_bOtraVia = true;
+        return;
+    }
+    // A row without a code has no key: it counts nothing.
+    if (tCodigo == Tipo::Nulo) return;
+    const qint64 nCodigo = codigo.Entero();
+    Codigo& c = m_codigos[nCodigo];
+    ++c.filas;
+    if (tClave == Tipo::Entero) {
+        const qint64 k = clave.Entero();
+        if (!c.bClave || k < c.clave) c.clave = k;
+        c.bClave = true;
+    }
+    if (!bLinea) return;
+    if (producto.TipoValor() != Tipo::Entero) {
+        m_bOtraVia = true;
+        return;
+    }
+    Linea l;
+    l.codigo = nCodigo;
+    l.producto = producto.Entero();
+    l.cantidad = Sumable(cantidad);
+    l.items = bVenta ? l.cantidad : 0.0;
+    l.monto = bVenta ? Sumable(monto) : 0.0;
+    m_lineas.push_back(l);
+    m_productos.emplace(l.producto, false);
+}
+
+VentasContadas::Fin VentasContadas::Falla(const Consulta& q, const QString& sql) {
+    Fallo(q, sql);
+    return Fin::Fallo;
+}
+
+VentasContadas::Fin VentasContadas::Completar(sqlite3* db) {
+    if (m_bOtraVia || !m_bTerminada) return Fin::OtraVia;
+    const Fin f = CodigosCompletos(db);
+    return f == Fin::Hecho ? ProductosLocales(db) : f;
+}
+
+// A code with rows outside the period gets the smallest key of all of them.
+VentasContadas::Fin VentasContadas::CodigosCompletos(sqlite3* db) {
+    if (m_codigos.empty()) return Fin::Hecho;
+    qint64 desde = m_codigos.begin()->first, hasta = desde, filas = 0;
+    for (const auto& c : m_codigos) {
+        desde = std::min(desde, c.first);
+        hasta = std::max(hasta, c.first);
+        filas += c.second.filas;
+    }
+    {
+        Consulta todos(db, kCuentaTodos);
+        if (!todos.Valida()) return Falla(todos, kCuentaTodos);
+        todos.EnlazarEntero(1, desde);
+        todos.EnlazarEntero(2, hasta);
+        if (!todos.Paso()) return Falla(todos, kCuentaTodos);
+        if (todos.Entero(0) == filas) return Fin::Hecho;
+    }
+    const QString sqlClave = "SELECT MIN(v.nClaveEnvio) FROM Operacion v WHERE v.cOperCode = ?";
+    Consulta cuenta(db, kCuentaCodigos);
+    if (!cuenta.Valida()) return Falla(cuenta, kCuentaCodigos);
+    cuenta.EnlazarEntero(1, desde);
+    cuenta.EnlazarEntero(2, hasta);
+    std::vector<qint64> incompletos;
+    while (cuenta.Paso()) {
+        if (cuenta.Columna(0).TipoValor() != Tipo::Entero) continue;
+        const auto it = m_codigos.find(cuenta.Entero(0));
+        if (it != m_codigos.end() && cuenta.Entero(1) != it->second.filas) incompletos.push_back(it->first);
+    }
+    if (cuenta.Fallo()) return Falla(cuenta, kCuentaCodigos);
+    if (incompletos.empty()) return Fin::Hecho;
+    Consulta clave(db, sqlClave);
+    if (!clave.Valida()) return Falla(clave, sqlClave);
+    for (const qint64 c : incompletos) {
+        clave.EnlazarEntero(1, c);
+        if (!clave.Paso()) {
+            if (clave.Fallo()) return Falla(clave, sqlClave);
+            return Fin::OtraVia;
+        }
+        Codigo& k = m_codigos[c];
+        const Tipo t = clave.Columna(0).TipoValor();
+        if (t != Tipo::Entero && t != Tipo::Nulo) return Fin::OtraVia;
+        k.bClave = t == Tipo::Entero;
+        k.clave = k.bClave ? clave.Entero(0) : 0;
+        clave.Reiniciar();
+    }
+    return Fin::Hecho;
+}
+
+// A product has its line when the station has it (kProductoLocal), each
+// product looked up once.
+VentasContadas::Fin VentasContadas::ProductosLocales(sqlite3* db) {
+    if (m_productos.empty()) return Fin::Hecho;
+    const QString sql = QStringLiteral("SELECT 1 FROM Producto p WHERE p.cProdCode = ? LIMIT 1");
+    Consulta q(db, sql);
+    if (!q.Valida()) return Falla(q, sql);
+    for (auto& [producto, bLocal] : m_productos) {
+        q.EnlazarEntero(1, producto);
+        bLocal = q.Paso();
+        if (q.Fallo()) return Falla(q, sql);
+        q.Reiniciar();
+    }
+    return Fin::Hecho;
+}
+
+void VentasContadas::Dar(Contado& c) const {
+    c.claves.reserve(c.claves.size() + m_codigos.size());
+    for (const auto& k : m_codigos)
+        if (k.second.bClave) c.claves.push_back(k.second.clave);
+    c.aportes.reserve(c.aportes.size() + m_lineas.size());
+    for (const Linea& l : m_lineas) {
+        const Codigo& k = m_codigos.at(l.codigo);
+        if (!k.bClave) continue;
+        Aporte a;
+        a.clave = k.clave;
+        a.bProducto = m_productos.at(l.producto);
+        a.producto = a.bProducto ? l.producto : 0;
+        a.cantidad = l.cantidad;
+        a.items = l.items;
+        a.monto = l.monto;
+        c.aportes.push_back(a);
+    }
+}
+
 QString PasadaVentas(const Clausula& oper) {
-    return "SELECT o.cOperCode, o.nClaveEnvio, CASE WHEN " + kLineaVenta + " THEN 1 ELSE 0 END, CASE WHEN " +
-           kLineaVenta + " AND " + kProductoLocal + " THEN o.cProdCode END, " + ColumnasVenta() +
-           " FROM Operacion o WHERE 1 = 1 " + oper.sql;
+    return "SELECT o.cOperCode, o.nClaveEnvio, o.cProdCode, o.cOperTipo, o.cOperFlagAnula, o.nProdCant, "
+           "o.nProdPrecUnit, o.nDscto FROM Operacion o WHERE 1 = 1 " +
+           oper.sql;
 }
 
 QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela) {
@@ -217,7 +259,7 @@ QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela) {
     };
 }
 
-bool Reunir(const Clausula& oper, const Clausula& paralela, Contado& c, bool bPasada) {
+bool Reunir(const Clausula& oper, const Clausula& paralela, Contado& c, bool bPasada, VentasContadas* delReporte) {
     c = Contado();
     sqlite3* db = NativoSqlite::Manejador(cnnLocal.db());
     if (!db) {
@@ -227,11 +269,13 @@ bool Reunir(const Clausula& oper, const Clausula& paralela, Contado& c, bool bPa
     const QList<Sentencia> s = Sentencias(oper, paralela);
     bool bVentas = false;
     if (bPasada) {
-        VentasPeriodo v;
-        const Pasada p = v.Leer(db, oper);
-        if (p == Pasada::Fallo) return false;
-        if (p == Pasada::Hecha) {
-            v.Dar(c);
+        VentasContadas propia;
+        VentasContadas* v = delReporte && delReporte->Terminada() ? delReporte : &propia;
+        if (v == &propia && !PasadaPropia(db, oper, propia)) return false;
+        const VentasContadas::Fin f = v->Completar(db);
+        if (f == VentasContadas::Fin::Fallo) return false;
+        if (f == VentasContadas::Fin::Hecho) {
+            v->Dar(c);
             bVentas = true;
         }
     }
@@ -239,9 +283,10 @@ bool Reunir(const Clausula& oper, const Clausula& paralela, Contado& c, bool bPa
     return LeerSentencia(db, s[1], true, c) && LeerSentencia(db, s[3], false, c);
 }
 
-bool Grabar(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep) {
+bool Grabar(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep,
+            VentasContadas* delReporte) {
     Contado c;
-    if (!Reunir(oper, paralela, c)) return false;
+    if (!Reunir(oper, paralela, c, true, delReporte)) return false;
     // Under the summary's key (none without its row: nothing is stored, a
     // failure).
     const QString sql =

@@ -10,8 +10,10 @@
 // local database restored from a copy closes the copy's sales again).
 
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
+#include "core/NativoSqlite.h"
 #include "core/ResumenContado.h"
 #include "reports/shift/LineasReporte.h"
 
@@ -24,18 +26,66 @@ struct Contado {
     std::vector<ResumenContado::Aporte> aportes;
 };
 
+// What the summary counts of the period's rows of Operacion, gathered row
+// by row from a pass over them: the report's own (CifrasX1Z1), so the
+// period is read once, or one of Reunir's.
+class VentasContadas {
+public:
+    // One row of the pass: its operation code's and its key's cells, its
+    // product's cell; whether it is a sale line the summary lists (a
+    // product, not voided), its quantity (NaN: none), whether it is a sale
+    // (types 1 to 3) and its amount (NaN: none).
+    void Fila(const NativoSqlite::Celda& codigo, const NativoSqlite::Celda& clave, const NativoSqlite::Celda& producto,
+              bool bLinea, double cantidad, bool bVenta, double monto);
+    // Every row of the period was given.
+    void Terminar() { m_bTerminada = true; }
+    bool Terminada() const { return m_bTerminada; }
+
+    enum class Fin { Hecho, Fallo, OtraVia };
+    // Each code's key from all of its rows (a code with rows outside the
+    // period is looked up) and each product's line when the station has the
+    // product; Fallo when a read failed (told by the database object),
+    // OtraVia when a code, key or product is no whole number (the
+    // statements are to read the period). Then Dar adds what is counted.
+    Fin Completar(sqlite3* db);
+    void Dar(Contado& c) const;
+
+private:
+    struct Codigo {
+        qint64 filas = 0;
+        bool bClave = false;
+        qint64 clave = 0;
+    };
+    struct Linea {
+        qint64 codigo = 0, producto = 0;
+        double cantidad = 0, items = 0, monto = 0;
+    };
+    Fin Falla(const NativoSqlite::Consulta& q, const QString& sql);
+    Fin CodigosCompletos(sqlite3* db);
+    Fin ProductosLocales(sqlite3* db);
+
+    std::unordered_map<qint64, Codigo> m_codigos;
+    std::vector<Linea> m_lineas;
+    std::unordered_map<qint64, bool> m_productos;  // the station has it
+    bool m_bOtraVia = false, m_bTerminada = false;
+};
+
 // Read over the period (clauses on Operacion o and OperacionParalela o):
 // with bPasada, the rows of Operacion in one pass over the period (a
 // statement per kind of row would look each key up again for every row),
-// the rest by the statements; without it all by the statements. False on a
-// failure, told by the database object.
-bool Reunir(const Clausula& oper, const Clausula& paralela, Contado& c, bool bPasada = true);
+// the rest by the statements; without it all by the statements. delReporte:
+// the rows of Operacion as the report's pass gave them, taken instead of a
+// pass of its own when that pass read them all. False on a failure, told by
+// the database object.
+bool Reunir(const Clausula& oper, const Clausula& paralela, Contado& c, bool bPasada = true,
+            VentasContadas* delReporte = nullptr);
 
 // What the summary IdZ nIdZ of till sCajaRep counts, read and written on the
 // station's connection inside the summary's open transaction, in one row
 // under the summary's delivery key. False on a failure, told by the
 // database object.
-bool Grabar(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep);
+bool Grabar(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep,
+            VentasContadas* delReporte = nullptr);
 
 // The statements that define what is counted, one per kind of row: [0] the
 // sale lines and [1] the advance-sale product lines (columns: the key, the
@@ -44,14 +94,10 @@ bool Grabar(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, cons
 // Each sale's key is the one ClaveVentaContada gives.
 QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela);
 
-// What Reunir reads the rows of Operacion with: one pass over the period
-// (the period's values bound first), its columns the operation code, its
-// key, whether the row is a sale line the summary lists, and the line's
-// product (when the station has it), quantity, items and amount; then the
-// rows of each code the period found, counted on the index of codes
-// (BETWEEN the smallest and the largest code), to tell the codes whose other
-// rows lie outside the period.
+// What Reunir reads the rows of Operacion with when the report's pass did
+// not: one pass over the period (the period's values bound first), its
+// columns those VentasContadas::Fila takes (code, key, product, type,
+// void flag, quantity, price, discount).
 QString PasadaVentas(const Clausula& oper);
-extern const QString kCuentaCodigos;
 
 }  // namespace ReporteX1Z1Filas

@@ -295,10 +295,18 @@ private slots:
             a.sort();
             return l + a;
         };
-        ReporteX1Z1Filas::Contado pasada, sentencias;
+        // Gathered from the report's own pass, from a pass of its own and by
+        // the statements alike.
+        ReporteX1Z1Filas::Contado delReporte, pasada, sentencias;
+        ReporteX1Z1Filas::VentasContadas contadas;
+        CifrasX1Z1 cifras;
+        LeerCifrasX1Z1(p.operacion, false, cifras, true, LecturaCifras::Pasada, &contadas);
+        QCOMPARE(contadas.Terminada(), true);
+        QVERIFY(ReporteX1Z1Filas::Reunir(p.operacion, p.paralela, delReporte, true, &contadas));
         QVERIFY(ReporteX1Z1Filas::Reunir(p.operacion, p.paralela, pasada));
         QVERIFY(ReporteX1Z1Filas::Reunir(p.operacion, p.paralela, sentencias, false));
         QCOMPARE(texto(pasada), texto(sentencias));
+        QCOMPARE(texto(delReporte), texto(sentencias));
         QVERIFY(pasada.aportes.size() > 200);
         QVERIFY(!texto(pasada).filter("-9223372036854775807").isEmpty());
         // Stored in one row under the summary's key, read back the same.
