@@ -14,12 +14,13 @@
 // "sent" and "printed" marks, each committed). What the Z1's summary counts
 // is kept in one row of CabeceraZContada (the documents' keys and the lines'
 // parts packed), gathered in the report's own pass over the period: so the
-// floor's queries gather it in the same pass, and in that transaction, where
-// the station stores it, the floor completes it bare on its connection as
-// the station does (one count on the index of codes, each product looked up
-// once, the advance-sale lines and operations by their statements), packs
-// it and inserts that one row. Last, the paper the report printed written to
-// a file.
+// floor's queries gather it in the same pass, the floor completes it bare
+// on its connection as the station does (one count on the index of codes,
+// each product looked up once, the advance-sale lines and operations by
+// their statements) and packs it, before its writes (the replayed marker
+// row repeats the code of the station's own, a code the station never
+// finds twice), and its transaction inserts that one row with the lists.
+// Last, the paper the report printed written to a file.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -214,16 +215,13 @@ private:
 };
 
 // The writes of a report done again on the floor's connection, in order;
-// the closing summary's lists read and packed bare where the station
-// stores them.
-bool RepetirEscrituras(Medicion::SqliteDirecto& d, FilasDesnudas& filas, ReporteX1Z1Filas::VentasContadas& contadas,
-                       const QList<Nota>& notas, const Clausula& oper, const Clausula& paralela) {
+// the closing summary's row with the lists the floor packed.
+bool RepetirEscrituras(Medicion::SqliteDirecto& d, const QList<Nota>& notas, const QByteArray& claves,
+                       const QByteArray& aportes) {
     for (const Nota& n : notas) {
         if (!n.bLocal || n.tipo == Nota::Consulta) continue;
         Sentencia s = n.sentencia;
         if (s.sql.startsWith("INSERT INTO CabeceraZContada")) {
-            QByteArray claves, aportes;
-            if (!filas.Hacer(d.db(), contadas, oper, paralela, claves, aportes)) return false;
             s.valores[0] = claves;
             s.valores[1] = aportes;
         }
@@ -294,8 +292,15 @@ int main(int argc, char** argv) {
             [&](int) {
                 ReporteX1Z1Filas::VentasContadas contadas;
                 SoloConsultas(bZ, cnnCentral, contadas);
-                repetido =
-                    RepetirEscrituras(piso, filas, contadas, notas, periodo.operacion, periodo.paralela) && repetido;
+                // What the summary counted, completed and packed (on the
+                // file as the station's pass read it: before the replayed
+                // marker row, whose code the station's own row already
+                // holds).
+                QByteArray claves, aportes;
+                if (bZ)
+                    repetido = filas.Hacer(piso.db(), contadas, periodo.operacion, periodo.paralela, claves, aportes) &&
+                               repetido;
+                repetido = RepetirEscrituras(piso, notas, claves, aportes) && repetido;
                 QFile f(papelPiso);
                 repetido =
                     f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(papel) == papel.size() && repetido;

@@ -115,14 +115,15 @@ void VentasContadas::Fila(const Celda& codigo, const Celda& clave, const Celda& 
     }
     // A row without a code has no key: it counts nothing.
     if (tCodigo == Tipo::Nulo) return;
+    // A ticket's rows come one after another: counted together, its code
+    // is looked up once.
     const qint64 nCodigo = codigo.Entero();
-    Codigo& c = m_codigos[nCodigo];
-    ++c.filas;
-    if (tClave == Tipo::Entero) {
-        const qint64 k = clave.Entero();
-        if (!c.bClave || k < c.clave) c.clave = k;
-        c.bClave = true;
+    if (!m_bSeguidas || nCodigo != m_nSeguidas) {
+        Volcar();
+        m_bSeguidas = true;
+        m_nSeguidas = nCodigo;
     }
+    m_seguidas.Sumar(1, tClave == Tipo::Entero, tClave == Tipo::Entero ? clave.Entero() : 0);
     if (!bLinea) return;
     if (producto.TipoValor() != Tipo::Entero) {
         m_bOtraVia = true;
@@ -136,6 +137,25 @@ void VentasContadas::Fila(const Celda& codigo, const Celda& clave, const Celda& 
     l.monto = bVenta ? Sumable(monto) : 0.0;
     m_lineas.push_back(l);
     m_productos.emplace(l.producto, false);
+}
+
+void VentasContadas::Codigo::Sumar(qint64 nFilas, bool bConClave, qint64 nClave) {
+    filas += nFilas;
+    if (!bConClave) return;
+    if (!bClave || nClave < clave) clave = nClave;
+    bClave = true;
+}
+
+void VentasContadas::Volcar() {
+    if (!m_bSeguidas) return;
+    m_codigos[m_nSeguidas].Sumar(m_seguidas.filas, m_seguidas.bClave, m_seguidas.clave);
+    m_seguidas = Codigo();
+    m_bSeguidas = false;
+}
+
+void VentasContadas::Terminar() {
+    Volcar();
+    m_bTerminada = true;
 }
 
 VentasContadas::Fin VentasContadas::Falla(const Consulta& q, const QString& sql) {

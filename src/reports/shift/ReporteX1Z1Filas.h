@@ -38,7 +38,7 @@ public:
     void Fila(const NativoSqlite::Celda& codigo, const NativoSqlite::Celda& clave, const NativoSqlite::Celda& producto,
               bool bLinea, double cantidad, bool bVenta, double monto);
     // Every row of the period was given.
-    void Terminar() { m_bTerminada = true; }
+    void Terminar();
     bool Terminada() const { return m_bTerminada; }
 
     enum class Fin { Hecho, Fallo, OtraVia };
@@ -55,7 +55,9 @@ private:
         qint64 filas = 0;
         bool bClave = false;
         qint64 clave = 0;
+        void Sumar(qint64 nFilas, bool bConClave, qint64 nClave);
     };
+    void Volcar();
     struct Linea {
         qint64 codigo = 0, producto = 0;
         double cantidad = 0, items = 0, monto = 0;
@@ -65,6 +67,10 @@ private:
     Fin ProductosLocales(sqlite3* db);
 
     std::unordered_map<qint64, Codigo> m_codigos;
+    // The rows of the last code read, not yet in m_codigos.
+    Codigo m_seguidas;
+    bool m_bSeguidas = false;
+    qint64 m_nSeguidas = 0;
     std::vector<Linea> m_lineas;
     std::unordered_map<qint64, bool> m_productos;  // the station has it
     bool m_bOtraVia = false, m_bTerminada = false;
