@@ -14,10 +14,11 @@
 // "sent" and "printed" marks, each committed). What the Z1's summary counts
 // is kept in one row of CabeceraZContada (the documents' keys and the lines'
 // parts packed), gathered in the report's own pass over the period: so the
-// floor's queries gather it in the same pass, the floor completes it bare
-// on its connection as the station does (one count on the index of codes,
-// each product looked up once, the advance-sale lines and operations by
-// their statements) and packs it, before its writes (the replayed marker
+// floor's queries gather it in the same pass, the floor completes it on its
+// own connection with the station's step, which is already the sqlite3 C
+// API (one count on the index of codes, each product looked up once), reads
+// the advance-sale lines and operations bare by their statements and packs
+// it all, before its writes (the replayed marker
 // row repeats the code of the station's own, a code the station never
 // finds twice), and its transaction inserts that one row with the lists.
 // Last, the paper the report printed written to a file.
