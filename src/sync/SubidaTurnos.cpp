@@ -3,8 +3,10 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
@@ -16,6 +18,7 @@
 #include "core/NativoSqlite.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/PuntoFallo.h"
+#include "core/ResumenContado.h"
 #include "loyalty/ServicioPuntos.h"
 #include "sync/DetalleZ1.h"
 #include "sync/FilasSubida.h"
@@ -649,6 +652,46 @@ Subida::Paso Subida::SinClientes(const Envio& e) {
 
 // ---- closing summaries ------------------------------------------------------------------------
 
+namespace {
+
+// What the summary of delivery key `resumen` counted: its documents' keys
+// and its lines' parts, kept in one row (CabeceraZContada) or, by a version
+// before it, in a row per document and product (CabeceraZFila), read alike.
+bool LeerContado(const QVariant& resumen, QList<qlonglong>& claves, std::vector<ResumenContado::Aporte>& aportes) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia("SELECT nClaveEnvio, CodProd, nCantidad, nItems, nMonto FROM "
+                                               "CabeceraZFila WHERE nClaveResumen = ?",
+                                               {resumen}),
+                                     rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (rs[0].isNull()) continue;  // a row without a key counts nothing
+        ResumenContado::Aporte a;
+        a.clave = rs[0].toLongLong();
+        a.bProducto = !rs[1].isNull();
+        a.producto = rs[1].toLongLong();
+        a.cantidad = rs[2].toDouble();
+        a.items = rs[3].toDouble();
+        a.monto = rs[4].toDouble();
+        claves << a.clave;
+        aportes.push_back(a);
+    }
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT bClaves, bAportes FROM CabeceraZContada WHERE nClaveResumen = ?", {resumen}),
+            rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (!ResumenContado::DesempacarClaves(rs[0].toByteArray(), claves) ||
+            !ResumenContado::DesempacarAportes(rs[1].toByteArray(), aportes)) {
+            RegistrarError("CabeceraZContada: lista de largo no valido en el resumen de clave " + ValidaNulo(resumen));
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
 // Every summary not delivered yet, with its lines, in one head-office
 // transaction, marked here after that commit. A summary is known at the head
 // office by its delivery key. A summary there under the same number with no
@@ -700,23 +743,25 @@ Subida::PasoZ Subida::IntentoResumenes() {
             // and product lines.
             QVariant cantidad = Numero(cab["CantidadTotal"]), monto = Numero(cab["MontoTotal"]);
             QHash<qlonglong, double> menosProducto;
-            QList<qlonglong> contadas;
-            ok = ContarFilasEnCentral(
-                cnnLogistica, "Z", caja.toString(), "Z:" + ValidaNulo(clave),
-                Sentencia("SELECT DISTINCT nClaveEnvio FROM CabeceraZFila WHERE nClaveResumen = ?", {clave}), contadas);
+            QList<qlonglong> claves, contadas;
+            std::vector<ResumenContado::Aporte> aportes;
+            ok = LeerContado(clave, claves, aportes) &&
+                 ContarFilasEnCentral(cnnLogistica, "Z", caja.toString(), "Z:" + ValidaNulo(clave), claves, contadas);
             if (ok && !contadas.isEmpty()) {
-                Recordset menos;
-                ok = objDBAdmin.EjecutarConsulta(
-                    cnnLocal,
-                    Sentencia("SELECT CodProd, SUM(nCantidad), SUM(nItems), SUM(nMonto) FROM CabeceraZFila WHERE "
-                              "nClaveResumen = ? AND nClaveEnvio IN (" +
-                                  Dialecto::FilasDeLista(cnnLocal) + ") GROUP BY CodProd",
-                              {clave, Dialecto::ListaJson(contadas)}),
-                    menos);
-                for (menos.MoveFirst(); ok && !menos.Eof(); menos.MoveNext()) {
-                    if (!menos[0].isNull()) menosProducto[menos[0].toLongLong()] += menos[1].toDouble();
-                    cantidad = cantidad.toDouble() - menos[2].toDouble();
-                    monto = monto.toDouble() - menos[3].toDouble();
+                // Taken off as the lines' sums, product by product.
+                const QSet<qlonglong> yaContadas(contadas.cbegin(), contadas.cend());
+                std::map<std::pair<bool, qlonglong>, std::array<double, 3>> menos;
+                for (const ResumenContado::Aporte& a : aportes) {
+                    if (!yaContadas.contains(a.clave)) continue;
+                    std::array<double, 3>& m = menos[{a.bProducto, a.bProducto ? a.producto : 0}];
+                    m[0] += a.cantidad;
+                    m[1] += a.items;
+                    m[2] += a.monto;
+                }
+                for (const auto& [producto, m] : menos) {
+                    if (producto.first) menosProducto[producto.second] += m[0];
+                    cantidad = cantidad.toDouble() - m[1];
+                    monto = monto.toDouble() - m[2];
                 }
             }
             ok = ok &&
@@ -776,12 +821,16 @@ Subida::PasoZ Subida::IntentoResumenes() {
     ok = local.Abierta();
     for (cab.MoveFirst(); ok && !cab.Eof(); cab.MoveNext()) {
         const QVariantList clave{cab["IdZ"], Texto(cab["Caja"])};
-        ok = objDBAdmin.EjecutarSentencia(
-                 cnnLocal, Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
-             objDBAdmin.EjecutarSentencia(
-                 cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
-             objDBAdmin.EjecutarSentencia(
-                 cnnLocal, Sentencia("DELETE FROM CabeceraZFila WHERE nClaveResumen = ?", {cab["nClaveEnvio"]}), true);
+        ok =
+            objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
+            objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
+            objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("DELETE FROM CabeceraZFila WHERE nClaveResumen = ?", {cab["nClaveEnvio"]}), true) &&
+            objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("DELETE FROM CabeceraZContada WHERE nClaveResumen = ?", {cab["nClaveEnvio"]}),
+                true);
     }
     if (!ok || !local.Confirmar()) w.InsertaLinea("No se pudo marcar como enviados los Z");
     return PasoZ::Hecho;
