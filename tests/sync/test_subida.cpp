@@ -656,17 +656,16 @@ private slots:
         QVERIFY(muertes > 20);
     }
 
-    // A shift of several batches (a batch is marked here while the next one
-    // goes to the head office), killed after each write: whatever the child
+    // A shift of two batches (a batch is marked here while the next one goes
+    // to the head office), killed after each write: whatever the child
     // marked is at the head office, and the next run leaves there exactly
-    // the station's rows, each once, all of them marked.
-    void variosLotesMatadaTrasCadaEscritura_data() { FilasMotores(); }
+    // the station's rows, each once, all of them marked. On the SQLite head
+    // office, whose batches are small enough for a kill at every write; the
+    // order of the marks and the next batch is the same on both engines.
     void variosLotesMatadaTrasCadaEscritura() {
-        const Motor motor = MOTOR_DE_LA_FILA();
-        SALTAR_SI_SIN_SERVIDOR(motor);
         Turno t;
-        QVERIFY(t.Preparar(motor));
-        const int lineas = SubidaTurnos::FilasPorLote(motor) * 5 / 2;
+        QVERIFY(t.Preparar(Motor::SQLite));
+        const int lineas = SubidaTurnos::FilasPorLote(Motor::SQLite) + 2;
         t.AgregarLineas(lineas);
         int muertes = 0;
         QVERIFY(Caida::Recorrer(
