@@ -27,10 +27,17 @@
 // nothing of the start-up run) tells what loading that program costs.
 // Warm: the start-up run again in this process. Goal: the cold start-up,
 // counted whole, within 1.3x of the floor (median).
+//
+// Where a cold start spends its time: the station's start-up runs with
+// VELQAPOS_PASOS_INICIO set, tells the moment each of its steps ended
+// (app/PasosInicio.h), and each step's median is printed, from the end of the
+// step before (the first from the application made; the steps after the
+// splash's pause began have its idle sleep taken off).
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "Medicion.h"
@@ -66,11 +73,15 @@ int main(int argc, char** argv) {
     std::vector<double> ingresoFrio, utilizableFrio, mainFrio, aplicacionFrio, pisoFrio, bibliotecasFrio, splashFrio,
         trabajada, memoria, pisoMain;
     const QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    // The station's start-up tells the end of each of its steps.
+    QProcessEnvironment conPasos = entorno;
+    conPasos.insert("VELQAPOS_PASOS_INICIO", "1");
+    std::map<QString, std::vector<double>> pasos;
     for (int i = -2; i < 20; ++i) {
         const QMap<QString, double> piso = Medicion::CorrerPrograma(VELQAPOS_PISO_INICIO, {}, entorno);
         const QMap<QString, double> bibliotecas =
             Medicion::CorrerPrograma(VELQAPOS_INICIO_ESTACION, {"ventana"}, entorno);
-        const QMap<QString, double> m = Medicion::CorrerPrograma(VELQAPOS_INICIO_ESTACION, {}, entorno);
+        const QMap<QString, double> m = Medicion::CorrerPrograma(VELQAPOS_INICIO_ESTACION, {}, conPasos);
         if (!m.contains("ingreso") || !piso.contains("ingreso") || !bibliotecas.contains("ingreso")) return 2;
         if (i < 0) continue;
         pisoFrio.push_back(piso.value("ingreso"));
@@ -83,6 +94,12 @@ int main(int argc, char** argv) {
         trabajada.push_back(m.value("pausa_trabajada"));
         memoria.push_back(m.value("memoria"));
         utilizableFrio.push_back(m.value("utilizable"));
+        double antes = m.value("aplicacion");
+        for (auto p = m.constBegin(); p != m.constEnd(); ++p) {
+            if (!p.key().startsWith("paso_")) continue;
+            pasos[p.key()].push_back(p.value() - antes);
+            antes = p.value();
+        }
     }
 
     // Warm: the start-up run again in this process.
@@ -115,6 +132,12 @@ int main(int argc, char** argv) {
     Medicion::InformarReferencia("  QApplication creada", Medicion::Resumir(aplicacionFrio));
     Medicion::InformarReferencia("  splash pintado", Medicion::Resumir(splashFrio));
     Medicion::InformarReferencia("  trabajo dentro de la pausa", Medicion::Resumir(trabajada));
+    // Each step of the start-up, from the end of the one before (the first
+    // from the application made; the pause's idle sleep taken off).
+    for (const auto& p : pasos) {
+        const QByteArray nombre = "    paso " + p.first.mid(8).toUtf8();
+        Medicion::InformarReferencia(nombre.constData(), Medicion::Resumir(p.second));
+    }
     const bool meta = Medicion::Informar("inicio hasta el ingreso, proceso nuevo, entero",
                                          Medicion::Resumir(ingresoFrio), Medicion::Resumir(pisoFrio), 1.3);
     Medicion::InformarReferencia("  formulario utilizable, proceso nuevo", Medicion::Resumir(utilizableFrio));

@@ -21,6 +21,7 @@
 #include "VentanaIngresoQt.h"
 #include "app/Inicio.h"
 #include "app/InicioAdelantado.h"
+#include "app/PasosInicio.h"
 #include "app/frmSplash.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     Medicion::SinMensajes mensajes(true);
     Entorno::UsarMensajes(&mensajes);
     PrepararPrograma();
+    const double preparado = Medicion::RelojMonotono();
     const bool bien = EjecutarInicio();
     const double utilizable = Medicion::RelojMonotono();
     if (!bien || app.pintado.momento == 0 || app.splash.momento == 0 || mensajes.mostrados > 0) return 1;
@@ -50,6 +52,17 @@ int main(int argc, char** argv) {
     Medicion::InformarAlPadre("pausa_trabajada", frmSplash::kPausa - frmSplash::EsperaOciosa());
     Medicion::InformarAlPadre("utilizable", utilizable - inicio - frmSplash::EsperaOciosa());
     Medicion::InformarAlPadre("memoria", Medicion::PicoMemoriaMb());
+    // Each step's end (VELQAPOS_PASOS_INICIO), numbered in their order; the
+    // steps after the splash's pause has begun have its idle sleep taken off.
+    Medicion::InformarAlPadre("paso_00_preparado", preparado - inicio);
+    int n = 0;
+    bool enPausa = false;
+    for (const auto& paso : PasosInicio::Marcados()) {
+        const double momento = paso.second - inicio - (enPausa ? frmSplash::EsperaOciosa() : 0);
+        if (QByteArray(paso.first) == "ingreso_preparado") enPausa = true;
+        const QByteArray nombre = "paso_" + QByteArray::number(++n).rightJustified(2, '0') + "_" + paso.first;
+        Medicion::InformarAlPadre(nombre.constData(), momento);
+    }
     objDBAdmin.CerrarBD(cnnLocal);
     return 0;
 }

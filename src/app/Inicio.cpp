@@ -15,6 +15,7 @@
 
 #include "advance_sales/RegistroVentaFutura.h"
 #include "app/InicioAdelantado.h"
+#include "app/PasosInicio.h"
 #include "app/RegistroPantallas.h"
 #include "app/frmPassword.h"
 #include "core/ArchivoIni.h"
@@ -464,6 +465,7 @@ bool EjecutarInicio() {
         MsgBox(mensaje, Icono::Critico);
         return false;
     }
+    PasosInicio::Marcar("copia_unica");
 
     // 2-5. The local database.
     sRutaBDLocal = RutaEn(CarpetaEstacion(), kArchivoBD);
@@ -484,12 +486,19 @@ bool EjecutarInicio() {
         MsgBox(error, Icono::Critico);
         return false;
     }
+    // This run's mark: its first write (beside the file) made while the file
+    // is opened and judged; the second is on the disk before anything writes
+    // to the database (DiarioPropio.h).
+    DiarioPropio::MarcaEnCurso marca;
+    marca.Comenzar(sRutaBDLocal);
+    PasosInicio::Marcar("base_revisada");
     {
         const DanioJuzgadoAlInicio juzgado;
         if (!AbrirBaseLocalParaRevisar()) {
             MsgBox(MensajeBaseLocal(QString::fromUtf8("no se puede abrir")), Icono::Critico);
             return false;
         }
+        PasosInicio::Marcar("base_abierta");
         if (!ProbarBaseLocal(sinCambios, &error)) {
             objDBAdmin.CerrarBD(cnnLocal);
             RegistrarError(error);
@@ -498,6 +507,7 @@ bool EjecutarInicio() {
         }
         NativoSqlite::PermitirCopiaAlCerrar(cnnLocal.db());
     }
+    PasosInicio::Marcar("base_probada");
     // The station's file, found whole: a file made by an earlier version
     // keeps a write-ahead log from now on.
     UsarRegistroPrevio(cnnLocal);
@@ -513,17 +523,30 @@ bool EjecutarInicio() {
                Icono::Critico);
         return false;
     }
-    // Marked as this run's: a log it leaves is known as the file's own.
-    DiarioPropio::Marcar(cnnLocal, sRutaBDLocal);
+    PasosInicio::Marcar("esquema_local");
+    // Marked as this run's: a log it leaves is known as the file's own. The
+    // small file beside it is left holding this run's number alone while
+    // the configuration is read.
+    DiarioPropio::Marcar(cnnLocal, sRutaBDLocal, &marca);
+    PasosInicio::Marcar("marca");
 
     // 6. Configuration, IGV rate, pending loyalty data.
     InicializarVariables();
     const ArchivoIni::Retencion unaLectura(sArchivoConfig);  // the file is read once
     if (!LeerConfiguracion() || !ArchivosSoloDeLaCaja(ArchivosCentrales())) return false;
-    GrabarConfiguracion();
+    PasosInicio::Marcar("configuracion");
+    // The head office's connection, which writes nothing to the station's
+    // database, is made while the mark reaches the disk.
     ActualizarEsquemaCentral();
+    PasosInicio::Marcar("esquema_central");
+    marca.Esperar();
+    PasosInicio::Marcar("marca_guardada");
+    GrabarConfiguracion();
+    PasosInicio::Marcar("configuracion_grabada");
     LeerIGV();
+    PasosInicio::Marcar("igv");
     SincronizarPuntosInicio();
+    PasosInicio::Marcar("puntos");
 
     // 7-8. Closing state and numbering, and what an earlier closing counted
     // (a local database put back from a copy), while the head office
@@ -533,6 +556,7 @@ bool EjecutarInicio() {
         MsgBox(error, Icono::Informacion);
         return false;
     }
+    PasosInicio::Marcar("cierre_numeracion");
     LeerImpresoras();
 
     // 9. Printer serials.
@@ -542,21 +566,26 @@ bool EjecutarInicio() {
     // not, now that the file is open again; its paper when stored.
     GrabacionIncierta::AvisarAlIniciar();
     // Advance-sale documents left half way by the previous run.
+    PasosInicio::Marcar("impresoras");
     CompletarPendientesVentaFutura();
+    PasosInicio::Marcar("pendientes");
 
     // 11. Splash, then the sign-in form, which drives the program from here.
     // The splash shows the form at the end of its pause and closes; the form
     // is shown here too, for a splash that did not.
     InicioAdelantado::Esperar();  // fonts and the splash's pictures ready
+    PasosInicio::Marcar("fuentes");
     Pantallas::Abrir("frmSplash", nullptr);
     QCoreApplication::processEvents();
     frmPassword::Instancia()->show();
     QCoreApplication::processEvents();
+    PasosInicio::Marcar("splash_cerrado");
 
     // 10. Synchronisation with master data, once the sign-in form is on
     // screen: the form takes no input until the run has ended, so nobody
     // signs in before the masters came down.
     SincronizarInicio();
+    PasosInicio::Marcar("sincronizacion");
     // The search dialog's product list, read in the background.
     ListaProductosBusqueda::Local().Precargar(cnnLocal);
     return true;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/PasosInicio.h"
 #include "core/Entorno.h"
 #include "core/ImagenesPrograma.h"
 #include "core/Version.h"
@@ -70,8 +71,10 @@ void frmSplash::Mostrar(int milisegundos, const std::function<void()>& duranteLa
     splash.show();
     splash.raise();
     QCoreApplication::processEvents();  // painted before the pause starts
+    PasosInicio::Marcar("splash_pintado");
     const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(milisegundos);
     if (duranteLaPausa) duranteLaPausa();
+    PasosInicio::Marcar("ingreso_preparado");
     // The pause runs as a timer, so the splash gets painted whenever the
     // window system asks; what the user types meanwhile waits for the
     // sign-in form. The event loop wakes up late by a millisecond or more:

@@ -58,25 +58,32 @@ bool SincronizarCarpeta(const QString& carpeta) {
 
 // The small file written whole and synced, then put in place and the
 // folder synced: it holds either what it held or the new numbers, never
-// half of them.
-bool GuardarMarcas(const QString& rutaBase, const QList<quint32>& marcas) {
+// half of them. False with what went wrong, for the error log.
+bool EscribirMarcas(const QString& rutaBase, const QList<quint32>& marcas, QString* error) {
     const QFileInfo base(rutaBase);
     const QString nombre = QFileInfo(RutaMarca(rutaBase)).fileName();
     const QString temporal = nombre + QStringLiteral(".nueva");
     QByteArray texto;
     for (quint32 m : marcas) texto += QByteArray::number(m) + ' ';
     texto = texto.trimmed() + '\n';
-    int error = 0;
-    const int fd = ArchivosPropios::Abrir(base.dir().filePath(temporal), ArchivosPropios::Modo::Reemplazar, &error);
-    bool ok = fd >= 0 && ArchivosPropios::EscribirTodo(fd, texto, &error);
-    if (ok && ::fsync(fd) != 0) ok = false, error = errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, error = errno;
+    int codigo = 0;
+    const int fd = ArchivosPropios::Abrir(base.dir().filePath(temporal), ArchivosPropios::Modo::Reemplazar, &codigo);
+    bool ok = fd >= 0 && ArchivosPropios::EscribirTodo(fd, texto, &codigo);
+    if (ok && ::fsync(fd) != 0) ok = false, codigo = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, codigo = errno;
     const ArchivosPropios::CarpetaAbierta carpeta(base.absolutePath());
-    ok = ok && carpeta.Mover(temporal, carpeta, nombre, &error) && SincronizarCarpeta(base.absolutePath());
+    ok = ok && carpeta.Mover(temporal, carpeta, nombre, &codigo) && SincronizarCarpeta(base.absolutePath());
     if (!ok)
-        RegistrarError("No se pudo escribir la marca de la base de datos local en " + RutaMarca(rutaBase) + ": " +
-                       ArchivosPropios::TextoError(error));
+        *error = "No se pudo escribir la marca de la base de datos local en " + RutaMarca(rutaBase) + ": " +
+                 ArchivosPropios::TextoError(codigo);
     return ok;
+}
+
+bool GuardarMarcas(const QString& rutaBase, const QList<quint32>& marcas) {
+    QString error;
+    if (EscribirMarcas(rutaBase, marcas, &error)) return true;
+    RegistrarError(error);
+    return false;
 }
 
 // A free name beside the file for one set aside.
@@ -133,19 +140,76 @@ Revision Revisar(const QString& rutaBase) {
     return r;
 }
 
-bool Marcar(Conexion& cnn, const QString& rutaBase) {
+namespace {
+
+quint32 NumeroNuevo(const QList<quint32>& usados) {
+    quint32 n = 0;
+    while (n == 0 || usados.contains(n)) n = QRandomGenerator::system()->generate();
+    return n;
+}
+
+}  // namespace
+
+void MarcaEnCurso::Comenzar(const QString& rutaBase) {
+    Esperar();
+    QList<quint32> escritas = MarcasGuardadas(rutaBase);
+    const quint32 cabecera = MarcaCabecera(rutaBase);
+    if (cabecera != 0 && !escritas.contains(cabecera)) escritas << cabecera;
+    m_nueva = NumeroNuevo(escritas);
+    m_escritas = escritas << m_nueva;
+    m_ruta = rutaBase;
+    m_bien = false;
+    m_hilo = std::thread([this] { m_bien = EscribirMarcas(m_ruta, m_escritas, &m_error); });
+}
+
+bool MarcaEnCurso::Esperar() {
+    if (m_hilo.joinable()) {
+        m_hilo.join();
+        if (!m_error.isEmpty()) RegistrarError(m_error);
+        m_error.clear();
+    }
+    return m_bien;
+}
+
+bool Marcar(Conexion& cnn, const QString& rutaBase, MarcaEnCurso* enCurso) {
     QSqlQuery q(cnn.db());
     const quint32 actual =
         q.exec(QStringLiteral("PRAGMA application_id")) && q.next() ? quint32(q.value(0).toLongLong()) : 0;
     q.finish();
-    quint32 nueva = 0;
-    while (nueva == 0 || nueva == actual) nueva = QRandomGenerator::system()->generate();
+    const QString sincronia =
+        q.exec(QStringLiteral("PRAGMA synchronous")) && q.next() ? q.value(0).toString() : QString();
+    q.finish();
     // Beside the file first (the number it holds now too, for a stop before
     // the new one reaches its header), then in its header, copied into the
-    // file with its log emptied; then beside it alone.
-    if (!GuardarMarcas(rutaBase, {actual, nueva})) return false;
-    if (!q.exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(nueva)))) {
-        RegistrarError("No se pudo marcar la base de datos local: " + q.lastError().text());
+    // file with its log emptied; then beside it alone. The first write may
+    // have been made already (Comenzar), for this very file.
+    bool comenzada = false;
+    quint32 nueva = 0;
+    if (enCurso) {
+        const bool escrita = enCurso->Esperar();
+        nueva = enCurso->m_nueva;
+        comenzada = escrita && nueva != 0 && nueva != actual && enCurso->m_ruta == rutaBase &&
+                    (actual == 0 || enCurso->m_escritas.contains(actual));
+        enCurso->m_nueva = 0;
+    }
+    if (!comenzada) {
+        nueva = NumeroNuevo({actual});
+        if (!GuardarMarcas(rutaBase, {actual, nueva})) return false;
+    }
+    // The header's change is committed to the log unsynced: the copy into
+    // the file right after syncs the log, then the file, before it empties
+    // the log, so the header is on the disk once the copy returns, as it was
+    // with a synced commit; a stop before leaves the header as it was, a
+    // number the small file holds.
+    const bool sinSincronia = !sincronia.isEmpty() && q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    const bool marcada = q.exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(nueva)));
+    const QString errorMarca = q.lastError().text();
+    if (sinSincronia && !q.exec(QStringLiteral("PRAGMA synchronous = ") + sincronia)) {
+        RegistrarError("No se pudo devolver la sincronía de la base de datos local: " + q.lastError().text());
+        return false;
+    }
+    if (!marcada) {
+        RegistrarError("No se pudo marcar la base de datos local: " + errorMarca);
         return false;
     }
     if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next() || q.value(0).toInt() != 0) {
@@ -153,7 +217,13 @@ bool Marcar(Conexion& cnn, const QString& rutaBase) {
         return false;
     }
     q.finish();
-    return GuardarMarcas(rutaBase, {nueva});
+    if (!enCurso) return GuardarMarcas(rutaBase, {nueva});
+    enCurso->m_bien = false;
+    enCurso->m_ruta = rutaBase;
+    enCurso->m_escritas = {nueva};
+    enCurso->m_hilo = std::thread(
+        [enCurso] { enCurso->m_bien = EscribirMarcas(enCurso->m_ruta, enCurso->m_escritas, &enCurso->m_error); });
+    return true;
 }
 
 }  // namespace DiarioPropio

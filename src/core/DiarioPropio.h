@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QString>
+#include <thread>
 
 class Conexion;
 
@@ -40,11 +41,45 @@ struct Revision {
 // cannot be shown to be its own.
 Revision Revisar(const QString& rutaBase);
 
+// A mark made in the background where it can be. Comenzar, before SQLite
+// opens the file: a new number is drawn and written beside the file, with
+// every number that may stand in its header until the new one is copied in
+// (the ones the small file holds, and the one in the header on the disk),
+// on a thread of its own while the file is opened and judged. Marcar then
+// waits for that write, puts the number in the header, and leaves the last
+// write (the small file holding the new number alone, synced with its
+// folder) to the thread while the caller reads what it needs: it must be on
+// the disk before anything writes to the database, which Esperar() waits
+// for (the destructor too).
+class MarcaEnCurso {
+public:
+    MarcaEnCurso() = default;
+    MarcaEnCurso(const MarcaEnCurso&) = delete;
+    MarcaEnCurso& operator=(const MarcaEnCurso&) = delete;
+    ~MarcaEnCurso() { Esperar(); }
+    void Comenzar(const QString& rutaBase);
+    // True once the last write is on the disk; false (logged) when a write
+    // could not be made, or when nothing was started.
+    bool Esperar();
+
+private:
+    friend bool Marcar(Conexion& cnn, const QString& rutaBase, MarcaEnCurso* enCurso);
+    std::thread m_hilo;
+    QString m_ruta;
+    quint32 m_nueva = 0;
+    QList<quint32> m_escritas;  // what the first write put beside the file
+    bool m_bien = false;
+    QString m_error;
+};
+
 // The file, open on `cnn` and found whole, marked with a new number of this
 // run: written beside it and in its header, and its log copied in. False
 // (logged) when it could not be: a log left by a crash of this run would
-// then be set aside by the next start.
-bool Marcar(Conexion& cnn, const QString& rutaBase);
+// then be set aside by the next start. With `enCurso`, its first write is
+// the one Comenzar started, when it holds the number now in the header, and
+// the last write is left to it (MarcaEnCurso::Esperar tells how it ended);
+// without, every write is done before returning.
+bool Marcar(Conexion& cnn, const QString& rutaBase, MarcaEnCurso* enCurso = nullptr);
 
 // The small file beside the database that holds the numbers.
 QString RutaMarca(const QString& rutaBase);

@@ -15,6 +15,7 @@
 #include "app/frmPassword.h"
 #include "core/BaseDatos.h"
 #include "core/Contrasena.h"
+#include "core/DiarioPropio.h"
 #include "core/Entorno.h"
 #include "core/NativoSqlite.h"
 #include "core/Pantallas.h"
@@ -67,6 +68,17 @@ int OperacionesEn(const QString& base) {
     QSqlDatabase::removeDatabase("lectura");
     return n;
 }
+
+// A station whose file holds 3,000 operations, closed as a run leaves it.
+void EstacionConOperaciones(EstacionPrueba& e) {
+    QVERIFY(e.CrearCentrales(Motor::SQLite));
+    EscribirConfiguracion(e);
+    LlenarOperaciones(e, cnnLocal, 3000);
+    objDBAdmin.CerrarBD(cnnLocal);
+}
+
+// The sign-in form closed as soon as it shows.
+void Salir(frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }
 
 }  // namespace
 
@@ -295,12 +307,9 @@ private slots:
     // file's own run, beside it, is applied.
     void registroAjeno() {
         EstacionPrueba e;
-        QVERIFY(e.CrearCentrales(Motor::SQLite));
-        EscribirConfiguracion(e);
+        EstacionConOperaciones(e);
         const QString base = e.carpeta() + "/VelqaPos.db";
-        LlenarOperaciones(e, cnnLocal, 3000);
-        objDBAdmin.CerrarBD(cnnLocal);
-        auto escape = [](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); };
+        const auto escape = Salir;
         QCOMPARE(CorrerMain(escape), 0);
         const QByteArray copia = Leer(base);
         // A later run stops with half the operations deleted through its log.
@@ -345,6 +354,43 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), QStringList());
         QCOMPARE(OperacionesEn(base), 1500);
         QCOMPARE(Apartados(e.carpeta()).size(), 1);
+    }
+
+    // A start-up stopped right after the mark's first write (the new number
+    // written beside the file, its header not yet changed): the log the last
+    // run left is still the file's own and is played back; the next start
+    // leaves beside the file the number in its header alone, a new one.
+    void marcaInterrumpida() {
+        EstacionPrueba e;
+        EstacionConOperaciones(e);
+        const QString base = e.carpeta() + "/VelqaPos.db";
+        const auto escape = Salir;
+        auto cabecera = [&] {
+            const QByteArray c = Leer(base);
+            quint32 v = 0;
+            for (int i = 68; i < 72; ++i) v = (v << 8) | quint8(c[i]);
+            return QByteArray::number(v);
+        };
+        QCOMPARE(CorrerMain(escape), 0);
+        QCOMPARE(Leer(base + "-marca").simplified(), cabecera());
+        DejarRegistro(base, "DELETE FROM Operacion WHERE cOperID <= 1000");
+        const QByteArray antes = cabecera();
+        {
+            DiarioPropio::MarcaEnCurso marca;
+            marca.Comenzar(base);
+            QVERIFY(marca.Esperar());
+        }
+        const QList<QByteArray> escritas = Leer(base + "-marca").simplified().split(' ');
+        QCOMPARE(escritas.size(), 2);
+        QCOMPARE(escritas[0], antes);
+        QVERIFY(escritas[1] != antes);
+        e.mensajes.Limpiar();
+        QCOMPARE(CorrerMain(escape), 0);
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QCOMPARE(OperacionesEn(base), 2000);
+        QVERIFY(Apartados(e.carpeta()).isEmpty());
+        QCOMPARE(Leer(base + "-marca").simplified(), cabecera());
+        QVERIFY(!escritas.contains(cabecera()));
     }
 
     // A file of an earlier version (rollback journal, never marked) with the
