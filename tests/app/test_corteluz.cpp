@@ -50,6 +50,7 @@
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "reports/shift/PapelCierre.h"
 #include "sync/Sincronizacion.h"
 
 namespace {
@@ -455,8 +456,14 @@ void ComprobarCierre(EstacionPrueba& e) {
              8);
     QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
     QCOMPARE(Central(e, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
-    QCOMPARE(Papel(Principal()).count("Rep. Z: 000001"), 1);
-    QCOMPARE(Papel(Principal()).count("Rep. Z: 000002"), 0);
+    // One original at most, and the paper printed: the original, or a copy
+    // (marked top and bottom) when the original may have come out at the cut.
+    const QString papel = Papel(Principal());
+    const int papeles = papel.count("Rep. Z: 000001");
+    const int copias = papel.count(PapelCierre::LineaCopia()) / 2;
+    QVERIFY2(papeles - copias <= 1 && copias <= 1 && papeles >= 1,
+             qPrintable(QString("%1 papeles, %2 copias").arg(papeles).arg(copias)));
+    QCOMPARE(papel.count("Rep. Z: 000002"), 0);
     QCOMPARE(
         e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cFlagSincronizacion <> '1' AND cProdCode <> 0").toInt(),
         0);
