@@ -11,20 +11,25 @@
 // the statements and transactions the database object ran on the station's
 // database (the marker row, the print correlative, for the Z1 the closing
 // summary, its detail and counters in one transaction, and the paper's
-// "sent" and "printed" marks, each committed), and in that transaction the
-// summary's rows the station writes on the library directly (one pass over
-// the period with each code's smallest key, the codes counted on their
-// index, the rows inserted a hundred to a statement); last, the paper the
-// report printed written to a file.
+// "sent" and "printed" marks, each committed). What the Z1's summary counts
+// is kept in one row of CabeceraZContada (the documents' keys and the lines'
+// parts packed), gathered in the report's own pass over the period: so the
+// floor's queries gather it in the same pass, the floor completes it on its
+// own connection with the station's step, which is already the sqlite3 C
+// API (one count on the index of codes, each product looked up once), reads
+// the advance-sale lines and operations bare by their statements and packs
+// it all, before its writes (the replayed marker
+// row repeats the code of the station's own, a code the station never
+// finds twice), and its transaction inserts that one row with the lists.
+// Last, the paper the report printed written to a file.
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <array>
+#include <QHash>
 #include <cstdio>
-#include <unordered_map>
 #include <vector>
 
 #include "CentralPg.h"
@@ -34,6 +39,7 @@
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/ResumenContado.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteX1Z1Filas.h"
@@ -124,8 +130,10 @@ bool PoblarCentral(const QString& cadena) {
     return ok;
 }
 
-// The report's queries alone, on connections already open.
-void SoloConsultas(bool bZ, Conexion& cnnCentral) {
+// The report's queries alone, on connections already open; for the Z1 its
+// pass over the period gathers what the closing summary counts, as the
+// report's does.
+void SoloConsultas(bool bZ, Conexion& cnnCentral, ReporteX1Z1Filas::VentasContadas& contadas) {
     const PeriodoReporte p = LeerPeriodoReporte();
     FiltroX1Z1 f{p.operacion, p.paralela, !bZ};
     TotalesX1Z1 t;
@@ -134,13 +142,14 @@ void SoloConsultas(bool bZ, Conexion& cnnCentral) {
     AgregarSeccionesX1Z1(b, bZ ? "Z" : "X", f, cnnCentral, t);
     if (bZ) AgregarBloqueZ1(b, f, QDateTime::currentDateTime(), t);
     AgregarApendice(b, t.cifras.apendice, 2, p.paralela, ClausulaTurno(true, "o.cTurnoCodi"), &cnnCentral);
+    contadas = std::move(t.contadas);
 }
 
 // The closing summary and counters of the previous Z1, undone so that each
 // measured Z1 stores its own.
 void DeshacerZ1() {
     TransaccionLocal t;
-    objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM CabeceraZFila");
+    objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM CabeceraZContada");
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM DetalleZ");
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM CabeceraZ");
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM _Tmp WHERE prn = 2");
@@ -150,152 +159,78 @@ void DeshacerZ1() {
 
 using Nota = clsDBAdmin::SentenciaEjecutada;
 
-// The closing summary's rows of Operacion done bare on `db` (the station
-// writes them on the library directly, not through the database object).
+// What the closing summary counted, completed bare on `db` as the station
+// completes it (each code's key checked against all of its rows with one
+// count on the index of codes, each product looked up once; the
+// advance-sale lines and operations by their statements), packed into the
+// summary's two lists.
 class FilasDesnudas {
 public:
     ~FilasDesnudas() {
-        for (sqlite3_stmt* s : {m_lote, m_resto}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : m_sentencias) sqlite3_finalize(s);
     }
-    bool Hacer(sqlite3* db, const Clausula& oper, qlonglong nIdZ, const QString& caja) {
-        struct Codigo {
-            qint64 filas = 0;
-            bool bClave = false;
-            qint64 clave = 0;
-        };
-        std::unordered_map<qint64, Codigo> codigos;
-        bool bNulo = false;
-        struct Linea {
-            bool bCodigo;
-            qint64 codigo;
-            std::array<sqlite3_value*, 4> v;
-        };
-        std::vector<Linea> lineas;
-        sqlite3_stmt* q = Preparar(db, ReporteX1Z1Filas::PasadaVentas(oper));
-        int n = 0;
-        for (const QVariant& v : oper.valores) Medicion::SqliteDirecto::Enlazar(q, ++n, v);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            const bool bCodigo = sqlite3_column_type(q, 0) == SQLITE_INTEGER;
-            const qint64 codigo = sqlite3_column_int64(q, 0);
-            if (bCodigo) {
-                Codigo& c = codigos[codigo];
-                ++c.filas;
-                if (sqlite3_column_type(q, 1) == SQLITE_INTEGER) {
-                    const qint64 k = sqlite3_column_int64(q, 1);
-                    if (!c.bClave || k < c.clave) c.clave = k;
-                    c.bClave = true;
-                }
-            } else {
-                bNulo = true;
+    bool Hacer(sqlite3* db, ReporteX1Z1Filas::VentasContadas& v, const Clausula& oper, const Clausula& paralela,
+               QByteArray& claves, QByteArray& aportes) {
+        if (v.Completar(db) != ReporteX1Z1Filas::VentasContadas::Fin::Hecho) return false;
+        ReporteX1Z1Filas::Contado c;
+        v.Dar(c);
+        // The advance-sale lines, then the operations.
+        const QList<Sentencia> s = ReporteX1Z1Filas::Sentencias(oper, paralela);
+        for (const int k : {1, 3}) {
+            sqlite3_stmt* p = Preparar(db, s[k].sql);
+            int i = 0;
+            for (const QVariant& x : s[k].valores) Medicion::SqliteDirecto::Enlazar(p, ++i, x);
+            while (sqlite3_step(p) == SQLITE_ROW) {
+                if (sqlite3_column_type(p, 0) == SQLITE_NULL) continue;
+                const qint64 clave = sqlite3_column_int64(p, 0);
+                c.claves.push_back(clave);
+                if (k != 1) continue;
+                ResumenContado::Aporte a;
+                a.clave = clave;
+                a.bProducto = sqlite3_column_type(p, 1) != SQLITE_NULL;
+                a.producto = sqlite3_column_int64(p, 1);
+                a.cantidad = sqlite3_column_double(p, 2);
+                a.items = sqlite3_column_double(p, 3);
+                a.monto = sqlite3_column_double(p, 4);
+                c.aportes.push_back(a);
             }
-            if (sqlite3_column_int(q, 2))
-                lineas.push_back(
-                    {bCodigo,
-                     codigo,
-                     {sqlite3_value_dup(sqlite3_column_value(q, 3)), sqlite3_value_dup(sqlite3_column_value(q, 4)),
-                      sqlite3_value_dup(sqlite3_column_value(q, 5)), sqlite3_value_dup(sqlite3_column_value(q, 6))}});
+            sqlite3_reset(p);
         }
-        sqlite3_finalize(q);
-        // The codes' rows counted on their index; a code with more is looked up.
-        qint64 desde = codigos.empty() ? 0 : codigos.begin()->first, hasta = desde;
-        for (const auto& c : codigos) {
-            desde = std::min(desde, c.first);
-            hasta = std::max(hasta, c.first);
-        }
-        sqlite3_stmt* cuenta = Preparar(db, ReporteX1Z1Filas::kCuentaCodigos);
-        sqlite3_bind_int64(cuenta, 1, desde);
-        sqlite3_bind_int64(cuenta, 2, hasta);
-        std::vector<qint64> otros;
-        while (sqlite3_step(cuenta) == SQLITE_ROW) {
-            const auto it = codigos.find(sqlite3_column_int64(cuenta, 0));
-            if (it != codigos.end() && it->second.filas != sqlite3_column_int64(cuenta, 1)) otros.push_back(it->first);
-        }
-        sqlite3_finalize(cuenta);
-        if (!otros.empty()) return false;  // the shift of the benchmark has none
-        sqlite3_stmt* r = Preparar(db, "SELECT nClaveEnvio FROM CabeceraZ WHERE IdZ = ? AND Caja = ?");
-        sqlite3_bind_int64(r, 1, nIdZ);
-        const QByteArray c = caja.toUtf8();
-        sqlite3_bind_text(r, 2, c.constData(), int(c.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(r) != SQLITE_ROW) return false;
-        const qint64 resumen = sqlite3_column_int64(r, 0);
-        sqlite3_finalize(r);
-        auto clave = [&](sqlite3_stmt* s, int pos, bool bCodigo, qint64 codigo) {
-            const auto it = bCodigo ? codigos.find(codigo) : codigos.end();
-            if (it != codigos.end() && it->second.bClave) sqlite3_bind_int64(s, pos, it->second.clave);
-            else sqlite3_bind_null(s, pos);
-        };
-        // The sale lines, then a row per code, a hundred to a statement.
-        size_t total = lineas.size() + codigos.size() + (bNulo ? 1 : 0);
-        std::vector<qint64> orden;
-        for (const auto& k : codigos) orden.push_back(k.first);
-        std::sort(orden.begin(), orden.end());
-        size_t i = 0;
-        bool bien = true;
-        while (bien && i < total) {
-            const size_t m = std::min<size_t>(100, total - i);
-            sqlite3_stmt*& s = m == 100 ? m_lote : m_resto;
-            if (s && m != 100) sqlite3_finalize(s), s = nullptr;
-            if (!s) s = Preparar(db, Insercion(int(m)));
-            for (size_t f = 0; f < m; ++f, ++i) {
-                const int p = int(f) * 6;
-                sqlite3_bind_int64(s, p + 1, resumen);
-                if (i < lineas.size()) {
-                    clave(s, p + 2, lineas[i].bCodigo, lineas[i].codigo);
-                    for (int k = 0; k < 4; ++k) sqlite3_bind_value(s, p + 3 + k, lineas[i].v[size_t(k)]);
-                } else {
-                    const size_t j = i - lineas.size();
-                    const bool bCodigo = !(bNulo && j == 0);
-                    clave(s, p + 2, bCodigo, bCodigo ? orden[j - (bNulo ? 1 : 0)] : 0);
-                    sqlite3_bind_null(s, p + 3);
-                    for (int k = 4; k <= 6; ++k) sqlite3_bind_int(s, p + k, 0);
-                }
-            }
-            bien = sqlite3_step(s) == SQLITE_DONE;
-            sqlite3_reset(s);
-        }
-        for (Linea& l : lineas)
-            for (sqlite3_value* v : l.v) sqlite3_value_free(v);
-        return bien;
+        claves = ResumenContado::EmpacarClaves(std::move(c.claves));
+        aportes = ResumenContado::EmpacarAportes(c.aportes);
+        return true;
     }
 
 private:
-    static QString Insercion(int n) {
-        QStringList v;
-        for (int i = 0; i < n; ++i) v << "(?, ?, ?, ?, ?, ?)";
-        return "INSERT INTO CabeceraZFila (nClaveResumen, nClaveEnvio, CodProd, nCantidad, nItems, nMonto) VALUES " +
-               v.join(", ");
-    }
-    static sqlite3_stmt* Preparar(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* Preparar(sqlite3* db, const QString& sql) {
+        if (sqlite3_stmt* hecha = m_porTexto.value(sql)) return hecha;
         sqlite3_stmt* s = nullptr;
         const QByteArray t = sql.toUtf8();
         sqlite3_prepare_v3(db, t.constData(), int(t.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        m_sentencias.push_back(s);
+        m_porTexto.insert(sql, s);
         return s;
     }
-    sqlite3_stmt* m_lote = nullptr;
-    sqlite3_stmt* m_resto = nullptr;
+    std::vector<sqlite3_stmt*> m_sentencias;
+    QHash<QString, sqlite3_stmt*> m_porTexto;
 };
 
 // The writes of a report done again on the floor's connection, in order;
-// the Z1's rows of Operacion just before the summary's other rows.
-bool RepetirEscrituras(Medicion::SqliteDirecto& d, FilasDesnudas& filas, const QList<Nota>& notas, const Clausula& oper,
-                       qlonglong nIdZ) {
-    int conFilas = 0;
-    for (const Nota& n : notas)
-        if (n.bLocal && n.tipo == Nota::Escritura && n.sentencia.sql.startsWith("INSERT INTO CabeceraZFila"))
-            ++conFilas;
-    // All four kinds through the database object: nothing written directly.
-    bool bHechas = conFilas != 2;
+// the closing summary's row with the lists the floor packed.
+bool RepetirEscrituras(Medicion::SqliteDirecto& d, const QList<Nota>& notas, const QByteArray& claves,
+                       const QByteArray& aportes) {
     for (const Nota& n : notas) {
         if (!n.bLocal || n.tipo == Nota::Consulta) continue;
-        if (!bHechas && n.sentencia.sql.startsWith("INSERT INTO CabeceraZFila")) {
-            if (!filas.Hacer(d.db(), oper, nIdZ, sCaja)) return false;
-            bHechas = true;
+        Sentencia s = n.sentencia;
+        if (s.sql.startsWith("INSERT INTO CabeceraZContada")) {
+            s.valores[0] = claves;
+            s.valores[1] = aportes;
         }
         const char* fija = n.tipo == Nota::Inicio         ? "BEGIN"
                            : n.tipo == Nota::Confirmacion ? "COMMIT"
                            : n.tipo == Nota::Deshacer     ? "ROLLBACK"
                                                           : nullptr;
-        if (!(fija ? d.Sql(fija) : d.Ejecutar(n.sentencia))) {
+        if (!(fija ? d.Sql(fija) : d.Ejecutar(s))) {
             std::fprintf(stderr, "piso: %s: %s\n", qPrintable(n.sentencia.sql), qPrintable(d.Error()));
             return false;
         }
@@ -352,12 +287,21 @@ int main(int argc, char** argv) {
         };
         Deshacer(0);
         Reporte();
-        const Clausula oper = LeerPeriodoReporte().operacion;
+        const PeriodoReporte periodo = LeerPeriodoReporte();
         const Medicion::Medida suPiso = Medicion::Medir(
             15,
             [&](int) {
-                SoloConsultas(bZ, cnnCentral);
-                repetido = RepetirEscrituras(piso, filas, notas, oper, 1) && repetido;
+                ReporteX1Z1Filas::VentasContadas contadas;
+                SoloConsultas(bZ, cnnCentral, contadas);
+                // What the summary counted, completed and packed (on the
+                // file as the station's pass read it: before the replayed
+                // marker row, whose code the station's own row already
+                // holds).
+                QByteArray claves, aportes;
+                if (bZ)
+                    repetido = filas.Hacer(piso.db(), contadas, periodo.operacion, periodo.paralela, claves, aportes) &&
+                               repetido;
+                repetido = RepetirEscrituras(piso, notas, claves, aportes) && repetido;
                 QFile f(papelPiso);
                 repetido =
                     f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(papel) == papel.size() && repetido;

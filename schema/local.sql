@@ -739,9 +739,12 @@ CREATE TABLE IF NOT EXISTS EnvioZ1Fila (
 CREATE INDEX IF NOT EXISTS ix_EnvioZ1Fila_nEnvio ON EnvioZ1Fila (nEnvio);
 
 -- Lo mismo para cada resumen de cierre (CabeceraZ, por su clave de envio)
--- aun no entregado: lo que cada fila suma a CantidadTotal (nItems), a
+-- aun no entregado, como lo grababa una version anterior (una fila por
+-- documento y producto): lo que cada fila suma a CantidadTotal (nItems), a
 -- MontoTotal (nMonto) y a la linea de su producto en DetalleZ (nCantidad;
--- CodProd vacio si no tiene linea).
+-- CodProd vacio si no tiene linea). La caja ya no escribe aqui: las filas
+-- de un resumen grabado antes de actualizarla se leen y se borran al
+-- entregarlo, como las de CabeceraZContada.
 CREATE TABLE IF NOT EXISTS CabeceraZFila (
     nClaveResumen INTEGER NOT NULL,
     nClaveEnvio INTEGER,
@@ -752,6 +755,16 @@ CREATE TABLE IF NOT EXISTS CabeceraZFila (
 );
 
 CREATE INDEX IF NOT EXISTS ix_CabeceraZFila_Resumen ON CabeceraZFila (nClaveResumen);
+
+-- Lo mismo en una fila por resumen (src/core/ResumenContado.h): bClaves, las
+-- claves de envio de los documentos que cuenta (8 bytes cada una, de menor
+-- a mayor); bAportes, lo que suma cada linea (clave de su documento,
+-- producto si tiene linea, cantidad, items y monto).
+CREATE TABLE IF NOT EXISTS CabeceraZContada (
+    nClaveResumen INTEGER PRIMARY KEY,
+    bClaves BLOB,
+    bAportes BLOB
+);
 
 -- La linea impresa "Código Rep. Z: " + numero de seis digitos del Z del
 -- cierre del resumen (vacia hasta que el Z se graba): la central guarda con

@@ -103,6 +103,11 @@ public:
         case QMetaType::Bool: sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0); return;
         case QMetaType::Double:
         case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); return;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            return;
+        }
         default: {
             const QByteArray t = Texto(v).toUtf8();
             sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);

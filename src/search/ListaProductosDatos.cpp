@@ -43,14 +43,6 @@ QByteArrayView AgregarPlegado(QByteArray& destino, QByteArrayView valor) {
     return QByteArrayView(destino.constData() + desde, valor.size());
 }
 
-// The first `bytes` bytes of a text as one number that sorts as they do (a
-// text holds no null byte, so a shorter one sorts first).
-quint64 Clave(QByteArrayView v, int bytes) {
-    quint64 k = 0;
-    for (qsizetype i = 0; i < bytes; ++i) k = (k << 8) | (i < v.size() ? uchar(v[i]) : 0u);
-    return k;
-}
-
 // The different texts of a field kept apart as the read meets them, and
 // each row's number of its text.
 class Distintos {
@@ -98,16 +90,47 @@ private:
     NumerosEmpaquetados m_cual;
 };
 
+// The order of field f (in the rows' text) over its `llenos` rows not
+// empty, sorted as where each field begins in the text (a `Lugar` each, 4
+// bytes while the text allows), then each place made its row's number, in
+// room of the C library's that the order packs into in place: what the
+// sort holds beside the list is a place for each row, no more.
+template <typename Lugar>
+void OrdenarCampo(Datos& d, int f, int llenos) {
+    Lugar* lugares = static_cast<Lugar*>(std::malloc(std::max<size_t>(size_t(llenos), 1) * sizeof(Lugar)));
+    if (!lugares) throw std::bad_alloc();
+    const char* const texto = d.texto.constData();
+    int n = 0;
+    for (int r = 0; r < d.filas; ++r) {
+        const qsizetype en = d.InicioCampo(r, f);
+        if (texto[en] != '\0') lugares[n++] = Lugar(en);
+    }
+    // (Two fields, each ended by its null byte, compare as strcmp compares
+    // them: byte by byte, unsigned, a text before the longer ones it begins.)
+    std::sort(lugares, lugares + n, [texto](Lugar a, Lugar b) { return std::strcmp(texto + a, texto + b) < 0; });
+    // The rows' texts follow one another: a place's row is the last one
+    // beginning at or before it.
+    for (int i = 0; i < n; ++i) {
+        int desde = 0;
+        for (int k = d.filas; k > 1;) {
+            const int mitad = k / 2;
+            if (d.InicioFila(desde + mitad) <= qsizetype(lugares[i])) {
+                desde += mitad;
+                k -= mitad;
+            } else {
+                k = mitad;
+            }
+        }
+        lugares[i] = Lugar(desde);
+    }
+    d.orden[size_t(f)] = NumerosEmpaquetados::Empaquetar(
+        lugares, n, (quint64(1) << (8 * NumerosEmpaquetados::Ancho(quint64(std::max(d.filas - 1, 0))))) - 1);
+}
+
 // Fills the orders of the fields in the rows' text (Datos::orden). False
 // when the read is cancelled meanwhile.
 bool Ordenar(Datos& d, const std::atomic<bool>& cancelar) {
     const int filas = d.filas;
-    // Each row sorted as one number: the first bytes of its text above, the
-    // row's number below (in as many bytes as the orders keep it).
-    const int anchoFila = NumerosEmpaquetados::Ancho(quint64(std::max(filas - 1, 0)));
-    const int bitsFila = 8 * anchoFila;
-    const int bytesClave = 8 - anchoFila;
-    const quint64 mascaraFila = (quint64(1) << bitsFila) - 1;
     for (int f = 0; f < kCampos; ++f) {
         if (cancelar) return false;
         if (d.apartado[size_t(f)]) continue;
@@ -122,25 +145,8 @@ bool Ordenar(Datos& d, const std::atomic<bool>& cancelar) {
             d.ordenDesde[size_t(f)] = filas - llenos;
             continue;
         }
-        // In room of the C library's, which the order packs into in place.
-        quint64* claves = static_cast<quint64*>(std::malloc(std::max<size_t>(size_t(llenos), 1) * sizeof(quint64)));
-        if (!claves) throw std::bad_alloc();
-        int n = 0;
-        for (int r = 0; r < filas; ++r) {
-            const QByteArrayView v = d.Campo(r, f);
-            if (!v.isEmpty()) claves[n++] = Clave(v, bytesClave) << bitsFila | quint64(r);
-        }
-        // Most texts part within their first bytes: compared as one number,
-        // the rest only when those agree. (Two fields without a null byte
-        // compare as strcmp compares them: byte by byte, unsigned, a text
-        // before the longer ones it begins.)
-        const char* const texto = d.texto.constData();
-        std::sort(claves, claves + n, [&d, texto, f, bitsFila, mascaraFila](quint64 a, quint64 b) {
-            if ((a >> bitsFila) != (b >> bitsFila)) return a < b;
-            return std::strcmp(texto + d.InicioCampo(int(a & mascaraFila), f),
-                               texto + d.InicioCampo(int(b & mascaraFila), f)) < 0;
-        });
-        d.orden[size_t(f)] = NumerosEmpaquetados::Empaquetar(claves, n, mascaraFila);
+        if (quint64(d.texto.size()) <= std::numeric_limits<quint32>::max()) OrdenarCampo<quint32>(d, f, llenos);
+        else OrdenarCampo<quint64>(d, f, llenos);
     }
     return true;
 }
@@ -229,7 +235,8 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
                 }
                 datos->posicionBase = quint64(cuantas.Entero(1));
                 datos->posicion.Reservar(filas, quint64(cuantas.Entero(2)) - datos->posicionBase);
-                datos->inicio.Reservar(filas + 1, quint64(texto));
+                datos->tramo.Reservar(filas / Datos::kFilasPorTramo + 1, quint64(texto));
+                datos->inicio.Reservar(filas + 1, 0xffff);
                 datos->texto.reserve(qsizetype(texto));
             }
             QByteArray plegado;  // a field kept apart, as compared
@@ -253,7 +260,7 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
                     // (The position's distance wraps round below the
                     // smallest one counted, and back when read.)
                     datos->posicion.Agregar(quint64(ultima) - datos->posicionBase);
-                    datos->inicio.Agregar(quint64(datos->texto.size()));
+                    datos->AgregarInicio(quint64(datos->texto.size()));
                     for (int f = 0; f < kCampos; ++f) {
                         if (Distintos* aparte = distintos[size_t(f)].get()) {
                             plegado.clear();
@@ -284,11 +291,12 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
     if (!bien || cancelar || antes.isEmpty()) return nullptr;
     datos->marca = antes == despues ? conexion + "|" + antes : QString();
     datos->filas = int(datos->posicion.size());
-    datos->inicio.Agregar(quint64(datos->texto.size()));
+    datos->AgregarInicio(quint64(datos->texto.size()));
     for (int f = 0; f < kCampos; ++f)
         if (distintos[size_t(f)]) datos->apartado[size_t(f)] = distintos[size_t(f)]->Apartar();
     // Room left over only when the table changed during the read.
     datos->posicion.Ajustar();
+    datos->tramo.Ajustar();
     datos->inicio.Ajustar();
     datos->texto.squeeze();
     for (const char c : std::as_const(datos->texto))

@@ -14,7 +14,10 @@
 // (`Diccionario`); its matches are a range of those numbers. The other
 // fields follow one another in one text, each followed by a null byte (no
 // typed text holds one, so no match spans two fields): row r's begin at
-// inicio[r], and the last row's end at inicio[filas]. For each such field,
+// InicioFila(r), and the last row's end at InicioFila(filas). Where a row
+// begins is kept as the distance from the beginning of its group of
+// kFilasPorTramo rows (two bytes for rows of usual texts), each group's
+// beginning once. For each such field,
 // `orden` holds the rows whose field is not empty in the order of the
 // field's text, byte by byte (a text before the longer ones it begins): the
 // rows whose field begins with a text lie together there, found by two
@@ -56,7 +59,9 @@ struct ListaProductosBusqueda::Datos {
     int filas = 0;
     quint64 posicionBase = 0;      // the smallest position, as read at the start
     NumerosEmpaquetados posicion;  // each row's position less posicionBase
-    NumerosEmpaquetados inicio;    // where each row's text begins, and the text's end
+    static constexpr int kFilasPorTramo = 64;
+    NumerosEmpaquetados tramo;   // where each group of kFilasPorTramo rows' text begins
+    NumerosEmpaquetados inicio;  // where each row's text (and the text's end) begins, less its group's
     QByteArray texto;
     std::array<int, 128> veces{};  // how often each ASCII byte is in the text
     // Per field: its place in a row's text (-1 when kept apart), its order
@@ -70,7 +75,12 @@ struct ListaProductosBusqueda::Datos {
     std::array<int, kCampos> ordenDesde{{-1, -1, -1, -1}};
 
     qint64 Posicion(int r) const { return qint64(posicionBase + posicion[r]); }
-    qsizetype InicioFila(int r) const { return qsizetype(inicio[r]); }
+    qsizetype InicioFila(int r) const { return qsizetype(tramo[r / kFilasPorTramo] + inicio[r]); }
+    // The next row's text begins at `en` (each row's, then the text's end).
+    void AgregarInicio(quint64 en) {
+        if (inicio.size() % kFilasPorTramo == 0) tramo.Agregar(en);
+        inicio.Agregar(en - tramo[tramo.size() - 1]);
+    }
     // Where field f of row r begins in the text (a field in the rows' text).
     qsizetype InicioCampo(int r, int f) const {
         const char* p = texto.constData() + InicioFila(r);

@@ -42,20 +42,22 @@ public:
     }
 
     // The `cuantos` numbers of `numeros` (room from malloc, taken over), each
-    // masked with `mascara`, packed in that room in the width `mascara` needs
-    // and the rest of it given back.
-    static NumerosEmpaquetados Empaquetar(quint64* numeros, qsizetype cuantos, quint64 mascara) {
+    // masked with `mascara` (no wider than a number of `numeros`), packed in
+    // that room in the width `mascara` needs and the rest of it given back.
+    template <typename Numero>
+    static NumerosEmpaquetados Empaquetar(Numero* numeros, qsizetype cuantos, quint64 mascara) {
         NumerosEmpaquetados r;
         r.Anchura(Ancho(mascara));
+        Q_ASSERT(size_t(r.m_ancho) <= sizeof(Numero));
         char* bytes = reinterpret_cast<char*>(numeros);
         // Number i is read before its bytes are written, over bytes of the
         // numbers before it only.
         for (qsizetype i = 0; i < cuantos; ++i) {
-            const quint64 le = qToLittleEndian(numeros[i] & mascara);
+            const quint64 le = qToLittleEndian(quint64(numeros[i]) & mascara);
             std::memcpy(bytes + size_t(i) * size_t(r.m_ancho), &le, size_t(r.m_ancho));
         }
         r.m_bytes = bytes;
-        r.m_capacidad = size_t(cuantos) * sizeof(quint64);
+        r.m_capacidad = size_t(cuantos) * sizeof(Numero);
         r.m_cuantos = cuantos;
         r.Ajustar();
         return r;

@@ -299,18 +299,26 @@ bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& 
     contadas.clear();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, claveDeFilas, rs)) return false;
-    // Each key once (an advance-sale operation's lines share it); rows of an
-    // older version, without one, are always counted.
+    // Rows of an older version, without a key, are always counted.
+    QList<qlonglong> claves;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (!rs[0].isNull()) claves << rs[0].toLongLong();
+    return ContarFilasEnCentral(cnn, sCuenta, sCaja, sEntrega, claves, contadas);
+}
+
+bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& sCaja, const QString& sEntrega,
+                          const QList<qlonglong>& todas, QList<qlonglong>& contadas) {
+    contadas.clear();
+    // Each key once (an advance-sale operation's lines share it).
     QSet<qlonglong> vistas;
     QList<qlonglong> claves;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (rs[0].isNull()) continue;
-        const qlonglong clave = rs[0].toLongLong();
+    for (const qlonglong clave : todas) {
         if (vistas.contains(clave)) continue;
         vistas << clave;
         claves << clave;
     }
     if (claves.isEmpty()) return true;
+    Recordset rs;
     const QString lista = Dialecto::ListaJson(claves);
     int nuevas = 0;
     if (!objDBAdmin.EjecutarSentencia(

@@ -53,6 +53,9 @@ bool CerrarCabecerasZ1(bool bMensaje);
 // delivery leaves out. False when a read or the head office failed.
 bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& sCaja, const QString& sEntrega,
                           const Sentencia& claveDeFilas, QList<qlonglong>& contadas);
+// The same with the keys already read (repeated ones counted once).
+bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& sCaja, const QString& sEntrega,
+                          const QList<qlonglong>& claves, QList<qlonglong>& contadas);
 
 // What an earlier closing counted is never counted again: the documents
 // still open here (tickets, advance-sale operations) that a closing

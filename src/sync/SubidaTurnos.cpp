@@ -3,8 +3,10 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
@@ -16,6 +18,7 @@
 #include "core/NativoSqlite.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/PuntoFallo.h"
+#include "core/ResumenContado.h"
 #include "loyalty/ServicioPuntos.h"
 #include "sync/DetalleZ1.h"
 #include "sync/FilasSubida.h"
@@ -421,8 +424,26 @@ public:
 private:
     enum class Paso { Siguiente, FinConError };
     enum class PasoZ { Hecho, Renumerado };
+    // A batch read from the station: its rows, the product lines of its
+    // documents (by cOperCode) and where each document's rows are.
+    struct Lote {
+        FilasLocales rs;
+        FilasLocales lineas;
+        QHash<QString, QList<int>> lineasDe;
+        QList<std::pair<int, int>> documentos;
+        bool quedan = false;  // rows owed after it
+    };
+    // The marks of a batch the head office committed, made while the next
+    // batch streams (MarcarPendientes).
+    struct Marcas {
+        const Envio* e = nullptr;
+        QVariantList filas, registrados;
+    };
     bool Enviar(const Envio& e);
+    bool LeerLote(const Envio& e, Lote& l, const QVariant& despues, bool primero, int porLote);
     Paso EnviarLote(const Envio& e, const FilasLocales& rs, const QList<std::pair<int, int>>& documentos);
+    void Adelantar();
+    Paso MarcarPendientes();
     bool sinClave = true;  // the head office holds rows of the kind being sent without a delivery key
     Paso SinClientes(const Envio& e);
     void EnviarResumenes();
@@ -432,8 +453,12 @@ private:
     frmUpdt& w;
     LineasPorLote lineasVentana;  // the window's lines of the rows sent: one per batch
     ClientesPorTarjeta clientes;
-    FilasLocales lineas;                  // of the batch's documents
-    QHash<QString, QList<int>> lineasDe;  // by cOperCode
+    const Lote* lote = nullptr;  // the batch being sent
+    Marcas pendientes;           // committed at the head office, not marked here yet
+    // The read of the next batch, done while this one streams (empty: done
+    // or none); `falloAdelanto`: it or the marks made then failed.
+    std::function<bool()> adelanto;
+    bool falloAdelanto = false;
 };
 
 bool Subida::Ejecutar() {
@@ -486,10 +511,36 @@ bool Subida::Ejecutar() {
 
 // ---- the upload loop ---------------------------------------------------------------------------
 
-// Every row owed of one kind, in batches of whole documents: each batch
-// read from the station (after the last document of the one before, by the
-// index of what is owed), sent, marked and let go before the next is read,
-// so that memory stays the same however many rows are owed.
+// Every row owed of one kind, in batches of whole documents, each read
+// from the station after the last document of the one before (by the index
+// of what is owed). The station's work of a batch overlaps the head office's:
+// while the server takes in a batch's rows, the batch before it (committed
+// there) is marked here and the next one is read; a batch is let go once the
+// one after it is sent, so that memory stays the same however many rows are
+// owed.
+bool Subida::LeerLote(const Envio& e, Lote& l, const QVariant& despues, bool primero, int porLote) {
+    l.documentos.clear();
+    l.lineasDe.clear();
+    if (!l.rs.Leer(e.Consulta(despues, primero), primero || despues.isNull() ? QVariantList() : QVariantList{despues},
+                   porLote, "cOperCode", &l.quedan))
+        return false;
+    const int codigo = l.rs.Columna("cOperCode");
+    if (!e.desdeLineas.isEmpty() && l.rs.Filas() > 0) {
+        QStringList codigos;
+        for (int k = 0; k < l.rs.Filas(); ++k) codigos << QString::number(l.rs.Valor(k, codigo).toLongLong());
+        if (!l.lineas.Leer(e.ConsultaLineas(), {"[" + codigos.join(',') + "]"})) return false;
+        const int deLinea = l.lineas.Columna("cOperCode");
+        for (int p = 0; p < l.lineas.Filas(); ++p) l.lineasDe[ValidaNulo(l.lineas.Valor(p, deLinea))] << p;
+    }
+    for (int i = 0; i < l.rs.Filas();) {
+        int j = i + 1;
+        while (j < l.rs.Filas() && l.rs.Iguales(i, j, codigo)) ++j;
+        l.documentos.append({i, j});
+        i = j;
+    }
+    return true;
+}
+
 bool Subida::Enviar(const Envio& e) {
     qlonglong total = 0;
     {
@@ -500,46 +551,49 @@ bool Subida::Enviar(const Envio& e) {
     if (total == 0) return true;
     if (!ConFilasSinClave(e, sinClave)) return false;
     const int porLote = FilasPorLote(cnnLogistica.motor());
+    // However it ends, the batches the head office committed are marked
+    // (but after a stop that stands for a power cut).
+    struct AlTerminar {
+        Subida& s;
+        ~AlTerminar() {
+            s.adelanto = nullptr;
+            s.lote = nullptr;
+            if (!Detenida()) s.MarcarPendientes();
+            s.lineasVentana.Cerrar();
+        }
+    } alTerminar{*this};
+    falloAdelanto = false;
+    Lote lotes[2];
+    int actual = 0;
+    if (!LeerLote(e, lotes[0], QVariant(), true, porLote)) return false;
     qlonglong hechas = 0;
-    QVariant despues;  // the code of the last document read
-    bool primero = true;
     for (;;) {
-        FilasLocales rs;
-        bool quedan = false;
-        if (!rs.Leer(e.Consulta(despues, primero), primero || despues.isNull() ? QVariantList() : QVariantList{despues},
-                     porLote, "cOperCode", &quedan))
-            return false;
-        if (rs.Filas() == 0) break;
-        const int codigo = rs.Columna("cOperCode");
-        lineasDe.clear();
-        if (!e.desdeLineas.isEmpty()) {
-            QStringList codigos;
-            for (int k = 0; k < rs.Filas(); ++k) codigos << QString::number(rs.Valor(k, codigo).toLongLong());
-            if (!lineas.Leer(e.ConsultaLineas(), {"[" + codigos.join(',') + "]"})) return false;
-            const int deLinea = lineas.Columna("cOperCode");
-            for (int p = 0; p < lineas.Filas(); ++p) lineasDe[ValidaNulo(lineas.Valor(p, deLinea))] << p;
-        }
-        QList<std::pair<int, int>> lote;
-        for (int i = 0; i < rs.Filas();) {
-            int j = i + 1;
-            while (j < rs.Filas() && rs.Iguales(i, j, codigo)) ++j;
-            lote.append({i, j});
-            i = j;
-        }
-        if (EnviarLote(e, rs, lote) == Paso::FinConError) return false;
-        lineasVentana.Cerrar();
-        if (Detenida()) return false;
-        hechas += rs.Filas();
+        Lote& l = lotes[actual];
+        Lote& siguiente = lotes[1 - actual];
+        if (l.rs.Filas() == 0) break;
+        const QVariant despues = l.rs.Valor(l.rs.Filas() - 1, "cOperCode");  // the code of the last document read
+        bool leido = false;
+        if (l.quedan)
+            adelanto = [&, despues] {
+                leido = true;
+                return LeerLote(e, siguiente, despues, false, porLote);
+            };
+        lote = &l;
+        const Paso paso = EnviarLote(e, l.rs, l.documentos);
+        adelanto = nullptr;
+        if (paso == Paso::FinConError || falloAdelanto || Detenida()) return false;
+        hechas += l.rs.Filas();
         w.AvanceParcial(int(std::min(hechas, total) * 1000 / total), 1000, 15);
-        despues = rs.Valor(rs.Filas() - 1, codigo);
-        primero = false;
-        if (!quedan) break;
+        if (!l.quedan) break;
+        if (!leido && !LeerLote(e, siguiente, despues, false, porLote)) return false;
+        actual = 1 - actual;
     }
-    return true;
+    return MarcarPendientes() != Paso::FinConError;
 }
 
 // A batch of documents in one head-office transaction, their local marks in
-// one local transaction after that commit. A refused batch of several
+// one local transaction after that commit (made while the next batch goes
+// to the head office, or at the end of the kind). A refused batch of several
 // documents is sent again document by document; a refused document waits
 // for the next run.
 Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QList<std::pair<int, int>>& documentos) {
@@ -572,7 +626,7 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         filas.Numerar(r.Entero(0, 0));
     }
     static const Campos kSinLineas;
-    FilasCentral filasLineas(e.camposLineas ? *e.camposLineas : kSinLineas, lineas, &rs);
+    FilasCentral filasLineas(e.camposLineas ? *e.camposLineas : kSinLineas, lote->lineas, &rs);
     CopiaDirecta directa(e, filas, sinClave);
     // Two rows under one delivery key are one delivery: the second goes
     // nowhere, and is marked with the first.
@@ -590,9 +644,12 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
             filas.Agregar(k, e.cliente(clientes, rs, k));
             directa.Seguir();
             if (e.camposLineas)
-                for (int p : lineasDe.value(ValidaNulo(rs.Valor(k, codigo)))) filasLineas.Agregar(p, {}, k);
+                for (int p : lote->lineasDe.value(ValidaNulo(rs.Valor(k, codigo)))) filasLineas.Agregar(p, {}, k);
         }
     }
+    // While the server takes in what was sent: the batch before marked, the
+    // next one read.
+    Adelantar();
     const bool copiadas = directa.Cerrar(!clientes.Fallo());
     if (clientes.Fallo()) return SinClientes(e);
     if (!filas.Vacia() && (!Entregar(e, filas, filasLineas, sinClave, directa, copiadas) || !central.Confirmar())) {
@@ -617,21 +674,42 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
     for (const QString& aviso : std::as_const(avisos)) RegistrarError(aviso);
 
     // Sent: every row of the batch marked at once (a registered document:
-    // every row of it).
-    QVariantList marcas;
+    // every row of it), while the next batch streams or at the end.
+    if (pendientes.e && MarcarPendientes() == Paso::FinConError) return Paso::FinConError;
     for (const auto& d : std::as_const(aEnviar))
-        for (int k = d.first; k < d.second; ++k) marcas << rs.Valor(k, id);
+        for (int k = d.first; k < d.second; ++k) pendientes.filas << rs.Valor(k, id);
+    pendientes.registrados = codigosRegistrados;
+    if (!pendientes.filas.isEmpty() || !pendientes.registrados.isEmpty()) pendientes.e = &e;
+    return Paso::Siguiente;
+}
+
+void Subida::Adelantar() {
+    if (MarcarPendientes() == Paso::FinConError) falloAdelanto = true;
+    if (!adelanto) return;
+    const std::function<bool()> leer = std::move(adelanto);
+    adelanto = nullptr;
+    if (!leer()) falloAdelanto = true;
+}
+
+// The local marks of the batch the head office committed last, in one local
+// transaction, and its window line.
+Subida::Paso Subida::MarcarPendientes() {
+    if (!pendientes.e) return Paso::Siguiente;
+    const Marcas m = std::move(pendientes);
+    pendientes = Marcas();
+    const Envio& e = *m.e;
     const QString marcar = "UPDATE " + e.tabla + " SET cFlagSincronizacion = '1' WHERE ";
     TransaccionLocal local(cnnLocal);
-    const bool marcado = local.Abierta() && MarcarEnLotes(marcar + e.columnaId + " IN ", marcas) &&
-                         MarcarEnLotes(marcar + "cOperCode IN ", codigosRegistrados) && local.Confirmar();
-    for (const QVariant& m : std::as_const(marcas)) {
-        if (marcado) lineasVentana.Agregar(e.enviadas, ValidaNulo(m));
+    const bool marcado = local.Abierta() && MarcarEnLotes(marcar + e.columnaId + " IN ", m.filas) &&
+                         MarcarEnLotes(marcar + "cOperCode IN ", m.registrados) && local.Confirmar();
+    for (const QVariant& fila : m.filas) {
+        if (marcado) lineasVentana.Agregar(e.enviadas, ValidaNulo(fila));
         else
             lineasVentana.Linea("No se pudo marcar como enviada la " + e.nombre + QString::fromUtf8(" de código: ") +
-                                ValidaNulo(m));
+                                ValidaNulo(fila));
     }
-    return marcado || codigosRegistrados.isEmpty() ? Paso::Siguiente : Paso::FinConError;
+    lineasVentana.Cerrar();
+    return marcado || m.registrados.isEmpty() ? Paso::Siguiente : Paso::FinConError;
 }
 
 // A batch whose card customers could not be looked up goes nowhere: its
@@ -648,6 +726,46 @@ Subida::Paso Subida::SinClientes(const Envio& e) {
 }
 
 // ---- closing summaries ------------------------------------------------------------------------
+
+namespace {
+
+// What the summary of delivery key `resumen` counted: its documents' keys
+// and its lines' parts, kept in one row (CabeceraZContada) or, by a version
+// before it, in a row per document and product (CabeceraZFila), read alike.
+bool LeerContado(const QVariant& resumen, QList<qlonglong>& claves, std::vector<ResumenContado::Aporte>& aportes) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia("SELECT nClaveEnvio, CodProd, nCantidad, nItems, nMonto FROM "
+                                               "CabeceraZFila WHERE nClaveResumen = ?",
+                                               {resumen}),
+                                     rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (rs[0].isNull()) continue;  // a row without a key counts nothing
+        ResumenContado::Aporte a;
+        a.clave = rs[0].toLongLong();
+        a.bProducto = !rs[1].isNull();
+        a.producto = rs[1].toLongLong();
+        a.cantidad = rs[2].toDouble();
+        a.items = rs[3].toDouble();
+        a.monto = rs[4].toDouble();
+        claves << a.clave;
+        aportes.push_back(a);
+    }
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT bClaves, bAportes FROM CabeceraZContada WHERE nClaveResumen = ?", {resumen}),
+            rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (!ResumenContado::DesempacarClaves(rs[0].toByteArray(), claves) ||
+            !ResumenContado::DesempacarAportes(rs[1].toByteArray(), aportes)) {
+            RegistrarError("CabeceraZContada: lista de largo no valido en el resumen de clave " + ValidaNulo(resumen));
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
 
 // Every summary not delivered yet, with its lines, in one head-office
 // transaction, marked here after that commit. A summary is known at the head
@@ -700,23 +818,25 @@ Subida::PasoZ Subida::IntentoResumenes() {
             // and product lines.
             QVariant cantidad = Numero(cab["CantidadTotal"]), monto = Numero(cab["MontoTotal"]);
             QHash<qlonglong, double> menosProducto;
-            QList<qlonglong> contadas;
-            ok = ContarFilasEnCentral(
-                cnnLogistica, "Z", caja.toString(), "Z:" + ValidaNulo(clave),
-                Sentencia("SELECT DISTINCT nClaveEnvio FROM CabeceraZFila WHERE nClaveResumen = ?", {clave}), contadas);
+            QList<qlonglong> claves, contadas;
+            std::vector<ResumenContado::Aporte> aportes;
+            ok = LeerContado(clave, claves, aportes) &&
+                 ContarFilasEnCentral(cnnLogistica, "Z", caja.toString(), "Z:" + ValidaNulo(clave), claves, contadas);
             if (ok && !contadas.isEmpty()) {
-                Recordset menos;
-                ok = objDBAdmin.EjecutarConsulta(
-                    cnnLocal,
-                    Sentencia("SELECT CodProd, SUM(nCantidad), SUM(nItems), SUM(nMonto) FROM CabeceraZFila WHERE "
-                              "nClaveResumen = ? AND nClaveEnvio IN (" +
-                                  Dialecto::FilasDeLista(cnnLocal) + ") GROUP BY CodProd",
-                              {clave, Dialecto::ListaJson(contadas)}),
-                    menos);
-                for (menos.MoveFirst(); ok && !menos.Eof(); menos.MoveNext()) {
-                    if (!menos[0].isNull()) menosProducto[menos[0].toLongLong()] += menos[1].toDouble();
-                    cantidad = cantidad.toDouble() - menos[2].toDouble();
-                    monto = monto.toDouble() - menos[3].toDouble();
+                // Taken off as the lines' sums, product by product.
+                const QSet<qlonglong> yaContadas(contadas.cbegin(), contadas.cend());
+                std::map<std::pair<bool, qlonglong>, std::array<double, 3>> menos;
+                for (const ResumenContado::Aporte& a : aportes) {
+                    if (!yaContadas.contains(a.clave)) continue;
+                    std::array<double, 3>& m = menos[{a.bProducto, a.bProducto ? a.producto : 0}];
+                    m[0] += a.cantidad;
+                    m[1] += a.items;
+                    m[2] += a.monto;
+                }
+                for (const auto& [producto, m] : menos) {
+                    if (producto.first) menosProducto[producto.second] += m[0];
+                    cantidad = cantidad.toDouble() - m[1];
+                    monto = monto.toDouble() - m[2];
                 }
             }
             ok = ok &&
@@ -776,12 +896,16 @@ Subida::PasoZ Subida::IntentoResumenes() {
     ok = local.Abierta();
     for (cab.MoveFirst(); ok && !cab.Eof(); cab.MoveNext()) {
         const QVariantList clave{cab["IdZ"], Texto(cab["Caja"])};
-        ok = objDBAdmin.EjecutarSentencia(
-                 cnnLocal, Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
-             objDBAdmin.EjecutarSentencia(
-                 cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
-             objDBAdmin.EjecutarSentencia(
-                 cnnLocal, Sentencia("DELETE FROM CabeceraZFila WHERE nClaveResumen = ?", {cab["nClaveEnvio"]}), true);
+        ok =
+            objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("UPDATE CabeceraZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
+            objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("UPDATE DetalleZ SET bFlagSincro = 1 WHERE IdZ = ? AND Caja = ?", clave), true) &&
+            objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("DELETE FROM CabeceraZFila WHERE nClaveResumen = ?", {cab["nClaveEnvio"]}), true) &&
+            objDBAdmin.EjecutarSentencia(
+                cnnLocal, Sentencia("DELETE FROM CabeceraZContada WHERE nClaveResumen = ?", {cab["nClaveEnvio"]}),
+                true);
     }
     if (!ok || !local.Confirmar()) w.InsertaLinea("No se pudo marcar como enviados los Z");
     return PasoZ::Hecho;

@@ -80,6 +80,17 @@ QStringList Pagina(frmBusquedaArticulos& d) {
     return r;
 }
 
+// Every match of the list in memory for the text, through its pages.
+QStringList DeLaLista(ListaProductosBusqueda& lista, const QString& texto, int inicio) {
+    const int n = lista.Buscar(cnnLocal, TextoBusqueda(texto), inicio);
+    if (!lista.UltimaEnMemoria()) return {"(la tabla respondió)"};
+    QList<QStringList> filas;
+    if (!lista.Pagina(cnnLocal, 0, qMax(n, 1), &filas)) return {"(fallo)"};
+    QStringList r;
+    for (const QStringList& f : std::as_const(filas)) r << f[0];
+    return r;
+}
+
 void Escribir(QWidget* w, const QString& texto) {
     for (QChar c : texto) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
@@ -311,14 +322,11 @@ private slots:
             const int inicio = k % 3 == 0 ? 0 : 1;
             if (inicio == 0 && t.size() > 2) t = t.mid(1);
             const QStringList esperadas = PorSentencia(t, inicio);
-            const int n = lista.Buscar(cnnLocal, TextoBusqueda(t), inicio);
-            QVERIFY(lista.UltimaEnMemoria());
-            QList<QStringList> filas;
-            QVERIFY(lista.Pagina(cnnLocal, 0, qMax(n, 1), &filas));
-            QStringList halladas;
-            for (const QStringList& f : std::as_const(filas)) halladas << f[0];
+            const QStringList halladas = DeLaLista(lista, t, inicio);
             QVERIFY2(halladas == esperadas,
                      qPrintable("\"" + t + "\": " + halladas.join(' ') + " / " + esperadas.join(' ')));
+            const int n = int(halladas.size());
+            QList<QStringList> filas;
             for (int desde = kFilasPorPagina; desde < n; desde += 3 * kFilasPorPagina) {
                 QVERIFY(lista.Pagina(cnnLocal, desde, kFilasPorPagina, &filas));
                 QStringList pagina;
@@ -326,6 +334,30 @@ private slots:
                 QCOMPARE(pagina, esperadas.mid(desde, kFilasPorPagina));
             }
         }
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // Long texts: the rows of one group of the list (where each row's texts
+    // begin is kept from its group's beginning) span more than 64 KB, and
+    // the short texts are out of the descriptions' order (the list sorts
+    // them). Every result, at the start and anywhere, is the statement's.
+    void textosLargos() {
+        EstacionPrueba e;
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        for (int i = 1; i <= 300; ++i) {
+            const QString relleno = QString("PALABRA%1 ").arg(i % 7).repeated(120 + i % 5);
+            Producto(e, i, QString("DESC %1 ").arg(i % 40) + relleno + QString("FIN%1").arg(i),
+                     QString("corta %1").arg(i * 37 % 300), QString("%1").arg(i * 13 % 300),
+                     i % 2 ? QString("PROV") : QString());
+        }
+        QVERIFY(cnnLocal.ConfirmarTransaccion());
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Olvidar();
+        lista.Precargar(cnnLocal);
+        lista.Esperar();
+        for (const QString& t : {QString("DESC 1"), QString("corta 2"), QString("FIN29"), QString("palabra3 pal"),
+                                 QString("12"), QString("PROV"), QString("D")})
+            for (const int inicio : {1, 0}) QCOMPARE(DeLaLista(lista, t, inicio), PorSentencia(t, inicio));
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 

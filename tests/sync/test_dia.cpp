@@ -33,7 +33,9 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/ResumenContado.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/ConsultaDocumentos.h"
 #include "loyalty/ServicioPuntos.h"
@@ -63,6 +65,31 @@ QString Papel(EstacionPrueba& e, const QString& archivo, const QString& codigo) 
     if (fin < 0) return QString();
     const int inicio = std::max(0, int(t.lastIndexOf("Rep. Z", fin - 1)));
     return t.mid(inicio, fin - inicio);
+}
+
+// The closing summaries not yet delivered put back as a version before
+// this one stored what they counted: a row per counted line with its parts,
+// and one per document adding nothing.
+void ResumenesEnFormaAnterior(EstacionPrueba& e) {
+    Recordset rs;
+    QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT nClaveResumen, bClaves, bAportes FROM CabeceraZContada", rs));
+    QVERIFY(rs.RecordCount() > 0);
+    TransaccionLocal t;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        QList<qlonglong> claves;
+        std::vector<ResumenContado::Aporte> aportes;
+        QVERIFY(ResumenContado::DesempacarClaves(rs[1].toByteArray(), claves));
+        QVERIFY(ResumenContado::DesempacarAportes(rs[2].toByteArray(), aportes));
+        const QString sql =
+            "INSERT INTO CabeceraZFila (nClaveResumen, nClaveEnvio, CodProd, nCantidad, nItems, nMonto) "
+            "VALUES (?, ?, ?, ?, ?, ?)";
+        for (const ResumenContado::Aporte& a : aportes)
+            e.Ejecutar(cnnLocal, sql,
+                       {rs[0], a.clave, a.bProducto ? QVariant(a.producto) : QVariant(), a.cantidad, a.items, a.monto});
+        for (const qlonglong k : claves) e.Ejecutar(cnnLocal, sql, {rs[0], k, QVariant(), 0, 0, 0});
+    }
+    e.Ejecutar(cnnLocal, "DELETE FROM CabeceraZContada");
+    QVERIFY(t.Confirmar());
 }
 
 // The station's in-memory values (also set in a crash test's child).
@@ -558,10 +585,17 @@ private slots:
     // closes the copy's sales again with its own. The head office counts
     // every sale once, in its Z1 details and closing summaries as in its
     // ticket lines, against what the test sold; the card's points once.
-    void copiaAMitadDelPeriodo_data() { FilasMotores(); }
+    // Also with the second closing's summary stored as a version before this
+    // one stored it (a row per document and product) and delivered by this
+    // one: a station upgraded in the middle of the day.
+    void copiaAMitadDelPeriodo_data() {
+        FilasMotores();
+        QTest::newRow("sqlite, resumen de la version anterior") << static_cast<int>(Motor::SQLite);
+    }
     void copiaAMitadDelPeriodo() {
         const Motor motor = MOTOR_DE_LA_FILA();
         SALTAR_SI_SIN_SERVIDOR(motor);
+        const bool bFormaAnterior = QTest::currentDataTag() == QByteArray("sqlite, resumen de la version anterior");
         Dia d;
         QVERIFY(d.Preparar(motor));
         d.CentralDeVuelta();
@@ -626,6 +660,7 @@ private slots:
         QCOMPARE(QSet<int>(numeros.cbegin(), numeros.cend()).size(), numeros.size());
         Cerrar();
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        if (bFormaAnterior) ResumenesEnFormaAnterior(d.e);
         for (const auto& [archivo, codigo] :
              {std::pair{"principal.bin", "Rep. Z: 00000"}, std::pair{"alterna.bin", "Rep. Z1: 00000"}}) {
             QCOMPARE(QString::fromLatin1(Leer(Archivo(d.e, archivo))).count(codigo + QString("1")), 1);
@@ -697,6 +732,12 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
         QCOMPARE(d.e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 12").toInt(), 122);
         objDBAdmin.CerrarBD(cli);
+        // Delivered, what each summary counted is gone here.
+        QCOMPARE(d.e.Valor(cnnLocal,
+                           "SELECT (SELECT COUNT(*) FROM CabeceraZContada) + (SELECT COUNT(*) FROM "
+                           "CabeceraZFila)")
+                     .toInt(),
+                 0);
         // A synchronisation more changes nothing.
         const QStringList z1 = d.Z1Central();
         SincronizarDatos(false);

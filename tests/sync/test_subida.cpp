@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -139,6 +140,26 @@ struct Turno {
         e.Ejecutar(cnnLocal, "UPDATE CabeceraZ SET bFlagSincro = 0");
         e.Ejecutar(cnnLocal, "UPDATE DetalleZ SET bFlagSincro = 0");
         e.Ejecutar(cnnLocal, "UPDATE Sincronizacion SET dFechSincro = NULL");
+    }
+    // `lineas` more closed ticket lines, two a ticket.
+    void AgregarLineas(int lineas) {
+        e.Ejecutar(cnnLocal,
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, IdLocal, cAlmaCode, cProdCode, "
+                   "nProdCant, nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAbierto, cDocTipo, cDocSerie, "
+                   "cDocCodigo, cCajaCodi, cTurnoCodi) SELECT 5000 + (i + 1) / 2, 'ana', '', 1, '01', 57 + i % 2, "
+                   "1, 5.5, '2026-12-12 12:00:00', 1, 0, '02', 'B01', 5000 + (i + 1) / 2, '099', '1' FROM n",
+                   {lineas});
+    }
+    // The ticket lines the head office holds and those marked sent here, as
+    // till row and delivery key, in order.
+    QStringList LineasEnCentral() {
+        return e.Columna(central, "SELECT cOperIdCaja || ':' || nClaveEnvio FROM Operacion ORDER BY cOperIdCaja");
+    }
+    QStringList LineasMarcadas() {
+        return e.Columna(cnnLocal,
+                         "SELECT cOperID || ':' || nClaveEnvio FROM Operacion WHERE cFlagSincronizacion = '1' "
+                         "ORDER BY cOperID");
     }
     QVariant Central(const QString& sql, const QVariantList& v = {}) { return e.Valor(central, sql, v); }
     QVariant Local(const QString& sql, const QVariantList& v = {}) { return e.Valor(cnnLocal, sql, v); }
@@ -489,13 +510,7 @@ private slots:
         const int porLote = SubidaTurnos::FilasPorLote(motor);
         // Tickets of two lines, two batches and a half of them.
         const int lineas = porLote * 5 / 2;
-        t.e.Ejecutar(cnnLocal,
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                     "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, IdLocal, cAlmaCode, cProdCode, "
-                     "nProdCant, nProdPrecUnit, dOperFech, cOperTipo, cOperFlagAbierto, cDocTipo, cDocSerie, "
-                     "cDocCodigo, cCajaCodi, cTurnoCodi) SELECT 5000 + (i + 1) / 2, 'ana', '', 1, '01', 57 + i % 2, "
-                     "1, 5.5, '2026-12-12 12:00:00', 1, 0, '02', 'B01', 5000 + (i + 1) / 2, '099', '1' FROM n",
-                     {lineas});
+        t.AgregarLineas(lineas);
         const int aEnviar = 3 + lineas;
         const auto enviadas = [&] {
             return t.Local("SELECT COUNT(*) FROM Operacion WHERE cFlagSincronizacion = '1'").toInt();
@@ -515,12 +530,7 @@ private slots:
         QVERIFY(t.vista.bExito);
         QCOMPARE(enviadas(), aEnviar);
         // The head office's rows are the station's, by till row and key.
-        QCOMPARE(t.e.Columna(t.central,
-                             "SELECT cOperIdCaja || ':' || nClaveEnvio FROM Operacion "
-                             "ORDER BY cOperIdCaja"),
-                 t.e.Columna(cnnLocal,
-                             "SELECT cOperID || ':' || nClaveEnvio FROM Operacion "
-                             "WHERE cFlagSincronizacion = '1' ORDER BY cOperID"));
+        QCOMPARE(t.LineasEnCentral(), t.LineasMarcadas());
         QCOMPARE(t.Central("SELECT COUNT(DISTINCT cOperID) FROM Operacion").toInt(), aEnviar);
 
         // From the start, in one run: a line per batch, the rows counted.
@@ -644,6 +654,34 @@ private slots:
             },
             {}, &muertes));
         QVERIFY(muertes > 20);
+    }
+
+    // A shift of two batches (a batch is marked here while the next one goes
+    // to the head office), killed after each write: whatever the child
+    // marked is at the head office, and the next run leaves there exactly
+    // the station's rows, each once, all of them marked. On the SQLite head
+    // office, whose batches are small enough for a kill at every write; the
+    // order of the marks and the next batch is the same on both engines.
+    void variosLotesMatadaTrasCadaEscritura() {
+        Turno t;
+        QVERIFY(t.Preparar(Motor::SQLite));
+        const int lineas = SubidaTurnos::FilasPorLote(Motor::SQLite) + 2;
+        t.AgregarLineas(lineas);
+        int muertes = 0;
+        QVERIFY(Caida::Recorrer(
+            "subidaHija", [&](int) { t.Reponer(); },
+            [&](int n, Caida::Fin) {
+                const QStringList marcadas = t.LineasMarcadas();
+                const QStringList central = t.LineasEnCentral();
+                const QSet<QString> enCentral(central.cbegin(), central.cend());
+                for (const QString& m : marcadas) QVERIFY2(enCentral.contains(m), qPrintable(QString::number(n)));
+                t.Correr();
+                QVERIFY(t.vista.bExito);
+                QCOMPARE(t.LineasMarcadas().size(), 3 + lineas);
+                QCOMPARE(t.LineasEnCentral(), t.LineasMarcadas());
+            },
+            {}, &muertes));
+        QVERIFY(muertes > 10);
     }
 
     // What goes is chosen by each row's own "not yet delivered" mark, not by

@@ -31,6 +31,8 @@ struct Acumulado {
     qint64 lineas[2] = {0, 0};
     Suma montos[2];
     Extremo rango[2][2] = {{Extremo(false), Extremo(true)}, {Extremo(false), Extremo(true)}};
+    // What the Z1's closing summary counts, when asked for.
+    ReporteX1Z1Filas::VentasContadas* contadas = nullptr;
 
     void Fila(const Consulta& q, bool bParcial, bool bZ, double r);
 };
@@ -93,6 +95,9 @@ void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, double r) {
         retiros.Agregar(bruto);
         ++nRetiros;
     }
+    if (contadas)
+        contadas->Fila(q.Columna(kCodigo), q.Columna(kClave), q.Columna(kProducto), conProducto && noAnulada, nCantidad,
+                       tipo == 1 || tipo == 2 || tipo == 3, bruto);
     if (tipo == 1 && noAnulada && (boletaOFactura || docTipo == "14" || docTipo == "10")) {
         dolares.Agregar(Numero(q.Columna(kDolares)) - Numero(q.Columna(kVueltoDolares)));
         if (nProducto == 0) soles.Agregar(nSoles + nPrecio);
@@ -101,12 +106,14 @@ void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, double r) {
         for (Extremo& e : rango[boleta ? 0 : 1]) e.Agregar(q.Columna(kDocCodigo));
 }
 
-void LeerPorPasada(sqlite3* db, const Clausula& periodo, bool bParcial, CifrasX1Z1& c, bool bZ) {
+void LeerPorPasada(sqlite3* db, const Clausula& periodo, bool bParcial, CifrasX1Z1& c, bool bZ,
+                   ReporteX1Z1Filas::VentasContadas* contadas) {
     // The columns of the X and Z pass: its shift column tells the current
     // shift's rows.
     const Sentencia s = ConsultaPasadaXZ(periodo, ClausulaTurno(true));
     const double r = nIGV;
     Acumulado a;
+    a.contadas = contadas;
     Consulta q(db, s.sql);
     if (!q.Valida()) FalloPasada(q.ErrorSql(), s.sql);
     for (const auto& [desde, hasta] : PartesPasadaXZ(periodo)) {
@@ -118,6 +125,7 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, bool bParcial, CifrasX1
         while (q.Paso()) a.Fila(q, bParcial, bZ, r);
         if (q.Fallo()) FalloPasada(q.ErrorSql(), s.sql);
     }
+    if (contadas) contadas->Terminar();
     c.nItems = a.items.Valor();
     c.nMontoVentas = a.ventas.Valor();
     c.nVoucher = a.voucher.Valor();
@@ -228,9 +236,10 @@ Sentencia ConsultaCifrasX1Z1(const Clausula& periodo, bool bParcial, bool bZ) {
     return q.Consulta("FROM Operacion o WHERE 1 = 1", {periodo});
 }
 
-void LeerCifrasX1Z1(const Clausula& periodo, bool bParcial, CifrasX1Z1& c, bool bZ, LecturaCifras lectura) {
+void LeerCifrasX1Z1(const Clausula& periodo, bool bParcial, CifrasX1Z1& c, bool bZ, LecturaCifras lectura,
+                    ReporteX1Z1Filas::VentasContadas* contadas) {
     c = CifrasX1Z1{};
     sqlite3* db = lectura != LecturaCifras::Consultas ? NativoSqlite::Manejador(cnnLocal.db()) : nullptr;
-    if (db) LeerPorPasada(db, periodo, bParcial, c, bZ);
+    if (db) LeerPorPasada(db, periodo, bParcial, c, bZ, contadas);
     else LeerPorConsulta(periodo, bParcial, c, bZ);
 }

@@ -16,6 +16,7 @@
 #include "reports/shift/CifrasXZ.h"
 #include "reports/shift/LineasReporte.h"
 #include "reports/shift/ReporteConsolidado.h"
+#include "reports/shift/ReporteX1Z1Filas.h"
 
 struct CifrasX1Z1 {
     // The report's shift (the current one when the report is partial, every
@@ -49,6 +50,8 @@ Sentencia ConsultaCifrasX1Z1(const Clausula& periodo, bool bParcial, bool bZ);
 
 // Reads the figures: by one pass on the station's SQLite connection, by the
 // query otherwise or when asked (LecturaCifras::Consultas). A failing read
-// throws ErrorReporte.
+// throws ErrorReporte. The pass also gives `contadas` (when given) every row
+// of the period, for the Z1's closing summary.
 void LeerCifrasX1Z1(const Clausula& periodo, bool bParcial, CifrasX1Z1& c, bool bZ,
-                    LecturaCifras lectura = LecturaCifras::Pasada);
+                    LecturaCifras lectura = LecturaCifras::Pasada,
+                    ReporteX1Z1Filas::VentasContadas* contadas = nullptr);

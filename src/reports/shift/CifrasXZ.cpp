@@ -418,7 +418,8 @@ Sentencia ConsultaPasadaXZ(const Clausula& periodo, const Clausula& turno) {
         "o.nDscto, o.nServicio, o.nMontoSoles, o.nMontoDolares, o.nVueltoDolares, o.cEmisor, o.cOperFlagAnula, "
         "o.cOperCodeAnula, o.dOperFech, CASE WHEN 1 = 1" +
             turno.sql + " THEN 1 ELSE 0 END, CASE WHEN o.cOperFlagAnula = 1 THEN " +
-            ImportesOperacion::CondicionFilaAnulacion("o") + " ELSE 0 END FROM Operacion o NOT INDEXED WHERE 1 = 1",
+            ImportesOperacion::CondicionFilaAnulacion("o") +
+            " ELSE 0 END, o.nClaveEnvio FROM Operacion o NOT INDEXED WHERE 1 = 1",
         turno.valores, {periodo});
     return Sentencia(s.sql + " AND o.cOperID >= ? AND o.cOperID <= ?", s.valores);
 }

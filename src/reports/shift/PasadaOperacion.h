@@ -43,7 +43,8 @@ enum Columna {
     kCodigoAnula,
     kFecha,
     kEnTurno,
-    kAnulacion
+    kAnulacion,
+    kClave
 };
 
 using NativoSqlite::Celda;

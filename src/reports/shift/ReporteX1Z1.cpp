@@ -228,7 +228,8 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     const Clausula turnoP = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
     // The period's Operacion figures, in one pass.
     const CifrasX1Z1& c = t.cifras;
-    LeerCifrasX1Z1(f.oper, f.bParcial, t.cifras, letra == "Z");
+    LeerCifrasX1Z1(f.oper, f.bParcial, t.cifras, letra == "Z", LecturaCifras::Pasada,
+                   letra == "Z" ? &t.contadas : nullptr);
 
     // ---- section 01: sales and O/C, product listing
     t.nItems = RedondearBancario(c.nItems, 0);
@@ -618,7 +619,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
                               {nIdZ, sCajaRep, i + 1, d.CodProd, d.DscProd, d.Cantidad}),
                     true);
             }
-            ok = ok && ReporteX1Z1Filas::Grabar(f.oper, f.paralela, nIdZ, sCajaRep);
+            ok = ok && ReporteX1Z1Filas::Grabar(f.oper, f.paralela, nIdZ, sCajaRep, &t.contadas);
             if (ok && bZCierre)
                 ok = objDBAdmin.EjecutarSentencia(
                          cnnLocal,

@@ -55,6 +55,8 @@ struct TotalesX1Z1 {
     // figures for a Z1): sections 01, 10 and 11, the Z1 block, the closing
     // summary's ranges and the appendix's sums.
     CifrasX1Z1 cifras;
+    // A Z1's: what its closing summary counts of those rows, from that pass.
+    ReporteX1Z1Filas::VentasContadas contadas;
 };
 
 // The clauses of one report: the period on Operacion o and on

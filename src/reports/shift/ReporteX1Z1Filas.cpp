@@ -1,28 +1,25 @@
 #include "reports/shift/ReporteX1Z1Filas.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
+#include <cmath>
 #include <unordered_map>
-#include <vector>
 
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
 #include "core/NativoSqlite.h"
-#include "core/PuntoFallo.h"
+#include "reports/shift/PasadaOperacion.h"
 
 namespace ReporteX1Z1Filas {
 
 namespace {
 
+using NativoSqlite::Celda;
 using NativoSqlite::Consulta;
 using NativoSqlite::Tipo;
+using ResumenContado::Aporte;
 
-const QString kResumen = QStringLiteral("(SELECT nClaveEnvio FROM CabeceraZ WHERE IdZ = ? AND Caja = ?)");
-const QString kInsertar =
-    QStringLiteral("INSERT INTO CabeceraZFila (nClaveResumen, nClaveEnvio, CodProd, nCantidad, nItems, nMonto) ");
 // A sale line the summary lists.
 const QString kLineaVenta = QStringLiteral("o.cProdCode <> 0 AND o.cOperFlagAnula = 0");
 const QString kProductoLocal = QStringLiteral("EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)");
@@ -35,296 +32,299 @@ QString ColumnasVenta() {
            ImportesOperacion::Importe("o") + " ELSE 0 END";
 }
 
-// A value read, kept to be written as it was read.
-struct Valor {
-    Tipo tipo = Tipo::Nulo;
-    qint64 entero = 0;
-    double real = 0;
-    QString texto;
-};
+// A figure as SUM() takes it (NULL adds nothing).
+double Cifra(const Celda& v) { return v.EsNulo() ? 0.0 : v.Real(); }
 
-// False for a binary value (written only by the statements).
-bool Tomar(const Consulta& q, int col, Valor& v) {
-    v.tipo = q.Columna(col).TipoValor();
-    switch (v.tipo) {
-    case Tipo::Entero: v.entero = q.Entero(col); return true;
-    case Tipo::Real: v.real = q.Real(col); return true;
-    case Tipo::Texto: v.texto = q.Texto(col); return true;
-    case Tipo::Nulo: return true;
-    case Tipo::Binario: break;
-    }
+// A line's part from its columns (from `col`: product, quantity, items,
+// amount), under its key.
+Aporte LeerAporte(const Consulta& q, int col, qint64 clave) {
+    Aporte a;
+    a.clave = clave;
+    a.bProducto = !q.Columna(col).EsNulo();
+    a.producto = a.bProducto ? q.Columna(col).Entero() : 0;
+    a.cantidad = Cifra(q.Columna(col + 1));
+    a.items = Cifra(q.Columna(col + 2));
+    a.monto = Cifra(q.Columna(col + 3));
+    return a;
+}
+
+bool Fallo(const Consulta& q, const QString& sql) {
+    objDBAdmin.AvisarFallo(cnnLocal, q.ErrorSql(), sql, false);
     return false;
 }
 
-void Enlazar(Consulta& q, int pos, const Valor& v) {
-    switch (v.tipo) {
-    case Tipo::Entero: return q.EnlazarEntero(pos, v.entero);
-    case Tipo::Real: return q.EnlazarReal(pos, v.real);
-    case Tipo::Texto: return q.EnlazarTexto(pos, v.texto);
-    case Tipo::Nulo:
-    case Tipo::Binario: break;
+// The rows of one of the statements: a key each (a line without one counts
+// nothing), with the line's part when bAportes.
+bool LeerSentencia(sqlite3* db, const Sentencia& s, bool bAportes, Contado& c) {
+    Consulta q(db, s.sql);
+    if (!q.Valida()) return Fallo(q, s.sql);
+    int n = 0;
+    for (const QVariant& v : s.valores) q.Enlazar(++n, v);
+    while (q.Paso()) {
+        if (q.Columna(0).EsNulo()) continue;
+        const qint64 clave = q.Columna(0).Entero();
+        c.claves.push_back(clave);
+        if (bAportes) c.aportes.push_back(LeerAporte(q, 1, clave));
     }
-    q.EnlazarNulo(pos);
+    return q.Fallo() ? Fallo(q, s.sql) : true;
 }
 
-// A row of CabeceraZFila, its columns in the statements' order.
-using Fila = std::array<Valor, 6>;
-
-// Rows written a batch to a statement (a statement per row costs more than
-// the row); false on a failure, told by the database object.
-bool EscribirFilas(sqlite3* db, const std::vector<Fila>& filas) {
-    constexpr size_t kLote = 100;
-    std::unique_ptr<Consulta> lote, resto;
-    auto Sql = [](size_t n) {
-        QStringList v;
-        for (size_t i = 0; i < n; ++i) v << QStringLiteral("(?, ?, ?, ?, ?, ?)");
-        return kInsertar + "VALUES " + v.join(", ");
-    };
-    for (size_t i = 0; i < filas.size(); i += kLote) {
-        const size_t n = std::min(kLote, filas.size() - i);
-        std::unique_ptr<Consulta>& q = n == kLote ? lote : resto;
-        if (!q) q = std::make_unique<Consulta>(db, Sql(n));
-        int pos = 0;
-        for (size_t f = i; f < i + n; ++f)
-            for (const Valor& v : filas[f]) Enlazar(*q, ++pos, v);
-        if (!q->Valida() || !q->Ejecutar()) {
-            objDBAdmin.AvisarFallo(cnnLocal, q->ErrorSql(), Sql(n), true);
-            return false;
-        }
-        q->Reiniciar();
-    }
-    return true;
-}
-
-// An operation code of the period: how many of its rows the period holds and
-// the smallest of their keys.
-struct Codigo {
-    qint64 filas = 0;
-    bool bClave = false;
-    qint64 clave = 0;
-};
-
-// A sale line of the period: its operation code and what it adds.
-struct Linea {
-    bool bCodigo = false;
-    qint64 codigo = 0;
-    Valor producto, cantidad, items, monto;
-};
-
-enum class Pasada { Hecha, Fallo, OtraVia };
-
-// The rows of Operacion the summary counts, read once over the period, each
-// with the key ClaveVentaContada gives: the smallest key of every row of its
-// operation code. The period's own rows give it when they are all the code's
-// rows (an index of codes counts them); another code is looked up. Codes
-// and keys that are not whole numbers leave the rows to the statements
-// (OtraVia).
-class VentasPeriodo {
-public:
-    Pasada Leer(sqlite3* db, const Clausula& oper) {
-        m_db = db;
-        const QString sql = PasadaVentas(oper);
-        Consulta q(db, sql);
-        if (!q.Valida()) return Fallo(q, sql);
-        int n = 0;
-        for (const QVariant& v : oper.valores) q.Enlazar(++n, v);
-        while (q.Paso()) {
-            const Tipo tCodigo = q.Columna(0).TipoValor(), tClave = q.Columna(1).TipoValor();
-            if ((tCodigo != Tipo::Entero && tCodigo != Tipo::Nulo) || (tClave != Tipo::Entero && tClave != Tipo::Nulo))
-                return Pasada::OtraVia;
-            Linea l;
-            l.bCodigo = tCodigo == Tipo::Entero;
-            if (l.bCodigo) {
-                l.codigo = q.Entero(0);
-                Codigo& c = m_codigos[l.codigo];
-                ++c.filas;
-                if (tClave == Tipo::Entero) {
-                    const qint64 k = q.Entero(1);
-                    if (!c.bClave || k < c.clave) c.clave = k;
-                    c.bClave = true;
-                }
-            } else {
-                m_bCodigoNulo = true;
-            }
-            if (q.Entero(2) == 0) continue;
-            if (!Tomar(q, 3, l.producto) || !Tomar(q, 4, l.cantidad) || !Tomar(q, 5, l.items) || !Tomar(q, 6, l.monto))
-                return Pasada::OtraVia;
-            m_lineas.push_back(std::move(l));
-        }
-        if (q.Fallo()) return Fallo(q, sql);
-        return CodigosCompletos();
-    }
-
-    // [0] the sale lines, [2] a row per operation code (ascending, the
-    // missing code first), as the statements store them.
-    std::vector<Fila> Lineas(const Valor& resumen) const {
-        std::vector<Fila> filas;
-        filas.reserve(m_lineas.size());
-        for (const Linea& l : m_lineas)
-            filas.push_back({resumen, Clave(l.bCodigo, l.codigo), l.producto, l.cantidad, l.items, l.monto});
-        return filas;
-    }
-    std::vector<Fila> Codigos(const Valor& resumen) const {
-        std::vector<qint64> codigos;
-        codigos.reserve(m_codigos.size());
-        for (const auto& c : m_codigos) codigos.push_back(c.first);
-        std::sort(codigos.begin(), codigos.end());
-        Valor nulo, cero;
-        cero.tipo = Tipo::Entero;
-        std::vector<Fila> filas;
-        filas.reserve(codigos.size() + 1);
-        if (m_bCodigoNulo) filas.push_back({resumen, nulo, nulo, cero, cero, cero});
-        for (const qint64 c : codigos) filas.push_back({resumen, Clave(true, c), nulo, cero, cero, cero});
-        return filas;
-    }
-
-private:
-    Pasada Fallo(const Consulta& q, const QString& sql) {
-        objDBAdmin.AvisarFallo(cnnLocal, q.ErrorSql(), sql, false);
-        return Pasada::Fallo;
-    }
-
-    // A code with rows outside the period gets the smallest key of all of
-    // them.
-    Pasada CodigosCompletos() {
-        if (m_codigos.empty()) return Pasada::Hecha;
-        qint64 desde = m_codigos.begin()->first, hasta = desde;
-        for (const auto& c : m_codigos) {
-            desde = std::min(desde, c.first);
-            hasta = std::max(hasta, c.first);
-        }
-        const QString sqlCuenta = kCuentaCodigos;
-        const QString sqlClave = "SELECT MIN(v.nClaveEnvio) FROM Operacion v WHERE v.cOperCode = ?";
-        Consulta cuenta(m_db, sqlCuenta);
-        if (!cuenta.Valida()) return Fallo(cuenta, sqlCuenta);
-        cuenta.EnlazarEntero(1, desde);
-        cuenta.EnlazarEntero(2, hasta);
-        std::vector<qint64> incompletos;
-        while (cuenta.Paso()) {
-            if (cuenta.Columna(0).TipoValor() != Tipo::Entero) continue;
-            const auto it = m_codigos.find(cuenta.Entero(0));
-            if (it != m_codigos.end() && cuenta.Entero(1) != it->second.filas) incompletos.push_back(it->first);
-        }
-        if (cuenta.Fallo()) return Fallo(cuenta, sqlCuenta);
-        if (incompletos.empty()) return Pasada::Hecha;
-        Consulta clave(m_db, sqlClave);
-        if (!clave.Valida()) return Fallo(clave, sqlClave);
-        for (const qint64 c : incompletos) {
-            clave.EnlazarEntero(1, c);
-            if (!clave.Paso()) {
-                if (clave.Fallo()) return Fallo(clave, sqlClave);
-                return Pasada::OtraVia;
-            }
-            Codigo& k = m_codigos[c];
-            const Tipo t = clave.Columna(0).TipoValor();
-            if (t != Tipo::Entero && t != Tipo::Nulo) return Pasada::OtraVia;
-            k.bClave = t == Tipo::Entero;
-            k.clave = k.bClave ? clave.Entero(0) : 0;
-            clave.Reiniciar();
-        }
-        return Pasada::Hecha;
-    }
-
-    Valor Clave(bool bCodigo, qint64 codigo) const {
-        Valor v;
-        if (!bCodigo) return v;
-        const auto it = m_codigos.find(codigo);
-        if (it == m_codigos.end() || !it->second.bClave) return v;
-        v.tipo = Tipo::Entero;
-        v.entero = it->second.clave;
-        return v;
-    }
-
-    sqlite3* m_db = nullptr;
-    std::unordered_map<qint64, Codigo> m_codigos;
-    bool m_bCodigoNulo = false;
-    std::vector<Linea> m_lineas;
-};
-
-bool Escribir(const Sentencia& s) { return objDBAdmin.EjecutarSentencia(cnnLocal, s, true); }
-
-// The rows of Operacion written from one pass; false on a failure (told).
-// OtraVia: nothing written, the statements are to write them.
-Pasada GrabarDePasada(sqlite3* db, const QList<Sentencia>& s, const Clausula& oper, qlonglong nIdZ,
-                      const QString& sCajaRep) {
-    VentasPeriodo v;
-    const Pasada p = v.Leer(db, oper);
-    if (p != Pasada::Hecha) return p;
-    const QString sqlResumen = "SELECT nClaveEnvio FROM CabeceraZ WHERE IdZ = ? AND Caja = ?";
-    Consulta r(db, sqlResumen);
-    if (!r.Valida()) {
-        objDBAdmin.AvisarFallo(cnnLocal, r.ErrorSql(), sqlResumen, false);
-        return Pasada::Fallo;
-    }
-    r.EnlazarEntero(1, nIdZ);
-    r.EnlazarTexto(2, sCajaRep);
-    // The summary's key (none without its row: every row is then refused,
-    // as the statements' are).
-    Valor clave;
-    if (r.Paso()) {
-        if (!Tomar(r, 0, clave) || clave.tipo == Tipo::Texto) return Pasada::OtraVia;
-    } else if (r.Fallo()) {
-        objDBAdmin.AvisarFallo(cnnLocal, r.ErrorSql(), sqlResumen, false);
-        return Pasada::Fallo;
-    }
-    if (!EscribirFilas(db, v.Lineas(clave))) return Pasada::Fallo;
-    PuntoFallo::TrasEscritura();
-    if (!Escribir(s[1])) return Pasada::Fallo;
-    if (!EscribirFilas(db, v.Codigos(clave))) return Pasada::Fallo;
-    PuntoFallo::TrasEscritura();
-    return Escribir(s[3]) ? Pasada::Hecha : Pasada::Fallo;
-}
-
-}  // namespace
-
+// The rows of each code the period found, counted on the index of codes
+// (BETWEEN the smallest and the largest code): all of them, or one by one to
+// tell the codes whose other rows lie outside the period.
+const QString kCuentaTodos = QStringLiteral("SELECT COUNT(*) FROM Operacion v WHERE v.cOperCode BETWEEN ? AND ?");
 const QString kCuentaCodigos = QStringLiteral(
     "SELECT v.cOperCode, COUNT(*) FROM Operacion v WHERE v.cOperCode BETWEEN ? AND ? GROUP BY v.cOperCode");
 
-QString PasadaVentas(const Clausula& oper) {
-    return "SELECT o.cOperCode, o.nClaveEnvio, CASE WHEN " + kLineaVenta + " THEN 1 ELSE 0 END, CASE WHEN " +
-           kLineaVenta + " AND " + kProductoLocal + " THEN o.cProdCode END, " + ColumnasVenta() +
-           " FROM Operacion o WHERE 1 = 1 " + oper.sql;
+// A pass of its own over the period's rows of Operacion (PasadaVentas),
+// each row read as the report's pass reads it (PasadaOperacion.h).
+bool PasadaPropia(sqlite3* db, const Clausula& oper, VentasContadas& v) {
+    using namespace PasadaOperacion;
+    const QString sql = PasadaVentas(oper);
+    Consulta q(db, sql);
+    if (!q.Valida()) return Fallo(q, sql);
+    int n = 0;
+    for (const QVariant& x : oper.valores) q.Enlazar(++n, x);
+    while (q.Paso()) {
+        const double nProducto = Comparable(q.Columna(2));
+        const bool bProducto = !q.Columna(2).EsNulo() && !(nProducto == 0);
+        const double tipo = Comparable(q.Columna(3));
+        const bool bNoAnulada = Comparable(q.Columna(4)) == 0;
+        const double nCantidad = Numero(q.Columna(5));
+        v.Fila(q.Columna(0), q.Columna(1), q.Columna(2), bProducto && bNoAnulada, nCantidad,
+               tipo == 1 || tipo == 2 || tipo == 3,
+               ImportesOperacion::Importe(nCantidad, Numero(q.Columna(6)), NumeroOCero(q.Columna(7))));
+    }
+    if (q.Fallo()) return Fallo(q, sql);
+    v.Terminar();
+    return true;
 }
 
-QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep) {
-    const QVariantList clave{nIdZ, sCajaRep};
+// A figure as SUM() takes it: NaN (none) adds nothing.
+double Sumable(double v) { return std::isnan(v) ? 0.0 : v; }
+
+}  // namespace
+
+void VentasContadas::Fila(const Celda& codigo, const Celda& clave, const Celda& producto, bool bLinea, double cantidad,
+                          bool bVenta, double monto) {
+    if (m_bOtraVia) return;
+    const Tipo tCodigo = codigo.TipoValor(), tClave = clave.TipoValor();
+    if ((tCodigo != Tipo::Entero && tCodigo != Tipo::Nulo) || (tClave != Tipo::Entero && tClave != Tipo::Nulo)) {
+        m_bOtraVia = true;
+        return;
+    }
+    // A row without a code has no key: it counts nothing.
+    if (tCodigo == Tipo::Nulo) return;
+    // A ticket's rows come one after another: counted together, its code
+    // is looked up once.
+    const qint64 nCodigo = codigo.Entero();
+    if (!m_bSeguidas || nCodigo != m_nSeguidas) {
+        Volcar();
+        m_bSeguidas = true;
+        m_nSeguidas = nCodigo;
+    }
+    m_seguidas.Sumar(1, tClave == Tipo::Entero, tClave == Tipo::Entero ? clave.Entero() : 0);
+    if (!bLinea) return;
+    if (producto.TipoValor() != Tipo::Entero) {
+        m_bOtraVia = true;
+        return;
+    }
+    Linea l;
+    l.codigo = nCodigo;
+    l.producto = producto.Entero();
+    l.cantidad = Sumable(cantidad);
+    l.items = bVenta ? l.cantidad : 0.0;
+    l.monto = bVenta ? Sumable(monto) : 0.0;
+    m_lineas.push_back(l);
+    m_productos.emplace(l.producto, false);
+}
+
+void VentasContadas::Codigo::Sumar(qint64 nFilas, bool bConClave, qint64 nClave) {
+    filas += nFilas;
+    if (!bConClave) return;
+    if (!bClave || nClave < clave) clave = nClave;
+    bClave = true;
+}
+
+void VentasContadas::Volcar() {
+    if (!m_bSeguidas) return;
+    m_codigos[m_nSeguidas].Sumar(m_seguidas.filas, m_seguidas.bClave, m_seguidas.clave);
+    m_seguidas = Codigo();
+    m_bSeguidas = false;
+}
+
+void VentasContadas::Terminar() {
+    Volcar();
+    m_bTerminada = true;
+}
+
+VentasContadas::Fin VentasContadas::Falla(const Consulta& q, const QString& sql) {
+    Fallo(q, sql);
+    return Fin::Fallo;
+}
+
+VentasContadas::Fin VentasContadas::Completar(sqlite3* db) {
+    if (m_bOtraVia || !m_bTerminada) return Fin::OtraVia;
+    const Fin f = CodigosCompletos(db);
+    return f == Fin::Hecho ? ProductosLocales(db) : f;
+}
+
+// A code with rows outside the period gets the smallest key of all of them.
+VentasContadas::Fin VentasContadas::CodigosCompletos(sqlite3* db) {
+    if (m_codigos.empty()) return Fin::Hecho;
+    qint64 desde = m_codigos.begin()->first, hasta = desde, filas = 0;
+    for (const auto& c : m_codigos) {
+        desde = std::min(desde, c.first);
+        hasta = std::max(hasta, c.first);
+        filas += c.second.filas;
+    }
+    {
+        Consulta todos(db, kCuentaTodos);
+        if (!todos.Valida()) return Falla(todos, kCuentaTodos);
+        todos.EnlazarEntero(1, desde);
+        todos.EnlazarEntero(2, hasta);
+        if (!todos.Paso()) return Falla(todos, kCuentaTodos);
+        if (todos.Entero(0) == filas) return Fin::Hecho;
+    }
+    const QString sqlClave = "SELECT MIN(v.nClaveEnvio) FROM Operacion v WHERE v.cOperCode = ?";
+    Consulta cuenta(db, kCuentaCodigos);
+    if (!cuenta.Valida()) return Falla(cuenta, kCuentaCodigos);
+    cuenta.EnlazarEntero(1, desde);
+    cuenta.EnlazarEntero(2, hasta);
+    std::vector<qint64> incompletos;
+    while (cuenta.Paso()) {
+        if (cuenta.Columna(0).TipoValor() != Tipo::Entero) continue;
+        const auto it = m_codigos.find(cuenta.Entero(0));
+        if (it != m_codigos.end() && cuenta.Entero(1) != it->second.filas) incompletos.push_back(it->first);
+    }
+    if (cuenta.Fallo()) return Falla(cuenta, kCuentaCodigos);
+    if (incompletos.empty()) return Fin::Hecho;
+    Consulta clave(db, sqlClave);
+    if (!clave.Valida()) return Falla(clave, sqlClave);
+    for (const qint64 c : incompletos) {
+        clave.EnlazarEntero(1, c);
+        if (!clave.Paso()) {
+            if (clave.Fallo()) return Falla(clave, sqlClave);
+            return Fin::OtraVia;
+        }
+        Codigo& k = m_codigos[c];
+        const Tipo t = clave.Columna(0).TipoValor();
+        if (t != Tipo::Entero && t != Tipo::Nulo) return Fin::OtraVia;
+        k.bClave = t == Tipo::Entero;
+        k.clave = k.bClave ? clave.Entero(0) : 0;
+        clave.Reiniciar();
+    }
+    return Fin::Hecho;
+}
+
+// A product has its line when the station has it (kProductoLocal), each
+// product looked up once.
+VentasContadas::Fin VentasContadas::ProductosLocales(sqlite3* db) {
+    if (m_productos.empty()) return Fin::Hecho;
+    const QString sql = QStringLiteral("SELECT 1 FROM Producto p WHERE p.cProdCode = ? LIMIT 1");
+    Consulta q(db, sql);
+    if (!q.Valida()) return Falla(q, sql);
+    for (auto& [producto, bLocal] : m_productos) {
+        q.EnlazarEntero(1, producto);
+        bLocal = q.Paso();
+        if (q.Fallo()) return Falla(q, sql);
+        q.Reiniciar();
+    }
+    return Fin::Hecho;
+}
+
+void VentasContadas::Dar(Contado& c) const {
+    c.claves.reserve(c.claves.size() + m_codigos.size());
+    for (const auto& k : m_codigos)
+        if (k.second.bClave) c.claves.push_back(k.second.clave);
+    c.aportes.reserve(c.aportes.size() + m_lineas.size());
+    for (const Linea& l : m_lineas) {
+        const Codigo& k = m_codigos.at(l.codigo);
+        if (!k.bClave) continue;
+        Aporte a;
+        a.clave = k.clave;
+        a.bProducto = m_productos.at(l.producto);
+        a.producto = a.bProducto ? l.producto : 0;
+        a.cantidad = l.cantidad;
+        a.items = l.items;
+        a.monto = l.monto;
+        c.aportes.push_back(a);
+    }
+}
+
+QString PasadaVentas(const Clausula& oper) {
+    return "SELECT o.cOperCode, o.nClaveEnvio, o.cProdCode, o.cOperTipo, o.cOperFlagAnula, o.nProdCant, "
+           "o.nProdPrecUnit, o.nDscto FROM Operacion o WHERE 1 = 1 " +
+           oper.sql;
+}
+
+QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela) {
     return {
-        Sentencia(kInsertar + "SELECT " + kResumen + ", " + ClaveVentaContada("o") + ", CASE WHEN " + kProductoLocal +
-                      " THEN o.cProdCode END, " + ColumnasVenta() + " FROM Operacion o WHERE " + kLineaVenta + " " +
-                      oper.sql,
-                  clave + oper.valores),
-        Sentencia(kInsertar + "SELECT " + kResumen +
-                      ", o.nClaveEnvio, CASE WHEN d.cProdCode <> 0 AND EXISTS (SELECT 1 FROM Producto p WHERE "
-                      "p.cProdCode = d.cProdCode) THEN d.cProdCode END, CASE WHEN d.cProdCode <> 0 THEN d.nProdCant "
-                      "ELSE 0 END, CASE WHEN o.cOperTipo = 20 THEN d.nProdCant ELSE 0 END, CASE WHEN o.cOperTipo = 20 "
-                      "THEN " +
+        Sentencia("SELECT " + ClaveVentaContada("o") + ", CASE WHEN " + kProductoLocal + " THEN o.cProdCode END, " +
+                      ColumnasVenta() + " FROM Operacion o WHERE " + kLineaVenta + " " + oper.sql,
+                  oper.valores),
+        Sentencia("SELECT o.nClaveEnvio, CASE WHEN d.cProdCode <> 0 AND EXISTS (SELECT 1 FROM Producto p WHERE "
+                  "p.cProdCode = d.cProdCode) THEN d.cProdCode END, CASE WHEN d.cProdCode <> 0 THEN d.nProdCant "
+                  "ELSE 0 END, CASE WHEN o.cOperTipo = 20 THEN d.nProdCant ELSE 0 END, CASE WHEN o.cOperTipo = 20 "
+                  "THEN " +
                       ImportesOperacion::Importe("d") +
                       " ELSE 0 END FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = "
                       "o.cOperCode WHERE o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo IN (20, 21) " +
                       paralela.sql,
-                  clave + paralela.valores),
-        Sentencia(kInsertar + "SELECT " + kResumen + ", " + ClaveVentaContada("o") +
-                      ", NULL, 0, 0, 0 FROM Operacion o WHERE 1 = 1 " + oper.sql + " GROUP BY o.cOperCode",
-                  clave + oper.valores),
-        Sentencia(kInsertar + "SELECT " + kResumen +
-                      ", o.nClaveEnvio, NULL, 0, 0, 0 FROM OperacionParalela o WHERE 1 = 1 " + paralela.sql,
-                  clave + paralela.valores),
+                  paralela.valores),
+        Sentencia(
+            "SELECT " + ClaveVentaContada("o") + " FROM Operacion o WHERE 1 = 1 " + oper.sql + " GROUP BY o.cOperCode",
+            oper.valores),
+        Sentencia("SELECT o.nClaveEnvio FROM OperacionParalela o WHERE 1 = 1 " + paralela.sql, paralela.valores),
     };
 }
 
-bool Grabar(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep) {
-    const QList<Sentencia> s = Sentencias(oper, paralela, nIdZ, sCajaRep);
-    // The rows of Operacion from one pass over the period (a statement per
-    // row kind would look each key up again for every row); a write the
-    // tests refuse goes the statements' way, where it is refused.
+bool Reunir(const Clausula& oper, const Clausula& paralela, Contado& c, bool bPasada, VentasContadas* delReporte) {
+    c = Contado();
     sqlite3* db = NativoSqlite::Manejador(cnnLocal.db());
-    if (db && PuntoFallo::EscrituraLocalRechazada() == 0) {
-        const Pasada p = GrabarDePasada(db, s, oper, nIdZ, sCajaRep);
-        if (p != Pasada::OtraVia) return p == Pasada::Hecha;
+    if (!db) {
+        objDBAdmin.AvisarFallo(cnnLocal, QSqlError(), QStringLiteral("(sin conexión SQLite)"), false);
+        return false;
     }
-    for (const Sentencia& x : s)
-        if (!Escribir(x)) return false;
-    return true;
+    const QList<Sentencia> s = Sentencias(oper, paralela);
+    bool bVentas = false;
+    if (bPasada) {
+        VentasContadas propia;
+        VentasContadas* v = delReporte && delReporte->Terminada() ? delReporte : &propia;
+        if (v == &propia && !PasadaPropia(db, oper, propia)) return false;
+        const VentasContadas::Fin f = v->Completar(db);
+        if (f == VentasContadas::Fin::Fallo) return false;
+        if (f == VentasContadas::Fin::Hecho) {
+            v->Dar(c);
+            bVentas = true;
+        }
+    }
+    if (!bVentas && !(LeerSentencia(db, s[0], true, c) && LeerSentencia(db, s[2], false, c))) return false;
+    return LeerSentencia(db, s[1], true, c) && LeerSentencia(db, s[3], false, c);
+}
+
+bool Grabar(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep,
+            VentasContadas* delReporte) {
+    Contado c;
+    if (!Reunir(oper, paralela, c, true, delReporte)) return false;
+    // Under the summary's key (none without its row: nothing is stored, a
+    // failure).
+    const QString sql =
+        "INSERT INTO CabeceraZContada (nClaveResumen, bClaves, bAportes) SELECT nClaveEnvio, ?, ? "
+        "FROM CabeceraZ WHERE IdZ = ? AND Caja = ? AND nClaveEnvio IS NOT NULL";
+    int filas = 0;
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal,
+                                      Sentencia(sql, {ResumenContado::EmpacarClaves(std::move(c.claves)),
+                                                      ResumenContado::EmpacarAportes(c.aportes), nIdZ, sCajaRep}),
+                                      true, &filas))
+        return false;
+    if (filas == 1) return true;
+    objDBAdmin.AvisarFallo(
+        cnnLocal,
+        QSqlError(QString(), QStringLiteral("el resumen de cierre no está grabado o no tiene clave de envío"),
+                  QSqlError::StatementError),
+        sql, true);
+    return false;
 }
 
 }  // namespace ReporteX1Z1Filas

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 
 #include "PeriodoPrueba.h"
 #include "Prueba.h"
@@ -276,39 +277,60 @@ private slots:
         Paralela(e, {{"cOperCode", 3}, {"cOperTipo", 22}, {"cDocTipo", "12"}, {"nMontoSoles", 40}});
         e.Ejecutar(cnnLocal, "INSERT INTO CabeceraZ (IdZ, Caja) VALUES (1, '05')");
         const PeriodoReporte p = LeerPeriodoReporte();
-        auto filas = [&]() {
-            Recordset rs;
-            if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                             "SELECT nClaveResumen, nClaveEnvio, CodProd, nCantidad, nItems, nMonto "
-                                             "FROM CabeceraZFila ORDER BY rowid",
-                                             rs))
-                return QStringList{"(sin consulta)"};
+        // What is counted, in one order: the keys once each, the lines'
+        // parts with every figure to the last bit.
+        auto texto = [](ReporteX1Z1Filas::Contado c) {
+            std::sort(c.claves.begin(), c.claves.end());
+            c.claves.erase(std::unique(c.claves.begin(), c.claves.end()), c.claves.end());
             QStringList l;
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                QStringList f;
-                for (int i = 0; i < 6; ++i) {
-                    const QVariant v = rs[i];
-                    f << (v.isNull() ? QStringLiteral("NULL")
-                                     : QString(v.typeName()) + ":" +
-                                           (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
-                                                                            : v.toString()));
-                }
-                l << f.join(" ");
-            }
-            return l;
+            for (const qint64 k : c.claves) l << QString::number(k);
+            QStringList a;
+            for (const ResumenContado::Aporte& x : c.aportes)
+                a << QString("%1 %2 %3 %4 %5")
+                         .arg(x.clave)
+                         .arg(x.bProducto ? QString::number(x.producto) : QString("NULL"))
+                         .arg(x.cantidad, 0, 'g', 17)
+                         .arg(x.items, 0, 'g', 17)
+                         .arg(x.monto, 0, 'g', 17);
+            a.sort();
+            return l + a;
         };
+        // Gathered from the report's own pass, from a pass of its own and by
+        // the statements alike.
+        ReporteX1Z1Filas::Contado delReporte, pasada, sentencias;
+        ReporteX1Z1Filas::VentasContadas contadas;
+        CifrasX1Z1 cifras;
+        LeerCifrasX1Z1(p.operacion, false, cifras, true, LecturaCifras::Pasada, &contadas);
+        QCOMPARE(contadas.Terminada(), true);
+        QVERIFY(ReporteX1Z1Filas::Reunir(p.operacion, p.paralela, delReporte, true, &contadas));
+        QVERIFY(ReporteX1Z1Filas::Reunir(p.operacion, p.paralela, pasada));
+        QVERIFY(ReporteX1Z1Filas::Reunir(p.operacion, p.paralela, sentencias, false));
+        QCOMPARE(texto(pasada), texto(sentencias));
+        QCOMPARE(texto(delReporte), texto(sentencias));
+        QVERIFY(pasada.aportes.size() > 200);
+        QVERIFY(!texto(pasada).filter("-9223372036854775807").isEmpty());
+        // Stored in one row under the summary's key, read back the same.
         {
             TransaccionLocal t;
             QVERIFY(ReporteX1Z1Filas::Grabar(p.operacion, p.paralela, 1, "05"));
             QVERIFY(t.Confirmar());
         }
-        const QStringList pasada = filas();
-        e.Ejecutar(cnnLocal, "DELETE FROM CabeceraZFila");
-        for (const Sentencia& s : ReporteX1Z1Filas::Sentencias(p.operacion, p.paralela, 1, "05"))
-            QVERIFY(objDBAdmin.EjecutarSentencia(cnnLocal, s));
-        QCOMPARE(pasada, filas());
-        QVERIFY(pasada.size() > 400);
-        QVERIFY(!pasada.filter("-9223372036854775807").isEmpty());
+        Recordset rs;
+        QVERIFY(objDBAdmin.EjecutarConsulta(cnnLocal,
+                                            "SELECT c.bClaves, c.bAportes FROM CabeceraZContada c JOIN CabeceraZ z "
+                                            "ON z.nClaveEnvio = c.nClaveResumen WHERE z.IdZ = 1",
+                                            rs));
+        QCOMPARE(rs.RecordCount(), 1);
+        ReporteX1Z1Filas::Contado leido;
+        QList<qlonglong> claves;
+        QVERIFY(ResumenContado::DesempacarClaves(rs[0].toByteArray(), claves));
+        QVERIFY(ResumenContado::DesempacarAportes(rs[1].toByteArray(), leido.aportes));
+        leido.claves.assign(claves.cbegin(), claves.cend());
+        QCOMPARE(texto(leido), texto(pasada));
+        // Without its summary's row nothing is stored, and it is told.
+        QVERIFY(!ReporteX1Z1Filas::Grabar(p.operacion, p.paralela, 2, "05"));
+        QCOMPARE(e.mensajes.Textos().size(), 1);
+        e.mensajes.Limpiar();
         QCOMPARE(e.mensajes.Textos(), QStringList());
     }
 
