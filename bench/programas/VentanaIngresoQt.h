@@ -1,14 +1,21 @@
 // The window bench_inicio's floor shows: a sign-in window made with Qt
 // alone, like the station's (its title, a frame with two labelled boxes and
-// two buttons), laid out before it shows; and the floor's whole run.
+// two buttons), laid out before it shows; a splash window like the
+// station's (its size, a framed picture drawn and a title drawn in a large
+// bold font, a line and a label); and the floor's runs.
 #pragma once
 
 #include <QDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,6 +48,62 @@ inline QDialog* VentanaIngresoQt() {
     auto* v = new QVBoxLayout(ventana);
     v->addWidget(marco);
     v->addLayout(botones);
+    return ventana;
+}
+
+inline QWidget* VentanaSplashQt() {
+    auto* ventana = new QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    ventana->setObjectName("frmSplash");
+    auto* marco = new QFrame(ventana);
+    marco->setFrameShape(QFrame::Box);
+    QImage equipo(64, 64, QImage::Format_ARGB32_Premultiplied);
+    equipo.fill(Qt::transparent);
+    {
+        QPainter p(&equipo);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(48, 48, 48), 2));
+        p.setBrush(QColor(96, 96, 96));
+        p.drawRoundedRect(QRectF(4, 6, 56, 40), 4, 4);
+        QLinearGradient vidrio(QPointF(8, 10), QPointF(56, 42));
+        vidrio.setColorAt(0, QColor(90, 160, 230));
+        vidrio.setColorAt(1, QColor(0, 0, 128));
+        p.setPen(Qt::NoPen);
+        p.setBrush(vidrio);
+        p.drawRect(QRectF(9, 11, 46, 30));
+        p.setBrush(QColor(96, 96, 96));
+        p.drawRoundedRect(QRectF(16, 54, 32, 6), 2, 2);
+    }
+    QImage titulo(300, 60, QImage::Format_ARGB32_Premultiplied);
+    titulo.fill(Qt::transparent);
+    {
+        QPainter p(&titulo);
+        QFont f = ventana->font();
+        f.setPointSize(26);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(0, 0, 128));
+        p.drawText(titulo.rect(), Qt::AlignCenter, "VelqaPos");
+    }
+    auto* imagen1 = new QLabel(marco);
+    imagen1->setPixmap(QPixmap::fromImage(equipo));
+    auto* imagen2 = new QLabel(marco);
+    imagen2->setPixmap(QPixmap::fromImage(titulo));
+    auto* linea = new QFrame(marco);
+    linea->setFrameShape(QFrame::HLine);
+    linea->setLineWidth(2);
+    auto* version = new QLabel(QString::fromUtf8("Versión 1.0"), marco);
+    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(imagen1);
+    arriba->addWidget(imagen2, 1);
+    auto* v = new QVBoxLayout(marco);
+    v->addLayout(arriba);
+    v->addWidget(linea);
+    v->addWidget(version);
+    auto* exterior = new QVBoxLayout(ventana);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(marco);
+    ventana->setFixedSize(420, 160);
     return ventana;
 }
 

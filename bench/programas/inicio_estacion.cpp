@@ -12,11 +12,16 @@
 // Qt alone, in this program: the difference with the floor's own program is
 // what loading the station's program (its code, Qt Sql, Qt Print Support,
 // sqlite3, libsodium) costs.
+//
+// With VELQAPOS_REGISTRO_SENTENCIAS naming a file, the statements the
+// start-up runs on each SQLite file until the sign-in form is painted are
+// recorded there (RegistroSentencias.h), for the floor to replay them bare.
 #include <QApplication>
 
 #include "PintadoVentana.h"
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
+#include "RegistroSentencias.h"
 #include "SinMensajes.h"
 #include "VentanaIngresoQt.h"
 #include "app/Inicio.h"
@@ -36,6 +41,8 @@ int main(int argc, char** argv) {
     if (!soloVentana) InicioAdelantado::Comenzar();  // as the program's main does
     Medicion::AplicacionMedida app(argc, argv);
     if (soloVentana) return Medicion::MedirVentanaIngresoQt(app, inicio, enMain);
+    const QByteArray registro = qgetenv("VELQAPOS_REGISTRO_SENTENCIAS");
+    if (!registro.isEmpty() && !Medicion::RegistroSentencias::Comenzar(registro, &app.pintado.momento)) return 1;
     const double conAplicacion = Medicion::RelojMonotono();
     QApplication::setApplicationName(QString::fromUtf8(TITULO_APLICACION));
     Medicion::SinMensajes mensajes(true);
@@ -44,6 +51,7 @@ int main(int argc, char** argv) {
     const double preparado = Medicion::RelojMonotono();
     const bool bien = EjecutarInicio();
     const double utilizable = Medicion::RelojMonotono();
+    Medicion::RegistroSentencias::Parar();
     if (!bien || app.pintado.momento == 0 || app.splash.momento == 0 || mensajes.mostrados > 0) return 1;
     Medicion::InformarAlPadre("main", enMain - inicio);
     Medicion::InformarAlPadre("aplicacion", conAplicacion - inicio);
