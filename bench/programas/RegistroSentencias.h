@@ -72,8 +72,9 @@ inline int AlAbrir(sqlite3* db, const char**, const void*) {
     const int n = e.siguiente++;
     e.conexiones.insert(db, n);
     const char* ruta = sqlite3_db_filename(db, "main");
-    Linea("abrir\t" + QByteArray::number(n) + "\t" + QFileInfo(QString::fromUtf8(ruta ? ruta : "")).fileName().toUtf8() +
-          "\t" + (sqlite3_db_readonly(db, "main") == 1 ? "ro" : "rw"));
+    Linea("abrir\t" + QByteArray::number(n) + "\t" +
+          QFileInfo(QString::fromUtf8(ruta ? ruta : "")).fileName().toUtf8() + "\t" +
+          (sqlite3_db_readonly(db, "main") == 1 ? "ro" : "rw"));
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, Traza, nullptr);
     return SQLITE_OK;
 }

@@ -43,8 +43,9 @@ public:
     // Everything up to the windows. False (told on stderr) when some step
     // could not be done as the station does it.
     bool Hacer() {
-        if (!Carpetas() || !Candado() || !Propios({"TXK.cfg", "VelqaPos.db", "VelqaPos.db-wal", "VelqaPos.db-shm",
-                                                    "VelqaPos.db-journal", "VelqaPos.db-marca"}))
+        if (!Carpetas() || !Candado() ||
+            !Propios({"TXK.cfg", "VelqaPos.db", "VelqaPos.db-wal", "VelqaPos.db-shm", "VelqaPos.db-journal",
+                      "VelqaPos.db-marca"}))
             return false;
         if (!QDir().mkpath(m_trabajo) || ::access(QFile::encodeName(m_trabajo).constData(), W_OK | X_OK) != 0)
             return Fallo("carpeta de trabajo");
@@ -193,10 +194,12 @@ private:
             for (quint32 m : marcas) texto += (texto.isEmpty() ? "" : " ") + QByteArray::number(m);
             texto += '\n';
             const int dir = ::open(m_carpeta.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            const int fd = ::openat(dir, "VelqaPos.db-marca.nueva",
-                                    O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
+            const int fd =
+                ::openat(dir, "VelqaPos.db-marca.nueva",
+                         O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
             m_marcaBien = dir >= 0 && fd >= 0 && ::write(fd, texto.constData(), size_t(texto.size())) == texto.size() &&
-                          ::fsync(fd) == 0 && ::renameat(dir, "VelqaPos.db-marca.nueva", dir, "VelqaPos.db-marca") == 0 &&
+                          ::fsync(fd) == 0 &&
+                          ::renameat(dir, "VelqaPos.db-marca.nueva", dir, "VelqaPos.db-marca") == 0 &&
                           ::fsync(dir) == 0;
             if (fd >= 0) ::close(fd);
             if (dir >= 0) ::close(dir);
@@ -261,8 +264,8 @@ private:
                     if (!EsperarMarca()) return false;
                     marcada = true;
                 }
-                const bool escribe = sql.startsWith("UPDATE") || sql.startsWith("INSERT") ||
-                                     sql.startsWith("DELETE") || sql.startsWith("BEGIN");
+                const bool escribe = sql.startsWith("UPDATE") || sql.startsWith("INSERT") || sql.startsWith("DELETE") ||
+                                     sql.startsWith("BEGIN");
                 if (segunda && escribe) {
                     if (!EsperarMarca()) return false;
                     segunda = false;
@@ -294,8 +297,10 @@ private:
                 case SQLITE_INTEGER: suma += sqlite3_column_int64(st, c); break;
                 case SQLITE_FLOAT: suma += qint64(sqlite3_column_double(st, c)); break;
                 case SQLITE_NULL: break;
-                default: suma += sqlite3_column_bytes(st, c); m_texto = QString::fromUtf8(
-                             reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                default:
+                    suma += sqlite3_column_bytes(st, c);
+                    m_texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                sqlite3_column_bytes(st, c));
                 }
             }
         }
