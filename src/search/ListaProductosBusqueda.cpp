@@ -58,7 +58,7 @@ QString TablaProductos(const QString& T) {
 // Where T is found in `todo` from `desde` on, -1 when nowhere: the rarest of
 // its bytes in the list is looked for (a scan many bytes at a time), and T
 // is compared around each place it is found.
-qsizetype Encontrar(QByteArrayView todo, qsizetype desde, QByteArrayView T, const std::array<int, 128>& veces) {
+qsizetype Encontrar(QByteArrayView todo, qsizetype desde, QByteArrayView T, const std::array<qint64, 128>& veces) {
     qsizetype ancla = 0;
     const auto peso = [&veces](char c) { return uchar(c) < 128 ? veces[uchar(c)] : 0; };
     for (qsizetype i = 1; i < T.size(); ++i)
@@ -560,10 +560,11 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
             }
             // The first place in the field's order from `desde` on where
             // `antes` no longer holds (a binary search).
-            const auto particion = [&d, f](qsizetype desde, auto&& antes) {
+            Datos::TramoLeido tramo;
+            const auto particion = [&d, &tramo, f](qsizetype desde, auto&& antes) {
                 for (qsizetype n = d.Ordenadas(f) - desde; n > 0;) {
                     const qsizetype mitad = n / 2;
-                    if (antes(d.Campo(d.Ordenada(f, desde + mitad), f))) {
+                    if (antes(d.Campo(d.Ordenada(f, desde + mitad), f, tramo))) {
                         desde += mitad + 1;
                         n -= mitad + 1;
                     } else {
@@ -585,31 +586,40 @@ int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio)
         QVector<int> coincidencias;
         if (estrechar) {
             const QByteArrayView t(buscado);
-            auto coincide = [&](int fila, int campo) { return d.Campo(fila, campo).indexOf(t) >= 0; };
+            Datos::TramoLeido tramo;  // the matches come in the list's order: each group is read once
+            auto coincide = [&](int fila, int campo) { return d.Campo(fila, campo, tramo).indexOf(t) >= 0; };
             coincidencias.reserve(m_coincidencias.size());
             for (int i : std::as_const(m_coincidencias))
                 if (coincide(i, 0) || coincide(i, 1) || (numerico && coincide(i, 2)) || coincide(i, 3))
                     coincidencias.append(i);
         } else {
-            // Every row: one pass over the whole text, row after row.
-            const QByteArrayView todo(d.texto);
+            // Every row: each group that may hold T (it has T's pairs of
+            // bytes) read whole, and one pass over its text, row after row.
             const bool saltarCatalogo = !numerico && d.enFila[2] >= 0;
-            int fila = 0;
-            qsizetype desde = 0;
-            while (fila < filas) {
-                const qsizetype p = Encontrar(todo, desde, buscado, d.veces);
-                if (p < 0) break;
-                while (d.InicioFila(fila + 1) <= p) ++fila;
-                if (saltarCatalogo) {
-                    const qsizetype catalogo = d.InicioCampo(fila, 2);
-                    const qsizetype despues = catalogo + qsizetype(std::strlen(todo.data() + catalogo)) + 1;
-                    if (p >= catalogo && p < despues) {
-                        desde = despues;  // the catalogue code counts for numbers only
-                        continue;
+            Datos::Pares pares;  // a group without them all does not hold T
+            pares.Agregar(buscado);
+            Datos::TramoLeido tramo;
+            for (int g = 0; g < d.Tramos(); ++g) {
+                if (!d.pares[size_t(g)].Tiene(pares)) continue;
+                d.LeerTramo(g, tramo);
+                const QByteArrayView todo = tramo.Texto();
+                int fila = 0;
+                qsizetype desde = 0;
+                while (fila < tramo.filas) {
+                    const qsizetype p = Encontrar(todo, desde, buscado, d.veces);
+                    if (p < 0) break;
+                    while (tramo.inicio[size_t(fila + 1)] <= p) ++fila;
+                    if (saltarCatalogo) {
+                        const qsizetype catalogo = tramo.InicioCampo(fila, d.enFila[2]);
+                        const qsizetype despues = catalogo + qsizetype(std::strlen(todo.data() + catalogo)) + 1;
+                        if (p >= catalogo && p < despues) {
+                            desde = despues;  // the catalogue code counts for numbers only
+                            continue;
+                        }
                     }
+                    coincidencias.append(tramo.primera + fila);
+                    desde = tramo.inicio[size_t(++fila)];
                 }
-                coincidencias.append(fila);
-                desde = d.InicioFila(++fila);
             }
             // The fields kept apart: their texts that hold T, then every row
             // whose text is one of them, among those found above.

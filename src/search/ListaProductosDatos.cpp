@@ -91,67 +91,138 @@ private:
 };
 
 // The order of field f (in the rows' text) over its `llenos` rows not
-// empty, sorted as where each field begins in the text (a `Lugar` each, 4
-// bytes while the text allows), then each place made its row's number, in
-// room of the C library's that the order packs into in place: what the
-// sort holds beside the list is a place for each row, no more.
+// empty, whose texts take `bytes` with their null bytes. The field is read
+// out whole for the sort (its texts one after the other, where each row's
+// begins as a `Lugar`, 4 bytes while the texts allow) and let go after it;
+// the rows sorted are packed into the order in their own room.
 template <typename Lugar>
-void OrdenarCampo(Datos& d, int f, int llenos) {
-    Lugar* lugares = static_cast<Lugar*>(std::malloc(std::max<size_t>(size_t(llenos), 1) * sizeof(Lugar)));
-    if (!lugares) throw std::bad_alloc();
-    const char* const texto = d.texto.constData();
-    int n = 0;
+void OrdenarCampo(Datos& d, int f, int llenos, qint64 bytes) {
+    const auto reservar = [](size_t n) {
+        void* p = std::malloc(std::max<size_t>(n, 1));
+        if (!p) throw std::bad_alloc();
+        return p;
+    };
+    char* const textos = static_cast<char*>(reservar(size_t(bytes)));
+    Lugar* const en = static_cast<Lugar*>(reservar(size_t(d.filas) * sizeof(Lugar)));
+    quint32* const filas = static_cast<quint32*>(reservar(size_t(llenos) * sizeof(quint32)));
+    Datos::TramoLeido t;
+    size_t n = 0;
+    int k = 0;
     for (int r = 0; r < d.filas; ++r) {
-        const qsizetype en = d.InicioCampo(r, f);
-        if (texto[en] != '\0') lugares[n++] = Lugar(en);
+        const QByteArrayView v = d.Campo(r, f, t);
+        if (v.isEmpty()) continue;
+        en[r] = Lugar(n);
+        std::memcpy(textos + n, v.data(), size_t(v.size()) + 1);  // with its null byte
+        n += size_t(v.size()) + 1;
+        filas[k++] = quint32(r);
     }
     // (Two fields, each ended by its null byte, compare as strcmp compares
     // them: byte by byte, unsigned, a text before the longer ones it begins.)
-    std::sort(lugares, lugares + n, [texto](Lugar a, Lugar b) { return std::strcmp(texto + a, texto + b) < 0; });
-    // The rows' texts follow one another: a place's row is the last one
-    // beginning at or before it.
-    for (int i = 0; i < n; ++i) {
-        int desde = 0;
-        for (int k = d.filas; k > 1;) {
-            const int mitad = k / 2;
-            if (d.InicioFila(desde + mitad) <= qsizetype(lugares[i])) {
-                desde += mitad;
-                k -= mitad;
-            } else {
-                k = mitad;
-            }
-        }
-        lugares[i] = Lugar(desde);
-    }
+    std::sort(filas, filas + k,
+              [textos, en](quint32 a, quint32 b) { return std::strcmp(textos + en[a], textos + en[b]) < 0; });
+    std::free(en);
+    std::free(textos);
     d.orden[size_t(f)] = NumerosEmpaquetados::Empaquetar(
-        lugares, n, (quint64(1) << (8 * NumerosEmpaquetados::Ancho(quint64(std::max(d.filas - 1, 0))))) - 1);
+        filas, k, (quint64(1) << (8 * NumerosEmpaquetados::Ancho(quint64(std::max(d.filas - 1, 0))))) - 1);
 }
 
-// Fills the orders of the fields in the rows' text (Datos::orden). False
-// when the read is cancelled meanwhile.
+// Counts how often each byte is in the rows' fields, notes each group's
+// pairs of bytes and fills the orders
+// of the fields in the rows' text (Datos::orden). False when the read is
+// cancelled meanwhile.
 bool Ordenar(Datos& d, const std::atomic<bool>& cancelar) {
-    const int filas = d.filas;
+    // One pass over the groups: per field, the rows that hold it, their
+    // bytes, and whether they are the last rows and in the field's order
+    // already (then they are their own order).
+    std::array<int, kCampos> llenos{};
+    std::array<qint64, kCampos> bytes{};
+    std::array<bool, kCampos> enOrden;
+    enOrden.fill(true);
+    std::array<std::string, kCampos> anterior;  // the last field not empty so far
+    std::array<int, kCampos> campoEn{};         // the field at each place of a row's text
+    for (int f = 0; f < kCampos; ++f)
+        if (d.enFila[size_t(f)] >= 0) campoEn[size_t(d.enFila[size_t(f)])] = f;
+    const int campos = d.EnTexto();
+    Datos::TramoLeido t;
+    d.pares.resize(size_t(d.Tramos()));
+    for (int g = 0; g < d.Tramos(); ++g) {
+        if (cancelar) return false;
+        d.LeerTramo(g, t);
+        for (const char c : t.Texto())
+            if (uchar(c) < 128) ++d.veces[uchar(c)];
+        // (Pairs across two fields are counted too: a group may be read for
+        // nothing, never passed over wrongly.)
+        d.pares[size_t(g)].Agregar(t.Texto());
+        const char* p = t.bytes.data();
+        for (int i = 0; i < t.filas; ++i)
+            for (int k = 0; k < campos; ++k) {
+                const size_t f = size_t(campoEn[size_t(k)]);
+                const std::string_view v(p, std::strlen(p));
+                p += v.size() + 1;
+                if (v.empty()) {
+                    enOrden[f] = enOrden[f] && llenos[f] == 0;
+                    continue;
+                }
+                if (enOrden[f] && llenos[f] > 0 && v < anterior[f]) enOrden[f] = false;
+                if (enOrden[f]) anterior[f].assign(v);
+                ++llenos[f];
+                bytes[f] += qint64(v.size()) + 1;
+            }
+    }
     for (int f = 0; f < kCampos; ++f) {
         if (cancelar) return false;
         if (d.apartado[size_t(f)]) continue;
-        int llenos = 0;
-        for (int r = 0; r < filas; ++r) llenos += d.Campo(r, f).isEmpty() ? 0 : 1;
-        // The rows not empty last and in the field's order already: they are
-        // their own order.
-        bool enOrden = true;
-        for (int r = filas - llenos + 1; r < filas && enOrden; ++r)
-            enOrden = !ListaProductos::Menor(d.Campo(r, f), d.Campo(r - 1, f));
-        if (enOrden && (llenos == 0 || !d.Campo(filas - llenos, f).isEmpty())) {
-            d.ordenDesde[size_t(f)] = filas - llenos;
+        if (enOrden[size_t(f)]) {
+            d.ordenDesde[size_t(f)] = d.filas - llenos[size_t(f)];
             continue;
         }
-        if (quint64(d.texto.size()) <= std::numeric_limits<quint32>::max()) OrdenarCampo<quint32>(d, f, llenos);
-        else OrdenarCampo<quint64>(d, f, llenos);
+        if (quint64(bytes[size_t(f)]) <= std::numeric_limits<quint32>::max())
+            OrdenarCampo<quint32>(d, f, llenos[size_t(f)], bytes[size_t(f)]);
+        else OrdenarCampo<quint64>(d, f, llenos[size_t(f)], bytes[size_t(f)]);
     }
     return true;
 }
 
 }  // namespace
+
+void Datos::LeerTramo(int g, TramoLeido& t) const {
+    // Bytes are copied 16 at a time: a field's copy may write past its end
+    // (the next copy writes over them) and read past the text's end (it is
+    // followed by kRelleno bytes).
+    static_assert(kRelleno >= 16);
+    const auto copiar = [](char* a, const char* de, size_t n) {
+        for (size_t i = 0; i < n; i += 16) std::memcpy(a + i, de + i, 16);
+    };
+    t.numero = g;
+    t.primera = g * kFilasPorTramo;
+    t.filas = std::min(kFilasPorTramo, filas - t.primera);
+    const char* p = texto.constData() + tramo[g];
+    const int campos = EnTexto();
+    std::array<size_t, kCampos> anterior{};  // where the row before's fields begin
+    size_t n = 0;
+    for (int i = 0; i < t.filas; ++i) {
+        t.inicio[size_t(i)] = qsizetype(n);
+        for (int k = 0; k < campos; ++k) {
+            const size_t comun = uchar(p[0]);
+            size_t resto = uchar(p[1]);
+            p += 2;
+            const bool largo = resto == 255;
+            if (largo) resto = std::strlen(p);
+            const size_t hasta = n + comun + resto + 1;
+            if (t.bytes.size() < hasta + 16) t.bytes.resize(std::max(2 * t.bytes.size(), hasta + 4096));
+            char* b = t.bytes.data();
+            // (The row before's field is whole before n, at least `comun`
+            // long: what is read of it was written before.)
+            copiar(b + n, b + anterior[size_t(k)], comun);
+            copiar(b + n + comun, p, resto);
+            b[hasta - 1] = '\0';
+            anterior[size_t(k)] = n;
+            n = hasta;
+            p += resto + (largo ? 1 : 0);
+        }
+    }
+    t.inicio[size_t(t.filas)] = qsizetype(n);
+}
 
 namespace ListaProductos {
 
@@ -230,16 +301,17 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
                         datos->enFila[size_t(f)] = -1;
                     } else {
                         datos->enFila[size_t(f)] = enFila++;
-                        texto += filas + cuantas.Entero(3 + f);
+                        texto += 3 * filas + cuantas.Entero(3 + f);  // (at most: each field whole)
                     }
                 }
                 datos->posicionBase = quint64(cuantas.Entero(1));
                 datos->posicion.Reservar(filas, quint64(cuantas.Entero(2)) - datos->posicionBase);
                 datos->tramo.Reservar(filas / Datos::kFilasPorTramo + 1, quint64(texto));
-                datos->inicio.Reservar(filas + 1, 0xffff);
-                datos->texto.reserve(qsizetype(texto));
+                // (The room not written to is never the process's.)
+                datos->texto.reserve(qsizetype(texto) + Datos::kRelleno);
             }
-            QByteArray plegado;  // a field kept apart, as compared
+            QByteArray plegado;                        // a field as compared
+            std::array<QByteArray, kCampos> anterior;  // each field of the row before, as compared
             qint64 ultima = std::numeric_limits<qint64>::min();
             QByteArray ultimaDescripcion;
             bool conDescripcion = false;
@@ -259,15 +331,28 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
                     if (conDescripcion) ultimaDescripcion = q->Columna(1).Bytes().toByteArray();
                     // (The position's distance wraps round below the
                     // smallest one counted, and back when read.)
+                    const bool primeraDelTramo = datos->posicion.size() % Datos::kFilasPorTramo == 0;
+                    if (primeraDelTramo) datos->tramo.Agregar(quint64(datos->texto.size()));
                     datos->posicion.Agregar(quint64(ultima) - datos->posicionBase);
-                    datos->AgregarInicio(quint64(datos->texto.size()));
                     for (int f = 0; f < kCampos; ++f) {
+                        plegado.clear();
+                        const QByteArrayView v = AgregarPlegado(plegado, q->Columna(f + 1).Bytes());
                         if (Distintos* aparte = distintos[size_t(f)].get()) {
-                            plegado.clear();
-                            aparte->Agregar(AgregarPlegado(plegado, q->Columna(f + 1).Bytes()));
-                        } else {
-                            AgregarPlegado(datos->texto, q->Columna(f + 1).Bytes());
+                            aparte->Agregar(v);
+                            continue;
                         }
+                        // The bytes it shares with the row before's, then the rest.
+                        QByteArray& antes = anterior[size_t(f)];
+                        qsizetype comun = 0;
+                        if (!primeraDelTramo)
+                            while (comun < 255 && comun < v.size() && comun < antes.size() - 1 &&
+                                   antes[comun] == v[comun])
+                                ++comun;
+                        const qsizetype resto = plegado.size() - 1 - comun;  // (without its null byte)
+                        datos->texto.append(char(comun));
+                        datos->texto.append(char(std::min<qsizetype>(resto, 255)));
+                        datos->texto.append(plegado.constData() + comun, resto < 255 ? resto : resto + 1);
+                        antes.swap(plegado);
                     }
                     ++leidas;
                 }
@@ -291,16 +376,13 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
     if (!bien || cancelar || antes.isEmpty()) return nullptr;
     datos->marca = antes == despues ? conexion + "|" + antes : QString();
     datos->filas = int(datos->posicion.size());
-    datos->AgregarInicio(quint64(datos->texto.size()));
     for (int f = 0; f < kCampos; ++f)
         if (distintos[size_t(f)]) datos->apartado[size_t(f)] = distintos[size_t(f)]->Apartar();
     // Room left over only when the table changed during the read.
     datos->posicion.Ajustar();
     datos->tramo.Ajustar();
-    datos->inicio.Ajustar();
+    datos->texto.append(Datos::kRelleno, '\0');
     datos->texto.squeeze();
-    for (const char c : std::as_const(datos->texto))
-        if (uchar(c) < 128) ++datos->veces[uchar(c)];
     if (!Ordenar(*datos, cancelar)) return nullptr;
     return datos;
 }

@@ -12,16 +12,22 @@
 // A field most products share a few texts of (the supplier) is kept apart:
 // each of its texts once, in their order, and each row's number of its text
 // (`Diccionario`); its matches are a range of those numbers. The other
-// fields follow one another in one text, each followed by a null byte (no
-// typed text holds one, so no match spans two fields): row r's begin at
-// InicioFila(r), and the last row's end at InicioFila(filas). Where a row
-// begins is kept as the distance from the beginning of its group of
-// kFilasPorTramo rows (two bytes for rows of usual texts), each group's
-// beginning once. For each such field,
-// `orden` holds the rows whose field is not empty in the order of the
-// field's text, byte by byte (a text before the longer ones it begins): the
-// rows whose field begins with a text lie together there, found by two
-// binary searches, so a key typed looks at its own matches only.
+// fields follow one another in one text, row after row, in groups of
+// kFilasPorTramo rows. Rows next to each other in the descriptions' order
+// mostly begin alike, so each field is kept as the bytes it adds to the same
+// field of the row before: one byte for how many of that field's first
+// bytes it shares (up to 255; 0 in a group's first row), one for how many
+// bytes follow (255: as many as come before a null byte), then those. Read
+// out, each field is followed by a null byte (no typed text holds one, so no
+// match spans two fields). Where each group begins is kept, and which pairs of bytes its
+// fields hold (`Pares`): a group is read whole into a `TramoLeido`, its
+// fields as they are, and the searches look there, a text anywhere only in
+// the groups that hold all its pairs.
+// For each such field, `orden` holds the rows whose field is not empty in
+// the order of the field's text, byte by byte (a text before the longer ones
+// it begins): the rows whose field begins with a text lie together there,
+// found by two binary searches, so a key typed looks at its own matches
+// only.
 //
 // The numbers are kept in as few bytes as the largest needs (row numbers in
 // 3 bytes up to 16 million rows, positions as their distance from the
@@ -31,6 +37,8 @@
 #include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
+#include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -60,10 +68,29 @@ struct ListaProductosBusqueda::Datos {
     quint64 posicionBase = 0;      // the smallest position, as read at the start
     NumerosEmpaquetados posicion;  // each row's position less posicionBase
     static constexpr int kFilasPorTramo = 64;
-    NumerosEmpaquetados tramo;   // where each group of kFilasPorTramo rows' text begins
-    NumerosEmpaquetados inicio;  // where each row's text (and the text's end) begins, less its group's
-    QByteArray texto;
-    std::array<int, 128> veces{};  // how often each ASCII byte is in the text
+    NumerosEmpaquetados tramo;  // where each group of kFilasPorTramo rows begins in `texto`
+    QByteArray texto;           // the groups, then kRelleno null bytes
+    static constexpr int kRelleno = 16;
+    std::array<qint64, 128> veces{};  // how often each ASCII byte is in the rows' fields, as they are
+    // Which pairs of bytes next to each other a text holds, each pair one of
+    // kBitsPares bits (by a hash: pairs may share one). A text holds another
+    // only when it has all of the other's bits.
+    struct Pares {
+        static constexpr int kBitsPares = 512;
+        std::array<quint64, kBitsPares / 64> bits{};
+        void Agregar(QByteArrayView t) {
+            for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+                const quint32 h = (quint32(uchar(t[i])) * 0x9E3779B1u + quint32(uchar(t[i + 1])) * 0x85EBCA77u) >> 23;
+                bits[h / 64] |= quint64(1) << (h % 64);
+            }
+        }
+        bool Tiene(const Pares& otro) const {
+            for (size_t w = 0; w < bits.size(); ++w)
+                if ((bits[w] & otro.bits[w]) != otro.bits[w]) return false;
+            return true;
+        }
+    };
+    std::vector<Pares> pares;  // each group's fields' pairs: a search passes over a group that cannot hold its text
     // Per field: its place in a row's text (-1 when kept apart), its order
     // there, or its texts kept apart.
     std::array<int, kCampos> enFila{{0, 1, 2, 3}};
@@ -74,19 +101,34 @@ struct ListaProductosBusqueda::Datos {
     // descriptions of a catalogue without small letters) and it keeps none.
     std::array<int, kCampos> ordenDesde{{-1, -1, -1, -1}};
 
+    // A group of rows read whole: each row's fields in the rows' text as
+    // they are, each followed by its null byte, one row after the other.
+    struct TramoLeido {
+        int numero = -1;  // the group, -1 before one is read
+        int primera = 0;  // its first row
+        int filas = 0;
+        std::vector<char> bytes;
+        std::array<qsizetype, kFilasPorTramo + 1> inicio{};  // where each row begins (and the last one's end)
+        QByteArrayView Texto() const { return QByteArrayView(bytes.data(), inicio[size_t(filas)]); }
+        // Where field f (in the rows' text, at place enFila) of row i of
+        // the group begins.
+        qsizetype InicioCampo(int i, int enFila) const {
+            const char* p = bytes.data() + inicio[size_t(i)];
+            for (int k = 0; k < enFila; ++k) p += std::strlen(p) + 1;
+            return p - bytes.data();
+        }
+    };
+
     qint64 Posicion(int r) const { return qint64(posicionBase + posicion[r]); }
-    qsizetype InicioFila(int r) const { return qsizetype(tramo[r / kFilasPorTramo] + inicio[r]); }
-    // The next row's text begins at `en` (each row's, then the text's end).
-    void AgregarInicio(quint64 en) {
-        if (inicio.size() % kFilasPorTramo == 0) tramo.Agregar(en);
-        inicio.Agregar(en - tramo[tramo.size() - 1]);
+    int Tramos() const { return (filas + kFilasPorTramo - 1) / kFilasPorTramo; }
+    // Fields in the rows' text.
+    int EnTexto() const {
+        int n = 0;
+        for (const int e : enFila) n += e >= 0 ? 1 : 0;
+        return n;
     }
-    // Where field f of row r begins in the text (a field in the rows' text).
-    qsizetype InicioCampo(int r, int f) const {
-        const char* p = texto.constData() + InicioFila(r);
-        for (int i = 0; i < enFila[size_t(f)]; ++i) p += std::strlen(p) + 1;
-        return p - texto.constData();
-    }
+    // Reads group g into t.
+    void LeerTramo(int g, TramoLeido& t) const;
     // The rows in the order of field f (in the rows' text): how many, and
     // the i-th.
     qsizetype Ordenadas(int f) const {
@@ -95,10 +137,13 @@ struct ListaProductosBusqueda::Datos {
     int Ordenada(int f, qsizetype i) const {
         return ordenDesde[size_t(f)] >= 0 ? ordenDesde[size_t(f)] + int(i) : int(orden[size_t(f)][i]);
     }
-    // Field f of row r, as compared (without its null byte).
-    QByteArrayView Campo(int r, int f) const {
+    // Field f of row r, as compared (without its null byte); a field in the
+    // rows' text is read from t, which r's group is read into first when
+    // it holds another.
+    QByteArrayView Campo(int r, int f, TramoLeido& t) const {
         if (const Diccionario* d = apartado[size_t(f)].get()) return d->Texto(int(d->cual[r]));
-        const char* p = texto.constData() + InicioCampo(r, f);
+        if (t.numero != r / kFilasPorTramo) LeerTramo(r / kFilasPorTramo, t);
+        const char* p = t.bytes.data() + t.InicioCampo(r - t.primera, enFila[size_t(f)]);
         return QByteArrayView(p, qsizetype(std::strlen(p)));
     }
 };

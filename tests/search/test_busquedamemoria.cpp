@@ -361,11 +361,12 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
-    // The list read takes its texts (each field with its null byte) and
-    // little more: a product's position, where its texts begin and its
-    // place in each field's order, each number in the bytes its range needs,
-    // all sized before the read (nothing grown by doubling). Measured as the
-    // C library's memory in use before the read and after it.
+    // The list read takes less than its texts when the rows begin alike (a
+    // field keeps what it adds to the row before's), and little more than
+    // them in any case: a product's position and its place in each field's
+    // order, each number in the bytes its range needs, all sized before the
+    // read (nothing grown by doubling). Measured as the C library's memory
+    // in use before the read and after it.
     void memoriaDeLaLista() {
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("con el sanitizador la memoria no es la de la biblioteca de C");
@@ -398,10 +399,12 @@ private slots:
         const qint64 usada = enUso() - antes;
         QCOMPARE(qint64(lista.Productos()), productos);
         const double porProducto = double(usada - textos) / double(productos);
-        QVERIFY2(porProducto <= 24, qPrintable(QString("%1 bytes de la lista, %2 de textos: %3 bytes más por producto")
-                                                   .arg(usada)
-                                                   .arg(textos)
-                                                   .arg(porProducto, 0, 'f', 1)));
+        const QString cifras = QString("%1 bytes de la lista, %2 de textos: %3 bytes más por producto")
+                                   .arg(usada)
+                                   .arg(textos)
+                                   .arg(porProducto, 0, 'f', 1);
+        qInfo("%s", qPrintable(cifras));
+        QVERIFY2(porProducto <= 24 && usada < textos, qPrintable(cifras));
         // And it answers as the statement does.
         for (const QString& t : {QString("ART"), QString("CAT12"), QString("99"), QString("PROV")})
             for (const int inicio : {1, 0}) {
