@@ -337,10 +337,11 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
-    // Long texts: the rows of one group of the list (where each row's texts
-    // begin is kept from its group's beginning) span more than 64 KB, and
-    // the short texts are out of the descriptions' order (the list sorts
-    // them). Every result, at the start and anywhere, is the statement's.
+    // Long texts: descriptions that share more than 255 bytes with the row
+    // before and add more than 255 (the list counts both in a byte, the
+    // rest marked apart), and short texts out of the descriptions' order
+    // (the list sorts them). Every result, at the start and anywhere, is the
+    // statement's.
     void textosLargos() {
         EstacionPrueba e;
         QVERIFY(cnnLocal.IniciarTransaccion());
