@@ -22,7 +22,9 @@
 // match spans two fields). Where each group begins is kept, and which pairs
 // of bytes its fields hold (`Pares`): a group is read whole into a
 // `TramoLeido`, its fields as they are, and the searches look there, a text
-// anywhere only in the groups that hold all its pairs. For each such field, `orden` holds the rows whose field is not empty in
+// anywhere only in the groups that hold all its pairs.
+//
+// For each such field, `orden` holds the rows whose field is not empty in
 // the order of the field's text, byte by byte (a text before the longer ones
 // it begins): the rows whose field begins with a text lie together there,
 // found by two binary searches, so a key typed looks at its own matches
