@@ -28,7 +28,8 @@
 // only). In memory, a text at the start of the fields is found through each
 // field's order of texts (two binary searches give its matches), so a key
 // costs its matches and not the list's size; a text anywhere looks at every
-// row, or only at the previous search's matches when the text grew.
+// row of the groups of rows that may hold it (ListaProductosDatos.h), or
+// only at the previous search's matches when the text grew.
 
 #include <QString>
 #include <QStringList>
