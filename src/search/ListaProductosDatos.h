@@ -39,7 +39,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QtGlobal>
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
