@@ -949,6 +949,15 @@ CREATE INDEX IF NOT EXISTS ix_Operacion_PorEnviar ON Operacion (cOperCode, cOper
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_PorEnviar ON OperacionParalela (cOperCode) WHERE COALESCE(cFlagSincronizacion, '0') <> '1';
 
 -- ---------------------------------------------------------------------
+-- Operaciones de venta futura que un reenvio del dia entrego a la central
+-- cuando aun podian cambiar aqui (abiertas o por entregar), por su clave de
+-- envio; se anotan antes de que la central confirme el reenvio. Si la caja
+-- las anula o las quita despues, la siguiente subida las quita tambien de la
+-- central; una vez entregadas por la subida, ya no se vigilan.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS ReenvioParalela (nClaveEnvio INTEGER NOT NULL PRIMARY KEY);
+
+-- ---------------------------------------------------------------------
 -- Estadisticas fijas del planificador de consultas para las operaciones:
 -- sin ellas SQLite supone que una igualdad sobre cualquier indice deja
 -- pocas filas y, para los reportes de un dia, prefiere el indice del tipo

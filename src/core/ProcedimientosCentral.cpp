@@ -145,19 +145,37 @@ bool spr_inserta_sincronizacion(Conexion& cnn, const QString& sCaja, bool flagMe
 
 // ---- spr_limpiar_caja_dia ----------------------------------------------------------
 
-bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia, bool flagMensaje) {
-    const QVariantList valores{sCaja, QDateTime(dia, QTime(0, 0)), QDateTime(dia.addDays(1), QTime(0, 0))};
-    const QString delDia = " WHERE cCajaCodi = ? AND dOperFech >= ? AND dOperFech < ?";
-    return objDBAdmin.EjecutarSentencia(
-               cnn,
-               Sentencia("DELETE FROM OperacionParalelaProducto WHERE cCajaCodi = ? AND cOperCode IN "
-                         "(SELECT cOperCode FROM OperacionParalela" +
-                             delDia + ")",
-                         QVariantList{sCaja} + valores),
-               flagMensaje) &&
-           objDBAdmin.EjecutarSentencia(cnn, Sentencia("DELETE FROM OperacionParalela" + delDia, valores),
-                                        flagMensaje) &&
-           objDBAdmin.EjecutarSentencia(cnn, Sentencia("DELETE FROM Operacion" + delDia, valores), flagMensaje);
+bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia, const QList<qint64>& claves,
+                          int* nRetiradas, bool flagMensaje) {
+    if (nRetiradas) *nRetiradas = 0;
+    // The keys in groups, each bound: a day of a till holds few.
+    for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
+        const QList<qint64> grupo = claves.mid(desde, 500);
+        QStringList marcas;
+        QVariantList valores{sCaja};
+        for (const qint64 k : grupo) {
+            marcas << "?";
+            valores << k;
+        }
+        QString donde = " WHERE cCajaCodi = ? AND nClaveEnvio IN (" + marcas.join(", ") + ")";
+        if (dia.isValid()) {
+            donde += " AND dOperFech >= ? AND dOperFech < ?";
+            valores << QDateTime(dia, QTime(0, 0)) << QDateTime(dia.addDays(1), QTime(0, 0));
+        }
+        int n = 0;
+        if (!objDBAdmin.EjecutarSentencia(
+                cnn,
+                Sentencia("DELETE FROM OperacionParalelaProducto WHERE cCajaCodi = ? AND nClaveEnvio IN (SELECT "
+                          "nClaveEnvio FROM OperacionParalela" +
+                              donde + ")",
+                          QVariantList{sCaja} + valores),
+                flagMensaje) ||
+            !objDBAdmin.EjecutarSentencia(cnn, Sentencia("DELETE FROM OperacionParalela" + donde, valores), flagMensaje,
+                                          &n))
+            return false;
+        if (nRetiradas) *nRetiradas += n;
+    }
+    return true;
 }
 
 // ---- QRDTXKMOVIVNTA_REPROCESA ------------------------------------------------------

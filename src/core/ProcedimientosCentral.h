@@ -5,6 +5,7 @@
 // station's callers expect of it. Values are always bound.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include "core/BaseDatos.h"
@@ -57,10 +58,18 @@ bool spr_agrupar_z1(Conexion& cnn, const QString& sIdZ1, bool flagMensaje = true
 bool spr_inserta_sincronizacion(Conexion& cnn, const QString& sCaja, bool flagMensaje = true);
 
 // ---- spr_limpiar_caja_dia ----------------------------------------------------------
-// Removes the till's sale lines and advance-sale operations (with their
-// product lines) of that day, so that a re-send does not duplicate them.
-// Runs inside the caller's transaction when one is open.
-bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia, bool flagMensaje = true);
+// What a re-send of a till's day may take away at the head office, and only
+// that: the till's advance-sale operations whose delivery keys the station
+// names (operations it voided after a re-send had delivered them), with
+// their product lines; with a valid `dia`, only those of that day (an
+// invalid one: any day, as the upload asks). A row the station does not name
+// stays: a re-send never removes what the station no longer holds (a ticket
+// printed before a restore, a document an earlier closing delivered), and
+// the re-send puts each of its rows in place by its key rather than after
+// clearing the day. Runs inside the caller's transaction when one is open.
+// *nRetiradas: the operations removed.
+bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia, const QList<qint64>& claves,
+                          int* nRetiradas = nullptr, bool flagMensaje = true);
 
 // ---- QRDTXKMOVIVNTA_REPROCESA ------------------------------------------------------
 // Records that the sales movements of that day are to be worked out again.

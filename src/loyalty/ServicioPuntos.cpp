@@ -784,10 +784,11 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
     if (fila > 0) EntregarPuntosTrasGrabar(fila);
 }
 
-bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, QList<DatosClienteTarjeta>& clientes) {
+bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, QList<DatosClienteTarjeta>& clientes,
+                               bool avisar) {
     clientes.clear();
     // The kept connection, checked to answer (a restarted server dropped it).
-    ConectarBDCliente(true);
+    ConectarBDCliente(avisar);
     if (!bConectadoCliente) return false;
     // The card belongs to the customer of its own premises: the rows of the
     // cards asked for, matched to each pair's premises here.

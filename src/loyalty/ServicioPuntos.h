@@ -200,6 +200,8 @@ struct DatosClienteTarjeta {
 // BuscarClientePorTarjeta looks it up, a statement for up to
 // kTarjetasPorConsulta cards: `clientes` gets one customer per pair, in the
 // same order. False, `clientes` empty, when the customer database cannot be
-// reached or read. Leaves the customer connection open.
-bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, QList<DatosClienteTarjeta>& clientes);
+// reached or read. Leaves the customer connection open. Without avisar, a
+// customer database out of reach is not told (the caller tells it).
+bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, QList<DatosClienteTarjeta>& clientes,
+                               bool avisar = true);
 constexpr int kTarjetasPorConsulta = 200;

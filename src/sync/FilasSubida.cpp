@@ -7,6 +7,7 @@
 #include "core/BaseDatos.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "sync/SubidaTurnos.h"
 
 namespace SubidaTurnos {
 
@@ -222,6 +223,31 @@ QVariantList ValoresProducto(const Recordset& linea, const QVariant& cOperCode, 
 Sentencia Insercion(const QString& tabla, const QStringList& columnas, const QVariantList& valores) {
     return Sentencia("INSERT INTO " + tabla + " (" + columnas.join(", ") + ") VALUES (" + Marcas(columnas.size()) + ")",
                      valores);
+}
+
+QString ActualizarTenidas(const QString& tabla, const QStringList& columnas, const QString& envio) {
+    QStringList cambian;
+    for (const QString& c : columnas)
+        if (c != "cCajaCodi" && c != "nClaveEnvio") cambian << c + " = s." + c;
+    return "UPDATE " + tabla + " SET " + cambian.join(", ") + " FROM " + envio + " s WHERE " + tabla +
+           ".cCajaCodi = ? AND " + tabla + ".nClaveEnvio = s.nClaveEnvio";
+}
+
+Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const ClientesPorTarjeta::Cliente& c,
+                            const QString& sCaja, const QString& sFlag) {
+    return Insercion("Operacion", QStringList{"cOperID"} + kColumnasOperacion,
+                     QVariantList{nuevoId} + ValoresOperacion(rs, c, sCaja, sFlag));
+}
+
+Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
+                                    const QString& sFlag) {
+    return Insercion("OperacionParalela", kColumnasParalela, ValoresParalela(rs, c, sCaja, sFlag));
+}
+
+Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QVariant& nClaveEnvio,
+                                   const QString& sCaja) {
+    return Insercion("OperacionParalelaProducto", kColumnasProducto,
+                     ValoresProducto(linea, cOperCode, nClaveEnvio, sCaja));
 }
 
 // ---- the rows of a batch ---------------------------------------------------------------------

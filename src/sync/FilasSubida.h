@@ -2,7 +2,7 @@
 // The rows of the upload of closed shifts (SubidaTurnos.cpp): how each
 // head-office column gets its value, the local rows owed as read from the
 // station, and the rows of a batch in the form the head office's staging
-// takes. Only the upload includes it.
+// takes. The upload and the re-send of a day include it.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -148,6 +148,13 @@ QVariantList ValoresProducto(const Recordset& linea, const QVariant& cOperCode, 
                              const QString& sCaja);
 
 Sentencia Insercion(const QString& tabla, const QStringList& columnas, const QVariantList& valores);
+
+// The head office's rows that a batch in the staging table `envio` holds
+// already under their delivery keys, brought to the batch's values (the
+// till, the key and the head office's own number stay): a change made here
+// after a re-send delivered a row (a sale voided, its shift closed) reaches
+// the head office as any row does. Its one value: the till.
+QString ActualizarTenidas(const QString& tabla, const QStringList& columnas, const QString& envio);
 
 // The rows of a batch for one head-office table, in the form its staging
 // takes: COPY text on PostgreSQL (written straight from the local values),

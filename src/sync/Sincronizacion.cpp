@@ -65,11 +65,11 @@ bool Fases(frmUpdt& w, const QDateTime& dUltima) {
     return GuardarFecha(dCopia);
 }
 
-// A count and its noun, singular or plural.
-QString Cuenta(qlonglong n, const char* singular, const char* plural) {
+}  // namespace
+
+QString Sincronizacion::Cuenta(qlonglong n, const char* singular, const char* plural) {
     return QString::number(n) + " " + QString::fromUtf8(n == 1 ? singular : plural);
 }
-}  // namespace
 
 QString Sincronizacion::PendientesCentral() {
     Recordset rs;

@@ -48,6 +48,9 @@ void UsarIngreso(Ingreso f);
 // What the station owes the head office, as a list for the cashier ("3
 // tickets, 1 resumen de cierre y 1 detalle Z1"); empty when nothing.
 QString PendientesCentral();
+// A count and its noun, singular or plural, for the messages ("1 ticket",
+// "3 tickets").
+QString Cuenta(qlonglong n, const char* singular, const char* plural);
 // The head office's clock at the start of the last master copy that ended
 // well, as the run reads it: the stored date and time when the table has
 // exactly one row, else invalid (the next copy takes every row). A date

@@ -22,6 +22,7 @@
 #include "loyalty/ServicioPuntos.h"
 #include "sync/DetalleZ1.h"
 #include "sync/FilasSubida.h"
+#include "sync/ReenvioDia.h"
 #include "sync/frmUpdt.h"
 
 namespace SubidaTurnos {
@@ -404,7 +405,8 @@ bool Entregar(const Envio& e, const FilasCentral& filas, const FilasCentral& lin
     }
     if (!insertadas) {
         const QString tiene = "(SELECT 1 FROM " + e.tabla + " t WHERE t.cCajaCodi = " + envio + ".cCajaCodi AND ";
-        if (!EnCentral("DELETE FROM " + envio + " WHERE " + tiene + "t.nClaveEnvio = " + envio +
+        if (!EnCentral(ActualizarTenidas(e.tabla, e.Columnas(), envio), {sCaja}) ||
+            !EnCentral("DELETE FROM " + envio + " WHERE " + tiene + "t.nClaveEnvio = " + envio +
                        ".nClaveEnvio LIMIT 1) IS NOT NULL OR " + tiene + "t." + e.columnaCentral + " = " + envio + "." +
                        e.columnaCentral + " AND t.nClaveEnvio IS NULL LIMIT 1) IS NOT NULL") ||
             !EnCentral(insertar, valores))
@@ -496,6 +498,14 @@ bool Subida::Ejecutar() {
     w.InsertaLinea("Sincronizando Operaciones Paralelas");
     if (!Enviar(kParalelas)) return false;
     if (Detenida()) return false;
+    // What a re-send delivered and this station voided or took back since.
+    int retiradas = 0;
+    if (!ReenvioDia::RetirarAnuladas(&retiradas))
+        w.InsertaLinea(
+            QString::fromUtf8("No se pudo quitar del Servidor las Operaciones Paralelas anuladas después "
+                              "de un reenvío; se intentará en la próxima sincronización."));
+    else if (retiradas > 0)
+        w.InsertaLinea(QString::fromUtf8("Se quitaron del Servidor %1 Operaciones Paralelas anuladas").arg(retiradas));
 
     EnviarResumenes();
     if (Detenida()) return false;
@@ -936,25 +946,6 @@ bool Subida::RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choqu
 }
 
 }  // namespace
-
-// ---- head-office rows ------------------------------------------------------------------------------------
-
-Sentencia InsertarOperacion(const Recordset& rs, qlonglong nuevoId, const ClientesPorTarjeta::Cliente& c,
-                            const QString& sCaja, const QString& sFlag) {
-    return Insercion("Operacion", QStringList{"cOperID"} + kColumnasOperacion,
-                     QVariantList{nuevoId} + ValoresOperacion(rs, c, sCaja, sFlag));
-}
-
-Sentencia InsertarOperacionParalela(const Recordset& rs, const ClientesPorTarjeta::Cliente& c, const QString& sCaja,
-                                    const QString& sFlag) {
-    return Insercion("OperacionParalela", kColumnasParalela, ValoresParalela(rs, c, sCaja, sFlag));
-}
-
-Sentencia InsertarProductoParalela(const Recordset& linea, const QVariant& cOperCode, const QVariant& nClaveEnvio,
-                                   const QString& sCaja) {
-    return Insercion("OperacionParalelaProducto", kColumnasProducto,
-                     ValoresProducto(linea, cOperCode, nClaveEnvio, sCaja));
-}
 
 int FilasPorLote(Motor motor) { return motor == Motor::PostgreSQL ? 10000 : 1000; }
 

@@ -59,7 +59,7 @@ bool ClientesPorTarjeta::Precargar(const QList<std::pair<QString, QString>>& par
     }
     if (faltan.isEmpty()) return true;
     QList<Cliente> encontrados;
-    if (!BuscarClientesPorTarjetas(faltan, encontrados)) {
+    if (!BuscarClientesPorTarjetas(faltan, encontrados, m_avisar)) {
         m_fallo = true;
         return false;
     }
@@ -83,7 +83,7 @@ QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
     if (it != m_locales.constEnd()) return *it;
     if (m_fallo) return "0";
     // The kept connection, checked to answer.
-    ConectarBDCliente(true);
+    ConectarBDCliente(m_avisar);
     Recordset rs;
     if (!bConectadoCliente ||
         !objDBAdmin.EjecutarConsulta(
@@ -98,6 +98,28 @@ QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
     }
     m_locales.insert(sTarjeta, local);
     return local;
+}
+
+bool ClientesPorTarjeta::Conocido(const QString& sTarjeta, const QString& sIdLocal, Cliente* c) const {
+    if (sTarjeta.trimmed().isEmpty()) {
+        *c = Cliente::PublicoEnGeneral();
+        return true;
+    }
+    const auto it = m_clientes.constFind(Clave(sTarjeta, sIdLocal));
+    if (it == m_clientes.constEnd()) return false;
+    *c = *it;
+    return true;
+}
+
+bool ClientesPorTarjeta::LocalConocido(const QString& sTarjeta, QString* local) const {
+    if (sTarjeta.isEmpty()) {
+        *local = "0";
+        return true;
+    }
+    const auto it = m_locales.constFind(sTarjeta);
+    if (it == m_locales.constEnd()) return false;
+    *local = *it;
+    return true;
 }
 
 }  // namespace SubidaTurnos

@@ -35,6 +35,9 @@ QVariant FechaHora(const QVariant& valor);
 class ClientesPorTarjeta {
 public:
     using Cliente = DatosClienteTarjeta;
+    // Without avisar, a customer database out of reach is not told: the
+    // caller tells it in its own words.
+    explicit ClientesPorTarjeta(bool avisar = true) : m_avisar(avisar) {}
     Cliente Buscar(const QString& sTarjeta, const QString& sIdLocal);
     // Looks up at once the customers of the pairs (card, premises) not
     // looked up yet in the run, so that Buscar finds them: a statement for
@@ -45,11 +48,18 @@ public:
     QString IdLocalDeTarjeta(const QString& sTarjeta);
     // A look-up of the run failed.
     bool Fallo() const { return m_fallo; }
+    // The customer of a pair as a look-up of the run found it (a row without
+    // a card: the public); false when it is not known: not looked up, or its
+    // look-up failed.
+    bool Conocido(const QString& sTarjeta, const QString& sIdLocal, Cliente* c) const;
+    // The same of a card's one branch (IdLocalDeTarjeta).
+    bool LocalConocido(const QString& sTarjeta, QString* local) const;
 
 private:
     QHash<QString, Cliente> m_clientes;
     QHash<QString, QString> m_locales;
     bool m_fallo = false;
+    bool m_avisar = true;
 };
 
 }  // namespace SubidaTurnos

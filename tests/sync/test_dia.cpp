@@ -245,7 +245,8 @@ bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
     return g.Grabar();
 }
 
-// The supervisor "admin" re-sends today from the main window's "SFecha".
+// The supervisor "admin" re-sends today from the main window's "SFecha";
+// the messages are those from the button on.
 void ReenviarHoy(EstacionPrueba& e) {
     const QString usuario = sUsuario, perfil = sPerfilUsuario;
     sUsuario = "admin";
@@ -254,6 +255,7 @@ void ReenviarHoy(EstacionPrueba& e) {
     {
         frmPrincipal w;
         w.Form_Load();
+        e.mensajes.Limpiar();
         w.Boton(18)->trigger();
     }
     sUsuario = usuario;
@@ -671,6 +673,19 @@ private slots:
         SincronizarDatos(false);
         QCOMPARE(Sincronizacion::PendientesCentral(), QString());
 
+        // The supervisor re-sends today from the restored station: the two
+        // tickets the head office got before the restore, which the copy
+        // never held, stay there, named; nothing is counted twice (below).
+        ReenviarHoy(d.e);
+        QVERIFY2(d.e.mensajes.mostrados.size() == 1, qPrintable(d.e.mensajes.Textos().join(" | ")));
+        const QString reenvio = d.e.mensajes.Ultimo();
+        QVERIFY2(reenvio.startsWith("Proceso Terminado. Caja:05;Fecha:12/12/2026;") &&
+                     reenvio.contains(QString::fromUtf8("La central conserva 2 documentos de ese día que esta caja ya "
+                                                        "no tiene (B05-%1, B05-%2): no se borraron.")
+                                          .arg(numeros[1], 6, 10, QChar('0'))
+                                          .arg(numeros[2], 6, 10, QChar('0'))),
+                 qPrintable(reenvio));
+
         // A closing more on the restored station: the next numbers.
         d.e.reloj.ahora = kNoche.addSecs(7200);
         QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
@@ -747,11 +762,12 @@ private slots:
     }
 
     // The supervisor re-sends today in the middle of the shift (its open
-    // sales and payment on account go up again), the till sells once more
-    // and closes: the Z, the Z1, the closing summary at both ends and the
-    // reconciliation count every sale and the payment once, against what
-    // the test recorded. Rows the head office holds are no earlier
-    // closing's count.
+    // sales and payment on account go up again), a sale it sent is voided,
+    // the till sells once more and closes: the Z, the Z1, the closing
+    // summary at both ends and the reconciliation count every sale kept and
+    // the payment once, against what the test recorded; the head office
+    // holds the void as the station does. Rows the head office holds are no
+    // earlier closing's count.
     void reenvioAntesDelCierre_data() { FilasMotores(); }
     void reenvioAntesDelCierre() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -769,29 +785,37 @@ private slots:
                 total += cantidad * precio;
             }
         };
-        vender({{101, 3, 5.0}, {101, 1, 5.0}});  // 20.00
+        vender({{101, 3, 5.0}, {101, 1, 5.0}});  // 20.00, voided below
+        const qint64 nPrimera = d.e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM Operacion").toLongLong();
         vender({{102, 5, 2.0}, {101, 1, 5.0}});  // 15.00
         QVERIFY(PagoEnEfectivo(d.e, "80"));
         ReenviarHoy(d.e);
-        QCOMPARE(d.e.mensajes.Ultimo(), QString("Proceso Terminado. Caja:05;Fecha:12/12/2026;"));
-        QVERIFY(Central(d.e, "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '05'").toInt() > 0);
+        QCOMPARE(d.e.mensajes.Ultimo(),
+                 QString::fromUtf8("Proceso Terminado. Caja:05;Fecha:12/12/2026;\nSe enviaron 4 líneas de ticket y 1 "
+                                   "operación de venta futura."));
+        QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '05'").toInt(), 4);
         QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM OperacionParalela WHERE cCajaCodi = '05'").toInt(), 1);
+        // The first sale voided after it went: the void reaches the head
+        // office with the closing's upload, as any change does.
+        QVERIFY(Anular(nPrimera));
+        unidades -= 4;
+        total -= 20;
         vender({{101, 1, 5.0}});  // 5.00
-        QCOMPARE(total, 40.0);
+        QCOMPARE(total, 20.0);
 
         Cerrar();
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         const QString z = Papel(d.e, "principal.bin", "Rep. Z: 000001");
-        QVERIFY2(z.contains(QString(10, ' ') + "*40.00"), qPrintable(z.right(1500)));
+        QVERIFY2(z.contains(QString(10, ' ') + "*20.00"), qPrintable(z.right(1500)));
         const QString z1 = Papel(d.e, "alterna.bin", "Rep. Z1: 000001");
         const QString transacciones = z1.mid(z1.indexOf("TOTAL TRANSACCIONES"));
         QVERIFY2(transacciones.contains("PADE        ") && transacciones.contains("*80.00"), qPrintable(z1));
-        QVERIFY2(transacciones.contains("*40.00"), qPrintable(z1));
-        // The drawer: the opening, the three sales and the payment.
+        QVERIFY2(transacciones.contains("*20.00"), qPrintable(z1));
+        // The drawer: the opening, the two sales kept and the payment.
         const QString cajon =
             d.e.Valor(cnnLocal, "SELECT dCuadreDetalle FROM CUADRE_CAJA WHERE dCuadreDetalle LIKE 'CASH-DRW%'")
                 .toString();
-        QVERIFY2(cajon.contains("220.00"), qPrintable(cajon));
+        QVERIFY2(cajon.contains("200.00"), qPrintable(cajon));
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT CantidadTotal FROM CabeceraZ").toDouble(), double(unidades));
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT MontoTotal FROM CabeceraZ").toDouble(), total);
 
@@ -799,11 +823,16 @@ private slots:
         QCOMPARE(Sincronizacion::PendientesCentral(), QString());
         QCOMPARE(Central(d.e, "SELECT CantidadTotal FROM CabeceraZ WHERE Caja = '05'").toDouble(), double(unidades));
         QCOMPARE(Central(d.e, "SELECT MontoTotal FROM CabeceraZ WHERE Caja = '05'").toDouble(), total);
-        QCOMPARE(d.Resumen(cnnLocal, ""), QStringList{"2026-12-12|3|40.00"});
+        QCOMPARE(d.Resumen(cnnLocal, ""), QStringList{"2026-12-12|2|20.00"});
         Conexion c;
         QVERIFY(objDBAdmin.AbrirBD(c, d.sCentral));
         QCOMPARE(d.Resumen(c, ""), d.Resumen(cnnLocal, ""));
         objDBAdmin.CerrarBD(c);
+        // Every line as the station holds it, the voided sale's and its void
+        // too, and none left open there.
+        QCOMPARE(d.LineasCentrales(), d.LineasLocales());
+        QCOMPARE(
+            Central(d.e, "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '05' AND cOperFlagAbierto <> 0").toInt(), 0);
     }
 
     // A local database put back from a copy taken after an earlier closing
