@@ -31,6 +31,7 @@
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/frmPago.h"
 #include "sync/Sincronizacion.h"
+#include "sync/SincronizarFecha.h"
 #include "till/AperturaCaja.h"
 
 namespace DiaSembrado {
@@ -460,11 +461,13 @@ struct Jornada {
             Venta& v = libro.ventas[a.indice];
             ok = Anular(false, v.codigo, v.factura ? "01" : "02", v.serie, v.numero);
             v.anulada = ok;
+            libro.anuladaTrasReenvio |= ok && a.indice < libro.ventasAlReenviar;
             libro.pasos << QString("anula venta %1").arg(v.codigo);
         } else if (a.tipo == Anulacion::Orden) {
             OrdenConsumo& o = libro.ordenes[a.indice];
             ok = Anular(true, o.codigo, "10", o.serie, o.numero);
             o.anulada = ok;
+            libro.anuladaTrasReenvio |= ok && a.indice < libro.ordenesAlReenviar;
             libro.pasos << QString("anula O/C %1").arg(o.codigo);
         } else {
             Pago& p = libro.pagos[a.indice];
@@ -801,6 +804,67 @@ struct Jornada {
         return true;
     }
 
+    // ---- the supervisor's re-send of today ----
+    // From the main window's "SFecha" as "admin"; with `cortarTras`, the
+    // head office stops once that many documents went, and answers again
+    // right after. The one message it showed; empty when it showed none or
+    // more than one.
+    QString Reenviar(int cortarTras) {
+        const QString usuario = sUsuario, perfil = sPerfilUsuario;
+        sUsuario = "admin";
+        sPerfilUsuario = "1";
+        bool cortada = false;
+        if (cortarTras > 0)
+            ReenvioDia::UsarTrasDocumento([&](int n) {
+                if (n != cortarTras) return;
+                ServidorPrueba::Cortar(sConnectStringLogistica, true);
+                cortada = true;
+            });
+        e.mensajes.entradas.enqueue(e.reloj.ahora.toString("dd/MM/yyyy"));
+        QStringList dichos;
+        {
+            frmPrincipal w;
+            w.Form_Load();
+            const int antes = e.mensajes.mostrados.size();
+            w.Boton(18)->trigger();
+            dichos = e.mensajes.Textos().mid(antes);
+        }
+        ReenvioDia::UsarTrasDocumento({});
+        if (cortada) {
+            ServidorPrueba::Cortar(sConnectStringLogistica, false);
+            // Tried again at once: the supervisor does not wait five seconds.
+            UsarPausaReintento(0);
+        }
+        sUsuario = usuario;
+        sPerfilUsuario = perfil;
+        return dichos.size() == 1 ? dichos[0] : QString();
+    }
+
+    bool ReenvioDelDia(QRandomGenerator& reenvios) {
+        intento = "ReenvioDelDia";
+        const int cortarTras = reenvios.bounded(100) < 35 ? 1 + int(reenvios.bounded(3u)) : 0;
+        const QString fecha = e.reloj.ahora.toString("dd/MM/yyyy");
+        const QString terminado = "Proceso Terminado. Caja:" + sCaja + ";Fecha:" + fecha + ";";
+        QString m = Reenviar(cortarTras);
+        if (m.startsWith(QString::fromUtf8("El reenvío del día ") + fecha + " de la caja " + sCaja +
+                         QString::fromUtf8(" se interrumpió"))) {
+            ++libro.reenviosCortados;
+            libro.pasos << "reenvio cortado";
+            m = Reenviar(0);
+        }
+        // Sent, whatever it holds: no customer is looked up on this day
+        // and the head office refuses nothing.
+        if (!m.startsWith(terminado) || m.contains("No se enviaron") || m.contains(QString::fromUtf8("no aceptó"))) {
+            libro.pasos << "reenvio: " + m;
+            return false;
+        }
+        ++libro.reenvios;
+        libro.ventasAlReenviar = libro.ventas.size();
+        libro.ordenesAlReenviar = libro.ordenes.size();
+        libro.pasos << "reenvio";
+        return true;
+    }
+
     // The cash the cashier counts at the closing: a little above or below
     // what the drawer holds (never below nothing), in soles and in dollars.
     void Contar() {
@@ -892,7 +956,16 @@ bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro) {
         QTest::qFail("El pago de la factura del día anterior no se grabó", __FILE__, __LINE__);
         return false;
     }
+    QRandomGenerator reenvios(semilla * 104729u + 7u);
     for (int paso = 0; paso < pasos; ++paso) {
+        if (reenvios.bounded(100) < 8 && !j.ReenvioDelDia(reenvios)) {
+            QTest::qFail(qPrintable(QString("Semilla %1, reenvío antes del paso %2: %3")
+                                        .arg(semilla)
+                                        .arg(paso)
+                                        .arg(libro.pasos.last())),
+                         __FILE__, __LINE__);
+            return false;
+        }
         e.reloj.ahora = e.reloj.ahora.addSecs(180);
         const int r = j.Entre(1, 100);
         bool ok = false;

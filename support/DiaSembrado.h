@@ -180,6 +180,13 @@ struct Libro {
     QString papelZ1, papelZ, papelCuadre, papelCopia;
     QStringList lineasCuadre;
     QStringList pasos;  // what each step did, to tell a failing seed
+    // The supervisor's re-sends of the day between two steps: how many, how
+    // many of them the head office stopped under, and whether a sale or an
+    // O/C a re-send had sent was voided afterwards.
+    int reenvios = 0, reenviosCortados = 0;
+    bool anuladaTrasReenvio = false;
+    // How many sales and O/Cs the ledger held at the last re-send.
+    int ventasAlReenviar = 0, ordenesAlReenviar = 0;
 };
 
 // What the drawer holds by the ledger, in cents: the opening, every cash
@@ -194,7 +201,12 @@ qint64 CajaDolares(const Libro& libro);
 // of the preparation did not store.
 bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro);
 // The day's steps, each drawn from the seed; false when a recording the
-// day asked for was not stored (the test fails, naming the step).
+// day asked for was not stored (the test fails, naming the step). Between
+// steps the supervisor re-sends today at times (drawn apart, so the steps
+// are the same with or without them), now and then with the head office
+// stopping after a few documents and answering again at once (the
+// supervisor then re-sends once more); each re-send must end with its one
+// message.
 bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro);
 
 // The closing through the main window's "Reporte Z", as the cashier runs

@@ -126,24 +126,23 @@ bool Reenvio::LeerDia() {
                " THEN 1 ELSE 0 END AS bValidaReenvio, " + QString::number(historica) + " AS bHistoricaReenvio FROM " +
                tabla + " WHERE date(dOperFech) = ?";
     };
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            Sentencia(delDia("OperacionParalela", 0) + " UNION ALL " + delDia("OperacionParalela_Historico", 1) +
-                          " ORDER BY cOperCode",
-                      {d, d}),
-            paralelas))
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                     Sentencia(delDia("OperacionParalela", 0) + " UNION ALL " +
+                                                   delDia("OperacionParalela_Historico", 1) + " ORDER BY cOperCode",
+                                               {d, d}),
+                                     paralelas))
         return false;
     // The product lines of each operation, from its own table.
     productos.resize(paralelas.RecordCount());
     for (paralelas.MoveFirst(); !paralelas.Eof(); paralelas.MoveNext()) {
         if (paralelas["bValidaReenvio"].toInt() != 1) continue;
-        const QString tabla = paralelas["bHistoricaReenvio"].toInt() == 1 ? "OperacionParalelaProductoHist"
-                                                                           : "OperacionParalelaProducto";
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                         Sentencia("SELECT * FROM " + tabla +
-                                                       " WHERE cOperCode = ? AND cProdCode <> 0 ORDER BY nItem, rowid",
-                                                   {paralelas["cOperCode"]}),
-                                         productos[paralelas.Posicion()]))
+        const QString tabla =
+            paralelas["bHistoricaReenvio"].toInt() == 1 ? "OperacionParalelaProductoHist" : "OperacionParalelaProducto";
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT * FROM " + tabla + " WHERE cOperCode = ? AND cProdCode <> 0 ORDER BY nItem, rowid",
+                          {paralelas["cOperCode"]}),
+                productos[paralelas.Posicion()]))
             return false;
     }
     for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext()) {
@@ -206,20 +205,19 @@ bool Reenvio::Poner(const QString& tabla, const Fila& f, const QVariant& clave, 
     int n = 0;
     if (!clave.isNull()) {
         if (!objDBAdmin.EjecutarSentencia(
-                cnnLogistica, f.Actualizacion(tabla, "cCajaCodi = ? AND nClaveEnvio = ?", {sCaja, clave}, false),
-                false, &n))
+                cnnLogistica, f.Actualizacion(tabla, "cCajaCodi = ? AND nClaveEnvio = ?", {sCaja, clave}, false), false,
+                &n))
             return false;
         if (n > 0) return true;
     }
     // Sent before delivery keys existed: known there by its local id, on
     // that day. It takes the station's key, if the row has one now.
-    if (!objDBAdmin.EjecutarSentencia(
-            cnnLogistica,
-            f.Actualizacion(tabla,
-                            "cCajaCodi = ? AND nClaveEnvio IS NULL AND " + columnaLocal +
-                                " = ? AND dOperFech >= ? AND dOperFech < ?",
-                            QVariantList{sCaja, idLocal} + DelDia(), true),
-            false, &n))
+    if (!objDBAdmin.EjecutarSentencia(cnnLogistica,
+                                      f.Actualizacion(tabla,
+                                                      "cCajaCodi = ? AND nClaveEnvio IS NULL AND " + columnaLocal +
+                                                          " = ? AND dOperFech >= ? AND dOperFech < ?",
+                                                      QVariantList{sCaja, idLocal} + DelDia(), true),
+                                      false, &n))
         return false;
     if (n > 0) {
         *sinClaveAlla = true;
@@ -303,16 +301,17 @@ Reenvio::Paso Reenvio::EnviarOperacion() {
         ++r.operacionesRechazadas;
         return Cortada() ? Paso::Cortado : Paso::Rechazado;
     };
-    if (!Poner("OperacionParalela", f, clave, "cOperCode", codigo, Insercion("OperacionParalela", f.columnas, f.valores),
-               &nueva, &sinClaveAlla))
+    if (!Poner("OperacionParalela", f, clave, "cOperCode", codigo,
+               Insercion("OperacionParalela", f.columnas, f.valores), &nueva, &sinClaveAlla))
         return rechazada("No se pudo insertar OP con cOperCOde:" + sCodigo + ";");
     // Its lines are the station's: those the head office had of it go, as
     // many as the station holds go in.
     if (!nueva) {
         const Sentencia borrar =
-            sinClaveAlla ? Sentencia("DELETE FROM OperacionParalelaProducto WHERE cCajaCodi = ? AND cOperCode = ? AND "
-                                     "nClaveEnvio IS NULL",
-                                     {sCaja, codigo})
+            sinClaveAlla ? Sentencia(
+                               "DELETE FROM OperacionParalelaProducto WHERE cCajaCodi = ? AND cOperCode = ? AND "
+                               "nClaveEnvio IS NULL",
+                               {sCaja, codigo})
                          : Sentencia("DELETE FROM OperacionParalelaProducto WHERE cCajaCodi = ? AND nClaveEnvio = ?",
                                      {sCaja, clave});
         if (!objDBAdmin.EjecutarSentencia(cnnLogistica, borrar, false))
@@ -478,14 +477,14 @@ void Reenvio::Mensaje() {
     case Resultado::Fin::SinLocal:
         r.icono = Icono::Critico;
         r.mensaje = QString::fromUtf8("No se reenvió el día ") + fecha + " de la caja " + caja +
-                    QString::fromUtf8(": falló la base de datos local. No se envió nada a la central.") +
-                    masDetalle;
+                    QString::fromUtf8(": falló la base de datos local. No se envió nada a la central.") + masDetalle;
         return;
     case Resultado::Fin::SinCentral:
         r.icono = Icono::Exclamacion;
         r.mensaje = QString::fromUtf8("No se reenvió el día ") + fecha + " de la caja " + caja +
-                    QString::fromUtf8(": la base de datos central no responde. No se envió nada; vuelva a "
-                                      "intentarlo cuando responda.");
+                    QString::fromUtf8(
+                        ": la base de datos central no responde. No se envió nada; vuelva a "
+                        "intentarlo cuando responda.");
         return;
     case Resultado::Fin::Interrumpido:
         r.icono = Icono::Exclamacion;
@@ -512,8 +511,7 @@ void Reenvio::Mensaje() {
     partes << "Proceso Terminado. Caja:" + caja + ";Fecha:" + fecha + ";";
     QStringList enviado;
     if (r.lineas) enviado << Cuenta(r.lineas, "línea de ticket", "líneas de ticket");
-    if (r.operaciones)
-        enviado << Cuenta(r.operaciones, "operación de venta futura", "operaciones de venta futura");
+    if (r.operaciones) enviado << Cuenta(r.operaciones, "operación de venta futura", "operaciones de venta futura");
     if (enviado.isEmpty() && !r.retiradas) partes << QString::fromUtf8("No se envió nada de ese día.");
     else if (!enviado.isEmpty()) partes << QString::fromUtf8("Se enviaron ") + enviado.join(" y ") + ".";
     if (r.retiradas)
@@ -547,8 +545,7 @@ void Reenvio::Mensaje() {
         QStringList nombrados = r.conservados.mid(0, kNombrados);
         if (r.conservados.size() > kNombrados)
             nombrados << QString::fromUtf8("y %1 más").arg(r.conservados.size() - kNombrados);
-        partes << QString::fromUtf8("La central conserva ") +
-                      Cuenta(r.conservados.size(), "documento", "documentos") +
+        partes << QString::fromUtf8("La central conserva ") + Cuenta(r.conservados.size(), "documento", "documentos") +
                       QString::fromUtf8(" de ese día que esta caja ya no tiene (") + nombrados.join(", ") +
                       QString::fromUtf8("): no se borraron.");
     }

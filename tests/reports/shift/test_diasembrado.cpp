@@ -19,6 +19,7 @@
 
 #include "DiaSembrado.h"
 #include "LibroXlsx.h"
+#include "LibrosCajas.h"
 #include "PapelesDelLibro.h"
 #include "Prueba.h"
 #include "advance_sales/ConsultaCtaCte.h"
@@ -519,7 +520,38 @@ QSet<QString> Trabajos(const Libro& libro) {
     if (!libro.retirosRechazados.isEmpty()) t << "retiro mayor que la caja";
     if (libro.cajaBajoCero) t << "caja bajo cero";
     if (libro.contadoSoles != CajaSoles(libro)) t << (libro.contadoSoles < CajaSoles(libro) ? "faltante" : "sobrante");
+    if (libro.reenvios) t << "reenvio";
+    if (libro.reenviosCortados) t << "reenvio cortado";
+    if (libro.anuladaTrasReenvio) t << "anulada tras reenvio";
     return t;
+}
+
+// The head office's books of the till against the station's, row by row,
+// after the day's re-sends, voids and closing (the many-tills day's
+// comparison): ticket lines, advance-sale operations with their lines,
+// invoices and the liquidated ones, closing summaries with their lines,
+// points, each with its customer. Its checks that hold only for the
+// many-tills day (payments in soles, no discounts nor voided payments) are
+// left out.
+QStringList LibrosCentral(EstacionPrueba& e) {
+    Carga::Dia d;
+    d.carpeta = e.carpetaTrabajo();
+    Conexion l, c;
+    QStringList fallas;
+    if (!objDBAdmin.AbrirBD(l, sConnectStringLogistica) || !objDBAdmin.AbrirBD(c, sConnectStringCliente))
+        return {"no abren las bases centrales"};
+    const Carga::ClientesDeTarjetas clientes(c);
+    QMap<QString, int> libro;
+    Carga::CompararCaja(d, sCaja, cnnLocal, l, c, clientes, fallas, libro);
+    objDBAdmin.CerrarBD(l);
+    objDBAdmin.CerrarBD(c);
+    QStringList propias;
+    for (const QString& f : std::as_const(fallas))
+        for (const char* que :
+             {"línea de ticket ", "operación de venta futura ", "factura de venta futura ", "factura liquidada ",
+              "resumen de cierre ", "línea de resumen de cierre ", "registro de puntos "})
+            if (f.startsWith(QString::fromUtf8(que))) propias << f;
+    return propias;
 }
 
 }  // namespace
@@ -595,6 +627,7 @@ private slots:
         Verificar(libro, "resumen Z1", ResumenZ1(e, c));
         Verificar(libro, "Z", CompararReporte(libro.papelZ, ReporteZ(c), "Z"));
         Verificar(libro, "cuadre del cierre", CuadreCierre(c));
+        Verificar(libro, "central", LibrosCentral(e));
         m_trabajos += Trabajos(libro);
         QVERIFY2(m_fallas.isEmpty(), qPrintable("Difieren del libro: " + m_fallas.join(", ")));
     }
@@ -637,7 +670,10 @@ private slots:
                << "faltante"
                << "sobrante"
                << "factura en dolares pagada a otra tasa"
-               << "factura en dolares cancelada a otra tasa";
+               << "factura en dolares cancelada a otra tasa"
+               << "reenvio"
+               << "reenvio cortado"
+               << "anulada tras reenvio";
         faltan.erase(
             std::remove_if(faltan.begin(), faltan.end(), [this](const QString& k) { return m_trabajos.contains(k); }),
             faltan.end());
