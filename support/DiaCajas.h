@@ -152,7 +152,8 @@ inline bool Correr(const Dia& d, Resultado& r) {
                            QString::number(d.facturas),
                            QString::number(d.pagos),
                            QString::number(d.tarjetas),
-                           QString::number(d.pausa)};
+                           QString::number(d.pausa)} +
+               (d.reenvios ? QStringList{"reenvios"} : QStringList());
     };
     std::vector<std::unique_ptr<QProcess>> p(d.cajas + 1);
     auto iniciar = [&](int i) {

@@ -44,6 +44,9 @@ struct Dia {
     double caidaClientes = 0;
     // The same of the head office, from two thirds of the way.
     double caidaCentral = 0;
+    // The supervisors re-send today now and then, and once during each
+    // outage a till meets (each re-send's message in kReenvios).
+    bool reenvios = false;
 };
 
 struct Resultado {
@@ -73,6 +76,10 @@ inline QString Caja(int i) { return QString("%1").arg(i, 3, 10, QChar('0')); }
 // A till's file of where each run of its station began among its messages
 // (the line count of "mensajes" at each start).
 inline const QString kArranques = QStringLiteral("arranques");
+
+// A till's file of its supervisor's re-sends of today: for each, how many
+// messages it showed and what they said ("1|Proceso Terminado. ...").
+inline const QString kReenvios = QStringLiteral("reenvios");
 
 // The card number of the pool's customer n.
 inline QString Tarjeta(int n) { return QString("%1").arg(n, 8, 10, QChar('0')); }

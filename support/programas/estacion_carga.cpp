@@ -4,7 +4,7 @@
 // the registers and the advance-sale workspace use, without windows.
 //
 //   estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS PAGOS
-//                  TARJETAS PAUSA
+//                  TARJETAS PAUSA [reenvios]
 //
 // The day is a seeded script of PASOS steps: payments on account on the
 // head office's FACTURAS shared invoices (PAGOS steps in a hundred; several
@@ -14,7 +14,9 @@
 // the till (5 %), consumption notes against its newest open invoice (8 %),
 // the liquidation of an invoice with its notes (5 %) and synchronisations
 // (7 %; till 001's are the full copy of the masters, while the others
-// upload); half-way and at the end, the closing (Z1 detail, the Z1 with its
+// upload; with "reenvios", 2 of those 7 are the supervisor's re-send of
+// today, which also runs once during each outage the till meets); half-way
+// and at the end, the closing (Z1 detail, the Z1 with its
 // closing summary, the Z, open operations closed, the closed shift
 // uploaded). The cards are drawn from the
 // customer database's TARJETAS cards. A cashier is no machine: before each
@@ -48,6 +50,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "DiaCajas.h"
 #include "EstacionMedicion.h"
@@ -72,6 +75,7 @@
 #include "loyalty/ServicioPuntos.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "sync/Sincronizacion.h"
+#include "sync/SincronizarFecha.h"
 #include "sync/frmUpdt.h"
 #include "till/AperturaCaja.h"
 #include "till/CierreCaja.h"
@@ -89,19 +93,21 @@ void Anexar(const QString& archivo, const QString& linea) {
 }
 
 // Every message goes to the file "mensajes", one per line; questions are
-// answered yes.
+// answered yes, an input box with `entrada` (once; then it is cancelled).
 class MensajesArchivo : public InterfazMensajes {
 public:
+    QString entrada;
     Respuesta Mensaje(const QString& texto, Icono, Botones botones, const QString&, int) override {
         QString t = texto;
         Anexar("mensajes", t.replace('\n', ' ').replace('\r', ' '));
         return botones == Botones::SiNo ? Respuesta::Si : Respuesta::Aceptar;
     }
     QString Entrada(const QString&, const QString&, const QString&, bool* a) override {
-        if (a) *a = false;
-        return QString();
+        if (a) *a = !entrada.isEmpty();
+        return std::exchange(entrada, QString());
     }
 };
+MensajesArchivo* g_mensajes = nullptr;
 
 // Both printers print files of the station folder (print files, .prn: the
 // station prints into no other file of its folder); what a step prints is
@@ -487,6 +493,23 @@ bool Cierre(frmPrincipal& w, double* reportes, double* resto) {
     return ok;
 }
 
+// The supervisor re-sends today from the main window's "SFecha" (as
+// "admin"); what it told, and how many messages that took, go to
+// "reenvios" (Carga::kReenvios).
+void ReenvioDelDia(frmPrincipal& w) {
+    const QString usuario = sUsuario, perfil = sPerfilUsuario;
+    sUsuario = "admin";
+    sPerfilUsuario = "1";
+    g_mensajes->entrada = Ahora().toString("dd/MM/yyyy");
+    const QString archivo = QDir(g_carpeta).filePath("mensajes");
+    const int antes = Carga::Lineas(archivo);
+    SincronizarFecha(w);
+    const QStringList dichos = Carga::LeerLineas(archivo).mid(antes);
+    Anexar(Carga::kReenvios, QString::number(dichos.size()) + "|" + dichos.join(" | "));
+    sUsuario = usuario;
+    sPerfilUsuario = perfil;
+}
+
 // The closed shifts uploaded; with bMaestros, first the full copy of the
 // masters (every article, customer and card, as on a new station).
 void Sincronizar(bool bMaestros) {
@@ -509,12 +532,13 @@ int main(int argc, char** argv) {
     });
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 11) {
+    if (a.size() != 11 && !(a.size() == 12 && a[11] == "reenvios")) {
         std::fprintf(stderr,
                      "uso: estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS PAGOS "
-                     "TARJETAS PAUSA\n");
+                     "TARJETAS PAUSA [reenvios]\n");
         return 2;
     }
+    const bool conReenvios = a.size() == 12;
     const int pagos = qBound(0, a[8].toInt(), 90);
     g_tarjetas = std::max(1, a[9].toInt());
     const double pausaMedia = std::max(0.0, a[10].toDouble());
@@ -530,6 +554,7 @@ int main(int argc, char** argv) {
     qputenv("VELQAPOS_HOME", g_carpeta.toLocal8Bit());
     qputenv("VELQAPOS_TEMP", QDir(g_carpeta).filePath("trabajo").toLocal8Bit());
     MensajesArchivo mensajes;
+    g_mensajes = &mensajes;
     g_impresoras.carpeta = g_carpeta;
     Entorno::UsarMensajes(&mensajes);
     Entorno::UsarImpresion(&g_impresoras);
@@ -597,6 +622,9 @@ int main(int argc, char** argv) {
     while (!QFileInfo::exists(QDir(g_carpeta).filePath("../empezar"))) QThread::msleep(5);
     QRandomGenerator azar(semilla);
     const int mitad = pasos / 2;
+    // Whether the supervisor re-sent today during the outage of each server
+    // under way (Clientes, Central).
+    bool reenvioEnCaida[2] = {false, false};
     for (int paso = 0; paso < pasos; ++paso) {
         // The step's kind and its own seed, drawn whether it is done now or
         // was done before a restart: the script is the same either way.
@@ -613,6 +641,19 @@ int main(int argc, char** argv) {
         auto tiempo = [&](const char* que) {
             Anexar("tiempos", QString("%1 %2").arg(que).arg(reloj.nsecsElapsed() / 1e6, 0, 'f', 3));
         };
+        // An outage the till met: the supervisor re-sends today while it
+        // lasts, once.
+        for (int k = 0; k < 2 && conReenvios; ++k) {
+            const BaseConexion base = k == 0 ? BaseConexion::Clientes : BaseConexion::Central;
+            if (!ServidorCaido(base)) reenvioEnCaida[k] = false;
+            else if (!reenvioEnCaida[k] && paso != mitad && paso != pasos - 1) {
+                reenvioEnCaida[k] = true;
+                reloj.restart();
+                ReenvioDelDia(w);
+                tiempo(k == 0 ? "reenvio-caida-clientes" : "reenvio-caida-central");
+                reloj.restart();
+            }
+        }
         if (paso == mitad || paso == pasos - 1) {
             if (paso == pasos - 1) {
                 // Every till closes at the same moment.
@@ -650,6 +691,9 @@ int main(int argc, char** argv) {
             if (NotaDelDia(propio)) tiempo("nota");
         } else if (resto < 93) {
             if (LiquidacionDelDia()) tiempo("liquidacion");
+        } else if (resto < 95 && conReenvios) {
+            ReenvioDelDia(w);
+            tiempo("reenvio");
         } else {
             Sincronizar(caja == Carga::Caja(1));
             tiempo(caja == Carga::Caja(1) ? "maestros" : "sincronizacion");

@@ -4,7 +4,8 @@
 // by card, voids, advance-sale invoices with their consumption notes and
 // liquidations, payments on account on the same few invoices from every
 // till, synchronisations (one till copying the masters while the others
-// upload), two closings; two tills killed part-way and started again, the
+// upload), the supervisors' re-sends of today (also during each outage,
+// each ending with one message), two closings; two tills killed part-way and started again, the
 // customer database out of reach for a few seconds from a third of the
 // day, then the head office from two thirds. Each till's cashier is told of
 // each outage once when it starts and once when it ends, whatever steps
@@ -159,6 +160,7 @@ private slots:
         d.caidaClientes = 3;
         // And so does the head office from two thirds of the way.
         d.caidaCentral = 3;
+        d.reenvios = true;
         QString error;
         QVERIFY2(Carga::Preparar(d, &error), qPrintable(error));
         Carga::Resultado r;
@@ -178,8 +180,31 @@ private slots:
         // other recordings and the masters' copy each at least once.
         QVERIFY(r.tarjeta.size() >= 8);
         QVERIFY(r.pago.size() >= 8);
-        for (const char* paso : {"full", "anulacion", "factura", "nota", "liquidacion", "maestros", "sincronizacion"})
+        for (const char* paso : {"full", "anulacion", "factura", "nota", "liquidacion", "maestros", "sincronizacion",
+                                 "reenvio", "reenvio-caida-clientes", "reenvio-caida-central"})
             QVERIFY2(!r.pasos.value(paso).empty(), paso);
+        // Every re-send of today the supervisors asked for, in each outage
+        // too, ended with one message saying what it sent (and what it left
+        // as it was, and why) or that it sent nothing and why; the books
+        // above are equal all the same.
+        QMap<QString, int> finales;
+        for (int i = 1; i <= d.cajas; ++i)
+            for (const QString& l :
+                 Carga::LeerLineas(QDir(d.carpeta).filePath("caja" + Carga::Caja(i) + "/" + Carga::kReenvios))) {
+                const QString m = l.section('|', 1);
+                QVERIFY2(l.section('|', 0, 0) == "1", qPrintable(l));
+                const QString caja = Carga::Caja(i);
+                const char* fin =
+                    m.startsWith("Proceso Terminado. Caja:" + caja + ";")
+                        ? (m.contains("la base de datos de clientes no respondió") ? "sin clientes" : "enviado")
+                    : m.startsWith(QString::fromUtf8("No se puede reenviar un día de la caja ") + caja) ? "sin central"
+                    : m.startsWith(QString::fromUtf8("El reenvío del día "))                            ? "interrumpido"
+                                                                                                        : nullptr;
+                QVERIFY2(fin, qPrintable(l));
+                ++finales[fin];
+            }
+        QVERIFY(finales.value("enviado") > 0);
+        qInfo() << "reenvios:" << finales;
         // And the tills' books of what their cashiers were handed, checked
         // against both ends, hold every kind of document.
         for (const char* tipo : {"venta", "full", "pago", "factura", "nota", "liquidacion", "anulacion"})
