@@ -96,6 +96,9 @@ private:
     ClientesPorTarjeta clientes{false};
     qlonglong siguienteId = 0;
     int enviados = 0;
+    // The head office holds rows of the till of that day sent before
+    // delivery keys existed (else none is looked for by its local id).
+    bool lineasSinClaveAlla = true, paralelasSinClaveAlla = true;
     // What the station holds of the day: delivery keys, and the local ids
     // of its rows without one.
     QSet<qint64> clavesLineas, clavesParalelas;
@@ -212,6 +215,10 @@ bool Reenvio::Poner(const QString& tabla, const Fila& f, const QVariant& clave, 
     }
     // Sent before delivery keys existed: known there by its local id, on
     // that day. It takes the station's key, if the row has one now.
+    if (!(tabla == "Operacion" ? lineasSinClaveAlla : paralelasSinClaveAlla)) {
+        *nueva = true;
+        return objDBAdmin.EjecutarSentencia(cnnLogistica, insercion, false);
+    }
     if (!objDBAdmin.EjecutarSentencia(cnnLogistica,
                                       f.Actualizacion(tabla,
                                                       "cCajaCodi = ? AND nClaveEnvio IS NULL AND " + columnaLocal +
@@ -431,6 +438,17 @@ Resultado Reenvio::Ejecutar() {
             maximo, false))
         return fin();
     siguienteId = maximo["cOperId"].toLongLong();
+    for (const char* tabla : {"Operacion", "OperacionParalela"}) {
+        Recordset sinClave;
+        if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
+                                         Sentencia(QString("SELECT COUNT(*) AS n FROM ") + tabla +
+                                                       " WHERE cCajaCodi = ? AND nClaveEnvio IS NULL AND dOperFech >= "
+                                                       "? AND dOperFech < ?",
+                                                   QVariantList{sCaja} + DelDia()),
+                                         sinClave, false))
+            return fin();
+        (QString(tabla) == "Operacion" ? lineasSinClaveAlla : paralelasSinClaveAlla) = sinClave["n"].toLongLong() > 0;
+    }
 
     RegistrarError("Sincronizando Operacion...");
     for (int i = 0; i < lineas.RecordCount();) {

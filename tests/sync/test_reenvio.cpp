@@ -5,6 +5,7 @@
 #include "Prueba.h"
 #include "app/frmPrincipal.h"
 #include "core/Globales.h"
+#include "sync/Sincronizacion.h"
 #include "sync/SincronizarFecha.h"
 
 namespace {
@@ -280,6 +281,48 @@ private slots:
         QCOMPARE(otra.size(), 1);
         QVERIFY2(otra.value(0).startsWith(kTerminado), qPrintable(otra.join('|')));
         QCOMPARE(d.Central("SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '005'"), QStringList{"6"});
+    }
+
+    // Operations a re-send delivered while still open: one voided here
+    // since (as the void screen leaves it), one taken back (a liquidation's
+    // void deletes it), one closed as it was. The upload takes the first
+    // two away at the head office by their keys, with their lines, brings
+    // the third up to date, and watches none of them any more.
+    void anuladasTrasReenvio_data() { FilasMotores(); }
+    void anuladasTrasReenvio() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Dia d;
+        QVERIFY(d.Preparar(motor));
+        d.e.Ejecutar(cnnLocal,
+                     "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, sGlosa, cEstado, "
+                     "cCajaCodi, cOperCodeAnul, cDocTipo, cDocSerie, cDocCodigo) VALUES (38, 24, "
+                     "'2020-03-05 12:00:00', '', 'LIQUIDACION', '1', '005', 0, '14', 'LQ1', 38)");
+        d.e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cOperFlagAbierto = 1");
+        QVERIFY(d.Reenviar().value(0).startsWith(kTerminado));
+        QCOMPARE(d.Central("SELECT cOperCode FROM OperacionParalela ORDER BY cOperCode"),
+                 (QStringList{"30", "31", "34", "35", "38"}));
+        QCOMPARE(d.e.Columna(cnnLocal, "SELECT COUNT(*) FROM ReenvioParalela"), QStringList{"3"});
+
+        d.e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cEstado = '0', cOperCodeAnul = 39 WHERE cOperCode = 31");
+        d.e.Ejecutar(cnnLocal,
+                     "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, sGlosa, cEstado, cCajaCodi) "
+                     "VALUES (39, 21, '2020-03-05 13:00:00', 'ANULACION', '0', '005')");
+        d.e.Ejecutar(cnnLocal, "DELETE FROM OperacionParalela WHERE cOperCode = 38");
+        d.e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cOperFlagAbierto = 0");
+        d.e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperFlagAbierto = 0");
+        bSincronizarMaestros = false;
+        Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+        SincronizarDatos(false);
+        Sincronizacion::UsarAlTerminar({});
+        // 34 as the upload sends it (its flag '0'), 30 as the re-send did.
+        QCOMPARE(d.Central("SELECT cOperCode || ':' || cFlagSincronizacion FROM OperacionParalela ORDER BY cOperCode"),
+                 (QStringList{"30:1", "34:0", "35:0"}));
+        QCOMPARE(
+            d.Central(
+                "SELECT cOperCode || ':' || cProdCode FROM OperacionParalelaProducto ORDER BY cOperCode, cProdCode"),
+            (QStringList{"30:62", "34:63", "35:64"}));
+        QCOMPARE(d.e.Columna(cnnLocal, "SELECT COUNT(*) FROM ReenvioParalela"), QStringList{"0"});
     }
 
     // A head office away is told to the supervisor who asked, each time,
