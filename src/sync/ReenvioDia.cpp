@@ -1,7 +1,6 @@
 #include "sync/ReenvioDia.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
@@ -25,6 +24,12 @@ std::function<void(int)> g_trasDocumento;
 
 // The documents the message names one by one; the rest it counts.
 constexpr int kNombrados = 8;
+
+// The codes of the operations that void another (live or moved to
+// history): those and the ones they void are not valid.
+const char* const kAnuladoras =
+    "(SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL UNION ALL SELECT "
+    "cOperCodeAnul FROM OperacionParalela_Historico WHERE cOperCodeAnul IS NOT NULL)";
 
 // A delivery key as the station holds it; null for a row recorded before
 // delivery keys existed.
@@ -121,11 +126,8 @@ bool Reenvio::LeerDia() {
         return false;
     // Every operation of the day, marked valid or voided (voided, or the row
     // that voids another).
-    const QString anuladoras =
-        "(SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL UNION ALL SELECT "
-        "cOperCodeAnul FROM OperacionParalela_Historico WHERE cOperCodeAnul IS NOT NULL)";
     auto delDia = [&](const QString& tabla, int historica) {
-        return "SELECT *, CASE WHEN COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN " + anuladoras +
+        return "SELECT *, CASE WHEN COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN " + QString(kAnuladoras) +
                " THEN 1 ELSE 0 END AS bValidaReenvio, " + QString::number(historica) + " AS bHistoricaReenvio FROM " +
                tabla + " WHERE date(dOperFech) = ?";
     };
@@ -577,11 +579,8 @@ bool RetirarAnuladas(int* nRetiradas) {
     *nRetiradas = 0;
     // Each watched key with what the station holds under it now: a valid
     // operation (delivered yet or not), a voided one, or none.
-    const QString anuladoras =
-        "(SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL UNION ALL SELECT "
-        "cOperCodeAnul FROM OperacionParalela_Historico WHERE cOperCodeAnul IS NOT NULL)";
     const QString estado =
-        "SELECT CASE WHEN COALESCE(o.cOperCodeAnul, 0) <> 0 OR o.cOperCode IN " + anuladoras +
+        "SELECT CASE WHEN COALESCE(o.cOperCodeAnul, 0) <> 0 OR o.cOperCode IN " + QString(kAnuladoras) +
         " THEN 'A' WHEN o.cFlagSincronizacion = '1' AND o.cOperFlagAbierto = 0 THEN 'E' ELSE 'V' END FROM %1 o "
         "WHERE o.nClaveEnvio = r.nClaveEnvio";
     Recordset rs;

@@ -147,7 +147,10 @@ private slots:
         d.carpeta = dir.path();
         d.central = ServidorPrueba::CrearBaseDatos("cajas_l", Esquema::kLogistica);
         d.clientes = ServidorPrueba::CrearBaseDatos("cajas_c", Esquema::kCliente);
-        d.cajas = 4;
+        // VELQAPOS_CAJAS runs the same day with more tills (16, as a reviewer
+        // runs it by hand).
+        d.cajas =
+            qEnvironmentVariableIntValue("VELQAPOS_CAJAS") > 0 ? qEnvironmentVariableIntValue("VELQAPOS_CAJAS") : 4;
         d.pasos = 100;
         // The tills meet on the same invoices all day, paid up near its end.
         d.facturas = 3;
