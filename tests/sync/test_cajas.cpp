@@ -200,9 +200,11 @@ private slots:
                 const char* fin =
                     m.startsWith("Proceso Terminado. Caja:" + caja + ";")
                         ? (m.contains("la base de datos de clientes no respondió") ? "sin clientes" : "enviado")
-                    : m.startsWith(QString::fromUtf8("No se puede reenviar un día de la caja ") + caja) ? "sin central"
-                    : m.startsWith(QString::fromUtf8("El reenvío del día "))                            ? "interrumpido"
-                                                                                                        : nullptr;
+                    : m.startsWith(QString::fromUtf8("No se puede reenviar un día de la caja ") + caja) ||
+                            m.startsWith(QString::fromUtf8("No se reenvió el día "))
+                        ? "sin central"
+                    : m.startsWith(QString::fromUtf8("El reenvío del día ")) ? "interrumpido"
+                                                                             : nullptr;
                 QVERIFY2(fin, qPrintable(l));
                 ++finales[fin];
             }
