@@ -11,7 +11,7 @@
 # cut at every one of its writes and syncs (those of its mark included) with a
 # committed sale in the station's log, and on a station the previous version
 # left. The suite runs one of these (every unsynced write dropped, over the
-# payment on account and the start-up's first 30 writes and syncs).
+# payment on account and the start-up's first 24 writes and syncs).
 #   ./scripts/cortes-luz.sh [SEED]     (default seed 1)
 # VELQAPOS_CORTES_OPERACIONES (venta,full,pago,anulacion,cierre,inicio,anterior),
 # VELQAPOS_CORTES_MODOS (todo,parte,rasgado,error) and

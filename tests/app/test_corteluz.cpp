@@ -19,7 +19,7 @@
 //
 // The suite runs one model (every unsynced write dropped, the folder synced
 // as SQLite syncs it) over the payment on account and, for the start-up,
-// over its first VELQAPOS_CORTES_HASTA writes and syncs (30: the mark and
+// over its first VELQAPOS_CORTES_HASTA writes and syncs (24: the mark and
 // what follows it); scripts/cortes-luz.sh runs the others, chosen by the
 // environment, and every write of the start-up (VELQAPOS_CORTES_HASTA=0):
 //   VELQAPOS_CORTES_OPERACIONES  venta,full,pago,anulacion,cierre,inicio,anterior
@@ -634,7 +634,7 @@ private slots:
         } reabrir;
         bool ok = false;
         const int hasta = qEnvironmentVariableIntValue("VELQAPOS_CORTES_HASTA", &ok);
-        const int ultimoCorte = !deInicio ? 0 : ok ? hasta : 30;
+        const int ultimoCorte = !deInicio ? 0 : ok ? hasta : 24;
         int cortados = 0;
         for (int n = qMax(1, qEnvironmentVariableIntValue("VELQAPOS_CORTES_DESDE"));; ++n) {
             QVERIFY2(n < 3000, "la operación no terminó");
