@@ -18,6 +18,8 @@ PAQUETES=(
   poppler-utils
   unzip
   clang-format
+  # setfacl: the tests give another account rights through an access-control list.
+  acl
 )
 
 # One query for all of them (a query per package took seconds on a busy

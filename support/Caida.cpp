@@ -1,5 +1,8 @@
 #include "Caida.h"
 
+#include <unistd.h>
+#include <csignal>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -7,6 +10,7 @@
 
 #include "CorteLuz.h"
 #include "core/Globales.h"
+#include "core/NativoSqlite.h"
 
 namespace {
 const char kHija[] = "VELQAPOS_CAIDA_HIJA";
@@ -16,7 +20,10 @@ const char kCliente[] = "VELQAPOS_CAIDA_CLIENTE";
 const QString kPrefijoParametro = QStringLiteral("VELQAPOS_CAIDA_P_");
 const QByteArray kAviso = "VELQAPOS_FALLO_TRAS_ESCRITURA alcanzado";
 
+bool g_sinReabrir = false;
+
 void CerrarConexiones() {
+    if (g_sinReabrir && cnnLocal.Abierta()) NativoSqlite::SinCopiaAlCerrar(cnnLocal.db());
     objDBAdmin.CerrarBD(cnnLocal);
     objDBAdmin.CerrarBD(cnnLogistica);
     objDBAdmin.CerrarBD(cnnCliente);
@@ -53,7 +60,7 @@ bool Correr(const QString& funcion, const QMap<QString, QString>& extra, const Q
     if (!acabo) hija.kill(), hija.waitForFinished(5000);
     const QByteArray salida = hija.readAllStandardOutput() + hija.readAllStandardError();
     if (salidaHija) *salidaHija = salida;
-    if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)))
+    if (!g_sinReabrir && !objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)))
         QTest::qFail("No se pudo reabrir la base local tras el proceso hijo", __FILE__, __LINE__);
 
     if (qEnvironmentVariableIsSet("VELQAPOS_CAIDA_SALIDA"))
@@ -120,6 +127,15 @@ bool Caida::Recorrer(const QString& funcion, const std::function<void(int)>& pre
 }
 
 bool Caida::EsHija() { return qEnvironmentVariable(kHija) == "1"; }
+
+void Caida::SinReabrir(bool bSin) { g_sinReabrir = bSin; }
+
+void Caida::Matar() {
+    const QByteArray aviso = kAviso + "\n";
+    [[maybe_unused]] const ssize_t escrito = ::write(2, aviso.constData(), size_t(aviso.size()));
+    ::kill(::getpid(), SIGKILL);
+    for (;;) ::pause();
+}
 
 QString Caida::Parametro(const QString& nombre) { return qEnvironmentVariable(qPrintable(kPrefijoParametro + nombre)); }
 

@@ -74,6 +74,12 @@ bool Ejecutar(const QString& funcion, int n, Fin* fin, const Parametros& paramet
 bool EjecutarCorte(const QString& funcion, const CorteLuz::Corte& corte, Fin* fin, const Parametros& parametros = {},
                    QByteArray* salida = nullptr);
 
+// With bSin, the parent leaves the station's database closed after each
+// child, as the child left it: its connection is closed before a child
+// without copying its log into the file, and not opened again (tests of the
+// start-up's own judgement of that log). Off by default.
+void SinReabrir(bool bSin);
+
 // For n = 1, 2, ...: preparar(n) (may be empty), the child killed after its
 // nth write, comprobar(n, fin); until the child runs to its end, a check
 // fails, or `maximo` runs. True when the child ran to its end and every
@@ -86,6 +92,9 @@ bool Recorrer(const QString& funcion, const std::function<void(int n)>& preparar
 bool EsHija();
 // In the child: a parameter the parent passed ("" when none).
 QString Parametro(const QString& nombre);
+// In the child: the process killed on the spot (SIGKILL, its files left as
+// they lie), told to the parent as a kill (Fin::Muerta).
+[[noreturn]] void Matar();
 
 // In the child: the parent's station reopened, with the parent's central
 // connection strings.

@@ -5,8 +5,10 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QTest>
@@ -91,6 +93,36 @@ inline bool LeeOtraCuenta(const QString& ruta) {
     QProcess p;
     p.start("setpriv", {"--reuid=" + uid, "--regid=" + uid, "--clear-groups", "--", "cat", ruta});
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// An entry of a POSIX access-control list ("u:nobody:rwx", "m::r-x") set on
+// a file or folder with setfacl (Debian's package acl). False where the tool
+// or the file system has none: the test is skipped then.
+inline bool DarAcceso(const QString& ruta, const QString& entrada) {
+    QProcess p;
+    p.start("setfacl", {"-m", entrada, ruta});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Whether the other account ("nobody", through setpriv) really creates a
+// file in the folder (removed afterwards): the folders above it, up to the
+// first one not the test's own, let it pass through (an entry of their
+// lists), as a machine's own folders would.
+inline bool EscribeOtraCuenta(const QString& carpeta) {
+    const QString uid = QString::number(UsuarioAjeno());
+    for (QString arriba = QFileInfo(carpeta).absolutePath(); arriba != "/"; arriba = QFileInfo(arriba).absolutePath()) {
+        struct stat st;
+        if (::stat(QFile::encodeName(arriba).constData(), &st) != 0 || st.st_uid != ::geteuid() ||
+            (st.st_mode & S_ISVTX))
+            break;
+        DarAcceso(arriba, "u:" + uid + ":x");
+    }
+    const QString prueba = carpeta + "/otra-cuenta";
+    QProcess p;
+    p.start("setpriv", {"--reuid=" + uid, "--regid=" + uid, "--clear-groups", "--", "touch", prueba});
+    const bool escrito = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    QFile::remove(prueba);
+    return escrito;
 }
 
 // A station ready for the real start-up: central databases on SQLite, its

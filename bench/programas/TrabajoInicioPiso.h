@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace Medicion {
@@ -33,6 +34,7 @@ public:
 
     ~TrabajoInicioPiso() {
         if (m_hilo.joinable()) m_hilo.join();
+        if (m_marcaFd >= 0) ::close(m_marcaFd);
         for (sqlite3* db : m_conexiones) sqlite3_close_v2(db);
         if (m_candado >= 0) {
             ::unlink(Ruta("velqapos.lock").constData());
@@ -45,15 +47,11 @@ public:
     bool Hacer() {
         if (!Carpetas() || !Candado() ||
             !Propios({"TXK.cfg", "VelqaPos.db", "VelqaPos.db-wal", "VelqaPos.db-shm", "VelqaPos.db-journal",
-                      "VelqaPos.db-marca"}))
+                      "VelqaPos.db-marca", "NumeracionReservada.json"}))
             return false;
         if (!QDir().mkpath(m_trabajo) || ::access(QFile::encodeName(m_trabajo).constData(), W_OK | X_OK) != 0)
             return Fallo("carpeta de trabajo");
         if (!RevisarBase()) return false;
-        // The mark's first write, on its thread while the file is opened.
-        const quint32 cabecera = Cabecera();
-        m_nueva = NumeroNuevo(cabecera);
-        EscribirMarcaEnHilo(QList<quint32>() << Marcas() << cabecera << m_nueva);
         return Reproducir();
     }
 
@@ -140,8 +138,12 @@ private:
         if (verificada.open(QIODevice::ReadOnly)) m_verificada = verificada.readAll();
         verificada.close();
         ::unlink(Ruta("VelqaPos.db.verificada").constData());
-        Marcas();
+        Marca();
         Cabecera();
+        for (const char* sufijo : {"VelqaPos.db-wal", "VelqaPos.db-journal"}) {
+            QFile diario(QFile::decodeName(Ruta(sufijo)));
+            if (diario.open(QIODevice::ReadOnly)) diario.read(32);
+        }
         QFile base(QFile::decodeName(Ruta("VelqaPos.db")));
         if (!base.open(QIODevice::ReadOnly)) return Fallo("base de datos");
         const QByteArray cabecera = base.read(100);
@@ -170,40 +172,28 @@ private:
                              : 0;
     }
 
-    QList<quint32> Marcas() const {
-        QList<quint32> r;
+    // The mark read whole (its two copies).
+    QByteArray Marca() const {
         QFile f(QFile::decodeName(Ruta("VelqaPos.db-marca")));
-        if (!f.open(QIODevice::ReadOnly)) return r;
-        for (const QByteArray& n : f.readAll().simplified().split(' '))
-            if (!n.isEmpty()) r << n.toUInt();
-        return r;
+        return f.open(QIODevice::ReadOnly) ? f.read(1024) : QByteArray();
     }
 
-    static quint32 NumeroNuevo(quint32 actual) {
-        quint32 n = 0;
-        while (n == 0 || n == actual) n = QRandomGenerator::system()->generate();
-        return n;
+    // One copy of the mark written in its place and synced, as the station
+    // writes it before the log's header (on this thread) and once the log
+    // is copied into the file (on a thread of its own, waited for before the
+    // next write).
+    bool EscribirMarca() {
+        if (m_marcaFd < 0) m_marcaFd = ::open(Ruta("VelqaPos.db-marca").constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        QByteArray copia(512, '\0');
+        copia.replace(0, 8, "VQMARCA\x01");
+        const quint32 n = QRandomGenerator::system()->generate();
+        std::memcpy(copia.data() + 20, &n, sizeof n);
+        return m_marcaFd >= 0 && ::pwrite(m_marcaFd, copia.constData(), 512, 512 * (m_escritas++ % 2)) == 512 &&
+               ::fdatasync(m_marcaFd) == 0;
     }
-
-    // The small file beside the database rewritten whole: a new file
-    // synced, moved over the old one, and the folder synced.
-    void EscribirMarcaEnHilo(const QList<quint32>& marcas) {
+    void EscribirMarcaEnHilo() {
         if (m_hilo.joinable()) m_hilo.join();
-        m_hilo = std::thread([this, marcas] {
-            QByteArray texto;
-            for (quint32 m : marcas) texto += (texto.isEmpty() ? "" : " ") + QByteArray::number(m);
-            texto += '\n';
-            const int dir = ::open(m_carpeta.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            const int fd =
-                ::openat(dir, "VelqaPos.db-marca.nueva",
-                         O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
-            m_marcaBien = dir >= 0 && fd >= 0 && ::write(fd, texto.constData(), size_t(texto.size())) == texto.size() &&
-                          ::fsync(fd) == 0 &&
-                          ::renameat(dir, "VelqaPos.db-marca.nueva", dir, "VelqaPos.db-marca") == 0 &&
-                          ::fsync(dir) == 0;
-            if (fd >= 0) ::close(fd);
-            if (dir >= 0) ::close(dir);
-        });
+        m_hilo = std::thread([this] { m_marcaBien = EscribirMarca(); });
     }
 
     bool EsperarMarca() {
@@ -257,11 +247,11 @@ private:
                 sqlite3_close_v2(m_conexiones.take(n));
             } else if (p[0] == "sql" && p.size() == 3) {
                 const QByteArray sql = QByteArray::fromPercentEncoding(p[2]);
-                // The header's number waits for the first write beside the
-                // file; the second starts once the number is in the file;
-                // nothing is written before it is on the disk.
+                // The header's number begins a log: the mark is written
+                // first; once the log is copied into the file, again, on a
+                // thread; nothing is written before that is on the disk.
                 if (!marcada && sql.startsWith("PRAGMA application_id =")) {
-                    if (!EsperarMarca()) return false;
+                    if (!EscribirMarca()) return Fallo("marca");
                     marcada = true;
                 }
                 const bool escribe = sql.startsWith("UPDATE") || sql.startsWith("INSERT") || sql.startsWith("DELETE") ||
@@ -272,7 +262,7 @@ private:
                 }
                 if (!Ejecutar(m_conexiones.value(n), sql)) return false;
                 if (marcada && !segunda && sql.startsWith("PRAGMA wal_checkpoint")) {
-                    EscribirMarcaEnHilo({m_nueva});
+                    EscribirMarcaEnHilo();
                     segunda = true;
                 }
             }
@@ -314,9 +304,10 @@ private:
     QString m_trabajo, m_registro;
     int m_candado = -1;
     QByteArray m_verificada;
-    quint32 m_nueva = 0;
+    int m_marcaFd = -1;
+    quint64 m_escritas = 0;
     std::thread m_hilo;
-    bool m_marcaBien = false;
+    bool m_marcaBien = true;
     QMap<int, sqlite3*> m_conexiones;
     QMap<QString, QString> m_config;
     QString m_texto;

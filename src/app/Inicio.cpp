@@ -14,6 +14,7 @@
 #include <cerrno>
 
 #include "advance_sales/RegistroVentaFutura.h"
+#include "app/DiarioDudoso.h"
 #include "app/InicioAdelantado.h"
 #include "app/PasosInicio.h"
 #include "app/RegistroPantallas.h"
@@ -279,47 +280,61 @@ bool ProbarBaseLocal(bool bSinCambios, QString* mensaje) {
 void SoltarCandado() { Candado().Soltar(); }
 
 // Before SQLite opens the local database: a log or journal beside it that
-// cannot be shown to be its own is set aside (DiarioPropio.h), and the
-// start-up stops there, the file untouched, saying so; one that is its own
-// is named in what is said of the file, should it then be found unfit.
+// was copied into the file already is set aside; one that cannot be shown
+// to be its own is read from a scratch copy and applied, set aside or left
+// (the start-up stopping) as DiarioDudoso.h decides; one that is its own is
+// named in what is said of the file, should it then be found unfit.
 // Skipped while this process holds the file open (a shift change): its log
-// is this run's. False with the message.
+// is this run's. False with the message (empty when told already).
 bool RevisarDiariosBaseLocal(QString* mensaje) {
     g_hechoConLaBase.clear();
     g_hechoAlAbrir = QString::fromUtf8("se revisó sin modificarla");
     if (cnnLocal.Abierta() && QFileInfo(cnnLocal.db().databaseName()) == QFileInfo(sRutaBDLocal)) return true;
-    const DiarioPropio::Revision r = DiarioPropio::Revisar(sRutaBDLocal);
     const QString base = QDir::toNativeSeparators(sRutaBDLocal);
     auto clase = [](bool registro) {
         return registro ? QString::fromUtf8("un registro de escritura") : QString::fromUtf8("un diario de reversión");
     };
-    if (!r.sNoApartado.isEmpty()) {
-        *mensaje = QString::fromUtf8("Junto a la base de datos local ") + base + QString::fromUtf8(" hay ") +
-                   clase(r.sNoApartado.endsWith("-wal")) + " (" + r.sNoApartado +
-                   QString::fromUtf8(") que no es de ese archivo y no se pudo apartar (") + r.sCausa +
-                   QString::fromUtf8("): la base de datos no se abrió ni se modificó. Avise al encargado de sistemas.");
-        return false;
-    }
-    if (!r.apartados.isEmpty()) {
-        QStringList partes;
-        for (const DiarioPropio::Apartado& a : r.apartados)
-            partes << clase(a.bRegistro) + " (" + a.original + QString::fromUtf8("), apartado como ") + a.nuevo;
-        *mensaje = QString::fromUtf8("Junto a la base de datos local ") + base + QString::fromUtf8(" había ") +
-                   partes.join(QString::fromUtf8(" y ")) +
-                   QString::fromUtf8(
-                       ", que no es de ese archivo (quedó de otra copia de la base de datos): no se aplicó y la base "
-                       "de datos no se modificó. Avise al encargado de sistemas; al iniciar la caja otra vez, se usa "
-                       "la base de datos tal como está.");
-        return false;
-    }
     const QString nombre = QFileInfo(sRutaBDLocal).fileName();
-    if (r.bDiarioPropio)
-        g_hechoAlAbrir = QString::fromUtf8("se le aplicó el diario de reversión de una grabación interrumpida (") +
-                         nombre + QString::fromUtf8("-journal) y no se modificó más");
-    else if (r.bRegistroPropio)
-        g_hechoAlAbrir = QString::fromUtf8("se revisó sin modificarla; su registro de escritura (") + nombre +
-                         QString::fromUtf8("-wal) quedó junto a ella sin copiarse al archivo");
+    // A log and a journal: each judged in turn; one the supervisor decided
+    // to apply is the file's own from then on.
+    MarcaBase::Identidad aceptado;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        const DiarioPropio::Revision r = DiarioPropio::Revisar(sRutaBDLocal, aceptado);
+        if (!r.sNoApartado.isEmpty()) {
+            *mensaje = QString::fromUtf8("Junto a la base de datos local ") + base + QString::fromUtf8(" hay ") +
+                       clase(r.sNoApartado.endsWith("-wal")) + " (" + r.sNoApartado +
+                       QString::fromUtf8(") que ya estaba copiado a ese archivo y no se pudo apartar (") + r.sCausa +
+                       QString::fromUtf8(
+                           "): la base de datos no se abrió ni se modificó. Avise al encargado de "
+                           "sistemas.");
+            return false;
+        }
+        if (!r.sDudoso.isEmpty()) {
+            switch (DiarioDudoso::Resolver(sRutaBDLocal, r, mensaje)) {
+            case DiarioDudoso::Resultado::Detener: return false;
+            case DiarioDudoso::Resultado::Aplicar: aceptado = r.dudoso; break;
+            case DiarioDudoso::Resultado::Apartado: break;
+            }
+            continue;  // the other one next
+        }
+        if (r.bDiarioPropio)
+            g_hechoAlAbrir = QString::fromUtf8("se le aplicó el diario de reversión de una grabación interrumpida (") +
+                             nombre + QString::fromUtf8("-journal) y no se modificó más");
+        else if (r.bRegistroPropio)
+            g_hechoAlAbrir = QString::fromUtf8("se revisó sin modificarla; su registro de escritura (") + nombre +
+                             QString::fromUtf8("-wal) quedó junto a ella sin copiarse al archivo");
+        return true;
+    }
     return true;
+}
+
+// What is said when the file cannot be marked as this run's.
+QString MensajeMarca(const QString& causa) {
+    return QString::fromUtf8("No se pudo marcar la base de datos local ") + QDir::toNativeSeparators(sRutaBDLocal) +
+           " (" + causa +
+           QString::fromUtf8(
+               "): la caja no se inició. Revise el espacio libre en el disco y que el usuario pueda "
+               "escribir en la carpeta de la caja, o avise al encargado de sistemas.");
 }
 
 // The local database opened to be judged: nothing of its log is copied into
@@ -355,7 +370,7 @@ QStringList ArchivosDeCaja() {
     QStringList r{estacion.filePath(QStringLiteral("TXK.cfg"))};
     const QString base = estacion.filePath(QString::fromLatin1(kArchivoBD));
     for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) r << base + QLatin1String(sufijo);
-    r << DiarioPropio::RutaMarca(base);
+    r << DiarioPropio::RutaMarca(base) << DiarioDudoso::RutaReserva();
     static const QRegularExpression kRegistro(QStringLiteral("^Err_[0-9]{8}\\.log$"));
     // A link at a log's name is no log of the station's: its writer puts
     // it aside and makes the file anew (ArchivosPropios::Abrir).
@@ -482,15 +497,12 @@ bool EjecutarInicio() {
         VerificacionBase::SinCambios(sRutaBDLocal);
     objDBAdmin.MarcarVerificada(QString());
     if (!RevisarDiariosBaseLocal(&error) || !ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
-        RegistrarError(error);
-        MsgBox(error, Icono::Critico);
+        if (!error.isEmpty()) {
+            RegistrarError(error);
+            MsgBox(error, Icono::Critico);
+        }
         return false;
     }
-    // This run's mark: its first write (beside the file) made while the file
-    // is opened and judged; the second is on the disk before anything writes
-    // to the database (DiarioPropio.h).
-    DiarioPropio::MarcaEnCurso marca;
-    marca.Comenzar(sRutaBDLocal);
     PasosInicio::Marcar("base_revisada");
     {
         const DanioJuzgadoAlInicio juzgado;
@@ -524,10 +536,15 @@ bool EjecutarInicio() {
         return false;
     }
     PasosInicio::Marcar("esquema_local");
-    // Marked as this run's: a log it leaves is known as the file's own. The
-    // small file beside it is left holding this run's number alone while
-    // the configuration is read.
-    DiarioPropio::Marcar(cnnLocal, sRutaBDLocal, &marca);
+    // Marked as this run's: a log it leaves is known as the file's own
+    // (DiarioPropio.h). A file that cannot be marked is not used: a log it
+    // left could not be shown to be its own. The mark's last write (its log
+    // copied in) is left to the background while the configuration is read.
+    if (QString causa; !DiarioPropio::Marcar(cnnLocal, sRutaBDLocal, &causa)) {
+        objDBAdmin.CerrarBD(cnnLocal);
+        MsgBox(MensajeMarca(causa), Icono::Critico);
+        return false;
+    }
     PasosInicio::Marcar("marca");
 
     // 6. Configuration, IGV rate, pending loyalty data.
@@ -539,7 +556,13 @@ bool EjecutarInicio() {
     // database, is made while the mark reaches the disk.
     ActualizarEsquemaCentral();
     PasosInicio::Marcar("esquema_central");
-    marca.Esperar();
+    if (!DiarioPropio::Esperar()) {
+        objDBAdmin.CerrarBD(cnnLocal);
+        MsgBox(MensajeMarca(QString::fromUtf8("no se pudo escribir su marca (") +
+                            QDir::toNativeSeparators(DiarioPropio::RutaMarca(sRutaBDLocal)) + ")"),
+               Icono::Critico);
+        return false;
+    }
     PasosInicio::Marcar("marca_guardada");
     GrabarConfiguracion();
     PasosInicio::Marcar("configuracion_grabada");
@@ -551,8 +574,9 @@ bool EjecutarInicio() {
     // 7-8. Closing state and numbering, and what an earlier closing counted
     // (a local database put back from a copy), while the head office
     // answers; a failure here stops the start-up.
-    if (!RepararEstadoCierre(&error) || !ReconciliarNumeracionOperacion(&error) ||
-        !ReconciliarNumeracionParalela(&error) || !RecuperarNumeracionZ(&error) || !CerrarContadas(&error)) {
+    if (!DiarioDudoso::ReservarApartados(&error) || !RepararEstadoCierre(&error) ||
+        !ReconciliarNumeracionOperacion(&error) || !ReconciliarNumeracionParalela(&error) ||
+        !RecuperarNumeracionZ(&error) || !CerrarContadas(&error)) {
         MsgBox(error, Icono::Informacion);
         return false;
     }

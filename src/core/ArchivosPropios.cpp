@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -61,10 +62,57 @@ bool GrupoCompartido(gid_t gid) {
     return otro;
 }
 
+// The rights an access-control list grants (those of its entries).
+constexpr int kLeer = 4, kEscribir = 2;
+
+// Whether the POSIX access-control list of a file or folder (beyond its
+// mode bits) grants any of `derechos` to another account, or to a group
+// another account belongs to. It is read from the extended attribute the
+// system keeps it in (system.posix_acl_access: a version, 2, then entries of
+// a 16-bit tag, 16-bit rights and a 32-bit id, little-endian), from the file
+// open on `fd` when given, else by its path (links followed with bSeguir).
+// The entries of named users and groups, and of the owning group, count as
+// the list's mask leaves them; the owner and the others are the mode bits.
+// A system or file system without such lists grants nothing through them.
+bool AclPermiteAOtros(const struct stat& st, const QByteArray& nativa, bool bSeguir, int derechos, int fd = -1) {
+    static const char kAtributo[] = "system.posix_acl_access";
+    QByteArray lista(1024, '\0');
+    ssize_t n = -1;
+    for (int intento = 0; intento < 3; ++intento) {
+        n = fd >= 0   ? ::fgetxattr(fd, kAtributo, lista.data(), size_t(lista.size()))
+            : bSeguir ? ::getxattr(nativa.constData(), kAtributo, lista.data(), size_t(lista.size()))
+                      : ::lgetxattr(nativa.constData(), kAtributo, lista.data(), size_t(lista.size()));
+        if (n >= 0 || errno != ERANGE) break;
+        lista.resize(lista.size() * 16);
+    }
+    if (n < 4) return false;
+    auto entero = [&](qsizetype desde, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(lista[desde + i]);
+        return v;
+    };
+    if (entero(0, 4) != 2) return false;
+    enum : quint32 { kUsuario = 0x02, kGrupoDueno = 0x04, kGrupo = 0x08, kMascara = 0x10 };
+    int mascara = 7;
+    for (qsizetype i = 4; i + 8 <= n; i += 8)
+        if (entero(i, 2) == kMascara) mascara = int(entero(i + 2, 2));
+    for (qsizetype i = 4; i + 8 <= n; i += 8) {
+        const quint32 etiqueta = entero(i, 2);
+        const int permitido = int(entero(i + 2, 2)) & mascara & derechos;
+        const quint32 id = entero(i + 4, 4);
+        if (!permitido) continue;
+        if (etiqueta == kUsuario && id != 0 && id != ::geteuid()) return true;
+        if (etiqueta == kGrupo && GrupoCompartido(gid_t(id))) return true;
+        if (etiqueta == kGrupoDueno && GrupoCompartido(st.st_gid)) return true;
+    }
+    return false;
+}
+
 // Others may write in a folder of that status: anyone, or a group another
-// account belongs to.
-bool EscribiblePorOtros(const struct stat& st) {
-    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && GrupoCompartido(st.st_gid));
+// account belongs to, by its mode bits or its access-control list.
+bool EscribiblePorOtros(const struct stat& st, const QByteArray& nativa, bool bSeguir) {
+    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && GrupoCompartido(st.st_gid)) ||
+           AclPermiteAOtros(st, nativa, bSeguir, kEscribir);
 }
 
 // The folder holding a path (the path itself when it is the root).
@@ -130,7 +178,7 @@ QString MotivoPadres(const QString& carpeta) {
         if (p.st_uid != 0 && p.st_uid != ::geteuid())
             return QString::fromUtf8("está dentro de %1, que pertenece a otro usuario del equipo").arg(Nativa(arriba));
         // The sticky bit (/tmp) keeps each one's entries his own.
-        if (!(p.st_mode & S_ISVTX) && EscribiblePorOtros(p))
+        if (!(p.st_mode & S_ISVTX) && EscribiblePorOtros(p, QFile::encodeName(arriba), true))
             return QString::fromUtf8("está dentro de %1, en la que otros usuarios del equipo pueden escribir")
                 .arg(Nativa(arriba));
         const QString siguiente = Superior(arriba);
@@ -153,7 +201,8 @@ QString MotivoCarpetaAjena(const QString& carpeta, bool bPadres) {
     if (S_ISLNK(st.st_mode)) return QString::fromUtf8("es un enlace a otra ubicación");
     if (!S_ISDIR(st.st_mode)) return QString::fromUtf8("no es una carpeta");
     if (st.st_uid != ::geteuid()) return QString::fromUtf8("pertenece a otro usuario del equipo");
-    if (EscribiblePorOtros(st)) return QString::fromUtf8("permite escribir a otros usuarios del equipo");
+    if (EscribiblePorOtros(st, QFile::encodeName(carpeta), false))
+        return QString::fromUtf8("permite escribir a otros usuarios del equipo");
     return QString();
 }
 
@@ -253,6 +302,30 @@ bool Escribir(const QString& ruta, const QByteArray& datos, Modo modo, QString* 
     return false;
 }
 
+bool SincronizarCarpeta(const QString& carpeta) {
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool EscribirEntero(const QString& ruta, const QByteArray& datos, QString* causa) {
+    const QFileInfo info(ruta);
+    const QString nombre = info.fileName();
+    const QString temporal = nombre + QStringLiteral(".nueva");
+    int codigo = 0;
+    const int fd = Abrir(info.dir().filePath(temporal), Modo::Reemplazar, &codigo);
+    bool ok = fd >= 0 && EscribirTodo(fd, datos, &codigo);
+    if (ok && ::fsync(fd) != 0) ok = false, codigo = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, codigo = errno;
+    const CarpetaAbierta carpeta(info.absolutePath());
+    ok = ok && carpeta.Mover(temporal, carpeta, nombre, &codigo);
+    if (ok && !SincronizarCarpeta(info.absolutePath())) ok = false, codigo = errno;
+    if (!ok && causa) *causa = TextoError(codigo);
+    return ok;
+}
+
 bool Preparar(const QString& ruta, QString* causa) { return Escribir(ruta, QByteArray(), Modo::Reemplazar, causa); }
 
 bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje) {
@@ -294,7 +367,7 @@ bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje) {
     struct stat st;
     if (::stat(QFile::encodeName(carpeta).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return true;  // a missing folder is told by what needs it
-    if (EscribiblePorOtros(st)) {
+    if (EscribiblePorOtros(st, QFile::encodeName(carpeta), true)) {
         if (mensaje)
             *mensaje = QString::fromUtf8(
                            "La carpeta de la caja %1 permite escribir a otros usuarios del equipo: no se usó. "
@@ -325,11 +398,13 @@ bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje) {
 namespace {
 
 // Another account may read or change a file of that status: one it owns
-// (the system's administrator aside), or one whose rights let others, or a
-// group another account belongs to, read or write it.
-bool AccesiblePorOtros(const struct stat& st) {
+// (the system's administrator aside), or one whose rights (mode bits or
+// access-control list) let others, or a group another account belongs to,
+// read or write it.
+bool AccesiblePorOtros(const struct stat& st, const QByteArray& nativa, bool bSeguir) {
     if (st.st_uid != 0 && st.st_uid != ::geteuid()) return true;
-    return (st.st_mode & (S_IROTH | S_IWOTH)) || ((st.st_mode & (S_IRGRP | S_IWGRP)) && GrupoCompartido(st.st_gid));
+    return (st.st_mode & (S_IROTH | S_IWOTH)) || ((st.st_mode & (S_IRGRP | S_IWGRP)) && GrupoCompartido(st.st_gid)) ||
+           AclPermiteAOtros(st, nativa, bSeguir, kLeer | kEscribir);
 }
 
 }  // namespace
@@ -347,29 +422,38 @@ bool HacerSoloDelDueno(const QString& ruta, QString* motivo) {
         // its folder) is not followed to change another file's rights: the
         // file it leads to must already be closed to others.
         struct stat destino;
-        if (::stat(nativa.constData(), &destino) != 0 || !AccesiblePorOtros(destino)) return true;
+        if (::stat(nativa.constData(), &destino) != 0 || !AccesiblePorOtros(destino, nativa, true)) return true;
         return falla(
             QString::fromUtf8("es un enlace a un archivo que otros usuarios del equipo pueden leer o "
                               "modificar"));
     }
     if (!S_ISREG(st.st_mode)) return true;  // no data in it: what opens it tells
     if (st.st_uid != ::geteuid()) {
-        if (!AccesiblePorOtros(st)) return true;  // the administrator's, closed to others
+        if (!AccesiblePorOtros(st, nativa, false)) return true;  // the administrator's, closed to others
         return falla(QString::fromUtf8(st.st_uid == 0 ? "es del administrador del equipo y otros usuarios pueden "
                                                         "leerlo o modificarlo"
                                                       : "pertenece a otro usuario del equipo"));
     }
-    if ((st.st_mode & 077) == 0) return true;
+    if ((st.st_mode & 077) == 0 && !AclPermiteAOtros(st, nativa, false, kLeer | kEscribir)) return true;
     // The rights are set on the file opened, never through a link put at
-    // its path meanwhile.
+    // its path meanwhile: an access-control list taken away, the mode bits
+    // its user's alone.
     const int fd = ::open(nativa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return falla(TextoError(errno));
     struct stat abierto;
     bool ok = ::fstat(fd, &abierto) == 0 && S_ISREG(abierto.st_mode) && abierto.st_uid == ::geteuid();
     int error = ok ? 0 : EINVAL;
+    if (ok && ::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP) {
+        ok = false;
+        error = errno;
+    }
     if (ok && ::fchmod(fd, abierto.st_mode & 0700) != 0) {
         ok = false;
         error = errno;
+    }
+    if (ok && (::fstat(fd, &abierto) != 0 || AclPermiteAOtros(abierto, nativa, false, kLeer | kEscribir, fd))) {
+        ok = false;
+        error = EPERM;
     }
     ::close(fd);
     return ok ? true : falla(TextoError(error));

@@ -5,7 +5,11 @@
 // The work folder belongs to the station's user alone: made with owner-only
 // rights, and refused when it is a link, not a folder, another user's, or
 // writable by others, or when a folder above it may be changed by others
-// (who could put another folder in its place). Every folder the station
+// (who could put another folder in its place). "Writable by others" is
+// judged on the mode bits and on the POSIX access-control list alike: an
+// entry that grants write to another account, or to a group another account
+// belongs to, as far as the list's mask lets it, counts as the group or
+// others' bit would. Every folder the station
 // makes (the work folder and its parents, the photo folders, the demo's
 // station folder) is owner-only whatever the session's umask; the station
 // folder is refused when others may write in it or change a folder above
@@ -40,6 +44,14 @@ bool EscribirTodo(int fd, const QByteArray& datos, int* error = nullptr);
 // Opens, writes and closes (the close's own failure counted: a full disk
 // may be told only then). False with the error in Spanish in *causa.
 bool Escribir(const QString& ruta, const QByteArray& datos, Modo modo, QString* causa = nullptr);
+// Replaces a file of the station's own whole: the new content written to a
+// file beside it and synced, put in its place, the folder synced; a power
+// cut leaves the old content or the new, never part of either. False with
+// the error in Spanish in *causa.
+bool EscribirEntero(const QString& ruta, const QByteArray& datos, QString* causa = nullptr);
+// Syncs a folder: a file made, moved or deleted in it is on the disk for
+// good. False when it could not be.
+bool SincronizarCarpeta(const QString& carpeta);
 // An empty file of the station's own at the path, for a writer that opens
 // it by its name (the X-1 workbook). False with the error in Spanish.
 bool Preparar(const QString& ruta, QString* causa = nullptr);
@@ -75,7 +87,8 @@ bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje);
 
 // Makes a file of the station's own (its configuration, its databases and
 // their logs, its error log) readable and writable by its user alone,
-// whatever rights a copy left it: the rights are set on the file opened,
+// whatever rights a copy left it (an access-control list letting others
+// read or write it is taken away): the rights are set on the file opened,
 // never through a link at its path. True when no other account may read or
 // change it afterwards (a missing file too; a link the station's user set
 // up, to a file already closed to others, is left as it is). False with the

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "core/BaseDatosInterno.h"
+#include "core/DiarioPropio.h"
 #include "core/Entorno.h"
 #include "core/FinPrograma.h"
 #include "core/Grabacion.h"
@@ -480,6 +481,9 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
             error = QString("No existe el archivo de base de datos '%1'.").arg(archivo);
             aviso = error;
         } else {
+            // The station's own file: every log SQLite begins for it is
+            // noted in its mark first (DiarioPropio.h).
+            if (Cnn.m_local) DiarioPropio::Vigilar(archivo);
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", Cnn.m_nombre);
             db.setDatabaseName(archivo);
             // The station's own database is this process's alone (the
@@ -582,6 +586,9 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
             }
         }
         QSqlDatabase::removeDatabase(Cnn.m_nombre);
+        // The mark's note of the log copied in at the close is on the disk
+        // before the program goes on (or ends).
+        if (Cnn.m_local && Cnn.m_motor == Motor::SQLite) DiarioPropio::Esperar();
     }
     Cnn.m_nombre.clear();
     Cnn.m_motor = Motor::Ninguno;

@@ -168,3 +168,29 @@ bool Reconciliar(Tabla tabla, QString* error) {
 bool ReconciliarNumeracionOperacion(QString* error) { return Reconciliar(Tabla::Operacion, error); }
 
 bool ReconciliarNumeracionParalela(QString* error) { return Reconciliar(Tabla::Paralela, error); }
+
+bool ReservarNumeracion(const QList<SerieReservada>& series, QString* error) {
+    const AvisosBDRetenidos unSoloAviso;
+    for (const SerieReservada& s : series) {
+        const QString tabla = s.bParalela ? "OperacionParalela" : "Operacion";
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT MAX(COALESCE((SELECT MAX(nDocCodigo) FROM Config_Documento WHERE cSerieDoc = ?), 0), "
+                          "COALESCE((SELECT MAX(cDocCodigo) FROM " +
+                              tabla + " WHERE cDocSerie = ?), 0)) AS numero, COALESCE((SELECT MAX(cOperCode) FROM " +
+                              tabla +
+                              "), 0) AS codigo, (SELECT cTipoDoc FROM Config_Documento WHERE cSerieDoc = ?) AS tipo",
+                          {s.sSerie, s.sSerie, s.sSerie}),
+                rs, false))
+            return Fallo(error, QString::fromUtf8("No se pudo leer la numeración de documentos de la caja. ") +
+                                    objDBAdmin.UltimoAviso());
+        if (rs["numero"].toLongLong() >= s.nNumero) continue;
+        const qint64 codigo = std::max(s.nCodigo, rs["codigo"].toLongLong() + 1);
+        const QString tipo = rs["tipo"].isNull() ? s.sTipo : ValidaNulo(rs["tipo"]);
+        if (!EscribirSerie(s.bParalela ? Tabla::Paralela : Tabla::Operacion, s.sSerie, QString::number(s.nNumero), tipo,
+                           QString::number(codigo), error))
+            return false;
+    }
+    return true;
+}

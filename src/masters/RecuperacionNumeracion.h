@@ -7,6 +7,7 @@
 // and operation code reach the head office's) and the series' row of
 // Config_Documento set to the same values.
 
+#include <QList>
 #include <QString>
 
 // The series of the register operations (Operacion). Opens cnnLogistica and
@@ -18,3 +19,17 @@ bool ReconciliarNumeracionOperacion(QString* error = nullptr);
 // The series of the advance-sale operations (OperacionParalela); the same
 // rules, with the placeholder's operation code taken from the local table.
 bool ReconciliarNumeracionParalela(QString* error = nullptr);
+
+// The numbers of a log the start-up set aside unapplied (its documents were
+// printed, or may have been): each series brought up to the highest number
+// the log held, with one placeholder row as above (its operation code above
+// the log's highest and the station's), when the station's own numbering of
+// it is behind; nothing otherwise, so a second run changes nothing. False
+// with the description the caller shows when a local write failed.
+struct SerieReservada {
+    bool bParalela = false;  // numbered in OperacionParalela
+    QString sTipo, sSerie;
+    qint64 nNumero = 0;
+    qint64 nCodigo = 0;
+};
+bool ReservarNumeracion(const QList<SerieReservada>& series, QString* error = nullptr);

@@ -2,6 +2,7 @@
 // accounts: a station folder another account could move aside, and files a
 // copy left readable by all or another account owns, found at the start-up.
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ private slots:
         QTest::newRow("enlace puesto en carpeta abierta") << "enlace en abierta" << abierta;
         QTest::newRow("enlace a carpeta bajo carpeta abierta") << "enlace a abierta" << abierta;
         QTest::newRow("de otro usuario") << "propia ajena" << QString::fromUtf8("pertenece a otro usuario del equipo");
+        QTest::newRow("bajo carpeta con lista de acceso") << "lista" << abierta;
         QTest::newRow("bajo carpeta con sticky") << "sticky"
                                                  << "";
     }
@@ -67,6 +69,13 @@ private slots:
         const QByteArray padre = QFile::encodeName(arriba);
         if (caso == "abierta" || caso.startsWith("enlace")) QCOMPARE(::chmod(padre.constData(), 0777), 0);
         if (caso == "sticky") QCOMPARE(::chmod(padre.constData(), 01777), 0);
+        if (caso == "lista") {
+            // Another account given write in the folder above by its
+            // access-control list, which it really uses.
+            if (!DarAcceso(arriba, "u:" + QString::number(UsuarioAjeno()) + ":rwx"))
+                QSKIP("Sin listas de acceso en este equipo (setfacl, paquete acl)");
+            QVERIFY(EscribeOtraCuenta(arriba));
+        }
         if (caso == "ajena") QCOMPARE(::chown(padre.constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
         if (caso == "propia ajena")
             QCOMPARE(::chown(QFile::encodeName(estacion).constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
@@ -96,7 +105,9 @@ private slots:
     // database, the error logs, the embedded central databases), so
     // another account that read the head office's password in TXK.cfg
     // before can read none of them after; the log SQLite writes beside the
-    // database while the station runs is owner-only too.
+    // database while the station runs is owner-only too. A file whose
+    // access-control list lets another account read it (the customer
+    // database here) loses the list.
     void archivosDeCajaSoloDelUsuario() {
         EstacionPrueba e;
         EstacionParaArrancar(e);
@@ -107,7 +118,10 @@ private slots:
         const QStringList archivos{"/TXK.cfg", "/VelqaPos.db", "/Logistica.db", "/Cliente.db", "/Err_20261201.log"};
         for (const QString& f : archivos)
             QCOMPARE(::chmod(QFile::encodeName(c + f).constData(), f == "/TXK.cfg" ? 0666 : 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(c + "/Cliente.db").constData(), 0600), 0);
+        const bool lista = DarAcceso(c + "/Cliente.db", "u:" + QString::number(UsuarioAjeno()) + ":r");
         const bool otraCuenta = LeeOtraCuenta(c + "/TXK.cfg");
+        if (lista && otraCuenta) QVERIFY(LeeOtraCuenta(c + "/Cliente.db"));
         int modoRegistro = -1;
         const int r = CorrerMain([&](frmPassword* f) {
             modoRegistro = Modo(c + "/VelqaPos.db-wal");
@@ -117,6 +131,8 @@ private slots:
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
         for (const QString& f : archivos) QCOMPARE(Modo(c + f), 0600);
         QVERIFY(modoRegistro == -1 || modoRegistro == 0600);
+        QVERIFY(::getxattr(QFile::encodeName(c + "/Cliente.db").constData(), "system.posix_acl_access", nullptr, 0) <
+                0);
         if (!otraCuenta) QSKIP("Sin setpriv ni otra cuenta para leer como ella");
         for (const QString& f : archivos) QVERIFY2(!LeeOtraCuenta(c + f), qPrintable(f));
     }

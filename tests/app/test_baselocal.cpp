@@ -11,6 +11,7 @@
 
 #include "InicioPrueba.h"
 #include "Prueba.h"
+#include "RespondedorCierre.h"
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "core/BaseDatos.h"
@@ -300,14 +301,20 @@ private slots:
         QVERIFY(Apartados(e.carpeta()).isEmpty());
     }
 
-    // A copy of the file restored beside the log of the run that crashed
-    // (or a file brought from another station): the log is set aside
-    // unapplied, the start-up says so and stops with the file byte for byte
-    // as it was; the next start uses the file as it is. The log of the
-    // file's own run, beside it, is applied.
+    // A copy of the file restored beside the log of the run that crashed:
+    // the file does not carry the number the log was noted for, so the log
+    // is not applied unasked. The supervisor is shown what applying it would
+    // do (take 1,500 operations away); told not to, it is set aside, kept
+    // byte for byte, and the start goes on with the file as restored. A log
+    // of the restored file's own run is its own from then on.
     void registroAjeno() {
         EstacionPrueba e;
         EstacionConOperaciones(e);
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES ('super', ?, '1', 1)",
+                   {Contrasena::Hash("s1")});
+        objDBAdmin.CerrarBD(cnnLocal);
         const QString base = e.carpeta() + "/VelqaPos.db";
         const auto escape = Salir;
         QCOMPARE(CorrerMain(escape), 0);
@@ -322,25 +329,38 @@ private slots:
             QCOMPARE(f.write(copia), copia.size());
         }
         e.mensajes.Limpiar();
-        QCOMPARE(Main(*qApp), 1);
+        e.mensajes.respuestas.enqueue(Respuesta::No);
+        {
+            RespondedorCierre supervisor;
+            QCOMPARE(CorrerMain(escape), 0);
+            QCOMPARE(supervisor.motivos,
+                     QStringList{QString::fromUtf8("Apartar sin aplicar un registro de escritura VelqaPos.db-wal")});
+        }
         const QString apartado = "VelqaPos.db-wal.apartado-20261212-103000";
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"Junto a la base de datos local " + base +
-                             QString::fromUtf8(" había un registro de escritura (VelqaPos.db-wal), apartado como ") +
-                             apartado +
-                             QString::fromUtf8(
-                                 ", que no es de ese archivo (quedó de otra copia de la base de datos): no se aplicó y "
-                                 "la base de datos no se modificó. Avise al encargado de sistemas; al iniciar la caja "
-                                 "otra vez, se usa la base de datos tal como está.")});
-        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
-        QVERIFY(Leer(base) == copia);
+        QCOMPARE(e.mensajes.Textos().size(), 2);
+        const QString pregunta = e.mensajes.Textos()[0];
+        QVERIFY2(pregunta.startsWith(
+                     "Junto a la base de datos local " + base +
+                     QString::fromUtf8(" hay un registro de escritura (VelqaPos.db-wal) que la caja no puede asegurar "
+                                       "que sea suyo: la base de datos no lleva la marca de esta caja (pudo ser "
+                                       "restaurada de una copia o traída de otra caja).")),
+                 qPrintable(pregunta));
+        QVERIFY2(pregunta.contains(QString::fromUtf8("Aplicarlo quitaría de la base de datos 1500 líneas de "
+                                                     "operaciones que tiene.")),
+                 qPrintable(pregunta));
+        QCOMPARE(e.mensajes.Textos()[1],
+                 QString::fromUtf8("No se aplicó a la base de datos local ") + base +
+                     QString::fromUtf8(" el registro de escritura (VelqaPos.db-wal) que estaba junto a ella: quedó "
+                                       "guardado aparte como ") +
+                     apartado + QString::fromUtf8(". Los números de sus documentos no se volverán a emitir."));
+        QCOMPARE(OperacionesEn(base), 3000);
         QVERIFY(!QFile::exists(base + "-wal"));
         QCOMPARE(Apartados(e.carpeta()), QStringList{apartado});
         QVERIFY(Leer(e.carpeta() + "/" + apartado) == registro);
         QVERIFY(LogErrores(e).contains(apartado));
         QCOMPARE(Modo(e.carpeta() + "/VelqaPos.db-marca"), 0600);
 
-        // The restored file, as it is; a log of its own run is its own.
+        // A log of the restored file's own run is its own.
         e.mensajes.Limpiar();
         QCOMPARE(CorrerMain([&](frmPassword* f) {
                      QVERIFY(objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM Operacion WHERE cOperID <= 1000"));
@@ -356,45 +376,10 @@ private slots:
         QCOMPARE(Apartados(e.carpeta()).size(), 1);
     }
 
-    // A start-up stopped right after the mark's first write (the new number
-    // written beside the file, its header not yet changed): the log the last
-    // run left is still the file's own and is played back; the next start
-    // leaves beside the file the number in its header alone, a new one.
-    void marcaInterrumpida() {
-        EstacionPrueba e;
-        EstacionConOperaciones(e);
-        const QString base = e.carpeta() + "/VelqaPos.db";
-        const auto escape = Salir;
-        auto cabecera = [&] {
-            const QByteArray c = Leer(base);
-            quint32 v = 0;
-            for (int i = 68; i < 72; ++i) v = (v << 8) | quint8(c[i]);
-            return QByteArray::number(v);
-        };
-        QCOMPARE(CorrerMain(escape), 0);
-        QCOMPARE(Leer(base + "-marca").simplified(), cabecera());
-        DejarRegistro(base, "DELETE FROM Operacion WHERE cOperID <= 1000");
-        const QByteArray antes = cabecera();
-        {
-            DiarioPropio::MarcaEnCurso marca;
-            marca.Comenzar(base);
-            QVERIFY(marca.Esperar());
-        }
-        const QList<QByteArray> escritas = Leer(base + "-marca").simplified().split(' ');
-        QCOMPARE(escritas.size(), 2);
-        QCOMPARE(escritas[0], antes);
-        QVERIFY(escritas[1] != antes);
-        e.mensajes.Limpiar();
-        QCOMPARE(CorrerMain(escape), 0);
-        QCOMPARE(e.mensajes.Textos(), QStringList());
-        QCOMPARE(OperacionesEn(base), 2000);
-        QVERIFY(Apartados(e.carpeta()).isEmpty());
-        QCOMPARE(Leer(base + "-marca").simplified(), cabecera());
-        QVERIFY(!escritas.contains(cabecera()));
-    }
-
-    // A file of an earlier version (rollback journal, never marked) with the
-    // hot journal of another file beside it: set aside, never played back.
+    // A file of an earlier version (rollback journal) with the hot journal
+    // of another file beside it: read from a scratch copy, it would leave
+    // the file damaged, so it is set aside, never played back, and said; the
+    // start goes on with the file as it is.
     void diarioAjeno() {
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(Motor::SQLite));
@@ -429,23 +414,21 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase("otra");
-        const QByteArray archivo = Leer(base), diario = Leer(base + "-journal");
-        QCOMPARE(Main(*qApp), 1);
+        const QByteArray diario = Leer(base + "-journal");
+        QVERIFY2(CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }) == 0,
+                 qPrintable(e.mensajes.Textos().join("\n")));
         const QString apartado = "VelqaPos.db-journal.apartado-20261212-103000";
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"Junto a la base de datos local " + base +
-                             QString::fromUtf8(" había un diario de reversión (VelqaPos.db-journal), apartado como ") +
+                             QString::fromUtf8(" había un diario de reversión (VelqaPos.db-journal) que no es de ese "
+                                               "archivo: con él la base de datos quedaría dañada. No se aplicó: quedó "
+                                               "guardado aparte como ") +
                              apartado +
-                             QString::fromUtf8(
-                                 ", que no es de ese archivo (quedó de otra copia de la base de datos): no se aplicó y "
-                                 "la base de datos no se modificó. Avise al encargado de sistemas; al iniciar la caja "
-                                 "otra vez, se usa la base de datos tal como está.")});
-        QVERIFY(Leer(base) == archivo);
+                             QString::fromUtf8(". La caja sigue con la base de datos tal como está; avise al "
+                                               "encargado de sistemas.")});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QCOMPARE(Apartados(e.carpeta()), QStringList{apartado});
         QVERIFY(Leer(e.carpeta() + "/" + apartado) == diario);
-        e.mensajes.Limpiar();
-        QCOMPARE(CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }), 0);
-        QCOMPARE(e.mensajes.Textos(), QStringList());
         QCOMPARE(OperacionesEn(base), 3000);
     }
 

@@ -96,6 +96,8 @@ private slots:
                                                << "es un enlace a otra ubicación";
         QTest::newRow("un archivo") << "archivo"
                                     << "no es una carpeta";
+        QTest::newRow("con lista de acceso") << "lista"
+                                             << "permite escribir a otros usuarios del equipo";
     }
     void carpetaTrabajoAjena() {
         QFETCH(QString, caso);
@@ -115,6 +117,12 @@ private slots:
         } else if (caso == "enlace") {
             QVERIFY(QDir().mkdir(otra));
             QVERIFY(QFile::link(otra, trabajo));
+        } else if (caso == "lista") {
+            QVERIFY(QDir().mkdir(trabajo));
+            QCOMPARE(::chmod(nativa.constData(), 0700), 0);
+            if (!DarAcceso(trabajo, "u:" + QString::number(UsuarioAjeno()) + ":rwx"))
+                QSKIP("Sin listas de acceso en este equipo (setfacl, paquete acl)");
+            QVERIFY(EscribeOtraCuenta(trabajo));
         } else {
             QFile f(trabajo);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -152,10 +160,19 @@ private slots:
         QTest::newRow("caja de un grupo compartido") << "caja grupo" << caja;
         QTest::newRow("caja de un grupo propio") << "caja grupo propio"
                                                  << "";
+        // The same through an access-control list granting another account
+        // (or its group) write, which it really uses; a list whose mask
+        // leaves no write grants none.
+        QTest::newRow("caja con lista de acceso") << "caja lista" << caja;
+        QTest::newRow("caja con lista de acceso de un grupo") << "caja lista grupo" << caja;
+        QTest::newRow("caja con lista de acceso sin escritura") << "caja lista mascara"
+                                                                << "";
         QTest::newRow("trabajo bajo carpeta abierta")
             << "padre 0777" << trabajo.arg(QString::fromUtf8("en la que otros usuarios del equipo pueden escribir"));
         QTest::newRow("trabajo bajo carpeta de grupo compartido")
             << "padre grupo" << trabajo.arg(QString::fromUtf8("en la que otros usuarios del equipo pueden escribir"));
+        QTest::newRow("trabajo bajo carpeta con lista de acceso")
+            << "padre lista" << trabajo.arg(QString::fromUtf8("en la que otros usuarios del equipo pueden escribir"));
         QTest::newRow("trabajo bajo carpeta ajena")
             << "padre ajeno" << trabajo.arg(QString::fromUtf8("que pertenece a otro usuario del equipo"));
         QTest::newRow("trabajo bajo carpeta con sticky") << "padre sticky"
@@ -190,6 +207,16 @@ private slots:
         }
         if (caso == "padre ajeno") QCOMPARE(::chown(padre.constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
         if (caso == "padre sticky") QCOMPARE(::chmod(padre.constData(), 01777), 0);
+        if (caso.contains(" lista")) {
+            const QString ajeno = QString::number(UsuarioAjeno());
+            const QString carpeta = caso.startsWith("padre") ? arriba : e.carpeta();
+            const QString entrada = caso.endsWith("grupo")     ? "g:" + ajeno + ":rwx"
+                                    : caso.endsWith("mascara") ? "u:" + ajeno + ":rwx,m::r-x"
+                                                               : "u:" + ajeno + ":rwx";
+            if (!DarAcceso(carpeta, entrada)) QSKIP("Sin listas de acceso en este equipo (setfacl, paquete acl)");
+            // The other account really writes in it, or (the mask) does not.
+            QCOMPARE(EscribeOtraCuenta(carpeta), !caso.endsWith("mascara"));
+        }
         auto volver = qScopeGuard([&] { ::chmod(estacion.constData(), 0700); });
         const QByteArray bd = Leer(e.carpeta() + "/VelqaPos.db");
         if (mensaje.isEmpty()) {

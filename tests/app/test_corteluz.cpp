@@ -9,15 +9,26 @@
 // or the customer database, no number twice, one original Z, and no "not
 // stored" said of a document that is stored.
 //
+// The start-up itself is cut too, at every write and sync of its mark (the
+// file's header and the mark beside it) and after: with a committed sale in
+// the station's own log ("inicio"), where the log must be applied and the
+// supervisor never asked, and on a station the previous version left
+// ("anterior": no run number, no mark, a committed sale in its log), where
+// the supervisor is asked until it is applied; then a sale, whose number
+// must be the next, never the logged sale's again.
+//
 // The suite runs one model (every unsynced write dropped, the folder synced
-// as SQLite syncs it) over the payment on account;
-// scripts/cortes-luz.sh runs the others, chosen by the environment:
-//   VELQAPOS_CORTES_OPERACIONES  venta,full,pago,anulacion,cierre
+// as SQLite syncs it) over the payment on account and, for the start-up,
+// over its first VELQAPOS_CORTES_HASTA writes and syncs (24: the mark and
+// what follows it); scripts/cortes-luz.sh runs the others, chosen by the
+// environment, and every write of the start-up (VELQAPOS_CORTES_HASTA=0):
+//   VELQAPOS_CORTES_OPERACIONES  venta,full,pago,anulacion,cierre,inicio,anterior
 //   VELQAPOS_CORTES_MODOS        todo,parte,rasgado,error (error: an I/O
 //                                error at the write or sync instead of a cut)
 //   VELQAPOS_CORTES_CARPETAS     sincronizada,inmediata
 //   VELQAPOS_CORTES_SEMILLA      the seed of the random parts (default 0)
 //   VELQAPOS_CORTES_DESDE        the first write or sync cut (default 1)
+//   VELQAPOS_CORTES_HASTA        the last one cut of the start-up (0: all)
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +54,7 @@
 #include "core/DiarioPropio.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/NativoSqlite.h"
 #include "core/Pantallas.h"
 #include "core/Version.h"
 #include "documents/AnulacionDocumento.h"
@@ -168,18 +180,38 @@ void Preparar(EstacionPrueba& e) {
     QVERIFY(DiarioPropio::Marcar(cnnLocal, sRutaBDLocal));
 }
 
+bool VentaRapidaTarjeta();
+
+// The operations whose subject is the start-up: their station is left
+// with a committed sale in its log, which the start-up judges.
+bool DeInicio(const QString& operacion) { return operacion == "inicio" || operacion == "anterior"; }
+
 // The station of Preparar made once, its files copied for each run (into a
-// fresh station folder, TXK.cfg written again for its paths).
+// fresh station folder, TXK.cfg written again for its paths). For the
+// start-up's runs a card sale B01-000131 is committed and left in the log,
+// as a kill leaves it; "anterior" leaves it as the previous version did:
+// no number in the file's header and no mark beside it.
 class Plantilla {
 public:
-    Plantilla() {
+    explicit Plantilla(const QString& operacion) : m_conRegistro(DeInicio(operacion)) {
         EstacionPrueba e;
         Preparar(e);
+        if (operacion == "anterior") {
+            e.Ejecutar(cnnLocal, "PRAGMA application_id = 0");
+            QCOMPARE(e.Valor(cnnLocal, "PRAGMA wal_checkpoint(TRUNCATE)").toInt(), 0);
+        }
+        if (m_conRegistro) {
+            QVERIFY(VentaRapidaTarjeta());
+            NativoSqlite::SinCopiaAlCerrar(cnnLocal.db());
+        }
         objDBAdmin.CerrarBD(cnnLocal);
         objDBAdmin.CerrarBD(cnnLogistica);
         CerrarBDCliente();
+        if (operacion == "anterior") QVERIFY(QFile::remove(DiarioPropio::RutaMarca(sRutaBDLocal)));
         for (const char* archivo : kArchivos)
-            QVERIFY(QFile::copy(QDir(e.carpeta()).filePath(archivo), m_carpeta.filePath(archivo)));
+            if (QFile::exists(QDir(e.carpeta()).filePath(archivo)))
+                QVERIFY(QFile::copy(QDir(e.carpeta()).filePath(archivo), m_carpeta.filePath(archivo)));
+        if (m_conRegistro) QVERIFY(QFile::exists(m_carpeta.filePath("VelqaPos.db-wal")));
     }
     std::unique_ptr<EstacionPrueba> Nueva() const {
         auto e = std::make_unique<EstacionPrueba>();
@@ -187,7 +219,8 @@ public:
         const QDir carpeta(e->carpeta());
         for (const char* archivo : kArchivos) {
             QFile::remove(carpeta.filePath(archivo));
-            if (!QFile::copy(m_carpeta.filePath(archivo), carpeta.filePath(archivo)))
+            if (QFile::exists(m_carpeta.filePath(archivo)) &&
+                !QFile::copy(m_carpeta.filePath(archivo), carpeta.filePath(archivo)))
                 QTest::qFail("No se pudo copiar la caja de plantilla", __FILE__, __LINE__);
         }
         sConnectStringLogistica = "Driver=QSQLITE;Initial Catalog=" + carpeta.filePath("Logistica.db");
@@ -197,11 +230,19 @@ public:
         if (!objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)))
             QTest::qFail("No se pudo abrir la caja de plantilla", __FILE__, __LINE__);
         e->Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Principal()});
+        // The log left as it was, the change added to it: the start-up
+        // judges it.
+        if (m_conRegistro) {
+            NativoSqlite::SinCopiaAlCerrar(cnnLocal.db());
+            objDBAdmin.CerrarBD(cnnLocal);
+        }
         return e;
     }
 
 private:
-    static constexpr const char* kArchivos[] = {"VelqaPos.db", "VelqaPos.db-marca", "Logistica.db", "Cliente.db"};
+    static constexpr const char* kArchivos[] = {"VelqaPos.db", "VelqaPos.db-wal", "VelqaPos.db-marca", "Logistica.db",
+                                                "Cliente.db"};
+    bool m_conRegistro;
     QTemporaryDir m_carpeta;
 };
 
@@ -470,6 +511,20 @@ void ComprobarCierre(EstacionPrueba& e) {
     objDBAdmin.CerrarBD(cnnLogistica);
 }
 
+// After the start-up (cut, then whole) and a sale: boleta B01-000131 of the
+// log is in the file (applied: a log set aside, if any, was one the file
+// held already) and the sale took 132, the only number printed since; with
+// the station's own log the supervisor was never asked.
+void ComprobarInicio(EstacionPrueba& e, const QString& operacion, const QStringList& dicho) {
+    if (operacion == "inicio")
+        for (const QString& t : dicho)
+            QVERIFY2(!t.contains(QString::fromUtf8("no puede asegurar que sea suyo")), qPrintable(t));
+    QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cDocSerie = 'B01' AND cDocCodigo = 131").toInt(),
+             3);
+    QCOMPARE(Impresos(Papel(Principal()), "B01"), QStringList{"132"});
+    QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 132);
+}
+
 QStringList Lista(const char* variable, const QString& defecto) {
     const QString v = qEnvironmentVariable(variable);
     return (v.isEmpty() ? defecto : v).split(',', Qt::SkipEmptyParts);
@@ -531,20 +586,26 @@ private slots:
         Cerrar();
     }
     // The program's start-up, as far as the sign-in form, left there.
+    // The supervisor, asked about a log, applies it. With an I/O error the
+    // start-up may stop (told); a start without one must reach the form.
     void inicioHija() {
         CAIDA_SOLO_EN_HIJA();
         Hija h(false);
         // The splash's pause is no part of what is checked.
         PrepararPrograma();
         Pantallas::Registrar("frmSplash", [](QWidget*) { frmPassword::Instancia()->show(); });
-        QCOMPARE(CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }), 0);
+        RespondedorCierre supervisor;
+        const int r = CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); });
+        if (qEnvironmentVariable("VELQAPOS_CORTE_MODO") != CorteLuz::NombreModo(ModoCorte::ErrorES) ||
+            qEnvironmentVariableIntValue("VELQAPOS_CORTE_EVENTO") == 0)
+            QCOMPARE(r, 0);
     }
 
     void cortes_data() {
         QTest::addColumn<QString>("operacion");
         QTest::addColumn<int>("modo");
         QTest::addColumn<int>("carpeta");
-        for (const QString& op : Lista("VELQAPOS_CORTES_OPERACIONES", "pago"))
+        for (const QString& op : Lista("VELQAPOS_CORTES_OPERACIONES", "pago,inicio,anterior"))
             for (const QString& m : Lista("VELQAPOS_CORTES_MODOS", "todo"))
                 for (const QString& c : Lista("VELQAPOS_CORTES_CARPETAS", "sincronizada")) {
                     int modo = -1;
@@ -562,8 +623,18 @@ private slots:
         QFETCH(int, carpeta);
         const quint32 semilla = quint32(qEnvironmentVariableIntValue("VELQAPOS_CORTES_SEMILLA"));
         const ModoCorte m = ModoCorte(modo);
-        const Plantilla plantilla;
+        const bool deInicio = DeInicio(operacion);
+        const Plantilla plantilla(operacion);
         if (QTest::currentTestFailed()) return;
+        // The start-up's runs judge the log the child left: the parent
+        // neither opens the file between children nor copies the log in.
+        Caida::SinReabrir(deInicio);
+        struct Reabrir {
+            ~Reabrir() { Caida::SinReabrir(false); }
+        } reabrir;
+        bool ok = false;
+        const int hasta = qEnvironmentVariableIntValue("VELQAPOS_CORTES_HASTA", &ok);
+        const int ultimoCorte = !deInicio ? 0 : ok ? hasta : 24;
         int cortados = 0;
         for (int n = qMax(1, qEnvironmentVariableIntValue("VELQAPOS_CORTES_DESDE"));; ++n) {
             QVERIFY2(n < 3000, "la operación no terminó");
@@ -572,11 +643,13 @@ private slots:
             const CorteLuz::Corte corte{n, m, Carpeta(carpeta), semilla * 7919u + quint32(n)};
             Caida::Fin fin = Caida::Fin::Terminada;
             QByteArray salida;
-            QVERIFY(Caida::EjecutarCorte(operacion + "Hija", corte, &fin, {}, &salida));
+            QVERIFY(
+                Caida::EjecutarCorte(deInicio ? QString("inicioHija") : operacion + "Hija", corte, &fin, {}, &salida));
             const bool cortada = fin == Caida::Fin::Muerta;
-            const bool ultima = m == ModoCorte::ErrorES ? EventosDe(salida) < n : !cortada;
+            const bool ultima =
+                (m == ModoCorte::ErrorES ? EventosDe(salida) < n : !cortada) || (ultimoCorte > 0 && n >= ultimoCorte);
             // The start-up after the cut, itself cut once, then whole.
-            if (m != ModoCorte::ErrorES) {
+            if (m != ModoCorte::ErrorES && !deInicio) {
                 CorteLuz::Corte otro = corte;
                 otro.evento = 1 + int((corte.semilla * 2654435761u) % 97u);
                 otro.semilla = corte.semilla + 1;
@@ -591,6 +664,13 @@ private slots:
 
             EstacionPrueba& est = *e;
             const QString donde = QString("%1 en el evento %2").arg(operacion).arg(n);
+            if (deInicio) {
+                Caida::Fin finVenta;
+                QVERIFY(Caida::EjecutarCorte("ventaHija", {0, ModoCorte::Todo, Carpeta(carpeta), 0}, &finVenta));
+                QCOMPARE(finVenta, Caida::Fin::Terminada);
+                QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+                ComprobarInicio(est, operacion, Mensajes(salidaInicio));
+            }
             if (operacion == "venta" || operacion == "full") ComprobarVenta(est, 3, operacion == "venta" ? 2 : 1);
             else if (operacion == "pago") ComprobarPago(est);
             else if (operacion == "anulacion") ComprobarAnulacion(est);
@@ -601,7 +681,7 @@ private slots:
             ComprobarEntregas(est);
             if (QTest::currentTestFailed()) return qWarning("%s", qPrintable(donde));
             // A document stored was never told as not stored.
-            if (m == ModoCorte::ErrorES && operacion != "cierre" &&
+            if (m == ModoCorte::ErrorES && operacion != "cierre" && !deInicio &&
                 !est.Columna(cnnLocal,
                              "SELECT 1 FROM Operacion WHERE cOperCode <> 5 UNION "
                              "SELECT 1 FROM OperacionParalela")
