@@ -54,8 +54,19 @@ struct Nombre {
     std::shared_ptr<Inodo> durable, actual;
 };
 
+// The failure a test chose in its own process (CorteLuz::Fallar).
+struct FalloElegido {
+    std::string nombre;  // the file's name (DiscoLleno: its beginning); empty: none
+    CorteLuz::Fallo fallo = CorteLuz::Fallo::Sincronizacion;
+    int restantes = 0;  // writes or syncs to go, this one included
+    bool bLleno = false;
+    int dados = 0;
+};
+
 struct Estado {
     std::mutex m;
+    bool bEnProceso = false;  // nothing kept, nothing cut: only FalloElegido
+    FalloElegido fallo;
     CorteLuz::Corte corte;
     sqlite3_vfs* real = nullptr;
     int eventos = 0;
@@ -74,6 +85,9 @@ struct Archivo {
     Nombre* nombre = nullptr;  // null: not followed (temporary files)
     std::shared_ptr<Inodo> inodo;
     bool bSincronizarCarpeta = false;
+    // In the test's own process: a write-ahead log's frame that ends a
+    // transaction was written since this file's last sync.
+    bool bConfirmacionEscrita = false;
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -185,6 +199,35 @@ int Evento(bool antes, int error) {
     return SQLITE_OK;
 }
 
+// The error a test chose for this write or sync of the file (SQLITE_OK:
+// none).
+int ErrorElegido(const Archivo* a, bool sincronizacion) {
+    FalloElegido& f = E().fallo;
+    const std::string& ruta = a->nombre->ruta;
+    const size_t barra = ruta.rfind('/');
+    const std::string nombre = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+    if (f.nombre.empty() || (f.fallo == CorteLuz::Fallo::DiscoLleno ? nombre.compare(0, f.nombre.size(), f.nombre) != 0
+                                                                    : nombre != f.nombre))
+        return SQLITE_OK;
+    if (sincronizacion != (f.fallo == CorteLuz::Fallo::Sincronizacion)) return SQLITE_OK;
+    // A log's sync counts only when it makes a commit durable (not the sync
+    // of its header as the log begins anew).
+    if (sincronizacion && nombre.size() > 4 && nombre.compare(nombre.size() - 4, 4, "-wal") == 0 &&
+        !a->bConfirmacionEscrita)
+        return SQLITE_OK;
+    if (!f.bLleno) {
+        if (f.restantes <= 0 || --f.restantes > 0) return SQLITE_OK;
+        f.bLleno = f.fallo == CorteLuz::Fallo::DiscoLleno;
+    }
+    ++f.dados;
+    switch (f.fallo) {
+    case CorteLuz::Fallo::Sincronizacion: return SQLITE_IOERR_FSYNC;
+    case CorteLuz::Fallo::Escritura: return SQLITE_IOERR_WRITE;
+    case CorteLuz::Fallo::DiscoLleno: break;
+    }
+    return SQLITE_FULL;
+}
+
 // The file changes: what its disk held at the last sync kept first.
 void AntesDeCambiar(Archivo* a) {
     if (a->inodo->bCambiado) return;
@@ -207,6 +250,16 @@ int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     Archivo* a = A(f);
     if (!a->nombre) return a->Real()->pMethods->xWrite(a->Real(), b, n, o);
     std::lock_guard<std::mutex> l(E().m);
+    if (E().bEnProceso) {
+        const int error = ErrorElegido(a, false);
+        if (error != SQLITE_OK) return error;
+        // A log frame's header (24 bytes after the log's own 32) whose
+        // second word, the database's size after a commit, is not zero.
+        static const char kCero[4] = {0, 0, 0, 0};
+        if (n == 24 && o >= 32 && std::memcmp(static_cast<const char*>(b) + 4, kCero, 4) != 0)
+            a->bConfirmacionEscrita = true;
+        return a->Real()->pMethods->xWrite(a->Real(), b, n, o);
+    }
     if (const int error = Evento(false, SQLITE_IOERR_WRITE); error != SQLITE_OK) return error;
     AntesDeCambiar(a);
     const int rc = a->Real()->pMethods->xWrite(a->Real(), b, n, o);
@@ -218,7 +271,7 @@ int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 
 int xTruncate(sqlite3_file* f, sqlite3_int64 tamano) {
     Archivo* a = A(f);
-    if (!a->nombre) return a->Real()->pMethods->xTruncate(a->Real(), tamano);
+    if (!a->nombre || E().bEnProceso) return a->Real()->pMethods->xTruncate(a->Real(), tamano);
     std::lock_guard<std::mutex> l(E().m);
     if (const int error = Evento(false, SQLITE_IOERR_TRUNCATE); error != SQLITE_OK) return error;
     AntesDeCambiar(a);
@@ -232,6 +285,12 @@ int xSync(sqlite3_file* f, int flags) {
     Archivo* a = A(f);
     if (!a->nombre) return a->Real()->pMethods->xSync(a->Real(), flags);
     std::lock_guard<std::mutex> l(E().m);
+    if (E().bEnProceso) {
+        const int error = ErrorElegido(a, true);
+        if (error != SQLITE_OK) return error;
+        a->bConfirmacionEscrita = false;
+        return a->Real()->pMethods->xSync(a->Real(), flags);
+    }
     if (const int error = Evento(true, SQLITE_IOERR_FSYNC); error != SQLITE_OK) return error;
     const int rc = a->Real()->pMethods->xSync(a->Real(), flags);
     if (rc != SQLITE_OK) return rc;
@@ -333,6 +392,7 @@ int xOpen(sqlite3_vfs* vfs, const char* zName, sqlite3_file* f, int flags, int* 
 int xDelete(sqlite3_vfs* vfs, const char* zName, int syncDir) {
     sqlite3_vfs* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
     std::lock_guard<std::mutex> l(E().m);
+    if (E().bEnProceso) return real->xDelete(real, zName, syncDir);
     auto it = E().nombres.find(zName);
     Nombre* n = it == E().nombres.end() ? nullptr : &it->second;
     // What the folder still holds for good under the name is kept.
@@ -422,19 +482,12 @@ QMap<QString, QString> CorteLuz::Entorno(const Corte& corte) {
             {kSemilla, QString::number(corte.semilla)}};
 }
 
-bool CorteLuz::Instalar() {
+namespace {
+// The layer made SQLite's default, over the system's.
+bool Registrar() {
     static sqlite3_vfs capa;
     if (capa.zName) return true;
-    const int evento = Entero(kEvento, -1);
-    if (evento < 0) return false;
     Estado& e = E();
-    e.corte.evento = evento;
-    const QString modo = qEnvironmentVariable(kModo);
-    for (Modo m : {Modo::Todo, Modo::Parte, Modo::Rasgado, Modo::ErrorES})
-        if (modo == NombreModo(m)) e.corte.modo = m;
-    e.corte.carpeta = qEnvironmentVariable(kCarpeta) == NombreCarpeta(Carpeta::Inmediata) ? Carpeta::Inmediata
-                                                                                          : Carpeta::Sincronizada;
-    e.corte.semilla = quint32(Entero(kSemilla, 1));
     e.real = sqlite3_vfs_find(nullptr);
     if (!e.real) return false;
     capa.iVersion = 2;
@@ -456,6 +509,48 @@ bool CorteLuz::Instalar() {
     capa.xGetLastError = xGetLastError;
     capa.xCurrentTimeInt64 = xCurrentTimeInt64;
     return sqlite3_vfs_register(&capa, 1) == SQLITE_OK;
+}
+}  // namespace
+
+bool CorteLuz::Instalar() {
+    if (E().real) return true;
+    const int evento = Entero(kEvento, -1);
+    if (evento < 0) return false;
+    Estado& e = E();
+    e.corte.evento = evento;
+    const QString modo = qEnvironmentVariable(kModo);
+    for (Modo m : {Modo::Todo, Modo::Parte, Modo::Rasgado, Modo::ErrorES})
+        if (modo == NombreModo(m)) e.corte.modo = m;
+    e.corte.carpeta = qEnvironmentVariable(kCarpeta) == NombreCarpeta(Carpeta::Inmediata) ? Carpeta::Inmediata
+                                                                                          : Carpeta::Sincronizada;
+    e.corte.semilla = quint32(Entero(kSemilla, 1));
+    return Registrar();
+}
+
+bool CorteLuz::InstalarEnProceso() {
+    {
+        std::lock_guard<std::mutex> l(E().m);
+        if (E().real) return E().bEnProceso;
+        E().bEnProceso = true;
+    }
+    return Registrar();
+}
+
+void CorteLuz::Fallar(const QString& archivo, Fallo fallo, int n) {
+    std::lock_guard<std::mutex> l(E().m);
+    E().fallo = FalloElegido{archivo.toStdString(), fallo, qMax(1, n), false, 0};
+}
+
+void CorteLuz::Reponer() {
+    std::lock_guard<std::mutex> l(E().m);
+    const int dados = E().fallo.dados;
+    E().fallo = FalloElegido();
+    E().fallo.dados = dados;
+}
+
+int CorteLuz::Fallados() {
+    std::lock_guard<std::mutex> l(E().m);
+    return E().fallo.dados;
 }
 
 int CorteLuz::Eventos() {

@@ -22,6 +22,11 @@
 // The layer is set by the environment of a crash test's child process
 // (Caida.h): Instalar() in the child reads it; nothing in the station's own
 // code knows of it.
+//
+// A test may also set it in its own process (InstalarEnProceso), with no
+// cut and nothing kept: every write and sync goes straight to the system's
+// layer, except the one a test chooses to fail (Fallar), which the real
+// library then reports as it reports a failing disk.
 
 #include <QMap>
 #include <QString>
@@ -62,6 +67,27 @@ void InformarEventos();
 // as they lie (a log with a commit whose sync failed included), as a stop
 // right after would leave them. Nothing when no error was asked for.
 void TerminarTrasError();
+
+// ---- in the test's own process ----------------------------------------------
+
+// The layer set as SQLite's default for the connections opened from now on
+// (those open already keep the system's). True when set.
+bool InstalarEnProceso();
+enum class Fallo {
+    Sincronizacion,  // SQLITE_IOERR_FSYNC at a sync that makes a commit durable (a log's: the one after a
+                     // frame that ends a transaction), the sync not made (what was written stays written)
+    Escritura,       // SQLITE_IOERR_WRITE, the write not made
+    DiscoLleno,      // SQLITE_FULL, the write not made; and every later write of the file too
+};
+// The nth write or sync (1: the next) of the file named `archivo`
+// ("VelqaPos.db-wal") fails once; the rest goes on as ever. DiscoLleno: the
+// nth write of any file whose name begins so ("VelqaPos.db": the file, its
+// journal and its log) fails, and every one after it, until Reponer.
+void Fallar(const QString& archivo, Fallo fallo, int n = 1);
+// No more failures.
+void Reponer();
+// The failures given since the last Fallar.
+int Fallados();
 
 QString NombreModo(Modo modo);
 QString NombreCarpeta(Carpeta carpeta);

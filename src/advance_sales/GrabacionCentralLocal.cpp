@@ -169,11 +169,23 @@ bool ExisteEnCentral(const QString& sTipo, const QString& sCaja, qint64 nCodigo,
 
 QString Json(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
+// The document as a commit that the disk leaves unknown names it: found
+// again at the next start by its local code.
+NombreGrabacion NombreDocumento(qint64 nCodigo, const QString& sDescripcion, const QString& sTicket = QString()) {
+    NombreGrabacion n;
+    n.clase = NombreGrabacion::Clase::Documento;
+    n.lugar = NombreGrabacion::Lugar::GrabacionCentral;
+    n.nCodigo = nCodigo;
+    n.sDescripcion = sDescripcion;
+    n.sPapel = sTicket;
+    return n;
+}
+
 // Step 3: the document is marked done, as the head office holds it (its
 // content and its ticket with what the head office decided), with the
 // kind's own local writes, made once; then its ticket printed.
-bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave, const QJsonObject& contenido,
-                    const QString& sTicket, int nImpresora) {
+bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sDescripcion, const QString& sClave,
+                    const QJsonObject& contenido, const QString& sTicket, int nImpresora) {
     const auto it = Envios().constFind(sTipo);
     const bool conEnvio = it != Envios().constEnd();
     const QString ticket = conEnvio && it->TicketFinal ? it->TicketFinal(contenido, sTicket) : sTicket;
@@ -190,6 +202,7 @@ bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sClave,
             return false;
         if (filas == 0) return true;  // finished already: its paper was printed then
         if (conEnvio && it->CompletarLocal && !it->CompletarLocal(contenido)) return false;
+        t.Nombrar(NombreDocumento(nCodigo, sDescripcion, ticket));
         if (!t.Confirmar()) return false;
     }
     if (conEnvio && it->TrasCompletar) it->TrasCompletar();
@@ -335,6 +348,7 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
             return Resultado::NoGrabado;
         }
         deshacer << Sentencia("DELETE FROM GrabacionCentral WHERE nCodigo = ?", {doc.nCodigo});
+        t.Nombrar(NombreDocumento(doc.nCodigo, doc.sDescripcion));
         if (!t.Confirmar()) {
             MsgBox("No se grabó el documento " + doc.sDescripcion + ". " + objDBAdmin.UltimoAviso(),
                    Icono::Informacion);
@@ -352,10 +366,15 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     bool turnoTomado = false;
     {
         const AvisosBDRetenidos avisos;
+        const GrabacionIncierta::Confirmando nombrado(NombreDocumento(doc.nCodigo, doc.sDescripcion));
         enviado =
             EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo, &turnoTomado);
         avisoCentral = avisos.Aviso();
     }
+    // A commit the head office's disk left unknown stopped the station: the
+    // document stays pending as it is, neither asked for (this process may
+    // not see what the disk kept) nor put back; the next start finishes it.
+    if (!enviado && objDBAdmin.Detenida()) return Resultado::Pendiente;
     if (!enviado) {
         bool enCentral = false;
         if (incierto) {
@@ -393,7 +412,7 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     if (sClave) *sClave = clave;
     if (pContenido) *pContenido = doc.contenido;
     AvisosBDRetenidos avisos;
-    if (!MarcarCompleto(sTipo, doc.nCodigo, clave, doc.contenido, doc.sTicket, doc.nImpresora)) {
+    if (!MarcarCompleto(sTipo, doc.nCodigo, doc.sDescripcion, clave, doc.contenido, doc.sTicket, doc.nImpresora)) {
         AvisarPendiente(doc.sDescripcion, avisos.Aviso());
         return Resultado::Pendiente;
     }
@@ -422,8 +441,13 @@ int CompletarPendientes(bool bAvisar) {
         QString clave;
         bool incierto = false;
         QString rechazo;
-        if (!EnviarCentral(central, sTipo, ValidaNulo(rs["cCajaCodi"]), nCodigo, contenido, &clave, &incierto,
-                           &rechazo)) {
+        bool enviado = false;
+        {
+            const GrabacionIncierta::Confirmando nombrado(NombreDocumento(nCodigo, sDescripcion));
+            enviado = EnviarCentral(central, sTipo, ValidaNulo(rs["cCajaCodi"]), nCodigo, contenido, &clave, &incierto,
+                                    &rechazo);
+        }
+        if (!enviado) {
             if (rechazo.isEmpty()) break;  // the next opening tries again
             // Refused by the head office: cancelled and the station's part
             // put back, together, so it is stored nowhere; told once.
@@ -433,7 +457,8 @@ int CompletarPendientes(bool bAvisar) {
                    Icono::Informacion);
             continue;
         }
-        if (!MarcarCompleto(sTipo, nCodigo, clave, contenido, rs["sTicket"].toString(), rs["nImpresora"].toInt()))
+        if (!MarcarCompleto(sTipo, nCodigo, sDescripcion, clave, contenido, rs["sTicket"].toString(),
+                            rs["nImpresora"].toInt()))
             break;
         ++completos;
         if (bAvisar)

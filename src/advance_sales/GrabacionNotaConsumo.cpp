@@ -178,5 +178,14 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
                 true))
             return false;
 
+    NombreGrabacion nombre;
+    nombre.clase = NombreGrabacion::Clase::Documento;
+    nombre.lugar = NombreGrabacion::Lugar::OperacionParalela;
+    nombre.nCodigo = nOperCode;
+    nombre.sSerie = sSerie;
+    nombre.nNumero = nNumero;
+    nombre.sDescripcion = PasosVentaFutura::Descripcion("N/C", sSerie, int(nNumero));
+    nombre.sPapel = sTexto;
+    t.Nombrar(nombre);
     return t.Confirmar();
 }

@@ -173,15 +173,21 @@ bool EsEscritura(const QString& sql) {
     return kParaEscribir.match(t).hasMatch();
 }
 
-// What SQLite's driver reports of a disk that failed a write (the tests'
-// PuntoFallo): the library's text and its extended result code.
-constexpr int kSqliteIoerrFsync = 10 | (4 << 8);
-QSqlError ErrorDiscoPrueba(int codigo) {
-    return QSqlError(
-        QString(),
-        (codigo & 0xFF) == 13 ? QStringLiteral("database or disk is full") : QStringLiteral("disk I/O error"),
-        QSqlError::StatementError, QString::number(codigo));
+// How a commit that failed ended (see Confirmacion), however it was run: a
+// transaction's end or a statement that committed by itself. On SQLite an
+// I/O error (the log's write or sync) may leave the commit on the disk or
+// not; any other refusal (busy, full, a constraint) rolled it back. On a
+// server, a connection lost under it leaves it unknown.
+Confirmacion FinConfirmacion(const Conexion& cnn, const QSqlError& e) {
+    if (!cnn.Abierta()) return Confirmacion::NoGrabada;
+    if (cnn.motor() == Motor::SQLite)
+        return (e.nativeErrorCode().trimmed().toInt() & 0xFF) == 10 ? Confirmacion::Incierta : Confirmacion::NoGrabada;
+    if (cnn.motor() == Motor::PostgreSQL && CausaDe(cnn, e) == Causa::Conexion) return Confirmacion::Incierta;
+    return Confirmacion::NoGrabada;
 }
+
+// A SQLite file the station writes: its own, or an embedded central one.
+bool ArchivoDeLaCaja(const Conexion& cnn) { return cnn.motor() == Motor::SQLite && cnn.Base() != BaseConexion::Otra; }
 
 bool EsClaveDuplicadaSQLite(const QSqlError& e) {
     const QString codigo = e.nativeErrorCode();
@@ -358,26 +364,30 @@ bool Conexion::IniciarTransaccion() {
     objDBAdmin.AnotarFallo(*this, Abierta() ? db().lastError() : QSqlError(), "BEGIN", true);
     return false;
 }
-bool Conexion::ConfirmarTransaccion() {
-    // A test's failed sync (PuntoFallo): the commit done or not, the error
-    // the disk gives.
-    const int sincronizacion = m_local && Abierta() ? PuntoFallo::SincronizacionLocal() : 0;
-    const int rechazo = m_local && Abierta() ? PuntoFallo::EscrituraLocalRechazada() : 0;
-    if (sincronizacion != 0 || rechazo != 0) {
-        if (sincronizacion == 1) db().commit();
-        else db().rollback();
-        objDBAdmin.AnotarFallo(*this, ErrorDiscoPrueba(sincronizacion != 0 ? kSqliteIoerrFsync : rechazo), "COMMIT",
-                               true);
-        return false;
+Confirmacion Conexion::Confirmar() {
+    bool ok = false;
+    QSqlError fallo;
+    if (Abierta()) {
+        if (m_motor == Motor::SQLite) {
+            QSqlQuery q(db());
+            ok = q.exec(QStringLiteral("COMMIT"));
+            if (!ok) fallo = q.lastError();
+        } else {
+            ok = db().commit();
+            if (!ok) fallo = db().lastError();
+        }
     }
-    if (!Abierta() || !db().commit()) {
-        objDBAdmin.AnotarFallo(*this, Abierta() ? db().lastError() : QSqlError(), "COMMIT", true);
-        return false;
+    if (ok) {
+        objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Confirmacion);
+        PuntoFallo::TrasEscritura();
+        return Confirmacion::Grabada;
     }
-    objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Confirmacion);
-    PuntoFallo::TrasEscritura();
-    return true;
+    // Judged before it is noted: a commit left unknown closes the connection.
+    const Confirmacion fin = FinConfirmacion(*this, fallo);
+    objDBAdmin.AnotarFallo(*this, fallo, QStringLiteral("COMMIT"), true);
+    return fin;
 }
+bool Conexion::ConfirmarTransaccion() { return Confirmar() == Confirmacion::Grabada; }
 bool Conexion::DeshacerTransaccion() {
     if (!Abierta() || !db().rollback()) return false;
     objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Deshacer);
@@ -460,7 +470,14 @@ bool RegistroPrevio(const QSqlDatabase& db) {
 bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flagMensaje) {
     CerrarBD(Cnn);
     const auto partes = PartesCadena(sConnectString);
-    if (partes.value("local") == "1") m_baseLocalDanada = m_localIncierta = false;  // a database opened anew
+    if (partes.value("local") == "1") {
+        m_baseLocalDanada = m_incierta = m_inciertaLocal = false;  // the station's database opened anew
+    } else if (Detenida()) {
+        // Stopped: nothing more is written anywhere until a new start.
+        m_ultimoError = QStringLiteral("la caja se detuvo");
+        m_ultimoAviso = m_avisoDetenida;
+        return false;
+    }
     const QString driver = partes.value("driver").toUpper();
     QString error;
     Cnn.m_nombre = QString("velqapos_%1").arg(++g_contadorConexiones);
@@ -579,7 +596,7 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
                 // back and emptied, even while a reader of the file (the
                 // search list, a report's) is still open (a damaged file
                 // gets nothing more).
-                if (Cnn.m_local && Cnn.m_motor == Motor::SQLite && db.isOpen() && !LocalDetenida() &&
+                if (Cnn.m_local && Cnn.m_motor == Motor::SQLite && db.isOpen() && !Detenida() &&
                     NativoSqlite::CopiaAlCerrar(db))
                     QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
                 db.close();
@@ -594,7 +611,7 @@ void clsDBAdmin::CerrarBD(Conexion& Cnn) {
     Cnn.m_motor = Motor::Ninguno;
     Cnn.m_local = false;
     if (recordar) {
-        if (!LocalDetenida()) VerificacionBase::Recordar(m_verificada);
+        if (!Detenida()) VerificacionBase::Recordar(m_verificada);
         m_verificada.clear();
     }
 }
@@ -708,12 +725,12 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
         case NativoPg::Envio::NoDisponible: break;
         }
     }
-    // A statement of the station's database outside a transaction commits
-    // by itself: its failure may be that commit's.
-    const bool bSeConfirma = Cnn.EsLocal() && Cnn.Abierta() && !NativoSqlite::EnTransaccion(Cnn.db());
-    if (Cnn.EsLocal() && Cnn.Abierta() && PuntoFallo::EscrituraLocalRechazada() != 0 && EsEscritura(sSQL.sql)) {
-        fallo = ErrorDiscoPrueba(PuntoFallo::EscrituraLocalRechazada());
-    } else if (Cnn.Abierta()) {
+    // A write to a file of the station outside a transaction commits by
+    // itself: its failure may be that commit's.
+    const bool bSeConfirma = ArchivoDeLaCaja(Cnn) && Cnn.Abierta() && !NativoSqlite::EnTransaccion(Cnn.db()) &&
+                             EsEscritura(sSQL.sql) &&
+                             !sSQL.sql.trimmed().startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive);
+    if (Cnn.Abierta()) {
         QSqlQuery propia(Cnn.db());
         QSqlQuery* q = nullptr;
         const bool ok = EjecutarEn(propia, q, Cnn, sSQL);
@@ -754,14 +771,16 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
     m_ocupada = CausaDe(Cnn, error) == Causa::Ocupada;
     m_basePerdida = Estado(Cnn.Base()) && CausaDe(Cnn, error) == Causa::Conexion ? Cnn.Base() : BaseConexion::Otra;
     RegistrarError("Error en " + NombreBase(Cnn.Base()) + ": " + m_ultimoError + " - " + sql);
-    if (LocalDetenida() && Cnn.EsLocal()) {
+    if (Detenida()) {
         m_ultimoAviso = m_avisoDetenida;
-    } else if (m_vigilarDanio && Cnn.EsLocal() && Cnn.motor() == Motor::SQLite && Cnn.Abierta()) {
+    } else if (Cnn.Abierta() && ArchivoDeLaCaja(Cnn) && (m_vigilarDanio || !Cnn.EsLocal())) {
         const int primario = codigo.toInt() & 0xFF;
-        if (primario == 11 || primario == 26) DetenerPorDanio(Cnn);
-        // An I/O error at a commit: the sync of the log may have failed
-        // with the commit written, so whether it is stored is not known.
-        else if (primario == 10 && (m_enConfirmacion || sql == QLatin1String("COMMIT"))) DetenerPorIncierta(Cnn);
+        if (Cnn.EsLocal() && (primario == 11 || primario == 26)) DetenerPorDanio(Cnn);
+        // A commit the disk failed half way: whether it is stored is not
+        // known.
+        else if ((m_enConfirmacion || sql == QLatin1String("COMMIT")) &&
+                 FinConfirmacion(Cnn, error) == Confirmacion::Incierta)
+            DetenerPorIncierta(Cnn);
     }
     return m_ultimoAviso;
 }
@@ -778,13 +797,14 @@ void clsDBAdmin::DetenerPorDanio(const Conexion& Cnn) {
 }
 
 void clsDBAdmin::DetenerPorIncierta(const Conexion& Cnn) {
-    m_localIncierta = true;
+    m_incierta = true;
+    m_inciertaLocal = Cnn.EsLocal();
     // The note for the next start, beside the file, before anything else
     // can fail.
     GrabacionIncierta::Anotar();
-    Detener(Cnn, GrabacionIncierta::Aviso(ArchivoLog()),
-            QString::fromUtf8("El disco no confirmó una grabación de la base de datos local: la caja se detiene sin "
-                              "grabar nada más; al iniciarla se sabrá si quedó grabada."));
+    Detener(Cnn, GrabacionIncierta::Aviso(ArchivoLog(), Cnn.Base()),
+            "El disco no confirmó una grabación de " + NombreBase(Cnn.Base()) +
+                QString::fromUtf8(": la caja se detiene sin grabar nada más; al iniciarla se sabrá si quedó grabada."));
 }
 
 void clsDBAdmin::Detener(const Conexion& Cnn, const QString& aviso, const QString& sRegistro) {
@@ -792,16 +812,20 @@ void clsDBAdmin::Detener(const Conexion& Cnn, const QString& aviso, const QStrin
     // dropped with the connection (the write-ahead log, if any, left as it
     // is rather than copied into the file, so the next start finds all the
     // disk kept), the station tells why it stops, once, and ends; whatever
-    // fails meanwhile is not told again.
+    // fails meanwhile is not told again. A central file's stop closes the
+    // station's own database too: nothing of the recording under way is
+    // undone or finished here, the next start does it.
     const QString archivo = Cnn.db().databaseName();
     NativoSqlite::SinCopiaAlCerrar(Cnn.db());
     m_avisoDetenida = aviso;
     m_ultimoAviso = m_avisoDetenida;
     RegistrarError(sRegistro);
     m_verificada.clear();
+    const bool bLocal = Cnn.EsLocal();
     Conexion copia = Cnn;
     CerrarBD(copia);
-    VerificacionBase::Olvidar(archivo);
+    if (bLocal) VerificacionBase::Olvidar(archivo);
+    else CerrarBD(cnnLocal);
     MsgBox(m_avisoDetenida, Icono::Critico);
     Entorno::Silenciar();
     TerminarPrograma(1);

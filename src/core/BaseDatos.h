@@ -24,6 +24,11 @@ enum class Motor { Ninguno, SQLite, PostgreSQL };
 // Which of the station's databases a connection reaches (the messages name it).
 enum class BaseConexion { Otra, Local, Central, Clientes };
 
+// How a commit ended. Incierta: the disk failed it half way (SQLite's I/O
+// error at the log's write or sync), or the server went away under it: what
+// the disk or the server kept decides, and only a later look tells which.
+enum class Confirmacion { Grabada, NoGrabada, Incierta };
+
 class Conexion {
 public:
     Conexion() = default;
@@ -37,6 +42,15 @@ public:
     // Transactions on this connection. A failure is noted by the database
     // object as its own failures are (objDBAdmin.UltimoAviso()), not shown.
     bool IniciarTransaccion();
+    // Commits, and says how it ended. The one judge of every commit the
+    // station makes: a SQLite file's commit is run as a statement, so the
+    // library's own result code comes back (QSqlDatabase::commit keeps only
+    // its text). A commit left unknown on a SQLite file the station writes
+    // (its own, the embedded central ones) stops the station
+    // (clsDBAdmin::GrabacionIncierta); on a server it is the caller's to ask
+    // the server again.
+    Confirmacion Confirmar();
+    // Confirmar() == Grabada.
     bool ConfirmarTransaccion();
     bool DeshacerTransaccion();
 
@@ -165,14 +179,23 @@ public:
     // database": its connection was closed and the program is ending
     // (nothing more is written to it; the cashier was told once).
     bool BaseLocalDanada() const { return m_baseLocalDanada; }
-    // A commit of the station's database ended in an I/O error (its log's
-    // sync failed, with the commit written or not): whether it is stored is
-    // not known until the file is opened again. The station stops as for
-    // damage: its connection closed without copying the log into the file,
-    // so that the next start finds all the disk kept; the cashier told once
-    // what may or may not be stored (core/Grabacion.h, which also leaves a
-    // note for the next start); the program ending.
-    bool GrabacionLocalIncierta() const { return m_localIncierta; }
+    // A commit of a SQLite file the station writes (its own or an embedded
+    // central one) ended in an I/O error (its log's write or sync failed,
+    // with the commit written or not): whether it is stored is not known
+    // until the file is opened again by a new process, which reads the log
+    // as the disk kept it (this one's view of the file may lag behind the
+    // disk). The station stops as for damage: that connection closed
+    // without copying the log into the file, so that the next start finds
+    // all the disk kept, and the station's own closed with it; no database
+    // opened again but the station's own (a new start); the cashier told
+    // once what may or may not be stored (core/Grabacion.h, which also
+    // leaves a note for the next start); the program ending.
+    bool GrabacionIncierta() const { return m_incierta; }
+    // The station's own commit was that one.
+    bool GrabacionLocalIncierta() const { return m_incierta && m_inciertaLocal; }
+    // The station stopped (damage, or a commit left unknown): nothing more
+    // is written until it is started again.
+    bool Detenida() const { return m_baseLocalDanada || m_incierta; }
     // Whether that damage stops the station (the default). The start-up
     // judges the file itself before it is in use, with its own message.
     void VigilarDanio(bool bVigilar) { m_vigilarDanio = bVigilar; }
@@ -217,11 +240,12 @@ private:
     void DetenerPorDanio(const Conexion& Cnn);
     void DetenerPorIncierta(const Conexion& Cnn);
     void Detener(const Conexion& Cnn, const QString& aviso, const QString& sRegistro);
-    bool LocalDetenida() const { return m_baseLocalDanada || m_localIncierta; }
+    bool LocalDetenida() const { return Detenida(); }
     // Shows the last failure, or hands it to the holders of AvisosBDRetenidos.
     void Avisar(bool mostrar);
     bool m_baseLocalDanada = false;
-    bool m_localIncierta = false;
+    bool m_incierta = false;
+    bool m_inciertaLocal = false;
     // The statement failing now committed by itself (none was open).
     bool m_enConfirmacion = false;
     bool m_vigilarDanio = true;

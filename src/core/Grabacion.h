@@ -15,11 +15,14 @@
 //    part as pending in one local transaction, then the head office commits,
 //    then a second local transaction marks it done; a pending part is
 //    finished by the next delivery.
-// 5. A commit the disk did not confirm (the sync of the log failed) may or
+// 5. A commit the disk did not confirm (the write or sync of the log
+//    failed), at the station's file or at an embedded central one, may or
 //    may not be stored: it is never told as not stored. The station says so
 //    plainly and stops, recording nothing more until it is started again;
-//    the next start says whether it was stored and, when it was, how its
-//    paper, never printed, is printed (GrabacionIncierta).
+//    the next start says whether it was stored and, when it was, offers its
+//    paper, never printed, rebuilt from what was stored
+//    (GrabacionIncierta). Conexion::Confirmar is the one judge of how a
+//    commit ended.
 
 #include "core/BaseDatos.h"
 
@@ -27,6 +30,40 @@
 // owed, everything owed was taken, the database could not be reached, or a
 // statement failed (the rest stays owed).
 enum class Entrega { Nada, Entregado, SinConexion, Fallo };
+
+// What a recording records, as the cashier knows it and as it is found
+// again: named before its commit, so that a commit the disk leaves unknown
+// is told by its name and settled at the next start.
+struct NombreGrabacion {
+    enum class Clase {
+        Venta,      // "la venta B01-000123" (quick register)
+        Operacion,  // "la operación B01-000123" (full register)
+        Anulacion,  // "la anulación del documento B01-000130"
+        Documento,  // "el documento PADE PA1-000001" (advance sales)
+    };
+    enum class Lugar {
+        Operacion,          // rows of Operacion under nCodigo
+        OperacionParalela,  // the row of OperacionParalela nCodigo
+        GrabacionCentral,   // the document GrabacionCentral nCodigo (and its rows)
+    };
+    Clase clase = Clase::Venta;
+    Lugar lugar = Lugar::Operacion;
+    qlonglong nCodigo = 0;  // a void: the void's own operation code
+    // The document's series and number (a void: the voided document's;
+    // none in GrabacionCentral); Documento: also its description ("PADE
+    // PA1-000001"), by which it is told.
+    QString sSerie;
+    qlonglong nNumero = 0;
+    QString sDescripcion;
+    // The paper it prints once stored: only to know, if a later commit
+    // fails, that it was printed. Never kept for the next start.
+    QString sPapel;
+
+    // "la venta B01-000123"
+    QString Texto() const;
+    // "grabada" / "grabado", as the name takes it.
+    QString Grabada() const;
+};
 
 // One local transaction, rolled back on destruction unless confirmed.
 class TransaccionLocal {
@@ -39,30 +76,19 @@ public:
 
     // False when the transaction could not be begun: write nothing then.
     bool Abierta() const { return m_abierta; }
-    // What the transaction records, as the cashier knows it ("la venta
-    // B01-000123") and as it is found again (its operation code in
-    // Operacion, or in OperacionParalela with bParalela), and the paper it
-    // prints once stored (its text and printer, 1 main or 2 alternate):
-    // named before Confirmar, so that a commit the disk leaves unknown is
-    // told by its name and its paper can be printed at the next start.
-    void Nombrar(const QString& sQue, bool bParalela, qlonglong nCodigo, const QString& sPapel, int nImpresora);
-    // Commits; false (and rolled back) when the commit failed.
+    // Names what the transaction records, before Confirmar.
+    void Nombrar(const NombreGrabacion& nombre);
+    // Commits; false (and rolled back) when the commit failed or its outcome
+    // is not known (the station has stopped then: Conexion::Confirmar).
     bool Confirmar();
     // Rolls back now.
     void Deshacer();
 
-    struct Nombre {
-        QString sQue;
-        bool bParalela = false;
-        qlonglong nCodigo = 0;
-        QString sPapel;
-        int nImpresora = 1;
-    };
-
 private:
     Conexion& m_cnn;
     bool m_abierta;
-    Nombre m_nombre;
+    bool m_nombrada = false;
+    NombreGrabacion m_nombre;
 };
 
 // A transaction is open on the connection: a step that may run inside a
@@ -72,23 +98,47 @@ bool TransaccionAbierta(const Conexion& cnn);
 // A document's number as the messages name it: "B01-000123".
 QString TextoDocumento(const QString& sSerie, qlonglong nNumero);
 
-// A commit of the station's database that the disk did not confirm. The
-// database object finds it and stops the station (clsDBAdmin::
-// GrabacionLocalIncierta); this says what was being recorded.
+// A commit that the disk did not confirm, at the station's file or at an
+// embedded central one. The database object finds it and stops the station
+// (clsDBAdmin::GrabacionIncierta); this says what was being recorded.
 namespace GrabacionIncierta {
+// A commit outside a TransaccionLocal (the head office's part of a
+// document) named while this lives.
+class Confirmando {
+public:
+    explicit Confirmando(const NombreGrabacion& nombre);
+    ~Confirmando();
+    Confirmando(const Confirmando&) = delete;
+    Confirmando& operator=(const Confirmando&) = delete;
+
+private:
+    NombreGrabacion m_nombre;
+    const NombreGrabacion* m_anterior;
+};
 // What the cashier is told: what may or may not be stored (the recording
-// being committed, named by its TransaccionLocal, else "la última
-// operación"), that nothing was printed, and that the station stops until it
-// is started again. `sArchivoLog`: the error log holding the detail.
-QString Aviso(const QString& sArchivoLog);
+// being committed, by its name; unnamed, what was recorded last and whether
+// its paper was printed), that nothing of it was printed, and that the
+// station stops until it is started again. `sArchivoLog`: the error log
+// holding the detail; `base`: the database whose disk failed.
+QString Aviso(const QString& sArchivoLog, BaseConexion base);
 // A note of the recording being committed, in the station folder, for the
-// next start (best effort: the disk may fail it too).
+// next start (best effort: the disk may fail it too). It names where to
+// look, never what to print.
 void Anotar();
-// At the start-up, once the station's database is open and the printers
-// read: a note left by such a stop is told (whether that recording is
-// stored; when it is, its paper, which was never printed, is printed if the
-// cashier says so) and removed. True when there was one.
-bool AvisarAlIniciar();
+// A paper printed (core/Impresoras): when it is the paper of the last
+// recording committed, that recording is told as printed if a later commit
+// fails.
+void Impreso(const QString& sTexto);
+
+// The note as the next start reads it (documents/GrabacionInciertaInicio).
+struct Nota {
+    bool bHay = false;       // there is a note
+    bool bNombrada = false;  // and it names a recording (its fields below)
+    NombreGrabacion nombre;
+};
+Nota LeerNota();
+// The note is gone (told); false when it could not be removed (logged).
+bool BorrarNota();
 }  // namespace GrabacionIncierta
 
 // The key by which a count knows a sale's line: its document's (the least

@@ -12,6 +12,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "core/LimpiezaImpresion.h"
 #include "core/PuntoFallo.h"
 #include "core/cfgAdmin.h"
@@ -405,9 +406,11 @@ bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
 
 bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNombreArchivo) {
     const int nFlag = nImpresora == 1 ? nFlagCortaPapel : nFlagCortaPapelALT;
-    if (nFlag == 0) return ImprimirEnImpresoraActual({sTexto});
-    if (nFlag == 1) return ImprimirTicket(sTexto, nImpresora, sNombreArchivo);
-    return true;
+    const bool ok = nFlag == 0   ? ImprimirEnImpresoraActual({sTexto})
+                    : nFlag == 1 ? ImprimirTicket(sTexto, nImpresora, sNombreArchivo)
+                                 : true;
+    if (ok) GrabacionIncierta::Impreso(sTexto);
+    return ok;
 }
 
 bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo, const QString& sAviso) {

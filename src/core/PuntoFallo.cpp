@@ -11,9 +11,6 @@ int LimiteDelEntorno() {
     return ok && n > 0 ? n : 0;
 }
 int g_escrituras = 0;
-int g_rechazoLocal = 0;
-int g_sincronizacionFallida = 0;  // commits to go before the one that fails
-bool g_sincronizacionConfirmada = false;
 }  // namespace
 
 void PuntoFallo::TrasEscritura() {
@@ -34,17 +31,3 @@ void PuntoFallo::TrasPapel() {
 }
 
 int PuntoFallo::Escrituras() { return g_escrituras; }
-
-void PuntoFallo::RechazarEscriturasLocales(int codigo) { g_rechazoLocal = codigo; }
-
-int PuntoFallo::EscrituraLocalRechazada() { return g_rechazoLocal; }
-
-void PuntoFallo::FallarSincronizacionLocal(int n, bool bConfirmada) {
-    g_sincronizacionFallida = n;
-    g_sincronizacionConfirmada = bConfirmada;
-}
-
-int PuntoFallo::SincronizacionLocal() {
-    if (g_sincronizacionFallida <= 0 || --g_sincronizacionFallida > 0) return 0;
-    return g_sincronizacionConfirmada ? 1 : 2;
-}

@@ -142,8 +142,15 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
             sTexto = TextoTicketAnulado(ticket, ahora, sSupervisor, sCorrelativo);
             qint64 nDoc = 0;
             ConsultaDocumentos::LeerCodigo(m_doc.cDocCodigo, nDoc);
-            t.Nombrar(QString::fromUtf8("la anulación del documento ") + TextoDocumento(m_doc.cDocSerie, nDoc),
-                      m_doc.bAlterno, nCodigoNuevo, sTexto, nImpresora);
+            NombreGrabacion nombre;
+            nombre.clase = NombreGrabacion::Clase::Anulacion;
+            nombre.lugar =
+                m_doc.bAlterno ? NombreGrabacion::Lugar::OperacionParalela : NombreGrabacion::Lugar::Operacion;
+            nombre.nCodigo = nCodigoNuevo;
+            nombre.sSerie = m_doc.cDocSerie;
+            nombre.nNumero = nDoc;
+            nombre.sPapel = sTexto;
+            t.Nombrar(nombre);
             ok = t.Confirmar();
         }
         if (!ok) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -18,13 +19,18 @@
 #include <atomic>
 #include <memory>
 #include "Caida.h"
+#include "CorteLuz.h"
 #include "PagoAdelantado.h"
 #include "Prueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
+#include "advance_sales/RegistroVentaFutura.h"
+#include "core/Entorno.h"
 #include "core/Esquema.h"
+#include "core/FinPrograma.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
+#include "documents/GrabacionInciertaInicio.h"
 
 using namespace pagoadelantado;
 
@@ -154,6 +160,75 @@ private slots:
                                                "se completará al abrir de nuevo el módulo de Venta Futura o al "
                                                "iniciar el sistema. ") +
                              AvisoEscritura(e, "central")});
+    }
+
+    // The head office's disk fails the payment's commit, through the real
+    // library: at the sync of its log (the disk kept the payment) or at its
+    // write (it did not). The station cannot know whether the head office
+    // holds it: it says so once, naming it, prints nothing, stops, and keeps
+    // its part pending (neither asked about in this run, whose view of the
+    // file may lag behind the disk, nor put back). The next start finishes
+    // it: found at the head office or stored there now, once at both ends,
+    // its number PA1-000001 issued once, one ticket; the next payment is
+    // PA1-000002.
+    void confirmacionCentralIncierta_data() {
+        QTest::addColumn<int>("fallo");
+        QTest::newRow("sincronización, la central lo guardó") << int(CorteLuz::Fallo::Sincronizacion);
+        QTest::newRow("escritura, la central no lo guardó") << int(CorteLuz::Fallo::Escritura);
+    }
+    void confirmacionCentralIncierta() {
+        QFETCH(int, fallo);
+        const bool guardado = CorteLuz::Fallo(fallo) == CorteLuz::Fallo::Sincronizacion;
+        QVERIFY(CorteLuz::InstalarEnProceso());
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        QVERIFY(UsarRegistroPrevio(cnnLocal));
+        bProgramaTerminado = false;
+        auto restaurar = qScopeGuard([] {
+            CorteLuz::Reponer();
+            bProgramaTerminado = false;
+        });
+        CorteLuz::Fallar("Logistica.db-wal", CorteLuz::Fallo(fallo));
+        {
+            GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+            g.Grabar();
+            QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        }
+        CorteLuz::Reponer();
+        QCOMPARE(CorteLuz::Fallados(), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8(
+                     "No se sabe si el documento PADE PA1-000001 quedó grabado: el disco de la base de datos central "
+                     "no confirmó la grabación (el detalle quedó en el archivo Err_20261212.log). No se imprimió "
+                     "nada. La caja se cierra y no grabará nada más hasta que se vuelva a iniciar: al iniciarla lo "
+                     "completará o dirá si no quedó grabado.")});
+        QVERIFY(objDBAdmin.GrabacionIncierta());
+        QVERIFY(bProgramaTerminado);
+        QVERIFY(!cnnLocal.Abierta());
+        QVERIFY(Leer(Alterna(e)).isEmpty());
+
+        // Started again, each file as its disk kept it.
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        Entorno::UsarMensajes(&e.mensajes);
+        e.mensajes.Limpiar();
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 1);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), guardado ? 1 : 0);
+        QVERIFY(GrabacionIncierta::AvisarAlIniciar());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        CompletarPendientesVentaFutura();
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Se completó la grabación del documento pendiente PADE PA1-000001.")});
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
+        QCOMPARE(Central(e, "SELECT SUM(Monto) FROM Pagos").toDouble(), 100.0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 22").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 1);
+        QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: PA1-000001"), 1);
+        GrabacionPagoAdelantado otro(Pago("01", "SOLES", "50"));
+        QVERIFY(otro.Grabar());
+        QCOMPARE(Central(e, "SELECT COUNT(DISTINCT NroDocPago) FROM Pagos").toInt(), 2);
+        QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: PA1-000002"), 1);
+        QVERIFY(!objDBAdmin.GrabacionIncierta());
     }
 
     // The station's last commit fails after the head office's: pending, no

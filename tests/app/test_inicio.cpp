@@ -15,8 +15,10 @@
 #include <QTimer>
 #include <functional>
 
+#include "CorteLuz.h"
 #include "InicioPrueba.h"
 #include "Prueba.h"
+#include "VentaRapidaPrueba.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "app/EstacionDemo.h"
@@ -32,7 +34,6 @@
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/Pantallas.h"
-#include "core/PuntoFallo.h"
 #include "core/frmAvanceImpresion.h"
 #include "loyalty/frmCliente.h"
 #include "registers/quick/ClienteCajaRapida.h"
@@ -533,10 +534,12 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
-    // The station stopped on a sale whose commit the disk did not confirm;
-    // the disk kept it. The next start says so before the sign-in and,
-    // asked, prints its ticket, which never printed; told once.
+    // The station stopped on a sale whose commit's sync the disk failed
+    // (through the real library); the disk kept it. The next start says so
+    // before the sign-in and, asked, prints its ticket rebuilt from its
+    // rows, which never printed; told once.
     void grabacionInciertaAlIniciar() {
+        QVERIFY(CorteLuz::InstalarEnProceso());
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(Motor::SQLite));
         EscribirConfiguracion(e);
@@ -550,30 +553,28 @@ private slots:
         e.Ejecutar(cnnLocal,
                    "UPDATE CONFIGURACION SET sImpresora = 'TICKETERA', nFlagCortaPapel = 1, PuertoPrinter = ?",
                    {puerto});
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                   "nActivo) VALUES ('A1', 7, 'GASEOSA', 'GASEOSA', 3.5, 1, 1)");
+        // The boletas' numbering row made: the sale is the one commit.
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                   "observacion) VALUES ('02', 0, 0, '001', '', '2026-12-12', '')");
         sCaja = "01";
         sTurno = "1";
         sAlmacen = "A1";
         sImpresora = "TICKETERA";
         nFlagCortaPapel = 1;
         bProgramaTerminado = false;
-        PuntoFallo::FallarSincronizacionLocal(1, true);
+        CorteLuz::Fallar("VelqaPos.db-wal", CorteLuz::Fallo::Sincronizacion);
         {
-            auto restaurar = qScopeGuard([] { PuntoFallo::FallarSincronizacionLocal(0, false); });
-            VentaRapida v;
-            v.bVentaIniciada = true;
-            v.iTipoVenta = VentaCash;
-            DetalleVenta d;
-            d.sAlmacen = "A1";
-            d.nProdCode = 7;
-            d.sProdDesc = "GASEOSA";
-            d.nCantidad = 1;
-            d.nPrecio = 3.5;
-            v.aDetalle << DetalleVenta() << d;
-            v.nLineas = 1;
+            auto restaurar = qScopeGuard([] { CorteLuz::Reponer(); });
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{7, "GASEOSA", 1, 3.50, "NO"}});
             PagoVentaRapida pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(!g.Grabar());
         }
+        QCOMPARE(CorteLuz::Fallados(), 1);
         QVERIFY(bProgramaTerminado);
         QVERIFY2(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se sabe si la venta 001-000001 quedó grabada")),
                  qPrintable(e.mensajes.Textos().join(" | ")));
@@ -591,7 +592,9 @@ private slots:
         QVERIFY2(antesDeFirmar.contains(QString::fromUtf8("La venta 001-000001 quedó grabada, pero su ticket no se "
                                                           "imprimió. ¿Desea imprimirlo ahora?")),
                  qPrintable(antesDeFirmar.join(" | ")));
-        QCOMPARE(QString::fromLatin1(Leer(puerto)).count("TK NRO: 001-000001"), 1);
+        const QString papel = QString::fromLatin1(Leer(puerto));
+        QCOMPARE(papel.count("TICKET NRO: 001-000001"), 1);
+        QVERIFY2(papel.contains("GASEOSA"), qPrintable(papel));
         QVERIFY(!QFile::exists(e.carpeta() + "/GrabacionIncierta.json"));
     }
 

@@ -2,11 +2,12 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 
+#include "CorteLuz.h"
 #include "Documentos.h"
 #include "core/FinPrograma.h"
 #include "core/Formato.h"
 #include "core/Grabacion.h"
-#include "core/PuntoFallo.h"
+#include "documents/GrabacionInciertaInicio.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmAnulaTransaccion.h"
 #include "documents/frmReimpresion.h"
@@ -419,30 +420,35 @@ private slots:
         QVERIFY(!f.cmdAnular->isEnabled());
     }
 
-    // The disk fails the sync of the void's commit, which it kept: the
-    // station says it cannot know whether the void is stored, prints
-    // nothing and stops; started again, it finds the void stored and
-    // prints its ticket when asked, once.
+    // The disk fails the sync of the void's commit, through the real
+    // library, and kept it: the station says it cannot know whether the
+    // void is stored, prints nothing and stops; started again, it finds the
+    // void stored and prints, when asked, the voided document's ticket
+    // rebuilt from its rows, marked voided, once.
     void sincronizacion_fallida() {
+        QVERIFY(CorteLuz::InstalarEnProceso());
         EstacionPrueba e;
         Preparar(e);
         GrabarVenta(e, kVenta);
+        QVERIFY(UsarRegistroPrevio(cnnLocal));
         frmAnulaTransaccion f;
         f.show();
         f.Form_Load();
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
         bProgramaTerminado = false;
-        PuntoFallo::FallarSincronizacionLocal(1, true);
         auto restaurar = qScopeGuard([] {
-            PuntoFallo::FallarSincronizacionLocal(0, false);
+            CorteLuz::Reponer();
             bProgramaTerminado = false;
         });
+        CorteLuz::Fallar("VelqaPos.db-wal", CorteLuz::Fallo::Sincronizacion);
         Anular(f);
+        QCOMPARE(CorteLuz::Fallados(), 1);
         const QStringList t = e.mensajes.Textos();
         QCOMPARE(t.size(), 1);
         QVERIFY2(t[0].startsWith(QString::fromUtf8("No se sabe si la anulación del documento B01-000130 quedó "
                                                    "grabada: el disco de la caja no confirmó la grabación")),
                  qPrintable(t[0]));
+        QVERIFY(t[0].contains(QString::fromUtf8("No se imprimió nada.")));
         QVERIFY(bProgramaTerminado);
         QVERIFY(Leer(puerto).isEmpty());
 
@@ -455,7 +461,72 @@ private slots:
                                                                     "grabada, pero su ticket no se imprimió. ¿Desea "
                                                                     "imprimirlo ahora?")});
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion WHERE cOperCode = 5 AND cOperFlagAnula = 1"), 4);
+        const QStringList papel = LineasImpresas(Leer(puerto));
+        QCOMPARE(papel.count(" TICKET NRO: B01-000130 NS:MQ0001"), 1);
+        QCOMPARE(papel.count(QString(12, ' ') + "*** ANULADO ***"), 1);
+        QVERIFY(!GrabacionIncierta::AvisarAlIniciar());
+    }
+
+    // The void stored and its paper printed, then the disk fails the sync
+    // of a later commit of the station (the reversal of the card's points
+    // that follows the void): the cashier is told that the void is stored
+    // and printed, not that nothing was printed; the station stops. The
+    // next start asks for a check and delivers the reversal once.
+    void marcaPosteriorFallida() {
+        QVERIFY(CorteLuz::InstalarEnProceso());
+        EstacionPrueba e;
+        Preparar(e);
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (7, '00001234', 1)");
+        e.Ejecutar(cli, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (7, 1, 1, 12)");
+        e.Ejecutar(cli,
+                   "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nAcumImpo, nPuntCant, "
+                   "cDocTipo, cDocSerie, cDocCodigo, IdLocal) VALUES (7, 1, '00001234', 57.80, 5, '02', 'B01', 130, "
+                   "1)");
+        objDBAdmin.CerrarBD(cli);
+        Venta v = kVenta;
+        v.tarjeta = "00001234";
+        GrabarVenta(e, v);
+        QVERIFY(UsarRegistroPrevio(cnnLocal));
+        frmAnulaTransaccion f;
+        f.show();
+        f.Form_Load();
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        bProgramaTerminado = false;
+        auto restaurar = qScopeGuard([] {
+            CorteLuz::Reponer();
+            bProgramaTerminado = false;
+        });
+        // The first sync of the station's log is the void's commit.
+        CorteLuz::Fallar("VelqaPos.db-wal", CorteLuz::Fallo::Sincronizacion, 2);
+        Anular(f);
+        QCOMPARE(CorteLuz::Fallados(), 1);
+        QVERIFY(bProgramaTerminado);
         QCOMPARE(LineasImpresas(Leer(puerto)).count(kTitulo), 2);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se sabe si quedó guardada la última grabación de la caja: el disco "
+                                               "de la caja no confirmó la grabación (el detalle quedó en el archivo "
+                                               "Err_20261212.log). La anulación del documento B01-000130 quedó "
+                                               "grabada y su ticket se imprimió. La caja se cierra y no grabará nada "
+                                               "más hasta que se vuelva a iniciar.")});
+
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        Entorno::UsarMensajes(&e.mensajes);
+        e.mensajes.Limpiar();
+        QVERIFY(GrabacionIncierta::AvisarAlIniciar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La caja se detuvo la última vez porque el disco no confirmó una "
+                                               "grabación: revise la última operación que hizo antes de "
+                                               "continuar.")});
+        QCOMPARE(LineasImpresas(Leer(puerto)).count(kTitulo), 2);
+        SincronizarPuntos();
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Extorno_Punto WHERE cSincroFlag = 1"), 1);
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 7);
+        QCOMPARE(e.Valor(cli, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
+        objDBAdmin.CerrarBD(cli);
     }
 
     // A PADE: a row "ANULACION", the document voided, its ticket on the

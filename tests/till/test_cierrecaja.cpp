@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "Caida.h"
+#include "CorteLuz.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "app/frmPrincipal.h"
@@ -21,7 +22,6 @@
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/PuntoFallo.h"
 #include "core/frmAutorizarOperacion.h"
 #include "core/frmAvanceImpresion.h"
 #include "reports/shift/PapelCierre.h"
@@ -594,10 +594,11 @@ private slots:
         for (const QString& p : std::as_const(papeles)) QCOMPARE(p, papeles.last());
     }
 
-    // The Z printed, but its printed mark refused by the disk: told once,
-    // as the disk's failure; the closing stops there, and its next "Reporte
+    // The Z printed, but its printed mark refused by the disk (full, through
+    // the real library): told once, as the disk's failure; the closing stops there, and its next "Reporte
     // Z" prints that Z again only as a copy, then goes on to the end.
     void marcaDeZImpresoFallida() {
+        QVERIFY(CorteLuz::InstalarEnProceso());
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::SQLite));
         Ventas(e);
@@ -605,15 +606,16 @@ private slots:
         frmPrincipal w;
         w.Form_Load();
         w.show();
-        auto restaurar = qScopeGuard([] { PuntoFallo::RechazarEscriturasLocales(0); });
+        auto restaurar = qScopeGuard([] { CorteLuz::Reponer(); });
         e.impresion.alImprimir = [&] {
             if (e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt() == 4)
-                PuntoFallo::RechazarEscriturasLocales(13);
+                CorteLuz::Fallar("VelqaPos.db", CorteLuz::Fallo::DiscoLleno);
         };
         e.mensajes.Limpiar();
         w.mnuOperaciones_Hijo[8]->trigger();
         e.impresion.alImprimir = {};
-        PuntoFallo::RechazarEscriturasLocales(0);
+        CorteLuz::Reponer();
+        QVERIFY(CorteLuz::Fallados() > 0);
         QCOMPARE(r.nCuadres, 0);
         QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000001"), 1);
         QCOMPARE(e.mensajes.Textos().mid(1),
@@ -629,7 +631,8 @@ private slots:
         QCOMPARE(r.nCuadres, 1);
     }
 
-    // A disk that refuses every write (full) from the closing's step on:
+    // A disk that refuses every write (full, through the real library) from
+    // the closing's step on:
     // one notice, the disk's, naming the step; no printer blamed, no report
     // retried; the closing resumes there once the disk writes again.
     void discoLlenoUnAviso_data() {
@@ -643,6 +646,7 @@ private slots:
     void discoLlenoUnAviso() {
         QFETCH(int, estado);
         QFETCH(QString, paso);
+        QVERIFY(CorteLuz::InstalarEnProceso());
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::SQLite));
         Ventas(e);
@@ -653,10 +657,11 @@ private slots:
         w.show();
         e.mensajes.Limpiar();
         {
-            PuntoFallo::RechazarEscriturasLocales(13);
-            auto restaurar = qScopeGuard([] { PuntoFallo::RechazarEscriturasLocales(0); });
+            CorteLuz::Fallar("VelqaPos.db", CorteLuz::Fallo::DiscoLleno);
+            auto restaurar = qScopeGuard([] { CorteLuz::Reponer(); });
             w.mnuOperaciones_Hijo[8]->trigger();
         }
+        QVERIFY(CorteLuz::Fallados() > 0);
         const QStringList t = e.mensajes.Textos();
         QCOMPARE(t.value(0), QString::fromUtf8("Esta Operación Cerrará Caja") + QChar(13) + " Desea Continuar?");
         QCOMPARE(t.mid(1),

@@ -407,8 +407,14 @@ bool GrabacionVentaFull::Grabar() {
                                      tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
-    transaccion.Nombrar(QString::fromUtf8("la operación ") + TextoDocumento(sSerie, nNumero), adelanto, nCodigo, sTexto,
-                        nImpresora);
+    NombreGrabacion nombre;
+    nombre.clase = NombreGrabacion::Clase::Operacion;
+    nombre.lugar = adelanto ? NombreGrabacion::Lugar::OperacionParalela : NombreGrabacion::Lugar::Operacion;
+    nombre.nCodigo = nCodigo;
+    nombre.sSerie = sSerie;
+    nombre.nNumero = nNumero;
+    nombre.sPapel = sTexto;
+    transaccion.Nombrar(nombre);
     if (!transaccion.Confirmar()) return fallo();
 
     // A liquidation's payment for the sale document that follows it.

@@ -280,7 +280,12 @@ bool GrabacionVentaRapida::Grabar() {
                                      tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();
-    transaccion.Nombrar("la venta " + TextoDocumento(sSerie, nNumero), false, nCodigo, sTexto, 1);
+    NombreGrabacion nombre;
+    nombre.nCodigo = nCodigo;
+    nombre.sSerie = sSerie;
+    nombre.nNumero = nNumero;
+    nombre.sPapel = sTexto;
+    transaccion.Nombrar(nombre);
     if (!transaccion.Confirmar()) return fallo();
     // A head office out of reach at the number's check did not stop the
     // sale: it is told now that the sale is stored (once per outage).

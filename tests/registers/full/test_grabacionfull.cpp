@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "Caida.h"
+#include "CorteLuz.h"
 #include "PapelPrueba.h"
 #include "Prueba.h"
 #include "VentaFullPrueba.h"
 #include "core/FinPrograma.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "core/PuntoFallo.h"
+#include "documents/GrabacionInciertaInicio.h"
 #include "loyalty/ServicioPuntos.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
@@ -319,23 +320,40 @@ private slots:
         QVERIFY(e.impresion.impresos.isEmpty());
     }
 
-    // The disk fails the sync of the sale's commit and did not keep it: the
+    // The disk fails the sale's commit through the real library, at the
+    // sync of the log (the disk kept it) or at its write (it did not): the
     // station cannot know, says so naming the sale, prints nothing and
-    // stops; started again, it tells that the sale is not stored.
+    // stops; started again, it tells what the disk kept, and offers the
+    // stored sale's ticket rebuilt from its rows.
+    void sincronizacionFallida_data() {
+        QTest::addColumn<int>("fallo");
+        QTest::addColumn<bool>("guardada");
+        QTest::newRow("sincronización, el disco la guardó") << int(CorteLuz::Fallo::Sincronizacion) << true;
+        QTest::newRow("escritura, el disco no la guardó") << int(CorteLuz::Fallo::Escritura) << false;
+    }
     void sincronizacionFallida() {
+        QFETCH(int, fallo);
+        QFETCH(bool, guardada);
+        QVERIFY(CorteLuz::InstalarEnProceso());
         EstacionPrueba e;
         Estacion(e);
+        const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
+        sImpresora = "TICKETERA";
+        nFlagCortaPapel = 1;
+        QVERIFY(UsarRegistroPrevio(cnnLocal));
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO"});
         PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
         bProgramaTerminado = false;
-        PuntoFallo::FallarSincronizacionLocal(1, false);
         auto restaurar = qScopeGuard([] {
-            PuntoFallo::FallarSincronizacionLocal(0, false);
+            CorteLuz::Reponer();
             bProgramaTerminado = false;
         });
+        CorteLuz::Fallar("VelqaPos.db-wal", CorteLuz::Fallo(fallo));
         GrabacionVentaFull g(p, f);
         QVERIFY(!g.Grabar());
+        QCOMPARE(CorteLuz::Fallados(), 1);
         QVERIFY(!g.bImpreso);
         const QString documento = TextoDocumento(g.sSerie, g.nNumero);
         const QStringList t = e.mensajes.Textos();
@@ -344,14 +362,26 @@ private slots:
                                  QString::fromUtf8(" quedó grabada")),
                  qPrintable(t[0]));
         QVERIFY(bProgramaTerminado);
+        QVERIFY(Leer(puerto).isEmpty());
 
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
         Entorno::UsarMensajes(&e.mensajes);
         e.mensajes.Limpiar();
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
         QVERIFY(GrabacionIncierta::AvisarAlIniciar());
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La operación ") + documento +
-                                                  QString::fromUtf8(" no quedó grabada: vuelva a registrarla.")});
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion").toInt(), guardada ? 1 : 0);
+        if (guardada) {
+            QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La operación ") + documento +
+                                                      QString::fromUtf8(" quedó grabada, pero su ticket no se "
+                                                                        "imprimió. ¿Desea imprimirlo ahora?")});
+            const QString papel = QString::fromLatin1(Leer(puerto));
+            QCOMPARE(papel.count("TICKET NRO: " + documento), 1);
+            QVERIFY2(papel.contains("GASEOSA") && papel.contains("10.00"), qPrintable(papel));
+        } else {
+            QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La operación ") + documento +
+                                                      QString::fromUtf8(" no quedó grabada: vuelva a registrarla.")});
+            QVERIFY(Leer(puerto).isEmpty());
+        }
     }
 
     // A LIQPAD with cash and two linked operations, and its follow-up boleta.

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 
 #include "Caida.h"
+#include "CorteLuz.h"
 #include "DialogoModal.h"
 #include "Prueba.h"
 #include "VentaRapidaPrueba.h"
@@ -28,7 +29,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
-#include "core/PuntoFallo.h"
+#include "documents/GrabacionInciertaInicio.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/Numeracion.h"
 #include "registers/quick/TicketVentaRapida.h"
@@ -748,21 +749,28 @@ private slots:
         bProgramaTerminado = false;
     }
 
-    // The disk fails the sync of a sale's commit (SQLITE_IOERR_FSYNC): the
-    // station cannot know whether the sale is stored, and says so once,
-    // naming it, prints nothing and stops; no sale is recorded until it is
-    // started again. Started again, it tells what the disk kept: the sale
-    // stored, whose ticket it prints when asked (the next sale takes the
-    // following number), or not stored (the next sale takes its number).
+    // The disk fails the sale's commit, through the real library: the sync
+    // of the log (what was written stays on the disk) or its write (nothing
+    // of it reaches the disk). Either way the station cannot know whether
+    // the sale is stored, and says so once, naming it, prints nothing and
+    // stops; no sale is recorded until it is started again. Started again,
+    // it tells what the disk kept: the sale stored, whose ticket, rebuilt
+    // from its rows, it prints when asked (the next sale takes the following
+    // number), or not stored (the next sale takes its number).
     void sincronizacionFallida_data() {
+        QTest::addColumn<int>("fallo");
         QTest::addColumn<bool>("guardada");
-        QTest::newRow("el disco la guardó") << true;
-        QTest::newRow("el disco no la guardó") << false;
+        QTest::newRow("sincronización, el disco la guardó") << int(CorteLuz::Fallo::Sincronizacion) << true;
+        QTest::newRow("escritura, el disco no la guardó") << int(CorteLuz::Fallo::Escritura) << false;
     }
     void sincronizacionFallida() {
+        QFETCH(int, fallo);
         QFETCH(bool, guardada);
+        QVERIFY(CorteLuz::InstalarEnProceso());
         EstacionPrueba e;
         QVERIFY(Preparar(e));
+        Producto(e, 101, "GASEOSA", 3.50);
+        QVERIFY(UsarRegistroPrevio(cnnLocal));
         const QString base = e.carpeta() + "/VelqaPos.db";
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
         auto vender = [] {
@@ -773,11 +781,13 @@ private slots:
         };
         bProgramaTerminado = false;
         auto restaurar = qScopeGuard([] {
-            PuntoFallo::FallarSincronizacionLocal(0, false);
+            CorteLuz::Reponer();
             bProgramaTerminado = false;
         });
-        PuntoFallo::FallarSincronizacionLocal(1, guardada);
+        CorteLuz::Fallar("VelqaPos.db-wal", CorteLuz::Fallo(fallo));
         QVERIFY(!vender());
+        CorteLuz::Reponer();
+        QCOMPARE(CorteLuz::Fallados(), 1);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8(
                      "No se sabe si la venta B01-000123 quedó grabada: el disco de la caja no confirmó la grabación "
@@ -804,7 +814,9 @@ private slots:
             QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La venta B01-000123 quedó grabada, pero su "
                                                                         "ticket no se imprimió. ¿Desea imprimirlo "
                                                                         "ahora?")});
-            QCOMPARE(QString::fromLatin1(Leer(puerto)).count("TK NRO: B01-000123"), 1);
+            const QString papel = QString::fromLatin1(Leer(puerto));
+            QCOMPARE(papel.count("TICKET NRO: B01-000123"), 1);
+            QVERIFY2(papel.contains("GASEOSA") && papel.contains("3.50"), qPrintable(papel));
         } else {
             QCOMPARE(e.mensajes.Textos(),
                      QStringList{QString::fromUtf8("La venta B01-000123 no quedó grabada: vuelva a registrarla.")});
@@ -815,6 +827,7 @@ private slots:
         e.mensajes.Limpiar();
         QVERIFY(vender());
         QCOMPARE(e.Valor(cnnLocal, "SELECT MAX(cDocCodigo) FROM Operacion").toInt(), guardada ? 124 : 123);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion").toInt(), guardada ? 2 : 1);
         QVERIFY(!objDBAdmin.GrabacionLocalIncierta());
     }
 
