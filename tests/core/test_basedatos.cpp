@@ -590,8 +590,12 @@ private slots:
                                                QString::fromUtf8(" está dañada: la caja se detiene")));
         bProgramaTerminado = false;
 
-        // The same file as another database: told as a failed query only.
+        // A stopped station opens nothing more until it starts anew; then the
+        // same file as another database is told as a failed query only.
         Conexion otra;
+        QVERIFY(!objDBAdmin.AbrirBD(otra, "Driver=QSQLITE;Data Source=" + sRutaBDLocal));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        objDBAdmin.CerrarBD(cnnLocal);
         QVERIFY(objDBAdmin.AbrirBD(otra, "Driver=QSQLITE;Data Source=" + sRutaBDLocal));
         e.mensajes.Limpiar();
         QVERIFY(!objDBAdmin.EjecutarConsulta(otra, "SELECT cOperCode, nProdCant FROM Operacion", rs, false));
