@@ -30,8 +30,6 @@
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/NativoSqlite.h"
-#include "core/Pantallas.h"
-#include "core/Utilidades.h"
 #include "core/VerificacionBase.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
@@ -41,6 +39,9 @@
 #include "search/ListaProductosBusqueda.h"
 #include "sync/DetalleZ1.h"
 #include "sync/Sincronizacion.h"
+#include "ui/Controles.h"
+#include "ui/EntornoQt.h"
+#include "ui/Pantallas.h"
 
 namespace {
 
@@ -594,6 +595,7 @@ bool EjecutarInicio() {
 void PrepararPrograma() {
     static bool preparado = false;
     if (preparado) return;
+    EntornoQt::Instalar();
     Pantallas::RegistrarTodas();
     VentanasAnchasComoSuTitulo();
     // A synchronisation puts the sign-in form aside while it runs; a shift

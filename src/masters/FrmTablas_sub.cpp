@@ -9,9 +9,9 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 FrmTablas_sub::FrmTablas_sub(QWidget* parent) : frmEdicionMaestro(parent, "FrmTablas_sub", QString()) {
     txtcod = new QLineEdit(this);

@@ -7,9 +7,9 @@
 
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 frmCabeceraImpresion::frmCabeceraImpresion(QWidget* parent)
     : frmEdicionMaestro(parent, "frmCabeceraImpresion", QString::fromUtf8("Cabecera de Impresión")) {

@@ -10,8 +10,8 @@
 
 #include "core/Globales.h"
 #include "core/Puntero.h"
-#include "core/Utilidades.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 frmEdicionMaestro::frmEdicionMaestro(QWidget* parent, const QString& nombre, const QString& caption) : QDialog(parent) {
     setObjectName(nombre);

@@ -14,9 +14,9 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 namespace {
 // A unit price: not negative, at most six figures in soles.

@@ -14,8 +14,8 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 QString sFormularioOrigen;
 

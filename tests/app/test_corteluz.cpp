@@ -43,7 +43,6 @@
 #include "core/DiarioPropio.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/Pantallas.h"
 #include "core/Version.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/ConsultaDocumentos.h"
@@ -52,6 +51,7 @@
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "reports/shift/PapelCierre.h"
 #include "sync/Sincronizacion.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

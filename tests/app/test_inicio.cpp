@@ -31,9 +31,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
-#include "core/Pantallas.h"
 #include "core/PuntoFallo.h"
-#include "core/frmAvanceImpresion.h"
 #include "loyalty/frmCliente.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/GrabacionVentaRapida.h"
@@ -43,6 +41,7 @@
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
 #include "till/CuadreCaja.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/TraspasoCajaFull.h"
 #include "registers/quick/VentaRapida.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Pantallas.h"
 
 namespace {
 
