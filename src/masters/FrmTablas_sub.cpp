@@ -57,6 +57,10 @@ void FrmTablas_sub::CargarRegistro(const QString& sClave) {
 
 QWidget* FrmTablas_sub::CajaClave() const { return txtcod; }
 
+QList<std::pair<QWidget*, QString>> FrmTablas_sub::CajasTexto() const {
+    return {{txtcod, QString::fromUtf8("Código")}, {txtDes, QString::fromUtf8("Descripción")}};
+}
+
 QList<QWidget*> FrmTablas_sub::ControlesEntrada() const { return {txtDes}; }
 
 void FrmTablas_sub::BloquearControles() {

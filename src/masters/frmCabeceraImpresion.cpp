@@ -62,6 +62,10 @@ void frmCabeceraImpresion::CargarRegistro(const QString& sClave) {
 
 QWidget* frmCabeceraImpresion::CajaClave() const { return txtLinea; }
 
+QList<std::pair<QWidget*, QString>> frmCabeceraImpresion::CajasTexto() const {
+    return {{txtDescripcion, QString::fromUtf8("Descripción")}};
+}
+
 QList<QWidget*> frmCabeceraImpresion::ControlesEntrada() const { return {txtDescripcion}; }
 
 Sentencia frmCabeceraImpresion::SentenciaGrabar() {

@@ -84,6 +84,14 @@ void frmEdicionMaestro::cmdEstandar_Click(int Index) {
         accept();
         return;
     }
+    // What is typed or pasted is stored only without control characters; a
+    // locked box (the key of the row edited) holds what is stored already.
+    if (iEditar != frmListaMaestro::ModoBorrar) {
+        QList<std::pair<QWidget*, QString>> abiertas;
+        for (const auto& caja : CajasTexto())
+            if (caja.first->isEnabled()) abiertas << caja;
+        if (!TextosDeCajas(abiertas)) return;
+    }
     if (!Validar()) return;
     const Sentencia s = SentenciaGrabar();
     if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) {

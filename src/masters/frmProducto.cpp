@@ -154,6 +154,10 @@ void frmProducto::CargarRegistro(const QString& sClave) {
 
 QWidget* frmProducto::CajaClave() const { return TxtCodigo; }
 
+QList<std::pair<QWidget*, QString>> frmProducto::CajasTexto() const {
+    return {{txtDescripcion, QString::fromUtf8("Descripción")}, {txtCorta, QString::fromUtf8("Descripción Corta")}};
+}
+
 QList<QWidget*> frmProducto::ControlesEntrada() const {
     return {txtDescripcion, txtCorta, txtPUnitario, chkFicha, txtFichas, chkCanje, chkControl};
 }

@@ -66,6 +66,8 @@ void frmTipoCambio::CargarRegistro(const QString& sClave) {
 
 QWidget* frmTipoCambio::CajaClave() const { return txtFecha; }
 
+QList<std::pair<QWidget*, QString>> frmTipoCambio::CajasTexto() const { return {{txtFecha, "Fecha"}}; }
+
 QList<QWidget*> frmTipoCambio::ControlesEntrada() const { return {txtTC}; }
 
 namespace {

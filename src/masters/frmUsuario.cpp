@@ -131,6 +131,14 @@ void frmUsuario::CargarRegistro(const QString& sClave) {
 
 QWidget* frmUsuario::CajaClave() const { return txtUsuario; }
 
+QList<std::pair<QWidget*, QString>> frmUsuario::CajasTexto() const {
+    return {{txtUsuario, "Usuario"},
+            {txtPassword, "Password"},
+            {txtReingresarPassword, "Reingresar Password"},
+            {txtApellidos, "Apellidos"},
+            {txtNombres, "Nombres"}};
+}
+
 QList<QWidget*> frmUsuario::ControlesEntrada() const {
     return {txtPassword, txtReingresarPassword, dcbPerfil, txtApellidos, txtNombres};
 }

@@ -280,7 +280,7 @@ void RechazarCaja(QLineEdit* caja, const QString& sMensaje) {
     caja->selectAll();
 }
 
-bool TextosDeCajas(std::initializer_list<std::pair<QWidget*, QString>> cajas) {
+bool TextosDeCajas(const QList<std::pair<QWidget*, QString>>& cajas) {
     for (const auto& [caja, sCaja] : cajas) {
         QString mensaje;
         if (auto* linea = qobject_cast<QLineEdit*>(caja)) mensaje = RevisarTextoCaja(linea->text(), sCaja);

@@ -78,7 +78,7 @@ void RechazarCaja(QLineEdit* caja, const QString& sMensaje);
 // gives the box, checked by RevisarTextoCaja (a line box, an editable
 // combo, or a box of several lines, which may hold line breaks): the first
 // one refused is told and takes the focus. True when every one passes.
-bool TextosDeCajas(std::initializer_list<std::pair<QWidget*, QString>> cajas);
+bool TextosDeCajas(const QList<std::pair<QWidget*, QString>>& cajas);
 
 void DeshabilitarControl(QWidget* ctl, bool bColor);
 void HabilitarControl(QWidget* ctl, bool bColor);
