@@ -19,7 +19,7 @@
 #include "Recursos.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
-#include "core/frmAutorizarOperacion.h"
+#include "ui/frmAutorizarOperacion.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "masters/frmDepurarTablas.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "sync/Sincronizacion.h"
+#include "ui/EntornoQt.h"
 
 // ---- recorders ----------------------------------------------------------------
 
@@ -255,6 +256,8 @@ void EstacionPrueba::Iniciar(bool crear, bool abrir) {
     qputenv("VELQAPOS_HOME", carpeta().toLocal8Bit());
     QDir().mkpath(carpetaTrabajo());
     qputenv("VELQAPOS_TEMP", carpetaTrabajo().toLocal8Bit());
+    // The program's own windows are the real ones under the recorders.
+    EntornoQt::Instalar();
     Entorno::UsarMensajes(&mensajes);
     Entorno::UsarReloj(&reloj);
     Entorno::UsarImpresion(&impresion);

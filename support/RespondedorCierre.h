@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/frmAutorizarOperacion.h"
 #include "till/frmCuadre.h"
+#include "ui/frmAutorizarOperacion.h"
 
 struct RespondedorCierre {
     QTimer timer;

@@ -121,6 +121,7 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
     case colCodigo: return BuscarPorCodigo(fila, valor);
     case colCatalogo: return BuscarPorCatalogo(fila, valor);
     case colCantidad: {
+        if (const QString sComa = MensajeCantidadConComa(valor, "Cant."); !sComa.isEmpty()) return Rechazar(sComa);
         bool ok = false;
         const double nueva = NumeroCelda(valor, &ok);
         // A quantity is a whole number of units: one that rounds to 0 is

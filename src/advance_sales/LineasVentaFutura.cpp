@@ -6,8 +6,8 @@
 
 #include "advance_sales/PestanasVentaFutura.h"
 #include "core/Formato.h"
-#include "core/Utilidades.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Controles.h"
 
 using VentaFutura::Nombrar;
 

@@ -20,10 +20,10 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
-#include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Controles.h"
+#include "ui/Pantallas.h"
 
 using namespace VentaFutura;
 

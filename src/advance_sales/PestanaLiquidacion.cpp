@@ -20,7 +20,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 using namespace VentaFutura;
 

@@ -18,7 +18,7 @@
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 using namespace VentaFutura;
 

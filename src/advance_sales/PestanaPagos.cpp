@@ -26,9 +26,9 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "core/ProcedimientosCentral.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
+#include "ui/Pantallas.h"
 
 using namespace VentaFutura;
 

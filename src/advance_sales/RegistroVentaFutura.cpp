@@ -8,7 +8,7 @@
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmConsCtaCteCliente.h"
-#include "core/Pantallas.h"
+#include "ui/Pantallas.h"
 
 void RegistrarPantallasVentaFutura() {
     Pantallas::Registrar("frmCajaFacturacionPagos", [](QWidget* padre) { frmCajaFacturacionPagos::Abrir(padre); });

@@ -13,7 +13,7 @@
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 QString frmAnularTransaccionCtaCte::sNroSerie;
 QString frmAnularTransaccionCtaCte::sNroDoc;

@@ -17,7 +17,7 @@
 #include <QString>
 
 #include "advance_sales/AnulacionCtaCte.h"
-#include "core/frmAutorizarOperacion.h"
+#include "ui/frmAutorizarOperacion.h"
 
 class QComboBox;
 class QLineEdit;

@@ -17,9 +17,9 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
+#include "ui/Controles.h"
 
 using VentaFutura::LlenarLista;
 using VentaFutura::Nombrar;

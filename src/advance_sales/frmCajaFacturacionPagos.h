@@ -18,7 +18,7 @@
 #include "advance_sales/PestanaNotaConsumo.h"
 #include "advance_sales/PestanaPagos.h"
 #include "advance_sales/PestanasVentaFutura.h"
-#include "core/frmAutorizarOperacion.h"
+#include "ui/frmAutorizarOperacion.h"
 
 class QPushButton;
 class QTabWidget;

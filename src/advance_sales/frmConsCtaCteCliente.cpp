@@ -12,7 +12,7 @@
 #include "advance_sales/ConsultaCtaCte.h"
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 frmConsCtaCteCliente::frmConsCtaCteCliente(QWidget* parent) : QDialog(parent) {
     setObjectName("frmConsCtaCteCliente");

@@ -14,8 +14,8 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
+#include "ui/Controles.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "core/Globales.h"
 #include "core/LecturaDiario.h"
 #include "core/RegistroErrores.h"
-#include "core/frmAutorizarOperacion.h"
 #include "masters/RecuperacionNumeracion.h"
+#include "ui/frmAutorizarOperacion.h"
 
 namespace DiarioDudoso {
 

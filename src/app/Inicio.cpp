@@ -30,8 +30,6 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/NativoSqlite.h"
-#include "core/Pantallas.h"
-#include "core/Utilidades.h"
 #include "core/VerificacionBase.h"
 #include "core/cfgAdmin.h"
 #include "documents/GrabacionInciertaInicio.h"
@@ -42,6 +40,9 @@
 #include "search/ListaProductosBusqueda.h"
 #include "sync/DetalleZ1.h"
 #include "sync/Sincronizacion.h"
+#include "ui/Controles.h"
+#include "ui/EntornoQt.h"
+#include "ui/Pantallas.h"
 
 namespace {
 
@@ -618,6 +619,7 @@ bool EjecutarInicio() {
 void PrepararPrograma() {
     static bool preparado = false;
     if (preparado) return;
+    EntornoQt::Instalar();
     Pantallas::RegistrarTodas();
     VentanasAnchasComoSuTitulo();
     // A synchronisation puts the sign-in form aside while it runs; a shift

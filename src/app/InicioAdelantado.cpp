@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/frmSplash.h"
-#include "core/ImagenesPrograma.h"
+#include "ui/ImagenesPrograma.h"
 
 namespace InicioAdelantado {
 namespace {

@@ -7,13 +7,13 @@
 #include "app/frmPassword.h"
 #include "app/frmPrincipal.h"
 #include "app/frmSplash.h"
-#include "core/Pantallas.h"
 #include "documents/RegistroDocumentos.h"
 #include "loyalty/RegistroClientes.h"
 #include "masters/RegistroMaestros.h"
 #include "registers/full/RegistroCajaFull.h"
 #include "registers/quick/RegistroCajaRapida.h"
 #include "till/RegistroCaja.h"
+#include "ui/Pantallas.h"
 
 void Pantallas::RegistrarTodas() {
     // Station core: the splash keeps the start-up waiting one second, in

@@ -1,5 +1,5 @@
 #pragma once
-// The list of every screen other screens open by name (core/Pantallas.h):
+// The list of every screen other screens open by name (ui/Pantallas.h):
 // the shell's own and each subsystem's.
 
 namespace Pantallas {

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
-#include "core/ImagenesPrograma.h"
 #include "core/Utilidades.h"
 #include "core/Version.h"
+#include "ui/ImagenesPrograma.h"
 
 const QColor frmAcercaDe::kColorEnlace(0, 0, 255);
 const QColor frmAcercaDe::kColorEnlaceReposo(0, 0, 128);

@@ -16,8 +16,8 @@
 #include "core/FinPrograma.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "core/Puntero.h"
 #include "reports/other/ReporteStock.h"
 #include "reports/other/ReportesFecha.h"
@@ -30,6 +29,7 @@
 #include "sync/SincronizarFecha.h"
 #include "till/EstadoCaja.h"
 #include "till/MenuOperaciones.h"
+#include "ui/Pantallas.h"
 
 namespace {
 frmPrincipal* g_actual = nullptr;

@@ -12,9 +12,9 @@
 #include <QString>
 #include <QVector>
 
-#include "core/frmAutorizarOperacion.h"
 #include "reports/shift/ContextoReporte.h"
 #include "till/VentanaCaja.h"
+#include "ui/frmAutorizarOperacion.h"
 
 class QAction;
 class QLabel;

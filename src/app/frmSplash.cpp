@@ -15,8 +15,8 @@
 
 #include "app/PasosInicio.h"
 #include "core/Entorno.h"
-#include "core/ImagenesPrograma.h"
 #include "core/Version.h"
+#include "ui/ImagenesPrograma.h"
 
 frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), lblAcercaDe(9, nullptr) {

@@ -5,31 +5,18 @@
 #include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QHash>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
-#include <QPushButton>
-#include <QSpacerItem>
 #include <QTemporaryFile>
-#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "core/ArchivoIni.h"
@@ -41,72 +28,25 @@ const char* const TITULO_APLICACION = "VelqaPos";
 
 namespace {
 
-class MensajesQt : public InterfazMensajes {
-public:
-    Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
-                      int botonPorDefecto) override {
-        QMessageBox caja;
-        caja.setWindowTitle(titulo.isEmpty() ? QString::fromUtf8(TITULO_APLICACION) : titulo);
-        caja.setText(texto);
-        switch (icono) {
-        case Icono::Ninguno: caja.setIcon(QMessageBox::NoIcon); break;
-        case Icono::Informacion: caja.setIcon(QMessageBox::Information); break;
-        case Icono::Critico: caja.setIcon(QMessageBox::Critical); break;
-        case Icono::Exclamacion: caja.setIcon(QMessageBox::Warning); break;
-        case Icono::Pregunta: caja.setIcon(QMessageBox::Question); break;
-        }
-        QList<QPair<QPushButton*, Respuesta>> lista;
-        auto agregar = [&](const QString& txt, QMessageBox::ButtonRole rol, Respuesta r) {
-            lista.append({caja.addButton(txt, rol), r});
-        };
-        switch (botones) {
-        case Botones::Aceptar: agregar("Aceptar", QMessageBox::AcceptRole, Respuesta::Aceptar); break;
-        case Botones::AceptarCancelar:
-            agregar("Aceptar", QMessageBox::AcceptRole, Respuesta::Aceptar);
-            agregar("Cancelar", QMessageBox::RejectRole, Respuesta::Cancelar);
-            break;
-        case Botones::SiNo:
-            agregar("Sí", QMessageBox::YesRole, Respuesta::Si);
-            agregar("No", QMessageBox::NoRole, Respuesta::No);
-            break;
-        case Botones::SiNoCancelar:
-            agregar("Sí", QMessageBox::YesRole, Respuesta::Si);
-            agregar("No", QMessageBox::NoRole, Respuesta::No);
-            agregar("Cancelar", QMessageBox::RejectRole, Respuesta::Cancelar);
-            break;
-        case Botones::ReintentarCancelar:
-            agregar("Reintentar", QMessageBox::AcceptRole, Respuesta::Reintentar);
-            agregar("Cancelar", QMessageBox::RejectRole, Respuesta::Cancelar);
-            break;
-        }
-        int i = qBound(1, botonPorDefecto, int(lista.size())) - 1;
-        caja.setDefaultButton(lista[i].first);
-        // The box as wide as its title needs (the window manager cuts a
-        // longer one): a blank row of that width under its contents.
-        QFont negrita = caja.font();
-        negrita.setBold(true);
-        const int ancho = QFontMetrics(negrita).horizontalAdvance(caja.windowTitle()) + 140;
-        if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout()))
-            rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rejilla->rowCount(),
-                             0, 1, rejilla->columnCount());
-        caja.exec();
-        for (const auto& par : lista)
-            if (caja.clickedButton() == par.first) return par.second;
-        // Closed with Escape or the window's button.
-        return lista.size() == 1 ? lista[0].second : lista.last().second;
+// Without windows: the message goes to the standard error output, with the
+// answer a silenced station gives (Entorno::Silenciar); no text is asked.
+Respuesta RespuestaSinVentana(Botones botones) {
+    switch (botones) {
+    case Botones::Aceptar: return Respuesta::Aceptar;
+    case Botones::SiNo: return Respuesta::No;
+    default: return Respuesta::Cancelar;
     }
+}
 
-    QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) override {
-        // The box's buttons in Spanish, as every other one.
-        QInputDialog caja;
-        caja.setWindowTitle(titulo.isEmpty() ? QString::fromUtf8(TITULO_APLICACION) : titulo);
-        caja.setLabelText(pregunta);
-        caja.setTextValue(defecto);
-        caja.setOkButtonText("Aceptar");
-        caja.setCancelButtonText("Cancelar");
-        const bool ok = caja.exec() == QDialog::Accepted;
-        if (aceptado) *aceptado = ok;
-        return ok ? caja.textValue() : QString();
+class MensajesSinVentana : public InterfazMensajes {
+public:
+    Respuesta Mensaje(const QString& texto, Icono, Botones botones, const QString&, int) override {
+        std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+        return RespuestaSinVentana(botones);
+    }
+    QString Entrada(const QString&, const QString&, const QString&, bool* aceptado) override {
+        if (aceptado) *aceptado = false;
+        return QString();
     }
 };
 
@@ -130,12 +70,6 @@ QList<QPair<QString, QString>> ImpresorasArchivo() {
         if (!nombre.isEmpty() && !archivo.isEmpty())
             r.append({nombre, QDir::cleanPath(estacion.absoluteFilePath(archivo))});
     return r;
-}
-
-QString ArchivoDeImpresora(const QString& impresora) {
-    for (const auto& [nombre, archivo] : ImpresorasArchivo())
-        if (nombre == impresora) return archivo;
-    return QString();
 }
 
 bool AgregarAArchivo(const QString& ruta, const QByteArray& datos, QString* error) {
@@ -241,184 +175,160 @@ bool Entorno::EscribirEnPuerto(const QString& ruta, const QByteArray& datos, QSt
 
 namespace {
 
-class ImpresionQt : public InterfazImpresion {
-public:
-    QStringList ImpresorasInstaladas() override {
-        QStringList r = QPrinterInfo::availablePrinterNames();
-        for (const auto& impresora : ImpresorasArchivo())
-            if (!r.contains(impresora.first)) r << impresora.first;
-        return r;
+// A printer queue: the bytes go to it raw, through an argument list. A
+// print system that has not taken them after `espera` milliseconds is
+// given up: its program is ended and the sending fails.
+bool EnviarACola(const QString& puerto, const QByteArray& datos, QString* error, int espera) {
+    QTemporaryFile tmp(QDir(CarpetaTrabajo()).filePath("envioXXXXXX.prn"));
+    if (!tmp.open() || tmp.write(datos) != datos.size() || !tmp.flush()) {
+        RegistrarError("Archivo temporal de impresión: " + tmp.errorString());
+        if (error)
+            *error = QString::fromUtf8(
+                "no se pudo escribir su copia en la carpeta de trabajo; revise el espacio "
+                "libre en el disco");
+        return false;
     }
-    // The system's default printer; without one, the first print-file printer.
-    QString ImpresoraPredeterminada() override {
-        const QString sistema = QPrinterInfo::defaultPrinterName();
-        if (!sistema.isEmpty()) return sistema;
-        const auto archivos = ImpresorasArchivo();
-        return archivos.isEmpty() ? QString() : archivos.first().first;
+    QProcess lp;
+    QElapsedTimer desde;
+    desde.start();
+    lp.start("lp", {"-d", puerto, "-o", "raw", tmp.fileName()});
+    if (!lp.waitForStarted(espera)) {
+        if (error) *error = QString::fromUtf8("no se pudo ejecutar lp, el programa de impresión del sistema");
+        return false;
     }
-
-    bool ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
-                        int puntos) override {
-        const QString archivo = ArchivoDeImpresora(impresora);
-        if (!archivo.isEmpty()) {
-            // The lines as a receipt printer gets them: its code page, CR LF.
-            QByteArray datos;
-            for (const QString& linea : lineas) datos += AWindows1252(linea) + "\r\n";
-            return AgregarAArchivo(archivo, datos, nullptr);
-        }
-        QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
-        if (info.isNull()) return false;
-        QPrinter printer(info, QPrinter::HighResolution);
-        printer.setDocName(QString::fromUtf8(TITULO_APLICACION));
-        return Entorno::PintarLineas(printer, lineas, fuente, puntos);
+    if (!lp.waitForFinished(int(std::max<qint64>(1, espera - desde.elapsed())))) {
+        lp.kill();
+        lp.waitForFinished(1000);
+        RegistrarError("lp -d " + puerto + ": sin respuesta en " + QString::number(espera) + " ms");
+        if (error)
+            *error = QString::fromUtf8(
+                "el sistema de impresión no respondió; revise que la cola exista y la impresora esté "
+                "encendida");
+        return false;
     }
-
-    QString PuertoImpresora(const QString& impresora) override {
-        const QString archivo = ArchivoDeImpresora(impresora);
-        if (!archivo.isEmpty()) return archivo;
-        // The queue's device, as the print system reports it, asked once.
-        const auto guardado = m_puertos.constFind(impresora);
-        if (guardado != m_puertos.constEnd()) return *guardado;
-        const QString puerto = PuertoDeCola(impresora);
-        m_puertos.insert(impresora, puerto);
-        return puerto;
+    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        // The print system's own words go to the error log.
+        RegistrarError("lp -d " + puerto + ": " + QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
+        if (error)
+            *error = QString::fromUtf8(
+                "el sistema de impresión no aceptó el trabajo; revise que la cola exista "
+                "y la impresora esté encendida");
+        return false;
     }
+    return true;
+}
 
-    void OlvidarPuertos() override { m_puertos.clear(); }
-
-    bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
-        if (EsRutaDePuerto(puerto)) return AgregarAArchivo(puerto, datos, error);
-        return EnviarACola(puerto, datos, error, Entorno::EsperaPuerto());
-    }
-
-    bool EnviarGaveta(const QString& puerto, const QByteArray& datos, QString* error) override {
-        if (EsRutaDePuerto(puerto)) return AgregarAArchivo(puerto, datos, error);
-        return EnviarACola(puerto, datos, error, Entorno::EsperaGaveta());
-    }
-
-private:
-    QHash<QString, QString> m_puertos;  // queue -> its port
-
-    // A printer queue: the bytes go to it raw, through an argument list. A
-    // print system that has not taken them after `espera` milliseconds is
-    // given up: its program is ended and the sending fails.
-    static bool EnviarACola(const QString& puerto, const QByteArray& datos, QString* error, int espera) {
-        QTemporaryFile tmp(QDir(CarpetaTrabajo()).filePath("envioXXXXXX.prn"));
-        if (!tmp.open() || tmp.write(datos) != datos.size() || !tmp.flush()) {
-            RegistrarError("Archivo temporal de impresión: " + tmp.errorString());
-            if (error)
-                *error = QString::fromUtf8(
-                    "no se pudo escribir su copia en la carpeta de trabajo; revise el espacio "
-                    "libre en el disco");
-            return false;
-        }
-        QProcess lp;
-        QElapsedTimer desde;
-        desde.start();
-        lp.start("lp", {"-d", puerto, "-o", "raw", tmp.fileName()});
-        if (!lp.waitForStarted(espera)) {
-            if (error) *error = QString::fromUtf8("no se pudo ejecutar lp, el programa de impresión del sistema");
-            return false;
-        }
-        if (!lp.waitForFinished(int(std::max<qint64>(1, espera - desde.elapsed())))) {
-            lp.kill();
-            lp.waitForFinished(1000);
-            RegistrarError("lp -d " + puerto + ": sin respuesta en " + QString::number(espera) + " ms");
-            if (error)
-                *error = QString::fromUtf8(
-                    "el sistema de impresión no respondió; revise que la cola exista y la impresora esté "
-                    "encendida");
-            return false;
-        }
-        if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-            // The print system's own words go to the error log.
-            RegistrarError("lp -d " + puerto + ": " + QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
-            if (error)
-                *error = QString::fromUtf8(
-                    "el sistema de impresión no aceptó el trabajo; revise que la cola exista "
-                    "y la impresora esté encendida");
-            return false;
-        }
-        return true;
-    }
-
-    static QString PuertoDeCola(const QString& impresora) {
-        QProcess lpstat;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LC_ALL", "C");
-        lpstat.setProcessEnvironment(env);
-        lpstat.start("lpstat", {"-v" + impresora});  // one argument: never read as an option
-        if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit || lpstat.exitCode() != 0)
-            return impresora;
-        const QString salida = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).trimmed();
-        const int i = salida.indexOf(": ");
-        if (i < 0) return impresora;
-        const QString uri = salida.mid(i + 2).section('\n', 0, 0).trimmed();
-        for (const char* esquema : {"serial:", "parallel:", "file:"}) {
-            if (!uri.startsWith(QLatin1String(esquema))) continue;
-            QString ruta = uri.mid(int(qstrlen(esquema))).section('?', 0, 0);
-            while (ruta.startsWith("//")) ruta.remove(0, 1);
-            if (ruta.startsWith('/')) return ruta;
-        }
+QString PuertoDeCola(const QString& impresora) {
+    QProcess lpstat;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C");
+    lpstat.setProcessEnvironment(env);
+    lpstat.start("lpstat", {"-v" + impresora});  // one argument: never read as an option
+    if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit || lpstat.exitCode() != 0)
         return impresora;
+    const QString salida = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).trimmed();
+    const int i = salida.indexOf(": ");
+    if (i < 0) return impresora;
+    const QString uri = salida.mid(i + 2).section('\n', 0, 0).trimmed();
+    for (const char* esquema : {"serial:", "parallel:", "file:"}) {
+        if (!uri.startsWith(QLatin1String(esquema))) continue;
+        QString ruta = uri.mid(int(qstrlen(esquema))).section('?', 0, 0);
+        while (ruta.startsWith("//")) ruta.remove(0, 1);
+        if (ruta.startsWith('/')) return ruta;
     }
-};
+    return impresora;
+}
 
-class ProcesosQt : public InterfazProcesos {
-public:
-    bool Iniciar(const QString& programa, const QStringList& argumentos, bool esperar) override {
-        if (!esperar) return QProcess::startDetached(programa, argumentos);
-        QProcess p;
-        p.start(programa, argumentos);
-        if (!p.waitForStarted()) return false;
-        p.waitForFinished(-1);
-        return true;
-    }
-    bool AbrirUrl(const QString& url) override {
-        QUrl u = QUrl::fromUserInput(url);
-        return QDesktopServices::openUrl(u);
-    }
-};
+}  // namespace
 
-MensajesQt g_mensajesQt;
+QStringList ImpresionPuertos::ImpresorasInstaladas() {
+    QStringList r;
+    for (const auto& impresora : ImpresorasArchivo()) r << impresora.first;
+    return r;
+}
+
+QString ImpresionPuertos::ImpresoraPredeterminada() {
+    const auto archivos = ImpresorasArchivo();
+    return archivos.isEmpty() ? QString() : archivos.first().first;
+}
+
+QString ImpresionPuertos::ArchivoDeImpresora(const QString& impresora) {
+    for (const auto& [nombre, archivo] : ImpresorasArchivo())
+        if (nombre == impresora) return archivo;
+    return QString();
+}
+
+bool ImpresionPuertos::ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString&, int) {
+    const QString archivo = ArchivoDeImpresora(impresora);
+    if (archivo.isEmpty()) return false;
+    // The lines as a receipt printer gets them: its code page, CR LF.
+    QByteArray datos;
+    for (const QString& linea : lineas) datos += AWindows1252(linea) + "\r\n";
+    return AgregarAArchivo(archivo, datos, nullptr);
+}
+
+QString ImpresionPuertos::PuertoImpresora(const QString& impresora) {
+    const QString archivo = ArchivoDeImpresora(impresora);
+    if (!archivo.isEmpty()) return archivo;
+    // The queue's device, as the print system reports it, asked once.
+    const auto guardado = m_puertos.constFind(impresora);
+    if (guardado != m_puertos.constEnd()) return *guardado;
+    const QString puerto = PuertoDeCola(impresora);
+    m_puertos.insert(impresora, puerto);
+    return puerto;
+}
+
+bool ImpresionPuertos::EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) {
+    if (EsRutaDePuerto(puerto)) return AgregarAArchivo(puerto, datos, error);
+    return EnviarACola(puerto, datos, error, Entorno::EsperaPuerto());
+}
+
+bool ImpresionPuertos::EnviarGaveta(const QString& puerto, const QByteArray& datos, QString* error) {
+    if (EsRutaDePuerto(puerto)) return AgregarAArchivo(puerto, datos, error);
+    return EnviarACola(puerto, datos, error, Entorno::EsperaGaveta());
+}
+
+bool ProcesosSistema::Iniciar(const QString& programa, const QStringList& argumentos, bool esperar) {
+    if (!esperar) return QProcess::startDetached(programa, argumentos);
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForStarted()) return false;
+    p.waitForFinished(-1);
+    return true;
+}
+
+namespace {
+
+MensajesSinVentana g_mensajesSinVentana;
 RelojSistema g_relojSistema;
-ImpresionQt g_impresionQt;
-ProcesosQt g_procesosQt;
-InterfazMensajes* g_mensajes = &g_mensajesQt;
+ImpresionPuertos g_impresionPuertos;
+ProcesosSistema g_procesosSistema;
+// The real ones (Entorno::InstalarReales) and the ones in use.
+InterfazMensajes* g_mensajesReales = &g_mensajesSinVentana;
+InterfazImpresion* g_impresionReal = &g_impresionPuertos;
+InterfazProcesos* g_procesosReales = &g_procesosSistema;
+InterfazMensajes* g_mensajes = &g_mensajesSinVentana;
 InterfazReloj* g_reloj = &g_relojSistema;
-InterfazImpresion* g_impresion = &g_impresionQt;
-InterfazProcesos* g_procesos = &g_procesosQt;
+InterfazImpresion* g_impresion = &g_impresionPuertos;
+InterfazProcesos* g_procesos = &g_procesosSistema;
 bool g_silencio = false;  // Entorno::Silenciar
 
 }  // namespace
 
 namespace Entorno {
-bool PintarLineas(QPrinter& printer, const QStringList& lineas, const QString& fuente, int puntos) {
-    QPainter p;
-    if (!p.begin(&printer)) return false;
-    QFont f(fuente, puntos);
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    if (!QFontInfo(f).fixedPitch()) {
-        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        f.setPointSize(puntos);
+void InstalarReales(InterfazMensajes* mensajes, InterfazImpresion* impresion, InterfazProcesos* procesos) {
+    if (mensajes) {
+        if (g_mensajes == g_mensajesReales) g_mensajes = mensajes;
+        g_mensajesReales = mensajes;
     }
-    p.setFont(f);
-    const QFontMetrics fm(p.font(), &printer);
-    const int alto = printer.pageLayout().paintRectPixels(printer.resolution()).height();
-    int y = fm.ascent();
-    for (const QString& linea : lineas) {
-        if (y + fm.descent() > alto && y > fm.ascent()) {
-            if (!printer.newPage()) {
-                p.end();
-                return false;
-            }
-            y = fm.ascent();
-        }
-        p.drawText(0, y, linea);
-        y += fm.lineSpacing();
+    if (impresion) {
+        if (g_impresion == g_impresionReal) g_impresion = impresion;
+        g_impresionReal = impresion;
     }
-    return p.end();
+    if (procesos) {
+        if (g_procesos == g_procesosReales) g_procesos = procesos;
+        g_procesosReales = procesos;
+    }
 }
 
 InterfazMensajes& Mensajes() { return *g_mensajes; }
@@ -426,23 +336,17 @@ InterfazReloj& Reloj() { return *g_reloj; }
 InterfazImpresion& Impresion() { return *g_impresion; }
 InterfazProcesos& Procesos() { return *g_procesos; }
 void UsarMensajes(InterfazMensajes* m) {
-    g_mensajes = m ? m : &g_mensajesQt;
+    g_mensajes = m ? m : g_mensajesReales;
     g_silencio = false;
 }
 void Silenciar() { g_silencio = true; }
 void UsarReloj(InterfazReloj* r) { g_reloj = r ? r : &g_relojSistema; }
-void UsarImpresion(InterfazImpresion* i) { g_impresion = i ? i : &g_impresionQt; }
-void UsarProcesos(InterfazProcesos* p) { g_procesos = p ? p : &g_procesosQt; }
+void UsarImpresion(InterfazImpresion* i) { g_impresion = i ? i : g_impresionReal; }
+void UsarProcesos(InterfazProcesos* p) { g_procesos = p ? p : g_procesosReales; }
 }  // namespace Entorno
 
 Respuesta MsgBox(const QString& texto, Icono icono, Botones botones, const QString& titulo, int botonPorDefecto) {
-    if (g_silencio) {
-        switch (botones) {
-        case Botones::Aceptar: return Respuesta::Aceptar;
-        case Botones::SiNo: return Respuesta::No;
-        default: return Respuesta::Cancelar;
-        }
-    }
+    if (g_silencio) return RespuestaSinVentana(botones);
     return Entorno::Mensajes().Mensaje(texto, icono, botones, titulo, botonPorDefecto);
 }
 

@@ -2,11 +2,14 @@
 // The few places where the station reaches outside the process: messages and
 // input boxes, the clock, the station and work folders, printing and starting
 // other programs. Each one is a replaceable object, so tests put recorders and
-// scripted answers in their place.
+// scripted answers in their place. What needs windows (the message boxes, the
+// printer object, the desktop's links) is implemented by the screens' floor,
+// which puts it in place at start (ui/EntornoQt.h, Entorno::InstalarReales).
 
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -111,14 +114,34 @@ void UsarEsperaPuerto(int milisegundos);
 constexpr int EsperaGaveta() { return 2000; }
 }  // namespace Entorno
 
-class QPrinter;
-namespace Entorno {
-// Draws the lines on an open printer (or a PDF printer) in the monospace font
-// of that name and size, falling back to the system's fixed-pitch font when
-// the font is missing; starts a new page when one is full. False when the
-// printer cannot be painted on.
-bool PintarLineas(QPrinter& printer, const QStringList& lineas, const QString& fuente, int puntos);
-}  // namespace Entorno
+// The printing the station does without the printer object: the print-file
+// printers (the keys of the section "ImpresorasArchivo" of TXK.cfg, each a
+// printer name whose port is a file; a relative file name is in the station
+// folder), device and file ports, and printer queues that get the bytes raw.
+// They count as installed printers: whatever is printed on one, by either
+// route, is added to its file. The screens' floor adds the system's printers
+// and the printer object.
+class ImpresionPuertos : public InterfazImpresion {
+public:
+    // The print-file printers / the first of them.
+    QStringList ImpresorasInstaladas() override;
+    QString ImpresoraPredeterminada() override;
+    // On a print-file printer, the lines as a receipt printer gets them (its
+    // code page, CR LF); false on any other printer.
+    bool ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
+                        int puntos) override;
+    bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override;
+    bool EnviarGaveta(const QString& puerto, const QByteArray& datos, QString* error) override;
+    QString PuertoImpresora(const QString& impresora) override;
+    void OlvidarPuertos() override { m_puertos.clear(); }
+
+protected:
+    // The file of a print-file printer; empty for any other printer.
+    static QString ArchivoDeImpresora(const QString& impresora);
+
+private:
+    QHash<QString, QString> m_puertos;  // queue -> its port
+};
 
 // ---- other programs --------------------------------------------------------
 class InterfazProcesos {
@@ -131,9 +154,24 @@ public:
     virtual bool AbrirUrl(const QString& url) = 0;
 };
 
+// Programs started without a desktop: no link or document opens (false);
+// the screens' floor opens them with the desktop's program.
+class ProcesosSistema : public InterfazProcesos {
+public:
+    bool Iniciar(const QString& programa, const QStringList& argumentos, bool esperar) override;
+    bool AbrirUrl(const QString&) override { return false; }
+};
+
 // Access to the current implementations, and their replacement (tests).
 // Passing nullptr restores the real one. The caller keeps ownership.
 namespace Entorno {
+// The station's real implementations, put in place once at start by the
+// screens' floor (ui/EntornoQt.h): what a replacement by nullptr goes back
+// to. A seam still on its real one follows; a test's replacement stays.
+// Until then a message is written to the standard error output and gets its
+// cancelling answer (no input box is asked), printing has only its print
+// files, ports and queues (ImpresionPuertos), and no link opens.
+void InstalarReales(InterfazMensajes* mensajes, InterfazImpresion* impresion, InterfazProcesos* procesos);
 InterfazMensajes& Mensajes();
 InterfazReloj& Reloj();
 InterfazImpresion& Impresion();

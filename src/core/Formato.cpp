@@ -149,6 +149,13 @@ QString MensajeCantidadEntera(const QString& sCaja) {
            FormatoNumero(Formato::kCantidadMaxima, QStringLiteral("###,###,###,##0")) + ".";
 }
 
+QString MensajeCantidadConComa(const QString& texto, const QString& sCaja) {
+    if (!texto.contains(QLatin1Char(',')) || texto.contains(QLatin1Char('.'))) return QString();
+    QString sMensaje;
+    LeerNumeroCaja(texto, sCaja, ReglaEntero(1, Formato::kCantidadMaxima), nullptr, &sMensaje);
+    return sMensaje;
+}
+
 QString MensajeMontoExcedido(const QString& sCaja) {
     return sCaja + QString::fromUtf8(": con ese valor el importe pasa de ") +
            FormatoNumero(Formato::kMontoMaximo, Formato::kMiles) + QString::fromUtf8(". Ingrese un valor menor.");

@@ -193,6 +193,12 @@ QString MensajeDecimales(const QString& sCaja);
 // The message of a quantity typed with a fraction of a unit ("1.5"): units
 // are sold whole, never rounded.
 QString MensajeCantidadEntera(const QString& sCaja);
+// The message of a quantity whose comma may be a decimal comma ("1,000": a
+// thousand units, or one?), in the words of every box of whole numbers
+// (LeerNumeroCaja): a comma is a thousands separator only beside a decimal
+// point ("1,000.00", as a grid shows a quantity). Empty when the text holds
+// no such comma.
+QString MensajeCantidadConComa(const QString& texto, const QString& sCaja);
 // The message of a value that would take a sale's or a line's amount past
 // Formato::kMontoMaximo.
 QString MensajeMontoExcedido(const QString& sCaja);

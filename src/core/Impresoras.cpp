@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "core/ArchivosPropios.h"
+#include "core/AvanceImpresion.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -16,7 +17,6 @@
 #include "core/LimpiezaImpresion.h"
 #include "core/PuntoFallo.h"
 #include "core/cfgAdmin.h"
-#include "core/frmAvanceImpresion.h"
 
 QString sPuertoPrinter;
 const char* const FUENTE_IMPRESION = "Courier New";

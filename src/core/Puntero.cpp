@@ -1,29 +1,25 @@
 #include "core/Puntero.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QTimer>
-
-void PunteroEspera() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-
-CursorEspera::CursorEspera() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        m_activo = true;
-    }
+namespace {
+InterfazPuntero* g_puntero = nullptr;
 }
 
-CursorEspera::~CursorEspera() {
-    if (m_activo) QGuiApplication::restoreOverrideCursor();
-}
+void Entorno::UsarPuntero(InterfazPuntero* puntero) { g_puntero = puntero; }
 
-void PunteroEsperaHastaTerminar() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QTimer::singleShot(0, qApp, [] { QGuiApplication::restoreOverrideCursor(); });
+void PunteroEspera() {
+    if (g_puntero) g_puntero->Espera();
 }
 
 void PunteroNormal() {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (g_puntero) g_puntero->Normal();
+}
+
+void PunteroEsperaHastaTerminar() {
+    if (g_puntero) g_puntero->EsperaHastaTerminar();
+}
+
+CursorEspera::CursorEspera() : m_activo(g_puntero && g_puntero->PonerEspera()) {}
+
+CursorEspera::~CursorEspera() {
+    if (m_activo && g_puntero) g_puntero->QuitarEspera();
 }

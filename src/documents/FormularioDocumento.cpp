@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 namespace {
 const char* const kSinCoincidencias = "No existen coincidencias para el documento";

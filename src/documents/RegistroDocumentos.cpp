@@ -2,11 +2,11 @@
 
 #include <QLineEdit>
 
-#include "core/Pantallas.h"
 #include "documents/frmAnulaTransaccion.h"
 #include "documents/frmAnulaTransaccionSQL.h"
 #include "documents/frmOperacionParalelaConsulta.h"
 #include "documents/frmReimpresion.h"
+#include "ui/Pantallas.h"
 
 void RegistrarPantallasDocumentos() {
     // Both registers open the reprint with the premises of their box

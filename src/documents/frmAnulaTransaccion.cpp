@@ -10,10 +10,10 @@
 #include <QPushButton>
 
 #include "core/Entorno.h"
-#include "core/Utilidades.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/EntregasAnulacion.h"
 #include "loyalty/ServicioPuntos.h"
+#include "ui/Controles.h"
 
 frmAnulaTransaccion::frmAnulaTransaccion(QWidget* parent) : FormularioDocumento(PantallaDocumento::Anulacion, parent) {
     setObjectName("frmAnulaTransaccion");

@@ -3,9 +3,9 @@
 // report has closed yet, shows its rebuilt ticket and voids it with a
 // supervisor's authorisation (see AnulacionDocumento).
 
-#include "core/frmAutorizarOperacion.h"
 #include "documents/FormularioDocumento.h"
 #include "documents/TicketDocumento.h"
+#include "ui/frmAutorizarOperacion.h"
 
 class frmAnulaTransaccion : public FormularioDocumento, public ReceptorAutorizacion {
     Q_OBJECT

@@ -17,8 +17,8 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/Utilidades.h"
 #include "documents/TicketDocumento.h"
+#include "ui/Controles.h"
 
 frmReimpresion::frmReimpresion(QWidget* parent) : FormularioDocumento(PantallaDocumento::Reimpresion, parent) {
     setObjectName("frmReimpresion");

@@ -5,6 +5,7 @@
 
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"

@@ -1,7 +1,7 @@
 #include "loyalty/RegistroClientes.h"
 
-#include "core/Pantallas.h"
 #include "loyalty/frmCliente.h"
+#include "ui/Pantallas.h"
 
 void RegistrarPantallasClientes() {
     // The new-customer button of the advance-sale workspace: always a new

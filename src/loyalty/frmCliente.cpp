@@ -23,10 +23,10 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
-#include "core/Utilidades.h"
 #include "loyalty/EstadisticaCliente.h"
 #include "loyalty/TarjetasCliente.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Controles.h"
 
 namespace {
 

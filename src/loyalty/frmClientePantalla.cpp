@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/FrmTablas_sub.h"
+#include "ui/Controles.h"
 
 namespace {
 frmListaMaestro::Opciones OpcionesTablas() {

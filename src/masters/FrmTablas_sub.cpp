@@ -9,9 +9,9 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 FrmTablas_sub::FrmTablas_sub(QWidget* parent) : frmEdicionMaestro(parent, "FrmTablas_sub", QString()) {
     txtcod = new QLineEdit(this);
@@ -56,6 +56,10 @@ void FrmTablas_sub::CargarRegistro(const QString& sClave) {
 }
 
 QWidget* FrmTablas_sub::CajaClave() const { return txtcod; }
+
+QList<std::pair<QWidget*, QString>> FrmTablas_sub::CajasTexto() const {
+    return {{txtcod, QString::fromUtf8("Código")}, {txtDes, QString::fromUtf8("Descripción")}};
+}
 
 QList<QWidget*> FrmTablas_sub::ControlesEntrada() const { return {txtDes}; }
 

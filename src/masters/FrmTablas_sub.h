@@ -26,6 +26,7 @@ protected:
     void PrepararNuevo() override;
     void CargarRegistro(const QString& sClave) override;
     QWidget* CajaClave() const override;
+    QList<std::pair<QWidget*, QString>> CajasTexto() const override;
     QList<QWidget*> ControlesEntrada() const override;
     void BloquearControles() override;
     bool Validar() override;

@@ -1,6 +1,5 @@
 #include "masters/RegistroMaestros.h"
 
-#include "core/Pantallas.h"
 #include "masters/FrmTablas.h"
 #include "masters/frmCabeceraImpresionLista.h"
 #include "masters/frmConfNumeracion.h"
@@ -12,6 +11,7 @@
 #include "masters/frmTipoCambio.h"
 #include "masters/frmTipoCambioLista.h"
 #include "masters/frmUsuarioLista.h"
+#include "ui/Pantallas.h"
 
 namespace {
 template <class Lista>

@@ -7,9 +7,9 @@
 
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 frmCabeceraImpresion::frmCabeceraImpresion(QWidget* parent)
     : frmEdicionMaestro(parent, "frmCabeceraImpresion", QString::fromUtf8("Cabecera de Impresión")) {
@@ -61,6 +61,10 @@ void frmCabeceraImpresion::CargarRegistro(const QString& sClave) {
 }
 
 QWidget* frmCabeceraImpresion::CajaClave() const { return txtLinea; }
+
+QList<std::pair<QWidget*, QString>> frmCabeceraImpresion::CajasTexto() const {
+    return {{txtDescripcion, QString::fromUtf8("Descripción")}};
+}
 
 QList<QWidget*> frmCabeceraImpresion::ControlesEntrada() const { return {txtDescripcion}; }
 

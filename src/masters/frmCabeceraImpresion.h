@@ -22,6 +22,7 @@ protected:
     void PrepararNuevo() override;
     void CargarRegistro(const QString& sClave) override;
     QWidget* CajaClave() const override;
+    QList<std::pair<QWidget*, QString>> CajasTexto() const override;
     QList<QWidget*> ControlesEntrada() const override;
     bool Validar() override { return true; }  // any text, the empty one too
     Sentencia SentenciaGrabar() override;

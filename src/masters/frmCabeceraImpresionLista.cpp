@@ -5,8 +5,8 @@
 
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/frmCabeceraImpresion.h"
+#include "ui/Controles.h"
 
 namespace {
 frmListaMaestro::Opciones OpcionesCabecera() {

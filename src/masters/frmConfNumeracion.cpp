@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
-#include "core/Utilidades.h"
 #include "masters/ConfiguracionEstacion.h"
+#include "ui/Controles.h"
 
 frmConfNumeracion::frmConfNumeracion(QWidget* parent) : QDialog(parent) {
     setObjectName("frmConfNumeracion");

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
-#include "core/Utilidades.h"
 #include "masters/ConfiguracionEstacion.h"
+#include "ui/Controles.h"
 
 frmConfigAlmacen::frmConfigAlmacen(QWidget* parent) : QDialog(parent) {
     setObjectName("frmConfigAlmacen");

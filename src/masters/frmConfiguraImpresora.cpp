@@ -11,7 +11,7 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 frmConfiguraImpresora::frmConfiguraImpresora(QWidget* parent) : QDialog(parent) {
     setObjectName("frmConfiguraImpresora");

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
-#include "core/Utilidades.h"
 #include "masters/DepuracionLocal.h"
+#include "ui/Controles.h"
 
 namespace {
 QDateEdit* Fecha(const char* nombre, const QDate& dia, QWidget* padre) {

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "core/frmAutorizarOperacion.h"
+#include "ui/frmAutorizarOperacion.h"
 
 class QCheckBox;
 class QDateEdit;

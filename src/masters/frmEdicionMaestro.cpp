@@ -10,8 +10,8 @@
 
 #include "core/Globales.h"
 #include "core/Puntero.h"
-#include "core/Utilidades.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 frmEdicionMaestro::frmEdicionMaestro(QWidget* parent, const QString& nombre, const QString& caption) : QDialog(parent) {
     setObjectName(nombre);
@@ -83,6 +83,14 @@ void frmEdicionMaestro::cmdEstandar_Click(int Index) {
     if (iEditar == frmListaMaestro::ModoVer) {
         accept();
         return;
+    }
+    // What is typed or pasted is stored only without control characters; a
+    // locked box (the key of the row edited) holds what is stored already.
+    if (iEditar != frmListaMaestro::ModoBorrar) {
+        QList<std::pair<QWidget*, QString>> abiertas;
+        for (const auto& caja : CajasTexto())
+            if (caja.first->isEnabled()) abiertas << caja;
+        if (!TextosDeCajas(abiertas)) return;
     }
     if (!Validar()) return;
     const Sentencia s = SentenciaGrabar();

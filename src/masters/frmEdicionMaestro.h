@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <utility>
 
 #include "core/BaseDatos.h"
 #include "masters/frmListaMaestro.h"
@@ -57,6 +58,12 @@ protected:
     virtual QList<QWidget*> ControlesOpcion() const { return {}; }
     // Extra locking of a screen after the standard one.
     virtual void BloquearControles() {}
+    // The text boxes whose text is stored (or read to find what is stored),
+    // each with the name its message gives it: in modes 0 and 1 "&Aceptar"
+    // first refuses control characters in any of them that is not locked
+    // (TextosDeCajas), so nothing typed or pasted with one reaches a
+    // statement. Number boxes are read by the one rule for numbers.
+    virtual QList<std::pair<QWidget*, QString>> CajasTexto() const = 0;
     // The checks of "&Aceptar" in the screen's order: the first that fails
     // shows its message and returns false.
     virtual bool Validar() = 0;

@@ -14,7 +14,7 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 frmListaMaestro::frmListaMaestro(QWidget* parent, const Opciones& opciones) : QDialog(parent), m_opciones(opciones) {
     setObjectName(opciones.nombre);

@@ -11,9 +11,9 @@
 
 #include "core/Entorno.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "core/cfgAdmin.h"
 #include "masters/ConfiguracionEstacion.h"
+#include "ui/Controles.h"
 
 frmParametros::frmParametros(QWidget* parent) : QDialog(parent) {
     setObjectName("frmParametros");

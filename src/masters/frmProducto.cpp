@@ -14,9 +14,9 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 namespace {
 // A unit price: not negative, at most six figures in soles.
@@ -153,6 +153,10 @@ void frmProducto::CargarRegistro(const QString& sClave) {
 }
 
 QWidget* frmProducto::CajaClave() const { return TxtCodigo; }
+
+QList<std::pair<QWidget*, QString>> frmProducto::CajasTexto() const {
+    return {{txtDescripcion, QString::fromUtf8("Descripción")}, {txtCorta, QString::fromUtf8("Descripción Corta")}};
+}
 
 QList<QWidget*> frmProducto::ControlesEntrada() const {
     return {txtDescripcion, txtCorta, txtPUnitario, chkFicha, txtFichas, chkCanje, chkControl};

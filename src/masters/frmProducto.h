@@ -42,6 +42,7 @@ protected:
     void PrepararNuevo() override;
     void CargarRegistro(const QString& sClave) override;
     QWidget* CajaClave() const override;
+    QList<std::pair<QWidget*, QString>> CajasTexto() const override;
     QList<QWidget*> ControlesEntrada() const override;
     QList<QWidget*> ControlesOpcion() const override;
     bool Validar() override;

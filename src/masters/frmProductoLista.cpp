@@ -5,9 +5,9 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmProducto.h"
+#include "ui/Controles.h"
 
 namespace {
 frmListaMaestro::Opciones OpcionesProducto() {

@@ -9,9 +9,9 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 frmTipoCambio::frmTipoCambio(QWidget* parent) : frmEdicionMaestro(parent, "frmTipoCambio", "Tipo de Cambio") {
     txtFecha = new QLineEdit(this);
@@ -65,6 +65,8 @@ void frmTipoCambio::CargarRegistro(const QString& sClave) {
 }
 
 QWidget* frmTipoCambio::CajaClave() const { return txtFecha; }
+
+QList<std::pair<QWidget*, QString>> frmTipoCambio::CajasTexto() const { return {{txtFecha, "Fecha"}}; }
 
 QList<QWidget*> frmTipoCambio::ControlesEntrada() const { return {txtTC}; }
 

@@ -29,6 +29,7 @@ protected:
     void PrepararNuevo() override;
     void CargarRegistro(const QString& sClave) override;
     QWidget* CajaClave() const override;
+    QList<std::pair<QWidget*, QString>> CajasTexto() const override;
     QList<QWidget*> ControlesEntrada() const override;
     bool Validar() override;
     Sentencia SentenciaGrabar() override;

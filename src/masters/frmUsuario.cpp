@@ -14,8 +14,8 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/frmListaMaestro.h"
+#include "ui/Controles.h"
 
 QString sFormularioOrigen;
 
@@ -130,6 +130,14 @@ void frmUsuario::CargarRegistro(const QString& sClave) {
 }
 
 QWidget* frmUsuario::CajaClave() const { return txtUsuario; }
+
+QList<std::pair<QWidget*, QString>> frmUsuario::CajasTexto() const {
+    return {{txtUsuario, "Usuario"},
+            {txtPassword, "Password"},
+            {txtReingresarPassword, "Reingresar Password"},
+            {txtApellidos, "Apellidos"},
+            {txtNombres, "Nombres"}};
+}
 
 QList<QWidget*> frmUsuario::ControlesEntrada() const {
     return {txtPassword, txtReingresarPassword, dcbPerfil, txtApellidos, txtNombres};

@@ -6,8 +6,8 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "masters/frmUsuario.h"
+#include "ui/Controles.h"
 
 namespace {
 frmListaMaestro::Opciones OpcionesUsuario() {

@@ -15,9 +15,9 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
-#include "core/Utilidades.h"
 #include "search/BusquedaListado.h"
 #include "search/ListaProductosBusqueda.h"
+#include "ui/Controles.h"
 
 frmBusquedaArticulos::frmBusquedaArticulos(QWidget* parent) : QDialog(parent) {
     setObjectName("frmBusquedaArticulos");

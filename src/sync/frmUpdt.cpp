@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 namespace {
 frmUpdt* g_actual = nullptr;

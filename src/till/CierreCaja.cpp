@@ -10,13 +10,13 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Puntero.h"
-#include "core/frmAutorizarOperacion.h"
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteXZ.h"
 #include "sync/DetalleZ1.h"
 #include "sync/Sincronizacion.h"
 #include "till/VentanaCaja.h"
 #include "till/frmCuadre.h"
+#include "ui/frmAutorizarOperacion.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "core/Puntero.h"
+#include "ui/Pantallas.h"
 
 namespace {
 bool EsSeparador(const QAction* a) { return a->isSeparator() || a->text() == "-"; }

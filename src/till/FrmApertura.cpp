@@ -12,11 +12,11 @@
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
-#include "core/Pantallas.h"
 #include "core/Puntero.h"
-#include "core/Utilidades.h"
 #include "till/AperturaCaja.h"
 #include "till/VentanaCaja.h"
+#include "ui/Controles.h"
+#include "ui/Pantallas.h"
 
 FrmApertura::FrmApertura(QWidget* parent) : QDialog(parent) {
     setObjectName("FrmApertura");

@@ -2,11 +2,11 @@
 
 #include "core/Entorno.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
-#include "core/frmAutorizarOperacion.h"
 #include "reports/other/ExportacionX1.h"
 #include "till/CierreCaja.h"
 #include "till/VentanaCaja.h"
+#include "ui/Pantallas.h"
+#include "ui/frmAutorizarOperacion.h"
 
 // The registers, the reports, the reconciliation (menu mode), the operation
 // query, the Excel export, the shift change and the closing ("Reporte Z").

@@ -1,8 +1,8 @@
 #include "till/RegistroCaja.h"
 
-#include "core/Pantallas.h"
 #include "till/FrmApertura.h"
 #include "till/frmCuadre.h"
+#include "ui/Pantallas.h"
 
 void RegistrarPantallasCaja() {
     Pantallas::Registrar("FrmApertura", [](QWidget* padre) { FrmApertura::Mostrar(padre); });

@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "core/frmAutorizarOperacion.h"
 #include "reports/shift/ContextoReporte.h"
+#include "ui/frmAutorizarOperacion.h"
 
 class QWidget;
 

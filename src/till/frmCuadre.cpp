@@ -16,7 +16,7 @@
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
-#include "core/frmAutorizarOperacion.h"
+#include "ui/frmAutorizarOperacion.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "advance_sales/RegistroVentaFutura.h"
 #include "advance_sales/frmConsCtaCteCliente.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -35,10 +35,10 @@
 #include "app/frmPrincipal.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/Numeracion.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -179,7 +179,13 @@ private slots:
         QTest::newRow("cantidad negativa") << int(colCantidad) << "-2" << false << "1.00" << cant;
         QTest::newRow("cantidad texto") << int(colCantidad) << "dos" << false << "1.00" << cant;
         QTest::newRow("cantidad que redondea a 0") << int(colCantidad) << "0.3" << false << "1.00" << cant;
-        QTest::newRow("cantidad enorme") << int(colCantidad) << "99,999,999,999" << false << "1.00" << cant;
+        // A comma that may be a decimal one is no thousands separator: "1,000"
+        // is never a thousand; beside a decimal point it is one.
+        const QString comas = QString::fromUtf8("Cant.: ingrese un número entero entre 1 y 9,999,999, sin comas.");
+        QTest::newRow("cantidad 1,000") << int(colCantidad) << "1,000" << false << "1.00" << comas;
+        QTest::newRow("cantidad enorme") << int(colCantidad) << "99,999,999,999" << false << "1.00" << comas;
+        QTest::newRow("cantidad 1,000.00") << int(colCantidad) << "1,000.00" << true << "1000.00"
+                                           << "";
         QTest::newRow("cantidad nan") << int(colCantidad) << "nan" << false << "1.00" << cant;
         QTest::newRow("cantidad que pasa el tope") << int(colCantidad) << "1000000" << false << "1.00"
                                                    << QString::fromUtf8(

@@ -11,8 +11,8 @@
 #include "app/frmAcercaDe.h"
 #include "app/frmPassword.h"
 #include "app/frmSplash.h"
-#include "core/Pantallas.h"
 #include "core/Version.h"
+#include "ui/Pantallas.h"
 
 class TestAcercaDe : public QObject {
     Q_OBJECT

@@ -17,7 +17,7 @@
 #include "core/ArchivosPropios.h"
 #include "core/Entorno.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
+#include "ui/Pantallas.h"
 
 class TestArchivosCaja : public QObject {
     Q_OBJECT

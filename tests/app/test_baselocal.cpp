@@ -19,8 +19,8 @@
 #include "core/DiarioPropio.h"
 #include "core/Entorno.h"
 #include "core/NativoSqlite.h"
-#include "core/Pantallas.h"
 #include "core/VerificacionBase.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

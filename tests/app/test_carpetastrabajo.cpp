@@ -22,10 +22,10 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/Pantallas.h"
 #include "core/RegistroErrores.h"
 #include "registers/quick/Numeracion.h"
 #include "reports/other/ExportacionX1.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -55,7 +55,6 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/NativoSqlite.h"
-#include "core/Pantallas.h"
 #include "core/Version.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/ConsultaDocumentos.h"
@@ -64,6 +63,7 @@
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "reports/shift/PapelCierre.h"
 #include "sync/Sincronizacion.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

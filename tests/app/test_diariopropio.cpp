@@ -28,8 +28,8 @@
 #include "core/Globales.h"
 #include "core/MarcaBase.h"
 #include "core/NativoSqlite.h"
-#include "core/Pantallas.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -33,8 +33,6 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
-#include "core/Pantallas.h"
-#include "core/frmAvanceImpresion.h"
 #include "loyalty/frmCliente.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/GrabacionVentaRapida.h"
@@ -44,6 +42,7 @@
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
 #include "till/CuadreCaja.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

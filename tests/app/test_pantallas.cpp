@@ -35,10 +35,6 @@
 #include "app/frmSplash.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
-#include "core/Utilidades.h"
-#include "core/frmAutorizarOperacion.h"
-#include "core/frmAvanceImpresion.h"
 #include "masters/FrmTablas_sub.h"
 #include "masters/frmCabeceraImpresion.h"
 #include "masters/frmProducto.h"
@@ -49,6 +45,10 @@
 #include "registers/quick/frmVuelto.h"
 #include "search/frmBusquedaArticulos.h"
 #include "sync/frmUpdt.h"
+#include "ui/Controles.h"
+#include "ui/Pantallas.h"
+#include "ui/frmAutorizarOperacion.h"
+#include "ui/frmAvanceImpresion.h"
 
 namespace {
 

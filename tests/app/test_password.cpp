@@ -8,7 +8,7 @@
 #include "app/frmPassword.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "app/frmPrincipal.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
-#include "core/frmAutorizarOperacion.h"
 #include "sync/Sincronizacion.h"
+#include "ui/Pantallas.h"
+#include "ui/frmAutorizarOperacion.h"
 
 namespace {
 

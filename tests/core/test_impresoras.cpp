@@ -28,10 +28,11 @@
 #include "core/Impresoras.h"
 #include "core/LimpiezaImpresion.h"
 #include "core/Utilidades.h"
-#include "core/frmAvanceImpresion.h"
 #include "registers/quick/TicketVentaRapida.h"
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/LineasReporte.h"
+#include "ui/EntornoQt.h"
+#include "ui/frmAvanceImpresion.h"
 
 namespace {
 
@@ -645,7 +646,7 @@ private slots:
         printer.setOutputFileName(pdf);
         const QStringList lineas{QString::fromUtf8("CAJA 01   BOLETA B01-000123"), "PRODUCTO        1     10.00",
                                  QString::fromUtf8("TOTAL S/.            10.00"), " ", " "};
-        QVERIFY(Entorno::PintarLineas(printer, lineas, FUENTE_IMPRESION, PUNTOS_IMPRESION));
+        QVERIFY(EntornoQt::PintarLineas(printer, lineas, FUENTE_IMPRESION, PUNTOS_IMPRESION));
         QProcess p;
         p.start(pdftotext, {"-layout", pdf, "-"});
         QVERIFY(p.waitForFinished(30000));

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 
 #include "Prueba.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 class TestUtilidades : public QObject {
     Q_OBJECT

@@ -14,7 +14,7 @@
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
-#include "core/frmAutorizarOperacion.h"
+#include "ui/frmAutorizarOperacion.h"
 
 namespace documentos {
 

@@ -2,8 +2,8 @@
 
 #include "Documentos.h"
 #include "app/RegistroPantallas.h"
-#include "core/Pantallas.h"
 #include "documents/frmAnulaTransaccionSQL.h"
+#include "ui/Pantallas.h"
 
 using namespace documentos;
 

@@ -5,8 +5,8 @@
 
 #include "Documentos.h"
 #include "app/RegistroPantallas.h"
-#include "core/Pantallas.h"
 #include "documents/frmOperacionParalelaConsulta.h"
+#include "ui/Pantallas.h"
 
 using namespace documentos;
 

@@ -5,10 +5,10 @@
 #include "PapelPrueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Impresoras.h"
-#include "core/Pantallas.h"
 #include "core/Version.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmReimpresion.h"
+#include "ui/Pantallas.h"
 
 using namespace documentos;
 

@@ -23,13 +23,13 @@
 #include "app/RegistroPantallas.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "core/Utilidades.h"
 #include "loyalty/FotoCliente.h"
 #include "loyalty/GrabacionCliente.h"
 #include "loyalty/ReconstruccionPuntos.h"
 #include "loyalty/frmCliente.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Pantallas.h"
 
 using namespace clientes;
 

@@ -219,6 +219,13 @@ private slots:
             QTest::addRow("fichas %s", malo) << false << true << malo << "A"
                                              << "A"
                                              << "1" << rangoFichas << info << "txtFichas";
+        QTest::newRow("fichas 1,000") << false << true << "1,000"
+                                      << "A"
+                                      << "A"
+                                      << "1"
+                                      << QString::fromUtf8(
+                                             "Fichas: ingrese un número entero entre 1 y 9,999, sin comas.")
+                                      << info << "txtFichas";
         QTest::newRow("fichas antes que nombre") << false << true << ""
                                                  << ""
                                                  << ""

@@ -8,10 +8,10 @@
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "masters/DatosMaestros.h"
 #include "masters/frmTipoCambio.h"
 #include "masters/frmTipoCambioLista.h"
+#include "ui/Pantallas.h"
 
 namespace {
 void CrearTasa(EstacionPrueba& e, const QString& dia, double tasa) {

@@ -11,10 +11,10 @@
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "masters/DatosMaestros.h"
 #include "masters/FrmTablas.h"
 #include "masters/FrmTablas_sub.h"
+#include "ui/Pantallas.h"
 
 namespace {
 QStringList Filas(QTreeWidget* l) { return FilasLista(l); }

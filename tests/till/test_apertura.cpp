@@ -11,9 +11,9 @@
 #include "app/RegistroPantallas.h"
 #include "app/frmPrincipal.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "till/EstadoCaja.h"
 #include "till/FrmApertura.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

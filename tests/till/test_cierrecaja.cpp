@@ -17,17 +17,17 @@
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "app/frmPrincipal.h"
+#include "core/AvanceImpresion.h"
 #include "core/BaseDatos.h"
 #include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/frmAutorizarOperacion.h"
-#include "core/frmAvanceImpresion.h"
 #include "reports/shift/PapelCierre.h"
 #include "sync/Sincronizacion.h"
 #include "till/CierreCaja.h"
 #include "till/frmCuadre.h"
+#include "ui/frmAutorizarOperacion.h"
 
 namespace {
 

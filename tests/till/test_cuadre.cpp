@@ -19,10 +19,10 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/Pantallas.h"
 #include "core/Version.h"
 #include "till/CuadreCaja.h"
 #include "till/frmCuadre.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -308,6 +308,7 @@ bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
     case ColCodigo: return BuscarPorCodigo(fila, texto);
     case ColCatalogo: return BuscarPorCatalogo(fila, texto);
     case ColCantidad: {
+        if (const QString sComa = MensajeCantidadConComa(texto, "Cant."); !sComa.isEmpty()) return Rechazar(sComa);
         if (!Numero(texto, &v) || v <= 0 || RedondearBancario(v, 0) < 1 || v > Formato::kCantidadMaxima)
             return Rechazar(MensajeRango("Cant.", 1, Formato::kCantidadMaxima, true));
         if (v != std::floor(v)) return Rechazar(MensajeCantidadEntera("Cant."));  // never rounded

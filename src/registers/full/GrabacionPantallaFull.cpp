@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "core/Entorno.h"
-#include "core/frmAutorizarOperacion.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/PanelAdelantoFull.h"
 #include "registers/full/PanelCabeceraFull.h"
@@ -12,6 +11,7 @@
 #include "registers/full/PanelLiquidacionFull.h"
 #include "registers/full/PanelPagoFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
+#include "ui/frmAutorizarOperacion.h"
 
 using C = FilasVentaFull;
 

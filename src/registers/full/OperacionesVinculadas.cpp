@@ -7,7 +7,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
+#include "ui/Controles.h"
 
 namespace {
 

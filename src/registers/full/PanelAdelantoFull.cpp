@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Controles.h"
 
 using namespace CajaFull;
 

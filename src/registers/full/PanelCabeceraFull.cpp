@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
+#include "ui/Controles.h"
 
 using namespace CajaFull;
 

@@ -10,10 +10,10 @@
 #include <QPushButton>
 
 #include "core/Entorno.h"
-#include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Controles.h"
 
 using namespace CajaFull;
 

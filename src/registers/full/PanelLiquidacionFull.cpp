@@ -13,12 +13,12 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Controles.h"
 
 using namespace CajaFull;
 

@@ -13,12 +13,12 @@
 
 #include "core/Entorno.h"
 #include "core/Globales.h"
-#include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/quick/CalculoVuelto.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/VentaRapida.h"
+#include "ui/Controles.h"
 
 using namespace CajaFull;
 

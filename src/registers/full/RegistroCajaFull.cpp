@@ -1,7 +1,7 @@
 #include "registers/full/RegistroCajaFull.h"
 
-#include "core/Pantallas.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
+#include "ui/Pantallas.h"
 
 void RegistrarPantallasCajaFull() {
     // From the menu: Inicio, then modal. From the quick register (its

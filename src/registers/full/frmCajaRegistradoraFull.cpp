@@ -17,9 +17,7 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "core/Puntero.h"
-#include "core/Utilidades.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/full/GrabacionPantallaFull.h"
 #include "registers/full/OperacionesVinculadas.h"
@@ -33,6 +31,8 @@
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "search/ListaProductosBusqueda.h"
+#include "ui/Controles.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

@@ -34,9 +34,9 @@
 #include <QDialog>
 #include <QString>
 
-#include "core/frmAutorizarOperacion.h"
 #include "registers/quick/TraspasoCajaFull.h"
 #include "search/ReceptorBusqueda.h"
+#include "ui/frmAutorizarOperacion.h"
 
 class FilasVentaFull;
 class GrabacionPantallaFull;

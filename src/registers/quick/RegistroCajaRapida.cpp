@@ -1,9 +1,9 @@
 #include "registers/quick/RegistroCajaRapida.h"
 
-#include "core/Pantallas.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "registers/quick/frmConfiguraBotonProducto.h"
 #include "registers/quick/frmPago.h"
+#include "ui/Pantallas.h"
 
 void RegistrarPantallasCajaRapida() {
     Pantallas::Registrar("frmCajaRegistradora", [](QWidget* padre) { frmCajaRegistradora::Abrir(padre); });

@@ -92,9 +92,11 @@ double VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
     bool ok = false;
     const double leida =
         LeerImporte(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
-    // A fraction of a unit is never rounded: the line keeps its own (the
-    // next key and the recording refuse the box, CantidadVendida).
-    if (ok && leida != std::floor(leida)) ok = false;
+    // A fraction of a unit is never rounded, nor a comma that may be a
+    // decimal one read as thousands: the line keeps its own (the next key
+    // and the recording refuse the box, CantidadVendida).
+    if (ok && (leida != std::floor(leida) || !MensajeCantidadConComa(sCantidadCaja, kCajaCantidad).isEmpty()))
+        ok = false;
     const double cantidad = ok ? leida : aDetalle.value(nLineas).nCantidad;
     const double importe = cantidad * aDetalle.value(nLineas).nPrecio;
     int n = 0;
@@ -172,6 +174,10 @@ bool VentaRapida::CantidadEntera(double valor, int* n) {
 }
 
 bool VentaRapida::AvisarFraccion(const QString& sCantidadCaja) {
+    if (const QString sComa = MensajeCantidadConComa(sCantidadCaja, kCajaCantidad); !sComa.isEmpty()) {
+        MsgBox(sComa, Icono::Informacion);
+        return true;
+    }
     bool ok = false;
     const double valor = LeerImporte(sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
     if (!ok || valor == std::floor(valor)) return false;
@@ -182,6 +188,10 @@ bool VentaRapida::AvisarFraccion(const QString& sCantidadCaja) {
 }
 
 bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
+    if (const QString sComa = MensajeCantidadConComa(sCantidadCaja, kCajaCantidad); !sComa.isEmpty()) {
+        MsgBox(sComa, Icono::Informacion);
+        return false;
+    }
     bool ok = false;
     const double valor = LeerImporte(sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
     if (ok && valor >= 1 && valor != std::floor(valor)) {

@@ -62,8 +62,9 @@ public:
 
     // The quantity box applied to the last line: an empty text counts as 0.
     // Returns the amount of the last line at that quantity (for "Sub:"); the
-    // line keeps its quantity when the text is no plain number of 0 or more
-    // or the number is too large.
+    // line keeps its quantity when the text is no plain number of 0 or more,
+    // holds a comma that may be a decimal one ("1,000"), or the number is
+    // too large.
     double AplicarCantidad(const QString& sCantidadCaja);
 
     // Recomputes iTotalVenta over lines 1 to nLineas (no rounding).
@@ -88,12 +89,14 @@ public:
     // A quantity as a whole number; false when it does not fit.
     static bool CantidadEntera(double valor, int* n);
     // The quantity box's text as the quantity of a line that is sold: a plain
-    // number (no sign, no exponent), whole (a fraction of a unit is never
+    // number (no sign, no exponent, no comma that may be a decimal one:
+    // "1,000" may be a thousand or one), whole (a fraction of a unit is never
     // rounded), from 1 to Formato::kCantidadMaxima. Otherwise the cashier is
     // told, with the box and the range, and the answer is false.
     static bool CantidadVendida(const QString& sCantidadCaja, int* n);
-    // A quantity box holding a fraction of a unit ("1.5") is told, and the
-    // answer is true; any other text gives false, with nothing shown.
+    // A quantity box holding a fraction of a unit ("1.5") or a comma that
+    // may be a decimal one ("1,000") is told, and the answer is true; any
+    // other text gives false, with nothing shown.
     static bool AvisarFraccion(const QString& sCantidadCaja);
     // Whether the sale's total stays within Formato::kMontoMaximo with the
     // last line at nCantidadUltima and, when nPrecioNueva is not negative,

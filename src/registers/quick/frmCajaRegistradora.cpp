@@ -22,15 +22,15 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
-#include "core/Pantallas.h"
 #include "core/Puntero.h"
-#include "core/Utilidades.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/TraspasoVenta.h"
 #include "registers/quick/frmVuelto.h"
 #include "search/ListaProductosBusqueda.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Controles.h"
+#include "ui/Pantallas.h"
 
 std::function<bool()> frmCajaRegistradora::ValidarFecha = [] { return ValidarFechaSistema(); };
 std::function<void()> frmCajaRegistradora::FinalizarPrograma = [] { QCoreApplication::exit(0); };

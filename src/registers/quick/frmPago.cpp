@@ -14,8 +14,8 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/Puntero.h"
-#include "core/Utilidades.h"
 #include "registers/quick/RetiroCaja.h"
+#include "ui/Controles.h"
 
 namespace {
 // At most 8 characters can be typed; the amount shown after leaving the box

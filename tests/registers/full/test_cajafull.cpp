@@ -24,7 +24,6 @@
 #include "app/frmPrincipal.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/RegistroCajaFull.h"
 #include "registers/full/TicketVentaFull.h"
@@ -33,6 +32,7 @@
 #include "registers/quick/frmCajaRegistradora.h"
 #include "search/frmBusquedaArticulos.h"
 #include "till/MenuOperaciones.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

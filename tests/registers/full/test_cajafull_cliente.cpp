@@ -15,11 +15,11 @@
 #include "app/RegistroPantallas.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Pantallas.h"
 
 namespace {
 

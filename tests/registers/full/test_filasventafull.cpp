@@ -124,8 +124,16 @@ private slots:
                                            << "-1" << false << "6=1.00" << cant;
         QTest::newRow("cantidad que redondea a 0") << 6 << "1=000012;6=1.00"
                                                    << "0.4" << false << "6=1.00" << cant;
+        // A comma that may be a decimal one is no thousands separator: "1,000"
+        // is never a thousand; beside a decimal point it is one.
+        const QString comas = QString::fromUtf8("Cant.: ingrese un número entero entre 1 y 9,999,999, sin comas.");
+        QTest::newRow("cantidad 1,000") << 6 << "1=000012;6=1.00;7=10.00"
+                                        << "1,000" << false << "6=1.00" << comas;
         QTest::newRow("cantidad enorme") << 6 << "1=000012;6=1.00;7=10.00"
-                                         << "99,999,999,999" << false << "6=1.00" << cant;
+                                         << "99,999,999,999" << false << "6=1.00" << comas;
+        QTest::newRow("cantidad 1,000.00") << 6 << "1=000012;7=10.00"
+                                           << "1,000.00" << true << "6=1000.00"
+                                           << "";
         QTest::newRow("cantidad exponente") << 6 << "1=000012;6=1.00"
                                             << "1e5" << false << "6=1.00" << cant;
         QTest::newRow("cantidad que pasa el tope") << 6 << "1=000012;6=1.00;7=10.00"

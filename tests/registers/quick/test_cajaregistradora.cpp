@@ -14,12 +14,12 @@
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/TraspasoCajaFull.h"
 #include "registers/quick/VentaRapida.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Pantallas.h"
 
 namespace {
 
@@ -263,8 +263,7 @@ private slots:
         const QString rango = QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.");
         // Typed as well as pasted: no key is dropped, so "1e1" is never 11
         // nor "-5" 5.
-        for (const char* malo :
-             {"", "0", "-5", "0.4", "1e20", "1e1", "abc", "1,2", "nan", "99999999999", "10,000,000"}) {
+        for (const char* malo : {"", "0", "-5", "0.4", "1e20", "1e1", "abc", "nan", "99999999999"}) {
             for (const bool tecleada : {false, true}) {
                 if (tecleada && !*malo) continue;
                 const char* como = tecleada ? "tecleada" : "pegada";
@@ -274,10 +273,15 @@ private slots:
         }
         const QString fraccion =
             QString::fromUtf8("Cantidad: se venden unidades enteras. Ingrese un número entero entre 1 y 9,999,999.");
+        // A comma that may be a decimal one: "1,000" is never a thousand.
+        const QString comas = QString::fromUtf8("Cantidad: ingrese un número entero entre 1 y 9,999,999, sin comas.");
         for (const char* paso : {"tecla", "grabar", "enter"})
-            for (const bool tecleada : {false, true})
-                QTest::addRow("%s '1.5' %s", paso, tecleada ? "tecleada" : "pegada")
-                    << "1.5" << QString(paso) << tecleada << fraccion;
+            for (const bool tecleada : {false, true}) {
+                const char* como = tecleada ? "tecleada" : "pegada";
+                QTest::addRow("%s '1.5' %s", paso, como) << "1.5" << QString(paso) << tecleada << fraccion;
+                for (const char* coma : {"1,000", "1,2", "10,000,000"})
+                    QTest::addRow("%s '%s' %s", paso, coma, como) << coma << QString(paso) << tecleada << comas;
+            }
     }
     void cantidadesRechazadas() {
         QFETCH(QString, cantidad);
@@ -307,8 +311,8 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(f.grabaciones, 0);
         QCOMPARE(f.nLineas, 1);
-        if (cantidad == "1.5") QCOMPARE(f.aDetalle[1].nCantidad, 1);  // as it was
-        QVERIFY(f.aDetalle[1].nCantidad >= 0);                        // leaving the box never sets a negative
+        if (cantidad.contains('.') || cantidad.contains(',')) QCOMPARE(f.aDetalle[1].nCantidad, 1);  // as it was
+        QVERIFY(f.aDetalle[1].nCantidad >= 0);  // leaving the box never sets a negative
         QVERIFY(f.iTotalVenta >= 0);
         QCOMPARE(QApplication::focusWidget(), f.txtCantidad);
     }

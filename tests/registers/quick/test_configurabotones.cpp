@@ -10,10 +10,10 @@
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "registers/quick/frmConfiguraBotonProducto.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Pantallas.h"
 
 namespace {
 void Producto(EstacionPrueba& e, const QString& almacen, int codigo, const QString& corto) {

@@ -10,9 +10,9 @@
 #include "app/RegistroPantallas.h"
 #include "core/Entorno.h"
 #include "core/Globales.h"
-#include "core/Pantallas.h"
 #include "registers/quick/RetiroCaja.h"
 #include "registers/quick/frmPago.h"
+#include "ui/Pantallas.h"
 
 namespace {
 // The payment row of a cash ticket: soles handed over, change given back.

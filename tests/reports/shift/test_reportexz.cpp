@@ -23,12 +23,12 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/Version.h"
-#include "core/frmAutorizarOperacion.h"
 #include "reports/other/ReportesFecha.h"
 #include "reports/shift/PapelCierre.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
 #include "reports/shift/VerificacionOperaciones.h"
+#include "ui/frmAutorizarOperacion.h"
 
 using namespace TurnoXZ;
 

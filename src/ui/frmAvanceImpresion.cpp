@@ -1,4 +1,4 @@
-#include "core/frmAvanceImpresion.h"
+#include "ui/frmAvanceImpresion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,10 +11,6 @@
 #include <QVBoxLayout>
 
 #include "core/Entorno.h"
-
-namespace {
-int g_enCurso = 0;  // reports being sent now
-}
 
 frmAvanceImpresion::frmAvanceImpresion(int nBloques, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_bloques(qMax(1, nBloques)) {
@@ -47,32 +43,44 @@ void frmAvanceImpresion::keyPressEvent(QKeyEvent* e) { e->ignore(); }
 
 void frmAvanceImpresion::closeEvent(QCloseEvent* e) { e->ignore(); }
 
-AvanceImpresion::AvanceImpresion(int nBloques) : m_bloques(nBloques) { ++g_enCurso; }
+namespace {
 
-AvanceImpresion::~AvanceImpresion() {
-    if (m_ventana) m_ventana->hide();
-    --g_enCurso;
-}
+class VentanaAvance : public AvanceImpresion::Vista {
+public:
+    explicit VentanaAvance(int nBloques) : m_bloques(nBloques) {}
 
-bool AvanceImpresion::EnCurso() { return g_enCurso > 0; }
-
-void AvanceImpresion::Enviado(int nBloque) {
-    if (m_ventana) m_ventana->MostrarBloque(nBloque);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void AvanceImpresion::Pausa(int nBloque, int milisegundos) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QThread::msleep(static_cast<unsigned long>(milisegundos));
-        return;
+    void Enviado(int nBloque) override {
+        if (m_ventana) m_ventana->MostrarBloque(nBloque);
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!m_ventana) {
-        m_ventana = std::make_unique<frmAvanceImpresion>(m_bloques, QApplication::activeWindow());
-        m_ventana->show();
+
+    void Pausa(int nBloque, int milisegundos) override {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QThread::msleep(static_cast<unsigned long>(milisegundos));
+            return;
+        }
+        if (!m_ventana) {
+            m_ventana = std::make_unique<frmAvanceImpresion>(m_bloques, QApplication::activeWindow());
+            m_ventana->show();
+        }
+        m_ventana->MostrarBloque(nBloque);
+        QEventLoop bucle;
+        QTimer::singleShot(milisegundos, &bucle, &QEventLoop::quit);
+        bucle.exec();
     }
-    m_ventana->MostrarBloque(nBloque);
-    QEventLoop bucle;
-    QTimer::singleShot(milisegundos, &bucle, &QEventLoop::quit);
-    bucle.exec();
+
+    ~VentanaAvance() override {
+        if (m_ventana) m_ventana->hide();
+    }
+
+private:
+    int m_bloques;
+    std::unique_ptr<frmAvanceImpresion> m_ventana;
+};
+
+}  // namespace
+
+std::unique_ptr<AvanceImpresion::Vista> VistaAvanceImpresion(int nBloques) {
+    return std::make_unique<VentanaAvance>(nBloques);
 }

@@ -9,7 +9,7 @@
 #include "Prueba.h"
 #include "core/Contrasena.h"
 #include "core/Globales.h"
-#include "core/frmAutorizarOperacion.h"
+#include "ui/frmAutorizarOperacion.h"
 
 namespace {
 class Llamador : public ReceptorAutorizacion {

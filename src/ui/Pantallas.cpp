@@ -1,4 +1,4 @@
-#include "core/Pantallas.h"
+#include "ui/Pantallas.h"
 
 #include <QHash>
 #include <QPointer>

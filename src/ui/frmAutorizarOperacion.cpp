@@ -1,4 +1,4 @@
-#include "core/frmAutorizarOperacion.h"
+#include "ui/frmAutorizarOperacion.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

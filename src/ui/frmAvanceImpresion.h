@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "core/AvanceImpresion.h"
+
 class QLabel;
 class QProgressBar;
 
@@ -32,28 +34,7 @@ private:
     int m_bloques;
 };
 
-// The progress of one report's printing, for the routine that sends its
-// blocks. Nothing is shown until a pause is due (a print file written to a
-// device or a file needs none).
-class AvanceImpresion {
-public:
-    explicit AvanceImpresion(int nBloques);
-    ~AvanceImpresion();
-    AvanceImpresion(const AvanceImpresion&) = delete;
-    AvanceImpresion& operator=(const AvanceImpresion&) = delete;
-
-    // After block nBloque (from 1) went out with no pause: the event loop
-    // turns once, so windows repaint; what the cashier types or clicks waits
-    // until the report has gone.
-    void Enviado(int nBloque);
-    // The pause after block nBloque: the progress window shows that block and
-    // the station waits `milisegundos` with its event loop turning.
-    void Pausa(int nBloque, int milisegundos);
-    // True while a report is being sent: nothing else may print until it has
-    // gone (the event loop turns meanwhile).
-    static bool EnCurso();
-
-private:
-    int m_bloques;
-    std::unique_ptr<frmAvanceImpresion> m_ventana;
-};
+// The view of a report's progress in this window (EntornoQt::Instalar puts
+// it in place): shown at the first pause, which waits with the event loop
+// turning; without a graphical application a pause is a plain wait.
+std::unique_ptr<AvanceImpresion::Vista> VistaAvanceImpresion(int nBloques);

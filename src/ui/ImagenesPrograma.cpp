@@ -1,4 +1,4 @@
-#include "core/ImagenesPrograma.h"
+#include "ui/ImagenesPrograma.h"
 
 #include <QLinearGradient>
 #include <QMap>

@@ -1,0 +1,216 @@
+// Every box of the master screens whose text is stored refuses control
+// characters, typed (a keyboard or reader that sends one reaches the box as
+// text through the input method) or pasted, naming the box: nothing is
+// stored, and the screen keeps what was typed.
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <tuple>
+
+#include "Prueba.h"
+#include "core/Globales.h"
+#include "masters/FrmTablas_sub.h"
+#include "masters/frmCabeceraImpresion.h"
+#include "masters/frmProducto.h"
+#include "masters/frmTipoCambio.h"
+#include "masters/frmUsuario.h"
+#include "masters/frmUsuarioLista.h"
+
+namespace {
+
+// A master screen opened to add a row, each box with a valid value, and
+// what its table holds once that row is stored.
+struct Maestro {
+    std::function<void(EstacionPrueba&)> preparar;
+    std::function<frmEdicionMaestro*()> crear;
+    QList<std::pair<const char*, QString>> valores;  // box -> valid value
+    QString tabla;                                   // the stored texts, one row a line
+    QStringList guardado;
+};
+
+const QMap<QString, Maestro>& Maestros() {
+    static const QMap<QString, Maestro> m{
+        {"productos",
+         {[](EstacionPrueba&) { sAlmacen = "01"; },
+          [] { return new frmProducto; },
+          {{"txtDescripcion", "GASEOSA"}, {"txtCorta", "GAS"}, {"txtPUnitario", "2.50"}},
+          "SELECT sProdDesc || '|' || sProdDescCrta || '|' || nProdPrecUnit FROM Producto",
+          {"GASEOSA|GAS|2.5"}}},
+        {"cabecera",
+         {[](EstacionPrueba&) {},
+          [] { return new frmCabeceraImpresion; },
+          {{"txtDescripcion", "GRACIAS"}},
+          "SELECT sCabeDescripcion FROM CABECERA_IMPRESION",
+          {"GRACIAS"}}},
+        {"usuarios",
+         {[](EstacionPrueba&) {
+              sUsuario = "super";
+              sPerfilUsuario = "1";
+          },
+          [] { return new frmUsuario; },
+          {{"txtUsuario", "ROSA"},
+           {"txtPassword", "R1"},
+           {"txtReingresarPassword", "R1"},
+           {"txtApellidos", "QUISPE"},
+           {"txtNombres", "ROSA"}},
+          "SELECT sUserDesc || '|' || sUserApel || '|' || sUserName FROM Usuario",
+          {"ROSA|QUISPE|ROSA"}}},
+        {"tipo de cambio",
+         {[](EstacionPrueba&) {},
+          [] { return new frmTipoCambio; },
+          {{"txtFecha", "05/01/2024"}, {"txtTC", "3.75"}},
+          "SELECT date(dTipoCambFech) || '|' || nTipoCambMont FROM Tipo_Cambio",
+          {"2024-01-05|3.75"}}},
+        {"tipos de tarjeta",
+         {[](EstacionPrueba& e) {
+              QVERIFY(e.CrearCentrales(Motor::SQLite));
+              QVERIFY(objDBAdmin.AbrirBD(cnnLogistica, sConnectStringLogistica, true));
+          },
+          [] { return new FrmTablas_sub; },
+          {{"txtcod", "001"}, {"txtDes", "VISA"}},
+          "SELECT cod_tar || '|' || descrip FROM tipo_tarjeta",
+          {"001|VISA"}}},
+    };
+    return m;
+}
+
+// The boxes whose text is stored, with the name their message gives them.
+const QList<std::tuple<const char*, const char*, const char*>> kCajas{
+    {"productos", "txtDescripcion", "Descripción"}, {"productos", "txtCorta", "Descripción Corta"},
+    {"cabecera", "txtDescripcion", "Descripción"},  {"usuarios", "txtUsuario", "Usuario"},
+    {"usuarios", "txtPassword", "Password"},        {"usuarios", "txtReingresarPassword", "Reingresar Password"},
+    {"usuarios", "txtApellidos", "Apellidos"},      {"usuarios", "txtNombres", "Nombres"},
+    {"tipo de cambio", "txtFecha", "Fecha"},        {"tipos de tarjeta", "txtcod", "Código"},
+    {"tipos de tarjeta", "txtDes", "Descripción"},
+};
+
+// Text as an input method commits it: what a keyboard cannot type as a key.
+void Teclear(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    caja->selectAll();
+    QInputMethodEvent e;
+    e.setCommitString(texto);
+    QApplication::sendEvent(caja, &e);
+}
+
+// Text pasted from the clipboard with Ctrl+V over the box's text (the key
+// as a keyboard sends it: its text is the control code SYN).
+void Pegar(QLineEdit* caja, const QString& texto) {
+    QGuiApplication::clipboard()->setText(texto);
+    caja->setFocus();
+    caja->selectAll();
+    QTest::sendKeyEvent(QTest::Click, caja, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+}
+
+QString Refusal(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(
+                       ": tiene caracteres de control (no visibles, como los que deja un texto pegado). Bórrelo y "
+                       "vuelva a escribirlo.");
+}
+
+void Aceptar(frmEdicionMaestro* f) { QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton); }
+
+}  // namespace
+
+class TestTextosControl : public QObject {
+    Q_OBJECT
+private slots:
+    // Each box, typed and pasted, with ESC, TAB and NUL in turn.
+    void cadaCaja_data() {
+        QTest::addColumn<QString>("maestro");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<QString>("control");
+        const QList<QPair<const char*, QChar>> controles{{"ESC", QChar(0x1b)}, {"TAB", QChar('\t')}, {"NUL", QChar(0)}};
+        int i = 0;
+        for (const auto& [maestro, caja, nombre] : kCajas) {
+            for (const bool pegado : {false, true}) {
+                const auto& [nombreControl, control] = controles[i++ % controles.size()];
+                QTest::addRow("%s %s %s %s", maestro, caja, pegado ? "pegado" : "tecleado", nombreControl)
+                    << QString(maestro) << QString(caja) << QString::fromUtf8(nombre) << pegado << QString(control);
+            }
+        }
+    }
+    void cadaCaja() {
+        QFETCH(QString, maestro);
+        QFETCH(QString, caja);
+        QFETCH(QString, nombre);
+        QFETCH(bool, pegado);
+        QFETCH(QString, control);
+        EstacionPrueba e;
+        const Maestro m = Maestros().value(maestro);
+        m.preparar(e);
+        std::unique_ptr<frmEdicionMaestro> f(m.crear());
+        f->iEditar = frmListaMaestro::ModoNuevo;
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QString limpio;
+        for (const auto& [nombreCaja, valor] : m.valores) {
+            f->findChild<QLineEdit*>(nombreCaja)->setText(valor);
+            if (caja == nombreCaja) limpio = valor;
+        }
+        auto* c = f->findChild<QLineEdit*>(caja);
+        QVERIFY(c && !limpio.isEmpty());
+        const QString sucio = limpio.left(2) + control + limpio.mid(2);
+        if (pegado) Pegar(c, sucio);
+        else Teclear(c, sucio);
+        QCOMPARE(c->text(), sucio);  // the character reached the box
+
+        Aceptar(f.get());
+        QCOMPARE(e.mensajes.Textos(), QStringList{Refusal(nombre)});
+        QVERIFY(e.Columna(cnnLocal, m.tabla).isEmpty());
+        QVERIFY(f->isVisible());
+        QCOMPARE(QApplication::focusWidget(), c);
+        QCOMPARE(c->text(), sucio);
+
+        // Without it, the row is stored as typed.
+        e.mensajes.Limpiar();
+        c->setText(limpio);
+        Aceptar(f.get());
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QCOMPARE(e.Columna(cnnLocal, m.tabla), m.guardado);
+    }
+
+    // A box locked on a stored row (the key of a user an older version
+    // stored with a control character) holds nothing typed: that row can
+    // still be edited, while a box the supervisor types into is checked.
+    void cajaBloqueada() {
+        EstacionPrueba e;
+        sUsuario = "super";
+        sPerfilUsuario = "1";
+        const QString viejo = QString("ANA") + QChar(0x1b);
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, sUserApel, sUserName, cUserActi) "
+                   "VALUES (?, '', '3', 'ROJAS', 'ANA', 1)",
+                   {viejo});
+        frmUsuarioLista lista;
+        lista.show();
+        lista.lvwUsuario->setCurrentItem(lista.lvwUsuario->topLevelItem(0));
+        frmUsuario f;
+        f.frmLista = &lista;
+        f.iEditar = frmListaMaestro::ModoEditar;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(f.txtUsuario->text(), viejo);
+        QVERIFY(!f.txtUsuario->isEnabled());
+        Pegar(f.txtApellidos, "ROJAS\tDIAZ");
+        Aceptar(&f);
+        QCOMPARE(e.mensajes.Textos(), QStringList{Refusal("Apellidos")});
+        e.mensajes.Limpiar();
+        f.txtApellidos->setText("ROJAS DIAZ");
+        Aceptar(&f);
+        QCOMPARE(e.mensajes.Textos(), QStringList());
+        QCOMPARE(e.Columna(cnnLocal, "SELECT sUserApel FROM Usuario WHERE sUserDesc = ?", {viejo}),
+                 QStringList{"ROJAS DIAZ"});
+    }
+};
+
+QTEST_MAIN(TestTextosControl)
+#include "test_textoscontrol.moc"
