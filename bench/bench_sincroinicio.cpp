@@ -154,10 +154,13 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     double terminada = 0;
     bool limpia = false;
     int lineas = 0;
+    QStringList errores;  // the window's lines of what failed
     Sincronizacion::UsarAlTerminar([&](frmUpdt& w, bool bExito) {
         terminada = Medicion::RelojMonotono();
         limpia = bExito && w.LineasConError() == 0;
         lineas = w.lstLog->count();
+        for (int i = 0; i < w.lstLog->count() && errores.size() < 5; ++i)
+            if (w.lstLog->item(i)->text().startsWith('N')) errores << w.lstLog->item(i)->text();
     });
     const bool bien = EjecutarInicio();
     const double utilizable = Medicion::RelojMonotono();
@@ -176,7 +179,8 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     const double bytesLista = conLista - MemoriaEnUso();
     const double bytesPiso = PisoLista(cnnLocal.db().databaseName());
     if (!bien || !limpia || ventana.mostrada == 0 || mensajes.mostrados > 0) {
-        std::fprintf(stderr, "inicio: %d, sincronización limpia: %d, mensajes: %d\n", bien, limpia, mensajes.mostrados);
+        std::fprintf(stderr, "inicio: %d, sincronización limpia: %d, mensajes: %d\n%s\n", bien, limpia,
+                     mensajes.mostrados, qPrintable(errores.join('\n')));
         return 1;
     }
     Medicion::InformarAlPadre("utilizable", utilizable - inicio - frmSplash::kPausa);
@@ -203,9 +207,12 @@ bool PoblarCentral(int articulos) {
     NativoPg::Sesion pg(cnnLogistica);
     NativoPg::FilasCopia filasArticulos, precios, clientes, tarjetas;
     for (int i = 1; i <= articulos; ++i) {
-        const QString codigo = QString("%1").arg(i, 6, 10, QChar('0'));
+        // Codes have six digits: the millionth article is 000000, which the
+        // head office holds and does not sell (no product 0 at the station).
+        const int n = i % 1000000;
+        const QString codigo = QString("%1").arg(n, 6, 10, QChar('0'));
         filasArticulos.Fila({codigo, QString("ARTICULO %1").arg(i), QString("CAT%1").arg(i), QString("ART %1").arg(i),
-                             1, 0, 0, 0, 1, 0, "UND", 0, i % 5 ? "P1" : "P2", i % 3 ? "L1" : "L2", 1, 0,
+                             1, 0, 0, 0, 1, 0, "UND", 0, i % 5 ? "P1" : "P2", i % 3 ? "L1" : "L2", n > 0 ? 1 : 0, 0,
                              "2026-01-01 08:00:00"});
         precios.Fila({codigo, 1, 1.5 + i % 100});
     }
@@ -343,7 +350,10 @@ int main(int argc, char** argv) {
         ArchivoIni::Escribir(cfg, "INICIO", "PassWord", "");
         ArchivoIni::Escribir(cfg, "INICIO", "DataBase", cnnLogistica.db().databaseName());
         ArchivoIni::Escribir(cfg, "INICIO", "DataServer", "127.0.0.1:" + puerto);
-        if (Medicion::CorrerHijo({}, t.entorno, 900000).isEmpty()) return 2;
+        if (Medicion::CorrerHijo({}, t.entorno, 900000).isEmpty()) {
+            std::fprintf(stderr, "primer inicio con %d artículos\n", articulos);
+            return 2;
+        }
         estaciones.push_back(std::move(t));
     }
     // The start-ups in turns: a round is one of each size, a round's first
