@@ -40,6 +40,8 @@ namespace {
 const char* const kPagoPA1 = "PA1";
 const char* const kPagoPV1 = "PV1";
 const char* const kAnulacion = "ANULA";
+// The numbering's notice when the series moved on at the head office.
+const char* const kAvisoRenumeracion = "Ocurrio un error en la numeración, se asignará el ";
 
 // One try of a till, as its child process wrote it.
 struct Intento {
@@ -242,7 +244,11 @@ private slots:
                 // Within the bound, with a wide margin for a busy machine.
                 QVERIFY2(i.ms < 30000, qPrintable(detalle));
                 if (i.grabado) {
-                    QVERIFY2(i.mensajes.isEmpty(), qPrintable(detalle));
+                    // A stored payment says nothing of the turn; a till whose
+                    // counter read the series after another till had stored
+                    // one is told its new number, which is not a failure.
+                    for (const QString& texto : i.mensajes)
+                        QVERIFY2(texto.startsWith(QString::fromUtf8(kAvisoRenumeracion)), qPrintable(detalle));
                     if (c.tipo != kAnulacion) pagos << c.caja + "|" + i.numero;
                     continue;
                 }
