@@ -35,6 +35,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/NativoPg.h"
+#include "core/TrabajoMasivo.h"
 #include "sync/DescargaMaestros.h"
 #include "sync/frmUpdt.h"
 
@@ -61,6 +62,9 @@ const char* const kArticulos =
 
 // The head office's catalogue, sent by COPY (not measured, by the parent).
 bool PoblarCentral(const Tamano& t) {
+    // The rows are made inside the transaction: the session's bounds for a
+    // till do not apply to this setting up.
+    const TrabajoMasivo masivo(cnnLogistica);
     TransaccionLocal tr(cnnLogistica);
     NativoPg::Sesion pg(cnnLogistica);
     NativoPg::FilasCopia articulos, precios, clientes;

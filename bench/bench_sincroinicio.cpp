@@ -1,5 +1,5 @@
 // The start-up of a station whose head office (PostgreSQL on loopback) holds
-// 500, 50,000 and 500,000 articles, with nothing changed since the station's
+// 500, 50,000, 500,000 and 1,000,000 articles, with nothing changed since the station's
 // last synchronisation: the time until the sign-in form takes input (the
 // start-up's synchronisation with master data run to its end) and the peak
 // resident memory of the whole process once its start-up has ended, the
@@ -16,9 +16,11 @@
 // time (the whole process's, to the form taking input) is shown beside:
 // a load does not stretch it.
 //
-// Goal: the start-up with 500,000 articles within 1.2x of the same start-up
-// with 500 (its floor: the work that does not depend on the catalogue), and
-// its memory not growing with the articles. The synchronisation's own time
+// Goal: the start-ups with 500,000 and 1,000,000 articles within 1.2x of the
+// same start-up with 500 (its floor: the work that does not depend on the
+// catalogue), and their memory not growing with the articles. The first
+// start-up of 1,000,000 copies the catalogue for minutes: the head-office
+// session's bounds meant for a till (core/TrabajoMasivo.h) must not cut it. The synchronisation's own time
 // (from its window shown to its end) is shown beside it.
 //
 // The search list's own floor: the list holds every listable product's four
@@ -69,6 +71,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/NativoPg.h"
+#include "core/TrabajoMasivo.h"
 #include "search/BusquedaListado.h"
 #include "search/ListaProductosBusqueda.h"
 #include "sync/Sincronizacion.h"
@@ -151,10 +154,13 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     double terminada = 0;
     bool limpia = false;
     int lineas = 0;
+    QStringList errores;  // the window's lines of what failed
     Sincronizacion::UsarAlTerminar([&](frmUpdt& w, bool bExito) {
         terminada = Medicion::RelojMonotono();
         limpia = bExito && w.LineasConError() == 0;
         lineas = w.lstLog->count();
+        for (int i = 0; i < w.lstLog->count() && errores.size() < 5; ++i)
+            if (w.lstLog->item(i)->text().startsWith('N')) errores << w.lstLog->item(i)->text();
     });
     const bool bien = EjecutarInicio();
     const double utilizable = Medicion::RelojMonotono();
@@ -173,7 +179,8 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
     const double bytesLista = conLista - MemoriaEnUso();
     const double bytesPiso = PisoLista(cnnLocal.db().databaseName());
     if (!bien || !limpia || ventana.mostrada == 0 || mensajes.mostrados > 0) {
-        std::fprintf(stderr, "inicio: %d, sincronización limpia: %d, mensajes: %d\n", bien, limpia, mensajes.mostrados);
+        std::fprintf(stderr, "inicio: %d, sincronización limpia: %d, mensajes: %d\n%s\n", bien, limpia,
+                     mensajes.mostrados, qPrintable(errores.join('\n')));
         return 1;
     }
     Medicion::InformarAlPadre("utilizable", utilizable - inicio - frmSplash::kPausa);
@@ -193,13 +200,19 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
 // prices), a thousand customers with their cards, units and parameters; sent
 // by COPY (not measured).
 bool PoblarCentral(int articulos) {
+    // The rows are made inside the transaction: the session's bounds for a
+    // till do not apply to this setting up.
+    const TrabajoMasivo masivo(cnnLogistica);
     TransaccionLocal tr(cnnLogistica);
     NativoPg::Sesion pg(cnnLogistica);
     NativoPg::FilasCopia filasArticulos, precios, clientes, tarjetas;
     for (int i = 1; i <= articulos; ++i) {
-        const QString codigo = QString("%1").arg(i, 6, 10, QChar('0'));
+        // Codes have six digits: the millionth article is 000000, which the
+        // head office holds and does not sell (no product 0 at the station).
+        const int n = i % 1000000;
+        const QString codigo = QString("%1").arg(n, 6, 10, QChar('0'));
         filasArticulos.Fila({codigo, QString("ARTICULO %1").arg(i), QString("CAT%1").arg(i), QString("ART %1").arg(i),
-                             1, 0, 0, 0, 1, 0, "UND", 0, i % 5 ? "P1" : "P2", i % 3 ? "L1" : "L2", 1, 0,
+                             1, 0, 0, 0, 1, 0, "UND", 0, i % 5 ? "P1" : "P2", i % 3 ? "L1" : "L2", n > 0 ? 1 : 0, 0,
                              "2026-01-01 08:00:00"});
         precios.Fila({codigo, 1, 1.5 + i % 100});
     }
@@ -301,7 +314,8 @@ int main(int argc, char** argv) {
 
     // Each size's head office and station, its catalogue copied down by a
     // first start-up (not measured).
-    const int tamanos[] = {500, 50000, 500000};
+    const int tamanos[] = {500, 50000, 500000, 1000000};
+    const size_t kCambios = 2;  // the size of the day of changes (500,000)
     std::vector<Tamano> estaciones;
     for (const int articulos : tamanos) {
         Tamano t;
@@ -336,7 +350,10 @@ int main(int argc, char** argv) {
         ArchivoIni::Escribir(cfg, "INICIO", "PassWord", "");
         ArchivoIni::Escribir(cfg, "INICIO", "DataBase", cnnLogistica.db().databaseName());
         ArchivoIni::Escribir(cfg, "INICIO", "DataServer", "127.0.0.1:" + puerto);
-        if (Medicion::CorrerHijo({}, t.entorno, 900000).isEmpty()) return 2;
+        if (Medicion::CorrerHijo({}, t.entorno, 900000).isEmpty()) {
+            std::fprintf(stderr, "primer inicio con %d artículos\n", articulos);
+            return 2;
+        }
         estaciones.push_back(std::move(t));
     }
     // The start-ups in turns: a round is one of each size, a round's first
@@ -349,9 +366,9 @@ int main(int argc, char** argv) {
             if (!m.contains("utilizable")) return 2;
             if (ronda >= 0) t.figuras.Agregar(m);
         }
-    Figuras primera, segunda, tercera;  // the day of changes, over the largest
+    Figuras primera, segunda, tercera;  // the day of changes
     {
-        Tamano& t = estaciones.back();
+        Tamano& t = estaciones[kCambios];
         objDBAdmin.CerrarBD(cnnLogistica);
         if (!objDBAdmin.AbrirBD(cnnLogistica, t.central->CadenaConexion()) ||
             !DiaConCambios(t.dir->path(), t.entorno, 3, primera, segunda, tercera)) {
@@ -367,7 +384,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < figuras.size(); ++i) {
         const Figuras& f = figuras[i];
         const QByteArray nombre = QString("inicio sin cambios, %1 artículos").arg(tamanos[i]).toUtf8();
-        const bool conMeta = i + 1 == figuras.size();
+        const bool conMeta = tamanos[i] >= 500000;
         bien = Medicion::Informar(nombre.constData(), Medicion::Resumir(f.utilizable),
                                   Medicion::Resumir(base.utilizable), conMeta ? 1.2 : 0) &&
                bien;

@@ -32,13 +32,10 @@ void CerrarConexiones() {
 }  // namespace
 
 namespace {
-// The child started with `extra` in its environment (and the parent's
-// station); `punto` names where it is stopped, for the messages; *fin how
-// it ended, *salidaHija its output.
-bool Correr(const QString& funcion, const QMap<QString, QString>& extra, const QString& punto, Caida::Fin* fin,
-            const Caida::Parametros& parametros, QByteArray* salidaHija) {
-    using Caida::Fin;
-    const QString carpeta = QFileInfo(sRutaBDLocal).absolutePath();
+// A child's environment: the station of `carpeta`, this process's central
+// databases, the parameters and `extra`.
+QProcessEnvironment EntornoHija(const QString& carpeta, const Caida::Parametros& parametros,
+                                const QMap<QString, QString>& extra) {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(kHija, "1");
     entorno.insert(kCarpeta, carpeta);
@@ -49,6 +46,16 @@ bool Correr(const QString& funcion, const QMap<QString, QString>& extra, const Q
     for (const QString& v : entorno.keys())
         if (v == "VELQAPOS_FALLO_TRAS_ESCRITURA" || v.startsWith("VELQAPOS_CORTE_")) entorno.remove(v);
     for (auto it = extra.begin(); it != extra.end(); ++it) entorno.insert(it.key(), it.value());
+    return entorno;
+}
+
+// The child started with `extra` in its environment (and the parent's
+// station); `punto` names where it is stopped, for the messages; *fin how
+// it ended, *salidaHija its output.
+bool Correr(const QString& funcion, const QMap<QString, QString>& extra, const QString& punto, Caida::Fin* fin,
+            const Caida::Parametros& parametros, QByteArray* salidaHija) {
+    using Caida::Fin;
+    const QProcessEnvironment entorno = EntornoHija(QFileInfo(sRutaBDLocal).absolutePath(), parametros, extra);
 
     // The child finds the databases as a restarted station would: nothing of
     // the parent's is open meanwhile.
@@ -99,6 +106,14 @@ bool Caida::EjecutarCorte(const QString& funcion, const CorteLuz::Corte& corte, 
                               .arg(CorteLuz::NombreModo(corte.modo), CorteLuz::NombreCarpeta(corte.carpeta))
                               .arg(corte.semilla);
     return Correr(funcion, CorteLuz::Entorno(corte), punto, fin, parametros, salida);
+}
+
+std::unique_ptr<QProcess> Caida::Iniciar(const QString& funcion, const QString& carpeta, const Parametros& parametros) {
+    auto hija = std::make_unique<QProcess>();
+    hija->setProcessEnvironment(EntornoHija(carpeta, parametros, {}));
+    hija->setProcessChannelMode(QProcess::MergedChannels);
+    hija->start(QCoreApplication::applicationFilePath(), {funcion});
+    return hija;
 }
 
 bool Caida::Recorrer(const QString& funcion, const std::function<void(int)>& preparar,

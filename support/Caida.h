@@ -45,9 +45,11 @@
 // first failure stops the loop.
 
 #include <QMap>
+#include <QProcess>
 #include <QString>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "CorteLuz.h"
 #include "Prueba.h"
@@ -79,6 +81,13 @@ bool EjecutarCorte(const QString& funcion, const CorteLuz::Corte& corte, Fin* fi
 // without copying its log into the file, and not opened again (tests of the
 // start-up's own judgement of that log). Off by default.
 void SinReabrir(bool bSin);
+
+// Starts `funcion` in a child process on the station of `carpeta` (a folder
+// holding a local database) with this process's central databases, and
+// returns at once: several children run side by side (tills of their own)
+// while this process goes on, its connections open. The caller waits for the
+// child, or kills it.
+std::unique_ptr<QProcess> Iniciar(const QString& funcion, const QString& carpeta, const Parametros& parametros = {});
 
 // For n = 1, 2, ...: preparar(n) (may be empty), the child killed after its
 // nth write, comprobar(n, fin); until the child runs to its end, a check

@@ -195,7 +195,7 @@ int Evento(bool antes, int error) {
     const int n = ++e.eventos;
     if (n != e.corte.evento) return SQLITE_OK;
     if (e.corte.modo == CorteLuz::Modo::ErrorES) return error;
-    if (antes) Cortar();
+    if (antes && e.corte.modo != CorteLuz::Modo::DiscoLleno) Cortar();
     return SQLITE_OK;
 }
 
@@ -226,6 +226,14 @@ int ErrorElegido(const Archivo* a, bool sincronizacion) {
     case CorteLuz::Fallo::DiscoLleno: break;
     }
     return SQLITE_FULL;
+}
+
+// The chosen event cuts the power (not an error nor a full disk).
+bool Corta() { return E().corte.modo != CorteLuz::Modo::ErrorES && E().corte.modo != CorteLuz::Modo::DiscoLleno; }
+
+// The disk is full: from the chosen event on.
+bool Lleno() {
+    return E().corte.modo == CorteLuz::Modo::DiscoLleno && E().corte.evento > 0 && E().eventos >= E().corte.evento;
 }
 
 // The file changes: what its disk held at the last sync kept first.
@@ -261,11 +269,12 @@ int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
         return a->Real()->pMethods->xWrite(a->Real(), b, n, o);
     }
     if (const int error = Evento(false, SQLITE_IOERR_WRITE); error != SQLITE_OK) return error;
+    if (Lleno()) return SQLITE_FULL;
     AntesDeCambiar(a);
     const int rc = a->Real()->pMethods->xWrite(a->Real(), b, n, o);
     if (rc == SQLITE_OK)
         a->inodo->cambios.push_back({false, o, Bytes(static_cast<const char*>(b), size_t(n)), 0, ++E().orden});
-    if (E().eventos == E().corte.evento && E().corte.modo != CorteLuz::Modo::ErrorES) Cortar();
+    if (E().eventos == E().corte.evento && Corta()) Cortar();
     return rc;
 }
 
@@ -277,7 +286,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 tamano) {
     AntesDeCambiar(a);
     const int rc = a->Real()->pMethods->xTruncate(a->Real(), tamano);
     if (rc == SQLITE_OK) a->inodo->cambios.push_back({true, 0, Bytes(), tamano, ++E().orden});
-    if (E().eventos == E().corte.evento && E().corte.modo != CorteLuz::Modo::ErrorES) Cortar();
+    if (E().eventos == E().corte.evento && Corta()) Cortar();
     return rc;
 }
 
@@ -467,6 +476,7 @@ QString CorteLuz::NombreModo(Modo modo) {
     case Modo::Parte: return QStringLiteral("parte");
     case Modo::Rasgado: return QStringLiteral("rasgado");
     case Modo::ErrorES: return QStringLiteral("error");
+    case Modo::DiscoLleno: return QStringLiteral("lleno");
     }
     return QString();
 }
@@ -519,7 +529,7 @@ bool CorteLuz::Instalar() {
     Estado& e = E();
     e.corte.evento = evento;
     const QString modo = qEnvironmentVariable(kModo);
-    for (Modo m : {Modo::Todo, Modo::Parte, Modo::Rasgado, Modo::ErrorES})
+    for (Modo m : {Modo::Todo, Modo::Parte, Modo::Rasgado, Modo::ErrorES, Modo::DiscoLleno})
         if (modo == NombreModo(m)) e.corte.modo = m;
     e.corte.carpeta = qEnvironmentVariable(kCarpeta) == NombreCarpeta(Carpeta::Inmediata) ? Carpeta::Inmediata
                                                                                           : Carpeta::Sincronizada;

@@ -16,8 +16,10 @@
 // for good at once).
 //
 // Instead of a cut, the chosen write or sync may fail with an I/O error
-// (SQLITE_IOERR_WRITE, SQLITE_IOERR_TRUNCATE, SQLITE_IOERR_FSYNC), once; the
-// process goes on.
+// (SQLITE_IOERR_WRITE, SQLITE_IOERR_TRUNCATE, SQLITE_IOERR_FSYNC), once; or
+// the disk may fill up there: from the chosen event on, every write of a
+// database, journal or log fails as the system's layer fails it on a full
+// disk (SQLITE_FULL), until the process ends. The process goes on.
 //
 // The layer is set by the environment of a crash test's child process
 // (Caida.h): Instalar() in the child reads it; nothing in the station's own
@@ -34,10 +36,11 @@
 namespace CorteLuz {
 
 enum class Modo {
-    Todo,     // every unsynced write dropped
-    Parte,    // each unsynced write kept or dropped at random
-    Rasgado,  // the unsynced writes kept but the last, torn by sectors
-    ErrorES,  // no cut: the chosen write or sync fails with an I/O error
+    Todo,        // every unsynced write dropped
+    Parte,       // each unsynced write kept or dropped at random
+    Rasgado,     // the unsynced writes kept but the last, torn by sectors
+    ErrorES,     // no cut: the chosen write or sync fails with an I/O error
+    DiscoLleno,  // no cut: from the chosen event on, every write finds the disk full
 };
 enum class Carpeta { Sincronizada, Inmediata };
 

@@ -459,7 +459,9 @@ bool CentralYOtraCaja(Conexion*& central, Conexion& otra) {
 }
 
 bool CajaDetenidaEnTurno(Conexion& otra, const QString& sTipo, const QString& sSerie) {
-    return objDBAdmin.AbrirBD(otra, sConnectStringLogistica) &&
-           objDBAdmin.EjecutarSentencia(otra, Sentencia("SET idle_in_transaction_session_timeout = '20s'")) &&
-           otra.IniciarTransaccion() && GrabacionCentralLocal::TurnoSerie(otra, sTipo, sSerie);
+    if (!objDBAdmin.AbrirBD(otra, sConnectStringLogistica) ||
+        !objDBAdmin.EjecutarSentencia(otra, Sentencia("SET idle_in_transaction_session_timeout = '20s'")))
+        return false;
+    PasoNumeracion paso(otra);
+    return paso.Iniciar() && GrabacionCentralLocal::TurnoSerie(paso, sTipo, sSerie);
 }

@@ -53,7 +53,23 @@ const QString kNotasVivas =
 
 // ---- the head office's side -------------------------------------------------
 
+// The head office's check of a void, with the voided document's row held
+// until the commit (PostgreSQL; a SQLite head office is written by one
+// transaction at a time): a payment on the invoice and its liquidation hold
+// the same row, so what they store meanwhile is seen or waited for; two
+// voids of one payment take turns on the payment's row. Nothing else of the
+// head office waits for the void.
 EnvioCentral::Admision AdmitirAnulacion(Conexion& central, const QJsonObject& c, QString* sMotivo) {
+    if (central.motor() == Motor::PostgreSQL) {
+        Recordset filas;
+        const Sentencia retener = c["iTipo"].toInt() == PADE
+                                      ? Sentencia("SELECT NroItem FROM Pagos WHERE cSerieDocPago = ? AND " +
+                                                      Dialecto::NumeroEntero(central, "NroDocPago") + " = ? FOR UPDATE",
+                                                  {c["sSerie"].toString(), c["nNumero"].toVariant().toLongLong()})
+                                      : Sentencia("SELECT cCodVta FROM Venta01 WHERE cCodVta = ? FOR UPDATE",
+                                                  {c["nCodVta"].toVariant().toLongLong()});
+        if (!objDBAdmin.EjecutarConsulta(central, retener, filas)) return EnvioCentral::Admision::Fallo;
+    }
     switch (Verificar(central, c, sMotivo)) {
     case Verificacion::Valido: return EnvioCentral::Admision::Admitido;
     case Verificacion::Rechazado: return EnvioCentral::Admision::Rechazado;
@@ -354,7 +370,6 @@ QString TextoTicket(const DatosTicket& datos) {
 
 void RegistrarEnvioAnulacionCtaCte() {
     EnvioCentral envio;
-    envio.tablasBloqueo = {"Venta01", "Pagos", "AnulacionCtaCte"};
     envio.Buscar =
         PasosVentaFutura::BuscarPorClaveLocal("SELECT 0 FROM AnulacionCtaCte WHERE cCodCaja = ? AND cCodOperLocal = ?");
     envio.sMaximoCodigo = "SELECT MAX(cCodOperLocal) FROM AnulacionCtaCte WHERE cCodCaja = ?";

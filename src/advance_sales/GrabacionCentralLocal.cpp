@@ -12,6 +12,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/NumeracionCentral.h"
 
 namespace GrabacionCentralLocal {
 
@@ -22,44 +23,22 @@ QHash<QString, EnvioCentral>& Envios() {
     return e;
 }
 
-// Locks tables for the rest of the head office's transaction (a SQLite
-// head office is written by one transaction at a time already).
-bool Bloquear(Conexion& central, const QStringList& tablas) {
-    if (central.motor() == Motor::SQLite) return true;
-    for (const QString& tabla : tablas) {
-        if (!objDBAdmin.EjecutarSentencia(central, Sentencia("LOCK TABLE " + tabla + " IN SHARE ROW EXCLUSIVE MODE"),
-                                          true)) {
-            central.DeshacerTransaccion();
-            return false;
-        }
-    }
-    return true;
-}
-
-// Begins the head office's transaction and locks the tables of the kind, so
-// that the keys it numbers (highest plus one) are not read by another
-// station at the same time.
-bool IniciarCentral(Conexion& central, const EnvioCentral& envio) {
-    if (central.motor() == Motor::SQLite)
-        return objDBAdmin.EjecutarSentencia(central, Sentencia("BEGIN IMMEDIATE"), true);
-    if (!central.IniciarTransaccion()) return false;  // noted: the recording tells it
-    return Bloquear(central, envio.tablasBloqueo);
-}
-
-// What the cashier is told when the series' turn is held by another till
-// beyond the wait (a till stopped or frozen while it numbers).
-const char* const kTurnoTomado =
-    "otra caja tiene tomado el turno de numeración en la central y aún no lo libera. Vuelva a intentarlo en "
-    "unos segundos.";
-
-// One try of step 2 (see EnviarCentral).
-bool EnviarCentralUnaVez(Conexion& central, const QString& sTipo, const EnvioCentral& envio, const QString& sCaja,
-                         qint64 nCodigo, QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo,
-                         bool* bTurnoTomado) {
-    if (!IniciarCentral(central, envio)) return false;
+// One try of step 2 (see EnviarCentral), its waits for other tills within
+// the recording's bound (`paso`): the transaction begun and, first of all,
+// the series' turn taken; then the look-up, the head office's checks and
+// the insert, each wait bounded by what is left.
+bool EnviarCentralUnaVez(PasoNumeracion& paso, Conexion& central, const QString& sTipo, const EnvioCentral& envio,
+                         const QString& sCaja, qint64 nCodigo, QJsonObject& contenido, QString* sClave, bool* bIncierto,
+                         QString* sRechazo) {
+    if (!paso.Iniciar()) return false;
     // What the head office decides of the document (its number) is taken
-    // only with its commit.
+    // only with its commit. The number's turn, in its series only: from
+    // here to the commit.
     QJsonObject c = contenido;
+    if (envio.SerieNumeracion && !TurnoSerie(paso, sTipo, envio.SerieNumeracion(c))) {
+        central.DeshacerTransaccion();
+        return false;
+    }
     bool existe = false;
     if (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave, &c)) {
         central.DeshacerTransaccion();
@@ -72,7 +51,8 @@ bool EnviarCentralUnaVez(Conexion& central, const QString& sTipo, const EnvioCen
     }
     if (envio.Admitir) {
         QString motivo;
-        const EnvioCentral::Admision a = envio.Admitir(central, c, &motivo);
+        const EnvioCentral::Admision a =
+            paso.Acotar() ? envio.Admitir(central, c, &motivo) : EnvioCentral::Admision::Fallo;
         if (a != EnvioCentral::Admision::Admitido) {
             central.DeshacerTransaccion();
             if (a == EnvioCentral::Admision::Rechazado && sRechazo)
@@ -80,16 +60,8 @@ bool EnviarCentralUnaVez(Conexion& central, const QString& sTipo, const EnvioCen
             return false;
         }
     }
-    // The number's turn, in its series only: from here to the commit. A
-    // turn another till keeps beyond the server's wait for a lock is that
-    // till's, not an outage: told as such, and nothing stored.
-    if (envio.SerieNumeracion && !TurnoSerie(central, sTipo, envio.SerieNumeracion(c))) {
-        *bTurnoTomado = objDBAdmin.UltimoFalloOcupada();
-        central.DeshacerTransaccion();
-        return false;
-    }
     sClave->clear();
-    if (!envio.Insertar(central, sCaja, nCodigo, c, sClave)) {
+    if (!paso.Acotar() || !envio.Insertar(central, sCaja, nCodigo, c, sClave)) {
         central.DeshacerTransaccion();
         return false;
     }
@@ -121,9 +93,10 @@ constexpr int kIntentosCentral = 5;
 // found by its key); `contenido` is then as the head office holds it.
 // *bIncierto: the commit failed, so whether it was stored is not known.
 // *sRechazo: the head office refused it (why). *bTurnoTomado: another till
-// held the series' turn beyond the wait. A transaction the server refused
-// for a serialization failure or a deadlock with another till's is run
-// again, silently, a few times.
+// held the series' turn, or a row the step needs, beyond the wait. A
+// transaction the server refused for a serialization failure or a deadlock
+// with another till's is run again, silently, a few times, while the wait
+// lasts.
 bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja, qint64 nCodigo,
                    QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo = nullptr,
                    bool* bTurnoTomado = nullptr) {
@@ -136,14 +109,15 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
         MsgBox("No se reconoce el tipo de documento " + sTipo + ".", Icono::Informacion);
         return false;
     }
+    PasoNumeracion paso(central);
     for (int intento = 1;; ++intento) {
         AvisosBDRetenidos avisos(true);
         objDBAdmin.OlvidarReintentable();
-        if (EnviarCentralUnaVez(central, sTipo, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo,
-                                bTurnoTomado))
+        if (EnviarCentralUnaVez(paso, central, sTipo, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo))
             return true;
-        if (*bIncierto || intento == kIntentosCentral || !objDBAdmin.UltimoFalloReintentable() ||
-            (sRechazo && !sRechazo->isEmpty())) {
+        *bTurnoTomado = !*bIncierto && paso.EsperaAgotada();
+        if (*bIncierto || *bTurnoTomado || intento == kIntentosCentral || !objDBAdmin.UltimoFalloReintentable() ||
+            paso.Agotado() || (sRechazo && !sRechazo->isEmpty())) {
             avisos.Entregar();
             return false;
         }
@@ -400,7 +374,7 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
             }
             MsgBox("No se grabó el documento " + doc.sDescripcion + ": " +
                        (!rechazo.isEmpty()       ? rechazo
-                        : turnoTomado            ? QString::fromUtf8(kTurnoTomado)
+                        : turnoTomado            ? QString::fromUtf8(kTurnoNumeracionTomado)
                         : avisoCentral.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.")
                                                  : QString::fromUtf8("la central no lo pudo guardar. ") + avisoCentral),
                    Icono::Informacion);
@@ -479,10 +453,8 @@ qint64 ClaveTurnoSerie(const QString& sTipo, const QString& sSerie) {
     return qint64(clave);
 }
 
-bool TurnoSerie(Conexion& central, const QString& sTipo, const QString& sSerie) {
-    if (central.motor() == Motor::SQLite) return true;
-    return objDBAdmin.EjecutarSentencia(
-        central, Sentencia("SELECT pg_advisory_xact_lock(?)", {ClaveTurnoSerie(sTipo, sSerie)}), true);
+bool TurnoSerie(PasoNumeracion& paso, const QString& sTipo, const QString& sSerie) {
+    return paso.TomarTurno(ClaveTurnoSerie(sTipo, sSerie));
 }
 
 bool DocumentoGrabado::Empezar(const QString& sError) {

@@ -14,8 +14,10 @@
 //
 // A failure before the head office's commit undoes step 1 (the station's
 // part is put back as it was) and the cashier is told nothing was stored.
-// The head office's tables are locked by step 2 only: a till writing its
-// own part holds nothing another till waits for. A
+// Step 2 alone holds anything at the head office (a series' turn, the rows
+// it checks and writes): a till writing its own part holds nothing another
+// till waits for, and step 2's waits for other tills end within a few
+// seconds in all (core/NumeracionCentral.h), told as such. A
 // document left pending (the station was killed, or step 3 failed) is
 // finished by CompletarPendientes, which the workspace runs when it opens and
 // the station at start-up: sending it again finds its key at the head
@@ -31,6 +33,7 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/NumeracionCentral.h"
 
 // A document on its way to the head office.
 struct DocumentoCentral {
@@ -46,19 +49,15 @@ struct DocumentoCentral {
 // transaction on the connection given. Each returns false on failure (the
 // database object has told it).
 struct EnvioCentral {
-    // Tables locked while the head office numbers its keys, so that two
-    // stations storing at once get different ones. They are held only by the
-    // head office's short transaction of step 2, never while the station
-    // writes its part.
-    QStringList tablasBloqueo;
     // Optional. The series, read from the content, in which the head office
     // numbers the document, every till's documents of that series sharing
     // it (a payment's number; an invoice's head-office key): Insertar takes
     // the number (the highest plus one; for a payment, the number the
     // station took while it is still free). After the look-up and the head
-    // office's checks, the documents of that one series take turns from
-    // Insertar to the commit, on a lock of the series' own (TurnoSerie):
-    // other series, and the table's other writers, wait for none of them.
+    // The documents of that one series take turns from the start of step
+    // 2's transaction to its commit, on a lock of the series' own
+    // (TurnoSerie), taken before anything else: other series, and the
+    // table's other writers, wait for none of them.
     std::function<QString(const QJsonObject& contenido)> SerieNumeracion;
     // Finds the document by the station's key; *sClave gets the head
     // office's own key of it (cCodVta of an invoice), and *contenido (when
@@ -69,7 +68,10 @@ struct EnvioCentral {
         Buscar;
     // Optional. The head office's own checks, inside its transaction before
     // Insertar: a document it refuses is stored nowhere; the recording
-    // tells *sMotivo and a pending one is cancelled.
+    // tells *sMotivo and a pending one is cancelled. On PostgreSQL it holds
+    // the rows its answer rests on (SELECT ... FOR UPDATE) until the commit,
+    // so that what another till does to them meanwhile is seen or waited
+    // for.
     enum class Admision { Admitido, Rechazado, Fallo };
     std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
     // Stores it; *sClave gets the head office's key. Left empty, the number
@@ -155,16 +157,15 @@ int Pendientes();
 // refused them for a serialization failure or a deadlock (load figures).
 int Reintentos();
 
-// Takes the turn of one numbering series at the head office, held until the
-// transaction open on `central` ends: a takers' lock of that series alone
-// (kind and series make its key), so that two stations never read the same
-// highest number of the series, while other series and the table's other
-// writers go on. A SQLite head office is written by one transaction at a
-// time already. The turn is waited for as long as the server waits for a
-// lock (AbrirBD: a few seconds), so a till stopped while it holds it keeps
-// no other waiting longer. False when the statement failed (the database
-// object told it; UltimoFalloOcupada: the wait ran out).
-bool TurnoSerie(Conexion& central, const QString& sTipo, const QString& sSerie);
+// Takes the turn of one numbering series at the head office in the step
+// `paso`, held until its transaction ends: a takers' lock of that series
+// alone (kind and series make its key), so that two stations never read the
+// same highest number of the series, while other series and the table's
+// other writers go on. A SQLite head office is written by one transaction at
+// a time already. Waited for only as long as the step's wait lasts. False
+// when the statement failed (the database object told it;
+// paso.EsperaAgotada(): the wait ran out).
+bool TurnoSerie(PasoNumeracion& paso, const QString& sTipo, const QString& sSerie);
 // The key of that lock on PostgreSQL (pg_advisory_xact_lock), the same in
 // every station: kind and series hashed.
 qint64 ClaveTurnoSerie(const QString& sTipo, const QString& sSerie);

@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <cstdlib>
 
+#include <sqlite3.h>
+
 #include "core/BaseDatosInterno.h"
 #include "core/DiarioPropio.h"
 #include "core/Entorno.h"
@@ -72,7 +74,7 @@ QString NombreBase(BaseConexion base) {
 
 QString ArchivoLog() { return "Err_" + Ahora().toString("yyyyMMdd") + ".log"; }
 
-enum class Causa { Conexion, Ocupada, Dato, Duplicado, Archivo, Otra };
+enum class Causa { Conexion, Ocupada, Demora, Dato, Duplicado, DiscoLleno, Archivo, Otra };
 
 Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
     if (!cnn.Abierta()) return Causa::Conexion;
@@ -91,12 +93,12 @@ Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
         const int extendido = codigo.toInt(&ok);
         if (!ok) return Causa::Otra;
         switch (extendido & 0xFF) {
-        case 5:                          // busy
-        case 6: return Causa::Ocupada;   // locked
+        case 5:                         // busy
+        case 6: return Causa::Ocupada;  // locked
+        case 13: return Causa::DiscoLleno;
         case 8:                          // read only
         case 10:                         // I/O
         case 11:                         // corrupt
-        case 13:                         // full
         case 14:                         // cannot open
         case 26: return Causa::Archivo;  // not a database
         case 19:  // constraint: a key taken, a value missing or not allowed; a trigger's own refusal is none
@@ -111,9 +113,12 @@ Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
     }
     if (cnn.motor() == Motor::PostgreSQL) {
         if (codigo.startsWith("08") || codigo.startsWith("57P")) return Causa::Conexion;
-        if (codigo == "40001" || codigo == "40P01" || codigo == "55P03" || codigo == "57014") return Causa::Ocupada;
+        if (codigo == "40001" || codigo == "40P01" || codigo == "55P03") return Causa::Ocupada;
+        // A statement past the session's bound (statement_timeout).
+        if (codigo == "57014") return Causa::Demora;
         if (codigo == "23505") return Causa::Duplicado;
         if (codigo.startsWith("22") || codigo == "23502" || codigo == "23514") return Causa::Dato;
+        if (codigo == "53100") return Causa::DiscoLleno;
         if (codigo.startsWith("53") || codigo.startsWith("58")) return Causa::Archivo;
     }
     return Causa::Otra;
@@ -137,12 +142,22 @@ QString TextoAviso(const Conexion& cnn, const QSqlError& e, bool escritura) {
         return inicio + QString::fromUtf8(
                             ": está ocupada por otro programa o por otra caja. Espere un momento y "
                             "vuelva a intentarlo.");
+    case Causa::Demora:
+        return inicio + QString::fromUtf8(": el servidor tardó demasiado en responder. Vuelva a intentarlo.") +
+               avisarSistemas;
     case Causa::Dato:
         return inicio + QString::fromUtf8(
                             ": un dato es demasiado largo o no es válido. Revise lo ingresado y "
                             "vuelva a intentarlo.");
     case Causa::Duplicado:
         return inicio + QString::fromUtf8(": ya existe un registro con la misma clave. Vuelva a intentarlo.");
+    case Causa::DiscoLleno:
+        return inicio +
+               (cnn.motor() == Motor::PostgreSQL
+                    ? QString::fromUtf8(": el disco del servidor está lleno.")
+                    : QString::fromUtf8(": el disco de la caja está lleno. Libere espacio en el disco "
+                                        "y vuelva a intentarlo.")) +
+               avisarSistemas;
     case Causa::Archivo:
         return inicio +
                (cnn.motor() == Motor::PostgreSQL
@@ -508,7 +523,7 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
             // made, a tool left open) is told after a few seconds, not waited
             // on through a whole sale. A central file is waited on longer.
             db.setConnectOptions(Cnn.m_local ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000")
-                                             : QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
+                                             : "QSQLITE_BUSY_TIMEOUT=" + QString::number(kEsperaCentralSQLiteMs));
             if (!db.open()) {
                 error = TextoError(db.lastError());
                 aviso = QString::fromUtf8(
@@ -769,6 +784,7 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
     const QString codigo = error.nativeErrorCode().trimmed();
     m_reintentable = Cnn.Abierta() && Cnn.motor() == Motor::PostgreSQL && (codigo == "40001" || codigo == "40P01");
     m_ocupada = CausaDe(Cnn, error) == Causa::Ocupada;
+    m_conexionFallo = Cnn.m_nombre;
     m_basePerdida = Estado(Cnn.Base()) && CausaDe(Cnn, error) == Causa::Conexion ? Cnn.Base() : BaseConexion::Otra;
     RegistrarError("Error en " + NombreBase(Cnn.Base()) + ": " + m_ultimoError + " - " + sql);
     if (Detenida()) {

@@ -29,6 +29,10 @@ enum class BaseConexion { Otra, Local, Central, Clientes };
 // the disk or the server kept decides, and only a later look tells which.
 enum class Confirmacion { Grabada, NoGrabada, Incierta };
 
+// How long a statement on a central SQLite file waits for another
+// connection's write to end (a numbering step waits less: NumeracionCentral.h).
+constexpr int kEsperaCentralSQLiteMs = 20000;
+
 class Conexion {
 public:
     Conexion() = default;
@@ -168,6 +172,9 @@ public:
     // (busy, locked): a recording stops there, with that one message,
     // rather than trying the same database again.
     bool UltimoFalloOcupada() const { return m_ocupada; }
+    // The last failure was met on that connection (a statement, a begin or
+    // a commit of it).
+    bool UltimoFalloEn(const Conexion& Cnn) const { return !Cnn.Nombre().isEmpty() && m_conexionFallo == Cnn.Nombre(); }
     // Notes a failure met on a connection outside this object (a statement
     // or transaction run on it directly): the driver's text and `sql` go to
     // the error log; returns the message for the cashier (UltimoAviso).
@@ -255,6 +262,7 @@ private:
     QString m_ultimoAviso;
     bool m_reintentable = false;
     bool m_ocupada = false;
+    QString m_conexionFallo;
     // The last failure was a central database's connection lost under a
     // statement: told, it tells the outage that may follow.
     BaseConexion m_basePerdida = BaseConexion::Otra;

@@ -144,6 +144,28 @@ QString LineaDiagnostico(int nImpresora, const Puertos& puertos) {
            ";psPuertoPrint:" + puertos.printer + ";";
 }
 
+// A print that did not reach its printer, in the cashier's words: which
+// printer, why, and what to check.
+QString TextoImpresoraFallida(int nImpresora, const QString& motivo) {
+    QString t = QString::fromUtf8("No se pudo imprimir en la impresora ") +
+                (nImpresora == 1 ? QStringLiteral("principal") : QStringLiteral("alterna"));
+    if (!motivo.isEmpty()) t += ": " + motivo;
+    t += '.';
+    if (!motivo.contains(QLatin1String("revise"), Qt::CaseInsensitive))
+        t += QString::fromUtf8(" Revise que esté encendida, conectada y con papel.");
+    return t;
+}
+
+// A print file the work folder did not take, in the cashier's words (the
+// file goes to the error log): a full disk is the disk's, not the printer's.
+QString TextoArchivoFallido(const QString& ruta, const QString& causa) {
+    RegistrarError("Impresión: no se pudo escribir el archivo " + QDir::toNativeSeparators(ruta) + " (" + causa + ")");
+    return QString::fromUtf8(
+               "No se pudo preparar la impresión: la carpeta de trabajo no guardó el archivo de "
+               "impresión (") +
+           causa + QString::fromUtf8("). Avise al encargado de sistemas.");
+}
+
 bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, const Puertos& puertos,
             QString* destinoUsado = nullptr) {
     const QString destino = Destino(nImpresora, puertos);
@@ -162,9 +184,11 @@ bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, con
     }
     if (!Entorno::Impresion().EnviarAPuerto(destino, datos, &error)) {
         Impresoras::OlvidarImpresoras();
-        AvisarFallo("No se pudo imprimir: el archivo " + QDir::toNativeSeparators(archivo) +
-                    QString::fromUtf8(" no llegó al puerto ") + destino +
-                    (error.isEmpty() ? QString(".") : " (" + error + ")."));
+        // The file and the port go to the error log; the cashier is told
+        // which printer, why, and what to look at.
+        RegistrarError("Impresión: el archivo " + QDir::toNativeSeparators(archivo) + " no llegó al puerto " + destino +
+                       " (" + error + ")");
+        AvisarFallo(TextoImpresoraFallida(nImpresora, error));
         return false;
     }
     PuntoFallo::TrasPapel();
@@ -176,8 +200,7 @@ bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, con
 bool EscribirArchivo(const QString& ruta, const QByteArray& datos) {
     QString causa;
     if (ArchivosPropios::Escribir(ruta, datos, ArchivosPropios::Modo::Reemplazar, &causa)) return true;
-    AvisarFallo(QString::fromUtf8("No se pudo escribir el archivo de impresión ") + QDir::toNativeSeparators(ruta) +
-                " (" + causa + ").");
+    AvisarFallo(TextoArchivoFallido(ruta, causa));
     return false;
 }
 
@@ -208,10 +231,7 @@ public:
     }
 
 private:
-    void Fallo(int error) {
-        AvisarFallo(QString::fromUtf8("No se pudo escribir el archivo de impresión ") +
-                    QDir::toNativeSeparators(m_ruta) + " (" + ArchivosPropios::TextoError(error) + ").");
-    }
+    void Fallo(int error) { AvisarFallo(TextoArchivoFallido(m_ruta, ArchivosPropios::TextoError(error))); }
     QString m_ruta;
     int m_fd = -1;
 };
@@ -356,10 +376,10 @@ void AbrirGaveta(const QString& sMarca) {
     LimpiezaImpresion::Anotar(ruta);
     const QString puerto = QString::fromLatin1(PUERTO_PREDETERMINADO);
     QString error;
-    if (!escrito)
-        error = QString::fromUtf8("no se pudo escribir su archivo en la carpeta de trabajo ") +
-                QDir::toNativeSeparators(CarpetaTrabajo());
-    else if (Entorno::Impresion().EnviarGaveta(puerto, datos, &error)) {
+    if (!escrito) {
+        RegistrarError("Gaveta de dinero: no se pudo escribir " + QDir::toNativeSeparators(ruta));
+        error = QString::fromUtf8("la carpeta de trabajo no guardó su archivo");
+    } else if (Entorno::Impresion().EnviarGaveta(puerto, datos, &error)) {
         g_gavetaFallidaAvisada = false;
         return;
     }

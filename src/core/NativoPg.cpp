@@ -327,8 +327,9 @@ Sesion::Sesion(Conexion& cnn) : m_cnn(cnn) {
     if (cnn.motor() == Motor::PostgreSQL) m_pg = Manejador(cnn.db());
 }
 
-bool Sesion::Fallo(const QString& sql, const QString& texto, bool escritura) {
-    objDBAdmin.AnotarFallo(m_cnn, QSqlError(QString(), texto.trimmed(), QSqlError::StatementError), sql, escritura);
+bool Sesion::Fallo(const QString& sql, const QString& texto, bool escritura, const QString& sqlstate) {
+    objDBAdmin.AnotarFallo(m_cnn, QSqlError(QString(), texto.trimmed(), QSqlError::StatementError, sqlstate), sql,
+                           escritura);
     return false;
 }
 
@@ -413,7 +414,7 @@ bool Sesion::Recorrer(const QString& sql, const QVariantList& valores,
         Vaciar(m_pg);
         return Fallo(sql, error, false);
     }
-    QString error;
+    QString error, sqlstate;
     Resultado fila;
     while (PGresult* r = PQgetResult(m_pg)) {
         const ExecStatusType estado = PQresultStatus(r);
@@ -422,11 +423,15 @@ bool Sesion::Recorrer(const QString& sql, const QVariantList& valores,
             porFila(fila);
             continue;
         }
-        if (estado != PGRES_TUPLES_OK && estado != PGRES_SINGLE_TUPLE && error.isEmpty())
+        if (estado != PGRES_TUPLES_OK && estado != PGRES_SINGLE_TUPLE && error.isEmpty()) {
             error = QString::fromUtf8(PQresultErrorMessage(r));
+            // What the server says of it (a statement cancelled, a lost
+            // connection, ...), for the message.
+            if (const char* c = PQresultErrorField(r, PG_DIAG_SQLSTATE)) sqlstate = QString::fromLatin1(c);
+        }
         PQclear(r);
     }
-    return error.isEmpty() || Fallo(sql, error, false);
+    return error.isEmpty() || Fallo(sql, error, false, sqlstate);
 }
 
 }  // namespace NativoPg

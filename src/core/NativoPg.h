@@ -146,7 +146,7 @@ public:
                   const std::function<void(const Resultado& fila)>& porFila);
 
 private:
-    bool Fallo(const QString& sql, const QString& texto, bool escritura);
+    bool Fallo(const QString& sql, const QString& texto, bool escritura, const QString& sqlstate = QString());
     // A value that is a text holding a NUL: not sent (ValorConNulo).
     bool FalloNulo(const QString& sql, bool escritura);
     Conexion& m_cnn;

@@ -19,6 +19,7 @@
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
 #include "core/RegistroErrores.h"
+#include "core/TrabajoMasivo.h"
 #include "sync/SellosCentral.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
@@ -253,6 +254,12 @@ public:
         const bool ok = LeerCentral() && LeerMarcaProducto(marcaInicial) && sellos.Cargar() && Unidades() &&
                         Articulos() && Clientes() && Tarjetas();
         lineas.Cerrar();
+        // The log says the copy stopped half way, not only what it did
+        // before (its lines of rows copied read as done).
+        if (!ok)
+            Linea(QString::fromUtf8("No se pudo completar la copia de los datos maestros; lo que falta se copiará "
+                                    "en la próxima sincronización. ") +
+                  objDBAdmin.UltimoAviso());
         return (!t.Abierta() || t.Confirmar()) && ok;
     }
     // The head office's clock read before the copy read anything (valid
@@ -708,6 +715,8 @@ bool NumeroProducto(const QString& sCodigo, qlonglong& nNumero) {
 }
 
 bool Descargar(frmUpdt& w, const QDateTime& dUltima, QDateTime* dCopia) {
+    // However long the head office's catalogue takes to read.
+    const TrabajoMasivo masivo(cnnLogistica);
     Descarga d(w, dUltima);
     const bool bien = d.Ejecutar();
     if (dCopia) *dCopia = d.Reloj();

@@ -19,6 +19,7 @@
 #include "core/ProcedimientosCentral.h"
 #include "core/PuntoFallo.h"
 #include "core/ResumenContado.h"
+#include "core/TrabajoMasivo.h"
 #include "loyalty/ServicioPuntos.h"
 #include "sync/DetalleZ1.h"
 #include "sync/FilasSubida.h"
@@ -966,6 +967,8 @@ bool SubirTurnosCerrados(frmUpdt& w) {
     // The customer look-ups of the rows sent open the customer database;
     // the upload lets go of what it opened.
     const bool bAbierta = bConectadoCliente;
+    // However many rows are owed.
+    const TrabajoMasivo masivo(cnnLogistica);
     const bool bBien = Subida(w).Ejecutar();
     if (!bAbierta && bConectadoCliente) SoltarBDCliente();
     return bBien;

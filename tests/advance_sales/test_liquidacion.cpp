@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include <sqlite3.h>
+
 #include "Caida.h"
 #include "DialogoModal.h"
 #include "PapelPrueba.h"
@@ -28,6 +30,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/NativoSqlite.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Version.h"
 #include "loyalty/ServicioPuntos.h"
@@ -784,6 +787,72 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: LQ1-000001"), 1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 1);
+    }
+
+    // The customer database stops as a liquidation with a card is recorded:
+    // just before it (its kept connection open, the server gone from under
+    // it), or once the liquidation asked it for the card's holder and
+    // before the points go (the stop made by the local queue's own insert).
+    // The liquidation is stored and printed, its points queued; the cashier
+    // is told once, that the customer database is away and the operations
+    // are kept (never a second box for the same stop, nor one saying to try
+    // again what was stored). Once it answers, the points reach it once.
+    void clientesCaenAlLiquidar_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<bool>("entre");
+        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL})
+            for (const bool entre : {false, true})
+                QTest::newRow(qPrintable(QString(m == Motor::SQLite ? "sqlite" : "postgresql") +
+                                         (entre ? ", tras consultar la tarjeta" : ", antes")))
+                    << int(m) << entre;
+    }
+    void clientesCaenAlLiquidar() {
+        QFETCH(int, motor);
+        QFETCH(bool, entre);
+        SALTAR_SI_SIN_SERVIDOR(Motor(motor));
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor(motor)));
+        Conexion cli;
+        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+        e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (1000, 10, 1)");
+        objDBAdmin.CerrarBD(cli);
+        UsarPausaReintento(0);
+        ConectarBDCliente(false);
+        QVERIFY(bConectadoCliente);
+        if (entre) {
+            sqlite3_create_function(
+                NativoSqlite::Manejador(cnnLocal.db()), "cortar_clientes", 0, SQLITE_UTF8, nullptr,
+                [](sqlite3_context* c, int, sqlite3_value**) {
+                    ServidorPrueba::Cortar(sConnectStringCliente, true);
+                    sqlite3_result_null(c);
+                },
+                nullptr, nullptr);
+            e.Ejecutar(cnnLocal,
+                       "CREATE TEMP TRIGGER corte AFTER INSERT ON Acumulacion_Punto BEGIN SELECT cortar_clientes(); "
+                       "END");
+        } else {
+            ServidorPrueba::Cortar(sConnectStringCliente, true);
+        }
+        e.mensajes.Limpiar();
+        GrabacionLiquidacion g(Pantalla());
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(e.mensajes.Textos().size(), 1);
+        QVERIFY2(e.mensajes.Ultimo().startsWith(
+                     QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
+                                       "guardaran temporalmente hasta que se restablesca la conexión.")),
+                 qPrintable(e.mensajes.Ultimo()));
+        QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: LQ1-000001"), 1);
+        QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 1);
+
+        if (entre) e.Ejecutar(cnnLocal, "DROP TRIGGER corte");
+        ServidorPrueba::Cortar(sConnectStringCliente, false);
+        e.mensajes.Limpiar();
+        SincronizarPuntos();
+        SincronizarPuntos();
+        QCOMPARE(PuntosCentrales(), 1);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
     }
 
     // The liquidation, killed after each of its writes in turn (in a child

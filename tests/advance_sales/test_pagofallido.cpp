@@ -387,7 +387,8 @@ private slots:
         Conexion* central = nullptr;
         Conexion otra;
         QVERIFY(CentralYOtraCaja(central, otra));
-        QVERIFY(GrabacionCentralLocal::TurnoSerie(otra, "PAGO", "PV1"));
+        PasoNumeracion paso(otra);
+        QVERIFY(GrabacionCentralLocal::TurnoSerie(paso, "PAGO", "PV1"));
         QVERIFY(objDBAdmin.EjecutarSentencia(
             otra, Sentencia("INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
                             "FormaPago, FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, bEsPagoDetraccion, "

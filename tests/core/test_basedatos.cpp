@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 #include <ctime>
 
 #include <sqlite3.h>
@@ -19,6 +20,7 @@
 #include "core/Globales.h"
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
+#include "core/TrabajoMasivo.h"
 
 class TestBaseDatos : public QObject {
     Q_OBJECT
@@ -602,6 +604,39 @@ private slots:
         QCOMPARE(rs.RecordCount(), 0);
         QVERIFY(!bProgramaTerminado);
         objDBAdmin.CerrarBD(otra);
+    }
+
+    // Bulk work's session on PostgreSQL: while it lasts (nested too), a
+    // statement longer than the bounds meant for a till and a transaction
+    // left idle longer than them both go through; afterwards the session
+    // has the bounds it was opened with, and they cut again.
+    void sesionMasiva() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::PostgreSQL));
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        auto limites = [&] {
+            return e.Valor(c, "SHOW statement_timeout").toString() + " " +
+                   e.Valor(c, "SHOW idle_in_transaction_session_timeout").toString();
+        };
+        QCOMPARE(limites(), QString("5min 1min"));
+        // The bounds, short enough to be met here.
+        e.Ejecutar(c, "SET statement_timeout = '100ms'");
+        e.Ejecutar(c, "SET idle_in_transaction_session_timeout = '100ms'");
+        {
+            const TrabajoMasivo masivo(c);
+            { const TrabajoMasivo anidado(c); }
+            QVERIFY(objDBAdmin.EjecutarSentencia(c, Sentencia("SELECT pg_sleep(0.5)")));
+            QVERIFY(c.IniciarTransaccion());
+            QThread::msleep(500);
+            QVERIFY(objDBAdmin.EjecutarSentencia(c, Sentencia("SELECT 1")));
+            QVERIFY(c.ConfirmarTransaccion());
+        }
+        QCOMPARE(limites(), QString("5min 1min"));
+        e.Ejecutar(c, "SET statement_timeout = '100ms'");
+        QVERIFY(!objDBAdmin.EjecutarSentencia(c, Sentencia("SELECT pg_sleep(0.5)")));
+        objDBAdmin.CerrarBD(c);
     }
 
     void baseLocalSoloDelDueno() {

@@ -478,8 +478,9 @@ private slots:
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {noHay});
         QVERIFY(!ImprimirTicket("X", 1, "t"));
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo imprimir: el archivo "));
-        QVERIFY(e.mensajes.Ultimo().contains(noHay));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo imprimir en la impresora principal: "));
+        QVERIFY(!e.mensajes.Ultimo().contains(e.carpeta()));
+        QVERIFY(LogErrores(e).contains(noHay));
 
         // A report stops at the block that did not go out.
         e.mensajes.Limpiar();
@@ -489,15 +490,22 @@ private slots:
         e.impresion.puertosCaidos << "LPT1";
         QVERIFY(!ImprimirReporte({"a", "b"}, 1, 1, "RptXOZ"));
         QVERIFY(pausas.isEmpty());
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().contains("LPT1"));
+        // Which printer and what to check; the port and the file go to the
+        // error log only.
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo imprimir en la impresora principal: el puerto no responde. "
+                                               "Revise que esté encendida, conectada y con papel.")});
+        QVERIFY(LogErrores(e).contains("RptXOZ.prn no llegó al puerto LPT1"));
 
         // A print file that cannot be created.
         e.mensajes.Limpiar();
         QDir(e.carpetaTrabajo()).mkdir("bloqueado.prn");
         QVERIFY(!ImprimirTicket("X", 1, "bloqueado"));
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se pudo escribir el archivo de impresión ") +
-                                                  e.carpetaTrabajo() + "/bloqueado.prn (es una carpeta)."});
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo preparar la impresión: la carpeta de trabajo no guardó el "
+                                               "archivo de impresión (es una carpeta). Avise al encargado de "
+                                               "sistemas.")});
+        QVERIFY(LogErrores(e).contains(e.carpetaTrabajo() + "/bloqueado.prn (es una carpeta)"));
 
         // The printer object on a printer that is not installed.
         e.mensajes.Limpiar();
@@ -688,10 +696,9 @@ private slots:
             return reporte ? ImprimirReporte({"a", "b"}, 1, 1, "RptXOZ") : ImprimirTicket("X", 1, "t");
         };
         QVERIFY(!imprimir());
-        const QString archivo = e.carpetaTrabajo() + (reporte ? "/RptXOZ.prn" : "/t.prn");
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se pudo imprimir: el archivo ") + archivo +
-                                                  QString::fromUtf8(" no llegó al puerto /dev/full (el disco está "
-                                                                    "lleno).")});
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo imprimir en la impresora principal: el disco está lleno. "
+                                               "Revise que esté encendida, conectada y con papel.")});
         const QString puerto = e.carpetaTrabajo() + "/puerto.bin";
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
         e.mensajes.Limpiar();
@@ -754,14 +761,13 @@ private slots:
             QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se pudo imprimir en la impresora TICKETERA. Verifique "
                                                             "que esté instalada, encendida y con papel."));
         } else {
-            const QString archivo = e.carpetaTrabajo() + (via == "reporte" ? "/RptXOZ.prn" : "/t.prn");
             QCOMPARE(e.mensajes.Ultimo(),
-                     QString::fromUtf8("No se pudo imprimir: el archivo ") + archivo +
-                         QString::fromUtf8(" no llegó al puerto ") + puerto + " (" +
+                     QString::fromUtf8("No se pudo imprimir en la impresora ") +
+                         (via == "alterna" ? "alterna" : "principal") + ": " +
                          (lector ? QString::fromUtf8("el dispositivo dejó de recibir los datos; revise que esté "
-                                                     "conectado, encendido y con papel")
-                                 : QString::fromUtf8("el dispositivo no está conectado")) +
-                         ").");
+                                                     "conectado, encendido y con papel.")
+                                 : QString::fromUtf8("el dispositivo no está conectado. Revise que esté encendida, "
+                                                     "conectada y con papel.")));
         }
 
         // The port reads again: the same print goes out whole (the usual
@@ -852,8 +858,10 @@ private slots:
         const QString puerto = e.carpeta() + "/puerto.prn";
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
         QVERIFY(!ImprimirTicket(QString(40000, 'x'), 1, "grande"));
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se pudo escribir el archivo de impresión ") +
-                                                  trabajo + QString::fromUtf8("/grande.prn (el disco está lleno).")});
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo preparar la impresión: la carpeta de trabajo no guardó el "
+                                               "archivo de impresión (el disco está lleno). Avise al encargado de "
+                                               "sistemas.")});
         QVERIFY(!QFile::exists(puerto));
         // The report's dated copy on the same disk.
         e.mensajes.Limpiar();
@@ -861,6 +869,7 @@ private slots:
         QVERIFY(!ImprimirReporte({QString(9000, 'a'), QString(9000, 'b')}, 1, 1, "RptXOZ"));
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().contains(QString::fromUtf8("(el disco está lleno).")));
+        QVERIFY(!e.mensajes.Ultimo().contains(trabajo));
     }
 
     // Names and lines of the data carrying control characters (a drawer

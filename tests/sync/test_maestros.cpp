@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "Prueba.h"
+#include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
@@ -431,6 +432,30 @@ private slots:
     }
 
     // Codes of the catalogue as product numbers.
+    // A copy that reads the head office for longer than a till's statement
+    // may last (the session's bound set here to 0.2 s over 100,000 more
+    // articles, as a million on a slow server outlast the real one): the
+    // bound meant for a till holding a turn does not cut it; afterwards the
+    // session has its own bounds back.
+    void copiaLargaSinCorte() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        Maestros m;
+        QVERIFY(m.Preparar(Motor::PostgreSQL));
+        m.e.Ejecutar(m.central,
+                     "INSERT INTO Articulo (cCodArtic, vDscartic, cCodCatal, vDscartCt, bSwActivo, cFlagCanje, "
+                     "nPtosxItem, nFlagServ, cUndSalida, bFlagDetracc, CCODLINEA, bFlagVenta, bFlagDesc, dFechCrea) "
+                     "SELECT lpad(g::text, 6, '0'), 'ARTICULO ' || g, 'C' || g, 'ART ' || g, 1, 0, 0, 0, 'UND', 0, "
+                     "'L1', 1, 0, '2026-01-10 08:00:00' FROM generate_series(200000, 299999) g");
+        Conexion* central = CentralMantenida(false);
+        QVERIFY(central);
+        m.e.Ejecutar(*central, "SET statement_timeout = '200ms'");
+        frmUpdt w;
+        QDateTime copia;
+        QVERIFY2(DescargaMaestros::Descargar(w, QDateTime(), &copia), qPrintable(objDBAdmin.UltimoError()));
+        QCOMPARE(m.Local("SELECT COUNT(*) FROM Producto WHERE cProdCode >= 200000").toInt(), 100000);
+        QCOMPARE(m.e.Valor(*central, "SHOW statement_timeout").toString(), QString("5min"));
+    }
+
     void numeroProducto() {
         const std::pair<const char*, qlonglong> buenos[] = {
             {"000123", 123}, {"123", 123}, {"999999", 999999}, {"0", 0}};
@@ -445,8 +470,9 @@ private slots:
         }
     }
 
-    // A head-office query that fails ends the run with errors; what was
-    // written before stays, and the date does not move.
+    // A head-office query that fails ends the run with errors, and its log
+    // says the copy stopped half way; what was written before stays, and
+    // the date does not move.
     void consultaFallida() {
         Maestros m;
         QVERIFY(m.Preparar(Motor::SQLite));
@@ -454,6 +480,10 @@ private slots:
         m.Correr();
         QVERIFY(!m.bExito);
         QVERIFY(!m.Textos().contains("Sincronizando Operaciones"));
+        QVERIFY2(m.Textos().last().startsWith(
+                     QString::fromUtf8("No se pudo completar la copia de los datos maestros; lo que falta se copiará "
+                                       "en la próxima sincronización. No se pudo leer la base de datos central")),
+                 qPrintable(m.Textos().last()));
         QCOMPARE(m.Local("SELECT COUNT(*) FROM Cliente").toInt(), 2);
         QVERIFY(m.Local("SELECT dFechSincro FROM Sincronizacion").isNull());
     }

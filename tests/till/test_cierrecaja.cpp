@@ -160,8 +160,9 @@ QStringList FilasZ1() {
 // What the cashier is told of a write the station's disk refused (full).
 QString AvisoDiscoLleno(EstacionPrueba& e) {
     return QString::fromUtf8(
-               "No se pudo grabar en la base de datos local (VelqaPos.db): el archivo está dañado, no se puede "
-               "escribir o el disco está lleno. Avise al encargado de sistemas (el detalle quedó en el archivo ") +
+               "No se pudo grabar en la base de datos local (VelqaPos.db): el disco de la caja está lleno. Libere "
+               "espacio en el disco y vuelva a intentarlo. Avise al encargado de sistemas (el detalle quedó en el "
+               "archivo ") +
            "Err_" + e.reloj.ahora.toString("yyyyMMdd") + ".log).";
 }
 
@@ -458,8 +459,8 @@ private slots:
         QCOMPARE(Veces(e, "principal.bin", "Rep. Z:"), 0);
         QVERIFY(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperFlagAbierto = 1").toInt() > 0);
         const QStringList t = e.mensajes.Textos();
-        QVERIFY2(t.contains(QString::fromUtf8("No se pudo imprimir: el archivo ") + Archivo(e, "RptX1OZ1.prn") +
-                            QString::fromUtf8(" no llegó al puerto /dev/full (el disco está lleno).")),
+        QVERIFY2(t.contains(QString::fromUtf8("No se pudo imprimir en la impresora alterna: el disco está lleno. "
+                                              "Revise que esté encendida, conectada y con papel.")),
                  qPrintable(t.join("\n")));
         QCOMPARE(t.last(), QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z1, que no se imprimió. "
                                              "Revise la impresora alterna y vuelva a elegir \"Reporte Z\": el cierre "

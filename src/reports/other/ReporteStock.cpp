@@ -8,6 +8,7 @@
 #include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
+#include "core/TrabajoMasivo.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ bool ImprimirListadoSaldos() {
     const QString almacen = rs.Eof() ? QString() : ValidaNulo(rs["vDscAlmac"]);
     const QDateTime fin = Ahora();
     const QDateTime inicio = InicioPeriodoSaldos(fin);
+    // The period's movements of the warehouse, read whole.
+    const TrabajoMasivo masivo(cnnLogistica);
     if (!ProcedimientosCentral::usp_Log_Saldos(cnnLogistica, inicio.toString("yyyyMMdd"), fin.toString("yyyyMMdd"), "*",
                                                "", 0, 0, sAlmacen, rs)) {
         PunteroNormal();

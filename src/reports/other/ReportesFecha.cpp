@@ -7,6 +7,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/TrabajoMasivo.h"
 #include "masters/DatosMaestros.h"
 #include "reports/shift/LineasReporte.h"
 #include "reports/shift/ReporteConsolidado.h"
@@ -119,6 +120,8 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         // The reports' head-office connection serves the whole attempt.
         Conexion* cnnCentral = CentralMantenida(true);
         if (!cnnCentral) return FinIntento::SinImprimir;
+        // A whole day of every till read there.
+        const TrabajoMasivo masivo(*cnnCentral);
         const Clausula filtro = ClausulaDia(dia);
         const FiltroX1Z1 f{filtro, filtro, bTurno};
         TotalesX1Z1 t;

@@ -528,10 +528,10 @@ private slots:
         QCOMPARE(Filas().size(), 2);
         // One message: why the paper failed, and how to print it again.
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("No se pudo imprimir: el archivo ") + e.carpetaTrabajo() +
-                             QString::fromUtf8("/1.prn no llegó al puerto ") + puerto + " (" + motivo +
-                             QString::fromUtf8(").\n\nLa venta quedó grabada, pero el ticket "
-                                               "no se imprimió. Pulse \"Impr. Tickt\" para imprimirlo de nuevo.")});
+                 QStringList{QString::fromUtf8("No se pudo imprimir en la impresora principal: ") + motivo +
+                             QString::fromUtf8(". Revise que esté encendida, conectada y con papel.\n\nLa venta "
+                                               "quedó grabada, pero el ticket no se imprimió. Pulse \"Impr. Tickt\" "
+                                               "para imprimirlo de nuevo.")});
         if (tubo) QVERIFY(QFile::remove(puerto));
         QVERIFY(Leer(puerto).isEmpty());
 

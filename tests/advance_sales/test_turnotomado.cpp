@@ -1,0 +1,289 @@
+// A till frozen while it holds a series' numbering turn at the head office
+// (its transaction open, the PA1 turn taken, its payment row written), for
+// 10 s and for 75 s, on both head-office engines, while five other tills,
+// each a station process of its own, pay on account and void at that
+// moment. Each till tries again and again until it stores its document.
+// Every try of a till ends within the bound (5 s; checked with a wide
+// margin) with one box, the turn's message, and nothing stored at either
+// end: no till waits behind another one that waits. On PostgreSQL a payment
+// of another series and a void, which need nothing the frozen till holds,
+// are stored at once; on SQLite, written by one transaction at a time,
+// every till waits for the file as for the turn. Once the turn is let go
+// (by the frozen till, or by the server ending its idle transaction after a
+// minute), every till stores its document, and the head office holds
+// exactly the payments the tills were told were stored.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <memory>
+#include <vector>
+
+#include "Caida.h"
+#include "PagoAdelantado.h"
+#include "Prueba.h"
+#include "advance_sales/AnulacionCtaCte.h"
+#include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/GrabacionPagoAdelantado.h"
+#include "core/Esquema.h"
+#include "core/Globales.h"
+#include "core/NumeracionCentral.h"
+
+using namespace pagoadelantado;
+
+namespace {
+
+// What a till does: a cash payment (series PA1, the frozen till's), a card
+// payment (PV1), or the void of factura 005-000002.
+const char* const kPagoPA1 = "PA1";
+const char* const kPagoPV1 = "PV1";
+const char* const kAnulacion = "ANULA";
+// The numbering's notice when the series moved on at the head office.
+const char* const kAvisoRenumeracion = "Ocurrio un error en la numeración, se asignará el ";
+
+// One try of a till, as its child process wrote it.
+struct Intento {
+    double ms = 0;
+    bool grabado = false;
+    QString numero;  // "PA1-000003" (stored payments)
+    QStringList mensajes;
+};
+
+// A till's tries, and what its station holds at the end.
+struct Caja {
+    QString caja, tipo;
+    std::unique_ptr<QTemporaryDir> carpeta;
+    std::unique_ptr<QProcess> proceso;
+    QList<Intento> intentos;
+    int documentos = -1, pendientes = -1, tickets = -1;
+    QString Salida() const { return QDir(carpeta->path()).filePath("intentos.txt"); }
+};
+
+void LeerCaja(Caja& c) {
+    QFile f(c.Salida());
+    if (!f.open(QIODevice::ReadOnly)) return;
+    for (const QByteArray& bruta : f.readAll().split('\n')) {
+        const QStringList p = QString::fromUtf8(bruta).split('\t');
+        if (p.value(0) == "intento" && p.size() == 5) {
+            Intento i;
+            i.ms = p[1].toDouble();
+            i.grabado = p[2] == "1";
+            i.numero = p[3];
+            i.mensajes = p[4].isEmpty() ? QStringList() : p[4].split(QChar(0x1f));
+            c.intentos << i;
+        } else if (p.value(0) == "estacion" && p.size() == 4) {
+            c.documentos = p[1].toInt();
+            c.pendientes = p[2].toInt();
+            c.tickets = p[3].toInt();
+        }
+    }
+}
+
+void Anotar(const QString& archivo, const QString& linea) {
+    QFile f(archivo);
+    if (f.open(QIODevice::Append)) f.write(linea.toUtf8() + '\n');
+}
+
+}  // namespace
+
+class PruebaTurnoTomado : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ReiniciarGlobales(); }
+
+    // One till (a child): tries its document until it is stored, or until
+    // the parent's "fin" file appears; each try's time, outcome and boxes
+    // appended to its file; at the end what its station holds.
+    void cajaHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        sCaja = Caida::Parametro("caja");
+        sTurno = "1";
+        sUsuario = "cajero";
+        nTipoCambio = 3.5;
+        sImpresoraAlterna = "ALTERNA";
+        nFlagCortaPapel = nFlagCortaPapelALT = 1;
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?",
+                   {QDir(e.carpetaTrabajo()).filePath("principal.bin")});
+        e.impresion.puertos["ALTERNA"] = QDir(e.carpetaTrabajo()).filePath("alterna.bin");
+        const QString tipo = Caida::Parametro("tipo");
+        const QString salida = QDir(e.carpeta()).filePath("intentos.txt");
+        const QString fin = Caida::Parametro("fin");
+        bool grabado = false;
+        for (int n = 0; n < 200 && !grabado && !QFile::exists(fin); ++n) {
+            e.mensajes.Limpiar();
+            QElapsedTimer reloj;
+            reloj.start();
+            QString numero;
+            if (tipo == kAnulacion) {
+                AnulacionCtaCte::Documento doc;
+                if (AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::FADE, "005", "000002", doc) ==
+                    AnulacionCtaCte::Carga::Cargado)
+                    grabado = AnulacionCtaCte::Anular(doc, "supervisora").resultado ==
+                              GrabacionCentralLocal::Resultado::Grabado;
+            } else {
+                PantallaPago p = Pago(tipo == kPagoPA1 ? "01" : "02", "SOLES", "10");
+                p.sTarjeta = "VI";
+                GrabacionPagoAdelantado g(p);
+                grabado = g.Grabar() && g.resultado == GrabacionCentralLocal::Resultado::Grabado;
+                numero = g.sSerie + "-" + QString::number(g.nNumero).rightJustified(6, '0');
+            }
+            Anotar(salida, QString("intento\t%1\t%2\t%3\t%4")
+                               .arg(reloj.elapsed())
+                               .arg(grabado ? 1 : 0)
+                               .arg(grabado ? numero : QString())
+                               .arg(e.mensajes.Textos().join(QChar(0x1f)).replace('\n', QStringLiteral(" | "))));
+            if (!grabado) QThread::msleep(200);  // the cashier presses "Grabar" again
+        }
+        const int tickets = QString::fromLatin1(Leer(QDir(e.carpetaTrabajo()).filePath("alterna.bin")) +
+                                                Leer(QDir(e.carpetaTrabajo()).filePath("principal.bin")))
+                                .count("Correlativo:");
+        Anotar(salida,
+               QString("estacion\t%1\t%2\t%3")
+                   .arg(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo IN (22, 23)").toInt())
+                   .arg(GrabacionCentralLocal::Pendientes())
+                   .arg(tickets));
+    }
+
+    void turnoRetenido_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<int>("segundos");
+        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL})
+            for (const int s : {10, 75})
+                QTest::newRow(qPrintable(QString("%1, %2 s").arg(m == Motor::SQLite ? "sqlite" : "postgresql").arg(s)))
+                    << int(m) << s;
+    }
+    void turnoRetenido() {
+        QFETCH(int, motor);
+        QFETCH(int, segundos);
+        const Motor m = Motor(motor);
+        SALTAR_SI_SIN_SERVIDOR(m);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, m));
+        EjecutarCentral(e,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
+                        "cCodMoneda, nTipoCambio, DscCliente, IdLocal, fechaemision) VALUES (2, '01', '005', "
+                        "'000002', '05', 100, 28.57, 'N', 3.5, 'EMPRESA SAC', 1, '2026-12-01')");
+
+        // The frozen till: its step begun, the PA1 turn taken (on SQLite, the
+        // file's write lock), its payment PA1-000001 written, not committed.
+        Conexion congelada;
+        QVERIFY(objDBAdmin.AbrirBD(congelada, sConnectStringLogistica));
+        {
+            PasoNumeracion paso(congelada);
+            QVERIFY(paso.Iniciar());
+            QVERIFY(GrabacionCentralLocal::TurnoSerie(paso, "PAGO", "PA1"));
+        }
+        e.Ejecutar(congelada,
+                   "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
+                   "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, bEsPagoDetraccion, cCodCaja, "
+                   "cCodOperLocal) VALUES ('PA1', '000001', '01', '005', '000001', 1, '01', '20261212', 5, 'N', "
+                   "3.5, 123, 1, 0, '09', 1)");
+        QElapsedTimer desde;
+        desde.start();
+
+        // The other tills, each arriving a moment after the one before, so
+        // that each one finds another already waiting.
+        QTemporaryDir comun;
+        const QString fin = QDir(comun.path()).filePath("fin");
+        const struct {
+            const char *caja, *tipo;
+            int ms;
+        } llegadas[] = {{"06", kPagoPA1, 0},
+                        {"10", kPagoPV1, 800},
+                        {"07", kPagoPA1, 1500},
+                        {"11", kAnulacion, 2200},
+                        {"08", kPagoPA1, 3000}};
+        std::vector<Caja> cajas;
+        for (const auto& l : llegadas) {
+            while (desde.elapsed() < l.ms) QTest::qWait(20);
+            Caja c;
+            c.caja = l.caja;
+            c.tipo = l.tipo;
+            c.carpeta = std::make_unique<QTemporaryDir>();
+            QVERIFY(Esquema::CrearBaseSQLite(QDir(c.carpeta->path()).filePath("VelqaPos.db"), Esquema::kLocal));
+            c.proceso =
+                Caida::Iniciar("cajaHija", c.carpeta->path(), {{"caja", l.caja}, {"tipo", l.tipo}, {"fin", fin}});
+            cajas.push_back(std::move(c));
+        }
+
+        // The frozen till goes on after its stop and commits (after a
+        // minute the PostgreSQL server has ended its idle transaction: its
+        // payment is then not stored, and its turn was let go then).
+        while (desde.elapsed() < segundos * 1000) QTest::qWait(50);
+        const bool congeladaGrabo = congelada.ConfirmarTransaccion();
+        QCOMPARE(congeladaGrabo, m == Motor::SQLite || segundos < 60);
+        objDBAdmin.CerrarBD(congelada);
+
+        // Every till stores its document soon after; a till still trying
+        // two minutes on is told to stop (and fails the test below).
+        for (Caja& c : cajas) {
+            if (!c.proceso->waitForFinished(120000)) {
+                Anotar(fin, "fin");
+                if (!c.proceso->waitForFinished(60000)) c.proceso->kill();
+            }
+            const QByteArray salida = c.proceso->readAll();
+            QVERIFY2(c.proceso->exitStatus() == QProcess::NormalExit && c.proceso->exitCode() == 0, salida.constData());
+            LeerCaja(c);
+        }
+
+        // The oracle: the payments the tills were told were stored, and the
+        // frozen till's when it committed.
+        QStringList pagos;
+        if (congeladaGrabo) pagos << "09|PA1-000001";
+        const QString turno = QString::fromUtf8(kTurnoNumeracionTomado);
+        int conEspera = 0;  // tills that met the turn held
+        for (const Caja& c : cajas) {
+            const QString quien = c.caja + " (" + c.tipo + ")";
+            QVERIFY2(!c.intentos.isEmpty(), qPrintable(quien));
+            int esperas = 0;
+            for (const Intento& i : c.intentos) {
+                const QString detalle = quien + QString(": %1 ms, ").arg(i.ms) + i.mensajes.join(" / ");
+                // Within the bound, with a wide margin for a busy machine.
+                QVERIFY2(i.ms < 30000, qPrintable(detalle));
+                if (i.grabado) {
+                    // A stored payment says nothing of the turn; a till whose
+                    // counter read the series after another till had stored
+                    // one is told its new number, which is not a failure.
+                    for (const QString& texto : i.mensajes)
+                        QVERIFY2(texto.startsWith(QString::fromUtf8(kAvisoRenumeracion)), qPrintable(detalle));
+                    if (c.tipo != kAnulacion) pagos << c.caja + "|" + i.numero;
+                    continue;
+                }
+                ++esperas;
+                // One box, the turn's, naming the document.
+                QCOMPARE(i.mensajes.size(), 1);
+                QVERIFY2(i.mensajes[0].startsWith(QString::fromUtf8("No se grabó el documento ")) &&
+                             i.mensajes[0].endsWith(": " + turno),
+                         qPrintable(detalle));
+            }
+            QVERIFY2(c.intentos.last().grabado, qPrintable(quien));
+            // On PostgreSQL a card payment and a void need nothing the frozen
+            // till holds; the others waited for it (a till started late on a
+            // busy machine may have found the turn free already).
+            if (m == Motor::PostgreSQL && c.tipo != kPagoPA1) QVERIFY2(esperas == 0, qPrintable(quien));
+            else conEspera += esperas > 0;
+            // What the station holds: its payment once, nothing pending, one
+            // paper for the one document stored.
+            QVERIFY2(c.documentos == (c.tipo == kAnulacion ? 0 : 1), qPrintable(quien));
+            QVERIFY2(c.pendientes == 0, qPrintable(quien));
+            QVERIFY2(c.tickets == 1, qPrintable(quien));
+        }
+        QVERIFY(conEspera > 0);
+        Conexion central;
+        QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
+        QStringList enCentral =
+            e.Columna(central, "SELECT cCodCaja || '|' || cSerieDocPago || '-' || NroDocPago FROM Pagos");
+        enCentral.sort();
+        pagos.sort();
+        QCOMPARE(enCentral, pagos);
+        QVERIFY(!e.Valor(central, "SELECT FechaAnulacion FROM Venta01 WHERE cCodVta = 2").isNull());
+        QCOMPARE(e.Columna(central, "SELECT cCodCaja FROM AnulacionCtaCte"), QStringList{"11"});
+        objDBAdmin.CerrarBD(central);
+    }
+};
+
+QTEST_MAIN(PruebaTurnoTomado)
+#include "test_turnotomado.moc"
