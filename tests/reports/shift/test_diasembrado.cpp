@@ -21,6 +21,7 @@
 #include "LibroXlsx.h"
 #include "PapelesDelLibro.h"
 #include "Prueba.h"
+#include "VolcadoBases.h"
 #include "advance_sales/ConsultaCtaCte.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -596,6 +597,13 @@ private slots:
         Verificar(libro, "Z", CompararReporte(libro.papelZ, ReporteZ(c), "Z"));
         Verificar(libro, "cuadre del cierre", CuadreCierre(c));
         m_trabajos += Trabajos(libro);
+        // The day's stored rows, for comparing two builds (scripts/comparar-dias.sh).
+        if (const QString carpeta = qEnvironmentVariable("VELQAPOS_VOLCADO"); !carpeta.isEmpty()) {
+            const QString archivo = QDir(carpeta).filePath(
+                QString("%1-%2.txt").arg(motor == Motor::SQLite ? "sqlite" : "postgresql").arg(semilla));
+            QString error;
+            QVERIFY2(VolcadoBases::VolcarEstacion(e, archivo, &error), qPrintable(error));
+        }
         QVERIFY2(m_fallas.isEmpty(), qPrintable("Difieren del libro: " + m_fallas.join(", ")));
     }
 
