@@ -144,8 +144,6 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::
     sImpresora = "TICKETERA";
     nFlagCortaPapel = 1;
     sNroSerieImpresora1 = "MQ0001";
-    sSerieBoleta.clear();
-    sSerieFactura.clear();
     Impresoras::Reiniciar();
     const QString puerto = QDir(carpeta).filePath("puerto.prn");
     {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Documento.h"
 #include "core/Formato.h"
 #include "registers/full/TicketVentaFull.h"
 #include "registers/quick/TicketVentaRapida.h"
@@ -58,7 +59,7 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
         cabeza += kCRLF + kCRLF + QString(9, ' ') + QString(28, '_') + kCRLF;
         cabeza += kCRLF + " RUC Cliente: " + d.sRuc.trimmed() + kCRLF;
     }
-    cabeza += kCRLF + " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) +
+    cabeza += kCRLF + " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) +
               " NS:" + d.sSerieImpresora;
     texto += kCRLF + cabeza;
 

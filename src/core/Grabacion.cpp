@@ -47,10 +47,6 @@ bool TransaccionLocal::Confirmar() {
     return true;
 }
 
-QString TextoDocumento(const QString& sSerie, qlonglong nNumero) {
-    return sSerie.trimmed() + "-" + QString::number(nNumero).rightJustified(6, '0');
-}
-
 QString GrabacionIncierta::Aviso(const QString& sArchivoLog) {
     const QString que = g_confirmando ? g_confirmando->sQue : QString::fromUtf8("la última operación");
     return QString::fromUtf8("No se sabe si ") + que +

@@ -403,8 +403,9 @@ private slots:
         SincronizarPuntos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
         const QString aviso = f.e.mensajes.Ultimo();
-        QVERIFY2(aviso.contains(QString::fromUtf8("no acumula puntos (tarjeta 00000002 (local 1), documento 005-12)")),
-                 qPrintable(aviso));
+        QVERIFY2(
+            aviso.contains(QString::fromUtf8("no acumula puntos (tarjeta 00000002 (local 1), documento 005-000012)")),
+            qPrintable(aviso));
         QVERIFY2(aviso.contains(QString::fromUtf8("no tiene un cliente en ese local (tarjeta 00000099 (local 1), "
                                                   "documento 005-13). Quedan pendientes de envío")),
                  qPrintable(aviso));

@@ -309,9 +309,8 @@ bool GrabacionVentaFull::Grabar() {
     if (!transaccion.Abierta()) return fallo();
 
     if (!TomarNumeroDocumento(sTipoDoc, bRuc, sSerie, nNumero)) return fallo();
-    if (!adelanto) sSerie = bRuc ? sSerieFactura : sSerieBoleta;
     // Checked once, inside the transaction: paper and rows carry one number.
-    if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true)) return fallo();
+    if (!AvisarRevision(VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true))) return fallo();
     if (!RegistrarDocumento(sTipoDoc, sSerie, nNumero, nCodigo)) return fallo();
 
     // The ticket.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "registers/full/TotalesVentaFull.h"
@@ -93,7 +94,7 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
         cab += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
         cab += CRLF + " RUC Cliente: " + d.sRuc + CRLF;
     }
-    cab += CRLF + " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) +
+    cab += CRLF + " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) +
            " NS:" + d.sNroSerieImpresora;
 
     // ---- label ----

@@ -74,17 +74,13 @@ GrabacionVentaRapida::GrabacionVentaRapida(VentaRapida& venta, const PantallaVen
 
 bool GrabacionVentaRapida::TomarNumero() {
     bool bLecturaFallida = false;
-    if (TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), sSerie, nNumero, &bLecturaFallida)) {
-        sSerie = sTipoDoc == "01" ? sSerieFactura : sSerieBoleta;
-        return true;
-    }
+    if (TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), sSerie, nNumero, &bLecturaFallida)) return true;
     // A database held by another program: told once, the sale stops.
     if (!bLecturaFallida || objDBAdmin.UltimoFalloOcupada()) return false;
     // The numbering row could not be read: series and last number from the
     // configuration.
     const bool factura = sTipoDoc == "01";
     sSerie = Parametro(factura ? "SerieFAC" : "SerieBOL");
-    (factura ? sSerieFactura : sSerieBoleta) = sSerie;
     bool ok = false;
     const QString ultimo = Parametro(factura ? "cOpeF" : "cOpeB");
     nNumero = ultimo.toInt(&ok) + 1;
@@ -105,9 +101,9 @@ bool GrabacionVentaRapida::VerificarNumero() {
     qint64 local = 0;
     if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
     if (conCentral)
-        return CorregirNumeroDocumento(sTipoDoc, nNumero, std::max(central, local), m_sLog,
-                                       QStringLiteral("Error_Full_1"), true);
-    return CorregirNumeroDocumento(sTipoDoc, nNumero, local, m_sLog, QStringLiteral("Error_Rapida_1"));
+        return AvisarRevision(CorregirNumeroDocumento(sTipoDoc, nNumero, std::max(central, local), m_sLog,
+                                                      QStringLiteral("Error_Full_1"), true));
+    return AvisarRevision(CorregirNumeroDocumento(sTipoDoc, nNumero, local, m_sLog, QStringLiteral("Error_Rapida_1")));
 }
 
 bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,

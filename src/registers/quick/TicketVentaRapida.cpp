@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "core/Documento.h"
 #include "core/Formato.h"
 
 namespace {
@@ -115,7 +116,7 @@ QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
     const ImportesTicket t = CalcularImportesTicket(d.aDetalle, d.nLineas, d.nIGV, d.sPorcServ);
     const QString servicio = " SERVICIO" + d.sPorcServ.trimmed() + " %";
     QStringList l;
-    l << " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) +
+    l << " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) +
              " NS:" + d.sNroSerieImpresora;
     if (d.iEfectivoDolares > 0) l << LineaCentrada("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")");
     else if (d.iTipoVenta == VentaVoucher) l << LineaCentrada("VOUCHER");

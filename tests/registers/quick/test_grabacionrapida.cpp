@@ -25,6 +25,7 @@
 #include "VentaRapidaPrueba.h"
 #include "app/Inicio.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Documento.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
@@ -327,6 +328,44 @@ private slots:
         QCOMPARE(f.iEfectivoDolares, 0.0);
     }
 
+    // Number 999,999 and the next: the ticket, the rows and the numbering
+    // row carry every digit ("B01-1000000", never "B01-000000"), and a
+    // number the check raises past it is told with the same digits.
+    void numeroMillon() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 999998 WHERE cTipoDoc = '02'");
+        for (const int esperado : {999999, 1000000}) {
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            QVERIFY(g.Grabar());
+            QCOMPARE(g.nNumero, esperado);
+            const QString numero = esperado == 999999 ? QString("B01-999999") : QString("B01-1000000");
+            QCOMPARE(TextoDocumento(g.sSerie, g.nNumero), numero);
+            QVERIFY2(g.sTexto.split("\r\n").contains(" TK NRO: " + numero + " NS:MQ0001"), qPrintable(g.sTexto));
+            QCOMPARE(e.Valor(cnnLocal, "SELECT MAX(cDocCodigo) FROM Operacion").toInt(), esperado);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(),
+                     esperado);
+        }
+        // The numbering row put back below what was printed: the check
+        // raises the number past the stored one and tells it.
+        e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 5 WHERE cTipoDoc = '02'");
+        e.mensajes.Limpiar();
+        VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        PagoVentaRapida pago;
+        GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.nNumero, 1000001);
+        QCOMPARE(
+            e.mensajes.Textos(),
+            QStringList{QString::fromUtf8("Ocurrio un error en la numeración, se asignará el 1000001 al documento ")});
+        QVERIFY(g.sTexto.contains(" TK NRO: B01-1000001 NS:MQ0001"));
+        const QStringList logs = QDir(e.carpetaTrabajo()).entryList({"Error_*.log"}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(Leer(QDir(e.carpetaTrabajo()).filePath(logs[0])).contains("Nuevo Codigo 1000001"));
+    }
+
     // A voucher boleta and a factura, recorded without the window, each by
     // its print route.
     void voucherYFactura() {
@@ -370,7 +409,7 @@ private slots:
         filas = Filas().mid(1);
         QCOMPARE(filas.size(), 3);
         MismoDocumento(filas, 2, "01", "B01", 124, "20512345671");
-        QCOMPARE(sSerieFactura, QString("B01"));
+        QCOMPARE(g2.sSerie, QString("B01"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 124);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
         const QStringList l = g2.sTexto.split("\r\n");
