@@ -104,7 +104,7 @@ VentaRapida Venta() {
         d.nProdCode = 100 + i;
         d.sProdDesc = QString("PRODUCTO %1").arg(i);
         d.nCantidad = 1;
-        d.nPrecio = 2.5 * i;
+        d.nPrecio = Soles::DeDecimal(2.5 * i);
         d.sServicio = i == 1 ? "SI" : "NO";
         v.aDetalle << d;
     }

@@ -6,7 +6,7 @@
 # are compared row by row.
 #   ./scripts/comparar-dias.sh BASE [SEEDS] [FIRST]   (default: 4 seeds from 1)
 # BASE is a commit that has the dump (support/VolcadoBases.cpp). Its sources and
-# build are kept in build-comparar/ for the next run. The dumps are left in
+# build are kept in build-comparar/<commit>/ for the next run. The dumps are left in
 # build-comparar/dias-<base>/{base,actual}/; every value that differs is
 # listed as "table.column: base -> this tree". Exit status: 0 the same,
 # 1 rows differ, 2 a build or a day failed.
@@ -16,8 +16,11 @@ BASE="$(git -C "$RAIZ" rev-parse --verify "${1:?uso: comparar-dias.sh COMMIT [SE
 SEMILLAS="${2:-4}"
 DESDE="${3:-1}"
 COMPARAR="$RAIZ/build-comparar"
-FUENTES="$COMPARAR/fuentes-${BASE:0:12}"
-CONSTRUCCION="$COMPARAR/build-${BASE:0:12}"
+# The base's sources and its build laid out as this tree's (build/ inside the
+# sources, configured as scripts/compilar.sh does), so the compiler cache
+# finds the objects it already holds.
+FUENTES="$COMPARAR/${BASE:0:12}"
+CONSTRUCCION="$FUENTES/build"
 SALIDA="$COMPARAR/dias-${BASE:0:12}"
 
 "$RAIZ/scripts/instalar-dependencias.sh"
@@ -30,7 +33,8 @@ if [ ! -f "$FUENTES/support/VolcadoBases.cpp" ]; then
   exit 2
 fi
 if [ ! -f "$CONSTRUCCION/CMakeCache.txt" ]; then
-  cmake -S "$FUENTES" -B "$CONSTRUCCION" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQAPOS_BENCH=OFF >/dev/null
+  cmake -S "$FUENTES" -B "$CONSTRUCCION" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQAPOS_SANITIZADORES=OFF \
+        -DVELQAPOS_WERROR=OFF -DVELQAPOS_BENCH=ON >/dev/null
 fi
 cmake --build "$CONSTRUCCION" -j"${VELQAPOS_JOBS:-$(nproc)}" --target reports_shift_test_diasembrado
 "$RAIZ/scripts/compilar.sh" reports_shift_test_diasembrado
@@ -55,12 +59,40 @@ for lado in base actual; do
   fi
 done
 
+# The values two runs of one build store differently, whatever the money,
+# written as "*" before comparing: random delivery keys and the closings and
+# deliveries named by them, the head office's own clock, salted password
+# hashes, the file's run mark. Each row is named "database/table" and the
+# rows sorted again.
+normalizar() {
+  awk -F'|' -v OFS='|' '
+    BEGIN {
+      split("nclaveenvio ccierre centrega", g, " "); for (i in g) siempre[g[i]] = 1
+      split("usuario.suserpass marcacambios.nmarca tcabeceraz1.dfecha tsincronizacion.dfecha " \
+            "pagos.fechaanulacion", t, " ")
+      for (i in t) tabla[t[i]] = 1
+    }
+    /^== / { base = substr($0, 4); next }
+    {
+      for (i = 2; i <= NF; i++) {
+        p = index($i, "="); c = substr($i, 1, p - 1)
+        if ((c in siempre) || (($1 "." c) in tabla)) $i = c "=*"
+      }
+      $1 = base "/" $1
+      print
+    }' "$1" | LC_ALL=C sort >"$2"
+}
+
 # Each differing row of the base beside the row of this tree that took its
 # place (in the order of the sorted rows), named by the values that differ.
 diferencias=0
-for archivo in "$SALIDA"/base/*.txt; do
+for lado in base actual; do
+  mkdir -p "$SALIDA/$lado-normal"
+  for archivo in "$SALIDA/$lado"/*.txt; do normalizar "$archivo" "$SALIDA/$lado-normal/$(basename "$archivo")"; done
+done
+for archivo in "$SALIDA"/base-normal/*.txt; do
   nombre="$(basename "$archivo")"
-  otro="$SALIDA/actual/$nombre"
+  otro="$SALIDA/actual-normal/$nombre"
   if [ ! -f "$otro" ]; then
     echo "$nombre: falta en este árbol"
     diferencias=1
@@ -72,7 +104,7 @@ for archivo in "$SALIDA"/base/*.txt; do
   fi
   diferencias=1
   echo "$nombre: difieren"
-  diff "$archivo" "$otro" | awk '
+  { diff "$archivo" "$otro" || true; } | awk '
     function campos(linea, arr,   n, i, p, partes) {
       n = split(linea, partes, "|"); delete arr
       for (i = 2; i <= n; i++) { p = index(partes[i], "="); arr[substr(partes[i], 1, p - 1)] = substr(partes[i], p + 1) }

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,27 +14,6 @@
 namespace VolcadoBases {
 
 namespace {
-
-// Values that two runs of one build store differently, whatever the money:
-// random delivery keys, the server's own clock, salted password hashes, the
-// file's run mark. Named "table.column", lower case.
-const QSet<QString>& Variables() {
-    static const QSet<QString> v{"envioz1.nclaveenvio",
-                                 "envioz1fila.nclaveenvio",
-                                 "filacontada.nclaveenvio",
-                                 "filacontada.centrega",
-                                 "tcabeceraz1.ccierre",
-                                 "operacion.nclaveenvio",
-                                 "operacionparalela.nclaveenvio",
-                                 "cabecerazcontada.nclaveenvio",
-                                 "cabecerazcontada.centrega",
-                                 "treprocesoventa.dproceso",
-                                 "usuario.spassword",
-                                 "sincronizacion.dfecha",
-                                 "sellocentral.dsello",
-                                 "marcaarchivo.nmarca"};
-    return v;
-}
 
 QString Texto(const QVariant& v) {
     if (v.isNull()) return QStringLiteral("NULL");
@@ -86,8 +64,7 @@ QStringList Volcar(QSqlDatabase db) {
             QString l = tabla.toLower();
             for (int i : orden) {
                 const QString columna = r.fieldName(i).toLower();
-                l += '|' + columna + '=' +
-                     (Variables().contains(tabla.toLower() + '.' + columna) ? QStringLiteral("*") : Texto(q.value(i)));
+                l += '|' + columna + '=' + Texto(q.value(i));
             }
             filas << l;
         }

@@ -8,9 +8,9 @@
 // their names, the lines of a table sorted. A value is written as the engine
 // holds it: a REAL with the 17 significant digits that tell one double from
 // another (0.30000000000000004 is not 0.3), a PostgreSQL NUMERIC as its own
-// text, a date as ISO text. The few values that differ between two runs of
-// the same build (random delivery keys, the server's clock, salted hashes,
-// the run's mark) are written as "*".
+// text, a date as ISO text. The comparison leaves out the few values that
+// differ between two runs of the same build (random delivery keys, the
+// server's clock, salted hashes, the run's mark).
 
 #include <QSqlDatabase>
 #include <QString>

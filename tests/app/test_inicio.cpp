@@ -567,7 +567,7 @@ private slots:
             d.nProdCode = 7;
             d.sProdDesc = "GASEOSA";
             d.nCantidad = 1;
-            d.nPrecio = 3.5;
+            d.nPrecio = Soles::DeDecimal(3.5);
             v.aDetalle << DetalleVenta() << d;
             v.nLineas = 1;
             PagoVentaRapida pago;

@@ -221,7 +221,8 @@ bool GrabacionVentaFull::Grabar() {
         if (!CalculoVuelto::CajaValida(es, QString::fromUtf8("Efectivo (S/.)"), true) ||
             !CalculoVuelto::CajaValida(ed, QString::fromUtf8("Efectivo (U$)"), true) ||
             !CalculoVuelto::CajaValida(vd, QString::fromUtf8("Vuelto (U$)"), true) ||
-            !CalculoVuelto::RecibidoValido(Monto(es), Monto(ed), nTipoCambio))
+            !CalculoVuelto::RecibidoValido(Soles::DeDecimal(Monto(es)), Dolares::DeDecimal(Monto(ed)),
+                                           Dinero::TipoCambio::DeDecimal(nTipoCambio)))
             return false;
     }
     if (!SiguienteCodigoOperacion(iTipoOper, nCodigo)) return false;

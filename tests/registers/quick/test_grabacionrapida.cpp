@@ -258,7 +258,48 @@ private slots:
         QVERIFY(f.lblTotal->text().isEmpty());
         QVERIFY(!f.txtCantidad->isEnabled());
         QVERIFY(f.cmdTecla[45]->isEnabled() && f.cmdTecla[46]->isEnabled());
-        QCOMPARE(f.iEfectivo, 0.0);
+        QCOMPARE(f.iEfectivo, Soles());
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+    }
+
+    // Prices as the column holds them, binary noise and all (0.1 + 0.2 is
+    // 0.30000000000000004), are read as the cents they stand for, and the
+    // rows store the cents' value: 3 x 0.10 + 0.30 is a cash row of exactly
+    // 0.6, never the binary sum 0.6000000000000001, and the ticket agrees.
+    void centimosAlGrabar() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Producto(e, 101, "CARAMELO", 0.1);
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                   "cFlagCanje, nPuntos, cFlagServicio) VALUES ('01', 102, 'CHICLE', 'CHICLE', 0.1 + 0.2, 1, 1, 0, 0)");
+        QVERIFY(e.Valor(cnnLocal, "SELECT nProdPrecUnit FROM Producto WHERE cProdCode = 102").toDouble() != 0.3);
+        Tecla(e, 1, 101);
+        Tecla(e, 2, 102);
+        Caja caja;
+        frmCajaRegistradora& f = caja.f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_F1);
+        QTest::keyClicks(f.txtCantidad, "3");
+        QTest::keyClick(&f, Qt::Key_F2);
+        QCOMPARE(f.lblTotal->text(), QString("TOT:          0.60"));
+        f.iTipoVenta = VentaCash;
+        QTest::keyClick(Foco(&f), Qt::Key_Return, Qt::ControlModifier);
+
+        const QList<Fila> filas = Filas();
+        QCOMPARE(filas.size(), 3);
+        // Compared bit for bit (QCOMPARE of doubles would forgive the noise).
+        const auto exacto = [](double guardado, double esperado) {
+            QVERIFY2(guardado == esperado, qPrintable(QString::number(guardado, 'g', 17)));
+        };
+        exacto(filas[0].nProdPrecUnit, 0.1);
+        exacto(filas[1].nProdPrecUnit, 0.3);
+        exacto(filas[2].nMontoSoles, 0.6);
+        const QStringList l = LineasImpresas(Leer(QDir(e.carpetaTrabajo()).filePath("1.prn")));
+        QVERIFY(l.contains("CARAMELO              3   0.10    0.30"));
+        QVERIFY(l.contains("CHICLE                1   0.30    0.30"));
+        QVERIFY(l.contains(QString(" EFECTIVO").leftJustified(23) + QString("0.60").rightJustified(15)));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
     }
 
@@ -325,7 +366,7 @@ private slots:
                  (QStringList{total(" TOTAL VTA", "24.90"), total(" EFECTIVO(U$)", "10.00"),
                               total(" VUELTO(S/)", "2.10"), total(" VUELTO(U$)", "1.00"), total(" ITEM", "1.00")}));
         QVERIFY(!f.bVentaIniciada);
-        QCOMPARE(f.iEfectivoDolares, 0.0);
+        QCOMPARE(f.iEfectivoDolares, Dolares());
     }
 
     // Number 999,999 and the next: the ticket, the rows and the numbering
