@@ -104,7 +104,7 @@ VentaRapida Venta() {
         d.nProdCode = 100 + i;
         d.sProdDesc = QString("PRODUCTO %1").arg(i);
         d.nCantidad = 1;
-        d.nPrecio = 2.5 * i;
+        d.nPrecio = Soles::DeDecimal(2.5 * i);
         d.sServicio = i == 1 ? "SI" : "NO";
         v.aDetalle << d;
     }
@@ -144,8 +144,6 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::
     sImpresora = "TICKETERA";
     nFlagCortaPapel = 1;
     sNroSerieImpresora1 = "MQ0001";
-    sSerieBoleta.clear();
-    sSerieFactura.clear();
     Impresoras::Reiniciar();
     const QString puerto = QDir(carpeta).filePath("puerto.prn");
     {

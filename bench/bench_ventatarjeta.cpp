@@ -108,7 +108,7 @@ VentaRapida VentaRapidaCinco() {
         d.nProdCode = 10 + i;
         d.sProdDesc = QString("PRODUCTO %1").arg(i);
         d.nCantidad = 1;
-        d.nPrecio = 2.5 * i;
+        d.nPrecio = Soles::DeDecimal(2.5 * i);
         d.sServicio = "NO";
         v.aDetalle << d;
     }

@@ -8,9 +8,10 @@
 //
 // Its floor is the same work done bare, on the sqlite3 C API (the station's
 // file, with the station's durability: write-ahead log, synchronous FULL)
-// and libpq, on connections opened beforehand: the period's lines written
-// with the key each is counted by, and the detail grouped from them, by two
-// statements with their header and the closing's state, and committed (what
+// and libpq, on connections opened beforehand: the period's lines read, each
+// line's amount worked out in integers and written with the key it is
+// counted by, and the detail grouped from them (each group's sum rounded once
+// to the cent), with their header and the closing's state, and committed (what
 // the recording rule asks before anything goes out: the detail stored as
 // owed); the lines' keys counted at the head office (under their unique
 // index, so that a local database restored from a copy never gets its rows
@@ -24,7 +25,10 @@
 
 #include <QApplication>
 #include <QRandomGenerator>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
@@ -86,13 +90,15 @@ void VaciarCentral(Conexion& c) {
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1");
 }
 
-// The floor, on the bare libraries: `grupos` reads the period's grouped
-// rows, `filas` its lines with their keys (the period itself, a lookup of
-// three highest numbers, read once beforehand). With bClaves the lines'
-// keys are kept with the detail and counted at the head office, as the
-// station does; without, only the detail goes. *enviadas: the rows sent.
-bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, const Sentencia& grupos, const Sentencia& filas, bool bClaves,
-                 int* enviadas) {
+// The floor, on the bare libraries: `filas` reads the period's lines with
+// their keys, quantities, prices and percentages (the period itself, a
+// lookup of three highest numbers, read once beforehand); each line's amount
+// is worked out exact in ten-thousandths of a cent and each group's sum
+// rounded once, in plain integers. With bClaves the lines are kept with
+// their keys and amounts beside the detail and their keys counted at the
+// head office, as the station does; without, only the detail goes.
+// *enviadas: the rows sent.
+bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, const Sentencia& filas, bool bClaves, int* enviadas) {
     const qlonglong clave = qlonglong(QRandomGenerator::global()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
     const QByteArray entrega = "Z1:" + QByteArray::number(clave);
     // 1. Stored as owed, with the closing's next state.
@@ -101,22 +107,61 @@ bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, const Sentencia& grupo
                                                  "VALUES (?, '05', '2026-12-12 20:00:00', 0)",
                                                  {clave}));
     const qlonglong nEnvio = sqlite3_last_insert_rowid(db.db());
-    if (bClaves)
-        bien = bien &&
-               db.Ejecutar(Sentencia("INSERT INTO EnvioZ1Fila (nEnvio, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, "
-                                     "cDocTipo, cProdCode, nProdCant, nMonto) SELECT ?, x.* FROM (" +
-                                         filas.sql + ") x",
-                                     QVariantList{nEnvio} + filas.valores)) &&
-               db.Ejecutar(Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, "
-                                     "cProdCode, nProdCant, nMonto) SELECT nEnvio, cCajaCodi, dDia, cAlmaCode, "
-                                     "cDocTipo, cProdCode, SUM(nProdCant), SUM(nMonto) FROM EnvioZ1Fila WHERE nEnvio "
-                                     "= ? GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode",
-                                     {nEnvio}));
-    else
-        bien = bien && db.Ejecutar(Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, "
-                                             "cDocTipo, cProdCode, nProdCant, nMonto) SELECT ?, x.* FROM (" +
-                                                 grupos.sql + ") x",
-                                             QVariantList{nEnvio} + grupos.valores));
+    struct Grupo {
+        double cantidad = 0;
+        long long unidades = 0;
+    };
+    std::map<std::tuple<QByteArray, QByteArray, QByteArray, QByteArray, long long>, Grupo> grupos;
+    sqlite3_stmt* lee = nullptr;
+    sqlite3_stmt* escribe = nullptr;
+    const QByteArray sql = filas.sql.toUtf8();
+    bien = bien && sqlite3_prepare_v2(db.db(), sql.constData(), -1, &lee, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db.db(),
+                              "INSERT INTO EnvioZ1Fila (nEnvio, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, "
+                              "cProdCode, nProdCant, nMonto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                              -1, &escribe, nullptr) == SQLITE_OK;
+    for (int i = 0; bien && i < filas.valores.size(); ++i)
+        sqlite3_bind_int64(lee, i + 1, filas.valores[i].toLongLong());
+    auto texto = [](sqlite3_stmt* st, int c) {
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    };
+    while (bien && sqlite3_step(lee) == SQLITE_ROW) {
+        const double cantidad = sqlite3_column_double(lee, 6);
+        const long long centimos = std::llround(sqlite3_column_double(lee, 7) * 100);
+        const long long pct = std::llround(sqlite3_column_double(lee, 8) * 100);
+        const long long unidades = std::llround(cantidad) * centimos * (10000 + pct);
+        Grupo& g = grupos[{texto(lee, 1), texto(lee, 2), texto(lee, 3), texto(lee, 4), sqlite3_column_int64(lee, 5)}];
+        g.cantidad += cantidad;
+        g.unidades += unidades;
+        if (!bClaves) continue;
+        sqlite3_bind_int64(escribe, 1, nEnvio);
+        sqlite3_bind_value(escribe, 2, sqlite3_column_value(lee, 0));
+        for (int c = 1; c <= 5; ++c) sqlite3_bind_value(escribe, c + 2, sqlite3_column_value(lee, c));
+        sqlite3_bind_double(escribe, 8, cantidad);
+        sqlite3_bind_double(escribe, 9, double(unidades) / 1000000.0);
+        bien = sqlite3_step(escribe) == SQLITE_DONE && sqlite3_reset(escribe) == SQLITE_OK;
+    }
+    sqlite3_finalize(lee);
+    sqlite3_finalize(escribe);
+    escribe = nullptr;
+    bien = bien && sqlite3_prepare_v2(db.db(),
+                                      "INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, "
+                                      "cProdCode, nProdCant, nMonto) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                      -1, &escribe, nullptr) == SQLITE_OK;
+    for (auto it = grupos.begin(); bien && it != grupos.end(); ++it) {
+        const auto& [k, g] = *it;
+        sqlite3_bind_int64(escribe, 1, nEnvio);
+        sqlite3_bind_text(escribe, 2, std::get<0>(k).constData(), int(std::get<0>(k).size()), SQLITE_STATIC);
+        sqlite3_bind_text(escribe, 3, std::get<1>(k).constData(), int(std::get<1>(k).size()), SQLITE_STATIC);
+        sqlite3_bind_text(escribe, 4, std::get<2>(k).constData(), int(std::get<2>(k).size()), SQLITE_STATIC);
+        sqlite3_bind_text(escribe, 5, std::get<3>(k).constData(), int(std::get<3>(k).size()), SQLITE_STATIC);
+        sqlite3_bind_int64(escribe, 6, std::get<4>(k));
+        sqlite3_bind_double(escribe, 7, g.cantidad);
+        // Half a cent up, once.
+        sqlite3_bind_double(escribe, 8, double((g.unidades + (g.unidades >= 0 ? 5000 : -5000)) / 10000) / 100.0);
+        bien = sqlite3_step(escribe) == SQLITE_DONE && sqlite3_reset(escribe) == SQLITE_OK;
+    }
+    sqlite3_finalize(escribe);
     bien = bien && db.Ejecutar(Sentencia("UPDATE Configuracion SET iCierreCaja = 2")) && db.Sql("COMMIT");
     if (!bien) return false;
 
@@ -220,13 +265,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     int filas = 0, filasSinClaves = 0;
-    Sentencia grupos, lineas;
-    bool pisoBien = ConsultaDetalleZ1(&grupos, &lineas);
+    Sentencia lineas;
+    bool pisoBien = ConsultaDetalleZ1(&lineas);
     const Medicion::Medida piso = Medicion::Medir(
-        15, [&](int) { pisoBien = PisoDesnudo(db, pg, grupos, lineas, true, &filas) && pisoBien; }, 1,
+        15, [&](int) { pisoBien = PisoDesnudo(db, pg, lineas, true, &filas) && pisoBien; }, 1,
         [&](int) { VaciarCentral(c); });
     const Medicion::Medida pisoSinClaves = Medicion::Medir(
-        15, [&](int) { pisoBien = PisoDesnudo(db, pg, grupos, lineas, false, &filasSinClaves) && pisoBien; }, 1,
+        15, [&](int) { pisoBien = PisoDesnudo(db, pg, lineas, false, &filasSinClaves) && pisoBien; }, 1,
         [&](int) { VaciarCentral(c); });
     db.Cerrar();
     PQfinish(pg);

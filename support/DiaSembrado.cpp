@@ -227,7 +227,7 @@ struct Jornada {
             d.sAlmacen = "01";
             d.nProdCode = p.codigo;
             d.sProdDesc = p.larga;
-            d.nPrecio = p.precio / 100.0;
+            d.nPrecio = Soles::Centimos(p.precio);
             d.nCantidad = l.cantidad;
             d.sTipo = "NO";
             d.sServicio = p.servicio ? "SI" : "NO";
@@ -265,7 +265,7 @@ struct Jornada {
         GrabacionVentaRapida g(r, pantalla, pago);
         // The change dialog as the cashier fills it.
         g.PedirVuelto = [&](PagoVentaRapida& p) {
-            CalculoVuelto c(r.iTotalVenta, nTipoCambio);
+            CalculoVuelto c(r.iTotalVenta, Dinero::TipoCambio::DeDecimal(nTipoCambio));
             if (cobro == Cobro::Soles) {
                 c.txtEfectivo = Texto(v.efectivo);
                 c.SalirEfectivo();

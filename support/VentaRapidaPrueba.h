@@ -27,7 +27,7 @@ inline VentaRapida VentaRapidaEnMemoria(int iTipoVenta, const QList<LineaVentaRa
         d.nProdCode = l.nCodigo;
         d.sProdDesc = l.sDescripcion;
         d.nCantidad = l.nCantidad;
-        d.nPrecio = l.nPrecio;
+        d.nPrecio = Soles::DeDecimal(l.nPrecio);
         d.sServicio = l.sServicio;
         v.aDetalle << d;
     }

@@ -6,6 +6,7 @@
 
 #include "core/CorrelativosImpresion.h"
 #include "core/Dialecto.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -357,7 +358,7 @@ QString TextoTicket(const DatosTicket& datos) {
          AlinearDerecha("*" + FormatoNumero(t.nMonto, "###,###,##0.00"), 26) + CRLF;
     s += "   ITEM  " + AlinearDerecha("*" + FormatoNumero(1, "###,##0.00"), 29) + CRLF;
     s += CRLF;
-    s += QString(10, ' ') + "Documento:" + t.sSerie.toUpper() + "-" + ("0000000" + t.sNumero).right(7) + CRLF;
+    s += QString(10, ' ') + "Documento:" + TextoDocumento(t.sSerie.toUpper(), t.sNumero.toLongLong(), 7) + CRLF;
     s += CRLF;
     s += titulo + CRLF;
     s += CRLF;
@@ -413,7 +414,7 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         d.sTicket = r.sTexto;
         d.nImpresora = 1;
         d.sDescripcion =
-            doc.sSerie.toUpper() + "-" + ("0000000" + doc.sNumero).right(7) + QString::fromUtf8(" (anulación)");
+            TextoDocumento(doc.sSerie.toUpper(), doc.sNumero.toLongLong(), 7) + QString::fromUtf8(" (anulación)");
         return true;
     };
     r.resultado = GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal);

@@ -179,7 +179,8 @@ bool Cargar(Conexion& central, CuentaCorriente& cc) {
             if (tasa > 0)
                 ajusteCliente[cliente] +=
                     ventaSol[i] - pagadoSol[i] -
-                    Centimos(SaldoPago::Abono(DeCentimos(ventaUSD[i] - pagadoUSD[i]), true, tasa));
+                    SaldoPago::Abono(Dolares::Centimos(ventaUSD[i] - pagadoUSD[i]), Dinero::TipoCambio::DeDecimal(tasa))
+                        .centimos();
         } else {
             v.sEstado = ventaSol[i] == pagadoSol[i] ? QStringLiteral("Cancelado") : QStringLiteral("Pendiente");
         }

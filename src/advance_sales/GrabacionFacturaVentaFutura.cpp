@@ -10,6 +10,7 @@
 #include "advance_sales/TicketFacturaVentaFutura.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/FilasMemoria.h"
 #include "core/Formato.h"
@@ -283,7 +284,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         QJsonObject c;
         c["TipoDoc"] = sTipoDoc;
         c["cSerieDoc"] = sSerie;
-        c["NroDoc"] = PasosVentaFutura::SeisDigitos(nNumero);
+        c["NroDoc"] = NumeroDocumentoTexto(nNumero);
         c["cClienteCode"] = m_pantalla.txtTarjeta;
         c["IdLocal"] = m_pantalla.txtLocal;
         c["DscCliente"] = m_pantalla.txtNombres;

@@ -27,6 +27,16 @@ const char* const kTipoLiquidacion = "LIQUIDACION";
 const QString CRLF = QStringLiteral("\r\n");
 
 QString Dos(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
+template <class M>
+QString Dos(Dinero::Monto<M> m) {
+    return Dinero::Texto(m, Formato::kDosDecimales);
+}
+// A box of the tab, which the workspace fills with an amount (a figure it
+// wrote, with its sign): anything else counts 0.
+template <class M = Dinero::MonedaSoles>
+Dinero::Monto<M> Caja(const QString& texto) {
+    return Dinero::LeerMonto<M>(texto, true).value_or(Dinero::Monto<M>());
+}
 QString Izquierda(const QString& s, int n) { return (s + QString(n, ' ')).left(n); }
 QString Derecha(const QString& s, int n) { return (QString(n, ' ') + s).right(n); }
 
@@ -117,36 +127,36 @@ QString ValidarLiquidacion(const PantallaLiquidacion& p) {
 
 TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& pagadoFactura, const QStringList& totalesOperaciones,
                                               double nTipoCambio) {
-    double a = 0, b = 0;
-    for (const QString& t : pagadoFactura) a += NumeroInicial(t);
-    for (const QString& t : totalesOperaciones) b += NumeroInicial(t);
+    Soles a, b;
+    for (const QString& t : pagadoFactura) a += Caja(t);
+    for (const QString& t : totalesOperaciones) b += Caja(t);
     TotalesLiquidacion r;
     r.sTotalPA = Dos(a);
     r.sTotalNC = Dos(b);
     r.sSoles = Dos(b - a);
-    r.sDolares = Dos(nTipoCambio != 0 ? (b - a) / nTipoCambio : 0);
+    r.sDolares = Dos(SaldoPago::Abono(b - a, Dinero::TipoCambio::DeDecimal(nTipoCambio)));
     return r;
 }
 
-double TotalLiquidado(const QList<OperacionLiquidada>& operaciones) {
-    double total = 0;
+Soles TotalLiquidado(const QList<OperacionLiquidada>& operaciones) {
+    Dinero::MontoFino<Dinero::MonedaSoles> total;
     for (const OperacionLiquidada& op : operaciones)
         for (const LineaLiquidacion& l : op.lineas)
-            total += ImportesOperacion::Importe(l.nCantidad, l.nPrecio, l.nPorcentaje);
-    return total;
+            total += Dinero::ConPorcentaje(Soles::DeDecimal(l.nPrecio) * l.nCantidad,
+                                           Dinero::Porcentaje::DeDecimal(l.nPorcentaje));
+    return total.Redondeado();
 }
 
-CifrasLiquidacion CalcularCifrasLiquidacion(double nConsumido, double nPagado, double nEfectivoSoles,
-                                            double nEfectivoDolares, double nTipoCambio) {
-    const auto centavos = [](double v) { return RedondearComercial(v, 2); };
+CifrasLiquidacion CalcularCifrasLiquidacion(Soles nConsumido, Soles nPagado, Soles nEfectivoSoles,
+                                            Dolares nEfectivoDolares, Dinero::TipoCambio tipoCambio) {
     CifrasLiquidacion c;
-    c.nConsumido = centavos(nConsumido);
-    c.nPagado = centavos(nPagado);
-    c.nAPagar = centavos(c.nConsumido - c.nPagado);
-    c.nEfectivoSoles = centavos(nEfectivoSoles);
-    c.nEfectivoDolares = centavos(nEfectivoDolares);
-    c.nDolaresEnSoles = SaldoPago::Abono(c.nEfectivoDolares, true, nTipoCambio);
-    c.nVuelto = std::max(0.0, centavos(c.nEfectivoSoles + c.nDolaresEnSoles - c.nAPagar));
+    c.nConsumido = nConsumido;
+    c.nPagado = nPagado;
+    c.nAPagar = c.nConsumido - c.nPagado;
+    c.nEfectivoSoles = nEfectivoSoles;
+    c.nEfectivoDolares = nEfectivoDolares;
+    c.nDolaresEnSoles = SaldoPago::Abono(c.nEfectivoDolares, tipoCambio);
+    c.nVuelto = Dinero::Mayor(Soles(), c.nEfectivoSoles + c.nDolaresEnSoles - c.nAPagar);
     return c;
 }
 
@@ -173,7 +183,7 @@ bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas) {
     return true;
 }
 
-QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, double* nItems) {
+QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, Soles* nTotal, double* nItems) {
     QString texto, bloque;
     auto flush = [&] {
         texto += CRLF + bloque;
@@ -186,7 +196,7 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
 
     // The listing: each operation, its products and its subtotal.
     bloque += "Producto         Cant Precio  SubTotal " + CRLF + QString(39, '-') + CRLF;
-    double total = 0, items = 0;
+    double items = 0;
     for (const OperacionLiquidada& op : t.operaciones) {
         double subtotal = 0;
         bloque += "TX" + QString::number(op.nOperCode) + CRLF;
@@ -206,7 +216,7 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
         bloque += "\r" + Izquierda(" AV./ITEM", 23) + Derecha(Dos(subtotal), 15) + CRLF;
     }
     // What was consumed as the recording works it out (its change follows it).
-    total = TotalLiquidado(t.operaciones);
+    const Soles total = TotalLiquidado(t.operaciones);
     bloque += QString(39, '-');
     flush();
 
@@ -214,9 +224,9 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal, 
     bloque += LineaTotal(" SUB/TOTL", Dos(total));
     bloque += LineaTotal(" FADE/BADE", t.txtTotalPA);
     bloque += LineaTotal(" TOT-PAGAR", t.txtSolesLQ);
-    if (t.nEfectivoSoles > 0) bloque += LineaTotal(" EFECTIVO(S/)", Dos(t.nEfectivoSoles));
-    if (t.nEfectivoDolares > 0) bloque += LineaTotal(" EFECTIVO(U$)", Dos(t.nEfectivoDolares));
-    if (t.nVueltoSoles != 0) bloque += LineaTotal(" VUELTO(S/)", Dos(t.nVueltoSoles));
+    if (t.nEfectivoSoles > Soles()) bloque += LineaTotal(" EFECTIVO(S/)", Dos(t.nEfectivoSoles));
+    if (t.nEfectivoDolares > Dolares()) bloque += LineaTotal(" EFECTIVO(U$)", Dos(t.nEfectivoDolares));
+    if (!t.nVueltoSoles.EsCero()) bloque += LineaTotal(" VUELTO(S/)", Dos(t.nVueltoSoles));
 
     // Closing lines.
     flush();
@@ -244,9 +254,9 @@ bool GrabacionLiquidacion::Grabar() {
     const QString sTarjeta =
         m_p.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : ("00000000" + m_p.txtTarjeta.trimmed()).right(8);
     const QString sLocal = m_p.txtLocal.trimmed();
-    const double nSaldoDolares = NumeroInicial(m_p.txtDolaresLQ);
-    nEfectivoDolares = std::max(0.0, NumeroInicial(m_p.txtEfectivoDolaresLQ));
-    nEfectivoSoles = NumeroInicial(m_p.txtEfectivoSolesLQ);
+    const Dolares nSaldoDolares = Caja<Dinero::MonedaDolares>(m_p.txtDolaresLQ);
+    nEfectivoDolares = Dinero::Mayor(Dolares(), Caja<Dinero::MonedaDolares>(m_p.txtEfectivoDolaresLQ));
+    nEfectivoSoles = Caja(m_p.txtEfectivoSolesLQ);
 
     Conexion* pCentral = PasosVentaFutura::Central(QString::fromUtf8("No se grabó la liquidación."));
     if (!pCentral) return false;
@@ -274,13 +284,14 @@ bool GrabacionLiquidacion::Grabar() {
     // The figures the head office holds now, not those the tab read, as the
     // paper prints them: the change follows them.
     const CifrasLiquidacion cifras =
-        CalcularCifrasLiquidacion(TotalLiquidado(liquidadas), nPagado, nEfectivoSoles, nEfectivoDolares, nTipoCambio);
+        CalcularCifrasLiquidacion(TotalLiquidado(liquidadas), Soles::DeDecimal(nPagado), nEfectivoSoles,
+                                  nEfectivoDolares, Dinero::TipoCambio::DeDecimal(nTipoCambio));
     nEfectivoSoles = cifras.nEfectivoSoles;
     nEfectivoDolares = cifras.nEfectivoDolares;
     nVueltoSoles = cifras.nVuelto;
     // Cash taken or change handed out: the drawer moves, and a cash row
     // records it.
-    const bool conEfectivo = nEfectivoSoles > 0 || nEfectivoDolares > 0 || nVueltoSoles > 0;
+    const bool conEfectivo = nEfectivoSoles > Soles() || nEfectivoDolares > Dolares() || nVueltoSoles > Soles();
 
     const QDateTime ahora = Ahora();
     const QString sFechaOper = FechaBD(ahora);
@@ -316,8 +327,8 @@ bool GrabacionLiquidacion::Grabar() {
 
         // The LIQPAD row, liquidated and linked to the invoice.
         PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 24, sFechaOper, sTarjeta, sSerie, nNumero, "14");
-        fila.Montos(nTotalListado, nSaldoDolares);
-        fila.Caja(nEfectivoSoles, nEfectivoDolares, nVueltoSoles);
+        fila.Montos(nTotalListado.Decimal(), nSaldoDolares.Decimal());
+        fila.Caja(nEfectivoSoles.Decimal(), nEfectivoDolares.Decimal(), nVueltoSoles.Decimal());
         fila.cEstado = "2";
         fila.cOperCodeRela = nCodVta;
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
@@ -331,8 +342,8 @@ bool GrabacionLiquidacion::Grabar() {
                               "nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnula, IdLocal, "
                               "cEmisor) "
                               "VALUES (?, ?, ?, 0, 1, ?, ?, ?, 1, ?, ?, ?, 0, ?, ?, '14', 0, ?, '')",
-                              {nOperCode, sUsuario, sTarjeta, -nVueltoSoles, nEfectivoDolares, sFechaOper, sCaja,
-                               sTurno, nEfectivoSoles, sSerie, nNumero,
+                              {nOperCode, sUsuario, sTarjeta, (-nVueltoSoles).Valor(), nEfectivoDolares.Valor(),
+                               sFechaOper, sCaja, sTurno, nEfectivoSoles.Valor(), sSerie, nNumero,
                                sLocal.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(sLocal)}),
                     true))
                 return noGrabado();
@@ -366,7 +377,7 @@ bool GrabacionLiquidacion::Grabar() {
         c["sTarjeta"] = sTarjeta;
         // The points of what was consumed, for the customer of the card's
         // own premises.
-        c["nImportePuntos"] = nTotalListado;
+        c["nImportePuntos"] = nTotalListado.Decimal();
         c["nIdLocal"] = sLocal.toInt();
         c["cDocSerie"] = sSerie;
         c["cDocCodigo"] = nNumero;

@@ -21,6 +21,7 @@
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/PasosVentaFutura.h"
+#include "core/Dinero.h"
 
 // What the recording reads from the liquidation tab (and the invoice tab's
 // customer block).
@@ -62,8 +63,9 @@ struct OperacionLiquidada {
 };
 
 // What the listed operations consumed: the sum of their lines' amounts,
-// each with its percentage (the listing total the ticket prints).
-double TotalLiquidado(const QList<OperacionLiquidada>& operaciones);
+// each with its percentage, exact, rounded once to the cent (the listing
+// total the ticket prints and the LIQPAD row stores).
+Soles TotalLiquidado(const QList<OperacionLiquidada>& operaciones);
 
 // A liquidation's money as its paper prints it and its rows store it, each
 // figure to the cent and worked out from the others as printed: what was
@@ -75,12 +77,14 @@ double TotalLiquidado(const QList<OperacionLiquidada>& operaciones);
 // account with 220 consumed gives back 280, not the 660 the invoice total
 // less the consumption would say.
 struct CifrasLiquidacion {
-    double nConsumido = 0, nPagado = 0, nAPagar = 0;
-    double nEfectivoSoles = 0, nEfectivoDolares = 0, nDolaresEnSoles = 0;
-    double nVuelto = 0;
+    Soles nConsumido, nPagado, nAPagar;
+    Soles nEfectivoSoles;
+    Dolares nEfectivoDolares;
+    Soles nDolaresEnSoles;
+    Soles nVuelto;
 };
-CifrasLiquidacion CalcularCifrasLiquidacion(double nConsumido, double nPagado, double nEfectivoSoles,
-                                            double nEfectivoDolares, double nTipoCambio);
+CifrasLiquidacion CalcularCifrasLiquidacion(Soles nConsumido, Soles nPagado, Soles nEfectivoSoles,
+                                            Dolares nEfectivoDolares, Dinero::TipoCambio tipoCambio);
 
 // The product lines of a stored operation, in the order they were stored;
 // each line once, whatever the register keys or the product table hold
@@ -91,11 +95,12 @@ bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas);
 struct DatosTicketLiquidacion : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     QList<OperacionLiquidada> operaciones;
     QString txtTotalPA, txtSolesLQ;
-    double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
+    Soles nEfectivoSoles, nVueltoSoles;
+    Dolares nEfectivoDolares;
 };
 // The ticket; *nTotal gets the listing's total (TotalLiquidado: the LIQPAD
-// row stores it to the cent), *nItems the quantities listed.
-QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, double* nTotal = nullptr, double* nItems = nullptr);
+// row stores it), *nItems the quantities listed.
+QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, Soles* nTotal = nullptr, double* nItems = nullptr);
 
 // Asks no supervisor.
 class GrabacionLiquidacion : public GrabacionCentralLocal::DocumentoGrabado {
@@ -108,8 +113,9 @@ public:
 
     qint64 nOperCode = 0;
     qint64 nCodVta = 0;  // the listed invoice
-    double nTotalListado = 0;
-    double nEfectivoSoles = 0, nEfectivoDolares = 0, nVueltoSoles = 0;
+    Soles nTotalListado;
+    Soles nEfectivoSoles, nVueltoSoles;
+    Dolares nEfectivoDolares;
 
 private:
     PantallaLiquidacion m_p;

@@ -10,6 +10,7 @@
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Dialecto.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/FilasMemoria.h"
 #include "core/Formato.h"
@@ -26,7 +27,6 @@ namespace {
 
 const char* const kTipoPago = "PAGO";
 
-using PasosVentaFutura::SeisDigitos;
 // Money to the cent, half up on the decimal value: the one rounding of the
 // station (the binary double's own text rounded 33.525 to 33.52).
 QString Dos(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
@@ -119,7 +119,7 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
                                                 c["NroDoc"].toString().trimmed().toLongLong()}),
                                      fila))
         return EnvioCentral::Admision::Fallo;
-    const QString documento = c["cSerieDoc"].toString().trimmed() + "-" + c["NroDoc"].toString().trimmed();
+    const QString documento = TextoDocumento(c["cSerieDoc"].toString(), c["NroDoc"].toString().trimmed().toLongLong());
     bool vigente = false, documentoEnDolares = false;
     double saldo = 0, saldoUSD = 0;
     if (!ProcedimientosCentral::SaldoDocumento(central, c["TipoDoc"].toString(), c["cSerieDoc"].toString(),
@@ -399,9 +399,9 @@ bool GrabacionPagoAdelantado::Grabar() {
 
         QJsonObject c;
         c["cSerieDocPago"] = sSerie;
-        c["NroDocPago"] = SeisDigitos(nNumero);
+        c["NroDocPago"] = NumeroDocumentoTexto(nNumero);
         // The number taken here: the head office may give the next free one.
-        c["NroDocPagoLocal"] = SeisDigitos(nNumero);
+        c["NroDocPagoLocal"] = NumeroDocumentoTexto(nNumero);
         c["TipoDoc"] = m_p.P_TipoDoc;
         c["cSerieDoc"] = m_p.P_cSerieDoc;
         c["NroDoc"] = m_p.lblNroDocumento2;

@@ -59,7 +59,7 @@ QString FilaContadorVentaFutura(const QString& sTipoDoc) { return sTipoDoc == "0
 
 bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo,
                          QString& sLog) {
-    return CorregirNumeroDocumento(sTipoDoc, nNumero, nMaximo, sLog, sPrefijo);
+    return AvisarRevision(CorregirNumeroDocumento(sTipoDoc, nNumero, nMaximo, sLog, sPrefijo));
 }
 
 bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog) {
@@ -67,8 +67,6 @@ bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, Numer
     const QString serieCaja = ("00" + sCaja.right(2)).right(3);
     if (!LeerContador(fila, serieCaja, numero)) return false;
     if (numero.bFilaNueva) numero.sSerie = serieCaja;
-    if (sTipoDoc == "01") sSerieFactura = numero.sSerie;
-    else sSerieBoleta = numero.sSerie;
 
     // Both kinds count on the one counter, so both kinds are looked at.
     Recordset rs;

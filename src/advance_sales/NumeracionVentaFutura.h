@@ -38,8 +38,7 @@ QString FilaContadorVentaFutura(const QString& sTipoDoc);
 
 // Takes the next number of a future-sale factura ('01') or boleta ('02'),
 // checked against the head office's Venta01 on `central` and the local
-// Operacion. Sets sSerieFactura or sSerieBoleta. False when a statement
-// failed (the database object told it).
+// Operacion. False when a statement failed (the database object told it).
 bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog);
 // The same for a consumption note ('11', series NC1), checked against the
 // local OperacionParalela. bEscribir false: the row is created when missing
@@ -47,7 +46,7 @@ bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, Numer
 bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog, bool bEscribir = true);
 
 // The check itself: the number, or the stored maximum plus one after the
-// correction was told and logged (<sPrefijo><type><old number>.log).
+// correction was logged (<sPrefijo><type><old number>.log) and told.
 bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo, QString& sLog);
 // A payment on account: '12' PADE (series PA1) or '13' PADV (PV1), checked
 // against the head office's Pagos of the series and the local

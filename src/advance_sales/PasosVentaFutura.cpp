@@ -3,6 +3,7 @@
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/FilasMemoria.h"
 #include "core/Formato.h"
@@ -184,7 +185,7 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
 }
 
 QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero) {
-    return " TK NRO: " + sSerie + "-" + SeisDigitos(nNumero).right(6);
+    return " TK NRO: " + TextoDocumento(sSerie, nNumero);
 }
 
 void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc, const QString& sNombre,
@@ -211,10 +212,8 @@ QString LineasCierreTicketCuenta(const PieTicket& datos) {
     return bloque;
 }
 
-QString SeisDigitos(qint64 nNumero) { return QString("%1").arg(nNumero, 6, 10, QChar('0')); }
-
 QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero) {
-    return sEtiqueta + " " + sSerie + "-" + SeisDigitos(nNumero).right(6);
+    return sEtiqueta + " " + TextoDocumento(sSerie, nNumero);
 }
 
 }  // namespace PasosVentaFutura

@@ -158,10 +158,6 @@ QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero);
 // authorised, user, till, shift, version and print correlative.
 QString LineasCierreTicketCuenta(const PieTicket& pie);
 
-// A document's number as the head office stores it: six digits at least
-// ("000007").
-QString SeisDigitos(qint64 nNumero);
-
 // How the messages name a document: "PADE 005-000007".
 QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero);
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -47,9 +48,7 @@ QString CodigoElegido(const QComboBox* lista) {
 }
 
 void AvisarGrabado(const QString& documento, const QString& serie, int numero) {
-    MsgBox(QString::fromUtf8("Se grabó ") + documento + " " + serie + "-" +
-               QString::number(numero).rightJustified(6, '0') + ".",
-           Icono::Informacion);
+    MsgBox(QString::fromUtf8("Se grabó ") + documento + " " + TextoDocumento(serie, numero) + ".", Icono::Informacion);
 }
 
 }  // namespace VentaFutura

@@ -1,31 +1,35 @@
 #include "advance_sales/SaldoPago.h"
 
-#include <cmath>
-
-#include "core/Formato.h"
+#include <algorithm>
 
 namespace SaldoPago {
 
-namespace {
-double Centavos(double v) { return RedondearComercial(v, 2); }
-}  // namespace
+using Dinero::TipoCambio;
+
+Soles EnSolesDelPago(Dolares saldo, TipoCambio t) {
+    if (saldo <= Dolares()) return Soles();
+    return Abono(saldo, t);
+}
+
+Dolares EnDolaresDelPago(Soles saldo, TipoCambio t) {
+    if (saldo <= Soles() || !t.Valido()) return Dolares();
+    // The nearest cent of dollars, less a cent while its soles pass the
+    // balance.
+    Dolares d = Abono(saldo, t);
+    while (d > Dolares() && Abono(d, t) > saldo) d -= Dolares::Centimos(1);
+    return d;
+}
 
 double Abono(double nMonto, bool bDolares, double nTipoCambio) {
-    if (!(nTipoCambio > 0)) return 0;
-    return Centavos(bDolares ? nMonto * nTipoCambio : nMonto / nTipoCambio);
+    const TipoCambio t = TipoCambio::DeDecimal(nTipoCambio);
+    return bDolares ? Abono(Dolares::DeDecimal(nMonto), t).Decimal() : Abono(Soles::DeDecimal(nMonto), t).Decimal();
 }
 
 double EnMonedaDelPago(double nSaldo, bool bDocumentoDolares, bool bPagoDolares, double nTipoCambio) {
-    const double saldo = Centavos(nSaldo);
-    if (saldo <= 0) return 0;
-    if (bDocumentoDolares == bPagoDolares) return saldo;
-    if (!(nTipoCambio > 0)) return 0;
-    if (bDocumentoDolares) return Abono(saldo, true, nTipoCambio);
-    // Soles owed, paid in dollars: the nearest cent of dollars, less a cent
-    // while its soles pass the balance.
-    long long centavos = std::llround(saldo / nTipoCambio * 100);
-    while (centavos > 0 && Abono(double(centavos) / 100, true, nTipoCambio) > saldo) --centavos;
-    return double(centavos) / 100;
+    const TipoCambio t = TipoCambio::DeDecimal(nTipoCambio);
+    if (bDocumentoDolares == bPagoDolares) return std::max(0.0, Soles::DeDecimal(nSaldo).Decimal());
+    return bDocumentoDolares ? EnSolesDelPago(Dolares::DeDecimal(nSaldo), t).Decimal()
+                             : EnDolaresDelPago(Soles::DeDecimal(nSaldo), t).Decimal();
 }
 
 }  // namespace SaldoPago

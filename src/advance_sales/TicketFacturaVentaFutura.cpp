@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Dinero.h"
+#include "core/Documento.h"
 #include "core/Formato.h"
 #include "registers/full/TicketVentaFull.h"
 #include "registers/quick/TicketVentaRapida.h"
@@ -58,8 +60,7 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
         cabeza += kCRLF + kCRLF + QString(9, ' ') + QString(28, '_') + kCRLF;
         cabeza += kCRLF + " RUC Cliente: " + d.sRuc.trimmed() + kCRLF;
     }
-    cabeza += kCRLF + " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) +
-              " NS:" + d.sSerieImpresora;
+    cabeza += kCRLF + " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) + " NS:" + d.sSerieImpresora;
     texto += kCRLF + cabeza;
 
     // 2. Exchange-rate label of a dollar document.
@@ -102,7 +103,8 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
         totales += LineaImporteTicket(" TOTAL VTA", T) + kCRLF + kCRLF;
     } else {
         const double D = T - NumeroPlano(B).toDouble();
-        if (RedondearBancario(B + D, 2) != RedondearBancario(T, 2) && bInconsistente) *bInconsistente = true;
+        // Money is rounded once, half up, to the cent.
+        if (Soles::DeDecimal(B + D) != Soles::DeDecimal(T) && bInconsistente) *bInconsistente = true;
         totales += LineaImporteTicket(" VALOR VTA", T) + kCRLF;
         if (V > 0) totales += LineaImporteTicket(lineaServicio, V) + kCRLF;
     }

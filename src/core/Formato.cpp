@@ -1,138 +1,13 @@
 #include "core/Formato.h"
 
+#include "core/Dinero.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// The rounding to `decimales` places below works on the decimal value the
-// double stands for: its expansion to nine places (fewer for an amount of
-// more than six digits, a double holding fifteen). The binary noise that
-// sums, products and differences of amounts carry beyond those places is no
-// part of the amount: 2.675 rounds as the 2.675 typed, a sum
-// 8755.084999999992 as the 8755.085 it is, 3.725 x 55 - 201.27 as 3.605.
-int LugaresExpansion(double a, int decimales) {
-    const int enteros = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
-    return std::max(decimales + 1, std::min(9, 15 - enteros));
-}
-
-constexpr qint64 kPotencias[] = {1LL,
-                                 10LL,
-                                 100LL,
-                                 1000LL,
-                                 10000LL,
-                                 100000LL,
-                                 1000000LL,
-                                 10000000LL,
-                                 100000000LL,
-                                 1000000000LL,
-                                 10000000000LL,
-                                 100000000000LL,
-                                 1000000000000LL,
-                                 10000000000000LL,
-                                 100000000000000LL,
-                                 1000000000000000LL};
-
-// The expansion's digits N (a to `lugares` places, as a whole number) kept
-// to `decimales` places and rounded by the digits cut: half up, or to the
-// even neighbour.
-qint64 RedondearDigitos(qint64 n, int cortados, bool bancario) {
-    const qint64 q = kPotencias[cortados], mitad = q / 2;
-    const qint64 guardados = n / q, resto = n % q;
-    const bool subir = resto > mitad || (resto == mitad && (!bancario || guardados % 2 == 1));
-    return guardados + (subir ? 1 : 0);
-}
-
-// |valor| rounded to `decimales` places, in units of the last place (cents
-// for two), worked on whole numbers: the expansion's digits lie within two
-// units of |valor| x 10^places as the double product gives it, and when
-// every whole number there rounds alike, that is the answer the expansion's
-// text gives. False where it could tell otherwise (a half within reach, a
-// value too large for the product to hold its units): the text decides.
-bool RedondeoEntero(double a, int decimales, bool bancario, qint64& unidades) {
-    if (!(a < 1e12) || decimales < 0 || decimales > 9) return false;
-    const int lugares = LugaresExpansion(a, decimales);
-    if (lugares > 15) return false;
-    const double s = a * double(kPotencias[lugares]);
-    if (!(s < 4.0e15)) return false;
-    const qint64 base = qint64(s);
-    const int cortados = lugares - decimales;
-    const qint64 bajo = RedondearDigitos(std::max<qint64>(0, base - 2), cortados, bancario);
-    const qint64 alto = RedondearDigitos(base + 2, cortados, bancario);
-    if (bajo != alto) return false;
-    unidades = bajo;
-    return true;
-}
-
-// Decimal text of |valor| rounded to `decimales` places from its expansion
-// (see above), digit by digit.
-QString DigitosRedondeadosTexto(double valor, int decimales, bool bancario) {
-    const double a = std::fabs(valor);
-    QString t = QString::number(a, 'f', LugaresExpansion(a, decimales));
-    int punto = t.indexOf('.');
-    QString entero = t.left(punto);
-    QString fraccion = t.mid(punto + 1);
-    QString guardados = entero + fraccion.left(decimales);
-    const QString resto = fraccion.mid(decimales);
-    bool subir = false;
-    if (!resto.isEmpty()) {
-        const int primero = resto[0].digitValue();
-        bool restoCero = true;
-        for (int i = 1; i < resto.size(); ++i)
-            if (resto[i] != '0') restoCero = false;
-        if (primero > 5 || (primero == 5 && !restoCero)) subir = true;
-        else if (primero == 5 && restoCero) {
-            if (!bancario) subir = true;
-            else subir = guardados.at(guardados.size() - 1).digitValue() % 2 == 1;
-        }
-    }
-    if (subir) {
-        int i = guardados.size() - 1;
-        while (i >= 0) {
-            if (guardados[i] == '9') {
-                guardados[i] = '0';
-                --i;
-            } else {
-                guardados[i] = QChar(guardados[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0) guardados.prepend('1');
-    }
-    // Back to "int.frac".
-    QString ent = guardados.left(guardados.size() - decimales);
-    QString fra = guardados.right(decimales);
-    while (ent.size() > 1 && ent.startsWith('0')) ent.remove(0, 1);
-    if (ent.isEmpty()) ent = "0";
-    return decimales > 0 ? ent + "." + fra : ent;
-}
-
-// Decimal text of |valor| rounded to `decimales` places ("int.frac").
-QString DigitosRedondeados(double valor, int decimales, bool bancario) {
-    qint64 unidades = 0;
-    if (!RedondeoEntero(std::fabs(valor), decimales, bancario, unidades))
-        return DigitosRedondeadosTexto(valor, decimales, bancario);
-    if (decimales == 0) return QString::number(unidades);
-    const qint64 q = kPotencias[decimales];
-    return QString::number(unidades / q) + QLatin1Char('.') +
-           QString::number(unidades % q).rightJustified(decimales, QLatin1Char('0'));
-}
-
-double Redondear(double valor, int decimales, bool bancario) {
-    qint64 unidades = 0;
-    // The units over 10^decimales: both whole and exact in a double, so the
-    // quotient is the double nearest the decimal, as the text read back is.
-    const double r = RedondeoEntero(std::fabs(valor), decimales, bancario, unidades)
-                         ? double(unidades) / double(kPotencias[decimales])
-                         : DigitosRedondeadosTexto(valor, decimales, bancario).toDouble();
-    return valor < 0 ? -r : r;
-}
-
-}  // namespace
 
 QString MensajeRango(const QString& sCaja, double nMinimo, double nMaximo, bool bEnteros) {
     const QString patron = bEnteros ? QStringLiteral("###,###,###,##0") : Formato::kMiles;
@@ -161,18 +36,21 @@ QString MensajeMontoExcedido(const QString& sCaja) {
            FormatoNumero(Formato::kMontoMaximo, Formato::kMiles) + QString::fromUtf8(". Ingrese un valor menor.");
 }
 
+namespace {
+// A double rounded to `decimales` places as the decimal it stands for
+// (Dinero::UnidadesDe); a value beyond what the units hold is kept as it is.
+double Redondear(double valor, int decimales, bool bPar) {
+    bool ok = false;
+    const qint64 u = Dinero::UnidadesDe(valor, decimales, bPar, &ok);
+    if (!ok) return valor;
+    return double(u) / std::pow(10.0, decimales);
+}
+}  // namespace
+
 double RedondearComercial(double valor, int decimales) { return Redondear(valor, decimales, false); }
 double RedondearBancario(double valor, int decimales) { return Redondear(valor, decimales, true); }
 
-qint64 Centimos(double valor) {
-    qint64 c = 0;
-    if (!RedondeoEntero(std::fabs(valor), 2, false, c)) {
-        QString t = DigitosRedondeadosTexto(valor, 2, false);
-        t.remove(QLatin1Char('.'));
-        c = t.toLongLong();
-    }
-    return valor < 0 ? -c : c;
-}
+qint64 Centimos(double valor) { return Dinero::UnidadesDe(valor, 2); }
 
 namespace {
 
@@ -222,15 +100,13 @@ const PatronNumero& PatronDe(const QString& patron) {
 
 }  // namespace
 
-QString FormatoNumero(double valor, const QString& patron) {
-    const PatronNumero& p = PatronDe(patron);
-    if (!p.valido) return patron;
-    const QString t = DigitosRedondeados(valor, p.maxDecimales, false);
-    const qsizetype punto = t.indexOf(QLatin1Char('.'));
-    QStringView ent = punto >= 0 ? QStringView(t).left(punto) : QStringView(t);
-    QStringView fra = punto >= 0 ? QStringView(t).mid(punto + 1) : QStringView();
+namespace {
+
+// The figure ent.fra (digits, fra as many as the pattern's most decimals)
+// laid out by the pattern.
+QString Disponer(const PatronNumero& p, bool negativo, QStringView ent, QStringView fra) {
     while (fra.size() > p.minDecimales && fra.endsWith(QLatin1Char('0'))) fra.chop(1);
-    if (ent == QLatin1String("0")) ent = QStringView();
+    while (ent.size() > 0 && ent.startsWith(QLatin1Char('0'))) ent = ent.mid(1);
     bool esCero = true;
     for (const QStringView parte : {ent, fra})
         for (const QChar c : parte)
@@ -241,7 +117,7 @@ QString FormatoNumero(double valor, const QString& patron) {
     QString r;
     r.reserve(p.prefijo.size() + 1 + digitos + digitos / 3 + 1 + fra.size() + p.sufijo.size());
     r += p.prefijo;
-    if (valor < 0 && !esCero) r += QLatin1Char('-');
+    if (negativo && !esCero) r += QLatin1Char('-');
     for (qsizetype i = 0; i < digitos; ++i) {
         if (p.miles && digitos > 3 && i > 0 && (digitos - i) % 3 == 0) r += QLatin1Char(',');
         r += i < ceros ? QLatin1Char('0') : ent[i - ceros];
@@ -252,6 +128,32 @@ QString FormatoNumero(double valor, const QString& patron) {
     }
     r += p.sufijo;
     return r;
+}
+
+}  // namespace
+
+QString FormatoUnidades(qint64 unidades, int escala, const QString& patron) {
+    const PatronNumero& p = PatronDe(patron);
+    if (!p.valido) return patron;
+    const int decimales = std::min(p.maxDecimales, 18);
+    const qint64 u = Dinero::Reescalar(unidades, escala, decimales);
+    QString t = QString::number(u < 0 ? -quint64(u) : quint64(u)).rightJustified(decimales + 1, QLatin1Char('0'));
+    return Disponer(p, u < 0, QStringView(t).left(t.size() - decimales), QStringView(t).right(decimales));
+}
+
+QString FormatoNumero(double valor, const QString& patron) {
+    const PatronNumero& p = PatronDe(patron);
+    if (!p.valido) return patron;
+    bool ok = false;
+    const qint64 u = Dinero::UnidadesDe(valor, p.maxDecimales, false, &ok);
+    if (ok) return FormatoUnidades(u, p.maxDecimales, patron);
+    // Beyond what whole units hold (or more than nine decimals): the
+    // double's own digits.
+    if (!std::isfinite(valor)) return QString::number(valor);
+    const QString t = QString::number(std::fabs(valor), 'f', p.maxDecimales);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    return Disponer(p, valor < 0, punto >= 0 ? QStringView(t).left(punto) : QStringView(t),
+                    punto >= 0 ? QStringView(t).mid(punto + 1) : QStringView());
 }
 
 namespace {
@@ -304,54 +206,16 @@ double LeerPorcentaje(const QString& texto) { return LeerPorcentaje(texto, nullp
 
 double LeerImporte(const QString& texto, bool* ok, const LimitesImporte& limites) {
     if (ok) *ok = false;
+    const Dinero::CifraLeida c = Dinero::LeerCifra(texto, limites.bMiles, limites.nDecimales);
+    if (!c.valida) return 0.0;
     const QString t = texto.trimmed();
-    int i = 0;
-    QString numero;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
-        if (!(limites.nMinimo < 0)) return 0.0;
-        if (t[i] == '-') numero += '-';
-        ++i;
-    }
-    // The whole part: digits, with separators only between groups of three.
-    int digitosEnteros = 0, grupo = 0;
-    bool conSeparador = false;
-    for (; i < t.size() && t[i] != '.'; ++i) {
-        const QChar c = t[i];
-        if (c == ',') {
-            if (!limites.bMiles) return 0.0;
-            // A separator follows one to three digits (the first group) or
-            // a full group of three, and is followed by more digits.
-            if (grupo == 0 || (conSeparador && grupo != 3) || grupo > 3) return 0.0;
-            conSeparador = true;
-            grupo = 0;
-            continue;
-        }
-        if (c < '0' || c > '9') return 0.0;
-        numero += c;
-        ++digitosEnteros;
-        ++grupo;
-    }
-    if (conSeparador && grupo != 3) return 0.0;
-    int digitosDecimales = 0;
-    if (i < t.size()) {  // the decimal point
-        numero += '.';
-        for (++i; i < t.size(); ++i) {
-            const QChar c = t[i];
-            if (c < '0' || c > '9') return 0.0;
-            numero += c;
-            ++digitosDecimales;
-        }
-    }
-    if (digitosEnteros + digitosDecimales == 0) return 0.0;
-    if (limites.nDecimales >= 0) {
-        // Zeros at the end carry nothing: "1.500" is 1.50.
-        int significativos = digitosDecimales;
-        while (significativos > 0 && numero[numero.size() - digitosDecimales + significativos - 1] == '0')
-            --significativos;
-        if (significativos > limites.nDecimales) return 0.0;
-    }
-    bool bien = false;
-    const double v = numero.toDouble(&bien);
+    if ((t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) && !(limites.nMinimo < 0)) return 0.0;
+    // The double nearest the decimal: both parts whole and exact in a
+    // double, so their quotient is; a figure of more digits through its text.
+    bool bien = true;
+    const bool entera = c.exacta && c.unidades < (qint64(1) << 53);
+    const double v =
+        entera ? double(c.unidades) / std::pow(10.0, c.escala) * (c.negativa ? -1 : 1) : c.decimal.toDouble(&bien);
     if (!bien || !std::isfinite(v) || v < limites.nMinimo || v > limites.nMaximo) return 0.0;
     if (ok) *ok = true;
     return v == 0 ? 0.0 : v;  // no "-0"

@@ -30,7 +30,11 @@ constexpr double kCantidadMaxima = 9999999;
 // point): "0.00" 1234.5 -> "1234.50"; "###,###,###,##0.00" -> "1,234.50";
 // "###,###,###,####.00" 0.5 -> ".50"; "000000" 7 -> "000007". Halves are
 // rounded away from zero. Text before and after the digits is kept.
+// A double is formatted as the decimal it stands for (Dinero::UnidadesDe).
 QString FormatoNumero(double valor, const QString& patron);
+// The exact figure `unidades` x 10^-escala with such a pattern (an amount's
+// céntimos with escala 2: Dinero::Texto).
+QString FormatoUnidades(qint64 unidades, int escala, const QString& patron);
 
 // A text right-aligned in a field of the given width (tickets, displays);
 // a longer text keeps its rightmost characters.
@@ -203,13 +207,13 @@ QString MensajeCantidadConComa(const QString& texto, const QString& sCaja);
 // Formato::kMontoMaximo.
 QString MensajeMontoExcedido(const QString& sCaja);
 
-// Halves away from zero (amounts shown or printed).
+// A double rounded as the decimal it stands for (Dinero::UnidadesDe):
+// halves away from zero (what still works in doubles and is shown or
+// printed; money itself is Dinero's), or to the even neighbour (whole
+// numbers the rules of the station round so: a quantity).
 double RedondearComercial(double valor, int decimales);
-// Halves to the even neighbour (values rounded "to a whole number or to two
-// places" by the rules of the station).
 double RedondearBancario(double valor, int decimales);
-// An amount in whole cents, rounded as RedondearComercial(valor, 2): sums
-// of many amounts add up exactly in cents.
+// A double's amount in whole cents, rounded as RedondearComercial(valor, 2).
 qint64 Centimos(double valor);
 // Whole cents back as the amount RedondearComercial gives.
 inline double DeCentimos(qint64 centimos) { return double(centimos) / 100.0; }

@@ -91,10 +91,6 @@ bool TransaccionLocal::Confirmar() {
     return true;
 }
 
-QString TextoDocumento(const QString& sSerie, qlonglong nNumero) {
-    return sSerie.trimmed() + "-" + QString::number(nNumero).rightJustified(6, '0');
-}
-
 GrabacionIncierta::Confirmando::Confirmando(const NombreGrabacion& nombre)
     : m_nombre(nombre), m_anterior(g_confirmando) {
     g_confirmando = &m_nombre;

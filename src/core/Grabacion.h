@@ -25,6 +25,7 @@
 //    commit ended.
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 
 // How a delivery of queued rows to a central database went: nothing was
 // owed, everything owed was taken, the database could not be reached, or a
@@ -94,9 +95,6 @@ private:
 // A transaction is open on the connection: a step that may run inside a
 // caller's recording joins it rather than beginning one of its own.
 bool TransaccionAbierta(const Conexion& cnn);
-
-// A document's number as the messages name it: "B01-000123".
-QString TextoDocumento(const QString& sSerie, qlonglong nNumero);
 
 // A commit that the disk did not confirm, at the station's file or at an
 // embedded central one. The database object finds it and stops the station

@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QVariant>
 
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
+#include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Grabacion.h"
@@ -192,80 +194,123 @@ namespace {
 // The premises of the document by its id, as text: the pickers show it by
 // the name the customer database gives it.
 const char* const kLocalVenta = "CAST(v.IdLocal AS VARCHAR(10))";
-// A payment's amount in soles: a payment in dollars at its own rate, to the
-// cent as the station stores it (half up on the decimal value: SQLite's
-// ROUND reads the decimal value, PostgreSQL's works on the exact NUMERIC).
-const char* const kPagoSoles = "ROUND(CASE WHEN p.Moneda = 'E' THEN p.Monto * p.nTipoCambio ELSE p.Monto END, 2)";
-}  // namespace
 
-// ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
-
-namespace {
 // A document number as a whole number: one with letters (stored by another
 // program) is no number and matches none.
 QString Numero(const Conexion& cnn, const char* columna) { return Dialecto::NumeroEntero(cnn, columna); }
 
-// Valid payments of each document, in soles and in dollars.
-QString PagadoPorDocumento(const Conexion& cnn) {
-    return "SELECT p.TipoDoc, p.cSerieDoc, " + Numero(cnn, "p.NroDoc") + " AS nNro, SUM(" + kPagoSoles +
-           ") AS PagadoSoles,"
-           " SUM(CASE WHEN p.Moneda = 'E' THEN p.Monto"
-           "          WHEN p.nTipoCambio IS NULL OR p.nTipoCambio = 0 THEN 0"
-           "          ELSE ROUND(" +
-           Dialecto::Real("p.Monto") +
-           " / p.nTipoCambio, 2) END) AS PagadoDolares"
-           " FROM Pagos p WHERE p.FechaAnulacion IS NULL";
+// What the valid payments of a document credit it, in soles and in dollars:
+// each payment in its currency, and in the other at its own rate by the one
+// conversion, to the cent. SQL only reads the payments: the money is worked
+// out here.
+struct Pagado {
+    Soles soles;
+    Dolares dolares;
+    void Acreditar(const QVariant& moneda, const QVariant& monto, const QVariant& tasa) {
+        const Dinero::TipoCambio t = Dinero::TipoCambio::DeColumna(tasa);
+        if (moneda.toString() == QLatin1String("E")) {
+            const Dolares d = Dolares::DeColumna(monto);
+            dolares += d;
+            soles += Dinero::EnSoles(d, t);
+        } else {
+            const Soles m = Soles::DeColumna(monto);
+            soles += m;
+            dolares += Dinero::EnDolares(m, t);
+        }
+    }
+};
+
+// The valid payments of the documents of a type (of one series and number
+// when given), by series and number.
+bool PagosPorDocumento(Conexion& cnn, const QString& sTipoDoc, const QString* sSerieDoc, const qint64* nNroDoc,
+                       QHash<QPair<QString, qint64>, Pagado>& pagos) {
+    QString sql = "SELECT p.cSerieDoc, " + Numero(cnn, "p.NroDoc") +
+                  " AS nNro, p.Moneda, p.Monto, p.nTipoCambio FROM Pagos p WHERE p.FechaAnulacion IS NULL"
+                  " AND p.TipoDoc = ?";
+    QVariantList valores{sTipoDoc};
+    if (sSerieDoc && nNroDoc) {
+        sql += " AND p.cSerieDoc = ? AND " + Numero(cnn, "p.NroDoc") + " = ?";
+        valores << *sSerieDoc << *nNroDoc;
+    }
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, valores), rs)) return false;
+    for (const QVector<QVariant>& f : rs.Filas()) {
+        if (f[1].isNull()) continue;
+        pagos[{f[0].toString(), f[1].toLongLong()}].Acreditar(f[2], f[3], f[4]);
+    }
+    return true;
 }
-QString AgrupadoPorDocumento(const Conexion& cnn) {
-    return " GROUP BY p.TipoDoc, p.cSerieDoc, " + Numero(cnn, "p.NroDoc");
-}
-const char* const kRestante = "(v.TotVta - COALESCE(g.PagadoSoles, 0))";
-const char* const kRestanteUSD = "(v.TotVtaUSD - COALESCE(g.PagadoDolares, 0))";
-QString UnionPagos(const Conexion& cnn) {
-    return " ON g.TipoDoc = v.TipoDoc AND g.cSerieDoc = v.cSerieDoc AND g.nNro = " + Numero(cnn, "v.NroDoc");
+
+// A document's balance in soles and in dollars: its totals less what its
+// payments credit.
+struct Saldo {
+    Soles soles;
+    Dolares dolares;
+    bool bDolares = false;
+    // It still owes in its own currency.
+    bool Pendiente() const { return bDolares ? dolares > Dolares() : soles > Soles(); }
+};
+Saldo SaldoDe(const QVariant& totVta, const QVariant& totVtaUSD, const QVariant& moneda, const Pagado& pagado) {
+    Saldo s;
+    s.soles = Soles::DeColumna(totVta) - pagado.soles;
+    s.dolares = Dolares::DeColumna(totVtaUSD) - pagado.dolares;
+    s.bDolares = moneda.toString() == QLatin1String("E");
+    return s;
 }
 }  // namespace
 
+// ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
+
 bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs) {
-    const QString restante = kRestante;
-    const QString restanteUSD = kRestanteUSD;
     const QString sql = "SELECT v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision, " + QString(kLocalVenta) +
                         " AS Local, v.DscCliente, v.cClienteCode, v.IdLocal,"
                         " CASE v.cCodMoneda WHEN 'E' THEN 'DOLARES' ELSE 'SOLES' END AS Moneda,"
-                        " v.TotVta, v.TotVtaUSD, " +
-                        restante + " AS MontoRestante, " + restanteUSD +
-                        " AS MontoRestanteUSD"
-                        " FROM Venta01 v LEFT JOIN (" +
-                        PagadoPorDocumento(cnn) + AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
+                        " v.TotVta, v.TotVtaUSD, v.cCodMoneda, " +
+                        Numero(cnn, "v.NroDoc") +
+                        " AS nNro"
+                        " FROM Venta01 v"
                         " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0"
-                        " AND ((v.cCodMoneda = 'E' AND " +
-                        restanteUSD +
-                        " > 0.005)"
-                        "   OR (COALESCE(v.cCodMoneda, 'N') <> 'E' AND " +
-                        restante +
-                        " > 0.005))"
                         " ORDER BY v.cSerieDoc, " +
                         Numero(cnn, "v.NroDoc");
-    return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
+    Recordset documentos;
+    QHash<QPair<QString, qint64>, Pagado> pagos;
+    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), documentos) ||
+        !PagosPorDocumento(cnn, sTipoDoc, nullptr, nullptr, pagos))
+        return false;
+    Recordset listado;
+    listado.Definir({"TipoDoc", "cSerieDoc", "NroDoc", "FechaEmision", "Local", "DscCliente", "cClienteCode", "IdLocal",
+                     "Moneda", "TotVta", "TotVtaUSD", "MontoRestante", "MontoRestanteUSD"});
+    for (const QVector<QVariant>& f : documentos.Filas()) {
+        const Pagado pagado = f[12].isNull() ? Pagado() : pagos.value({f[1].toString(), f[12].toLongLong()});
+        const Saldo saldo = SaldoDe(f[9], f[10], f[11], pagado);
+        if (!saldo.Pendiente()) continue;
+        listado.Agregar({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], saldo.soles.Decimal(),
+                         saldo.dolares.Decimal()});
+    }
+    rs = listado;
+    return true;
 }
 
 bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc, bool* bVigente,
                     double* nSaldo, double* nSaldoUSD, bool* bDolares) {
-    const QString sql = "SELECT " + QString(kRestante) + " AS MontoRestante, " + kRestanteUSD +
-                        " AS MontoRestanteUSD, v.cCodMoneda FROM Venta01 v LEFT JOIN (" + PagadoPorDocumento(cnn) +
-                        " AND p.TipoDoc = ? AND p.cSerieDoc = ? AND " + Numero(cnn, "p.NroDoc") + " = ?" +
-                        AgrupadoPorDocumento(cnn) + ") g" + UnionPagos(cnn) +
-                        " WHERE v.TipoDoc = ? AND v.cSerieDoc = ? AND " + Numero(cnn, "v.NroDoc") +
-                        " = ?"
-                        " AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0";
+    const QString sql =
+        "SELECT v.TotVta, v.TotVtaUSD, v.cCodMoneda FROM Venta01 v"
+        " WHERE v.TipoDoc = ? AND v.cSerieDoc = ? AND " +
+        Numero(cnn, "v.NroDoc") +
+        " = ?"
+        " AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0";
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc, sSerieDoc, nNroDoc, sTipoDoc, sSerieDoc, nNroDoc}),
-                                     rs))
+    QHash<QPair<QString, qint64>, Pagado> pagos;
+    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc, sSerieDoc, nNroDoc}), rs) ||
+        !PagosPorDocumento(cnn, sTipoDoc, &sSerieDoc, &nNroDoc, pagos))
         return false;
     *bVigente = !rs.Eof();
-    *nSaldo = *bVigente ? rs["MontoRestante"].toDouble() : 0;
-    *nSaldoUSD = *bVigente ? rs["MontoRestanteUSD"].toDouble() : 0;
-    if (bDolares) *bDolares = *bVigente && ValidaNulo(rs["cCodMoneda"]) == "E";
+    const Saldo saldo =
+        *bVigente ? SaldoDe(rs["TotVta"], rs["TotVtaUSD"], rs["cCodMoneda"], pagos.value({sSerieDoc, nNroDoc}))
+                  : Saldo();
+    *nSaldo = saldo.soles.Decimal();
+    *nSaldoUSD = saldo.dolares.Decimal();
+    if (bDolares) *bDolares = saldo.bDolares;
     return true;
 }
 
@@ -288,16 +333,17 @@ bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDo
 bool PagadoDocumento(Conexion& cnn, qint64 nCodVta, double& nPagadoSoles) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn,
-                                     Sentencia("SELECT SUM(" + QString(kPagoSoles) +
-                                                   ") AS Pagado FROM Pagos p JOIN Venta01 v"
-                                                   " ON p.TipoDoc = v.TipoDoc AND p.cSerieDoc = v.cSerieDoc"
-                                                   " AND " +
+                                     Sentencia("SELECT p.Moneda, p.Monto, p.nTipoCambio FROM Pagos p JOIN Venta01 v"
+                                               " ON p.TipoDoc = v.TipoDoc AND p.cSerieDoc = v.cSerieDoc"
+                                               " AND " +
                                                    Numero(cnn, "p.NroDoc") + " = " + Numero(cnn, "v.NroDoc") +
                                                    " WHERE v.cCodVta = ? AND p.FechaAnulacion IS NULL",
                                                {nCodVta}),
                                      rs))
         return false;
-    nPagadoSoles = rs.Eof() ? 0.0 : ValidaNulo(rs["Pagado"]).toDouble();
+    Pagado pagado;
+    for (const QVector<QVariant>& f : rs.Filas()) pagado.Acreditar(f[0], f[1], f[2]);
+    nPagadoSoles = pagado.soles.Decimal();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Documento.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -93,7 +94,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
         const QString guiones(28, '-');
         b1 += CRLF + " NOMBRE: " + guiones + CRLF + QString(9, ' ') + guiones + CRLF + " RUC Cliente: " + cRuc + CRLF;
     }
-    b1 += CRLF + " TICKET NRO: " + Dato(rs["cDocSerie"]) + "-" + ("000000" + Dato(rs["cDocCodigo"])).right(6) +
+    b1 += CRLF + " TICKET NRO: " + TextoDocumento(Dato(rs["cDocSerie"]), rs["cDocCodigo"].toLongLong()) +
           " NS:" + TextoImprimible(sNroSerieImpresora1);
 
     // B2: operation label.
@@ -338,8 +339,9 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     }
     t.sTextoTotales =
         totales.join(CRLF) + CRLF + "   ITEM  " + AlinearDerecha("*" + FormatoNumero(items, kCantidad), 29) + CRLF;
-    t.sTextoDocumento = CRLF + QString(10, ' ') + "Documento:" + TextoImprimible(d.sSerie) + "-" +
-                        ("0000000" + TextoImprimible(d.sNumero.trimmed())).right(7) + CRLF;
+    t.sTextoDocumento = CRLF + QString(10, ' ') +
+                        "Documento:" + TextoDocumento(TextoImprimible(d.sSerie), d.sNumero.trimmed().toLongLong(), 7) +
+                        CRLF;
     t.nTotalPuntos = total;
     salida = t;
     return true;

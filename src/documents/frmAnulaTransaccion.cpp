@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/EntregasAnulacion.h"
@@ -118,7 +119,7 @@ void frmAnulaTransaccion::cmdAnular_Click() {
         const QString documento =
             m_sSerieCargada.trimmed().isEmpty()
                 ? "la transacción " + QString::number(doc.nCodigo)
-                : "el documento " + m_sSerieCargada.trimmed() + "-" + m_sNumeroCargado.trimmed().rightJustified(6, '0');
+                : "el documento " + TextoDocumento(m_sSerieCargada, m_sNumeroCargado.trimmed().toLongLong());
         MsgBox(QString::fromUtf8("Se anuló ") + documento + ".", Icono::Informacion);
     }
 }

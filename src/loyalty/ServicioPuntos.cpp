@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
 #include "core/Formato.h"
@@ -432,8 +433,8 @@ bool EntregaClientes::Filas() {
         const bool bEntregada = titular == Titular::Acumula;
         if (!bEntregada) {
             const QString fila = QString::fromUtf8("tarjeta ") + ValidaNulo(filas["nTarjNumb"]) + " (local " +
-                                 ValidaNulo(filas["IdLocal"]) + "), documento " + ValidaNulo(filas["cDocSerie"]) + "-" +
-                                 ValidaNulo(filas["cDocCodigo"]);
+                                 ValidaNulo(filas["IdLocal"]) + "), documento " +
+                                 TextoDocumento(ValidaNulo(filas["cDocSerie"]), filas["cDocCodigo"].toLongLong());
             RegistrarError("Puntos: " + fila +
                            (titular == Titular::SinCliente ? ": la tarjeta no tiene cliente en ese local; queda "
                                                              "pendiente de envío."
@@ -603,8 +604,8 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& s
     if (!reglaValida) {
         // A rule without an amount per step earns nothing: the document is
         // recorded all the same.
-        RegistrarError("Puntos: la regla de puntos no tiene importe por tramo; el documento " + sDocSerie + "-" +
-                       QString::number(nDocCodigo) + " no acumula puntos.");
+        RegistrarError("Puntos: la regla de puntos no tiene importe por tramo; el documento " +
+                       TextoDocumento(sDocSerie, nDocCodigo) + " no acumula puntos.");
         return true;
     }
     const QVariant cliente = nCliente > 0 ? QVariant(nCliente) : QVariant(QMetaType::fromType<qlonglong>());

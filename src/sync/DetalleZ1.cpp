@@ -5,14 +5,17 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QVariant>
+#include <cmath>
+#include <map>
+#include <tuple>
 
 #include "core/Dialecto.h"
+#include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "core/ImportesOperacion.h"
 #include "core/InsercionLotes.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
@@ -63,7 +66,8 @@ bool LeerPeriodoZ1(PeriodoZ1& p) {
 // lines not voided and advance-sale product lines of valid consumption
 // orders or notes, or of consumption-note documents; only products this
 // station has. Columns nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo,
-// cProdCode, cant, precio.
+// cProdCode, cant, and the line's unit price and percentage, of which the
+// station works out its amount (LeerFilasZ1).
 Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
     const QString diaO = Dialecto::SoloFecha(cnnLocal, "o.dOperFech");
     const QString desde = p.Acotado() ? " AND o.cOperID > ? " : " AND o.cOperFlagAbierto = 1 ";
@@ -71,9 +75,7 @@ Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
     const QString sql = " SELECT " + ClaveVentaContada("o") + " AS nClaveEnvio, o.cCajaCodi, " + diaO +
                         " AS dDia, o.cAlmaCode, "
                         "o.cDocTipo, o.cProdCode, "
-                        "o.nProdCant AS cant, " +
-                        ImportesOperacion::Importe("o") +
-                        " AS precio"
+                        "o.nProdCant AS cant, o.nProdPrecUnit AS precio, o.nDscto AS pct"
                         " FROM Operacion o"
                         " WHERE o.cProdCode <> 0"
                         "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)" +
@@ -83,9 +85,7 @@ Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
                         " SELECT o.nClaveEnvio, o.cCajaCodi, " +
                         diaO +
                         " AS dDia, d.cAlmaCode, o.cDocTipo, d.cProdCode, "
-                        "d.nProdCant AS cant, " +
-                        ImportesOperacion::Importe("d") +
-                        " AS precio"
+                        "d.nProdCant AS cant, d.nProdPrecUnit AS precio, d.nDscto AS pct"
                         " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
                         " WHERE d.cProdCode <> 0"
                         "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" +
@@ -100,19 +100,57 @@ Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
     return Sentencia(sql, valores);
 }
 
-// One detail row per till, day, warehouse, document type and product (a
-// sale group and an advance-sale group of the same keys summed into one).
-const QString kGruposZ1 =
-    " GROUP BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode"
-    " ORDER BY cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode";
+// One line the detail counts: the key it is counted by, its group (till,
+// day, warehouse, document type, product), its quantity and its amount,
+// exact (the line's price and percentage), so that a group's sum is
+// rounded once.
+struct FilaZ1 {
+    QVariant nClaveEnvio;
+    QString cCajaCodi, dDia, cAlmaCode, cDocTipo;
+    qint64 cProdCode = 0;
+    double nProdCant = 0;
+    Dinero::MontoFino<Dinero::MonedaSoles> nMonto;
+};
 
-Sentencia GruposDetalleZ1(const PeriodoZ1& p) {
-    const Sentencia filas = FilasDetalleZ1(p);
-    return Sentencia(
-        "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(cant) AS cant, SUM(precio) AS precio "
-        "FROM (" +
-            filas.sql + ") x" + kGruposZ1,
-        filas.valores);
+// The period's lines, each amount worked out here: quantity x price with
+// its percentage (a discount is negative), exact.
+bool LeerFilasZ1(const Sentencia& consulta, QList<FilaZ1>& filas) {
+    filas.clear();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, consulta, rs)) return false;
+    filas.reserve(rs.RecordCount());
+    for (const QVector<QVariant>& f : rs.Filas()) {
+        FilaZ1 z;
+        z.nClaveEnvio = f[0];
+        z.cCajaCodi = f[1].toString();
+        z.dDia = f[2].toString();
+        z.cAlmaCode = f[3].toString();
+        z.cDocTipo = f[4].toString();
+        z.cProdCode = f[5].toLongLong();
+        z.nProdCant = f[6].toDouble();
+        z.nMonto = Dinero::ConPorcentaje(Soles::DeColumna(f[7]) * std::llround(z.nProdCant),
+                                         Dinero::Porcentaje::DeDecimal(f[8].toDouble()));
+        filas << z;
+    }
+    return true;
+}
+
+// One detail row per till, day, warehouse, document type and product (a
+// sale group and an advance-sale group of the same keys summed into one),
+// in that order; its amount the sum of its lines rounded once to the cent.
+struct GrupoZ1 {
+    double nProdCant = 0;
+    Dinero::MontoFino<Dinero::MonedaSoles> nMonto;
+};
+using ClaveGrupoZ1 = std::tuple<QString, QString, QString, QString, qint64>;
+std::map<ClaveGrupoZ1, GrupoZ1> AgruparZ1(const QList<FilaZ1>& filas) {
+    std::map<ClaveGrupoZ1, GrupoZ1> grupos;
+    for (const FilaZ1& f : filas) {
+        GrupoZ1& g = grupos[{f.cCajaCodi, f.dDia, f.cAlmaCode, f.cDocTipo, f.cProdCode}];
+        g.nProdCant += f.nProdCant;
+        g.nMonto += f.nMonto;
+    }
+    return grupos;
 }
 
 // A delivery key of the station's own: a random 63-bit number, which a
@@ -157,29 +195,55 @@ bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetall
                               Sentencia("SELECT DISTINCT nClaveEnvio FROM EnvioZ1Fila WHERE nEnvio = ?", {nEnvio}),
                               contadas))
         return false;
-    Recordset rs;
-    const Sentencia detalle =
-        contadas.isEmpty()
-            ? Sentencia(
-                  "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, nMonto FROM EnvioZ1Detalle "
-                  "WHERE nEnvio = ? ORDER BY rowid",
-                  {nEnvio})
-            : Sentencia(
-                  "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(nProdCant) AS nProdCant, "
-                  "SUM(nMonto) AS nMonto FROM EnvioZ1Fila WHERE nEnvio = ? AND (nClaveEnvio IS NULL OR "
-                  "nClaveEnvio NOT IN (" +
-                      Dialecto::FilasDeLista(cnnLocal) + "))" + kGruposZ1,
-                  {nEnvio, Dialecto::ListaJson(contadas)});
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, detalle, rs)) return false;
+    // Each row's amount to the cent: as recorded, or, without the lines the
+    // head office counted already, the rest of its lines summed again and
+    // rounded once.
     QList<Sentencia> filas;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+    auto fila = [&](const QString& sCaja, const QString& sDia, const QString& sAlma, const QString& sDoc,
+                    const QString& sProd, double nCantidad, Soles nMonto) {
         filas << Sentencia(
             "INSERT INTO TDETALLEZ1 (nidZ1, cCajaCodi, dOperFech, cAlmaCode, cdocTipo, cProdCode, nProdCant, nMonto) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {nId, rs["cCajaCodi"].toString(),
-             QDateTime(QDate::fromString(rs["dDia"].toString().left(10), Qt::ISODate), QTime(0, 0)),
-             rs["cAlmaCode"].toString(), rs["cDocTipo"].toString(), rs["cProdCode"].toString(),
-             rs["nProdCant"].toDouble(), rs["nMonto"].toDouble()});
+            {nId, sCaja, QDateTime(QDate::fromString(sDia.left(10), Qt::ISODate), QTime(0, 0)), sAlma, sDoc, sProd,
+             nCantidad, nMonto.Valor()});
+    };
+    Recordset rs;
+    if (contadas.isEmpty()) {
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, nMonto FROM "
+                          "EnvioZ1Detalle WHERE nEnvio = ? ORDER BY rowid",
+                          {nEnvio}),
+                rs))
+            return false;
+        for (const QVector<QVariant>& f : rs.Filas())
+            fila(f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString(), f[4].toString(), f[5].toDouble(),
+                 Soles::DeColumna(f[6]));
+    } else {
+        if (!objDBAdmin.EjecutarConsulta(cnnLocal,
+                                         Sentencia("SELECT nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, "
+                                                   "cProdCode, nProdCant, nMonto FROM EnvioZ1Fila WHERE nEnvio = ? "
+                                                   "AND (nClaveEnvio IS NULL OR nClaveEnvio NOT IN (" +
+                                                       Dialecto::FilasDeLista(cnnLocal) + "))",
+                                                   {nEnvio, Dialecto::ListaJson(contadas)}),
+                                         rs))
+            return false;
+        QList<FilaZ1> resto;
+        for (const QVector<QVariant>& f : rs.Filas()) {
+            FilaZ1 z;
+            z.cCajaCodi = f[1].toString();
+            z.dDia = f[2].toString();
+            z.cAlmaCode = f[3].toString();
+            z.cDocTipo = f[4].toString();
+            z.cProdCode = f[5].toLongLong();
+            z.nProdCant = f[6].toDouble();
+            z.nMonto = Dinero::MontoFino<Dinero::MonedaSoles>::DeDecimal(f[7].toDouble());
+            resto << z;
+        }
+        for (const auto& [clave, g] : AgruparZ1(resto))
+            fila(std::get<0>(clave), std::get<1>(clave), std::get<2>(clave), std::get<3>(clave),
+                 QString::number(std::get<4>(clave)), g.nProdCant, g.nMonto.Redondeado());
+    }
     if (!InsertarEnLotes(cnn, filas)) return false;
     if (!ProcedimientosCentral::spr_promediar_montos_z1(cnn, id, false)) return false;
     if (!t.Confirmar()) return false;
@@ -189,11 +253,10 @@ bool EnviarDetalleZ1(Conexion& cnn, qlonglong nEnvio, const QString& sCajaDetall
 
 }  // namespace
 
-bool ConsultaDetalleZ1(Sentencia* grupos, Sentencia* filas) {
+bool ConsultaDetalleZ1(Sentencia* filas) {
     PeriodoZ1 p;
     if (!LeerPeriodoZ1(p)) return false;
-    *grupos = GruposDetalleZ1(p);
-    if (filas) *filas = FilasDetalleZ1(p);
+    *filas = FilasDetalleZ1(p);
     return true;
 }
 
@@ -212,25 +275,25 @@ bool GrabarDetalleZ1(int nEstadoSiguiente) {
     Recordset id;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT last_insert_rowid() AS nEnvio", id)) return false;
     const qlonglong nEnvio = id["nEnvio"].toLongLong();
-    // Its rows, each with what it adds to its group, then the groups.
-    const Sentencia filas = FilasDetalleZ1(p);
-    if (!objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("INSERT INTO EnvioZ1Fila (nEnvio, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
-                      "nProdCant, nMonto) SELECT ?, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
-                      "cant, precio FROM (" +
-                          filas.sql + ") x",
-                      QVariantList{nEnvio} + filas.valores),
-            true) ||
-        !objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, "
-                      "nMonto) SELECT nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, SUM(nProdCant), "
-                      "SUM(nMonto) FROM EnvioZ1Fila WHERE nEnvio = ?" +
-                          kGruposZ1,
-                      {nEnvio}),
-            true))
-        return false;
+    // Its rows, each with what it adds to its group (exact), then the
+    // groups, each rounded once to the cent.
+    QList<FilaZ1> lineas;
+    if (!LeerFilasZ1(FilasDetalleZ1(p), lineas)) return false;
+    QList<Sentencia> filas;
+    filas.reserve(lineas.size());
+    for (const FilaZ1& f : lineas)
+        filas << Sentencia(
+            "INSERT INTO EnvioZ1Fila (nEnvio, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, "
+            "nProdCant, nMonto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {nEnvio, f.nClaveEnvio, f.cCajaCodi, f.dDia, f.cAlmaCode, f.cDocTipo, f.cProdCode, f.nProdCant,
+             f.nMonto.Decimal()});
+    for (const auto& [clave, g] : AgruparZ1(lineas))
+        filas << Sentencia(
+            "INSERT INTO EnvioZ1Detalle (nEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, "
+            "nMonto) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {nEnvio, std::get<0>(clave), std::get<1>(clave), std::get<2>(clave), std::get<3>(clave), std::get<4>(clave),
+             g.nProdCant, g.nMonto.Redondeado().Valor()});
+    if (!InsertarEnLotes(cnnLocal, filas, true)) return false;
     if (p.bPendienteAnterior &&
         !objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE Configuracion SET cZ1PendOperId = NULL, cZ1PendOperIdP = NULL",
                                       true))

@@ -28,12 +28,13 @@ bool EntregarDetallesZ1();
 // when the detail is at the head office.
 bool GenerarZ1(bool bCierre);
 
-// The rows the next recorded Z1 detail covers, for callers that measure
-// it: grouped as it stores them (columns cCajaCodi, dDia, cAlmaCode,
-// cDocTipo, cProdCode, cant, precio) and, when asked, one per sale or
-// advance-sale line with the key it is counted by (nClaveEnvio first). False
-// when the period could not be read.
-bool ConsultaDetalleZ1(Sentencia* grupos, Sentencia* filas = nullptr);
+// The lines the next recorded Z1 detail covers, for callers that measure
+// it: one per sale or advance-sale line (columns nClaveEnvio, cCajaCodi,
+// dDia, cAlmaCode, cDocTipo, cProdCode, cant, precio, pct: the key it is
+// counted by, its group, its quantity, unit price and percentage, of which
+// the detail works out the amount, exact, and rounds each group's sum once to
+// the cent). False when the period could not be read.
+bool ConsultaDetalleZ1(Sentencia* filas);
 
 // This till's Z1 headers still pending at the head office (state -1) set to
 // closed (0); false when the head office cannot be reached or refused it.

@@ -206,14 +206,14 @@ bool VentaRapidaDelDia(QRandomGenerator& azar, bool conTarjeta) {
         d.nProdCode = 10 + p;
         d.sProdDesc = QString("PRODUCTO %1").arg(p);
         d.nCantidad = 1 + azar.bounded(3);
-        d.nPrecio = 1.5 * p;
+        d.nPrecio = Soles::DeDecimal(1.5 * p);
         d.sServicio = "NO";
         v.aDetalle << d;
     }
     v.nLineas = lineas;
     v.TotalVenta();
-    double total = 0;
-    for (const DetalleVenta& d : std::as_const(v.aDetalle)) total += d.nCantidad * d.nPrecio;
+    Soles total;
+    for (const DetalleVenta& d : std::as_const(v.aDetalle)) total += d.Importe();
     PagoVentaRapida pago;
     const int cliente = Cliente(azar);
     // The last line's quantity is typed in the quantity box.
@@ -226,7 +226,7 @@ bool VentaRapidaDelDia(QRandomGenerator& azar, bool conTarjeta) {
                                  conTarjeta ? "CLIENTE " + QString::number(cliente) : QString()};
     GrabacionVentaRapida g(v, pantalla, pago);
     if (!g.Grabar()) return false;
-    Anotar("venta", Centimos(total), conTarjeta ? QString::number(cliente) : "0");
+    Anotar("venta", total.Decimal(), conTarjeta ? QString::number(cliente) : "0");
     return true;
 }
 

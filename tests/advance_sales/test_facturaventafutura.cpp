@@ -154,11 +154,7 @@ QStringList Estado(EstacionPrueba& e) {
 class PruebaFacturaVentaFutura : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        ReiniciarGlobales();
-        sSerieFactura.clear();
-        sSerieBoleta.clear();
-    }
+    void init() { ReiniciarGlobales(); }
 
     // From "Venta Futura" > "Operaciones": the card looked up, the document
     // chosen, a line typed by its catalogue code, saved; then Venta01,

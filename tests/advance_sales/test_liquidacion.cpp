@@ -222,15 +222,16 @@ private slots:
                          {13, {{"BUS", 12345, 1, -12.5}}}};
         t.txtTotalPA = "500.00";
         t.txtSolesLQ = "-25.00";
-        t.nEfectivoSoles = 1250.5;
-        t.nVueltoSoles = 25;
+        t.nEfectivoSoles = Soles::Centimos(125050);
+        t.nVueltoSoles = Soles::Centimos(2500);
         t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
         t.sUsuario = "CAJERO1";
         t.sCaja = "02";
         t.sTurno = "3";
         t.sVersion = "1.2.3";
         t.sCorrelativo = "000009";
-        double total = 0, items = 0;
+        Soles total;
+        double items = 0;
         const QString texto = TextoTicketLiquidacion(t, &total, &items);
         const QString esperado =
             "\r\n\r\n COD.TARJ.: 00000123 \r\n NOMBRE: Colegio San Jose\r\n"
@@ -260,7 +261,7 @@ private slots:
             "   CAJERO1  Cj:02 T:3 v1.2.3\r\n"
             "         Correlativo: 000009";
         QCOMPARE(texto.split('\n'), esperado.split('\n'));
-        QCOMPARE(QString::number(total, 'f', 2), QString("10821.88"));
+        QCOMPARE(total, Soles::Centimos(1082188));
         QCOMPARE(items, 12349.0);
 
         // No products at all and nothing paid, balance 0: three totals lines,
@@ -589,7 +590,7 @@ private slots:
         p.txtLocal = "1";
         GrabacionLiquidacion g(p);
         QVERIFY(g.Grabar());
-        QCOMPARE(g.nVueltoSoles, vuelto);
+        QCOMPARE(g.nVueltoSoles.Decimal(), vuelto);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nVueltoSoles FROM OperacionParalela WHERE cOperTipo = 24").toDouble(),
                  vuelto);
         const bool mueveCaja = vuelto > 0 || efectivo != "0.00";

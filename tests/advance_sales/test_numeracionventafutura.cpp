@@ -88,7 +88,6 @@ private slots:
         QCOMPARE(primera.sSerie, QString("005"));
         QCOMPARE(primera.nNumero, 1);
         QVERIFY(primera.bFilaNueva);
-        QCOMPARE(sSerieFactura, QString("005"));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || ':' || cSerieDoc || ':' || nDocCodigo FROM Config_Documento"),
                  QStringList{"02:005:1"});
         NumeroDocumento segunda;

@@ -336,7 +336,7 @@ private slots:
         QTest::addColumn<int>("motor");
         QTest::addColumn<double>("tasa");
         for (const Motor m : {Motor::SQLite, Motor::PostgreSQL})
-            for (const double tasa : {3.0, 3.6, 3.725})
+            for (const double tasa : {3.0, 3.6, 3.725, 3.999})
                 QTest::addRow("%s %.3f", m == Motor::SQLite ? "sqlite" : "postgresql", tasa) << int(m) << tasa;
     }
     void saldoAlCambioDelDia() {

@@ -259,7 +259,7 @@ bool VentaRapidaTarjeta() {
         d.nProdCode = codigo;
         d.sProdDesc = desc;
         d.nCantidad = cantidad;
-        d.nPrecio = precio;
+        d.nPrecio = Soles::DeDecimal(precio);
         d.sServicio = "NO";
         v.aDetalle << d;
     }

@@ -202,7 +202,7 @@ QList<QPair<QString, Fabrica>> Dialogos() {
              return d;
          }},
         {"FrmCajaVoucher", [] { return new FrmCajaVoucher; }},
-        {"frmVuelto", [] { return new frmVuelto(123.45); }},
+        {"frmVuelto", [] { return new frmVuelto(Soles::Centimos(12345)); }},
         {"frmProducto", [] { return new frmProducto; }},
         {"frmUsuario", [] { return new frmUsuario; }},
         {"frmCabeceraImpresion", [] { return new frmCabeceraImpresion; }},

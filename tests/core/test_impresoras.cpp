@@ -899,7 +899,7 @@ private slots:
         d.aDetalle << DetalleVenta{};
         d.aDetalle[1].sProdDesc = veneno;
         d.aDetalle[1].nCantidad = 1;
-        d.aDetalle[1].nPrecio = 5;
+        d.aDetalle[1].nPrecio = Soles::DeDecimal(5);
         d.nLineas = 1;
         d.sUsuario = veneno;
         const QString texto = TextoTicketRapida(d);

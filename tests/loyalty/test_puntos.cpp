@@ -403,10 +403,11 @@ private slots:
         SincronizarPuntos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
         const QString aviso = f.e.mensajes.Ultimo();
-        QVERIFY2(aviso.contains(QString::fromUtf8("no acumula puntos (tarjeta 00000002 (local 1), documento 005-12)")),
-                 qPrintable(aviso));
+        QVERIFY2(
+            aviso.contains(QString::fromUtf8("no acumula puntos (tarjeta 00000002 (local 1), documento 005-000012)")),
+            qPrintable(aviso));
         QVERIFY2(aviso.contains(QString::fromUtf8("no tiene un cliente en ese local (tarjeta 00000099 (local 1), "
-                                                  "documento 005-13). Quedan pendientes de envío")),
+                                                  "documento 005-000013). Quedan pendientes de envío")),
                  qPrintable(aviso));
         QVERIFY(!aviso.contains("SELECT"));
         QCOMPARE(filas(), (QStringList{"10:1:1:1", "11:1:1:2", "12:2:-:1", "13:0:-:1"}));

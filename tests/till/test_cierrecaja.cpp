@@ -254,6 +254,40 @@ private slots:
         QCOMPARE(Central("SELECT SUM(nProdCant) FROM TDETALLEZ1 WHERE cProdCode = '102'").toDouble(), 3.0);
     }
 
+    // A day whose sums end in half a cent (lines with a discount): each
+    // detail row is the exact sum of its lines rounded once, half up, to the
+    // cent, the same on both engines (18.635 is 18.64, never 18.63 or the
+    // binary 18.634999...; 226.395 is 226.40), and the header's total is
+    // theirs.
+    void detalleZ1MedioCentimo_data() { FilasMotores(); }
+    void detalleZ1MedioCentimo() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        Op(e, {{"cOperCode", 1},
+               {"cOperTipo", 1},
+               {"cProdCode", 101},
+               {"nProdCant", 3},
+               {"nProdPrecUnit", 5.05},
+               {"nDscto", -10}});
+        Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 1}, {"nProdPrecUnit", 5}});
+        Op(e, {{"cOperCode", 2},
+               {"cOperTipo", 1},
+               {"cProdCode", 102},
+               {"nProdCant", 1},
+               {"nProdPrecUnit", 251.55},
+               {"nDscto", -10}});
+        QVERIFY(GenerarZ1(true));
+        QCOMPARE(FilasZ1(), (QStringList{"05|01|02|101|4|18.64", "05|01|02|102|1|226.4"}));
+        QVERIFY(Central("SELECT nMonto FROM TDETALLEZ1 WHERE cProdCode = '101'").toDouble() == 18.64);
+        QVERIFY(Central("SELECT nMonto FROM TDETALLEZ1 WHERE cProdCode = '102'").toDouble() == 226.40);
+        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1").toDouble(), 245.04);
+        // The station's own detail holds the same cents.
+        QCOMPARE(e.Columna(cnnLocal, "SELECT nMonto FROM EnvioZ1Detalle ORDER BY cProdCode"),
+                 (QStringList{"18.64", "226.4"}));
+    }
+
     // No sales: a header with its totals at 0 and no rows.
     void detalleZ1SinVentas() {
         EstacionPrueba e;

@@ -221,7 +221,8 @@ bool GrabacionVentaFull::Grabar() {
         if (!CalculoVuelto::CajaValida(es, QString::fromUtf8("Efectivo (S/.)"), true) ||
             !CalculoVuelto::CajaValida(ed, QString::fromUtf8("Efectivo (U$)"), true) ||
             !CalculoVuelto::CajaValida(vd, QString::fromUtf8("Vuelto (U$)"), true) ||
-            !CalculoVuelto::RecibidoValido(Monto(es), Monto(ed), nTipoCambio))
+            !CalculoVuelto::RecibidoValido(Soles::DeDecimal(Monto(es)), Dolares::DeDecimal(Monto(ed)),
+                                           Dinero::TipoCambio::DeDecimal(nTipoCambio)))
             return false;
     }
     if (!SiguienteCodigoOperacion(iTipoOper, nCodigo)) return false;
@@ -309,9 +310,8 @@ bool GrabacionVentaFull::Grabar() {
     if (!transaccion.Abierta()) return fallo();
 
     if (!TomarNumeroDocumento(sTipoDoc, bRuc, sSerie, nNumero)) return fallo();
-    if (!adelanto) sSerie = bRuc ? sSerieFactura : sSerieBoleta;
     // Checked once, inside the transaction: paper and rows carry one number.
-    if (!VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true)) return fallo();
+    if (!AvisarRevision(VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true))) return fallo();
     if (!RegistrarDocumento(sTipoDoc, sSerie, nNumero, nCodigo)) return fallo();
 
     // The ticket.

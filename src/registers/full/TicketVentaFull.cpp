@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Dinero.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "registers/full/TotalesVentaFull.h"
@@ -93,8 +95,7 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
         cab += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
         cab += CRLF + " RUC Cliente: " + d.sRuc + CRLF;
     }
-    cab += CRLF + " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) +
-           " NS:" + d.sNroSerieImpresora;
+    cab += CRLF + " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) + " NS:" + d.sNroSerieImpresora;
 
     // ---- label ----
     QString etiqueta;
@@ -209,7 +210,8 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
         if (!d.bFactura) {
             const double Vtexto = QString::number(V, 'g', 15).toDouble();
             const double X = T - Vtexto;
-            if (T != RedondearBancario(Vtexto + X, 2)) MsgBox("Inconsistencia de Datos", Icono::Ninguno);
+            // Money is rounded once, half up, to the cent.
+            if (Soles::DeDecimal(T) != Soles::DeDecimal(Vtexto + X)) MsgBox("Inconsistencia de Datos", Icono::Ninguno);
         }
         impuestos();
         tarjetas();

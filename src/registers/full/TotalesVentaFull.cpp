@@ -7,7 +7,7 @@
 #include "registers/full/FilasVentaFull.h"
 #include "registers/quick/CalculoVuelto.h"
 
-double TotalesVentaFull::Monto(const QString& texto) { return CalculoVuelto::Monto(texto); }
+double TotalesVentaFull::Monto(const QString& texto) { return LeerImporte(texto); }
 
 QString TotalesVentaFull::Formatear(double monto) { return FormatoNumero(monto, Formato::kDosDecimales); }
 

@@ -3,19 +3,27 @@
 #include "core/Entorno.h"
 #include "core/Formato.h"
 
-CalculoVuelto::CalculoVuelto(double iTotalVenta, double nTipoCambio) : m_nTipoCambio(nTipoCambio) {
+namespace {
+
+// A box's amount, as the cashier typed it or the calculation wrote it (with
+// its sign); empty or no amount counts 0, never the figure its digits would
+// make ("1,23" is not 123).
+Soles S(const QString& texto) { return Dinero::LeerMonto<Dinero::MonedaSoles>(texto, true).value_or(Soles()); }
+Dolares D(const QString& texto) { return Dinero::LeerMonto<Dinero::MonedaDolares>(texto, true).value_or(Dolares()); }
+
+const Soles kMaximo = Soles::DeDecimal(Formato::kMontoMaximo);
+
+}  // namespace
+
+CalculoVuelto::CalculoVuelto(Soles iTotalVenta, Dinero::TipoCambio nTipoCambio) : m_nTipoCambio(nTipoCambio) {
     txtTotal = Formatear(iTotalVenta);
-    txtTotalDolares = Formatear(iTotalVenta / nTipoCambio);
-    txtEfectivo = Formatear(Monto(txtTotal));
-    txtEfectivoDolares = Formatear(0);
-    txtVuelto = Formatear(0);
-    txtVueltoDolares = Formatear(0);
+    txtTotalDolares = Formatear(Dinero::EnDolares(iTotalVenta, nTipoCambio));
+    txtEfectivo = Formatear(S(txtTotal));
+    txtEfectivoDolares = Formatear(Dolares());
+    txtVuelto = Formatear(Soles());
+    txtVueltoDolares = Formatear(Dolares());
     tagEfectivo = "0";
 }
-
-double CalculoVuelto::Monto(const QString& texto) { return LeerImporte(texto); }
-
-QString CalculoVuelto::Formatear(double monto) { return FormatoNumero(monto, Formato::kMiles); }
 
 QString CalculoVuelto::MotivoCaja(const QString& texto, const QString& sCaja, bool bSigno) {
     QString t = texto.trimmed();
@@ -34,8 +42,8 @@ bool CalculoVuelto::CajaValida(const QString& texto, const QString& sCaja, bool 
     return false;
 }
 
-bool CalculoVuelto::RecibidoValido(double nSoles, double nDolares, double nTipoCambio) {
-    if (nSoles + nDolares * nTipoCambio <= Formato::kMontoMaximo) return true;
+bool CalculoVuelto::RecibidoValido(Soles nSoles, Dolares nDolares, Dinero::TipoCambio nTipoCambio) {
+    if (nSoles + Dinero::EnSoles(nDolares, nTipoCambio) <= kMaximo) return true;
     MsgBox(MensajeMontoExcedido(QString::fromUtf8("Efectivo recibido")), Icono::Ninguno);
     return false;
 }
@@ -65,9 +73,9 @@ QString CalculoVuelto::MotivoVueltoDolares(const QString& sEfectivoDolares, cons
                                            const QString& sCaja, bool bVuelto) {
     if (!MotivoCaja(sEfectivoDolares, sCaja).isEmpty() || !MotivoCaja(sVueltoDolares, sCaja).isEmpty())
         return QString();
-    const double recibido = RedondearComercial(Monto(sEfectivoDolares), 2);
-    const double vuelto = RedondearComercial(Monto(sVueltoDolares), 2);
-    if (vuelto <= 0 || vuelto < recibido) return QString();
+    const Dolares recibido = D(sEfectivoDolares);
+    const Dolares vuelto = D(sVueltoDolares);
+    if (vuelto <= Dolares() || vuelto < recibido) return QString();
     return bVuelto ? sCaja + QString::fromUtf8(
                                  ": el vuelto en dólares debe ser menor que el efectivo recibido en "
                                  "dólares (U$ %1).")
@@ -117,27 +125,28 @@ QString CalculoVuelto::SalirDe(Caja caja, bool bCalculada, Caja* mala) {
 
 void CalculoVuelto::Calcular() {
     if (!CajasLegibles()) return;
-    const double R = m_nTipoCambio;
-    auto T = [this] { return Monto(txtTotal); };
-    auto ES = [this] { return Monto(txtEfectivo); };
-    auto ED = [this] { return Monto(txtEfectivoDolares); };
-    auto VD = [this] { return Monto(txtVueltoDolares); };
-    auto VS = [this] { return Monto(txtVuelto); };
+    const Dinero::TipoCambio R = m_nTipoCambio;
+    // Each read from its box when it is used.
+    auto T = [this] { return S(txtTotal); };
+    auto ES = [this] { return S(txtEfectivo); };
+    auto VS = [this] { return S(txtVuelto); };
+    // The dollars kept (cash less change) in soles, converted once.
+    auto Neto = [this, R] { return Dinero::EnSoles(D(txtEfectivoDolares) - D(txtVueltoDolares), R); };
 
     for (QString* caja : {&txtEfectivo, &txtEfectivoDolares, &txtVueltoDolares})
         if (caja->trimmed().isEmpty()) *caja = "0.00";
-    if (VD() >= ED()) txtVueltoDolares = "0.00";
-    if (T() <= (ED() - VD()) * R) txtEfectivo = "0.00";
+    if (D(txtVueltoDolares) >= D(txtEfectivoDolares)) txtVueltoDolares = "0.00";
+    if (T() <= Neto()) txtEfectivo = "0.00";
     if (tagEfectivo.trimmed() == "0") {
-        txtEfectivo = Formatear(T() - ED() * R + VD() * R + VS());
+        txtEfectivo = Formatear(T() - Neto() + VS());
     } else if (tagEfectivoDolares.trimmed() == "1" || tagVueltoDolares.trimmed() == "1") {
         if (T() <= ES() - VS() && txtEfectivoDolares == "0.00") txtVueltoDolares = "0.00";
     }
-    txtVuelto = Formatear(ES() + (ED() - VD()) * R - T());
+    txtVuelto = Formatear(ES() + Neto() - T());
     txtEfectivo = Formatear(ES());
-    txtEfectivoDolares = Formatear(ED());
-    txtVueltoDolares = Formatear(VD());
-    if (tagEfectivo == "0" && tagVueltoDolares == "1" && VS() < 0) {
+    txtEfectivoDolares = Formatear(D(txtEfectivoDolares));
+    txtVueltoDolares = Formatear(D(txtVueltoDolares));
+    if (tagEfectivo == "0" && tagVueltoDolares == "1" && VS() < Soles()) {
         txtEfectivo = Formatear(-VS());
         txtVuelto = "0.00";
     }
@@ -166,16 +175,16 @@ void CalculoVuelto::SalirVueltoDolares() {
 
 bool CalculoVuelto::Aceptar() {
     if (!CajasValidas()) return false;
-    if (Monto(txtEfectivo) < 0 || Monto(txtEfectivoDolares) < 0 || Monto(txtVuelto) < 0 ||
-        Monto(txtVueltoDolares) < 0) {
+    if (S(txtEfectivo) < Soles() || D(txtEfectivoDolares) < Dolares() || S(txtVuelto) < Soles() ||
+        D(txtVueltoDolares) < Dolares()) {
         MsgBox("No pueden existir montos negativos", Icono::Ninguno, Botones::Aceptar);
         return false;
     }
-    if (!RecibidoValido(Monto(txtEfectivo), Monto(txtEfectivoDolares), m_nTipoCambio)) return false;
-    if (Monto(txtEfectivo) <= 0 && Monto(txtEfectivoDolares) <= 0) txtEfectivo = txtTotal;
-    iEfectivo = RedondearComercial(Monto(txtEfectivo), 2);
-    iEfectivoDolares = RedondearComercial(Monto(txtEfectivoDolares), 2);
-    iVuelto = RedondearComercial(Monto(txtVuelto), 2);
-    iVueltoDolares = RedondearComercial(Monto(txtVueltoDolares), 2);
+    if (!RecibidoValido(S(txtEfectivo), D(txtEfectivoDolares), m_nTipoCambio)) return false;
+    if (S(txtEfectivo) <= Soles() && D(txtEfectivoDolares) <= Dolares()) txtEfectivo = txtTotal;
+    iEfectivo = S(txtEfectivo);
+    iEfectivoDolares = D(txtEfectivoDolares);
+    iVuelto = S(txtVuelto);
+    iVueltoDolares = D(txtVueltoDolares);
     return true;
 }

@@ -5,9 +5,14 @@
 
 #include <QString>
 
+#include "core/Dinero.h"
+
 class CalculoVuelto {
 public:
-    CalculoVuelto(double iTotalVenta, double nTipoCambio);
+    // The sale's total and the day's rate: the dollar boxes are worth their
+    // soles by the one conversion (core/Dinero.h), the dollars kept (cash
+    // less change) converted once.
+    CalculoVuelto(Soles iTotalVenta, Dinero::TipoCambio nTipoCambio);
 
     // Box texts.
     QString txtTotal, txtTotalDolares;
@@ -49,14 +54,11 @@ public:
     // The check and hand-back of "Aceptar": false (and the message shown)
     // when a cash box holds no amount within the bound (CajaValida), an
     // amount is below 0 or the cash received passes the bound; otherwise the
-    // four amounts, rounded to two decimals, are in the fields below.
+    // four amounts are in the fields below.
     bool Aceptar();
-    double iEfectivo = 0, iEfectivoDolares = 0, iVuelto = 0, iVueltoDolares = 0;
+    Soles iEfectivo, iVuelto;
+    Dolares iEfectivoDolares, iVueltoDolares;
 
-    // A box text as an amount, read as LeerImporte reads it (separators in
-    // their places, a sign); empty or no amount counts 0, never the figure
-    // its digits would make ("1,23" is not 123).
-    static double Monto(const QString& texto);
     // A cash box of a payment: empty, or an amount read by LeerMontoCaja
     // (no exponent, separators only in their places, whole cents) up to the
     // one bound of an amount, Formato::kMontoMaximo. A sign passes only with
@@ -68,7 +70,7 @@ public:
     static QString MotivoCaja(const QString& texto, const QString& sCaja, bool bSigno = false);
     // The cash received, soles plus dollars at the rate, within the bound;
     // false with the message shown.
-    static bool RecibidoValido(double nSoles, double nDolares, double nTipoCambio);
+    static bool RecibidoValido(Soles nSoles, Dolares nDolares, Dinero::TipoCambio nTipoCambio);
     // CajaValida on the three boxes the cashier types, and the dollar change
     // against the dollar cash. The dollar boxes hold only what the cashier
     // typed; the soles cash holds the calculation's figure, which may be
@@ -76,8 +78,11 @@ public:
     bool CajasValidas() const;
     // Whether the soles cash is the cashier's figure.
     bool EfectivoTecleado() const { return tagEfectivo.trimmed() == "1"; }
-    static QString Formatear(double monto);
+    template <class M>
+    static QString Formatear(Dinero::Monto<M> monto) {
+        return Dinero::Texto(monto);
+    }
 
 private:
-    double m_nTipoCambio;
+    Dinero::TipoCambio m_nTipoCambio;
 };

@@ -74,17 +74,13 @@ GrabacionVentaRapida::GrabacionVentaRapida(VentaRapida& venta, const PantallaVen
 
 bool GrabacionVentaRapida::TomarNumero() {
     bool bLecturaFallida = false;
-    if (TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), sSerie, nNumero, &bLecturaFallida)) {
-        sSerie = sTipoDoc == "01" ? sSerieFactura : sSerieBoleta;
-        return true;
-    }
+    if (TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), sSerie, nNumero, &bLecturaFallida)) return true;
     // A database held by another program: told once, the sale stops.
     if (!bLecturaFallida || objDBAdmin.UltimoFalloOcupada()) return false;
     // The numbering row could not be read: series and last number from the
     // configuration.
     const bool factura = sTipoDoc == "01";
     sSerie = Parametro(factura ? "SerieFAC" : "SerieBOL");
-    (factura ? sSerieFactura : sSerieBoleta) = sSerie;
     bool ok = false;
     const QString ultimo = Parametro(factura ? "cOpeF" : "cOpeB");
     nNumero = ultimo.toInt(&ok) + 1;
@@ -105,40 +101,40 @@ bool GrabacionVentaRapida::VerificarNumero() {
     qint64 local = 0;
     if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
     if (conCentral)
-        return CorregirNumeroDocumento(sTipoDoc, nNumero, std::max(central, local), m_sLog,
-                                       QStringLiteral("Error_Full_1"), true);
-    return CorregirNumeroDocumento(sTipoDoc, nNumero, local, m_sLog, QStringLiteral("Error_Rapida_1"));
+        return AvisarRevision(CorregirNumeroDocumento(sTipoDoc, nNumero, std::max(central, local), m_sLog,
+                                                      QStringLiteral("Error_Full_1"), true));
+    return AvisarRevision(CorregirNumeroDocumento(sTipoDoc, nNumero, local, m_sLog, QStringLiteral("Error_Rapida_1")));
 }
 
 bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
-                                         double nImportePuntos) {
+                                         Soles nTotal) {
     const int iTipoOper = m_venta.iTipoVenta == VentaVoucher ? 2 : 1;
     const double nServicio = LeerPorcentaje(sPorcServ);
     for (int i = 1; i <= m_venta.nLineas && i < m_venta.aDetalle.size(); ++i) {
         const DetalleVenta& d = m_venta.aDetalle[i];
         const Sentencia s = ReemplazarParametros(
-            kPlantillaLinea, {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio, 0, sFecha,
-                              iTipoOper, sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc, sSerie,
-                              sTipoDoc, vLocal, QStringLiteral("")});
+            kPlantillaLinea, {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio.Valor(), 0,
+                              sFecha, iTipoOper, sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc,
+                              sSerie, sTipoDoc, vLocal, QStringLiteral("")});
         if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
     }
     if (m_venta.iTipoVenta == VentaVoucher) return true;
-    // A cash sale is paid with its exact total.
-    if (m_venta.iTipoVenta == VentaCash) m_pago.iEfectivo = nImportePuntos;
+    // A cash sale is paid with its total.
+    if (m_venta.iTipoVenta == VentaCash) m_pago.iEfectivo = nTotal;
     const Sentencia s = ReemplazarParametros(kPlantillaPago, {nCodigo,
                                                               sUsuario,
                                                               sTarjeta,
                                                               sAlmacen,
                                                               0,
                                                               1,
-                                                              0.0 - m_pago.iVuelto,
-                                                              m_pago.iEfectivoDolares,
+                                                              (-m_pago.iVuelto).Valor(),
+                                                              m_pago.iEfectivoDolares.Valor(),
                                                               sFecha,
                                                               1,
                                                               sCaja,
                                                               sTurno,
-                                                              m_pago.iEfectivo,
-                                                              m_pago.iVueltoDolares,
+                                                              m_pago.iEfectivo.Valor(),
+                                                              m_pago.iVueltoDolares.Valor(),
                                                               nNumero,
                                                               sRuc,
                                                               sSerie,
@@ -204,12 +200,10 @@ bool GrabacionVentaRapida::Grabar() {
     t.sTarjeta = sTarjeta;
     t.sCliente = m_pantalla.txtCliente;
 
-    // The points amount: every line's amount less its discount.
-    double nImportePuntos = 0;
-    for (int i = 1; i <= m_venta.nLineas && i < m_venta.aDetalle.size(); ++i) {
-        const DetalleVenta& d = m_venta.aDetalle[i];
-        nImportePuntos += d.nCantidad * d.nPrecio - d.nCantidad * d.nPrecio * d.nDscto / 100;
-    }
+    // What the lines come to, worked out once by the sale engine: the total
+    // the cash row and the points take, and the ticket's figures.
+    const MotorVenta::ImportesVenta importes = ImportesVentaRapida(m_venta.aDetalle, m_venta.nLineas, nIGV, sPorcServ);
+    const Soles nImportePuntos = importes.nVenta;
 
     // The card's customer and balance for the ticket and the customer who
     // earns the points are asked before the sale's writes: the customer
@@ -228,10 +222,10 @@ bool GrabacionVentaRapida::Grabar() {
         t.nSaldoPuntos = saldo.toInt(&ok);
         if (!ok || !leido) t.nSaldoPuntos = -1;
         // A points rule without an amount per step earns nothing here.
-        const int puntos = PuntosDeImporte(m_venta.iTotalVenta, &ok);
+        const int puntos = PuntosDeImporte(importes.nVenta.Decimal(), &ok);
         t.nPuntosGanados = ok ? puntos : 0;
         // Queued with the customer unknown when it cannot be asked now.
-        bConPuntos = nImportePuntos > 0 && tarjeta.Cliente(sTarjeta, nPremisa, nCliente) != ClientePuntos::No;
+        bConPuntos = nImportePuntos > Soles() && tarjeta.Cliente(sTarjeta, nPremisa, nCliente) != ClientePuntos::No;
     }
 
     // One local transaction: the numbering row, the print correlative, the
@@ -259,7 +253,7 @@ bool GrabacionVentaRapida::Grabar() {
     t.iTipoVenta = m_venta.iTipoVenta;
     t.aDetalle = m_venta.aDetalle;
     t.nLineas = m_venta.nLineas;
-    t.nIGV = nIGV;
+    t.importes = importes;
     t.sPorcServ = sPorcServ;
     t.nTipoCambio = nTipoCambio;
     t.iEfectivo = m_pago.iEfectivo;
@@ -276,7 +270,7 @@ bool GrabacionVentaRapida::Grabar() {
 
     if (!InsertarFilas(sTarjeta, vLocal, sFecha, nImportePuntos)) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos, nPremisa,
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos.Decimal(), nPremisa,
                                      tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/Dinero.h"
 #include "registers/quick/VentaRapida.h"
 
 // What the recording reads from the register's boxes.
@@ -36,10 +37,10 @@ struct PantallaVentaRapida {
 
 // Cash received and change of the sale, soles and dollars.
 struct PagoVentaRapida {
-    double iEfectivo = 0;
-    double iVuelto = 0;
-    double iEfectivoDolares = 0;
-    double iVueltoDolares = 0;
+    Soles iEfectivo;
+    Soles iVuelto;
+    Dolares iEfectivoDolares;
+    Dolares iVueltoDolares;
 };
 
 class GrabacionVentaRapida {
@@ -68,7 +69,7 @@ public:
 private:
     bool TomarNumero();
     bool VerificarNumero();
-    bool InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha, double nImportePuntos);
+    bool InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha, Soles nTotal);
 
     VentaRapida& m_venta;
     PantallaVentaRapida m_pantalla;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <limits>
 
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
@@ -11,9 +12,6 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
-
-QString sSerieFactura;
-QString sSerieBoleta;
 
 namespace {
 
@@ -31,11 +29,6 @@ QString SeriePrimerUso(const QString& sReglas) {
 // Series written into a numbering row created on first use (the sale's
 // own series replaces the boletas' B01 when its number is recorded).
 QString SerieFilaNueva(const QString& sFila) { return sFila == "02" ? QStringLiteral("B01") : SeriePrimerUso(sFila); }
-
-void GuardarSerieVenta(const QString& sReglas, const QString& sSerie) {
-    if (sReglas == "01") sSerieFactura = sSerie;
-    else if (sReglas == "02") sSerieBoleta = sSerie;
-}
 
 bool EsDocumentoVenta(const QString& sTipoDoc) { return sTipoDoc == "01" || sTipoDoc == "02"; }
 
@@ -76,7 +69,6 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
         bRuc ? QStringLiteral("01") : (EsDocumentoAdelanto(sTipoDoc) ? sTipoDoc : QStringLiteral("02"));
     if (rs.RecordCount() == 0) {
         sSerie = SeriePrimerUso(reglas);
-        GuardarSerieVenta(reglas, sSerie);
         // The row created is the one the numbering reads and advances: a
         // factura's first number creates the boletas' row '02', which the
         // next factura or boleta then counts on.
@@ -100,7 +92,6 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
     }
     sSerie = ValidaNulo(rs["cSerieDoc"]);
     nNumero = n + 1;
-    GuardarSerieVenta(reglas, sSerie);
     return true;
 }
 
@@ -134,44 +125,57 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {
     return true;
 }
 
-bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,
-                             const QString& sPrefijoLog, bool bNumeroNuevo) {
-    if (nMaximo <= 0 || nMaximo + 1 == nNumero) return true;
+bool AvisarRevision(const RevisionNumero& r) {
+    if (!r.sAviso.isEmpty()) MsgBox(r.sAviso, Icono::Ninguno);
+    if (!r.bBien && !r.sMotivo.isEmpty()) MsgBox(r.sMotivo, Icono::Informacion);
+    return r.bBien;
+}
+
+RevisionNumero CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,
+                                       const QString& sPrefijoLog, bool bNumeroNuevo) {
+    RevisionNumero r;
+    if (nMaximo <= 0 || nMaximo + 1 == nNumero) return r;
+    if (nMaximo >= std::numeric_limits<int>::max()) {
+        r.bBien = false;
+        r.sMotivo = QString::fromUtf8("La numeración de documentos llegó a su límite (") + QString::number(nMaximo) +
+                    QString::fromUtf8("): cambie la serie antes de seguir.");
+        return r;
+    }
     const int nuevo = static_cast<int>(nMaximo + 1);
     const int nEnLog = bNumeroNuevo ? nuevo : nNumero;
     sLog += "Codigo generado " + QString::number(nEnLog) + '\r';
     QString causa;
     if (!CrearCarpetaTrabajo(&causa)) {
-        MsgBox(causa, Icono::Informacion);
-        return false;
+        r.bBien = false;
+        r.sMotivo = causa;
+        return r;
     }
     const QString archivo = RutaEn(CarpetaTrabajo(), sPrefijoLog + sTipoDoc + QString::number(nEnLog) + ".log");
     sLog += "Nuevo Codigo " + QString::number(nuevo) + '\r' + FormatoFecha(Ahora(), "dd/mm/yyyy hh:nn:ss");
     const QByteArray linea = (sLog + "\r\n").toUtf8();
     if (!ArchivosPropios::Escribir(archivo, linea, ArchivosPropios::Modo::Reemplazar, &causa)) {
-        MsgBox(QString::fromUtf8("No se pudo escribir el archivo ") + QDir::toNativeSeparators(archivo) + " (" + causa +
-                   ").",
-               Icono::Informacion);
-        return false;
+        r.bBien = false;
+        r.sMotivo = QString::fromUtf8("No se pudo escribir el archivo ") + QDir::toNativeSeparators(archivo) + " (" +
+                    causa + ").";
+        return r;
     }
     nNumero = nuevo;
-    MsgBox("Ocurrio un error en la numeración, se asignará el " + QString::number(nNumero) + " al documento ",
-           Icono::Ninguno);
-    return true;
+    r.sAviso = "Ocurrio un error en la numeración, se asignará el " + QString::number(nNumero) + " al documento ";
+    return r;
 }
 
-bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela) {
+RevisionNumero VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela) {
     qint64 maximo = 0;
     if (EsDocumentoVenta(sTipoDoc)) {
         qint64 central = 0;
         const bool conCentral = MaximoVentaCentral(central, false);
         qint64 local = 0;
-        if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
+        if (!MaximoDocumentoLocal(sTipoDoc, local)) return {false, {}, {}};
         // A station with no sale of its own yet counts 0 beside the head
         // office's numbers, so its first document is numbered after them.
         maximo = conCentral ? std::max(central, local) : local;
     } else if (EsDocumentoAdelanto(sTipoDoc) && bConParalela) {
-        if (!MaximoDocumentoLocal(sTipoDoc, maximo)) return false;
+        if (!MaximoDocumentoLocal(sTipoDoc, maximo)) return {false, {}, {}};
     }
     return CorregirNumeroDocumento(sTipoDoc, nNumero, maximo, sLog);
 }

@@ -9,17 +9,30 @@
 // code (RegistrarDocumento).
 //
 // Every function returning bool returns false when the recording must stop:
-// the cashier has already been told (the database object's message, or an
-// information box for anything else).
+// the cashier has already been told (the database object's message). The
+// check of a number tells nothing itself: it returns what the recording
+// tells (RevisionNumero).
 
 #include <QString>
 #include <optional>
 
 #include "core/BaseDatos.h"
 
-// Series of facturas and boletas, as the last numbering left them.
-extern QString sSerieFactura;
-extern QString sSerieBoleta;
+// What the check of a document's number found. bBien: the number is
+// checked (raised or not) and the recording may go on; otherwise sMotivo
+// says why not, for the cashier (empty when the database object told it).
+// sAviso: the number was raised, and this tells the cashier which one the
+// document takes ("Ocurrio un error en la numeración, se asignará el
+// 124 al documento ").
+struct RevisionNumero {
+    bool bBien = true;
+    QString sAviso;
+    QString sMotivo;
+    explicit operator bool() const { return bBien; }
+};
+// Tells the cashier what a check found (the correction, then the reason
+// it stops); true when the recording may go on.
+bool AvisarRevision(const RevisionNumero& r);
 
 // Advance-sale documents: '10' O/C, '11' N/C, '12' PADE, '13' PADV, '14' LIQPAD.
 bool EsDocumentoAdelanto(const QString& sTipoDoc);
@@ -33,9 +46,9 @@ bool SiguienteCodigoOperacion(int iTipoOper, int& nCodigo);
 
 // Series and next number of a document type from Config_Documento; creates
 // the numbering row on first use (number 1; a factura's is the boletas' row
-// '02'). bRuc: the sale carries a RUC (factura rules). Sets sSerieFactura or sSerieBoleta for sale documents. When the
-// numbering row could not be read at all, *bLecturaFallida is set (callers
-// with a fallback in the configuration use it).
+// '02'). bRuc: the sale carries a RUC (factura rules). When the numbering
+// row could not be read at all, *bLecturaFallida is set (callers with a
+// fallback in the configuration use it).
 bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero,
                           bool* bLecturaFallida = nullptr);
 
@@ -44,9 +57,9 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
 // (MaximoDocumentoLocal); advance documents at the station when bConParalela
 // (first check only). A number below it becomes that number plus one: the
 // correction is appended to sLog and written to the log file
-// Error_Full_1<type><old number>.log of the work folder, and the cashier is
-// told. Run before the recording advances its numbering row.
-bool VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela);
+// Error_Full_1<type><old number>.log of the work folder, and the result says
+// so. Run before the recording advances its numbering row.
+RevisionNumero VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela);
 
 // Stores series and number in the numbering row of the document type (row
 // '02' for a factura); a missing row changes nothing.
@@ -83,10 +96,12 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
 // The correction itself: when nMaximo is above 0 and nMaximo + 1 differs
 // from nNumero, nNumero becomes nMaximo + 1, the log text grows by both
 // numbers and the time, the file <prefix><type><old number>.log of the work
-// folder is written anew with it, and the numbering message is shown. With
-// nMaximo from MaximoDocumentoLocal (and the head office's) a number is
-// only ever raised, and the message shown only when it was.
+// folder is written anew with it, and the numbering message is returned to be
+// told. With nMaximo from MaximoDocumentoLocal (and the head office's) a
+// number is only ever raised, and the message given only when it was. A
+// number past 999,999 is written with all its digits (core/Documento.h).
 // bNumeroNuevo: the file name and the "Codigo generado" line carry the new
 // number instead of the old one (the quick register's head-office check).
-bool CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,
-                             const QString& sPrefijoLog = QStringLiteral("Error_Full_1"), bool bNumeroNuevo = false);
+RevisionNumero CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,
+                                       const QString& sPrefijoLog = QStringLiteral("Error_Full_1"),
+                                       bool bNumeroNuevo = false);

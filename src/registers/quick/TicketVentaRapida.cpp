@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "core/Documento.h"
 #include "core/Formato.h"
 
 namespace {
@@ -19,8 +20,6 @@ QStringList AlAncho(QStringList lineas) {
     for (QString& l : lineas) l = LineaRecibo(l);
     return lineas;
 }
-
-double PorcentajeServicio(const QString& sPorcServ) { return LeerPorcentaje(sPorcServ); }
 
 }  // namespace
 
@@ -40,24 +39,46 @@ int AnchoTexto(int ancho, int lineaNormal, int exceso) {
     return std::max(0, ancho - std::max(0, exceso - libre));
 }
 
-QString LineaTotal(const QString& etiqueta, double importe, const QString& patron) {
-    const QString cifra = FormatoNumero(importe, patron);
+namespace {
+QString LineaTotalCifra(const QString& etiqueta, const QString& cifra) {
     const int exceso = std::max(0, int(cifra.size()) - 15);
     return Rellenar(etiqueta, AnchoTexto(23, 38, exceso)) + Columna(cifra, 15);
 }
+QString LineaItemCifras(const QString& sProdDesc, const QString& cantidad, const QString& precio,
+                        const QString& subtotal);
+}  // namespace
 
-QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio) {
-    return LineaItem(sProdDesc, QString::number(nCantidad), nPrecio, double(nCantidad) * nPrecio);
+QString LineaTotal(const QString& etiqueta, double importe, const QString& patron) {
+    return LineaTotalCifra(etiqueta, FormatoNumero(importe, patron));
+}
+
+QString LineaTotal(const QString& etiqueta, Soles importe) {
+    return LineaTotalCifra(etiqueta, Dinero::Texto(importe, kPatronImporte));
+}
+
+QString LineaTotal(const QString& etiqueta, Dolares importe) {
+    return LineaTotalCifra(etiqueta, Dinero::Texto(importe, kPatronImporte));
+}
+
+QString LineaItem(const DetalleVenta& d) {
+    return LineaItemCifras(d.sProdDesc, QString::number(d.nCantidad), Dinero::Texto(d.nPrecio, kPatronImporte),
+                           Dinero::Texto(d.Importe(), kPatronImporte));
 }
 
 QString LineaItem(const QString& sProdDesc, const QString& cantidad, double nPrecio, double nImporte) {
-    const QString precio = FormatoNumero(nPrecio, kPatronImporte);
-    const QString subtotal = FormatoNumero(nImporte, kPatronImporte);
+    return LineaItemCifras(sProdDesc, cantidad, FormatoNumero(nPrecio, kPatronImporte),
+                           FormatoNumero(nImporte, kPatronImporte));
+}
+
+namespace {
+QString LineaItemCifras(const QString& sProdDesc, const QString& cantidad, const QString& precio,
+                        const QString& subtotal) {
     const int exceso = std::max(0, int(cantidad.size()) - 4) + std::max(0, int(precio.size()) - 6) +
                        std::max(0, int(subtotal.size()) - 7);
     return Rellenar(TextoImprimible(sProdDesc), AnchoTexto(18, 38, exceso)) + ' ' + Columna(cantidad, 4) + ' ' +
            Columna(precio, 6) + ' ' + Columna(subtotal, 7);
 }
+}  // namespace
 
 QString LineaRegla() { return QString(ANCHO_TICKET, '-'); }
 
@@ -67,28 +88,10 @@ QString FechaTicket(const QDateTime& fecha) {
            " " + FormatoFecha(fecha, "hh:nn");
 }
 
-ImportesTicket CalcularImportesTicket(const QVector<DetalleVenta>& aDetalle, int nLineas, double nIGV,
-                                      const QString& sPorcServ) {
-    ImportesTicket r;
-    const double servicio = PorcentajeServicio(sPorcServ) / 100.0;
-    // Each line's IGV and service in cents, as the full register keeps them,
-    // and the sale value the rest of the total: the lines of a factura add up
-    // to its TOTAL.
-    for (int i = 1; i <= nLineas && i < aDetalle.size(); ++i) {
-        const DetalleVenta& d = aDetalle[i];
-        const double cantidad = d.nCantidad;
-        const double importe = cantidad * d.nPrecio;
-        r.nVenta += importe;
-        r.nItems += cantidad;
-        const double s = d.sServicio == "SI" ? servicio : 0;
-        const double base = importe / (1 + nIGV + s);
-        r.nIGV += RedondearComercial(nIGV * base, 2);
-        r.nServicio += RedondearComercial(s * base, 2);
-    }
-    r.nIGV = RedondearComercial(r.nIGV, 2);
-    r.nServicio = RedondearComercial(r.nServicio, 2);
-    r.nValorVenta = RedondearComercial(r.nVenta, 2) - r.nIGV - r.nServicio;
-    return r;
+MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, int nLineas, double nIGV,
+                                              const QString& sPorcServ) {
+    return MotorVenta::Calcular(aDetalle, nLineas, Dinero::Porcentaje::DeFraccion(nIGV),
+                                Dinero::Porcentaje::DeDecimal(LeerPorcentaje(sPorcServ)));
 }
 
 QStringList LineasCabeceraTicketRapida(const DatosTicketRapida& d) {
@@ -112,16 +115,15 @@ QStringList LineasCabeceraTicketRapida(const DatosTicketRapida& d) {
 
 QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
     const bool factura = d.sTipoDoc == "01";
-    const ImportesTicket t = CalcularImportesTicket(d.aDetalle, d.nLineas, d.nIGV, d.sPorcServ);
+    const MotorVenta::ImportesVenta& t = d.importes;
     const QString servicio = " SERVICIO" + d.sPorcServ.trimmed() + " %";
     QStringList l;
-    l << " TK NRO: " + d.sSerie + "-" + ("000000" + QString::number(d.nNumero)).right(6) +
-             " NS:" + d.sNroSerieImpresora;
-    if (d.iEfectivoDolares > 0) l << LineaCentrada("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")");
+    l << " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) + " NS:" + d.sNroSerieImpresora;
+    if (d.iEfectivoDolares > Dolares())
+        l << LineaCentrada("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")");
     else if (d.iTipoVenta == VentaVoucher) l << LineaCentrada("VOUCHER");
     l << QString() << "Producto           Cant. Precio SubTot." << LineaRegla();
-    for (int i = 1; i <= d.nLineas && i < d.aDetalle.size(); ++i)
-        l << LineaItem(d.aDetalle[i].sProdDesc, d.aDetalle[i].nCantidad, d.aDetalle[i].nPrecio);
+    for (int i = 1; i <= d.nLineas && i < d.aDetalle.size(); ++i) l << LineaItem(d.aDetalle[i]);
     l << LineaRegla();
 
     // The " ITEM" line follows a boleta's payment line (with no service line
@@ -130,8 +132,8 @@ QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
     bool pegadoAItem = false;
     if (factura) {
         l << LineaTotal(" VALOR VTA", t.nValorVenta) << LineaTotal(" IGV", t.nIGV);
-        if (t.nServicio > 0) l << LineaTotal(servicio, t.nServicio);
-        l << LineaTotal(" TOTAL", RedondearComercial(t.nVenta, 2)) << QString();
+        if (t.nServicio > Soles()) l << LineaTotal(servicio, t.nServicio);
+        l << LineaTotal(" TOTAL", t.nVenta) << QString();
     } else {
         if (d.iTipoVenta == VentaCash) {
             l << QString() << LineaTotal(" EFECTIVO", t.nVenta);
@@ -142,24 +144,25 @@ QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
         } else if (d.iTipoVenta == VentaConVuelto) {
             l << LineaTotal(" TOTAL VTA", t.nVenta);
         }
-        if (t.nServicio > 0) {
+        if (t.nServicio > Soles()) {
             l << LineaTotal(servicio, t.nServicio);
             pegadoAItem = false;
         }
     }
     if (d.iTipoVenta == VentaConVuelto) {
-        const QList<QPair<QString, double>> pagos{{" EFECTIVO(S/)", d.iEfectivo},
-                                                  {" EFECTIVO(U$)", d.iEfectivoDolares},
-                                                  {" VUELTO(S/)", d.iVuelto},
-                                                  {" VUELTO(U$)", d.iVueltoDolares}};
-        for (const auto& p : pagos) {
-            if (p.second == 0) continue;
-            l << LineaTotal(p.first, p.second);
-            pegadoAItem = p.first == " VUELTO(U$)";
-        }
+        // Each amount handed over or back that is not 0, in its currency.
+        const auto pago = [&](const QString& etiqueta, auto importe) {
+            if (importe.EsCero()) return;
+            l << LineaTotal(etiqueta, importe);
+            pegadoAItem = etiqueta == " VUELTO(U$)";
+        };
+        pago(" EFECTIVO(S/)", d.iEfectivo);
+        pago(" EFECTIVO(U$)", d.iEfectivoDolares);
+        pago(" VUELTO(S/)", d.iVuelto);
+        pago(" VUELTO(U$)", d.iVueltoDolares);
     }
     if (!pegadoAItem) l << QString();
-    l << LineaTotal(" ITEM", t.nItems, "###,##0.00") << QString();
+    l << LineaTotal(" ITEM", double(t.nItems), "###,##0.00") << QString();
 
     if (!d.sTarjeta.isEmpty()) {
         const int total = d.nSaldoPuntos + d.nPuntosGanados;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "core/Dinero.h"
 #include "core/Formato.h"
 #include "registers/quick/VentaRapida.h"
 
@@ -26,11 +27,13 @@ inline const QString kMarcaAnulado = QStringLiteral("*** ANULADO ***");
 // right-aligned in 15. An amount never loses a digit: a wider one takes the
 // room it needs from the label (the line stays within the receipt's 39).
 QString LineaTotal(const QString& etiqueta, double importe, const QString& patron = QStringLiteral("###,###,##0.00"));
+QString LineaTotal(const QString& etiqueta, Soles importe);
+QString LineaTotal(const QString& etiqueta, Dolares importe);
 // A sale line: description (18, printable), quantity (4), unit price (6),
 // subtotal (7).
 // Figures never lose digits: wider ones shorten the description instead, and
 // the line stays within the receipt's 39 characters.
-QString LineaItem(const QString& sProdDesc, int nCantidad, double nPrecio);
+QString LineaItem(const DetalleVenta& d);
 // The same line with the quantity as printed and the line's own amount (a
 // stored line with its percentage: the reprint and the void tickets).
 QString LineaItem(const QString& sProdDesc, const QString& sCantidad, double nPrecio, double nImporte);
@@ -39,18 +42,12 @@ QString LineaRegla();
 
 // ---- amounts of a sale --------------------------------------------------------
 
-struct ImportesTicket {
-    double nVenta = 0;       // sum of quantity x unit price
-    double nItems = 0;       // sum of the quantities
-    double nIGV = 0;         // IGV inside the price (facturas show it)
-    double nServicio = 0;    // service charge inside the price of the "SI" lines
-    double nValorVenta = 0;  // sale amount less IGV and service
-};
-
-// The amounts over lines 1 to nLineas of aDetalle, with the IGV rate as a
-// fraction and the service percent as the station keeps it (text).
-ImportesTicket CalcularImportesTicket(const QVector<DetalleVenta>& aDetalle, int nLineas, double nIGV,
-                                      const QString& sPorcServ);
+// The sale engine's figures of lines 1 to nLineas (MotorVenta::Calcular) at
+// the station's IGV (a fraction, as nIGV keeps it) and service percentage
+// (as sPorcServ keeps it, text): the recording works them out once, and its
+// rows, its points and its ticket read them.
+MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, int nLineas, double nIGV,
+                                              const QString& sPorcServ);
 
 // ---- the quick-register ticket ------------------------------------------------
 
@@ -67,10 +64,11 @@ struct DatosTicketRapida {
     int iTipoVenta = VentaCash;
     QVector<DetalleVenta> aDetalle = QVector<DetalleVenta>(1);  // lines 1..nLineas
     int nLineas = 0;
-    double nIGV = 0;
-    QString sPorcServ;
+    MotorVenta::ImportesVenta importes;  // of those lines (ImportesVentaRapida)
+    QString sPorcServ;                   // the service percentage as printed
     double nTipoCambio = 0;
-    double iEfectivo = 0, iEfectivoDolares = 0, iVuelto = 0, iVueltoDolares = 0;
+    Soles iEfectivo, iVuelto;
+    Dolares iEfectivoDolares, iVueltoDolares;
     int nSaldoPuntos = -1;   // the card's balance; -1 when its customer is unknown
     int nPuntosGanados = 0;  // points earned by this sale
     QDateTime dFecha;

@@ -41,9 +41,9 @@ TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& 
         fila[2] = catalogo ? catalogo(d.nProdCode) : QString();
         fila[3] = d.sProdDesc;
         fila[6] = FormatoNumero(d.nCantidad, patron);
-        fila[7] = FormatoNumero(d.nPrecio, patron);
-        fila[8] = FormatoNumero(d.nDscto, patron);
-        fila[9] = FormatoNumero(d.nCantidad * d.nPrecio, patron);
+        fila[7] = Dinero::Texto(d.nPrecio, patron);
+        fila[8] = FormatoNumero(d.nDscto.Decimal(), patron);
+        fila[9] = Dinero::Texto(d.Importe(), patron);
         fila[10] = d.sTipo;
         fila[11] = d.nPuntos;
         fila[12] = d.sServicio;

@@ -39,7 +39,7 @@ bool VentaRapida::LeerProducto(int nProdCode, ProductoVenta* producto) {
     producto->nProdCode = nProdCode;
     producto->sProdDescCrta = ValidaNulo(rs["sProdDescCrta"]);
     producto->sProdDesc = ValidaNulo(rs["sProdDesc"]);
-    producto->nProdPrecUnit = LeerImporte(ValidaNulo(rs["nProdPrecUnit"]));
+    producto->nProdPrecUnit = Soles::DeColumna(rs["nProdPrecUnit"]);
     producto->cFlagCanje = ValidaNulo(rs["cFlagCanje"]);
     producto->nPuntos = EnteroDe(ValidaNulo(rs["nPuntos"]));
     producto->cFlagServicio = ValidaNulo(rs["cFlagServicio"]);
@@ -52,14 +52,14 @@ bool VentaRapida::AgregarLinea(const ProductoVenta& producto, const QString& sCa
         if (!CantidadVendida(sCantidadCaja, &n) || !TotalDentroDelLimite(n, producto.nProdPrecUnit)) return false;
         if (nLineas > 0) aDetalle[nLineas].nCantidad = n;
     } else {
-        if (producto.nProdPrecUnit > Formato::kMontoMaximo) {
+        if (producto.nProdPrecUnit > MotorVenta::MontoMaximo()) {
             MsgBox(MensajeMontoExcedido(kCajaCantidad), Icono::Informacion);
             return false;
         }
         bVentaIniciada = true;
         aDetalle = QVector<DetalleVenta>(1);
         nLineas = 0;
-        iTotalVenta = 0;
+        iTotalVenta = Soles();
         iTipoVenta = VentaConVuelto;
     }
     DetalleVenta d;
@@ -68,7 +68,7 @@ bool VentaRapida::AgregarLinea(const ProductoVenta& producto, const QString& sCa
     d.sProdDesc = producto.sProdDesc;
     d.nPrecio = producto.nProdPrecUnit;
     d.nCantidad = 1;
-    d.nDscto = 0;
+    d.nDscto = Dinero::Porcentaje();
     if (producto.cFlagCanje == "0") d.sTipo = "NO";
     else if (producto.cFlagCanje == "1") d.sTipo = "VNTA";
     else d.sTipo = "PTOS";
@@ -86,7 +86,7 @@ bool VentaRapida::CapturaDatosProducto(int nProdCode, const QString& sCantidadCa
     return AgregarLinea(p, sCantidadCaja);
 }
 
-double VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
+Soles VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
     // A plain number of 0 or more; anything else (a sign, an exponent) is
     // no quantity and leaves the line as it was.
     bool ok = false;
@@ -98,43 +98,37 @@ double VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
     if (ok && (leida != std::floor(leida) || !MensajeCantidadConComa(sCantidadCaja, kCajaCantidad).isEmpty()))
         ok = false;
     const double cantidad = ok ? leida : aDetalle.value(nLineas).nCantidad;
-    const double importe = cantidad * aDetalle.value(nLineas).nPrecio;
     int n = 0;
-    if (nLineas > 0 && CantidadEntera(cantidad, &n)) aDetalle[nLineas].nCantidad = n;
+    const bool entera = CantidadEntera(cantidad, &n);
+    if (nLineas > 0 && entera) aDetalle[nLineas].nCantidad = n;
     TotalVenta_actual();
-    return importe;
+    DetalleVenta ultima = aDetalle.value(nLineas);
+    ultima.nCantidad = entera ? n : 0;
+    return ultima.Importe();
 }
 
-void VentaRapida::TotalVenta() {
-    iTotalVenta = 0;
-    for (int i = 1; i <= nLineas && i < aDetalle.size(); ++i)
-        iTotalVenta += double(aDetalle[i].nCantidad) * aDetalle[i].nPrecio;
-}
+void VentaRapida::TotalVenta() { iTotalVenta = MotorVenta::Total(aDetalle, nLineas); }
 
 void VentaRapida::DescartarVenta() {
     bVentaIniciada = false;
     aDetalle = QVector<DetalleVenta>(1);
     nLineas = 0;
-    iTotalVenta = 0;
+    iTotalVenta = Soles();
     iTipoVenta = VentaConVuelto;
 }
 
-double VentaRapida::ImporteUltimaLinea() const {
-    if (nLineas <= 0 || nLineas >= aDetalle.size()) return 0;
-    return double(aDetalle[nLineas].nCantidad) * aDetalle[nLineas].nPrecio;
+Soles VentaRapida::ImporteUltimaLinea() const {
+    if (nLineas <= 0 || nLineas >= aDetalle.size()) return Soles();
+    return aDetalle[nLineas].Importe();
 }
 
-QString VentaRapida::TextoProducto(const QString& sProdDescCrta, double nPrecio) {
-    return (sProdDescCrta + QString(10, ' ')).left(11) + AlinearDerecha(FormatoNumero(nPrecio, "###,###,##0.00"), 11);
+QString VentaRapida::TextoProducto(const QString& sProdDescCrta, Soles nPrecio) {
+    return (sProdDescCrta + QString(10, ' ')).left(11) + AlinearDerecha(Dinero::Texto(nPrecio, "###,###,##0.00"), 11);
 }
 
-QString VentaRapida::TextoSubtotal(double nImporte) {
-    return "Sub:" + AlinearDerecha(FormatoNumero(nImporte, Formato::kMiles), 14);
-}
+QString VentaRapida::TextoSubtotal(Soles nImporte) { return "Sub:" + AlinearDerecha(Dinero::Texto(nImporte), 14); }
 
-QString VentaRapida::TextoTotal(double nImporte) {
-    return "TOT:" + AlinearDerecha(FormatoNumero(nImporte, Formato::kMiles), 14);
-}
+QString VentaRapida::TextoTotal(Soles nImporte) { return "TOT:" + AlinearDerecha(Dinero::Texto(nImporte), 14); }
 
 QString VentaRapida::TextoTipoVenta(int iTipo) {
     switch (iTipo) {
@@ -205,11 +199,12 @@ bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
     return true;
 }
 
-bool VentaRapida::TotalDentroDelLimite(int nCantidadUltima, double nPrecioNueva) const {
-    double total = nPrecioNueva < 0 ? 0 : nPrecioNueva;
-    for (int i = 1; i <= nLineas && i < aDetalle.size(); ++i)
-        total += double(i == nLineas ? nCantidadUltima : aDetalle[i].nCantidad) * aDetalle[i].nPrecio;
-    if (RedondearComercial(total, 2) <= Formato::kMontoMaximo) return true;
+bool VentaRapida::TotalDentroDelLimite(int nCantidadUltima, std::optional<Soles> nPrecioNueva) const {
+    QVector<DetalleVenta> lineas = aDetalle.mid(0, nLineas + 1);
+    if (nLineas > 0 && nLineas < lineas.size()) lineas[nLineas].nCantidad = nCantidadUltima;
+    Soles total = MotorVenta::Total(lineas, nLineas);
+    if (nPrecioNueva) total += *nPrecioNueva;
+    if (total <= MotorVenta::MontoMaximo()) return true;
     MsgBox(MensajeMontoExcedido(kCajaCantidad), Icono::Informacion);
     return false;
 }

@@ -1,30 +1,23 @@
 #pragma once
-// The sale in progress on the quick register: its lines, the running total,
-// the sale type and the texts of the three display labels. Plain class: the
-// register's window derives from it, and tests use it without a window.
+// The sale in progress on the quick register: its lines (DetalleVenta, the
+// sale engine's), the running total, the sale type and the texts of the
+// three display labels. Plain class: the register's window derives from it,
+// and tests use it without a window. What the lines come to is the engine's
+// (motor/Venta.h), worked out on the money type.
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
-// One line of a quick-register sale.
-struct DetalleVenta {
-    QString sAlmacen;    // the station's warehouse
-    int nProdCode = 0;   // Producto.cProdCode
-    QString sProdDesc;   // Producto.sProdDesc
-    double nPrecio = 0;  // unit price in soles
-    int nCantidad = 0;
-    double nDscto = 0;  // the quick register never sets a discount
-    QString sTipo;      // "NO", "VNTA" or "PTOS" (from cFlagCanje)
-    int nPuntos = 0;    // Producto.nPuntos
-    QString sServicio;  // "SI" or "NO" (from cFlagServicio)
-};
+#include "motor/Venta.h"
 
-// The product row a key reads.
+// The product row a key reads: its price as the column holds it, to the
+// cent (never its text read again).
 struct ProductoVenta {
     int nProdCode = 0;
     QString sProdDescCrta;
     QString sProdDesc;
-    double nProdPrecUnit = 0;
+    Soles nProdPrecUnit;
     QString cFlagCanje;
     int nPuntos = 0;
     QString cFlagServicio;
@@ -37,7 +30,7 @@ class VentaRapida {
 public:
     virtual ~VentaRapida() = default;
 
-    double iTotalVenta = 0;           // sum of quantity x unit price over the lines
+    Soles iTotalVenta;                // the lines' amounts (MotorVenta::Total)
     int iTipoVenta = VentaConVuelto;  // 1 "CASH", 2 "VOUCHER", 5 "C/VUELTO"
     bool bVentaIniciada = false;      // a sale is in progress
     // Lines 1 to nLineas; entry 0 stays empty.
@@ -65,9 +58,9 @@ public:
     // line keeps its quantity when the text is no plain number of 0 or more,
     // holds a comma that may be a decimal one ("1,000"), or the number is
     // too large.
-    double AplicarCantidad(const QString& sCantidadCaja);
+    Soles AplicarCantidad(const QString& sCantidadCaja);
 
-    // Recomputes iTotalVenta over lines 1 to nLineas (no rounding).
+    // Recomputes iTotalVenta over lines 1 to nLineas (the engine's sum).
     void TotalVenta();
     void TotalVenta_actual() { TotalVenta(); }
 
@@ -75,12 +68,12 @@ public:
     void DescartarVenta();
 
     // Amount of the last line (0 when there is none).
-    double ImporteUltimaLinea() const;
+    Soles ImporteUltimaLinea() const;
 
     // The display texts.
-    static QString TextoProducto(const QString& sProdDescCrta, double nPrecio);
-    static QString TextoSubtotal(double nImporte);
-    static QString TextoTotal(double nImporte);
+    static QString TextoProducto(const QString& sProdDescCrta, Soles nPrecio);
+    static QString TextoSubtotal(Soles nImporte);
+    static QString TextoTotal(Soles nImporte);
     static QString TextoTipoVenta(int iTipo);
 
     // The numeric value of a typed quantity (leading number, blanks ignored;
@@ -99,7 +92,7 @@ public:
     // other text gives false, with nothing shown.
     static bool AvisarFraccion(const QString& sCantidadCaja);
     // Whether the sale's total stays within Formato::kMontoMaximo with the
-    // last line at nCantidadUltima and, when nPrecioNueva is not negative,
-    // one more line of one unit at that price; otherwise the cashier is told.
-    bool TotalDentroDelLimite(int nCantidadUltima, double nPrecioNueva = -1) const;
+    // last line at nCantidadUltima and, when given, one more line of one unit
+    // at nPrecioNueva; otherwise the cashier is told.
+    bool TotalDentroDelLimite(int nCantidadUltima, std::optional<Soles> nPrecioNueva = std::nullopt) const;
 };

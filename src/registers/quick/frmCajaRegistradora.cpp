@@ -661,7 +661,7 @@ void frmCajaRegistradora::GrabarVentaRapida() {
     // Ready for the next sale.
     bVentaIniciada = false;
     nLineas = 0;
-    iTotalVenta = 0;
+    iTotalVenta = Soles();
     HabilitarControl(cmdTecla[45], false);
     HabilitarControl(cmdTecla[46], false);
     iTipoVenta = VentaCash;
@@ -678,10 +678,10 @@ void frmCajaRegistradora::GrabarVentaRapida() {
     txtRUC->clear();
     txtLocal->clear();
     dcbLocal_SetBoundValue(-1);
-    iEfectivo = 0;
-    iEfectivoDolares = 0;
-    iVuelto = 0;
-    iVueltoDolares = 0;
+    iEfectivo = Soles();
+    iEfectivoDolares = Dolares();
+    iVuelto = Soles();
+    iVueltoDolares = Dolares();
 }
 
 // The sale type steps CASH -> VOUCHER -> C/VUELTO -> CASH; C/VUELTO takes

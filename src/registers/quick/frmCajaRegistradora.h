@@ -37,13 +37,13 @@ public:
     static std::function<void()> FinalizarPrograma;
 
     // ---- public fields other screens read or write ----
-    bool bVuelto = false;         // set by the change dialog when the payment is confirmed
-    double iEfectivo = 0;         // cash received in soles (change dialog)
-    double iVuelto = 0;           // change in soles
-    double iEfectivoDolares = 0;  // cash received in dollars
-    double iVueltoDolares = 0;    // change in dollars
-    QString sNombreCliente;       // the card customer's surnames and names, for the ticket
-    int nLocalNombre = 0;         // the premises that name was looked up at (0: none)
+    bool bVuelto = false;      // set by the change dialog when the payment is confirmed
+    Soles iEfectivo;           // cash received in soles (change dialog)
+    Soles iVuelto;             // change in soles
+    Dolares iEfectivoDolares;  // cash received in dollars
+    Dolares iVueltoDolares;    // change in dollars
+    QString sNombreCliente;    // the card customer's surnames and names, for the ticket
+    int nLocalNombre = 0;      // the premises that name was looked up at (0: none)
     // Product of each key number (1 to 24 used; 0 no product).
     QVector<int> aProductoTecla = QVector<int>(51, 0);
     // True while the customer search dialog is on screen.

@@ -16,7 +16,8 @@
 #include "core/Globales.h"
 #include "core/Utilidades.h"
 
-frmVuelto::frmVuelto(double iTotalVenta, QWidget* parent) : QDialog(parent), m_calculo(iTotalVenta, nTipoCambio) {
+frmVuelto::frmVuelto(Soles iTotalVenta, QWidget* parent)
+    : QDialog(parent), m_calculo(iTotalVenta, Dinero::TipoCambio::DeDecimal(nTipoCambio)) {
     setObjectName("frmVuelto");
     setWindowTitle("Pago en Efectivo");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

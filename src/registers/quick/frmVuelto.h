@@ -20,11 +20,12 @@ class frmVuelto : public QDialog {
     Q_OBJECT
 public:
     // The sale total in soles; the day's rate is nTipoCambio.
-    explicit frmVuelto(double iTotalVenta, QWidget* parent = nullptr);
+    explicit frmVuelto(Soles iTotalVenta, QWidget* parent = nullptr);
 
     // What the dialog hands back.
     bool bVuelto = false;
-    double iEfectivo = 0, iEfectivoDolares = 0, iVuelto = 0, iVueltoDolares = 0;
+    Soles iEfectivo, iVuelto;
+    Dolares iEfectivoDolares, iVueltoDolares;
 
     QLineEdit* txtTotal;
     QLineEdit* txtTotalDolares;

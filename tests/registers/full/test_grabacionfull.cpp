@@ -542,7 +542,7 @@ private slots:
             d.nProdCode = 12;
             d.sProdDesc = "GASEOSA";
             d.nCantidad = 1;
-            d.nPrecio = 57.40;
+            d.nPrecio = Soles::DeDecimal(57.40);
             d.sServicio = "NO";
             v.aDetalle << d;
             v.nLineas = 1;

@@ -74,7 +74,7 @@ bool Vender(int* numero = nullptr) {
         d.nProdCode = codigo;
         d.sProdDesc = desc;
         d.nCantidad = cantidad;
-        d.nPrecio = precio;
+        d.nPrecio = Soles::DeDecimal(precio);
         d.sServicio = "NO";
         v.aDetalle << d;
     }

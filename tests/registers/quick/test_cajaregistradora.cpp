@@ -135,13 +135,14 @@ private slots:
     // ---- the display texts ----------------------------------------------------
 
     void textosDelVisor() {
-        QCOMPARE(VentaRapida::TextoProducto("GASEOSA 500ML CHICA", 1234.5), QString("GASEOSA 500   1,234.50"));
-        QCOMPARE(VentaRapida::TextoProducto("FICHA", 2), QString("FICHA             2.00"));
+        QCOMPARE(VentaRapida::TextoProducto("GASEOSA 500ML CHICA", Soles::Centimos(123450)),
+                 QString("GASEOSA 500   1,234.50"));
+        QCOMPARE(VentaRapida::TextoProducto("FICHA", Soles::Centimos(200)), QString("FICHA             2.00"));
         // A price text longer than 11 characters keeps its rightmost ones.
-        QCOMPARE(VentaRapida::TextoProducto("X", 123456789.5), QString("X          ,456,789.50"));
-        QCOMPARE(VentaRapida::TextoSubtotal(2469), QString("Sub:      2,469.00"));
-        QCOMPARE(VentaRapida::TextoTotal(0), QString("TOT:          0.00"));
-        QCOMPARE(VentaRapida::TextoTotal(1234567.891), QString("TOT:  1,234,567.89"));
+        QCOMPARE(VentaRapida::TextoProducto("X", Soles::Centimos(12345678950)), QString("X          ,456,789.50"));
+        QCOMPARE(VentaRapida::TextoSubtotal(Soles::Centimos(246900)), QString("Sub:      2,469.00"));
+        QCOMPARE(VentaRapida::TextoTotal(Soles()), QString("TOT:          0.00"));
+        QCOMPARE(VentaRapida::TextoTotal(Soles::Centimos(123456789)), QString("TOT:  1,234,567.89"));
     }
 
     // ---- set-up: key captions -------------------------------------------------
@@ -232,8 +233,8 @@ private slots:
         QCOMPARE(b.nCantidad, 1);
         QCOMPARE(b.sTipo, QString("PTOS"));
         QCOMPARE(b.sServicio, QString("NO"));
-        QCOMPARE(b.nDscto, 0.0);
-        QCOMPARE(f.iTotalVenta, 3 * 1234.5 + 2);
+        QVERIFY(b.nDscto.EsCero());
+        QCOMPARE(f.iTotalVenta, Soles::Centimos(3 * 123450 + 200));
         QCOMPARE(f.lblTotal->text(), QString("TOT:      3,705.50"));
         QCOMPARE(f.lblSubtotal->text(), QString("Sub:          2.00"));
         QCOMPARE(f.lblProducto->text(), QString("FICHA             2.00"));
@@ -313,7 +314,7 @@ private slots:
         QCOMPARE(f.nLineas, 1);
         if (cantidad.contains('.') || cantidad.contains(',')) QCOMPARE(f.aDetalle[1].nCantidad, 1);  // as it was
         QVERIFY(f.aDetalle[1].nCantidad >= 0);  // leaving the box never sets a negative
-        QVERIFY(f.iTotalVenta >= 0);
+        QVERIFY(f.iTotalVenta >= Soles());
         QCOMPARE(QApplication::focusWidget(), f.txtCantidad);
     }
 
@@ -374,7 +375,7 @@ private slots:
                  QStringList{
                      QString::fromUtf8("El producto asignado no existe. Actualice la configuración de este botón.")});
         QCOMPARE(f.nLineas, 1);
-        QCOMPARE(f.iTotalVenta, 3.5);
+        QCOMPARE(f.iTotalVenta, Soles::Centimos(350));
 
         // Past the one bound of a sale: the box and its range, as the full
         // register tells it; the line is not added.
@@ -901,7 +902,7 @@ private slots:
         e.mensajes.Limpiar();
         Pulsar(&f, Qt::Key_F1);
         QCOMPARE(f.nLineas, 1);
-        QCOMPARE(f.iTotalVenta, 3.5);
+        QCOMPARE(f.iTotalVenta, Soles::Centimos(350));
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 

@@ -26,6 +26,7 @@
 #include "VentaRapidaPrueba.h"
 #include "app/Inicio.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Documento.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
@@ -258,7 +259,48 @@ private slots:
         QVERIFY(f.lblTotal->text().isEmpty());
         QVERIFY(!f.txtCantidad->isEnabled());
         QVERIFY(f.cmdTecla[45]->isEnabled() && f.cmdTecla[46]->isEnabled());
-        QCOMPARE(f.iEfectivo, 0.0);
+        QCOMPARE(f.iEfectivo, Soles());
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+    }
+
+    // Prices as the column holds them, binary noise and all (0.1 + 0.2 is
+    // 0.30000000000000004), are read as the cents they stand for, and the
+    // rows store the cents' value: 3 x 0.10 + 0.30 is a cash row of exactly
+    // 0.6, never the binary sum 0.6000000000000001, and the ticket agrees.
+    void centimosAlGrabar() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        Producto(e, 101, "CARAMELO", 0.1);
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+                   "cFlagCanje, nPuntos, cFlagServicio) VALUES ('01', 102, 'CHICLE', 'CHICLE', 0.1 + 0.2, 1, 1, 0, 0)");
+        QVERIFY(e.Valor(cnnLocal, "SELECT nProdPrecUnit FROM Producto WHERE cProdCode = 102").toDouble() != 0.3);
+        Tecla(e, 1, 101);
+        Tecla(e, 2, 102);
+        Caja caja;
+        frmCajaRegistradora& f = caja.f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_F1);
+        QTest::keyClicks(f.txtCantidad, "3");
+        QTest::keyClick(&f, Qt::Key_F2);
+        QCOMPARE(f.lblTotal->text(), QString("TOT:          0.60"));
+        f.iTipoVenta = VentaCash;
+        QTest::keyClick(Foco(&f), Qt::Key_Return, Qt::ControlModifier);
+
+        const QList<Fila> filas = Filas();
+        QCOMPARE(filas.size(), 3);
+        // Compared bit for bit (QCOMPARE of doubles would forgive the noise).
+        const auto exacto = [](double guardado, double esperado) {
+            QVERIFY2(guardado == esperado, qPrintable(QString::number(guardado, 'g', 17)));
+        };
+        exacto(filas[0].nProdPrecUnit, 0.1);
+        exacto(filas[1].nProdPrecUnit, 0.3);
+        exacto(filas[2].nMontoSoles, 0.6);
+        const QStringList l = LineasImpresas(Leer(QDir(e.carpetaTrabajo()).filePath("1.prn")));
+        QVERIFY(l.contains("CARAMELO              3   0.10    0.30"));
+        QVERIFY(l.contains("CHICLE                1   0.30    0.30"));
+        QVERIFY(l.contains(QString(" EFECTIVO").leftJustified(23) + QString("0.60").rightJustified(15)));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
     }
 
@@ -325,7 +367,45 @@ private slots:
                  (QStringList{total(" TOTAL VTA", "24.90"), total(" EFECTIVO(U$)", "10.00"),
                               total(" VUELTO(S/)", "2.10"), total(" VUELTO(U$)", "1.00"), total(" ITEM", "1.00")}));
         QVERIFY(!f.bVentaIniciada);
-        QCOMPARE(f.iEfectivoDolares, 0.0);
+        QCOMPARE(f.iEfectivoDolares, Dolares());
+    }
+
+    // Number 999,999 and the next: the ticket, the rows and the numbering
+    // row carry every digit ("B01-1000000", never "B01-000000"), and a
+    // number the check raises past it is told with the same digits.
+    void numeroMillon() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 999998 WHERE cTipoDoc = '02'");
+        for (const int esperado : {999999, 1000000}) {
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+            PagoVentaRapida pago;
+            GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+            QVERIFY(g.Grabar());
+            QCOMPARE(g.nNumero, esperado);
+            const QString numero = esperado == 999999 ? QString("B01-999999") : QString("B01-1000000");
+            QCOMPARE(TextoDocumento(g.sSerie, g.nNumero), numero);
+            QVERIFY2(g.sTexto.split("\r\n").contains(" TK NRO: " + numero + " NS:MQ0001"), qPrintable(g.sTexto));
+            QCOMPARE(e.Valor(cnnLocal, "SELECT MAX(cDocCodigo) FROM Operacion").toInt(), esperado);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(),
+                     esperado);
+        }
+        // The numbering row put back below what was printed: the check
+        // raises the number past the stored one and tells it.
+        e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 5 WHERE cTipoDoc = '02'");
+        e.mensajes.Limpiar();
+        VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
+        PagoVentaRapida pago;
+        GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+        QVERIFY(g.Grabar());
+        QCOMPARE(g.nNumero, 1000001);
+        QCOMPARE(
+            e.mensajes.Textos(),
+            QStringList{QString::fromUtf8("Ocurrio un error en la numeración, se asignará el 1000001 al documento ")});
+        QVERIFY(g.sTexto.contains(" TK NRO: B01-1000001 NS:MQ0001"));
+        const QStringList logs = QDir(e.carpetaTrabajo()).entryList({"Error_*.log"}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(Leer(QDir(e.carpetaTrabajo()).filePath(logs[0])).contains("Nuevo Codigo 1000001"));
     }
 
     // A voucher boleta and a factura, recorded without the window, each by
@@ -371,7 +451,7 @@ private slots:
         filas = Filas().mid(1);
         QCOMPARE(filas.size(), 3);
         MismoDocumento(filas, 2, "01", "B01", 124, "20512345671");
-        QCOMPARE(sSerieFactura, QString("B01"));
+        QCOMPARE(g2.sSerie, QString("B01"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 124);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
         const QStringList l = g2.sTexto.split("\r\n");

@@ -24,8 +24,6 @@ void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QS
 void PrepararCaja() {
     sCaja = "05";
     sUsuario = "cajero";
-    sSerieFactura.clear();
-    sSerieBoleta.clear();
 }
 
 }  // namespace
@@ -122,10 +120,14 @@ private slots:
         int numero = 0;
         QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
         QCOMPARE(serie, contador >= 0 ? QString("B07") : QString("005"));
-        QCOMPARE(sSerieBoleta, serie);
         QString log;
-        QVERIFY(VerificarNumeroDocumento("02", numero, log, true));
+        const RevisionNumero r = VerificarNumeroDocumento("02", numero, log, true);
+        QVERIFY(r);
         QCOMPARE(numero, esperado);
+        // The rule tells nothing itself: it returns what the recording tells.
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QCOMPARE(r.sAviso, archivo.isEmpty() ? QString() : kMensaje.arg(esperado));
+        QVERIFY(AvisarRevision(r));
 
         const QStringList archivos = QDir(e.carpetaTrabajo()).entryList({"*.log"}, QDir::Files);
         if (archivo.isEmpty()) {
@@ -161,14 +163,13 @@ private slots:
         // (with B01, as a boleta's), number 1, the till's series printed.
         QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
         QCOMPARE(serie, QString("005"));
-        QCOMPARE(sSerieFactura, QString("005"));
         QCOMPARE(numero, 1);
         QCOMPARE(e.Columna(cnnLocal,
                            "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || '|' || "
                            "cUserDesc || '|' || dUltAct || '|' || observacion FROM Config_Documento"),
                  QStringList{"02|B01|0|0||" + hoy.toString("yyyy-MM-dd") + "|Primer Registro"});
         QString log;
-        QVERIFY(VerificarNumeroDocumento("01", numero, log, true));
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento("01", numero, log, true)));
         QVERIFY(RegistrarNumeroDocumento("01", serie, numero));
         QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || '-' || nDocCodigo FROM Config_Documento").toString(),
                  QString("005-1"));
@@ -181,7 +182,7 @@ private slots:
             QVERIFY(TomarNumeroDocumento(tipo, tipo == "01", serie, numero));
             QCOMPARE(serie, QString("005"));
             QCOMPARE(numero, esperado);
-            QVERIFY(VerificarNumeroDocumento(tipo, numero, log, true));
+            QVERIFY(AvisarRevision(VerificarNumeroDocumento(tipo, numero, log, true)));
             QCOMPARE(numero, esperado);
             QVERIFY(RegistrarNumeroDocumento(tipo, serie, numero));
         }
@@ -209,7 +210,6 @@ private slots:
         // Advance documents: a row each, with its own series.
         const QList<QPair<QString, QString>> adelantos{
             {"10", "OC1"}, {"11", "NC1"}, {"12", "PA1"}, {"13", "PV1"}, {"14", "LQ1"}};
-        sSerieBoleta = sSerieFactura = "X";
         for (const auto& [tipo, serieEsperada] : adelantos) {
             QVERIFY(TomarNumeroDocumento(tipo, false, serie, numero));
             QCOMPARE(serie, serieEsperada);
@@ -217,8 +217,6 @@ private slots:
             QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {tipo}).toString(),
                      serieEsperada);
         }
-        QCOMPARE(sSerieBoleta, QString("X"));
-        QCOMPARE(sSerieFactura, QString("X"));
 
         // An advance document records code, number and user at once.
         QVERIFY(RegistrarNumeroDocumento("12", "PA1", 1));
@@ -244,13 +242,13 @@ private slots:
         QString serie, log;
         int numero = 0;
         QVERIFY(TomarNumeroDocumento("12", false, serie, numero));
-        QVERIFY(VerificarNumeroDocumento("12", numero, log, false));
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento("12", numero, log, false)));
         QCOMPARE(numero, 1);
-        QVERIFY(VerificarNumeroDocumento("12", numero, log, true));
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento("12", numero, log, true)));
         QCOMPARE(numero, 8);
         QVERIFY(QFileInfo::exists(QDir(e.carpetaTrabajo()).filePath("Error_Full_1121.log")));
         QCOMPARE(e.mensajes.Ultimo(), kMensaje.arg(8));
-        QVERIFY(VerificarNumeroDocumento("12", numero, log, true));
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento("12", numero, log, true)));
         QCOMPARE(numero, 8);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
@@ -275,14 +273,14 @@ private slots:
         QCOMPARE(codigo, 5);
         QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
         QCOMPARE(numero, 11);
-        QVERIFY(VerificarNumeroDocumento("02", numero, log, true));
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento("02", numero, log, true)));
         QCOMPARE(numero, 13);
         QVERIFY(RegistrarNumeroDocumento("02", serie, numero));
         const int impreso = numero;
 
         e.reloj.ahora = e.reloj.ahora.addSecs(65);
         FacturaCentral(e, 1, "02", "000020", "05");
-        QVERIFY(VerificarNumeroDocumento("02", numero, log, false));
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento("02", numero, log, false)));
         QCOMPARE(numero, 21);
         QVERIFY(RegistrarOperacionDocumento("02", codigo));
 
@@ -317,7 +315,7 @@ private slots:
         QDir(e.carpetaTrabajo()).mkpath("Error_Full_1025.log");
         numero = 5;
         e.mensajes.Limpiar();
-        QVERIFY(!VerificarNumeroDocumento("02", numero, log, true));
+        QVERIFY(!AvisarRevision(VerificarNumeroDocumento("02", numero, log, true)));
         QCOMPARE(numero, 5);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QCOMPARE(e.mensajes.Ultimo(),

@@ -10,9 +10,16 @@ DetalleVenta Linea(const QString& desc, int cantidad, double precio, const QStri
     DetalleVenta d;
     d.sProdDesc = desc;
     d.nCantidad = cantidad;
-    d.nPrecio = precio;
+    d.nPrecio = Soles::DeDecimal(precio);
     d.sServicio = servicio;
     return d;
+}
+
+// The ticket of a sale whose figures the recording worked out, at the IGV
+// `igv`.
+QString Ticket(DatosTicketRapida d, double igv = 0.18) {
+    d.importes = ImportesVentaRapida(d.aDetalle, d.nLineas, igv, d.sPorcServ);
+    return TextoTicketRapida(d);
 }
 
 // A cash boleta of two lines, no card, no name, no service.
@@ -26,7 +33,6 @@ DatosTicketRapida Base() {
     d.iTipoVenta = VentaCash;
     d.aDetalle << Linea("GASEOSA", 2, 3.50) << Linea("FICHA", 3, 1.00);
     d.nLineas = 2;
-    d.nIGV = 0.18;
     d.sPorcServ = "10";
     d.nTipoCambio = 3.0;
     d.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30, 45));
@@ -61,7 +67,7 @@ private slots:
     // The whole ticket of a cash boleta, joined with CR LF and nothing after
     // the slogan.
     void boletaCompleta() {
-        const QString texto = TextoTicketRapida(Base());
+        const QString texto = Ticket(Base());
         QVERIFY(!texto.endsWith("\r\n"));
         const QStringList esperado{"",
                                    QString(16, ' ') + "LA FINCA",
@@ -95,7 +101,7 @@ private slots:
         d.aDetalle = QVector<DetalleVenta>(1);
         d.aDetalle << Linea("POLLO A LA BRASA ENTERO", 2, 16.50, "SI") << Linea("GASEOSA", 1, 3.50);
         d.nLineas = 2;
-        const QStringList l = TextoTicketRapida(d).split("\r\n");
+        const QStringList l = Ticket(d).split("\r\n");
         QVERIFY(Buscar(l, {" NOMBRE: " + QString(28, '_'), "", QString(9, ' ') + QString(28, '_'), "",
                            " RUC Cliente: 20512345671", "", " TK NRO: B01-000123 NS:ABC123", ""}) > 0);
         // base of a service line 16.50 / 1.28; of the other 3.50 / 1.18
@@ -121,7 +127,7 @@ private slots:
         d.aDetalle = QVector<DetalleVenta>(1);
         d.aDetalle << Linea("TORTA", 2, 12.90, "SI");
         d.nLineas = 1;
-        QStringList l = TextoTicketRapida(d).split("\r\n");
+        QStringList l = Ticket(d).split("\r\n");
         QVERIFY2(Buscar(l, {T(" VALOR VTA", "20.15"), T(" IGV", "3.63"), T(" SERVICIO10 %", "2.02"),
                             T(" TOTAL", "25.80")}) > 0,
                  qPrintable(l.join("\n")));
@@ -132,7 +138,7 @@ private slots:
                     d.aDetalle = QVector<DetalleVenta>(1);
                     d.aDetalle << Linea("A", q, precios[a], "SI") << Linea("B", 4 - q, precios[b], b % 2 ? "SI" : "NO");
                     d.nLineas = 2;
-                    l = TextoTicketRapida(d).split("\r\n");
+                    l = Ticket(d).split("\r\n");
                     const qint64 total = Importe(l, " TOTAL");
                     QCOMPARE(total, qRound64((q * precios[a] + (4 - q) * precios[b]) * 100));
                     QVERIFY2(Importe(l, " VALOR VTA") + Importe(l, " IGV") + Importe(l, " SERVICIO10 %") == total,
@@ -216,6 +222,7 @@ private slots:
         QFETCH(QStringList, trozo);
         QFETCH(QStringList, ausentes);
         DatosTicketRapida d = Base();
+        double igv = 0.18;
         switch (caso) {
         case 0:
             d.sTipoDoc = "01";
@@ -223,20 +230,20 @@ private slots:
             break;
         case 1: d.iTipoVenta = VentaVoucher; break;
         case 2:
-            d.nIGV = 0.19;
+            igv = 0.19;
             d.aDetalle = QVector<DetalleVenta>(1) << Linea("POLLO", 2, 16.50, "SI");
             d.nLineas = 1;
             break;
         case 3:
             d.iTipoVenta = VentaConVuelto;
-            d.iEfectivoDolares = 5;
-            d.iVuelto = 2;
-            d.iVueltoDolares = 1;
+            d.iEfectivoDolares = Dolares::Centimos(500);
+            d.iVuelto = Soles::Centimos(200);
+            d.iVueltoDolares = Dolares::Centimos(100);
             break;
         case 4:
             d.iTipoVenta = VentaConVuelto;
-            d.iEfectivo = 20;
-            d.iVuelto = 10;
+            d.iEfectivo = Soles::Centimos(2000);
+            d.iVuelto = Soles::Centimos(1000);
             break;
         case 5:
         case 6:
@@ -248,7 +255,7 @@ private slots:
             break;
         case 8: d.sCliente = "  ana torres "; break;
         }
-        const QStringList l = TextoTicketRapida(d).split("\r\n");
+        const QStringList l = Ticket(d, igv).split("\r\n");
         QVERIFY2(Buscar(l, trozo) >= 0, qPrintable(l.join("\n")));
         for (const QString& a : ausentes) QVERIFY2(!l.contains(a), qPrintable(a));
         for (const QString& linea : l) QVERIFY2(linea.size() <= 39, qPrintable(linea));
@@ -265,12 +272,12 @@ private slots:
         QCOMPARE(LineaCentrada(largo), largo);
         // Items: description 18, quantity 4, price 6, subtotal 7; wider
         // figures use the receipt's spare column, then shorten the description.
-        QCOMPARE(LineaItem("DESCRIPCION MUY LARGA DEL PRODUCTO", 3, 2.50),
+        QCOMPARE(LineaItem(Linea("DESCRIPCION MUY LARGA DEL PRODUCTO", 3, 2.50)),
                  QString("DESCRIPCION MUY LA    3   2.50    7.50"));
-        QCOMPARE(LineaItem("DESCRIPCION MUY LARGA DEL PRODUCTO", 10000, 1234.50),
+        QCOMPARE(LineaItem(Linea("DESCRIPCION MUY LARGA DEL PRODUCTO", 10000, 1234.50)),
                  QString("DESCRIPCIO 10000 1,234.50 12,345,000.00"));
-        QCOMPARE(LineaItem("A", 12, 1234.50), QString("A                 12 1,234.50 14,814.00"));
-        QCOMPARE(LineaItem("GASEOSA GRANDE", 1, 123.00), QString("GASEOSA GRANDE        1 123.00  123.00"));
+        QCOMPARE(LineaItem(Linea("A", 12, 1234.50)), QString("A                 12 1,234.50 14,814.00"));
+        QCOMPARE(LineaItem(Linea("GASEOSA GRANDE", 1, 123.00)), QString("GASEOSA GRANDE        1 123.00  123.00"));
         // Totals: the same with the label.
         QCOMPARE(LineaTotal(" TOTAL", 1234.50), T(" TOTAL", "1,234.50"));
         QCOMPARE(LineaTotal(" TOTAL", 12345678901.5), QString(" TOTAL").leftJustified(22) + "12,345,678,901.50");
@@ -282,13 +289,13 @@ private slots:
         d.sTarjeta = "00001234";
         d.sNombreCliente = "DE LA TORRE MENDOZA GUTIERREZ MARIA DEL CARMEN";
         d.sNroSerieImpresora = "SERIE-DE-IMPRESORA-MUY-LARGA";
-        d.aDetalle[1].nPrecio = 1234.5;
+        d.aDetalle[1].nPrecio = Soles::Centimos(123450);
         d.aDetalle[1].nCantidad = 100;
         d.nSaldoPuntos = 0;
         d.nPuntosGanados = 3;
         // Every line fits the receipt but the texts wider than it, which
         // print whole: the header lines, the customer's name, the serial.
-        const QStringList l = TextoTicketRapida(d).split("\r\n");
+        const QStringList l = Ticket(d).split("\r\n");
         const QStringList enteras{largo, QString(40, 'y'), " NOMBRE: DE LA TORRE MENDOZA GUTIERREZ MARIA DEL CARMEN",
                                   " TK NRO: B01-000123 NS:SERIE-DE-IMPRESORA-MUY-LARGA"};
         for (const QString& linea : enteras) QVERIFY2(l.contains(linea), qPrintable(linea));

@@ -100,7 +100,7 @@ private slots:
 
     void calculo() {
         QFETCH(QStringList, pasos);
-        CalculoVuelto c(24.90, 3.00);
+        CalculoVuelto c(Soles::Centimos(2490), Dinero::TipoCambio::Milesimas(3000));
         QCOMPARE(c.txtTotal, QString("24.90"));
         QCOMPARE(c.txtTotalDolares, QString("8.30"));
         QStringList mensajes;
@@ -131,31 +131,79 @@ private slots:
     // total as cash received; amounts go back rounded to two decimals.
     void aceptar() {
         EstacionPrueba e;
-        CalculoVuelto negativo(24.90, 3.00);
+        CalculoVuelto negativo(Soles::Centimos(2490), Dinero::TipoCambio::Milesimas(3000));
         negativo.txtEfectivo = "20";
         negativo.SalirEfectivo();
         QVERIFY(!negativo.Aceptar());
         QCOMPARE(e.mensajes.Ultimo(), QString("No pueden existir montos negativos"));
 
         // Soles typed as 0 and accepted before the box was left.
-        CalculoVuelto cero(24.90, 3.00);
+        CalculoVuelto cero(Soles::Centimos(2490), Dinero::TipoCambio::Milesimas(3000));
         cero.txtEfectivo = "0";
         QVERIFY(cero.Aceptar());
-        QCOMPARE(cero.iEfectivo, 24.90);
-        QCOMPARE(cero.iVuelto, 0.0);
-        QCOMPARE(cero.iEfectivoDolares, 0.0);
+        QCOMPARE(cero.iEfectivo, Soles::Centimos(2490));
+        QCOMPARE(cero.iVuelto, Soles());
+        QCOMPARE(cero.iEfectivoDolares, Dolares());
 
-        CalculoVuelto dolares(24.90, 3.00);
+        CalculoVuelto dolares(Soles::Centimos(2490), Dinero::TipoCambio::Milesimas(3000));
         dolares.txtEfectivoDolares = "10";
         dolares.SalirEfectivoDolares();
         dolares.txtEfectivo = "0";
         dolares.SalirEfectivo();
         QVERIFY(dolares.Aceptar());
-        QCOMPARE(dolares.iEfectivo, 0.0);
-        QCOMPARE(dolares.iEfectivoDolares, 10.0);
-        QCOMPARE(dolares.iVuelto, 5.10);
-        QCOMPARE(dolares.iVueltoDolares, 0.0);
+        QCOMPARE(dolares.iEfectivo, Soles());
+        QCOMPARE(dolares.iEfectivoDolares, Dolares::Centimos(1000));
+        QCOMPARE(dolares.iVuelto, Soles::Centimos(510));
+        QCOMPARE(dolares.iVueltoDolares, Dolares());
         QCOMPARE(e.mensajes.mostrados.size(), 1);
+    }
+
+    // Dollars at rates with three decimals: the dollars kept (cash less
+    // change) are worth their soles by one conversion, half a cent up, so a
+    // sale paid exactly in dollars leaves no change and no cent short
+    // (US$ 5.50 at 3.725 is S/ 20.4875, S/ 20.49; US$ 9 at 3.725 is
+    // S/ 33.525, S/ 33.53, not 37.25 - 3.73 = 33.52).
+    void dolaresAlCambio_data() {
+        QTest::addColumn<qint64>("tasa");  // thousandths
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("dolares");
+        QTest::addColumn<QString>("vueltoDolares");
+        QTest::addColumn<QString>("totalDolares");
+        QTest::addColumn<qint64>("vuelto");
+        QTest::newRow("3.725 exacto") << qint64(3725) << qint64(2049) << "5.50"
+                                      << ""
+                                      << "5.50" << qint64(0);
+        QTest::newRow("3.999 exacto") << qint64(3999) << qint64(2199) << "5.50"
+                                      << ""
+                                      << "5.50" << qint64(0);
+        QTest::newRow("3.725 con vuelto") << qint64(3725) << qint64(3000) << "10"
+                                          << "1"
+                                          << "8.05" << qint64(353);
+        QTest::newRow("3.999 con vuelto") << qint64(3999) << qint64(3000) << "10"
+                                          << "1"
+                                          << "7.50" << qint64(599);
+    }
+
+    void dolaresAlCambio() {
+        QFETCH(qint64, tasa);
+        QFETCH(qint64, total);
+        QFETCH(QString, dolares);
+        QFETCH(QString, vueltoDolares);
+        EstacionPrueba e;
+        CalculoVuelto c(Soles::Centimos(total), Dinero::TipoCambio::Milesimas(tasa));
+        QTEST(c.txtTotalDolares, "totalDolares");
+        c.txtEfectivoDolares = dolares;
+        c.SalirEfectivoDolares();
+        if (!vueltoDolares.isEmpty()) {
+            c.txtVueltoDolares = vueltoDolares;
+            c.SalirVueltoDolares();
+        }
+        c.txtEfectivo = "0";
+        c.SalirEfectivo();
+        QVERIFY2(c.Aceptar(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(c.iEfectivo, Soles());
+        QFETCH(qint64, vuelto);
+        QCOMPARE(c.iVuelto.centimos(), vuelto);
     }
 
     // Cash received keeps the one bound of every amount (9,999,999.99): a
@@ -182,7 +230,7 @@ private slots:
         QFETCH(QString, mensaje);
         EstacionPrueba e;
         nTipoCambio = 3.00;
-        frmVuelto f(24.90);
+        frmVuelto f(Soles::Centimos(2490));
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QLineEdit* caja = nullptr;
@@ -195,8 +243,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
         if (mensaje.isEmpty()) {
             QTRY_VERIFY(!f.isVisible());
-            QCOMPARE(f.iEfectivo, 9999999.99);
-            QCOMPARE(f.iVuelto, 9999975.09);
+            QCOMPARE(f.iEfectivo.Decimal(), 9999999.99);
+            QCOMPARE(f.iVuelto.Decimal(), 9999975.09);
             QVERIFY(e.mensajes.mostrados.isEmpty());
             return;
         }
@@ -233,7 +281,7 @@ private slots:
         QFETCH(QString, paso);
         EstacionPrueba e;
         nTipoCambio = 3.00;
-        frmVuelto f(24.90);
+        frmVuelto f(Soles::Centimos(2490));
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         auto* c = f.findChild<QLineEdit*>(caja);
@@ -259,7 +307,7 @@ private slots:
         EstacionPrueba e;
         nTipoCambio = 3.00;
         {
-            frmVuelto f(24.90);
+            frmVuelto f(Soles::Centimos(2490));
             QCOMPARE(f.windowTitle(), QString("Pago en Efectivo"));
             f.show();
             QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -296,17 +344,17 @@ private slots:
             QTest::keyClick(f.txtEfectivo, Qt::Key_Return, Qt::ControlModifier);
             QVERIFY(!f.isVisible());
             QVERIFY(f.bVuelto);
-            QCOMPARE(f.iEfectivo, 10.0);
-            QCOMPARE(f.iEfectivoDolares, 5.0);
-            QCOMPARE(f.iVuelto, 0.10);
-            QCOMPARE(f.iVueltoDolares, 0.0);
+            QCOMPARE(f.iEfectivo.Decimal(), 10.0);
+            QCOMPARE(f.iEfectivoDolares.Decimal(), 5.0);
+            QCOMPARE(f.iVuelto.Decimal(), 0.10);
+            QCOMPARE(f.iVueltoDolares.Decimal(), 0.0);
         }
         // Dollars typed and Ctrl+Enter (or the button's mnemonic) pressed
         // before their box is left: the figures accepted are those of the
         // amounts typed, 10 dollars in and 5.10 soles back, never 24.90
         // soles as well.
         for (const bool mnemonico : {false, true}) {
-            frmVuelto f(24.90);
+            frmVuelto f(Soles::Centimos(2490));
             f.show();
             QVERIFY(QTest::qWaitForWindowActive(&f));
             Escribir(f.txtEfectivoDolares, "10");
@@ -314,20 +362,20 @@ private slots:
             else QTest::keyClick(f.txtEfectivoDolares, Qt::Key_Return, Qt::ControlModifier);
             QTRY_VERIFY(!f.isVisible());
             QVERIFY(f.bVuelto);
-            QCOMPARE(f.iEfectivo, 0.0);
-            QCOMPARE(f.iEfectivoDolares, 10.0);
-            QCOMPARE(f.iVuelto, 5.10);
-            QCOMPARE(f.iVueltoDolares, 0.0);
+            QCOMPARE(f.iEfectivo.Decimal(), 0.0);
+            QCOMPARE(f.iEfectivoDolares.Decimal(), 10.0);
+            QCOMPARE(f.iVuelto.Decimal(), 5.10);
+            QCOMPARE(f.iVueltoDolares.Decimal(), 0.0);
         }
         {
-            frmVuelto f(24.90);
+            frmVuelto f(Soles::Centimos(2490));
             f.show();
             QVERIFY(QTest::qWaitForWindowActive(&f));
             Escribir(f.txtEfectivo, "30");
             QTest::mouseClick(f.cmdSalir, Qt::LeftButton);
             QVERIFY(!f.isVisible());
             QVERIFY(!f.bVuelto);
-            QCOMPARE(f.iEfectivo, 0.0);
+            QCOMPARE(f.iEfectivo.Decimal(), 0.0);
         }
     }
 };

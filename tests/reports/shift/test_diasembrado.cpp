@@ -22,6 +22,7 @@
 #include "LibrosCajas.h"
 #include "PapelesDelLibro.h"
 #include "Prueba.h"
+#include "VolcadoBases.h"
 #include "advance_sales/ConsultaCtaCte.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -629,6 +630,13 @@ private slots:
         Verificar(libro, "cuadre del cierre", CuadreCierre(c));
         Verificar(libro, "central", LibrosCentral(e));
         m_trabajos += Trabajos(libro);
+        // The day's stored rows, for comparing two builds (scripts/comparar-dias.sh).
+        if (const QString carpeta = qEnvironmentVariable("VELQAPOS_VOLCADO"); !carpeta.isEmpty()) {
+            const QString archivo = QDir(carpeta).filePath(
+                QString("%1-%2.txt").arg(motor == Motor::SQLite ? "sqlite" : "postgresql").arg(semilla));
+            QString error;
+            QVERIFY2(VolcadoBases::VolcarEstacion(e, archivo, &error), qPrintable(error));
+        }
         QVERIFY2(m_fallas.isEmpty(), qPrintable("Difieren del libro: " + m_fallas.join(", ")));
     }
 
