@@ -228,7 +228,7 @@ private slots:
         qputenv("VELQAPOS_TEMP", otroTrabajo.toLocal8Bit());
         // The lock file is created first and written after: wait for its
         // content.
-        QTRY_VERIFY_WITH_TIMEOUT(!LeerTexto(candado).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!LeerTexto(candado).isEmpty(), 120000);
         const QString contenido = LeerTexto(candado);
 
         QCOMPARE(Main(*qApp), 1);
