@@ -8,7 +8,9 @@
 # syncs it or one whose changes hold at once; then an I/O error at each write
 # and sync instead of a cut. After each cut the real start-up runs, itself cut
 # once, then whole, and both ends' books are checked. The suite runs one of
-# these (every unsynced write dropped, over the payment on account).
+# these (every unsynced write dropped, over the payment on account) at a
+# sample of its writes and syncs; this script cuts at every one
+# (VELQAPOS_BARRIDO_COMPLETO=1).
 #   ./scripts/cortes-luz.sh [SEED]     (default seed 1)
 # VELQAPOS_CORTES_OPERACIONES (venta,full,pago,anulacion,cierre),
 # VELQAPOS_CORTES_MODOS (todo,parte,rasgado,error) and
@@ -25,4 +27,5 @@ export VELQAPOS_CORTES_OPERACIONES="${VELQAPOS_CORTES_OPERACIONES:-venta,full,pa
 export VELQAPOS_CORTES_MODOS="${VELQAPOS_CORTES_MODOS:-todo,parte,rasgado,error}"
 export VELQAPOS_CORTES_CARPETAS="${VELQAPOS_CORTES_CARPETAS:-sincronizada,inmediata}"
 export VELQAPOS_CORTES_SEMILLA="${1:-1}"
+export VELQAPOS_BARRIDO_COMPLETO=1
 "$RAIZ/build/tests/app_test_corteluz" cortes

@@ -172,6 +172,10 @@ QByteArray Leer(const QString& ruta);
 // stretches the work around the wait, never the wait itself; a wait that
 // ignores its bound (a hang, a minute) still fails.
 constexpr qint64 PlazoHolgado(qint64 limiteMs) { return 2 * limiteMs + 10000; }
+// A password as a user's row stores it (Contrasena::Hash), hashed once per
+// test program and password: hashing is slow on purpose, and many
+// stations a test makes hold the same users.
+QString ClaveGuardada(const QString& clave);
 // Damage another program does to a SQLite file: `filas` sale rows put in
 // the station's Operacion table (a table many pages long); the number of a
 // leaf page in the middle of a table and the file's page size; that page

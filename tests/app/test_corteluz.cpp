@@ -10,8 +10,9 @@
 // stored" said of a document that is stored.
 //
 // The suite runs one model (every unsynced write dropped, the folder synced
-// as SQLite syncs it) over the payment on account;
-// scripts/cortes-luz.sh runs the others, chosen by the environment:
+// as SQLite syncs it) over the payment on account, at a sample of its
+// writes and syncs (Caida::Barrido); scripts/cortes-luz.sh runs every one,
+// and the others, chosen by the environment:
 //   VELQAPOS_CORTES_OPERACIONES  venta,full,pago,anulacion,cierre
 //   VELQAPOS_CORTES_MODOS        todo,parte,rasgado,error (error: an I/O
 //                                error at the write or sync instead of a cut)
@@ -38,7 +39,6 @@
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "app/frmPrincipal.h"
-#include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/DiarioPropio.h"
 #include "core/Globales.h"
@@ -122,9 +122,8 @@ void Preparar(EstacionPrueba& e) {
     QVERIFY(e.CrearCentrales(Motor::SQLite));
     EscribirConfiguracion(e, "05", "01");
     Valores(e);
-    static const QString clave = Contrasena::Hash("s1");  // slow on purpose: once
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES ('super', ?, '1', 1)",
-               {clave});
+               {ClaveGuardada("s1")});
     e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?, cCodiTurno = '01', cOperId = 0, cOperIdP = 0",
                {Principal()});
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
@@ -565,7 +564,8 @@ private slots:
         const Plantilla plantilla;
         if (QTest::currentTestFailed()) return;
         int cortados = 0;
-        for (int n = qMax(1, qEnvironmentVariableIntValue("VELQAPOS_CORTES_DESDE"));; ++n) {
+        const Caida::Barrido barrido(operacion);
+        for (int n = qMax(1, qEnvironmentVariableIntValue("VELQAPOS_CORTES_DESDE"));; n = barrido.Siguiente(n)) {
             QVERIFY2(n < 3000, "la operación no terminó");
             std::unique_ptr<EstacionPrueba> e = plantilla.Nueva();
             if (QTest::currentTestFailed()) return;

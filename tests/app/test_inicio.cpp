@@ -23,7 +23,6 @@
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "core/ArchivoIni.h"
-#include "core/Contrasena.h"
 #include "core/Entorno.h"
 #include "core/FinPrograma.h"
 #include "core/Formato.h"
@@ -51,7 +50,7 @@ QString LeerTexto(const QString& ruta) { return QString::fromUtf8(Leer(ruta)); }
 void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave, int ultimo) {
     e.Ejecutar(cnnLocal,
                "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) VALUES (?, ?, '3', 1, ?)",
-               {nombre, Contrasena::Hash(clave), ultimo});
+               {nombre, ClaveGuardada(clave), ultimo});
 }
 
 void Teclear(QWidget* w, const QString& texto) {
