@@ -4,29 +4,31 @@
 // random pause, kPausaMs on average), with one till (three days of other
 // scripts, so that its p95 stands on enough samples; its closing is the
 // median of the three), with 16 station processes at once, three of them
-// killed part-way and started again, and with 32 (six killed); then flat
-// out (no pause) with 16 tills for the deliveries' rate; and 16 tills, paced,
-// through a 30-second stop of the customer database and then one of the head
-// office, each till's cashier told of each outage once as it starts and once
-// as it ends (figures not held to a goal).
+// killed part-way and started again, with 32 (six killed) and with 64
+// (twelve killed); then flat out (no pause) with 16 tills for the
+// deliveries' rate; and 16 tills, paced, through a 30-second stop of the
+// customer database and then one of the head office, each till's cashier
+// told of each outage once as it starts and once as it ends (figures not
+// held to a goal).
 // Every till starts first (its kept connections opened, as the station's
 // start-up leaves them) and the day begins for all of them together; the
 // tills killed part-way start again while the others go on selling.
 // Every day must end with the head office's books equal to the stations'.
 // Figures: documents delivered per second (flat out), the p95 of a card
-// sale and of a payment on account with 16 and with 32 tills against one,
-// all paced alike (goal: within 2x), the closings of 16 tills released at
-// once (from
-// the release to the end of the last one, as the tills note it, none of
-// them ending its process before all have closed) against one till's
-// times 16 divided by the cores used (goal: within 2x),
-// the samples of the server's locks that found a wait, what the server's
-// busy sessions waited on, the deadlocks it found and the head-office
-// transactions the tills ran again.
+// sale and of a payment on account with 16, 32 and 64 tills against one,
+// all paced alike (goal: within 2x), the closings of 16 and of 64 tills
+// released at once (from the release to the end of the last one, as the
+// tills note it, none of them ending its process before all have closed)
+// against one till's times 16 (64) divided by the cores used (goal: within
+// 2x), the samples of the server's locks that found a wait and which locks
+// were awaited (type, table, advisory key, the statement waiting), what the
+// server's busy sessions waited on, the deadlocks it found and the
+// head-office transactions the tills ran again.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -92,6 +94,17 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
                 std::printf("    %s: sesiones activas en %-40s %5.1f %%\n", que, qPrintable(it.key()),
                             100.0 * it.value() / sesiones);
     }
+    // The locks awaited, the most often first: in how many of the samples
+    // each was awaited (a sample may find several).
+    for (const auto& [que, bloqueos] :
+         {std::pair{"el día", &r.bloqueosEsperados}, std::pair{"los últimos cierres", &r.bloqueosEsperadosCierre}}) {
+        QList<QPair<int, QString>> orden;
+        for (auto it = bloqueos->cbegin(); it != bloqueos->cend(); ++it) orden.append({it.value(), it.key()});
+        std::sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (int i = 0; i < orden.size() && i < 8; ++i)
+            std::printf("    %s: bloqueo esperado en %5d muestras (%4.1f %%): %s\n", que, orden[i].first,
+                        100.0 * orden[i].first / std::max(1, r.muestras), qPrintable(orden[i].second));
+    }
     return corrio && r.fallas.isEmpty();
 }
 
@@ -103,7 +116,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sin servidor PostgreSQL (VELQAPOS_PG_PORT)\n");
         return 2;
     }
-    Carga::Resultado una, dieciseis, treintaidos, seguido;
+    Carga::Resultado una, dieciseis, treintaidos, sesentaicuatro, seguido;
     std::printf("pausa media entre pasos de cada caja: %.0f ms (exponencial); %d tarjetas\n", kPausaMs, kTarjetas);
     bool bienUna = true;
     std::vector<double> cierresUna;
@@ -122,25 +135,40 @@ int main(int argc, char** argv) {
         una.cierreMs);
     const bool bienDieciseis = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis);
     const bool bienTreintaidos = Dia("con pausa", 32, kPausaMs, {3, 8, 13, 19, 24, 29}, treintaidos);
+    // 64 tills, twelve killed part-way, their closings released at once too.
+    const bool bienSesentaicuatro =
+        Dia("con pausa", 64, kPausaMs, {3, 8, 13, 19, 24, 29, 35, 40, 45, 51, 56, 61}, sesentaicuatro);
     const bool bienSeguido = Dia("sin pausa", 16, 0, {3, 8, 13}, seguido);
     Carga::Resultado caidas;
     // Long enough for each stop to fall within the tills' steps.
     const bool bienCaidas = Dia("con caídas de 30 s", 16, kPausaMs, {}, caidas, 45, 30, 3 * kPasos);
-    if (!bienUna || !bienDieciseis || !bienTreintaidos || !bienSeguido || !bienCaidas) return 1;
+    if (!bienUna || !bienDieciseis || !bienTreintaidos || !bienSesentaicuatro || !bienSeguido || !bienCaidas) return 1;
     const int nucleos = std::min(16, QThread::idealThreadCount());
     const double rTarjeta = Carga::Percentil(dieciseis.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
     const double rPago = Carga::Percentil(dieciseis.pago, 95) / Carga::Percentil(una.pago, 95);
     const double rTarjeta32 = Carga::Percentil(treintaidos.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
     const double rPago32 = Carga::Percentil(treintaidos.pago, 95) / Carga::Percentil(una.pago, 95);
+    const double rTarjeta64 = Carga::Percentil(sesentaicuatro.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
+    const double rPago64 = Carga::Percentil(sesentaicuatro.pago, 95) / Carga::Percentil(una.pago, 95);
     const double metaCierre = una.cierreMs * 16 / nucleos;
     const double rCierre = dieciseis.cierreMs / metaCierre;
+    const double metaCierre64 = una.cierreMs * 64 / nucleos;
+    const double rCierre64 = sesentaicuatro.cierreMs / metaCierre64;
     std::printf("entregas por segundo, 16 cajas sin pausa: %.0f\n", seguido.entregas / seguido.segundos);
     std::printf("p95 con 16 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta,
                 rPago);
     std::printf("p95 con 32 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta32,
                 rPago32);
+    std::printf("p95 con 64 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta64,
+                rPago64);
     std::printf(
         "cierre de 16 cajas a la vez %.0f ms / (una caja %.0f ms x 16 / %d núcleos = %.0f ms): %.2fx (meta 2x)\n",
         dieciseis.cierreMs, una.cierreMs, nucleos, metaCierre, rCierre);
-    return rTarjeta <= 2 && rPago <= 2 && rTarjeta32 <= 2 && rPago32 <= 2 && rCierre <= 2 ? 0 : 1;
+    std::printf(
+        "cierre de 64 cajas a la vez %.0f ms / (una caja %.0f ms x 64 / %d núcleos = %.0f ms): %.2fx (meta 2x)\n",
+        sesentaicuatro.cierreMs, una.cierreMs, nucleos, metaCierre64, rCierre64);
+    return rTarjeta <= 2 && rPago <= 2 && rTarjeta32 <= 2 && rPago32 <= 2 && rTarjeta64 <= 2 && rPago64 <= 2 &&
+                   rCierre <= 2 && rCierre64 <= 2
+               ? 0
+               : 1;
 }

@@ -2,7 +2,10 @@
 // 1,000 advance-sale operations with one product line each), of ten times and
 // of fifty times as many, to a head office on the loopback PostgreSQL. Each
 // size runs in a fresh process of its own (this program started again), so
-// that its peak resident memory is its own.
+// that its peak resident memory is its own. The upload, its floor and the
+// pipe below run in turns, three rounds of one of each, the first of a
+// round moving round by round; each ratio is printed with its spread over
+// the rounds (lowest, median, highest) and its goal holds on the median.
 //
 // Its floor is the whole job done bare, in a fresh process too, on
 // connections opened beforehand: the rows owed read from the station with
@@ -56,6 +59,8 @@
 namespace {
 
 constexpr int kLineasPorTicket = 3;
+// Rounds of the upload, its floor and the pipe, each round one of each.
+constexpr int kRondas = 3;
 
 struct Tamano {
     int tickets, operaciones, veces;
@@ -531,16 +536,50 @@ int main(int argc, char** argv) {
     }
     for (const qlonglong filas : std::as_const(tamanos)) {
         const QString n = QString::number(filas);
-        const auto subida = Medicion::CorrerHijo({"subida", n}, QProcessEnvironment::systemEnvironment(), 1800000);
-        const auto piso = Medicion::CorrerHijo({"piso", n}, QProcessEnvironment::systemEnvironment(), 1800000);
-        const auto tubo = Medicion::CorrerHijo({"tubo", n}, QProcessEnvironment::systemEnvironment(), 1800000);
-        if (!subida.contains("mediana") || !piso.contains("mediana") || !tubo.contains("mediana")) return 2;
+        // The upload, its floor and the pipe in turns, kRondas rounds, the
+        // one to go first moving round by round: a drift of the machine's
+        // load falls on all three alike. Each round gives its two ratios;
+        // the goals hold on their medians, and the spread is printed.
+        const char* const kClases[] = {"subida", "piso", "tubo"};
+        std::vector<QMap<QString, double>> rondas[3];
+        for (int ronda = 0; ronda < kRondas; ++ronda)
+            for (int k = 0; k < 3; ++k) {
+                const int c = (ronda + k) % 3;
+                const auto m = Medicion::CorrerHijo({kClases[c], n}, QProcessEnvironment::systemEnvironment(), 1800000);
+                if (!m.contains("mediana")) return 2;
+                rondas[c].push_back(m);
+            }
+        std::vector<double> vsPiso, vsTubo;
+        for (int ronda = 0; ronda < kRondas; ++ronda) {
+            const double subida = rondas[0][ronda].value("mediana");
+            vsPiso.push_back(subida / rondas[1][ronda].value("mediana"));
+            vsTubo.push_back(subida / rondas[2][ronda].value("mediana"));
+            std::printf("  ronda %d: subida %.1f ms, piso %.1f ms (%.2fx), tubería %.1f ms (%.2fx)\n", ronda + 1,
+                        subida, rondas[1][ronda].value("mediana"), vsPiso.back(), rondas[2][ronda].value("mediana"),
+                        vsTubo.back());
+        }
+        // Each kind's figures over the rounds: the median of its medians and
+        // p95s, the highest peak of memory, the median CPU.
+        QMap<QString, double> figuras[3];
+        for (int c = 0; c < 3; ++c) {
+            std::vector<double> medianas, p95, cpu;
+            for (const auto& m : rondas[c]) {
+                medianas.push_back(m.value("mediana"));
+                p95.push_back(m.value("p95"));
+                cpu.push_back(m.value("cpu"));
+                figuras[c]["memoria"] = std::max(figuras[c].value("memoria"), m.value("memoria"));
+            }
+            figuras[c]["mediana"] = Medicion::Resumir(medianas).mediana;
+            figuras[c]["p95"] = Medicion::Resumir(p95).mediana;
+            figuras[c]["cpu"] = Medicion::Resumir(cpu).mediana;
+        }
         const QByteArray nombre = QString("subida de %1 filas vs su piso").arg(filas).toUtf8();
-        bien = Medicion::InformarTamano(nombre.constData(), subida, piso, 2.0, memoriaBase) && bien;
-        const QByteArray vsTubo = QString("subida de %1 filas vs sqlite3 | psql").arg(filas).toUtf8();
-        bien = Medicion::Informar(vsTubo.constData(), {subida.value("mediana"), subida.value("p95")},
-                                  {tubo.value("mediana"), tubo.value("p95")}, 1.5) &&
-               bien;
+        bien = Medicion::InformarTamano(nombre.constData(), figuras[0], figuras[1], 0, memoriaBase) && bien;
+        const QByteArray vsTuboNombre = QString("subida de %1 filas vs sqlite3 | psql").arg(filas).toUtf8();
+        Medicion::Informar(vsTuboNombre.constData(), {figuras[0].value("mediana"), figuras[0].value("p95")},
+                           {figuras[2].value("mediana"), figuras[2].value("p95")}, 0);
+        bien = Medicion::InformarRondas("  su razón al piso", vsPiso, 2.0) && bien;
+        bien = Medicion::InformarRondas("  su razón a la tubería", vsTubo, 1.5) && bien;
     }
     return bien ? 0 : 1;
 }

@@ -11,7 +11,9 @@
 # cut at every one of its writes and syncs (those of its mark included) with a
 # committed sale in the station's log, and on a station the previous version
 # left. The suite runs one of these (every unsynced write dropped, over the
-# payment on account and the start-up's first 24 writes and syncs).
+# payment on account and the start-up's first 24 writes and syncs) at a
+# sample of its writes and syncs; this script cuts at every one
+# (VELQAPOS_BARRIDO_COMPLETO=1).
 #   ./scripts/cortes-luz.sh [SEED]     (default seed 1)
 # VELQAPOS_CORTES_OPERACIONES (venta,full,pago,anulacion,cierre,inicio,anterior),
 # VELQAPOS_CORTES_MODOS (todo,parte,rasgado,error) and
@@ -29,4 +31,5 @@ export VELQAPOS_CORTES_HASTA="${VELQAPOS_CORTES_HASTA:-0}"
 export VELQAPOS_CORTES_MODOS="${VELQAPOS_CORTES_MODOS:-todo,parte,rasgado,error}"
 export VELQAPOS_CORTES_CARPETAS="${VELQAPOS_CORTES_CARPETAS:-sincronizada,inmediata}"
 export VELQAPOS_CORTES_SEMILLA="${1:-1}"
+export VELQAPOS_BARRIDO_COMPLETO=1
 "$RAIZ/build/tests/app_test_corteluz" cortes

@@ -7,10 +7,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <cstdlib>
 
 #include "CorteLuz.h"
 #include "core/Globales.h"
 #include "core/NativoSqlite.h"
+#include "core/PuntoFallo.h"
 
 namespace {
 const char kHija[] = "VELQAPOS_CAIDA_HIJA";
@@ -19,6 +23,13 @@ const char kLogistica[] = "VELQAPOS_CAIDA_LOGISTICA";
 const char kCliente[] = "VELQAPOS_CAIDA_CLIENTE";
 const QString kPrefijoParametro = QStringLiteral("VELQAPOS_CAIDA_P_");
 const QByteArray kAviso = "VELQAPOS_FALLO_TRAS_ESCRITURA alcanzado";
+// The child's last line when it ends by itself: the writes it made.
+const QByteArray kEscrituras = "VELQAPOS_ESCRITURAS ";
+
+void InformarEscrituras() {
+    std::fprintf(stderr, "%s%d\n", kEscrituras.constData(), PuntoFallo::Escrituras());
+    std::fflush(stderr);
+}
 
 bool g_sinReabrir = false;
 
@@ -51,9 +62,10 @@ QProcessEnvironment EntornoHija(const QString& carpeta, const Caida::Parametros&
 
 // The child started with `extra` in its environment (and the parent's
 // station); `punto` names where it is stopped, for the messages; *fin how
-// it ended, *salidaHija its output.
+// it ended, *salidaHija its output, *escrituras the writes it made when it
+// ran to its end (-1: not told).
 bool Correr(const QString& funcion, const QMap<QString, QString>& extra, const QString& punto, Caida::Fin* fin,
-            const Caida::Parametros& parametros, QByteArray* salidaHija) {
+            const Caida::Parametros& parametros, QByteArray* salidaHija, int* escrituras = nullptr) {
     using Caida::Fin;
     const QProcessEnvironment entorno = EntornoHija(QFileInfo(sRutaBDLocal).absolutePath(), parametros, extra);
 
@@ -63,7 +75,8 @@ bool Correr(const QString& funcion, const QMap<QString, QString>& extra, const Q
     QProcess hija;
     hija.setProcessEnvironment(entorno);
     hija.start(QCoreApplication::applicationFilePath(), {funcion});
-    const bool acabo = hija.waitForStarted(10000) && hija.waitForFinished(60000);
+    // A child takes a second or two; minutes only on a machine loaded many times over.
+    const bool acabo = hija.waitForStarted(60000) && hija.waitForFinished(180000);
     if (!acabo) hija.kill(), hija.waitForFinished(5000);
     const QByteArray salida = hija.readAllStandardOutput() + hija.readAllStandardError();
     if (salidaHija) *salidaHija = salida;
@@ -89,6 +102,14 @@ bool Correr(const QString& funcion, const QMap<QString, QString>& extra, const Q
     }
     if (hija.exitCode() != 0 || salida.contains("SKIP   :")) return fallar("El proceso hijo no completó la operación");
     if (fin) *fin = Fin::Terminada;
+    if (escrituras) {
+        const qsizetype donde = salida.lastIndexOf(kEscrituras);
+        QByteArray numero = donde < 0 ? QByteArray() : salida.mid(donde + kEscrituras.size());
+        numero.truncate(numero.indexOf('\n') < 0 ? numero.size() : numero.indexOf('\n'));
+        bool ok = false;
+        const int n = numero.trimmed().toInt(&ok);
+        *escrituras = ok ? n : -1;
+    }
     return true;
 }
 }  // namespace
@@ -116,17 +137,41 @@ std::unique_ptr<QProcess> Caida::Iniciar(const QString& funcion, const QString& 
     return hija;
 }
 
+Caida::Barrido::Barrido(const QString& que) {
+    if (qEnvironmentVariableIntValue("VELQAPOS_BARRIDO_COMPLETO") == 1) return;
+    m_paso = kPaso;
+    bool elegido = false;
+    const int desde = qEnvironmentVariableIntValue("VELQAPOS_BARRIDO_DESDE", &elegido);
+    m_desde = elegido ? ((desde % kPaso) + kPaso) % kPaso : int(QRandomGenerator::global()->bounded(kPaso));
+    qInfo(
+        "%s: muestra de las escrituras 1 a %d y una de cada %d desde la %d (VELQAPOS_BARRIDO_DESDE=%d la repite; "
+        "VELQAPOS_BARRIDO_COMPLETO=1 las recorre todas)",
+        qPrintable(que), kPrimeras, kPaso, kPrimeras + 1 + m_desde, m_desde);
+}
+
+int Caida::Barrido::Siguiente(int n) const {
+    if (m_paso == 1 || n < kPrimeras) return n + 1;
+    // The points after the first ones: kPrimeras + 1 + m_desde + k * m_paso.
+    const int primera = kPrimeras + 1 + m_desde;
+    if (n < primera) return primera;
+    return primera + ((n - primera) / m_paso + 1) * m_paso;
+}
+
 bool Caida::Recorrer(const QString& funcion, const std::function<void(int)>& preparar,
                      const std::function<void(int, Fin)>& comprobar, const Parametros& parametros, int* muertes,
                      int maximo) {
     if (muertes) *muertes = 0;
-    for (int n = 1; n <= maximo; ++n) {
+    const Barrido barrido(funcion);
+    for (int n = 1; n <= maximo; n = barrido.Siguiente(n)) {
         if (preparar) {
             preparar(n);
             if (QTest::currentTestFailed()) return false;
         }
         Fin fin = Fin::Muerta;
-        if (!Ejecutar(funcion, n, &fin, parametros)) return false;
+        int escrituras = -1;
+        if (!Correr(funcion, {{"VELQAPOS_FALLO_TRAS_ESCRITURA", QString::number(n)}}, QString("escritura %1").arg(n),
+                    &fin, parametros, nullptr, &escrituras))
+            return false;
         if (comprobar) {
             comprobar(n, fin);
             if (QTest::currentTestFailed()) {
@@ -134,8 +179,12 @@ bool Caida::Recorrer(const QString& funcion, const std::function<void(int)>& pre
                 return false;
             }
         }
-        if (fin == Fin::Terminada) return true;
-        if (muertes) ++*muertes;
+        if (fin == Fin::Terminada) {
+            // Each of its writes is a place the sweep may kill it at.
+            if (muertes && escrituras >= *muertes) *muertes = escrituras;
+            return true;
+        }
+        if (muertes) *muertes = n;
     }
     QTest::qFail(qPrintable(QString("%1 no terminó en %2 escrituras").arg(funcion).arg(maximo)), __FILE__, __LINE__);
     return false;
@@ -158,6 +207,8 @@ QString Caida::Parametro(const QString& nombre) { return qEnvironmentVariable(qP
 // station's database is opened.
 Caida::EstacionHija::EstacionHija(bool bAbrir)
     : EstacionPrueba((CorteLuz::Instalar(), qEnvironmentVariable(kCarpeta)), bAbrir) {
+    static const bool informar = [] { return std::atexit(InformarEscrituras) == 0; }();
+    Q_UNUSED(informar);
     sConnectStringLogistica = qEnvironmentVariable(kLogistica);
     sConnectStringCliente = qEnvironmentVariable(kCliente);
 }

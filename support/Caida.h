@@ -89,10 +89,36 @@ void SinReabrir(bool bSin);
 // child, or kills it.
 std::unique_ptr<QProcess> Iniciar(const QString& funcion, const QString& carpeta, const Parametros& parametros = {});
 
-// For n = 1, 2, ...: preparar(n) (may be empty), the child killed after its
-// nth write, comprobar(n, fin); until the child runs to its end, a check
-// fails, or `maximo` runs. True when the child ran to its end and every
-// check passed; *muertes counts the runs that were killed.
+// Which writes (or cuts) a sweep stops its operation at. The full sweep
+// takes each in turn, n = 1, 2, ...: with VELQAPOS_BARRIDO_COMPLETO=1
+// (scripts/cortes-luz.sh sets it; `VELQAPOS_BARRIDO_COMPLETO=1
+// ./scripts/probar.sh` sweeps every crash test whole). Without it the suite
+// takes a sample, so that it keeps its time on a shared machine: the first
+// kPrimeras, then one in kPaso from a place drawn anew for each sweep (the
+// test's output tells it; VELQAPOS_BARRIDO_DESDE repeats it). Either way
+// the sweep goes on until the operation runs to its end.
+class Barrido {
+public:
+    static constexpr int kPrimeras = 6;
+    static constexpr int kPaso = 3;
+    // Reads the environment and tells the test's output which sample
+    // `que` (the operation) takes.
+    explicit Barrido(const QString& que);
+    bool Completo() const { return m_paso == 1; }
+    // The write (or cut) to stop at after n.
+    int Siguiente(int n) const;
+
+private:
+    int m_paso = 1;
+    int m_desde = 0;
+};
+
+// For n = 1, 2, ... as the sweep takes them (Barrido): preparar(n) (may be
+// empty), the child killed after its nth write, comprobar(n, fin); until the
+// child runs to its end, a check fails, or n passes `maximo`. True when the
+// child ran to its end and every check passed; *muertes: the writes the
+// operation made before its end, each a place the sweep may kill it at (in
+// the full sweep, the runs killed).
 bool Recorrer(const QString& funcion, const std::function<void(int n)>& preparar,
               const std::function<void(int n, Fin fin)>& comprobar, const Parametros& parametros = {},
               int* muertes = nullptr, int maximo = 200);

@@ -298,7 +298,28 @@ inline bool Correr(const Dia& d, Resultado& r) {
         }
         if (observar) {
             ++r.muestras;
-            if (Valor(obs, "SELECT COUNT(*) FROM pg_locks WHERE NOT granted").toInt() > 0) ++r.muestrasEspera;
+            // Each lock awaited: what kind, on which table (a row another
+            // transaction holds is awaited as that transaction's id, the
+            // row's table in the waiter's tuple lock), which advisory key,
+            // and by which statement (its first words).
+            Recordset esperados;
+            bool espera = false;
+            if (objDBAdmin.EjecutarConsulta(
+                    obs,
+                    "SELECT l.locktype || ' ' || l.mode || COALESCE(' ' || COALESCE(c.relname, (SELECT MIN(ct.relname) "
+                    "FROM pg_locks t JOIN pg_class ct ON ct.oid = t.relation WHERE t.pid = l.pid AND t.locktype = "
+                    "'tuple' AND t.granted)), '') || CASE WHEN l.locktype = 'advisory' THEN ' clave ' || "
+                    "CAST(l.classid AS TEXT) || '/' || CAST(l.objid AS TEXT) ELSE '' END || ' (' || "
+                    "COALESCE(a.datname, '?') || ') ' || LEFT(REGEXP_REPLACE(COALESCE(a.query, ''), '\\s+', ' ', "
+                    "'g'), 60) FROM pg_locks l LEFT JOIN pg_stat_activity a ON a.pid = l.pid LEFT JOIN pg_class c "
+                    "ON c.oid = l.relation AND l.database = (SELECT oid FROM pg_database WHERE datname = "
+                    "current_database()) WHERE NOT l.granted",
+                    esperados, false))
+                for (; !esperados.Eof(); esperados.MoveNext()) {
+                    espera = true;
+                    ++(liberado ? r.bloqueosEsperadosCierre : r.bloqueosEsperados)[esperados[0].toString()];
+                }
+            if (espera) ++r.muestrasEspera;
             // What the tills' busy sessions wait on (a lock, with its
             // table, the disk, the log), or "CPU" when they run.
             Recordset rs;

@@ -14,7 +14,6 @@
 #include "advance_sales/GrillaVentaFutura.h"
 
 #include "app/frmPrincipal.h"
-#include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/FilasMemoria.h"
 #include "core/Formato.h"
@@ -907,7 +906,7 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
     // The supervisor who authorises the closing.
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-               {"super", Contrasena::Hash("s1")});
+               {"super", ClaveGuardada("s1")});
     for (const Producto& p : Productos()) {
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "

@@ -61,10 +61,15 @@ struct Resultado {
     int muestras = 0;
     QMap<QString, int> esperas;        // what the server's busy sessions waited on, per sample
     QMap<QString, int> esperasCierre;  // the same once the last closings were released
-    qint64 bloqueos = 0;               // deadlocks the server found
-    QMap<QString, int> mensajes;       // what the cashiers read, digits as '#', and how often
-    QMap<QString, int> impresos;       // the documents of the tills' books checked, by kind
-    QMap<QString, int> avisosCaida;    // each outage's notices (start, end): the most one till's run read
+    // Each lock a session waited on, per sample: its type and mode, its
+    // table (for a row held by another transaction, the row's table), the
+    // advisory key, and the statement waiting; the same once the last
+    // closings were released.
+    QMap<QString, int> bloqueosEsperados, bloqueosEsperadosCierre;
+    qint64 bloqueos = 0;             // deadlocks the server found
+    QMap<QString, int> mensajes;     // what the cashiers read, digits as '#', and how often
+    QMap<QString, int> impresos;     // the documents of the tills' books checked, by kind
+    QMap<QString, int> avisosCaida;  // each outage's notices (start, end): the most one till's run read
 };
 
 // How a station writes a line of its synchronisation window among its

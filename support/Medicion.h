@@ -77,4 +77,18 @@ inline void InformarReferencia(const char* nombre, const Medida& operacion) {
     std::fflush(stdout);
 }
 
+// One ratio measured in several rounds (work and floor in turns): its
+// lowest, median and highest. Returns whether the median stays within
+// `metaRatio`.
+inline bool InformarRondas(const char* nombre, std::vector<double> razones, double metaRatio) {
+    std::sort(razones.begin(), razones.end());
+    if (razones.empty()) return false;
+    const double mediana = razones[razones.size() / 2];
+    const bool bien = mediana <= metaRatio;
+    std::printf("%-44s %zu rondas: mínima %.2fx, mediana %.2fx, máxima %.2fx (meta %.1fx)%s\n", nombre, razones.size(),
+                razones.front(), mediana, razones.back(), metaRatio, bien ? "" : "  FUERA DE META");
+    std::fflush(stdout);
+    return bien;
+}
+
 }  // namespace Medicion

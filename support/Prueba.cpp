@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "core/Contrasena.h"
 #include "core/Esquema.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -374,6 +375,13 @@ void FilasMotores() {
 QByteArray Leer(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString ClaveGuardada(const QString& clave) {
+    static QHash<QString, QString> guardadas;
+    auto it = guardadas.find(clave);
+    if (it == guardadas.end()) it = guardadas.insert(clave, Contrasena::Hash(clave));
+    return it.value();
 }
 
 void LlenarOperaciones(EstacionPrueba& e, Conexion& cnn, int filas) {

@@ -166,6 +166,16 @@ bool CajaAbierta(EstacionPrueba& e);
 
 // The bytes of a file (a print file, a port): empty when it cannot be read.
 QByteArray Leer(const QString& ruta);
+// The most a test lets a wait the station bounds by `limiteMs` take (a
+// drawer, a lock, a port; 0: one that must not wait at all): twice the
+// bound and ten seconds more. A machine loaded many times over its cores
+// stretches the work around the wait, never the wait itself; a wait that
+// ignores its bound (a hang, a minute) still fails.
+constexpr qint64 PlazoHolgado(qint64 limiteMs) { return 2 * limiteMs + 10000; }
+// A password as a user's row stores it (Contrasena::Hash), hashed once per
+// test program and password: hashing is slow on purpose, and many
+// stations a test makes hold the same users.
+QString ClaveGuardada(const QString& clave);
 // Damage another program does to a SQLite file: `filas` sale rows put in
 // the station's Operacion table (a table many pages long); the number of a
 // leaf page in the middle of a table and the file's page size; that page

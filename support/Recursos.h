@@ -48,4 +48,15 @@ inline double PicoMemoriaMb() {
     return 0;
 }
 
+// The bytes the process has read so far through the system's read calls,
+// from files, pipes and sockets alike (rchar of /proc/self/io); -1 when
+// unknown.
+inline qint64 BytesLeidos() {
+    QFile f("/proc/self/io");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("rchar:")) return linea.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 }  // namespace Medicion

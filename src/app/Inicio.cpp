@@ -350,8 +350,11 @@ bool AbrirBaseLocalParaRevisar() {
 // Closes the station's database at the program's end (at a start-up that
 // stopped, only when it got as far as finding the file whole): a file found
 // whole and without damage since is recorded as the program leaves it
-// (clsDBAdmin::MarcarVerificada).
+// (clsDBAdmin::MarcarVerificada). The search list's read, on a connection
+// of its own to the file, ends first: none of the program's connections
+// outlives its end (on a busy machine the read may only be starting).
 void CerrarBaseLocal(bool bSiempre) {
+    ListaProductosBusqueda::Local().Olvidar();
     if (bSiempre || !objDBAdmin.Verificada().isEmpty()) objDBAdmin.CerrarBD(cnnLocal);
 }
 

@@ -23,7 +23,6 @@
 #include "advance_sales/RegistroVentaFutura.h"
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
-#include "core/Contrasena.h"
 #include "core/Globales.h"
 #include "ui/frmAutorizarOperacion.h"
 
@@ -50,7 +49,7 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Puerto(e)});
     e.Ejecutar(cnnLocal,
                "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES ('supervisora', ?, '1', 1)",
-               {Contrasena::Hash("s1")});
+               {ClaveGuardada("s1")});
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION VALUES (1, ?)", {QString("12345") + QString(45, 'X')});
     const QString venta =
         "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cClienteCode, IdLocal, DscCliente, "

@@ -587,7 +587,8 @@ private slots:
         f.Linea(1, "GASEOSA", 1, 5);
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(!g.Grabar());
-        QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
+        // Head-office sessions give up a lock after 5 s.
+        QVERIFY2(reloj.elapsed() < PlazoHolgado(5000), qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(Estado(e), antes);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"No se grabó el documento BADE 005-000001: otra caja tiene tomado el turno de "

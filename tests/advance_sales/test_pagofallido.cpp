@@ -403,7 +403,7 @@ private slots:
 
         OtraCajaEnTurno otraCaja;
         otraCaja.start();
-        QTRY_VERIFY_WITH_TIMEOUT(otraCaja.enTurno, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(otraCaja.enTurno, 60000);
         QVERIFY(objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = 0")));
         GrabacionPagoAdelantado g2(Pago("01", "SOLES", "100"));
         QVERIFY(g2.Grabar());
@@ -434,7 +434,8 @@ private slots:
         reloj.start();
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(!g.Grabar());
-        QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
+        // Head-office sessions give up a lock after 5 s.
+        QVERIFY2(reloj.elapsed() < PlazoHolgado(5000), qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"No se grabó el documento PADE PA1-000001: otra caja tiene tomado el turno de "

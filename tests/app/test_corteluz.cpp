@@ -18,9 +18,10 @@
 // must be the next, never the logged sale's again.
 //
 // The suite runs one model (every unsynced write dropped, the folder synced
-// as SQLite syncs it) over the payment on account and, for the start-up,
-// over its first VELQAPOS_CORTES_HASTA writes and syncs (24: the mark and
-// what follows it); scripts/cortes-luz.sh runs the others, chosen by the
+// as SQLite syncs it) over the payment on account at a sample of its writes
+// and syncs (Caida::Barrido) and, for the start-up, over its first
+// VELQAPOS_CORTES_HASTA writes and syncs (24: the mark and what follows it);
+// scripts/cortes-luz.sh runs every one, the others, chosen by the
 // environment, and every write of the start-up (VELQAPOS_CORTES_HASTA=0):
 //   VELQAPOS_CORTES_OPERACIONES  venta,full,pago,anulacion,cierre,inicio,anterior
 //   VELQAPOS_CORTES_MODOS        todo,parte,rasgado,error (error: an I/O
@@ -49,7 +50,6 @@
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "app/frmPrincipal.h"
-#include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/DiarioPropio.h"
 #include "core/Globales.h"
@@ -134,9 +134,8 @@ void Preparar(EstacionPrueba& e) {
     QVERIFY(e.CrearCentrales(Motor::SQLite));
     EscribirConfiguracion(e, "05", "01");
     Valores(e);
-    static const QString clave = Contrasena::Hash("s1");  // slow on purpose: once
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES ('super', ?, '1', 1)",
-               {clave});
+               {ClaveGuardada("s1")});
     e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?, cCodiTurno = '01', cOperId = 0, cOperIdP = 0",
                {Principal()});
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
@@ -636,7 +635,8 @@ private slots:
         const int hasta = qEnvironmentVariableIntValue("VELQAPOS_CORTES_HASTA", &ok);
         const int ultimoCorte = !deInicio ? 0 : ok ? hasta : 24;
         int cortados = 0;
-        for (int n = qMax(1, qEnvironmentVariableIntValue("VELQAPOS_CORTES_DESDE"));; ++n) {
+        const Caida::Barrido barrido(operacion);
+        for (int n = qMax(1, qEnvironmentVariableIntValue("VELQAPOS_CORTES_DESDE"));; n = barrido.Siguiente(n)) {
             QVERIFY2(n < 3000, "la operación no terminó");
             std::unique_ptr<EstacionPrueba> e = plantilla.Nueva();
             if (QTest::currentTestFailed()) return;

@@ -25,7 +25,6 @@
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "core/ArchivoIni.h"
-#include "core/Contrasena.h"
 #include "core/Entorno.h"
 #include "core/FinPrograma.h"
 #include "core/Formato.h"
@@ -51,7 +50,7 @@ QString LeerTexto(const QString& ruta) { return QString::fromUtf8(Leer(ruta)); }
 void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave, int ultimo) {
     e.Ejecutar(cnnLocal,
                "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) VALUES (?, ?, '3', 1, ?)",
-               {nombre, Contrasena::Hash(clave), ultimo});
+               {nombre, ClaveGuardada(clave), ultimo});
 }
 
 void Teclear(QWidget* w, const QString& texto) {
@@ -228,7 +227,7 @@ private slots:
         qputenv("VELQAPOS_TEMP", otroTrabajo.toLocal8Bit());
         // The lock file is created first and written after: wait for its
         // content.
-        QTRY_VERIFY_WITH_TIMEOUT(!LeerTexto(candado).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!LeerTexto(candado).isEmpty(), 120000);
         const QString contenido = LeerTexto(candado);
 
         QCOMPARE(Main(*qApp), 1);

@@ -6,7 +6,6 @@
 #include "Prueba.h"
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
-#include "core/Contrasena.h"
 #include "core/Globales.h"
 #include "ui/Pantallas.h"
 
@@ -16,7 +15,7 @@ void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave
                   const QVariant& activo, int ultimo = 0) {
     e.Ejecutar(cnnLocal,
                "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi, cUserFlag) VALUES (?, ?, ?, ?, ?)",
-               {nombre, Contrasena::Hash(clave), perfil, activo, ultimo});
+               {nombre, ClaveGuardada(clave), perfil, activo, ultimo});
 }
 
 void Usuarios(EstacionPrueba& e) {

@@ -15,7 +15,6 @@
 #include "Prueba.h"
 #include "app/RegistroPantallas.h"
 #include "app/frmPrincipal.h"
-#include "core/Contrasena.h"
 #include "core/Globales.h"
 #include "sync/Sincronizacion.h"
 #include "ui/Pantallas.h"
@@ -41,7 +40,7 @@ void Preparar(EstacionPrueba& e, const QString& usuario, const QString& perfil, 
 
 void CrearSupervisor(EstacionPrueba& e) {
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-               {"super", Contrasena::Hash("s1")});
+               {"super", ClaveGuardada("s1")});
 }
 
 // Answers the authorisation dialog once it is shown: a user and password,

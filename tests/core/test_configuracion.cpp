@@ -1,6 +1,5 @@
 #include <unistd.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,6 +10,7 @@
 #include <optional>
 
 #include "Prueba.h"
+#include "Recursos.h"
 #include "core/ArchivoIni.h"
 #include "core/Esquema.h"
 #include "core/Formato.h"
@@ -91,16 +91,18 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(datos);
         }
-        QElapsedTimer reloj;
-        reloj.start();
+        const qint64 antes = Medicion::BytesLeidos();
+        QVERIFY(antes >= 0);
         {
             const ArchivoIni::Retencion inicio(e.archivoConfig());  // as the start-up holds it
             QVERIFY(LeerConfiguracion());
             GrabarConfiguracion();
         }
-        // Reading the file once per key (some forty times) takes many seconds.
-        const qint64 ms = reloj.elapsed();
-        QVERIFY2(ms < 5000, qPrintable(QString::number(ms) + " ms"));
+        // Read once: the process read the file's bytes once, not once per
+        // key (some forty times).
+        const qint64 leidos = Medicion::BytesLeidos() - antes;
+        QVERIFY2(leidos >= datos.size() && leidos < 2 * datos.size(),
+                 qPrintable(QString("%1 bytes leídos de un archivo de %2").arg(leidos).arg(datos.size())));
         QCOMPARE(sAlmacen, QString("A1"));
         QCOMPARE(Bytes(e.archivoConfig()), datos);
     }

@@ -444,14 +444,14 @@ private slots:
             QElapsedTimer reloj;
             reloj.start();
             QVERIFY(ImprimirVentaGrabada("VENTA " + QString::number(n), 1, "venta", "Reimprima el ticket."));
-            QVERIFY2(reloj.elapsed() < 2 * Entorno::EsperaGaveta() + 1000,
+            QVERIFY2(reloj.elapsed() < PlazoHolgado(Entorno::EsperaGaveta()),
                      qPrintable(QString::number(reloj.elapsed())));
         };
         const QString noAbrio = QString::fromUtf8(
             "No se abrió la gaveta de dinero (LPT1): el sistema de impresión no respondió; revise que la cola "
             "exista y la impresora esté encendida. Ábrala con su llave. No se volverá a avisar hasta que la "
             "gaveta abra de nuevo.");
-        programa("exec sleep 60");
+        programa("exec sleep 600");
         for (int n = 1; n <= 3; ++n) venta(n);
         QCOMPARE(e.mensajes.Textos(), QStringList{noAbrio});
         QCOMPARE(QString::fromLatin1(Leer(puerto)).count("VENTA "), 3);
@@ -755,7 +755,7 @@ private slots:
         QElapsedTimer reloj;
         reloj.start();
         QVERIFY(!imprimir());
-        QVERIFY2(reloj.elapsed() < 5000, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY2(reloj.elapsed() < PlazoHolgado(Entorno::EsperaPuerto()), qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         if (via == "archivo") {
             QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se pudo imprimir en la impresora TICKETERA. Verifique "

@@ -1,11 +1,12 @@
+#include <signal.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
 
 #include "Prueba.h"
 #include "ui/Controles.h"
@@ -145,12 +146,18 @@ private slots:
     void aplicacionIniciadaSeCierra() {
         EstacionPrueba e;
         QVERIFY(!IniciarAplicacion("Nada", "/ruta/que/no/existe", {}));
-        QVERIFY(IniciarAplicacion("Espera", "sleep", {"30"}));
+        // A program that would wait five minutes, its process number in a file.
+        const QString archivoPid = e.carpetaTrabajo() + "/espera.pid";
+        QVERIFY(IniciarAplicacion("Espera", "sh", {"-c", "echo $$ > '" + archivoPid + "'; exec sleep 300"}));
+        QTRY_VERIFY_WITH_TIMEOUT(Leer(archivoPid).endsWith('\n'), 60000);
+        const pid_t pid = Leer(archivoPid).trimmed().toInt();
+        QVERIFY(pid > 0);
         CerrarAplicacion("Otra");
-        QElapsedTimer t;
-        t.start();
+        QCOMPARE(::kill(pid, 0), 0);
         CerrarAplicacion("Espera");
-        QVERIFY(t.elapsed() < 5000);
+        // Ended and gone, without a word (a program that did not end would be told).
+        QCOMPARE(::kill(pid, 0), -1);
+        QCOMPARE(errno, ESRCH);
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QProcess corto;
         corto.start("true", {});

@@ -11,7 +11,6 @@
 
 #include "DialogoModal.h"
 #include "Prueba.h"
-#include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
 #include "ui/frmAutorizarOperacion.h"
@@ -50,9 +49,8 @@ inline void Preparar(EstacionPrueba& e) {
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd) "
                    "VALUES ('01', ?, ?, ?, ?, 1)",
                    {codigo++, nombre, nombre, precio});
-    static const QString clave = Contrasena::Hash("s1");  // hashing is slow on purpose: once
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-               {"super", clave});
+               {"super", ClaveGuardada("s1")});
 }
 
 struct Linea {

@@ -108,7 +108,7 @@ private slots:
         c.e.mensajes.Limpiar();
         f->cmdFoto_Click();
         QVERIFY(f->Timer->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 60000);
         QVERIFY(c.e.mensajes.mostrados.isEmpty());
         QCOMPARE(f->captura.sRutaFoto, QDir(fotos).filePath("CLI042.jpg"));
         QCOMPARE(f->fraFoto->title(), QString("CLI042.jpg"));
@@ -132,7 +132,7 @@ private slots:
         auto g = Abrir();
         g->nIntervaloFoto = 100;
         g->cmdFoto_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(!g->Timer->isActive(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!g->Timer->isActive(), 60000);
         QCOMPARE(g->captura.nTicks, CapturaFoto::kTicksMaximos);
         QVERIFY(g->captura.sRutaFoto.isEmpty());
         QCOMPARE(c.Valor("SELECT nUFotNumb FROM Configuracion").toInt(), 42);
@@ -141,7 +141,7 @@ private slots:
         QFile::remove(pid);
         g->nIntervaloFoto = 1000;
         g->cmdFoto_Click();
-        QTRY_VERIFY(ProcesoVivo(pid));
+        QTRY_VERIFY_WITH_TIMEOUT(ProcesoVivo(pid), 60000);
         g->reject();
         QVERIFY(!ProcesoVivo(pid));
         qunsetenv("VELQAPOS_CAPTURA_ARCHIVOS");
@@ -164,7 +164,7 @@ private slots:
         auto f = Abrir();
         f->nIntervaloFoto = 100;
         f->cmdFoto_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer->isActive(), 60000);
         QCOMPARE(c.e.mensajes.Textos(),
                  QStringList{"No se pudo crear la carpeta " + QDir::toNativeSeparators(CarpetaFotos()) + "."});
         QVERIFY(c.Valor("SELECT nUFotNumb FROM Configuracion").isNull());

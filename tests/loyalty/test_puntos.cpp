@@ -463,7 +463,8 @@ private slots:
             QElapsedTimer reloj;
             reloj.start();
             const ResultadoPuntos r = EntregarPuntosPendientes();
-            QVERIFY(reloj.elapsed() < 10000);
+            // The station's file waits 3 s for another program's lock.
+            QVERIFY2(reloj.elapsed() < PlazoHolgado(3000), qPrintable(QString::number(reloj.elapsed()) + " ms"));
             QVERIFY(r.estado == EntregaPuntos::Ocupada);
             QVERIFY(r.sAviso.contains(QString::fromUtf8("ocupada por otro programa")));
             QVERIFY(r.sAviso.contains("1 registro de puntos"));

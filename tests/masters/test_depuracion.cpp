@@ -6,7 +6,6 @@
 
 #include "DialogoModal.h"
 #include "Prueba.h"
-#include "core/Contrasena.h"
 #include "core/Globales.h"
 #include "masters/frmDepurarTablas.h"
 #include "sync/Sincronizacion.h"
@@ -20,7 +19,7 @@ QDateTime Momento(int dia, int hora, int minuto) { return QDateTime(QDate(2026, 
 // sent and closed, not yet sent, still open.
 void Preparar(EstacionPrueba& e) {
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES ('super', ?, '1', 1)",
-               {Contrasena::Hash("s1")});
+               {ClaveGuardada("s1")});
     const QString op =
         "INSERT INTO Operacion (cOperCode, cProdCode, dOperFech, cFlagSincronizacion, "
         "cOperFlagAbierto) VALUES (?, 1, ?, ?, ?)";

@@ -13,19 +13,12 @@
 #include "masters/frmUsuarioLista.h"
 
 namespace {
-// Hashing is slow on purpose: each password is hashed once for all tests.
-QString HashDe(const QString& clave) {
-    static QMap<QString, QString> hashes;
-    if (!hashes.contains(clave)) hashes.insert(clave, Contrasena::Hash(clave));
-    return hashes.value(clave);
-}
-
 void CrearUsuario(EstacionPrueba& e, const QString& usuario, const QString& clave, const QString& perfil,
                   const QString& apellidos, const QString& nombres, int activo = 1) {
     e.Ejecutar(cnnLocal,
                "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, sUserApel, sUserName, cUserActi) "
                "VALUES (?, ?, ?, ?, ?, ?)",
-               {usuario, HashDe(clave), perfil, apellidos, nombres, activo});
+               {usuario, ClaveGuardada(clave), perfil, apellidos, nombres, activo});
 }
 
 // The station's users: super (supervisor), ana (cashier), luis (inactive

@@ -27,7 +27,6 @@
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "app/frmPrincipal.h"
-#include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Dialecto.h"
 #include "core/Formato.h"
@@ -306,7 +305,7 @@ struct Dia {
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Archivo(e, "principal.bin")});
         e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
         e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-                   {"super", Contrasena::Hash("s1")});
+                   {"super", ClaveGuardada("s1")});
         e.Ejecutar(cnnLocal, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "

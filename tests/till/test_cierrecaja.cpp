@@ -19,7 +19,6 @@
 #include "app/frmPrincipal.h"
 #include "core/AvanceImpresion.h"
 #include "core/BaseDatos.h"
-#include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
@@ -65,7 +64,7 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
                {Archivo(e, "principal.bin")});
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-               {"super", Contrasena::Hash("s1")});
+               {"super", ClaveGuardada("s1")});
     e.Ejecutar(cnnLocal,
                "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, cCodCatalogo) "
                "VALUES ('01', 101, 'GASEOSA', 5, 1, 'C101'), ('02', 101, 'GASEOSA', 5, 1, 'C101'), "

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "Prueba.h"
-#include "core/Contrasena.h"
 #include "core/Globales.h"
 #include "ui/frmAutorizarOperacion.h"
 
@@ -20,7 +19,7 @@ public:
 
 void CrearUsuario(EstacionPrueba& e, const QString& nombre, const QString& clave, int perfil, int activo) {
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, ?, ?)",
-               {nombre, Contrasena::Hash(clave), QString::number(perfil), activo});
+               {nombre, ClaveGuardada(clave), QString::number(perfil), activo});
 }
 }  // namespace
 

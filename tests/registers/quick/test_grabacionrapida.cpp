@@ -600,10 +600,14 @@ private slots:
         PagoVentaRapida pago;
         const PantallaVentaRapida pantalla{"", "2", "", "", "", -1, ""};
         GrabacionVentaRapida g(venta, pantalla, pago);
+        // A port is given up at once when it cannot be opened: a wait for it
+        // would last the port's whole wait, here two minutes.
+        Entorno::UsarEsperaPuerto(120000);
+        const auto restaurar = qScopeGuard([] { Entorno::UsarEsperaPuerto(0); });
         QElapsedTimer reloj;
         reloj.start();
         QVERIFY(g.Grabar());
-        QVERIFY(reloj.elapsed() < Entorno::EsperaPuerto());
+        QVERIFY2(reloj.elapsed() < PlazoHolgado(0), qPrintable(QString::number(reloj.elapsed()) + " ms"));
         QVERIFY(!g.bImpreso);
         QCOMPARE(Filas().size(), 2);
         // One message: why the paper failed, and how to print it again.
@@ -929,7 +933,8 @@ private slots:
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(!g.Grabar());
         }
-        QVERIFY2(reloj.elapsed() < 15000,
+        // The station's file waits 3 s for another program's lock.
+        QVERIFY2(reloj.elapsed() < PlazoHolgado(3000),
                  qPrintable(QString::number(reloj.elapsed()) + " ms: " + e.mensajes.Textos().join(" | ")));
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY2(e.mensajes.Ultimo().contains(QString::fromUtf8("está ocupada por otro programa o por otra caja")),

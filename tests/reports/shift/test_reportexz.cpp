@@ -17,7 +17,6 @@
 #include "Prueba.h"
 #include "TurnoXZ.h"
 #include "app/frmPrincipal.h"
-#include "core/Contrasena.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
@@ -687,7 +686,7 @@ private slots:
         QVERIFY(Preparar(e));
         e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
         e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-                   {"super", Contrasena::Hash("s1")});
+                   {"super", ClaveGuardada("s1")});
         frmPrincipal w;
         w.show();
         for (const QString& clave : {QString("mala"), QString("s1")}) {
