@@ -77,9 +77,10 @@ bool Aplicar(sqlite3* db, const Datos& d, Cambios& c, const std::vector<qint64>&
         palabra |= bit;
     }
     // Those listable now, read again, each in its place.
-    NativoSqlite::Consulta fila(db, "SELECT sProdDesc, sProdDescCrta, cCodCatalogo, vDescProv FROM Producto "
-                                    "WHERE rowid = ? AND " +
-                                        CondicionProductoBusqueda());
+    NativoSqlite::Consulta fila(db,
+                                "SELECT sProdDesc, sProdDescCrta, cCodCatalogo, vDescProv FROM Producto "
+                                "WHERE rowid = ? AND " +
+                                    CondicionProductoBusqueda());
     NativoSqlite::Consulta descripcion(db, "SELECT sProdDesc FROM Producto WHERE rowid = ?");
     if (!fila.Valida() || !descripcion.Valida()) return false;
     for (const qint64 p : filas) {

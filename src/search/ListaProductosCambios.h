@@ -53,14 +53,12 @@ struct ListaProductosBusqueda::Cambios {
     struct Agregada {
         qint64 posicion = 0;
         ListaProductos::Descripcion descripcion;
-        int antesDe = 0;                               // rows read before it (taken out or not)
+        int antesDe = 0;                                // rows read before it (taken out or not)
         std::array<QByteArray, Datos::kCampos> campos;  // as compared (ListaProductos::Plegar)
     };
     std::vector<Agregada> agregadas;
 
-    bool Quitada(int fila) const {
-        return !quitadas.empty() && (quitadas[size_t(fila / 64)] >> (fila % 64) & 1) != 0;
-    }
+    bool Quitada(int fila) const { return !quitadas.empty() && (quitadas[size_t(fila / 64)] >> (fila % 64) & 1) != 0; }
     // The rows kept apart and taken out, which a search pays for.
     int Tamano() const { return nQuitadas + int(agregadas.size()); }
 };

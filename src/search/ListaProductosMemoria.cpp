@@ -174,8 +174,7 @@ void ListaProductosBusqueda::Producir(int hasta, int grupos) {
     const QByteArray buscado = m_texto.toUtf8();
     // The changed products that stand before row `fila` of the list.
     const auto agregadasHasta = [&](int fila) {
-        while (m_agregada < m_agregadas.size() &&
-               cambios->agregadas[size_t(m_agregadas[m_agregada])].antesDe <= fila)
+        while (m_agregada < m_agregadas.size() && cambios->agregadas[size_t(m_agregadas[m_agregada])].antesDe <= fila)
             m_coincidencias.append(Agregada(m_agregadas[m_agregada++]));
     };
     // A group may hold T when it has T's pairs of bytes, or T's one byte.
@@ -267,8 +266,8 @@ QVector<int> ListaProductosBusqueda::Halladas(int desde, int hasta) {
             const int primera = int(w * 64);
             quint64 palabra = m_marcas[w];
             if (cambios) agregadasHasta(primera);
-            const bool sinAgregadas = k == m_agregadas.size() ||
-                                      cambios->agregadas[size_t(m_agregadas[k])].antesDe > primera + 63;
+            const bool sinAgregadas =
+                k == m_agregadas.size() || cambios->agregadas[size_t(m_agregadas[k])].antesDe > primera + 63;
             const int enPalabra = qPopulationCount(palabra);
             if (sinAgregadas && vistas + enPalabra <= desde) {
                 vistas += enPalabra;
