@@ -149,26 +149,38 @@ int main(int argc, char** argv) {
     }
 
     // The floor's record of the statements: the station started once as it
-    // is, then once recording, and its folder copied for the floor.
+    // is, its folder kept as it stood then, and started once more recording.
+    // The floor replays that run on the folder kept, put back before each of
+    // its runs: the synchronisation's statements store rows under the keys
+    // that run took.
     const QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     static QTemporaryDir dirPiso;
     const QString registro = QDir(dirPiso.path()).filePath("sentencias.txt");
     const QString carpetaPiso = QDir(dirPiso.path()).filePath("estacion");
+    const QString carpetaAntes = QDir(dirPiso.path()).filePath("antes");
+    const auto copiar = [](const QString& desde, const QString& hacia) {
+        QDir destino(hacia);
+        if (!destino.exists() && !QDir().mkpath(hacia)) return false;
+        if (!QFile::setPermissions(hacia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return false;
+        for (const QString& nombre : destino.entryList(QDir::Files | QDir::Hidden))
+            if (!destino.remove(nombre)) return false;
+        for (const QString& nombre : QDir(desde).entryList(QDir::Files | QDir::Hidden)) {
+            if (nombre == "velqapos.lock") continue;
+            if (!QFile::copy(QDir(desde).filePath(nombre), destino.filePath(nombre))) {
+                std::fprintf(stderr, "no se pudo copiar %s para el piso\n", qPrintable(nombre));
+                return false;
+            }
+        }
+        return true;
+    };
     QProcessEnvironment grabando = entorno;
     grabando.insert("VELQAPOS_REGISTRO_SENTENCIAS", registro);
     if (!Medicion::CorrerPrograma(VELQAPOS_INICIO_ESTACION, {}, entorno).contains("ingreso") ||
-        !Medicion::CorrerPrograma(VELQAPOS_INICIO_ESTACION, {}, grabando).contains("ingreso") ||
-        !QDir().mkpath(carpetaPiso) ||
-        !QFile::setPermissions(carpetaPiso, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        !copiar(dir.path(), carpetaAntes) ||
+        !Medicion::CorrerPrograma(VELQAPOS_INICIO_ESTACION, {}, grabando).contains("ingreso")) {
         std::fprintf(stderr, "no se pudo preparar el piso\n");
         return 2;
-    }
-    for (const QString& nombre : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-        if (nombre == "velqapos.lock") continue;
-        if (!QFile::copy(QDir(dir.path()).filePath(nombre), QDir(carpetaPiso).filePath(nombre))) {
-            std::fprintf(stderr, "no se pudo copiar %s para el piso\n", qPrintable(nombre));
-            return 2;
-        }
     }
     const QStringList argumentosPiso{"entero", carpetaPiso, QDir(dirPiso.path()).filePath("trabajo"), registro};
 
@@ -180,6 +192,7 @@ int main(int argc, char** argv) {
     conPasos.insert("VELQAPOS_PASOS_INICIO", "1");
     std::map<QString, std::vector<double>> pasos;
     for (int i = -2; i < 20; ++i) {
+        if (!copiar(carpetaAntes, carpetaPiso)) return 2;
         const QMap<QString, double> entero = Medicion::CorrerPrograma(VELQAPOS_PISO_INICIO, argumentosPiso, entorno);
         const QMap<QString, double> piso = Medicion::CorrerPrograma(VELQAPOS_PISO_INICIO, {}, entorno);
         const QMap<QString, double> bibliotecas =
