@@ -76,6 +76,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,8 +106,11 @@ struct Instrucciones {
 };
 Instrucciones ContarInstrucciones(const QString& valgrind, const QString& programa,
                                   const QProcessEnvironment& entorno) {
+    // VELQAPOS_CALLGRIND naming a folder keeps the counts there, for
+    // callgrind_annotate (the last run of each program).
     QTemporaryDir salida;
-    const QString archivo = QDir(salida.path()).filePath("cg.out");
+    const QString carpeta = qEnvironmentVariable("VELQAPOS_CALLGRIND", salida.path());
+    const QString archivo = QDir(carpeta).filePath(QFileInfo(programa).fileName() + ".cg");
     QProcess p;
     p.setProcessEnvironment(entorno);
     p.setProcessChannelMode(QProcess::MergedChannels);
