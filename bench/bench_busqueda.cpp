@@ -12,21 +12,29 @@
 // CPU time is printed beside, which a loaded machine does not stretch); and
 // the first "Buscar" once the list is read. Its peak memory and the time the
 // list took are printed. VELQAPOS_CARGA=N runs it all beside N busy threads.
-// Warm (100,000 products): opening the dialog again; opening it right after
-// a product changed (the table answers while the list is read again); a key
+// Warm (500,000 and 100,000 products, the list in memory): opening the
+// dialog again; opening it right after a product changed (each time another
+// kind of change: a field nobody searches, a description, a product added,
+// one deactivated, one removed; the list brings itself up to date); a key
 // typed in "Texto:" to the list filled and painted, for one-letter and
-// longer prefixes; and "Buscar" (the text anywhere in every product).
+// longer prefixes; one letter at a till's pace, typed and with "Buscar"
+// (the letter anywhere in every product); "Buscar" for longer texts; the
+// last page (">>") after a one-letter "Buscar", for reference.
 // Goals: every key p95 under 16 ms from a fresh process, from the first key
 // on, at both sizes, and so the keys answered from memory at a till's pace
 // (within twice that beside VELQAPOS_CARGA's load);
-// every opening under 50 ms (median); a key under 8 ms (median) and 16 ms
-// (p95) for every prefix; "Buscar" under 16 ms (p95). The floor printed
-// beside the keys is filling the same list with a page of 17 rows already
-// at hand.
+// every opening under 50 ms (median), and so right after a change; a key
+// under 8 ms (median) and 16 ms (p95) for every prefix; "Buscar" under 16
+// ms (p95), one letter at a till's pace included. The floor printed beside
+// the keys is filling the same list with a page of 17 rows already at hand.
+// With the argument "tibio" only the warm figures are taken; with
+// VELQAPOS_BUSQUEDA_BASE naming a file, the base of 500,000 products is
+// kept there and used again by later runs.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,6 +292,205 @@ bool Frio(const QString& base, int productos, int corridas, int ritmo = 0, doubl
     return bien;
 }
 
+// Idle, the window's events served, until `momento` (RelojMonotono).
+void EsperarHasta(double momento) {
+    const double resta = momento - Medicion::RelojMonotono();
+    if (resta <= 0) return;
+    QEventLoop espera;
+    QTimer::singleShot(int(resta), &espera, &QEventLoop::quit);
+    espera.exec();
+}
+
+// A product changed through the station's connection, as the product
+// screens and the synchronisation change them: each run another kind of
+// change (a field nobody searches, a description, a product added, one
+// deactivated and activated again, one removed).
+void CambiarProducto(int i) {
+    const int codigo = 900000 + (i + 100) % 1000;
+    switch ((i + 100) % 5) {
+    case 0:
+        objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 5", {i}));
+        break;
+    case 1:
+        objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET sProdDesc = ? WHERE cProdCode = 6",
+                                                         {QString("GASEOSA RENOMBRADA %1").arg(i)}));
+        break;
+    case 2:
+        objDBAdmin.EjecutarSentencia(
+            cnnLocal, Sentencia("INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, "
+                                "cProdEstd, vDescProv, cCodCatalogo, sDescLinea, nActivo) VALUES ('01', ?, ?, 'NUEVO', "
+                                "2.5, 1, 'ALICORP', '7750', 'LINEA', 1)",
+                                {codigo, QString("GALLETA NUEVA %1").arg(i)}));
+        break;
+    case 3:
+        objDBAdmin.EjecutarSentencia(cnnLocal,
+                                     Sentencia("UPDATE Producto SET nActivo = 1 - nActivo WHERE cProdCode = 8"));
+        break;
+    default: objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("DELETE FROM Producto WHERE cProdCode >= 900000")); break;
+    }
+}
+
+// Warm, over `productos` products in this process, the list read: opening
+// the dialog; opening it right after a product changed (any change); a key
+// typed in "Texto:" for one-letter and longer prefixes, at once and, for one
+// letter, at a till's pace (a key every kRitmoCaja ms, the box emptied
+// before it); "Buscar" for one letter at a till's pace and for longer texts.
+// Goals: opening under 50 ms (median), and so right after a change; every
+// key and "Buscar" p95 under 16 ms (32 ms beside VELQAPOS_CARGA's load).
+bool Tibio(const QString& base, int productos, double tolerancia) {
+    if (!AbrirBase(base)) return false;
+    std::printf("-- %d productos, en el mismo proceso\n", productos);
+    ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+    lista.Olvidar();
+    lista.Precargar(cnnLocal);
+    lista.Esperar();
+    bool bien = true;
+    const Medicion::Medida apertura = Medicion::Medir(
+        30,
+        [](int) {
+            frmBusquedaArticulos d;
+            Abrir(d);
+        },
+        2);
+    bien &= Medicion::InformarTiempo("apertura del dialogo", apertura, 50);
+
+    // Right after a product changed (each run another change, made once the
+    // one before has been taken in).
+    int enMemoria = 0;
+    const Medicion::Medida trasCambio = Medicion::Medir(
+        20,
+        [&](int i) {
+            frmBusquedaArticulos d;
+            Abrir(d);
+            enMemoria += i >= 0 && lista.UltimaEnMemoria() ? 1 : 0;
+        },
+        1,
+        [&](int i) {
+            lista.Esperar();
+            CambiarProducto(i);
+        });
+    bien &= Medicion::InformarTiempo("apertura tras un cambio de productos", trasCambio, 50);
+    std::printf("  %d de 20 respondidas por la lista en memoria\n", enMemoria);
+
+    lista.Esperar();
+    frmBusquedaArticulos d;
+    Abrir(d);
+    d.txtBuscar->setFocus();
+
+    // A key right after a change, for reference.
+    {
+        std::vector<double> ms;
+        for (int i = 0; i < 10; ++i) {
+            lista.Esperar();
+            CambiarProducto(i);
+            ms.push_back(Tecla(d, "GAS"));
+        }
+        Medicion::InformarReferencia("  tecla justo tras un cambio", Medicion::Resumir(ms));
+    }
+    lista.Esperar();
+
+    // The floor: the list filled with 17 rows already at hand.
+    d.txtBuscar->clear();
+    QCoreApplication::processEvents();
+    QStringList fila;
+    for (int i = 0; i < d.lvwListado->columnCount(); ++i) fila << d.lvwListado->topLevelItem(0)->text(i);
+    const Medicion::Medida piso = Medicion::Medir(60, [&](int) {
+        d.lvwListado->clear();
+        QList<QTreeWidgetItem*> filas;
+        for (int i = 0; i < 17; ++i) filas << new QTreeWidgetItem(fila);
+        d.lvwListado->addTopLevelItems(filas);
+        d.lvwListado->setCurrentItem(filas.first());
+        QCoreApplication::processEvents();
+    });
+
+    const QStringList prefijos{"G", "C", "P", "T", "Z", "GA", "GAS", "GASEOSA C", "PELUCHE OSO 1", "7", "77"};
+    std::vector<double> todas;
+    for (const QString& p : prefijos) {
+        std::vector<double> ms;
+        Tecla(d, p);
+        for (int i = 0; i < 40; ++i) ms.push_back(Tecla(d, p));
+        todas.insert(todas.end(), ms.begin(), ms.end());
+        const Medicion::Medida m = Medicion::Resumir(ms);
+        const QString nombre = QString("tecla, \"%1\" (%2 paginas)").arg(p).arg(d.iTotalPaginas);
+        bien &= Medicion::Informar(qPrintable(nombre), m, piso, 0, 8 * tolerancia) && m.p95 <= 16 * tolerancia &&
+                lista.UltimaEnMemoria();
+        if (m.p95 > 16 * tolerancia) std::printf("  p95 sobre 16 ms  FUERA DE META\n");
+    }
+    bien &= Medicion::InformarTiempo("tecla hasta lista llena, todas", Medicion::Resumir(todas), 8 * tolerancia,
+                                     16 * tolerancia);
+
+    // One letter at a till's pace: typed into the emptied box, and searched
+    // with "Buscar" (the letter anywhere in every product).
+    const QStringList letras{"G", "A", "C", "E", "O", "P", "Z", "Q", "7", "1", "-", " "};
+    std::vector<double> teclas, buscares;
+    double siguiente = Medicion::RelojMonotono();
+    for (int vuelta = 0; vuelta < 5; ++vuelta)
+        for (const QString& l : letras) {
+            d.txtBuscar->clear();
+            QCoreApplication::processEvents();
+            EsperarHasta(siguiente);
+            teclas.push_back(Tecla(d, l, false));
+            bien &= lista.UltimaEnMemoria();
+            siguiente = Medicion::RelojMonotono() + kRitmoCaja;
+            EsperarHasta(siguiente);
+            d.txtBuscar->clear();
+            d.txtBuscar->setText(l);
+            QCoreApplication::processEvents();
+            EsperarHasta(Medicion::RelojMonotono() + kRitmoCaja);
+            QElapsedTimer r;
+            r.start();
+            QKeyEvent pulsar(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent soltar(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(d.txtBuscar, &pulsar);
+            QApplication::sendEvent(d.txtBuscar, &soltar);
+            QCoreApplication::processEvents();
+            buscares.push_back(r.nsecsElapsed() / 1e6);
+            bien &= lista.UltimaEnMemoria();
+            siguiente = Medicion::RelojMonotono() + kRitmoCaja;
+        }
+    bien &= Medicion::InformarTiempo("una letra tecleada, al ritmo de caja", Medicion::Resumir(teclas), 8 * tolerancia,
+                                     16 * tolerancia);
+    bien &= Medicion::InformarTiempo("\"Buscar\" de una letra, al ritmo de caja", Medicion::Resumir(buscares),
+                                     16 * tolerancia, 16 * tolerancia);
+
+    const QStringList textos{"G", "A", "GA", "OSO", "GASEOSA C", "PELUCHE OSO 1", "ALICORP", "ML 99", "7", "QXZ"};
+    std::vector<double> todos;
+    for (const QString& t : textos) {
+        std::vector<double> ms;
+        Buscar(d, t);
+        for (int i = 0; i < 20; ++i) ms.push_back(Buscar(d, t));
+        todos.insert(todos.end(), ms.begin(), ms.end());
+        const Medicion::Medida m = Medicion::Resumir(ms);
+        const QString nombre = QString("\"Buscar\", \"%1\" (%2 paginas)").arg(t).arg(d.iTotalPaginas);
+        bien &=
+            Medicion::Informar(qPrintable(nombre), m, piso, 0) && m.p95 <= 16 * tolerancia && lista.UltimaEnMemoria();
+        if (m.p95 > 16 * tolerancia) std::printf("  p95 sobre 16 ms  FUERA DE META\n");
+    }
+    bien &= Medicion::InformarTiempo("\"Buscar\" hasta lista llena, todos", Medicion::Resumir(todos), 16 * tolerancia,
+                                     16 * tolerancia);
+
+    // The last page (">>") of a one-letter "Buscar", at a till's pace (the
+    // rest counted meanwhile) and pressed at once, for reference.
+    for (const int pausa : {kRitmoCaja, 0}) {
+        std::vector<double> ms;
+        for (int i = 0; i < 10; ++i) {
+            Buscar(d, letras[i % letras.size()]);
+            EsperarHasta(Medicion::RelojMonotono() + pausa);
+            QElapsedTimer r;
+            r.start();
+            d.cmdPaginado[3]->click();
+            QCoreApplication::processEvents();
+            ms.push_back(r.nsecsElapsed() / 1e6);
+        }
+        Medicion::InformarReferencia(pausa > 0 ? "  \">>\" tras \"Buscar\" de una letra, al ritmo de caja"
+                                               : "  \">>\" justo tras \"Buscar\" de una letra",
+                                     Medicion::Resumir(ms));
+    }
+    objDBAdmin.CerrarBD(cnnLocal);
+    lista.Olvidar();
+    return bien;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,6 +515,8 @@ int main(int argc, char** argv) {
     }
     objDBAdmin.CerrarBD(cnnLocal);
     bool bien = true;
+    // "tibio": the warm figures alone.
+    const bool frio = !QCoreApplication::arguments().contains("tibio");
     // Cold: fresh processes, over 500,000 products and over 100,000 (the
     // warm figures below).
     {
@@ -315,112 +524,36 @@ int main(int argc, char** argv) {
         const QString baseGrande = QDir(grande.path()).filePath("VelqaPos.db");
         QElapsedTimer r;
         r.start();
-        if (!Esquema::CrearBaseSQLite(baseGrande, Esquema::kLocal, &error) || !Poblar(baseGrande, 500000)) {
+        const QString guardada = qEnvironmentVariable("VELQAPOS_BUSQUEDA_BASE");  // (a copy kept between runs)
+        if (!guardada.isEmpty() && QFile::exists(guardada)) {
+            // (brought up to this version's schema, as the start-up does)
+            if (!QFile::copy(guardada, baseGrande) || !AbrirBase(baseGrande) ||
+                !Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {
+                std::fprintf(stderr, "base de 500,000 productos: %s\n", qPrintable(error));
+                return 2;
+            }
+            objDBAdmin.CerrarBD(cnnLocal);
+        } else if (!Esquema::CrearBaseSQLite(baseGrande, Esquema::kLocal, &error) || !Poblar(baseGrande, 500000)) {
             std::fprintf(stderr, "base de 500,000 productos: %s\n", qPrintable(error));
             return 2;
         }
         std::printf("500000 productos cargados en %.1f s\n", r.nsecsElapsed() / 1e9);
-        bien &= Frio(baseGrande, 500000, 5);
-        bien &= Frio(baseGrande, 500000, 3, kRitmoCaja, tolerancia);
+        if (!guardada.isEmpty() && !QFile::exists(guardada)) QFile::copy(baseGrande, guardada);
+        if (frio) {
+            bien &= Frio(baseGrande, 500000, 5);
+            bien &= Frio(baseGrande, 500000, 3, kRitmoCaja, tolerancia);
+        }
+        bien &= Tibio(baseGrande, 500000, tolerancia);
     }
     QElapsedTimer r;
     r.start();
     if (!Poblar(base, kProductos)) return 2;
     std::printf("%d productos cargados en %.1f s\n", kProductos, r.nsecsElapsed() / 1e9);
-    bien &= Frio(base, kProductos, 10);
-    bien &= Frio(base, kProductos, 3, kRitmoCaja, tolerancia);
-
-    // Warm.
-    if (!AbrirBase(base)) return 2;
-    ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
-    lista.Precargar(cnnLocal);
-    lista.Esperar();
-    const Medicion::Medida apertura = Medicion::Medir(
-        30,
-        [](int) {
-            frmBusquedaArticulos d;
-            Abrir(d);
-        },
-        2);
-    bien &= Medicion::InformarTiempo("apertura del dialogo", apertura, 50);
-
-    // Right after a product changed: the table answers while the list is
-    // read again (each run waits for that read before the next change).
-    bool tablaTrasCambio = true;
-    const Medicion::Medida trasCambio = Medicion::Medir(
-        10,
-        [&](int) {
-            frmBusquedaArticulos d;
-            Abrir(d);
-            tablaTrasCambio = tablaTrasCambio && !lista.UltimaEnMemoria();
-        },
-        1,
-        [&](int i) {
-            lista.Esperar();
-            objDBAdmin.EjecutarSentencia(cnnLocal,
-                                         Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 5", {i}));
-        });
-    bien &= Medicion::InformarTiempo("apertura tras un cambio de productos", trasCambio, 50) && tablaTrasCambio;
-
-    // Keys typed while the list is read again after a change (the table
-    // answers), for reference.
-    {
-        frmBusquedaArticulos d;
-        lista.Esperar();
-        Abrir(d);
-        std::vector<double> ms;
-        for (int i = 0; i < 5; ++i) {
-            lista.Esperar();
-            objDBAdmin.EjecutarSentencia(cnnLocal,
-                                         Sentencia("UPDATE Producto SET nPuntos = ? WHERE cProdCode = 6", {i}));
-            ms.push_back(Tecla(d, "GAS"));
-        }
-        Medicion::InformarReferencia("  tecla mientras la lista se relee", Medicion::Resumir(ms));
+    if (frio) {
+        bien &= Frio(base, kProductos, 10);
+        bien &= Frio(base, kProductos, 3, kRitmoCaja, tolerancia);
     }
 
-    lista.Esperar();
-    frmBusquedaArticulos d;
-    Abrir(d);
-    d.txtBuscar->setFocus();
-
-    // The floor: the list filled with 17 rows already at hand.
-    QStringList fila;
-    for (int i = 0; i < d.lvwListado->columnCount(); ++i) fila << d.lvwListado->topLevelItem(0)->text(i);
-    const Medicion::Medida piso = Medicion::Medir(60, [&](int) {
-        d.lvwListado->clear();
-        QList<QTreeWidgetItem*> filas;
-        for (int i = 0; i < 17; ++i) filas << new QTreeWidgetItem(fila);
-        d.lvwListado->addTopLevelItems(filas);
-        d.lvwListado->setCurrentItem(filas.first());
-        QCoreApplication::processEvents();
-    });
-
-    const QStringList prefijos{"G", "C", "P", "T", "Z", "GA", "GAS", "GASEOSA C", "PELUCHE OSO 1", "7", "77"};
-    std::vector<double> todas;
-    for (const QString& p : prefijos) {
-        std::vector<double> ms;
-        Tecla(d, p);
-        for (int i = 0; i < 40; ++i) ms.push_back(Tecla(d, p));
-        todas.insert(todas.end(), ms.begin(), ms.end());
-        const Medicion::Medida m = Medicion::Resumir(ms);
-        const QString nombre = QString("tecla, \"%1\" (%2 paginas)").arg(p).arg(d.iTotalPaginas);
-        bien &= Medicion::Informar(qPrintable(nombre), m, piso, 0, 8) && m.p95 <= 16 && lista.UltimaEnMemoria();
-        if (m.p95 > 16) std::printf("  p95 sobre 16 ms  FUERA DE META\n");
-    }
-    bien &= Medicion::InformarTiempo("tecla hasta lista llena, todos", Medicion::Resumir(todas), 8, 16);
-
-    const QStringList textos{"G", "A", "GA", "OSO", "GASEOSA C", "PELUCHE OSO 1", "ALICORP", "ML 99", "7", "QXZ"};
-    std::vector<double> todos;
-    for (const QString& t : textos) {
-        std::vector<double> ms;
-        Buscar(d, t);
-        for (int i = 0; i < 20; ++i) ms.push_back(Buscar(d, t));
-        todos.insert(todos.end(), ms.begin(), ms.end());
-        const Medicion::Medida m = Medicion::Resumir(ms);
-        const QString nombre = QString("\"Buscar\", \"%1\" (%2 paginas)").arg(t).arg(d.iTotalPaginas);
-        bien &= Medicion::Informar(qPrintable(nombre), m, piso, 0) && m.p95 <= 16 && lista.UltimaEnMemoria();
-        if (m.p95 > 16) std::printf("  p95 sobre 16 ms  FUERA DE META\n");
-    }
-    bien &= Medicion::InformarTiempo("\"Buscar\" hasta lista llena, todos", Medicion::Resumir(todos), 16, 16);
+    bien &= Tibio(base, kProductos, tolerancia);
     return bien ? 0 : 1;
 }

@@ -152,6 +152,27 @@ CREATE TRIGGER IF NOT EXISTS trProductoAlta AFTER INSERT ON Producto BEGIN UPDAT
 CREATE TRIGGER IF NOT EXISTS trProductoCambio AFTER UPDATE ON Producto BEGIN UPDATE MarcaCambios SET nMarca = random() WHERE sTabla = 'Producto'; END;
 CREATE TRIGGER IF NOT EXISTS trProductoBaja AFTER DELETE ON Producto BEGIN UPDATE MarcaCambios SET nMarca = random() WHERE sTabla = 'Producto'; END;
 
+-- Los ultimos cambios de productos que la lista de busqueda ve: altas y
+-- bajas de productos listables, y cambios de sus textos buscados, de su
+-- lugar (rowid) o de si se listan. Cada uno lleva el numero siguiente de la
+-- fila 'CambioProducto' de MarcaCambios y ocupa la ranura de ese numero
+-- modulo 1024 (se guardan los ultimos 1024). La lista en memoria aplica los
+-- que siguen al ultimo que vio, en vez de leer toda la tabla otra vez; si
+-- faltan ranuras (mas de 1024 desde entonces), lee la tabla entera. El
+-- primer numero es al azar: los de dos archivos no se acercan, y la lista
+-- leida de uno nunca se pone al dia con los cambios de otro.
+CREATE TABLE IF NOT EXISTS CambioProducto (
+    nRanura INTEGER PRIMARY KEY,
+    nCambio INTEGER NOT NULL,
+    -- la fila despues del cambio (NULL en una baja) y antes (NULL en un alta)
+    nFila INTEGER,
+    nFilaAntes INTEGER
+);
+INSERT OR IGNORE INTO MarcaCambios (sTabla, nMarca) VALUES ('CambioProducto', abs(random() / 4));
+CREATE TRIGGER IF NOT EXISTS trProductoListaAlta AFTER INSERT ON Producto WHEN new.cProdEstd = 1 AND new.nActivo = 1 BEGIN UPDATE MarcaCambios SET nMarca = nMarca + 1 WHERE sTabla = 'CambioProducto'; INSERT OR REPLACE INTO CambioProducto (nRanura, nCambio, nFila, nFilaAntes) SELECT nMarca % 1024, nMarca, new.rowid, NULL FROM MarcaCambios WHERE sTabla = 'CambioProducto'; END;
+CREATE TRIGGER IF NOT EXISTS trProductoListaCambio AFTER UPDATE ON Producto WHEN (coalesce(old.cProdEstd = 1 AND old.nActivo = 1, 0) OR coalesce(new.cProdEstd = 1 AND new.nActivo = 1, 0)) AND (coalesce(old.cProdEstd = 1 AND old.nActivo = 1, 0) IS NOT coalesce(new.cProdEstd = 1 AND new.nActivo = 1, 0) OR old.rowid IS NOT new.rowid OR old.sProdDesc IS NOT new.sProdDesc OR old.sProdDescCrta IS NOT new.sProdDescCrta OR old.cCodCatalogo IS NOT new.cCodCatalogo OR old.vDescProv IS NOT new.vDescProv) BEGIN UPDATE MarcaCambios SET nMarca = nMarca + 1 WHERE sTabla = 'CambioProducto'; INSERT OR REPLACE INTO CambioProducto (nRanura, nCambio, nFila, nFilaAntes) SELECT nMarca % 1024, nMarca, new.rowid, old.rowid FROM MarcaCambios WHERE sTabla = 'CambioProducto'; END;
+CREATE TRIGGER IF NOT EXISTS trProductoListaBaja AFTER DELETE ON Producto WHEN old.cProdEstd = 1 AND old.nActivo = 1 BEGIN UPDATE MarcaCambios SET nMarca = nMarca + 1 WHERE sTabla = 'CambioProducto'; INSERT OR REPLACE INTO CambioProducto (nRanura, nCambio, nFila, nFilaAntes) SELECT nMarca % 1024, nMarca, NULL, old.rowid FROM MarcaCambios WHERE sTabla = 'CambioProducto'; END;
+
 -- ---------------------------------------------------------------------
 -- Lo que la activacion de los productos vio del catalogo de la central la
 -- ultima vez (una fila): la hora de la central al empezar, cuantas bajas de

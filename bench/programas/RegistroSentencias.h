@@ -4,9 +4,10 @@
 // opening (file name and whether read-only) and closing. Recorded through
 // sqlite3's own hooks (an automatic extension that traces each new
 // connection), so the station's code is not touched. The record ends when
-// `Parar` is called (the sign-in form painted): what runs after it is no
-// part of the start-up measured; nor is what runs once `*hasta` (the sign-in
-// form's painted moment) is no longer 0.
+// `Parar` is called (the start-up ended): what runs after it is no part of
+// the start-up measured; nor is what runs once `*hasta` (when given) is no
+// longer 0, nor what runs on a connection another thread opened (the search
+// list read in the background).
 //
 // One line a record, fields split by tabs, the statement percent-encoded:
 //   abrir N FILE ro|rw     cerrar N     sql N STATEMENT
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <cstdio>
+#include <thread>
 
 namespace Medicion {
 
@@ -28,6 +30,7 @@ struct Estado {
     QMap<sqlite3*, int> conexiones;
     int siguiente = 0;
     const double* hasta = nullptr;
+    std::thread::id hilo;  // the thread whose connections are recorded
 };
 
 inline Estado& Registro() {
@@ -68,7 +71,7 @@ inline int Traza(unsigned tipo, void*, void* p, void* x) {
 
 inline int AlAbrir(sqlite3* db, const char**, const void*) {
     Estado& e = Registro();
-    if (!e.archivo) return SQLITE_OK;
+    if (std::this_thread::get_id() != e.hilo || !e.archivo) return SQLITE_OK;
     const int n = e.siguiente++;
     e.conexiones.insert(db, n);
     const char* ruta = sqlite3_db_filename(db, "main");
@@ -79,11 +82,12 @@ inline int AlAbrir(sqlite3* db, const char**, const void*) {
     return SQLITE_OK;
 }
 
-// Records from now on into `ruta` (every connection opened from now on)
-// until `*hasta` is set.
-inline bool Comenzar(const QByteArray& ruta, const double* hasta) {
+// Records from now on into `ruta` (every connection this thread opens from
+// now on) until `Parar`, or until `*hasta` is set.
+inline bool Comenzar(const QByteArray& ruta, const double* hasta = nullptr) {
     Estado& e = Registro();
     e.hasta = hasta;
+    e.hilo = std::this_thread::get_id();
     e.archivo = std::fopen(ruta.constData(), "w");
     if (!e.archivo) return false;
     return sqlite3_auto_extension(reinterpret_cast<void (*)()>(&AlAbrir)) == SQLITE_OK;

@@ -277,6 +277,7 @@ private:
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
             ++errores;
+            std::fprintf(stderr, "piso: %s: %s\n", sqlite3_errmsg(db), sql.constData());
             return true;
         }
         int r;
@@ -294,7 +295,10 @@ private:
                 }
             }
         }
-        if (r != SQLITE_DONE) ++errores;
+        if (r != SQLITE_DONE) {
+            ++errores;
+            std::fprintf(stderr, "piso: %s: %s\n", sqlite3_errmsg(db), sql.constData());
+        }
         sqlite3_finalize(st);
         m_suma += suma;
         return true;

@@ -1,8 +1,9 @@
-// The window bench_inicio's floor shows: a sign-in window made with Qt
+// The windows bench_inicio's floor shows: a sign-in window made with Qt
 // alone, like the station's (its title, a frame with two labelled boxes and
 // two buttons), laid out before it shows; a splash window like the
 // station's (its size, a framed picture drawn and a title drawn in a large
-// bold font, a line and a label); and the floor's runs.
+// bold font, a line and a label); and the floor's runs: a Qt program showing
+// the splash, then the sign-in window painted and taking input.
 #pragma once
 
 #include <QDialog>
@@ -108,15 +109,24 @@ inline QWidget* VentanaSplashQt() {
 }
 
 // The floor in a fresh process started at `inicio` (main reached at
-// `enMain`): the window shown, its first paint waited for, both moments
-// told to the benchmark.
+// `enMain`): the splash shown and painted, then the sign-in window shown,
+// painted and taking input (AplicacionMedida's key), the splash closed; the
+// moments told to the benchmark.
 inline int MedirVentanaIngresoQt(AplicacionMedida& app, double inicio, double enMain) {
+    QWidget* splash = VentanaSplashQt();
+    splash->show();
+    while (app.splash.momento == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QDialog* ventana = VentanaIngresoQt();
     ventana->show();
-    while (app.pintado.momento == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (app.entrada == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    splash->close();
+    QCoreApplication::processEvents();
     InformarAlPadre("main", enMain - inicio);
+    InformarAlPadre("splash", app.splash.momento - inicio);
     InformarAlPadre("ingreso", app.pintado.momento - inicio);
+    InformarAlPadre("entrada", app.entrada - inicio);
     delete ventana;
+    delete splash;
     return 0;
 }
 

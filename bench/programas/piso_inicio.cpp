@@ -9,10 +9,10 @@
 // sqlite3 C API; then a splash window like the station's painted, and a
 // sign-in window like the station's painted. That is the benchmark's floor.
 //
-// Without it, only the sign-in window: what any Qt program pays to get there
-// (Qt's libraries, the platform plugin, the font configuration and Qt's
-// font database, the window laid out, painted and flushed), kept as a
-// reference figure.
+// Without it, the splash and the sign-in window alone, painted and taking
+// input: what any Qt program pays to get there (Qt's libraries, the platform
+// plugin, the font configuration and Qt's font database, the windows laid
+// out, painted and flushed, the event loop served): the goal's floor.
 #include <QApplication>
 
 #include "PintadoVentana.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     while (app.splash.momento == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QDialog* ventana = Medicion::VentanaIngresoQt();
     ventana->show();
-    while (app.pintado.momento == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (app.entrada == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     splash->close();
     QCoreApplication::processEvents();
     const double cerrado = Medicion::RelojMonotono();
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     Medicion::InformarAlPadre("trabajo", hecho - inicio);
     Medicion::InformarAlPadre("splash", app.splash.momento - inicio);
     Medicion::InformarAlPadre("ingreso", app.pintado.momento - inicio);
+    Medicion::InformarAlPadre("entrada", app.entrada - inicio);
     Medicion::InformarAlPadre("cerrado", cerrado - inicio);
     Medicion::InformarAlPadre("sentencias", trabajo.sentencias);
     Medicion::InformarAlPadre("errores", trabajo.errores);

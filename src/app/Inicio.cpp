@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -411,6 +412,39 @@ struct EsperaAdelantado {
     ~EsperaAdelantado() { InicioAdelantado::Recoger(); }
 };
 
+// Between the start-up's steps, the sign-in form on screen takes the
+// cashier's input (and whatever else is due is done).
+void Atender() { QCoreApplication::processEvents(); }
+
+// The sign-in form, shown before the start-up's work is done, signs nobody
+// in (nor ends the program) until that work has ended well: then what the
+// cashier asked for meanwhile is done. A start-up that stops takes the form
+// away, ending nothing with it.
+// Windows already on screen (a start-up run again by a shift change leaves
+// a query window open) take no input meanwhile.
+class IngresoEnEspera {
+public:
+    IngresoEnEspera() {
+        frmPassword::EsperarInicio();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isEnabled() && w != frmPassword::Existente()) {
+                w->setEnabled(false);
+                m_apartadas.append(w);
+            }
+    }
+    ~IngresoEnEspera() {
+        for (const QPointer<QWidget>& w : m_apartadas)
+            if (w) w->setEnabled(true);
+        frmPassword::TerminarInicio(m_bien);
+        if (!m_bien) delete frmPassword::Existente();
+    }
+    void Terminar() { m_bien = true; }
+
+private:
+    bool m_bien = false;
+    QList<QPointer<QWidget>> m_apartadas;
+};
+
 }  // namespace
 
 void InicializarVariables() {
@@ -467,8 +501,7 @@ bool EjecutarInicio() {
     InicioAdelantado::AplicacionLista(QApplication::font());
 
     // 1. A station folder only its user may write in; one copy only (the
-    // lock lives in the station folder); the work folder made, or found to
-    // be the station user's own.
+    // lock lives in the station folder).
     QString mensaje;
     if (!ArchivosPropios::ComprobarCarpetaEstacion(CarpetaEstacion(), &mensaje)) {
         RegistrarError(mensaje);
@@ -479,12 +512,32 @@ bool EjecutarInicio() {
         MsgBox(mensaje, Icono::Informacion);
         return false;
     }
+    PasosInicio::Marcar("copia_unica");
+
+    // 11. Splash, then the sign-in form, on screen before the rest of the
+    // start-up: the cashier types while the station checks its files and
+    // its database, reads its configuration and synchronises, and the form
+    // signs nobody in before all that has ended well (IngresoEnEspera).
+    // The splash shows the form at the end of its pause and closes; the
+    // form is shown here too, for a splash that did not.
+    IngresoEnEspera ingreso;
+    InicioAdelantado::Esperar();  // fonts and the splash's pictures ready
+    PasosInicio::Marcar("fuentes");
+    Pantallas::Abrir("frmSplash", nullptr);
+    QCoreApplication::processEvents();
+    frmPassword::Instancia()->show();
+    QCoreApplication::processEvents();
+    PasosInicio::Marcar("ingreso_mostrado");
+
+    // 1. The station's own files closed to others; the work folder made,
+    // or found to be the station user's own.
     if (!ArchivosSoloDeLaCaja(ArchivosDeCaja())) return false;
     if (!CrearCarpetaTrabajo(&mensaje)) {
         MsgBox(mensaje, Icono::Critico);
         return false;
     }
-    PasosInicio::Marcar("copia_unica");
+    PasosInicio::Marcar("archivos");
+    Atender();
 
     // 2-5. The local database.
     sRutaBDLocal = RutaEn(CarpetaEstacion(), kArchivoBD);
@@ -524,6 +577,7 @@ bool EjecutarInicio() {
         NativoSqlite::PermitirCopiaAlCerrar(cnnLocal.db());
     }
     PasosInicio::Marcar("base_probada");
+    Atender();
     // The station's file, found whole: a file made by an earlier version
     // keeps a write-ahead log from now on.
     UsarRegistroPrevio(cnnLocal);
@@ -550,6 +604,8 @@ bool EjecutarInicio() {
         return false;
     }
     PasosInicio::Marcar("marca");
+    frmPassword::Instancia()->ProponerUltimoUsuario();
+    Atender();
 
     // 6. Configuration, IGV rate, pending loyalty data.
     InicializarVariables();
@@ -570,10 +626,12 @@ bool EjecutarInicio() {
     PasosInicio::Marcar("marca_guardada");
     GrabarConfiguracion();
     PasosInicio::Marcar("configuracion_grabada");
+    Atender();
     LeerIGV();
     PasosInicio::Marcar("igv");
     SincronizarPuntosInicio();
     PasosInicio::Marcar("puntos");
+    Atender();
 
     // 7-8. Closing state and numbering, and what an earlier closing counted
     // (a local database put back from a copy), while the head office
@@ -595,27 +653,19 @@ bool EjecutarInicio() {
     GrabacionIncierta::AvisarAlIniciar();
     // Advance-sale documents left half way by the previous run.
     PasosInicio::Marcar("impresoras");
+    Atender();
     CompletarPendientesVentaFutura();
     PasosInicio::Marcar("pendientes");
+    Atender();
 
-    // 11. Splash, then the sign-in form, which drives the program from here.
-    // The splash shows the form at the end of its pause and closes; the form
-    // is shown here too, for a splash that did not.
-    InicioAdelantado::Esperar();  // fonts and the splash's pictures ready
-    PasosInicio::Marcar("fuentes");
-    Pantallas::Abrir("frmSplash", nullptr);
-    QCoreApplication::processEvents();
-    frmPassword::Instancia()->show();
-    QCoreApplication::processEvents();
-    PasosInicio::Marcar("splash_cerrado");
-
-    // 10. Synchronisation with master data, once the sign-in form is on
-    // screen: the form takes no input until the run has ended, so nobody
-    // signs in before the masters came down.
+    // 10. Synchronisation with master data, beside the sign-in form, which
+    // takes the cashier's input meanwhile: nobody signs in before the
+    // masters came down.
     SincronizarInicio();
     PasosInicio::Marcar("sincronizacion");
     // The search dialog's product list, read in the background.
     ListaProductosBusqueda::Local().Precargar(cnnLocal);
+    ingreso.Terminar();
     return true;
 }
 

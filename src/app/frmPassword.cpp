@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/Contrasena.h"
 #include "core/Entorno.h"
@@ -33,6 +35,11 @@ struct RelojArena {
 };
 
 const char* const kErrorTipos = "No coinciden los tipos";
+
+// While the start-up works beneath the form, and what the cashier asked for
+// meanwhile: 0 Aceptar, 1 Cancelar, -1 nothing.
+bool g_esperaInicio = false;
+int g_pedido = -1;
 
 // The user row of a typed name (compared trimmed and without regard to case).
 const char* const kConsultaUsuario = "SELECT * FROM Usuario WHERE TRIM(sUserDesc) = '$' COLLATE NOCASE";
@@ -87,7 +94,7 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent) {
     // Form_Load
     bUsuarioValido = false;
     nIntentos = 0;
-    CargarUltimoUsuario();
+    if (cnnLocal.Abierta()) CargarUltimoUsuario();
 }
 
 frmPassword::~frmPassword() {
@@ -123,7 +130,37 @@ void frmPassword::CargarUltimoUsuario() {
     }
 }
 
+void frmPassword::EsperarInicio() {
+    g_esperaInicio = true;
+    g_pedido = -1;
+}
+
+void frmPassword::TerminarInicio(bool bien) {
+    g_esperaInicio = false;
+    const int pedido = std::exchange(g_pedido, -1);
+    frmPassword* f = Existente();
+    if (bien && f && pedido >= 0) QTimer::singleShot(0, f, [f, pedido] { f->cmdEstandar_Click(pedido); });
+}
+
+bool frmPassword::EnEsperaDelInicio() { return g_esperaInicio; }
+
+void frmPassword::ProponerUltimoUsuario() {
+    if (txtUsuario->text().isEmpty() && !txtUsuario->isModified()) CargarUltimoUsuario();
+}
+
+void frmPassword::reject() {
+    if (g_esperaInicio) {
+        g_pedido = 1;
+        return;
+    }
+    QDialog::reject();
+}
+
 void frmPassword::cmdEstandar_Click(int Index) {
+    if (g_esperaInicio) {
+        g_pedido = Index;
+        return;
+    }
     if (Index == 1) {
         reject();
         return;

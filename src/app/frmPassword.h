@@ -4,8 +4,15 @@
 // the local database and ends the program.
 //
 // There is one sign-in form at a time: Instancia() gives it, creating it
-// (which pre-fills the last user) when there is none; it is released when it
-// closes, so the next start-up gets a fresh one.
+// (which pre-fills the last user when the local database is open) when there
+// is none; it is released when it closes, so the next start-up gets a fresh
+// one.
+//
+// The start-up shows the form before its own work is done (the station's
+// files and database checked, the configuration read, the synchronisation):
+// the cashier types meanwhile, and what ends the form (Aceptar, Cancelar,
+// Esc, the close box) waits until the start-up has ended well, and is done
+// then; when the start-up stops, the form goes without ending anything.
 
 #include <QDialog>
 
@@ -29,6 +36,16 @@ public:
     // The current form, or nullptr when none is loaded.
     static frmPassword* Existente();
 
+    // The start-up's work goes on (EsperarInicio, before the form shows) or
+    // has ended (TerminarInicio: `bien`, it ended well and what the cashier
+    // asked for meanwhile is done now, from the event loop).
+    static void EsperarInicio();
+    static void TerminarInicio(bool bien);
+    static bool EnEsperaDelInicio();
+    // The last user pre-filled, once the local database is open, unless the
+    // cashier typed a name already.
+    void ProponerUltimoUsuario();
+
     QGroupBox* fraPassword;
     QLabel* lblLabels[2];  // 0 "&Usuario", 1 "&Password"
     QLineEdit* txtUsuario;
@@ -40,6 +57,9 @@ public:
 
 public slots:
     void cmdEstandar_Click(int Index);
+
+    // Esc and the close box (they wait while the start-up works).
+    void reject() override;
 
 protected:
     void done(int r) override;  // every way of closing ends here (Form_Unload)

@@ -17,6 +17,7 @@
 
 #include "core/NativoSqlite.h"
 #include "search/BusquedaListado.h"
+#include "search/ListaProductosCambios.h"
 #include "search/ListaProductosDatos.h"
 
 #ifdef Q_OS_LINUX
@@ -36,16 +37,17 @@ struct ListaProductosBusqueda::Lectura {
 
 namespace {
 
-using ListaProductos::Menor;
-constexpr int kCampos = ListaProductosBusqueda::Datos::kCampos;
-
-// The connection and the mark of its product table now; empty when the
-// mark cannot be read.
-QString MarcaConexion(Conexion& cnn) {
-    if (!cnn.Abierta() || cnn.motor() != Motor::SQLite) return QString();
-    const QString marca = ListaProductos::MarcaTabla(cnn.db());
-    return marca.isEmpty() ? QString() : cnn.Nombre() + "|" + marca;
+// The connection and the mark of its product table now (empty when the
+// mark cannot be read), and the number of the table's last change.
+ListaProductos::Marca MarcaConexion(Conexion& cnn) {
+    if (!cnn.Abierta() || cnn.motor() != Motor::SQLite) return {};
+    ListaProductos::Marca marca = ListaProductos::MarcaTabla(cnn.db());
+    if (!marca.texto.isEmpty()) marca.texto = cnn.Nombre() + "|" + marca.texto;
+    return marca;
 }
+
+// The connection and the schema version of a mark ("connection|mark/schema").
+QString SinNumero(const QString& marca) { return marca.section('|', 0, 0) + "|" + marca.section('/', -1); }
 
 // The product table as the search statements name it: without a text the
 // listable products are read through their index in the list's order (a
@@ -53,27 +55,6 @@ QString MarcaConexion(Conexion& cnn) {
 // quicker than that index with a table look-up for every row.
 QString TablaProductos(const QString& T) {
     return T.isEmpty() ? QStringLiteral("Producto") : QStringLiteral("Producto NOT INDEXED");
-}
-
-// Where T is found in `todo` from `desde` on, -1 when nowhere: the rarest of
-// its bytes in the list is looked for (a scan many bytes at a time), and T
-// is compared around each place it is found.
-qsizetype Encontrar(QByteArrayView todo, qsizetype desde, QByteArrayView T, const std::array<qint64, 128>& veces) {
-    qsizetype ancla = 0;
-    const auto peso = [&veces](char c) { return uchar(c) < 128 ? veces[uchar(c)] : 0; };
-    for (qsizetype i = 1; i < T.size(); ++i)
-        if (peso(T[i]) < peso(T[ancla])) ancla = i;
-    const char c = T[ancla];
-    const char* base = todo.data();
-    for (qsizetype p = desde + ancla; p < todo.size(); ++p) {
-        const void* hallado = std::memchr(base + p, c, size_t(todo.size() - p));
-        if (!hallado) return -1;
-        p = static_cast<const char*>(hallado) - base;
-        const qsizetype inicio = p - ancla;
-        if (inicio + T.size() <= todo.size() && std::memcmp(base + inicio, T.data(), size_t(T.size())) == 0)
-            return inicio;
-    }
-    return -1;
 }
 
 // ---- the table's indexes, while the list is read --------------------------------------------
@@ -322,13 +303,19 @@ ListaProductosBusqueda::~ListaProductosBusqueda() {
     }
 }
 
-int ListaProductosBusqueda::Productos() const { return m_datos ? m_datos->filas : 0; }
+int ListaProductosBusqueda::Productos() const {
+    if (!m_datos) return 0;
+    return m_datos->filas + (m_cambios ? int(m_cambios->agregadas.size()) - m_cambios->nQuitadas : 0);
+}
 
 void ListaProductosBusqueda::TomarLectura(bool esperar) {
     if (!m_lectura || (!esperar && !m_lectura->terminada)) return;
     if (m_lectura->hilo.joinable()) m_lectura->hilo.join();
     if (m_lectura->datos) {
         m_datos = std::move(m_lectura->datos);
+        m_cambios.reset();
+        m_marca = m_datos->marca;
+        m_cambio = m_datos->cambio;
         ++m_lecturas;
         m_hayBusqueda = false;  // the matches kept belong to the rows before
     }
@@ -344,6 +331,9 @@ void ListaProductosBusqueda::Olvidar() {
         m_lectura.reset();
     }
     m_datos.reset();
+    m_cambios.reset();
+    m_marca.clear();
+    m_cambio = -1;
     m_marcaPedida.clear();
     m_hayBusqueda = false;
     m_coincidencias = QVector<int>();
@@ -352,13 +342,56 @@ void ListaProductosBusqueda::Olvidar() {
 
 bool ListaProductosBusqueda::AlDia(Conexion& cnn) {
     TomarLectura(false);
-    const QString marca = MarcaConexion(cnn);
-    if (marca.isEmpty()) return false;
-    if (m_datos && m_datos->marca == marca) return true;
+    const ListaProductos::Marca marca = MarcaConexion(cnn);
+    if (marca.texto.isEmpty()) return false;
+    if (m_datos && m_marca == marca.texto) return true;
+    if (m_datos && PonerAlDia(cnn, marca.texto, marca.cambio)) {
+        // Many changes kept beside the list slow every search down: the
+        // list is read again meanwhile.
+        if (m_cambios && m_cambios->Tamano() > 8 * ListaProductos::kFilasAlDia) LeerEnSegundoPlano(cnn, m_marca);
+        return true;
+    }
     // A read already started for the table as it is now (one that saw
     // otherwise, such as an open transaction of this connection, is not
     // started again until the table changes once more).
-    if (m_lectura || marca == m_marcaPedida) return false;
+    if (m_lectura || marca.texto == m_marcaPedida) return false;
+    LeerEnSegundoPlano(cnn, marca.texto);
+    return false;
+}
+
+bool ListaProductosBusqueda::PonerAlDia(Conexion& cnn, const QString& marca, qint64 cambio) {
+    // The changes since are known only on the same file, in the same
+    // schema, from a list that knows its last one; and what a transaction
+    // of this connection changed may yet be undone.
+    sqlite3* db = NativoSqlite::Manejador(cnn.db());
+    if (!db || m_cambio < 0 || cambio < m_cambio || cambio - m_cambio > ListaProductos::kRanuras ||
+        SinNumero(marca) != SinNumero(m_marca) || NativoSqlite::EnTransaccion(cnn.db()))
+        return false;
+    // Read in one transaction: the changes and the rows as one moment of
+    // the table left them.
+    NativoSqlite::Consulta comenzar(db, "BEGIN");
+    if (!comenzar.Ejecutar()) return false;
+    bool bien = false;
+    ListaProductos::Marca ahora = MarcaConexion(cnn);
+    std::vector<qint64> filas;
+    if (!ahora.texto.isEmpty() && ahora.cambio >= m_cambio &&
+        ListaProductos::LeerCambios(db, m_cambio, ahora.cambio, &filas) &&
+        int(filas.size()) <= ListaProductos::kFilasAlDia) {
+        if (!m_cambios) m_cambios = std::make_unique<Cambios>();
+        bien = ListaProductos::Aplicar(db, *m_datos, *m_cambios, filas);
+    }
+    NativoSqlite::Consulta terminar(db, "COMMIT");
+    terminar.Ejecutar();
+    if (!bien) return false;
+    m_marca = ahora.texto;
+    m_cambio = ahora.cambio;
+    m_hayBusqueda = false;  // the matches kept belong to the list before
+    ++m_aplicaciones;
+    return true;
+}
+
+void ListaProductosBusqueda::LeerEnSegundoPlano(Conexion& cnn, const QString& marca) {
+    if (m_lectura) return;
     static const bool alSalir = [] {
         // A read under way ends before the application does.
         qAddPostRoutine([] { Local().Olvidar(); });
@@ -379,7 +412,6 @@ bool ListaProductosBusqueda::AlDia(Conexion& cnn) {
         l->terminada = true;
     });
     m_lectura = std::move(lectura);
-    return false;
 }
 
 void ListaProductosBusqueda::Precargar(Conexion& cnn) { AlDia(cnn); }
@@ -389,7 +421,7 @@ int ListaProductosBusqueda::Buscar(Conexion& cnn, const QString& T, int iBuscarI
     m_porIndices = false;
     if (AlDia(cnn)) {
         m_enMemoria = true;
-        return BuscarEnMemoria(T, iBuscarInicio);
+        return BuscarEnMemoria(T, iBuscarInicio, nNecesarias);
     }
     m_enMemoria = false;
     m_hayBusqueda = false;
@@ -510,184 +542,6 @@ int ListaProductosBusqueda::BuscarEnTabla(Conexion& cnn, const QString& T, int i
     return rs[0].toInt();
 }
 
-int ListaProductosBusqueda::BuscarEnMemoria(const QString& T, int iBuscarInicio) {
-    const Datos& d = *m_datos;
-    const bool numerico = TextoNumerico(T);
-    const int inicio = iBuscarInicio == 0 ? 0 : 1;
-    if (m_hayBusqueda && T == m_texto && inicio == m_inicio) return m_cuantas;
-
-    const QByteArray buscado = T.toUtf8();
-    const int filas = d.filas;
-    if (T.isEmpty()) {
-        m_forma = Forma::Todas;
-        m_cuantas = filas;
-    } else if (inicio == 1) {
-        // Each field's rows that begin with T lie together in its order:
-        // marked, each row once, whichever fields match.
-        m_forma = Forma::Marcas;
-        m_marcas.assign(size_t(filas + 63) / 64, 0);
-        m_cuantas = 0;
-        const auto marcar = [this](quint64 r) {
-            quint64& palabra = m_marcas[size_t(r / 64)];
-            const quint64 bit = quint64(1) << (r % 64);
-            m_cuantas += (palabra & bit) == 0;
-            palabra |= bit;
-        };
-        for (int f = 0; f < kCampos; ++f) {
-            if (f == 2 && !numerico) continue;  // the catalogue code counts for numbers only
-            if (const Datos::Diccionario* apartado = d.apartado[size_t(f)].get()) {
-                // A field kept apart: the numbers of its texts that begin
-                // with T are a range, and each row's number is looked at.
-                const auto texto = [apartado](int i) { return apartado->Texto(i); };
-                int desde = 0, hasta = apartado->Textos();
-                for (int n = hasta; n > 0;) {  // the first text not before T
-                    const int mitad = n / 2;
-                    if (Menor(texto(desde + mitad), buscado)) {
-                        desde += mitad + 1;
-                        n -= mitad + 1;
-                    } else {
-                        n = mitad;
-                    }
-                }
-                hasta = desde;
-                while (hasta < apartado->Textos() && texto(hasta).startsWith(buscado)) ++hasta;
-                if (desde < hasta)
-                    for (int r = 0; r < filas; ++r) {
-                        const quint64 n = apartado->cual[r];
-                        if (n >= quint64(desde) && n < quint64(hasta)) marcar(quint64(r));
-                    }
-                continue;
-            }
-            // The first place in the field's order from `desde` on where
-            // `antes` no longer holds (a binary search).
-            Datos::TramoLeido tramo;
-            const auto particion = [&d, &tramo, f](qsizetype desde, auto&& antes) {
-                for (qsizetype n = d.Ordenadas(f) - desde; n > 0;) {
-                    const qsizetype mitad = n / 2;
-                    if (antes(d.Campo(d.Ordenada(f, desde + mitad), f, tramo))) {
-                        desde += mitad + 1;
-                        n -= mitad + 1;
-                    } else {
-                        n = mitad;
-                    }
-                }
-                return desde;
-            };
-            const qsizetype desde = particion(0, [&](QByteArrayView v) { return Menor(v, buscado); });
-            const qsizetype hasta = particion(desde, [&](QByteArrayView v) { return v.startsWith(buscado); });
-            for (qsizetype i = desde; i < hasta; ++i) marcar(quint64(d.Ordenada(f, i)));
-        }
-    } else {
-        // Anywhere: a longer text matches only rows the shorter one matched,
-        // as long as the fields looked at are no more (a numeric text adds
-        // the catalogue code).
-        const bool estrechar = m_hayBusqueda && m_forma == Forma::Lista && m_inicio == 0 && !m_texto.isEmpty() &&
-                               T.startsWith(m_texto) && (!numerico || m_numerico);
-        QVector<int> coincidencias;
-        if (estrechar) {
-            const QByteArrayView t(buscado);
-            Datos::TramoLeido tramo;  // the matches come in the list's order: each group is read once
-            auto coincide = [&](int fila, int campo) { return d.Campo(fila, campo, tramo).indexOf(t) >= 0; };
-            coincidencias.reserve(m_coincidencias.size());
-            for (int i : std::as_const(m_coincidencias))
-                if (coincide(i, 0) || coincide(i, 1) || (numerico && coincide(i, 2)) || coincide(i, 3))
-                    coincidencias.append(i);
-        } else {
-            // Every row: each group that may hold T (it has T's pairs of
-            // bytes) read whole, and one pass over its text, row after row.
-            const bool saltarCatalogo = !numerico && d.enFila[2] >= 0;
-            Datos::Pares pares;  // a group without them all does not hold T
-            pares.Agregar(buscado);
-            Datos::TramoLeido tramo;
-            for (int g = 0; g < d.Tramos(); ++g) {
-                if (!d.pares[size_t(g)].Tiene(pares)) continue;
-                d.LeerTramo(g, tramo);
-                const QByteArrayView todo = tramo.Texto();
-                int fila = 0;
-                qsizetype desde = 0;
-                while (fila < tramo.filas) {
-                    const qsizetype p = Encontrar(todo, desde, buscado, d.veces);
-                    if (p < 0) break;
-                    while (tramo.inicio[size_t(fila + 1)] <= p) ++fila;
-                    if (saltarCatalogo) {
-                        const qsizetype catalogo = tramo.InicioCampo(fila, d.enFila[2]);
-                        const qsizetype despues = catalogo + qsizetype(std::strlen(todo.data() + catalogo)) + 1;
-                        if (p >= catalogo && p < despues) {
-                            desde = despues;  // the catalogue code counts for numbers only
-                            continue;
-                        }
-                    }
-                    coincidencias.append(tramo.primera + fila);
-                    desde = tramo.inicio[size_t(++fila)];
-                }
-            }
-            // The fields kept apart: their texts that hold T, then every row
-            // whose text is one of them, among those found above.
-            std::array<std::vector<char>, kCampos> tienen;
-            bool alguno = false;
-            for (int f = 0; f < kCampos; ++f) {
-                const Datos::Diccionario* apartado = d.apartado[size_t(f)].get();
-                if (!apartado || (f == 2 && !numerico)) continue;
-                std::vector<char>& t = tienen[size_t(f)];
-                t.resize(size_t(apartado->Textos()));
-                for (int i = 0; i < apartado->Textos(); ++i) {
-                    t[size_t(i)] = apartado->Texto(i).indexOf(QByteArrayView(buscado)) >= 0;
-                    alguno = alguno || t[size_t(i)];
-                }
-                if (std::find(t.begin(), t.end(), 1) == t.end()) t.clear();
-            }
-            if (alguno) {
-                QVector<int> todas;
-                int k = 0;
-                for (int r = 0; r < filas; ++r) {
-                    bool halla = k < coincidencias.size() && coincidencias[k] == r;
-                    k += halla ? 1 : 0;
-                    for (int f = 0; f < kCampos && !halla; ++f)
-                        halla = !tienen[size_t(f)].empty() && tienen[size_t(f)][size_t(d.apartado[size_t(f)]->cual[r])];
-                    if (halla) todas.append(r);
-                }
-                coincidencias = std::move(todas);
-            }
-        }
-        m_forma = Forma::Lista;
-        m_coincidencias = std::move(coincidencias);
-        m_cuantas = m_coincidencias.size();
-    }
-    m_texto = T;
-    m_inicio = inicio;
-    m_numerico = numerico;
-    m_hayBusqueda = true;
-    return m_cuantas;
-}
-
-QVector<int> ListaProductosBusqueda::Halladas(int desde, int hasta) const {
-    QVector<int> r;
-    if (desde < 0 || desde >= hasta) return r;
-    r.reserve(hasta - desde);
-    switch (m_forma) {
-    case Forma::Todas:
-        for (int i = desde; i < hasta; ++i) r.append(i);
-        break;
-    case Forma::Lista: r = m_coincidencias.mid(desde, hasta - desde); break;
-    case Forma::Marcas: {
-        // The marks counted a word at a time up to the first one asked for.
-        int vistas = 0;
-        for (size_t w = 0; w < m_marcas.size() && r.size() < hasta - desde; ++w) {
-            quint64 palabra = m_marcas[w];
-            const int enPalabra = qPopulationCount(palabra);
-            if (vistas + enPalabra <= desde) {
-                vistas += enPalabra;
-                continue;
-            }
-            for (; palabra && r.size() < hasta - desde; palabra &= palabra - 1, ++vistas)
-                if (vistas >= desde) r.append(int(w * 64) + qCountTrailingZeroBits(palabra));
-        }
-        break;
-    }
-    }
-    return r;
-}
-
 bool ListaProductosBusqueda::Pagina(Conexion& cnn, int desde, int cuantas, QList<QStringList>* filas) {
     filas->clear();
     if (!m_enMemoria && !m_porIndices) {
@@ -705,8 +559,7 @@ bool ListaProductosBusqueda::Pagina(Conexion& cnn, int desde, int cuantas, QList
     if (m_porIndices) {
         posiciones = m_posiciones.mid(desde, qMin(desde + cuantas, int(m_posiciones.size())) - desde);
     } else {
-        for (const int fila : Halladas(desde, qMin(desde + cuantas, m_cuantas)))
-            posiciones.append(m_datos->Posicion(fila));
+        for (const int hallada : Halladas(desde, desde + cuantas)) posiciones.append(PosicionHallada(hallada));
     }
     if (desde < 0 || posiciones.isEmpty()) return true;
     Sentencia s("SELECT rowid AS nPosicionBusqueda, " + CamposProductoBusqueda() + " FROM Producto WHERE rowid IN (");

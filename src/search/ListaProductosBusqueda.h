@@ -10,13 +10,18 @@
 // The list is read in the background, on a thread with a connection of its
 // own to the station's database file: at start-up (Precargar), when a
 // register opens, and whenever a search finds that the product table
-// changed since the last read. Triggers of the table write a new random mark
-// into MarcaCambios on every insert, update and delete (from any connection
-// or process); before every search the mark, the database's schema version
-// and the connection are compared with those of the list. While the list
-// does not match the table (not read yet, or being read again), a search
-// asks the table itself: a text typed at the start of the fields through
-// the indexes of the four fields (each letter's two cases looked up in the
+// changed since the last read more than can be applied to it. Triggers of
+// the table write a new random mark into MarcaCambios on every insert,
+// update and delete (from any connection or process); before every search
+// the mark, the database's schema version and the connection are compared
+// with those of the list. When they differ, the changes the table numbered
+// since (CambioProducto) are applied to the list at once, kept beside it
+// (ListaProductosCambios.h), unless they are too many, the table does not
+// keep them all, or the connection is inside a transaction (what it sees
+// may be undone). Otherwise the list is read again, and while the list does
+// not match the table (not read yet, or being read again), a search asks
+// the table itself: a text typed at the start of the fields through the
+// indexes of the four fields (each letter's two cases looked up in the
 // binary order, a field with many matches walked in the descriptions'
 // order), so that only the first rows the page needs are read; a text
 // anywhere with the listing statement, a page at a time. A mark that cannot
@@ -28,12 +33,16 @@
 // only). In memory, a text at the start of the fields is found through each
 // field's order of texts (two binary searches give its matches), so a key
 // costs its matches and not the list's size; a text anywhere looks at every
-// row of the groups of rows that may hold it (ListaProductosDatos.h), or
-// only at the previous search's matches when the text grew.
+// row of the groups of rows that may hold it (ListaProductosDatos.h), group
+// after group until the rows asked for are found: a page needs its rows and
+// one more, so that a text found in most products (one letter) reads a few
+// groups; the rest is found when a later page or the last one asks for it.
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -55,22 +64,34 @@ public:
     // for a numeric text. Returns how many products match, -1 when the
     // table could not be read (the database object told the user); the
     // matches stay for Pagina.
-    // While the list is not in memory, a text at the start (or none) is
-    // answered by the table's indexes, which give the first nNecesarias
-    // matches in the list's order at once: the count is then at most
-    // nNecesarias, and CuentaExacta() tells whether there are no more.
-    // nNecesarias -1 (or a text anywhere) counts every match.
+    // A text anywhere in memory, and, while the list is not in memory, a
+    // text at the start (or none), are found up to the first nNecesarias
+    // matches in the list's order (the table's indexes give those at once):
+    // the count is then at least nNecesarias (at most, from the indexes),
+    // and CuentaExacta() tells whether there are no more. nNecesarias -1
+    // counts every match.
     int Buscar(Conexion& cnn, const QString& T, int iBuscarInicio, int nNecesarias = -1);
     bool CuentaExacta() const { return m_cuentaExacta; }
+    // Goes on finding the matches of the last search in memory that were
+    // not asked for yet (a text anywhere), over about `grupos` more groups of
+    // rows: what a dialog does while the cashier does nothing, so that the
+    // last page finds them counted. False once every match is found (or the
+    // last search was not such a one); Cuantas() then counts them all.
+    bool Continuar(int grupos);
+    int Cuantas() const { return m_cuantas; }
     // Rows `desde` (from 0) to `desde + cuantas` of the last search, as the
-    // dialog shows them. False when the table cannot be read (told).
+    // dialog shows them (the matches found so far, or more of them when the
+    // search in memory had not reached them). False when the table cannot
+    // be read (told).
     bool Pagina(Conexion& cnn, int desde, int cuantas, QList<QStringList>* filas);
 
     // Whether the last search was answered from memory; products in the
-    // list; finished reads of the table so far (for tests and benchmarks).
+    // list; finished reads of the table so far, and times changes were
+    // applied to the list (for tests and benchmarks).
     bool UltimaEnMemoria() const { return m_enMemoria; }
     int Productos() const;
     int Lecturas() const { return m_lecturas; }
+    int Aplicaciones() const { return m_aplicaciones; }
     // Waits for the background read under way, if any, and takes its list.
     void Esperar();
     // Drops the list and its memory (a read under way is waited for and
@@ -78,24 +99,39 @@ public:
     void Olvidar();
 
     struct Datos;
+    struct Cambios;
     struct Lectura;
 
 private:
     ListaProductosBusqueda() = default;
     // True when the list in memory matches cnn's product table now (a
-    // finished background read is taken first); otherwise a read is started
-    // when none is under way for the table as it is now.
+    // finished background read is taken first, then the table's changes
+    // since applied); otherwise a read is started when none is under way
+    // for the table as it is now.
     bool AlDia(Conexion& cnn);
+    // The changes since the list's own applied, when they can be; false
+    // otherwise (nothing changed).
+    bool PonerAlDia(Conexion& cnn, const QString& marca, qint64 cambio);
+    // Starts reading the list in the background for the table marked
+    // `marca`, unless a read is under way.
+    void LeerEnSegundoPlano(Conexion& cnn, const QString& marca);
     void TomarLectura(bool esperar);
-    int BuscarEnMemoria(const QString& T, int iBuscarInicio);
+    int BuscarEnMemoria(const QString& T, int iBuscarInicio, int nNecesarias);
+    // A text anywhere: its matches found up to `hasta` (or to the end),
+    // looking at `grupos` groups of rows at most.
+    void Producir(int hasta, int grupos = std::numeric_limits<int>::max());
     int BuscarEnTabla(Conexion& cnn, const QString& T, int iBuscarInicio);
     // -1 when the indexes could not be read (the listing statement then answers).
     int BuscarPorIndices(Conexion& cnn, const QString& T, int nNecesarias);
 
     std::shared_ptr<const Datos> m_datos;  // the list read last
+    std::unique_ptr<Cambios> m_cambios;    // what changed since it was read (null: nothing)
+    QString m_marca;                       // connection and mark of the table the list now holds
+    qint64 m_cambio = -1;                  // the number of the table's last change it holds; -1 unknown
     std::shared_ptr<Lectura> m_lectura;    // the background read under way
     QString m_marcaPedida;                 // connection and mark the last read was started for
     int m_lecturas = 0;
+    int m_aplicaciones = 0;
 
     // The last search: where it was answered, its text, its way of
     // matching, and its matches (indexes into the list's rows).
@@ -108,14 +144,23 @@ private:
     int m_inicio = 0;
     bool m_numerico = false;
     // The matches of the last search in memory, in the list's order: every
-    // row (no text), the rows marked in m_marcas (a text at the start), or
-    // the rows of m_coincidencias (a text anywhere).
+    // row (no text, nothing changed), the rows marked in m_marcas (a text at
+    // the start, or no text) with the changed products of m_agregadas, or
+    // the rows of m_coincidencias (a text anywhere, found up to where
+    // m_tramo and m_agregada stand). A match is a row read (from 0) or a
+    // changed product (-1 for the first of Cambios::agregadas, -2...).
     enum class Forma { Todas, Marcas, Lista };
     Forma m_forma = Forma::Lista;
     int m_cuantas = 0;
     std::vector<quint64> m_marcas;  // one bit per row of the list
+    QVector<int> m_agregadas;       // the changed products that match
     QVector<int> m_coincidencias;
-    // Matches `desde` to `hasta` (from 0) of the last search in memory, as
-    // rows of the list.
-    QVector<int> Halladas(int desde, int hasta) const;
+    int m_tramo = 0;     // the next group of rows a text anywhere looks at
+    int m_agregada = 0;  // the next of m_agregadas not yet among m_coincidencias
+    bool m_completa = true;
+    std::array<std::vector<char>, 4> m_textosApartados;  // per field kept apart: which of its texts hold T
+    // Matches `desde` to `hasta` (from 0) of the last search in memory.
+    QVector<int> Halladas(int desde, int hasta);
+    // The place in the table of a match.
+    qint64 PosicionHallada(int hallada) const;
 };

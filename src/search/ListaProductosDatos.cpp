@@ -145,6 +145,7 @@ bool Ordenar(Datos& d, const std::atomic<bool>& cancelar) {
     const int campos = d.EnTexto();
     Datos::TramoLeido t;
     d.pares.resize(size_t(d.Tramos()));
+    d.bytes.resize(size_t(d.Tramos()));
     for (int g = 0; g < d.Tramos(); ++g) {
         if (cancelar) return false;
         d.LeerTramo(g, t);
@@ -153,12 +154,14 @@ bool Ordenar(Datos& d, const std::atomic<bool>& cancelar) {
         // (Pairs across two fields are counted too: a group may be read for
         // nothing, never passed over wrongly.)
         d.pares[size_t(g)].Agregar(t.Texto());
+        Datos::Bytes& enTramo = d.bytes[size_t(g)];
         const char* p = t.bytes.data();
         for (int i = 0; i < t.filas; ++i)
             for (int k = 0; k < campos; ++k) {
                 const size_t f = size_t(campoEn[size_t(k)]);
                 const std::string_view v(p, std::strlen(p));
                 p += v.size() + 1;
+                for (const char c : v) Datos::Bytes::Poner(f == 2 ? enTramo.catalogo : enTramo.otros, c);
                 if (v.empty()) {
                     enOrden[f] = enOrden[f] && llenos[f] == 0;
                     continue;
@@ -232,13 +235,26 @@ bool Menor(QByteArrayView a, QByteArrayView b) {
     return c != 0 ? c < 0 : a.size() < b.size();
 }
 
-QString MarcaTabla(const QSqlDatabase& db) {
+Marca MarcaTabla(const QSqlDatabase& db) {
     QSqlQuery q(db);
+    Marca m;
     if (!q.exec(QStringLiteral("SELECT (SELECT nMarca FROM MarcaCambios WHERE sTabla = 'Producto'),"
-                               " (SELECT schema_version FROM pragma_schema_version)")) ||
+                               " (SELECT schema_version FROM pragma_schema_version),"
+                               " (SELECT nMarca FROM MarcaCambios WHERE sTabla = 'CambioProducto')")) ||
         !q.next() || q.value(0).isNull())
-        return QString();
-    return q.value(0).toString() + "/" + q.value(1).toString();
+        return m;
+    m.texto = q.value(0).toString() + "/" + q.value(1).toString();
+    bool numero = false;
+    const qint64 cambio = q.value(2).toLongLong(&numero);
+    if (numero && cambio >= 0) m.cambio = cambio;
+    return m;
+}
+
+QByteArray Plegar(QByteArrayView valor) {
+    QByteArray r;
+    AgregarPlegado(r, valor);
+    r.chop(1);  // its null byte
+    return r;
 }
 
 // In the list's order: the descriptions' index, NULL first, then by bytes,
@@ -248,7 +264,7 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
     const QString nombre = QString("velqapos_lista_%1").arg(++contador);
     auto datos = std::make_shared<Datos>();
     std::array<std::unique_ptr<Distintos>, kCampos> distintos;
-    QString antes, despues;
+    Marca antes, despues;
     bool bien = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", nombre);
@@ -373,8 +389,15 @@ std::shared_ptr<Datos> Leer(const QString& archivo, const QString& conexion, con
 #ifdef __GLIBC__
     malloc_trim(0);  // the reading's memory given back to the system, not kept beside the list
 #endif
-    if (!bien || cancelar || antes.isEmpty()) return nullptr;
-    datos->marca = antes == despues ? conexion + "|" + antes : QString();
+    if (!bien || cancelar || antes.texto.isEmpty()) return nullptr;
+    // Rows changed during the read may have been read before their change
+    // or after it, or twice: the list holds the table as it was at the start
+    // when it did not change; when it did, what changed since the start is
+    // applied to it as to any list (ListaProductosCambios.h), or, when that
+    // cannot be known, the list never matches the table.
+    const bool igual = antes.texto == despues.texto && antes.cambio == despues.cambio;
+    datos->marca = igual || antes.cambio >= 0 ? conexion + "|" + antes.texto : QString();
+    datos->cambio = antes.cambio;
     datos->filas = int(datos->posicion.size());
     for (int f = 0; f < kCampos; ++f)
         if (distintos[size_t(f)]) datos->apartado[size_t(f)] = distintos[size_t(f)]->Apartar();

@@ -63,7 +63,8 @@ struct ListaProductosBusqueda::Datos {
         }
     };
 
-    QString marca;  // connection and mark of the table the rows were read from
+    QString marca;       // connection and mark of the table the rows were read from
+    qint64 cambio = -1;  // the number of the table's last change (CambioProducto) they hold; -1 unknown
     int filas = 0;
     quint64 posicionBase = 0;      // the smallest position, as read at the start
     NumerosEmpaquetados posicion;  // each row's position less posicionBase
@@ -91,6 +92,19 @@ struct ListaProductosBusqueda::Datos {
         }
     };
     std::vector<Pares> pares;  // each group's fields' pairs: a search passes over a group that cannot hold its text
+    // Which ASCII bytes a group's fields hold, one bit each: in the fields
+    // other than the catalogue code, and in the catalogue code. A one-byte
+    // text has no pair: it passes over the groups without its byte.
+    struct Bytes {
+        std::array<quint64, 2> otros{}, catalogo{};
+        static bool Tiene(const std::array<quint64, 2>& b, char c) {
+            return uchar(c) < 128 && (b[uchar(c) / 64] >> (uchar(c) % 64) & 1) != 0;
+        }
+        static void Poner(std::array<quint64, 2>& b, char c) {
+            if (uchar(c) < 128) b[uchar(c) / 64] |= quint64(1) << (uchar(c) % 64);
+        }
+    };
+    std::vector<Bytes> bytes;
     // Per field: its place in a row's text (-1 when kept apart), its order
     // there, or its texts kept apart.
     std::array<int, kCampos> enFila{{0, 1, 2, 3}};
@@ -155,8 +169,18 @@ namespace ListaProductos {
 bool Menor(QByteArrayView a, QByteArrayView b);
 
 // The product table's mark and schema version as a query on `db` reads
-// them; empty when they cannot be read.
-QString MarcaTabla(const QSqlDatabase& db);
+// them (empty when they cannot be read), and the number of the last change
+// the search list sees (-1 when it cannot be read).
+struct Marca {
+    QString texto;
+    qint64 cambio = -1;
+};
+Marca MarcaTabla(const QSqlDatabase& db);
+
+// A field's text (UTF-8, none for NULL) as LIKE compares it: a-z in
+// capitals, every other byte as it is, up to a null byte stored in it
+// (where LIKE stops reading the text).
+QByteArray Plegar(QByteArrayView valor);
 
 // Reads the list from the database file on a connection of this thread's
 // own, in the list's order. Null when it cannot be read or the read was

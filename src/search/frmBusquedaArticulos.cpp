@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -102,6 +103,9 @@ frmBusquedaArticulos::frmBusquedaArticulos(QWidget* parent) : QDialog(parent) {
     connect(lvwListado, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (!SeleccionBloqueada()) cmdSeleccionar_Click();
     });
+    m_contar = new QTimer(this);
+    m_contar->setInterval(0);
+    connect(m_contar, &QTimer::timeout, this, &frmBusquedaArticulos::ContarResto);
     // A header click sorts the rows of the page, in plain text order.
     OrdenarAlPulsarCabecera(lvwListado);
     lvwListado->installEventFilter(this);
@@ -183,6 +187,8 @@ void frmBusquedaArticulos::LlenarListado(bool bHastaElFinal) {
         total = lista.Buscar(cnnLocal, T, iBuscarInicio, bHastaElFinal ? -1 : iPaginaActual * kFilasPorPagina + 1);
         bien = total >= 0;
         if (total > 0) bien = lista.Pagina(cnnLocal, paginar(total), kFilasPorPagina, &pagina);
+        if (bien && lista.UltimaEnMemoria() && !lista.CuentaExacta()) m_contar->start();
+        else m_contar->stop();
     } else {
         Recordset rs;
         if (pOpcion == "Cliente") {
@@ -221,6 +227,16 @@ void frmBusquedaArticulos::LlenarListado(bool bHastaElFinal) {
         lvwListado->setCurrentItem(filas.first());
     }
     PunteroNormal();
+}
+
+void frmBusquedaArticulos::ContarResto() {
+    // A few milliseconds at a time: a key typed meanwhile waits no longer.
+    constexpr int kGrupos = 128;
+    ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+    if (lista.Continuar(kGrupos)) return;
+    m_contar->stop();
+    if (pOpcion == "Producto" && lista.UltimaEnMemoria() && lista.CuentaExacta() && iTotalPaginas > 0)
+        iTotalPaginas = PaginasBusqueda(lista.Cuantas());
 }
 
 void frmBusquedaArticulos::ActualizarPaginado() {

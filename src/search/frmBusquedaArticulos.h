@@ -20,6 +20,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 
 class frmBusquedaArticulos : public QDialog {
@@ -78,4 +79,8 @@ private:
     void LlenarListado(bool bHastaElFinal = false);
     void ActualizarPaginado();
     void txtBuscar_Change();
+    // While the cashier does nothing, the products found so far by a text
+    // anywhere (up to the page shown) are counted on to the last.
+    QTimer* m_contar;
+    void ContarResto();
 };

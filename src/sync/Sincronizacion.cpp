@@ -161,11 +161,17 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
         propia = std::make_unique<frmUpdt>();
         w = propia.get();
     }
-    // Over the sign-in form of the start-up, the window keeps the cashier's
-    // keys and clicks to itself until it closes.
+    // Beside the sign-in form of the start-up, the window leaves the
+    // cashier's keys to the form (which waits for the start-up to end before
+    // it signs anyone in).
     const Qt::WindowModality modalidad = w->windowModality();
-    if (g_ingresoEnPantalla) w->setWindowModality(Qt::ApplicationModal);
+    if (g_ingresoEnPantalla) {
+        w->setWindowModality(Qt::NonModal);
+        w->AtenderEntrada(true);
+    }
     w->show();
+    if (g_ingresoEnPantalla)
+        if (QWidget* ingreso = FormularioIngreso()) ingreso->activateWindow();
     w->Repintar();
     if (!avisoPuntos.isEmpty()) w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + avisoPuntos);
 
@@ -179,6 +185,7 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
         w->cmdClose->setEnabled(true);
     }
     w->Repintar();
+    w->AtenderEntrada(false);
 
     const bool bLimpia = bExito && w->LineasConError() == 0;
     if (g_alTerminar) g_alTerminar(*w, bExito);

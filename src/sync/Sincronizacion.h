@@ -21,8 +21,8 @@ class frmUpdt;
 bool SincronizarDatos(bool bDiaAnterior);
 
 // The synchronisation of the start-up, with master data, run once the
-// sign-in form is on screen: the form stays there beneath the progress
-// window, which keeps the cashier's input to itself until the run has ended.
+// sign-in form is on screen: the form takes the cashier's input beside the
+// progress window meanwhile (and signs nobody in before the run has ended).
 void SincronizarInicio();
 
 // The synchronisation that ends a closing: the closed shift without master

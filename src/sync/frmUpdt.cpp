@@ -144,12 +144,36 @@ void frmUpdt::Refrescar() {
 
 void frmUpdt::Repintar() {
     if (!isVisible()) return;
-    if (m_pintado.isValid() && m_pintado.elapsed() < kIntervaloPintadoMs) return;
+    const bool pintar = !m_pintado.isValid() || m_pintado.elapsed() >= kIntervaloPintadoMs;
+    if (m_atenderEntrada) {
+        // The window's own changes wait (its updates off) for its next
+        // redraw; the sign-in form's input and its echo are taken now.
+        if (pintar) {
+            m_pintado.start();
+            setUpdatesEnabled(true);
+            lstLog->scrollToBottom();
+            repaint();
+        }
+        setUpdatesEnabled(false);
+        QApplication::processEvents();
+        return;
+    }
+    if (!pintar) return;
     m_pintado.start();
     lstLog->scrollToBottom();
     repaint();
     // Paint only: the cashier's keys and clicks wait until the run is over.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmUpdt::AtenderEntrada(bool atender) {
+    m_atenderEntrada = atender;
+    setAttribute(Qt::WA_ShowWithoutActivating, atender);
+    if (!atender) setUpdatesEnabled(true);
+}
+
+void frmUpdt::reject() {
+    if (cmdClose->isEnabled()) QDialog::reject();
 }
 
 void LineasPorLote::Agregar(const Clase& clase, const QString& codigo) {

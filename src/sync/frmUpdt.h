@@ -58,6 +58,13 @@ public:
     // as the run's own work.
     void Repintar();
     static constexpr int kIntervaloPintadoMs = 40;
+    // The start-up's run goes on beside the sign-in form, which takes the
+    // cashier's input meanwhile: the window shows without taking the focus,
+    // and every Repintar lets the input through (the window itself is still
+    // redrawn at most every kIntervaloPintadoMs).
+    void AtenderEntrada(bool atender);
+    // Esc closes the window only once the run is over (its close button on).
+    void reject() override;
 
     // The bar's last fixed point.
     int Punto() const { return m_punto; }
@@ -77,6 +84,7 @@ signals:
 private:
     int m_punto = 0;
     QElapsedTimer m_pintado;  // since the last redraw
+    bool m_atenderEntrada = false;
 };
 
 // The rows of a run handled alike one after another (inserted, updated,

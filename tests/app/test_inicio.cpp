@@ -110,11 +110,12 @@ private slots:
         sCaja.clear();
 
         // The start-up's synchronisation runs with the sign-in form on
-        // screen beneath its window, which keeps the input to itself.
-        bool ingresoDebajo = false, ventanaModal = false;
+        // screen beside its window, which leaves the input to the form.
+        bool ingresoDebajo = false, entradaAlIngreso = false;
         Sincronizacion::UsarAlTerminar([&](frmUpdt& w, bool) {
             ingresoDebajo = frmPassword::Existente() && frmPassword::Existente()->isVisible();
-            ventanaModal = QApplication::activeModalWidget() == &w;
+            entradaAlIngreso = !w.isModal() && !QApplication::activeModalWidget() &&
+                               QApplication::activeWindow() == frmPassword::Existente();
         });
         auto restaurar = qScopeGuard([] { Sincronizacion::UsarAlTerminar({}); });
         QStringList antesDeFirmar;
@@ -153,7 +154,7 @@ private slots:
         QCOMPARE(usuarioPropuesto, QString("cajero"));
         QCOMPARE(Pantallas::Abiertas().value(0), QString("frmSplash"));
         QVERIFY(ingresoDebajo);
-        QVERIFY(ventanaModal);
+        QVERIFY(entradaAlIngreso);
         QCOMPARE(sCaja, QString("01"));
         QCOMPARE(nIGV, 0.18);
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "nIGV"), QString("0.18"));
@@ -468,7 +469,8 @@ private slots:
 
     // The head office out of reach: the IGV rate keeps its value (its
     // connection message), and the numbering recovery stops the start-up
-    // before the sign-in with one message of its own.
+    // with one message of its own; the sign-in form, on screen since the
+    // splash, goes without signing anyone in.
     void centralInaccesible() {
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(Motor::SQLite));
@@ -483,7 +485,67 @@ private slots:
         QCOMPARE(e.mensajes.mostrados[1].icono, Icono::Informacion);
         QCOMPARE(nIGV, 0.18);
         QCOMPARE(frmPassword::Existente(), nullptr);
-        QVERIFY(Pantallas::Abiertas().isEmpty());
+        QCOMPARE(Pantallas::Abiertas(), QStringList{"frmSplash"});
+        QVERIFY(!bProgramaTerminado);
+    }
+
+    // The sign-in form is on screen while the start-up still works (here
+    // its synchronisation): what the cashier types there stays, and what
+    // ends the form waits until the start-up has ended. An "Aceptar" with a
+    // wrong password is counted then, after the synchronisation; an Esc
+    // ends the program then, not half way through the start-up.
+    void ingresoMientrasTrabajaElInicio() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        CrearUsuario(e, "cajero", "c1", 1);
+        for (const bool esc : {false, true}) {
+            e.mensajes.Limpiar();
+            // A window already on screen (a query left open by a shift
+            // change) takes no input while the start-up works.
+            QLineEdit consulta;
+            consulta.show();
+            QStringList duranteElInicio;
+            bool sincronizando = false, abierta = false, consultaApartada = false;
+            Sincronizacion::UsarAlTerminar([&](frmUpdt&, bool) {
+                frmPassword* f = frmPassword::Existente();
+                QVERIFY(f && f->isVisible());
+                QVERIFY(frmPassword::EnEsperaDelInicio());
+                QTest::keyClicks(&consulta, "x");
+                consultaApartada = !consulta.isEnabled() && consulta.text().isEmpty();
+                f->txtUsuario->clear();
+                Teclear(f->txtUsuario, "cajero");
+                if (esc) {
+                    QTest::keyClick(f, Qt::Key_Escape);
+                } else {
+                    Teclear(f->txtPassword, "mala");
+                    QTest::keyClick(f->txtPassword, Qt::Key_Return);
+                }
+                sincronizando = frmPassword::Existente() == f && f->isVisible() && f->nIntentos == 0;
+                abierta = cnnLocal.Abierta() && !bProgramaTerminado;
+                duranteElInicio = e.mensajes.Textos();
+            });
+            auto restaurar = qScopeGuard([] { Sincronizacion::UsarAlTerminar({}); });
+            QString usuario;
+            const int r = CorrerMain([&](frmPassword* f) {
+                usuario = f->txtUsuario->text();
+                QTest::keyClick(f, Qt::Key_Escape);
+            });
+            QCOMPARE(r, 0);
+            QVERIFY(consultaApartada);
+            QVERIFY(consulta.isEnabled());
+            QVERIFY(sincronizando);
+            QVERIFY(abierta);
+            QVERIFY(duranteElInicio.isEmpty());
+            QVERIFY(bProgramaTerminado);
+            if (esc) {
+                QVERIFY(usuario.isEmpty());  // (the form ended before CorrerMain saw it)
+                QVERIFY(e.mensajes.Textos().isEmpty());
+            } else {
+                QCOMPARE(usuario, QString("cajero"));
+                QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Password no válido")});
+            }
+        }
     }
 
     // TXK.cfg naming the station's own database as the head office: the

@@ -18,16 +18,22 @@
 #include "masters/frmProductoLista.h"
 #include "search/BusquedaListado.h"
 #include "search/ListaProductosBusqueda.h"
+#include "search/ListaProductosCambios.h"
 #include "search/frmBusquedaArticulos.h"
 
 namespace {
 
-void Producto(EstacionPrueba& e, int codigo, const QVariant& desc, const QVariant& corta, const QVariant& catalogo,
-              const QVariant& proveedor = QVariant(), int estado = 1, int activo = 1) {
-    e.Ejecutar(cnnLocal,
+void ProductoEn(EstacionPrueba& e, Conexion& cnn, int codigo, const QVariant& desc, const QVariant& corta,
+                const QVariant& catalogo, const QVariant& proveedor, int estado, int activo) {
+    e.Ejecutar(cnn,
                "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd,"
                " vDescProv, cCodCatalogo, sDescLinea, nActivo) VALUES ('01', ?, ?, ?, 1, ?, ?, ?, 'LINEA', ?)",
                {codigo, desc, corta, estado, proveedor, catalogo, activo});
+}
+
+void Producto(EstacionPrueba& e, int codigo, const QVariant& desc, const QVariant& corta, const QVariant& catalogo,
+              const QVariant& proveedor = QVariant(), int estado = 1, int activo = 1) {
+    ProductoEn(e, cnnLocal, codigo, desc, corta, catalogo, proveedor, estado, activo);
 }
 
 // Texts that LIKE and a plain comparison treat differently: letter case
@@ -137,6 +143,128 @@ void Comparar(frmBusquedaArticulos& d, bool enMemoria) {
         QCOMPARE(TodasLasPaginas(d), PorSentencia(texto.chopped(1), 1));
     }
 }
+
+// A random catalogue of texts that begin alike (see alAzarIgualQueLaSentencia),
+// and the texts searched in it.
+class CatalogoAlAzar {
+public:
+    CatalogoAlAzar(EstacionPrueba& e, quint32 semilla) : m_e(e), m_azar(semilla) {
+        // The suppliers few, as a venue's are (the list keeps such a field
+        // apart, each text once).
+        for (int i = 0; i < 40; ++i) m_proveedores << Campo(3);
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        for (int i = 1; i <= 1500; ++i) Producto(cnnLocal, i, i % 23 ? 1 : 0, i % 19 ? 1 : 0);
+        // Places far apart (beyond 32 bits, below zero) and texts holding a
+        // null byte, which LIKE does not read past.
+        const qint64 lugares[] = {qint64(1) << 40, -7, qint64(1) << 33, -(qint64(1) << 35)};
+        for (int j = 0; j < 4; ++j) {
+            e.Ejecutar(cnnLocal, "UPDATE Producto SET rowid = ? WHERE cProdCode = ?", {lugares[j], 100 + j});
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Producto (rowid, cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit,"
+                       " cProdEstd, vDescProv, cCodCatalogo, sDescLinea, nActivo) VALUES (? + 1, '01', ?, ?,"
+                       " CAST(X'4142004344' AS TEXT), 1, 1, CAST(X'00' || hex(?) AS TEXT), '12', 'LINEA', 1)",
+                       {lugares[j], 2000 + j, Texto(5), Texto(2)});
+        }
+        QVERIFY(cnnLocal.ConfirmarTransaccion());
+    }
+
+    QString Texto(int hasta) {
+        static const QStringList trozos{"A",
+                                        "a",
+                                        "B",
+                                        "AB",
+                                        "ab",
+                                        "ABCDEFG",
+                                        "abcdefgh",
+                                        "H",
+                                        QString::fromUtf8("Ñ"),
+                                        QString::fromUtf8("ñ"),
+                                        QString::fromUtf8("É"),
+                                        "e",
+                                        " ",
+                                        "%",
+                                        "_",
+                                        "1",
+                                        "2",
+                                        ".",
+                                        "-"};
+        QString t;
+        for (int n = 1 + int(m_azar.bounded(hasta)); n > 0; --n) t += trozos[int(m_azar.bounded(trozos.size()))];
+        return t;
+    }
+    QVariant Campo(int hasta) {
+        switch (m_azar.bounded(12)) {
+        case 0: return QVariant();
+        case 1: return QString();
+        default: return Texto(hasta);
+        }
+    }
+    void Producto(Conexion& cnn, int codigo, int estado, int activo) {
+        ProductoEn(m_e, cnn, codigo, Campo(5), Campo(3), Campo(3),
+                   m_proveedores[int(m_azar.bounded(m_proveedores.size()))], estado, activo);
+    }
+
+    // Text `k` searched in the list in memory: at the start of the fields,
+    // and every third text anywhere; cut from a field, made up, or one
+    // letter. Its rows are the statement's, whole and page by page, and
+    // so when only the rows of a page are asked for.
+    void Comparar(ListaProductosBusqueda& lista, int k) {
+        QString t;
+        switch (k % 5) {
+        case 0: t = Texto(3); break;
+        case 1: t = QString(QChar("AaBbHe1-_ %N"[m_azar.bounded(12)])); break;
+        default: {
+            const QStringList campos =
+                m_e.Columna(cnnLocal,
+                            "SELECT coalesce(sProdDesc, '') || '|' || coalesce(sProdDescCrta, '') || '|' || "
+                            "coalesce(cCodCatalogo, '') || '|' || coalesce(vDescProv, '') FROM Producto ORDER BY "
+                            "random() LIMIT 1")
+                    .value(0)
+                    .split('|');
+            t = campos.value(int(m_azar.bounded(4)));
+            t = t.left(1 + int(m_azar.bounded(qMax<qsizetype>(1, t.size()))));
+        }
+        }
+        if (const qsizetype nulo = t.indexOf(QChar(0)); nulo >= 0) t.truncate(nulo);  // never typed
+        const int inicio = k % 3 == 0 ? 0 : 1;
+        if (inicio == 0 && t.size() > 2) t = t.mid(1);
+        const QStringList esperadas = PorSentencia(t, inicio);
+        const QStringList halladas = DeLaLista(lista, t, inicio);
+        QVERIFY2(halladas == esperadas,
+                 qPrintable("\"" + t + "\": " + halladas.join(' ') + " / " + esperadas.join(' ')));
+        // Asked for the rows of the first page and one more, then for pages
+        // further on (found as they are asked for), then for the end.
+        const int n = lista.Buscar(cnnLocal, TextoBusqueda(t), inicio, kFilasPorPagina + 1);
+        QVERIFY(lista.UltimaEnMemoria());
+        QVERIFY(lista.CuentaExacta() ? n == esperadas.size() : n > kFilasPorPagina && n < esperadas.size());
+        QList<QStringList> filas;
+        for (int desde = 0; desde < esperadas.size(); desde += 2 * kFilasPorPagina + 5) {
+            QVERIFY(lista.Pagina(cnnLocal, desde, kFilasPorPagina, &filas));
+            QStringList pagina;
+            for (const QStringList& f : std::as_const(filas)) pagina << f[0];
+            QCOMPARE(pagina, esperadas.mid(desde, kFilasPorPagina));
+        }
+        QCOMPARE(lista.Buscar(cnnLocal, TextoBusqueda(t), inicio), esperadas.size());
+        QVERIFY(lista.CuentaExacta());
+    }
+
+    // Every match for the text when the table answers (the list not in
+    // memory).
+    QStringList DeLaTabla(ListaProductosBusqueda& lista, const QString& texto, int inicio) {
+        const int n = lista.Buscar(cnnLocal, TextoBusqueda(texto), inicio);
+        if (lista.UltimaEnMemoria()) return {"(la lista respondió)"};
+        QList<QStringList> filas;
+        if (!lista.Pagina(cnnLocal, 0, qMax(n, 1), &filas)) return {"(fallo)"};
+        QStringList r;
+        for (const QStringList& f : std::as_const(filas)) r << f[0];
+        return r;
+    }
+
+private:
+    EstacionPrueba& m_e;
+    QRandomGenerator m_azar;
+    QVariantList m_proveedores;
+};
 
 }  // namespace
 
@@ -249,92 +377,168 @@ private slots:
     // accents, wildcards, blanks, equal texts, texts that begin others and
     // part around their eighth byte, empty and NULL fields, products not
     // listable) and texts typed at the start of the fields, cut from its
-    // own fields anywhere or found nowhere: in memory each gives the
-    // statement's rows in its order, whole and page by page.
+    // own fields anywhere, found nowhere, or of one letter: in memory each
+    // gives the statement's rows in its order, whole and page by page.
     void alAzarIgualQueLaSentencia() {
         EstacionPrueba e;
-        QRandomGenerator azar(20261214);
-        const QStringList trozos{"A",
-                                 "a",
-                                 "B",
-                                 "AB",
-                                 "ab",
-                                 "ABCDEFG",
-                                 "abcdefgh",
-                                 "H",
-                                 QString::fromUtf8("Ñ"),
-                                 QString::fromUtf8("ñ"),
-                                 QString::fromUtf8("É"),
-                                 "e",
-                                 " ",
-                                 "%",
-                                 "_",
-                                 "1",
-                                 "2",
-                                 ".",
-                                 "-"};
-        const auto texto = [&](int hasta) {
-            QString t;
-            for (int n = 1 + int(azar.bounded(hasta)); n > 0; --n) t += trozos[int(azar.bounded(trozos.size()))];
-            return t;
+        CatalogoAlAzar c(e, 20261214);
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Olvidar();
+        lista.Precargar(cnnLocal);
+        lista.Esperar();
+        for (int k = 0; k < 300; ++k) c.Comparar(lista, k);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // The same catalogue changed again and again, as the product screens,
+    // the synchronisation and other programs change it: products added,
+    // renamed, moved to another place, deactivated and activated again,
+    // removed, fields nobody searches changed, several changes in one
+    // transaction, a transaction undone, changes from another connection.
+    // After each, the list in memory, brought up to date without reading
+    // the table again, gives the statement's rows for texts of one letter
+    // and longer ones, whole and page by page. Many changes at once (more
+    // than it applies, more than the table keeps) have it read the table
+    // again, the table answering meanwhile.
+    void cambiosAlAzarIgualQueLaSentencia() {
+        EstacionPrueba e;
+        CatalogoAlAzar c(e, 20261216);
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Olvidar();
+        lista.Precargar(cnnLocal);
+        lista.Esperar();
+        const int lecturas = lista.Lecturas();
+        Conexion otra;
+        QVERIFY(objDBAdmin.AbrirBD(otra, CadenaConexionLocal(sRutaBDLocal)));
+        int siguiente = 5000;
+        const auto codigo = [&] {
+            return e.Valor(cnnLocal, "SELECT cProdCode FROM Producto ORDER BY random() LIMIT 1");
         };
-        const auto campo = [&](int hasta) -> QVariant {
-            switch (azar.bounded(12)) {
-            case 0: return QVariant();
-            case 1: return QString();
-            default: return texto(hasta);
+        for (int paso = 0; paso < 80; ++paso) {
+            Conexion& cnn = paso % 7 == 3 ? otra : cnnLocal;
+            switch (paso % 9) {
+            case 0: c.Producto(cnn, ++siguiente, paso % 4 ? 1 : 0, 1); break;
+            case 1:
+                e.Ejecutar(cnn, "UPDATE Producto SET sProdDesc = ? WHERE cProdCode = ?", {c.Campo(5), codigo()});
+                break;
+            case 2:
+                e.Ejecutar(cnn, "UPDATE Producto SET sProdDescCrta = ?, vDescProv = ? WHERE cProdCode = ?",
+                           {c.Campo(3), c.Campo(2), codigo()});
+                break;
+            case 3:
+                e.Ejecutar(cnn, "UPDATE Producto SET nActivo = 1 - coalesce(nActivo, 0) WHERE cProdCode = ?",
+                           {codigo()});
+                break;
+            case 4: e.Ejecutar(cnn, "DELETE FROM Producto WHERE cProdCode = ?", {codigo()}); break;
+            case 5:
+                e.Ejecutar(cnn, "UPDATE Producto SET rowid = (SELECT max(rowid) + 7 FROM Producto) WHERE cProdCode = ?",
+                           {codigo()});
+                break;
+            case 6:
+                e.Ejecutar(cnn, "UPDATE Producto SET nPuntos = nPuntos + 1, nProdPrecUnit = 2 WHERE cProdCode = ?",
+                           {codigo()});
+                break;
+            case 7: {
+                // Several in one transaction.
+                QVERIFY(cnnLocal.IniciarTransaccion());
+                e.Ejecutar(cnnLocal, "UPDATE Producto SET cCodCatalogo = ? WHERE cProdCode = ?",
+                           {c.Campo(2), codigo()});
+                e.Ejecutar(cnnLocal, "UPDATE Producto SET cProdEstd = 1 - coalesce(cProdEstd, 0) WHERE cProdCode = ?",
+                           {codigo()});
+                c.Producto(cnnLocal, ++siguiente, 1, 1);
+                QVERIFY(cnnLocal.ConfirmarTransaccion());
+                break;
             }
-        };
-        // The suppliers few, as a venue's are (the list keeps such a field
-        // apart, each text once).
-        QVariantList proveedores;
-        for (int i = 0; i < 40; ++i) proveedores << campo(3);
-        QVERIFY(cnnLocal.IniciarTransaccion());
-        for (int i = 1; i <= 1500; ++i)
-            Producto(e, i, campo(5), campo(3), campo(3), proveedores[int(azar.bounded(proveedores.size()))],
-                     i % 23 ? 1 : 0, i % 19 ? 1 : 0);
-        // Places far apart (beyond 32 bits, below zero) and texts holding a
-        // null byte, which LIKE does not read past.
-        const qint64 lugares[] = {qint64(1) << 40, -7, qint64(1) << 33, -(qint64(1) << 35)};
-        for (int j = 0; j < 4; ++j) {
-            e.Ejecutar(cnnLocal, "UPDATE Producto SET rowid = ? WHERE cProdCode = ?", {lugares[j], 100 + j});
-            e.Ejecutar(cnnLocal,
-                       "INSERT INTO Producto (rowid, cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit,"
-                       " cProdEstd, vDescProv, cCodCatalogo, sDescLinea, nActivo) VALUES (? + 1, '01', ?, ?,"
-                       " CAST(X'4142004344' AS TEXT), 1, 1, CAST(X'00' || hex(?) AS TEXT), '12', 'LINEA', 1)",
-                       {lugares[j], 2000 + j, texto(5), texto(2)});
+            default: {
+                // Undone: nothing changed.
+                QVERIFY(cnnLocal.IniciarTransaccion());
+                e.Ejecutar(cnnLocal, "UPDATE Producto SET sProdDesc = 'DESHECHO' WHERE cProdCode = ?", {codigo()});
+                QVERIFY(cnnLocal.DeshacerTransaccion());
+                break;
+            }
+            }
+            for (int k = 0; k < 6; ++k) c.Comparar(lista, paso * 6 + k);
         }
+        QCOMPARE(lista.Lecturas(), lecturas);
+        QVERIFY(lista.Aplicaciones() > 50);
+
+        // More changes than it applies at once, then more than the table
+        // keeps: read again, meanwhile answered by the table.
+        for (const int cuantos : {ListaProductos::kFilasAlDia + 40, int(ListaProductos::kRanuras) + 10}) {
+            e.Ejecutar(cnnLocal,
+                       "UPDATE Producto SET sProdDesc = coalesce(sProdDesc, '') || 'a' WHERE rowid IN (SELECT rowid "
+                       "FROM Producto WHERE cProdEstd = 1 AND nActivo = 1 ORDER BY random() LIMIT ?)",
+                       {cuantos});
+            QCOMPARE(PorSentencia("a", 1), c.DeLaTabla(lista, "a", 1));
+            lista.Esperar();
+            for (int k = 0; k < 20; ++k) c.Comparar(lista, 1000 + k);
+        }
+        QCOMPARE(lista.Lecturas(), lecturas + 2);
+        objDBAdmin.CerrarBD(otra);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // "Buscar" for one letter found in most of 3,000 products: the dialog
+    // lists the first page from the first rows found, counts the rest
+    // while the cashier does nothing, and ">>" shows the statement's last
+    // page, counted then or at once when pressed right away.
+    void unaLetraEnElDialogo() {
+        EstacionPrueba e;
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        for (int i = 1; i <= 3000; ++i)
+            Producto(e, i, QString("producto %1 %2").arg(i % 97).arg(QChar('a' + i % 26)), QString("c%1").arg(i),
+                     QString::number(i * 7), i % 5 ? QVariant() : QVariant("PROVEEDOR"));
         QVERIFY(cnnLocal.ConfirmarTransaccion());
         ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
         lista.Olvidar();
         lista.Precargar(cnnLocal);
         lista.Esperar();
-        const QStringList campos =
-            e.Columna(cnnLocal,
-                      "SELECT sProdDesc FROM Producto UNION ALL SELECT sProdDescCrta FROM Producto UNION ALL "
-                      "SELECT cCodCatalogo FROM Producto UNION ALL SELECT vDescProv FROM Producto");
-        for (int k = 0; k < 300; ++k) {
-            QString t = k % 5 == 0 ? texto(3) : campos[int(azar.bounded(campos.size()))];
-            if (k % 5 != 0) t = t.left(1 + int(azar.bounded(qMax<qsizetype>(1, t.size()))));
-            if (const qsizetype nulo = t.indexOf(QChar(0)); nulo >= 0) t.truncate(nulo);  // never typed
-            // At the start of the fields, and every third text anywhere
-            // (cut from the middle of a field).
-            const int inicio = k % 3 == 0 ? 0 : 1;
-            if (inicio == 0 && t.size() > 2) t = t.mid(1);
-            const QStringList esperadas = PorSentencia(t, inicio);
-            const QStringList halladas = DeLaLista(lista, t, inicio);
-            QVERIFY2(halladas == esperadas,
-                     qPrintable("\"" + t + "\": " + halladas.join(' ') + " / " + esperadas.join(' ')));
-            const int n = int(halladas.size());
-            QList<QStringList> filas;
-            for (int desde = kFilasPorPagina; desde < n; desde += 3 * kFilasPorPagina) {
-                QVERIFY(lista.Pagina(cnnLocal, desde, kFilasPorPagina, &filas));
-                QStringList pagina;
-                for (const QStringList& f : std::as_const(filas)) pagina << f[0];
-                QCOMPARE(pagina, esperadas.mid(desde, kFilasPorPagina));
-            }
+        frmBusquedaArticulos d;
+        d.pOpcion = "Producto";
+        d.Inicio();
+        for (const QString& letra : {QString("o"), QString("e")}) {
+            const QStringList todas = PorSentencia(letra, 0);
+            QVERIFY(todas.size() > 20 * kFilasPorPagina);
+            d.txtBuscar->setText(letra);
+            d.cmdBuscar_Click();
+            QVERIFY(lista.UltimaEnMemoria());
+            QVERIFY(!lista.CuentaExacta());
+            QVERIFY(d.iTotalPaginas < PaginasBusqueda(todas.size()));
+            QStringList primera;
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i)
+                primera << d.lvwListado->topLevelItem(i)->text(0);
+            QCOMPARE(primera, todas.mid(0, kFilasPorPagina));
+            if (letra == "o") QTRY_VERIFY(lista.CuentaExacta());  // counted while nothing is typed
+            d.cmdPaginado_Click(3);
+            QCOMPARE(d.iTotalPaginas, PaginasBusqueda(todas.size()));
+            QCOMPARE(d.iPaginaActual, d.iTotalPaginas);
+            QStringList ultima;
+            for (int i = 0; i < d.lvwListado->topLevelItemCount(); ++i)
+                ultima << d.lvwListado->topLevelItem(i)->text(0);
+            QCOMPARE(ultima, todas.mid((d.iTotalPaginas - 1) * kFilasPorPagina));
         }
         QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // One byte looked for anywhere, in groups of rows where it stands only
+    // in the catalogue code: found there for a number ("5"), not for any
+    // other text ("-"); and in groups without it at all.
+    void unByteEnElCodigo() {
+        EstacionPrueba e;
+        QVERIFY(cnnLocal.IniciarTransaccion());
+        for (int i = 1; i <= 400; ++i)
+            Producto(e, i, QString("PRODUCTO ") + QChar('A' + i % 26) + QChar('A' + i / 26 % 26),
+                     i % 3 ? QString("corta") : QString(),
+                     (i > 200 ? QString("5-") : QString("X")) + QChar('a' + i % 26) + QChar('a' + i / 26 % 26), "PROV");
+        QVERIFY(cnnLocal.ConfirmarTransaccion());
+        ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+        lista.Olvidar();
+        lista.Precargar(cnnLocal);
+        lista.Esperar();
+        for (const QString& t : {QString("5"), QString("-"), QString("C"), QString("Z"), QString("X")})
+            for (const int inicio : {0, 1}) QCOMPARE(DeLaLista(lista, t, inicio), PorSentencia(t, inicio));
+        QCOMPARE(PorSentencia("5", 0).size(), 200);
+        QVERIFY(PorSentencia("-", 0).isEmpty());
     }
 
     // Long texts: descriptions that share more than 255 bytes with the row
@@ -423,9 +627,8 @@ private slots:
     }
 
     // Products added, deactivated and renamed on the product screens while
-    // a search dialog stays open; keys between changes do not read the
-    // table again, and the first key after a change is answered by the
-    // table while the list is read again in the background.
+    // a search dialog stays open: each change is applied to the list in
+    // memory, which is never read again, and the next key finds it there.
     void cambiosEnPantallas() {
         EstacionPrueba e;
         sAlmacen = "01";
@@ -436,6 +639,7 @@ private slots:
         ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
         lista.Esperar();
         const int lecturas = lista.Lecturas();
+        const int aplicaciones = lista.Aplicaciones();
         d.txtBuscar->setText("PAP");
         QCOMPARE(d.iTotalPaginas, 0);
         d.txtBuscar->setText("PA");
@@ -455,12 +659,11 @@ private slots:
         d.txtBuscar->setText("PAP");
         QCOMPARE(Pagina(d), QStringList{"PAPAS FRITAS"});
         QCOMPARE(d.lvwListado->topLevelItem(0)->text(4), QString("2.50"));
-        QVERIFY(!lista.UltimaEnMemoria());
-        lista.Esperar();
-        QCOMPARE(lista.Lecturas(), lecturas + 1);
+        QVERIFY(lista.UltimaEnMemoria());
         d.txtBuscar->setText("PAPAS");
         QCOMPARE(Pagina(d), QStringList{"PAPAS FRITAS"});
         QVERIFY(lista.UltimaEnMemoria());
+        QCOMPARE(lista.Aplicaciones(), aplicaciones + 1);
 
         // Renamed: found by the new name only.
         QTreeWidget* lvw = productos.lvwProducto;
@@ -484,6 +687,9 @@ private slots:
         d.cmdBuscar_Click();
         QCOMPARE(d.iTotalPaginas, 0);
         QCOMPARE(d.lvwListado->topLevelItemCount(), 0);
+        QVERIFY(lista.UltimaEnMemoria());
+        QCOMPARE(lista.Lecturas(), lecturas);
+        QCOMPARE(lista.Aplicaciones(), aplicaciones + 3);
     }
 
     // Writes of another connection (the synchronisation, another program)
