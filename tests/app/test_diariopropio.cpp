@@ -19,6 +19,7 @@
 #include "InicioPrueba.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
+#include "VentaRapidaPrueba.h"
 #include "app/DiarioDudoso.h"
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
@@ -53,21 +54,7 @@ void Valores(const QString& caja) {
 
 // A cash boleta of 23.50 soles: two lines and the payment row.
 int Vender() {
-    VentaRapida v;
-    v.bVentaIniciada = true;
-    v.iTipoVenta = VentaCash;
-    for (const auto& [codigo, desc, cantidad, precio] :
-         {std::tuple{101, "GASEOSA", 2, 3.50}, std::tuple{102, "POLLO", 1, 16.50}}) {
-        DetalleVenta d;
-        d.sAlmacen = "01";
-        d.nProdCode = codigo;
-        d.sProdDesc = desc;
-        d.nCantidad = cantidad;
-        d.nPrecio = precio;
-        d.sServicio = "NO";
-        v.aDetalle << d;
-    }
-    v.nLineas = 2;
+    VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50}, {102, "POLLO", 1, 16.50}});
     PagoVentaRapida pago;
     PantallaVentaRapida pantalla;
     pantalla.txtCantidad = "1";
