@@ -48,17 +48,20 @@ inline void EscribirConfiguracion(EstacionPrueba& e, const QString& caja = QStri
         "IdionaSQLServer=ENGLISH\r\n");
 }
 
-// Runs the real Main. alMostrarse runs once the sign-in form is on screen
-// and the program's event loop runs (the start-up shows the form while it
-// still processes events of its own, before that loop); it must end the
-// sign-in so the program ends.
+// Runs the real Main. alMostrarse runs once the sign-in form is on screen,
+// the start-up's work beneath it has ended and the program's event loop
+// runs (the form shows while the start-up still works and processes events
+// of its own, before that loop); it must end the sign-in so the program
+// ends.
 inline int CorrerMain(const std::function<void(frmPassword*)>& alMostrarse) {
     bool visto = false;
     QTimer sondeo;
     sondeo.setInterval(10);
     QObject::connect(&sondeo, &QTimer::timeout, [&] {
         frmPassword* f = frmPassword::Existente();
-        if (visto || !f || !f->isVisible() || QThread::currentThread()->loopLevel() == 0) return;
+        if (visto || !f || !f->isVisible() || frmPassword::EnEsperaDelInicio() ||
+            QThread::currentThread()->loopLevel() == 0)
+            return;
         visto = true;
         sondeo.stop();
         alMostrarse(f);

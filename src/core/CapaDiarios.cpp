@@ -83,8 +83,8 @@ int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
         const Avisos avisos = AvisosActuales();
         if (a->tipo == Tipo::Diario && cabecera.count('\0') == cabecera.size()) {
             if (avisos.plegado) avisos.plegado(false);
-        } else if (avisos.comienza && !avisos.comienza(a->tipo == Tipo::Registro, cabecera)) {
-            return SQLITE_IOERR_WRITE;
+        } else if (avisos.comienza) {
+            if (const int rc = avisos.comienza(a->tipo == Tipo::Registro, cabecera); rc != SQLITE_OK) return rc;
         }
     }
     return a->Real()->pMethods->xWrite(a->Real(), b, n, o);

@@ -24,8 +24,11 @@ namespace CapaDiarios {
 struct Avisos {
     // The log (bRegistro) or journal of the watched file begins anew with
     // the header `cabecera` (the bytes about to be written at its start):
-    // false stops the write (SQLite then fails the statement).
-    bool (*comienza)(bool bRegistro, const QByteArray& cabecera) = nullptr;
+    // SQLITE_OK lets it go on; any other code stops the write with it
+    // (SQLite then fails the statement): SQLITE_FULL when the mark found the
+    // disk full, so nothing reached the log and the commit is known not
+    // done; an I/O error otherwise.
+    int (*comienza)(bool bRegistro, const QByteArray& cabecera) = nullptr;
     // The log or journal was emptied or deleted after being copied into the
     // file (a log) or after its transaction ended (a journal).
     void (*plegado)(bool bRegistro) = nullptr;

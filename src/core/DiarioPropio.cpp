@@ -145,23 +145,25 @@ public:
         m_aceptado = identidad;
     }
 
-    bool Comienza(bool bRegistro, const QByteArray& cabecera) {
+    // SQLITE_OK, or why the log may not begin (CapaDiarios::Avisos).
+    int Comienza(bool bRegistro, const QByteArray& cabecera) {
         std::lock_guard<std::recursive_mutex> l(m_m);
         EsperarHilo();
         const Identidad id = MarcaBase::IdentidadDe(bRegistro ? Clase::Registro : Clase::Diario, cabecera);
-        if (id.Vacia() || (id == m_contenido.actual && !m_sucio)) return true;
+        if (id.Vacia() || (id == m_contenido.actual && !m_sucio)) return SQLITE_OK;
         MarcaBase::Contenido c = m_contenido;
         if (id != c.actual) Plegar(c);
         c.actual = id;
         QString error;
-        if (!Escribir(c, &error)) {
+        int codigo = SQLITE_OK;
+        if (!Escribir(c, &error, &codigo)) {
             RegistrarError("No se pudo anotar en la marca de la base de datos local el " + MarcaBase::Texto(id) +
                            " que comenzaba: " + error);
-            return false;
+            return (codigo & 0xFF) == SQLITE_FULL ? SQLITE_FULL : SQLITE_IOERR_WRITE;
         }
         m_contenido = c;
         m_sucio = false;
-        return true;
+        return SQLITE_OK;
     }
 
     void Plegado(bool bRegistro) {
@@ -291,7 +293,8 @@ private:
         return true;
     }
 
-    bool Escribir(MarcaBase::Contenido c, QString* error) {
+    // *codigo (when given): the disk's code of a failed write or sync.
+    bool Escribir(MarcaBase::Contenido c, QString* error, int* codigo = nullptr) {
         std::lock_guard<std::mutex> l(m_mEscritura);
         if (!m_archivo && !Abrir(error)) return false;
         c.secuencia = m_escrita + 1;
@@ -300,6 +303,7 @@ private:
                                              MarcaBase::Posicion(c.secuencia));
         if (rc == SQLITE_OK) rc = m_archivo->pMethods->xSync(m_archivo, SQLITE_SYNC_NORMAL);
         if (rc != SQLITE_OK) {
+            if (codigo) *codigo = rc;
             *error =
                 (rc & 0xFF) == SQLITE_FULL ? ArchivosPropios::TextoError(ENOSPC) : ArchivosPropios::TextoError(EIO);
             // Opened again for the next write: the disk decides then.

@@ -43,6 +43,7 @@
 #include "Caida.h"
 #include "CorteLuz.h"
 #include "InicioPrueba.h"
+#include "MensajesHija.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "VentaFullPrueba.h"
@@ -70,36 +71,14 @@ namespace {
 using CorteLuz::Carpeta;
 using ModoCorte = CorteLuz::Modo;
 
-const char kPrefijoMensaje[] = "MENSAJE: ";
-
 QString Archivo(const QString& nombre) { return QDir(qEnvironmentVariable("VELQAPOS_TEMP")).filePath(nombre); }
 QString Principal() { return Archivo("principal.bin"); }
 QString Alterna() { return Archivo("alterna.bin"); }
 QString Papel(const QString& ruta) { return QString::fromLatin1(Leer(ruta)); }
 
-// Every message the child shows, on its output too (the parent reads them).
-class MensajesVistos : public MensajesGrabados {
-public:
-    Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
-                      int botonPorDefecto) override {
-        std::fprintf(stderr, "%s%s\n", kPrefijoMensaje, qPrintable(QString(texto).replace('\n', " | ")));
-        std::fflush(stderr);
-        return MensajesGrabados::Mensaje(texto, icono, botones, titulo, botonPorDefecto);
-    }
-};
-
-QStringList Mensajes(const QByteArray& salida) {
-    QStringList r;
-    for (const QByteArray& linea : salida.split('\n'))
-        if (linea.startsWith(kPrefijoMensaje)) r << QString::fromUtf8(linea.mid(int(sizeof kPrefijoMensaje) - 1));
-    return r;
-}
-
-int EventosDe(const QByteArray& salida) {
-    const int i = salida.lastIndexOf(CorteLuz::kAvisoEventos);
-    if (i < 0) return -1;
-    return salida.mid(i + int(qstrlen(CorteLuz::kAvisoEventos))).split('\n').value(0).trimmed().toInt();
-}
+using MensajesVistos = MensajesHija::Vistos;
+QStringList Mensajes(const QByteArray& salida) { return MensajesHija::De(salida); }
+int EventosDe(const QByteArray& salida) { return MensajesHija::Eventos(salida); }
 
 // The in-memory values of the till (the child's too): till 05, shift 01,
 // both printers printing files, the points rule of 10 soles a point.

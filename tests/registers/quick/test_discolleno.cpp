@@ -11,6 +11,7 @@
 
 #include "Caida.h"
 #include "CorteLuz.h"
+#include "MensajesHija.h"
 #include "Prueba.h"
 #include "VentaRapidaPrueba.h"
 #include "core/CorrelativosImpresion.h"
@@ -20,31 +21,9 @@
 
 namespace {
 
-const char kPrefijoMensaje[] = "MENSAJE: ";
-
-// Every message the child shows, on its output too (the parent reads them).
-class MensajesVistos : public MensajesGrabados {
-public:
-    Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
-                      int botonPorDefecto) override {
-        std::fprintf(stderr, "%s%s\n", kPrefijoMensaje, qPrintable(QString(texto).replace('\n', " | ")));
-        std::fflush(stderr);
-        return MensajesGrabados::Mensaje(texto, icono, botones, titulo, botonPorDefecto);
-    }
-};
-
-QStringList Mensajes(const QByteArray& salida) {
-    QStringList r;
-    for (const QByteArray& linea : salida.split('\n'))
-        if (linea.startsWith(kPrefijoMensaje)) r << QString::fromUtf8(linea.mid(int(sizeof kPrefijoMensaje) - 1));
-    return r;
-}
-
-int EventosDe(const QByteArray& salida) {
-    const int i = salida.lastIndexOf(CorteLuz::kAvisoEventos);
-    if (i < 0) return -1;
-    return salida.mid(i + int(qstrlen(CorteLuz::kAvisoEventos))).split('\n').value(0).trimmed().toInt();
-}
+using MensajesVistos = MensajesHija::Vistos;
+QStringList Mensajes(const QByteArray& salida) { return MensajesHija::De(salida); }
+int EventosDe(const QByteArray& salida) { return MensajesHija::Eventos(salida); }
 
 QString Puerto() { return QDir(qEnvironmentVariable("VELQAPOS_TEMP")).filePath("puerto.bin"); }
 
