@@ -25,7 +25,8 @@
 // folder, so a station killed and started again goes on with the next one
 // (the step cut off is done again or not at all: the books are compared
 // from what was stored, not from the script). A started station first
-// finishes what a kill left pending, as the program's start-up does.
+// finishes what a kill left pending, as the program's start-up does, and
+// each advance-sale step first opens the Venta Futura screen's completion.
 //
 // Before the last closing the station writes "lista" and waits for
 // "../cerrar", so that the closings of every till run at the same moment;
@@ -62,6 +63,7 @@
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/RegistroVentaFutura.h"
 #include "app/frmPrincipal.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -309,6 +311,12 @@ double LineasVentaFutura(QRandomGenerator& azar, GrillaVentaFutura& grilla, Mode
     }
     return Centimos(total);
 }
+
+// The cashier opens the Venta Futura screen for each advance-sale document,
+// and the screen, as it opens, finishes what a kill left pending (a start-up
+// that met the head office away could not): until then the till's
+// advance-sale operations wait to be uploaded.
+void AbrirVentaFutura() { CompletarPendientesVentaFutura(); }
 
 // An advance-sale factura of the till for a card customer, in soles.
 bool FacturaDelDia(QRandomGenerator& azar) {
@@ -599,10 +607,7 @@ int main(int argc, char** argv) {
     sConnectStringCliente = a[6];
 
     // What a kill left: pending advance-sale documents, points owed.
-    RegistrarEnvioPagoAdelantado();
-    RegistrarEnvioFacturaVentaFutura();
-    RegistrarEnvioLiquidacion();
-    GrabacionCentralLocal::CompletarPendientes(true);
+    CompletarPendientesVentaFutura();
     EntregarPuntosPendientes();
 
     // Steps already done.
@@ -675,6 +680,7 @@ int main(int argc, char** argv) {
                 AperturarCaja(0, 0);
             }
         } else if (tipo < pagos) {
+            AbrirVentaFutura();
             if (PagoDelDia(propio, facturas)) tiempo("pago");
         } else if (const int resto = (tipo - pagos) * 100 / (100 - pagos); resto < 35) {
             VentaRapidaDelDia(propio, false);
@@ -686,10 +692,13 @@ int main(int argc, char** argv) {
         } else if (resto < 75) {
             if (AnulacionDelDia()) tiempo("anulacion");
         } else if (resto < 80) {
+            AbrirVentaFutura();
             if (FacturaDelDia(propio)) tiempo("factura");
         } else if (resto < 88) {
+            AbrirVentaFutura();
             if (NotaDelDia(propio)) tiempo("nota");
         } else if (resto < 93) {
+            AbrirVentaFutura();
             if (LiquidacionDelDia()) tiempo("liquidacion");
         } else if (resto < 95 && conReenvios) {
             ReenvioDelDia(w);
