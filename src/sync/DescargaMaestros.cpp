@@ -255,11 +255,14 @@ public:
                         Articulos() && Clientes() && Tarjetas();
         lineas.Cerrar();
         // The log says the copy stopped half way, not only what it did
-        // before (its lines of rows copied read as done).
+        // before (its lines of rows copied read as done), and why, unless
+        // the why is a server gone: an outage is told once, by its own
+        // notice, not again here.
         if (!ok)
             Linea(QString::fromUtf8("No se pudo completar la copia de los datos maestros; lo que falta se copiará "
-                                    "en la próxima sincronización. ") +
-                  objDBAdmin.UltimoAviso());
+                                    "en la próxima sincronización.") +
+                  (objDBAdmin.UltimaConexionPerdida() == BaseConexion::Otra ? " " + objDBAdmin.UltimoAviso()
+                                                                            : QString()));
         return (!t.Abierta() || t.Confirmar()) && ok;
     }
     // The head office's clock read before the copy read anything (valid
