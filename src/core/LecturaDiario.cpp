@@ -115,6 +115,20 @@ bool LeerCopia(QSqlDatabase& db, bool bRegistro, Lectura& r) {
     const QString importe = ImportesOperacion::Importe(QStringLiteral("o"));
     bool ok = c.Texto("SELECT Caja FROM main.CONFIGURACION", &r.sCajaCopia) &&
               c.Texto("SELECT Caja FROM archivo.CONFIGURACION", &r.sCajaArchivo);
+    // A document of the copy the file does not hold, from its row (code,
+    // type, series, number, date, amount, till).
+    auto nuevo = [&r](bool paralela) {
+        return [&r, paralela](const QSqlQuery& q) {
+            r.nuevos << Documento{paralela,
+                                  q.value(0).toLongLong(),
+                                  q.value(1).toString(),
+                                  q.value(2).toString(),
+                                  q.value(3).toLongLong(),
+                                  q.value(4).toString(),
+                                  q.value(5).toDouble(),
+                                  q.value(6).toString().trimmed()};
+        };
+    };
     ok = ok && c.Filas(
                    "SELECT o.cOperCode, MAX(o.cDocTipo), MAX(o.cDocSerie), MAX(o.cDocCodigo), MIN(o.dOperFech), "
                    "SUM(CASE WHEN o.cProdCode <> 0 THEN " +
@@ -122,30 +136,12 @@ bool LeerCopia(QSqlDatabase& db, bool bRegistro, Lectura& r) {
                        " ELSE 0 END), MAX(o.cCajaCodi) FROM main.Operacion o WHERE NOT EXISTS (SELECT 1 FROM "
                        "archivo.Operacion x WHERE x.cOperCode = o.cOperCode) GROUP BY o.cOperCode ORDER BY "
                        "o.cOperCode",
-                   [&](const QSqlQuery& q) {
-                       r.nuevos << Documento{false,
-                                             q.value(0).toLongLong(),
-                                             q.value(1).toString(),
-                                             q.value(2).toString(),
-                                             q.value(3).toLongLong(),
-                                             q.value(4).toString(),
-                                             q.value(5).toDouble(),
-                                             q.value(6).toString().trimmed()};
-                   });
+                   nuevo(false));
     ok = ok && c.Filas(
                    "SELECT p.cOperCode, p.cDocTipo, p.cDocSerie, p.cDocCodigo, p.dOperFech, p.nMontoSoles, "
                    "p.cCajaCodi FROM main.OperacionParalela p WHERE NOT EXISTS (SELECT 1 FROM "
                    "archivo.OperacionParalela x WHERE x.cOperCode = p.cOperCode) ORDER BY p.cOperCode",
-                   [&](const QSqlQuery& q) {
-                       r.nuevos << Documento{true,
-                                             q.value(0).toLongLong(),
-                                             q.value(1).toString(),
-                                             q.value(2).toString(),
-                                             q.value(3).toLongLong(),
-                                             q.value(4).toString(),
-                                             q.value(5).toDouble(),
-                                             q.value(6).toString().trimmed()};
-                   });
+                   nuevo(true));
     ok = ok && c.Entero(
                    "SELECT (SELECT COUNT(*) FROM archivo.Operacion x WHERE NOT EXISTS (SELECT 1 FROM "
                    "main.Operacion o WHERE o.cOperID = x.cOperID)) + (SELECT COUNT(*) FROM "
