@@ -10,6 +10,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ImportesOperacion.h"
+#include "core/TipoOperacion.h"
 #include "core/Version.h"
 #include "loyalty/ServicioPuntos.h"
 #include "registers/quick/TicketVentaRapida.h"
@@ -141,16 +142,17 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
 
     // B4: totals.
     QString b4;
-    if (!d.bAlterno && bFactura && (d.iTipoOper == 1 || d.iTipoOper == 2)) {
+    if (!d.bAlterno && bFactura &&
+        (EsTipo(d.iTipoOper, TipoOperacion::Efectivo) || EsTipo(d.iTipoOper, TipoOperacion::Tarjeta))) {
         // Each line in cents, so that the three add up to the total printed.
         const double RN = RedondearComercial(N, 2), RS = RedondearComercial(S, 2);
         b4 += LineaTotal(" VALOR VTA", F(RN - RS)) + CRLF;
         b4 += LineaTotal(" IGV", F(G - RN)) + CRLF;
         if (S > 0) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(RS)) + CRLF;
         b4 += LineaTotal(" TOTAL", F(G)) + CRLF;
-    } else if (!d.bAlterno && d.iTipoOper == 1) {
+    } else if (!d.bAlterno && EsTipo(d.iTipoOper, TipoOperacion::Efectivo)) {
         b4 = LineaTotal(" VALOR VTA.", F(N));
-    } else if (!d.bAlterno && d.iTipoOper == 2) {
+    } else if (!d.bAlterno && EsTipo(d.iTipoOper, TipoOperacion::Tarjeta)) {
         b4 = LineaTotal(" VOUCHER", F(N));
     }
 
@@ -229,16 +231,18 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     QString moneda;
     QString bloque;
     const int tipo = d.iTipoOper;
-    if (tipo != 22 && tipo != 23 && tipo != 24) {
+    if (!EsTipo(tipo, TipoOperacion::PagoEfectivo) && !EsTipo(tipo, TipoOperacion::PagoOtraForma) &&
+        !EsTipo(tipo, TipoOperacion::LiquidacionPagos)) {
         bloque += cabeceraLineas + kRaya + CRLF;
         for (const LineaDocumento& l : d.aLineas) {
             // An O/C prints its percentage on a line of its own; a sale line
             // shows what it was sold at.
-            const double monto = tipo == 20 ? l.nProdCant * l.nProdPrecUnit : l.Importe();
+            const double monto =
+                EsTipo(tipo, TipoOperacion::OrdenConsumo) ? l.nProdCant * l.nProdPrecUnit : l.Importe();
             bloque += LineaItem(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, monto) + CRLF;
             total += monto;
             items += l.nProdCant;
-            if (tipo == 20) {
+            if (EsTipo(tipo, TipoOperacion::OrdenConsumo)) {
                 neto += l.Importe();
                 if (l.nDscto != 0)
                     bloque += QString(4, ' ') + QString("%Dscto          ").left(10) + " " +
@@ -251,7 +255,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
             }
         }
     }
-    if (tipo == 22 || tipo == 23) {
+    if (EsTipo(tipo, TipoOperacion::PagoEfectivo) || EsTipo(tipo, TipoOperacion::PagoOtraForma)) {
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
                 Sentencia("SELECT nMontoSoles, nMontoDolares, nMoneda FROM OperacionParalela WHERE cOperCode = ?",
@@ -261,7 +265,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
         moneda = ValidaNulo(rs["nMoneda"]);
         total = moneda == "2" ? Numero(rs["nMontoDolares"]) : Numero(rs["nMontoSoles"]);
     }
-    if (tipo == 24) {
+    if (EsTipo(tipo, TipoOperacion::LiquidacionPagos)) {
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
                 Sentencia("SELECT SUM(nMontoSoles) AS Adelantado FROM OperacionParalela WHERE cOperCodeRela = ?",
@@ -273,11 +277,12 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
                 Sentencia("SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? AND cEstado <> '0' "
-                          "AND cOperTipo = 21 "
-                          "UNION SELECT cOperCode FROM OperacionParalela WHERE cEstado <> '0' AND cOperTipo = 21 "
+                          "AND cOperTipo = ? "
+                          "UNION SELECT cOperCode FROM OperacionParalela WHERE cEstado <> '0' AND cOperTipo = ? "
                           "AND cOperCodeRela IN (SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? "
-                          "AND cEstado <> '0' AND cOperTipo IN (22, 23)) ORDER BY 1",
-                          {d.nCodigo, d.nCodigo}),
+                          "AND cEstado <> '0' AND cOperTipo IN (?, ?)) ORDER BY 1",
+                          {d.nCodigo, Valor(TipoOperacion::NotaConsumo), Valor(TipoOperacion::NotaConsumo), d.nCodigo,
+                           Valor(TipoOperacion::PagoEfectivo), Valor(TipoOperacion::PagoOtraForma)}),
                 notas))
             return false;
         for (notas.MoveFirst(); !notas.Eof(); notas.MoveNext()) {

@@ -140,7 +140,7 @@ void FrmCajaVoucher::showEvent(QShowEvent* e) {
 void FrmCajaVoucher::Form_Load() {
     CrearRecordsets();
     if (!CargarTarjetas()) return;
-    if (iTipoVenta != 7) {
+    if (tipoVenta != TipoOperacion::PagoOtraForma) {
         txtSoles->setText(sSoles.trimmed().isEmpty() ? "0.00" : sSoles.trimmed());
         txtDolares->setText(sDolares.trimmed().isEmpty() ? "0.00" : sDolares.trimmed());
         txtEfectivoSoles->setText(txtSoles->text());
