@@ -22,6 +22,7 @@
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
+#include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/VentaRapida.h"
 
 namespace {
@@ -171,7 +172,8 @@ private slots:
 
     // Every cash and quantity box read at its class: the full register's
     // cash boxes, its grid's quantity, the quick register's change boxes and
-    // quantity, the advance-sale grid's quantity and the payment on account.
+    // quantity, the advance-sale grid's quantity, a card's amount in the
+    // voucher and the payment on account.
     // Each refusal names its box.
     void cajasEnLaClase_data() {
         QTest::addColumn<QString>("texto");
@@ -217,6 +219,18 @@ private slots:
         QVERIFY(!filas.setData(filas.index(fila, colCantidad), texto));
         QVERIFY2(e.mensajes.Ultimo().startsWith("Cant.: "), qPrintable(e.mensajes.Ultimo()));
         QCOMPARE(filas.Celda(fila, colCantidad).toString(), QString("1.00"));
+        // A card's amount in the voucher of either register.
+        {
+            FrmCajaVoucher voucher;
+            voucher.sSoles = "10.00";
+            voucher.show();  // its grids are made as it opens
+            QCoreApplication::processEvents();
+            const int tarjeta = rsPagoTarjeta->Agregar({"VISA", "0.00", "Soles", "3"});
+            e.mensajes.Limpiar();
+            QVERIFY(!rsPagoTarjeta->setData(rsPagoTarjeta->index(tarjeta, 1), texto));
+            QVERIFY2(e.mensajes.Ultimo().startsWith("Pago: "), qPrintable(e.mensajes.Ultimo()));
+            QCOMPARE(rsPagoTarjeta->Valor(tarjeta, "Pago").toString(), QString("0.00"));
+        }
         // The payment on account of the full register.
         QString sMensaje;
         bool bDolares = false;
