@@ -160,7 +160,9 @@ void xDlClose(sqlite3_vfs*, void* h) { g_real->xDlClose(g_real, h); }
 int xRandomness(sqlite3_vfs*, int n, char* o) { return g_real->xRandomness(g_real, n, o); }
 int xSleep(sqlite3_vfs*, int us) { return g_real->xSleep(g_real, us); }
 int xCurrentTime(sqlite3_vfs*, double* t) { return g_real->xCurrentTime(g_real, t); }
-int xGetLastError(sqlite3_vfs*, int n, char* z) { return g_real->xGetLastError ? g_real->xGetLastError(g_real, n, z) : 0; }
+int xGetLastError(sqlite3_vfs*, int n, char* z) {
+    return g_real->xGetLastError ? g_real->xGetLastError(g_real, n, z) : 0;
+}
 int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return g_real->xCurrentTimeInt64(g_real, t); }
 
 // Made SQLite's default once, over the system's layer.
