@@ -40,7 +40,9 @@ namespace {
 
 const char kReserva[] = "NumeracionReservada.json";
 // The most a note's number may be: what the registers can issue.
-constexpr qint64 kMaximo = std::numeric_limits<int>::max();
+constexpr qint64 kMaximo = LecturaDiario::kMayorNumero;
+
+QString Miles(qint64 n) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(n); }
 
 QString Clase(bool bRegistro) {
     return bRegistro ? QString::fromUtf8("un registro de escritura") : QString::fromUtf8("un diario de reversión");
@@ -61,7 +63,7 @@ QString Cantidad(qint64 n, const char* uno, const char* varios) {
 
 QString Megas(qint64 bytes) {
     constexpr qint64 kMB = 1024 * 1024;
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString((bytes + kMB - 1) / kMB) + " MB";
+    return Miles((bytes + kMB - 1) / kMB) + " MB";
 }
 
 QString Fecha(const QString& almacenada) {
@@ -204,6 +206,8 @@ QJsonArray Lista(const QList<QJsonObject>& objetos) {
     return a;
 }
 
+// The note of the numbers a log set aside holds (only numbers a register
+// could print: LecturaDiario leaves out any other, said in the error log).
 bool GuardarReserva(const LecturaDiario::Lectura& l, QString* causa) {
     QList<QJsonObject> series, filas, correlativos;
     for (const LecturaDiario::Serie& s : l.series)
@@ -217,6 +221,10 @@ bool GuardarReserva(const LecturaDiario::Lectura& l, QString* causa) {
             {"tipo", f.sTipo}, {"serie", f.sSerie}, {"numero", double(f.nNumero)}, {"codigo", double(f.nCodigo)}};
     for (const LecturaDiario::Correlativo& c : l.correlativos)
         correlativos << QJsonObject{{"impresora", c.nImpresora}, {"ultimo", double(c.nUltimo)}, {"z", double(c.nZ)}};
+    if (l.nFueraDeRango > 0)
+        RegistrarError(QString::fromUtf8("El registro apartado lleva el número %1, que ninguna caja puede emitir: no "
+                                         "se reservó")
+                           .arg(l.nFueraDeRango));
     const QJsonObject nota{{"series", Lista(series)}, {"filas", Lista(filas)}, {"correlativos", Lista(correlativos)}};
     return ArchivosPropios::EscribirEntero(RutaReserva(), QJsonDocument(nota).toJson(QJsonDocument::Compact), causa);
 }
@@ -335,8 +343,7 @@ Nota LeerNota() {
     }
     if (fuera > 0)
         nota.sMotivo = QString::fromUtf8("nombra el número %1, que ninguna caja puede emitir (el mayor es %2)")
-                           .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(fuera),
-                                QLocale(QLocale::English, QLocale::UnitedStates).toString(kMaximo));
+                           .arg(Miles(fuera), Miles(kMaximo));
     else if (!bien) nota.sMotivo = danada;
     return nota;
 }
@@ -379,6 +386,7 @@ Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QSt
                     : QString::fromUtf8("es de otra caja (la caja %1)").arg(l.sCajaCopia);
     else if (l.bRetrocede)
         razon = QString::fromUtf8("es anterior a la base de datos: le quitaría números de documentos ya emitidos");
+
     if (l.bEntera && l.bSinCambios) {
         QString nuevo;
         if (!apartar(&nuevo)) return Resultado::Detener;

@@ -12,7 +12,9 @@
 
 namespace {
 constexpr qint64 kMB = 1024 * 1024;
-QString Megas(qint64 bytes) { return QLocale(QLocale::English, QLocale::UnitedStates).toString((bytes + kMB - 1) / kMB); }
+QString Megas(qint64 bytes) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString((bytes + kMB - 1) / kMB);
+}
 }  // namespace
 
 frmRevisionDiario::frmRevisionDiario(bool bRegistro, QWidget* parent) : QDialog(parent), m_registro(bRegistro) {
@@ -39,9 +41,9 @@ frmRevisionDiario::frmRevisionDiario(bool bRegistro, QWidget* parent) : QDialog(
 }
 
 QString frmRevisionDiario::Texto(bool bRegistro, int etapa, qint64 copiado, qint64 total) {
-    const QString que =
-        QString::fromUtf8("Revisando, sin aplicarlo, %1 que quedó junto a la base de datos de la caja")
-            .arg(bRegistro ? QString::fromUtf8("un registro de escritura") : QString::fromUtf8("un diario de reversión"));
+    const QString que = QString::fromUtf8("Revisando, sin aplicarlo, %1 que quedó junto a la base de datos de la caja")
+                            .arg(bRegistro ? QString::fromUtf8("un registro de escritura")
+                                           : QString::fromUtf8("un diario de reversión"));
     switch (etapa) {
     case LecturaDiario::Avance::Copia:
         return que + QString::fromUtf8(": copia de prueba, %1 de %2 MB.").arg(Megas(copiado), Megas(total));

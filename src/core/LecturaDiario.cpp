@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -125,6 +124,16 @@ public:
         while (q.next()) fila(q);
         return q.lastError().type() == QSqlError::NoError || Fallo(q);
     }
+    // A query left open to be walked (forward only); inactive when it
+    // failed.
+    QSqlQuery Consulta(const QString& sql) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) Fallo(q);
+        return q;
+    }
+    // A walked query ended at its last row, not at a failure.
+    bool Terminada(const QSqlQuery& q) { return q.lastError().type() == QSqlError::NoError || Fallo(q); }
     bool Ejecutar(const QString& sql) {
         QSqlQuery q(m_db);
         return q.exec(sql) || Fallo(q);
@@ -180,51 +189,69 @@ bool Comparar(Consultas& c, bool paralela, Lectura& r) {
     if (!c.Ejecutar("DROP TABLE IF EXISTS temp.distintos") ||
         !c.Ejecutar("CREATE TEMP TABLE distintos AS SELECT DISTINCT cOperCode FROM (" + distintos + ")"))
         return false;
-    // Each side's operations among them, as one document each.
-    auto leer = [&](const QString& lado, QMap<qint64, Operacion>& en) {
-        const QString sql =
-            paralela
-                ? "SELECT p.cOperCode, p.cDocTipo, p.cDocSerie, p.cDocCodigo, p.dOperFech, p.nMontoSoles, "
-                  "p.cCajaCodi FROM " +
-                      lado + ".OperacionParalela p WHERE p.cOperCode IN (SELECT cOperCode FROM temp.distintos)"
-                : "SELECT o.cOperCode, MAX(o.cDocTipo), MAX(o.cDocSerie), MAX(o.cDocCodigo), MIN(o.dOperFech), "
-                  "SUM(CASE WHEN o.cProdCode <> 0 THEN " +
-                      ImportesOperacion::Importe(QStringLiteral("o")) + " ELSE 0 END), MAX(o.cCajaCodi) FROM " + lado +
-                      ".Operacion o WHERE o.cOperCode IN (SELECT cOperCode FROM temp.distintos) GROUP BY "
-                      "o.cOperCode";
-        return c.Filas(sql, [&](const QSqlQuery& q) {
-            Operacion o;
-            o.bParalela = paralela;
-            o.nCodigo = q.value(0).toLongLong();
-            o.documento.sTipo = q.value(1).toString().trimmed();
-            o.documento.sSerie = q.value(2).toString().trimmed();
-            o.documento.nNumero = q.value(3).toLongLong();
-            o.sFecha = q.value(4).toString();
-            o.total = Soles::DeColumna(q.value(5));
-            o.sCaja = q.value(6).toString().trimmed();
-            en.insert(o.nCodigo, o);
-        });
-    };
-    QMap<qint64, Operacion> copia, archivo;
-    if (!leer(QStringLiteral("main"), copia) || !leer(QStringLiteral("archivo"), archivo)) return false;
     // An operation the copy moved to its history table (the synchronisation
     // does so with old ones) is kept, not taken away.
-    QSet<qint64> historico;
-    if (!c.Filas("SELECT DISTINCT cOperCode FROM main." + tabla +
-                     "_Historico WHERE cOperCode IN (SELECT cOperCode FROM temp.distintos)",
-                 [&](const QSqlQuery& q) { historico.insert(q.value(0).toLongLong()); }))
+    if (!c.Ejecutar("DELETE FROM temp.distintos WHERE cOperCode IN (SELECT cOperCode FROM main." + tabla +
+                    "_Historico) AND cOperCode NOT IN (SELECT cOperCode FROM main." + tabla + ")"))
         return false;
-    for (auto it = copia.cbegin(); it != copia.cend(); ++it) {
-        const auto antes = archivo.constFind(it.key());
-        if (antes == archivo.cend()) {
-            r.nuevos.Agregar(it.value());
+    // Each side's operations among them, as one document each, in the order
+    // of their codes, walked side by side: however many the log holds, only
+    // those named are kept.
+    auto consulta = [&](const QString& lado) {
+        return paralela ? "SELECT p.cOperCode, p.cDocTipo, p.cDocSerie, p.cDocCodigo, p.dOperFech, p.nMontoSoles, "
+                          "p.cCajaCodi FROM " +
+                              lado +
+                              ".OperacionParalela p WHERE p.cOperCode IN (SELECT cOperCode FROM temp.distintos) ORDER "
+                              "BY p.cOperCode"
+                        : "SELECT o.cOperCode, MAX(o.cDocTipo), MAX(o.cDocSerie), MAX(o.cDocCodigo), MIN(o.dOperFech), "
+                          "SUM(CASE WHEN o.cProdCode <> 0 THEN " +
+                              ImportesOperacion::Importe(QStringLiteral("o")) + " ELSE 0 END), MAX(o.cCajaCodi) FROM " +
+                              lado +
+                              ".Operacion o WHERE o.cOperCode IN (SELECT cOperCode FROM temp.distintos) GROUP BY "
+                              "o.cOperCode ORDER BY o.cOperCode";
+    };
+    auto operacion = [paralela](const QSqlQuery& q) {
+        Operacion o;
+        o.bParalela = paralela;
+        o.nCodigo = q.value(0).toLongLong();
+        o.documento.sTipo = q.value(1).toString().trimmed();
+        o.documento.sSerie = q.value(2).toString().trimmed();
+        o.documento.nNumero = q.value(3).toLongLong();
+        o.sFecha = q.value(4).toString();
+        o.total = Soles::DeColumna(q.value(5));
+        o.sCaja = q.value(6).toString().trimmed();
+        return o;
+    };
+    QSqlQuery copia = c.Consulta(consulta(QStringLiteral("main"))),
+              archivo = c.Consulta(consulta(QStringLiteral("archivo")));
+    if (!copia.isActive() || !archivo.isActive()) return false;
+    bool hayCopia = copia.next(), hayArchivo = archivo.next();
+    // A document the copy adds or changes under another till's code.
+    auto deCaja = [&r](const Operacion& o) {
+        if (!r.sCajaArchivo.isEmpty() && !o.sCaja.isEmpty() && o.sCaja != r.sCajaArchivo) r.bOtraCaja = true;
+    };
+    while (hayCopia || hayArchivo) {
+        const qint64 a = hayCopia ? copia.value(0).toLongLong() : 0, b = hayArchivo ? archivo.value(0).toLongLong() : 0;
+        if (hayCopia && (!hayArchivo || a < b)) {
+            const Operacion o = operacion(copia);
+            deCaja(o);
+            r.nuevos.Agregar(o);
+            hayCopia = copia.next();
+        } else if (hayArchivo && (!hayCopia || b < a)) {
+            r.quitados.Agregar(operacion(archivo));
+            hayArchivo = archivo.next();
         } else {
+            const Cambio cambio{operacion(archivo), operacion(copia)};
+            deCaja(cambio.despues);
             ++r.nCambiados;
-            if (r.cambiados.size() < kNombrados) r.cambiados << Cambio{antes.value(), it.value()};
+            if (r.cambiados.size() < kNombrados) r.cambiados << cambio;
+            hayCopia = copia.next();
+            hayArchivo = archivo.next();
         }
     }
-    for (auto it = archivo.cbegin(); it != archivo.cend(); ++it)
-        if (!copia.contains(it.key()) && !historico.contains(it.key())) r.quitados.Agregar(it.value());
+    if (!c.Terminada(copia) || !c.Terminada(archivo)) return false;
+    copia.finish();
+    archivo.finish();
     return c.Ejecutar("DROP TABLE temp.distintos");
 }
 
@@ -254,8 +281,15 @@ bool LeerCopia(QSqlDatabase& db, bool bRegistro, Lectura& r) {
     // The highest number of each series, wherever the copy keeps it, with
     // the highest operation code of its table.
     QMap<QString, Serie> series;
+    // A number past what the registers can issue was never issued: noted
+    // as such, never reserved.
+    auto emitible = [&r](qint64 n) {
+        if (n <= kMayorNumero) return true;
+        r.nFueraDeRango = std::max(r.nFueraDeRango, n);
+        return false;
+    };
     auto anotar = [&](bool paralela, const QString& tipo, const QString& serie, qint64 numero) {
-        if (serie.trimmed().isEmpty() || numero <= 0) return;
+        if (serie.trimmed().isEmpty() || numero <= 0 || !emitible(numero)) return;
         Serie& s = series[QString::number(paralela) + "|" + serie.trimmed()];
         s.bParalela = paralela;
         s.sSerie = serie.trimmed();
@@ -275,19 +309,23 @@ bool LeerCopia(QSqlDatabase& db, bool bRegistro, Lectura& r) {
                            const QString tipo = q.value(0).toString().trimmed();
                            const bool paralela = tipo.toInt() >= 10;
                            anotar(paralela, tipo, q.value(1).toString(), q.value(2).toLongLong());
-                           if (q.value(2).toLongLong() > 0)
+                           if (q.value(2).toLongLong() > 0 && emitible(q.value(2).toLongLong()) &&
+                               emitible(q.value(3).toLongLong()))
                                r.filas << FilaNumeracion{tipo, q.value(1).toString().trimmed(), q.value(2).toLongLong(),
                                                          q.value(3).toLongLong()};
                        });
     qint64 codigo = 0, codigoParalela = 0;
     ok = ok && c.Entero("SELECT MAX(cOperCode) FROM main.Operacion", &codigo) &&
          c.Entero("SELECT MAX(cOperCode) FROM main.OperacionParalela", &codigoParalela);
+    if (!emitible(codigo)) codigo = 0;
+    if (!emitible(codigoParalela)) codigoParalela = 0;
     for (Serie& s : series) {
         s.nCodigo = s.bParalela ? codigoParalela : codigo;
         r.series << s;
     }
     ok = ok && c.Filas("SELECT prn, idct, idz FROM main._Tmp1 ORDER BY prn", [&](const QSqlQuery& q) {
-        r.correlativos << Correlativo{q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+        const qint64 ultimo = q.value(1).toLongLong(), z = q.value(2).toLongLong();
+        r.correlativos << Correlativo{q.value(0).toInt(), emitible(ultimo) ? ultimo : 0, emitible(z) ? z : 0};
     });
     // What goes back: a series of the same numbering row at a lower number,
     // a Z number lower. A journal takes back a recording that never ended,
@@ -308,11 +346,7 @@ bool LeerCopia(QSqlDatabase& db, bool bRegistro, Lectura& r) {
         return false;
     }
     const QString caja = r.sCajaArchivo;
-    r.bOtraCaja = !caja.isEmpty() && !r.sCajaCopia.isEmpty() && r.sCajaCopia != caja;
-    for (const Operacion& o : std::as_const(r.nuevos.nombradas))
-        if (!caja.isEmpty() && !o.sCaja.isEmpty() && o.sCaja != caja) r.bOtraCaja = true;
-    for (const Cambio& cambio : std::as_const(r.cambiados))
-        if (!caja.isEmpty() && !cambio.despues.sCaja.isEmpty() && cambio.despues.sCaja != caja) r.bOtraCaja = true;
+    if (!caja.isEmpty() && !r.sCajaCopia.isEmpty() && r.sCajaCopia != caja) r.bOtraCaja = true;
     return true;
 }
 

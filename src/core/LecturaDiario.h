@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <limits>
 
 #include "core/Dinero.h"
 #include "core/Documento.h"
@@ -90,6 +91,10 @@ enum class Fallo {
     Lectura,  // the copy or the file alone could not be read (sError says which)
 };
 
+// The highest number (of a document, an operation, a print correlative) the
+// registers can issue: a higher one a log holds was never issued.
+constexpr qint64 kMayorNumero = std::numeric_limits<int>::max();
+
 // Documents named one by one in each list; the rest are counted and added.
 constexpr int kNombrados = 20000;
 
@@ -110,11 +115,12 @@ struct Lectura {
     bool bEntera = false;      // the copy, with the log applied, passes the check
     bool bSinCambios = false;  // the copy, with the log applied, is the file byte for byte
     QString sCajaArchivo, sCajaCopia;
-    bool bOtraCaja = false;   // the copy names another till, or holds another till's operations
-    bool bRetrocede = false;  // a series, a Z number or an operation code of the file goes back
-    Operaciones nuevos;       // operations of the copy the file does not hold
-    Operaciones quitados;     // operations of the file the copy does not hold
-    QList<Cambio> cambiados;  // operations both hold, otherwise in the copy
+    bool bOtraCaja = false;    // the copy names another till, or holds another till's operations
+    bool bRetrocede = false;   // a series, a Z number or an operation code of the file goes back
+    qint64 nFueraDeRango = 0;  // a number above kMayorNumero it holds (0: none)
+    Operaciones nuevos;        // operations of the copy the file does not hold
+    Operaciones quitados;      // operations of the file the copy does not hold
+    QList<Cambio> cambiados;   // operations both hold, otherwise in the copy
     qint64 nCambiados = 0;
     // The till's opening the copy holds when it differs from the file's.
     bool bApertura = false;

@@ -40,6 +40,7 @@
 #include "core/MarcaBase.h"
 #include "core/NativoSqlite.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "till/AperturaCaja.h"
 #include "ui/Pantallas.h"
 #include "ui/frmAutorizarOperacion.h"
 
@@ -121,13 +122,14 @@ void CerrarComoQuedo() {
 // `n` boletas sold by a child process of the station (of one line at
 // `precio` when given), which is then killed: the log holds them, committed
 // and printed.
-void VenderYMatar(int n, const QString& caja, bool bCambiarCaja = false, double precio = 0) {
+void VenderYMatar(int n, const QString& caja, bool bCambiarCaja = false, double precio = 0, bool bAbrir = false) {
     Caida::Fin fin = Caida::Fin::Terminada;
     QVERIFY(Caida::Ejecutar("ventasHija", 0, &fin,
                             {{"ventas", QString::number(n)},
                              {"caja", caja},
                              {"cambiar", bCambiarCaja ? "1" : "0"},
-                             {"precio", QString::number(precio)}}));
+                             {"precio", QString::number(precio)},
+                             {"abrir", bAbrir ? "1" : "0"}}));
     QCOMPARE(fin, Caida::Fin::Muerta);
     CerrarComoQuedo();
     QVERIFY(QFileInfo(Base() + "-wal").size() > 0);
@@ -202,8 +204,18 @@ private slots:
         Caida::EstacionHija e;
         Valores(Caida::Parametro("caja"));
         if (Caida::Parametro("cambiar") == "1") e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Caja = ?", {sCaja});
+        if (Caida::Parametro("abrir") == "1") {
+            // The day begun anew: the till opened with S/ 150.00 and US$ 20.00,
+            // the day's rate 3.750.
+            e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cCodiTurno = NULL");
+            QCOMPARE(AperturarCaja(150.0, 20.0).estado, ResultadoApertura::Aperturada);
+            e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('2026-12-12', 3.75)");
+        }
         for (int i = 0; i < Caida::Parametro("ventas").toInt(); ++i)
             QVERIFY(Vender(Caida::Parametro("precio").toDouble()) > 0);
+        if (!Caida::Parametro("numero").isEmpty())
+            e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = ?",
+                       {Caida::Parametro("numero").toLongLong()});
         Caida::Matar();
     }
 
@@ -532,6 +544,52 @@ private slots:
         QCOMPARE(e.mensajes.mostrados.size(), 2);  // the question and what was done
         QCOMPARE(Impresos(), (QList<int>{1, 2, 3, 4}));
         QVERIFY(!QFile::exists(DiarioDudoso::RutaReserva()));
+    }
+
+    // A log that opened the till, took the day's rate and sold a boleta:
+    // the question names all three, and that "No" leaves them out of the
+    // day and of what the head office gets.
+    void registroConApertura() {
+        EstacionPrueba e;
+        Preparar(e, "01");
+        VenderYMatar(1, "01", false, 0, true);
+        QVERIFY(QFile::remove(DiarioPropio::RutaMarca(Base())));
+        e.mensajes.respuestas.enqueue(Respuesta::No);
+        RespondedorCierre supervisor;
+        QCOMPARE(IniciarYVender("01"), 2);
+        const QString pregunta = Pregunta(e);
+        for (const char* texto :
+             {"agrega 1 documento que la base de datos no tiene, en total S/ 23.50:\n    Boleta B01-000001 del "
+              "12/12/2026 10:30, S/ 23.50\n",
+              "trae la apertura de la caja (turno 01, S/ 150.00 y US$ 20.00).\n",
+              "trae el tipo de cambio del 12/12/2026 (3.750).\n",
+              "No: queda guardado aparte, sin aplicarse; quedan fuera de las ventas del día y de lo que recibe la "
+              "central su documento (S/ 23.50), la apertura de la caja y el tipo de cambio del 12/12/2026 (si esas "
+              "ventas se hicieron, habrá que registrarlas de nuevo); los números de sus documentos no se vuelven a "
+              "emitir."})
+            QVERIFY2(pregunta.contains(QString::fromUtf8(texto)), qPrintable(pregunta));
+    }
+
+    // A log whose numbering row stands at 3,000,000,000, past what any
+    // register issues, set aside: the boleta it printed is reserved, the
+    // number no register could print is not, and the next start takes its
+    // note whole: boleta 2 follows without a box.
+    void registroConNumeroImposible() {
+        EstacionPrueba e;
+        Preparar(e, "01");
+        Caida::Fin fin = Caida::Fin::Terminada;
+        QVERIFY(Caida::Ejecutar("ventasHija", 0, &fin,
+                                {{"ventas", "1"}, {"caja", "01"}, {"precio", "0"}, {"numero", "3000000000"}}));
+        QCOMPARE(fin, Caida::Fin::Muerta);
+        CerrarComoQuedo();
+        QVERIFY(QFile::remove(DiarioPropio::RutaMarca(Base())));
+        e.mensajes.respuestas.enqueue(Respuesta::No);
+        RespondedorCierre supervisor;
+        QCOMPARE(IniciarYVender("01"), 2);
+        QVERIFY2(Pregunta(e).contains("Boleta B01-000001"), qPrintable(Pregunta(e)));
+        QCOMPARE(e.mensajes.mostrados.size(), 2);
+        QVERIFY(!QFile::exists(DiarioDudoso::RutaReserva()));
+        QVERIFY(LogErrores(e).contains("lleva el número 3000000000, que ninguna caja puede emitir"));
     }
 
     // A reserved-numbers note that cannot be taken whole is told, and
