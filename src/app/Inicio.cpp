@@ -30,6 +30,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/LecturaDiario.h"
 #include "core/NativoSqlite.h"
 #include "core/VerificacionBase.h"
 #include "core/cfgAdmin.h"
@@ -536,6 +537,10 @@ bool EjecutarInicio() {
         MsgBox(mensaje, Icono::Critico);
         return false;
     }
+    // The scratch copies of a log's reading that a stop left behind (they
+    // hold the whole database).
+    for (const QString& resto : LecturaDiario::BorrarRevisionesAnteriores(CarpetaTrabajo()))
+        RegistrarError("No se pudo borrar la copia de prueba anterior " + resto);
     PasosInicio::Marcar("archivos");
     Atender();
 
