@@ -679,6 +679,10 @@ void PrepararPrograma() {
     // change runs the start-up again.
     Sincronizacion::UsarIngreso([]() -> QWidget* { return frmPassword::Instancia(); });
     frmDepurarTablas::UsarSincronizacion([] { SincronizarDatos(false); });
+    // The synchronisation and the closing finish the advance-sale documents
+    // left pending whenever the head office answers.
+    Sincronizacion::UsarDocumentosPendientes(
+        [](const Sincronizacion::LineaDocumento& linea) { return CompletarPendientesVentaFutura(linea); });
     FinPrograma::UsarReinicio([] {
         if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) Main(*app);
     });
