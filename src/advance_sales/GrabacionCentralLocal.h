@@ -19,10 +19,14 @@
 // till waits for, and step 2's waits for other tills end within a few
 // seconds in all (core/NumeracionCentral.h), told as such. A
 // document left pending (the station was killed, or step 3 failed) is
-// finished by CompletarPendientes, which the workspace runs when it opens and
-// the station at start-up: sending it again finds its key at the head
-// office, or stores it, and marks it done. So a document is never stored
-// twice, nor at one end only.
+// finished by CompletarPendientes, which the station runs at start-up, the
+// workspace when it opens, and the synchronisation and the closing when the
+// head office answers: sending it again finds its key at the head office,
+// or stores it, and marks it done. So a document is never stored twice, nor
+// at one end only. While it is pending, only the advance-sale operations
+// its station's part wrote or changed wait for it (the upload leaves them
+// out: the head office may still refuse it, and then they are put back);
+// every other operation goes.
 //
 // Each kind of document registers what the head office does with it.
 
@@ -43,6 +47,10 @@ struct DocumentoCentral {
     QString sTicket;        // printed once the document is stored
     int nImpresora = 1;
     QString sDescripcion;  // "FADE 005-000007", for the messages
+    // The advance-sale operations (cOperCode) the station's part writes or
+    // changes, and those its completion changes: the upload keeps them
+    // until the document is finished or refused.
+    QList<qint64> operaciones;
 };
 
 // What the head office does with one kind of document, inside its own
@@ -149,6 +157,13 @@ struct DocumentoGrabado {
 // finished. Stops at the first one the head office cannot take. With
 // bAvisar the cashier is told of each one finished.
 int CompletarPendientes(bool bAvisar);
+// The same for a run that keeps its own lines (the synchronisation's
+// window): each document finished (bHecho), and where the completion
+// stopped and why (the head office's failure held, not shown), go to
+// `linea`. A document the head office refuses is cancelled here and told in
+// a box all the same.
+using LineaCompletado = std::function<void(const QString& sTexto, bool bHecho)>;
+int CompletarPendientes(const LineaCompletado& linea);
 
 // The documents still pending (tests, the closing).
 int Pendientes();

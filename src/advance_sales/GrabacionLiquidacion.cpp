@@ -385,6 +385,8 @@ bool GrabacionLiquidacion::Grabar() {
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
         doc.sDescripcion = PasosVentaFutura::Descripcion("LIQPAD", sSerie, nNumero);
+        // Its own operation and the notes it liquidates.
+        doc.operaciones = QList<qint64>{nOperCode} + operaciones;
         return true;
     };
 

@@ -422,6 +422,8 @@ bool GrabacionPagoAdelantado::Grabar() {
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
         doc.sDescripcion = PasosVentaFutura::Descripcion(nOperTipo == 22 ? "PADE" : "PADV", sSerie, nNumero);
+        // Its operation takes the head office's number when it is finished.
+        doc.operaciones = {nOperCode};
         return true;
     };
 

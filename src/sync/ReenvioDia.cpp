@@ -90,6 +90,10 @@ private:
     bool Cortada() const {
         return objDBAdmin.UltimaConexionPerdida() == BaseConexion::Central || !cnnLogistica.Abierta();
     }
+    // The head office's transaction cannot go on: its connection lost, or
+    // the last statement met it busy with another till's work (the
+    // transaction is then void: the whole day waits for another try).
+    bool Detenido() const { return Cortada() || objDBAdmin.UltimoFalloOcupada(); }
     QVariantList DelDia() const { return {QDateTime(dia, QTime(0, 0)), QDateTime(dia.addDays(1), QTime(0, 0))}; }
     void Mensaje();
 
@@ -266,13 +270,13 @@ Reenvio::Paso Reenvio::EnviarTicket(int desde, int hasta) {
         if (!Poner("Operacion", sinId, Clave(lineas), "cOperIdCaja", lineas["cOperID"], insercion, &nueva,
                    &sinClaveAlla)) {
             if (aviso.isEmpty()) aviso = objDBAdmin.UltimoAviso();
-            if (Cortada()) return Paso::Cortado;
+            if (Detenido()) return Paso::Cortado;
             RegistrarError("Error. No se pudo INSERTAR Operacion. sOperid:" + id + ";sOperCode" + codigo +
                            ";sSQL:" + insercion.sql + ";");
             VolverAlPunto(cnnLogistica, "documento");
             siguienteId = primerId;
             r.lineasRechazadas += hasta - desde;
-            return Cortada() ? Paso::Cortado : Paso::Rechazado;
+            return Detenido() ? Paso::Cortado : Paso::Rechazado;
         }
         if (nueva) {
             ++siguienteId;
@@ -304,11 +308,11 @@ Reenvio::Paso Reenvio::EnviarOperacion() {
     bool nueva = false, sinClaveAlla = false;
     auto rechazada = [&](const QString& registro) {
         if (aviso.isEmpty()) aviso = objDBAdmin.UltimoAviso();
-        if (Cortada()) return Paso::Cortado;
+        if (Detenido()) return Paso::Cortado;
         RegistrarError(registro);
         VolverAlPunto(cnnLogistica, "operacion");
         ++r.operacionesRechazadas;
-        return Cortada() ? Paso::Cortado : Paso::Rechazado;
+        return Detenido() ? Paso::Cortado : Paso::Rechazado;
     };
     if (!Poner("OperacionParalela", f, clave, "cOperCode", codigo,
                Insercion("OperacionParalela", f.columnas, f.valores), &nueva, &sinClaveAlla))
@@ -335,7 +339,7 @@ Reenvio::Paso Reenvio::EnviarOperacion() {
             LiberarPunto(cnnLogistica, "producto");
         } else {
             if (aviso.isEmpty()) aviso = objDBAdmin.UltimoAviso();
-            if (Cortada()) return Paso::Cortado;
+            if (Detenido()) return Paso::Cortado;
             VolverAlPunto(cnnLogistica, "producto");
             todas = false;
         }
@@ -416,6 +420,8 @@ Resultado Reenvio::Ejecutar() {
     TransaccionLocal central(cnnLogistica);
     auto fin = [&] {
         perdida = Cortada();
+        if (!perdida && r.fin == Resultado::Fin::Interrumpido && objDBAdmin.UltimoFalloOcupada())
+            r.fin = Resultado::Fin::Ocupada;
         if (aviso.isEmpty()) aviso = retenidos.Aviso();
         r.lineas = r.operaciones = r.retiradas = 0;
         r.conservados.clear();
@@ -427,7 +433,7 @@ Resultado Reenvio::Ejecutar() {
     // only they.
     if (!PuntoGuardado(cnnLogistica, "anuladas")) return fin();
     if (!ProcedimientosCentral::spr_limpiar_caja_dia(cnnLogistica, sCaja, dia, anuladas, &r.retiradas, false)) {
-        if (Cortada()) return fin();
+        if (Detenido()) return fin();
         VolverAlPunto(cnnLogistica, "anuladas");
         r.retiradas = 0;
     } else if (!LiberarPunto(cnnLogistica, "anuladas")) {
@@ -474,7 +480,7 @@ Resultado Reenvio::Ejecutar() {
     if (PuntoGuardado(cnnLogistica, "reproceso")) {
         if (ProcedimientosCentral::QRDTXKMOVIVNTA_REPROCESA(cnnLogistica, dia, false))
             LiberarPunto(cnnLogistica, "reproceso");
-        else if (Cortada()) return fin();
+        else if (Detenido()) return fin();
         else VolverAlPunto(cnnLogistica, "reproceso");
     }
     if (!central.Confirmar()) {
@@ -506,6 +512,14 @@ void Reenvio::Mensaje() {
                         ": la base de datos central no responde. No se envió nada; vuelva a "
                         "intentarlo cuando responda.");
         return;
+    case Resultado::Fin::Ocupada:
+        r.icono = Icono::Exclamacion;
+        r.mensaje = QString::fromUtf8("No se reenvió el día ") + fecha + " de la caja " + caja +
+                    QString::fromUtf8(
+                        ": la base de datos central estuvo atendiendo a otras cajas más tiempo del que se puede "
+                        "esperar. No se envió nada y en la central no cambió nada de ese día; vuelva a intentarlo "
+                        "en unos minutos.");
+        return;
     case Resultado::Fin::Interrumpido:
         r.icono = Icono::Exclamacion;
         if (perdida || aviso.isEmpty())
@@ -532,7 +546,13 @@ void Reenvio::Mensaje() {
     QStringList enviado;
     if (r.lineas) enviado << Cuenta(r.lineas, "línea de ticket", "líneas de ticket");
     if (r.operaciones) enviado << Cuenta(r.operaciones, "operación de venta futura", "operaciones de venta futura");
-    if (enviado.isEmpty() && !r.retiradas) partes << QString::fromUtf8("No se envió nada de ese día.");
+    const bool quedaron =
+        r.lineasSinCliente || r.operacionesSinCliente || r.lineasRechazadas || r.operacionesRechazadas;
+    // Nothing sent: why (nothing to send, or what was left out, below).
+    if (enviado.isEmpty() && !r.retiradas)
+        partes << (quedaron ? QString::fromUtf8("No se envió nada de ese día.")
+                            : QString::fromUtf8("No se envió nada: la caja no tiene ventas ni operaciones de venta "
+                                                "futura de ese día."));
     else if (!enviado.isEmpty()) partes << QString::fromUtf8("Se enviaron ") + enviado.join(" y ") + ".";
     if (r.retiradas)
         partes << QString::fromUtf8("Se quitaron de la central ") +
@@ -558,7 +578,8 @@ void Reenvio::Mensaje() {
             no << Cuenta(r.operacionesRechazadas, "operación de venta futura", "operaciones de venta futura");
         partes << QString::fromUtf8("La central no aceptó ") + no.join(" y ") +
                       QString::fromUtf8(
-                          ": quedan como estaban allí (el detalle quedó en el archivo de errores de la caja).");
+                          ": quedan como estaban allí. Avise al encargado de sistemas (el detalle quedó en el "
+                          "archivo de errores de la caja).");
     }
     if (!r.conservados.isEmpty()) {
         incompleto = true;

@@ -175,9 +175,11 @@ struct Envio {
 // (whatever closing they belong to, and however long ago it ran); the
 // closed, not voided advance-sale operations not delivered yet, voiding rows
 // left out. While a document still waits for the head office (recorded
-// here, not there yet), the operations wait too: the head office may still
-// refuse it, and then its row here is taken back; they go with the first
-// run after it is completed or refused.
+// here, not there yet: the run tried to finish it first), the operations it
+// wrote or changes wait too: the head office may still refuse it, and then
+// they are put back here; they go with the first run after it is finished
+// or refused. Every other operation goes. A document pending from a version
+// before the list of its operations holds back every operation.
 // Each read through the index of what is owed, whatever statistics the
 // database holds.
 const QString kParalelasDebidas =
@@ -185,7 +187,9 @@ const QString kParalelasDebidas =
     "WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
     "AND COALESCE(cOperCodeAnul, 0) = 0 "
     "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL) "
-    "AND NOT EXISTS (SELECT 1 FROM GrabacionCentral WHERE cEstado = 'P')";
+    "AND cOperCode NOT IN (SELECT j.value FROM GrabacionCentral g, json_each(g.sOperaciones) j "
+    "WHERE g.cEstado = 'P') "
+    "AND NOT EXISTS (SELECT 1 FROM GrabacionCentral WHERE cEstado = 'P' AND sOperaciones IS NULL)";
 
 std::pair<QString, QString> TarjetaTicket(const FilasLocales& f, int fila) {
     return {ValidaNulo(f.Valor(fila, "nTarjNumb")), ValidaNulo(f.Valor(fila, "IdLocal"))};

@@ -25,8 +25,10 @@
 // folder, so a station killed and started again goes on with the next one
 // (the step cut off is done again or not at all: the books are compared
 // from what was stored, not from the script). A started station first
-// finishes what a kill left pending, as the program's start-up does, and
-// each advance-sale step first opens the Venta Futura screen's completion.
+// finishes what a kill left pending, as the program's start-up does; a
+// document it could not finish then (the head office away) is finished by
+// the next synchronisation or closing that reaches the head office, as the
+// program's are: no step opens the Venta Futura screen for it.
 //
 // Before the last closing the station writes "lista" and waits for
 // "../cerrar", so that the closings of every till run at the same moment;
@@ -312,12 +314,6 @@ double LineasVentaFutura(QRandomGenerator& azar, GrillaVentaFutura& grilla, Mode
     return Centimos(total);
 }
 
-// The cashier opens the Venta Futura screen for each advance-sale document,
-// and the screen, as it opens, finishes what a kill left pending (a start-up
-// that met the head office away could not): until then the till's
-// advance-sale operations wait to be uploaded.
-void AbrirVentaFutura() { CompletarPendientesVentaFutura(); }
-
 // An advance-sale factura of the till for a card customer, in soles.
 bool FacturaDelDia(QRandomGenerator& azar) {
     ModeloGrillaVentaFutura filas;
@@ -567,6 +563,10 @@ int main(int argc, char** argv) {
     Entorno::UsarMensajes(&mensajes);
     Entorno::UsarImpresion(&g_impresoras);
     Impresoras::UsarPausa([](int) {});
+    // The synchronisation and the closing finish the documents left pending,
+    // as the program sets them.
+    Sincronizacion::UsarDocumentosPendientes(
+        [](const Sincronizacion::LineaDocumento& linea) { return CompletarPendientesVentaFutura(linea); });
     // The synchronisation window's lines are what the cashier reads of it.
     Sincronizacion::UsarAlTerminar([](frmUpdt& w, bool) {
         for (int i = 0; i < w.lstLog->count(); ++i)
@@ -680,7 +680,6 @@ int main(int argc, char** argv) {
                 AperturarCaja(0, 0);
             }
         } else if (tipo < pagos) {
-            AbrirVentaFutura();
             if (PagoDelDia(propio, facturas)) tiempo("pago");
         } else if (const int resto = (tipo - pagos) * 100 / (100 - pagos); resto < 35) {
             VentaRapidaDelDia(propio, false);
@@ -692,13 +691,10 @@ int main(int argc, char** argv) {
         } else if (resto < 75) {
             if (AnulacionDelDia()) tiempo("anulacion");
         } else if (resto < 80) {
-            AbrirVentaFutura();
             if (FacturaDelDia(propio)) tiempo("factura");
         } else if (resto < 88) {
-            AbrirVentaFutura();
             if (NotaDelDia(propio)) tiempo("nota");
         } else if (resto < 93) {
-            AbrirVentaFutura();
             if (LiquidacionDelDia()) tiempo("liquidacion");
         } else if (resto < 95 && conReenvios) {
             ReenvioDelDia(w);

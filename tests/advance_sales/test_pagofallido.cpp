@@ -157,8 +157,9 @@ private slots:
         QCOMPARE(busquedas, 2);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("El documento PADE PA1-000001 quedó pendiente de grabar en la central: "
-                                               "se completará al abrir de nuevo el módulo de Venta Futura o al "
-                                               "iniciar el sistema. ") +
+                                               "se completará cuando la central responda, en la próxima "
+                                               "sincronización o cierre de caja, al abrir el módulo de Venta Futura "
+                                               "o al iniciar el sistema. ") +
                              AvisoEscritura(e, "central")});
     }
 
