@@ -40,8 +40,6 @@ namespace {
 const char* const kPagoPA1 = "PA1";
 const char* const kPagoPV1 = "PV1";
 const char* const kAnulacion = "ANULA";
-// The numbering's notice when the series moved on at the head office.
-const char* const kAvisoRenumeracion = "Ocurrio un error en la numeración, se asignará el ";
 
 // One try of a till, as its child process wrote it.
 struct Intento {
@@ -244,11 +242,10 @@ private slots:
                 // Within the bound, with a wide margin for a busy machine.
                 QVERIFY2(i.ms < 30000, qPrintable(detalle));
                 if (i.grabado) {
-                    // A stored payment says nothing of the turn; a till whose
-                    // counter read the series after another till had stored
-                    // one is told its new number, which is not a failure.
-                    for (const QString& texto : i.mensajes)
-                        QVERIFY2(texto.startsWith(QString::fromUtf8(kAvisoRenumeracion)), qPrintable(detalle));
+                    // A stored payment says nothing: not of the turn, nor of
+                    // the number another till took in the series meanwhile
+                    // (the next one is taken, which is no error).
+                    QVERIFY2(i.mensajes.isEmpty(), qPrintable(detalle));
                     if (c.tipo != kAnulacion) pagos << c.caja + "|" + i.numero;
                     continue;
                 }
