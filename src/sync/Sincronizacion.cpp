@@ -46,6 +46,14 @@ bool GuardarFecha(const QDateTime& dCopia) {
                                         true);
 }
 
+// What stays owed to the head office, for the cashier (empty: nothing).
+QString Debido() {
+    const QString pendientes = Sincronizacion::PendientesCentral();
+    return pendientes.isEmpty() ? QString()
+                                : QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
+                                      QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
+}
+
 // The phases in order; false: the error end.
 bool Fases(frmUpdt& w, const QDateTime& dUltima) {
     QDateTime dCopia;
@@ -127,11 +135,7 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
         // outage), and what stays owed to it (the driver's text goes to the
         // error log).
         RegistrarError("Sincronización: no se pudo conectar a la central - " + objDBAdmin.UltimoError());
-        const QString pendientes = Sincronizacion::PendientesCentral();
-        const QString debido =
-            pendientes.isEmpty() ? QString()
-                                 : QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
-                                       QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
+        const QString debido = Debido();
         auto conPuntos = [&](const QString& t) {
             return avisoPuntos.isEmpty() ? t : (t.isEmpty() ? avisoPuntos : t + "\n" + avisoPuntos);
         };
@@ -186,6 +190,13 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     }
     w->Repintar();
     w->AtenderEntrada(false);
+    // Stopped by another till holding the head office (its file, or a lock,
+    // beyond the wait: a till frozen inside a write): told once, with what
+    // stays owed; the window says which step.
+    if (!bExito && objDBAdmin.UltimoFalloOcupada() && objDBAdmin.UltimoFalloEn(cnnLogistica)) {
+        const QString debido = Debido();
+        MsgBox(objDBAdmin.UltimoAviso() + (debido.isEmpty() ? QString() : "\n" + debido), Icono::Informacion);
+    }
 
     const bool bLimpia = bExito && w->LineasConError() == 0;
     if (g_alTerminar) g_alTerminar(*w, bExito);

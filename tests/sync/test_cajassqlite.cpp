@@ -62,6 +62,7 @@ private slots:
         // not wait for the frozen till to go on.
         const QString ocupada = QString::fromUtf8("ocupada por otro programa o por otra caja");
         int conFalla = 0;
+        QStringList vistos;  // what each till read in its last closing
         for (int i = 1; i <= cajas; ++i) {
             const QString carpeta = QDir(d.carpeta).filePath("caja" + Carga::Caja(i));
             const QStringList mensajes = Carga::LeerLineas(QDir(carpeta).filePath("mensajes"));
@@ -80,7 +81,9 @@ private slots:
                 QVERIFY2(i != d.congelada && k >= desde && k < hasta, qPrintable(quien));
                 ++enCierre;
             }
-            QVERIFY2(enCierre <= 1, qPrintable(Carga::Caja(i) + ": " + mensajes.mid(desde, hasta - desde).join(" / ")));
+            const QString delCierre = Carga::Caja(i) + ": " + mensajes.mid(desde, hasta - desde).join(" / ");
+            QVERIFY2(enCierre <= 1, qPrintable(delCierre));
+            vistos << delCierre;
             conFalla += enCierre;
             if (i == d.congelada) continue;
             const std::vector<double> tiempos = [&] {
@@ -93,9 +96,10 @@ private slots:
             // Far within the 75 s of the frozen till, with a wide margin for
             // a busy machine.
             QVERIFY2(tiempos.back() < 45000, qPrintable(Carga::Caja(i) + QString(": %1 ms").arg(tiempos.back())));
+            vistos.last() += QString(" (%1 ms)").arg(tiempos.back(), 0, 'f', 0);
         }
         // The frozen till held the file when the others closed: some met it.
-        QVERIFY(conFalla > 0);
+        QVERIFY2(conFalla > 0, qPrintable(vistos.join("\n")));
         qInfo() << cajas << "cajas:" << conFalla << "cierres con el aviso de la central ocupada; mensajes:"
                 << r.mensajes;
     }
