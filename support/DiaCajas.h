@@ -156,6 +156,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
     QDir().mkpath(d.carpeta);
     QFile::remove(QDir(d.carpeta).filePath("cerrar"));
     QFile::remove(QDir(d.carpeta).filePath("salir"));
+    QFile::remove(QDir(d.carpeta).filePath("congelar"));
     auto carpeta = [&](int i) { return QDir(d.carpeta).filePath("caja" + Caja(i)); };
     auto argumentos = [&](int i) {
         return QStringList{carpeta(i),
@@ -299,11 +300,16 @@ inline bool Correr(const Dia& d, Resultado& r) {
         // released once both servers answer again and every till's kept
         // connections may be tried again.
         if (!liberado && deVuelta) {
-            // (The frozen till is ready once it is frozen.)
             int listas = 0;
-            for (int i = 1; i <= d.cajas; ++i)
-                listas += QFileInfo::exists(QDir(carpeta(i)).filePath(i == d.congelada ? "congelada" : "lista"));
-            if (listas == d.cajas) {
+            for (int i = 1; i <= d.cajas; ++i) listas += QFileInfo::exists(QDir(carpeta(i)).filePath("lista"));
+            // Every till ready: the one to freeze freezes first (it is let
+            // go on d.congelarSegundos later), then all are released.
+            const bool congelar =
+                d.congelada > 0 && !QFileInfo::exists(QDir(carpeta(d.congelada)).filePath("congelada"));
+            if (listas == d.cajas && congelar) {
+                QFile f(QDir(d.carpeta).filePath("congelar"));
+                f.open(QIODevice::WriteOnly);
+            } else if (listas == d.cajas) {
                 QFile f(QDir(d.carpeta).filePath("cerrar"));
                 f.open(QIODevice::WriteOnly);
                 liberadoEn = Medicion::RelojMonotono();

@@ -31,8 +31,8 @@ struct Huella {
 
 long long Nanos(const struct stat& s) { return (long long)s.st_mtim.tv_sec * 1000000000LL + s.st_mtim.tv_nsec; }
 
-// A wait that begins within this of the end of the one before goes on from
-// it (the steps of one run follow each other by milliseconds).
+// A wait that begins within this of the end of one that ran out goes on
+// from it (the steps of one run follow each other by milliseconds).
 constexpr qint64 kHuecoMs = 2000;
 
 qint64 Ahora() {
@@ -48,6 +48,7 @@ struct Archivo {
     qint64 ultimoAvance = 0;  // the last moment the file was seen to move (or a wait began)
     qint64 ultimaVista = -1;  // the end of the last wait
     qint64 inicio = 0;        // the start of the current wait
+    bool agotada = false;     // the last wait ran out (the lock was not taken)
 
     Huella Leer() const {
         Huella h;
@@ -75,8 +76,10 @@ int Esperar(void* p, int veces) {
         std::lock_guard<std::mutex> l(a.m);
         const Huella h = a.Leer();
         if (veces == 0) {
+            // A new wait: it goes on from the last one only when that one
+            // ran out a moment ago (the same writer, frozen).
             a.inicio = ahora;
-            if (a.ultimaVista < 0 || ahora - a.ultimaVista > kHuecoMs) a.ultimoAvance = ahora;
+            if (!a.agotada || ahora - a.ultimaVista > kHuecoMs) a.ultimoAvance = ahora;
         }
         if (h != a.huella) {
             a.huella = h;
@@ -84,8 +87,10 @@ int Esperar(void* p, int veces) {
         }
         if (ahora - a.ultimoAvance >= kSinAvanceMs || ahora - a.inicio >= kEsperaCentralSQLiteMs) {
             a.ultimaVista = ahora;
+            a.agotada = true;
             return 0;
         }
+        a.agotada = false;
     }
     // Short pauses first: the writer ahead usually ends in milliseconds.
     static const int kPausas[] = {1, 2, 5, 10, 15, 20};

@@ -38,7 +38,9 @@
 // head-office write before its last closing: its transaction begun (on an
 // embedded head office, the file's write lock taken) and a statement run, it
 // writes "congelada" and stops itself (SIGSTOP) until the parent lets it go
-// on (SIGCONT); then it undoes that write and closes as the others did.
+// on (SIGCONT); then it undoes that write and closes as the others did. It
+// freezes once every till is ready to close ("../congelar"), and the others
+// are released to close while it is frozen.
 // Every message the cashier would have seen is appended to "mensajes" (and
 // at each start, how many it held, to "arranques");
 // each timed step's kind and time (ms) to "tiempos"; each document a step
@@ -686,9 +688,15 @@ int main(int argc, char** argv) {
         }
         if (paso == mitad || paso == pasos - 1) {
             if (paso == pasos - 1) {
-                if (congelar && !QFileInfo::exists(QDir(g_carpeta).filePath("congelada"))) CongelarEnEscritura();
-                // Every till closes at the same moment.
+                // Every till closes at the same moment; the one to freeze
+                // freezes once every till is ready, before the others close.
                 Anexar("lista", "1");
+                if (congelar && !QFileInfo::exists(QDir(g_carpeta).filePath("congelada"))) {
+                    while (!QFileInfo::exists(QDir(g_carpeta).filePath("../congelar")) &&
+                           !QFileInfo::exists(QDir(g_carpeta).filePath("../cerrar")))
+                        QThread::msleep(5);
+                    CongelarEnEscritura();
+                }
                 while (!QFileInfo::exists(QDir(g_carpeta).filePath("../cerrar"))) QThread::msleep(5);
                 reloj.restart();
             }

@@ -29,6 +29,8 @@ private slots:
     void cierresConCajaCongelada() {
         QFETCH(int, cajas);
         QTemporaryDir dir;
+        // Kept for a look when the test fails.
+        dir.setAutoRemove(false);
         const QString central = QDir(dir.path()).filePath("logistica.db");
         const QString clientes = QDir(dir.path()).filePath("clientes.db");
         QString error;
@@ -53,7 +55,6 @@ private slots:
         Carga::Resultado r;
         QVERIFY2(Carga::Correr(d, r), qPrintable(r.fallas.join("\n")));
         Carga::Comparar(d, r);
-        dir.setAutoRemove(r.fallas.isEmpty());
         QVERIFY2(r.fallas.isEmpty(), qPrintable(dir.path() + ":\n" + r.fallas.join("\n")));
 
         // Each till's boxes (the synchronisation window's lines aside): none
@@ -100,6 +101,7 @@ private slots:
         }
         // The frozen till held the file when the others closed: some met it.
         QVERIFY2(conFalla > 0, qPrintable(vistos.join("\n")));
+        dir.setAutoRemove(true);
         qInfo() << cajas << "cajas:" << conFalla << "cierres con el aviso de la central ocupada; mensajes:"
                 << r.mensajes;
     }
