@@ -8,7 +8,9 @@
 // end: no till waits behind another one that waits. On PostgreSQL a payment
 // of another series and a void, which need nothing the frozen till holds,
 // are stored at once; on SQLite, written by one transaction at a time,
-// every till waits for the file as for the turn. Once the turn is let go
+// every till waits for the file as for the turn (and a try right after one
+// that met the frozen till, with nothing written since, is told at once).
+// Once the turn is let go
 // (by the frozen till, or by the server ending its idle transaction after a
 // minute), every till stores its document, and the head office holds
 // exactly the payments the tills were told were stored.
@@ -110,7 +112,11 @@ private slots:
         const QString salida = QDir(e.carpeta()).filePath("intentos.txt");
         const QString fin = Caida::Parametro("fin");
         bool grabado = false;
-        for (int n = 0; n < 200 && !grabado && !QFile::exists(fin); ++n) {
+        // (A try right after one that met the frozen till fails at once: the
+        // tries are bounded by time, not by count.)
+        QElapsedTimer desde;
+        desde.start();
+        while (desde.elapsed() < 240000 && !grabado && !QFile::exists(fin)) {
             e.mensajes.Limpiar();
             QElapsedTimer reloj;
             reloj.start();
