@@ -5,11 +5,12 @@
 // cores free: kPausaMs on average up to 16 tills, longer beyond so that 64
 // tills step no faster in all than 16 (80 steps a second): the figures are
 // the head office's and the tills' contention, not a machine out of cores
-// (the load average before and after each day is printed). One till (three
-// days of other scripts pooled, its closing the median of the three) and 64
+// (the load average before and after each day is printed). One till and 64
 // station processes at once (twelve killed part-way and started again, their
-// closings released at once) run in turns, three rounds, each round's 64
-// against its own one till; with the pooled one till too. Figures: the p95
+// closings released at once), both at the 64's pace, run in turns, three
+// rounds (each round's one till a day of another script), each round's 64
+// against its own one till, and the three rounds pooled (the one till's p95
+// over its three days, the closings' medians). Figures: the p95
 // of a card sale and of a payment on account, 64 against one (goal: within
 // 2x), the closings of 64 released at once (from the release to the end of
 // the last one, as the tills note it, none of them ending its process before
@@ -123,20 +124,17 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     return corrio && r.fallas.isEmpty();
 }
 
-}  // namespace
-
-// One till's days (three scripts, pooled) against one of 64 tills, the
-// ratios of their p95s and closings; false when a day failed.
+// One round: one till's day against one of 64 tills.
 struct Ronda {
     Carga::Resultado una, muchas;
     double cierreUna = 0;
     bool bien = true;
 };
 
-bool UnaCaja(Carga::Resultado& una, double& cierre, double pausa) {
+bool UnaCaja(Carga::Resultado& una, double& cierre, double pausa, const std::vector<quint32>& semillas) {
     bool bien = true;
     std::vector<double> cierres;
-    for (quint32 semilla : {45u, 46u, 47u}) {
+    for (quint32 semilla : semillas) {
         Carga::Resultado r;
         bien = Dia("una caja", 1, pausa, {}, r, semilla) && bien;
         una.tarjeta.insert(una.tarjeta.end(), r.tarjeta.begin(), r.tarjeta.end());
@@ -144,10 +142,10 @@ bool UnaCaja(Carga::Resultado& una, double& cierre, double pausa) {
         cierres.push_back(r.cierreMs);
     }
     cierre = Carga::Percentil(cierres, 50);
-    std::printf("una caja, tres días: p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
+    std::printf("una caja, %zu día(s): p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
                 "(mediana) %.0f ms\n",
-                Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95), una.pago.size(),
-                cierre);
+                semillas.size(), Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95),
+                una.pago.size(), cierre);
     return bien;
 }
 
@@ -188,12 +186,12 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < rondas.size(); ++k) {
         Ronda& r = rondas[k];
         std::printf("--- ronda %zu\n", k + 1);
-        r.bien = UnaCaja(r.una, r.cierreUna, Pausa(64)) && r.bien;
+        r.bien = UnaCaja(r.una, r.cierreUna, Pausa(64), {45 + quint32(k)}) && r.bien;
         r.bien = Dia("64 cajas", 64, Pausa(64), doceMuertas, r.muchas, 45 + quint32(k)) && r.bien;
         bien = r.bien && bien;
         if (!r.bien) continue;
         Razones(qPrintable(QString("ronda %1").arg(k + 1)), 64, r.una, r.cierreUna, r.muchas);
-        for (auto* v : {&Carga::Resultado::tarjeta, &Carga::Resultado::pago}) {
+        for (std::vector<double> Carga::Resultado::*v : {&Carga::Resultado::tarjeta, &Carga::Resultado::pago}) {
             (unaTodas.*v).insert((unaTodas.*v).end(), (r.una.*v).begin(), (r.una.*v).end());
             (muchasTodas.*v).insert((muchasTodas.*v).end(), (r.muchas.*v).begin(), (r.muchas.*v).end());
         }
@@ -211,7 +209,7 @@ int main(int argc, char** argv) {
     // flat out, 16 through the outages.
     Carga::Resultado una, dieciseis, treintaidos, seguido, caidas;
     double cierreUna = 0;
-    bool otros = UnaCaja(una, cierreUna, kPausaMs);
+    bool otros = UnaCaja(una, cierreUna, kPausaMs, {45, 46, 47});
     otros = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis) && otros;
     otros = Dia("con pausa", 32, Pausa(32), {3, 8, 13, 19, 24, 29}, treintaidos) && otros;
     otros = Dia("sin pausa", 16, 0, {3, 8, 13}, seguido) && otros;

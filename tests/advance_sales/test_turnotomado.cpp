@@ -17,9 +17,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -285,6 +287,71 @@ private slots:
         QVERIFY(!e.Valor(central, "SELECT FechaAnulacion FROM Venta01 WHERE cCodVta = 2").isNull());
         QCOMPARE(e.Columna(central, "SELECT cCodCaja FROM AnulacionCtaCte"), QStringList{"11"});
         objDBAdmin.CerrarBD(central);
+    }
+
+    // Other tills hold the turn of PA1 (on SQLite, the file) one after
+    // another, each for 1.5 s, each letting it go with its commit, five in
+    // all: longer than the bound. A payment queueing behind them is a till
+    // waiting its turn, not one meeting a frozen till: it is stored after
+    // them, with no box (on PostgreSQL, where the server keeps the queue in
+    // order, after waiting past the bound).
+    void colaQueAvanza_data() { FilasMotores(); }
+    void colaQueAvanza() {
+        const Motor m = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(m);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, m));
+        const QString cadena = sConnectStringLogistica;
+        const qint64 clave = GrabacionCentralLocal::ClaveTurnoSerie("PAGO", "PA1");
+        constexpr int kCajas = 5;
+        std::atomic<int> tomados{0}, hechas{0};
+        std::vector<std::unique_ptr<QThread>> otras;
+        auto otra = [&](int k) {
+            return QThread::create([k, cadena, clave, &tomados, &hechas] {
+                const QString nombre = QString("cola%1").arg(k);
+                {
+                    QSqlDatabase db = ConexionDirecta(cadena, nombre);
+                    if (db.open()) {
+                        QSqlQuery q(db);
+                        if (db.driverName() == "QSQLITE") {
+                            q.exec("BEGIN IMMEDIATE");
+                        } else {
+                            q.exec("BEGIN");
+                            q.prepare("SELECT pg_advisory_xact_lock(?)");
+                            q.addBindValue(clave);
+                            q.exec();
+                        }
+                        ++tomados;
+                        q.exec(QString("INSERT INTO parametro (cCodParam, nmonto1) VALUES ('C%1', %1)").arg(k));
+                        QThread::msleep(1500);
+                        if (q.exec("COMMIT")) ++hechas;
+                    }
+                }
+                QSqlDatabase::removeDatabase(nombre);
+            });
+        };
+        // The first holds the turn; the others queue behind it.
+        otras.emplace_back(otra(0));
+        otras.back()->start();
+        QTRY_VERIFY_WITH_TIMEOUT(tomados == 1, 60000);
+        for (int k = 1; k < kCajas; ++k) {
+            otras.emplace_back(otra(k));
+            otras.back()->start();
+        }
+        QTest::qWait(300);
+        QElapsedTimer reloj;
+        reloj.start();
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "10"));
+        const bool grabado = g.Grabar();
+        const qint64 ms = reloj.elapsed();
+        for (auto& t : otras) t->wait();
+        QCOMPARE(hechas.load(), kCajas);
+        QVERIFY2(grabado && g.resultado == GrabacionCentralLocal::Resultado::Grabado,
+                 qPrintable(e.mensajes.Textos().join(" / ")));
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" / ")));
+        QCOMPARE(g.nNumero, 1);
+        if (m == Motor::PostgreSQL) QVERIFY2(ms > PasoNumeracion::kEsperaMaximaMs, qPrintable(QString::number(ms)));
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM parametro WHERE cCodParam LIKE 'C%'").toInt(), kCajas);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "DiaCajas.h"
 #include "Prueba.h"
@@ -63,7 +64,8 @@ private slots:
         // not wait for the frozen till to go on.
         const QString ocupada = QString::fromUtf8("ocupada por otro programa o por otra caja");
         int conFalla = 0;
-        QStringList vistos;  // what each till read in its last closing
+        QStringList vistos;      // what each till read in its last closing
+        double cierreMayor = 0;  // the longest of the others' last closings (ms)
         for (int i = 1; i <= cajas; ++i) {
             const QString carpeta = QDir(d.carpeta).filePath("caja" + Carga::Caja(i));
             const QStringList mensajes = Carga::LeerLineas(QDir(carpeta).filePath("mensajes"));
@@ -98,12 +100,13 @@ private slots:
             // a busy machine.
             QVERIFY2(tiempos.back() < 45000, qPrintable(Carga::Caja(i) + QString(": %1 ms").arg(tiempos.back())));
             vistos.last() += QString(" (%1 ms)").arg(tiempos.back(), 0, 'f', 0);
+            cierreMayor = std::max(cierreMayor, tiempos.back());
         }
         // The frozen till held the file when the others closed: some met it.
         QVERIFY2(conFalla > 0, qPrintable(vistos.join("\n")));
         dir.setAutoRemove(true);
-        qInfo() << cajas << "cajas:" << conFalla << "cierres con el aviso de la central ocupada; mensajes:"
-                << r.mensajes;
+        qInfo() << cajas << "cajas:" << conFalla << "cierres con el aviso de la central ocupada, el más largo de"
+                << cierreMayor << "ms; mensajes:" << r.mensajes;
     }
 };
 
