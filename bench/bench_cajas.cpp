@@ -142,26 +142,29 @@ bool UnaCaja(Carga::Resultado& una, double& cierre, double pausa, const std::vec
         cierres.push_back(r.cierreMs);
     }
     cierre = Carga::Percentil(cierres, 50);
-    std::printf("una caja, %zu día(s): p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
-                "(mediana) %.0f ms\n",
-                semillas.size(), Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95),
-                una.pago.size(), cierre);
+    std::printf(
+        "una caja, %zu día(s): p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
+        "(mediana) %.0f ms\n",
+        semillas.size(), Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95),
+        una.pago.size(), cierre);
     return bien;
 }
 
 // Prints one comparison and says whether it held its goals.
-bool Razones(const char* que, int cajas, const Carga::Resultado& una, double cierreUna, const Carga::Resultado& muchas) {
+bool Razones(const char* que, int cajas, const Carga::Resultado& una, double cierreUna,
+             const Carga::Resultado& muchas) {
     const int nucleos = std::min(16, QThread::idealThreadCount());
     const double rTarjeta = Carga::Percentil(muchas.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
     const double rPago = Carga::Percentil(muchas.pago, 95) / Carga::Percentil(una.pago, 95);
     const double meta = cierreUna * cajas / nucleos;
     const double rCierre = muchas.cierreMs / meta;
-    std::printf("%s: p95 con %d cajas / con una: venta con tarjeta %.2fx (%.1f / %.1f ms), pago a cuenta %.2fx "
-                "(%.1f / %.1f ms) (meta 2x); cierre de %d a la vez %.0f ms / (una caja %.0f ms x %d / %d núcleos = "
-                "%.0f ms): %.2fx (meta 2x)\n",
-                que, cajas, rTarjeta, Carga::Percentil(muchas.tarjeta, 95), Carga::Percentil(una.tarjeta, 95), rPago,
-                Carga::Percentil(muchas.pago, 95), Carga::Percentil(una.pago, 95), cajas, muchas.cierreMs, cierreUna,
-                cajas, nucleos, meta, rCierre);
+    std::printf(
+        "%s: p95 con %d cajas / con una: venta con tarjeta %.2fx (%.1f / %.1f ms), pago a cuenta %.2fx "
+        "(%.1f / %.1f ms) (meta 2x); cierre de %d a la vez %.0f ms / (una caja %.0f ms x %d / %d núcleos = "
+        "%.0f ms): %.2fx (meta 2x)\n",
+        que, cajas, rTarjeta, Carga::Percentil(muchas.tarjeta, 95), Carga::Percentil(una.tarjeta, 95), rPago,
+        Carga::Percentil(muchas.pago, 95), Carga::Percentil(una.pago, 95), cajas, muchas.cierreMs, cierreUna, cajas,
+        nucleos, meta, rCierre);
     return rTarjeta <= 2 && rPago <= 2 && rCierre <= 2;
 }
 
@@ -175,9 +178,10 @@ int main(int argc, char** argv) {
     }
     const bool completo = app.arguments().contains("completo");
     const QSet<int> doceMuertas{3, 8, 13, 19, 24, 29, 35, 40, 45, 51, 56, 61};
-    std::printf("pausa media entre pasos de cada caja: %.0f ms hasta 16 cajas, %.0f ms con 64 (exponencial); %d "
-                "tarjetas; %d núcleos\n",
-                kPausaMs, Pausa(64), kTarjetas, QThread::idealThreadCount());
+    std::printf(
+        "pausa media entre pasos de cada caja: %.0f ms hasta 16 cajas, %.0f ms con 64 (exponencial); %d "
+        "tarjetas; %d núcleos\n",
+        kPausaMs, Pausa(64), kTarjetas, QThread::idealThreadCount());
     // One till and 64 in turns, three rounds, both at the 64's pace.
     std::vector<Ronda> rondas(3);
     bool bien = true;
@@ -201,8 +205,8 @@ int main(int argc, char** argv) {
     std::vector<double> cierresMuchas;
     for (const Ronda& r : rondas) cierresMuchas.push_back(r.muchas.cierreMs);
     muchasTodas.cierreMs = Carga::Percentil(cierresMuchas, 50);
-    const bool metas = Razones("tres rondas juntas (cierres: medianas)", 64, unaTodas, Carga::Percentil(cierresUna, 50),
-                               muchasTodas);
+    const bool metas =
+        Razones("tres rondas juntas (cierres: medianas)", 64, unaTodas, Carga::Percentil(cierresUna, 50), muchasTodas);
     if (!completo) return metas ? 0 : 1;
 
     // The other days: 16 and 32 tills at the same pace per till as one, 16

@@ -30,9 +30,7 @@ namespace {
 int Restante(const QDeadlineTimer& plazo) { return int(std::max<qint64>(1, plazo.remainingTime())); }
 }  // namespace
 
-PasoNumeracion::PasoNumeracion(Conexion& central) : m_central(central), m_plazo(kEsperaMaximaMs) {
-    m_total.start();
-}
+PasoNumeracion::PasoNumeracion(Conexion& central) : m_central(central), m_plazo(kEsperaMaximaMs) { m_total.start(); }
 
 bool PasoNumeracion::Iniciar() {
     // On SQLite the transaction begins with the file's write lock, waited

@@ -564,8 +564,8 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments();
     const QStringList opciones = a.mid(11);
     const QStringList conocidas{"reenvios", "congelar", "resincronizar"};
-    if (a.size() < 11 || std::any_of(opciones.begin(), opciones.end(),
-                                     [&](const QString& o) { return !conocidas.contains(o); })) {
+    if (a.size() < 11 ||
+        std::any_of(opciones.begin(), opciones.end(), [&](const QString& o) { return !conocidas.contains(o); })) {
         std::fprintf(stderr,
                      "uso: estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS PAGOS "
                      "TARJETAS PAUSA [reenvios] [congelar] [resincronizar]\n");
