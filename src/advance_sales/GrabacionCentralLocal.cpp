@@ -25,21 +25,14 @@ QHash<QString, EnvioCentral>& Envios() {
 }
 
 // One try of step 2 (see EnviarCentral), its waits for other tills within
-// the recording's bound (`paso`): the transaction begun and, first of all,
-// the series' turn taken; then the look-up, the head office's checks and
-// the insert, each wait bounded by what is left.
+// the recording's bound (`paso`): the transaction begun, the look-up, the
+// head office's checks, then the series' turn and the insert that numbers
+// the document, each wait bounded by what is left.
 bool EnviarCentralUnaVez(PasoNumeracion& paso, Conexion& central, const QString& sTipo, const EnvioCentral& envio,
                          const QString& sCaja, qint64 nCodigo, QJsonObject& contenido, QString* sClave, bool* bIncierto,
                          QString* sRechazo) {
     if (!paso.Iniciar()) return false;
-    // What the head office decides of the document (its number) is taken
-    // only with its commit. The number's turn, in its series only: from
-    // here to the commit.
     QJsonObject c = contenido;
-    if (envio.SerieNumeracion && !TurnoSerie(paso, sTipo, envio.SerieNumeracion(c))) {
-        central.DeshacerTransaccion();
-        return false;
-    }
     bool existe = false;
     if (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave, &c)) {
         central.DeshacerTransaccion();
@@ -60,6 +53,13 @@ bool EnviarCentralUnaVez(PasoNumeracion& paso, Conexion& central, const QString&
                 *sRechazo = motivo.isEmpty() ? QString::fromUtf8("la central no lo admite") : motivo;
             return false;
         }
+    }
+    // What the head office decides of the document (its number) is taken
+    // only with its commit. The number's turn, in its series only: from
+    // here to the commit.
+    if (envio.SerieNumeracion && !TurnoSerie(paso, sTipo, envio.SerieNumeracion(c))) {
+        central.DeshacerTransaccion();
+        return false;
     }
     sClave->clear();
     if (!paso.Acotar() || !envio.Insertar(central, sCaja, nCodigo, c, sClave)) {

@@ -14,10 +14,11 @@
 //
 // A failure before the head office's commit undoes step 1 (the station's
 // part is put back as it was) and the cashier is told nothing was stored.
-// Step 2 alone holds anything at the head office (a series' turn, the rows
-// it checks and writes): a till writing its own part holds nothing another
-// till waits for, and step 2's waits for other tills end within a few
-// seconds in all (core/NumeracionCentral.h), told as such. A
+// Step 2 alone holds anything at the head office (the rows it checks and
+// writes, and a series' turn from the statement that numbers the document
+// to the commit): a till writing its own part holds nothing another till
+// waits for, and a till frozen in step 2 costs the others a few seconds in
+// all (core/NumeracionCentral.h), told as such. A
 // document left pending (the station was killed, or step 3 failed) is
 // finished by CompletarPendientes, which the station runs at start-up, the
 // workspace when it opens, and the synchronisation and the closing when the
@@ -62,10 +63,9 @@ struct EnvioCentral {
     // it (a payment's number; an invoice's head-office key): Insertar takes
     // the number (the highest plus one; for a payment, the number the
     // station took while it is still free). After the look-up and the head
-    // The documents of that one series take turns from the start of step
-    // 2's transaction to its commit, on a lock of the series' own
-    // (TurnoSerie), taken before anything else: other series, and the
-    // table's other writers, wait for none of them.
+    // office's checks, the documents of that one series take turns from
+    // Insertar to the commit, on a lock of the series' own (TurnoSerie):
+    // other series, and the table's other writers, wait for none of them.
     std::function<QString(const QJsonObject& contenido)> SerieNumeracion;
     // Finds the document by the station's key; *sClave gets the head
     // office's own key of it (cCodVta of an invoice), and *contenido (when

@@ -111,9 +111,9 @@ bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, co
 void RegistrarEnvioFacturaVentaFutura() {
     EnvioCentral envio;
     // Every till's invoices take their head-office key (cCodVta, the highest
-    // plus one) in one series: they take turns from the start of the head
-    // office's step to its commit, and no other writer of Venta01 waits for
-    // them.
+    // plus one) in one series: they take turns from the statement that
+    // stores the invoice to the commit, and no other writer of Venta01 waits
+    // for them.
     envio.SerieNumeracion = [](const QJsonObject&) { return QStringLiteral("cCodVta"); };
     envio.Buscar =
         PasosVentaFutura::BuscarPorClaveLocal("SELECT cCodVta FROM Venta01 WHERE cCodCaja = ? AND cCodOperLocal = ?");

@@ -187,9 +187,10 @@ QString TicketFinalPago(const QJsonObject& c, const QString& sTicket) {
 
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
-    // The series' turn, the first thing the head office's step takes, is
-    // held by the payments of that series only; the paid document's balance
-    // is checked in it, on the document's row held (AdmitirPago).
+    // The series' turn is held by the payments of that series only, from
+    // the statement that numbers the payment to the commit; the paid
+    // document's balance is checked before it, on the document's row held
+    // (AdmitirPago).
     envio.SerieNumeracion = [](const QJsonObject& c) { return c["cSerieDocPago"].toString(); };
     // Found, the payment takes the number the head office gave; the one the
     // station took stays beside it (a payment recorded by an earlier

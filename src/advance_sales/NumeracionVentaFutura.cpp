@@ -1,12 +1,14 @@
 #include "advance_sales/NumeracionVentaFutura.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/NumeracionCentral.h"
 #include "registers/quick/Numeracion.h"
 
 namespace {
@@ -68,14 +70,11 @@ bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, Numer
     if (!LeerContador(fila, serieCaja, numero)) return false;
     if (numero.bFilaNueva) numero.sSerie = serieCaja;
 
-    // Both kinds count on the one counter, so both kinds are looked at.
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(central, "NroDoc") +
-                                               "), 0) AS maximo FROM Venta01 WHERE TipoDoc IN ('01','02')"),
-                                     rs))
-        return false;
-    const qint64 a = rs.Eof() ? 0 : ValidaNulo(rs["maximo"]).toLongLong();
+    // Both kinds count on the one counter, so both kinds are looked at: the
+    // till's own, in its own series (another till's invoices are numbered
+    // in theirs, and move nothing here).
+    qint64 a = 0;
+    if (!MaximoFacturasCentral(central, sCaja, a)) return false;
     qint64 b = 0;
     if (!MaximoDocumentoLocal("01", b)) return false;
     if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
@@ -92,17 +91,27 @@ bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog, bool bEscribir) 
 
 bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog) {
     if (!LeerContador(sTipoDoc, sTipoDoc == "12" ? "PA1" : "PV1", numero)) return false;
-    // The head office's payments of the series, whichever station took them,
-    // and the station's own; read twice as the registers do (the second
-    // reading sees what another station stored meanwhile), both before the
-    // ticket is made, so paper and rows carry one number. The counter is
-    // advanced after both: the station's own count reads it as issued.
-    for (int pasada = 0; pasada < 2; ++pasada) {
-        qint64 a = 0;
-        if (!MaximoPagoCentral(central, numero.sSerie, &a)) return false;
-        qint64 b = 0;
-        if (!MaximoDocumentoLocal(sTipoDoc, b)) return false;
-        if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
+    // The station's own payments: a counter that disagrees with what it
+    // issued is a numbering error, corrected, logged and told.
+    qint64 propio = 0;
+    if (!MaximoDocumentoLocal(sTipoDoc, propio)) return false;
+    if (!VerificarNumeracion(sTipoDoc, numero.nNumero, propio, "Error_Full_1", sLog)) return false;
+    // The series is every till's: the numbers other tills took meanwhile
+    // move this one on, which is no error (nothing told; the head office
+    // gives the next free one again at its commit, and the ticket, printed
+    // after it, and the notice of the payment stored carry the number it
+    // took). The counter is advanced after it: the station's own count
+    // reads it as issued.
+    qint64 serie = 0;
+    if (!MaximoPagoCentral(central, numero.sSerie, &serie)) return false;
+    if (serie >= numero.nNumero) {
+        if (serie >= std::numeric_limits<int>::max()) {
+            MsgBox(QString::fromUtf8("La numeración de documentos llegó a su límite (") + QString::number(serie) +
+                       QString::fromUtf8("): cambie la serie antes de seguir."),
+                   Icono::Informacion);
+            return false;
+        }
+        numero.nNumero = int(serie + 1);
     }
     return EscribirContador(sTipoDoc, numero);
 }

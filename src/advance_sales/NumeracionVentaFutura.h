@@ -10,7 +10,8 @@
 // Facturas and boletas share one counter, row '02', as the registers do:
 // the first document of either kind creates that row, which the next one
 // reads; the series is the till's ("005" for till 05). The check takes the
-// highest number of both kinds at the head office and locally.
+// highest number of both kinds of this till at the head office and locally:
+// another till's documents are in another series and never raise it.
 //
 // Runs inside the recording's local transaction: the row's creation and
 // update are undone with the rest of the recording.
@@ -37,8 +38,9 @@ struct NumeroDocumento {
 QString FilaContadorVentaFutura(const QString& sTipoDoc);
 
 // Takes the next number of a future-sale factura ('01') or boleta ('02'),
-// checked against the head office's Venta01 on `central` and the local
-// Operacion. False when a statement failed (the database object told it).
+// checked against the till's own invoices in the head office's Venta01 on
+// `central` (MaximoFacturasCentral) and the local Operacion. False when a
+// statement failed (the database object told it).
 bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog);
 // The same for a consumption note ('11', series NC1), checked against the
 // local OperacionParalela. bEscribir false: the row is created when missing
@@ -49,8 +51,9 @@ bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog, bool bEscribir =
 // correction was logged (<sPrefijo><type><old number>.log) and told.
 bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo, QString& sLog);
 // A payment on account: '12' PADE (series PA1) or '13' PADV (PV1), checked
-// against the head office's Pagos of the series and the local
-// OperacionParalela.
+// against the local OperacionParalela (a disagreement is corrected and
+// told), then moved past the head office's Pagos of the series, which every
+// till numbers in, without a word.
 bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog);
 // The highest payment number of a series at the head office, whichever
 // till took it (0 when none). False when the query failed.

@@ -226,6 +226,14 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     }
     w->Repintar();
     w->AtenderEntrada(false);
+    // Stopped by another till holding the head office (its file, or a lock,
+    // beyond the wait: a till frozen inside a write): told once, with what
+    // stays owed (a closing's own words name that); the window says which
+    // step.
+    if (!bExito && objDBAdmin.UltimoFalloOcupada() && objDBAdmin.UltimoFalloEn(cnnLogistica)) {
+        const QString debido = g_enCierre ? QString() : Sincronizacion::TextoPendientesCentral();
+        MsgBox(objDBAdmin.UltimoAviso() + (debido.isEmpty() ? QString() : "\n" + debido), Icono::Informacion);
+    }
 
     const bool bLimpia = bExito && w->LineasConError() == 0;
     if (g_alTerminar) g_alTerminar(*w, bExito);

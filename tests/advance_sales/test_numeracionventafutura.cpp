@@ -75,7 +75,8 @@ private slots:
 
     // Boleta: head-office maximum 12, the register's 15, counter 13 → 16.
     // A new till's first factura creates row '02' with its series, which
-    // the next boleta reads.
+    // the next boleta reads. Another till's invoices at the head office
+    // (its own series) move nothing.
     void facturasYBoletas() {
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(Motor::SQLite));
@@ -90,14 +91,19 @@ private slots:
         QVERIFY(primera.bFilaNueva);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || ':' || cSerieDoc || ':' || nDocCodigo FROM Config_Documento"),
                  QStringList{"02:005:1"});
+        e.Ejecutar(central,
+                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (7, '01', '009', "
+                   "'000040', '09')");
         NumeroDocumento segunda;
         QVERIFY(NumerarFacturaVentaFutura("02", central, segunda, sLog));
         QCOMPARE(segunda.nNumero, 2);
         QVERIFY(!segunda.bFilaNueva);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
 
         e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 12");
         e.Ejecutar(central,
-                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc) VALUES (1, '02', '005', '000012')");
+                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (1, '02', '005', "
+                   "'000012', '05')");
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo, cCajaCodi) VALUES (1, '01', 15, '05')");
         NumeroDocumento tercera;

@@ -721,6 +721,8 @@ private slots:
     // Counter '13' at 20, the station's highest '13' document 25, nothing at
     // the head office: the payment takes 26, logged and told. (A counter
     // ahead of the documents holds numbers issued: it is not taken back.)
+    // Then another till takes PV1 up to 40 in the series every till shares:
+    // the next payment takes 41 without a word, which its paper prints.
     void numeracionCorregida_data() { FilasMotores(); }
     void numeracionCorregida() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -742,6 +744,21 @@ private slots:
         QVERIFY(e.mensajes.Textos().contains("Ocurrio un error en la numeración, se asignará el 26 al documento "));
         QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("Error_Full_11321.log")));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000026 "));
+
+        EjecutarCentral(e,
+                        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                        "FormaPago, Monto, Moneda, nTipoCambio, cCodCaja, cCodOperLocal) VALUES ('PV1', '000040', "
+                        "'01', '005', '000009', 1, '03', 10, 'N', 3.5, '07', 1)");
+        e.mensajes.Limpiar();
+        p.txtNroCertificadoRetencion = "C-2";
+        p.txtMontoSoles = "58";
+        GrabacionPagoAdelantado g2(p);
+        QVERIFY(g2.Grabar());
+        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g2.nNumero, 41);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000041 "));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 41);
     }
 };
 
