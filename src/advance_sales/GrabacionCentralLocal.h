@@ -38,6 +38,7 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 #include "core/NumeracionCentral.h"
 
 // A document on its way to the head office.
@@ -142,8 +143,7 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
 struct DocumentoGrabado {
     std::function<bool(QString& sSupervisor)> Autorizar;
     Resultado resultado = Resultado::NoGrabado;
-    QString sSerie;
-    int nNumero = 0;
+    Documento documento;   // as numbered, then as the head office stored it
     QString sTexto;        // the ticket
     bool bAcceso = false;  // authorised
     QString sSupervisor;

@@ -3,24 +3,30 @@
 #include <algorithm>
 
 #include "core/Dialecto.h"
+#include "core/Funciones.h"
+#include "core/NativoSqlite.h"
 
 const char* const kTurnoNumeracionTomado =
     "otra caja tiene tomado el turno de numeración en la central y aún no lo libera. Vuelva a intentarlo en "
     "unos segundos.";
 
-bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, qint64& nMaximo, bool bMensaje) {
-    nMaximo = 0;
-    // Answered by the head office's index of the till's numbers.
+bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maximo, bool bMensaje) {
+    maximo = Documento();
+    // Answered by the head office's index of the till's numbers (its first
+    // entry from the top).
+    const QString numero = Dialecto::NumeroEntero(cnn, "NroDoc");
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn,
-                                     Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(cnn, "NroDoc") +
-                                                   "), 0) AS maximo FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN "
-                                                   "('01','02')",
+                                     Sentencia("SELECT TipoDoc, cSerieDoc, " + numero +
+                                                   " AS numero FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN "
+                                                   "('01','02') AND " +
+                                                   numero + " IS NOT NULL ORDER BY " + numero + " DESC LIMIT 1",
                                                {sCaja}),
-                                     rs, bMensaje) ||
-        rs.Eof())
+                                     rs, bMensaje))
         return false;
-    nMaximo = rs["maximo"].toLongLong();
+    if (!rs.Eof()) maximo = Documento::DeFila(rs["cSerieDoc"], rs["numero"], ValidaNulo(rs["TipoDoc"]));
+    // A number that reads as none or below it counts as none, as MAX did.
+    if (maximo.nNumero < 0) maximo = Documento();
     return true;
 }
 

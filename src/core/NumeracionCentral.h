@@ -22,10 +22,12 @@
 #include <QString>
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 
-// The highest factura or boleta number of till `sCaja` in the head office's
-// Venta01 (0: none). False when the query failed (told when bMensaje).
-bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, qint64& nMaximo, bool bMensaje = true);
+// The factura or boleta of till `sCaja` with the highest number in the head
+// office's Venta01: its type, series and number (none: number 0). False
+// when the query failed (told when bMensaje).
+bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maximo, bool bMensaje = true);
 
 // What the cashier is told when another till holds a numbering turn beyond
 // the wait (after "No se grabó el documento ...: ").

@@ -87,16 +87,17 @@ bool SumarFacturasCentral(QList<std::pair<QString, QString>>& series, QString* e
                                 objDBAdmin.UltimoAviso());
     const QString serie = rsFila.Eof() ? QString() : ValidaNulo(rsFila["cSerieDoc"]).trimmed();
     if (serie.isEmpty()) return true;
-    qint64 maximo = 0;
+    Documento maximo;
     if (!MaximoFacturasCentral(cnnLogistica, sCaja, maximo, false))
         return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso());
-    if (maximo <= 0) return true;
+    if (!maximo.Numerado()) return true;
+    const QString numeroMaximo = QString::number(maximo.nNumero);
     for (auto& [s, numero] : series)
         if (s == serie) {
-            if (ValorNumerico(numero) < double(maximo)) numero = QString::number(maximo);
+            if (ValorNumerico(numero) < double(maximo.nNumero)) numero = numeroMaximo;
             return true;
         }
-    series.append({serie, QString::number(maximo)});
+    series.append({serie, numeroMaximo});
     return true;
 }
 

@@ -39,11 +39,12 @@ QVariant Clave(const Recordset& rs) {
 }
 
 // The document a head-office or station row belongs to, as the message
-// names it.
-QString Documento(const QVariant& serie, const QVariant& numero, const QVariant& codigo) {
-    const QString n = ValidaNulo(numero);
-    if (n.isEmpty() || ValidaNulo(serie).isEmpty()) return QString::fromUtf8("código ") + ValidaNulo(codigo);
-    return TextoDocumento(ValidaNulo(serie), n.toLongLong());
+// names it: its text, every digit of its number; its operation code when it
+// has no series or number.
+QString NombreDocumento(const QVariant& serie, const QVariant& numero, const QVariant& codigo) {
+    if (ValidaNulo(numero).isEmpty() || ValidaNulo(serie).isEmpty())
+        return QString::fromUtf8("código ") + ValidaNulo(codigo);
+    return ::Documento::DeFila(serie, numero).Texto();
 }
 
 // One row to put at the head office: the SET of an UPDATE and the values of
@@ -370,7 +371,7 @@ bool Reenvio::Conservados() {
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const bool tiene = rs["nClaveEnvio"].isNull() ? idsLineasSinClave.contains(rs["cOperIdCaja"].toLongLong())
                                                       : clavesLineas.contains(rs["nClaveEnvio"].toLongLong());
-        if (!tiene) conservar(Documento(rs["cDocSerie"], rs["cDocCodigo"], rs["cOperCode"]));
+        if (!tiene) conservar(NombreDocumento(rs["cDocSerie"], rs["cDocCodigo"], rs["cOperCode"]));
     }
     if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
                                      Sentencia("SELECT nClaveEnvio, cOperCode, cDocSerie, cDocCodigo FROM "
@@ -382,7 +383,7 @@ bool Reenvio::Conservados() {
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const bool tiene = rs["nClaveEnvio"].isNull() ? codigosParalelasSinClave.contains(rs["cOperCode"].toLongLong())
                                                       : clavesParalelas.contains(rs["nClaveEnvio"].toLongLong());
-        if (!tiene) conservar(Documento(rs["cDocSerie"], rs["cDocCodigo"], rs["cOperCode"]));
+        if (!tiene) conservar(NombreDocumento(rs["cDocSerie"], rs["cDocCodigo"], rs["cOperCode"]));
     }
     if (!r.conservados.isEmpty())
         RegistrarError("La central conserva de la caja " + sCaja + " del " + texto +

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/Dialecto.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -58,8 +59,8 @@ QString ClaveDocumento(const FilasLocales& f, int fila) {
 }
 
 QString AvisoRegistrado(const FilasLocales& f, int fila) {
-    return "El documento " + ValidaNulo(f.Valor(fila, "cDocSerie")) + "-" +
-           NumeroDocumento(f.Valor(fila, "cDocCodigo")) + " ya existe en la base de datos.";
+    return "El documento " + Documento::DeFila(f.Valor(fila, "cDocSerie"), f.Valor(fila, "cDocCodigo")).Texto() +
+           " ya existe en la base de datos.";
 }
 
 // `prefijo` ends in "IN ": runs it once for all `valores`, handed to the

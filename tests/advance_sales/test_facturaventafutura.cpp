@@ -317,7 +317,7 @@ private slots:
             PagoVentaRapida pago;
             pago.iEfectivo = v.iTotalVenta;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-            return g.Grabar() ? g.sSerie + "-" + QString::number(g.nNumero) : QString();
+            return g.Grabar() ? g.documento.Texto(Documento::kSinCeros) : QString();
         };
         QStringList impresos;
         for (int i = 0; i < 3; ++i) impresos << boleta();
@@ -329,7 +329,7 @@ private slots:
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
-        impresos << g.sSerie + "-" + QString::number(g.nNumero);
+        impresos << g.documento.Texto(Documento::kSinCeros);
         QCOMPARE(impresos.last(), QString("005-4"));
         QVERIFY(e.mensajes.Textos().filter("numeración").isEmpty());
 

@@ -398,7 +398,7 @@ private slots:
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
-        QCOMPARE(g.nNumero, 1);
+        QCOMPARE(g.documento.nNumero, 1);
         otra.DeshacerTransaccion();
         objDBAdmin.CerrarBD(otra);
 
@@ -411,7 +411,7 @@ private slots:
         otraCaja.wait();
         QVERIFY(otraCaja.esperada);
         QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
-        QCOMPARE(g2.nNumero, 3);
+        QCOMPARE(g2.documento.nNumero, 3);
         QCOMPARE(Central(e,
                          "SELECT string_agg(cCodCaja || '|' || NroDocPago, ';' ORDER BY NroDocPago) FROM Pagos "
                          "WHERE cSerieDocPago = 'PA1'")

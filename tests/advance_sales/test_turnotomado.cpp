@@ -134,7 +134,7 @@ private slots:
                 p.sTarjeta = "VI";
                 GrabacionPagoAdelantado g(p);
                 grabado = g.Grabar() && g.resultado == GrabacionCentralLocal::Resultado::Grabado;
-                numero = g.sSerie + "-" + QString::number(g.nNumero).rightJustified(6, '0');
+                numero = g.documento.Texto();
             }
             Anotar(salida, QString("intento\t%1\t%2\t%3\t%4")
                                .arg(reloj.elapsed())

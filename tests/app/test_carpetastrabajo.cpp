@@ -375,8 +375,8 @@ private slots:
         QVERIFY(ImprimirTicket("VENTA", 1, "duro"));
         AbrirGaveta("EPSON");
         QString sLog;
-        int numero = 30;
-        QVERIFY(CorregirNumeroDocumento("02", numero, 40, sLog, "NUM", false));
+        Documento numero{"02", "B01", 30};
+        QVERIFY(CorregirNumeroDocumento(numero, 40, sLog, "NUM", false));
         QString error;
         QVERIFY2(EscribirLibroX1(LibroX1(), libro, &error), qPrintable(error));
         RegistrarError("anotado");

@@ -73,7 +73,7 @@ int Vender(double precio = 0) {
     PantallaVentaRapida pantalla;
     pantalla.txtCantidad = "1";
     GrabacionVentaRapida g(v, pantalla, pago);
-    return g.Grabar() ? g.nNumero : 0;
+    return g.Grabar() ? int(g.documento.nNumero) : 0;
 }
 
 // The boleta numbers printed on the port, in their order (series B01, or

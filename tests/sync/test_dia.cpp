@@ -282,6 +282,35 @@ bool NotaConsumo(int cantidad) {
     return g.Grabar();
 }
 
+// A full-register consumption note (N/C, numbered NC1) of one product,
+// its ticket in *sTicket.
+bool NotaConsumoFull(QString* sTicket = nullptr) {
+    FilasVentaFull f;
+    f.Dimensionar(1);
+    f.Fijar(0, FilasVentaFull::ColCodigo, "000102");
+    f.Fijar(0, FilasVentaFull::ColDescripcion, "PAN");
+    f.Fijar(0, FilasVentaFull::ColCantidad, "1");
+    f.Fijar(0, FilasVentaFull::ColPrecio, "2.00");
+    f.Fijar(0, FilasVentaFull::ColSigno, "-");
+    f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
+    f.Fijar(0, FilasVentaFull::ColServicio, "NO");
+    TotalesVentaFull t;
+    t.iTipoVenta = 5;
+    t.CalculaTotales(f);
+    PantallaVentaFull p;
+    p.iTipoVenta = 5;
+    p.txtSoles = t.txtSoles;
+    p.txtDolares = t.txtDolares;
+    p.txtEfectivoSoles = t.txtEfectivoSoles;
+    p.txtEfectivoDolares = t.txtEfectivoDolares;
+    p.txtVueltoSoles = t.txtVueltoSoles;
+    p.txtVueltoDolares = t.txtVueltoDolares;
+    GrabacionVentaFull g(p, f);
+    const bool ok = g.Grabar();
+    if (sTicket) *sTicket = g.sTexto;
+    return ok;
+}
+
 // The supervisor "admin" re-sends today from the main window's "SFecha";
 // the messages are those from the button on.
 void ReenviarHoy(EstacionPrueba& e) {
@@ -1091,6 +1120,100 @@ private slots:
         QCOMPARE(vendido.mid(z1 + 1), vendido.mid(0, z1));
         QCOMPARE(vendido.mid(0, z1), (QStringList{"101|5", "102|1"}));
         QCOMPARE(d->LineasCentrales(), d->LineasLocales());
+
+    // Boletas 999,999 and 1,000,000 and note NC1-1000000, the closing: the
+    // tickets and the head office's rows carry every digit. The station's
+    // file put back from a copy taken before the 1,000,000th: the start-up's
+    // recovery goes past every number the head office holds, so the next
+    // boleta and note are 1,000,001 and no number is issued twice; the
+    // re-send names the documents the head office keeps as they are.
+    void copiaPasadoElMillon_data() { FilasMotores(); }
+    void copiaPasadoElMillon() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Dia d;
+        QVERIFY(d.Preparar(motor));
+        d.CentralDeVuelta();
+        d.e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 999998 WHERE cTipoDoc = '02'");
+        d.e.Ejecutar(cnnLocal,
+                     "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                     "observacion) VALUES ('11', 0, 999999, 'NC1', '', '2026-12-01', '')");
+        // The last ticket's number line, as printed.
+        auto impreso = [&] {
+            const QStringList l = QString::fromLatin1(Leer(Archivo(d.e, "principal.bin"))).split("\r\n");
+            QString ultimo;
+            for (const QString& linea : l)
+                if (linea.startsWith(" TK NRO: ")) ultimo = linea.section(" NS:", 0, 0);
+            return ultimo;
+        };
+        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QCOMPARE(impreso(), QString(" TK NRO: B05-999999"));
+        objDBAdmin.CerrarBD(cnnLocal);
+        const QString copia = QDir(d.e.carpetaTrabajo()).filePath("copia.db");
+        QVERIFY(QFile::copy(sRutaBDLocal, copia));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 2, 2.0}}));
+        QCOMPARE(impreso(), QString(" TK NRO: B05-1000000"));
+        QString nota;
+        QVERIFY(NotaConsumoFull(&nota));
+        QVERIFY2(nota.contains(" TK NRO: NC1-1000000 "), qPrintable(nota));
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+
+        // The head office's rows, whole: never 0 nor a number cut to six
+        // digits.
+        const QString tickets =
+            "SELECT DISTINCT cDocSerie || '-' || CAST(cDocCodigo AS VARCHAR(20)) FROM Operacion WHERE cCajaCodi = ? "
+            "ORDER BY 1";
+        const QString notas =
+            "SELECT cDocSerie || '-' || CAST(cDocCodigo AS VARCHAR(20)) FROM OperacionParalela WHERE cCajaCodi = ? "
+            "AND cOperTipo = 21 ORDER BY cOperCode";
+        auto central = [&](const QString& sql) {
+            Conexion c;
+            objDBAdmin.AbrirBD(c, d.sCentral);
+            const QStringList l = d.e.Columna(c, sql, {sCaja});
+            objDBAdmin.CerrarBD(c);
+            return l;
+        };
+        QCOMPARE(central(tickets), (QStringList{"B05-1000000", "B05-999999"}));
+        QCOMPARE(central(notas), QStringList{"NC1-1000000"});
+
+        // The copy put back and the station started with the head office
+        // answering: the next boleta and note follow the head office's.
+        objDBAdmin.CerrarBD(cnnLocal);
+        QVERIFY(QFile::remove(sRutaBDLocal));
+        QVERIFY(QFile::copy(copia, sRutaBDLocal));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        Valores(d.e);
+        d.e.reloj.ahora = kNoche.addSecs(3600);
+        Arrancar();
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QCOMPARE(impreso(), QString(" TK NRO: B05-1000001"));
+        QVERIFY(NotaConsumoFull(&nota));
+        QVERIFY2(nota.contains(" TK NRO: NC1-1000001 "), qPrintable(nota));
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+        QCOMPARE(central(tickets), (QStringList{"B05-1000000", "B05-1000001", "B05-999999"}));
+        QCOMPARE(central(notas), (QStringList{"NC1-1000000", "NC1-1000001"}));
+        // Each number once at the head office: the boleta sold before the
+        // copy went up once, whatever both lives of the station sent.
+        QCOMPARE(central("SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cDocCodigo = "
+                         "999999"),
+                 QStringList{"1"});
+
+        // The re-send from the restored station names what only the head
+        // office keeps, every digit of it.
+        ReenviarHoy(d.e);
+        QVERIFY2(d.e.mensajes.mostrados.size() == 1, qPrintable(d.e.mensajes.Textos().join(" | ")));
+        const QString reenvio = d.e.mensajes.Ultimo();
+        QVERIFY2(reenvio.contains(QString::fromUtf8("La central conserva 2 documentos de ese día que esta caja ya no "
+                                                    "tiene (B05-1000000, NC1-1000000): no se borraron.")),
+                 qPrintable(reenvio));
+        QCOMPARE(central(tickets), (QStringList{"B05-1000000", "B05-1000001", "B05-999999"}));
+        QCOMPARE(central(notas), (QStringList{"NC1-1000000", "NC1-1000001"}));
     }
 
     // A local database put back from a copy taken after an earlier closing

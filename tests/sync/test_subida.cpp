@@ -997,8 +997,8 @@ private slots:
     void formas() {
         const std::pair<QVariant, QString> productos[] = {{57, "000057"}, {"123", "000123"}, {1234567, "234567"}};
         for (const auto& [v, esperado] : productos) QCOMPARE(SubidaTurnos::CodigoProducto(v), esperado);
-        const std::pair<QVariant, QString> documentos[] = {
-            {1234, "001234"}, {"0042", "000042"}, {QVariant(), ""}, {"", ""}};
+        const std::pair<QVariant, QString> documentos[] = {{1234, "001234"},     {"0042", "000042"}, {999999, "999999"},
+                                                           {1000000, "1000000"}, {QVariant(), ""},   {"", ""}};
         for (const auto& [v, esperado] : documentos) QCOMPARE(SubidaTurnos::NumeroDocumento(v), esperado);
         QCOMPARE(SubidaTurnos::Numero("", true), QVariant(0));
         QVERIFY(SubidaTurnos::Numero(QVariant()).isNull());

@@ -309,10 +309,12 @@ bool GrabacionVentaFull::Grabar() {
     };
     if (!transaccion.Abierta()) return fallo();
 
-    if (!TomarNumeroDocumento(sTipoDoc, bRuc, sSerie, nNumero)) return fallo();
+    const auto tomado = TomarNumeroDocumento(sTipoDoc, bRuc);
+    if (!tomado) return fallo();
+    documento = *tomado;
     // Checked once, inside the transaction: paper and rows carry one number.
-    if (!AvisarRevision(VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true))) return fallo();
-    if (!RegistrarDocumento(sTipoDoc, sSerie, nNumero, nCodigo)) return fallo();
+    if (!AvisarRevision(VerificarNumeroDocumento(documento, m_sLog, true))) return fallo();
+    if (!RegistrarDocumento(documento, nCodigo)) return fallo();
 
     // The ticket.
     CargarCabeceraImpresion();
@@ -323,8 +325,7 @@ bool GrabacionVentaFull::Grabar() {
     t.sTarjeta = sTarjeta;
     t.sNombres = m_p.txtNombres;
     t.aCabecera = aCabeceraImpresion;
-    t.sSerie = sSerie;
-    t.nNumero = nNumero;
+    t.documento = documento;
     t.sNroSerieImpresora = (bRuc || !adelanto) ? sNroSerieImpresora1 : sNroSerieImpresora2;
     t.nTipoCambio = nTipoCambio;
     if (iTipoOper < 22) {
@@ -403,7 +404,7 @@ bool GrabacionVentaFull::Grabar() {
         adelanto ? EscribirParalela(sTarjeta, vLocal, sFecha, nSubtotalLiq) : EscribirVenta(sTarjeta, vLocal, sFecha);
     if (!bien) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos, nPremisa,
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, documento, totalPuntos, nPremisa,
                                      tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
@@ -411,8 +412,7 @@ bool GrabacionVentaFull::Grabar() {
     nombre.clase = NombreGrabacion::Clase::Operacion;
     nombre.lugar = adelanto ? NombreGrabacion::Lugar::OperacionParalela : NombreGrabacion::Lugar::Operacion;
     nombre.nCodigo = nCodigo;
-    nombre.sSerie = sSerie;
-    nombre.nNumero = nNumero;
+    nombre.documento = documento;
     nombre.sPapel = sTexto;
     transaccion.Nombrar(nombre);
     if (!transaccion.Confirmar()) return fallo();
@@ -443,6 +443,9 @@ bool GrabacionVentaFull::Grabar() {
 
 bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
                                           double nSubtotalLiq) {
+    // The rows carry the document as the numbering gave it.
+    const QString& sSerie = documento.sSerie;
+    const qint64 nNumero = documento.nNumero;
     qint64 rela = 0;
     if (iTipoOper == 21) rela = qint64(Monto(m_p.txtTX));
     else if (iTipoOper == 20 && !m_p.txtLiq.trimmed().isEmpty()) rela = qint64(Monto(m_p.txtLiq));
@@ -502,6 +505,9 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
 }
 
 bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha) {
+    // The rows carry the document as the numbering gave it.
+    const QString& sSerie = documento.sSerie;
+    const qint64 nNumero = documento.nNumero;
     // No card voucher: the empty text, as the quick register stores it.
     QString sEmisor = QStringLiteral("");
     if (rsPagoTarjeta)

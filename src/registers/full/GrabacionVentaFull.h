@@ -58,11 +58,10 @@ public:
     bool Grabar();
 
     // What the run gave.
-    int iTipoOper = 0;  // 1, 2, 5, 20 to 24
-    QString sTipoDoc;   // '01', '02', '10' to '14'
-    QString sSerie;
+    int iTipoOper = 0;    // 1, 2, 5, 20 to 24
+    QString sTipoDoc;     // '01', '02', '10' to '14'
+    Documento documento;  // as the numbering gave it: type, series and number
     QString sRuc;
-    int nNumero = 0;
     int nCodigo = 0;
     QString sTexto;  // the ticket
     bool bImpreso = false;

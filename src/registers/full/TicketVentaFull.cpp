@@ -52,7 +52,7 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
     HacerImprimibles({&d.sRuc,
                       &d.sTarjeta,
                       &d.sNombres,
-                      &d.sSerie,
+                      &d.documento.sSerie,
                       &d.sNroSerieImpresora,
                       &d.txtSoles,
                       &d.txtTotalPA,
@@ -95,7 +95,7 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
         cab += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
         cab += CRLF + " RUC Cliente: " + d.sRuc + CRLF;
     }
-    cab += CRLF + " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) + " NS:" + d.sNroSerieImpresora;
+    cab += CRLF + " TK NRO: " + d.documento.Texto() + " NS:" + d.sNroSerieImpresora;
 
     // ---- label ----
     QString etiqueta;

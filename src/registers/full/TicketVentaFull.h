@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "core/Documento.h"
+
 // One line of the item grid as the ticket reads it.
 struct ItemTicketFull {
     QString sDescripcion;
@@ -38,8 +40,7 @@ struct DatosTicketFull {
     QString sTarjeta;  // 8 digits, "" without a card
     QString sNombres;  // the name box as typed
     QStringList aCabecera;
-    QString sSerie;
-    int nNumero = 0;
+    Documento documento;  // its type, series and number: "TK NRO: B01-000123"
     QString sNroSerieImpresora;
     double nTipoCambio = 0;
     QVector<ItemTicketFull> items;
