@@ -755,7 +755,7 @@ private slots:
         GrabacionPagoAdelantado g2(p);
         QVERIFY(g2.Grabar());
         QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
-        QCOMPARE(g2.nNumero, 41);
+        QCOMPARE(g2.documento.nNumero, 41);
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000041 "));
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 41);

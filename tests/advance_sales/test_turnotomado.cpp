@@ -349,7 +349,7 @@ private slots:
         QVERIFY2(grabado && g.resultado == GrabacionCentralLocal::Resultado::Grabado,
                  qPrintable(e.mensajes.Textos().join(" / ")));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" / ")));
-        QCOMPARE(g.nNumero, 1);
+        QCOMPARE(g.documento.nNumero, 1);
         if (m == Motor::PostgreSQL) QVERIFY2(ms > PasoNumeracion::kEsperaMaximaMs, qPrintable(QString::number(ms)));
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM parametro WHERE cCodParam LIKE 'C%'").toInt(), kCajas);
     }

@@ -1120,6 +1120,7 @@ private slots:
         QCOMPARE(vendido.mid(z1 + 1), vendido.mid(0, z1));
         QCOMPARE(vendido.mid(0, z1), (QStringList{"101|5", "102|1"}));
         QCOMPARE(d->LineasCentrales(), d->LineasLocales());
+    }
 
     // Boletas 999,999 and 1,000,000 and note NC1-1000000, the closing: the
     // tickets and the head office's rows carry every digit. The station's
