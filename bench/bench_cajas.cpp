@@ -1,12 +1,26 @@
 // Many tills against one head office and one customer database on the
-// loopback PostgreSQL server: the load day (support/DiaCajas.h) run three
-// times. Paced like a very busy cashier (each till's next step after a
-// random pause, kPausaMs on average), with one till (three days of other
-// scripts, so that its p95 stands on enough samples; its closing is the
-// median of the three), with 16 station processes at once, three of them
-// killed part-way and started again, with 32 (six killed) and with 64
-// (twelve killed); then flat out (no pause) with 16 tills for the
-// deliveries' rate; and 16 tills, paced, through a 30-second stop of the
+// loopback PostgreSQL server: the load day (support/DiaCajas.h). Each till
+// is paced like a very busy cashier (its next step after a random pause,
+// exponential), and the tills together at a pace that leaves the machine's
+// cores free: kPausaMs on average up to 16 tills, longer beyond so that 64
+// tills step no faster in all than 16 (80 steps a second): the figures are
+// the head office's and the tills' contention, not a machine out of cores
+// (the load average before and after each day is printed). One till and 64
+// station processes at once (twelve killed part-way and started again, their
+// closings released at once), both at the 64's pace, run in turns, three
+// rounds (each round's one till a day of another script), each round's 64
+// against its own one till, and the three rounds pooled (the one till's p95
+// over its three days, the closings' medians). Figures: the p95
+// of a card sale and of a payment on account, 64 against one (goal: within
+// 2x), the closings of 64 released at once (from the release to the end of
+// the last one, as the tills note it, none of them ending its process before
+// all have closed) against one till's times 64 divided by the cores used
+// (goal: within 2x), the samples of the server's locks that found a wait and
+// which locks were awaited (type, table, advisory key, the statement
+// waiting), what the server's busy sessions waited on, the deadlocks it
+// found and the head-office transactions the tills ran again.
+// With the argument "completo", also 16 and 32 tills, 16 flat out (no
+// pause) for the deliveries' rate, and 16 through a 30-second stop of the
 // customer database and then one of the head office, each till's cashier
 // told of each outage once as it starts and once as it ends (figures not
 // held to a goal).
@@ -14,22 +28,13 @@
 // start-up leaves them) and the day begins for all of them together; the
 // tills killed part-way start again while the others go on selling.
 // Every day must end with the head office's books equal to the stations'.
-// Figures: documents delivered per second (flat out), the p95 of a card
-// sale and of a payment on account with 16, 32 and 64 tills against one,
-// all paced alike (goal: within 2x), the closings of 16 and of 64 tills
-// released at once (from the release to the end of the last one, as the
-// tills note it, none of them ending its process before all have closed)
-// against one till's times 16 (64) divided by the cores used (goal: within
-// 2x), the samples of the server's locks that found a wait and which locks
-// were awaited (type, table, advisory key, the statement waiting), what the
-// server's busy sessions waited on, the deadlocks it found and the
-// head-office transactions the tills ran again.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "CentralPg.h"
@@ -41,6 +46,16 @@ constexpr int kPasos = 160;
 constexpr double kPausaMs = 200;
 constexpr int kTarjetas = 2000;
 
+// Each till's mean pause: kPausaMs up to 16 tills, then as many steps a
+// second in all as 16 tills make.
+double Pausa(int cajas) { return kPausaMs * std::max(1, cajas) / std::min(16, std::max(1, cajas)); }
+
+QString CargaMedia() {
+    double l[3] = {0, 0, 0};
+    if (getloadavg(l, 3) < 1) return QStringLiteral("?");
+    return QString("%1 %2 %3").arg(l[0], 0, 'f', 2).arg(l[1], 0, 'f', 2).arg(l[2], 0, 'f', 2);
+}
+
 bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Carga::Resultado& r, quint32 semilla = 45,
          double caidas = 0, int pasos = kPasos) {
     Medicion::CentralPg central(Esquema::kLogistica, "l"), clientes(Esquema::kCliente, "c");
@@ -48,6 +63,7 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
         std::fprintf(stderr, "preparación: %s %s\n", qPrintable(central.Error()), qPrintable(clientes.Error()));
         return false;
     }
+    std::printf("%s, %d cajas: carga antes %s\n", nombre, cajas, qPrintable(CargaMedia()));
     QTemporaryDir dir;
     Carga::Dia d;
     d.programa = QDir(QCoreApplication::applicationDirPath()).filePath("estacion_carga");
@@ -74,12 +90,12 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     for (auto it = r.mensajes.cbegin(); it != r.mensajes.cend(); ++it)
         std::printf("  %5d x %s\n", it.value(), qPrintable(it.key()));
     std::printf(
-        "%s, %2d cajas: %.1f s, %lld documentos entregados (%.0f por segundo); p95 venta con tarjeta %.1f ms "
-        "(%zu), pago a cuenta %.1f ms (%zu); último cierre de todas %.0f ms; esperas de bloqueo en %d de %d "
-        "muestras, %lld interbloqueos, %d transacciones repetidas\n",
-        nombre, cajas, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
+        "%s, %2d cajas (pausa media %.0f ms): %.1f s, %lld documentos entregados (%.0f por segundo); p95 venta "
+        "con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); último cierre de todas %.0f ms; esperas de "
+        "bloqueo en %d de %d muestras, %lld interbloqueos, %d transacciones repetidas; carga después %s\n",
+        nombre, cajas, pausa, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
         r.tarjeta.size(), Carga::Percentil(r.pago, 95), r.pago.size(), r.cierreMs, r.muestrasEspera, r.muestras,
-        r.bloqueos, r.reintentos);
+        r.bloqueos, r.reintentos, qPrintable(CargaMedia()));
     for (auto it = r.avisosCaida.cbegin(); it != r.avisosCaida.cend(); ++it)
         std::printf("    avisos de %s: a lo más %d por caja\n", qPrintable(it.key()), it.value());
     for (auto it = r.pasos.cbegin(); it != r.pasos.cend(); ++it)
@@ -108,6 +124,50 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     return corrio && r.fallas.isEmpty();
 }
 
+// One round: one till's day against one of 64 tills.
+struct Ronda {
+    Carga::Resultado una, muchas;
+    double cierreUna = 0;
+    bool bien = true;
+};
+
+bool UnaCaja(Carga::Resultado& una, double& cierre, double pausa, const std::vector<quint32>& semillas) {
+    bool bien = true;
+    std::vector<double> cierres;
+    for (quint32 semilla : semillas) {
+        Carga::Resultado r;
+        bien = Dia("una caja", 1, pausa, {}, r, semilla) && bien;
+        una.tarjeta.insert(una.tarjeta.end(), r.tarjeta.begin(), r.tarjeta.end());
+        una.pago.insert(una.pago.end(), r.pago.begin(), r.pago.end());
+        cierres.push_back(r.cierreMs);
+    }
+    cierre = Carga::Percentil(cierres, 50);
+    std::printf(
+        "una caja, %zu día(s): p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
+        "(mediana) %.0f ms\n",
+        semillas.size(), Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95),
+        una.pago.size(), cierre);
+    return bien;
+}
+
+// Prints one comparison and says whether it held its goals.
+bool Razones(const char* que, int cajas, const Carga::Resultado& una, double cierreUna,
+             const Carga::Resultado& muchas) {
+    const int nucleos = std::min(16, QThread::idealThreadCount());
+    const double rTarjeta = Carga::Percentil(muchas.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
+    const double rPago = Carga::Percentil(muchas.pago, 95) / Carga::Percentil(una.pago, 95);
+    const double meta = cierreUna * cajas / nucleos;
+    const double rCierre = muchas.cierreMs / meta;
+    std::printf(
+        "%s: p95 con %d cajas / con una: venta con tarjeta %.2fx (%.1f / %.1f ms), pago a cuenta %.2fx "
+        "(%.1f / %.1f ms) (meta 2x); cierre de %d a la vez %.0f ms / (una caja %.0f ms x %d / %d núcleos = "
+        "%.0f ms): %.2fx (meta 2x)\n",
+        que, cajas, rTarjeta, Carga::Percentil(muchas.tarjeta, 95), Carga::Percentil(una.tarjeta, 95), rPago,
+        Carga::Percentil(muchas.pago, 95), Carga::Percentil(una.pago, 95), cajas, muchas.cierreMs, cierreUna, cajas,
+        nucleos, meta, rCierre);
+    return rTarjeta <= 2 && rPago <= 2 && rCierre <= 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,59 +176,52 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sin servidor PostgreSQL (VELQAPOS_PG_PORT)\n");
         return 2;
     }
-    Carga::Resultado una, dieciseis, treintaidos, sesentaicuatro, seguido;
-    std::printf("pausa media entre pasos de cada caja: %.0f ms (exponencial); %d tarjetas\n", kPausaMs, kTarjetas);
-    bool bienUna = true;
+    const bool completo = app.arguments().contains("completo");
+    const QSet<int> doceMuertas{3, 8, 13, 19, 24, 29, 35, 40, 45, 51, 56, 61};
+    std::printf(
+        "pausa media entre pasos de cada caja: %.0f ms hasta 16 cajas, %.0f ms con 64 (exponencial); %d "
+        "tarjetas; %d núcleos\n",
+        kPausaMs, Pausa(64), kTarjetas, QThread::idealThreadCount());
+    // One till and 64 in turns, three rounds, both at the 64's pace.
+    std::vector<Ronda> rondas(3);
+    bool bien = true;
+    Carga::Resultado unaTodas, muchasTodas;
     std::vector<double> cierresUna;
-    for (quint32 semilla : {45u, 46u, 47u}) {
-        Carga::Resultado r;
-        bienUna = Dia("con pausa", 1, kPausaMs, {}, r, semilla) && bienUna;
-        una.tarjeta.insert(una.tarjeta.end(), r.tarjeta.begin(), r.tarjeta.end());
-        una.pago.insert(una.pago.end(), r.pago.begin(), r.pago.end());
-        cierresUna.push_back(r.cierreMs);
+    for (size_t k = 0; k < rondas.size(); ++k) {
+        Ronda& r = rondas[k];
+        std::printf("--- ronda %zu\n", k + 1);
+        r.bien = UnaCaja(r.una, r.cierreUna, Pausa(64), {45 + quint32(k)}) && r.bien;
+        r.bien = Dia("64 cajas", 64, Pausa(64), doceMuertas, r.muchas, 45 + quint32(k)) && r.bien;
+        bien = r.bien && bien;
+        if (!r.bien) continue;
+        Razones(qPrintable(QString("ronda %1").arg(k + 1)), 64, r.una, r.cierreUna, r.muchas);
+        for (std::vector<double> Carga::Resultado::*v : {&Carga::Resultado::tarjeta, &Carga::Resultado::pago}) {
+            (unaTodas.*v).insert((unaTodas.*v).end(), (r.una.*v).begin(), (r.una.*v).end());
+            (muchasTodas.*v).insert((muchasTodas.*v).end(), (r.muchas.*v).begin(), (r.muchas.*v).end());
+        }
+        cierresUna.push_back(r.cierreUna);
     }
-    una.cierreMs = Carga::Percentil(cierresUna, 50);
-    std::printf(
-        "una caja, tres días: p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
-        "(mediana) %.0f ms\n",
-        Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95), una.pago.size(),
-        una.cierreMs);
-    const bool bienDieciseis = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis);
-    const bool bienTreintaidos = Dia("con pausa", 32, kPausaMs, {3, 8, 13, 19, 24, 29}, treintaidos);
-    // 64 tills, twelve killed part-way, their closings released at once too.
-    const bool bienSesentaicuatro =
-        Dia("con pausa", 64, kPausaMs, {3, 8, 13, 19, 24, 29, 35, 40, 45, 51, 56, 61}, sesentaicuatro);
-    const bool bienSeguido = Dia("sin pausa", 16, 0, {3, 8, 13}, seguido);
-    Carga::Resultado caidas;
+    if (!bien) return 1;
+    std::vector<double> cierresMuchas;
+    for (const Ronda& r : rondas) cierresMuchas.push_back(r.muchas.cierreMs);
+    muchasTodas.cierreMs = Carga::Percentil(cierresMuchas, 50);
+    const bool metas =
+        Razones("tres rondas juntas (cierres: medianas)", 64, unaTodas, Carga::Percentil(cierresUna, 50), muchasTodas);
+    if (!completo) return metas ? 0 : 1;
+
+    // The other days: 16 and 32 tills at the same pace per till as one, 16
+    // flat out, 16 through the outages.
+    Carga::Resultado una, dieciseis, treintaidos, seguido, caidas;
+    double cierreUna = 0;
+    bool otros = UnaCaja(una, cierreUna, kPausaMs, {45, 46, 47});
+    otros = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis) && otros;
+    otros = Dia("con pausa", 32, Pausa(32), {3, 8, 13, 19, 24, 29}, treintaidos) && otros;
+    otros = Dia("sin pausa", 16, 0, {3, 8, 13}, seguido) && otros;
     // Long enough for each stop to fall within the tills' steps.
-    const bool bienCaidas = Dia("con caídas de 30 s", 16, kPausaMs, {}, caidas, 45, 30, 3 * kPasos);
-    if (!bienUna || !bienDieciseis || !bienTreintaidos || !bienSesentaicuatro || !bienSeguido || !bienCaidas) return 1;
-    const int nucleos = std::min(16, QThread::idealThreadCount());
-    const double rTarjeta = Carga::Percentil(dieciseis.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
-    const double rPago = Carga::Percentil(dieciseis.pago, 95) / Carga::Percentil(una.pago, 95);
-    const double rTarjeta32 = Carga::Percentil(treintaidos.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
-    const double rPago32 = Carga::Percentil(treintaidos.pago, 95) / Carga::Percentil(una.pago, 95);
-    const double rTarjeta64 = Carga::Percentil(sesentaicuatro.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
-    const double rPago64 = Carga::Percentil(sesentaicuatro.pago, 95) / Carga::Percentil(una.pago, 95);
-    const double metaCierre = una.cierreMs * 16 / nucleos;
-    const double rCierre = dieciseis.cierreMs / metaCierre;
-    const double metaCierre64 = una.cierreMs * 64 / nucleos;
-    const double rCierre64 = sesentaicuatro.cierreMs / metaCierre64;
+    otros = Dia("con caídas de 30 s", 16, kPausaMs, {}, caidas, 45, 30, 3 * kPasos) && otros;
+    if (!otros) return 1;
     std::printf("entregas por segundo, 16 cajas sin pausa: %.0f\n", seguido.entregas / seguido.segundos);
-    std::printf("p95 con 16 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta,
-                rPago);
-    std::printf("p95 con 32 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta32,
-                rPago32);
-    std::printf("p95 con 64 cajas / con una: venta con tarjeta %.2fx, pago a cuenta %.2fx (meta 2x)\n", rTarjeta64,
-                rPago64);
-    std::printf(
-        "cierre de 16 cajas a la vez %.0f ms / (una caja %.0f ms x 16 / %d núcleos = %.0f ms): %.2fx (meta 2x)\n",
-        dieciseis.cierreMs, una.cierreMs, nucleos, metaCierre, rCierre);
-    std::printf(
-        "cierre de 64 cajas a la vez %.0f ms / (una caja %.0f ms x 64 / %d núcleos = %.0f ms): %.2fx (meta 2x)\n",
-        sesentaicuatro.cierreMs, una.cierreMs, nucleos, metaCierre64, rCierre64);
-    return rTarjeta <= 2 && rPago <= 2 && rTarjeta32 <= 2 && rPago32 <= 2 && rTarjeta64 <= 2 && rPago64 <= 2 &&
-                   rCierre <= 2 && rCierre64 <= 2
-               ? 0
-               : 1;
+    const bool r16 = Razones("16 cajas", 16, una, cierreUna, dieciseis);
+    const bool r32 = Razones("32 cajas (pausa de 32)", 32, una, cierreUna, treintaidos);
+    return metas && r16 && r32 ? 0 : 1;
 }

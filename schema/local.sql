@@ -615,6 +615,11 @@ CREATE TABLE IF NOT EXISTS GrabacionCentral (
 -- Las sentencias (JSON, con sus valores) que devuelven la parte de la caja
 -- a como estaba si la central rechaza el documento pendiente.
 ALTER TABLE GrabacionCentral ADD COLUMN sDeshacer TEXT;
+-- Las operaciones de venta futura (cOperCode, lista JSON) que la parte de
+-- la caja escribio o cambio, o que cambia al completarse: la subida las
+-- retiene mientras el documento este pendiente. NULL (grabado por una
+-- version anterior): retiene todas.
+ALTER TABLE GrabacionCentral ADD COLUMN sOperaciones TEXT;
 
 -- ---------------------------------------------------------------------
 -- Anulaciones de documentos: lo que debe llegar a las bases centrales.

@@ -11,10 +11,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "core/CapaSqlite.h"
 
 const char* const CorteLuz::kAvisoCorte = "VELQAPOS_CORTE alcanzado";
 const char* const CorteLuz::kAvisoEventos = "VELQAPOS_CORTE eventos ";
@@ -59,16 +60,26 @@ struct FalloElegido {
     std::string nombre;  // the file's name (DiscoLleno: its beginning); empty: none
     CorteLuz::Fallo fallo = CorteLuz::Fallo::Sincronizacion;
     int restantes = 0;  // writes or syncs to go, this one included
-    bool bLleno = false;
     int dados = 0;
+};
+
+// The disk full, the one way the tests fill it: from the write or sync it
+// filled at, every write of a followed file whose name begins with
+// `prefijo` (empty: every one) fails as the system's layer fails it on a
+// full disk (SQLITE_FULL), until the process ends (a child's cut) or
+// Reponer (a test's own process).
+struct Disco {
+    bool bLleno = false;
+    std::string prefijo;
 };
 
 struct Estado {
     std::mutex m;
+    bool bInstalada = false;
     bool bEnProceso = false;  // nothing kept, nothing cut: only FalloElegido
     FalloElegido fallo;
+    Disco disco;
     CorteLuz::Corte corte;
-    sqlite3_vfs* real = nullptr;
     int eventos = 0;
     quint64 orden = 0;
     std::map<std::string, Nombre> nombres;
@@ -79,19 +90,35 @@ Estado& E() {
     return e;
 }
 
-// A file as SQLite holds it through this layer: the system's file after it.
-struct Archivo {
-    sqlite3_file base;
-    Nombre* nombre = nullptr;  // null: not followed (temporary files)
+// A file SQLite opened as a database, journal or write-ahead log: followed
+// (temporary files are not).
+struct Seguido : CapaSqlite::DatosArchivo {
+    Nombre* nombre = nullptr;
     std::shared_ptr<Inodo> inodo;
     bool bSincronizarCarpeta = false;
     // In the test's own process: a write-ahead log's frame that ends a
     // transaction was written since this file's last sync.
     bool bConfirmacionEscrita = false;
-    sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
-Archivo* A(sqlite3_file* f) { return reinterpret_cast<Archivo*>(f); }
+Seguido* S(CapaSqlite::Archivo& a) { return static_cast<Seguido*>(a.Datos(CapaSqlite::Nivel::Prueba).get()); }
+
+// The file's name in its folder.
+std::string NombreDe(const Seguido& s) {
+    const std::string& ruta = s.nombre->ruta;
+    const size_t barra = ruta.rfind('/');
+    return barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+}
+
+void Llenar(const std::string& prefijo) { E().disco = Disco{true, prefijo}; }
+
+// Whether the disk is full for this file's writes (counted as given).
+bool EnDiscoLleno(const Seguido& s) {
+    const Disco& d = E().disco;
+    if (!d.bLleno || NombreDe(s).compare(0, d.prefijo.size(), d.prefijo) != 0) return false;
+    ++E().fallo.dados;
+    return true;
+}
 
 // The whole content of an open file.
 Bytes LeerTodo(sqlite3_file* real) {
@@ -189,23 +216,23 @@ Bytes TrasElCorte(const Inodo& i, quint64 ultimo, std::mt19937& azar) {
 }
 
 // A write, cut or sync of a followed file: counted; at the chosen one, the
-// error to give (SQLITE_OK: none), or the cut (`antes`: before doing it).
+// error to give (SQLITE_OK: none), the disk filled, or the cut (`antes`:
+// before doing it).
 int Evento(bool antes, int error) {
     Estado& e = E();
     const int n = ++e.eventos;
     if (n != e.corte.evento) return SQLITE_OK;
     if (e.corte.modo == CorteLuz::Modo::ErrorES) return error;
-    if (antes && e.corte.modo != CorteLuz::Modo::DiscoLleno) Cortar();
+    if (e.corte.modo == CorteLuz::Modo::DiscoLleno) Llenar(std::string());
+    else if (antes) Cortar();
     return SQLITE_OK;
 }
 
 // The error a test chose for this write or sync of the file (SQLITE_OK:
-// none).
-int ErrorElegido(const Archivo* a, bool sincronizacion) {
+// none); at the chosen write of a DiscoLleno, the disk filled.
+int ErrorElegido(const Seguido& s, bool sincronizacion) {
     FalloElegido& f = E().fallo;
-    const std::string& ruta = a->nombre->ruta;
-    const size_t barra = ruta.rfind('/');
-    const std::string nombre = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+    const std::string nombre = NombreDe(s);
     if (f.nombre.empty() || (f.fallo == CorteLuz::Fallo::DiscoLleno ? nombre.compare(0, f.nombre.size(), f.nombre) != 0
                                                                     : nombre != f.nombre))
         return SQLITE_OK;
@@ -213,254 +240,150 @@ int ErrorElegido(const Archivo* a, bool sincronizacion) {
     // A log's sync counts only when it makes a commit durable (not the sync
     // of its header as the log begins anew).
     if (sincronizacion && nombre.size() > 4 && nombre.compare(nombre.size() - 4, 4, "-wal") == 0 &&
-        !a->bConfirmacionEscrita)
+        !s.bConfirmacionEscrita)
         return SQLITE_OK;
-    if (!f.bLleno) {
-        if (f.restantes <= 0 || --f.restantes > 0) return SQLITE_OK;
-        f.bLleno = f.fallo == CorteLuz::Fallo::DiscoLleno;
-    }
-    ++f.dados;
+    if (f.restantes <= 0 || --f.restantes > 0) return SQLITE_OK;
     switch (f.fallo) {
-    case CorteLuz::Fallo::Sincronizacion: return SQLITE_IOERR_FSYNC;
-    case CorteLuz::Fallo::Escritura: return SQLITE_IOERR_WRITE;
-    case CorteLuz::Fallo::DiscoLleno: break;
+    case CorteLuz::Fallo::Sincronizacion: ++f.dados; return SQLITE_IOERR_FSYNC;
+    case CorteLuz::Fallo::Escritura: ++f.dados; return SQLITE_IOERR_WRITE;
+    case CorteLuz::Fallo::DiscoLleno: Llenar(f.nombre); break;
     }
-    return SQLITE_FULL;
+    return SQLITE_OK;
 }
 
 // The chosen event cuts the power (not an error nor a full disk).
 bool Corta() { return E().corte.modo != CorteLuz::Modo::ErrorES && E().corte.modo != CorteLuz::Modo::DiscoLleno; }
 
-// The disk is full: from the chosen event on.
-bool Lleno() {
-    return E().corte.modo == CorteLuz::Modo::DiscoLleno && E().corte.evento > 0 && E().eventos >= E().corte.evento;
-}
-
 // The file changes: what its disk held at the last sync kept first.
-void AntesDeCambiar(Archivo* a) {
-    if (a->inodo->bCambiado) return;
-    a->inodo->imagen = LeerTodo(a->Real());
-    a->inodo->bCambiado = true;
+void AntesDeCambiar(CapaSqlite::Archivo& a, Seguido& s) {
+    if (s.inodo->bCambiado) return;
+    s.inodo->imagen = LeerTodo(a.Real());
+    s.inodo->bCambiado = true;
 }
-
-int xClose(sqlite3_file* f) {
-    Archivo* a = A(f);
-    const int rc = a->Real()->pMethods ? a->Real()->pMethods->xClose(a->Real()) : SQLITE_OK;
-    a->~Archivo();
-    return rc;
-}
-
-int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    return A(f)->Real()->pMethods->xRead(A(f)->Real(), b, n, o);
-}
-
-int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    Archivo* a = A(f);
-    if (!a->nombre) return a->Real()->pMethods->xWrite(a->Real(), b, n, o);
-    std::lock_guard<std::mutex> l(E().m);
-    if (E().bEnProceso) {
-        const int error = ErrorElegido(a, false);
-        if (error != SQLITE_OK) return error;
-        // A log frame's header (24 bytes after the log's own 32) whose
-        // second word, the database's size after a commit, is not zero.
-        static const char kCero[4] = {0, 0, 0, 0};
-        if (n == 24 && o >= 32 && std::memcmp(static_cast<const char*>(b) + 4, kCero, 4) != 0)
-            a->bConfirmacionEscrita = true;
-        return a->Real()->pMethods->xWrite(a->Real(), b, n, o);
-    }
-    if (const int error = Evento(false, SQLITE_IOERR_WRITE); error != SQLITE_OK) return error;
-    if (Lleno()) return SQLITE_FULL;
-    AntesDeCambiar(a);
-    const int rc = a->Real()->pMethods->xWrite(a->Real(), b, n, o);
-    if (rc == SQLITE_OK)
-        a->inodo->cambios.push_back({false, o, Bytes(static_cast<const char*>(b), size_t(n)), 0, ++E().orden});
-    if (E().eventos == E().corte.evento && Corta()) Cortar();
-    return rc;
-}
-
-int xTruncate(sqlite3_file* f, sqlite3_int64 tamano) {
-    Archivo* a = A(f);
-    if (!a->nombre || E().bEnProceso) return a->Real()->pMethods->xTruncate(a->Real(), tamano);
-    std::lock_guard<std::mutex> l(E().m);
-    if (const int error = Evento(false, SQLITE_IOERR_TRUNCATE); error != SQLITE_OK) return error;
-    AntesDeCambiar(a);
-    const int rc = a->Real()->pMethods->xTruncate(a->Real(), tamano);
-    if (rc == SQLITE_OK) a->inodo->cambios.push_back({true, 0, Bytes(), tamano, ++E().orden});
-    if (E().eventos == E().corte.evento && Corta()) Cortar();
-    return rc;
-}
-
-int xSync(sqlite3_file* f, int flags) {
-    Archivo* a = A(f);
-    if (!a->nombre) return a->Real()->pMethods->xSync(a->Real(), flags);
-    std::lock_guard<std::mutex> l(E().m);
-    if (E().bEnProceso) {
-        const int error = ErrorElegido(a, true);
-        if (error != SQLITE_OK) return error;
-        a->bConfirmacionEscrita = false;
-        return a->Real()->pMethods->xSync(a->Real(), flags);
-    }
-    if (const int error = Evento(true, SQLITE_IOERR_FSYNC); error != SQLITE_OK) return error;
-    const int rc = a->Real()->pMethods->xSync(a->Real(), flags);
-    if (rc != SQLITE_OK) return rc;
-    a->inodo->bCambiado = false;
-    a->inodo->imagen.clear();
-    a->inodo->cambios.clear();
-    // The system's layer syncs the folder too at the first sync of a
-    // journal or log it created.
-    if (a->bSincronizarCarpeta) {
-        a->bSincronizarCarpeta = false;
-        SincronizarCarpeta(a->nombre->carpeta);
-    }
-    return rc;
-}
-
-int xFileSize(sqlite3_file* f, sqlite3_int64* t) { return A(f)->Real()->pMethods->xFileSize(A(f)->Real(), t); }
-int xLock(sqlite3_file* f, int n) { return A(f)->Real()->pMethods->xLock(A(f)->Real(), n); }
-int xUnlock(sqlite3_file* f, int n) { return A(f)->Real()->pMethods->xUnlock(A(f)->Real(), n); }
-int xCheckReservedLock(sqlite3_file* f, int* r) { return A(f)->Real()->pMethods->xCheckReservedLock(A(f)->Real(), r); }
-int xFileControl(sqlite3_file* f, int op, void* arg) {
-    return A(f)->Real()->pMethods->xFileControl(A(f)->Real(), op, arg);
-}
-int xSectorSize(sqlite3_file* f) { return A(f)->Real()->pMethods->xSectorSize(A(f)->Real()); }
-int xDeviceCharacteristics(sqlite3_file* f) { return A(f)->Real()->pMethods->xDeviceCharacteristics(A(f)->Real()); }
-int xShmMap(sqlite3_file* f, int i, int t, int e, void volatile** p) {
-    return A(f)->Real()->pMethods->xShmMap(A(f)->Real(), i, t, e, p);
-}
-int xShmLock(sqlite3_file* f, int o, int n, int fl) { return A(f)->Real()->pMethods->xShmLock(A(f)->Real(), o, n, fl); }
-void xShmBarrier(sqlite3_file* f) { A(f)->Real()->pMethods->xShmBarrier(A(f)->Real()); }
-int xShmUnmap(sqlite3_file* f, int d) { return A(f)->Real()->pMethods->xShmUnmap(A(f)->Real(), d); }
-
-// Version 2: no memory-mapped reads, so every write goes through xWrite.
-const sqlite3_io_methods kMetodos = {2,
-                                     xClose,
-                                     xRead,
-                                     xWrite,
-                                     xTruncate,
-                                     xSync,
-                                     xFileSize,
-                                     xLock,
-                                     xUnlock,
-                                     xCheckReservedLock,
-                                     xFileControl,
-                                     xSectorSize,
-                                     xDeviceCharacteristics,
-                                     xShmMap,
-                                     xShmLock,
-                                     xShmBarrier,
-                                     xShmUnmap,
-                                     nullptr,
-                                     nullptr};
 
 std::string CarpetaDe(const std::string& ruta) {
     const size_t i = ruta.rfind('/');
     return i == std::string::npos ? std::string(".") : ruta.substr(0, i);
 }
 
-int xOpen(sqlite3_vfs* vfs, const char* zName, sqlite3_file* f, int flags, int* pOutFlags) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
-    Archivo* a = new (f) Archivo;
-    const int tipo = flags & 0x0FFF00;
-    const bool seguido = zName && (tipo == SQLITE_OPEN_MAIN_DB || tipo == SQLITE_OPEN_MAIN_JOURNAL ||
-                                   tipo == SQLITE_OPEN_WAL || tipo == SQLITE_OPEN_SUPER_JOURNAL);
-    struct stat st;
-    const bool existia = seguido && ::stat(zName, &st) == 0;
-    const int rc = real->xOpen(real, zName, a->Real(), flags, pOutFlags);
-    if (rc != SQLITE_OK) {
-        a->~Archivo();
-        f->pMethods = nullptr;
+// The tests' watcher in the layer under SQLite, beneath the station's.
+class Vigia : public CapaSqlite::Etapa {
+public:
+    int Abrir(CapaSqlite::Archivo& a, const char* zName, int flags, const CapaSqlite::Seguir& seguir) override {
+        const int tipo = flags & 0x0FFF00;
+        const bool seguido = zName && (tipo == SQLITE_OPEN_MAIN_DB || tipo == SQLITE_OPEN_MAIN_JOURNAL ||
+                                       tipo == SQLITE_OPEN_WAL || tipo == SQLITE_OPEN_SUPER_JOURNAL);
+        struct stat st;
+        const bool existia = seguido && ::stat(zName, &st) == 0;
+        const int rc = seguir();
+        if (rc != SQLITE_OK || !seguido) return rc;
+        std::lock_guard<std::mutex> l(E().m);
+        auto [it, nuevo] = E().nombres.try_emplace(zName);
+        Nombre& n = it->second;
+        if (nuevo) {
+            n.ruta = zName;
+            n.carpeta = CarpetaDe(n.ruta);
+        }
+        if (!n.actual) {
+            n.actual = std::make_shared<Inodo>();
+            if (existia) {
+                // A file from before this process is on the disk for good.
+                if (nuevo) n.durable = n.actual;
+            } else {
+                n.actual->bCambiado = true;  // made empty, not yet synced
+            }
+            if (E().corte.carpeta == CorteLuz::Carpeta::Inmediata) n.durable = n.actual;
+        }
+        auto s = std::make_unique<Seguido>();
+        s->nombre = &n;
+        s->inodo = n.actual;
+        s->bSincronizarCarpeta =
+            (flags & SQLITE_OPEN_CREATE) &&
+            (tipo == SQLITE_OPEN_MAIN_JOURNAL || tipo == SQLITE_OPEN_SUPER_JOURNAL || tipo == SQLITE_OPEN_WAL);
+        a.Datos(CapaSqlite::Nivel::Prueba) = std::move(s);
         return rc;
     }
-    a->base.pMethods = &kMetodos;
-    if (!seguido) return rc;
-    std::lock_guard<std::mutex> l(E().m);
-    auto [it, nuevo] = E().nombres.try_emplace(zName);
-    Nombre& n = it->second;
-    if (nuevo) {
-        n.ruta = zName;
-        n.carpeta = CarpetaDe(n.ruta);
-    }
-    if (!n.actual) {
-        n.actual = std::make_shared<Inodo>();
-        if (existia) {
-            // A file from before this process is on the disk for good.
-            if (nuevo) n.durable = n.actual;
-        } else {
-            n.actual->bCambiado = true;  // made empty, not yet synced
+
+    int Escribir(CapaSqlite::Archivo& a, const void* b, int n, sqlite3_int64 o,
+                 const CapaSqlite::Seguir& seguir) override {
+        Seguido* s = S(a);
+        if (!s) return seguir();
+        std::lock_guard<std::mutex> l(E().m);
+        if (E().bEnProceso) {
+            if (const int error = ErrorElegido(*s, false); error != SQLITE_OK) return error;
+            if (EnDiscoLleno(*s)) return SQLITE_FULL;
+            // A log frame's header (24 bytes after the log's own 32) whose
+            // second word, the database's size after a commit, is not zero.
+            static const char kCero[4] = {0, 0, 0, 0};
+            if (n == 24 && o >= 32 && std::memcmp(static_cast<const char*>(b) + 4, kCero, 4) != 0)
+                s->bConfirmacionEscrita = true;
+            return seguir();
         }
-        if (E().corte.carpeta == CorteLuz::Carpeta::Inmediata) n.durable = n.actual;
+        if (const int error = Evento(false, SQLITE_IOERR_WRITE); error != SQLITE_OK) return error;
+        if (EnDiscoLleno(*s)) return SQLITE_FULL;
+        AntesDeCambiar(a, *s);
+        const int rc = seguir();
+        if (rc == SQLITE_OK)
+            s->inodo->cambios.push_back({false, o, Bytes(static_cast<const char*>(b), size_t(n)), 0, ++E().orden});
+        if (E().eventos == E().corte.evento && Corta()) Cortar();
+        return rc;
     }
-    a->nombre = &n;
-    a->inodo = n.actual;
-    a->bSincronizarCarpeta =
-        (flags & SQLITE_OPEN_CREATE) &&
-        (tipo == SQLITE_OPEN_MAIN_JOURNAL || tipo == SQLITE_OPEN_SUPER_JOURNAL || tipo == SQLITE_OPEN_WAL);
-    return rc;
-}
 
-int xDelete(sqlite3_vfs* vfs, const char* zName, int syncDir) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
-    std::lock_guard<std::mutex> l(E().m);
-    if (E().bEnProceso) return real->xDelete(real, zName, syncDir);
-    auto it = E().nombres.find(zName);
-    Nombre* n = it == E().nombres.end() ? nullptr : &it->second;
-    // What the folder still holds for good under the name is kept.
-    if (n && n->actual && n->durable == n->actual && !n->actual->bCambiado) {
-        n->actual->imagen = LeerRuta(n->ruta);
-        n->actual->bCambiado = true;
+    int Truncar(CapaSqlite::Archivo& a, sqlite3_int64 tamano, const CapaSqlite::Seguir& seguir) override {
+        Seguido* s = S(a);
+        if (!s || E().bEnProceso) return seguir();
+        std::lock_guard<std::mutex> l(E().m);
+        if (const int error = Evento(false, SQLITE_IOERR_TRUNCATE); error != SQLITE_OK) return error;
+        AntesDeCambiar(a, *s);
+        const int rc = seguir();
+        if (rc == SQLITE_OK) s->inodo->cambios.push_back({true, 0, Bytes(), tamano, ++E().orden});
+        if (E().eventos == E().corte.evento && Corta()) Cortar();
+        return rc;
     }
-    const int rc = real->xDelete(real, zName, syncDir);
-    if (rc != SQLITE_OK || !n) return rc;
-    n->actual.reset();
-    if (E().corte.carpeta == CorteLuz::Carpeta::Inmediata) n->durable.reset();
-    if (syncDir) SincronizarCarpeta(n->carpeta);
-    return rc;
-}
 
-int xAccess(sqlite3_vfs* v, const char* z, int fl, int* r) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    return real->xAccess(real, z, fl, r);
-}
-int xFullPathname(sqlite3_vfs* v, const char* z, int n, char* o) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    return real->xFullPathname(real, z, n, o);
-}
-void* xDlOpen(sqlite3_vfs* v, const char* z) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    return real->xDlOpen(real, z);
-}
-void xDlError(sqlite3_vfs* v, int n, char* z) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    real->xDlError(real, n, z);
-}
-void (*xDlSym(sqlite3_vfs* v, void* h, const char* z))(void) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    return real->xDlSym(real, h, z);
-}
-void xDlClose(sqlite3_vfs* v, void* h) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    real->xDlClose(real, h);
-}
-int xRandomness(sqlite3_vfs* v, int n, char* o) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    return real->xRandomness(real, n, o);
-}
-int xSleep(sqlite3_vfs* v, int us) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    return real->xSleep(real, us);
-}
-int xCurrentTime(sqlite3_vfs* v, double* t) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    return real->xCurrentTime(real, t);
-}
-int xGetLastError(sqlite3_vfs* v, int n, char* z) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    return real->xGetLastError ? real->xGetLastError(real, n, z) : 0;
-}
-int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* t) {
-    sqlite3_vfs* real = static_cast<sqlite3_vfs*>(v->pAppData);
-    return real->xCurrentTimeInt64(real, t);
-}
+    int Sincronizar(CapaSqlite::Archivo& a, int flags, const CapaSqlite::Seguir& seguir) override {
+        (void)flags;
+        Seguido* s = S(a);
+        if (!s) return seguir();
+        std::lock_guard<std::mutex> l(E().m);
+        if (E().bEnProceso) {
+            if (const int error = ErrorElegido(*s, true); error != SQLITE_OK) return error;
+            s->bConfirmacionEscrita = false;
+            return seguir();
+        }
+        if (const int error = Evento(true, SQLITE_IOERR_FSYNC); error != SQLITE_OK) return error;
+        const int rc = seguir();
+        if (rc != SQLITE_OK) return rc;
+        s->inodo->bCambiado = false;
+        s->inodo->imagen.clear();
+        s->inodo->cambios.clear();
+        // The system's layer syncs the folder too at the first sync of a
+        // journal or log it created.
+        if (s->bSincronizarCarpeta) {
+            s->bSincronizarCarpeta = false;
+            SincronizarCarpeta(s->nombre->carpeta);
+        }
+        return rc;
+    }
+
+    int Borrar(const char* zName, int syncDir, const CapaSqlite::Seguir& seguir) override {
+        std::lock_guard<std::mutex> l(E().m);
+        if (E().bEnProceso) return seguir();
+        auto it = E().nombres.find(zName);
+        Nombre* n = it == E().nombres.end() ? nullptr : &it->second;
+        // What the folder still holds for good under the name is kept.
+        if (n && n->actual && n->durable == n->actual && !n->actual->bCambiado) {
+            n->actual->imagen = LeerRuta(n->ruta);
+            n->actual->bCambiado = true;
+        }
+        const int rc = seguir();
+        if (rc != SQLITE_OK || !n) return rc;
+        n->actual.reset();
+        if (E().corte.carpeta == CorteLuz::Carpeta::Inmediata) n->durable.reset();
+        if (syncDir) SincronizarCarpeta(n->carpeta);
+        return rc;
+    }
+};
 
 int Entero(const char* nombre, int defecto) {
     bool ok = false;
@@ -493,37 +416,15 @@ QMap<QString, QString> CorteLuz::Entorno(const Corte& corte) {
 }
 
 namespace {
-// The layer made SQLite's default, over the system's.
-bool Registrar() {
-    static sqlite3_vfs capa;
-    if (capa.zName) return true;
-    Estado& e = E();
-    e.real = sqlite3_vfs_find(nullptr);
-    if (!e.real) return false;
-    capa.iVersion = 2;
-    capa.szOsFile = int(sizeof(Archivo)) + e.real->szOsFile;
-    capa.mxPathname = e.real->mxPathname;
-    capa.zName = "velqapos_corte";
-    capa.pAppData = e.real;
-    capa.xOpen = xOpen;
-    capa.xDelete = xDelete;
-    capa.xAccess = xAccess;
-    capa.xFullPathname = xFullPathname;
-    capa.xDlOpen = xDlOpen;
-    capa.xDlError = xDlError;
-    capa.xDlSym = xDlSym;
-    capa.xDlClose = xDlClose;
-    capa.xRandomness = xRandomness;
-    capa.xSleep = xSleep;
-    capa.xCurrentTime = xCurrentTime;
-    capa.xGetLastError = xGetLastError;
-    capa.xCurrentTimeInt64 = xCurrentTimeInt64;
-    return sqlite3_vfs_register(&capa, 1) == SQLITE_OK;
+// The watcher set in the layer under SQLite, beneath the station's.
+bool Poner() {
+    static Vigia vigia;
+    return CapaSqlite::Poner(CapaSqlite::Nivel::Prueba, &vigia);
 }
 }  // namespace
 
 bool CorteLuz::Instalar() {
-    if (E().real) return true;
+    if (E().bInstalada) return true;
     const int evento = Entero(kEvento, -1);
     if (evento < 0) return false;
     Estado& e = E();
@@ -534,21 +435,22 @@ bool CorteLuz::Instalar() {
     e.corte.carpeta = qEnvironmentVariable(kCarpeta) == NombreCarpeta(Carpeta::Inmediata) ? Carpeta::Inmediata
                                                                                           : Carpeta::Sincronizada;
     e.corte.semilla = quint32(Entero(kSemilla, 1));
-    return Registrar();
+    e.bInstalada = Poner();
+    return e.bInstalada;
 }
 
 bool CorteLuz::InstalarEnProceso() {
-    {
-        std::lock_guard<std::mutex> l(E().m);
-        if (E().real) return E().bEnProceso;
-        E().bEnProceso = true;
-    }
-    return Registrar();
+    std::lock_guard<std::mutex> l(E().m);
+    if (E().bInstalada) return E().bEnProceso;
+    E().bEnProceso = true;
+    E().bInstalada = Poner();
+    return E().bInstalada;
 }
 
 void CorteLuz::Fallar(const QString& archivo, Fallo fallo, int n) {
     std::lock_guard<std::mutex> l(E().m);
-    E().fallo = FalloElegido{archivo.toStdString(), fallo, qMax(1, n), false, 0};
+    E().fallo = FalloElegido{archivo.toStdString(), fallo, qMax(1, n), 0};
+    E().disco = Disco();
 }
 
 void CorteLuz::Reponer() {
@@ -556,6 +458,7 @@ void CorteLuz::Reponer() {
     const int dados = E().fallo.dados;
     E().fallo = FalloElegido();
     E().fallo.dados = dados;
+    E().disco = Disco();
 }
 
 int CorteLuz::Fallados() {
@@ -574,5 +477,5 @@ void CorteLuz::InformarEventos() {
 }
 
 void CorteLuz::TerminarTrasError() {
-    if (E().real && E().corte.modo == Modo::ErrorES) ::_exit(0);
+    if (E().bInstalada && !E().bEnProceso && E().corte.modo == Modo::ErrorES) ::_exit(0);
 }

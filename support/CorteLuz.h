@@ -1,13 +1,14 @@
 #pragma once
-// Power cuts for the tests: a layer under SQLite (a VFS over the system's
-// own, made the default) that keeps every database file's writes since its
-// last sync and, at a chosen write or sync, ends the process as a power cut
-// would leave the disk: the writes not yet synced dropped (all of them, a
-// random part, or the last one torn by 512-byte sectors), and the folder as
-// its last sync left it (a journal or log created since is gone again, one
-// deleted since is back). Only files SQLite opens as a database, journal or
-// write-ahead log are followed; the station's other files (papers, logs)
-// are written for good, as a printer's paper is.
+// Power cuts for the tests: a watcher in the one layer under SQLite
+// (core/CapaSqlite.h), beneath the station's own, that keeps every database
+// file's writes since its last sync and, at a chosen write or sync, ends the
+// process as a power cut would leave the disk: the writes not yet synced
+// dropped (all of them, a random part, or the last one torn by 512-byte
+// sectors), and the folder as its last sync left it (a journal or log
+// created since is gone again, one deleted since is back). Only files SQLite
+// opens as a database, journal or write-ahead log are followed (the station's
+// mark of its logs among them, written as a journal is); the station's other
+// files (papers, logs) are written for good, as a printer's paper is.
 //
 // Two models of the folder: "sincronizada" (a file created or deleted is in
 // the folder for good only once the folder is synced: SQLite syncs it at the
@@ -17,11 +18,13 @@
 //
 // Instead of a cut, the chosen write or sync may fail with an I/O error
 // (SQLITE_IOERR_WRITE, SQLITE_IOERR_TRUNCATE, SQLITE_IOERR_FSYNC), once; or
-// the disk may fill up there: from the chosen event on, every write of a
-// database, journal or log fails as the system's layer fails it on a full
-// disk (SQLITE_FULL), until the process ends. The process goes on.
+// the disk may fill up there. The disk fills one way, in a child as in a
+// test's own process: from that write or sync on, every write of a followed
+// file (in a test's own process: of those whose name begins as the test
+// chose) fails as the system's layer fails it on a full disk (SQLITE_FULL),
+// until the process ends or the test calls Reponer. The process goes on.
 //
-// The layer is set by the environment of a crash test's child process
+// The watcher is set by the environment of a crash test's child process
 // (Caida.h): Instalar() in the child reads it; nothing in the station's own
 // code knows of it.
 //
@@ -53,7 +56,7 @@ struct Corte {
 
 // The environment that sets the layer in a child process.
 QMap<QString, QString> Entorno(const Corte& corte);
-// In the child: the layer installed as SQLite's default when the
+// In the child: the watcher set in the layer under SQLite when the
 // environment asks for it (before any database is opened). True when set.
 bool Instalar();
 // In the child: the writes and syncs counted so far.
@@ -73,19 +76,20 @@ void TerminarTrasError();
 
 // ---- in the test's own process ----------------------------------------------
 
-// The layer set as SQLite's default for the connections opened from now on
-// (those open already keep the system's). True when set.
+// The watcher set in the layer under SQLite for the files opened from now
+// on (those open already go on without it). True when set.
 bool InstalarEnProceso();
 enum class Fallo {
     Sincronizacion,  // SQLITE_IOERR_FSYNC at a sync that makes a commit durable (a log's: the one after a
                      // frame that ends a transaction), the sync not made (what was written stays written)
     Escritura,       // SQLITE_IOERR_WRITE, the write not made
-    DiscoLleno,      // SQLITE_FULL, the write not made; and every later write of the file too
+    DiscoLleno,      // the disk full from that write on (see above): SQLITE_FULL, the write not made
 };
 // The nth write or sync (1: the next) of the file named `archivo`
 // ("VelqaPos.db-wal") fails once; the rest goes on as ever. DiscoLleno: the
-// nth write of any file whose name begins so ("VelqaPos.db": the file, its
-// journal and its log) fails, and every one after it, until Reponer.
+// disk fills at the nth write of any file whose name begins so
+// ("VelqaPos.db": the file, its journal, its log and its mark), for those
+// files, until Reponer.
 void Fallar(const QString& archivo, Fallo fallo, int n = 1);
 // No more failures.
 void Reponer();

@@ -1,9 +1,10 @@
 // The load day of many tills against one head office and one customer
-// database on PostgreSQL (bench_cajas, and the suite's sync_test_cajas with
-// fewer tills): the shared rows made, N station processes (estacion_carga)
-// started, a few killed (SIGKILL) part-way and started again, every till's
-// last closing released at one moment, and at the end the books compared
-// (LibrosCajas.h).
+// database, on PostgreSQL (bench_cajas, and the suite's sync_test_cajas with
+// fewer tills) or embedded (SQLite files: sync_test_cajassqlite): the shared
+// rows made, N station processes (estacion_carga) started, a few killed
+// (SIGKILL) part-way and started again, one perhaps frozen inside a write,
+// every till's last closing released at one moment, and at the end the
+// books compared (LibrosCajas.h).
 #pragma once
 
 #include <QDir>
@@ -54,8 +55,22 @@ inline bool Preparar(const Dia& d, QString* error) {
                    {codigo, 1.5 * p});
     }
     ok = ok && Hacer(c, "INSERT INTO Transaccion (cTranCode, sTranDesc) VALUES (1, 'COMPRA')");
-    // The card customers, in a few statements however many.
-    for (int desde = 1; ok && desde <= d.tarjetas; desde += 500) {
+    // The card customers, in a few statements however many (one by one in
+    // an embedded file).
+    if (c.motor() == Motor::SQLite) {
+        ok = ok && c.IniciarTransaccion();
+        for (int k = 1; ok && k <= d.tarjetas; ++k)
+            ok = Hacer(c,
+                       "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant, "
+                       "cTranCode) VALUES (?, 1, 'CLIENTE', ?, 1, 0, 0, 1)",
+                       {k, QString::number(k)}) &&
+                 Hacer(c,
+                       "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal, dCaduDate) VALUES (?, ?, 1, 1, "
+                       "'2099-12-31')",
+                       {k, Tarjeta(k)});
+        ok = ok && c.ConfirmarTransaccion();
+    }
+    for (int desde = 1; ok && c.motor() != Motor::SQLite && desde <= d.tarjetas; desde += 500) {
         const int hasta = std::min(d.tarjetas, desde + 499);
         ok = Hacer(c,
                    "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant, "
@@ -141,6 +156,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
     QDir().mkpath(d.carpeta);
     QFile::remove(QDir(d.carpeta).filePath("cerrar"));
     QFile::remove(QDir(d.carpeta).filePath("salir"));
+    QFile::remove(QDir(d.carpeta).filePath("congelar"));
     auto carpeta = [&](int i) { return QDir(d.carpeta).filePath("caja" + Caja(i)); };
     auto argumentos = [&](int i) {
         return QStringList{carpeta(i),
@@ -153,7 +169,9 @@ inline bool Correr(const Dia& d, Resultado& r) {
                            QString::number(d.pagos),
                            QString::number(d.tarjetas),
                            QString::number(d.pausa)} +
-               (d.reenvios ? QStringList{"reenvios"} : QStringList());
+               (d.reenvios ? QStringList{"reenvios"} : QStringList()) +
+               (i == d.congelada ? QStringList{"congelar"} : QStringList()) +
+               (d.resincronizar ? QStringList{"resincronizar"} : QStringList());
     };
     std::vector<std::unique_ptr<QProcess>> p(d.cajas + 1);
     auto iniciar = [&](int i) {
@@ -163,8 +181,9 @@ inline bool Correr(const Dia& d, Resultado& r) {
         p[i]->start(d.programa, argumentos(i));
         return p[i]->waitForStarted(10000);
     };
+    // The server's locks, sampled on PostgreSQL.
     Conexion obs;
-    const bool observar = objDBAdmin.AbrirBD(obs, d.central);
+    const bool observar = d.central.contains("QPSQL", Qt::CaseInsensitive) && objDBAdmin.AbrirBD(obs, d.central);
     const qint64 bloqueosAntes = observar ? Valor(obs,
                                                   "SELECT deadlocks FROM pg_stat_database WHERE datname = "
                                                   "current_database()")
@@ -230,6 +249,9 @@ inline bool Correr(const Dia& d, Resultado& r) {
     };
     double liberadoEn = 0;
     bool liberado = false, salir = false;
+    // The frozen till: since when (its own note), and whether it goes on.
+    QElapsedTimer congelada;
+    bool descongelada = false;
     const qint64 limiteMs = 20 * 60 * 1000;
     for (;;) {
         bool vivas = false;
@@ -248,6 +270,14 @@ inline bool Correr(const Dia& d, Resultado& r) {
             }
         }
         if (!vivas) break;
+        if (d.congelada > 0 && !descongelada) {
+            if (!congelada.isValid() && QFileInfo::exists(QDir(carpeta(d.congelada)).filePath("congelada")))
+                congelada.start();
+            if (congelada.isValid() && congelada.elapsed() >= d.congelarSegundos * 1000) {
+                ::kill(p[d.congelada]->processId(), SIGCONT);
+                descongelada = true;
+            }
+        }
         bool deVuelta = true;
         for (Parada& pa : paradas) {
             if (observar && pa.estado == Parada::Antes) {
@@ -272,7 +302,14 @@ inline bool Correr(const Dia& d, Resultado& r) {
         if (!liberado && deVuelta) {
             int listas = 0;
             for (int i = 1; i <= d.cajas; ++i) listas += QFileInfo::exists(QDir(carpeta(i)).filePath("lista"));
-            if (listas == d.cajas) {
+            // Every till ready: the one to freeze freezes first (it is let
+            // go on d.congelarSegundos later), then all are released.
+            const bool congelar =
+                d.congelada > 0 && !QFileInfo::exists(QDir(carpeta(d.congelada)).filePath("congelada"));
+            if (listas == d.cajas && congelar) {
+                QFile f(QDir(d.carpeta).filePath("congelar"));
+                f.open(QIODevice::WriteOnly);
+            } else if (listas == d.cajas) {
                 QFile f(QDir(d.carpeta).filePath("cerrar"));
                 f.open(QIODevice::WriteOnly);
                 liberadoEn = Medicion::RelojMonotono();
@@ -338,7 +375,10 @@ inline bool Correr(const Dia& d, Resultado& r) {
             for (Parada& pa : paradas)
                 if (pa.estado == Parada::Caida) admitir(pa, true);
             r.fallas << "el día no terminó a tiempo";
-            for (int i = 1; i <= d.cajas; ++i) p[i]->kill();
+            for (int i = 1; i <= d.cajas; ++i) {
+                if (i == d.congelada && !descongelada) ::kill(p[i]->processId(), SIGCONT);
+                p[i]->kill();
+            }
             return false;
         }
         QThread::msleep(20);

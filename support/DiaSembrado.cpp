@@ -283,8 +283,8 @@ struct Jornada {
         };
         if (!g.Grabar()) return false;
         v.codigo = g.nCodigo;
-        v.serie = g.sSerie;
-        v.numero = g.nNumero;
+        v.serie = g.documento.sSerie;
+        v.numero = int(g.documento.nNumero);
         v.ticket = Papel();
         libro.ventas << v;
         libro.pasos << QString("rapida %1 %2-%3").arg(v.codigo).arg(v.serie).arg(v.numero);
@@ -372,8 +372,8 @@ struct Jornada {
         rsPagoTarjeta.reset();
         if (!ok) return false;
         v.codigo = g.nCodigo;
-        v.serie = g.sSerie;
-        v.numero = g.nNumero;
+        v.serie = g.documento.sSerie;
+        v.numero = int(g.documento.nNumero);
         v.ticket = Papel();
         libro.ventas << v;
         libro.pasos << QString("full %1 %2-%3").arg(v.codigo).arg(v.serie).arg(v.numero);
@@ -396,8 +396,8 @@ struct Jornada {
         GrabacionVentaFull g(p);
         if (!GrabarFull(p, g)) return false;
         o.codigo = g.nCodigo;
-        o.serie = g.sSerie;
-        o.numero = g.nNumero;
+        o.serie = g.documento.sSerie;
+        o.numero = int(g.documento.nNumero);
         o.ticket = Papel();
         libro.ordenes << o;
         libro.pasos << QString("O/C %1 %2-%3").arg(o.codigo).arg(o.serie).arg(o.numero);
@@ -560,8 +560,8 @@ struct Jornada {
         };
         if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
         fa.codVta = g.sCodVta.toLongLong();
-        fa.serie = g.sSerie;
-        fa.numero = g.nNumero;
+        fa.serie = g.documento.sSerie;
+        fa.numero = int(g.documento.nNumero);
         fa.ticket = Papel();
         libro.facturas << fa;
         libro.pasos << QString("factura %1 %2-%3").arg(fa.codVta).arg(fa.serie).arg(fa.numero);
@@ -646,8 +646,8 @@ struct Jornada {
         GrabacionPagoAdelantado g(p);
         if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
         pg.codigo = int(g.nOperCode);
-        pg.serie = g.sSerie;
-        pg.numero = g.nNumero;
+        pg.serie = g.documento.sSerie;
+        pg.numero = int(g.documento.nNumero);
         pg.ticket = Papel();
         libro.pagos << pg;
         libro.pasos << QString("pago %1 %2-%3 de %4-%5")
@@ -701,8 +701,8 @@ struct Jornada {
         };
         if (!g.Grabar()) return false;
         n.codigo = int(g.nOperCode);
-        n.serie = g.sSerie;
-        n.numero = g.nNumero;
+        n.serie = g.documento.sSerie;
+        n.numero = int(g.documento.nNumero);
         n.ticket = Papel();
         libro.notas << n;
         libro.pasos << QString("nota %1 de %2-%3").arg(n.codigo).arg(fa.serie).arg(fa.numero);

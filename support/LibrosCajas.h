@@ -47,6 +47,14 @@ struct Dia {
     // The supervisors re-send today now and then, and once during each
     // outage a till meets (each re-send's message in kReenvios).
     bool reenvios = false;
+    // The till (1..; 0: none) that freezes inside a head-office write just
+    // before its last closing, for this long (s): the others' closings are
+    // released while it is frozen.
+    int congelada = 0;
+    double congelarSegundos = 75;
+    // After the last closings, each till that still owes the head office
+    // anything synchronises once more (its next synchronisation).
+    bool resincronizar = false;
 };
 
 struct Resultado {
@@ -567,7 +575,8 @@ inline void CompararCaja(const Dia& d, const QString& caja, Conexion& e, Conexio
 // The books of the head office and the customer database against the
 // stations', row by row (CompararCaja) and in what no till holds alone: each
 // customer's balance, each invoice's balance and what was consumed of it, no
-// number used twice; nothing owed is left. What differs goes to r.fallas.
+// number used twice or skipped; nothing owed is left. What differs goes to
+// r.fallas.
 inline void Comparar(const Dia& d, Resultado& r) {
     Conexion l, c;
     if (!objDBAdmin.AbrirBD(l, d.central) || !objDBAdmin.AbrirBD(c, d.clientes)) {
@@ -653,8 +662,35 @@ inline void Comparar(const Dia& d, Resultado& r) {
                       "cDocCodigo HAVING COUNT(DISTINCT doc) > 1) x")
                 .toInt();
         if (repetidos != 0) r.fallas << QString("la caja %1 repitió %2 números").arg(caja).arg(repetidos);
+        // And none skipped: each of the till's series (facturas and boletas
+        // with the advance-sale invoices; its consumption notes and
+        // liquidations) numbered 1, 2, 3... with no number left out.
+        Recordset saltos;
+        if (!objDBAdmin.EjecutarConsulta(
+                e,
+                "SELECT k, cDocSerie, MAX(n), COUNT(DISTINCT n) FROM (SELECT CASE WHEN cDocTipo IN ('01','02') THEN "
+                "'VENTA' ELSE cDocTipo END AS k, cDocSerie, CAST(cDocCodigo AS INTEGER) AS n FROM " +
+                    lineas +
+                    " AND COALESCE(cOperCodeAnula, 0) = 0 UNION ALL SELECT 'VENTA', json_extract(sContenido, "
+                    "'$.cSerieDoc'), CAST(json_extract(sContenido, '$.NroDoc') AS INTEGER) FROM GrabacionCentral "
+                    "WHERE cTipo = 'FACTURA' AND cEstado = 'C' UNION ALL SELECT cDocTipo, cDocSerie, "
+                    "CAST(cDocCodigo AS INTEGER) FROM " +
+                    AmbasTablas("OperacionParalela", "OperacionParalela_Historico", "cDocTipo, cDocSerie, cDocCodigo") +
+                    " p WHERE cDocTipo IN ('10','11','14')) d WHERE n IS NOT NULL GROUP BY k, cDocSerie HAVING "
+                    "MAX(n) <> COUNT(DISTINCT n)",
+                saltos, false))
+            r.fallas << "no se leyeron los números de la caja " + caja + ": " + objDBAdmin.UltimoError();
+        for (; !saltos.Eof(); saltos.MoveNext())
+            r.fallas << QString("la caja %1 saltó números en la serie %2 (%3): %4 números hasta el %5")
+                            .arg(caja, saltos[1].toString(), saltos[0].toString())
+                            .arg(saltos[3].toLongLong())
+                            .arg(saltos[2].toLongLong());
         for (const QString& m : LeerLineas(QDir(d.carpeta).filePath("caja" + caja + "/mensajes"))) {
-            if (!Concurrencia(m).isEmpty()) r.fallas << "la caja " + caja + " mostró: " + m;
+            // (A till frozen inside a write leaves the head office busy for
+            // the others: the day that freezes one checks those boxes.)
+            const QString palabra = Concurrencia(m);
+            if (!palabra.isEmpty() && !(d.congelada > 0 && palabra == "ocupada por otro programa o por otra caja"))
+                r.fallas << "la caja " + caja + " mostró: " + m;
             QString forma = m;
             ++r.mensajes[forma.replace(QRegularExpression("[0-9]"), "#")];
         }
@@ -725,6 +761,28 @@ inline void Comparar(const Dia& d, Resultado& r) {
                   "IS NOT NULL GROUP BY cCajaCodi, k, cDocSerie, cDocCodigo HAVING COUNT(DISTINCT doc) > 1) x")
             .toInt();
     if (boletasRepetidas != 0) r.fallas << QString("%1 números repetidos en la central").arg(boletasRepetidas);
+    // No number skipped there either: each till's facturas and boletas (its
+    // tickets and its advance-sale invoices; the day's shared invoices,
+    // till 900's, are the head office's own), and each series of payments,
+    // which every till numbers in.
+    Recordset saltos;
+    if (!objDBAdmin.EjecutarConsulta(
+            l,
+            "SELECT caja, serie, MAX(n), COUNT(DISTINCT n) FROM (SELECT cCajaCodi AS caja, cDocSerie AS serie, "
+            "CAST(cDocCodigo AS BIGINT) AS n FROM Operacion WHERE cDocTipo IN ('01','02') AND "
+            "COALESCE(cOperCodeAnula, 0) = 0 AND cProdCode <> 0 UNION ALL SELECT cCodCaja, cSerieDoc, " +
+                Dialecto::NumeroEntero(l, "NroDoc") +
+                " FROM Venta01 WHERE TipoDoc IN ('01','02') AND cCodCaja <> '900' UNION ALL SELECT 'todas', "
+                "cSerieDocPago, " +
+                Dialecto::NumeroEntero(l, "NroDocPago") +
+                " FROM Pagos) d WHERE n IS NOT NULL GROUP BY caja, serie HAVING MAX(n) <> COUNT(DISTINCT n)",
+            saltos, false))
+        r.fallas << "no se leyeron los números de la central: " + objDBAdmin.UltimoError();
+    for (; !saltos.Eof(); saltos.MoveNext())
+        r.fallas << QString("la central tiene números saltados en la serie %1 de la caja %2: %3 números hasta el %4")
+                        .arg(saltos[1].toString(), saltos[0].toString())
+                        .arg(saltos[3].toLongLong())
+                        .arg(saltos[2].toLongLong());
     // Each code a till's closing reports printed, once among its summaries.
     for (const char* columna : {"CodigoRep", "CodigoRepZ"}) {
         const int codigos = Valor(l, QString("SELECT COUNT(*) FROM (SELECT Caja, %1 FROM CabeceraZ WHERE "

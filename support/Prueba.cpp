@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "advance_sales/GrabacionCentralLocal.h"
+#include "advance_sales/RegistroVentaFutura.h"
 #include "core/Contrasena.h"
 #include "core/Esquema.h"
 #include "core/Funciones.h"
@@ -263,8 +264,12 @@ void EstacionPrueba::Iniciar(bool crear, bool abrir) {
     Entorno::UsarReloj(&reloj);
     Entorno::UsarImpresion(&impresion);
     Entorno::UsarProcesos(&procesos);
-    // The purge is followed by a synchronisation, as the program sets it.
+    // The purge is followed by a synchronisation, and the synchronisation
+    // and the closing finish the advance-sale documents left pending, as the
+    // program sets them.
     frmDepurarTablas::UsarSincronizacion([] { SincronizarDatos(false); });
+    Sincronizacion::UsarDocumentosPendientes(
+        [](const Sincronizacion::LineaDocumento& linea) { return CompletarPendientesVentaFutura(linea); });
 
     sRutaBDLocal = QDir(carpeta()).filePath("VelqaPos.db");
     sArchivoConfig = QDir(carpeta()).filePath("TXK.cfg");

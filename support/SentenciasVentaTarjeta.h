@@ -57,7 +57,7 @@ inline QStringList MinimoVentaTarjeta(bool bRapida, int lineas, Motor clientes) 
     r << "local: BEGIN";
     if (!bRapida) r << "local: SELECT nDocCodigo, cSerieDoc FROM";
     // The number checked once.
-    r << "central: SELECT COALESCE(MAX((CASE WHEN NroDoc"
+    r << "central: SELECT TipoDoc, cSerieDoc, (CASE"
       << "local: SELECT MAX(n) AS maximo";
     r << "local: UPDATE Config_Documento SET cSerieDoc";
     if (!bRapida) r << "local: SELECT sCabeDescripcion FROM CABECERA_IMPRESION";

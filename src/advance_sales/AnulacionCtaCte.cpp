@@ -416,6 +416,8 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         d.nImpresora = 1;
         d.sDescripcion =
             TextoDocumento(doc.sSerie.toUpper(), doc.sNumero.toLongLong(), 7) + QString::fromUtf8(" (anulación)");
+        // The payment's operation, reversed here when the void is finished.
+        if (r.nOperCode != 0) d.operaciones = {r.nOperCode};
         return true;
     };
     r.resultado = GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal);

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QSqlError>
 #include <algorithm>
+#include <optional>
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -24,21 +25,14 @@ QHash<QString, EnvioCentral>& Envios() {
 }
 
 // One try of step 2 (see EnviarCentral), its waits for other tills within
-// the recording's bound (`paso`): the transaction begun and, first of all,
-// the series' turn taken; then the look-up, the head office's checks and
-// the insert, each wait bounded by what is left.
+// the recording's bound (`paso`): the transaction begun, the look-up, the
+// head office's checks, then the series' turn and the insert that numbers
+// the document, each wait bounded by what is left.
 bool EnviarCentralUnaVez(PasoNumeracion& paso, Conexion& central, const QString& sTipo, const EnvioCentral& envio,
                          const QString& sCaja, qint64 nCodigo, QJsonObject& contenido, QString* sClave, bool* bIncierto,
                          QString* sRechazo) {
     if (!paso.Iniciar()) return false;
-    // What the head office decides of the document (its number) is taken
-    // only with its commit. The number's turn, in its series only: from
-    // here to the commit.
     QJsonObject c = contenido;
-    if (envio.SerieNumeracion && !TurnoSerie(paso, sTipo, envio.SerieNumeracion(c))) {
-        central.DeshacerTransaccion();
-        return false;
-    }
     bool existe = false;
     if (!envio.Buscar(central, sCaja, nCodigo, &existe, sClave, &c)) {
         central.DeshacerTransaccion();
@@ -59,6 +53,13 @@ bool EnviarCentralUnaVez(PasoNumeracion& paso, Conexion& central, const QString&
                 *sRechazo = motivo.isEmpty() ? QString::fromUtf8("la central no lo admite") : motivo;
             return false;
         }
+    }
+    // What the head office decides of the document (its number) is taken
+    // only with its commit. The number's turn, in its series only: from
+    // here to the commit.
+    if (envio.SerieNumeracion && !TurnoSerie(paso, sTipo, envio.SerieNumeracion(c))) {
+        central.DeshacerTransaccion();
+        return false;
     }
     sClave->clear();
     if (!paso.Acotar() || !envio.Insertar(central, sCaja, nCodigo, c, sClave)) {
@@ -142,6 +143,19 @@ bool ExisteEnCentral(const QString& sTipo, const QString& sCaja, qint64 nCodigo,
 }
 
 QString Json(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+
+// When a pending document is finished, as the cashier is told it.
+const char* const kSeCompletara =
+    "se completará cuando la central responda, en la próxima sincronización o cierre de caja, al abrir el "
+    "módulo de Venta Futura o al iniciar el sistema.";
+
+// The operations a pending document keeps from the upload, as stored with
+// it: a JSON list of codes.
+QString ListaOperaciones(const QList<qint64>& operaciones) {
+    QJsonArray lista;
+    for (const qint64 codigo : operaciones) lista.append(QJsonValue(codigo));
+    return QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact));
+}
 
 // The document as a commit that the disk leaves unknown names it: found
 // again at the next start by its local code.
@@ -274,10 +288,8 @@ bool Cancelar(qint64 nCodigo, const QString& sDeshacer) {
 // One notice: the document pending, and the failure that left it so (the
 // database's notice, when there is one).
 void AvisarPendiente(const QString& sDescripcion, const QString& sCausa = QString()) {
-    MsgBox("El documento " + sDescripcion +
-               QString::fromUtf8(" quedó pendiente de grabar en la central: se completará al abrir de nuevo el "
-                                 "módulo de Venta Futura o al iniciar el sistema.") +
-               (sCausa.isEmpty() ? QString() : " " + sCausa),
+    MsgBox("El documento " + sDescripcion + QString::fromUtf8(" quedó pendiente de grabar en la central: ") +
+               QString::fromUtf8(kSeCompletara) + (sCausa.isEmpty() ? QString() : " " + sCausa),
            Icono::Exclamacion);
 }
 
@@ -313,10 +325,12 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
         if (!parteLocal(doc, deshacer)) return Resultado::NoGrabado;
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
-                Sentencia("INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, sTicket, nImpresora, "
-                          "sDescripcion, cEstado, dFecha, sDeshacer) VALUES (?, ?, ?, ?, ?, ?, ?, 'P', ?, ?)",
-                          {doc.nCodigo, sCaja, sTipo, Json(doc.contenido), doc.sTicket, doc.nImpresora,
-                           doc.sDescripcion, FechaBD(Ahora()), GuardarSentencias(deshacer)}),
+                Sentencia(
+                    "INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, sTicket, nImpresora, "
+                    "sDescripcion, cEstado, dFecha, sDeshacer, sOperaciones) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, 'P', ?, ?, ?)",
+                    {doc.nCodigo, sCaja, sTipo, Json(doc.contenido), doc.sTicket, doc.nImpresora, doc.sDescripcion,
+                     FechaBD(Ahora()), GuardarSentencias(deshacer), ListaOperaciones(doc.operaciones)}),
                 true)) {
             MsgBox("No se grabó el documento " + doc.sDescripcion + ".", Icono::Informacion);
             return Resultado::NoGrabado;
@@ -394,7 +408,12 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     return Resultado::Grabado;
 }
 
-int CompletarPendientes(bool bAvisar) {
+namespace {
+
+// The completion: `linea` (may be empty) hears of each document finished
+// and, with bRetener, why it stopped, the head office's failures held
+// rather than shown; bAvisar tells an outage met on connecting.
+int Completar(bool bAvisar, const LineaCompletado& linea, bool bRetener) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia("SELECT nCodigo, cCajaCodi, cTipo, sContenido, sTicket, nImpresora, "
@@ -403,8 +422,19 @@ int CompletarPendientes(bool bAvisar) {
                                      rs) ||
         rs.RecordCount() == 0)
         return 0;
+    auto detenida = [&](const QString& sDescripcion, const QString& sCausa) {
+        if (!bRetener || !linea) return;
+        linea(QString::fromUtf8("No se pudo completar en la central el documento pendiente ") + sDescripcion + ": " +
+                  (sCausa.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.") : sCausa) + " " +
+                  QString::fromUtf8("Se completará en la próxima sincronización o cierre de caja con la central "
+                                    "disponible."),
+              false);
+    };
     Conexion* pCentral = CentralMantenida(bAvisar);
-    if (!pCentral) return 0;
+    if (!pCentral) {
+        detenida(ValidaNulo(rs["sDescripcion"]), QString::fromUtf8("la central no responde."));
+        return 0;
+    }
     Conexion& central = *pCentral;
     int completos = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -416,30 +446,48 @@ int CompletarPendientes(bool bAvisar) {
         bool incierto = false;
         QString rechazo;
         bool enviado = false;
+        std::optional<AvisosBDRetenidos> retenidos;
+        if (bRetener) retenidos.emplace(true);
         {
             const GrabacionIncierta::Confirmando nombrado(NombreDocumento(nCodigo, sDescripcion));
             enviado = EnviarCentral(central, sTipo, ValidaNulo(rs["cCajaCodi"]), nCodigo, contenido, &clave, &incierto,
                                     &rechazo);
         }
         if (!enviado) {
-            if (rechazo.isEmpty()) break;  // the next opening tries again
+            if (rechazo.isEmpty()) {  // the next completion tries again
+                detenida(sDescripcion, retenidos ? retenidos->Aviso() : QString());
+                break;
+            }
             // Refused by the head office: cancelled and the station's part
             // put back, together, so it is stored nowhere; told once.
-            if (!Cancelar(nCodigo, ValidaNulo(rs["sDeshacer"]))) break;
+            if (!Cancelar(nCodigo, ValidaNulo(rs["sDeshacer"]))) {
+                detenida(sDescripcion, retenidos ? retenidos->Aviso() : QString());
+                break;
+            }
             MsgBox("No se grabó el documento pendiente " + sDescripcion + ": " + rechazo +
                        QString::fromUtf8(" Se anuló en esta caja."),
                    Icono::Informacion);
             continue;
         }
         if (!MarcarCompleto(sTipo, nCodigo, sDescripcion, clave, contenido, rs["sTicket"].toString(),
-                            rs["nImpresora"].toInt()))
+                            rs["nImpresora"].toInt())) {
+            detenida(sDescripcion, retenidos ? retenidos->Aviso() : QString());
             break;
+        }
         ++completos;
-        if (bAvisar)
-            MsgBox("Se completó la grabación del documento pendiente " + sDescripcion + ".", Icono::Informacion);
+        if (linea) linea("Se completó la grabación del documento pendiente " + sDescripcion + ".", true);
     }
     return completos;
 }
+
+}  // namespace
+
+int CompletarPendientes(bool bAvisar) {
+    return Completar(
+        bAvisar, bAvisar ? [](const QString& t, bool) { MsgBox(t, Icono::Informacion); } : LineaCompletado(), false);
+}
+
+int CompletarPendientes(const LineaCompletado& linea) { return Completar(false, linea, true); }
 
 int Reintentos() { return ContadorReintentos(); }
 

@@ -14,15 +14,20 @@
 //
 // A failure before the head office's commit undoes step 1 (the station's
 // part is put back as it was) and the cashier is told nothing was stored.
-// Step 2 alone holds anything at the head office (a series' turn, the rows
-// it checks and writes): a till writing its own part holds nothing another
-// till waits for, and step 2's waits for other tills end within a few
-// seconds in all (core/NumeracionCentral.h), told as such. A
+// Step 2 alone holds anything at the head office (the rows it checks and
+// writes, and a series' turn from the statement that numbers the document
+// to the commit): a till writing its own part holds nothing another till
+// waits for, and a till frozen in step 2 costs the others a few seconds in
+// all (core/NumeracionCentral.h), told as such. A
 // document left pending (the station was killed, or step 3 failed) is
-// finished by CompletarPendientes, which the workspace runs when it opens and
-// the station at start-up: sending it again finds its key at the head
-// office, or stores it, and marks it done. So a document is never stored
-// twice, nor at one end only.
+// finished by CompletarPendientes, which the station runs at start-up, the
+// workspace when it opens, and the synchronisation and the closing when the
+// head office answers: sending it again finds its key at the head office,
+// or stores it, and marks it done. So a document is never stored twice, nor
+// at one end only. While it is pending, only the advance-sale operations
+// its station's part wrote or changed wait for it (the upload leaves them
+// out: the head office may still refuse it, and then they are put back);
+// every other operation goes.
 //
 // Each kind of document registers what the head office does with it.
 
@@ -33,6 +38,7 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 #include "core/NumeracionCentral.h"
 
 // A document on its way to the head office.
@@ -43,6 +49,10 @@ struct DocumentoCentral {
     QString sTicket;        // printed once the document is stored
     int nImpresora = 1;
     QString sDescripcion;  // "FADE 005-000007", for the messages
+    // The advance-sale operations (cOperCode) the station's part writes or
+    // changes, and those its completion changes: the upload keeps them
+    // until the document is finished or refused.
+    QList<qint64> operaciones;
 };
 
 // What the head office does with one kind of document, inside its own
@@ -54,10 +64,9 @@ struct EnvioCentral {
     // it (a payment's number; an invoice's head-office key): Insertar takes
     // the number (the highest plus one; for a payment, the number the
     // station took while it is still free). After the look-up and the head
-    // The documents of that one series take turns from the start of step
-    // 2's transaction to its commit, on a lock of the series' own
-    // (TurnoSerie), taken before anything else: other series, and the
-    // table's other writers, wait for none of them.
+    // office's checks, the documents of that one series take turns from
+    // Insertar to the commit, on a lock of the series' own (TurnoSerie):
+    // other series, and the table's other writers, wait for none of them.
     std::function<QString(const QJsonObject& contenido)> SerieNumeracion;
     // Finds the document by the station's key; *sClave gets the head
     // office's own key of it (cCodVta of an invoice), and *contenido (when
@@ -134,8 +143,7 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
 struct DocumentoGrabado {
     std::function<bool(QString& sSupervisor)> Autorizar;
     Resultado resultado = Resultado::NoGrabado;
-    QString sSerie;
-    int nNumero = 0;
+    Documento documento;   // as numbered, then as the head office stored it
     QString sTexto;        // the ticket
     bool bAcceso = false;  // authorised
     QString sSupervisor;
@@ -149,6 +157,13 @@ struct DocumentoGrabado {
 // finished. Stops at the first one the head office cannot take. With
 // bAvisar the cashier is told of each one finished.
 int CompletarPendientes(bool bAvisar);
+// The same for a run that keeps its own lines (the synchronisation's
+// window): each document finished (bHecho), and where the completion
+// stopped and why (the head office's failure held, not shown), go to
+// `linea`. A document the head office refuses is cancelled here and told in
+// a box all the same.
+using LineaCompletado = std::function<void(const QString& sTexto, bool bHecho)>;
+int CompletarPendientes(const LineaCompletado& linea);
 
 // The documents still pending (tests, the closing).
 int Pendientes();

@@ -111,9 +111,9 @@ bool InsertarFactura(Conexion& central, const QString& sCaja, qint64 nCodigo, co
 void RegistrarEnvioFacturaVentaFutura() {
     EnvioCentral envio;
     // Every till's invoices take their head-office key (cCodVta, the highest
-    // plus one) in one series: they take turns from the start of the head
-    // office's step to its commit, and no other writer of Venta01 waits for
-    // them.
+    // plus one) in one series: they take turns from the statement that
+    // stores the invoice to the commit, and no other writer of Venta01 waits
+    // for them.
     envio.SerieNumeracion = [](const QJsonObject&) { return QStringLiteral("cCodVta"); };
     envio.Buscar =
         PasosVentaFutura::BuscarPorClaveLocal("SELECT cCodVta FROM Venta01 WHERE cCodCaja = ? AND cCodOperLocal = ?");
@@ -222,15 +222,15 @@ bool GrabacionFacturaVentaFutura::Grabar() {
 
     const QString sTipoDocTexto = bFactura ? "FADE" : "BADE";
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
-        NumeroDocumento numero;
+        ContadorAnterior anterior;
         QString sLog;
-        if (!NumerarFacturaVentaFutura(sTipoDoc, central, numero, sLog)) {
+        const auto numerado = NumerarFacturaVentaFutura(sTipoDoc, central, sLog, &anterior);
+        if (!numerado) {
             MsgBox("No se grabó el documento.", Icono::Informacion);
             return false;
         }
-        deshacer << PasosVentaFutura::DeshacerNumeracion(numero, FilaContadorVentaFutura(sTipoDoc));
-        sSerie = numero.sSerie;
-        nNumero = numero.nNumero;
+        documento = *numerado;
+        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, FilaContadorVentaFutura(sTipoDoc));
 
         // The print correlative is taken with the recording, and put back
         // with it when the document is not stored (no paper was printed),
@@ -252,8 +252,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         t.sTipoDocTexto = sTipoDocTexto;
         t.sNombre = m_pantalla.txtNombres;
         t.sRuc = m_pantalla.txtRUC;
-        t.sSerie = sSerie;
-        t.nNumero = nNumero;
+        t.documento = documento;
         t.sSerieImpresora = sNroSerieImpresora1;
         t.nTipoCambio = nTipoCambio;
         for (const LineaFactura& l : aLineasFactura) {
@@ -283,8 +282,8 @@ bool GrabacionFacturaVentaFutura::Grabar() {
 
         QJsonObject c;
         c["TipoDoc"] = sTipoDoc;
-        c["cSerieDoc"] = sSerie;
-        c["NroDoc"] = NumeroDocumentoTexto(nNumero);
+        c["cSerieDoc"] = documento.sSerie;
+        c["NroDoc"] = documento.NumeroTexto();
         c["cClienteCode"] = m_pantalla.txtTarjeta;
         c["IdLocal"] = m_pantalla.txtLocal;
         c["DscCliente"] = m_pantalla.txtNombres;
@@ -322,7 +321,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 1;
-        doc.sDescripcion = PasosVentaFutura::Descripcion(sTipoDocTexto, sSerie, nNumero);
+        doc.sDescripcion = PasosVentaFutura::Descripcion(sTipoDocTexto, documento);
         return true;
     };
 

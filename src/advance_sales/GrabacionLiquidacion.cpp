@@ -306,20 +306,19 @@ bool GrabacionLiquidacion::Grabar() {
         };
         if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
 
-        NumeroDocumento numero;
+        ContadorAnterior anterior;
         QString sLog;
-        if (!NumerarLiquidacion(nOperCode, numero, sLog)) return noGrabado();
-        deshacer << PasosVentaFutura::DeshacerNumeracion(numero, "14", true);
-        sSerie = numero.sSerie;
-        nNumero = numero.nNumero;
+        const auto numerado = NumerarLiquidacion(nOperCode, sLog, &anterior);
+        if (!numerado) return noGrabado();
+        documento = *numerado;
+        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, "14", true);
 
         // A correlative once taken stays taken, stored or not.
         const QString sCorrelativo = GenerarCorrelativoImpresion(2);
 
         DatosTicketLiquidacion t;
         t.operaciones = liquidadas;
-        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, sSerie,
-                                               nNumero);
+        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.txtNombres, m_p.txtNombres, documento);
         t.txtTotalPA = Dos(cifras.nPagado);
         t.txtSolesLQ = Dos(cifras.nAPagar);
         t.nEfectivoSoles = nEfectivoSoles;
@@ -331,7 +330,7 @@ bool GrabacionLiquidacion::Grabar() {
 
         // The LIQPAD row, liquidated and linked to the invoice.
         PasosVentaFutura::FilaOperacionParalela fila(nOperCode, TipoOperacion::LiquidacionPagos, sFechaOper, sTarjeta,
-                                                     sSerie, nNumero, "14");
+                                                     documento);
         fila.Montos(nTotalListado.Decimal(), nSaldoDolares.Decimal());
         fila.Caja(nEfectivoSoles.Decimal(), nEfectivoDolares.Decimal(), nVueltoSoles.Decimal());
         fila.cEstado = "2";
@@ -342,15 +341,15 @@ bool GrabacionLiquidacion::Grabar() {
         if (conEfectivo) {
             if (!objDBAdmin.EjecutarSentencia(
                     cnnLocal,
-                    Sentencia(
-                        "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, "
-                        "nProdPrecUnit, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, "
-                        "nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnula, IdLocal, "
-                        "cEmisor) "
-                        "VALUES (?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '14', 0, ?, '')",
-                        {nOperCode, sUsuario, sTarjeta, (-nVueltoSoles).Valor(), nEfectivoDolares.Valor(), sFechaOper,
-                         Valor(TipoOperacion::Efectivo), sCaja, sTurno, nEfectivoSoles.Valor(), sSerie, nNumero,
-                         sLocal.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(sLocal)}),
+                    Sentencia("INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, "
+                              "nProdPrecUnit, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, "
+                              "nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnula, IdLocal, "
+                              "cEmisor) "
+                              "VALUES (?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '14', 0, ?, '')",
+                              {nOperCode, sUsuario, sTarjeta, (-nVueltoSoles).Valor(), nEfectivoDolares.Valor(),
+                               sFechaOper, Valor(TipoOperacion::Efectivo), sCaja, sTurno, nEfectivoSoles.Valor(),
+                               documento.sSerie, documento.nNumero,
+                               sLocal.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(sLocal)}),
                     true))
                 return noGrabado();
             deshacer << Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cDocTipo = '14'", {nOperCode});
@@ -385,12 +384,14 @@ bool GrabacionLiquidacion::Grabar() {
         // own premises.
         c["nImportePuntos"] = nTotalListado.Decimal();
         c["nIdLocal"] = sLocal.toInt();
-        c["cDocSerie"] = sSerie;
-        c["cDocCodigo"] = nNumero;
+        c["cDocSerie"] = documento.sSerie;
+        c["cDocCodigo"] = documento.nNumero;
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
-        doc.sDescripcion = PasosVentaFutura::Descripcion("LIQPAD", sSerie, nNumero);
+        doc.sDescripcion = PasosVentaFutura::Descripcion("LIQPAD", documento);
+        // Its own operation and the notes it liquidates.
+        doc.operaciones = QList<qint64>{nOperCode} + operaciones;
         return true;
     };
 

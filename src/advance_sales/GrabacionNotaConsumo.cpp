@@ -126,13 +126,12 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     // once more before anything is written or printed, so paper and rows
     // carry the same number.
     sLog.clear();
-    NumeroDocumento numero;
-    if (!NumerarNotaConsumo(numero, sLog, false)) return false;
+    const auto numerado = NumerarNotaConsumo(sLog, false);
+    if (!numerado) return false;
+    documento = *numerado;
     qint64 nMaximo = 0;
     if (!MaximoDocumentoLocal("11", nMaximo)) return false;
-    if (!VerificarNumeracion("11", numero.nNumero, nMaximo, "Error_Full2", sLog)) return false;
-    sSerie = numero.sSerie;
-    nNumero = numero.nNumero;
+    if (!VerificarNumeracion(documento, nMaximo, "Error_Full2", sLog)) return false;
 
     const QDateTime ahora = Ahora();
     const QString sTarjeta =
@@ -140,7 +139,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
 
     // The ticket, with the correlative of the alternate printer taken once.
     DatosTicketNota d;
-    PasosVentaFutura::LlenarAperturaCuenta(d, sTarjeta, m_p.txtRUC, m_p.NC_DscCliente, m_p.txtNombres, sSerie, nNumero);
+    PasosVentaFutura::LlenarAperturaCuenta(d, sTarjeta, m_p.txtRUC, m_p.NC_DscCliente, m_p.txtNombres, documento);
     for (const LineaNotaConsumo& l : aLineasNC)
         d.lineas << LineaTicketNota{l.sDescripcion, l.nCantidad, l.nPrecio, l.nPorcentaje};
     d.nTotal = NumeroInicial(m_p.txtSolesNC);
@@ -152,7 +151,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
             cnnLocal,
             Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
                       "WHERE cTipoDoc = '11'",
-                      {sSerie, nNumero, nOperCode, sUsuario}),
+                      {documento.sSerie, documento.nNumero, nOperCode, sUsuario}),
             true))
         return false;
 
@@ -161,7 +160,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     const double nVueltoSoles = std::max(0.0, NumeroInicial(m_p.txtVueltoSoles));
     const double nVueltoDolares = std::max(0.0, NumeroInicial(m_p.txtVueltoDolares));
     PasosVentaFutura::FilaOperacionParalela fila(nOperCode, TipoOperacion::NotaConsumo, FechaBD(ahora), sTarjeta,
-                                                 sSerie, nNumero, "11");
+                                                 documento);
     fila.Montos(NumeroInicial(m_p.txtSolesNC), NumeroInicial(m_p.txtDolaresNC));
     fila.Caja(nEfectivoSoles, nEfectivoDolares, nVueltoSoles, nVueltoDolares);
     fila.sGlosa = "REF. SIST. LOGISTICA";
@@ -183,9 +182,8 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     nombre.clase = NombreGrabacion::Clase::Documento;
     nombre.lugar = NombreGrabacion::Lugar::OperacionParalela;
     nombre.nCodigo = nOperCode;
-    nombre.sSerie = sSerie;
-    nombre.nNumero = nNumero;
-    nombre.sDescripcion = PasosVentaFutura::Descripcion("N/C", sSerie, int(nNumero));
+    nombre.documento = documento;
+    nombre.sDescripcion = PasosVentaFutura::Descripcion("N/C", documento);
     nombre.sPapel = sTexto;
     t.Nombrar(nombre);
     return t.Confirmar();

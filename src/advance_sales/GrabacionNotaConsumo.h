@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "advance_sales/PasosVentaFutura.h"
+#include "core/Documento.h"
 
 class FilasMemoria;
 
@@ -51,10 +52,9 @@ public:
 
     // What the run gave.
     qint64 nOperCode = 0;
-    QString sSerie;
-    int nNumero = 0;
-    QString sTexto;  // the ticket
-    QString sLog;    // the numbering log of this note
+    Documento documento;  // the note's: type '11', series and number
+    QString sTexto;       // the ticket
+    QString sLog;         // the numbering log of this note
     bool bAcceso = false;
     QString sSupervisor;
     double nMontoConsumido = 0;    // read again at the save

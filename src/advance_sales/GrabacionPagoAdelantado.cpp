@@ -119,7 +119,7 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
                                                 c["NroDoc"].toString().trimmed().toLongLong()}),
                                      fila))
         return EnvioCentral::Admision::Fallo;
-    const QString documento = TextoDocumento(c["cSerieDoc"].toString(), c["NroDoc"].toString().trimmed().toLongLong());
+    const QString documento = Documento::DeFila(c["cSerieDoc"], c["NroDoc"]).Texto();
     bool vigente = false, documentoEnDolares = false;
     double saldo = 0, saldoUSD = 0;
     if (!ProcedimientosCentral::SaldoDocumento(central, c["TipoDoc"].toString(), c["cSerieDoc"].toString(),
@@ -145,11 +145,16 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
     return EnvioCentral::Admision::Admitido;
 }
 
-// The number the head office gave and the one the station took (a
+// The payment as the head office numbered it and as the station took it (a
 // payment recorded by an earlier version carries only the first).
-int NumeroCentral(const QJsonObject& c) { return c["NroDocPago"].toString().toInt(); }
-int NumeroLocal(const QJsonObject& c) {
-    return c.contains("NroDocPagoLocal") ? c["NroDocPagoLocal"].toString().toInt() : NumeroCentral(c);
+Documento PagoCentral(const QJsonObject& c) {
+    return Documento{c["FormaPago"].toString() == "01" ? "12" : "13", c["cSerieDocPago"].toString(),
+                     Documento::LeerNumero(c["NroDocPago"].toString())};
+}
+Documento PagoLocal(const QJsonObject& c) {
+    Documento local = PagoCentral(c);
+    if (c.contains("NroDocPagoLocal")) local.nNumero = Documento::LeerNumero(c["NroDocPagoLocal"].toString());
+    return local;
 }
 
 // The station's rows take the number the head office gave, when it is not
@@ -157,29 +162,28 @@ int NumeroLocal(const QJsonObject& c) {
 // series with the number taken, which passed every other's), and the
 // counter when it is behind it.
 bool NumeroFinalPago(const QJsonObject& c) {
-    const int nFinal = NumeroCentral(c);
-    if (nFinal == NumeroLocal(c)) return true;
-    const QString sTipoDoc = c["FormaPago"].toString() == "01" ? "12" : "13";
+    const Documento final = PagoCentral(c);
+    const Documento local = PagoLocal(c);
+    if (final == local) return true;
     return objDBAdmin.EjecutarSentencia(
                cnnLocal,
                Sentencia("UPDATE OperacionParalela SET cDocCodigo = ? WHERE cDocTipo = ? AND cDocSerie = ? "
                          "AND cDocCodigo = ?",
-                         {nFinal, sTipoDoc, c["cSerieDocPago"].toString(), NumeroLocal(c)}),
+                         {final.nNumero, final.sTipo, final.sSerie, local.nNumero}),
                true) &&
            objDBAdmin.EjecutarSentencia(cnnLocal,
                                         Sentencia("UPDATE Config_Documento SET nDocCodigo = ? "
                                                   "WHERE cTipoDoc = ? AND nDocCodigo < ?",
-                                                  {nFinal, sTipoDoc, nFinal}),
+                                                  {final.nNumero, final.sTipo, final.nNumero}),
                                         true);
 }
 
 // The ticket with the number the head office gave.
 QString TicketFinalPago(const QJsonObject& c, const QString& sTicket) {
-    const QString sSerie = c["cSerieDocPago"].toString();
     QString ticket = sTicket;
-    if (NumeroCentral(c) != NumeroLocal(c))
-        ticket.replace(PasosVentaFutura::LineaNumeroTicketCuenta(sSerie, NumeroLocal(c)),
-                       PasosVentaFutura::LineaNumeroTicketCuenta(sSerie, NumeroCentral(c)));
+    if (PagoCentral(c) != PagoLocal(c))
+        ticket.replace(PasosVentaFutura::LineaNumeroTicketCuenta(PagoLocal(c)),
+                       PasosVentaFutura::LineaNumeroTicketCuenta(PagoCentral(c)));
     return ticket;
 }
 
@@ -187,9 +191,10 @@ QString TicketFinalPago(const QJsonObject& c, const QString& sTicket) {
 
 void RegistrarEnvioPagoAdelantado() {
     EnvioCentral envio;
-    // The series' turn, the first thing the head office's step takes, is
-    // held by the payments of that series only; the paid document's balance
-    // is checked in it, on the document's row held (AdmitirPago).
+    // The series' turn is held by the payments of that series only, from
+    // the statement that numbers the payment to the commit; the paid
+    // document's balance is checked before it, on the document's row held
+    // (AdmitirPago).
     envio.SerieNumeracion = [](const QJsonObject& c) { return c["cSerieDocPago"].toString(); };
     // Found, the payment takes the number the head office gave; the one the
     // station took stays beside it (a payment recorded by an earlier
@@ -357,12 +362,12 @@ bool GrabacionPagoAdelantado::Grabar() {
             }
         }
 
-        NumeroDocumento numero;
+        ContadorAnterior anterior;
         QString sLog;
-        if (!NumerarPagoAdelantado(sTipoDoc, central, numero, sLog)) return noGrabado();
-        deshacer << PasosVentaFutura::DeshacerNumeracion(numero, sTipoDoc);
-        sSerie = numero.sSerie;
-        nNumero = numero.nNumero;
+        const auto numerado = NumerarPagoAdelantado(sTipoDoc, central, sLog, &anterior);
+        if (!numerado) return noGrabado();
+        documento = *numerado;
+        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, sTipoDoc);
 
         // A correlative once taken stays taken, stored or not.
         const QString sCorrelativo = GenerarCorrelativoImpresion(2);
@@ -371,7 +376,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         // number.
         const double nEfectivoDolares = dolares ? nMontoDolares : Redondear2(NumeroInicial(m_p.txtMontoDolares));
         // Not sent yet, a PADE as a PADV: the closing's upload sends both.
-        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, tipo, sFechaOper, sTarjeta, sSerie, nNumero, sTipoDoc);
+        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, tipo, sFechaOper, sTarjeta, documento);
         fila.nMoneda = dolares ? 2 : 1;
         fila.Montos(nMontoSoles, nMontoDolares);
         fila.Caja(nMontoSoles, nEfectivoDolares);
@@ -379,8 +384,7 @@ bool GrabacionPagoAdelantado::Grabar() {
 
         DatosTicketPago t;
         t.tipo = tipo;
-        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie,
-                                               nNumero);
+        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, documento);
         t.sDscFormaPago = m_p.sDscFormaPago;
         t.bDolares = dolares;
         t.nMonto = nMonto;
@@ -397,10 +401,10 @@ bool GrabacionPagoAdelantado::Grabar() {
         sTexto = TextoTicketPago(t);
 
         QJsonObject c;
-        c["cSerieDocPago"] = sSerie;
-        c["NroDocPago"] = NumeroDocumentoTexto(nNumero);
+        c["cSerieDocPago"] = documento.sSerie;
+        c["NroDocPago"] = documento.NumeroTexto();
         // The number taken here: the head office may give the next free one.
-        c["NroDocPagoLocal"] = NumeroDocumentoTexto(nNumero);
+        c["NroDocPagoLocal"] = documento.NumeroTexto();
         c["TipoDoc"] = m_p.P_TipoDoc;
         c["cSerieDoc"] = m_p.P_cSerieDoc;
         c["NroDoc"] = m_p.lblNroDocumento2;
@@ -420,7 +424,9 @@ bool GrabacionPagoAdelantado::Grabar() {
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
-        doc.sDescripcion = PasosVentaFutura::Descripcion(EtiquetaOperacion(tipo), sSerie, nNumero);
+        doc.sDescripcion = PasosVentaFutura::Descripcion(EtiquetaOperacion(tipo), documento);
+        // Its operation takes the head office's number when it is finished.
+        doc.operaciones = {nOperCode};
         return true;
     };
 
@@ -428,7 +434,7 @@ bool GrabacionPagoAdelantado::Grabar() {
     resultado = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem, &guardado);
     if (resultado == GrabacionCentralLocal::Resultado::Grabado) {
         // As stored and printed.
-        nNumero = NumeroCentral(guardado);
+        documento.nNumero = PagoCentral(guardado).nNumero;
         sTexto = TicketFinalPago(guardado, sTexto);
     }
     return resultado != GrabacionCentralLocal::Resultado::NoGrabado;

@@ -1,110 +1,124 @@
 #include "advance_sales/NumeracionVentaFutura.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/NumeracionCentral.h"
 #include "registers/quick/Numeracion.h"
 
 namespace {
 
-// Reads the counter row, creating it when missing; fills the series, the
-// next number and what the row held. The columns are named, so the
-// connection keeps the statement prepared.
-bool LeerContador(const QString& sFila, const QString& sSerieNueva, NumeroDocumento& numero) {
+// Reads the counter row, creating it when missing: the document it gives
+// next (type sTipoDoc, series and number) and what the row held. The
+// columns are named, so the connection keeps the statement prepared.
+std::optional<Documento> LeerContador(const QString& sTipoDoc, const QString& sFila, const QString& sSerieNueva,
+                                      ContadorAnterior& anterior) {
+    anterior = ContadorAnterior();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia("SELECT cSerieDoc, nDocCodigo, cOperCode, cUserDesc FROM "
                                                "Config_Documento WHERE cTipoDoc = ?",
                                                {sFila}),
                                      rs))
-        return false;
+        return std::nullopt;
     if (rs.Eof()) {
-        numero.bFilaNueva = true;
+        anterior.bFilaNueva = true;
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
                 Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
                           "dUltAct, observacion) VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
                           {sFila, sFila == "02" ? QStringLiteral("B01") : sSerieNueva, Hoy()}),
                 true))
-            return false;
-        numero.sSerie = sSerieNueva;
-        numero.nNumero = 1;
-        return true;
+            return std::nullopt;
+        return Documento{sTipoDoc, sSerieNueva, 1};
     }
-    numero.bFilaNueva = false;
-    numero.sSerieAnterior = ValidaNulo(rs["cSerieDoc"]);
-    numero.nNumeroAnterior = ValidaNulo(rs["nDocCodigo"]).toInt();
-    numero.nOperCodeAnterior = ValidaNulo(rs["cOperCode"]).toLongLong();
-    numero.sUsuarioAnterior = ValidaNulo(rs["cUserDesc"]);
-    numero.sSerie = numero.sSerieAnterior;
-    numero.nNumero = numero.nNumeroAnterior + 1;
-    return true;
+    anterior.sSerie = ValidaNulo(rs["cSerieDoc"]);
+    anterior.nNumero = ValidaNulo(rs["nDocCodigo"]).toLongLong();
+    anterior.nOperCode = ValidaNulo(rs["cOperCode"]).toLongLong();
+    anterior.sUsuario = ValidaNulo(rs["cUserDesc"]);
+    return Documento{sTipoDoc, anterior.sSerie, anterior.nNumero + 1};
 }
 
-bool EscribirContador(const QString& sFila, const NumeroDocumento& numero) {
+bool EscribirContador(const QString& sFila, const Documento& doc) {
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
         Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                  {numero.sSerie, numero.nNumero, sFila}),
+                  {doc.sSerie, doc.nNumero, sFila}),
         true);
+}
+
+// The caller's place for the row as it was, or one of its own.
+ContadorAnterior& Anterior(ContadorAnterior* anterior, ContadorAnterior& propio) {
+    return anterior ? *anterior : propio;
 }
 
 }  // namespace
 
 QString FilaContadorVentaFutura(const QString& sTipoDoc) { return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc; }
 
-bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo,
-                         QString& sLog) {
-    return AvisarRevision(CorregirNumeroDocumento(sTipoDoc, nNumero, nMaximo, sLog, sPrefijo));
+bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog) {
+    return AvisarRevision(CorregirNumeroDocumento(doc, nMaximo, sLog, sPrefijo));
 }
 
-bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog) {
+std::optional<Documento> NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, QString& sLog,
+                                                   ContadorAnterior* anterior) {
+    ContadorAnterior propio;
+    ContadorAnterior& a = Anterior(anterior, propio);
     const QString fila = FilaContadorVentaFutura(sTipoDoc);
     const QString serieCaja = ("00" + sCaja.right(2)).right(3);
-    if (!LeerContador(fila, serieCaja, numero)) return false;
-    if (numero.bFilaNueva) numero.sSerie = serieCaja;
+    auto doc = LeerContador(sTipoDoc, fila, serieCaja, a);
+    if (!doc) return std::nullopt;
 
-    // Both kinds count on the one counter, so both kinds are looked at.
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(central,
-                                     Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(central, "NroDoc") +
-                                               "), 0) AS maximo FROM Venta01 WHERE TipoDoc IN ('01','02')"),
-                                     rs))
-        return false;
-    const qint64 a = rs.Eof() ? 0 : ValidaNulo(rs["maximo"]).toLongLong();
+    // Both kinds count on the one counter, so both kinds are looked at: the
+    // till's own, in its own series (another till's invoices are numbered
+    // in theirs, and move nothing here).
+    Documento maximo;
+    if (!MaximoFacturasCentral(central, sCaja, maximo)) return std::nullopt;
+    const qint64 m = maximo.nNumero;
     qint64 b = 0;
-    if (!MaximoDocumentoLocal("01", b)) return false;
-    if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
-    return EscribirContador(fila, numero);
+    if (!MaximoDocumentoLocal("01", b)) return std::nullopt;
+    if (!VerificarNumeracion(*doc, std::max(m, b), "Error_Full_1", sLog)) return std::nullopt;
+    if (!EscribirContador(fila, *doc)) return std::nullopt;
+    return doc;
 }
 
-bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog, bool bEscribir) {
-    if (!LeerContador("11", "NC1", numero)) return false;
+std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir, ContadorAnterior* anterior) {
+    ContadorAnterior propio;
+    auto doc = LeerContador("11", "11", "NC1", Anterior(anterior, propio));
+    if (!doc) return std::nullopt;
     qint64 m = 0;
-    if (!MaximoDocumentoLocal("11", m)) return false;
-    if (!VerificarNumeracion("11", numero.nNumero, m, "Error_Full_1", sLog)) return false;
-    return !bEscribir || EscribirContador("11", numero);
+    if (!MaximoDocumentoLocal("11", m)) return std::nullopt;
+    if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog)) return std::nullopt;
+    if (bEscribir && !EscribirContador("11", *doc)) return std::nullopt;
+    return doc;
 }
 
-bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog) {
-    if (!LeerContador(sTipoDoc, sTipoDoc == "12" ? "PA1" : "PV1", numero)) return false;
-    // The head office's payments of the series, whichever station took them,
-    // and the station's own; read twice as the registers do (the second
-    // reading sees what another station stored meanwhile), both before the
-    // ticket is made, so paper and rows carry one number. The counter is
-    // advanced after both: the station's own count reads it as issued.
-    for (int pasada = 0; pasada < 2; ++pasada) {
-        qint64 a = 0;
-        if (!MaximoPagoCentral(central, numero.sSerie, &a)) return false;
-        qint64 b = 0;
-        if (!MaximoDocumentoLocal(sTipoDoc, b)) return false;
-        if (!VerificarNumeracion(sTipoDoc, numero.nNumero, std::max(a, b), "Error_Full_1", sLog)) return false;
-    }
-    return EscribirContador(sTipoDoc, numero);
+std::optional<Documento> NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, QString& sLog,
+                                               ContadorAnterior* anterior) {
+    ContadorAnterior propio;
+    auto doc = LeerContador(sTipoDoc, sTipoDoc, sTipoDoc == "12" ? "PA1" : "PV1", Anterior(anterior, propio));
+    if (!doc) return std::nullopt;
+    // The station's own payments: a counter that disagrees with what it
+    // issued is a numbering error, corrected, logged and told.
+    qint64 nPropio = 0;
+    if (!MaximoDocumentoLocal(sTipoDoc, nPropio)) return std::nullopt;
+    if (!VerificarNumeracion(*doc, nPropio, "Error_Full_1", sLog)) return std::nullopt;
+    // The series is every till's: the numbers other tills took meanwhile
+    // move this one on, which is no error (nothing told; the head office
+    // gives the next free one again at its commit, and the ticket, printed
+    // after it, and the notice of the payment stored carry the number it
+    // took). The counter is advanced after it: the station's own count
+    // reads it as issued.
+    qint64 serie = 0;
+    if (!MaximoPagoCentral(central, doc->sSerie, &serie)) return std::nullopt;
+    if (serie >= doc->nNumero) doc->nNumero = serie + 1;
+    if (!EscribirContador(sTipoDoc, *doc)) return std::nullopt;
+    return doc;
 }
 
 bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo) {
@@ -119,15 +133,19 @@ bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo
     return true;
 }
 
-bool NumerarLiquidacion(qint64 nOperCode, NumeroDocumento& numero, QString& sLog) {
-    if (!LeerContador("14", "LQ1", numero)) return false;
+std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, ContadorAnterior* anterior) {
+    ContadorAnterior propio;
+    auto doc = LeerContador("14", "14", "LQ1", Anterior(anterior, propio));
+    if (!doc) return std::nullopt;
     qint64 m = 0;
-    if (!MaximoDocumentoLocal("14", m)) return false;
-    if (!VerificarNumeracion("14", numero.nNumero, m, "Error_Full_1", sLog)) return false;
-    return objDBAdmin.EjecutarSentencia(
-        cnnLocal,
-        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
-                  "WHERE cTipoDoc = '14'",
-                  {numero.sSerie, nOperCode, numero.nNumero, sUsuario}),
-        true);
+    if (!MaximoDocumentoLocal("14", m)) return std::nullopt;
+    if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog)) return std::nullopt;
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
+                      "WHERE cTipoDoc = '14'",
+                      {doc->sSerie, nOperCode, doc->nNumero, sUsuario}),
+            true))
+        return std::nullopt;
+    return doc;
 }

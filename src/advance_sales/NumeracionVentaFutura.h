@@ -10,52 +10,63 @@
 // Facturas and boletas share one counter, row '02', as the registers do:
 // the first document of either kind creates that row, which the next one
 // reads; the series is the till's ("005" for till 05). The check takes the
-// highest number of both kinds at the head office and locally.
+// highest number of both kinds of this till at the head office and locally:
+// another till's documents are in another series and never raise it.
 //
 // Runs inside the recording's local transaction: the row's creation and
 // update are undone with the rest of the recording.
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
+
+#include "core/Documento.h"
 
 class Conexion;
 
-struct NumeroDocumento {
+// The counter row as a numbering found it, so that a recording that does
+// not go through can put it back (PasosVentaFutura::DeshacerNumeracion).
+struct ContadorAnterior {
+    bool bFilaNueva = false;  // the numbering created it
     QString sSerie;
-    int nNumero = 0;
-    // The counter row as it was, so that a recording that does not go
-    // through can put it back.
-    bool bFilaNueva = false;
-    QString sSerieAnterior;
-    int nNumeroAnterior = 0;
-    qint64 nOperCodeAnterior = 0;
-    QString sUsuarioAnterior;
+    qint64 nNumero = 0;
+    qint64 nOperCode = 0;
+    QString sUsuario;
 };
 
 // The counter row of a document type: '02' for facturas and boletas, the
 // type itself for the others.
 QString FilaContadorVentaFutura(const QString& sTipoDoc);
 
-// Takes the next number of a future-sale factura ('01') or boleta ('02'),
-// checked against the head office's Venta01 on `central` and the local
-// Operacion. False when a statement failed (the database object told it).
-bool NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog);
+// Each numbering gives the document it numbered (type, series and number),
+// none when a statement failed (the database object told it) or a check
+// stopped the recording (told); *anterior, when given, gets the counter row
+// as it was.
+
+// The next future-sale factura ('01') or boleta ('02'), checked against
+// the till's own invoices in the head office's Venta01 on `central`
+// (MaximoFacturasCentral) and the local Operacion.
+std::optional<Documento> NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, QString& sLog,
+                                                   ContadorAnterior* anterior = nullptr);
 // The same for a consumption note ('11', series NC1), checked against the
 // local OperacionParalela. bEscribir false: the row is created when missing
 // but not advanced (the note's recording advances it with its own update).
-bool NumerarNotaConsumo(NumeroDocumento& numero, QString& sLog, bool bEscribir = true);
+std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir = true, ContadorAnterior* anterior = nullptr);
 
-// The check itself: the number, or the stored maximum plus one after the
-// correction was logged (<sPrefijo><type><old number>.log) and told.
-bool VerificarNumeracion(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, const QString& sPrefijo, QString& sLog);
+// The check itself: the document keeps its number, or takes the stored
+// maximum plus one after the correction was logged
+// (<sPrefijo><type><old number>.log) and told.
+bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog);
 // A payment on account: '12' PADE (series PA1) or '13' PADV (PV1), checked
-// against the head office's Pagos of the series and the local
-// OperacionParalela.
-bool NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, NumeroDocumento& numero, QString& sLog);
+// against the local OperacionParalela (a disagreement is corrected and
+// told), then moved past the head office's Pagos of the series, which every
+// till numbers in, without a word.
+std::optional<Documento> NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, QString& sLog,
+                                               ContadorAnterior* anterior = nullptr);
 // The highest payment number of a series at the head office, whichever
 // till took it (0 when none). False when the query failed.
 bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo);
 // A liquidation ('14', series LQ1), checked against the local
 // OperacionParalela; the row also keeps the liquidation's operation code and
 // the cashier.
-bool NumerarLiquidacion(qint64 nOperCode, NumeroDocumento& numero, QString& sLog);
+std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, ContadorAnterior* anterior = nullptr);

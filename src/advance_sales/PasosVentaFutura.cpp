@@ -48,17 +48,17 @@ bool SiguienteOperacion(qint64* nOperCode) {
     return true;
 }
 
-Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila, bool bConOperacion) {
-    if (numero.bFilaNueva)
-        return Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ? AND nDocCodigo = ?", {sFila, numero.nNumero});
+Sentencia DeshacerNumeracion(const Documento& doc, const ContadorAnterior& anterior, const QString& sFila,
+                             bool bConOperacion) {
+    if (anterior.bFilaNueva)
+        return Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ? AND nDocCodigo = ?", {sFila, doc.nNumero});
     if (bConOperacion)
         return Sentencia(
             "UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
             "WHERE cTipoDoc = ? AND nDocCodigo = ?",
-            {numero.sSerieAnterior, numero.nOperCodeAnterior, numero.nNumeroAnterior, numero.sUsuarioAnterior, sFila,
-             numero.nNumero});
+            {anterior.sSerie, anterior.nOperCode, anterior.nNumero, anterior.sUsuario, sFila, doc.nNumero});
     return Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ? AND nDocCodigo = ?",
-                     {numero.sSerieAnterior, numero.nNumeroAnterior, sFila, numero.nNumero});
+                     {anterior.sSerie, anterior.nNumero, sFila, doc.nNumero});
 }
 
 void LeerLineaGrilla(const FilasMemoria* f, int fila, LineaGrilla& l) {
@@ -164,8 +164,8 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
     const QString CRLF = "\r\n";
     // The data as a line holds it (no line break nor printer command).
     AperturaTicketCuenta a = apertura;
-    HacerImprimibles(
-        {&a.sTarjeta, &a.sRuc, &a.sNombre, &a.txtNombres, &a.sSerie, &a.sSerieImpresora1, &a.sSerieImpresora2});
+    HacerImprimibles({&a.sTarjeta, &a.sRuc, &a.sNombre, &a.txtNombres, &a.documento.sSerie, &a.sSerieImpresora1,
+                      &a.sSerieImpresora2});
     if (!a.sTarjeta.isEmpty()) bloque += CRLF + " COD.TARJ.: " + a.sTarjeta + " ";
     if (!a.bFactura) {
         if (!a.sTarjeta.isEmpty()) bloque += CRLF + " NOMBRE: " + a.sNombre + CRLF;
@@ -176,27 +176,24 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
         bloque += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
         bloque += CRLF + " RUC Cliente: " + a.sRuc.trimmed() + CRLF;
     }
-    bloque += CRLF + LineaNumeroTicketCuenta(a.sSerie, a.nNumero) +
-              " NS:" + (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
+    bloque +=
+        CRLF + LineaNumeroTicketCuenta(a.documento) + " NS:" + (a.bFactura ? a.sSerieImpresora1 : a.sSerieImpresora2);
     texto += CRLF + bloque;
     bloque = CentradaRecibo(a.sEtiqueta) + CRLF;
     texto += CRLF + bloque + CRLF;
     bloque.clear();
 }
 
-QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero) {
-    return " TK NRO: " + TextoDocumento(sSerie, nNumero);
-}
+QString LineaNumeroTicketCuenta(const Documento& doc) { return " TK NRO: " + doc.Texto(); }
 
 void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc, const QString& sNombre,
-                          const QString& txtNombres, const QString& sSerie, int nNumero) {
+                          const QString& txtNombres, const Documento& doc) {
     a.sTarjeta = sTarjeta;
     a.bFactura = !sRuc.trimmed().isEmpty();
     a.sRuc = sRuc;
     a.sNombre = sNombre;
     a.txtNombres = txtNombres;
-    a.sSerie = sSerie;
-    a.nNumero = nNumero;
+    a.documento = doc;
     a.sSerieImpresora1 = sNroSerieImpresora1;
     a.sSerieImpresora2 = sNroSerieImpresora2;
 }
@@ -212,8 +209,6 @@ QString LineasCierreTicketCuenta(const PieTicket& datos) {
     return bloque;
 }
 
-QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero) {
-    return sEtiqueta + " " + TextoDocumento(sSerie, nNumero);
-}
+QString Descripcion(const QString& sEtiqueta, const Documento& doc) { return sEtiqueta + " " + doc.Texto(); }
 
 }  // namespace PasosVentaFutura

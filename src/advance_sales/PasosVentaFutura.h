@@ -14,10 +14,11 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 #include "core/TipoOperacion.h"
 
 class FilasMemoria;
-struct NumeroDocumento;
+struct ContadorAnterior;
 
 namespace PasosVentaFutura {
 
@@ -46,7 +47,8 @@ bool SiguienteOperacion(qint64* nOperCode);
 // and number (and with bConOperacion its operation and user) restored; only
 // while the number taken is still the row's last, so that run later (a
 // pending document refused) it never gives a number twice.
-Sentencia DeshacerNumeracion(const NumeroDocumento& numero, const QString& sFila, bool bConOperacion = false);
+Sentencia DeshacerNumeracion(const Documento& doc, const ContadorAnterior& anterior, const QString& sFila,
+                             bool bConOperacion = false);
 
 // What a line of the workspace's product grids (invoice, consumption note)
 // holds, as the recordings store and print it; each recording reads the
@@ -74,14 +76,14 @@ bool ConLineas(int nLineas);
 struct FilaOperacionParalela {
     // The operation and the document it records.
     FilaOperacionParalela(qint64 nOperCode, TipoOperacion tipo, const QString& sFecha, const QString& sTarjeta,
-                          const QString& sSerie, int nNumero, const QString& sDocTipo)
+                          const Documento& doc)
         : cOperCode(nOperCode),
           cOperTipo(tipo),
           dOperFech(sFecha),
           nTarjNumb(sTarjeta),
-          cDocSerie(sSerie),
-          cDocCodigo(nNumero),
-          cDocTipo(sDocTipo) {}
+          cDocSerie(doc.sSerie),
+          cDocCodigo(doc.nNumero),
+          cDocTipo(doc.sTipo) {}
     qint64 cOperCode = 0;
     TipoOperacion cOperTipo;  // N/C, PADE, PADV or LIQPAD
     QString dOperFech;        // as the station stores dates (FechaBD)
@@ -95,7 +97,7 @@ struct FilaOperacionParalela {
     qint64 cOperCodeRela = 0;  // the invoice's sale code
     double nEfectivoDolares = 0, nVueltoDolares = 0;
     QString cDocSerie;
-    int cDocCodigo = 0;
+    qint64 cDocCodigo = 0;
     QString cDocTipo;
     // The document's amounts, and the cash taken and change given for it.
     void Montos(double soles, double dolares) {
@@ -143,8 +145,7 @@ struct AperturaTicketCuenta {
     QString sTarjeta;  // eight digits or empty
     bool bFactura = false;
     QString sRuc, sNombre, txtNombres;
-    QString sSerie;
-    int nNumero = 0;
+    Documento documento;
     QString sSerieImpresora1, sSerieImpresora2;  // NS: the first for a factura
     QString sEtiqueta;                           // "PADE", "PADV", "LIQPAD", "N/C"
 };
@@ -152,14 +153,14 @@ void AbrirTicketCuenta(QString& texto, QString& bloque, const AperturaTicketCuen
 // The opening's data as a recording has it: the factura lines when there is
 // a RUC, the station's printer serials.
 void LlenarAperturaCuenta(AperturaTicketCuenta& a, const QString& sTarjeta, const QString& sRuc, const QString& sNombre,
-                          const QString& txtNombres, const QString& sSerie, int nNumero);
+                          const QString& txtNombres, const Documento& doc);
 // The opening's number line: " TK NRO: PA1-000007".
-QString LineaNumeroTicketCuenta(const QString& sSerie, int nNumero);
+QString LineaNumeroTicketCuenta(const Documento& doc);
 // The closing lines of the account tickets: date, supervisor when
 // authorised, user, till, shift, version and print correlative.
 QString LineasCierreTicketCuenta(const PieTicket& pie);
 
 // How the messages name a document: "PADE 005-000007".
-QString Descripcion(const QString& sEtiqueta, const QString& sSerie, int nNumero);
+QString Descripcion(const QString& sEtiqueta, const Documento& doc);
 
 }  // namespace PasosVentaFutura

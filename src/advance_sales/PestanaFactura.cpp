@@ -311,7 +311,7 @@ void PestanaFactura::cmdGrabarFactura_Click() {
     const bool limpiar = g.Grabar();
     m_ventana.OlvidarAutorizacion();
     if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
-        AvisarGrabado(g.sTipoDoc == "01" ? "la factura" : "la boleta", g.sSerie, g.nNumero);
+        AvisarGrabado(g.sTipoDoc == "01" ? "la factura" : "la boleta", g.documento);
     // An invoice that was not stored stays on the tab, as typed.
     if (limpiar) LimpiarFactura();
 }

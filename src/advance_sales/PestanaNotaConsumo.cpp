@@ -209,7 +209,7 @@ void PestanaNotaConsumo::GrabarNotaConsumo() {
         m_ventana.OlvidarAutorizacion();
         return;
     }
-    AvisarGrabado("la nota de consumo", g.sSerie, g.nNumero);
+    AvisarGrabado("la nota de consumo", g.documento);
     grilla2->Reiniciar();
     m_ventana.CargarReglaPuntos();
     m_factura.txtTarjeta->setFocus();

@@ -47,8 +47,8 @@ QString CodigoElegido(const QComboBox* lista) {
     return lista->currentIndex() < 0 ? QString() : lista->currentData().toString();
 }
 
-void AvisarGrabado(const QString& documento, const QString& serie, int numero) {
-    MsgBox(QString::fromUtf8("Se grabó ") + documento + " " + TextoDocumento(serie, numero) + ".", Icono::Informacion);
+void AvisarGrabado(const QString& sQue, const Documento& documento) {
+    MsgBox(QString::fromUtf8("Se grabó ") + sQue + " " + documento.Texto() + ".", Icono::Informacion);
 }
 
 }  // namespace VentaFutura

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include "core/Documento.h"
+
 // The controls the tabs are made of.
 class QCheckBox;
 class QComboBox;
@@ -71,6 +73,6 @@ void LlenarLista(QComboBox* lista, const Recordset& rs);
 // The list's bound code; empty with nothing chosen.
 QString CodigoElegido(const QComboBox* lista);
 // Tells the cashier a document was stored: "Se grabó la factura 005-000001."
-void AvisarGrabado(const QString& documento, const QString& serie, int numero);
+void AvisarGrabado(const QString& sQue, const Documento& documento);
 
 }  // namespace VentaFutura

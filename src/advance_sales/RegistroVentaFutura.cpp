@@ -17,10 +17,22 @@ void RegistrarPantallasVentaFutura() {
     Pantallas::Registrar("frmConsCtaCteCliente", [](QWidget* padre) { frmConsCtaCteCliente::Abrir(padre); });
 }
 
-void CompletarPendientesVentaFutura() {
+namespace {
+// Every kind the completion may meet.
+void RegistrarEnvios() {
     RegistrarEnvioFacturaVentaFutura();
     RegistrarEnvioPagoAdelantado();
     RegistrarEnvioLiquidacion();
     AnulacionCtaCte::RegistrarEnvioAnulacionCtaCte();
+}
+}  // namespace
+
+void CompletarPendientesVentaFutura() {
+    RegistrarEnvios();
     GrabacionCentralLocal::CompletarPendientes(true);
+}
+
+int CompletarPendientesVentaFutura(const std::function<void(const QString& sTexto, bool bHecho)>& linea) {
+    RegistrarEnvios();
+    return GrabacionCentralLocal::CompletarPendientes(linea);
 }

@@ -45,7 +45,7 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
     if (bInconsistente) *bInconsistente = false;
     // The data as a line holds it (no line break nor printer command).
     DatosTicketFactura d = datos;
-    HacerImprimibles({&d.sTipoDocTexto, &d.sNombre, &d.sRuc, &d.sSerie, &d.sSerieImpresora, &d.sPorcServ,
+    HacerImprimibles({&d.sTipoDocTexto, &d.sNombre, &d.sRuc, &d.documento.sSerie, &d.sSerieImpresora, &d.sPorcServ,
                       &d.sCuentaDetraccion, &d.sSupervisor, &d.sUsuario, &d.sCaja, &d.sTurno, &d.sVersion,
                       &d.sCorrelativo});
     QString texto;
@@ -61,7 +61,7 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
         cabeza += kCRLF + kCRLF + QString(9, ' ') + QString(28, '_') + kCRLF;
         cabeza += kCRLF + " RUC Cliente: " + d.sRuc.trimmed() + kCRLF;
     }
-    cabeza += kCRLF + " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) + " NS:" + d.sSerieImpresora;
+    cabeza += kCRLF + " TK NRO: " + d.documento.Texto() + " NS:" + d.sSerieImpresora;
     texto += kCRLF + cabeza;
 
     // 2. Exchange-rate label of a dollar document.

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
 #include "advance_sales/PasosVentaFutura.h"
+#include "core/Documento.h"
 
 struct LineaTicketFactura {
     QString sDescripcion;
@@ -22,11 +24,10 @@ struct DatosTicketFactura : PasosVentaFutura::PieTicket {
     QStringList aCabecera;  // ticket header lines (empty ones are skipped)
     bool bFactura = true;   // false: boleta
     bool bDolares = false;
-    QString sTipoDocTexto;  // "FADE" or "BADE"
-    QString sNombre;        // the customer's name (a boleta prints it)
-    QString sRuc;           // a factura prints it
-    QString sSerie;
-    int nNumero = 0;
+    QString sTipoDocTexto;    // "FADE" or "BADE"
+    QString sNombre;          // the customer's name (a boleta prints it)
+    QString sRuc;             // a factura prints it
+    Documento documento;      // its type, series and number: "TK NRO: B01-000123"
     QString sSerieImpresora;  // serial of printer 1
     double nTipoCambio = 0;
     QVector<LineaTicketFactura> lineas;

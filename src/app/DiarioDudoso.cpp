@@ -1,13 +1,29 @@
 #include "app/DiarioDudoso.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <thread>
 
+#include "app/frmRevisionDiario.h"
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -23,48 +39,100 @@ namespace DiarioDudoso {
 namespace {
 
 const char kReserva[] = "NumeracionReservada.json";
-// Documents named one by one in the supervisor's question; the rest counted.
-constexpr int kDocumentosNombrados = 12;
+// The most a note's number may be: what the registers can issue.
+constexpr qint64 kMaximo = LecturaDiario::kMayorNumero;
+
+QString Miles(qint64 n) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(n); }
 
 QString Clase(bool bRegistro) {
     return bRegistro ? QString::fromUtf8("un registro de escritura") : QString::fromUtf8("un diario de reversión");
 }
 
-// "Junto a la base de datos local X hay un registro de escritura
-// (VelqaPos.db-wal)".
+// "Junto a la base de datos de la caja (VelqaPos.db) hay un registro de
+// escritura (VelqaPos.db-wal)": the files by their names, never by where
+// they are on the machine (the error log says that).
 QString Junto(const QString& rutaBase, const DiarioPropio::Revision& r, bool bHabia = false) {
-    return QString::fromUtf8("Junto a la base de datos local ") + QDir::toNativeSeparators(rutaBase) +
-           (bHabia ? QString::fromUtf8(" había ") : QString::fromUtf8(" hay ")) + Clase(r.bDudosoRegistro) + " (" +
+    return QString::fromUtf8("Junto a la base de datos de la caja (") + QFileInfo(rutaBase).fileName() +
+           (bHabia ? QString::fromUtf8(") había ") : QString::fromUtf8(") hay ")) + Clase(r.bDudosoRegistro) + " (" +
            r.sDudoso + ")";
 }
 
-// What the copy with the log holds that the file does not, and the other
-// way round.
+QString Cantidad(qint64 n, const char* uno, const char* varios) {
+    return n == 1 ? QString::fromUtf8(uno) : QString::fromUtf8(varios).arg(n);
+}
+
+QString Megas(qint64 bytes) {
+    constexpr qint64 kMB = 1024 * 1024;
+    return Miles((bytes + kMB - 1) / kMB) + " MB";
+}
+
+QString Fecha(const QString& almacenada) {
+    const QDateTime f = LeerFechaBD(almacenada);
+    return f.isValid() ? FormatoFecha(f.date(), QStringLiteral("dd/mm/yyyy")) : almacenada.trimmed();
+}
+
+// The lines naming a list of operations, the rest counted.
+void Nombrar(QStringList& lineas, const LecturaDiario::Operaciones& o) {
+    for (const LecturaDiario::Operacion& op : o.nombradas) lineas << "    " + LecturaDiario::Describir(op);
+    if (o.nCantidad > o.nombradas.size())
+        lineas << QString::fromUtf8("    y %1 más").arg(o.nCantidad - qint64(o.nombradas.size()));
+}
+
+// What applying the log would do to the database: every document it adds,
+// changes or takes away, by number and amount; the till's opening and the
+// exchange rates it brings.
 QString Contenido(const LecturaDiario::Lectura& l) {
-    const QString quitadas =
-        l.nQuitadas == 0
-            ? QString()
-            : QString::fromUtf8("\nAplicarlo quitaría de la base de datos %1.")
-                  .arg(l.nQuitadas == 1 ? QString::fromUtf8("1 línea de operaciones que tiene")
-                                        : QString::fromUtf8("%1 líneas de operaciones que tiene").arg(l.nQuitadas));
-    if (l.nuevos.isEmpty())
+    if (!l.TocaElDia())
         return QString::fromUtf8(
-                   "Una copia de prueba de la base de datos con él no tiene documentos que la base de datos no "
-                   "tenga.") +
-               quitadas;
-    QStringList lineas;
-    double total = 0;
-    for (int i = 0; i < l.nuevos.size(); ++i) {
-        total += l.nuevos[i].nTotal;
-        if (i < kDocumentosNombrados) lineas << "  " + LecturaDiario::Describir(l.nuevos[i]);
+            "Una copia de prueba de la base de datos con él no agrega, cambia ni quita ningún documento, ni trae "
+            "una apertura de caja o un tipo de cambio.");
+    QStringList lineas{QString::fromUtf8("Aplicado a una copia de prueba de la base de datos:")};
+    if (l.nuevos.nCantidad > 0) {
+        lineas << QString::fromUtf8("  agrega %1 que la base de datos no tiene, en total S/ %2:")
+                      .arg(Cantidad(l.nuevos.nCantidad, "1 documento", "%1 documentos"), Dinero::Texto(l.nuevos.total));
+        Nombrar(lineas, l.nuevos);
     }
-    if (l.nuevos.size() > kDocumentosNombrados)
-        lineas << QString::fromUtf8("  y %1 más").arg(l.nuevos.size() - kDocumentosNombrados);
-    return QString::fromUtf8("Una copia de prueba de la base de datos con él tiene %1 que la base de datos no tiene:\n")
-               .arg(l.nuevos.size() == 1 ? QString::fromUtf8("1 documento")
-                                         : QString::fromUtf8("%1 documentos").arg(l.nuevos.size())) +
-           lineas.join('\n') + QString::fromUtf8("\nTotal: S/ ") + FormatoNumero(total, Formato::kMiles) + "." +
-           quitadas;
+    if (l.nCambiados > 0) {
+        lineas << QString::fromUtf8("  cambia %1 que la base de datos tiene:")
+                      .arg(Cantidad(l.nCambiados, "1 documento", "%1 documentos"));
+        for (const LecturaDiario::Cambio& c : l.cambiados)
+            lineas << "    " + LecturaDiario::Describir(c.antes) + QString::fromUtf8(" pasaría a ser ") +
+                          LecturaDiario::Describir(c.despues);
+        if (l.nCambiados > l.cambiados.size())
+            lineas << QString::fromUtf8("    y %1 más").arg(l.nCambiados - qint64(l.cambiados.size()));
+    }
+    if (l.quitados.nCantidad > 0) {
+        lineas << QString::fromUtf8("  quita %1 que la base de datos tiene, en total S/ %2:")
+                      .arg(Cantidad(l.quitados.nCantidad, "1 documento", "%1 documentos"),
+                           Dinero::Texto(l.quitados.total));
+        Nombrar(lineas, l.quitados);
+    }
+    if (l.bApertura)
+        lineas << QString::fromUtf8("  trae la apertura de la caja (turno %1, S/ %2 y US$ %3).")
+                      .arg(l.sTurnoApertura, Dinero::Texto(l.aperturaSoles), Dinero::Texto(l.aperturaDolares));
+    for (const LecturaDiario::Cambiario& t : l.tiposCambio)
+        lineas << QString::fromUtf8("  trae el tipo de cambio del %1 (%2).")
+                      .arg(Fecha(t.sFecha), QString::number(t.tipo.Decimal(), 'f', 3));
+    return lineas.join('\n');
+}
+
+// What "No" leaves out of the day's books and of what the head office gets.
+QString Fuera(const LecturaDiario::Lectura& l) {
+    QStringList partes;
+    if (l.nuevos.nCantidad > 0)
+        partes << QString::fromUtf8("%1 (S/ %2)")
+                      .arg(Cantidad(l.nuevos.nCantidad, "su documento", "sus %1 documentos"),
+                           Dinero::Texto(l.nuevos.total));
+    if (l.nCambiados > 0) partes << Cantidad(l.nCambiados, "el cambio de 1 documento", "los cambios de %1 documentos");
+    if (l.bApertura) partes << QString::fromUtf8("la apertura de la caja");
+    for (const LecturaDiario::Cambiario& t : l.tiposCambio)
+        partes << QString::fromUtf8("el tipo de cambio del %1").arg(Fecha(t.sFecha));
+    if (partes.isEmpty()) return QString();
+    const QString ultima = partes.takeLast();
+    return QString::fromUtf8("quedan fuera de las ventas del día y de lo que recibe la central ") +
+           (partes.isEmpty() ? ultima : partes.join(", ") + " y " + ultima) +
+           (l.nuevos.nCantidad > 0 ? QString::fromUtf8(" (si esas ventas se hicieron, habrá que registrarlas de nuevo)")
+                                   : QString());
 }
 
 // The supervisor's authorisation, his users read from the copy of the file
@@ -76,34 +144,208 @@ public:
     QLineEdit* CajaSupervisor() override { return &caja; }
 };
 
-bool Autorizar(const QString& archivoSolo, const QString& motivo, QString* supervisor) {
-    if (!objDBAdmin.AbrirBD(cnnLocal, "Driver=QSQLITE;Data Source=" + archivoSolo, false)) return false;
+bool Autorizar(const QString& usuarios, const QString& motivo, QString* supervisor) {
+    if (!objDBAdmin.AbrirBD(cnnLocal, "Driver=QSQLITE;Data Source=" + usuarios, false)) return false;
     Receptor receptor;
     const bool bien = PedirAutorizacion(receptor, nullptr, motivo, supervisor);
     objDBAdmin.CerrarBD(cnnLocal);
     return bien;
 }
 
+// The reading on a thread of its own, beneath its window, while the sign-in
+// form goes on taking input.
+LecturaDiario::Lectura LeerConAvance(const QString& rutaBase, bool bRegistro, const QString& carpeta) {
+    LecturaDiario::Avance avance;
+    LecturaDiario::Lectura l;
+    std::atomic<bool> hecho{false};
+    std::thread hilo([&] {
+        l = LecturaDiario::Leer(rutaBase, bRegistro, carpeta, &avance);
+        hecho = true;
+    });
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QEventLoop bucle;
+        QTimer reloj;
+        const auto ventana = std::make_unique<frmRevisionDiario>(bRegistro);
+        ventana->show();
+        QObject::connect(&reloj, &QTimer::timeout, &bucle, [&] {
+            if (hecho) return bucle.quit();
+            ventana->Mostrar(avance);
+        });
+        reloj.start(50);
+        if (!hecho) bucle.exec();
+    }
+    hilo.join();
+    return l;
+}
+
+// What is said when the log could not be read: why, as it is.
+QString MensajeFallo(const QString& junto, const DiarioPropio::Revision& r, const LecturaDiario::Lectura& l) {
+    const QString inicio =
+        junto + QString::fromUtf8(" que la caja no puede asegurar que sea suyo: ") + r.sMotivo + ". ";
+    const QString nada = QString::fromUtf8("La base de datos no se abrió ni se modificó. ");
+    switch (l.fallo) {
+    case LecturaDiario::Fallo::Espacio:
+        return inicio +
+               QString::fromUtf8(
+                   "Para revisar lo que contiene hace falta una copia de prueba de %1 en el disco de la "
+                   "carpeta de trabajo, que tiene %2 libres. ")
+                   .arg(Megas(l.nNecesario), Megas(std::max<qint64>(l.nLibre, 0))) +
+               nada + QString::fromUtf8("Libere espacio en ese disco o avise al encargado de sistemas.");
+    case LecturaDiario::Fallo::Copia:
+        return inicio + QString::fromUtf8("No se pudo hacer la copia de prueba para revisar lo que contiene (") +
+               l.sError + "). " + nada + QString::fromUtf8("Avise al encargado de sistemas.");
+    default:
+        return inicio + QString::fromUtf8("No se pudo revisar lo que contiene: ") + l.sError + ". " + nada +
+               QString::fromUtf8("Avise al encargado de sistemas.");
+    }
+}
+
+QJsonArray Lista(const QList<QJsonObject>& objetos) {
+    QJsonArray a;
+    for (const QJsonObject& o : objetos) a.append(o);
+    return a;
+}
+
+// The note of the numbers a log set aside holds (only numbers a register
+// could print: LecturaDiario leaves out any other, said in the error log).
 bool GuardarReserva(const LecturaDiario::Lectura& l, QString* causa) {
-    QJsonArray series, correlativos;
+    QList<QJsonObject> series, filas, correlativos;
     for (const LecturaDiario::Serie& s : l.series)
-        series.append(QJsonObject{{"paralela", s.bParalela},
-                                  {"tipo", s.sTipo},
-                                  {"serie", s.sSerie},
-                                  {"numero", double(s.nNumero)},
-                                  {"codigo", double(s.nCodigo)}});
+        series << QJsonObject{{"paralela", s.bParalela},
+                              {"tipo", s.sTipo},
+                              {"serie", s.sSerie},
+                              {"numero", double(s.nNumero)},
+                              {"codigo", double(s.nCodigo)}};
+    for (const LecturaDiario::FilaNumeracion& f : l.filas)
+        filas << QJsonObject{
+            {"tipo", f.sTipo}, {"serie", f.sSerie}, {"numero", double(f.nNumero)}, {"codigo", double(f.nCodigo)}};
     for (const LecturaDiario::Correlativo& c : l.correlativos)
-        correlativos.append(
-            QJsonObject{{"impresora", c.nImpresora}, {"ultimo", double(c.nUltimo)}, {"z", double(c.nZ)}});
-    const QJsonObject nota{{"series", series}, {"correlativos", correlativos}};
+        correlativos << QJsonObject{{"impresora", c.nImpresora}, {"ultimo", double(c.nUltimo)}, {"z", double(c.nZ)}};
+    if (l.nFueraDeRango > 0)
+        RegistrarError(QString::fromUtf8("El registro apartado lleva el número %1, que ninguna caja puede emitir: no "
+                                         "se reservó")
+                           .arg(l.nFueraDeRango));
+    const QJsonObject nota{{"series", Lista(series)}, {"filas", Lista(filas)}, {"correlativos", Lista(correlativos)}};
     return ArchivosPropios::EscribirEntero(RutaReserva(), QJsonDocument(nota).toJson(QJsonDocument::Compact), causa);
 }
 
-// A count read back from the note: whole, positive and of the size of a
-// document number or code; 0 otherwise.
-qint64 Numero(const QJsonValue& v) {
+// The note as it was written, or why it cannot be taken.
+struct Nota {
+    bool bExiste = false;
+    QString sMotivo;  // empty: read whole
+    QList<SerieReservada> series;
+    QList<FilaReservada> filas;
+    struct Correlativo {
+        int nImpresora;
+        qint64 nUltimo, nZ;
+    };
+    QList<Correlativo> correlativos;
+};
+
+// A whole number of the note: an integer from `minimo` up to what the
+// registers can issue. *fuera: one beyond that.
+bool Entero(const QJsonValue& v, qint64 minimo, qint64* n, qint64* fuera) {
+    if (!v.isDouble()) return false;
     const double d = v.toDouble();
-    return d >= 1 && d <= 999999999999.0 && d == double(qint64(d)) ? qint64(d) : 0;
+    if (d != std::floor(d) || d < double(minimo)) return false;
+    if (d > double(kMaximo)) {
+        *fuera = std::max(*fuera, d >= 9.2e18 ? std::numeric_limits<qint64>::max() : qint64(d));
+        return false;
+    }
+    *n = qint64(d);
+    return true;
+}
+
+Nota LeerNota() {
+    Nota nota;
+    const QByteArray ruta = QFile::encodeName(RutaReserva());
+    struct stat st;
+    if (::lstat(ruta.constData(), &st) != 0) {
+        if (errno == ENOENT) return nota;
+        nota.bExiste = true;
+        nota.sMotivo = QString::fromUtf8("no se puede leer (%1)").arg(ArchivosPropios::TextoError(errno));
+        return nota;
+    }
+    nota.bExiste = true;
+    if (!S_ISREG(st.st_mode)) {
+        nota.sMotivo = QString::fromUtf8("no es un archivo común");
+        return nota;
+    }
+    if (st.st_nlink != 1) {
+        nota.sMotivo = QString::fromUtf8("tiene otro nombre en el disco (es un enlace duro)");
+        return nota;
+    }
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        nota.sMotivo = QString::fromUtf8("no se puede leer (%1)").arg(ArchivosPropios::TextoError(errno));
+        return nota;
+    }
+    QByteArray datos;
+    QByteArray trozo(65536, '\0');
+    int codigo = 0;
+    while (datos.size() <= (1 << 20)) {
+        const ssize_t n = ::read(fd, trozo.data(), size_t(trozo.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) codigo = errno;
+        if (n <= 0) break;
+        datos.append(trozo.constData(), n);
+    }
+    ::close(fd);
+    if (codigo != 0) {
+        nota.sMotivo = QString::fromUtf8("no se puede leer (%1)").arg(ArchivosPropios::TextoError(codigo));
+        return nota;
+    }
+    if (datos.trimmed().isEmpty()) {
+        nota.sMotivo = QString::fromUtf8("está vacía");
+        return nota;
+    }
+    const QString danada = QString::fromUtf8("está dañada");
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(datos, &error);
+    if (datos.size() > (1 << 20) || error.error != QJsonParseError::NoError || !doc.isObject() ||
+        !doc.object()["series"].isArray() || !doc.object()["correlativos"].isArray() ||
+        !(doc.object()["filas"].isArray() || doc.object()["filas"].isUndefined())) {
+        nota.sMotivo = danada;
+        return nota;
+    }
+    const QJsonObject o = doc.object();
+    qint64 fuera = 0;
+    bool bien = true;
+    for (const QJsonValue& v : o["series"].toArray()) {
+        const QJsonObject s = v.toObject();
+        SerieReservada r;
+        r.bParalela = s["paralela"].toBool();
+        r.sTipo = s["tipo"].toString();
+        r.sSerie = s["serie"].toString();
+        bien = bien && v.isObject() && s["paralela"].isBool() && s["tipo"].isString() && !r.sSerie.isEmpty() &&
+               r.sSerie.size() <= 10 && r.sTipo.size() <= 4 && Entero(s["numero"], 1, &r.nNumero, &fuera) &&
+               Entero(s["codigo"], 0, &r.nCodigo, &fuera);
+        nota.series << r;
+    }
+    for (const QJsonValue& v : o["filas"].toArray()) {
+        const QJsonObject f = v.toObject();
+        FilaReservada r;
+        r.sTipo = f["tipo"].toString();
+        r.sSerie = f["serie"].toString();
+        bien = bien && v.isObject() && !r.sTipo.isEmpty() && r.sTipo.size() <= 4 && f["serie"].isString() &&
+               r.sSerie.size() <= 10 && Entero(f["numero"], 1, &r.nNumero, &fuera) &&
+               Entero(f["codigo"], 0, &r.nCodigo, &fuera);
+        nota.filas << r;
+    }
+    for (const QJsonValue& v : o["correlativos"].toArray()) {
+        const QJsonObject c = v.toObject();
+        Nota::Correlativo r{0, 0, 0};
+        qint64 impresora = 0;
+        bien = bien && v.isObject() && Entero(c["impresora"], 1, &impresora, &fuera) &&
+               Entero(c["ultimo"], 0, &r.nUltimo, &fuera) && Entero(c["z"], 0, &r.nZ, &fuera);
+        r.nImpresora = int(impresora);
+        nota.correlativos << r;
+    }
+    if (fuera > 0)
+        nota.sMotivo = QString::fromUtf8("nombra el número %1, que ninguna caja puede emitir (el mayor es %2)")
+                           .arg(Miles(fuera), Miles(kMaximo));
+    else if (!bien) nota.sMotivo = danada;
+    return nota;
 }
 
 }  // namespace
@@ -111,19 +353,21 @@ qint64 Numero(const QJsonValue& v) {
 QString RutaReserva() { return RutaEn(CarpetaEstacion(), kReserva); }
 
 Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QString* mensaje) {
-    QTemporaryDir temporal(QDir(CarpetaTrabajo()).filePath(QStringLiteral("revision-XXXXXX")));
+    const QString trabajo = CarpetaTrabajo();
     LecturaDiario::Lectura l;
-    if (!temporal.isValid())
-        l.sError = QString::fromUtf8("no se pudo crear la carpeta de la copia de prueba en ") +
-                   QDir::toNativeSeparators(CarpetaTrabajo());
-    else l = LecturaDiario::Leer(rutaBase, r.bDudosoRegistro, temporal.path());
+    QTemporaryDir temporal(QDir(trabajo).filePath(LecturaDiario::PatronRevision()));
+    if (!temporal.isValid()) {
+        l.fallo = LecturaDiario::Fallo::Copia;
+        l.sError = QString::fromUtf8("no se pudo crear su carpeta en la carpeta de trabajo");
+        RegistrarError("No se pudo crear la carpeta de la copia de prueba en " + trabajo + ": " +
+                       temporal.errorString());
+    } else {
+        l = LeerConAvance(rutaBase, r.bDudosoRegistro, temporal.path());
+    }
+    for (const QString& linea : std::as_const(l.registro)) RegistrarError(linea);
     const QString junto = Junto(rutaBase, r);
-    if (!l.sError.isEmpty()) {
-        *mensaje = junto + QString::fromUtf8(" que la caja no puede asegurar que sea suyo: ") + r.sMotivo +
-                   QString::fromUtf8(". No se pudo revisar lo que contiene (") + l.sError +
-                   QString::fromUtf8(
-                       "): la base de datos no se abrió ni se modificó. Libere espacio en el disco o "
-                       "avise al encargado de sistemas.");
+    if (l.fallo != LecturaDiario::Fallo::Ninguno) {
+        *mensaje = MensajeFallo(junto, r, l);
         return Resultado::Detener;
     }
     auto apartar = [&](QString* nuevo) {
@@ -142,6 +386,7 @@ Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QSt
                     : QString::fromUtf8("es de otra caja (la caja %1)").arg(l.sCajaCopia);
     else if (l.bRetrocede)
         razon = QString::fromUtf8("es anterior a la base de datos: le quitaría números de documentos ya emitidos");
+
     if (l.bEntera && l.bSinCambios) {
         QString nuevo;
         if (!apartar(&nuevo)) return Resultado::Detener;
@@ -162,6 +407,7 @@ Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QSt
 
     // The supervisor decides.
     const bool registro = r.bDudosoRegistro;
+    const QString fuera = Fuera(l);
     const QString pregunta =
         junto + QString::fromUtf8(" que la caja no puede asegurar que sea suyo: ") + r.sMotivo + ".\n\n" +
         Contenido(l) + "\n\n" +
@@ -169,19 +415,19 @@ Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QSt
              ? QString::fromUtf8("¿Aplicarlo a la base de datos?\nSí: la base de datos queda con lo que contiene.\n")
              : QString::fromUtf8("¿Aplicarlo a la base de datos?\nSí: se deshace en la base de datos la grabación "
                                  "interrumpida que contiene.\n")) +
+        QString::fromUtf8("No: queda guardado aparte, sin aplicarse; ") + (fuera.isEmpty() ? QString() : fuera + "; ") +
         QString::fromUtf8(
-            "No: queda guardado aparte, sin aplicarse, y los números de sus documentos no se vuelven a "
-            "emitir.\nCancelar: la caja no se inicia y no se modifica nada.\n\nLo debe autorizar un "
-            "supervisor.");
-    const Respuesta respuesta = MsgBox(pregunta, Icono::Pregunta, Botones::SiNoCancelar, QString(), 3);
+            "los números de sus documentos no se vuelven a emitir.\nCancelar: la caja no se inicia y no se modifica "
+            "nada.\n\nLo debe autorizar un supervisor.");
+    const Respuesta respuesta = Decidir(pregunta, Botones::SiNoCancelar);
     if (respuesta != Respuesta::Si && respuesta != Respuesta::No) {
         *mensaje = QString::fromUtf8("La caja no se inició: ") + Clase(registro) + " (" + r.sDudoso +
-                   QString::fromUtf8(") sigue junto a la base de datos local, que no se modificó.");
+                   QString::fromUtf8(") sigue junto a la base de datos de la caja, que no se modificó.");
         return Resultado::Detener;
     }
     const bool aplicar = respuesta == Respuesta::Si;
     QString supervisor;
-    if (!Autorizar(LecturaDiario::ArchivoSolo(temporal.path()),
+    if (!Autorizar(LecturaDiario::ArchivoUsuarios(temporal.path()),
                    (aplicar ? QString::fromUtf8("Aplicar ") : QString::fromUtf8("Apartar sin aplicar ")) +
                        Clase(registro) + " " + r.sDudoso,
                    &supervisor)) {
@@ -189,6 +435,8 @@ Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QSt
                    QString::fromUtf8(") necesita la autorización de un supervisor. La base de datos no se modificó.");
         return Resultado::Detener;
     }
+    // The users' copy is no longer needed.
+    temporal.remove();
     if (aplicar) {
         DiarioPropio::Aceptar(rutaBase, r.dudoso);
         RegistrarError(QString::fromUtf8("El supervisor %1 autorizó aplicar %2 a la base de datos local (%3)")
@@ -199,18 +447,18 @@ Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QSt
     // still beside the file, or the note.
     QString causa, nuevo;
     if (!GuardarReserva(l, &causa)) {
-        RegistrarError("No se pudo guardar la numeración del registro apartado: " + causa);
+        RegistrarError("No se pudo guardar la numeración del registro apartado en " + RutaReserva() + ": " + causa);
         *mensaje = QString::fromUtf8("La caja no se inició: no se pudo anotar la numeración de ") + Clase(registro) +
-                   " (" + r.sDudoso + ") en " + QDir::toNativeSeparators(RutaReserva()) + " (" + causa +
+                   " (" + r.sDudoso + QString::fromUtf8(") en la carpeta de la caja (") + causa +
                    QString::fromUtf8("). La base de datos no se modificó.");
         return Resultado::Detener;
     }
     if (!apartar(&nuevo)) return Resultado::Detener;
     RegistrarError(QString::fromUtf8("El supervisor %1 autorizó apartar sin aplicar %2 (%3), apartado como %4")
                        .arg(supervisor, r.sDudoso, MarcaBase::Texto(r.dudoso), nuevo));
-    MsgBox(QString::fromUtf8("No se aplicó a la base de datos local ") + QDir::toNativeSeparators(rutaBase) +
-               (registro ? QString::fromUtf8(" el registro de escritura (")
-                         : QString::fromUtf8(" el diario de reversión (")) +
+    MsgBox(QString::fromUtf8("No se aplicó a la base de datos de la caja ") +
+               (registro ? QString::fromUtf8("el registro de escritura (")
+                         : QString::fromUtf8("el diario de reversión (")) +
                r.sDudoso + QString::fromUtf8(") que estaba junto a ella: quedó guardado aparte como ") + nuevo +
                QString::fromUtf8(". Los números de sus documentos no se volverán a emitir."),
            Icono::Informacion);
@@ -218,33 +466,25 @@ Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QSt
 }
 
 bool ReservarApartados(QString* error) {
-    const ArchivosPropios::CarpetaAbierta carpeta(CarpetaEstacion());
-    ArchivosPropios::CarpetaAbierta::Entrada entrada;
-    const QString nombre = QString::fromLatin1(kReserva);
-    if (!carpeta.Abierta() || !carpeta.Estado(nombre, &entrada)) return true;
-    QJsonObject nota;
-    QFile f(RutaReserva());
-    if (entrada.bComun && f.open(QIODevice::ReadOnly)) nota = QJsonDocument::fromJson(f.read(1 << 20)).object();
-    f.close();
-    QList<SerieReservada> series;
-    for (const QJsonValue& v : nota["series"].toArray()) {
-        const QJsonObject s = v.toObject();
-        SerieReservada r;
-        r.bParalela = s["paralela"].toBool();
-        r.sTipo = s["tipo"].toString().left(4);
-        r.sSerie = s["serie"].toString().left(10);
-        r.nNumero = Numero(s["numero"]);
-        r.nCodigo = Numero(s["codigo"]);
-        if (!r.sSerie.isEmpty() && r.nNumero > 0) series << r;
+    const Nota nota = LeerNota();
+    if (!nota.bExiste) return true;
+    if (!nota.sMotivo.isEmpty()) {
+        RegistrarError("La nota de numeración reservada " + RutaReserva() + " " + nota.sMotivo + ": no se usó");
+        if (error)
+            *error = QString::fromUtf8(
+                         "La caja no se inició: la nota de la numeración de un registro apartado (%1, en la carpeta "
+                         "de la caja) %2. Esa nota guarda los números de documentos que ya pudieron imprimirse, para "
+                         "que no se vuelvan a emitir: no se usó ni se borró. Avise al encargado de sistemas.")
+                         .arg(QString::fromLatin1(kReserva), nota.sMotivo);
+        return false;
     }
-    if (!ReservarNumeracion(series, error)) return false;
-    for (const QJsonValue& v : nota["correlativos"].toArray()) {
-        const QJsonObject c = v.toObject();
+    if (!ReservarNumeracion(nota.series, nota.filas, error)) return false;
+    for (const Nota::Correlativo& c : nota.correlativos) {
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
                 Sentencia("UPDATE _Tmp1 SET idct = MAX(COALESCE(idct, 0), ?), idz = MAX(COALESCE(idz, 0), ?) "
                           "WHERE prn = ?",
-                          {Numero(c["ultimo"]), Numero(c["z"]), c["impresora"].toInt()}),
+                          {c.nUltimo, c.nZ, c.nImpresora}),
                 false)) {
             if (error)
                 *error = QString::fromUtf8("No se pudo grabar la numeración del registro apartado. ") +
@@ -252,8 +492,9 @@ bool ReservarApartados(QString* error) {
             return false;
         }
     }
+    const ArchivosPropios::CarpetaAbierta carpeta(CarpetaEstacion());
     int codigo = 0;
-    if (!carpeta.Borrar(nombre, &codigo))
+    if (!carpeta.Borrar(QString::fromLatin1(kReserva), &codigo))
         RegistrarError("No se pudo borrar " + RutaReserva() + ": " + ArchivosPropios::TextoError(codigo));
     ArchivosPropios::SincronizarCarpeta(CarpetaEstacion());
     return true;

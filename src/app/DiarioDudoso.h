@@ -3,18 +3,24 @@
 // database that it cannot show to be the file's own (core/DiarioPropio.h):
 // nothing is applied and nothing is deleted before it is read.
 //
-// It is read from a scratch copy (core/LecturaDiario.h). One shown not to
-// be the file's (the copy names another till, would be damaged, or would
-// take the file's numbering back) is set aside, renamed beside the file and
-// never applied, and the cashier is told; one that changes nothing is set
-// aside alike, said only in the error log. Any other is shown to a
-// supervisor (its documents and their total) who decides, with his
-// authorisation: applied (the start-up goes on and SQLite applies it as it
-// opens the file), or set aside unapplied with its numbers reserved (a note
-// beside the file, NumeracionReservada.json, written before the log is set
-// aside and read once the configuration is: no number the log holds is
-// issued again either way), or neither (the start-up stops and nothing is
-// changed).
+// It is read from a scratch copy (core/LecturaDiario.h) on a thread of its
+// own, beneath a window that says what it does (frmRevisionDiario.h), the
+// sign-in form taking input meanwhile; the room the copy needs is checked
+// first. One shown not to be the file's (the copy names another till, would
+// be damaged, or would take the file's numbering back) is set aside,
+// renamed beside the file and never applied, and the cashier is told; one
+// that changes nothing is set aside alike, said only in the error log. Any
+// other is shown to a supervisor, with every document it would add, change
+// or take away (by number and amount), the till's opening and the exchange
+// rates it brings, and what "No" leaves out of the day's books and of what
+// the head office gets; the question answers no key typed before it showed
+// (Decidir). He decides, with his authorisation: applied (the start-up goes
+// on and SQLite applies it as it opens the file), or set aside unapplied
+// with its numbers reserved (a note beside the file,
+// NumeracionReservada.json, written before the log is set aside and read
+// once the configuration is: no number the log holds is issued again either
+// way), or neither (the start-up stops and nothing is changed). Messages
+// name the files, never where they are (the error log does).
 
 #include <QString>
 
@@ -32,8 +38,11 @@ enum class Resultado {
 Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QString* mensaje);
 
 // Once the configuration is read: the numbers of a log set aside unapplied
-// (the note Resolver left) reserved, and the note removed. False with the
-// message to show.
+// (the note Resolver left) reserved, its numbering rows among them (a row
+// the log had made is made), and the note removed. A note that cannot be
+// read whole (not a plain file of one name, empty, damaged, or naming a
+// number no register can issue) is neither used nor removed: the start-up
+// stops, saying so. False with the message to show.
 bool ReservarApartados(QString* error);
 
 // The note's path, in the station folder.

@@ -30,6 +30,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/LecturaDiario.h"
 #include "core/NativoSqlite.h"
 #include "core/VerificacionBase.h"
 #include "core/cfgAdmin.h"
@@ -48,6 +49,12 @@
 namespace {
 
 const char* const kArchivoBD = "VelqaPos.db";
+
+// Why a start-up without its head office ends, and what to do.
+const char* const kNoIniciaSinCentral =
+    "La caja no puede iniciar hasta que la central responda: al iniciar recupera de la central la numeración de "
+    "sus documentos, para no repetir un número ya usado. Revise la conexión con la central y vuelva a abrir el "
+    "sistema.";
 const char* const kArchivoCandado = "velqapos.lock";
 
 // The lock that marks this copy of the program as the running one: a lock
@@ -536,6 +543,10 @@ bool EjecutarInicio() {
         MsgBox(mensaje, Icono::Critico);
         return false;
     }
+    // The scratch copies of a log's reading that a stop left behind (they
+    // hold the whole database).
+    for (const QString& resto : LecturaDiario::BorrarRevisionesAnteriores(CarpetaTrabajo()))
+        RegistrarError("No se pudo borrar la copia de prueba anterior " + resto);
     PasosInicio::Marcar("archivos");
     Atender();
 
@@ -627,6 +638,14 @@ bool EjecutarInicio() {
     GrabarConfiguracion();
     PasosInicio::Marcar("configuracion_grabada");
     Atender();
+    // The numbering recovery below needs the head office: without it the
+    // till does not start, and that is the one thing the cashier is told.
+    if (!CentralMantenida(false)) {
+        RegistrarError("Inicio: no se pudo conectar a la central - " + objDBAdmin.UltimoError());
+        CaidaAvisada(BaseConexion::Central);
+        MsgBox(TextoSinConexionCentral() + QString::fromUtf8(kNoIniciaSinCentral), Icono::Exclamacion);
+        return false;
+    }
     LeerIGV();
     PasosInicio::Marcar("igv");
     SincronizarPuntosInicio();
@@ -639,7 +658,10 @@ bool EjecutarInicio() {
     if (!DiarioDudoso::ReservarApartados(&error) || !RepararEstadoCierre(&error) ||
         !ReconciliarNumeracionOperacion(&error) || !ReconciliarNumeracionParalela(&error) ||
         !RecuperarNumeracionZ(&error) || !CerrarContadas(&error)) {
-        MsgBox(error, Icono::Informacion);
+        // The head office lost on the way: the till does not start either.
+        const bool central = ServidorCaido(BaseConexion::Central) || objDBAdmin.UltimoFalloEn(cnnLogistica) ||
+                             objDBAdmin.UltimaConexionPerdida() == BaseConexion::Central;
+        MsgBox(central ? error + " " + QString::fromUtf8(kNoIniciaSinCentral) : error, Icono::Informacion);
         return false;
     }
     PasosInicio::Marcar("cierre_numeracion");
@@ -679,6 +701,10 @@ void PrepararPrograma() {
     // change runs the start-up again.
     Sincronizacion::UsarIngreso([]() -> QWidget* { return frmPassword::Instancia(); });
     frmDepurarTablas::UsarSincronizacion([] { SincronizarDatos(false); });
+    // The synchronisation and the closing finish the advance-sale documents
+    // left pending whenever the head office answers.
+    Sincronizacion::UsarDocumentosPendientes(
+        [](const Sincronizacion::LineaDocumento& linea) { return CompletarPendientesVentaFutura(linea); });
     FinPrograma::UsarReinicio([] {
         if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) Main(*app);
     });

@@ -192,6 +192,14 @@ QString Documento::Leer(const QString& seccion, const QString& clave, const QStr
 
 bool Documento::Contiene(const QString& seccion, const QString& clave) const { return LineaClave(seccion, clave) >= 0; }
 
+bool Documento::Cortado(const QString& seccion, const QString& clave) const {
+    const int i = LineaClave(seccion, clave);
+    if (i < 0) return false;
+    QString valor;
+    ClaveDeLinea(m_lineas[i], &valor);
+    return ValorLimpio(valor).size() > LARGO_MAXIMO_VALOR;
+}
+
 QList<QPair<QString, QString>> Documento::Claves(const QString& seccion) const {
     QList<QPair<QString, QString>> r;
     bool dentro = false;
@@ -213,7 +221,7 @@ bool Documento::Fijar(const QString& seccion, const QString& clave, const QStrin
     if (i >= 0) {
         QString actual;
         const QString k = ClaveDeLinea(m_lineas[i], &actual);
-        if (ValorLimpio(actual) == valor) return false;
+        if (ValorLimpio(actual).left(LARGO_MAXIMO_VALOR) == valor) return false;
         m_lineas[i] = k + QLatin1Char('=') + valor;
         return true;
     }
@@ -337,6 +345,12 @@ bool Contiene(const QString& archivo, const QString& seccion, const QString& cla
     Documento propio;
     bool ok = false;
     return Abrir(archivo, propio, &ok)->Contiene(seccion, clave);
+}
+
+bool Cortado(const QString& archivo, const QString& seccion, const QString& clave) {
+    Documento propio;
+    bool ok = false;
+    return Abrir(archivo, propio, &ok)->Cortado(seccion, clave);
 }
 
 QList<QPair<QString, QString>> Claves(const QString& archivo, const QString& seccion) {

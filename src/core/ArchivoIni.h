@@ -30,8 +30,11 @@ public:
     QString Leer(const QString& seccion, const QString& clave, const QString& defecto = QString()) const;
     // Whether the section holds the key (with any value).
     bool Contiene(const QString& seccion, const QString& clave) const;
-    // Sets the key in memory; false when it already held that value (nothing
-    // to write).
+    // Whether the key's value is longer than Leer gives it.
+    bool Cortado(const QString& seccion, const QString& clave) const;
+    // Sets the key in memory; false when it already reads as that value
+    // (nothing to write: a value longer than a read gives is never replaced
+    // by the start a read gave of it).
     bool Fijar(const QString& seccion, const QString& clave, const QString& valor);
     // Writes the document back to its file in the file's encoding (UTF-8 when
     // a new value cannot be written in Windows-1252). False on failure, with
@@ -81,6 +84,9 @@ private:
 bool Legible(const QString& archivo);
 QString Leer(const QString& archivo, const QString& seccion, const QString& clave, const QString& defecto = QString());
 bool Contiene(const QString& archivo, const QString& seccion, const QString& clave);
+// Whether the key's value is longer than a read gives (LARGO_MAXIMO_VALOR):
+// Leer gives its start only.
+bool Cortado(const QString& archivo, const QString& seccion, const QString& clave);
 QList<QPair<QString, QString>> Claves(const QString& archivo, const QString& seccion);
 // False when the file cannot be written (or read), with the reason in
 // Spanish in *causa (see Documento::Guardar). A key that already holds the

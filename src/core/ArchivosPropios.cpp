@@ -37,44 +37,53 @@ const char* const kNoExiste = "no existe";
 
 // Whether another account belongs to a group: a member of it, or one whose
 // own group it is. The user's own group (a group of one, as many systems
-// give each account) lets nobody else write.
+// give each account) lets nobody else write; nor does the system's
+// administrator, who may do anything anyway.
 bool GrupoCompartido(gid_t gid) {
     const uid_t yo = ::geteuid();
-    QByteArray nombre;
+    QByteArray nombre, administrador;
     {
         struct passwd pw, *r = nullptr;
         char buf[4096];
         if (::getpwuid_r(yo, &pw, buf, sizeof buf, &r) == 0 && r) nombre = r->pw_name;
+        r = nullptr;
+        if (::getpwuid_r(0, &pw, buf, sizeof buf, &r) == 0 && r) administrador = r->pw_name;
     }
     {
         struct group gr, *r = nullptr;
         QByteArray buf(65536, '\0');
         if (::getgrgid_r(gid, &gr, buf.data(), size_t(buf.size()), &r) == 0 && r)
             for (char** m = r->gr_mem; m && *m; ++m)
-                if (nombre != *m) return true;
+                if (nombre != *m && administrador != *m) return true;
     }
     bool otro = false;
     ::setpwent();
     struct passwd pw, *r = nullptr;
     char buf[4096];
-    while (!otro && ::getpwent_r(&pw, buf, sizeof buf, &r) == 0 && r) otro = r->pw_gid == gid && r->pw_uid != yo;
+    while (!otro && ::getpwent_r(&pw, buf, sizeof buf, &r) == 0 && r)
+        otro = r->pw_gid == gid && r->pw_uid != yo && r->pw_uid != 0;
     ::endpwent();
     return otro;
 }
 
-// The rights an access-control list grants (those of its entries).
+// The rights a file's mode or access-control list grants.
 constexpr int kLeer = 4, kEscribir = 2;
 
-// Whether the POSIX access-control list of a file or folder (beyond its
-// mode bits) grants any of `derechos` to another account, or to a group
-// another account belongs to. It is read from the extended attribute the
-// system keeps it in (system.posix_acl_access: a version, 2, then entries of
-// a 16-bit tag, 16-bit rights and a 32-bit id, little-endian), from the file
-// open on `fd` when given, else by its path (links followed with bSeguir).
-// The entries of named users and groups, and of the owning group, count as
-// the list's mask leaves them; the owner and the others are the mode bits.
-// A system or file system without such lists grants nothing through them.
-bool AclPermiteAOtros(const struct stat& st, const QByteArray& nativa, bool bSeguir, int derechos, int fd = -1) {
+// The rights of `derechos` that accounts other than the owner, the
+// station's user and the system's administrator have on a file or folder,
+// read as the kernel reads them: the others' mode bits; the owning group's
+// right when another account belongs to that group; and, with a POSIX
+// access-control list, its entries of named users and groups, the owning
+// group's entry standing for the group (the mode's group bits are then the
+// list's mask, no account's right), each as far as the mask lets it. The
+// list is read from the extended attribute the system keeps it in
+// (system.posix_acl_access: a version, 2, then entries of a 16-bit tag,
+// 16-bit rights and a 32-bit id, little-endian), from the file open on `fd`
+// when given, else by its path (links followed with bSeguir). A system or
+// file system without such lists has the mode bits alone.
+int DerechosDeOtros(const struct stat& st, const QByteArray& nativa, bool bSeguir, int derechos, int fd = -1) {
+    int otros = int(st.st_mode & S_IRWXO) & derechos;
+    int grupo = int((st.st_mode & S_IRWXG) >> 3) & derechos;
     static const char kAtributo[] = "system.posix_acl_access";
     QByteArray lista(1024, '\0');
     ssize_t n = -1;
@@ -85,13 +94,12 @@ bool AclPermiteAOtros(const struct stat& st, const QByteArray& nativa, bool bSeg
         if (n >= 0 || errno != ERANGE) break;
         lista.resize(lista.size() * 16);
     }
-    if (n < 4) return false;
     auto entero = [&](qsizetype desde, int bytes) {
         quint32 v = 0;
         for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(lista[desde + i]);
         return v;
     };
-    if (entero(0, 4) != 2) return false;
+    if (n < 4 || entero(0, 4) != 2) return otros | (grupo && GrupoCompartido(st.st_gid) ? grupo : 0);
     enum : quint32 { kUsuario = 0x02, kGrupoDueno = 0x04, kGrupo = 0x08, kMascara = 0x10 };
     int mascara = 7;
     for (qsizetype i = 4; i + 8 <= n; i += 8)
@@ -101,18 +109,18 @@ bool AclPermiteAOtros(const struct stat& st, const QByteArray& nativa, bool bSeg
         const int permitido = int(entero(i + 2, 2)) & mascara & derechos;
         const quint32 id = entero(i + 4, 4);
         if (!permitido) continue;
-        if (etiqueta == kUsuario && id != 0 && id != ::geteuid()) return true;
-        if (etiqueta == kGrupo && GrupoCompartido(gid_t(id))) return true;
-        if (etiqueta == kGrupoDueno && GrupoCompartido(st.st_gid)) return true;
+        const bool ajeno = (etiqueta == kUsuario && id != 0 && id != st.st_uid && id != ::geteuid()) ||
+                           (etiqueta == kGrupo && GrupoCompartido(gid_t(id))) ||
+                           (etiqueta == kGrupoDueno && GrupoCompartido(st.st_gid));
+        if (ajeno) otros |= permitido;
     }
-    return false;
+    return otros;
 }
 
 // Others may write in a folder of that status: anyone, or a group another
 // account belongs to, by its mode bits or its access-control list.
 bool EscribiblePorOtros(const struct stat& st, const QByteArray& nativa, bool bSeguir) {
-    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && GrupoCompartido(st.st_gid)) ||
-           AclPermiteAOtros(st, nativa, bSeguir, kEscribir);
+    return DerechosDeOtros(st, nativa, bSeguir, kEscribir) != 0;
 }
 
 // The folder holding a path (the path itself when it is the root).
@@ -403,8 +411,7 @@ namespace {
 // read or write it.
 bool AccesiblePorOtros(const struct stat& st, const QByteArray& nativa, bool bSeguir) {
     if (st.st_uid != 0 && st.st_uid != ::geteuid()) return true;
-    return (st.st_mode & (S_IROTH | S_IWOTH)) || ((st.st_mode & (S_IRGRP | S_IWGRP)) && GrupoCompartido(st.st_gid)) ||
-           AclPermiteAOtros(st, nativa, bSeguir, kLeer | kEscribir);
+    return DerechosDeOtros(st, nativa, bSeguir, kLeer | kEscribir) != 0;
 }
 
 }  // namespace
@@ -434,7 +441,7 @@ bool HacerSoloDelDueno(const QString& ruta, QString* motivo) {
                                                         "leerlo o modificarlo"
                                                       : "pertenece a otro usuario del equipo"));
     }
-    if ((st.st_mode & 077) == 0 && !AclPermiteAOtros(st, nativa, false, kLeer | kEscribir)) return true;
+    if ((st.st_mode & 077) == 0 && DerechosDeOtros(st, nativa, false, kLeer | kEscribir) == 0) return true;
     // The rights are set on the file opened, never through a link put at
     // its path meanwhile: an access-control list taken away, the mode bits
     // its user's alone.
@@ -451,7 +458,7 @@ bool HacerSoloDelDueno(const QString& ruta, QString* motivo) {
         ok = false;
         error = errno;
     }
-    if (ok && (::fstat(fd, &abierto) != 0 || AclPermiteAOtros(abierto, nativa, false, kLeer | kEscribir, fd))) {
+    if (ok && (::fstat(fd, &abierto) != 0 || DerechosDeOtros(abierto, nativa, false, kLeer | kEscribir, fd) != 0)) {
         ok = false;
         error = EPERM;
     }
@@ -531,6 +538,14 @@ bool CarpetaAbierta::Estado(const QString& nombre, Entrada* entrada) const {
 bool CarpetaAbierta::Borrar(const QString& nombre, int* error) const {
     if (m_fd >= 0 && !nombre.contains(QLatin1Char('/')) &&
         ::unlinkat(m_fd, QFile::encodeName(nombre).constData(), 0) == 0)
+        return true;
+    if (error) *error = m_fd < 0 ? m_error : nombre.contains(QLatin1Char('/')) ? EINVAL : errno;
+    return false;
+}
+
+bool CarpetaAbierta::BorrarCarpeta(const QString& nombre, int* error) const {
+    if (m_fd >= 0 && !nombre.contains(QLatin1Char('/')) &&
+        ::unlinkat(m_fd, QFile::encodeName(nombre).constData(), AT_REMOVEDIR) == 0)
         return true;
     if (error) *error = m_fd < 0 ? m_error : nombre.contains(QLatin1Char('/')) ? EINVAL : errno;
     return false;

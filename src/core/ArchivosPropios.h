@@ -131,6 +131,9 @@ public:
     // Deletes a file or a link by its name (never a folder). False with the
     // system's error number.
     bool Borrar(const QString& nombre, int* error = nullptr) const;
+    // Deletes an empty folder of it by its name (never a link). False with
+    // the system's error number (ENOTEMPTY: something is left in it).
+    bool BorrarCarpeta(const QString& nombre, int* error = nullptr) const;
     // Moves a file by its name into another open folder (or this one) under
     // a new name, replacing what had that name. False with the error.
     bool Mover(const QString& nombre, const CarpetaAbierta& destino, const QString& nuevo, int* error = nullptr) const;

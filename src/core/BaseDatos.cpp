@@ -16,6 +16,7 @@
 #include "core/BaseDatosInterno.h"
 #include "core/DiarioPropio.h"
 #include "core/Entorno.h"
+#include "core/EsperaCentral.h"
 #include "core/FinPrograma.h"
 #include "core/Grabacion.h"
 #include "core/NativoPg.h"
@@ -372,6 +373,18 @@ QSqlDatabase Conexion::db() const {
 }
 
 bool Conexion::IniciarTransaccion() {
+    // A central SQLite file: the write lock first, waited for while the
+    // tills ahead go on (core/EsperaCentral.h); a deferred transaction that
+    // read before another till committed could not write at all.
+    if (Abierta() && m_motor == Motor::SQLite && !m_local) {
+        QSqlQuery q(db());
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Inicio);
+            return true;
+        }
+        objDBAdmin.AnotarFallo(*this, q.lastError(), "BEGIN IMMEDIATE", true);
+        return false;
+    }
     if (Abierta() && db().transaction()) {
         objDBAdmin.Anotar(*this, clsDBAdmin::SentenciaEjecutada::Inicio);
         return true;
@@ -539,7 +552,12 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
             else {
                 QSqlQuery(db).exec("PRAGMA synchronous = FULL");
                 QSqlQuery(db).exec("PRAGMA journal_size_limit = 8388608");
-                if (!Cnn.m_local) RegistroPrevio(db);
+                if (!Cnn.m_local) {
+                    RegistroPrevio(db);
+                    // Other tills write it too: they are waited for while
+                    // they go on (core/EsperaCentral.h).
+                    EsperaCentral::VigilarArchivo(db, archivo);
+                }
             }
         }
     } else if (driver == "QPSQL") {

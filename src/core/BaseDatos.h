@@ -29,8 +29,9 @@ enum class BaseConexion { Otra, Local, Central, Clientes };
 // the disk or the server kept decides, and only a later look tells which.
 enum class Confirmacion { Grabada, NoGrabada, Incierta };
 
-// How long a statement on a central SQLite file waits for another
-// connection's write to end (a numbering step waits less: NumeracionCentral.h).
+// The longest a statement on a central SQLite file waits for the other
+// connections' writes, while they go on (one that makes no progress is
+// waited for a few seconds only: core/EsperaCentral.h).
 constexpr int kEsperaCentralSQLiteMs = 20000;
 
 class Conexion {

@@ -1,6 +1,6 @@
 #pragma once
-// A thin layer between SQLite and the system's files that watches the
-// write-ahead log and the rollback journal of one database file, the
+// The station's watcher in the layer under SQLite (core/CapaSqlite.h) over
+// the write-ahead log and the rollback journal of one database file, the
 // station's own: it tells (Avisos) before SQLite writes the header of a log
 // or journal begun anew, so that its identity is on the disk before any of
 // its content; and after a log is copied into the file whole and emptied
@@ -9,10 +9,9 @@
 // write after one, a log made for a file opened again) passes through here,
 // so no log of the file can hold a commit the station did not note first.
 //
-// It is made SQLite's default, over whatever was the default before (the
-// system's own, or a test's layer under it), and passes everything else
-// through untouched. The mark itself is written through the layer below it
-// (Inferior), as the database's own files are.
+// It stands above a test's watcher, whichever is set first, and lets
+// everything else pass untouched. The mark itself is written through the
+// layer beneath it (Inferior), as the database's own files are.
 
 #include <QByteArray>
 #include <QString>
@@ -38,7 +37,8 @@ struct Avisos {
 // from now on (any other file is no longer watched).
 void Vigilar(const QString& rutaBase, const Avisos& avisos);
 
-// The layer below this one: where the mark is written. Null before Vigilar.
+// The layer beneath this watcher: where the mark is written. Null before
+// Vigilar.
 sqlite3_vfs* Inferior();
 
 }  // namespace CapaDiarios

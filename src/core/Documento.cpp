@@ -1,6 +1,25 @@
 #include "core/Documento.h"
 
-QString Documento::Texto() const { return TextoDocumento(sSerie, nNumero); }
+#include <cmath>
+
+QString Documento::Texto(int nDigitos) const { return TextoDocumento(sSerie, nNumero, nDigitos); }
+
+QString Documento::NumeroTexto() const { return NumeroDocumentoTexto(nNumero); }
+
+qint64 Documento::LeerNumero(const QVariant& numero) {
+    if (numero.isNull()) return 0;
+    bool ok = false;
+    const QString t = numero.toString().trimmed();
+    const qint64 n = t.toLongLong(&ok);
+    if (ok) return n;
+    // A number column read back as a real ("123.0").
+    const double d = t.toDouble(&ok);
+    return ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15 ? qint64(d) : 0;
+}
+
+Documento Documento::DeFila(const QVariant& serie, const QVariant& numero, const QString& sTipo) {
+    return Documento{sTipo, serie.isNull() ? QString() : serie.toString().trimmed(), LeerNumero(numero)};
+}
 
 QString NumeroDocumentoTexto(qint64 nNumero, int nDigitos) {
     const QString n = QString::number(nNumero < 0 ? -nNumero : nNumero).rightJustified(nDigitos, QLatin1Char('0'));

@@ -350,6 +350,11 @@ Respuesta MsgBox(const QString& texto, Icono icono, Botones botones, const QStri
     return Entorno::Mensajes().Mensaje(texto, icono, botones, titulo, botonPorDefecto);
 }
 
+Respuesta Decidir(const QString& texto, Botones botones, const QString& titulo) {
+    if (g_silencio) return RespuestaSinVentana(botones);
+    return Entorno::Mensajes().Decision(texto, botones, titulo);
+}
+
 QString InputBox(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) {
     if (g_silencio) {
         if (aceptado) *aceptado = false;

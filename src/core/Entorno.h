@@ -29,11 +29,22 @@ public:
                               int botonPorDefecto) = 0;
     // Returns the typed text; *aceptado false (and an empty text) when cancelled.
     virtual QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) = 0;
+    // A question that opens over a window someone may be typing in (the
+    // sign-in form during the start-up): nothing typed before it showed, or
+    // in its first moment, answers it, nor does Enter or Esc; a long text
+    // scrolls. Its first answer is the first button. By default, a message
+    // box with the question's icon.
+    virtual Respuesta Decision(const QString& texto, Botones botones, const QString& titulo) {
+        return Mensaje(texto, Icono::Pregunta, botones, titulo, 1);
+    }
 };
 
 // The message box every form calls. An empty title shows the program's title.
 Respuesta MsgBox(const QString& texto, Icono icono = Icono::Informacion, Botones botones = Botones::Aceptar,
                  const QString& titulo = QString(), int botonPorDefecto = 1);
+// A decision asked over a window where someone may be typing
+// (InterfazMensajes::Decision).
+Respuesta Decidir(const QString& texto, Botones botones, const QString& titulo = QString());
 // The input box every form calls.
 QString InputBox(const QString& pregunta, const QString& titulo = QString(), const QString& defecto = QString(),
                  bool* aceptado = nullptr);

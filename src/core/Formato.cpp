@@ -403,14 +403,31 @@ QString TextoImprimible(const QString& texto) {
     return r;
 }
 
+QString CaracteresNoAdmitidos(const QString& texto, bool bVariasLineas) {
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        char32_t u = c.unicode();
+        if (c.isSurrogate()) {
+            if (!c.isHighSurrogate() || i + 1 >= n || !texto[i + 1].isLowSurrogate())
+                return QString::fromUtf8(
+                    "tiene un carácter incompleto (la mitad de un símbolo, como la que deja un texto pegado)");
+            u = QChar::surrogateToUcs4(c, texto[++i]);
+        } else if (EsControl(c) && !(bVariasLineas && (c == '\n' || c == '\r'))) {
+            return QString::fromUtf8("tiene caracteres de control (no visibles, como los que deja un texto pegado)");
+        }
+        if (QChar::category(u) == QChar::Other_Format)
+            return QString::fromUtf8(
+                "tiene caracteres de formato (no visibles, como los que deja un texto pegado de una página o un "
+                "documento)");
+    }
+    return QString();
+}
+
 QString RevisarTextoCaja(const QString& texto, const QString& sCaja, bool bVariasLineas) {
-    const bool limpio = std::none_of(texto.begin(), texto.end(), [bVariasLineas](QChar c) {
-        return EsControl(c) && !(bVariasLineas && (c == '\n' || c == '\r'));
-    });
-    if (limpio) return QString();
-    return sCaja + QString::fromUtf8(
-                       ": tiene caracteres de control (no visibles, como los que deja un texto pegado). Bórrelo "
-                       "y vuelva a escribirlo.");
+    const QString motivo = CaracteresNoAdmitidos(texto, bVariasLineas);
+    if (motivo.isEmpty()) return QString();
+    return sCaja + ": " + motivo + QString::fromUtf8(". Bórrelo y vuelva a escribirlo.");
 }
 
 QString RevisarTextosCajas(std::initializer_list<CajaTexto> textos) {

@@ -51,12 +51,22 @@ constexpr int ANCHO_RECIBO = 39;
 QString TextoImprimible(const QString& texto);
 // TextoImprimible on each of the texts given (the data fields of a ticket).
 void HacerImprimibles(std::initializer_list<QString*> textos);
-// The one rule for a text typed, pasted or read into a box whose text is
-// stored: it holds none of the control characters TextoImprimible blanks
-// (a NUL among them, at which PostgreSQL would cut the text), line breaks
-// (CR, LF) aside in a box of several lines (bVariasLineas). Empty when it holds
-// none; else the message that tells it, naming the box:
-// "Nombres: tiene caracteres de control ...".
+// The one rule for a text that is stored (typed, pasted or read into a box,
+// or a code of TXK.cfg): it holds
+// - none of the control characters TextoImprimible blanks (a NUL among
+//   them, at which PostgreSQL would cut the text), line breaks (CR, LF)
+//   aside in a box of several lines (bVariasLineas);
+// - no format character (Unicode's category Cf: zero-width spaces and
+//   joiners, direction marks and overrides such as U+202E, the byte-order
+//   mark U+FEFF, the soft hyphen...): unseen, they make "RO\u200BSA" a user
+//   beside "ROSA", or show a text in another order than it is stored;
+// - no half of a character (a surrogate without its pair), which the
+//   database would join to the character after it.
+// Empty when the text keeps the rule; else what it holds, in words that
+// follow a name: "tiene caracteres de control (no visibles, ...)".
+QString CaracteresNoAdmitidos(const QString& texto, bool bVariasLineas = false);
+// That rule for a box: empty when the text keeps it, else the message that
+// tells it, naming the box: "Nombres: tiene caracteres de control ...".
 QString RevisarTextoCaja(const QString& texto, const QString& sCaja, bool bVariasLineas = false);
 // A box's text and name for RevisarTextosCajas.
 struct CajaTexto {

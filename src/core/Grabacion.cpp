@@ -47,7 +47,7 @@ const char* NombreLugar(NombreGrabacion::Lugar l) {
 }  // namespace
 
 QString NombreGrabacion::Texto() const {
-    const QString documento = TextoDocumento(sSerie, nNumero);
+    const QString documento = this->documento.Texto();
     switch (clase) {
     case Clase::Venta: return "la venta " + documento;
     case Clase::Operacion: return QString::fromUtf8("la operación ") + documento;
@@ -135,8 +135,10 @@ void GrabacionIncierta::Anotar() {
         nota["clase"] = QString::fromLatin1(NombreClase(g_confirmando->clase));
         nota["lugar"] = QString::fromLatin1(NombreLugar(g_confirmando->lugar));
         nota["codigo"] = g_confirmando->nCodigo;
-        nota["serie"] = g_confirmando->sSerie;
-        nota["numero"] = g_confirmando->nNumero;
+        nota["tipo"] = g_confirmando->documento.sTipo;
+        nota["serie"] = g_confirmando->documento.sSerie;
+        nota["numero"] = g_confirmando->documento.nNumero;
+        nota["texto"] = g_confirmando->documento.Texto();
         nota["descripcion"] = g_confirmando->sDescripcion;
     }
     QString causa;
@@ -170,8 +172,8 @@ GrabacionIncierta::Nota GrabacionIncierta::LeerNota() {
             bLugar = true;
         }
     r.nombre.nCodigo = qlonglong(nota["codigo"].toDouble());
-    r.nombre.sSerie = nota["serie"].toString().trimmed();
-    r.nombre.nNumero = qlonglong(nota["numero"].toDouble());
+    r.nombre.documento = Documento{nota["tipo"].toString().trimmed(), nota["serie"].toString().trimmed(),
+                                   qlonglong(nota["numero"].toDouble())};
     r.nombre.sDescripcion = nota["descripcion"].toString().trimmed();
     // A name the station would not have written is no name: a document of
     // GrabacionCentral by its description, any other by its number too.
@@ -179,7 +181,7 @@ GrabacionIncierta::Nota GrabacionIncierta::LeerNota() {
     r.bNombrada =
         bClase && bLugar && r.nombre.nCodigo > 0 &&
         (r.nombre.clase == NombreGrabacion::Clase::Documento ? !r.nombre.sDescripcion.isEmpty() : !bCentral) &&
-        (bCentral || (!r.nombre.sSerie.isEmpty() && r.nombre.nNumero > 0));
+        (bCentral || (!r.nombre.documento.sSerie.isEmpty() && r.nombre.documento.Numerado()));
     return r;
 }
 

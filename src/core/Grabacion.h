@@ -50,11 +50,10 @@ struct NombreGrabacion {
     Clase clase = Clase::Venta;
     Lugar lugar = Lugar::Operacion;
     qlonglong nCodigo = 0;  // a void: the void's own operation code
-    // The document's series and number (a void: the voided document's;
-    // none in GrabacionCentral); Documento: also its description ("PADE
-    // PA1-000001"), by which it is told.
-    QString sSerie;
-    qlonglong nNumero = 0;
+    // The document (a void: the voided document; none in GrabacionCentral);
+    // Clase::Documento: also its description ("PADE PA1-000001"), by which
+    // it is told.
+    Documento documento;
     QString sDescripcion;
     // The paper it prints once stored: only to know, if a later commit
     // fails, that it was printed. Never kept for the next start.

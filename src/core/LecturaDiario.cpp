@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,31 +18,51 @@
 #include <functional>
 
 #include "core/ArchivosPropios.h"
-#include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/ImportesOperacion.h"
-#include "core/RegistroErrores.h"
 
 namespace LecturaDiario {
 
+void Operaciones::Agregar(const Operacion& o) {
+    ++nCantidad;
+    total += o.total;
+    if (nombradas.size() < kNombrados) nombradas << o;
+}
+
 namespace {
 
-// Copies a plain file (no link followed) into a file of the station's own.
-// False with the system's reason in Spanish.
-bool Copiar(const QString& origen, const QString& destino, QString* causa) {
+const char kCopia[] = "copia.db";
+const char kArchivo[] = "archivo.db";
+const char kUsuarios[] = "usuarios.db";
+
+qint64 Tamano(const QString& ruta) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+}
+
+// The bytes free for the station's user on the disk of a folder; -1 when
+// the system does not say.
+qint64 Libre(const QString& carpeta) {
+    struct statvfs v;
+    if (::statvfs(QFile::encodeName(carpeta).constData(), &v) != 0) return -1;
+    return qint64(v.f_bavail) * qint64(v.f_frsize);
+}
+
+// Copies a plain file (no link followed) into a file of the station's own,
+// counting the bytes in *copiado. False with the system's error number.
+bool Copiar(const QString& origen, const QString& destino, std::atomic<qint64>* copiado, int* codigo) {
     const QByteArray nativa = QFile::encodeName(origen);
     struct stat st;
-    int codigo = 0;
     if (::lstat(nativa.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        *causa = ArchivosPropios::TextoError(errno ? errno : EINVAL);
+        *codigo = errno ? errno : EINVAL;
         return false;
     }
     const int de = ::open(nativa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (de < 0) {
-        *causa = ArchivosPropios::TextoError(errno);
+        *codigo = errno;
         return false;
     }
-    const int a = ArchivosPropios::Abrir(destino, ArchivosPropios::Modo::Reemplazar, &codigo);
+    const int a = ArchivosPropios::Abrir(destino, ArchivosPropios::Modo::Reemplazar, codigo);
     bool ok = a >= 0;
     QByteArray trozo(1 << 20, '\0');
     while (ok) {
@@ -47,18 +70,18 @@ bool Copiar(const QString& origen, const QString& destino, QString* causa) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ok = false;
-            codigo = errno;
+            *codigo = errno;
             break;
         }
         if (n == 0) break;
-        ok = ArchivosPropios::EscribirTodo(a, QByteArray::fromRawData(trozo.constData(), n), &codigo);
+        ok = ArchivosPropios::EscribirTodo(a, QByteArray::fromRawData(trozo.constData(), n), codigo);
+        if (ok && copiado) *copiado += n;
     }
     ::close(de);
     if (a >= 0 && ::close(a) != 0 && ok) {
         ok = false;
-        codigo = errno;
+        *codigo = errno;
     }
-    if (!ok) *causa = ArchivosPropios::TextoError(codigo);
     return ok;
 }
 
@@ -73,7 +96,7 @@ bool MismosBytes(const QString& a, const QString& b) {
 QString Nombre(const QString& tipo) {
     static const QMap<QString, QString> nombres{{"01", "Factura"}, {"02", "Boleta"}, {"10", "O/C"},   {"11", "N/C"},
                                                 {"12", "PADE"},    {"13", "PADV"},   {"14", "LIQPAD"}};
-    return nombres.value(tipo.trimmed(), QString::fromUtf8("Documento ") + tipo.trimmed());
+    return nombres.value(tipo.trimmed(), (QString::fromUtf8("Documento ") + tipo.trimmed()).trimmed());
 }
 
 // The queries on the copy (main) and the file alone (archivo).
@@ -101,6 +124,34 @@ public:
         while (q.next()) fila(q);
         return q.lastError().type() == QSqlError::NoError || Fallo(q);
     }
+    // A query left open to be walked (forward only); inactive when it
+    // failed.
+    QSqlQuery Consulta(const QString& sql) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) Fallo(q);
+        return q;
+    }
+    // A walked query ended at its last row, not at a failure.
+    bool Terminada(const QSqlQuery& q) { return q.lastError().type() == QSqlError::NoError || Fallo(q); }
+    bool Ejecutar(const QString& sql) {
+        QSqlQuery q(m_db);
+        return q.exec(sql) || Fallo(q);
+    }
+    // The columns a table has in both (in the copy's order), less those
+    // named: a log written after a new version added a column compares on
+    // the rest.
+    bool Comunes(const QString& tabla, const QStringList& menos, QStringList* columnas) {
+        QStringList archivo;
+        if (!Filas("PRAGMA archivo.table_info(" + tabla + ")",
+                   [&](const QSqlQuery& q) { archivo << q.value(1).toString(); }) ||
+            !Filas("PRAGMA main.table_info(" + tabla + ")", [&](const QSqlQuery& q) {
+                const QString c = q.value(1).toString();
+                if (archivo.contains(c) && !menos.contains(c, Qt::CaseInsensitive)) *columnas << c;
+            }))
+            return false;
+        return true;
+    }
 
 private:
     bool Fallo(const QSqlQuery& q) {
@@ -110,49 +161,135 @@ private:
     QSqlDatabase& m_db;
 };
 
+// What the station changes on its own documents after it records them:
+// the upload's "sent" mark and the closing's "open" flag. A log that only
+// sets them changes no document.
+const QStringList kMarcas{QStringLiteral("cFlagSincronizacion"), QStringLiteral("cOperFlagAbierto")};
+
+// The operations whose rows differ between the copy and the file alone, of
+// one table (with the rows of its lines for an advance-sale one), read on
+// each side: in the copy only (added), in the file only (taken away), in
+// both (changed).
+bool Comparar(Consultas& c, bool paralela, Lectura& r) {
+    QStringList columnas, lineas;
+    const QString tabla = paralela ? QStringLiteral("OperacionParalela") : QStringLiteral("Operacion");
+    if (!c.Comunes(tabla, kMarcas, &columnas)) return false;
+    const QString lista = columnas.join(", ");
+    QString distintos = "SELECT cOperCode FROM (SELECT " + lista + " FROM main." + tabla + " EXCEPT SELECT " + lista +
+                        " FROM archivo." + tabla + ") UNION SELECT cOperCode FROM (SELECT " + lista + " FROM archivo." +
+                        tabla + " EXCEPT SELECT " + lista + " FROM main." + tabla + ")";
+    if (paralela) {
+        if (!c.Comunes(QStringLiteral("OperacionParalelaProducto"), {}, &lineas)) return false;
+        const QString l = lineas.join(", ");
+        distintos +=
+            " UNION SELECT cOperCode FROM (SELECT " + l + " FROM main.OperacionParalelaProducto EXCEPT SELECT " + l +
+            " FROM archivo.OperacionParalelaProducto) UNION SELECT cOperCode FROM (SELECT " + l +
+            " FROM archivo.OperacionParalelaProducto EXCEPT SELECT " + l + " FROM main.OperacionParalelaProducto)";
+    }
+    if (!c.Ejecutar("DROP TABLE IF EXISTS temp.distintos") ||
+        !c.Ejecutar("CREATE TEMP TABLE distintos AS SELECT DISTINCT cOperCode FROM (" + distintos + ")"))
+        return false;
+    // An operation the copy moved to its history table (the synchronisation
+    // does so with old ones) is kept, not taken away.
+    if (!c.Ejecutar("DELETE FROM temp.distintos WHERE cOperCode IN (SELECT cOperCode FROM main." + tabla +
+                    "_Historico) AND cOperCode NOT IN (SELECT cOperCode FROM main." + tabla + ")"))
+        return false;
+    // Each side's operations among them, as one document each, in the order
+    // of their codes, walked side by side: however many the log holds, only
+    // those named are kept.
+    auto consulta = [&](const QString& lado) {
+        return paralela ? "SELECT p.cOperCode, p.cDocTipo, p.cDocSerie, p.cDocCodigo, p.dOperFech, p.nMontoSoles, "
+                          "p.cCajaCodi FROM " +
+                              lado +
+                              ".OperacionParalela p WHERE p.cOperCode IN (SELECT cOperCode FROM temp.distintos) ORDER "
+                              "BY p.cOperCode"
+                        : "SELECT o.cOperCode, MAX(o.cDocTipo), MAX(o.cDocSerie), MAX(o.cDocCodigo), MIN(o.dOperFech), "
+                          "SUM(CASE WHEN o.cProdCode <> 0 THEN " +
+                              ImportesOperacion::Importe(QStringLiteral("o")) + " ELSE 0 END), MAX(o.cCajaCodi) FROM " +
+                              lado +
+                              ".Operacion o WHERE o.cOperCode IN (SELECT cOperCode FROM temp.distintos) GROUP BY "
+                              "o.cOperCode ORDER BY o.cOperCode";
+    };
+    auto operacion = [paralela](const QSqlQuery& q) {
+        Operacion o;
+        o.bParalela = paralela;
+        o.nCodigo = q.value(0).toLongLong();
+        o.documento.sTipo = q.value(1).toString().trimmed();
+        o.documento.sSerie = q.value(2).toString().trimmed();
+        o.documento.nNumero = q.value(3).toLongLong();
+        o.sFecha = q.value(4).toString();
+        o.total = Soles::DeColumna(q.value(5));
+        o.sCaja = q.value(6).toString().trimmed();
+        return o;
+    };
+    QSqlQuery copia = c.Consulta(consulta(QStringLiteral("main"))),
+              archivo = c.Consulta(consulta(QStringLiteral("archivo")));
+    if (!copia.isActive() || !archivo.isActive()) return false;
+    bool hayCopia = copia.next(), hayArchivo = archivo.next();
+    // A document the copy adds or changes under another till's code.
+    auto deCaja = [&r](const Operacion& o) {
+        if (!r.sCajaArchivo.isEmpty() && !o.sCaja.isEmpty() && o.sCaja != r.sCajaArchivo) r.bOtraCaja = true;
+    };
+    while (hayCopia || hayArchivo) {
+        const qint64 a = hayCopia ? copia.value(0).toLongLong() : 0, b = hayArchivo ? archivo.value(0).toLongLong() : 0;
+        if (hayCopia && (!hayArchivo || a < b)) {
+            const Operacion o = operacion(copia);
+            deCaja(o);
+            r.nuevos.Agregar(o);
+            hayCopia = copia.next();
+        } else if (hayArchivo && (!hayCopia || b < a)) {
+            r.quitados.Agregar(operacion(archivo));
+            hayArchivo = archivo.next();
+        } else {
+            const Cambio cambio{operacion(archivo), operacion(copia)};
+            deCaja(cambio.despues);
+            ++r.nCambiados;
+            if (r.cambiados.size() < kNombrados) r.cambiados << cambio;
+            hayCopia = copia.next();
+            hayArchivo = archivo.next();
+        }
+    }
+    if (!c.Terminada(copia) || !c.Terminada(archivo)) return false;
+    copia.finish();
+    archivo.finish();
+    return c.Ejecutar("DROP TABLE temp.distintos");
+}
+
 bool LeerCopia(QSqlDatabase& db, bool bRegistro, Lectura& r) {
     Consultas c(db);
-    const QString importe = ImportesOperacion::Importe(QStringLiteral("o"));
     bool ok = c.Texto("SELECT Caja FROM main.CONFIGURACION", &r.sCajaCopia) &&
               c.Texto("SELECT Caja FROM archivo.CONFIGURACION", &r.sCajaArchivo);
-    // A document of the copy the file does not hold, from its row (code,
-    // type, series, number, date, amount, till).
-    auto nuevo = [&r](bool paralela) {
-        return [&r, paralela](const QSqlQuery& q) {
-            r.nuevos << Documento{paralela,
-                                  q.value(0).toLongLong(),
-                                  q.value(1).toString(),
-                                  q.value(2).toString(),
-                                  q.value(3).toLongLong(),
-                                  q.value(4).toString(),
-                                  q.value(5).toDouble(),
-                                  q.value(6).toString().trimmed()};
-        };
-    };
+    ok = ok && Comparar(c, false, r) && Comparar(c, true, r);
+    // The till's opening and the exchange rates the log would bring.
     ok = ok && c.Filas(
-                   "SELECT o.cOperCode, MAX(o.cDocTipo), MAX(o.cDocSerie), MAX(o.cDocCodigo), MIN(o.dOperFech), "
-                   "SUM(CASE WHEN o.cProdCode <> 0 THEN " +
-                       importe +
-                       " ELSE 0 END), MAX(o.cCajaCodi) FROM main.Operacion o WHERE NOT EXISTS (SELECT 1 FROM "
-                       "archivo.Operacion x WHERE x.cOperCode = o.cOperCode) GROUP BY o.cOperCode ORDER BY "
-                       "o.cOperCode",
-                   nuevo(false));
+                   "SELECT m.cCodiTurno, m.nImporApertSol, m.nImporApertDol FROM main.CONFIGURACION m, "
+                   "archivo.CONFIGURACION a WHERE m.cCodiTurno IS NOT a.cCodiTurno OR m.nImporApertSol IS NOT "
+                   "a.nImporApertSol OR m.nImporApertDol IS NOT a.nImporApertDol",
+                   [&](const QSqlQuery& q) {
+                       r.sTurnoApertura = q.value(0).toString().trimmed();
+                       r.aperturaSoles = Soles::DeColumna(q.value(1));
+                       r.aperturaDolares = Dolares::DeColumna(q.value(2));
+                       // A shift closed (no shift code) is no opening.
+                       r.bApertura = !r.sTurnoApertura.isEmpty();
+                   });
     ok = ok && c.Filas(
-                   "SELECT p.cOperCode, p.cDocTipo, p.cDocSerie, p.cDocCodigo, p.dOperFech, p.nMontoSoles, "
-                   "p.cCajaCodi FROM main.OperacionParalela p WHERE NOT EXISTS (SELECT 1 FROM "
-                   "archivo.OperacionParalela x WHERE x.cOperCode = p.cOperCode) ORDER BY p.cOperCode",
-                   nuevo(true));
-    ok = ok && c.Entero(
-                   "SELECT (SELECT COUNT(*) FROM archivo.Operacion x WHERE NOT EXISTS (SELECT 1 FROM "
-                   "main.Operacion o WHERE o.cOperID = x.cOperID)) + (SELECT COUNT(*) FROM "
-                   "archivo.OperacionParalela x WHERE NOT EXISTS (SELECT 1 FROM main.OperacionParalela p WHERE "
-                   "p.cOperCode = x.cOperCode))",
-                   &r.nQuitadas);
+                   "SELECT dTipoCambFech, nTipoCambMont FROM main.Tipo_Cambio EXCEPT SELECT dTipoCambFech, "
+                   "nTipoCambMont FROM archivo.Tipo_Cambio ORDER BY 1",
+                   [&](const QSqlQuery& q) {
+                       r.tiposCambio << Cambiario{q.value(0).toString(), Dinero::TipoCambio::DeColumna(q.value(1))};
+                   });
     // The highest number of each series, wherever the copy keeps it, with
     // the highest operation code of its table.
     QMap<QString, Serie> series;
+    // A number past what the registers can issue was never issued: noted
+    // as such, never reserved.
+    auto emitible = [&r](qint64 n) {
+        if (n <= kMayorNumero) return true;
+        r.nFueraDeRango = std::max(r.nFueraDeRango, n);
+        return false;
+    };
     auto anotar = [&](bool paralela, const QString& tipo, const QString& serie, qint64 numero) {
-        if (serie.trimmed().isEmpty() || numero <= 0) return;
+        if (serie.trimmed().isEmpty() || numero <= 0 || !emitible(numero)) return;
         Serie& s = series[QString::number(paralela) + "|" + serie.trimmed()];
         s.bParalela = paralela;
         s.sSerie = serie.trimmed();
@@ -167,20 +304,28 @@ bool LeerCopia(QSqlDatabase& db, bool bRegistro, Lectura& r) {
                                anotar(paralela, q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong());
                            });
     }
-    ok = ok && c.Filas("SELECT cTipoDoc, cSerieDoc, nDocCodigo FROM main.Config_Documento", [&](const QSqlQuery& q) {
-        const QString tipo = q.value(0).toString().trimmed();
-        const bool paralela = tipo.toInt() >= 10;
-        anotar(paralela, tipo, q.value(1).toString(), q.value(2).toLongLong());
-    });
+    ok = ok && c.Filas("SELECT cTipoDoc, cSerieDoc, nDocCodigo, cOperCode FROM main.Config_Documento",
+                       [&](const QSqlQuery& q) {
+                           const QString tipo = q.value(0).toString().trimmed();
+                           const bool paralela = tipo.toInt() >= 10;
+                           anotar(paralela, tipo, q.value(1).toString(), q.value(2).toLongLong());
+                           if (q.value(2).toLongLong() > 0 && emitible(q.value(2).toLongLong()) &&
+                               emitible(q.value(3).toLongLong()))
+                               r.filas << FilaNumeracion{tipo, q.value(1).toString().trimmed(), q.value(2).toLongLong(),
+                                                         q.value(3).toLongLong()};
+                       });
     qint64 codigo = 0, codigoParalela = 0;
     ok = ok && c.Entero("SELECT MAX(cOperCode) FROM main.Operacion", &codigo) &&
          c.Entero("SELECT MAX(cOperCode) FROM main.OperacionParalela", &codigoParalela);
+    if (!emitible(codigo)) codigo = 0;
+    if (!emitible(codigoParalela)) codigoParalela = 0;
     for (Serie& s : series) {
         s.nCodigo = s.bParalela ? codigoParalela : codigo;
         r.series << s;
     }
     ok = ok && c.Filas("SELECT prn, idct, idz FROM main._Tmp1 ORDER BY prn", [&](const QSqlQuery& q) {
-        r.correlativos << Correlativo{q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+        const qint64 ultimo = q.value(1).toLongLong(), z = q.value(2).toLongLong();
+        r.correlativos << Correlativo{q.value(0).toInt(), emitible(ultimo) ? ultimo : 0, emitible(z) ? z : 0};
     });
     // What goes back: a series of the same numbering row at a lower number,
     // a Z number lower. A journal takes back a recording that never ended,
@@ -195,31 +340,56 @@ bool LeerCopia(QSqlDatabase& db, bool bRegistro, Lectura& r) {
                        &atras);
     r.bRetrocede = atras > 0;
     if (!ok) {
-        RegistrarError("No se pudo leer la copia de prueba de la base de datos local: " + c.error);
+        r.registro << "No se pudo leer la copia de prueba de la base de datos local: " + c.error;
+        r.fallo = Fallo::Lectura;
         r.sError = QString::fromUtf8("no se pudo leer la copia de prueba");
         return false;
     }
     const QString caja = r.sCajaArchivo;
-    r.bOtraCaja = !caja.isEmpty() && !r.sCajaCopia.isEmpty() && r.sCajaCopia != caja;
-    for (const Documento& d : std::as_const(r.nuevos))
-        if (!caja.isEmpty() && !d.sCaja.isEmpty() && d.sCaja != caja) r.bOtraCaja = true;
+    if (!caja.isEmpty() && !r.sCajaCopia.isEmpty() && r.sCajaCopia != caja) r.bOtraCaja = true;
     return true;
 }
 
-}  // namespace
-
-Lectura Leer(const QString& rutaBase, bool bRegistro, const QString& carpeta) {
-    Lectura r;
-    const QString sufijo = bRegistro ? QStringLiteral("-wal") : QStringLiteral("-journal");
-    const QString copia = QDir(carpeta).filePath(QStringLiteral("copia.db"));
-    const QString archivo = ArchivoSolo(carpeta);
-    QString causa;
-    if (!Copiar(rutaBase, copia, &causa) || !Copiar(rutaBase + sufijo, copia + sufijo, &causa) ||
-        !Copiar(rutaBase, archivo, &causa)) {
-        RegistrarError("No se pudo hacer la copia de prueba de la base de datos local en " + carpeta + ": " + causa);
-        r.sError = QString::fromUtf8("no se pudo hacer una copia de prueba en la carpeta de trabajo (") + causa + ")";
-        return r;
+// The users' table of the file alone, copied into a file of its own: what
+// the supervisor's authorisation reads, and nothing else of the database.
+bool GuardarUsuarios(const QString& archivo, const QString& destino, QString* error) {
+    static std::atomic<int> contador{0};
+    const QString nombre = QStringLiteral("velqapos_usuarios_revision_%1").arg(++contador);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(destino);
+        if (db.open()) {
+            Consultas c(db);
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("ATTACH DATABASE ? AS archivo"));
+            q.addBindValue(archivo);
+            QString crear;
+            ok = q.exec() &&
+                 c.Texto("SELECT sql FROM archivo.sqlite_master WHERE type = 'table' AND name = 'Usuario'", &crear) &&
+                 !crear.isEmpty() && c.Ejecutar(crear) &&
+                 c.Ejecutar(QStringLiteral("INSERT INTO main.Usuario SELECT * FROM archivo.Usuario"));
+            if (!ok) *error = c.error.isEmpty() ? q.lastError().text() : c.error;
+            q.finish();
+            q.exec(QStringLiteral("DETACH DATABASE archivo"));
+        } else {
+            *error = db.lastError().text();
+        }
+        db.close();
     }
+    QSqlDatabase::removeDatabase(nombre);
+    return ok;
+}
+
+// Every file of the scratch folder but the users' one: the copies of the
+// database and of the log, and whatever SQLite made beside them.
+void BorrarCopias(const QString& carpeta, bool bTambienUsuarios = false) {
+    const ArchivosPropios::CarpetaAbierta abierta(carpeta);
+    for (const auto& entrada : abierta.Archivos())
+        if (bTambienUsuarios || !entrada.nombre.startsWith(QLatin1String(kUsuarios))) abierta.Borrar(entrada.nombre);
+}
+
+void LeerCopias(const QString& copia, const QString& archivo, bool bRegistro, Lectura& r) {
     static std::atomic<int> contador{0};
     const QString nombre = QStringLiteral("velqapos_revision_%1").arg(++contador);
     bool leida = false;
@@ -237,41 +407,131 @@ Lectura Leer(const QString& rutaBase, bool bRegistro, const QString& carpeta) {
             } else {
                 q.prepare(QStringLiteral("ATTACH DATABASE ? AS archivo"));
                 q.addBindValue(archivo);
-                if (q.exec()) {
-                    q.finish();
+                // The file alone must be read whole to be compared.
+                const bool adjunta = q.exec();
+                q.finish();
+                const bool entero = adjunta && q.exec(QStringLiteral("PRAGMA archivo.quick_check")) && q.next() &&
+                                    q.value(0).toString() == "ok";
+                const QString motivo = q.lastError().type() != QSqlError::NoError ? q.lastError().text()
+                                       : q.isValid()                              ? q.value(0).toString()
+                                                                                  : QString();
+                q.finish();
+                if (entero) {
                     leida = LeerCopia(db, bRegistro, r);
-                    q.exec(QStringLiteral("DETACH DATABASE archivo"));
-                    // The log copied into the copy, to compare it whole.
-                    if (leida && bRegistro) q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-                    q.finish();
                 } else {
-                    r.sError = QString::fromUtf8("no se pudo leer la copia de prueba");
-                    RegistrarError("No se pudo leer la copia de prueba de la base de datos local: " +
-                                   q.lastError().text());
+                    r.fallo = Fallo::Lectura;
+                    r.sError = QString::fromUtf8("la base de datos sin él está dañada o no se puede leer");
+                    r.registro << "La copia de la base de datos local sin el registro no se pudo leer: " + motivo;
                 }
+                if (adjunta) q.exec(QStringLiteral("DETACH DATABASE archivo"));
+                // The log copied into the copy, to compare it whole.
+                if (leida && bRegistro) q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                q.finish();
             }
         } else {
+            r.fallo = Fallo::Lectura;
             r.sError = QString::fromUtf8("no se pudo abrir la copia de prueba");
-            RegistrarError("No se pudo abrir la copia de prueba de la base de datos local: " + db.lastError().text());
+            r.registro << "No se pudo abrir la copia de prueba de la base de datos local: " + db.lastError().text();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(nombre);
     if (leida && r.bEntera) r.bSinCambios = MismosBytes(copia, archivo);
-    if (!leida && r.sError.isEmpty()) r.sError = QString::fromUtf8("no se pudo leer la copia de prueba");
+    if (!leida && r.fallo == Fallo::Ninguno) {
+        r.fallo = Fallo::Lectura;
+        r.sError = QString::fromUtf8("no se pudo leer la copia de prueba");
+    }
+}
+
+}  // namespace
+
+Lectura Leer(const QString& rutaBase, bool bRegistro, const QString& carpeta, Avance* avance) {
+    Lectura r;
+    Avance propio;
+    Avance& a = avance ? *avance : propio;
+    const QString sufijo = bRegistro ? QStringLiteral("-wal") : QStringLiteral("-journal");
+    const QString copia = QDir(carpeta).filePath(QString::fromLatin1(kCopia));
+    const QString archivo = QDir(carpeta).filePath(QString::fromLatin1(kArchivo));
+    // The room the copies take: the file twice and the log, and as much
+    // again as the log for the copy it is applied to (a log that rewrites
+    // pages the file lacks makes it grow), with a margin for SQLite's own.
+    const qint64 base = Tamano(rutaBase), diario = Tamano(rutaBase + sufijo);
+    r.nNecesario = 2 * base + 2 * diario + (8 << 20);
+    r.nLibre = Libre(carpeta);
+    a.total = 2 * base + diario;
+    if (r.nLibre >= 0 && r.nLibre < r.nNecesario) {
+        r.fallo = Fallo::Espacio;
+        r.registro << QStringLiteral(
+                          "No hay espacio para la copia de prueba de la base de datos local en %1: hacen "
+                          "falta %2 bytes y hay %3 libres")
+                          .arg(carpeta)
+                          .arg(r.nNecesario)
+                          .arg(r.nLibre);
+        a.etapa = Avance::Fin;
+        return r;
+    }
+    a.etapa = Avance::Copia;
+    int codigo = 0;
+    if (!Copiar(rutaBase, copia, &a.copiado, &codigo) ||
+        !Copiar(rutaBase + sufijo, copia + sufijo, &a.copiado, &codigo) ||
+        !Copiar(rutaBase, archivo, &a.copiado, &codigo)) {
+        r.fallo = codigo == ENOSPC || codigo == EDQUOT ? Fallo::Espacio : Fallo::Copia;
+        r.sError = ArchivosPropios::TextoError(codigo);
+        r.nLibre = Libre(carpeta);
+        r.registro << "No se pudo hacer la copia de prueba de la base de datos local en " + carpeta + ": " + r.sError;
+        BorrarCopias(carpeta, true);
+        a.etapa = Avance::Fin;
+        return r;
+    }
+    a.etapa = Avance::Lectura;
+    LeerCopias(copia, archivo, bRegistro, r);
+    QString error;
+    if (r.fallo == Fallo::Ninguno && !GuardarUsuarios(archivo, ArchivoUsuarios(carpeta), &error)) {
+        r.fallo = Fallo::Lectura;
+        r.sError = QString::fromUtf8("no se pudieron leer sus usuarios");
+        r.registro << "No se pudieron copiar los usuarios de la base de datos local para la autorización: " + error;
+    }
+    BorrarCopias(carpeta, r.fallo != Fallo::Ninguno);
+    a.etapa = Avance::Fin;
     return r;
 }
 
-QString ArchivoSolo(const QString& carpeta) { return QDir(carpeta).filePath(QStringLiteral("archivo.db")); }
+QString ArchivoUsuarios(const QString& carpeta) { return QDir(carpeta).filePath(QString::fromLatin1(kUsuarios)); }
 
-QString Describir(const Documento& d) {
-    QString texto = Nombre(d.sTipo);
-    if (!d.sSerie.trimmed().isEmpty() || d.nNumero > 0)
-        texto += " " + d.sSerie.trimmed() + "-" + FormatoNumero(double(d.nNumero), Formato::kSeisDigitos);
-    else texto = QString::fromUtf8("Operación %1").arg(d.nCodigo);
-    const QDateTime fecha = LeerFechaBD(d.sFecha);
+QString PatronRevision() { return QStringLiteral("revision-XXXXXX"); }
+
+QStringList BorrarRevisionesAnteriores(const QString& carpetaTrabajo) {
+    QStringList r;
+    static const QRegularExpression kNombre(QStringLiteral("^revision-[A-Za-z0-9]{6}$"));
+    const ArchivosPropios::CarpetaAbierta trabajo(carpetaTrabajo);
+    if (!trabajo.Abierta()) return r;
+    const QStringList nombres =
+        QDir(carpetaTrabajo).entryList({QStringLiteral("revision-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& nombre : nombres) {
+        if (!kNombre.match(nombre).hasMatch()) continue;
+        int codigo = 0;
+        {
+            // Opened only when it is a folder of the station's own, not a
+            // link: what is deleted is what it holds, never through a link.
+            const ArchivosPropios::CarpetaAbierta revision(QDir(carpetaTrabajo).filePath(nombre));
+            if (!revision.Abierta()) {
+                r << nombre + ": " + ArchivosPropios::TextoError(revision.Error());
+                continue;
+            }
+            for (const auto& entrada : revision.Archivos()) revision.Borrar(entrada.nombre, &codigo);
+        }
+        if (!trabajo.BorrarCarpeta(nombre, &codigo)) r << nombre + ": " + ArchivosPropios::TextoError(codigo);
+    }
+    return r;
+}
+
+QString Describir(const Operacion& o) {
+    const Documento& d = o.documento;
+    QString texto = !d.sSerie.isEmpty() || d.nNumero > 0 ? Nombre(d.sTipo) + " " + d.Texto()
+                                                         : QString::fromUtf8("Operación %1").arg(o.nCodigo);
+    const QDateTime fecha = LeerFechaBD(o.sFecha);
     if (fecha.isValid()) texto += " del " + FormatoFecha(fecha, QStringLiteral("dd/mm/yyyy hh:nn"));
-    return texto + ", S/ " + FormatoNumero(d.nTotal, Formato::kMiles);
+    return texto + ", S/ " + Dinero::Texto(o.total);
 }
 
 }  // namespace LecturaDiario

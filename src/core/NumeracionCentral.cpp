@@ -1,29 +1,32 @@
 #include "core/NumeracionCentral.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 #include "core/Dialecto.h"
+#include "core/Funciones.h"
 #include "core/NativoSqlite.h"
 
 const char* const kTurnoNumeracionTomado =
     "otra caja tiene tomado el turno de numeración en la central y aún no lo libera. Vuelva a intentarlo en "
     "unos segundos.";
 
-bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, qint64& nMaximo, bool bMensaje) {
-    nMaximo = 0;
-    // Answered by the head office's index of the till's numbers.
+bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maximo, bool bMensaje) {
+    maximo = Documento();
+    // Answered by the head office's index of the till's numbers (its first
+    // entry from the top).
+    const QString numero = Dialecto::NumeroEntero(cnn, "NroDoc");
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnn,
-                                     Sentencia("SELECT COALESCE(MAX(" + Dialecto::NumeroEntero(cnn, "NroDoc") +
-                                                   "), 0) AS maximo FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN "
-                                                   "('01','02')",
+                                     Sentencia("SELECT TipoDoc, cSerieDoc, " + numero +
+                                                   " AS numero FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN "
+                                                   "('01','02') AND " +
+                                                   numero + " IS NOT NULL ORDER BY " + numero + " DESC LIMIT 1",
                                                {sCaja}),
-                                     rs, bMensaje) ||
-        rs.Eof())
+                                     rs, bMensaje))
         return false;
-    nMaximo = rs["maximo"].toLongLong();
+    if (!rs.Eof()) maximo = Documento::DeFila(rs["cSerieDoc"], rs["numero"], ValidaNulo(rs["TipoDoc"]));
+    // A number that reads as none or below it counts as none, as MAX did.
+    if (maximo.nNumero < 0) maximo = Documento();
     return true;
 }
 
@@ -33,21 +36,90 @@ namespace {
 int Restante(const QDeadlineTimer& plazo) { return int(std::max<qint64>(1, plazo.remainingTime())); }
 }  // namespace
 
-PasoNumeracion::PasoNumeracion(Conexion& central) : m_central(central), m_plazo(kEsperaMaximaMs) {}
+PasoNumeracion::PasoNumeracion(Conexion& central) : m_central(central), m_plazo(kEsperaMaximaMs) { m_total.start(); }
 
 bool PasoNumeracion::Iniciar() {
-    if (m_central.motor() != Motor::SQLite) return m_central.IniciarTransaccion();
-    sqlite3* h = NativoSqlite::Manejador(m_central.db());
-    if (h) sqlite3_busy_timeout(h, Restante(m_plazo));
-    const bool ok = objDBAdmin.EjecutarSentencia(m_central, Sentencia("BEGIN IMMEDIATE"), true);
-    if (h) sqlite3_busy_timeout(h, kEsperaCentralSQLiteMs);
-    return ok;
+    // On SQLite the transaction begins with the file's write lock, waited
+    // for as core/EsperaCentral.h says.
+    return m_central.IniciarTransaccion();
+}
+
+namespace {
+// The slices of a wait for a turn, between two looks at who holds it.
+constexpr int kTramoMs = 1000;
+}  // namespace
+
+QString PasoNumeracion::Tenedor(qint64 nClave) {
+    // pg_advisory_xact_lock(bigint) keeps the key's high half in classid
+    // and its low half in objid (objsubid 1); the holder's transaction is
+    // named by its virtual transaction id.
+    const quint64 k = quint64(nClave);
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(m_central,
+                                     Sentencia("SELECT COALESCE(MAX(virtualtransaction), '') AS tenedor FROM pg_locks "
+                                               "WHERE locktype = 'advisory' AND granted AND objsubid = 1 AND "
+                                               "CAST(classid AS BIGINT) = ? AND CAST(objid AS BIGINT) = ?",
+                                               {qint64(k >> 32), qint64(k & 0xffffffffULL)}),
+                                     rs, false) ||
+        rs.Eof())
+        return QString();
+    return rs["tenedor"].toString();
 }
 
 bool PasoNumeracion::TomarTurno(qint64 nClave) {
-    if (m_central.motor() == Motor::SQLite) return true;
-    return Acotar() &&
-           objDBAdmin.EjecutarSentencia(m_central, Sentencia("SELECT pg_advisory_xact_lock(?)", {nClave}), true);
+    if (m_central.motor() != Motor::PostgreSQL) return true;
+    m_agotada = false;
+    // Free: taken at once, nothing waited for.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(m_central, Sentencia("SELECT pg_try_advisory_xact_lock(?) AS libre", {nClave}), rs,
+                                     true) ||
+        rs.Eof())
+        return false;
+    if (rs["libre"].toBool()) return true;
+    // Held: the till waits in the server's queue, a slice at a time from a
+    // savepoint (a slice that runs out leaves the transaction usable), and
+    // between slices looks at who holds the turn. While the turn passes
+    // from till to till the queue moves and the wait goes on; the same
+    // holder all along for the step's bound is a till stopped or frozen
+    // inside its turn, and only that is told as such.
+    QString tenedor = Tenedor(nClave);
+    m_plazo = QDeadlineTimer(std::min<qint64>(kEsperaMaximaMs, m_plazo.remainingTime()));
+    for (;;) {
+        if (!objDBAdmin.EjecutarSentencia(m_central, Sentencia("SAVEPOINT turno_serie"), true)) return false;
+        const int tramo = int(std::min<qint64>(kTramoMs, std::max<qint64>(1, m_plazo.remainingTime())));
+        if (!objDBAdmin.EjecutarSentencia(
+                m_central, Sentencia("SELECT set_config('lock_timeout', ?, true)", {QString::number(tramo)}), true))
+            return false;
+        {
+            // A slice that runs out is no failure; any other is told as the
+            // database object tells it.
+            AvisosBDRetenidos avisos(true);
+            if (objDBAdmin.EjecutarSentencia(m_central, Sentencia("SELECT pg_advisory_xact_lock(?)", {nClave}), true))
+                return true;
+            if (!EsperaDeOtraCaja()) {
+                avisos.Entregar();
+                return false;
+            }
+        }
+        if (m_plazo.hasExpired()) {
+            m_agotada = true;
+            return false;
+        }
+        if (!objDBAdmin.EjecutarSentencia(m_central, Sentencia("ROLLBACK TO SAVEPOINT turno_serie"), true))
+            return false;
+        const QString ahora = Tenedor(nClave);
+        if (ahora != tenedor) {
+            // The turn moved on: the wait starts again, within the whole
+            // bound of a statement.
+            tenedor = ahora;
+            m_plazo = QDeadlineTimer(
+                std::max<qint64>(1, std::min<qint64>(kEsperaMaximaMs, kEsperaCentralSQLiteMs - m_total.elapsed())));
+        }
+        if (m_total.elapsed() >= kEsperaCentralSQLiteMs) {
+            m_agotada = true;
+            return false;
+        }
+    }
 }
 
 bool PasoNumeracion::Acotar() {
@@ -57,8 +129,10 @@ bool PasoNumeracion::Acotar() {
         m_central, Sentencia("SELECT set_config('lock_timeout', ?, true)", {QString::number(Restante(m_plazo))}), true);
 }
 
-bool PasoNumeracion::EsperaAgotada() const {
+bool PasoNumeracion::EsperaDeOtraCaja() const {
     // (A deadlock or a serialization failure is no wait: run again.)
     return objDBAdmin.UltimoFalloOcupada() && !objDBAdmin.UltimoFalloReintentable() &&
            objDBAdmin.UltimoFalloEn(m_central);
 }
+
+bool PasoNumeracion::EsperaAgotada() const { return m_agotada || EsperaDeOtraCaja(); }

@@ -12,33 +12,36 @@
 //
 // A document the head office numbers (the highest of its series plus one)
 // is stored in a short head-office transaction, a PasoNumeracion, that
-// holds its series' turn from its start to its commit. Another till that
-// holds the turn (stopped or frozen half way) costs this one a few seconds
-// at most, in all, and is told as such.
+// holds its series' turn from the statement that numbers it to its commit.
+// Tills queueing for a turn wait their turn; another till that holds it and
+// lets it go no more (stopped or frozen half way) costs this one a few
+// seconds at most, in all, and is told as such.
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QString>
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 
-// The highest factura or boleta number of till `sCaja` in the head office's
-// Venta01 (0: none). False when the query failed (told when bMensaje).
-bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, qint64& nMaximo, bool bMensaje = true);
+// The factura or boleta of till `sCaja` with the highest number in the head
+// office's Venta01: its type, series and number (none: number 0). False
+// when the query failed (told when bMensaje).
+bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maximo, bool bMensaje = true);
 
 // What the cashier is told when another till holds a numbering turn beyond
 // the wait (after "No se grabó el documento ...: ").
 extern const char* const kTurnoNumeracionTomado;
 
 // The waits of one recording's numbering steps at the head office, however
-// many times the step is run again: all of them together end within
-// kEsperaMaximaMs of its creation. Nothing waits for the turn while holding
-// anything another till may wait for: the turn is the first thing a step
-// takes, so a till frozen in its turn keeps every other till waiting for
-// the turn alone, each one for its own few seconds, never one behind the
-// other. Every later wait of the step (a document's row another till's step
-// holds) is bounded by what is left. The waits are the server's own: each
-// till waits in the server's queue, and gets the turn as soon as it is let
-// go.
+// many times the step is run again: they end kEsperaMaximaMs after the
+// step's creation, or, while the step waits for its series' turn, that long
+// after the turn last passed from one till to another (a queue that moves
+// is waited for, within kEsperaCentralSQLiteMs in all). A step takes its
+// turn last, right before the statement that numbers it: a till holds a
+// turn only for that statement and its commit. The waits are the server's
+// own: each till waits in the server's queue, and gets the turn as soon as
+// it is let go.
 class PasoNumeracion {
 public:
     static constexpr int kEsperaMaximaMs = 5000;
@@ -47,10 +50,11 @@ public:
 
     // Begins the step's transaction. On a SQLite head office, written by one
     // transaction at a time, the file's write lock is the turn of every
-    // series: taken here, waited for only as long as is left.
+    // series: taken here (core/EsperaCentral.h, the same bound).
     bool Iniciar();
     // Takes the turn of one series (its key, the same in every station),
     // held until the transaction ends; on SQLite the write lock already is.
+    // False when it failed (told) or the wait ran out (EsperaAgotada).
     bool TomarTurno(qint64 nClave);
     // Before a statement of the step that may wait for a lock another till
     // holds: the server gives it up once the wait left is over.
@@ -58,11 +62,19 @@ public:
     // The wait is over: nothing more is tried.
     bool Agotado() const { return m_plazo.hasExpired(); }
     // The last failure on the connection was a wait for another till that
-    // ran out (a turn, a row another till's step holds, the file's write
-    // lock): told with kTurnoNumeracionTomado, not as an outage.
+    // ran out (a turn held by the same till all along, a row another till's
+    // step holds, the file's write lock): told with kTurnoNumeracionTomado,
+    // not as an outage.
     bool EsperaAgotada() const;
 
 private:
+    // The last failure was a lock of another session waited for in vain.
+    bool EsperaDeOtraCaja() const;
+    // Which transaction holds the turn of that key now (empty: none).
+    QString Tenedor(qint64 nClave);
+
     Conexion& m_central;
     QDeadlineTimer m_plazo;
+    QElapsedTimer m_total;
+    bool m_agotada = false;
 };

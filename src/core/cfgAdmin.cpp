@@ -12,6 +12,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/RegistroErrores.h"
 #include "core/VerificacionBase.h"
 
 namespace {
@@ -140,13 +141,51 @@ void RecordarColumna(const QString& clave, const QString& valor) {
 }
 
 // The file's value of a key, written back where it differs from what is
-// stored: `columna` is the table's value when already read.
+// stored: `columna` is the table's value when already read. A value read
+// cut (longer than a read gives) is written back nowhere: the technician's
+// file keeps it whole, and the table never holds a shortened one.
 QString LeerArchivo(const QString& seccion, const QString& clave, const QString& archivo, const QVariant* columna) {
     const QString valor = ArchivoIni::Leer(archivo, seccion, clave).trimmed();
     // An empty value read back over an empty column changes nothing.
     if (columna && valor.isEmpty() && ValidaNulo(*columna).isEmpty()) return valor;
+    if (ArchivoIni::Cortado(archivo, seccion, clave)) return valor;
     GrabarConfig(seccion, clave, archivo, valor);
     return valor;
+}
+
+// A till or warehouse code as LeerConfig reads it, checked before anything
+// is written back (MotivoCodigoEstacion): the table's, when it holds one the
+// station can take; else the file's, which stops the start-up, named, when
+// it cannot be one. `sQue` names the code in the message ("El código de
+// caja"). False when the start-up must stop (told).
+bool LeerCodigoEstacion(const QString& clave, const QString& sQue, const QString& archivo, QString* valor) {
+    const QString seccion = QStringLiteral("PARAMETROS");
+    bool leida = false;
+    const QString enTabla = ValidaNulo(ColumnaConfig(clave, &leida));
+    if (!enTabla.isEmpty()) {
+        const QString motivo = MotivoCodigoEstacion(enTabla);
+        if (motivo.isEmpty()) {
+            *valor = enTabla;
+            return true;
+        }
+        // Stored by a version that took any text: the file's serves.
+        RegistrarError(
+            QString::fromUtf8("La columna %1 de CONFIGURACION %2: se toma el valor de TXK.cfg").arg(clave, motivo));
+    }
+    const QString enArchivo = ArchivoIni::Leer(archivo, seccion, clave).trimmed();
+    const QString motivo = ArchivoIni::Cortado(archivo, seccion, clave)
+                               ? QString::fromUtf8("tiene más de %1 caracteres").arg(kLargoCodigoEstacion)
+                               : MotivoCodigoEstacion(enArchivo);
+    if (!motivo.isEmpty()) {
+        MsgBox(QString::fromUtf8("%1 (clave %2 de la sección %3 de TXK.cfg) %4. Corríjalo y vuelva a iniciar el "
+                                 "sistema.")
+                   .arg(sQue, clave, seccion, motivo),
+               Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
+        return false;
+    }
+    // Empty: told as a missing key, nothing written.
+    *valor = enArchivo.isEmpty() ? enArchivo : LeerArchivo(seccion, clave, archivo, nullptr);
+    return true;
 }
 
 // An engine name of the configuration the station knows (empty: the
@@ -186,6 +225,14 @@ bool CentralPropia(const QString& cadena, const QString& seccion, const QString&
 }
 
 }  // namespace
+
+QString MotivoCodigoEstacion(const QString& sCodigo) {
+    const QString motivo = CaracteresNoAdmitidos(sCodigo);
+    if (!motivo.isEmpty()) return motivo;
+    if (sCodigo.size() > kLargoCodigoEstacion)
+        return QString::fromUtf8("tiene más de %1 caracteres").arg(kLargoCodigoEstacion);
+    return QString();
+}
 
 bool PorcentajeServicioValido(const QString& sTexto) {
     QString t;
@@ -298,8 +345,11 @@ bool LeerConfiguracion() {
     sPADE = LeerConfig("PARAMETROS", "PADE", f);
     sPADV = LeerConfig("PARAMETROS", "PADV", f);
     sLIQ = LeerConfig("PARAMETROS", "LIQ", f);
-    sCaja = LeerConfig("PARAMETROS", "Caja", f);
-    sAlmacen = LeerConfig("PARAMETROS", "Almacen", f);
+    // Every sale stores them and sends them to the head office: codes it
+    // can take, or the start-up stops naming the key.
+    if (!LeerCodigoEstacion("Caja", QString::fromUtf8("El código de caja"), f, &sCaja) ||
+        !LeerCodigoEstacion("Almacen", QString::fromUtf8("El código de almacén"), f, &sAlmacen))
+        return false;
     sPorcServ = LeerConfig("PARAMETROS", "PorcServ", f);
     sRutaBDCliente = LeerConfig("INICIO", "RutaBDCliente", f);
     sDFlag = LeerConfig("PARAMETROS", "DFlag", f);

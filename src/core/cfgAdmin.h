@@ -11,7 +11,9 @@
 QString LeerConfig(const QString& seccion, const QString& clave, const QString& archivo);
 // Value of one key from the file (trimmed, at most 254 characters); what was
 // read is written back to both stores where it differs (an empty value for a
-// key the file lacks changes nothing in it: see GrabarConfig).
+// key the file lacks changes nothing in it: see GrabarConfig). A longer
+// value, read cut, is written back nowhere: neither the file nor the table
+// ever gets a value shortened.
 QString LeerIni(const QString& seccion, const QString& clave, const QString& archivo);
 // Writes one key to the file and to the table, each only where the value
 // changes: the file when the key's text there differs (an empty value for a
@@ -50,7 +52,8 @@ public:
 
 // Loads the start-up keys into the program-wide variables and builds the
 // central connection strings; the file is read once for all the keys. False
-// when the program must end (a required key is missing, the service
+// when the program must end (a required key is missing, the till or
+// warehouse code cannot be one (MotivoCodigoEstacion), the service
 // percentage is no number from 0 to 100, an engine name or the server
 // language is unknown; the message was shown).
 bool LeerConfiguracion();
@@ -59,3 +62,15 @@ bool LeerConfiguracion();
 bool PorcentajeServicioValido(const QString& sTexto);
 // Writes the start-up keys back.
 void GrabarConfiguracion();
+
+// The longest till and warehouse code: the head office's columns hold 10
+// characters (cCajaCodi, cCodAlmac).
+constexpr int kLargoCodigoEstacion = 10;
+// Why a till or warehouse code (Caja, Almacen) cannot be the station's, in
+// words that follow its name ("tiene más de 10 caracteres"); empty when it
+// can: it keeps the one rule for stored texts (CaracteresNoAdmitidos: no
+// control or format character, no half of a character) and fits its column.
+// LeerConfiguracion stops the start-up on such a code in TXK.cfg, before
+// anything is written back; one the table holds (stored by an earlier
+// version) is set aside for the file's, and logged.
+QString MotivoCodigoEstacion(const QString& sCodigo);

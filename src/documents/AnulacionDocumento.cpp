@@ -154,8 +154,7 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
             nombre.lugar =
                 m_doc.bAlterno ? NombreGrabacion::Lugar::OperacionParalela : NombreGrabacion::Lugar::Operacion;
             nombre.nCodigo = nCodigoNuevo;
-            nombre.sSerie = m_doc.cDocSerie;
-            nombre.nNumero = nDoc;
+            nombre.documento = Documento{m_doc.cDocTipo, m_doc.cDocSerie, nDoc};
             nombre.sPapel = sTexto;
             t.Nombrar(nombre);
             ok = t.Confirmar();

@@ -33,9 +33,9 @@ void AvisarRevisar() {
 
 // The stored document's series and number are the ones named.
 bool MismoDocumento(const NombreGrabacion& n, const QVariant& serie, const QVariant& numero) {
-    qint64 nNumero = 0;
-    return ValidaNulo(serie).trimmed().compare(n.sSerie, Qt::CaseInsensitive) == 0 &&
-           ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(numero), nNumero) && nNumero == n.nNumero;
+    const Documento guardado = Documento::DeFila(serie, numero);
+    return guardado.sSerie.compare(n.documento.sSerie, Qt::CaseInsensitive) == 0 &&
+           guardado.nNumero == n.documento.nNumero;
 }
 
 // The ticket of a stored sale or advance-sale document, rebuilt from its

@@ -13,6 +13,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -190,7 +191,7 @@ void frmOperacionParalelaConsulta::BuscarOperaciones() {
             Etiqueta(rs["cOperTipo"]),
             fecha.isValid() ? FormatoFecha(fecha, "dd/mm/yyyy hh:nn:ss") : QString(),
             ValidaNulo(rs["nTarjNumb"]),
-            ValidaNulo(rs["cDocSerie"]) + "-" + QString::number(Entero(rs["cDocCodigo"])),
+            Documento::DeFila(rs["cDocSerie"], rs["cDocCodigo"]).Texto(Documento::kSinCeros),
             ValidaNulo(rs["sGlosa"]),
             Importe(rs["nMontoSoles"]),
             Importe(rs["nEfectivoSoles"]),

@@ -596,16 +596,16 @@ int ConsultaTarjetaVenta::UltimaFila(const QString& sTarjeta, int nIdLocal) cons
     return m_respuestas.value(Clave(sTarjeta, IdPremisa(nIdLocal))).nUltimaFila;
 }
 
-bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo, const QString& sDocSerie,
-                   int nDocCodigo, double nImporte, int nIdLocal, int nUltimaFilaCliente, qlonglong* nFilaLocal) {
+bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const Documento& doc, double nImporte, int nIdLocal,
+                   int nUltimaFilaCliente, qlonglong* nFilaLocal) {
     if (nFilaLocal) *nFilaLocal = 0;
     bool reglaValida = false;
     const int puntos = PuntosDeImporte(nImporte, &reglaValida);
     if (!reglaValida) {
         // A rule without an amount per step earns nothing: the document is
         // recorded all the same.
-        RegistrarError("Puntos: la regla de puntos no tiene importe por tramo; el documento " +
-                       TextoDocumento(sDocSerie, nDocCodigo) + " no acumula puntos.");
+        RegistrarError("Puntos: la regla de puntos no tiene importe por tramo; el documento " + doc.Texto() +
+                       " no acumula puntos.");
         return true;
     }
     const QVariant cliente = nCliente > 0 ? QVariant(nCliente) : QVariant(QMetaType::fromType<qlonglong>());
@@ -623,8 +623,8 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& s
                       "WHERE cClieCode = ? AND IdLocal = ?), 0)) + 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
                       {cliente, nUltimaFilaCliente, cliente, nIdLocal, NumeroTarjeta(sTarjeta),
                        RedondearComercial(nImporte, 0), puntos, sUsuario, Ahora(),
-                       sDocTipo.isNull() ? QStringLiteral("") : sDocTipo,
-                       sDocSerie.isNull() ? QStringLiteral("") : sDocSerie, nDocCodigo, nIdLocal}),
+                       doc.sTipo.isNull() ? QStringLiteral("") : doc.sTipo,
+                       doc.sSerie.isNull() ? QStringLiteral("") : doc.sSerie, doc.nNumero, nIdLocal}),
             true))
         return false;
     // The station's copy of the customer, queued too: its last transaction
@@ -776,7 +776,7 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString
         // delivered after that commit, by the caller or the next
         // synchronisation.
         Transaccion t(cnnLocal);
-        if (!EncolarPuntos(cliente, sTarjeta, sDocTipo, sDocSerie, nDocCodigo, nImporte, nIdLocal,
+        if (!EncolarPuntos(cliente, sTarjeta, Documento{sDocTipo, sDocSerie, nDocCodigo}, nImporte, nIdLocal,
                            consulta.UltimaFila(sTarjeta, nIdLocal), &fila))
             return;
         if (!t.Propia()) return;

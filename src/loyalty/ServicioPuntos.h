@@ -28,6 +28,8 @@
 #include <QVariant>
 #include <utility>
 
+#include "core/Documento.h"
+
 // Points earned by an amount in soles with the rule in memory (nPuntImpo
 // soles per step, nPuntCant points per step), rounded down; when none is in
 // memory the rule is read from the customer database (and copied to the
@@ -113,9 +115,8 @@ private:
 // station's own rows of the customer. *nFilaLocal gets the row's own number
 // (0 when nothing was queued: a rule without amount per step earns
 // nothing). False only when the local writes failed (told).
-bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const QString& sDocTipo, const QString& sDocSerie,
-                   int nDocCodigo, double nImporte, int nIdLocal, int nUltimaFilaCliente,
-                   qlonglong* nFilaLocal = nullptr);
+bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const Documento& doc, double nImporte, int nIdLocal,
+                   int nUltimaFilaCliente, qlonglong* nFilaLocal = nullptr);
 
 // What one delivery to the customer database left.
 enum class EntregaPuntos {

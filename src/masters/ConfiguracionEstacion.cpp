@@ -91,6 +91,13 @@ QString AlmacenElegido(const QComboBox* dcbAlmacen) {
 }
 
 bool GrabarAlmacenEstacion(const QString& sCodigo) {
+    // A code the next start-up would refuse (MotivoCodigoEstacion) is not
+    // made the station's.
+    if (const QString motivo = MotivoCodigoEstacion(sCodigo); !motivo.isEmpty()) {
+        MsgBox(QString::fromUtf8("No se cambió el almacén de la caja: su código en la central %1.").arg(motivo),
+               Icono::Ninguno);
+        return false;
+    }
     // A configuration file that would refuse the code changes nothing.
     if (!ConfigGrabable("PARAMETROS", "Almacen", sArchivoConfig, sCodigo)) return false;
     // The products first: when they cannot follow (the same code in two

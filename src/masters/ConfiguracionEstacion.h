@@ -42,9 +42,10 @@ bool CargarAlmacenes(QComboBox* dcbAlmacen);
 QString AlmacenElegido(const QComboBox* dcbAlmacen);
 
 // Moves every local product into the warehouse and then makes it the
-// station's warehouse (configuration and sAlmacen). When the products cannot
-// be moved, or the configuration file would refuse the code (a link, a
-// second name: told), nothing changes.
+// station's warehouse (configuration and sAlmacen). When the code cannot be
+// the station's (MotivoCodigoEstacion), the products cannot be moved, or the
+// configuration file would refuse the code (a link, a second name), nothing
+// changes (told).
 bool GrabarAlmacenEstacion(const QString& sCodigo);
 
 // The checks of a service percentage as typed (a percentage as

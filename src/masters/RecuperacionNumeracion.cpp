@@ -87,16 +87,17 @@ bool SumarFacturasCentral(QList<std::pair<QString, QString>>& series, QString* e
                                 objDBAdmin.UltimoAviso());
     const QString serie = rsFila.Eof() ? QString() : ValidaNulo(rsFila["cSerieDoc"]).trimmed();
     if (serie.isEmpty()) return true;
-    qint64 maximo = 0;
+    Documento maximo;
     if (!MaximoFacturasCentral(cnnLogistica, sCaja, maximo, false))
         return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso());
-    if (maximo <= 0) return true;
+    if (!maximo.Numerado()) return true;
+    const QString numeroMaximo = QString::number(maximo.nNumero);
     for (auto& [s, numero] : series)
         if (s == serie) {
-            if (ValorNumerico(numero) < double(maximo)) numero = QString::number(maximo);
+            if (ValorNumerico(numero) < double(maximo.nNumero)) numero = numeroMaximo;
             return true;
         }
-    series.append({serie, QString::number(maximo)});
+    series.append({serie, numeroMaximo});
     return true;
 }
 
@@ -169,7 +170,7 @@ bool ReconciliarNumeracionOperacion(QString* error) { return Reconciliar(Tabla::
 
 bool ReconciliarNumeracionParalela(QString* error) { return Reconciliar(Tabla::Paralela, error); }
 
-bool ReservarNumeracion(const QList<SerieReservada>& series, QString* error) {
+bool ReservarNumeracion(const QList<SerieReservada>& series, const QList<FilaReservada>& filas, QString* error) {
     const AvisosBDRetenidos unSoloAviso;
     for (const SerieReservada& s : series) {
         const QString tabla = s.bParalela ? "OperacionParalela" : "Operacion";
@@ -191,6 +192,27 @@ bool ReservarNumeracion(const QList<SerieReservada>& series, QString* error) {
         if (!EscribirSerie(s.bParalela ? Tabla::Paralela : Tabla::Operacion, s.sSerie, QString::number(s.nNumero), tipo,
                            QString::number(codigo), error))
             return false;
+    }
+    for (const FilaReservada& f : filas) {
+        const QString noGrabada =
+            QString::fromUtf8("No se pudo grabar la numeración reservada de la serie ") + f.sSerie + ". ";
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal, Sentencia("SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = ?", {f.sTipo}), rs,
+                false))
+            return Fallo(error, QString::fromUtf8("No se pudo leer la numeración de documentos de la caja. ") +
+                                    objDBAdmin.UltimoAviso());
+        Sentencia s;
+        if (rs.Eof())
+            s = Sentencia(
+                "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                "observacion) VALUES (?, ?, ?, ?, '', ?, 'Registro apartado')",
+                {f.sTipo, f.nCodigo, f.nNumero, f.sSerie, Hoy()});
+        else if (rs["nDocCodigo"].toLongLong() < f.nNumero)
+            s = Sentencia("UPDATE Config_Documento SET nDocCodigo = ? WHERE cTipoDoc = ?", {f.nNumero, f.sTipo});
+        else continue;
+        if (!objDBAdmin.EjecutarSentencia(cnnLocal, s, false))
+            return Fallo(error, noGrabada + objDBAdmin.UltimoAviso());
     }
     return true;
 }

@@ -24,12 +24,22 @@ bool ReconciliarNumeracionParalela(QString* error = nullptr);
 // printed, or may have been): each series brought up to the highest number
 // the log held, with one placeholder row as above (its operation code above
 // the log's highest and the station's), when the station's own numbering of
-// it is behind; nothing otherwise, so a second run changes nothing. False
-// with the description the caller shows when a local write failed.
+// it is behind; then each numbering row of the log: made as the log had it
+// when the station has none of its type (a row made inside the log), raised
+// to its number when behind, so the next document takes the number after it
+// without a correction. Nothing otherwise, so a second run changes nothing.
+// False with the description the caller shows when a local write failed.
 struct SerieReservada {
     bool bParalela = false;  // numbered in OperacionParalela
     QString sTipo, sSerie;
     qint64 nNumero = 0;
     qint64 nCodigo = 0;
 };
-bool ReservarNumeracion(const QList<SerieReservada>& series, QString* error = nullptr);
+// A numbering row of the log (Config_Documento).
+struct FilaReservada {
+    QString sTipo, sSerie;
+    qint64 nNumero = 0;
+    qint64 nCodigo = 0;
+};
+bool ReservarNumeracion(const QList<SerieReservada>& series, const QList<FilaReservada>& filas,
+                        QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "search/BusquedaListado.h"
 
 #include "core/Dialecto.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -208,7 +209,7 @@ QStringList FilaBusqueda(const QString& pOpcion, const Recordset& rs) {
         const double monto = moneda == 2 ? Numero(rs["nMontoDolares"]) : Numero(rs["nMontoSoles"]);
         const QString montoTexto = FormatoNumero(monto, Formato::kDosDecimales);
         f << ValidaNulo(rs["cOperCode"]) << tipoVenta << ValidaNulo(rs["nTarjNumb"])
-          << ValidaNulo(rs["cDocSerie"]) + "-" + QString::number(qint64(Numero(rs["cDocCodigo"])))
+          << Documento::DeFila(rs["cDocSerie"], rs["cDocCodigo"]).Texto(Documento::kSinCeros)
           << ValidaNulo(rs["sName"]) + " " + ValidaNulo(rs["sGlosa"]) << (moneda == 2 ? "US$ " : "S/. ") + montoTexto
           << Fecha(rs["dOperFech"]) << montoTexto << QString::number(moneda);
     }

@@ -329,9 +329,10 @@ void FilasCentral::Escribir(size_t i, const FilasLocales& f, int fila) {
             std::fill(seis, seis + 6 - largo, '0');
             std::copy(cifras, cifras + largo, seis + 6 - largo);
             m_texto.CampoTexto(QByteArrayView(seis, 6));
-        } else if (forma == Forma::Producto || forma == Forma::Documento) {
+        } else if (forma == Forma::Producto) {
             m_texto.CampoTexto(QByteArrayView(cifras + largo - 6, 6));
         } else {
+            // A document number keeps every digit past six (NumeroDocumento).
             m_texto.CampoTexto(QByteArrayView(cifras, largo));
         }
         return;

@@ -39,11 +39,12 @@ QVariant Clave(const Recordset& rs) {
 }
 
 // The document a head-office or station row belongs to, as the message
-// names it.
-QString Documento(const QVariant& serie, const QVariant& numero, const QVariant& codigo) {
-    const QString n = ValidaNulo(numero);
-    if (n.isEmpty() || ValidaNulo(serie).isEmpty()) return QString::fromUtf8("código ") + ValidaNulo(codigo);
-    return TextoDocumento(ValidaNulo(serie), n.toLongLong());
+// names it: its text, every digit of its number; its operation code when it
+// has no series or number.
+QString NombreDocumento(const QVariant& serie, const QVariant& numero, const QVariant& codigo) {
+    if (ValidaNulo(numero).isEmpty() || ValidaNulo(serie).isEmpty())
+        return QString::fromUtf8("código ") + ValidaNulo(codigo);
+    return ::Documento::DeFila(serie, numero).Texto();
 }
 
 // One row to put at the head office: the SET of an UPDATE and the values of
@@ -90,6 +91,10 @@ private:
     bool Cortada() const {
         return objDBAdmin.UltimaConexionPerdida() == BaseConexion::Central || !cnnLogistica.Abierta();
     }
+    // The head office's transaction cannot go on: its connection lost, or
+    // the last statement met it busy with another till's work (the
+    // transaction is then void: the whole day waits for another try).
+    bool Detenido() const { return Cortada() || objDBAdmin.UltimoFalloOcupada(); }
     QVariantList DelDia() const { return {QDateTime(dia, QTime(0, 0)), QDateTime(dia.addDays(1), QTime(0, 0))}; }
     void Mensaje();
 
@@ -266,13 +271,13 @@ Reenvio::Paso Reenvio::EnviarTicket(int desde, int hasta) {
         if (!Poner("Operacion", sinId, Clave(lineas), "cOperIdCaja", lineas["cOperID"], insercion, &nueva,
                    &sinClaveAlla)) {
             if (aviso.isEmpty()) aviso = objDBAdmin.UltimoAviso();
-            if (Cortada()) return Paso::Cortado;
+            if (Detenido()) return Paso::Cortado;
             RegistrarError("Error. No se pudo INSERTAR Operacion. sOperid:" + id + ";sOperCode" + codigo +
                            ";sSQL:" + insercion.sql + ";");
             VolverAlPunto(cnnLogistica, "documento");
             siguienteId = primerId;
             r.lineasRechazadas += hasta - desde;
-            return Cortada() ? Paso::Cortado : Paso::Rechazado;
+            return Detenido() ? Paso::Cortado : Paso::Rechazado;
         }
         if (nueva) {
             ++siguienteId;
@@ -304,11 +309,11 @@ Reenvio::Paso Reenvio::EnviarOperacion() {
     bool nueva = false, sinClaveAlla = false;
     auto rechazada = [&](const QString& registro) {
         if (aviso.isEmpty()) aviso = objDBAdmin.UltimoAviso();
-        if (Cortada()) return Paso::Cortado;
+        if (Detenido()) return Paso::Cortado;
         RegistrarError(registro);
         VolverAlPunto(cnnLogistica, "operacion");
         ++r.operacionesRechazadas;
-        return Cortada() ? Paso::Cortado : Paso::Rechazado;
+        return Detenido() ? Paso::Cortado : Paso::Rechazado;
     };
     if (!Poner("OperacionParalela", f, clave, "cOperCode", codigo,
                Insercion("OperacionParalela", f.columnas, f.valores), &nueva, &sinClaveAlla))
@@ -335,7 +340,7 @@ Reenvio::Paso Reenvio::EnviarOperacion() {
             LiberarPunto(cnnLogistica, "producto");
         } else {
             if (aviso.isEmpty()) aviso = objDBAdmin.UltimoAviso();
-            if (Cortada()) return Paso::Cortado;
+            if (Detenido()) return Paso::Cortado;
             VolverAlPunto(cnnLogistica, "producto");
             todas = false;
         }
@@ -366,7 +371,7 @@ bool Reenvio::Conservados() {
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const bool tiene = rs["nClaveEnvio"].isNull() ? idsLineasSinClave.contains(rs["cOperIdCaja"].toLongLong())
                                                       : clavesLineas.contains(rs["nClaveEnvio"].toLongLong());
-        if (!tiene) conservar(Documento(rs["cDocSerie"], rs["cDocCodigo"], rs["cOperCode"]));
+        if (!tiene) conservar(NombreDocumento(rs["cDocSerie"], rs["cDocCodigo"], rs["cOperCode"]));
     }
     if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
                                      Sentencia("SELECT nClaveEnvio, cOperCode, cDocSerie, cDocCodigo FROM "
@@ -378,7 +383,7 @@ bool Reenvio::Conservados() {
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const bool tiene = rs["nClaveEnvio"].isNull() ? codigosParalelasSinClave.contains(rs["cOperCode"].toLongLong())
                                                       : clavesParalelas.contains(rs["nClaveEnvio"].toLongLong());
-        if (!tiene) conservar(Documento(rs["cDocSerie"], rs["cDocCodigo"], rs["cOperCode"]));
+        if (!tiene) conservar(NombreDocumento(rs["cDocSerie"], rs["cDocCodigo"], rs["cOperCode"]));
     }
     if (!r.conservados.isEmpty())
         RegistrarError("La central conserva de la caja " + sCaja + " del " + texto +
@@ -416,6 +421,8 @@ Resultado Reenvio::Ejecutar() {
     TransaccionLocal central(cnnLogistica);
     auto fin = [&] {
         perdida = Cortada();
+        if (!perdida && r.fin == Resultado::Fin::Interrumpido && objDBAdmin.UltimoFalloOcupada())
+            r.fin = Resultado::Fin::Ocupada;
         if (aviso.isEmpty()) aviso = retenidos.Aviso();
         r.lineas = r.operaciones = r.retiradas = 0;
         r.conservados.clear();
@@ -427,7 +434,7 @@ Resultado Reenvio::Ejecutar() {
     // only they.
     if (!PuntoGuardado(cnnLogistica, "anuladas")) return fin();
     if (!ProcedimientosCentral::spr_limpiar_caja_dia(cnnLogistica, sCaja, dia, anuladas, &r.retiradas, false)) {
-        if (Cortada()) return fin();
+        if (Detenido()) return fin();
         VolverAlPunto(cnnLogistica, "anuladas");
         r.retiradas = 0;
     } else if (!LiberarPunto(cnnLogistica, "anuladas")) {
@@ -474,7 +481,7 @@ Resultado Reenvio::Ejecutar() {
     if (PuntoGuardado(cnnLogistica, "reproceso")) {
         if (ProcedimientosCentral::QRDTXKMOVIVNTA_REPROCESA(cnnLogistica, dia, false))
             LiberarPunto(cnnLogistica, "reproceso");
-        else if (Cortada()) return fin();
+        else if (Detenido()) return fin();
         else VolverAlPunto(cnnLogistica, "reproceso");
     }
     if (!central.Confirmar()) {
@@ -506,6 +513,14 @@ void Reenvio::Mensaje() {
                         ": la base de datos central no responde. No se envió nada; vuelva a "
                         "intentarlo cuando responda.");
         return;
+    case Resultado::Fin::Ocupada:
+        r.icono = Icono::Exclamacion;
+        r.mensaje = QString::fromUtf8("No se reenvió el día ") + fecha + " de la caja " + caja +
+                    QString::fromUtf8(
+                        ": la base de datos central estuvo atendiendo a otras cajas más tiempo del que se puede "
+                        "esperar. No se envió nada y en la central no cambió nada de ese día; vuelva a intentarlo "
+                        "en unos minutos.");
+        return;
     case Resultado::Fin::Interrumpido:
         r.icono = Icono::Exclamacion;
         if (perdida || aviso.isEmpty())
@@ -532,7 +547,13 @@ void Reenvio::Mensaje() {
     QStringList enviado;
     if (r.lineas) enviado << Cuenta(r.lineas, "línea de ticket", "líneas de ticket");
     if (r.operaciones) enviado << Cuenta(r.operaciones, "operación de venta futura", "operaciones de venta futura");
-    if (enviado.isEmpty() && !r.retiradas) partes << QString::fromUtf8("No se envió nada de ese día.");
+    const bool quedaron =
+        r.lineasSinCliente || r.operacionesSinCliente || r.lineasRechazadas || r.operacionesRechazadas;
+    // Nothing sent: why (nothing to send, or what was left out, below).
+    if (enviado.isEmpty() && !r.retiradas)
+        partes << (quedaron ? QString::fromUtf8("No se envió nada de ese día.")
+                            : QString::fromUtf8("No se envió nada: la caja no tiene ventas ni operaciones de venta "
+                                                "futura de ese día."));
     else if (!enviado.isEmpty()) partes << QString::fromUtf8("Se enviaron ") + enviado.join(" y ") + ".";
     if (r.retiradas)
         partes << QString::fromUtf8("Se quitaron de la central ") +
@@ -558,7 +579,8 @@ void Reenvio::Mensaje() {
             no << Cuenta(r.operacionesRechazadas, "operación de venta futura", "operaciones de venta futura");
         partes << QString::fromUtf8("La central no aceptó ") + no.join(" y ") +
                       QString::fromUtf8(
-                          ": quedan como estaban allí (el detalle quedó en el archivo de errores de la caja).");
+                          ": quedan como estaban allí. Avise al encargado de sistemas (el detalle quedó en el "
+                          "archivo de errores de la caja).");
     }
     if (!r.conservados.isEmpty()) {
         incompleto = true;

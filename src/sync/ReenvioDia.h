@@ -40,6 +40,7 @@ struct Resultado {
         SinCentral,    // the head office did not answer: nothing sent
         SinLocal,      // the station's database failed: nothing sent
         Interrumpido,  // the head office stopped part-way: the day as it was there
+        Ocupada,       // the head office was busy with other tills' work beyond the wait: nothing sent
         Incierto,      // the commit's answer was lost: sent or not, unknown
     };
     Fin fin = Fin::Enviado;

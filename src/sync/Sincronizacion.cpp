@@ -18,11 +18,24 @@
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
 
+const char* const kCierreCompleto = "Se han cerrado todas las operaciones.";
+
 namespace {
 Sincronizacion::AlTerminar g_alTerminar;
-bool g_ingresoEnPantalla = false;   // the start-up's run leaves the sign-in form shown
-bool g_enCierre = false;            // the closing's run: what stays owed is its result
-Sincronizacion::Ingreso g_ingreso;  // the sign-in form, set by the start-up
+bool g_ingresoEnPantalla = false;         // the start-up's run leaves the sign-in form shown
+bool g_enCierre = false;                  // the closing's run: what stays owed is its result
+Sincronizacion::Ingreso g_ingreso;        // the sign-in form, set by the start-up
+Sincronizacion::Documentos g_documentos;  // finishes the advance-sale documents left pending
+// What the closing's run met, for the closing's words: the head office did
+// not answer; the loyalty points it could not deliver.
+struct FinCierre {
+    bool bSinCentral = false;
+    QString sAvisoPuntos;
+} g_finCierre;
+
+// When what is owed goes, as the cashier is told it.
+const char* const kCuandoSeEnvia =
+    "Se enviarán en la próxima sincronización o cierre de caja con la central disponible.";
 
 QWidget* FormularioIngreso() { return g_ingreso ? g_ingreso() : nullptr; }
 
@@ -55,6 +68,9 @@ bool Fases(frmUpdt& w, const QDateTime& dUltima) {
         w.AumentaBarra(70);
         w.Repintar();
     }
+    // The documents a recording left pending at the head office, finished
+    // now that it answers: their operations go with this upload.
+    Sincronizacion::CompletarDocumentosPendientes([&w](const QString& linea, bool) { w.InsertaLinea(linea); });
     if (!SubidaTurnos::SubirTurnosCerrados(w)) return false;
     // The payment voids the head office has not taken yet.
     if (EntregarAnulacionesPagoPendientes(false) == Entrega::Fallo)
@@ -71,11 +87,31 @@ QString Sincronizacion::Cuenta(qlonglong n, const char* singular, const char* pl
     return QString::number(n) + " " + QString::fromUtf8(n == 1 ? singular : plural);
 }
 
+void Sincronizacion::UsarDocumentosPendientes(Documentos f) { g_documentos = std::move(f); }
+
+void Sincronizacion::CompletarDocumentosPendientes(const LineaDocumento& linea) {
+    if (!g_documentos) return;
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia("SELECT COUNT(*) AS n FROM GrabacionCentral WHERE cEstado = 'P'"), rs, false) ||
+        rs["n"].toLongLong() == 0 || !CentralMantenida(false))
+        return;
+    g_documentos(linea);
+}
+
+QString Sincronizacion::TextoPendientesCentral() {
+    const QString pendientes = PendientesCentral();
+    if (pendientes.isEmpty()) return QString();
+    return QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes + ". " +
+           QString::fromUtf8(kCuandoSeEnvia);
+}
+
 QString Sincronizacion::PendientesCentral() {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
-            Sentencia("SELECT (SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE COALESCE(cFlagSincronizacion, "
+            Sentencia("SELECT (SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P') AS nDocumentos, "
+                      "(SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE COALESCE(cFlagSincronizacion, "
                       "'0') <> '1' AND cProdCode <> 0 AND cOperFlagAbierto = 0) AS nTickets, "
                       "(SELECT COUNT(*) FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' "
                       "AND cOperFlagAbierto = 0 AND COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN "
@@ -86,6 +122,8 @@ QString Sincronizacion::PendientesCentral() {
             rs, false))
         return QString();
     QStringList partes;
+    if (const qlonglong n = rs["nDocumentos"].toLongLong())
+        partes << Cuenta(n, "documento de venta futura por completar", "documentos de venta futura por completar");
     if (const qlonglong n = rs["nTickets"].toLongLong()) partes << Cuenta(n, "ticket", "tickets");
     if (const qlonglong n = rs["nParalelas"].toLongLong())
         partes << Cuenta(n, "operación de venta futura", "operaciones de venta futura");
@@ -119,6 +157,7 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     // head office does; what it left is told below, in the run's message or
     // its window (the customer database away, once per outage).
     const QString avisoPuntos = AvisoEntregaPuntos(EntregarPuntosPendientes(), true);
+    if (g_enCierre) g_finCierre.sAvisoPuntos = avisoPuntos;
     // A server that answers again after an outage the cashier was told of:
     // told once, whichever step meets it first.
     AvisarFinCaida(BaseConexion::Clientes);
@@ -127,24 +166,21 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
         // outage), and what stays owed to it (the driver's text goes to the
         // error log).
         RegistrarError("Sincronización: no se pudo conectar a la central - " + objDBAdmin.UltimoError());
-        const QString pendientes = Sincronizacion::PendientesCentral();
-        const QString debido =
-            pendientes.isEmpty() ? QString()
-                                 : QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes +
-                                       QString::fromUtf8(". Se enviarán en la próxima sincronización con la central.");
+        if (g_enCierre) {
+            // The closing's words tell it, with what stays owed.
+            g_finCierre.bSinCentral = true;
+            return false;
+        }
+        const QString debido = Sincronizacion::TextoPendientesCentral();
         auto conPuntos = [&](const QString& t) {
             return avisoPuntos.isEmpty() ? t : (t.isEmpty() ? avisoPuntos : t + "\n" + avisoPuntos);
         };
         const QString texto =
             TextoSinConexionCentral() +
             conPuntos(debido.isEmpty() ? QString::fromUtf8("No se sincronizó con la central.") : debido);
-        if (!AvisarCaida(BaseConexion::Central, texto)) {
-            // The outage was told already. A closing still tells what it
-            // leaves owed, as the closing's own result; another run only the
-            // points it could not deliver.
-            const QString resto = conPuntos(g_enCierre ? debido : QString());
-            if (!resto.isEmpty()) MsgBox(resto, Icono::Informacion);
-        }
+        // The outage told already: only the points it could not deliver.
+        if (!AvisarCaida(BaseConexion::Central, texto) && !avisoPuntos.isEmpty())
+            MsgBox(avisoPuntos, Icono::Informacion);
         return false;
     }
     AvisarFinCaida(BaseConexion::Central);
@@ -176,6 +212,10 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     if (!avisoPuntos.isEmpty()) w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + avisoPuntos);
 
     const bool bExito = Fases(*w, dUltima);
+    // Whatever the run leaves owed, named, and when it goes.
+    if (const QString debido = Sincronizacion::PendientesCentral(); !debido.isEmpty())
+        w->InsertaLinea(QString::fromUtf8("No se enviaron a la central: ") + debido + ". " +
+                        QString::fromUtf8(kCuandoSeEnvia));
     if (bExito) {
         w->AumentaBarra(5);
         w->Refrescar();
@@ -186,6 +226,14 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     }
     w->Repintar();
     w->AtenderEntrada(false);
+    // Stopped by another till holding the head office (its file, or a lock,
+    // beyond the wait: a till frozen inside a write): told once, with what
+    // stays owed (a closing's own words name that); the window says which
+    // step.
+    if (!bExito && objDBAdmin.UltimoFalloOcupada() && objDBAdmin.UltimoFalloEn(cnnLogistica)) {
+        const QString debido = g_enCierre ? QString() : Sincronizacion::TextoPendientesCentral();
+        MsgBox(objDBAdmin.UltimoAviso() + (debido.isEmpty() ? QString() : "\n" + debido), Icono::Informacion);
+    }
 
     const bool bLimpia = bExito && w->LineasConError() == 0;
     if (g_alTerminar) g_alTerminar(*w, bExito);
@@ -209,14 +257,35 @@ void SincronizarInicio() {
     if (ingreso && ingreso->isVisible()) ingreso->activateWindow();
 }
 
-void SincronizarCierreCaja() {
+QString SincronizarCierreCaja() {
     bSincronizarMaestros = false;
     bOmitirZ1Servidor = true;
     g_enCierre = true;
+    g_finCierre = FinCierre();
     SincronizarDatos(false);
     g_enCierre = false;
     bSincronizarMaestros = true;
     bOmitirZ1Servidor = false;
+
+    // The closing's words: all done only when nothing is owed.
+    const QString debido = Sincronizacion::TextoPendientesCentral();
+    const QString puntos = g_finCierre.sAvisoPuntos;
+    if (debido.isEmpty() && puntos.isEmpty()) return QString::fromUtf8(kCierreCompleto);
+    QString texto = QString::fromUtf8("Se cerraron las operaciones del turno");
+    if (!debido.isEmpty()) {
+        if (!g_finCierre.bSinCentral) texto += QString::fromUtf8(", pero no se pudo enviar todo a la central");
+        else if (!CaidaYaAvisada(BaseConexion::Central)) {
+            // The outage, told here once.
+            CaidaAvisada(BaseConexion::Central);
+            texto = TextoSinConexionCentral() + texto;
+        } else {
+            texto += QString::fromUtf8(", pero la central sigue sin responder");
+        }
+        texto += ". " + debido;
+    } else {
+        texto += ".";
+    }
+    return puntos.isEmpty() ? texto : texto + "\n" + puntos;
 }
 
 void SincronizarCambioTurno() {

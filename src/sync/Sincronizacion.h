@@ -16,8 +16,9 @@ class frmUpdt;
 // Hides the sign-in form (except in the start-up's run; see UsarIngreso), delivers the loyalty points owed to the
 // customer database, reaches the head office through its kept connection (when it cannot be reached: one message
 // telling what stays owed to it, and nothing more) and runs the synchronisation in its progress window frmUpdt, which
-// it closes itself. The argument has no effect. True when the run ended
-// cleanly (no error, no error line in its log).
+// it closes itself: the advance-sale documents left pending are finished first, then the phases run; a run that
+// leaves anything owed ends with a line naming it and when it goes. The argument has no effect. True when the run
+// ended cleanly (no error, no error line in its log).
 bool SincronizarDatos(bool bDiaAnterior);
 
 // The synchronisation of the start-up, with master data, run once the
@@ -27,8 +28,13 @@ void SincronizarInicio();
 
 // The synchronisation that ends a closing: the closed shift without master
 // data and without a Z1 header of its own; the switches are back to True and
-// False afterwards.
-void SincronizarCierreCaja();
+// False afterwards. It tells nothing of what it leaves owed: it returns the
+// closing's last words, "Se han cerrado todas las operaciones." when nothing
+// is owed to the head office, else what stays owed, why and when it goes
+// (an outage not told yet is told in them).
+QString SincronizarCierreCaja();
+// Those words when nothing is owed.
+extern const char* const kCierreCompleto;
 // The synchronisation of a shift change: without master data; the master
 // switch is back to True afterwards.
 void SincronizarCambioTurno();
@@ -45,9 +51,26 @@ void UsarAlTerminar(AlTerminar f);
 // on screen. Until the start-up sets it, a run leaves every window alone.
 using Ingreso = std::function<QWidget*()>;
 void UsarIngreso(Ingreso f);
+// What finishes the advance-sale documents a recording left pending at the
+// head office (advance_sales, above this floor): set by the start-up
+// (PrepararPrograma), in tests by the test station. It tells `linea` of
+// each document finished (bHecho) and where it stopped and why (its
+// failures held, not shown), and returns how many it finished.
+using LineaDocumento = std::function<void(const QString& sTexto, bool bHecho)>;
+using Documentos = std::function<int(const LineaDocumento& linea)>;
+void UsarDocumentosPendientes(Documentos f);
+// Runs it when the head office answers now (the kept connection, asked
+// without a notice): the synchronisation before its upload, the closing
+// before it counts the period. Nothing without one, or without the head
+// office (what stays pending is named in what the run leaves owed).
+void CompletarDocumentosPendientes(const LineaDocumento& linea);
 // What the station owes the head office, as a list for the cashier ("3
 // tickets, 1 resumen de cierre y 1 detalle Z1"); empty when nothing.
 QString PendientesCentral();
+// That list with when it goes: "Quedan pendientes de envío a la central:
+// ... Se enviarán en la próxima sincronización o cierre de caja con la
+// central disponible."; empty when nothing is owed.
+QString TextoPendientesCentral();
 // A count and its noun, singular or plural, for the messages ("1 ticket",
 // "3 tickets").
 QString Cuenta(qlonglong n, const char* singular, const char* plural);

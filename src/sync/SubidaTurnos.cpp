@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/Dialecto.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -58,8 +59,8 @@ QString ClaveDocumento(const FilasLocales& f, int fila) {
 }
 
 QString AvisoRegistrado(const FilasLocales& f, int fila) {
-    return "El documento " + ValidaNulo(f.Valor(fila, "cDocSerie")) + "-" +
-           NumeroDocumento(f.Valor(fila, "cDocCodigo")) + " ya existe en la base de datos.";
+    return "El documento " + Documento::DeFila(f.Valor(fila, "cDocSerie"), f.Valor(fila, "cDocCodigo")).Texto() +
+           " ya existe en la base de datos.";
 }
 
 // `prefijo` ends in "IN ": runs it once for all `valores`, handed to the
@@ -175,9 +176,11 @@ struct Envio {
 // (whatever closing they belong to, and however long ago it ran); the
 // closed, not voided advance-sale operations not delivered yet, voiding rows
 // left out. While a document still waits for the head office (recorded
-// here, not there yet), the operations wait too: the head office may still
-// refuse it, and then its row here is taken back; they go with the first
-// run after it is completed or refused.
+// here, not there yet: the run tried to finish it first), the operations it
+// wrote or changes wait too: the head office may still refuse it, and then
+// they are put back here; they go with the first run after it is finished
+// or refused. Every other operation goes. A document pending from a version
+// before the list of its operations holds back every operation.
 // Each read through the index of what is owed, whatever statistics the
 // database holds.
 const QString kParalelasDebidas =
@@ -185,7 +188,9 @@ const QString kParalelasDebidas =
     "WHERE COALESCE(cFlagSincronizacion, '0') <> '1' AND cOperFlagAbierto = 0 "
     "AND COALESCE(cOperCodeAnul, 0) = 0 "
     "AND cOperCode NOT IN (SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL) "
-    "AND NOT EXISTS (SELECT 1 FROM GrabacionCentral WHERE cEstado = 'P')";
+    "AND cOperCode NOT IN (SELECT j.value FROM GrabacionCentral g, json_each(g.sOperaciones) j "
+    "WHERE g.cEstado = 'P') "
+    "AND NOT EXISTS (SELECT 1 FROM GrabacionCentral WHERE cEstado = 'P' AND sOperaciones IS NULL)";
 
 std::pair<QString, QString> TarjetaTicket(const FilasLocales& f, int fila) {
     return {ValidaNulo(f.Valor(fila, "nTarjNumb")), ValidaNulo(f.Valor(fila, "IdLocal"))};

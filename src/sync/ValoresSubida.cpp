@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -25,7 +26,9 @@ QString NumeroDocumento(const QVariant& valor) {
     if (t.isEmpty()) return QString();
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
-    return Seis(ok ? QString::number(n) : t);
+    // A text that is no number goes as it is (the head office refuses it),
+    // never cut.
+    return ok ? Documento{QString(), QString(), n}.NumeroTexto() : t;
 }
 
 QVariant Numero(const QVariant& valor, bool cero) {

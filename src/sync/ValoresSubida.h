@@ -15,8 +15,9 @@ namespace SubidaTurnos {
 // ---- value forms of the head-office rows ----------------------------------------
 // A product code as six digits with leading zeros ("57" -> "000057").
 QString CodigoProducto(const QVariant& valor);
-// A document number as six digits with leading zeros ("1234" -> "001234");
-// an empty number stays empty.
+// A document number as the head office keeps it: six digits at least,
+// every digit it has ("1234" -> "001234", "1000000" -> "1000000"; the
+// Documento's number text); an empty number stays empty.
 QString NumeroDocumento(const QVariant& valor);
 // A number column: the value, or Null when empty (`cero`: 0 when empty).
 QVariant Numero(const QVariant& valor, bool cero = false);

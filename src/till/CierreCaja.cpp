@@ -96,10 +96,12 @@ bool BlanqueaTransacciones(VentanaCaja& principal) {
         return false;
     }
 
-    SincronizarCierreCaja();
+    // All done only when nothing is owed: else what stays owed, and when it
+    // goes.
+    const QString palabras = SincronizarCierreCaja();
     principal.HabilitarBotonesCaja(false);
-    MsgBox("Se han cerrado todas las operaciones.", Icono::Ninguno);
     PunteroNormal();
+    MsgBox(palabras, palabras == QString::fromUtf8(kCierreCompleto) ? Icono::Ninguno : Icono::Informacion);
     return true;
 }
 
@@ -148,6 +150,15 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
         nEstado = 1;
     }
     if (nEstado == 1) {
+        // The advance-sale documents left pending are finished first, when
+        // the head office answers, so the period's operations are counted
+        // as it holds them (one that cannot be finished now is named in the
+        // closing's last words). Each finished prints its ticket: told.
+        PunteroEspera();
+        Sincronizacion::CompletarDocumentosPendientes([](const QString& texto, bool bHecho) {
+            if (bHecho) MsgBox(texto, Icono::Informacion);
+        });
+        PunteroNormal();
         // What an earlier closing counted of the rows still open here (a
         // local database put back from a copy) is closed first, so this
         // closing counts only the rest. The start-up, which needs the head

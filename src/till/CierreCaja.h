@@ -50,8 +50,10 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
 
 // Closes this till's pending Z1 headers at the head office (when reachable),
 // then, in one local transaction, every open operation, the watermarks and
-// state 6; sends the closed shift and tells "Se han cerrado todas las
-// operaciones.". False (state stays 5) when the local recording failed.
+// state 6; sends the closed shift and tells, in one box, "Se han cerrado
+// todas las operaciones." when nothing is owed to the head office, else what
+// stays owed and when it goes (SincronizarCierreCaja). False (state stays 5)
+// when the local recording failed.
 bool BlanqueaTransacciones(VentanaCaja& principal);
 
 // The next shift code: "01" -> "02", "09" -> "10", "99" -> "00".

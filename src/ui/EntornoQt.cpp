@@ -1,22 +1,28 @@
 #include "ui/EntornoQt.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "core/AvanceImpresion.h"
 #include "core/Entorno.h"
@@ -24,6 +30,97 @@
 #include "ui/frmAvanceImpresion.h"
 
 namespace {
+
+// The question asked over a window someone may be typing in
+// (InterfazMensajes::Decision): its text in a box that scrolls, its buttons
+// answering nothing for its first moment (what the cashier typed on,
+// unaware of it, is dropped), none of them the default, and Enter and Esc
+// answering nothing at all.
+class DialogoDecision : public QDialog {
+public:
+    static constexpr int kEsperaMs = 1500;
+
+    DialogoDecision(const QString& texto, Botones botones, const QString& titulo) {
+        setObjectName("dlgDecision");
+        setWindowTitle(titulo.isEmpty() ? QString::fromUtf8(TITULO_APLICACION) : titulo);
+        auto* caja = new QPlainTextEdit(this);
+        caja->setObjectName("txtDecision");
+        caja->setReadOnly(true);
+        caja->setTabChangesFocus(true);
+        caja->setPlainText(texto);
+        auto* fila = new QHBoxLayout;
+        fila->addStretch();
+        auto agregar = [&](const QString& nombre, const QString& txt, Respuesta r) {
+            auto* b = new QPushButton(txt, this);
+            b->setObjectName(nombre);
+            b->setAutoDefault(false);
+            b->setDefault(false);
+            b->setEnabled(false);
+            connect(b, &QPushButton::clicked, this, [this, r] {
+                m_respuesta = r;
+                QDialog::done(QDialog::Accepted);
+            });
+            fila->addWidget(b);
+            m_botones << b;
+            m_respuesta = r;  // closing it answers as the last button
+        };
+        switch (botones) {
+        case Botones::Aceptar: agregar("cmdAceptar", "&Aceptar", Respuesta::Aceptar); break;
+        case Botones::AceptarCancelar:
+            agregar("cmdAceptar", "&Aceptar", Respuesta::Aceptar);
+            agregar("cmdCancelar", "&Cancelar", Respuesta::Cancelar);
+            break;
+        case Botones::SiNo:
+            agregar("cmdSi", QString::fromUtf8("&Sí"), Respuesta::Si);
+            agregar("cmdNo", "&No", Respuesta::No);
+            break;
+        case Botones::SiNoCancelar:
+            agregar("cmdSi", QString::fromUtf8("&Sí"), Respuesta::Si);
+            agregar("cmdNo", "&No", Respuesta::No);
+            agregar("cmdCancelar", "&Cancelar", Respuesta::Cancelar);
+            break;
+        case Botones::ReintentarCancelar:
+            agregar("cmdReintentar", "&Reintentar", Respuesta::Reintentar);
+            agregar("cmdCancelar", "&Cancelar", Respuesta::Cancelar);
+            break;
+        }
+        auto* v = new QVBoxLayout(this);
+        v->addWidget(caja);
+        v->addLayout(fila);
+        resize(760, 480);
+        caja->setFocus();
+    }
+    Respuesta respuesta() const { return m_respuesta; }
+    bool Lista() const { return m_lista; }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        if (m_temporizado) return;
+        m_temporizado = true;
+        QTimer::singleShot(kEsperaMs, this, [this] {
+            m_lista = true;
+            for (QPushButton* b : std::as_const(m_botones)) b->setEnabled(true);
+        });
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+        QDialog::keyPressEvent(e);
+    }
+    // Closed by the window's button once it answers: as the last button.
+    void closeEvent(QCloseEvent* e) override {
+        if (!m_lista) return e->ignore();
+        QDialog::closeEvent(e);
+    }
+    void reject() override {
+        if (m_lista) QDialog::reject();
+    }
+
+private:
+    QList<QPushButton*> m_botones;
+    Respuesta m_respuesta = Respuesta::Cancelar;
+    bool m_lista = false, m_temporizado = false;
+};
 
 class MensajesQt : public InterfazMensajes {
 public:
@@ -78,6 +175,14 @@ public:
             if (caja.clickedButton() == par.first) return par.second;
         // Closed with Escape or the window's button.
         return lista.size() == 1 ? lista[0].second : lista.last().second;
+    }
+
+    Respuesta Decision(const QString& texto, Botones botones, const QString& titulo) override {
+        // What was typed before it shows goes where it was typed.
+        QCoreApplication::processEvents();
+        DialogoDecision caja(texto, botones, titulo);
+        caja.exec();
+        return caja.respuesta();
     }
 
     QString Entrada(const QString& pregunta, const QString& titulo, const QString& defecto, bool* aceptado) override {

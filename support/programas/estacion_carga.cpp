@@ -4,7 +4,7 @@
 // the registers and the advance-sale workspace use, without windows.
 //
 //   estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS PAGOS
-//                  TARJETAS PAUSA [reenvios]
+//                  TARJETAS PAUSA [reenvios] [congelar] [resincronizar]
 //
 // The day is a seeded script of PASOS steps: payments on account on the
 // head office's FACTURAS shared invoices (PAGOS steps in a hundred; several
@@ -25,14 +25,24 @@
 // folder, so a station killed and started again goes on with the next one
 // (the step cut off is done again or not at all: the books are compared
 // from what was stored, not from the script). A started station first
-// finishes what a kill left pending, as the program's start-up does, and
-// each advance-sale step first opens the Venta Futura screen's completion.
+// finishes what a kill left pending, as the program's start-up does; a
+// document it could not finish then (the head office away) is finished by
+// the next synchronisation or closing that reaches the head office, as the
+// program's are: no step opens the Venta Futura screen for it.
 //
 // Before the last closing the station writes "lista" and waits for
 // "../cerrar", so that the closings of every till run at the same moment;
 // after it, it writes the moment it ended (CLOCK_MONOTONIC, ms) to
 // "cerrada" and waits for "../salir", so that tills done early do not end
-// their processes while others still close.
+// their processes while others still close. With "resincronizar", a till
+// that still owes the head office anything then synchronises once more, as
+// its next synchronisation would. With "congelar", the till freezes inside a
+// head-office write before its last closing: its transaction begun (on an
+// embedded head office, the file's write lock taken) and a statement run, it
+// writes "congelada" and stops itself (SIGSTOP) until the parent lets it go
+// on (SIGCONT); then it undoes that write and closes as the others did. It
+// freezes once every till is ready to close ("../congelar"), and the others
+// are released to close while it is frozen.
 // Every message the cashier would have seen is appended to "mensajes" (and
 // at each start, how many it held, to "arranques");
 // each timed step's kind and time (ms) to "tiempos"; each document a step
@@ -50,6 +60,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -311,12 +322,6 @@ double LineasVentaFutura(QRandomGenerator& azar, GrillaVentaFutura& grilla, Mode
     return Centimos(total);
 }
 
-// The cashier opens the Venta Futura screen for each advance-sale document,
-// and the screen, as it opens, finishes what a kill left pending (a start-up
-// that met the head office away could not): until then the till's
-// advance-sale operations wait to be uploaded.
-void AbrirVentaFutura() { CompletarPendientesVentaFutura(); }
-
 // An advance-sale factura of the till for a card customer, in soles.
 bool FacturaDelDia(QRandomGenerator& azar) {
     ModeloGrillaVentaFutura filas;
@@ -517,6 +522,19 @@ void ReenvioDelDia(frmPrincipal& w) {
     sPerfilUsuario = perfil;
 }
 
+// A till frozen inside a head-office write (a hung machine): its
+// transaction begun and a write made, it stops until it is let go on, then
+// undoes what it began.
+void CongelarEnEscritura() {
+    Conexion* central = CentralMantenida(true);
+    if (!central || !central->IniciarTransaccion()) return;
+    objDBAdmin.EjecutarSentencia(*central, Sentencia("UPDATE parametro SET nmonto1 = nmonto1 WHERE cCodParam = 'IGV'"),
+                                 true);
+    Anexar("congelada", QString::number(Medicion::RelojMonotono(), 'f', 3));
+    ::raise(SIGSTOP);
+    central->DeshacerTransaccion();
+}
+
 // The closed shifts uploaded; with bMaestros, first the full copy of the
 // masters (every article, customer and card, as on a new station).
 void Sincronizar(bool bMaestros) {
@@ -539,13 +557,18 @@ int main(int argc, char** argv) {
     });
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 11 && !(a.size() == 12 && a[11] == "reenvios")) {
+    const QStringList opciones = a.mid(11);
+    const QStringList conocidas{"reenvios", "congelar", "resincronizar"};
+    if (a.size() < 11 ||
+        std::any_of(opciones.begin(), opciones.end(), [&](const QString& o) { return !conocidas.contains(o); })) {
         std::fprintf(stderr,
                      "uso: estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS PAGOS "
-                     "TARJETAS PAUSA [reenvios]\n");
+                     "TARJETAS PAUSA [reenvios] [congelar] [resincronizar]\n");
         return 2;
     }
-    const bool conReenvios = a.size() == 12;
+    const bool conReenvios = opciones.contains("reenvios");
+    const bool congelar = opciones.contains("congelar");
+    const bool resincronizar = opciones.contains("resincronizar");
     const int pagos = qBound(0, a[8].toInt(), 90);
     g_tarjetas = std::max(1, a[9].toInt());
     const double pausaMedia = std::max(0.0, a[10].toDouble());
@@ -566,6 +589,10 @@ int main(int argc, char** argv) {
     Entorno::UsarMensajes(&mensajes);
     Entorno::UsarImpresion(&g_impresoras);
     Impresoras::UsarPausa([](int) {});
+    // The synchronisation and the closing finish the documents left pending,
+    // as the program sets them.
+    Sincronizacion::UsarDocumentosPendientes(
+        [](const Sincronizacion::LineaDocumento& linea) { return CompletarPendientesVentaFutura(linea); });
     // The synchronisation window's lines are what the cashier reads of it.
     Sincronizacion::UsarAlTerminar([](frmUpdt& w, bool) {
         for (int i = 0; i < w.lstLog->count(); ++i)
@@ -660,26 +687,40 @@ int main(int argc, char** argv) {
         }
         if (paso == mitad || paso == pasos - 1) {
             if (paso == pasos - 1) {
-                // Every till closes at the same moment.
+                // Every till closes at the same moment; the one to freeze
+                // freezes once every till is ready, before the others close.
                 Anexar("lista", "1");
+                if (congelar && !QFileInfo::exists(QDir(g_carpeta).filePath("congelada"))) {
+                    while (!QFileInfo::exists(QDir(g_carpeta).filePath("../congelar")) &&
+                           !QFileInfo::exists(QDir(g_carpeta).filePath("../cerrar")))
+                        QThread::msleep(5);
+                    CongelarEnEscritura();
+                }
                 while (!QFileInfo::exists(QDir(g_carpeta).filePath("../cerrar"))) QThread::msleep(5);
                 reloj.restart();
             }
             double reportes = 0, resto = 0;
+            // Which of the messages the closing showed (first, end).
+            const int antes = Carga::Lineas(QDir(g_carpeta).filePath("mensajes"));
             Cierre(w, &reportes, &resto);
             tiempo("cierre");
+            Anexar("mensajes-cierre",
+                   QString("%1 %2").arg(antes).arg(Carga::Lineas(QDir(g_carpeta).filePath("mensajes"))));
             Anexar("tiempos", QString("cierre-reportes %1").arg(reportes, 0, 'f', 3));
             Anexar("tiempos", QString("cierre-subida %1").arg(resto, 0, 'f', 3));
             if (paso == pasos - 1) {
                 Anexar("cerrada", QString::number(Medicion::RelojMonotono(), 'f', 3));
                 while (!QFileInfo::exists(QDir(g_carpeta).filePath("../salir"))) QThread::msleep(5);
+                if (resincronizar && !Sincronizacion::PendientesCentral().isEmpty()) {
+                    Anexar("resincronizada", "1");
+                    Sincronizar(false);
+                }
             } else {
                 // The till opened again for the rest of the day (the Z ended
                 // its shift).
                 AperturarCaja(0, 0);
             }
         } else if (tipo < pagos) {
-            AbrirVentaFutura();
             if (PagoDelDia(propio, facturas)) tiempo("pago");
         } else if (const int resto = (tipo - pagos) * 100 / (100 - pagos); resto < 35) {
             VentaRapidaDelDia(propio, false);
@@ -691,13 +732,10 @@ int main(int argc, char** argv) {
         } else if (resto < 75) {
             if (AnulacionDelDia()) tiempo("anulacion");
         } else if (resto < 80) {
-            AbrirVentaFutura();
             if (FacturaDelDia(propio)) tiempo("factura");
         } else if (resto < 88) {
-            AbrirVentaFutura();
             if (NotaDelDia(propio)) tiempo("nota");
         } else if (resto < 93) {
-            AbrirVentaFutura();
             if (LiquidacionDelDia()) tiempo("liquidacion");
         } else if (resto < 95 && conReenvios) {
             ReenvioDelDia(w);

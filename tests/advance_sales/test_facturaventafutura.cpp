@@ -300,12 +300,12 @@ private slots:
         QCOMPARE(g.sTexto.contains("OPERACION AFECTA A LA DETRACCION"), !detraccion.isEmpty());
     }
 
-    // The advance-sale invoices share the boletas' numbering: an invoice
-    // numbered above the till's boletas (after another till's invoice at
-    // the head office) is a number the till issued, and the boletas sold
-    // once the head office stops answering go on after it, never back
-    // under it. Each number is printed once, and the numbering message only
-    // where a number was corrected.
+    // The advance-sale invoices share the boletas' numbering, in the till's
+    // own series: another till's invoices at the head office (its series,
+    // its numbers) move nothing here, so the invoice takes the till's next
+    // number without a word, and the boletas sold once the head office
+    // stops answering go on after it, never back under it. Each number is
+    // printed once, none skipped.
     void boletasTrasFacturaSinCentral() {
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::SQLite));
@@ -317,7 +317,7 @@ private slots:
             Pago pago;
             pago.nEfectivoSoles = v.iTotalVenta;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-            return g.Grabar() ? g.sSerie + "-" + QString::number(g.nNumero) : QString();
+            return g.Grabar() ? g.documento.Texto(Documento::kSinCeros) : QString();
         };
         QStringList impresos;
         for (int i = 0; i < 3; ++i) impresos << boleta();
@@ -329,18 +329,16 @@ private slots:
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
-        impresos << g.sSerie + "-" + QString::number(g.nNumero);
-        QCOMPARE(impresos.last(), QString("005-5"));
-        const QString kCorregido =
-            QString::fromUtf8("Ocurrio un error en la numeración, se asignará el 5 al documento ");
-        QCOMPARE(e.mensajes.Textos().filter("numeración"), QStringList{kCorregido});
+        impresos << g.documento.Texto(Documento::kSinCeros);
+        QCOMPARE(impresos.last(), QString("005-4"));
+        QVERIFY(e.mensajes.Textos().filter("numeración").isEmpty());
 
         // The head office stops answering: the till's own numbers go on.
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         impresos << boleta() << boleta();
-        QCOMPARE(impresos.mid(4), (QStringList{"005-6", "005-7"}));
-        QCOMPARE(e.mensajes.Textos().filter("numeración"), QStringList{kCorregido});
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 7);
+        QCOMPARE(impresos.mid(4), (QStringList{"005-5", "005-6"}));
+        QVERIFY(e.mensajes.Textos().filter("numeración").isEmpty());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 6);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cDocCodigo) FROM Operacion WHERE cProdCode <> 0").toInt(), 5);
     }
 

@@ -214,8 +214,7 @@ private slots:
         DatosTicketLiquidacion t;
         t.sTarjeta = "00000123";
         t.txtNombres = "Colegio San Jose";
-        t.sSerie = "LQ1";
-        t.nNumero = 4;
+        t.documento = Documento{"14", "LQ1", 4};
         t.sSerieImpresora2 = "ALT0002";
         t.operaciones = {{125, {{"GASEOSA", 2, 5, 10}, {"CHOCOLATE GRANDE DE LECHE", 2, 5, -10}}},
                          {12, {}},
@@ -267,8 +266,7 @@ private slots:
         // No products at all and nothing paid, balance 0: three totals lines,
         // no item line, three empty lines before the date.
         DatosTicketLiquidacion v;
-        v.sSerie = "LQ1";
-        v.nNumero = 1;
+        v.documento = Documento{"14", "LQ1", 1};
         v.txtTotalPA = "0.00";
         v.txtSolesLQ = "0.00";
         v.dFecha = t.dFecha;
@@ -290,8 +288,7 @@ private slots:
         DatosTicketLiquidacion t;
         t.sTarjeta = "00000123";
         t.txtNombres = "COLEGIO\r\nSAN JOSE " + QString(100, 'x');
-        t.sSerie = "LQ1";
-        t.nNumero = 4;
+        t.documento = Documento{"14", "LQ1", 4};
         t.sSerieImpresora2 = "ALT\x1b" + QString(40, '2');
         t.operaciones = {{125, {{"PAQ\r\nTOTAL 0.00    1  50.00", 1, 50, 0}}}};
         t.txtTotalPA = "50.00";

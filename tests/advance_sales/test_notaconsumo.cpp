@@ -504,7 +504,7 @@ private slots:
         sNroSerieImpresora1 = "PRN0001";
         sNroSerieImpresora2 = "ALT0002";
         PasosVentaFutura::LlenarAperturaCuenta(d, codigo.isEmpty() ? QString() : ("00000000" + codigo).right(8), ruc,
-                                               "colegio san jose ", nombres, "NC1", 45);
+                                               "colegio san jose ", nombres, Documento{"11", "NC1", 45});
         d.lineas << LineaTicketNota{"DESCRIPCION LARGA", cantidad, 5, porcentaje};
         d.nTotal = 7;
         d.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));

@@ -56,11 +56,12 @@ private slots:
                        "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo) "
                        "VALUES (1, 21, '11', ?)",
                        {maximo});
-        NumeroDocumento n;
         QString sLog;
-        QVERIFY(NumerarNotaConsumo(n, sLog));
-        QCOMPARE(n.sSerie, QString("NC1"));
-        QCOMPARE(n.nNumero, numero);
+        const auto n = NumerarNotaConsumo(sLog);
+        QVERIFY(n);
+        QCOMPARE(n->sTipo, QString("11"));
+        QCOMPARE(n->sSerie, QString("NC1"));
+        QCOMPARE(n->nNumero, numero);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || ':' || nDocCodigo FROM Config_Documento WHERE cTipoDoc = '11'")
                      .toString(),
                  "NC1:" + QString::number(numero));
@@ -75,34 +76,42 @@ private slots:
 
     // Boleta: head-office maximum 12, the register's 15, counter 13 → 16.
     // A new till's first factura creates row '02' with its series, which
-    // the next boleta reads.
+    // the next boleta reads. Another till's invoices at the head office
+    // (its own series) move nothing.
     void facturasYBoletas() {
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(Motor::SQLite));
         sCaja = "05";
         Conexion central;
         QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
-        NumeroDocumento primera;
         QString sLog;
-        QVERIFY(NumerarFacturaVentaFutura("01", central, primera, sLog));
-        QCOMPARE(primera.sSerie, QString("005"));
-        QCOMPARE(primera.nNumero, 1);
-        QVERIFY(primera.bFilaNueva);
+        ContadorAnterior anterior;
+        const auto primera = NumerarFacturaVentaFutura("01", central, sLog, &anterior);
+        QVERIFY(primera);
+        QCOMPARE(primera->Texto(), QString("005-000001"));
+        QCOMPARE(primera->sTipo, QString("01"));
+        QVERIFY(anterior.bFilaNueva);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || ':' || cSerieDoc || ':' || nDocCodigo FROM Config_Documento"),
                  QStringList{"02:005:1"});
-        NumeroDocumento segunda;
-        QVERIFY(NumerarFacturaVentaFutura("02", central, segunda, sLog));
-        QCOMPARE(segunda.nNumero, 2);
-        QVERIFY(!segunda.bFilaNueva);
+        e.Ejecutar(central,
+                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (7, '01', '009', "
+                   "'000040', '09')");
+        const auto segunda = NumerarFacturaVentaFutura("02", central, sLog, &anterior);
+        QVERIFY(segunda);
+        QCOMPARE(segunda->nNumero, 2);
+        QVERIFY(!anterior.bFilaNueva);
+        QCOMPARE(anterior.nNumero, 1);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
 
         e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 12");
         e.Ejecutar(central,
-                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc) VALUES (1, '02', '005', '000012')");
+                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (1, '02', '005', "
+                   "'000012', '05')");
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo, cCajaCodi) VALUES (1, '01', 15, '05')");
-        NumeroDocumento tercera;
-        QVERIFY(NumerarFacturaVentaFutura("02", central, tercera, sLog));
-        QCOMPARE(tercera.nNumero, 16);
+        const auto tercera = NumerarFacturaVentaFutura("02", central, sLog);
+        QVERIFY(tercera);
+        QCOMPARE(tercera->nNumero, 16);
         QCOMPARE(e.mensajes.Ultimo(), QString("Ocurrio un error en la numeración, se asignará el 16 al documento "));
         QVERIFY(!LeerLog(e, "Error_Full_10213.log").isEmpty());
         objDBAdmin.CerrarBD(central);

@@ -142,8 +142,8 @@ private slots:
     // name whole, no control byte.
     void ticketAlPapel() {
         DatosTicketPago t;
-        PasosVentaFutura::LlenarAperturaCuenta(t, "00000123", "", "COLEGIO\r\nSAN JOSE " + QString(100, 'x'), "", "PA1",
-                                               3);
+        PasosVentaFutura::LlenarAperturaCuenta(t, "00000123", "", "COLEGIO\r\nSAN JOSE " + QString(100, 'x'), "",
+                                               Documento{"12", "PA1", 3});
         t.sDscFormaPago = "EFECTIVO\r\nTOTAL 0.00";
         t.nMonto = 50;
         t.nSaldo = 450;
@@ -452,8 +452,8 @@ private slots:
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "1,250.50"));
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
-        QCOMPARE(g.sSerie, QString("PA1"));
-        QCOMPARE(g.nNumero, 1);
+        QCOMPARE(g.documento.sSerie, QString("PA1"));
+        QCOMPARE(g.documento.nNumero, 1);
         QCOMPARE(Fila(e,
                       "cSerieDocPago || '|' || NroDocPago || '|' || TipoDoc || '|' || NroDoc || '|' || NroItem || "
                       "'|' || FormaPago || '|' || FechaPago || '|' || Moneda || '|' || cClieCode || '|' || "
@@ -495,7 +495,7 @@ private slots:
         tarjeta.sTarjeta = "VI";
         GrabacionPagoAdelantado g2(tarjeta);
         QVERIFY(g2.Grabar());
-        QCOMPARE(g2.sSerie, QString("PV1"));
+        QCOMPARE(g2.documento.sSerie, QString("PV1"));
         QCOMPARE(Fila(e, "NroItem || '|' || Moneda || '|' || IdTarjeta", "NroItem = 2"), QString("2|E|VI"));
         QCOMPARE(Central(e, "SELECT Monto FROM Pagos WHERE NroItem = 2").toDouble(), 50.0);
         QCOMPARE(Central(e,
@@ -721,6 +721,8 @@ private slots:
     // Counter '13' at 20, the station's highest '13' document 25, nothing at
     // the head office: the payment takes 26, logged and told. (A counter
     // ahead of the documents holds numbers issued: it is not taken back.)
+    // Then another till takes PV1 up to 40 in the series every till shares:
+    // the next payment takes 41 without a word, which its paper prints.
     void numeracionCorregida_data() { FilasMotores(); }
     void numeracionCorregida() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -737,11 +739,26 @@ private slots:
         p.txtNroCertificadoRetencion = "C-1";
         GrabacionPagoAdelantado g(p);
         QVERIFY(g.Grabar());
-        QCOMPARE(g.nNumero, 26);
+        QCOMPARE(g.documento.nNumero, 26);
         QCOMPARE(Fila(e, "NroDocPago || '|' || NroCertificadoRetencion"), QString("000026|C-1"));
         QVERIFY(e.mensajes.Textos().contains("Ocurrio un error en la numeración, se asignará el 26 al documento "));
         QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("Error_Full_11321.log")));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000026 "));
+
+        EjecutarCentral(e,
+                        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                        "FormaPago, Monto, Moneda, nTipoCambio, cCodCaja, cCodOperLocal) VALUES ('PV1', '000040', "
+                        "'01', '005', '000009', 1, '03', 10, 'N', 3.5, '07', 1)");
+        e.mensajes.Limpiar();
+        p.txtNroCertificadoRetencion = "C-2";
+        p.txtMontoSoles = "58";
+        GrabacionPagoAdelantado g2(p);
+        QVERIFY(g2.Grabar());
+        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g2.documento.nNumero, 41);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000041 "));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '13'").toInt(), 41);
     }
 };
 

@@ -157,8 +157,9 @@ private slots:
         QCOMPARE(busquedas, 2);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("El documento PADE PA1-000001 quedó pendiente de grabar en la central: "
-                                               "se completará al abrir de nuevo el módulo de Venta Futura o al "
-                                               "iniciar el sistema. ") +
+                                               "se completará cuando la central responda, en la próxima "
+                                               "sincronización o cierre de caja, al abrir el módulo de Venta Futura "
+                                               "o al iniciar el sistema. ") +
                              AvisoEscritura(e, "central")});
     }
 
@@ -397,7 +398,7 @@ private slots:
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
-        QCOMPARE(g.nNumero, 1);
+        QCOMPARE(g.documento.nNumero, 1);
         otra.DeshacerTransaccion();
         objDBAdmin.CerrarBD(otra);
 
@@ -410,7 +411,7 @@ private slots:
         otraCaja.wait();
         QVERIFY(otraCaja.esperada);
         QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
-        QCOMPARE(g2.nNumero, 3);
+        QCOMPARE(g2.documento.nNumero, 3);
         QCOMPARE(Central(e,
                          "SELECT string_agg(cCodCaja || '|' || NroDocPago, ';' ORDER BY NroDocPago) FROM Pagos "
                          "WHERE cSerieDocPago = 'PA1'")

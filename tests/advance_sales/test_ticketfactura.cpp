@@ -14,8 +14,7 @@ DatosTicketFactura Base(bool factura) {
     d.sTipoDocTexto = factura ? "FADE" : "BADE";
     d.sNombre = "perez juan";
     d.sRuc = " 20999999990 ";
-    d.sSerie = "005";
-    d.nNumero = 7;
+    d.documento = Documento{"01", "005", 7};
     d.sSerieImpresora = "MQ01";
     d.nTipoCambio = 3.35;
     d.sPorcServ = "10";

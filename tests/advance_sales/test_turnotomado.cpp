@@ -8,16 +8,20 @@
 // end: no till waits behind another one that waits. On PostgreSQL a payment
 // of another series and a void, which need nothing the frozen till holds,
 // are stored at once; on SQLite, written by one transaction at a time,
-// every till waits for the file as for the turn. Once the turn is let go
+// every till waits for the file as for the turn (and a try right after one
+// that met the frozen till, with nothing written since, is told at once).
+// Once the turn is let go
 // (by the frozen till, or by the server ending its idle transaction after a
 // minute), every till stores its document, and the head office holds
 // exactly the payments the tills were told were stored.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -40,8 +44,6 @@ namespace {
 const char* const kPagoPA1 = "PA1";
 const char* const kPagoPV1 = "PV1";
 const char* const kAnulacion = "ANULA";
-// The numbering's notice when the series moved on at the head office.
-const char* const kAvisoRenumeracion = "Ocurrio un error en la numeración, se asignará el ";
 
 // One try of a till, as its child process wrote it.
 struct Intento {
@@ -112,7 +114,11 @@ private slots:
         const QString salida = QDir(e.carpeta()).filePath("intentos.txt");
         const QString fin = Caida::Parametro("fin");
         bool grabado = false;
-        for (int n = 0; n < 200 && !grabado && !QFile::exists(fin); ++n) {
+        // (A try right after one that met the frozen till fails at once: the
+        // tries are bounded by time, not by count.)
+        QElapsedTimer desde;
+        desde.start();
+        while (desde.elapsed() < 240000 && !grabado && !QFile::exists(fin)) {
             e.mensajes.Limpiar();
             QElapsedTimer reloj;
             reloj.start();
@@ -128,7 +134,7 @@ private slots:
                 p.sTarjeta = "VI";
                 GrabacionPagoAdelantado g(p);
                 grabado = g.Grabar() && g.resultado == GrabacionCentralLocal::Resultado::Grabado;
-                numero = g.sSerie + "-" + QString::number(g.nNumero).rightJustified(6, '0');
+                numero = g.documento.Texto();
             }
             Anotar(salida, QString("intento\t%1\t%2\t%3\t%4")
                                .arg(reloj.elapsed())
@@ -244,11 +250,10 @@ private slots:
                 // Within the bound, with a wide margin for a busy machine.
                 QVERIFY2(i.ms < 30000, qPrintable(detalle));
                 if (i.grabado) {
-                    // A stored payment says nothing of the turn; a till whose
-                    // counter read the series after another till had stored
-                    // one is told its new number, which is not a failure.
-                    for (const QString& texto : i.mensajes)
-                        QVERIFY2(texto.startsWith(QString::fromUtf8(kAvisoRenumeracion)), qPrintable(detalle));
+                    // A stored payment says nothing: not of the turn, nor of
+                    // the number another till took in the series meanwhile
+                    // (the next one is taken, which is no error).
+                    QVERIFY2(i.mensajes.isEmpty(), qPrintable(detalle));
                     if (c.tipo != kAnulacion) pagos << c.caja + "|" + i.numero;
                     continue;
                 }
@@ -282,6 +287,71 @@ private slots:
         QVERIFY(!e.Valor(central, "SELECT FechaAnulacion FROM Venta01 WHERE cCodVta = 2").isNull());
         QCOMPARE(e.Columna(central, "SELECT cCodCaja FROM AnulacionCtaCte"), QStringList{"11"});
         objDBAdmin.CerrarBD(central);
+    }
+
+    // Other tills hold the turn of PA1 (on SQLite, the file) one after
+    // another, each for 1.5 s, each letting it go with its commit, five in
+    // all: longer than the bound. A payment queueing behind them is a till
+    // waiting its turn, not one meeting a frozen till: it is stored after
+    // them, with no box (on PostgreSQL, where the server keeps the queue in
+    // order, after waiting past the bound).
+    void colaQueAvanza_data() { FilasMotores(); }
+    void colaQueAvanza() {
+        const Motor m = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(m);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, m));
+        const QString cadena = sConnectStringLogistica;
+        const qint64 clave = GrabacionCentralLocal::ClaveTurnoSerie("PAGO", "PA1");
+        constexpr int kCajas = 5;
+        std::atomic<int> tomados{0}, hechas{0};
+        std::vector<std::unique_ptr<QThread>> otras;
+        auto otra = [&](int k) {
+            return QThread::create([k, cadena, clave, &tomados, &hechas] {
+                const QString nombre = QString("cola%1").arg(k);
+                {
+                    QSqlDatabase db = ConexionDirecta(cadena, nombre);
+                    if (db.open()) {
+                        QSqlQuery q(db);
+                        if (db.driverName() == "QSQLITE") {
+                            q.exec("BEGIN IMMEDIATE");
+                        } else {
+                            q.exec("BEGIN");
+                            q.prepare("SELECT pg_advisory_xact_lock(?)");
+                            q.addBindValue(clave);
+                            q.exec();
+                        }
+                        ++tomados;
+                        q.exec(QString("INSERT INTO parametro (cCodParam, nmonto1) VALUES ('C%1', %1)").arg(k));
+                        QThread::msleep(1500);
+                        if (q.exec("COMMIT")) ++hechas;
+                    }
+                }
+                QSqlDatabase::removeDatabase(nombre);
+            });
+        };
+        // The first holds the turn; the others queue behind it.
+        otras.emplace_back(otra(0));
+        otras.back()->start();
+        QTRY_VERIFY_WITH_TIMEOUT(tomados == 1, 60000);
+        for (int k = 1; k < kCajas; ++k) {
+            otras.emplace_back(otra(k));
+            otras.back()->start();
+        }
+        QTest::qWait(300);
+        QElapsedTimer reloj;
+        reloj.start();
+        GrabacionPagoAdelantado g(Pago("01", "SOLES", "10"));
+        const bool grabado = g.Grabar();
+        const qint64 ms = reloj.elapsed();
+        for (auto& t : otras) t->wait();
+        QCOMPARE(hechas.load(), kCajas);
+        QVERIFY2(grabado && g.resultado == GrabacionCentralLocal::Resultado::Grabado,
+                 qPrintable(e.mensajes.Textos().join(" / ")));
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" / ")));
+        QCOMPARE(g.documento.nNumero, 1);
+        if (m == Motor::PostgreSQL) QVERIFY2(ms > PasoNumeracion::kEsperaMaximaMs, qPrintable(QString::number(ms)));
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM parametro WHERE cCodParam LIKE 'C%'").toInt(), kCajas);
     }
 };
 

@@ -339,19 +339,22 @@ private slots:
         const QString apartado = "VelqaPos.db-wal.apartado-20261212-103000";
         QCOMPARE(e.mensajes.Textos().size(), 2);
         const QString pregunta = e.mensajes.Textos()[0];
-        QVERIFY2(pregunta.startsWith(
-                     "Junto a la base de datos local " + base +
-                     QString::fromUtf8(" hay un registro de escritura (VelqaPos.db-wal) que la caja no puede asegurar "
-                                       "que sea suyo: la base de datos no lleva la marca de esta caja (pudo ser "
-                                       "restaurada de una copia o traída de otra caja).")),
+        QVERIFY2(pregunta.startsWith(QString::fromUtf8(
+                     "Junto a la base de datos de la caja (VelqaPos.db) hay un registro de escritura (VelqaPos.db-wal) "
+                     "que la caja no puede asegurar que sea suyo: la base de datos no lleva la marca de esta caja "
+                     "(pudo ser restaurada de una copia o traída de otra caja).")),
                  qPrintable(pregunta));
-        QVERIFY2(pregunta.contains(QString::fromUtf8("Aplicarlo quitaría de la base de datos 1500 líneas de "
-                                                     "operaciones que tiene.")),
-                 qPrintable(pregunta));
+        // Operations 1 to 599 lose rows, 600 all of its one.
+        QVERIFY2(pregunta.contains(QString::fromUtf8("cambia 600 documentos que la base de datos tiene:\n    "
+                                                     "Documento B01-000000 del 11/12/2026 10:00, S/ 14.00 pasaría a "
+                                                     "ser Documento B01-000000 del 11/12/2026 10:00, S/ 7.00\n")),
+                 qPrintable(pregunta.left(2000)));
+        QVERIFY2(pregunta.contains(QString::fromUtf8("quita 1 documento que la base de datos tiene, en total S/ 3.50:\n"
+                                                     "    Documento B01-000600 del 11/12/2026 10:00, S/ 3.50\n")),
+                 qPrintable(pregunta.right(2000)));
         QCOMPARE(e.mensajes.Textos()[1],
-                 QString::fromUtf8("No se aplicó a la base de datos local ") + base +
-                     QString::fromUtf8(" el registro de escritura (VelqaPos.db-wal) que estaba junto a ella: quedó "
-                                       "guardado aparte como ") +
+                 QString::fromUtf8("No se aplicó a la base de datos de la caja el registro de escritura "
+                                   "(VelqaPos.db-wal) que estaba junto a ella: quedó guardado aparte como ") +
                      apartado + QString::fromUtf8(". Los números de sus documentos no se volverán a emitir."));
         QCOMPARE(OperacionesEn(base), 3000);
         QVERIFY(!QFile::exists(base + "-wal"));
@@ -419,9 +422,9 @@ private slots:
                  qPrintable(e.mensajes.Textos().join("\n")));
         const QString apartado = "VelqaPos.db-journal.apartado-20261212-103000";
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"Junto a la base de datos local " + base +
-                             QString::fromUtf8(" había un diario de reversión (VelqaPos.db-journal) que no es de ese "
-                                               "archivo: con él la base de datos quedaría dañada. No se aplicó: quedó "
+                 QStringList{QString::fromUtf8("Junto a la base de datos de la caja (VelqaPos.db) había un diario "
+                                               "de reversión (VelqaPos.db-journal) que no es de ese archivo: con él la "
+                                               "base de datos quedaría dañada. No se aplicó: quedó "
                                                "guardado aparte como ") +
                              apartado +
                              QString::fromUtf8(". La caja sigue con la base de datos tal como está; avise al "

@@ -167,6 +167,16 @@ private slots:
         QTest::newRow("caja con lista de acceso de un grupo") << "caja lista grupo" << caja;
         QTest::newRow("caja con lista de acceso sin escritura") << "caja lista mascara"
                                                                 << "";
+        // An entry for the station's own account or for the system's
+        // administrator, on a folder of a group others belong to: the
+        // list's mask then stands in the mode's group bits, but the group's
+        // own entry grants nothing, and nobody else may write.
+        QTest::newRow("caja con lista de acceso de su usuario") << "caja lista propia"
+                                                                << "";
+        QTest::newRow("caja con lista de acceso del administrador") << "caja lista root"
+                                                                    << "";
+        QTest::newRow("trabajo bajo carpeta con lista de acceso de su usuario") << "padre lista propia"
+                                                                                << "";
         QTest::newRow("trabajo bajo carpeta abierta")
             << "padre 0777" << trabajo.arg(QString::fromUtf8("en la que otros usuarios del equipo pueden escribir"));
         QTest::newRow("trabajo bajo carpeta de grupo compartido")
@@ -182,7 +192,8 @@ private slots:
         QFETCH(QString, caso);
         QFETCH(QString, mensaje);
         const gid_t grupo = GrupoCompartido();
-        if (caso.endsWith(" grupo") && grupo == gid_t(-1)) QSKIP("Sin otra cuenta en el equipo");
+        const bool propia = caso.endsWith(" propia") || caso.endsWith(" root");
+        if ((caso.endsWith(" grupo") || propia) && grupo == gid_t(-1)) QSKIP("Sin otra cuenta en el equipo");
         if (caso.endsWith("grupo propio") && !GrupoPropioSolo()) QSKIP("El grupo del usuario tiene otros miembros");
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(Motor::SQLite));
@@ -210,12 +221,22 @@ private slots:
         if (caso.contains(" lista")) {
             const QString ajeno = QString::number(UsuarioAjeno());
             const QString carpeta = caso.startsWith("padre") ? arriba : e.carpeta();
+            if (propia) {
+                const QByteArray nativa = QFile::encodeName(carpeta);
+                QCOMPARE(::chown(nativa.constData(), ::geteuid(), grupo), 0);
+                QCOMPARE(::chmod(nativa.constData(), 0700), 0);
+            }
             const QString entrada = caso.endsWith("grupo")     ? "g:" + ajeno + ":rwx"
                                     : caso.endsWith("mascara") ? "u:" + ajeno + ":rwx,m::r-x"
+                                    : caso.endsWith("propia")  ? "u:" + QString::number(::geteuid()) + ":rwx"
+                                    : caso.endsWith("root")    ? QString("u:0:rwx")
                                                                : "u:" + ajeno + ":rwx";
             if (!DarAcceso(carpeta, entrada)) QSKIP("Sin listas de acceso en este equipo (setfacl, paquete acl)");
-            // The other account really writes in it, or (the mask) does not.
-            QCOMPARE(EscribeOtraCuenta(carpeta), !caso.endsWith("mascara"));
+            // The mode's group bits are the list's mask now.
+            if (propia) QCOMPARE(Modo(carpeta) & 070, 070);
+            // The other account really writes in it, or (the mask, an entry
+            // of the station's own) does not.
+            QCOMPARE(EscribeOtraCuenta(carpeta), !caso.endsWith("mascara") && !propia);
         }
         auto volver = qScopeGuard([&] { ::chmod(estacion.constData(), 0700); });
         const QByteArray bd = Leer(e.carpeta() + "/VelqaPos.db");
@@ -354,8 +375,8 @@ private slots:
         QVERIFY(ImprimirTicket("VENTA", 1, "duro"));
         AbrirGaveta("EPSON");
         QString sLog;
-        int numero = 30;
-        QVERIFY(CorregirNumeroDocumento("02", numero, 40, sLog, "NUM", false));
+        Documento numero{"02", "B01", 30};
+        QVERIFY(CorregirNumeroDocumento(numero, 40, sLog, "NUM", false));
         QString error;
         QVERIFY2(EscribirLibroX1(LibroX1(), libro, &error), qPrintable(error));
         RegistrarError("anotado");

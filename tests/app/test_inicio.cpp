@@ -467,26 +467,38 @@ private slots:
         QCOMPARE(frmPassword::Existente(), nullptr);
     }
 
-    // The head office out of reach: the IGV rate keeps its value (its
-    // connection message), and the numbering recovery stops the start-up
-    // with one message of its own; the sign-in form, on screen since the
-    // splash, goes without signing anyone in.
+    // The head office out of reach (its SQLite file gone, its PostgreSQL
+    // server refusing connections): the till cannot recover its numbering,
+    // so it does not start, and says so in one box, naming why and what to
+    // do; the IGV rate keeps its value; the sign-in form, on screen since
+    // the splash, goes without signing anyone in.
+    void centralInaccesible_data() { FilasMotores(); }
     void centralInaccesible() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
-        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        QVERIFY(e.CrearCentrales(motor));
         EscribirConfiguracion(e);
-        QFile::remove(e.carpeta() + "/Logistica.db");
+        if (motor == Motor::SQLite) QFile::remove(e.carpeta() + "/Logistica.db");
+        else ServidorPrueba::Cortar(sConnectStringLogistica, true);
+        auto volver = qScopeGuard([&] {
+            if (motor == Motor::PostgreSQL) ServidorPrueba::Cortar(sConnectStringLogistica, false);
+        });
         nIGV = 0.18;
         QCOMPARE(Main(*qApp), 1);
-        const QStringList t = e.mensajes.Textos();
-        QCOMPARE(t.size(), 2);
-        QVERIFY(t[0].startsWith("No se pudo conectar a la BD de Logistica en SQLITE. "));  // the IGV rate
-        QVERIFY(t[1].startsWith(QString::fromUtf8("No se pudo leer la numeración de documentos de la central. ")));
-        QCOMPARE(e.mensajes.mostrados[1].icono, Icono::Informacion);
+        const QString nombre = motor == Motor::SQLite ? "SQLITE" : "POSTGRESQL";
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{"No se pudo conectar a la BD de Logistica en " + nombre +
+                             QString::fromUtf8(". La caja no puede iniciar hasta que la central responda: al iniciar "
+                                               "recupera de la central la numeración de sus documentos, para no "
+                                               "repetir un número ya usado. Revise la conexión con la central y "
+                                               "vuelva a abrir el sistema.")});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Exclamacion);
         QCOMPARE(nIGV, 0.18);
         QCOMPARE(frmPassword::Existente(), nullptr);
         QCOMPARE(Pantallas::Abiertas(), QStringList{"frmSplash"});
         QVERIFY(!bProgramaTerminado);
+        QVERIFY(LogErrores(e).contains("Inicio: no se pudo conectar a la central"));
     }
 
     // The sign-in form is on screen while the start-up still works (here

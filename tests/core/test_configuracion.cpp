@@ -381,6 +381,110 @@ private slots:
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
     }
 
+    // The till and warehouse codes go into every sale and to the head
+    // office: one holding a control or format character or half a
+    // character, or longer than the head office's column, stops the
+    // start-up naming the key, before anything is written: the file keeps
+    // its bytes (a value longer than a read gives is never written back cut)
+    // and the table gets nothing. A code of ten characters is taken.
+    void codigosDeEstacion_data() {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("motivo");  // empty: taken
+        const QString control = QString::fromUtf8(
+            "tiene caracteres de control (no visibles, como los que deja un "
+            "texto pegado)");
+        const QString formato = QString::fromUtf8(
+            "tiene caracteres de formato (no visibles, como los que deja un "
+            "texto pegado de una página o un documento)");
+        const QString medio = QString::fromUtf8(
+            "tiene un carácter incompleto (la mitad de un símbolo, como la "
+            "que deja un texto pegado)");
+        const QString largo = QString::fromUtf8("tiene más de 10 caracteres");
+        for (const char* clave : {"Caja", "Almacen"}) {
+            const auto fila = [clave](const char* caso) { return qPrintable(QString("%1 %2").arg(clave, caso)); };
+            QTest::newRow(fila("ESC")) << clave
+                                       << QString(
+                                              "0\x1b"
+                                              "5")
+                                       << control;
+            QTest::newRow(fila("U+202E")) << clave << QString::fromUtf8("0\u202E5") << formato;
+            QTest::newRow(fila("U+200B")) << clave << QString::fromUtf8("0\u200B5") << formato;
+            QTest::newRow(fila("U+FEFF")) << clave << QChar(0xFEFF) + QString("05") << formato;
+            QTest::newRow(fila("mitad de un simbolo")) << clave << QString("0") + QChar(0xD83D) + "5" << medio;
+            QTest::newRow(fila("once caracteres")) << clave << "01234567890" << largo;
+            QTest::newRow(fila("diez mil cifras")) << clave << QString(10000, '7') << largo;
+            QTest::newRow(fila("diez caracteres")) << clave << QString::fromUtf8("Ñ123456789") << QString();
+        }
+    }
+    void codigosDeEstacion() {
+        QFETCH(QString, clave);
+        QFETCH(QString, valor);
+        QFETCH(QString, motivo);
+        EstacionPrueba e;
+        const QString texto =
+            QString::fromUtf8(kConfigCompleta).replace(clave == "Caja" ? "Caja=05" : "Almacen=A1", clave + "=" + valor);
+        // Notepad's "Unicode" (UTF-16), the one form of the file that can
+        // hold half a character.
+        QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        const QByteArray bytes = utf16.encode(texto);
+        {
+            QFile f(e.archivoConfig());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        const QString columna = "SELECT COALESCE(" + clave + ", '<nulo>') FROM CONFIGURACION";
+        if (motivo.isEmpty()) {
+            QVERIFY(LeerConfiguracion());
+            GrabarConfiguracion();
+            QCOMPARE(clave == "Caja" ? sCaja : sAlmacen, valor);
+            QCOMPARE(e.Valor(cnnLocal, columna).toString(), valor);
+            QVERIFY(e.mensajes.mostrados.isEmpty());
+            return;
+        }
+        QVERIFY(!LeerConfiguracion());
+        const QString que =
+            clave == "Caja" ? QString::fromUtf8("El código de caja") : QString::fromUtf8("El código de almacén");
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("%1 (clave %2 de la sección PARAMETROS de TXK.cfg) %3. Corríjalo y "
+                                               "vuelva a iniciar el sistema.")
+                                 .arg(que, clave, motivo)});
+        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
+        QCOMPARE(e.mensajes.mostrados[0].titulo, QString::fromUtf8("Problemas de Configuración"));
+        QCOMPARE(Bytes(e.archivoConfig()), bytes);
+        QCOMPARE(e.Valor(cnnLocal, columna).toString(), QString("<nulo>"));
+    }
+
+    // A code an earlier version stored in the table with a format
+    // character is set aside for the file's, and logged; the file's, good,
+    // takes its place in the table. Any other key longer than a read gives
+    // is read cut and written back nowhere: the technician's file keeps its
+    // value whole.
+    void codigoDeTablaYValorLargo() {
+        EstacionPrueba e;
+        const QString largo(300, 'x');
+        const QString texto =
+            QString::fromUtf8(kConfigCompleta).replace("PorcServ=10\r\n", "PorcServ=10\r\nDFlag=" + largo + "\r\n");
+        e.EscribirConfig(texto);
+        const QByteArray antes = Bytes(e.archivoConfig());
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Caja = ?", {QString::fromUtf8("0\u202E5")});
+        QVERIFY(LeerConfiguracion());
+        GrabarConfiguracion();
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QCOMPARE(sCaja, QString("05"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT Caja FROM CONFIGURACION").toString(), QString("05"));
+        QVERIFY2(LogErrores(e).contains(QString::fromUtf8(
+                     "La columna Caja de CONFIGURACION tiene caracteres de formato (no visibles, como los que deja "
+                     "un texto pegado de una página o un documento): se toma el valor de TXK.cfg")),
+                 qPrintable(LogErrores(e)));
+        QCOMPARE(sDFlag, largo.left(ArchivoIni::LARGO_MAXIMO_VALOR));
+        QVERIFY(e.Valor(cnnLocal, "SELECT DFlag FROM CONFIGURACION").toString().isEmpty());
+        QCOMPARE(Bytes(e.archivoConfig()), antes);
+        // A write of the value it reads as leaves it whole too.
+        QVERIFY(GrabarConfig("PARAMETROS", "DFlag", e.archivoConfig(), sDFlag));
+        QCOMPARE(Bytes(e.archivoConfig()), antes);
+    }
+
     // A central database on SQLite that is a station's database, the
     // station's own (by its name, by a link, or through the server key when
     // the database key is empty) or another station's, is refused naming the

@@ -159,32 +159,52 @@ private slots:
     }
 
     // The one rule for a stored text: no control character (those a
-    // receipt line blanks), line breaks aside in a box of several lines;
-    // the message names the box.
+    // receipt line blanks), line breaks aside in a box of several lines; no
+    // format character; no half of a character. The message names the box.
     void textosDeCaja_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("variasLineas");
-        QTest::addColumn<bool>("aceptado");
-        QTest::newRow("nulo en medio") << QString("COLEGIO") + QChar(0) + "SAN JOSE" << false << false;
-        QTest::newRow("nulo al inicio") << QChar(0) + QString("COLEGIO") << true << false;
-        QTest::newRow("tabulador pegado") << "COLEGIO\tSAN JOSE" << false << false;
-        QTest::newRow("orden de impresora") << "JUAN\x1bp" << false << false;
-        QTest::newRow("DEL y C1") << QString("A") + QChar(0x7f) + QChar(0x85) << false << false;
-        QTest::newRow("separador de linea") << QString("A") + QChar(0x2028) + "B" << true << false;
-        QTest::newRow("salto en una linea") << "COLEGIO\nSAN JOSE" << false << false;
-        QTest::newRow("salto en varias lineas") << "COLEGIO\nSAN JOSE" << true << true;
-        QTest::newRow("retorno en varias lineas") << "COLEGIO\r\nSAN JOSE" << true << true;
-        QTest::newRow("tabulador en varias lineas") << "COLEGIO\r\n\tSAN JOSE" << true << false;
-        QTest::newRow("acentos y eñe") << QString::fromUtf8("ÑANDÚ José 20-123 #4 @x.pe") << false << true;
-        QTest::newRow("vacio") << "" << false << true;
+        QTest::addColumn<QString>("motivo");  // empty: taken
+        const QString control = QString::fromUtf8("tiene caracteres de control (no visibles");
+        const QString formato = QString::fromUtf8("tiene caracteres de formato (no visibles");
+        const QString medio = QString::fromUtf8("tiene un carácter incompleto (la mitad de un símbolo");
+        QTest::newRow("nulo en medio") << QString("COLEGIO") + QChar(0) + "SAN JOSE" << false << control;
+        QTest::newRow("nulo al inicio") << QChar(0) + QString("COLEGIO") << true << control;
+        QTest::newRow("tabulador pegado") << "COLEGIO\tSAN JOSE" << false << control;
+        QTest::newRow("orden de impresora") << "JUAN\x1bp" << false << control;
+        QTest::newRow("DEL y C1") << QString("A") + QChar(0x7f) + QChar(0x85) << false << control;
+        QTest::newRow("separador de linea") << QString("A") + QChar(0x2028) + "B" << true << control;
+        QTest::newRow("salto en una linea") << "COLEGIO\nSAN JOSE" << false << control;
+        QTest::newRow("salto en varias lineas") << "COLEGIO\nSAN JOSE" << true << QString();
+        QTest::newRow("retorno en varias lineas") << "COLEGIO\r\nSAN JOSE" << true << QString();
+        QTest::newRow("tabulador en varias lineas") << "COLEGIO\r\n\tSAN JOSE" << true << control;
+        QTest::newRow("acentos y eñe") << QString::fromUtf8("ÑANDÚ José 20-123 #4 @x.pe") << false << QString();
+        QTest::newRow("vacio") << "" << false << QString();
+        // Unseen format characters (Unicode's Cf), and half a character.
+        QTest::newRow("espacio de ancho cero") << QString::fromUtf8("RO\u200BSA") << false << formato;
+        QTest::newRow("orden de derecha a izquierda") << QString::fromUtf8("01\u202E10") << false << formato;
+        QTest::newRow("marca de orden de bytes") << QChar(0xFEFF) + QString("ROSA") << true << formato;
+        QTest::newRow("guion suave") << QString::fromUtf8("ROSA\u00AD") << false << formato;
+        QTest::newRow("formato fuera del plano basico") << QString::fromUtf8("ROSA\U000E0001") << false << formato;
+        QTest::newRow("mitad alta sola") << QString("RO") + QChar(0xD83D) + "SA" << false << medio;
+        QTest::newRow("mitad alta al final") << QString("ROSA") + QChar(0xD83D) << false << medio;
+        QTest::newRow("mitad baja sola") << QString("RO") + QChar(0xDE00) + "SA" << false << medio;
+        QTest::newRow("mitades al reves") << QString("RO") + QChar(0xDE00) + QChar(0xD83D) << false << medio;
+        QTest::newRow("simbolo entero") << QString::fromUtf8("ROSA \U0001F600") << false << QString();
     }
     void textosDeCaja() {
         QFETCH(QString, texto);
         QFETCH(bool, variasLineas);
-        QFETCH(bool, aceptado);
+        QFETCH(QString, motivo);
         const QString mensaje = RevisarTextoCaja(texto, "Nombres", variasLineas);
-        QCOMPARE(mensaje.isEmpty(), aceptado);
-        if (!aceptado) QVERIFY2(mensaje.startsWith("Nombres: tiene caracteres de control"), qPrintable(mensaje));
+        if (motivo.isEmpty()) {
+            QCOMPARE(mensaje, QString());
+        } else {
+            QVERIFY2(mensaje.startsWith("Nombres: " + motivo), qPrintable(mensaje));
+            QVERIFY2(mensaje.endsWith(QString::fromUtf8("). Bórrelo y vuelva a escribirlo.")), qPrintable(mensaje));
+            QCOMPARE(mensaje, "Nombres: " + CaracteresNoAdmitidos(texto, variasLineas) +
+                                  QString::fromUtf8(". Bórrelo y vuelva a escribirlo."));
+        }
         QCOMPARE(RevisarTextosCajas({{"20123456789", "RUC"}, {texto, "Nombres", variasLineas}}), mensaje);
     }
 

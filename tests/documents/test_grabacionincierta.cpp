@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include "Documentos.h"
+#include "core/Grabacion.h"
 #include "documents/GrabacionInciertaInicio.h"
 
 using namespace documentos;
@@ -90,6 +91,32 @@ private slots:
         // Told once: the note is gone.
         QVERIFY(!QFile::exists(RutaNota(e)));
         QVERIFY(!GrabacionIncierta::AvisarAlIniciar());
+    }
+
+    // The note the station leaves for a boleta past 999,999 names it by its
+    // type, series and every digit of its number; the next start finds it
+    // stored and rebuilds its ticket: "B01-1000000".
+    void notaPasadoElMillon() {
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, {.codigo = 5, .numero = 1000000, .lineas = {{3, 1, 5.00}}});
+        NombreGrabacion nombre;
+        nombre.nCodigo = 5;
+        nombre.documento = Documento{"02", "B01", 1000000};
+        {
+            const GrabacionIncierta::Confirmando confirmando(nombre);
+            GrabacionIncierta::Anotar();
+        }
+        const QJsonObject nota = QJsonDocument::fromJson(Leer(RutaNota(e))).object();
+        QCOMPARE(nota["texto"].toString(), QString("B01-1000000"));
+        QCOMPARE(nota["tipo"].toString(), QString("02"));
+        QCOMPARE(nota["numero"].toDouble(), 1000000.0);
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        QVERIFY(GrabacionIncierta::AvisarAlIniciar());
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("La venta B01-1000000 quedó grabada, pero su ticket "
+                                               "no se imprimió. ¿Desea imprimirlo ahora?")});
+        QCOMPARE(QString::fromLatin1(Leer(Puerto(e))).count("TICKET NRO: B01-1000000 "), 1);
     }
 
     // A consumption note (an advance-sale document of the station's own):

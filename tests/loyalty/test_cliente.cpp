@@ -4,6 +4,7 @@
 // photo is in test_fotocliente.cpp.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "Clientes.h"
 #include "DialogoModal.h"
@@ -337,6 +339,53 @@ private slots:
     // Refusals leave nothing written: a name already registered anywhere
     // (typed wildcards match only themselves), a failed check, a card
     // number already taken half-way through the save, no database.
+    // Each box of the screen refuses a format character (a zero-width
+    // space, a right-to-left override, a byte-order mark) or half a
+    // character pasted into it, naming it: nothing is stored, and the box
+    // keeps what was pasted.
+    void invisibles() {
+        Clientes c;
+        QVERIFY(c.Preparar(Motor::SQLite));
+        auto f = Abrir();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        // The free-text place boxes open with "OTRO LUGAR".
+        f->dcbDepartamento->setCurrentIndex(f->dcbDepartamento->findText("OTRO LUGAR"));
+        const QList<std::tuple<QLineEdit*, QString, QString>> cajas{
+            {f->txtTarjeta, "Nro. Tarjeta", "123"},
+            {f->txtApellidos, "Apellidos", "QUISPE"},
+            {f->txtNombres, "Nombres", "ROSA"},
+            {f->txtDireccion, QString::fromUtf8("Dirección"), "AV. LIMA 123"},
+            {f->txtDepartamento, "Departamento", "PUNO"},
+            {f->txtProvincia, "Provincia", "PUNO"},
+            {f->txtDistrito, "Distrito", "ACORA"},
+            {f->txtTelefono, QString::fromUtf8("Teléfonos"), "987654321"},
+            {f->txtEMail, "E-Mail", "rosa@correo.pe"}};
+        const QString formato = QString::fromUtf8(
+            ": tiene caracteres de formato (no visibles, como los que deja un texto pegado de una página o un "
+            "documento). Bórrelo y vuelva a escribirlo.");
+        const QString mitad = QString::fromUtf8(
+            ": tiene un carácter incompleto (la mitad de un símbolo, como la que deja un texto pegado). Bórrelo y "
+            "vuelva a escribirlo.");
+        for (const auto& [caja, nombre, valor] : cajas) {
+            for (const QChar invisible : {QChar(0x200B), QChar(0x202E), QChar(0xFEFF), QChar(0xD83D)}) {
+                for (const auto& [otra, n, v] : cajas) otra->setText(v);
+                const QString sucio = valor.left(2) + invisible + valor.mid(2);
+                QGuiApplication::clipboard()->setText(sucio);
+                caja->setFocus();
+                caja->selectAll();
+                QTest::sendKeyEvent(QTest::Click, caja, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+                const QString donde = nombre + " " + QString::number(invisible.unicode(), 16);
+                QVERIFY2(caja->text() == sucio, qPrintable(donde + ": " + caja->text()));  // it reached the box
+                c.e.mensajes.Limpiar();
+                f->cmdEstandar_Click(0);
+                QCOMPARE(c.e.mensajes.Textos(), QStringList{nombre + (invisible.isSurrogate() ? mitad : formato)});
+                QCOMPARE(caja->text(), sucio);
+                QCOMPARE(c.Cuenta("Cliente"), 0);
+            }
+        }
+    }
+
     void refusals_data() { FilasMotores(); }
     void refusals() {
         const Motor motor = MOTOR_DE_LA_FILA();

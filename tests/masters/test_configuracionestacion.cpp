@@ -359,6 +359,23 @@ private slots:
         QCOMPARE(sAlmacen, QString("02"));
         QCOMPARE(Config(e, "Almacen"), QString("02|02"));
         QCOMPARE(AlmacenesProductos(e), (QStringList{"02:1", "02:2", "02:7"}));
+
+        // A head-office code the next start-up would refuse (a direction
+        // override in it) is not made the station's.
+        e.Ejecutar(cnnLogistica, "INSERT INTO Almacen (cCodAlmac, vDscAlmac) VALUES (?, 'FERIA')",
+                   {QString::fromUtf8("0\u202E4")});
+        frmConfigAlmacen g;
+        g.show();
+        g.dcbAlmacen->setCurrentIndex(g.dcbAlmacen->findText("FERIA"));
+        e.mensajes.Limpiar();
+        QTest::mouseClick(g.cmdGrabar, Qt::LeftButton);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se cambió el almacén de la caja: su código en la central tiene "
+                                               "caracteres de formato (no visibles, como los que deja un texto "
+                                               "pegado de una página o un documento).")});
+        QCOMPARE(sAlmacen, QString("02"));
+        QCOMPARE(Config(e, "Almacen"), QString("02|02"));
+        QCOMPARE(AlmacenesProductos(e), (QStringList{"02:1", "02:2", "02:7"}));
         objDBAdmin.CerrarBD(cnnLogistica);
     }
 

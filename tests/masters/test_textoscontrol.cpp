@@ -1,7 +1,9 @@
 // Every box of the master screens whose text is stored refuses control
 // characters, typed (a keyboard or reader that sends one reaches the box as
-// text through the input method) or pasted, naming the box: nothing is
-// stored, and the screen keeps what was typed.
+// text through the input method) or pasted, and pasted format characters
+// (a zero-width space, a right-to-left override, a byte-order mark) and half
+// a character, naming the box: nothing is stored, and the screen keeps what
+// was typed.
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -113,6 +115,16 @@ QString Refusal(const QString& sCaja) {
                        ": tiene caracteres de control (no visibles, como los que deja un texto pegado). Bórrelo y "
                        "vuelva a escribirlo.");
 }
+QString RefusalFormato(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(
+                       ": tiene caracteres de formato (no visibles, como los que deja un texto pegado de una página "
+                       "o un documento). Bórrelo y vuelva a escribirlo.");
+}
+QString RefusalMitad(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(
+                       ": tiene un carácter incompleto (la mitad de un símbolo, como la que deja un texto pegado). "
+                       "Bórrelo y vuelva a escribirlo.");
+}
 
 void Aceptar(frmEdicionMaestro* f) { QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton); }
 
@@ -121,29 +133,41 @@ void Aceptar(frmEdicionMaestro* f) { QTest::mouseClick(f->cmdEstandar[0], Qt::Le
 class TestTextosControl : public QObject {
     Q_OBJECT
 private slots:
-    // Each box, typed and pasted, with ESC, TAB and NUL in turn.
+    // Each box, typed and pasted, with ESC, TAB and NUL in turn; and pasted
+    // with each format character and with half a character ("RO\u200BSA"
+    // in the user's box: no second ROSA).
     void cadaCaja_data() {
         QTest::addColumn<QString>("maestro");
         QTest::addColumn<QString>("caja");
-        QTest::addColumn<QString>("nombre");
         QTest::addColumn<bool>("pegado");
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("caracter");
+        QTest::addColumn<QString>("mensaje");
         const QList<QPair<const char*, QChar>> controles{{"ESC", QChar(0x1b)}, {"TAB", QChar('\t')}, {"NUL", QChar(0)}};
+        const QList<QPair<const char*, QChar>> invisibles{{"U+200B", QChar(0x200B)},
+                                                          {"U+202E", QChar(0x202E)},
+                                                          {"U+FEFF", QChar(0xFEFF)},
+                                                          {"mitad de un simbolo", QChar(0xD83D)}};
         int i = 0;
         for (const auto& [maestro, caja, nombre] : kCajas) {
             for (const bool pegado : {false, true}) {
                 const auto& [nombreControl, control] = controles[i++ % controles.size()];
                 QTest::addRow("%s %s %s %s", maestro, caja, pegado ? "pegado" : "tecleado", nombreControl)
-                    << QString(maestro) << QString(caja) << QString::fromUtf8(nombre) << pegado << QString(control);
+                    << QString(maestro) << QString(caja) << pegado << QString(control)
+                    << Refusal(QString::fromUtf8(nombre));
             }
+            for (const auto& [nombreInvisible, invisible] : invisibles)
+                QTest::addRow("%s %s pegado %s", maestro, caja, nombreInvisible)
+                    << QString(maestro) << QString(caja) << true << QString(invisible)
+                    << (invisible.isSurrogate() ? RefusalMitad(QString::fromUtf8(nombre))
+                                                : RefusalFormato(QString::fromUtf8(nombre)));
         }
     }
     void cadaCaja() {
         QFETCH(QString, maestro);
         QFETCH(QString, caja);
-        QFETCH(QString, nombre);
         QFETCH(bool, pegado);
-        QFETCH(QString, control);
+        QFETCH(QString, caracter);
+        QFETCH(QString, mensaje);
         EstacionPrueba e;
         const Maestro m = Maestros().value(maestro);
         m.preparar(e);
@@ -158,13 +182,13 @@ private slots:
         }
         auto* c = f->findChild<QLineEdit*>(caja);
         QVERIFY(c && !limpio.isEmpty());
-        const QString sucio = limpio.left(2) + control + limpio.mid(2);
+        const QString sucio = limpio.left(2) + caracter + limpio.mid(2);
         if (pegado) Pegar(c, sucio);
         else Teclear(c, sucio);
         QCOMPARE(c->text(), sucio);  // the character reached the box
 
         Aceptar(f.get());
-        QCOMPARE(e.mensajes.Textos(), QStringList{Refusal(nombre)});
+        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QVERIFY(e.Columna(cnnLocal, m.tabla).isEmpty());
         QVERIFY(f->isVisible());
         QCOMPARE(QApplication::focusWidget(), c);

@@ -17,7 +17,8 @@
 // customer), every document a cashier was handed is at both ends with its
 // number, amount and customer, no invoice is overpaid, no number serves two
 // documents of a till's series (facturas and boletas, the register's and the
-// advance-sale invoices, share it), and no cashier read a database failure.
+// advance-sale invoices, share it) nor is skipped in any series, and no
+// cashier read a database failure.
 // Then each fault the comparison must catch is made on the books, and caught.
 #include <QDir>
 #include <QFile>
@@ -245,6 +246,53 @@ private slots:
         QVERIFY(caidaVista > 0);
         QVERIFY(centralVista > 0);
         for (const char* aviso : Carga::kAvisosCaida) QVERIFY2(r.avisosCaida.value(aviso) <= 1, aviso);
+        ServidorPrueba::BorrarBaseDatos(d.central);
+        ServidorPrueba::BorrarBaseDatos(d.clientes);
+    }
+
+    // Four tills through a day without kills or outages, paying on account
+    // in the shared series PA1 and PV1 on the same few invoices all day and
+    // issuing their own facturas and boletas: a number another till took in
+    // a shared series is no error, so no cashier reads a numbering box, nor
+    // that another till holds the series' turn; no factura or boleta number
+    // is skipped, at the station or at the head office (Carga::Comparar
+    // checks every series is numbered 1, 2, 3... at both ends, the payments
+    // per series, the rest per till), and the books agree.
+    void diaSinCortesNiAvisosDeNumeracion() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        QTemporaryDir dir;
+        Carga::Dia d;
+        d.programa = VELQAPOS_ESTACION_CARGA;
+        d.carpeta = dir.path();
+        d.central = ServidorPrueba::CrearBaseDatos("cajas_n_l", Esquema::kLogistica);
+        d.clientes = ServidorPrueba::CrearBaseDatos("cajas_n_c", Esquema::kCliente);
+        d.cajas = 4;
+        d.pasos = 100;
+        d.facturas = 3;
+        d.totalFactura = 900;
+        d.pagos = 35;
+        d.tarjetas = 60;
+        d.pausa = 20;
+        QString error;
+        QVERIFY2(Carga::Preparar(d, &error), qPrintable(error));
+        Carga::Resultado r;
+        QVERIFY2(Carga::Correr(d, r), qPrintable(r.fallas.join("\n")));
+        Carga::Comparar(d, r);
+        dir.setAutoRemove(r.fallas.isEmpty());
+        QVERIFY2(r.fallas.isEmpty(), qPrintable(dir.path() + ":\n" + r.fallas.join("\n")));
+        for (auto it = r.mensajes.cbegin(); it != r.mensajes.cend(); ++it) {
+            QVERIFY2(!it.key().contains(QString::fromUtf8("error en la numeración")), qPrintable(it.key()));
+            QVERIFY2(!it.key().contains(QString::fromUtf8("turno de numeración")), qPrintable(it.key()));
+        }
+        // Payments of every till in the shared series, and each till's own
+        // advance-sale invoices beside its boletas.
+        QVERIFY(r.pago.size() >= 8);
+        QVERIFY(r.impresos.value("factura") > 0);
+        Conexion l;
+        QVERIFY(objDBAdmin.AbrirBD(l, d.central));
+        QCOMPARE(Carga::Valor(l, "SELECT COUNT(DISTINCT cCodCaja) FROM Pagos WHERE cSerieDocPago = 'PA1'").toInt(),
+                 d.cajas);
+        objDBAdmin.CerrarBD(l);
         ServidorPrueba::BorrarBaseDatos(d.central);
         ServidorPrueba::BorrarBaseDatos(d.clientes);
     }

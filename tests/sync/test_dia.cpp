@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMap>
 #include <QSet>
 #include <QTest>
@@ -23,9 +24,12 @@
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "VentaRapidaPrueba.h"
+#include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/RegistroVentaFutura.h"
 #include "app/frmPrincipal.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Dialecto.h"
@@ -47,6 +51,7 @@
 #include "reports/shift/NumeracionZ.h"
 #include "sync/DetalleZ1.h"
 #include "sync/Sincronizacion.h"
+#include "sync/frmUpdt.h"
 #include "till/AperturaCaja.h"
 #include "till/CierreCaja.h"
 
@@ -211,14 +216,19 @@ bool FacturaVentaFutura() {
     return g.Grabar();
 }
 
-// A payment on account in cash of `monto` soles against the head office's
-// factura 005-000001 (inserted the first time).
-bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
+// The head office's factura 005-000001, paid on account and consumed.
+void FacturaCentral(EstacionPrueba& e) {
     if (Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCodVta = 1").toInt() == 0)
         EjecutarCentral(e,
                         "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
                         "TotVta, TotVtaUSD, cCodMoneda, nTipoCambio) VALUES (1, '01', '005', '000001', '05', '12', 1, "
                         "2000, 571.43, 'N', 3.5)");
+}
+
+// A payment on account in cash of `monto` soles against the head office's
+// factura 005-000001 (inserted the first time).
+bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
+    FacturaCentral(e);
     PantallaPago p;
     p.sFormaPago = "01";
     p.sDscFormaPago = "Efectivo";
@@ -236,6 +246,57 @@ bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
     p.txtMontoSoles = monto;
     GrabacionPagoAdelantado g(p);
     return g.Grabar();
+}
+
+// A consumption note against factura 005-000001: `cantidad` GASEOSA at 5.00.
+bool NotaConsumo(int cantidad) {
+    ModeloGrillaVentaFutura filas;
+    GrillaVentaFutura grilla{&filas};
+    grilla.Reiniciar();
+    const int f = filas.RecordCount() > 0 && grilla.Codigo(0).isEmpty() ? 0 : grilla.AgregarLinea();
+    filas.FijarCelda(f, colCodigo, "000101");
+    filas.FijarCelda(f, colDescripcion, "GASEOSA");
+    filas.FijarCelda(f, colCantidad, QString::number(cantidad));
+    filas.FijarCelda(f, colPrecio, "5.00");
+    filas.FijarCelda(f, colSigno, "-");
+    filas.FijarCelda(f, colPorcentaje, "0.00");
+    filas.FijarCelda(f, colMarcaServicio, "NO");
+    grilla.CalculaTotales();
+    PantallaNotaConsumo p;
+    p.gfax2 = &filas;
+    p.txtSolesNC = grilla.sSoles;
+    p.txtDolaresNC = grilla.sDolares;
+    p.NC_cCodVta = "1";
+    p.NC_DscCliente = "PEREZ ANA";
+    p.NC_cClienteCode = "12";
+    p.NC_IdLocal = "1";
+    p.NC_TotVta = 2000;
+    p.txtNombres = "PEREZ ANA";
+    GrabacionNotaConsumo g(p);
+    return g.Grabar();
+}
+
+// A full-register consumption note (N/C, numbered NC1) of one product,
+// its ticket in *sTicket.
+bool NotaConsumoFull(QString* sTicket = nullptr) {
+    FilasVentaFull f;
+    f.Dimensionar(1);
+    f.Fijar(0, FilasVentaFull::ColCodigo, "000102");
+    f.Fijar(0, FilasVentaFull::ColDescripcion, "PAN");
+    f.Fijar(0, FilasVentaFull::ColCantidad, "1");
+    f.Fijar(0, FilasVentaFull::ColPrecio, "2.00");
+    f.Fijar(0, FilasVentaFull::ColSigno, "-");
+    f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
+    f.Fijar(0, FilasVentaFull::ColServicio, "NO");
+    TotalesVentaFull t;
+    t.tipo = TipoOperacion::NotaConsumo;
+    t.CalculaTotales(f);
+    PantallaVentaFull p;
+    p.TomarTotales(t, f);
+    GrabacionVentaFull g(p);
+    const bool ok = g.Grabar();
+    if (sTicket) *sTicket = g.sTexto;
+    return ok;
 }
 
 // The supervisor "admin" re-sends today from the main window's "SFecha";
@@ -418,6 +479,72 @@ struct Dia {
         return l;
     }
 
+    // What the head office's own lines of the till sold, per product
+    // (sales kept and consumption notes), and what its Z1 detail says.
+    QStringList VendidoCentral() {
+        Conexion c;
+        objDBAdmin.AbrirBD(c, sCentral);
+        Recordset rs;
+        objDBAdmin.EjecutarConsulta(
+            c,
+            Sentencia("SELECT p, SUM(n) AS n FROM (SELECT CAST(cProdCode AS INTEGER) AS p, nProdCant AS n FROM "
+                      "Operacion WHERE cCajaCodi = ? AND cProdCode <> 0 AND cOperFlagAnula = 0 UNION ALL SELECT "
+                      "CAST(d.cProdCode AS INTEGER), d.nProdCant FROM OperacionParalelaProducto d JOIN "
+                      "OperacionParalela o ON o.cCajaCodi = d.cCajaCodi AND o.nClaveEnvio = d.nClaveEnvio WHERE "
+                      "o.cCajaCodi = ? AND o.cDocTipo = '11' AND d.cProdCode <> 0) x GROUP BY p ORDER BY p",
+                      {sCaja, sCaja}),
+            rs);
+        QStringList l;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            l << rs["p"].toString() + "|" + QString::number(rs["n"].toDouble());
+        objDBAdmin.EjecutarConsulta(c,
+                                    Sentencia("SELECT CAST(cProdCode AS INTEGER) AS p, SUM(nProdCant) AS n FROM "
+                                              "TDETALLEZ1 WHERE cCajaCodi = ? GROUP BY CAST(cProdCode AS INTEGER) "
+                                              "ORDER BY CAST(cProdCode AS INTEGER)",
+                                              {sCaja}),
+                                    rs);
+        QStringList z1;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            z1 << rs["p"].toString() + "|" + QString::number(rs["n"].toDouble());
+        objDBAdmin.CerrarBD(c);
+        return l << "Z1" << z1;
+    }
+    // Every closed, valid advance-sale operation of the station is at the
+    // head office (number, amount, delivery key), with its product lines.
+    void ParalelasIguales() {
+        auto leer = [](Conexion& c, const QString& sql, const QVariantList& v) {
+            Recordset rs;
+            objDBAdmin.EjecutarConsulta(c, Sentencia(sql, v), rs);
+            QStringList l;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                l << ValidaNulo(rs[0]).trimmed() + "-" + QString::number(rs[1].toLongLong()) + "|" +
+                         QString::number(rs[2].toDouble(), 'f', 2) + "|" + QString::number(rs[3].toLongLong()) + "|" +
+                         QString::number(rs[4].toInt());
+            l.sort();
+            return l;
+        };
+        const QString validas =
+            "cOperFlagAbierto = 0 AND COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN (SELECT cOperCodeAnul "
+            "FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL)";
+        const QStringList locales = leer(cnnLocal,
+                                         "SELECT cDocSerie, cDocCodigo, nMontoSoles, nClaveEnvio, (SELECT COUNT(*) "
+                                         "FROM OperacionParalelaProducto d WHERE d.cOperCode = o.cOperCode AND "
+                                         "d.cProdCode <> 0) FROM OperacionParalela o WHERE " +
+                                             validas,
+                                         {});
+        QVERIFY(!locales.isEmpty());
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sCentral));
+        const QStringList centrales = leer(c,
+                                           "SELECT cDocSerie, cDocCodigo, nMontoSoles, nClaveEnvio, (SELECT COUNT(*) "
+                                           "FROM OperacionParalelaProducto d WHERE d.cCajaCodi = o.cCajaCodi AND "
+                                           "d.nClaveEnvio = o.nClaveEnvio) FROM OperacionParalela o WHERE "
+                                           "o.cCajaCodi = ?",
+                                           {sCaja});
+        objDBAdmin.CerrarBD(c);
+        QCOMPARE(centrales, locales);
+    }
+
     // The head office holds exactly the station's books.
     void LibrosIguales() {
         const QStringList locales = LineasLocales();
@@ -481,8 +608,8 @@ private slots:
         if (QTest::currentTestFailed()) return;
 
         // The closing finishes without the head office: both reports printed
-        // from the station's own rows, the till closed, one message naming
-        // what stays owed.
+        // from the station's own rows, the till closed, its one last message
+        // naming what stays owed (never "all closed").
         d.e.mensajes.Limpiar();
         Cerrar();
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
@@ -490,9 +617,12 @@ private slots:
         QVERIFY(Leer(Archivo(d.e, "alterna.bin")).contains("Rep. Z1: 000001"));
         QVERIFY(Leer(Archivo(d.e, "principal.bin")).contains("Rep. Z: 000001"));
         const QStringList textos = d.e.mensajes.Textos();
-        QVERIFY2(textos.contains("Se han cerrado todas las operaciones."), qPrintable(textos.join("|")));
+        QVERIFY2(!textos.contains("Se han cerrado todas las operaciones."), qPrintable(textos.join("|")));
         const QStringList central = textos.filter("Quedan pendientes de envío a la central");
         QCOMPARE(central.size(), 1);
+        QCOMPARE(central[0], textos.last());
+        QVERIFY2(central[0].startsWith("Se cerraron las operaciones del turno, pero la central sigue sin responder. "),
+                 qPrintable(central[0]));
         QVERIFY(central[0].contains("tickets") && central[0].contains("1 resumen de cierre") &&
                 central[0].contains("1 detalle Z1"));
         QVERIFY(!textos.join("|").contains("SELECT"));
@@ -826,6 +956,253 @@ private slots:
         QCOMPARE(d.LineasCentrales(), d.LineasLocales());
         QCOMPARE(
             Central(d.e, "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '05' AND cOperFlagAbierto <> 0").toInt(), 0);
+    }
+
+    // The child: a payment on account of 100.00, killed after the write the
+    // parent names.
+    void pagoMuertoHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Caida::EstacionHija e;
+        Valores(e);
+        QVERIFY(PagoEnEfectivo(e, "100"));
+    }
+
+    // A payment killed right after the head office committed it (its
+    // station's part left pending), the station started again while the head
+    // office goes away between its numbering check and its completion of
+    // pending documents, then the day goes on and the Venta Futura screen is
+    // never opened: sales, a closing with the head office still away, the
+    // head office back and one synchronisation, then payments, notes and a
+    // closing with it up. The synchronisation finishes the document and
+    // every advance-sale operation is at the head office by then; the head
+    // office's Z1 agrees with its own lines; each closing's words are true
+    // (what stays owed named while anything is, "all closed" only after).
+    void pendienteSinVentaFutura_data() { FilasMotores(); }
+    void pendienteSinVentaFutura() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        std::unique_ptr<Dia> d;
+        // A station with its till open and the invoice to pay, the payment
+        // killed after its nth write; true when the head office holds it.
+        auto matar = [&](int n) {
+            d.reset();
+            d = std::make_unique<Dia>();
+            if (!d->Preparar(motor)) return false;
+            d->CentralDeVuelta();
+            AperturarCaja(100, 0);
+            FacturaCentral(d->e);
+            Valores(d->e);
+            Caida::Fin fin;
+            if (!Caida::Ejecutar("pagoMuertoHija", n, &fin)) return true;
+            return fin == Caida::Fin::Terminada || Central(d->e, "SELECT COUNT(*) FROM Pagos").toInt() > 0;
+        };
+        // The first write after which the head office holds the payment: its
+        // commit.
+        int desde = 1, hasta = 64;
+        while (desde < hasta) {
+            const int medio = (desde + hasta) / 2;
+            if (matar(medio)) hasta = medio;
+            else desde = medio + 1;
+        }
+        QVERIFY(matar(desde));
+        if (QTest::currentTestFailed()) return;
+        Valores(d->e);
+        QCOMPARE(Central(d->e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 1);
+        QVERIFY(Leer(Archivo(d->e, "alterna.bin")).isEmpty());
+
+        // Started again: the numbering checked with the head office, which
+        // then goes away; the start-up's completion and synchronisation meet
+        // it away: one notice, naming the document among what stays owed.
+        Arrancar();
+        d->CentralCaida();
+        d->e.mensajes.Limpiar();
+        CompletarPendientesVentaFutura();
+        SincronizarInicio();
+        QCOMPARE(d->e.mensajes.mostrados.size(), 1);
+        QVERIFY2(d->e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica"),
+                 qPrintable(d->e.mensajes.Ultimo()));
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 1);
+
+        // Sales, and the closing with the head office still away: its one
+        // closing box names what stays owed, the document among it.
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}}));
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 3, 2.0}}));
+        d->e.mensajes.Limpiar();
+        Cerrar();
+        QCOMPARE(d->e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QStringList textos = d->e.mensajes.Textos();
+        QVERIFY2(!textos.contains("Se han cerrado todas las operaciones."), qPrintable(textos.join("|")));
+        QStringList palabras = textos.filter("Se cerraron las operaciones del turno");
+        QCOMPARE(palabras.size(), 1);
+        QCOMPARE(palabras[0], QString::fromUtf8("Se cerraron las operaciones del turno, pero la central sigue sin "
+                                                "responder. Quedan pendientes de envío a la central: 1 documento de "
+                                                "venta futura por completar, 2 tickets, 1 operación de venta futura, "
+                                                "1 resumen de cierre y 1 detalle Z1. Se enviarán en la próxima "
+                                                "sincronización o cierre de caja con la central disponible."));
+        QCOMPARE(textos.filter("No se pudo conectar a la BD de Logistica").size(), 0);
+
+        // The head office back, and one synchronisation: the document is
+        // finished (its ticket printed once, its operation as the head office
+        // numbered it) and everything goes.
+        UsarPausaReintento(0);
+        d->CentralDeVuelta();
+        d->e.mensajes.Limpiar();
+        QStringList lineas;
+        Sincronizacion::UsarAlTerminar([&lineas](frmUpdt& w, bool) {
+            for (int i = 0; i < w.lstLog->count(); ++i) lineas << w.lstLog->item(i)->text();
+        });
+        // (The upload alone: this head office has no masters to copy.)
+        auto subir = [] {
+            bSincronizarMaestros = false;
+            return SincronizarDatos(false);
+        };
+        QVERIFY(subir());
+        QVERIFY2(lineas.contains(QString::fromUtf8("Se completó la grabación del documento pendiente PADE "
+                                                   "PA1-000001.")),
+                 qPrintable(lineas.join("|")));
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+        QCOMPARE(QString::fromLatin1(Leer(Archivo(d->e, "alterna.bin"))).count("TK NRO: PA1-000001"), 1);
+        d->ParalelasIguales();
+
+        // Another period with the head office up, still without the Venta
+        // Futura screen: payments, consumption notes, sales; the closing
+        // delivers all of it and says so.
+        d->e.reloj.ahora = kNoche.addSecs(600);
+        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        Valores(d->e);
+        QVERIFY(PagoEnEfectivo(d->e, "30"));
+        QVERIFY(NotaConsumo(2));
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QVERIFY(PagoEnEfectivo(d->e, "20"));
+        QVERIFY(NotaConsumo(1));
+        QVERIFY(subir());  // the open period is owed to nobody yet
+        // A payment whose station's mark fails after the head office
+        // committed it: pending; the closing finishes it before it counts
+        // the period.
+        d->e.Ejecutar(cnnLocal,
+                      "CREATE TRIGGER falla_completo BEFORE UPDATE ON GrabacionCentral WHEN NEW.cEstado = 'C' "
+                      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        QVERIFY(PagoEnEfectivo(d->e, "25"));
+        d->e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 1);
+        d->e.mensajes.Limpiar();
+        Cerrar();
+        textos = d->e.mensajes.Textos();
+        QVERIFY2(textos.contains(QString::fromUtf8("Se completó la grabación del documento pendiente PADE "
+                                                   "PA1-000004.")),
+                 qPrintable(textos.join("|")));
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+        // The Z1 counted it as the head office holds it.
+        QVERIFY(Papel(d->e, "alterna.bin", "Rep. Z1: 000002").contains("*75.00"));
+        QVERIFY2(textos.contains("Se han cerrado todas las operaciones."), qPrintable(textos.join("|")));
+        QVERIFY2(textos.filter("Quedan pendientes").isEmpty(), qPrintable(textos.join("|")));
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+        d->ParalelasIguales();
+        QCOMPARE(d->Z1Central(), d->Z1Local());
+        // The head office's Z1 against its own lines: a line of 101 in each
+        // period's sales and 2 + 1 consumed by the notes; a line of 102.
+        const QStringList vendido = d->VendidoCentral();
+        const int z1 = int(vendido.indexOf("Z1"));
+        QCOMPARE(vendido.mid(z1 + 1), vendido.mid(0, z1));
+        QCOMPARE(vendido.mid(0, z1), (QStringList{"101|5", "102|1"}));
+        QCOMPARE(d->LineasCentrales(), d->LineasLocales());
+    }
+
+    // Boletas 999,999 and 1,000,000 and note NC1-1000000, the closing: the
+    // tickets and the head office's rows carry every digit. The station's
+    // file put back from a copy taken before the 1,000,000th: the start-up's
+    // recovery goes past every number the head office holds, so the next
+    // boleta and note are 1,000,001 and no number is issued twice; the
+    // re-send names the documents the head office keeps as they are.
+    void copiaPasadoElMillon_data() { FilasMotores(); }
+    void copiaPasadoElMillon() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Dia d;
+        QVERIFY(d.Preparar(motor));
+        d.CentralDeVuelta();
+        d.e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 999998 WHERE cTipoDoc = '02'");
+        d.e.Ejecutar(cnnLocal,
+                     "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                     "observacion) VALUES ('11', 0, 999999, 'NC1', '', '2026-12-01', '')");
+        // The last ticket's number line, as printed.
+        auto impreso = [&] {
+            const QStringList l = QString::fromLatin1(Leer(Archivo(d.e, "principal.bin"))).split("\r\n");
+            QString ultimo;
+            for (const QString& linea : l)
+                if (linea.startsWith(" TK NRO: ")) ultimo = linea.section(" NS:", 0, 0);
+            return ultimo;
+        };
+        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QCOMPARE(impreso(), QString(" TK NRO: B05-999999"));
+        objDBAdmin.CerrarBD(cnnLocal);
+        const QString copia = QDir(d.e.carpetaTrabajo()).filePath("copia.db");
+        QVERIFY(QFile::copy(sRutaBDLocal, copia));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 2, 2.0}}));
+        QCOMPARE(impreso(), QString(" TK NRO: B05-1000000"));
+        QString nota;
+        QVERIFY(NotaConsumoFull(&nota));
+        QVERIFY2(nota.contains(" TK NRO: NC1-1000000 "), qPrintable(nota));
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+
+        // The head office's rows, whole: never 0 nor a number cut to six
+        // digits.
+        const QString tickets =
+            "SELECT DISTINCT cDocSerie || '-' || CAST(cDocCodigo AS VARCHAR(20)) FROM Operacion WHERE cCajaCodi = ? "
+            "ORDER BY 1";
+        const QString notas =
+            "SELECT cDocSerie || '-' || CAST(cDocCodigo AS VARCHAR(20)) FROM OperacionParalela WHERE cCajaCodi = ? "
+            "AND cOperTipo = 21 ORDER BY cOperCode";
+        auto central = [&](const QString& sql) {
+            Conexion c;
+            objDBAdmin.AbrirBD(c, d.sCentral);
+            const QStringList l = d.e.Columna(c, sql, {sCaja});
+            objDBAdmin.CerrarBD(c);
+            return l;
+        };
+        QCOMPARE(central(tickets), (QStringList{"B05-1000000", "B05-999999"}));
+        QCOMPARE(central(notas), QStringList{"NC1-1000000"});
+
+        // The copy put back and the station started with the head office
+        // answering: the next boleta and note follow the head office's.
+        objDBAdmin.CerrarBD(cnnLocal);
+        QVERIFY(QFile::remove(sRutaBDLocal));
+        QVERIFY(QFile::copy(copia, sRutaBDLocal));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
+        Valores(d.e);
+        d.e.reloj.ahora = kNoche.addSecs(3600);
+        Arrancar();
+        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QCOMPARE(impreso(), QString(" TK NRO: B05-1000001"));
+        QVERIFY(NotaConsumoFull(&nota));
+        QVERIFY2(nota.contains(" TK NRO: NC1-1000001 "), qPrintable(nota));
+        Cerrar();
+        QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+        QCOMPARE(central(tickets), (QStringList{"B05-1000000", "B05-1000001", "B05-999999"}));
+        QCOMPARE(central(notas), (QStringList{"NC1-1000000", "NC1-1000001"}));
+        // Each number once at the head office: the boleta sold before the
+        // copy went up once, whatever both lives of the station sent.
+        QCOMPARE(central("SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cDocCodigo = "
+                         "999999"),
+                 QStringList{"1"});
+
+        // The re-send from the restored station names what only the head
+        // office keeps, every digit of it.
+        ReenviarHoy(d.e);
+        QVERIFY2(d.e.mensajes.mostrados.size() == 1, qPrintable(d.e.mensajes.Textos().join(" | ")));
+        const QString reenvio = d.e.mensajes.Ultimo();
+        QVERIFY2(reenvio.contains(QString::fromUtf8("La central conserva 2 documentos de ese día que esta caja ya no "
+                                                    "tiene (B05-1000000, NC1-1000000): no se borraron.")),
+                 qPrintable(reenvio));
+        QCOMPARE(central(tickets), (QStringList{"B05-1000000", "B05-1000001", "B05-999999"}));
+        QCOMPARE(central(notas), (QStringList{"NC1-1000000", "NC1-1000001"}));
     }
 
     // A local database put back from a copy taken after an earlier closing

@@ -1,3 +1,4 @@
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -5,6 +6,7 @@
 #include "Prueba.h"
 #include "app/frmPrincipal.h"
 #include "core/Globales.h"
+#include "core/NativoSqlite.h"
 #include "sync/Sincronizacion.h"
 #include "sync/SincronizarFecha.h"
 
@@ -323,6 +325,50 @@ private slots:
                 "SELECT cOperCode || ':' || cProdCode FROM OperacionParalelaProducto ORDER BY cOperCode, cProdCode"),
             (QStringList{"30:62", "34:63", "35:64"}));
         QCOMPARE(d.e.Columna(cnnLocal, "SELECT COUNT(*) FROM ReenvioParalela"), QStringList{"0"});
+    }
+
+    // The head office kept busy by another till's write for longer than the
+    // station waits (here a short wait: SQLite's busy wait, PostgreSQL's
+    // lock wait): nothing sent, nothing changed there, and the supervisor
+    // is told why and to try again, not that the process ended; once free,
+    // the same re-send sends the day. A day with nothing to send says so.
+    void centralOcupada_data() { FilasMotores(); }
+    void centralOcupada() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        Dia d;
+        QVERIFY(d.Preparar(motor));
+        const QStringList antes = d.DiaCentral();
+        Conexion otra;
+        QVERIFY(objDBAdmin.AbrirBD(otra, sConnectStringLogistica));
+        if (motor == Motor::SQLite) {
+            d.e.Ejecutar(otra, "BEGIN IMMEDIATE");
+        } else {
+            d.e.Ejecutar(otra, "BEGIN");
+            d.e.Ejecutar(otra, "LOCK TABLE Operacion IN ACCESS EXCLUSIVE MODE");
+        }
+        auto espera = [&](int ms) {
+            QVERIFY(CentralMantenida(false));
+            if (motor == Motor::SQLite) sqlite3_busy_timeout(NativoSqlite::Manejador(cnnLogistica.db()), ms);
+            else d.e.Ejecutar(cnnLogistica, "SET lock_timeout = " + QString::number(ms));
+        };
+        espera(300);
+        QCOMPARE(d.Reenviar(),
+                 QStringList{QString::fromUtf8(
+                     "No se reenvió el día 05/03/2020 de la caja 005: la base de datos central estuvo atendiendo a "
+                     "otras cajas más tiempo del que se puede esperar. No se envió nada y en la central no cambió "
+                     "nada de ese día; vuelva a intentarlo en unos minutos.")});
+        d.e.Ejecutar(otra, "ROLLBACK");
+        objDBAdmin.CerrarBD(otra);
+        QCOMPARE(d.DiaCentral(), antes);
+        espera(motor == Motor::SQLite ? kEsperaCentralSQLiteMs : 0);
+        QVERIFY(d.Reenviar().value(0).startsWith(kTerminado + QString::fromUtf8("\nSe enviaron ")));
+        QCOMPARE(d.Central("SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '005'"), QStringList{"6"});
+
+        // A day the till has nothing of.
+        QCOMPARE(d.Reenviar("06/03/2019"),
+                 QStringList{QString::fromUtf8("Proceso Terminado. Caja:005;Fecha:06/03/2019;\nNo se envió nada: la "
+                                               "caja no tiene ventas ni operaciones de venta futura de ese día.")});
     }
 
     // A head office away is told to the supervisor who asked, each time,

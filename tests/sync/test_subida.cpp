@@ -329,30 +329,74 @@ private slots:
     }
 
     // A document recorded here and still waiting for the head office holds
-    // the advance-sale operations back (the head office may refuse it and
-    // its row here be taken back); the first run after it is completed
-    // sends them.
-    void documentoPendienteRetieneParalelas_data() { FilasMotores(); }
-    void documentoPendienteRetieneParalelas() {
+    // back only the advance-sale operations it wrote (the head office may
+    // refuse it and they be taken back here): every other one goes, and the
+    // run says what stays owed and when it goes. The run first finishes what
+    // is pending (the hook the program sets): a document finished there lets
+    // its operations go in the same run. One pending from a version before
+    // the list of its operations holds back all of them.
+    void documentoPendienteRetieneSusParalelas_data() { FilasMotores(); }
+    void documentoPendienteRetieneSusParalelas() {
         const Motor motor = MOTOR_DE_LA_FILA();
         SALTAR_SI_SIN_SERVIDOR(motor);
         Turno t;
         QVERIFY(t.Preparar(motor));
+        // Another closed payment, 10, of no pending document.
         t.e.Ejecutar(cnnLocal,
-                     "INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, cEstado) "
-                     "VALUES (1, '005', 'PAGO', '{}', 'P')");
+                     "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nMoneda, nMontoSoles, cEstado, "
+                     "cCajaCodi, cUserDesc, cOperCodeRela, cOperFlagAbierto, cDocTipo, cDocSerie, cDocCodigo) "
+                     "VALUES (10, 22, '2026-12-12 09:40:00', 1, 20, '1', '099', 'ana', 0, 0, '12', 'P01', 58)");
+        t.e.Ejecutar(cnnLocal,
+                     "INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, cEstado, sDescripcion, "
+                     "sOperaciones) VALUES (1, '005', 'PAGO', '{}', 'P', 'PADE P01-000055', '[7]')");
+        // The head office cannot take it now.
+        int llamadas = 0;
+        Sincronizacion::UsarDocumentosPendientes([&](const Sincronizacion::LineaDocumento& linea) {
+            ++llamadas;
+            linea("No se pudo completar en la central el documento pendiente PADE P01-000055: prueba.", false);
+            return 0;
+        });
         t.Correr();
         QVERIFY(t.vista.bExito);
+        QCOMPARE(llamadas, 1);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
-        QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
+        QCOMPARE(t.e.Columna(t.central, "SELECT cOperCode FROM OperacionParalela"), QStringList{"10"});
         QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalelaProducto").toInt(), 0);
         QCOMPARE(
             t.Local("SELECT COALESCE(cFlagSincronizacion, '0') FROM OperacionParalela WHERE cOperCode = 7").toString(),
             QString("0"));
-        t.e.Ejecutar(cnnLocal, "UPDATE GrabacionCentral SET cEstado = 'C'");
+        const QStringList textos = t.vista.Textos();
+        QVERIFY(textos.indexOf("No se pudo completar en la central el documento pendiente PADE P01-000055: prueba.") <
+                textos.indexOf("Sincronizando Operaciones"));
+        QCOMPARE(textos.last(), QString::fromUtf8("No se enviaron a la central: 1 documento de venta futura por "
+                                                  "completar y 1 operación de venta futura. Se enviarán en la próxima "
+                                                  "sincronización o cierre de caja con la central disponible."));
+
+        // A document of an older version, pending too: nothing goes.
+        t.e.Ejecutar(cnnLocal,
+                     "INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, cEstado) "
+                     "VALUES (2, '005', 'PAGO', '{}', 'P')");
+        t.e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cFlagSincronizacion = NULL WHERE cOperCode = 10");
+        t.e.Ejecutar(t.central, "DELETE FROM OperacionParalela");
+        t.Correr();
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
+        t.e.Ejecutar(cnnLocal, "DELETE FROM GrabacionCentral WHERE nCodigo = 2");
+
+        // Finished by the run itself: its operation goes in the same run, and
+        // nothing is left owed.
+        Sincronizacion::UsarDocumentosPendientes([&](const Sincronizacion::LineaDocumento& linea) {
+            t.e.Ejecutar(cnnLocal, "UPDATE GrabacionCentral SET cEstado = 'C'");
+            linea("Se completó la grabación del documento pendiente PADE P01-000055.", true);
+            return 1;
+        });
         t.Correr();
         QVERIFY(t.vista.bExito);
-        t.VerificarUnaVez();
+        QCOMPARE(t.e.Columna(t.central, "SELECT cOperCode FROM OperacionParalela ORDER BY cOperCode"),
+                 (QStringList{"7", "10"}));
+        QCOMPARE(t.Central("SELECT COUNT(*) FROM OperacionParalelaProducto").toInt(), 2);
+        QVERIFY(t.vista.Textos().contains("Se completó la grabación del documento pendiente PADE P01-000055."));
+        QVERIFY(t.vista.Textos().filter("No se enviaron").isEmpty());
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
     }
 
     // A closing under way refuses the upload: the Z1 header is opened (unless
@@ -379,7 +423,11 @@ private slots:
         QVERIFY(t.vista.terminada && !t.vista.bExito);
         QCOMPARE(t.vista.lblEtiqueta, QString("Hubieron errores en la sincronización"));
         QCOMPARE(t.vista.Label1, QString("Sincronización en progreso"));
-        QCOMPARE(t.vista.Textos(), QStringList{"Sincronizando Operaciones"});
+        QCOMPARE(t.vista.Textos(),
+                 (QStringList{"Sincronizando Operaciones",
+                              QString::fromUtf8("No se enviaron a la central: 2 tickets, 1 operación de venta futura y "
+                                                "1 resumen de cierre. Se enviarán en la próxima sincronización o "
+                                                "cierre de caja con la central disponible.")}));
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), omitir ? 0 : 1);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(t.Central("SELECT COUNT(*) FROM TSINCRONIZACION").toInt(), 0);
@@ -447,10 +495,19 @@ private slots:
         QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 2"));
         QVERIFY(textos.contains("No se pudo insertar en el Servidor la Operación de código: 4"));
         QVERIFY(textos.contains("Se insertó en el Servidor la Operación Paralela de código: 7"));
-        QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 7 registros.\r\nHubieron 3 errores."));
+        // The run's last line names what stays owed, and when it goes.
+        QCOMPARE(textos.last(), QString::fromUtf8("No se enviaron a la central: 2 tickets. Se enviarán en la próxima "
+                                                  "sincronización o cierre de caja con la central disponible."));
+        QCOMPARE(t.vista.lblEtiqueta, QString("Se Sincronizaron 7 registros.\r\nHubieron 4 errores."));
         QVERIFY(t.LogErrores().contains("No se pudo insertar la operacion de Codigo: 1"));
         QCOMPARE(t.Flags(), (QStringList{"0", "0", "0", "0", "0"}));
         QCOMPARE(t.Local("SELECT bFlagSincro FROM CabeceraZ").toInt(), 1);
+        // A closing's run that leaves the same owed says so in its words,
+        // never that all is closed.
+        QCOMPARE(SincronizarCierreCaja(),
+                 QString::fromUtf8("Se cerraron las operaciones del turno, pero no se pudo enviar todo a la central. "
+                                   "Quedan pendientes de envío a la central: 2 tickets. Se enviarán en la próxima "
+                                   "sincronización o cierre de caja con la central disponible."));
 
         // Now the detail of a summary is refused: nothing of the Z step stays.
         t.e.Ejecutar(t.central, "ALTER TABLE Operacion RENAME COLUMN iTipoAparte TO iTipoCliente");
@@ -940,8 +997,8 @@ private slots:
     void formas() {
         const std::pair<QVariant, QString> productos[] = {{57, "000057"}, {"123", "000123"}, {1234567, "234567"}};
         for (const auto& [v, esperado] : productos) QCOMPARE(SubidaTurnos::CodigoProducto(v), esperado);
-        const std::pair<QVariant, QString> documentos[] = {
-            {1234, "001234"}, {"0042", "000042"}, {QVariant(), ""}, {"", ""}};
+        const std::pair<QVariant, QString> documentos[] = {{1234, "001234"},     {"0042", "000042"}, {999999, "999999"},
+                                                           {1000000, "1000000"}, {QVariant(), ""},   {"", ""}};
         for (const auto& [v, esperado] : documentos) QCOMPARE(SubidaTurnos::NumeroDocumento(v), esperado);
         QCOMPARE(SubidaTurnos::Numero("", true), QVariant(0));
         QVERIFY(SubidaTurnos::Numero(QVariant()).isNull());

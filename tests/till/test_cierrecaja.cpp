@@ -319,11 +319,20 @@ private slots:
         QVERIFY(BlanqueaTransacciones(w));
         QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperId FROM CONFIGURACION").toInt(), 4);
-        // One message for the head office away, naming what stays owed.
+        // One message, the closing's last: the head office away (told here
+        // for the first time), what stays owed and when it goes; never "all
+        // closed".
         const QStringList textos = e.mensajes.Textos();
         QCOMPARE(textos.filter("No se pudo conectar").size(), 1);
         QVERIFY2(textos.filter("1 detalle Z1").size() == 1, qPrintable(textos.join("|")));
-        QCOMPARE(textos.last(), QString("Se han cerrado todas las operaciones."));
+        QVERIFY2(textos.last().startsWith(TextoSinConexionCentral() +
+                                          QString::fromUtf8("Se cerraron las operaciones del turno. Quedan "
+                                                            "pendientes de envío a la central: ")),
+                 qPrintable(textos.last()));
+        QVERIFY(textos.last().endsWith(QString::fromUtf8(
+            "1 detalle Z1. Se enviarán en la próxima sincronización o cierre de caja con la central disponible.")));
+        QVERIFY(!textos.contains("Se han cerrado todas las operaciones."));
+        QVERIFY(CaidaYaAvisada(BaseConexion::Central));
 
         Op(e, {{"cOperCode", 5},
                {"cOperTipo", 1},
@@ -378,7 +387,8 @@ private slots:
         sConnectStringLogistica = cadena;
         const QString nombre = "Z1:" + e.Valor(cnnLocal, "SELECT nClaveEnvio FROM EnvioZ1").toString();
         for (int vez = 1; vez <= 2; ++vez) {
-            SincronizarCierreCaja();
+            // Nothing left owed: the closing's words say all is closed.
+            QCOMPARE(SincronizarCierreCaja(), QString("Se han cerrado todas las operaciones."));
             QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL").toInt(), 1);
             QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE cCierre = ?", {nombre}).toInt(), 0);
             QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE cCierre = ?", {nombre}).toDouble(), 28.5);

@@ -257,10 +257,12 @@ bool GrabacionVentaFull::Grabar() {
     };
     if (!transaccion.Abierta()) return fallo();
 
-    if (!TomarNumeroDocumento(sTipoDoc, bRuc, sSerie, nNumero)) return fallo();
+    const auto tomado = TomarNumeroDocumento(sTipoDoc, bRuc);
+    if (!tomado) return fallo();
+    documento = *tomado;
     // Checked once, inside the transaction: paper and rows carry one number.
-    if (!AvisarRevision(VerificarNumeroDocumento(sTipoDoc, nNumero, m_sLog, true))) return fallo();
-    if (!RegistrarDocumento(sTipoDoc, sSerie, nNumero, nCodigo)) return fallo();
+    if (!AvisarRevision(VerificarNumeroDocumento(documento, m_sLog, true))) return fallo();
+    if (!RegistrarDocumento(documento, nCodigo)) return fallo();
 
     // The ticket.
     CargarCabeceraImpresion();
@@ -271,8 +273,7 @@ bool GrabacionVentaFull::Grabar() {
     t.sTarjeta = sTarjeta;
     t.sNombres = m_p.txtNombres;
     t.aCabecera = aCabeceraImpresion;
-    t.sSerie = sSerie;
-    t.nNumero = nNumero;
+    t.documento = documento;
     t.sNroSerieImpresora = (bRuc || !adelanto) ? sNroSerieImpresora1 : sNroSerieImpresora2;
     t.tipoCambio = tasa;
     // The lines at the rates the screen worked them out at.
@@ -337,7 +338,7 @@ bool GrabacionVentaFull::Grabar() {
         adelanto ? EscribirParalela(sTarjeta, vLocal, sFecha, nSubtotalLiq) : EscribirVenta(sTarjeta, vLocal, sFecha);
     if (!bien) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos.Decimal(), nPremisa,
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, documento, totalPuntos.Decimal(), nPremisa,
                                      tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
@@ -345,8 +346,7 @@ bool GrabacionVentaFull::Grabar() {
     nombre.clase = NombreGrabacion::Clase::Operacion;
     nombre.lugar = adelanto ? NombreGrabacion::Lugar::OperacionParalela : NombreGrabacion::Lugar::Operacion;
     nombre.nCodigo = nCodigo;
-    nombre.sSerie = sSerie;
-    nombre.nNumero = nNumero;
+    nombre.documento = documento;
     nombre.sPapel = sTexto;
     transaccion.Nombrar(nombre);
     if (!transaccion.Confirmar()) return fallo();
@@ -372,6 +372,9 @@ bool GrabacionVentaFull::Grabar() {
 bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
                                           Soles nSubtotalLiq) {
     using T = TipoOperacion;
+    // The rows carry the document as the numbering gave it.
+    const QString& sSerie = documento.sSerie;
+    const qint64 nNumero = documento.nNumero;
     qint64 rela = 0;
     if (tipo == T::NotaConsumo) rela = m_p.nPagoNota;
     else if (tipo == T::OrdenConsumo) rela = m_p.nLiquidacion;
@@ -432,6 +435,9 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
 
 bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha) {
     using T = TipoOperacion;
+    // The rows carry the document as the numbering gave it.
+    const QString& sSerie = documento.sSerie;
+    const qint64 nNumero = documento.nNumero;
     // No card voucher: the empty text, as the quick register stores it.
     QString sEmisor = QStringLiteral("");
     for (const PagoTarjeta& c : pago.tarjetas) sEmisor += "," + c.sCodigo;

@@ -85,9 +85,8 @@ public:
     // What the run gave.
     TipoOperacion tipo = TipoOperacion::Efectivo;  // the operation's kind
     QString sTipoDoc;                              // '01', '02', '10' to '14'
-    QString sSerie;
+    Documento documento;                           // as the numbering gave it: type, series and number
     QString sRuc;
-    int nNumero = 0;
     int nCodigo = 0;
     QString sTexto;  // the ticket
     bool bImpreso = false;

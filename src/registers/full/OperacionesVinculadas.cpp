@@ -4,6 +4,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Dialecto.h"
+#include "core/Documento.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -65,8 +66,9 @@ QString OperacionVinculada::Tipo() const {
 
 QStringList OperacionVinculada::Columnas(int nLista) const {
     QStringList c;
-    c << QString::number(cOperCode) << Tipo() << cDocSerie + "-" + QString::number(cDocCodigo) << nTarjNumb
-      << Importe(nMontoSoles) << (dOperFech.isValid() ? FormatoFecha(dOperFech, Formato::kFecha) : QString());
+    c << QString::number(cOperCode) << Tipo() << Documento{QString(), cDocSerie, cDocCodigo}.Texto(Documento::kSinCeros)
+      << nTarjNumb << Importe(nMontoSoles)
+      << (dOperFech.isValid() ? FormatoFecha(dOperFech, Formato::kFecha) : QString());
     if (nLista == 0) {
         c << (nMoneda == 2 ? "US$ " + Importe(nMontoDolares) : "S/. " + Importe(nMontoSoles));
         c << sNombre + " - " + sGlosa;

@@ -74,8 +74,8 @@ QString TextoTicketFull(const DatosTicketFull& datos, Soles* nSubtotalLiq) {
     // The data as a line holds it: no line break or printer command of a
     // name or a description reaches the paper.
     DatosTicketFull d = datos;
-    HacerImprimibles({&d.sRuc, &d.sTarjeta, &d.sNombres, &d.sSerie, &d.sNroSerieImpresora, &d.sPorcServ, &d.sSupervisor,
-                      &d.sUsuario, &d.sCaja, &d.sTurno, &d.sVersion, &d.sCorrelativo});
+    HacerImprimibles({&d.sRuc, &d.sTarjeta, &d.sNombres, &d.documento.sSerie, &d.sNroSerieImpresora, &d.sPorcServ,
+                      &d.sSupervisor, &d.sUsuario, &d.sCaja, &d.sTurno, &d.sVersion, &d.sCorrelativo});
     for (DetalleVenta& linea : d.venta.lineas) HacerImprimibles({&linea.sProdDesc});
     for (NotaTicketFull& nota : d.notas)
         for (DetalleVenta& linea : nota.lineas) HacerImprimibles({&linea.sProdDesc});
@@ -102,7 +102,7 @@ QString TextoTicketFull(const DatosTicketFull& datos, Soles* nSubtotalLiq) {
         cab += CRLF + CRLF + QString(9, ' ') + raya + CRLF;
         cab += CRLF + " RUC Cliente: " + d.sRuc + CRLF;
     }
-    cab += CRLF + " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) + " NS:" + d.sNroSerieImpresora;
+    cab += CRLF + " TK NRO: " + d.documento.Texto() + " NS:" + d.sNroSerieImpresora;
 
     // ---- label ----
     QString etiqueta;

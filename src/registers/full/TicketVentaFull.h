@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include "core/Dinero.h"
+#include "core/Documento.h"
 #include "core/TipoOperacion.h"
 #include "motor/Pago.h"
 #include "motor/Venta.h"
@@ -28,8 +29,7 @@ struct DatosTicketFull {
     QString sTarjeta;  // 8 digits, "" without a card
     QString sNombres;  // the name box as typed
     QStringList aCabecera;
-    QString sSerie;
-    int nNumero = 0;
+    Documento documento;  // its type, series and number: "TK NRO: B01-000123"
     QString sNroSerieImpresora;
     Dinero::TipoCambio tipoCambio;
     // The sale's lines at its rates: the items and the figures printed are

@@ -73,16 +73,18 @@ GrabacionVentaRapida::GrabacionVentaRapida(VentaRapida& venta, const PantallaVen
 
 bool GrabacionVentaRapida::TomarNumero() {
     bool bLecturaFallida = false;
-    if (TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), sSerie, nNumero, &bLecturaFallida)) return true;
+    if (const auto tomado = TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), &bLecturaFallida)) {
+        documento = *tomado;
+        return true;
+    }
     // A database held by another program: told once, the sale stops.
     if (!bLecturaFallida || objDBAdmin.UltimoFalloOcupada()) return false;
     // The numbering row could not be read: series and last number from the
     // configuration.
     const bool factura = sTipoDoc == "01";
-    sSerie = Parametro(factura ? "SerieFAC" : "SerieBOL");
     bool ok = false;
     const QString ultimo = Parametro(factura ? "cOpeF" : "cOpeB");
-    nNumero = ultimo.toInt(&ok) + 1;
+    documento = Documento{sTipoDoc, Parametro(factura ? "SerieFAC" : "SerieBOL"), ultimo.toLongLong(&ok) + 1};
     if (!ok) {
         MsgBox(QString::fromUtf8("No se pudo leer la numeración de documentos ni su valor en la "
                                  "configuración (") +
@@ -100,9 +102,9 @@ bool GrabacionVentaRapida::VerificarNumero() {
     qint64 local = 0;
     if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
     if (conCentral)
-        return AvisarRevision(CorregirNumeroDocumento(sTipoDoc, nNumero, std::max(central, local), m_sLog,
-                                                      QStringLiteral("Error_Full_1"), true));
-    return AvisarRevision(CorregirNumeroDocumento(sTipoDoc, nNumero, local, m_sLog, QStringLiteral("Error_Rapida_1")));
+        return AvisarRevision(
+            CorregirNumeroDocumento(documento, std::max(central, local), m_sLog, QStringLiteral("Error_Full_1"), true));
+    return AvisarRevision(CorregirNumeroDocumento(documento, local, m_sLog, QStringLiteral("Error_Rapida_1")));
 }
 
 bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
@@ -112,8 +114,8 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
     for (const DetalleVenta& d : m_venta.aDetalle) {
         const Sentencia s = ReemplazarParametros(
             kPlantillaLinea, {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio.Valor(), 0,
-                              sFecha, Valor(m_pago.tipo), sCaja, sTurno, d.ConServicio() ? nServicio : 0.0, nNumero,
-                              sRuc, sSerie, sTipoDoc, vLocal, QStringLiteral("")});
+                              sFecha, Valor(m_pago.tipo), sCaja, sTurno, d.ConServicio() ? nServicio : 0.0,
+                              documento.nNumero, sRuc, documento.sSerie, documento.sTipo, vLocal, QStringLiteral("")});
         if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
     }
     if (m_venta.iTipoVenta == VentaVoucher) return true;
@@ -133,10 +135,10 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
                                                               sTurno,
                                                               m_pago.nEfectivoSoles.Valor(),
                                                               m_pago.nVueltoDolares.Valor(),
-                                                              nNumero,
+                                                              documento.nNumero,
                                                               sRuc,
-                                                              sSerie,
-                                                              sTipoDoc,
+                                                              documento.sSerie,
+                                                              documento.sTipo,
                                                               vLocal,
                                                               QStringLiteral("")});
     return !s.sql.isEmpty() && objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
@@ -240,12 +242,11 @@ bool GrabacionVentaRapida::Grabar() {
     // The number checked against the till's highest here and at the head
     // office once, inside the transaction: the paper, the rows, the points
     // and the numbering row carry that one number.
-    if (!VerificarNumero() || !RegistrarDocumento(sTipoDoc, sSerie, nNumero, nCodigo)) return fallo();
+    if (!VerificarNumero() || !RegistrarDocumento(documento, nCodigo)) return fallo();
     const QString sCorrelativo = GenerarCorrelativoImpresion(1);
     if (sCorrelativo.isEmpty()) return fallo();
 
-    t.sSerie = sSerie;
-    t.nNumero = nNumero;
+    t.documento = documento;
     t.sNroSerieImpresora = sNroSerieImpresora1;
     t.iTipoVenta = m_venta.iTipoVenta;
     t.aDetalle = m_venta.aDetalle;
@@ -263,14 +264,13 @@ bool GrabacionVentaRapida::Grabar() {
 
     if (!InsertarFilas(sTarjeta, vLocal, sFecha, nImportePuntos)) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, nImportePuntos.Decimal(), nPremisa,
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, documento, nImportePuntos.Decimal(), nPremisa,
                                      tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(kRegistroRapida, nCodigo, sTexto)) return fallo();
     NombreGrabacion nombre;
     nombre.nCodigo = nCodigo;
-    nombre.sSerie = sSerie;
-    nombre.nNumero = nNumero;
+    nombre.documento = documento;
     nombre.sPapel = sTexto;
     transaccion.Nombrar(nombre);
     if (!transaccion.Confirmar()) return fallo();

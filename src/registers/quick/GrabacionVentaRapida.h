@@ -21,6 +21,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Dinero.h"
+#include "core/Documento.h"
 #include "motor/Pago.h"
 #include "registers/quick/VentaRapida.h"
 
@@ -53,8 +54,7 @@ public:
     // What the run gave.
     QString sTipoDoc;  // "01" factura, "02" boleta
     QString sRuc;
-    QString sSerie;
-    int nNumero = 0;
+    Documento documento;    // the sale's document: its type, series and number
     int nCodigo = 0;        // cOperCode of every row of the sale
     QString sTexto;         // the ticket text
     bool bImpreso = false;  // the stored sale's ticket printed

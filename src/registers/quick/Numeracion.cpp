@@ -54,21 +54,20 @@ bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo) {
     return true;
 }
 
-bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero, bool* bLecturaFallida) {
+std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, bool* bLecturaFallida) {
     const QString fila = FilaNumeracion(sTipoDoc);
     Recordset rs;
     if (bLecturaFallida) *bLecturaFallida = false;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal, Sentencia("SELECT nDocCodigo, cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {fila}), rs)) {
         if (bLecturaFallida) *bLecturaFallida = true;
-        return false;
+        return std::nullopt;
     }
     // The RUC decides first; otherwise every type but the advance documents
     // follows the boletas.
     const QString reglas =
         bRuc ? QStringLiteral("01") : (EsDocumentoAdelanto(sTipoDoc) ? sTipoDoc : QStringLiteral("02"));
     if (rs.RecordCount() == 0) {
-        sSerie = SeriePrimerUso(reglas);
         // The row created is the one the numbering reads and advances: a
         // factura's first number creates the boletas' row '02', which the
         // next factura or boleta then counts on.
@@ -78,27 +77,27 @@ bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, i
                                                     "VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
                                                     {fila, SerieFilaNueva(fila), Hoy()}),
                                           true))
-            return false;
-        nNumero = 1;
-        return true;
+            return std::nullopt;
+        return Documento{sTipoDoc, SeriePrimerUso(reglas), 1};
     }
     const QString ultimo = ValidaNulo(rs["nDocCodigo"]);
     bool ok = false;
-    const int n = ultimo.toInt(&ok);
+    const qint64 n = ultimo.toLongLong(&ok);
     if (!ok) {
         MsgBox(ultimo.isEmpty() ? QStringLiteral("Uso no válido de Null") : QStringLiteral("No coinciden los tipos"),
                Icono::Informacion);
-        return false;
+        return std::nullopt;
     }
-    sSerie = ValidaNulo(rs["cSerieDoc"]);
-    nNumero = n + 1;
-    return true;
+    return Documento{sTipoDoc, ValidaNulo(rs["cSerieDoc"]), n + 1};
 }
 
 bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
     nMaximo = 0;
     Conexion* central = CentralMantenida(bMensajeConexion);
-    return central && MaximoFacturasCentral(*central, sCaja, nMaximo) && nMaximo != 0;
+    Documento mayor;
+    if (!central || !MaximoFacturasCentral(*central, sCaja, mayor)) return false;
+    nMaximo = mayor.nNumero;
+    return nMaximo != 0;
 }
 
 bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {
@@ -131,18 +130,18 @@ bool AvisarRevision(const RevisionNumero& r) {
     return r.bBien;
 }
 
-RevisionNumero CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,
-                                       const QString& sPrefijoLog, bool bNumeroNuevo) {
+RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& sLog, const QString& sPrefijoLog,
+                                       bool bNumeroNuevo) {
     RevisionNumero r;
-    if (nMaximo <= 0 || nMaximo + 1 == nNumero) return r;
+    if (nMaximo <= 0 || nMaximo + 1 == doc.nNumero) return r;
     if (nMaximo >= std::numeric_limits<int>::max()) {
         r.bBien = false;
         r.sMotivo = QString::fromUtf8("La numeración de documentos llegó a su límite (") + QString::number(nMaximo) +
                     QString::fromUtf8("): cambie la serie antes de seguir.");
         return r;
     }
-    const int nuevo = static_cast<int>(nMaximo + 1);
-    const int nEnLog = bNumeroNuevo ? nuevo : nNumero;
+    const qint64 nuevo = nMaximo + 1;
+    const qint64 nEnLog = bNumeroNuevo ? nuevo : doc.nNumero;
     sLog += "Codigo generado " + QString::number(nEnLog) + '\r';
     QString causa;
     if (!CrearCarpetaTrabajo(&causa)) {
@@ -150,7 +149,7 @@ RevisionNumero CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qi
         r.sMotivo = causa;
         return r;
     }
-    const QString archivo = RutaEn(CarpetaTrabajo(), sPrefijoLog + sTipoDoc + QString::number(nEnLog) + ".log");
+    const QString archivo = RutaEn(CarpetaTrabajo(), sPrefijoLog + doc.sTipo + QString::number(nEnLog) + ".log");
     sLog += "Nuevo Codigo " + QString::number(nuevo) + '\r' + FormatoFecha(Ahora(), "dd/mm/yyyy hh:nn:ss");
     const QByteArray linea = (sLog + "\r\n").toUtf8();
     if (!ArchivosPropios::Escribir(archivo, linea, ArchivosPropios::Modo::Reemplazar, &causa)) {
@@ -159,12 +158,13 @@ RevisionNumero CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qi
                     causa + ").";
         return r;
     }
-    nNumero = nuevo;
-    r.sAviso = "Ocurrio un error en la numeración, se asignará el " + QString::number(nNumero) + " al documento ";
+    doc.nNumero = nuevo;
+    r.sAviso = "Ocurrio un error en la numeración, se asignará el " + QString::number(doc.nNumero) + " al documento ";
     return r;
 }
 
-RevisionNumero VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela) {
+RevisionNumero VerificarNumeroDocumento(Documento& doc, QString& sLog, bool bConParalela) {
+    const QString& sTipoDoc = doc.sTipo;
     qint64 maximo = 0;
     if (EsDocumentoVenta(sTipoDoc)) {
         qint64 central = 0;
@@ -177,18 +177,18 @@ RevisionNumero VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, Q
     } else if (EsDocumentoAdelanto(sTipoDoc) && bConParalela) {
         if (!MaximoDocumentoLocal(sTipoDoc, maximo)) return {false, {}, {}};
     }
-    return CorregirNumeroDocumento(sTipoDoc, nNumero, maximo, sLog);
+    return CorregirNumeroDocumento(doc, maximo, sLog);
 }
 
-bool RegistrarNumeroDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero) {
+bool RegistrarNumeroDocumento(const Documento& doc) {
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
         Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                  {sSerie, nNumero, FilaNumeracion(sTipoDoc)}),
+                  {doc.sSerie, doc.nNumero, FilaNumeracion(doc.sTipo)}),
         true);
 }
 
-bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::optional<int> nNumero) {
+bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::optional<qint64> nNumero) {
     const Sentencia s = nNumero
                             ? Sentencia(
                                   "UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
@@ -199,13 +199,13 @@ bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::opti
     return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
 }
 
-bool RegistrarDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero, int nCodigo) {
-    if (FilaNumeracion(sTipoDoc) != sTipoDoc)
-        return RegistrarNumeroDocumento(sTipoDoc, sSerie, nNumero) && RegistrarOperacionDocumento(sTipoDoc, nCodigo);
+bool RegistrarDocumento(const Documento& doc, int nCodigo) {
+    if (FilaNumeracion(doc.sTipo) != doc.sTipo)
+        return RegistrarNumeroDocumento(doc) && RegistrarOperacionDocumento(doc.sTipo, nCodigo);
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
         Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
                   "WHERE cTipoDoc = ?",
-                  {sSerie, nNumero, nCodigo, sUsuario, sTipoDoc}),
+                  {doc.sSerie, doc.nNumero, nCodigo, sUsuario, doc.sTipo}),
         true);
 }

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 #include "core/TipoOperacion.h"
 
 // What the check of a document's number found. bBien: the number is
@@ -45,35 +46,35 @@ QString FilaNumeracion(const QString& sTipoDoc);
 // OperacionParalela for its kinds (O/C to LIQPAD), else of Operacion.
 bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo);
 
-// Series and next number of a document type from Config_Documento; creates
-// the numbering row on first use (number 1; a factura's is the boletas' row
-// '02'). bRuc: the sale carries a RUC (factura rules). When the numbering
+// The next document of a type (its type, series and number) from
+// Config_Documento; creates the numbering row on first use (number 1; a
+// factura's is the boletas' row '02'). bRuc: the sale carries a RUC
+// (factura rules). None when the recording must stop; when the numbering
 // row could not be read at all, *bLecturaFallida is set (callers with a
 // fallback in the configuration use it).
-bool TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString& sSerie, int& nNumero,
-                          bool* bLecturaFallida = nullptr);
+std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, bool* bLecturaFallida = nullptr);
 
-// Compares nNumero with the highest number issued: facturas and boletas at
+// Compares the document's number with the highest number issued: facturas and boletas at
 // the head office (Venta01 of this till) and at the station
 // (MaximoDocumentoLocal); advance documents at the station when bConParalela
 // (first check only). A number below it becomes that number plus one: the
 // correction is appended to sLog and written to the log file
 // Error_Full_1<type><old number>.log of the work folder, and the result says
 // so. Run before the recording advances its numbering row.
-RevisionNumero VerificarNumeroDocumento(const QString& sTipoDoc, int& nNumero, QString& sLog, bool bConParalela);
+RevisionNumero VerificarNumeroDocumento(Documento& doc, QString& sLog, bool bConParalela);
 
-// Stores series and number in the numbering row of the document type (row
+// Stores series and number in the numbering row of the document's type (row
 // '02' for a factura); a missing row changes nothing.
-bool RegistrarNumeroDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero);
+bool RegistrarNumeroDocumento(const Documento& doc);
 
 // Stores the operation code and the user (sUsuario) in the row of the
 // document type itself, and the number too when one is given.
-bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::optional<int> nNumero = std::nullopt);
+bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::optional<qint64> nNumero = std::nullopt);
 
 // Both of the above for one document: series and number in its numbering
 // row, operation code and user in the row of its type; one statement when
 // they are the same row (every type but the factura).
-bool RegistrarDocumento(const QString& sTipoDoc, const QString& sSerie, int nNumero, int nCodigo);
+bool RegistrarDocumento(const Documento& doc, int nCodigo);
 
 // ---- pieces of the check, for recordings with their own variant ----------
 
@@ -95,7 +96,7 @@ bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion = false);
 bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
 
 // The correction itself: when nMaximo is above 0 and nMaximo + 1 differs
-// from nNumero, nNumero becomes nMaximo + 1, the log text grows by both
+// from the document's number, the number becomes nMaximo + 1, the log text grows by both
 // numbers and the time, the file <prefix><type><old number>.log of the work
 // folder is written anew with it, and the numbering message is returned to be
 // told. With nMaximo from MaximoDocumentoLocal (and the head office's) a
@@ -103,6 +104,6 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
 // number past 999,999 is written with all its digits (core/Documento.h).
 // bNumeroNuevo: the file name and the "Codigo generado" line carry the new
 // number instead of the old one (the quick register's head-office check).
-RevisionNumero CorregirNumeroDocumento(const QString& sTipoDoc, int& nNumero, qint64 nMaximo, QString& sLog,
+RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& sLog,
                                        const QString& sPrefijoLog = QStringLiteral("Error_Full_1"),
                                        bool bNumeroNuevo = false);

@@ -125,7 +125,7 @@ QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
     const MotorVenta::ImportesVenta& t = d.importes;
     const QString servicio = " SERVICIO" + d.sPorcServ.trimmed() + " %";
     QStringList l;
-    l << " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) + " NS:" + d.sNroSerieImpresora;
+    l << " TK NRO: " + d.documento.Texto() + " NS:" + d.sNroSerieImpresora;
     if (d.pago.nEfectivoDolares > Dolares())
         l << LineaCentrada("U$(TC: " + TextoTipoCambio(Dinero::TipoCambio::DeDecimal(d.nTipoCambio)) + ")");
     else if (d.iTipoVenta == VentaVoucher) l << LineaCentrada("VOUCHER");

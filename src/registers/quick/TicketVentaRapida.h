@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include "core/Dinero.h"
+#include "core/Documento.h"
 #include "core/Formato.h"
 #include "motor/Pago.h"
 #include "registers/quick/VentaRapida.h"
@@ -61,8 +62,7 @@ struct DatosTicketRapida {
     QString sTarjeta;        // 8-digit card number, "" without a card
     QString sNombreCliente;  // the card customer's name
     QString sCliente;        // the name typed in the register's name box
-    QString sSerie;
-    int nNumero = 0;
+    Documento documento;     // its type, series and number: "TK NRO: B01-000123"
     QString sNroSerieImpresora;
     int iTipoVenta = VentaCash;
     QVector<DetalleVenta> aDetalle;      // the lines, from 0

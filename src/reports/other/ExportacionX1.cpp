@@ -7,6 +7,7 @@
 
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 #include "core/EfectivoCaja.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -56,8 +57,9 @@ double ValorConCero(const QVariant& campo) {
 // A field's number, 0 for Null (sums of nothing).
 double Numero(const QVariant& campo) { return ValidaNulo(campo).isEmpty() ? 0.0 : campo.toDouble(); }
 
-// A document number as seven characters: zeros on the left, the last seven.
-QString NumeroDocumento(const QVariant& campo) { return ("0000000" + ValidaNulo(campo)).right(7); }
+// A document number with seven places at least: zeros on the left, every
+// digit it has.
+QString NumeroDocumento(const QVariant& campo) { return NumeroDocumentoTexto(Documento::LeerNumero(campo), 7); }
 
 // ---- watermark clauses ------------------------------------------------------
 

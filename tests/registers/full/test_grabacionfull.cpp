@@ -359,7 +359,7 @@ private slots:
         QVERIFY(!g.Grabar());
         QCOMPARE(CorteLuz::Fallados(), 1);
         QVERIFY(!g.bImpreso);
-        const QString documento = TextoDocumento(g.sSerie, g.nNumero);
+        const QString documento = g.documento.Texto();
         const QStringList t = e.mensajes.Textos();
         QCOMPARE(t.size(), 1);
         QVERIFY2(t[0].startsWith(QString::fromUtf8("No se sabe si la operación ") + documento +

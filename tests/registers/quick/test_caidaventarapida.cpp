@@ -82,7 +82,7 @@ bool Vender(int* numero = nullptr) {
     const PantallaVentaRapida pantalla{"", "1", "1234", "1", "", 1, "PEREZ LUIS"};
     GrabacionVentaRapida g(v, pantalla, pago);
     const bool ok = g.Grabar();
-    if (numero) *numero = g.nNumero;
+    if (numero) *numero = int(g.documento.nNumero);
     return ok;
 }
 

@@ -382,9 +382,9 @@ private slots:
             Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(g.Grabar());
-            QCOMPARE(g.nNumero, esperado);
+            QCOMPARE(g.documento.nNumero, esperado);
             const QString numero = esperado == 999999 ? QString("B01-999999") : QString("B01-1000000");
-            QCOMPARE(TextoDocumento(g.sSerie, g.nNumero), numero);
+            QCOMPARE(g.documento.Texto(), numero);
             QVERIFY2(g.sTexto.split("\r\n").contains(" TK NRO: " + numero + " NS:MQ0001"), qPrintable(g.sTexto));
             QCOMPARE(e.Valor(cnnLocal, "SELECT MAX(cDocCodigo) FROM Operacion").toInt(), esperado);
             QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(),
@@ -398,7 +398,7 @@ private slots:
         Pago pago;
         GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
         QVERIFY(g.Grabar());
-        QCOMPARE(g.nNumero, 1000001);
+        QCOMPARE(g.documento.nNumero, 1000001);
         QCOMPARE(
             e.mensajes.Textos(),
             QStringList{QString::fromUtf8("Ocurrio un error en la numeración, se asignará el 1000001 al documento ")});
@@ -451,7 +451,7 @@ private slots:
         filas = Filas().mid(1);
         QCOMPARE(filas.size(), 3);
         MismoDocumento(filas, 2, "01", "B01", 124, "20512345671");
-        QCOMPARE(g2.sSerie, QString("B01"));
+        QCOMPARE(g2.documento.sSerie, QString("B01"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 124);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
         const QStringList l = g2.sTexto.split("\r\n");
@@ -534,7 +534,7 @@ private slots:
         Pago pago;
         GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
         QVERIFY(g.Grabar());
-        QCOMPARE(g.nNumero, esperado);
+        QCOMPARE(g.documento.nNumero, esperado);
         // The paper, the rows and the numbering row carry the same number.
         QVERIFY(g.sTexto.contains(" TK NRO: " + serie + "-" + QString("%1").arg(esperado, 6, 10, QChar('0'))));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cDocCodigo = ? AND cOperCode = ?",

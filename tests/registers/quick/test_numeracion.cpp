@@ -6,6 +6,7 @@
 
 #include "Prueba.h"
 #include "core/Globales.h"
+#include "core/NumeracionCentral.h"
 #include "registers/quick/Numeracion.h"
 
 namespace {
@@ -19,6 +20,14 @@ void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QS
     e.Ejecutar(c, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, ?, 'F01', ?, ?)",
                {codigo, tipo, numero, caja});
     objDBAdmin.CerrarBD(c);
+}
+
+// The next document of a type into `doc`; false when the numbering stopped
+// (`doc` left as it was).
+bool Tomar(const QString& tipo, bool ruc, Documento& doc) {
+    const auto tomado = TomarNumeroDocumento(tipo, ruc);
+    if (tomado) doc = *tomado;
+    return tomado.has_value();
 }
 
 void PrepararCaja() {
@@ -88,6 +97,8 @@ private slots:
             fila("local adelante de central") << 125 << 150 << 140 << false << 151 << "Error_Full_102126.log";
             fila("central apagada") << 120 << 125 << 140 << true << 126 << "Error_Full_102121.log";
             fila("caja nueva con central") << -1 << 0 << 140 << false << 141 << "Error_Full_1021.log";
+            fila("central pasado el millon")
+                << 999999 << 999999 << 1000000 << false << 1000001 << "Error_Full_1021000000.log";
         }
     }
     void verificacion() {
@@ -117,14 +128,14 @@ private slots:
                        {contador});
         if (apagada) sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpeta());
 
-        QString serie;
-        int numero = 0;
-        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
-        QCOMPARE(serie, contador >= 0 ? QString("B07") : QString("005"));
+        Documento doc;
+        QVERIFY(Tomar("02", false, doc));
+        QCOMPARE(doc.sSerie, contador >= 0 ? QString("B07") : QString("005"));
+        QCOMPARE(doc.sTipo, QString("02"));
         QString log;
-        const RevisionNumero r = VerificarNumeroDocumento("02", numero, log, true);
+        const RevisionNumero r = VerificarNumeroDocumento(doc, log, true);
         QVERIFY(r);
-        QCOMPARE(numero, esperado);
+        QCOMPARE(doc.nNumero, esperado);
         // The rule tells nothing itself: it returns what the recording tells.
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(r.sAviso, archivo.isEmpty() ? QString() : kMensaje.arg(esperado));
@@ -151,27 +162,49 @@ private slots:
         QVERIFY(e.mensajes.mostrados[0].titulo.isEmpty());
     }
 
+    // The head office's highest factura or boleta of the till is a whole
+    // document: its type, series and every digit of its number.
+    void maximoCentral_data() { FilasMotores(); }
+    void maximoCentral() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        PrepararCaja();
+        QVERIFY(e.CrearCentrales(motor));
+        Conexion c;
+        QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
+        Documento maximo;
+        QVERIFY(MaximoFacturasCentral(c, "05", maximo));
+        QVERIFY(!maximo.Numerado());
+        FacturaCentral(e, 1, "02", "999999", "05");
+        FacturaCentral(e, 2, "01", "1000000", "05");
+        FacturaCentral(e, 3, "02", "2000000", "09");  // another till's
+        QVERIFY(MaximoFacturasCentral(c, "05", maximo));
+        QCOMPARE(maximo, (Documento{"01", "F01", 1000000}));
+        QCOMPARE(maximo.Texto(), QString("F01-1000000"));
+        objDBAdmin.CerrarBD(c);
+    }
+
     // First use of each numbering row, and where the factura takes and
     // leaves its numbers.
     void filasDePrimerUso() {
         EstacionPrueba e;
         PrepararCaja();
-        QString serie;
-        int numero = 0;
+        Documento doc;
         const QDate hoy = e.reloj.ahora.date();
 
         // Factura on a fresh station: the numbering's row '02' is created
         // (with B01, as a boleta's), number 1, the till's series printed.
-        QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
-        QCOMPARE(serie, QString("005"));
-        QCOMPARE(numero, 1);
+        QVERIFY(Tomar("01", true, doc));
+        QCOMPARE(doc.sSerie, QString("005"));
+        QCOMPARE(doc.nNumero, 1);
         QCOMPARE(e.Columna(cnnLocal,
                            "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || '|' || "
                            "cUserDesc || '|' || dUltAct || '|' || observacion FROM Config_Documento"),
                  QStringList{"02|B01|0|0||" + hoy.toString("yyyy-MM-dd") + "|Primer Registro"});
         QString log;
-        QVERIFY(AvisarRevision(VerificarNumeroDocumento("01", numero, log, true)));
-        QVERIFY(RegistrarNumeroDocumento("01", serie, numero));
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
+        QVERIFY(RegistrarNumeroDocumento(doc));
         QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || '-' || nDocCodigo FROM Config_Documento").toString(),
                  QString("005-1"));
         e.Ejecutar(cnnLocal,
@@ -180,12 +213,12 @@ private slots:
         // The next factura and a boleta count on from it, and nothing is
         // corrected: no message.
         for (const auto& [tipo, esperado] : {std::pair{QString("01"), 2}, std::pair{QString("02"), 3}}) {
-            QVERIFY(TomarNumeroDocumento(tipo, tipo == "01", serie, numero));
-            QCOMPARE(serie, QString("005"));
-            QCOMPARE(numero, esperado);
-            QVERIFY(AvisarRevision(VerificarNumeroDocumento(tipo, numero, log, true)));
-            QCOMPARE(numero, esperado);
-            QVERIFY(RegistrarNumeroDocumento(tipo, serie, numero));
+            QVERIFY(Tomar(tipo, tipo == "01", doc));
+            QCOMPARE(doc.sSerie, QString("005"));
+            QCOMPARE(doc.nNumero, esperado);
+            QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
+            QCOMPARE(doc.nNumero, esperado);
+            QVERIFY(RegistrarNumeroDocumento(doc));
         }
         QVERIFY(log.isEmpty());
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 1);
@@ -199,36 +232,36 @@ private slots:
 
         // A till code of one character.
         sCaja = "3";
-        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));  // row exists: its series
-        QCOMPARE(serie, QString("005"));
+        QVERIFY(Tomar("02", false, doc));  // row exists: its series
+        QCOMPARE(doc.sSerie, QString("005"));
         e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
-        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
-        QCOMPARE(serie, QString("003"));
+        QVERIFY(Tomar("02", false, doc));
+        QCOMPARE(doc.sSerie, QString("003"));
         e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
-        QVERIFY(TomarNumeroDocumento("01", true, serie, numero));
-        QCOMPARE(serie, QString("003"));
+        QVERIFY(Tomar("01", true, doc));
+        QCOMPARE(doc.sSerie, QString("003"));
 
         // Advance documents: a row each, with its own series.
         const QList<QPair<QString, QString>> adelantos{
             {"10", "OC1"}, {"11", "NC1"}, {"12", "PA1"}, {"13", "PV1"}, {"14", "LQ1"}};
         for (const auto& [tipo, serieEsperada] : adelantos) {
-            QVERIFY(TomarNumeroDocumento(tipo, false, serie, numero));
-            QCOMPARE(serie, serieEsperada);
-            QCOMPARE(numero, 1);
+            QVERIFY(Tomar(tipo, false, doc));
+            QCOMPARE(doc.sSerie, serieEsperada);
+            QCOMPARE(doc.nNumero, 1);
             QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {tipo}).toString(),
                      serieEsperada);
         }
 
         // An advance document records code, number and user at once.
-        QVERIFY(RegistrarNumeroDocumento("12", "PA1", 1));
+        QVERIFY(RegistrarNumeroDocumento(Documento{"12", "PA1", 1}));
         QVERIFY(RegistrarOperacionDocumento("12", 9, 1));
         QCOMPARE(e.Valor(cnnLocal,
                          "SELECT cOperCode || '|' || nDocCodigo || '|' || cUserDesc "
                          "FROM Config_Documento WHERE cTipoDoc = '12'")
                      .toString(),
                  QString("9|1|ana"));
-        QVERIFY(TomarNumeroDocumento("12", false, serie, numero));
-        QCOMPARE(numero, 2);
+        QVERIFY(Tomar("12", false, doc));
+        QCOMPARE(doc.nNumero, 2);
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -240,17 +273,17 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '12', 7)");
         e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocCodigo) VALUES (2, '13', 50)");
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', 300)");
-        QString serie, log;
-        int numero = 0;
-        QVERIFY(TomarNumeroDocumento("12", false, serie, numero));
-        QVERIFY(AvisarRevision(VerificarNumeroDocumento("12", numero, log, false)));
-        QCOMPARE(numero, 1);
-        QVERIFY(AvisarRevision(VerificarNumeroDocumento("12", numero, log, true)));
-        QCOMPARE(numero, 8);
+        QString log;
+        Documento doc;
+        QVERIFY(Tomar("12", false, doc));
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, false)));
+        QCOMPARE(doc.nNumero, 1);
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
+        QCOMPARE(doc.nNumero, 8);
         QVERIFY(QFileInfo::exists(QDir(e.carpetaTrabajo()).filePath("Error_Full_1121.log")));
         QCOMPARE(e.mensajes.Ultimo(), kMensaje.arg(8));
-        QVERIFY(AvisarRevision(VerificarNumeroDocumento("12", numero, log, true)));
-        QCOMPARE(numero, 8);
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
+        QCOMPARE(doc.nNumero, 8);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
 
@@ -268,21 +301,22 @@ private slots:
                    "VALUES ('02', 3, 10, '005')");
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (4, '02', 12)");
 
-        int codigo = 0, numero = 0;
-        QString serie, log;
+        int codigo = 0;
+        Documento doc;
+        QString log;
         QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
         QCOMPARE(codigo, 5);
-        QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
-        QCOMPARE(numero, 11);
-        QVERIFY(AvisarRevision(VerificarNumeroDocumento("02", numero, log, true)));
-        QCOMPARE(numero, 13);
-        QVERIFY(RegistrarNumeroDocumento("02", serie, numero));
-        const int impreso = numero;
+        QVERIFY(Tomar("02", false, doc));
+        QCOMPARE(doc.nNumero, 11);
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
+        QCOMPARE(doc.nNumero, 13);
+        QVERIFY(RegistrarNumeroDocumento(doc));
+        const int impreso = doc.nNumero;
 
         e.reloj.ahora = e.reloj.ahora.addSecs(65);
         FacturaCentral(e, 1, "02", "000020", "05");
-        QVERIFY(AvisarRevision(VerificarNumeroDocumento("02", numero, log, false)));
-        QCOMPARE(numero, 21);
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, false)));
+        QCOMPARE(doc.nNumero, 21);
         QVERIFY(RegistrarOperacionDocumento("02", codigo));
 
         const QString primera = "Codigo generado 11\rNuevo Codigo 13\r12/12/2026 10:30:00";
@@ -304,20 +338,20 @@ private slots:
     void fallos() {
         EstacionPrueba e;
         PrepararCaja();
-        QString serie, log;
-        int numero = 0;
+        QString log;
+        Documento doc;
         e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cSerieDoc) VALUES ('02', 'B01')");
-        QVERIFY(!TomarNumeroDocumento("02", false, serie, numero));
+        QVERIFY(!Tomar("02", false, doc));
         QCOMPARE(e.mensajes.Ultimo(), QString("Uso no válido de Null"));
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
 
         // The log file cannot be created: the number stays as it was.
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', 40)");
         QDir(e.carpetaTrabajo()).mkpath("Error_Full_1025.log");
-        numero = 5;
+        doc = Documento{"02", "B01", 5};
         e.mensajes.Limpiar();
-        QVERIFY(!AvisarRevision(VerificarNumeroDocumento("02", numero, log, true)));
-        QCOMPARE(numero, 5);
+        QVERIFY(!AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
+        QCOMPARE(doc.nNumero, 5);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QCOMPARE(e.mensajes.Ultimo(),
                  "No se pudo escribir el archivo " + e.carpetaTrabajo() +
@@ -326,8 +360,8 @@ private slots:
         // A local table that cannot be read.
         e.Ejecutar(cnnLocal, "DROP TABLE Config_Documento");
         e.mensajes.Limpiar();
-        QVERIFY(!TomarNumeroDocumento("02", false, serie, numero));
-        QVERIFY(!RegistrarNumeroDocumento("02", serie, numero));
+        QVERIFY(!Tomar("02", false, doc));
+        QVERIFY(!RegistrarNumeroDocumento(doc));
         QVERIFY(!RegistrarOperacionDocumento("02", 1));
         QCOMPARE(e.mensajes.mostrados.size(), 3);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));

@@ -27,8 +27,7 @@ DatosTicketRapida Base() {
     DatosTicketRapida d;
     d.aCabecera = QStringList{"LA FINCA", "  ", "RUC 20123456786", QString()};
     d.sTipoDoc = "02";
-    d.sSerie = "B01";
-    d.nNumero = 123;
+    d.documento = Documento{"02", "B01", 123};
     d.sNroSerieImpresora = "ABC123";
     d.iTipoVenta = VentaCash;
     d.aDetalle << Linea("GASEOSA", 2, 3.50) << Linea("FICHA", 3, 1.00);
