@@ -13,37 +13,46 @@
 #include "core/ImportesOperacion.h"
 #include "core/Utilidades.h"
 #include "core/Version.h"
+#include "motor/FilaGuardada.h"
 
 namespace {
 
 const char* const kPatronEntero = "###,###,###,###0";
 const QString kCeroImporte = QStringLiteral("0.00");
 
-QString Importe(double v) { return FormatoNumero(v, Formato::kMiles); }
-
-// A number column of the record (Null or empty is 0).
-double Numero(const QVariant& v) {
-    bool ok = false;
-    const double n = ValidaNulo(v).toDouble(&ok);
-    return ok ? n : 0.0;
+template <class M>
+QString Importe(Dinero::Monto<M> v) {
+    return Dinero::Texto(v, Formato::kMiles);
 }
 
-// The field TOTAL of a one-row sum; *nulo when it is Null (no row summed).
-bool Suma(const QString& sql, double* total, bool* nulo = nullptr) {
+// The field TOTAL of a one-row sum of amounts, read to the cent once; *nulo
+// when it is Null (no row summed).
+template <class M>
+bool Suma(const QString& sql, Dinero::Monto<M>* total, bool* nulo = nullptr) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql), rs)) return false;
     const QVariant v = rs.Eof() ? QVariant() : rs["TOTAL"];
     if (nulo) *nulo = ValidaNulo(v).isEmpty();
-    *total = Numero(v);
+    *total = Dinero::Monto<M>::DeColumna(v);
     return true;
 }
 
-// Voucher sales.
-const QString kVentasVoucher =
-    " SELECT SUM(" + ImportesOperacion::Importe("o") +
-    ") AS TOTAL"
-    " FROM Operacion o WHERE o.cOperFlagAbierto = 1 AND o.cOperTipo = 2 AND o.cOperFlagAnula = 0"
-    " AND o.cOperCodeAnula = 0";
+// Voucher sales: what their lines came to, each as the engine reads a
+// stored line.
+bool VentasVoucher(Soles* total, bool* nulo) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(" SELECT o.nProdCant, o.nProdPrecUnit, o.nDscto FROM Operacion o WHERE o.cOperFlagAbierto = 1"
+                      " AND o.cOperTipo = 2 AND o.cOperFlagAnula = 0 AND o.cOperCodeAnula = 0"),
+            rs))
+        return false;
+    *nulo = rs.Eof();
+    *total = Soles();
+    for (; !rs.Eof(); rs.MoveNext())
+        *total += MotorVenta::ImporteFila(MotorVenta::FilaGuardada::DeColumnas(rs[0], rs[1], rs[2], QVariant()));
+    return true;
+}
 const char* const kLiquidacionesVoucher =
     " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
     " WHERE cOperFlagAbierto = 1 AND cOperTipo = 2 AND cDocTipo = '14' AND cOperFlagAnula = 0";
@@ -55,7 +64,7 @@ bool SinConfiguracion() {
 }
 
 // Steps 14 to 16 of both sets: opening, Cash-DRW, counted cash, FALT/SOB.
-void MostrarCaja(JuegoCuadre* j, double as, double ad, double drw, double drwDolares) {
+void MostrarCaja(JuegoCuadre* j, Soles as, Dolares ad, Soles drw, Dolares drwDolares) {
     j->txtapersoles = Importe(as);
     j->txtaperdolares = Importe(ad);
     j->txtCashDRW = Importe(drw);
@@ -70,7 +79,7 @@ void MostrarCaja(JuegoCuadre* j, double as, double ad, double drw, double drwDol
 // one's cash in the currency it was taken in. A payment in soles also
 // stores its dollar equivalent, and one in dollars its soles equivalent:
 // those are the same money, never counted twice.
-bool Adelantos(int tipo, const char* estado, double* soles, double* dolares) {
+bool Adelantos(int tipo, const char* estado, Soles* soles, Dolares* dolares) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
@@ -80,13 +89,13 @@ bool Adelantos(int tipo, const char* estado, double* soles, double* dolares) {
             rs))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (Numero(rs["nMoneda"]) == 2) *dolares += Numero(rs["padliqd"]);
-        else *soles += Numero(rs["padliqs"]);
+        if (ValidaNulo(rs["nMoneda"]).toDouble() == 2) *dolares += Dolares::DeColumna(rs["padliqd"]);
+        else *soles += Soles::DeColumna(rs["padliqs"]);
     }
     return true;
 }
-bool AdelantosVigentes(int tipo, double* soles, double* dolares) { return Adelantos(tipo, "1", soles, dolares); }
-bool AdelantosLiquidados(int tipo, double* soles, double* dolares) { return Adelantos(tipo, "2", soles, dolares); }
+bool AdelantosVigentes(int tipo, Soles* soles, Dolares* dolares) { return Adelantos(tipo, "1", soles, dolares); }
+bool AdelantosLiquidados(int tipo, Soles* soles, Dolares* dolares) { return Adelantos(tipo, "2", soles, dolares); }
 
 }  // namespace
 
@@ -151,10 +160,12 @@ bool CalcularCuadreCajaZ1(JuegoCuadre* j) {
     EfectivoCaja caja;
     if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return false;
     j->txtPagos = caja.nCuentaRetiros == 0 ? QStringLiteral("0") : Importe(caja.nRetiros);
-    double v1 = 0, v2 = 0, y = 0;
-    if (!Suma(kVentasVoucher, &v1) || !Suma(kLiquidacionesVoucher, &v2)) return false;
+    Soles v1, v2, y;
+    bool v1Nulo = false;
+    if (!VentasVoucher(&v1, &v1Nulo) || !Suma(kLiquidacionesVoucher, &v2)) return false;
     j->txtVoucher = Importe(v1 + v2);
-    double pvs = 0, pvd = 0, lvs = 0, lvd = 0;
+    Soles pvs, lvs;
+    Dolares pvd, lvd;
     if (!AdelantosVigentes(23, &pvs, &pvd) || !AdelantosLiquidados(23, &lvs, &lvd)) return false;
     if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
               " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
@@ -175,16 +186,17 @@ bool CalcularCuadreCaja(JuegoCuadre* j) {
     EfectivoCaja caja;
     if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return false;
     j->txtPagos = caja.nCuentaRetiros == 0 ? kCeroImporte : Importe(caja.nRetiros);
-    double x = 0, v1 = 0, v2 = 0, cd = 0, cs = 0;
+    Soles x, v1, v2, cs;
+    Dolares cd;
     bool v1Nulo = false, cdNulo = false, csNulo = false;
     if (!Suma(" SELECT SUM(nMontoSoles) AS TOTAL FROM Operacion"
               " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
               &x))
         return false;
-    if (!Suma(kVentasVoucher, &v1, &v1Nulo)) return false;
+    if (!VentasVoucher(&v1, &v1Nulo)) return false;
     if (v1Nulo) j->txtVoucher = kCeroImporte;
     if (!Suma(kLiquidacionesVoucher, &v2)) return false;
-    j->txtVoucher = Importe((v1Nulo ? 0 : v1 - x) + v2);
+    j->txtVoucher = Importe((v1Nulo ? Soles() : v1 - x) + v2);
     if (!Suma(" SELECT SUM(nMontoDolares - nVueltoDolares) AS TOTAL FROM Operacion"
               " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1, 3) AND cDocTipo IN ('01', '02')"
               " AND cOperFlagAnula = 0",
@@ -204,8 +216,9 @@ bool CalcularCuadreCaja(JuegoCuadre* j) {
 }
 
 void CalcularFaltSob(JuegoCuadre* j) {
-    j->txtFALTSOB = Importe(ImporteCaja(j->txtCashDRW) - ImporteCaja(j->txtCaja));
-    j->txtFALTSOBDolares = Importe(ImporteCaja(j->txtCashDRWDolares) - ImporteCaja(j->txtCajaDolares));
+    j->txtFALTSOB = Importe(Soles::DeDecimal(ImporteCaja(j->txtCashDRW)) - Soles::DeDecimal(ImporteCaja(j->txtCaja)));
+    j->txtFALTSOBDolares = Importe(Dolares::DeDecimal(ImporteCaja(j->txtCashDRWDolares)) -
+                                   Dolares::DeDecimal(ImporteCaja(j->txtCajaDolares)));
 }
 
 double ImporteCaja(const QString& texto) {
@@ -284,9 +297,10 @@ ResultadoGrabacion GrabarCuadreCierre(const QDateTime& ahora, const QStringList&
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT iCierreCaja FROM CONFIGURACION"), rs))
         return ResultadoGrabacion::Fallido;
     if (rs.Eof() || ValidaNulo(rs["iCierreCaja"]) != "4") return ResultadoGrabacion::NoEsCierre;
-    double maximo = 0;
-    if (!Suma(" SELECT MAX(dCuadreID) AS TOTAL FROM CUADRE_CAJA", &maximo)) return ResultadoGrabacion::Fallido;
-    *nId = int(maximo) + 1;
+    Recordset rsId;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(" SELECT MAX(dCuadreID) AS TOTAL FROM CUADRE_CAJA"), rsId))
+        return ResultadoGrabacion::Fallido;
+    *nId = (rsId.Eof() ? 0 : int(ValidaNulo(rsId["TOTAL"]).toDouble())) + 1;
     const QString sDia = FechaBD(QDateTime(ahora.date(), QTime(0, 0)));
     for (int i = 0; i < lineas.size(); ++i) {
         if (!objDBAdmin.EjecutarSentencia(

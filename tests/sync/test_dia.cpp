@@ -84,7 +84,8 @@ void ResumenesEnFormaAnterior(EstacionPrueba& e) {
             "VALUES (?, ?, ?, ?, ?, ?)";
         for (const ResumenContado::Aporte& a : aportes)
             e.Ejecutar(cnnLocal, sql,
-                       {rs[0], a.clave, a.bProducto ? QVariant(a.producto) : QVariant(), a.cantidad, a.items, a.monto});
+                       {rs[0], a.clave, a.bProducto ? QVariant(a.producto) : QVariant(), a.cantidad, a.items,
+                        a.monto.Valor()});
         for (const qlonglong k : claves) e.Ejecutar(cnnLocal, sql, {rs[0], k, QVariant(), 0, 0, 0});
     }
     e.Ejecutar(cnnLocal, "DELETE FROM CabeceraZContada");

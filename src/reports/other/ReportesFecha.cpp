@@ -42,7 +42,7 @@ QDate PedirFecha() {
 
 // The foot of a dated Z: the highest Z code stored that day ("1" when it
 // has none) and the accumulated total.
-void AgregarCodigoZDia(BufferReporte& b, const QDate& dia, double nTotal) {
+void AgregarCodigoZDia(BufferReporte& b, const QDate& dia, Soles nTotal) {
     Recordset rs;
     ConsultaReporte(Sentencia("SELECT MAX(CodigoRep) AS CodigoRepZ FROM CabeceraZ WHERE Fecha = ?",
                               {FormatoFecha(dia, "yyyy-mm-dd")}),
