@@ -105,10 +105,9 @@ VentaRapida Venta() {
         d.sProdDesc = QString("PRODUCTO %1").arg(i);
         d.nCantidad = 1;
         d.nPrecio = Soles::DeDecimal(2.5 * i);
-        d.sServicio = i == 1 ? "SI" : "NO";
+        d.servicio = i == 1 ? Servicio::Si : Servicio::No;
         v.aDetalle << d;
     }
-    v.nLineas = kLineas;
     v.TotalVenta();
     return v;
 }
@@ -194,7 +193,7 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::
         const double msPiso = reloj.nsecsElapsed() / 1e6;
 
         VentaRapida venta = Venta();
-        PagoVentaRapida pago;
+        Pago pago;
         GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
         reloj.restart();
         bien = bien && g.Grabar() && g.bImpreso;

@@ -109,17 +109,16 @@ VentaRapida VentaRapidaCinco() {
         d.sProdDesc = QString("PRODUCTO %1").arg(i);
         d.nCantidad = 1;
         d.nPrecio = Soles::DeDecimal(2.5 * i);
-        d.sServicio = "NO";
+        d.servicio = Servicio::No;
         v.aDetalle << d;
     }
-    v.nLineas = kLineas;
     v.TotalVenta();
     return v;
 }
 
 bool VentaRapidaConTarjeta(QString* texto) {
     VentaRapida venta = VentaRapidaCinco();
-    PagoVentaRapida pago;
+    Pago pago;
     GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "00000001", "1", "", 1, "PEREZ ANA"}, pago);
     const bool bien = g.Grabar() && g.bImpreso;
     *texto = g.sTexto;

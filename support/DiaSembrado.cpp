@@ -22,10 +22,10 @@
 #include "documents/AnulacionDocumento.h"
 #include "documents/ConsultaDocumentos.h"
 #include "documents/TicketDocumento.h"
+#include "motor/CalculoVuelto.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/TotalesVentaFull.h"
-#include "registers/quick/CalculoVuelto.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/frmPago.h"
@@ -238,10 +238,9 @@ struct Jornada {
             d.nPrecio = Soles::Centimos(p.precio);
             d.nCantidad = l.cantidad;
             d.sTipo = "NO";
-            d.sServicio = p.servicio ? "SI" : "NO";
+            d.servicio = p.servicio ? Servicio::Si : Servicio::No;
             r.aDetalle << d;
         }
-        r.nLineas = v.lineas.size();
         v.total = Centavos(Suma(v.lineas));
         const int tipo = Entre(1, 100);
         Cobro cobro = Cobro::Exacto;
@@ -269,10 +268,10 @@ struct Jornada {
                                      QString(),
                                      -1,
                                      QString()};
-        PagoVentaRapida pago;
+        ::Pago pago;
         GrabacionVentaRapida g(r, pantalla, pago);
         // The change dialog as the cashier fills it.
-        g.PedirVuelto = [&](PagoVentaRapida& p) {
+        g.PedirVuelto = [&](::Pago& p) {
             CalculoVuelto c(r.iTotalVenta, Dinero::TipoCambio::DeDecimal(nTipoCambio));
             if (cobro == Cobro::Soles) {
                 c.txtEfectivo = Texto(v.efectivo);
@@ -288,7 +287,7 @@ struct Jornada {
                 }
             }
             if (!c.Aceptar()) return false;
-            p = PagoVentaRapida{c.iEfectivo, c.iVuelto, c.iEfectivoDolares, c.iVueltoDolares};
+            p = c.pago;
             return true;
         };
         if (!g.Grabar()) return false;

@@ -12,7 +12,7 @@ struct LineaVentaRapida {
     QString sDescripcion;
     int nCantidad;
     double nPrecio;
-    QString sServicio = QStringLiteral("NO");
+    Servicio servicio = Servicio::No;
 };
 
 // A sale of the type given (VentaCash, VentaVoucher, ...) in warehouse 01,
@@ -28,10 +28,9 @@ inline VentaRapida VentaRapidaEnMemoria(int iTipoVenta, const QList<LineaVentaRa
         d.sProdDesc = l.sDescripcion;
         d.nCantidad = l.nCantidad;
         d.nPrecio = Soles::DeDecimal(l.nPrecio);
-        d.sServicio = l.sServicio;
+        d.servicio = l.servicio;
         v.aDetalle << d;
     }
-    v.nLineas = v.aDetalle.size() - 1;
     v.TotalVenta();
     return v;
 }

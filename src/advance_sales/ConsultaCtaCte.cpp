@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "advance_sales/SaldoPago.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "motor/SaldoPago.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "advance_sales/PasosVentaFutura.h"
-#include "advance_sales/SaldoPago.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -19,6 +18,7 @@
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
+#include "motor/SaldoPago.h"
 #include "registers/full/TicketVentaFull.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "advance_sales/PasosVentaFutura.h"
-#include "advance_sales/SaldoPago.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Dialecto.h"
@@ -20,6 +19,7 @@
 #include "core/ProcedimientosCentral.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
+#include "motor/SaldoPago.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/quick/Numeracion.h"
 

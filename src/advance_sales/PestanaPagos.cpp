@@ -19,7 +19,6 @@
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/PestanaFactura.h"
 #include "advance_sales/PestanasVentaFutura.h"
-#include "advance_sales/SaldoPago.h"
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -27,6 +26,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
+#include "motor/SaldoPago.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
 

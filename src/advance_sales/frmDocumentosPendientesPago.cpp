@@ -1,9 +1,9 @@
 #include "advance_sales/frmDocumentosPendientesPago.h"
 
-#include "advance_sales/SaldoPago.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
+#include "motor/SaldoPago.h"
 
 namespace {
 // The list's columns the balances are worked out from.

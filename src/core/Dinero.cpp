@@ -250,6 +250,49 @@ CifraLeida LeerCifra(const QString& texto, bool bMiles, int nDecimales) {
 
 QString Texto(qint64 centimos, const QString& patron) { return FormatoUnidades(centimos, 2, patron); }
 
+// ---- boxes ----------------------------------------------------------------------------
+
+std::optional<qint64> CentimosCaja(const QString& texto, const QString& sCaja, QString* sMensaje, bool bVacioCero) {
+    QString nada;
+    QString& mensaje = sMensaje ? *sMensaje : nada;
+    mensaje.clear();
+    if (bVacioCero && texto.trimmed().isEmpty()) return 0;
+    // The box's rules and its message (the range, or the decimals).
+    double v = 0;
+    if (!LeerMontoCaja(texto, sCaja, &v, &mensaje)) return std::nullopt;
+    const CifraLeida c = LeerCifra(texto, true, 2);
+    const std::optional<qint64> centimos = CentimosDeCifra(c);
+    if (!centimos || c.negativa || *centimos < 0) {
+        mensaje = MensajeRango(sCaja, 0, Formato::kMontoMaximo);
+        return std::nullopt;
+    }
+    return centimos;
+}
+
+std::optional<qint64> LeerCantidadCaja(const QString& texto, const QString& sCaja, QString* sMensaje) {
+    QString nada;
+    QString& mensaje = sMensaje ? *sMensaje : nada;
+    mensaje = MensajeCantidadConComa(texto, sCaja);
+    if (!mensaje.isEmpty()) return std::nullopt;
+    // A figure of the box's form but with a fraction of a unit is told as
+    // such: units are sold whole, never rounded.
+    const CifraLeida fina = LeerCifra(texto, true, -1);
+    if (fina.valida && fina.exacta && !fina.negativa && fina.escala > 0 && !texto.trimmed().startsWith('+') &&
+        fina.unidades / kPotencias[fina.escala] >= 1) {
+        mensaje = MensajeCantidadEntera(sCaja);
+        return std::nullopt;
+    }
+    double v = 0;
+    if (!LeerNumeroCaja(texto, sCaja, ReglaEntero(1, Formato::kCantidadMaxima, true), &v, &mensaje))
+        return std::nullopt;
+    const CifraLeida c = LeerCifra(texto, true, 0);
+    if (!c.valida || !c.exacta || c.negativa || c.escala != 0) {
+        mensaje = MensajeRango(sCaja, 1, Formato::kCantidadMaxima, true);
+        return std::nullopt;
+    }
+    return c.unidades;
+}
+
 // ---- the two currencies ---------------------------------------------------------------
 
 template class Monto<MonedaSoles>;

@@ -237,6 +237,31 @@ std::optional<Monto<M>> LeerMonto(const QString& texto, bool bSigno = false) {
     return Monto<M>::Centimos(c.negativa ? -u : u);
 }
 
+// ---- boxes --------------------------------------------------------------------------
+
+// The one reading of a box of money the cashier types into (cash received
+// in soles or dollars, a card's amount, a price): an amount of whole cents
+// within the bound of an amount (Formato::kMontoMaximo), written as
+// LeerCifra reads it and nothing else: no sign ("+5", "-5"), no exponent
+// ("1e3"), no decimal comma ("1,2", "1.000,00"), no digit but 0-9 (no
+// full-width "５"), no letters. An empty box is 0 with bVacioCero. Otherwise
+// none, and *sMensaje names the box and says what it takes ("Efectivo
+// (S/.): ingrese un número entre 0.00 y 9,999,999.99.").
+std::optional<qint64> CentimosCaja(const QString& texto, const QString& sCaja, QString* sMensaje,
+                                   bool bVacioCero = true);
+template <class M>
+std::optional<Monto<M>> LeerCaja(const QString& texto, const QString& sCaja, QString* sMensaje,
+                                 bool bVacioCero = true) {
+    const std::optional<qint64> c = CentimosCaja(texto, sCaja, sMensaje, bVacioCero);
+    if (!c) return std::nullopt;
+    return Monto<M>::Centimos(*c);
+}
+// The same reading of a box of a quantity: whole units from 1 to
+// Formato::kCantidadMaxima (trailing zeros of decimals aside: "2.00" is 2),
+// with the same refusals; a fraction of a unit is told as such, never
+// rounded; a comma that may be a decimal one ("1,000") is told too.
+std::optional<qint64> LeerCantidadCaja(const QString& texto, const QString& sCaja, QString* sMensaje);
+
 // The one text of an amount, with a pattern of the station's
 // ("###,###,###,##0.00" by default, "0.00"): every cent as it is.
 QString Texto(qint64 centimos, const QString& patron);

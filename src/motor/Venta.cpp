@@ -9,25 +9,33 @@ Soles DetalleVenta::Importe() const {
 
 namespace MotorVenta {
 
-ImportesVenta Calcular(const QVector<DetalleVenta>& aDetalle, int nLineas, Dinero::Porcentaje igv,
-                       Dinero::Porcentaje servicio) {
+ImportesLinea Linea(const DetalleVenta& d, Dinero::Porcentaje igv, Dinero::Porcentaje servicio) {
+    ImportesLinea r;
+    r.nImporte = d.Importe();
+    const Dinero::Porcentaje s = d.ConServicio() ? servicio : Dinero::Porcentaje();
+    r.nIGV = Dinero::Parte(r.nImporte, igv, igv + s);
+    r.nServicio = Dinero::Parte(r.nImporte, s, igv + s);
+    return r;
+}
+
+ImportesVenta Calcular(const Venta& venta) {
     ImportesVenta r;
-    for (int i = 1; i <= nLineas && i < aDetalle.size(); ++i) {
-        const DetalleVenta& d = aDetalle[i];
-        const Soles importe = d.Importe();
-        const Dinero::Porcentaje s = d.sServicio == QLatin1String("SI") ? servicio : Dinero::Porcentaje();
-        r.nVenta += importe;
+    r.lineas.reserve(venta.lineas.size());
+    for (const DetalleVenta& d : venta.lineas) {
+        const ImportesLinea l = Linea(d, venta.igv, venta.servicio);
+        r.nVenta += l.nImporte;
         r.nItems += d.nCantidad;
-        r.nIGV += Dinero::Parte(importe, igv, igv + s);
-        r.nServicio += Dinero::Parte(importe, s, igv + s);
+        r.nIGV += l.nIGV;
+        r.nServicio += l.nServicio;
+        r.lineas << l;
     }
     r.nValorVenta = r.nVenta - r.nIGV - r.nServicio;
     return r;
 }
 
-Soles Total(const QVector<DetalleVenta>& aDetalle, int nLineas) {
+Soles Total(const QVector<DetalleVenta>& lineas) {
     Soles total;
-    for (int i = 1; i <= nLineas && i < aDetalle.size(); ++i) total += aDetalle[i].Importe();
+    for (const DetalleVenta& d : lineas) total += d.Importe();
     return total;
 }
 

@@ -1,49 +1,73 @@
 #pragma once
 // The sale engine: the lines of a sale and what they come to, worked out
-// once on the money type (core/Dinero.h) and read by the screen, the
-// recording, its rows and its ticket alike. Nothing here shows a window or
-// reads a database: the registers fill the lines and ask.
+// once on the money type (core/Dinero.h) and read by the screens, the
+// recordings, their rows and their tickets alike. Nothing here shows a
+// window or reads a database: the registers fill the lines and ask.
+//
+// The one IGV rule: each line's IGV and service are taken from the line's
+// amount (IGV and service inside the price) and rounded to the cent, and a
+// document's figures are the sums of its lines', so that what a ticket lists
+// adds up to its TOTAL and every paper adds what the documents printed.
 
 #include <QString>
 #include <QVector>
 
 #include "core/Dinero.h"
 
-// One line of a sale, as the quick register keeps it.
+// Whether a line carries the station's service charge (from
+// Producto.cFlagServicio, as each register reads it).
+enum class Servicio { No, Si };
+
+// One line of a sale.
 struct DetalleVenta {
     QString sAlmacen;   // the station's warehouse
     int nProdCode = 0;  // Producto.cProdCode
-    QString sProdDesc;  // Producto.sProdDesc
+    QString sProdDesc;  // the description the ticket prints
     Soles nPrecio;      // unit price, IGV and service inside
-    int nCantidad = 0;
-    Dinero::Porcentaje nDscto;  // the quick register never sets a discount
-    QString sTipo;              // "NO", "VNTA" or "PTOS" (from cFlagCanje)
-    int nPuntos = 0;            // Producto.nPuntos
-    QString sServicio;          // "SI" or "NO" (from cFlagServicio)
+    int nCantidad = 0;  // whole units
+    // The line's percentage: a surcharge above 0, a discount below (-12.5).
+    Dinero::Porcentaje nDscto;
+    QString sTipo;    // "NO", "VNTA" or "PTOS" (from cFlagCanje)
+    int nPuntos = 0;  // Producto.nPuntos
+    Servicio servicio = Servicio::No;
 
-    // Quantity x price with its percentage, to the cent.
+    bool ConServicio() const { return servicio == Servicio::Si; }
+    // Quantity x price with its percentage, to the cent (halves away from
+    // zero): 3 x 10.05 less 12.5 % is 26.38 (26.38125).
     Soles Importe() const;
 };
 
 namespace MotorVenta {
 
-// What the lines 1 to nLineas of a sale come to.
-struct ImportesVenta {
-    Soles nVenta;       // the lines' amounts: what the customer owes
-    qint64 nItems = 0;  // the units sold
-    Soles nIGV;         // the IGV inside the lines, each line's to the cent
-    Soles nServicio;    // the service inside the "SI" lines, each to the cent
-    Soles nValorVenta;  // the rest: nVenta less IGV and service
+// A sale: its lines, counted from 0, and the rates they are worked out at.
+struct Venta {
+    QVector<DetalleVenta> lineas;
+    Dinero::Porcentaje igv;       // the station's IGV (18 %)
+    Dinero::Porcentaje servicio;  // the service of the lines that carry it (0 where the sale takes none)
 };
 
-// The amounts of lines 1 to nLineas of aDetalle (entry 0 unused), with the
-// IGV and the service percentage inside the prices: each line's IGV and
-// service are its amount x rate / (100 % + IGV + its service), to the cent,
-// so that a factura's lines add up to its TOTAL.
-ImportesVenta Calcular(const QVector<DetalleVenta>& aDetalle, int nLineas, Dinero::Porcentaje igv,
-                       Dinero::Porcentaje servicio);
-// The sum alone: what the screen shows as the sale goes.
-Soles Total(const QVector<DetalleVenta>& aDetalle, int nLineas);
+// What one line comes to.
+struct ImportesLinea {
+    Soles nImporte;   // DetalleVenta::Importe
+    Soles nIGV;       // nImporte x IGV / (100 % + IGV + its service), to the cent
+    Soles nServicio;  // nImporte x service / (100 % + IGV + service), to the cent; 0 without the flag
+    Soles ValorVenta() const { return nImporte - nIGV - nServicio; }
+};
+
+// What a sale comes to: the sums of its lines' figures.
+struct ImportesVenta {
+    Soles nVenta;                   // the lines' amounts: what the customer owes
+    qint64 nItems = 0;              // the units sold
+    Soles nIGV;                     // the lines' IGV
+    Soles nServicio;                // the lines' service
+    Soles nValorVenta;              // the rest: nVenta less IGV and service
+    QVector<ImportesLinea> lineas;  // each line's, in the sale's order
+};
+
+ImportesLinea Linea(const DetalleVenta& d, Dinero::Porcentaje igv, Dinero::Porcentaje servicio);
+ImportesVenta Calcular(const Venta& venta);
+// The sum of the lines' amounts alone: what a screen shows as the sale goes.
+Soles Total(const QVector<DetalleVenta>& lineas);
 
 // The bound of a sale and of every line: Formato::kMontoMaximo.
 Soles MontoMaximo();

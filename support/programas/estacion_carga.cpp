@@ -209,14 +209,13 @@ bool VentaRapidaDelDia(QRandomGenerator& azar, bool conTarjeta) {
         d.sProdDesc = QString("PRODUCTO %1").arg(p);
         d.nCantidad = 1 + azar.bounded(3);
         d.nPrecio = Soles::DeDecimal(1.5 * p);
-        d.sServicio = "NO";
+        d.servicio = Servicio::No;
         v.aDetalle << d;
     }
-    v.nLineas = lineas;
     v.TotalVenta();
     Soles total;
     for (const DetalleVenta& d : std::as_const(v.aDetalle)) total += d.Importe();
-    PagoVentaRapida pago;
+    Pago pago;
     const int cliente = Cliente(azar);
     // The last line's quantity is typed in the quantity box.
     PantallaVentaRapida pantalla{"",

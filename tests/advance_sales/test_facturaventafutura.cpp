@@ -314,8 +314,8 @@ private slots:
                         "VALUES (90, '01', '009', '000004', '09', 10)");
         auto boleta = [&]() {
             VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{1, "GASEOSA", 1, 5}});
-            PagoVentaRapida pago;
-            pago.iEfectivo = v.iTotalVenta;
+            Pago pago;
+            pago.nEfectivoSoles = v.iTotalVenta;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             return g.Grabar() ? g.sSerie + "-" + QString::number(g.nNumero) : QString();
         };

@@ -238,11 +238,10 @@ bool VentaRapidaTarjeta() {
         d.sProdDesc = desc;
         d.nCantidad = cantidad;
         d.nPrecio = Soles::DeDecimal(precio);
-        d.sServicio = "NO";
+        d.servicio = Servicio::No;
         v.aDetalle << d;
     }
-    v.nLineas = 2;
-    PagoVentaRapida pago;
+    Pago pago;
     const PantallaVentaRapida pantalla{"", "1", "1234", "1", "", 1, "PEREZ LUIS"};
     GrabacionVentaRapida g(v, pantalla, pago);
     return g.Grabar();

@@ -55,7 +55,7 @@ void Valores(const QString& caja) {
 // A cash boleta of 23.50 soles: two lines and the payment row.
 int Vender() {
     VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50}, {102, "POLLO", 1, 16.50}});
-    PagoVentaRapida pago;
+    Pago pago;
     PantallaVentaRapida pantalla;
     pantalla.txtCantidad = "1";
     GrabacionVentaRapida g(v, pantalla, pago);

@@ -629,8 +629,8 @@ private slots:
         CorteLuz::Fallar("VelqaPos.db-wal", CorteLuz::Fallo::Sincronizacion);
         {
             auto restaurar = qScopeGuard([] { CorteLuz::Reponer(); });
-            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{7, "GASEOSA", 1, 3.50, "NO"}});
-            PagoVentaRapida pago;
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{7, "GASEOSA", 1, 3.50, Servicio::No}});
+            Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(!g.Grabar());
         }

@@ -897,10 +897,9 @@ private slots:
         d.sTarjeta = "00000001";
         d.sNombreCliente = veneno;
         d.aDetalle << DetalleVenta{};
-        d.aDetalle[1].sProdDesc = veneno;
-        d.aDetalle[1].nCantidad = 1;
-        d.aDetalle[1].nPrecio = Soles::DeDecimal(5);
-        d.nLineas = 1;
+        d.aDetalle[0].sProdDesc = veneno;
+        d.aDetalle[0].nCantidad = 1;
+        d.aDetalle[0].nPrecio = Soles::DeDecimal(5);
         d.sUsuario = veneno;
         const QString texto = TextoTicketRapida(d);
         sImpresora = "TICKETERA";

@@ -120,8 +120,8 @@ bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int
     for (const auto& [codigo, cantidad, precio] : lineas)
         l.append({codigo, codigo == 101 ? "GASEOSA" : "PAN", cantidad, precio});
     VentaRapida v = VentaRapidaEnMemoria(tipo, l);
-    PagoVentaRapida pago;
-    pago.iEfectivo = v.iTotalVenta;
+    Pago pago;
+    pago.nEfectivoSoles = v.iTotalVenta;
     GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
     return g.Grabar();
 }

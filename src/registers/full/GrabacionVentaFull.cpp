@@ -14,10 +14,10 @@
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
+#include "motor/CalculoVuelto.h"
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/OperacionesVinculadas.h"
 #include "registers/full/TotalesVentaFull.h"
-#include "registers/quick/CalculoVuelto.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/GrabacionVentaRapida.h"
@@ -225,7 +225,7 @@ bool GrabacionVentaFull::Grabar() {
                                            Dinero::TipoCambio::DeDecimal(nTipoCambio)))
             return false;
     }
-    if (!SiguienteCodigoOperacion(iTipoOper, nCodigo)) return false;
+    if (!SiguienteCodigoOperacion(TipoOperacion(iTipoOper), nCodigo)) return false;
     if (!(iTipoOper == 2 || m_p.piEmitevoucher == 1)) rsPagoTarjeta.reset();
 
     // Without a card the rows hold the empty text, as the quick register

@@ -13,9 +13,9 @@
 
 #include "core/Entorno.h"
 #include "core/Globales.h"
+#include "motor/CalculoVuelto.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
-#include "registers/quick/CalculoVuelto.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/VentaRapida.h"
 #include "ui/Controles.h"

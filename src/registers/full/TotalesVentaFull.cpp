@@ -4,8 +4,8 @@
 
 #include "core/Formato.h"
 #include "core/Globales.h"
+#include "motor/CalculoVuelto.h"
 #include "registers/full/FilasVentaFull.h"
-#include "registers/quick/CalculoVuelto.h"
 
 double TotalesVentaFull::Monto(const QString& texto) { return LeerImporte(texto); }
 

@@ -68,8 +68,7 @@ QString Parametro(const QString& clave) { return LeerConfig("PARAMETROS", clave,
 
 }  // namespace
 
-GrabacionVentaRapida::GrabacionVentaRapida(VentaRapida& venta, const PantallaVentaRapida& pantalla,
-                                           PagoVentaRapida& pago)
+GrabacionVentaRapida::GrabacionVentaRapida(VentaRapida& venta, const PantallaVentaRapida& pantalla, Pago& pago)
     : m_venta(venta), m_pantalla(pantalla), m_pago(pago) {}
 
 bool GrabacionVentaRapida::TomarNumero() {
@@ -108,33 +107,32 @@ bool GrabacionVentaRapida::VerificarNumero() {
 
 bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
                                          Soles nTotal) {
-    const int iTipoOper = m_venta.iTipoVenta == VentaVoucher ? 2 : 1;
+    m_pago.tipo = m_venta.iTipoVenta == VentaVoucher ? TipoOperacion::Tarjeta : TipoOperacion::Efectivo;
     const double nServicio = LeerPorcentaje(sPorcServ);
-    for (int i = 1; i <= m_venta.nLineas && i < m_venta.aDetalle.size(); ++i) {
-        const DetalleVenta& d = m_venta.aDetalle[i];
+    for (const DetalleVenta& d : m_venta.aDetalle) {
         const Sentencia s = ReemplazarParametros(
             kPlantillaLinea, {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio.Valor(), 0,
-                              sFecha, iTipoOper, sCaja, sTurno, d.sServicio == "SI" ? nServicio : 0.0, nNumero, sRuc,
-                              sSerie, sTipoDoc, vLocal, QStringLiteral("")});
+                              sFecha, Valor(m_pago.tipo), sCaja, sTurno, d.ConServicio() ? nServicio : 0.0, nNumero,
+                              sRuc, sSerie, sTipoDoc, vLocal, QStringLiteral("")});
         if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
     }
     if (m_venta.iTipoVenta == VentaVoucher) return true;
     // A cash sale is paid with its total.
-    if (m_venta.iTipoVenta == VentaCash) m_pago.iEfectivo = nTotal;
+    if (m_venta.iTipoVenta == VentaCash) m_pago.nEfectivoSoles = nTotal;
     const Sentencia s = ReemplazarParametros(kPlantillaPago, {nCodigo,
                                                               sUsuario,
                                                               sTarjeta,
                                                               sAlmacen,
                                                               0,
                                                               1,
-                                                              (-m_pago.iVuelto).Valor(),
-                                                              m_pago.iEfectivoDolares.Valor(),
+                                                              (-m_pago.nVueltoSoles).Valor(),
+                                                              m_pago.nEfectivoDolares.Valor(),
                                                               sFecha,
-                                                              1,
+                                                              Valor(TipoOperacion::Efectivo),
                                                               sCaja,
                                                               sTurno,
-                                                              m_pago.iEfectivo.Valor(),
-                                                              m_pago.iVueltoDolares.Valor(),
+                                                              m_pago.nEfectivoSoles.Valor(),
+                                                              m_pago.nVueltoDolares.Valor(),
                                                               nNumero,
                                                               sRuc,
                                                               sSerie,
@@ -169,8 +167,7 @@ bool GrabacionVentaRapida::Grabar() {
     int nCantidad = 0;
     if (!VentaRapida::CantidadVendida(m_pantalla.txtCantidad, &nCantidad)) return false;
     if (!m_venta.TotalDentroDelLimite(nCantidad)) return false;
-    if (m_venta.nLineas > 0 && m_venta.nLineas < m_venta.aDetalle.size())
-        m_venta.aDetalle[m_venta.nLineas].nCantidad = nCantidad;
+    if (!m_venta.aDetalle.isEmpty()) m_venta.aDetalle.last().nCantidad = nCantidad;
 
     const QString sTarjeta =
         m_pantalla.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : NumeroTarjeta(m_pantalla.txtTarjeta);
@@ -187,7 +184,7 @@ bool GrabacionVentaRapida::Grabar() {
         if (!PedirVuelto || !PedirVuelto(m_pago)) return false;
     }
 
-    if (!SiguienteCodigoOperacion(1, nCodigo)) return false;
+    if (!SiguienteCodigoOperacion(TipoOperacion::Efectivo, nCodigo)) return false;
     QDateTime ahora = Ahora();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     const QString sFecha = FechaBD(ahora);
@@ -202,7 +199,7 @@ bool GrabacionVentaRapida::Grabar() {
 
     // What the lines come to, worked out once by the sale engine: the total
     // the cash row and the points take, and the ticket's figures.
-    const MotorVenta::ImportesVenta importes = ImportesVentaRapida(m_venta.aDetalle, m_venta.nLineas, nIGV, sPorcServ);
+    const MotorVenta::ImportesVenta importes = ImportesVentaRapida(m_venta.aDetalle, nIGV, sPorcServ);
     const Soles nImportePuntos = importes.nVenta;
 
     // The card's customer and balance for the ticket and the customer who
@@ -252,14 +249,10 @@ bool GrabacionVentaRapida::Grabar() {
     t.sNroSerieImpresora = sNroSerieImpresora1;
     t.iTipoVenta = m_venta.iTipoVenta;
     t.aDetalle = m_venta.aDetalle;
-    t.nLineas = m_venta.nLineas;
     t.importes = importes;
     t.sPorcServ = sPorcServ;
     t.nTipoCambio = nTipoCambio;
-    t.iEfectivo = m_pago.iEfectivo;
-    t.iEfectivoDolares = m_pago.iEfectivoDolares;
-    t.iVuelto = m_pago.iVuelto;
-    t.iVueltoDolares = m_pago.iVueltoDolares;
+    t.pago = m_pago;
     t.dFecha = Ahora();
     t.sUsuario = sUsuario;
     t.sCaja = sCaja;

@@ -21,6 +21,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Dinero.h"
+#include "motor/Pago.h"
 #include "registers/quick/VentaRapida.h"
 
 // What the recording reads from the register's boxes.
@@ -35,21 +36,13 @@ struct PantallaVentaRapida {
     int nLocalNombre = 0;      // the premises that name was looked up at (0: none)
 };
 
-// Cash received and change of the sale, soles and dollars.
-struct PagoVentaRapida {
-    Soles iEfectivo;
-    Soles iVuelto;
-    Dolares iEfectivoDolares;
-    Dolares iVueltoDolares;
-};
-
 class GrabacionVentaRapida {
 public:
-    GrabacionVentaRapida(VentaRapida& venta, const PantallaVentaRapida& pantalla, PagoVentaRapida& pago);
+    GrabacionVentaRapida(VentaRapida& venta, const PantallaVentaRapida& pantalla, Pago& pago);
 
     // The change dialog of a "C/VUELTO" sale: true when the cashier accepted
     // it (the amounts are then in the payment given).
-    std::function<bool(PagoVentaRapida&)> PedirVuelto;
+    std::function<bool(Pago&)> PedirVuelto;
     // Shows the refreshed total ("TOT:..." text).
     std::function<void(const QString&)> MostrarTotal;
 
@@ -73,7 +66,7 @@ private:
 
     VentaRapida& m_venta;
     PantallaVentaRapida m_pantalla;
-    PagoVentaRapida& m_pago;
+    Pago& m_pago;
     QString m_sLog;
 };
 

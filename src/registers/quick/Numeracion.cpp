@@ -41,8 +41,8 @@ bool EsDocumentoAdelanto(const QString& sTipoDoc) {
 
 QString FilaNumeracion(const QString& sTipoDoc) { return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc; }
 
-bool SiguienteCodigoOperacion(int iTipoOper, int& nCodigo) {
-    const bool paralela = iTipoOper >= 20 && iTipoOper <= 24;
+bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo) {
+    const bool paralela = EsOperacionParalela(tipo);
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      paralela ? "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/BaseDatos.h"
+#include "core/TipoOperacion.h"
 
 // What the check of a document's number found. bBien: the number is
 // checked (raised or not) and the recording may go on; otherwise sMotivo
@@ -41,8 +42,8 @@ bool EsDocumentoAdelanto(const QString& sTipoDoc);
 QString FilaNumeracion(const QString& sTipoDoc);
 
 // Next operation code: highest cOperCode plus one (1 on an empty table), of
-// OperacionParalela for the operation types 20 to 24, else of Operacion.
-bool SiguienteCodigoOperacion(int iTipoOper, int& nCodigo);
+// OperacionParalela for its kinds (O/C to LIQPAD), else of Operacion.
+bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo);
 
 // Series and next number of a document type from Config_Documento; creates
 // the numbering row on first use (number 1; a factura's is the boletas' row

@@ -48,7 +48,7 @@ bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
     case SaldoRetiro::NoAlcanza: MsgBox(MensajeSinSaldo(nSaldo), Icono::Critico); return false;
     case SaldoRetiro::Alcanza: break;
     }
-    if (!SiguienteCodigoOperacion(5, nCodigo)) return false;
+    if (!SiguienteCodigoOperacion(TipoOperacion::Retiro, nCodigo)) return false;
     // The moment to the minute, as the withdrawal is shown.
     QDateTime momento = dFecha;
     momento.setTime(QTime(dFecha.time().hour(), dFecha.time().minute()));
@@ -57,7 +57,7 @@ bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
         "cCajaCodi, cTurnoCodi, nTarjNumb, cEmisor) "
         "VALUES"
         "($, '$', $, $, '$', $, '$', '$', '', '')",
-        {nCodigo, sUsuario, 1, nMonto, FechaBD(momento), 5, sCaja, sTurno});
+        {nCodigo, sUsuario, 1, nMonto, FechaBD(momento), Valor(TipoOperacion::Retiro), sCaja, sTurno});
     if (s.sql.isEmpty()) return false;
     if (!objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
     return tx.Confirmar() || noGrabado();

@@ -88,10 +88,17 @@ QString FechaTicket(const QDateTime& fecha) {
            " " + FormatoFecha(fecha, "hh:nn");
 }
 
-MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, int nLineas, double nIGV,
+MotorVenta::Venta VentaDeLineas(const QVector<DetalleVenta>& aDetalle, double nIGV, const QString& sPorcServ) {
+    MotorVenta::Venta v;
+    v.lineas = aDetalle;
+    v.igv = Dinero::Porcentaje::DeFraccion(nIGV);
+    v.servicio = Dinero::Porcentaje::DeDecimal(LeerPorcentaje(sPorcServ));
+    return v;
+}
+
+MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, double nIGV,
                                               const QString& sPorcServ) {
-    return MotorVenta::Calcular(aDetalle, nLineas, Dinero::Porcentaje::DeFraccion(nIGV),
-                                Dinero::Porcentaje::DeDecimal(LeerPorcentaje(sPorcServ)));
+    return MotorVenta::Calcular(VentaDeLineas(aDetalle, nIGV, sPorcServ));
 }
 
 QStringList LineasCabeceraTicketRapida(const DatosTicketRapida& d) {
@@ -119,11 +126,11 @@ QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
     const QString servicio = " SERVICIO" + d.sPorcServ.trimmed() + " %";
     QStringList l;
     l << " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) + " NS:" + d.sNroSerieImpresora;
-    if (d.iEfectivoDolares > Dolares())
+    if (d.pago.nEfectivoDolares > Dolares())
         l << LineaCentrada("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")");
     else if (d.iTipoVenta == VentaVoucher) l << LineaCentrada("VOUCHER");
     l << QString() << "Producto           Cant. Precio SubTot." << LineaRegla();
-    for (int i = 1; i <= d.nLineas && i < d.aDetalle.size(); ++i) l << LineaItem(d.aDetalle[i]);
+    for (const DetalleVenta& linea : d.aDetalle) l << LineaItem(linea);
     l << LineaRegla();
 
     // The " ITEM" line follows a boleta's payment line (with no service line
@@ -156,10 +163,10 @@ QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
             l << LineaTotal(etiqueta, importe);
             pegadoAItem = etiqueta == " VUELTO(U$)";
         };
-        pago(" EFECTIVO(S/)", d.iEfectivo);
-        pago(" EFECTIVO(U$)", d.iEfectivoDolares);
-        pago(" VUELTO(S/)", d.iVuelto);
-        pago(" VUELTO(U$)", d.iVueltoDolares);
+        pago(" EFECTIVO(S/)", d.pago.nEfectivoSoles);
+        pago(" EFECTIVO(U$)", d.pago.nEfectivoDolares);
+        pago(" VUELTO(S/)", d.pago.nVueltoSoles);
+        pago(" VUELTO(U$)", d.pago.nVueltoDolares);
     }
     if (!pegadoAItem) l << QString();
     l << LineaTotal(" ITEM", double(t.nItems), "###,##0.00") << QString();

@@ -11,6 +11,7 @@
 
 #include "core/Dinero.h"
 #include "core/Formato.h"
+#include "motor/Pago.h"
 #include "registers/quick/VentaRapida.h"
 
 // Width of a ticket line.
@@ -42,11 +43,13 @@ QString LineaRegla();
 
 // ---- amounts of a sale --------------------------------------------------------
 
-// The sale engine's figures of lines 1 to nLineas (MotorVenta::Calcular) at
-// the station's IGV (a fraction, as nIGV keeps it) and service percentage
-// (as sPorcServ keeps it, text): the recording works them out once, and its
-// rows, its points and its ticket read them.
-MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, int nLineas, double nIGV,
+// The sale of these lines at the station's IGV (a fraction, as nIGV keeps
+// it) and service percentage (as sPorcServ keeps it, text).
+MotorVenta::Venta VentaDeLineas(const QVector<DetalleVenta>& aDetalle, double nIGV, const QString& sPorcServ);
+// The sale engine's figures of those lines (MotorVenta::Calcular): the
+// recording works them out once, and its rows, its points and its ticket
+// read them.
+MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, double nIGV,
                                               const QString& sPorcServ);
 
 // ---- the quick-register ticket ------------------------------------------------
@@ -62,13 +65,11 @@ struct DatosTicketRapida {
     int nNumero = 0;
     QString sNroSerieImpresora;
     int iTipoVenta = VentaCash;
-    QVector<DetalleVenta> aDetalle = QVector<DetalleVenta>(1);  // lines 1..nLineas
-    int nLineas = 0;
+    QVector<DetalleVenta> aDetalle;      // the lines, from 0
     MotorVenta::ImportesVenta importes;  // of those lines (ImportesVentaRapida)
     QString sPorcServ;                   // the service percentage as printed
     double nTipoCambio = 0;
-    Soles iEfectivo, iVuelto;
-    Dolares iEfectivoDolares, iVueltoDolares;
+    Pago pago;               // cash received and change of a "C/VUELTO" sale
     int nSaldoPuntos = -1;   // the card's balance; -1 when its customer is unknown
     int nPuntosGanados = 0;  // points earned by this sale
     QDateTime dFecha;

@@ -26,8 +26,8 @@ TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& 
     TraspasoCajaFull t;
     // A line of quantity 0 sells nothing: it is not handed over.
     QVector<DetalleVenta> vendidas;
-    for (int r = 1; r <= venta.nLineas && r < venta.aDetalle.size(); ++r)
-        if (venta.aDetalle[r].nCantidad != 0) vendidas << venta.aDetalle[r];
+    for (const DetalleVenta& d : venta.aDetalle)
+        if (d.nCantidad != 0) vendidas << d;
     if (vendidas.isEmpty()) return t;
     t.bSincronizaPantalla = true;
     t.nProducto = vendidas.size();
@@ -46,7 +46,7 @@ TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& 
         fila[9] = Dinero::Texto(d.Importe(), patron);
         fila[10] = d.sTipo;
         fila[11] = d.nPuntos;
-        fila[12] = d.sServicio;
+        fila[12] = d.ConServicio() ? QStringLiteral("SI") : QStringLiteral("NO");
         t.gfax << fila;
     }
     return t;

@@ -50,15 +50,14 @@ bool VentaRapida::AgregarLinea(const ProductoVenta& producto, const QString& sCa
     if (bVentaIniciada) {
         int n = 0;
         if (!CantidadVendida(sCantidadCaja, &n) || !TotalDentroDelLimite(n, producto.nProdPrecUnit)) return false;
-        if (nLineas > 0) aDetalle[nLineas].nCantidad = n;
+        if (!aDetalle.isEmpty()) aDetalle.last().nCantidad = n;
     } else {
         if (producto.nProdPrecUnit > MotorVenta::MontoMaximo()) {
             MsgBox(MensajeMontoExcedido(kCajaCantidad), Icono::Informacion);
             return false;
         }
         bVentaIniciada = true;
-        aDetalle = QVector<DetalleVenta>(1);
-        nLineas = 0;
+        aDetalle.clear();
         iTotalVenta = Soles();
         iTipoVenta = VentaConVuelto;
     }
@@ -73,9 +72,8 @@ bool VentaRapida::AgregarLinea(const ProductoVenta& producto, const QString& sCa
     else if (producto.cFlagCanje == "1") d.sTipo = "VNTA";
     else d.sTipo = "PTOS";
     d.nPuntos = producto.nPuntos;
-    d.sServicio = producto.cFlagServicio == "0" ? "NO" : "SI";
+    d.servicio = producto.cFlagServicio == "0" ? Servicio::No : Servicio::Si;
     aDetalle.append(d);
-    nLineas = aDetalle.size() - 1;
     TotalVenta();
     return true;
 }
@@ -97,30 +95,26 @@ Soles VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
     // and the recording refuse the box, CantidadVendida).
     if (ok && (leida != std::floor(leida) || !MensajeCantidadConComa(sCantidadCaja, kCajaCantidad).isEmpty()))
         ok = false;
-    const double cantidad = ok ? leida : aDetalle.value(nLineas).nCantidad;
+    const double cantidad = ok ? leida : (aDetalle.isEmpty() ? 0 : aDetalle.last().nCantidad);
     int n = 0;
     const bool entera = CantidadEntera(cantidad, &n);
-    if (nLineas > 0 && entera) aDetalle[nLineas].nCantidad = n;
+    if (!aDetalle.isEmpty() && entera) aDetalle.last().nCantidad = n;
     TotalVenta_actual();
-    DetalleVenta ultima = aDetalle.value(nLineas);
+    DetalleVenta ultima = aDetalle.isEmpty() ? DetalleVenta() : aDetalle.last();
     ultima.nCantidad = entera ? n : 0;
     return ultima.Importe();
 }
 
-void VentaRapida::TotalVenta() { iTotalVenta = MotorVenta::Total(aDetalle, nLineas); }
+void VentaRapida::TotalVenta() { iTotalVenta = MotorVenta::Total(aDetalle); }
 
 void VentaRapida::DescartarVenta() {
     bVentaIniciada = false;
-    aDetalle = QVector<DetalleVenta>(1);
-    nLineas = 0;
+    aDetalle.clear();
     iTotalVenta = Soles();
     iTipoVenta = VentaConVuelto;
 }
 
-Soles VentaRapida::ImporteUltimaLinea() const {
-    if (nLineas <= 0 || nLineas >= aDetalle.size()) return Soles();
-    return aDetalle[nLineas].Importe();
-}
+Soles VentaRapida::ImporteUltimaLinea() const { return aDetalle.isEmpty() ? Soles() : aDetalle.last().Importe(); }
 
 QString VentaRapida::TextoProducto(const QString& sProdDescCrta, Soles nPrecio) {
     return (sProdDescCrta + QString(10, ' ')).left(11) + AlinearDerecha(Dinero::Texto(nPrecio, "###,###,##0.00"), 11);
@@ -200,9 +194,9 @@ bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
 }
 
 bool VentaRapida::TotalDentroDelLimite(int nCantidadUltima, std::optional<Soles> nPrecioNueva) const {
-    QVector<DetalleVenta> lineas = aDetalle.mid(0, nLineas + 1);
-    if (nLineas > 0 && nLineas < lineas.size()) lineas[nLineas].nCantidad = nCantidadUltima;
-    Soles total = MotorVenta::Total(lineas, nLineas);
+    QVector<DetalleVenta> lineas = aDetalle;
+    if (!lineas.isEmpty()) lineas.last().nCantidad = nCantidadUltima;
+    Soles total = MotorVenta::Total(lineas);
     if (nPrecioNueva) total += *nPrecioNueva;
     if (total <= MotorVenta::MontoMaximo()) return true;
     MsgBox(MensajeMontoExcedido(kCajaCantidad), Icono::Informacion);

@@ -33,9 +33,8 @@ public:
     Soles iTotalVenta;                // the lines' amounts (MotorVenta::Total)
     int iTipoVenta = VentaConVuelto;  // 1 "CASH", 2 "VOUCHER", 5 "C/VUELTO"
     bool bVentaIniciada = false;      // a sale is in progress
-    // Lines 1 to nLineas; entry 0 stays empty.
-    QVector<DetalleVenta> aDetalle = QVector<DetalleVenta>(1);
-    int nLineas = 0;
+    // The sale's lines, from 0; the last is the one the quantity box sets.
+    QVector<DetalleVenta> aDetalle;
 
     // Reads the product of a key in the station's warehouse. Shows "Este botón
     // no tiene un producto asignado" for code 0 and "El producto asignado no
@@ -60,7 +59,7 @@ public:
     // too large.
     Soles AplicarCantidad(const QString& sCantidadCaja);
 
-    // Recomputes iTotalVenta over lines 1 to nLineas (the engine's sum).
+    // Recomputes iTotalVenta over the lines (the engine's sum).
     void TotalVenta();
     void TotalVenta_actual() { TotalVenta(); }
 

@@ -638,29 +638,23 @@ void frmCajaRegistradora::GrabarVentaRapida() {
     pantalla.nIdLocal = dcbLocal_BoundValue();
     pantalla.sNombreCliente = sNombreCliente;
     pantalla.nLocalNombre = nLocalNombre;
-    PagoVentaRapida pago{iEfectivo, iVuelto, iEfectivoDolares, iVueltoDolares};
     GrabacionVentaRapida grabacion(*this, pantalla, pago);
     grabacion.MostrarTotal = [this](const QString& texto) { lblTotal->setText(texto); };
-    grabacion.PedirVuelto = [this](PagoVentaRapida& p) {
+    grabacion.PedirVuelto = [this](::Pago& p) {
         bVuelto = false;
         frmVuelto vuelto(iTotalVenta, this);
         vuelto.exec();
         if (vuelto.bVuelto) {
-            p = PagoVentaRapida{vuelto.iEfectivo, vuelto.iVuelto, vuelto.iEfectivoDolares, vuelto.iVueltoDolares};
+            p = vuelto.pago;
             bVuelto = true;
         }
         return bVuelto;
     };
-    const bool grabada = grabacion.Grabar();
-    iEfectivo = pago.iEfectivo;
-    iVuelto = pago.iVuelto;
-    iEfectivoDolares = pago.iEfectivoDolares;
-    iVueltoDolares = pago.iVueltoDolares;
-    if (!grabada) return;
+    if (!grabacion.Grabar()) return;
 
     // Ready for the next sale.
     bVentaIniciada = false;
-    nLineas = 0;
+    aDetalle.clear();
     iTotalVenta = Soles();
     HabilitarControl(cmdTecla[45], false);
     HabilitarControl(cmdTecla[46], false);
@@ -678,10 +672,7 @@ void frmCajaRegistradora::GrabarVentaRapida() {
     txtRUC->clear();
     txtLocal->clear();
     dcbLocal_SetBoundValue(-1);
-    iEfectivo = Soles();
-    iEfectivoDolares = Dolares();
-    iVuelto = Soles();
-    iVueltoDolares = Dolares();
+    pago = ::Pago();
 }
 
 // The sale type steps CASH -> VOUCHER -> C/VUELTO -> CASH; C/VUELTO takes

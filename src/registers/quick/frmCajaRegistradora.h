@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 
+#include "motor/Pago.h"
 #include "registers/quick/VentaRapida.h"
 #include "search/ReceptorBusqueda.h"
 
@@ -37,13 +38,10 @@ public:
     static std::function<void()> FinalizarPrograma;
 
     // ---- public fields other screens read or write ----
-    bool bVuelto = false;      // set by the change dialog when the payment is confirmed
-    Soles iEfectivo;           // cash received in soles (change dialog)
-    Soles iVuelto;             // change in soles
-    Dolares iEfectivoDolares;  // cash received in dollars
-    Dolares iVueltoDolares;    // change in dollars
-    QString sNombreCliente;    // the card customer's surnames and names, for the ticket
-    int nLocalNombre = 0;      // the premises that name was looked up at (0: none)
+    bool bVuelto = false;    // set by the change dialog when the payment is confirmed
+    ::Pago pago;             // cash received and change (change dialog)
+    QString sNombreCliente;  // the card customer's surnames and names, for the ticket
+    int nLocalNombre = 0;    // the premises that name was looked up at (0: none)
     // Product of each key number (1 to 24 used; 0 no product).
     QVector<int> aProductoTecla = QVector<int>(51, 0);
     // True while the customer search dialog is on screen.

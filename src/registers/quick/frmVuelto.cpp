@@ -169,10 +169,7 @@ void frmVuelto::cmdAceptar_Click() {
     Leer();
     if (!m_calculo.Aceptar()) return;
     Mostrar();
-    iEfectivo = m_calculo.iEfectivo;
-    iEfectivoDolares = m_calculo.iEfectivoDolares;
-    iVuelto = m_calculo.iVuelto;
-    iVueltoDolares = m_calculo.iVueltoDolares;
+    pago = m_calculo.pago;
     bVuelto = true;
     accept();
 }

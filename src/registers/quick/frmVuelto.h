@@ -6,11 +6,11 @@
 //
 //   frmVuelto f(iTotalVenta, padre);
 //   f.exec();
-//   if (f.bVuelto) { ... f.iEfectivo, f.iVuelto ... }
+//   if (f.bVuelto) { ... f.pago ... }
 
 #include <QDialog>
 
-#include "registers/quick/CalculoVuelto.h"
+#include "motor/CalculoVuelto.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,8 +24,7 @@ public:
 
     // What the dialog hands back.
     bool bVuelto = false;
-    Soles iEfectivo, iVuelto;
-    Dolares iEfectivoDolares, iVueltoDolares;
+    Pago pago;
 
     QLineEdit* txtTotal;
     QLineEdit* txtTotalDolares;

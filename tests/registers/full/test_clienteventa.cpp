@@ -109,7 +109,7 @@ void CorregirConTab(QLineEdit* caja, const QString& texto) {
 QString Vender(bool bRapida, int soles) {
     if (bRapida) {
         VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{12, "GASEOSA", soles / 10, 10.0}});
-        PagoVentaRapida pago;
+        Pago pago;
         GrabacionVentaRapida g(v, PantallaVentaRapida{"", QString::number(soles / 10), "12", "1", "", 1, ""}, pago);
         return g.Grabar() ? g.sTexto : QString();
     }

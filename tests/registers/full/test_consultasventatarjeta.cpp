@@ -22,7 +22,7 @@ namespace {
 bool Vender(bool bRapida) {
     if (bRapida) {
         VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{11, "PRODUCTO 1", 10, 2.5}});
-        PagoVentaRapida pago;
+        Pago pago;
         GrabacionVentaRapida g(v, PantallaVentaRapida{"", "10", "1", "1", "", 1, "PEREZ ANA"}, pago);
         return g.Grabar();
     }

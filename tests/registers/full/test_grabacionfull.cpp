@@ -543,10 +543,9 @@ private slots:
             d.sProdDesc = "GASEOSA";
             d.nCantidad = 1;
             d.nPrecio = Soles::DeDecimal(57.40);
-            d.sServicio = "NO";
+            d.servicio = Servicio::No;
             v.aDetalle << d;
-            v.nLineas = 1;
-            PagoVentaRapida pago;
+            Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "12", "1", "", -1, ""}, pago);
             QVERIFY(g.Grabar());
         } else {

@@ -215,24 +215,24 @@ private slots:
         if (conEnter) {
             Pulsar(&f, Qt::Key_Return);
             QCOMPARE(f.lblSubtotal->text(), QString("Sub:      3,703.50"));
-            QCOMPARE(f.aDetalle[1].nCantidad, 3);
+            QCOMPARE(f.aDetalle[0].nCantidad, 3);
         }
         Pulsar(&f, Qt::Key_F2, Qt::ShiftModifier);  // key 14
 
-        QCOMPARE(f.nLineas, 2);
-        const DetalleVenta& a = f.aDetalle[1];
-        const DetalleVenta& b = f.aDetalle[2];
+        QCOMPARE(int(f.aDetalle.size()), 2);
+        const DetalleVenta& a = f.aDetalle[0];
+        const DetalleVenta& b = f.aDetalle[1];
         QCOMPARE(a.nProdCode, 10);
         QCOMPARE(a.nCantidad, 3);
         QCOMPARE(a.sProdDesc, QString("DESCRIPCION HAMBURGUESA CLASICA"));
         QCOMPARE(a.sAlmacen, QString("01"));
         QCOMPARE(a.sTipo, QString("NO"));
-        QCOMPARE(a.sServicio, QString("SI"));
+        QCOMPARE(a.servicio, Servicio::Si);
         QCOMPARE(a.nPuntos, 7);
         QCOMPARE(b.nProdCode, 11);
         QCOMPARE(b.nCantidad, 1);
         QCOMPARE(b.sTipo, QString("PTOS"));
-        QCOMPARE(b.sServicio, QString("NO"));
+        QCOMPARE(b.servicio, Servicio::No);
         QVERIFY(b.nDscto.EsCero());
         QCOMPARE(f.iTotalVenta, Soles::Centimos(3 * 123450 + 200));
         QCOMPARE(f.lblTotal->text(), QString("TOT:      3,705.50"));
@@ -245,8 +245,8 @@ private slots:
         f.txtCantidad->clear();
         f.txtRUC->setFocus();
         QCOMPARE(f.txtCantidad->text(), QString("0"));
-        QCOMPARE(f.nLineas, 2);
-        QCOMPARE(f.aDetalle[2].nCantidad, 0);
+        QCOMPARE(int(f.aDetalle.size()), 2);
+        QCOMPARE(f.aDetalle[1].nCantidad, 0);
         QCOMPARE(f.lblSubtotal->text(), QString("Sub:          0.00"));
         QCOMPARE(f.lblTotal->text(), QString("TOT:      3,703.50"));
     }
@@ -311,9 +311,9 @@ private slots:
         else Pulsar(&f, Qt::Key_F1);
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(f.grabaciones, 0);
-        QCOMPARE(f.nLineas, 1);
-        if (cantidad.contains('.') || cantidad.contains(',')) QCOMPARE(f.aDetalle[1].nCantidad, 1);  // as it was
-        QVERIFY(f.aDetalle[1].nCantidad >= 0);  // leaving the box never sets a negative
+        QCOMPARE(int(f.aDetalle.size()), 1);
+        if (cantidad.contains('.') || cantidad.contains(',')) QCOMPARE(f.aDetalle[0].nCantidad, 1);  // as it was
+        QVERIFY(f.aDetalle[0].nCantidad >= 0);  // leaving the box never sets a negative
         QVERIFY(f.iTotalVenta >= Soles());
         QCOMPARE(QApplication::focusWidget(), f.txtCantidad);
     }
@@ -340,8 +340,8 @@ private slots:
         Producto(e, "01", 5, "X", 1, canje, servicio);
         VentaRapida v;
         QVERIFY(v.CapturaDatosProducto(5, ""));
-        QCOMPARE(v.aDetalle[1].sTipo, tipo);
-        QCOMPARE(v.aDetalle[1].sServicio, conServicio);
+        QCOMPARE(v.aDetalle[0].sTipo, tipo);
+        QCOMPARE(QString(v.aDetalle[0].ConServicio() ? "SI" : "NO"), conServicio);
     }
 
     // A key without a product, a product gone since the screen loaded, and a
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{
                      QString::fromUtf8("El producto asignado no existe. Actualice la configuración de este botón.")});
-        QCOMPARE(f.nLineas, 1);
+        QCOMPARE(int(f.aDetalle.size()), 1);
         QCOMPARE(f.iTotalVenta, Soles::Centimos(350));
 
         // Past the one bound of a sale: the box and its range, as the full
@@ -386,7 +386,7 @@ private slots:
         Pulsar(&f, Qt::Key_F1);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.")});
-        QCOMPARE(f.nLineas, 1);
+        QCOMPARE(int(f.aDetalle.size()), 1);
         // A quantity within its range that takes the total past the bound.
         e.mensajes.Limpiar();
         f.txtCantidad->setFocus();
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Cantidad: con ese valor el importe pasa de 9,999,999.99. Ingrese un "
                                                "valor menor.")});
-        QCOMPARE(f.nLineas, 1);
+        QCOMPARE(int(f.aDetalle.size()), 1);
     }
 
     // ---- function keys ----------------------------------------------------------
@@ -464,7 +464,7 @@ private slots:
         f.txtCliente->setText("ALGUIEN");
         Pulsar(&f, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!f.bVentaIniciada);
-        QCOMPARE(f.nLineas, 0);
+        QCOMPARE(int(f.aDetalle.size()), 0);
         QCOMPARE(f.iTipoVenta, 5);
         for (QLineEdit* caja : {f.txtTarjeta, f.txtCliente, f.txtRUC, f.txtCantidad}) QVERIFY(caja->text().isEmpty());
         for (QLabel* l : {f.lblProducto, f.lblSubtotal, f.lblTotal, f.lblTipo}) QVERIFY(l->text().isEmpty());
@@ -686,7 +686,7 @@ private slots:
         QCOMPARE(e.mensajes.Textos(), QStringList{"La fecha del sistema no puede ser posterior a al ultima operacion "
                                                   "realizada...Verifique!!\nEl sistema se cerrara!!!"});
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Mensaje"));
-        QCOMPARE(f.nLineas, 0);
+        QCOMPARE(int(f.aDetalle.size()), 0);
         QVERIFY(f.bFinPrograma);
         QCOMPARE(control.finales, 1);
         QVERIFY(!f.isVisible());
@@ -901,7 +901,7 @@ private slots:
 
         e.mensajes.Limpiar();
         Pulsar(&f, Qt::Key_F1);
-        QCOMPARE(f.nLineas, 1);
+        QCOMPARE(int(f.aDetalle.size()), 1);
         QCOMPARE(f.iTotalVenta, Soles::Centimos(350));
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }

@@ -67,7 +67,7 @@ private slots:
         Entorno::UsarMensajes(&mensajes);
         Valores();
         VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{12, "GASEOSA", 2, 10.0}, {14, "CHOCOLATE", 1, 5.0}});
-        PagoVentaRapida pago;
+        Pago pago;
         const PantallaVentaRapida pantalla{"", "1", "", "", "", -1, ""};
         GrabacionVentaRapida g(v, pantalla, pago);
         g.Grabar();

@@ -254,12 +254,12 @@ private slots:
 
         // Ready for the next sale.
         QVERIFY(!f.bVentaIniciada);
-        QCOMPARE(f.nLineas, 0);
+        QCOMPARE(int(f.aDetalle.size()), 0);
         QCOMPARE(f.iTipoVenta, int(VentaCash));
         QVERIFY(f.lblTotal->text().isEmpty());
         QVERIFY(!f.txtCantidad->isEnabled());
         QVERIFY(f.cmdTecla[45]->isEnabled() && f.cmdTecla[46]->isEnabled());
-        QCOMPARE(f.iEfectivo, Soles());
+        QCOMPARE(f.pago.nEfectivoSoles, Soles());
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
     }
 
@@ -367,7 +367,7 @@ private slots:
                  (QStringList{total(" TOTAL VTA", "24.90"), total(" EFECTIVO(U$)", "10.00"),
                               total(" VUELTO(S/)", "2.10"), total(" VUELTO(U$)", "1.00"), total(" ITEM", "1.00")}));
         QVERIFY(!f.bVentaIniciada);
-        QCOMPARE(f.iEfectivoDolares, Dolares());
+        QCOMPARE(f.pago.nEfectivoDolares, Dolares());
     }
 
     // Number 999,999 and the next: the ticket, the rows and the numbering
@@ -378,8 +378,8 @@ private slots:
         QVERIFY(Preparar(e));
         e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 999998 WHERE cTipoDoc = '02'");
         for (const int esperado : {999999, 1000000}) {
-            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
-            PagoVentaRapida pago;
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
+            Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(g.Grabar());
             QCOMPARE(g.nNumero, esperado);
@@ -394,8 +394,8 @@ private slots:
         // raises the number past the stored one and tells it.
         e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 5 WHERE cTipoDoc = '02'");
         e.mensajes.Limpiar();
-        VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
-        PagoVentaRapida pago;
+        VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
+        Pago pago;
         GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
         QVERIFY(g.Grabar());
         QCOMPARE(g.nNumero, 1000001);
@@ -415,8 +415,8 @@ private slots:
         QVERIFY(Preparar(e));
         // The voucher goes through the printer object (cut flag 0).
         nFlagCortaPapel = 0;
-        VentaRapida voucher = VentaRapidaEnMemoria(VentaVoucher, {{101, "GASEOSA", 2, 3.50, "NO"}});
-        PagoVentaRapida pago;
+        VentaRapida voucher = VentaRapidaEnMemoria(VentaVoucher, {{101, "GASEOSA", 2, 3.50, Servicio::No}});
+        Pago pago;
         GrabacionVentaRapida g1(voucher, PantallaVentaRapida{"", "2", "", "", ""}, pago);
         QVERIFY(g1.Grabar());
         QList<Fila> filas = Filas();
@@ -433,8 +433,8 @@ private slots:
 
         // The factura takes its number from the boletas' row and prints its
         // series; the RUC goes into every row.
-        VentaRapida factura =
-            VentaRapidaEnMemoria(VentaCash, {{102, "POLLO", 2, 16.50, "SI"}, {101, "GASEOSA", 1, 3.50, "NO"}});
+        VentaRapida factura = VentaRapidaEnMemoria(
+            VentaCash, {{102, "POLLO", 2, 16.50, Servicio::Si}, {101, "GASEOSA", 1, 3.50, Servicio::No}});
         // A RUC holding a control character (a NUL pasted in, at which the
         // head office would cut it on the upload) is not recorded: told,
         // nothing stored, no number taken.
@@ -530,8 +530,8 @@ private slots:
             objDBAdmin.CerrarBD(c);
         }
 
-        VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
-        PagoVentaRapida pago;
+        VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
+        Pago pago;
         GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
         QVERIFY(g.Grabar());
         QCOMPARE(g.nNumero, esperado);
@@ -565,8 +565,8 @@ private slots:
         e.Ejecutar(cnnLocal, "DELETE FROM Config_Documento");
         QStringList impresos;
         for (const char* ruc : {"20512345671", "20512345671", "", "20100070970"}) {
-            VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
-            PagoVentaRapida pago;
+            VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
+            Pago pago;
             GrabacionVentaRapida g(venta, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
             QVERIFY(g.Grabar());
             impresos << g.sTexto.split("\r\n").filter(" TK NRO: ").value(0);
@@ -596,8 +596,8 @@ private slots:
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
         if (tubo) QCOMPARE(::mkfifo(QFile::encodeName(puerto).constData(), 0600), 0);
         else e.impresion.puertosCaidos << puerto;
-        VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}});
-        PagoVentaRapida pago;
+        VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, Servicio::No}});
+        Pago pago;
         const PantallaVentaRapida pantalla{"", "2", "", "", "", -1, ""};
         GrabacionVentaRapida g(venta, pantalla, pago);
         // A port is given up at once when it cannot be opened: a wait for it
@@ -656,9 +656,9 @@ private slots:
                    "CREATE TRIGGER falla_pago BEFORE INSERT ON Operacion WHEN NEW.cProdCode = 0 "
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
 
-        VentaRapida venta =
-            VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
-        PagoVentaRapida pago;
+        VentaRapida venta = VentaRapidaEnMemoria(
+            VentaCash, {{101, "GASEOSA", 2, 3.50, Servicio::No}, {102, "POLLO", 1, 16.50, Servicio::No}});
+        Pago pago;
         const PantallaVentaRapida pantalla{"", "1", "1234", "1", "", 1, "PEREZ LUIS"};
         GrabacionVentaRapida g(venta, pantalla, pago);
         QVERIFY(!g.Grabar());
@@ -727,8 +727,8 @@ private slots:
         Caida::EstacionHija e;
         PonerValores();
         for (int i = 0; i < 40; ++i) {
-            VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
-            PagoVentaRapida pago;
+            VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
+            Pago pago;
             GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(g.Grabar());
         }
@@ -813,8 +813,8 @@ private slots:
         const QByteArray antes = Leer(base);
         bProgramaTerminado = false;
         for (int venta = 0; venta < 2; ++venta) {
-            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
-            PagoVentaRapida pago;
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
+            Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             QVERIFY(!g.Grabar());
         }
@@ -858,8 +858,8 @@ private slots:
         const QString base = e.carpeta() + "/VelqaPos.db";
         const QString puerto = QDir(e.carpetaTrabajo()).filePath("puerto.bin");
         auto vender = [] {
-            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
-            PagoVentaRapida pago;
+            VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
+            Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
             return g.Grabar();
         };
@@ -925,8 +925,8 @@ private slots:
         otro.setDatabaseName(e.carpeta() + "/VelqaPos.db");
         QVERIFY(otro.open());
         QVERIFY(QSqlQuery(otro).exec("BEGIN EXCLUSIVE"));
-        VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, "NO"}});
-        PagoVentaRapida pago;
+        VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
+        Pago pago;
         QElapsedTimer reloj;
         reloj.start();
         {
@@ -969,9 +969,9 @@ private slots:
         ClienteConTarjeta(e);
         int ventas = 0, conTarjeta = 0;
         auto vender = [&](bool tarjeta) {
-            VentaRapida venta =
-                VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 2, 3.50, "NO"}, {102, "POLLO", 1, 16.50, "NO"}});
-            PagoVentaRapida pago;
+            VentaRapida venta = VentaRapidaEnMemoria(
+                VentaCash, {{101, "GASEOSA", 2, 3.50, Servicio::No}, {102, "POLLO", 1, 16.50, Servicio::No}});
+            Pago pago;
             const PantallaVentaRapida pantalla{"", "1", tarjeta ? "1234" : "", tarjeta ? "1" : "", "", tarjeta ? 1 : -1,
                                                ""};
             GrabacionVentaRapida g(venta, pantalla, pago);

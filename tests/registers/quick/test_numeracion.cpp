@@ -35,26 +35,27 @@ private slots:
     void codigosDeOperacion() {
         EstacionPrueba e;
         int codigo = 0;
-        QVERIFY(SiguienteCodigoOperacion(1, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
         QCOMPARE(codigo, 1);
-        QVERIFY(SiguienteCodigoOperacion(20, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::OrdenConsumo, codigo));
         QCOMPARE(codigo, 1);
 
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo) VALUES (37, 1, '02')");
         // The payment row of an advance operation carries that operation's code.
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo) VALUES (37, 1, '14')");
-        for (int tipo : {1, 2, 5, 10, 11}) {
+        using T = TipoOperacion;
+        for (T tipo : {T::Efectivo, T::Tarjeta, T::Retiro, T::ReporteX, T::ReporteZ}) {
             QVERIFY(SiguienteCodigoOperacion(tipo, codigo));
             QCOMPARE(codigo, 38);
         }
-        for (int tipo : {20, 21, 22, 23, 24}) {
+        for (T tipo : {T::OrdenConsumo, T::NotaConsumo, T::PagoEfectivo, T::PagoOtraForma, T::LiquidacionPagos}) {
             QVERIFY(SiguienteCodigoOperacion(tipo, codigo));
             QCOMPARE(codigo, 1);
         }
         e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo) VALUES (5, 22)");
-        QVERIFY(SiguienteCodigoOperacion(24, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::LiquidacionPagos, codigo));
         QCOMPARE(codigo, 6);
-        QVERIFY(SiguienteCodigoOperacion(1, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
         QCOMPARE(codigo, 38);
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
@@ -269,7 +270,7 @@ private slots:
 
         int codigo = 0, numero = 0;
         QString serie, log;
-        QVERIFY(SiguienteCodigoOperacion(1, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
         QCOMPARE(codigo, 5);
         QVERIFY(TomarNumeroDocumento("02", false, serie, numero));
         QCOMPARE(numero, 11);

@@ -6,19 +6,19 @@
 
 namespace {
 
-DetalleVenta Linea(const QString& desc, int cantidad, double precio, const QString& servicio = "NO") {
+DetalleVenta Linea(const QString& desc, int cantidad, double precio, Servicio servicio = Servicio::No) {
     DetalleVenta d;
     d.sProdDesc = desc;
     d.nCantidad = cantidad;
     d.nPrecio = Soles::DeDecimal(precio);
-    d.sServicio = servicio;
+    d.servicio = servicio;
     return d;
 }
 
 // The ticket of a sale whose figures the recording worked out, at the IGV
 // `igv`.
 QString Ticket(DatosTicketRapida d, double igv = 0.18) {
-    d.importes = ImportesVentaRapida(d.aDetalle, d.nLineas, igv, d.sPorcServ);
+    d.importes = ImportesVentaRapida(d.aDetalle, igv, d.sPorcServ);
     return TextoTicketRapida(d);
 }
 
@@ -32,7 +32,6 @@ DatosTicketRapida Base() {
     d.sNroSerieImpresora = "ABC123";
     d.iTipoVenta = VentaCash;
     d.aDetalle << Linea("GASEOSA", 2, 3.50) << Linea("FICHA", 3, 1.00);
-    d.nLineas = 2;
     d.sPorcServ = "10";
     d.nTipoCambio = 3.0;
     d.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30, 45));
@@ -98,9 +97,8 @@ private slots:
         DatosTicketRapida d = Base();
         d.sTipoDoc = "01";
         d.sRuc = "20512345671";
-        d.aDetalle = QVector<DetalleVenta>(1);
-        d.aDetalle << Linea("POLLO A LA BRASA ENTERO", 2, 16.50, "SI") << Linea("GASEOSA", 1, 3.50);
-        d.nLineas = 2;
+        d.aDetalle = QVector<DetalleVenta>();
+        d.aDetalle << Linea("POLLO A LA BRASA ENTERO", 2, 16.50, Servicio::Si) << Linea("GASEOSA", 1, 3.50);
         const QStringList l = Ticket(d).split("\r\n");
         QVERIFY(Buscar(l, {" NOMBRE: " + QString(28, '_'), "", QString(9, ' ') + QString(28, '_'), "",
                            " RUC Cliente: 20512345671", "", " TK NRO: B01-000123 NS:ABC123", ""}) > 0);
@@ -124,9 +122,8 @@ private slots:
         DatosTicketRapida d = Base();
         d.sTipoDoc = "01";
         d.sRuc = "20512345671";
-        d.aDetalle = QVector<DetalleVenta>(1);
-        d.aDetalle << Linea("TORTA", 2, 12.90, "SI");
-        d.nLineas = 1;
+        d.aDetalle = QVector<DetalleVenta>();
+        d.aDetalle << Linea("TORTA", 2, 12.90, Servicio::Si);
         QStringList l = Ticket(d).split("\r\n");
         QVERIFY2(Buscar(l, {T(" VALOR VTA", "20.15"), T(" IGV", "3.63"), T(" SERVICIO10 %", "2.02"),
                             T(" TOTAL", "25.80")}) > 0,
@@ -135,9 +132,9 @@ private slots:
         for (int a = 0; a < 8; ++a)
             for (int b = 0; b < 8; ++b)
                 for (int q = 1; q <= 3; ++q) {
-                    d.aDetalle = QVector<DetalleVenta>(1);
-                    d.aDetalle << Linea("A", q, precios[a], "SI") << Linea("B", 4 - q, precios[b], b % 2 ? "SI" : "NO");
-                    d.nLineas = 2;
+                    d.aDetalle = QVector<DetalleVenta>();
+                    d.aDetalle << Linea("A", q, precios[a], Servicio::Si)
+                               << Linea("B", 4 - q, precios[b], b % 2 ? Servicio::Si : Servicio::No);
                     l = Ticket(d).split("\r\n");
                     const qint64 total = Importe(l, " TOTAL");
                     QCOMPARE(total, qRound64((q * precios[a] + (4 - q) * precios[b]) * 100));
@@ -231,19 +228,18 @@ private slots:
         case 1: d.iTipoVenta = VentaVoucher; break;
         case 2:
             igv = 0.19;
-            d.aDetalle = QVector<DetalleVenta>(1) << Linea("POLLO", 2, 16.50, "SI");
-            d.nLineas = 1;
+            d.aDetalle = QVector<DetalleVenta>() << Linea("POLLO", 2, 16.50, Servicio::Si);
             break;
         case 3:
             d.iTipoVenta = VentaConVuelto;
-            d.iEfectivoDolares = Dolares::Centimos(500);
-            d.iVuelto = Soles::Centimos(200);
-            d.iVueltoDolares = Dolares::Centimos(100);
+            d.pago.nEfectivoDolares = Dolares::Centimos(500);
+            d.pago.nVueltoSoles = Soles::Centimos(200);
+            d.pago.nVueltoDolares = Dolares::Centimos(100);
             break;
         case 4:
             d.iTipoVenta = VentaConVuelto;
-            d.iEfectivo = Soles::Centimos(2000);
-            d.iVuelto = Soles::Centimos(1000);
+            d.pago.nEfectivoSoles = Soles::Centimos(2000);
+            d.pago.nVueltoSoles = Soles::Centimos(1000);
             break;
         case 5:
         case 6:
@@ -289,8 +285,8 @@ private slots:
         d.sTarjeta = "00001234";
         d.sNombreCliente = "DE LA TORRE MENDOZA GUTIERREZ MARIA DEL CARMEN";
         d.sNroSerieImpresora = "SERIE-DE-IMPRESORA-MUY-LARGA";
-        d.aDetalle[1].nPrecio = Soles::Centimos(123450);
-        d.aDetalle[1].nCantidad = 100;
+        d.aDetalle[0].nPrecio = Soles::Centimos(123450);
+        d.aDetalle[0].nCantidad = 100;
         d.nSaldoPuntos = 0;
         d.nPuntosGanados = 3;
         // Every line fits the receipt but the texts wider than it, which

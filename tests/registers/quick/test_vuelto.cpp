@@ -9,7 +9,7 @@
 #include "MontosTecleados.h"
 #include "Prueba.h"
 #include "core/Globales.h"
-#include "registers/quick/CalculoVuelto.h"
+#include "motor/CalculoVuelto.h"
 #include "registers/quick/frmVuelto.h"
 
 namespace {
@@ -141,9 +141,9 @@ private slots:
         CalculoVuelto cero(Soles::Centimos(2490), Dinero::TipoCambio::Milesimas(3000));
         cero.txtEfectivo = "0";
         QVERIFY(cero.Aceptar());
-        QCOMPARE(cero.iEfectivo, Soles::Centimos(2490));
-        QCOMPARE(cero.iVuelto, Soles());
-        QCOMPARE(cero.iEfectivoDolares, Dolares());
+        QCOMPARE(cero.pago.nEfectivoSoles, Soles::Centimos(2490));
+        QCOMPARE(cero.pago.nVueltoSoles, Soles());
+        QCOMPARE(cero.pago.nEfectivoDolares, Dolares());
 
         CalculoVuelto dolares(Soles::Centimos(2490), Dinero::TipoCambio::Milesimas(3000));
         dolares.txtEfectivoDolares = "10";
@@ -151,10 +151,10 @@ private slots:
         dolares.txtEfectivo = "0";
         dolares.SalirEfectivo();
         QVERIFY(dolares.Aceptar());
-        QCOMPARE(dolares.iEfectivo, Soles());
-        QCOMPARE(dolares.iEfectivoDolares, Dolares::Centimos(1000));
-        QCOMPARE(dolares.iVuelto, Soles::Centimos(510));
-        QCOMPARE(dolares.iVueltoDolares, Dolares());
+        QCOMPARE(dolares.pago.nEfectivoSoles, Soles());
+        QCOMPARE(dolares.pago.nEfectivoDolares, Dolares::Centimos(1000));
+        QCOMPARE(dolares.pago.nVueltoSoles, Soles::Centimos(510));
+        QCOMPARE(dolares.pago.nVueltoDolares, Dolares());
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
 
@@ -201,9 +201,9 @@ private slots:
         c.txtEfectivo = "0";
         c.SalirEfectivo();
         QVERIFY2(c.Aceptar(), qPrintable(e.mensajes.Textos().join("\n")));
-        QCOMPARE(c.iEfectivo, Soles());
+        QCOMPARE(c.pago.nEfectivoSoles, Soles());
         QFETCH(qint64, vuelto);
-        QCOMPARE(c.iVuelto.centimos(), vuelto);
+        QCOMPARE(c.pago.nVueltoSoles.centimos(), vuelto);
     }
 
     // Cash received keeps the one bound of every amount (9,999,999.99): a
@@ -243,8 +243,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
         if (mensaje.isEmpty()) {
             QTRY_VERIFY(!f.isVisible());
-            QCOMPARE(f.iEfectivo.Decimal(), 9999999.99);
-            QCOMPARE(f.iVuelto.Decimal(), 9999975.09);
+            QCOMPARE(f.pago.nEfectivoSoles.Decimal(), 9999999.99);
+            QCOMPARE(f.pago.nVueltoSoles.Decimal(), 9999975.09);
             QVERIFY(e.mensajes.mostrados.isEmpty());
             return;
         }
@@ -344,10 +344,10 @@ private slots:
             QTest::keyClick(f.txtEfectivo, Qt::Key_Return, Qt::ControlModifier);
             QVERIFY(!f.isVisible());
             QVERIFY(f.bVuelto);
-            QCOMPARE(f.iEfectivo.Decimal(), 10.0);
-            QCOMPARE(f.iEfectivoDolares.Decimal(), 5.0);
-            QCOMPARE(f.iVuelto.Decimal(), 0.10);
-            QCOMPARE(f.iVueltoDolares.Decimal(), 0.0);
+            QCOMPARE(f.pago.nEfectivoSoles.Decimal(), 10.0);
+            QCOMPARE(f.pago.nEfectivoDolares.Decimal(), 5.0);
+            QCOMPARE(f.pago.nVueltoSoles.Decimal(), 0.10);
+            QCOMPARE(f.pago.nVueltoDolares.Decimal(), 0.0);
         }
         // Dollars typed and Ctrl+Enter (or the button's mnemonic) pressed
         // before their box is left: the figures accepted are those of the
@@ -362,10 +362,10 @@ private slots:
             else QTest::keyClick(f.txtEfectivoDolares, Qt::Key_Return, Qt::ControlModifier);
             QTRY_VERIFY(!f.isVisible());
             QVERIFY(f.bVuelto);
-            QCOMPARE(f.iEfectivo.Decimal(), 0.0);
-            QCOMPARE(f.iEfectivoDolares.Decimal(), 10.0);
-            QCOMPARE(f.iVuelto.Decimal(), 5.10);
-            QCOMPARE(f.iVueltoDolares.Decimal(), 0.0);
+            QCOMPARE(f.pago.nEfectivoSoles.Decimal(), 0.0);
+            QCOMPARE(f.pago.nEfectivoDolares.Decimal(), 10.0);
+            QCOMPARE(f.pago.nVueltoSoles.Decimal(), 5.10);
+            QCOMPARE(f.pago.nVueltoDolares.Decimal(), 0.0);
         }
         {
             frmVuelto f(Soles::Centimos(2490));
@@ -375,7 +375,7 @@ private slots:
             QTest::mouseClick(f.cmdSalir, Qt::LeftButton);
             QVERIFY(!f.isVisible());
             QVERIFY(!f.bVuelto);
-            QCOMPARE(f.iEfectivo.Decimal(), 0.0);
+            QCOMPARE(f.pago.nEfectivoSoles.Decimal(), 0.0);
         }
     }
 };

@@ -1,4 +1,4 @@
-#include "registers/quick/CalculoVuelto.h"
+#include "motor/CalculoVuelto.h"
 
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -131,7 +131,13 @@ void CalculoVuelto::Calcular() {
     auto ES = [this] { return S(txtEfectivo); };
     auto VS = [this] { return S(txtVuelto); };
     // The dollars kept (cash less change) in soles, converted once.
-    auto Neto = [this, R] { return Dinero::EnSoles(D(txtEfectivoDolares) - D(txtVueltoDolares), R); };
+    auto Neto = [this, R] {
+        Pago p;
+        p.tipoCambio = R;
+        p.nEfectivoDolares = D(txtEfectivoDolares);
+        p.nVueltoDolares = D(txtVueltoDolares);
+        return p.DolaresEnSoles();
+    };
 
     for (QString* caja : {&txtEfectivo, &txtEfectivoDolares, &txtVueltoDolares})
         if (caja->trimmed().isEmpty()) *caja = "0.00";
@@ -182,9 +188,12 @@ bool CalculoVuelto::Aceptar() {
     }
     if (!RecibidoValido(S(txtEfectivo), D(txtEfectivoDolares), m_nTipoCambio)) return false;
     if (S(txtEfectivo) <= Soles() && D(txtEfectivoDolares) <= Dolares()) txtEfectivo = txtTotal;
-    iEfectivo = S(txtEfectivo);
-    iEfectivoDolares = D(txtEfectivoDolares);
-    iVuelto = S(txtVuelto);
-    iVueltoDolares = D(txtVueltoDolares);
+    pago = Pago();
+    pago.tipo = TipoOperacion::Efectivo;
+    pago.tipoCambio = m_nTipoCambio;
+    pago.nEfectivoSoles = S(txtEfectivo);
+    pago.nEfectivoDolares = D(txtEfectivoDolares);
+    pago.nVueltoSoles = S(txtVuelto);
+    pago.nVueltoDolares = D(txtVueltoDolares);
     return true;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The change worked out in the cash-payment dialog, on the texts of its
-// boxes: what the cashier sees is what the rules read and write. Plain
-// class: the dialog's window holds one, tests drive it without a window.
+// The quick register's change ("Pago en Efectivo"), on the texts of its
+// boxes: what the cashier sees is what the rules read and write, each box
+// read by the one reader of a typed amount and the dollars kept converted
+// once (motor/Pago.h). Plain class: the dialog's window holds one, tests
+// drive it without a window. "Aceptar" hands back one payment value.
 
 #include <QString>
 
 #include "core/Dinero.h"
+#include "motor/Pago.h"
 
 class CalculoVuelto {
 public:
@@ -54,10 +57,9 @@ public:
     // The check and hand-back of "Aceptar": false (and the message shown)
     // when a cash box holds no amount within the bound (CajaValida), an
     // amount is below 0 or the cash received passes the bound; otherwise the
-    // four amounts are in the fields below.
+    // payment is in `pago` (cash, at the day's rate).
     bool Aceptar();
-    Soles iEfectivo, iVuelto;
-    Dolares iEfectivoDolares, iVueltoDolares;
+    Pago pago;
 
     // A cash box of a payment: empty, or an amount read by LeerMontoCaja
     // (no exponent, separators only in their places, whole cents) up to the

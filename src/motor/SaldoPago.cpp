@@ -1,4 +1,4 @@
-#include "advance_sales/SaldoPago.h"
+#include "motor/SaldoPago.h"
 
 #include <algorithm>
 

@@ -1,0 +1,39 @@
+#include "motor/Pago.h"
+
+Soles Pago::DolaresEnSoles() const { return Dinero::EnSoles(nEfectivoDolares - nVueltoDolares, tipoCambio); }
+
+Soles Pago::Neto() const { return nEfectivoSoles + DolaresEnSoles() - nVueltoSoles; }
+
+Soles Pago::Tarjetas() const {
+    Soles suma;
+    for (const PagoTarjeta& t : tarjetas) suma += t.nMonto;
+    return suma;
+}
+
+bool Pago::operator==(const Pago& o) const {
+    if (tipo != o.tipo || nEfectivoSoles != o.nEfectivoSoles || nEfectivoDolares != o.nEfectivoDolares ||
+        nVueltoSoles != o.nVueltoSoles || nVueltoDolares != o.nVueltoDolares || tipoCambio != o.tipoCambio ||
+        tarjetas.size() != o.tarjetas.size())
+        return false;
+    for (int i = 0; i < tarjetas.size(); ++i)
+        if (tarjetas[i].sCodigo != o.tarjetas[i].sCodigo || tarjetas[i].sDescripcion != o.tarjetas[i].sDescripcion ||
+            tarjetas[i].nMonto != o.tarjetas[i].nMonto)
+            return false;
+    return true;
+}
+
+namespace MotorPago {
+
+Soles VueltoSoles(Soles nEfectivoSoles, Dolares nEfectivoDolares, Dolares nVueltoDolares, Soles nTotal,
+                  Dinero::TipoCambio t) {
+    return nEfectivoSoles + Dinero::EnSoles(nEfectivoDolares - nVueltoDolares, t) - nTotal;
+}
+
+Soles PorPagarSoles(Soles nTotal, Dolares nEfectivoDolares, Dolares nVueltoDolares, Soles nVueltoSoles,
+                    Dinero::TipoCambio t) {
+    return nTotal - Dinero::EnSoles(nEfectivoDolares - nVueltoDolares, t) + nVueltoSoles;
+}
+
+bool Cuadra(const Pago& p, Soles nTotal) { return p.Neto() == nTotal; }
+
+}  // namespace MotorPago

@@ -1,0 +1,65 @@
+#pragma once
+// The payment of a sale or an advance operation, one value from the screen
+// to the rows: what was received and given back in soles and in dollars,
+// what each card paid, the day's rate and the kind of payment (the kind the
+// rows store, core/TipoOperacion.h). The change is worked out here, once, on
+// the money type, from what the cashier typed: the dollars kept (received
+// less given back) are worth their soles by the one conversion, taken once;
+// screen, ticket and rows show the figures this value holds.
+
+#include <QString>
+#include <QVector>
+
+#include "core/Dinero.h"
+#include "core/TipoOperacion.h"
+
+// One card of a voucher: its code, its name as the ticket prints it and what
+// it paid.
+struct PagoTarjeta {
+    QString sCodigo;       // the card type's code (cod_tar)
+    QString sDescripcion;  // its name (descrip)
+    Soles nMonto;
+};
+
+struct Pago {
+    TipoOperacion tipo = TipoOperacion::Efectivo;
+    Soles nEfectivoSoles;      // cash received in soles
+    Dolares nEfectivoDolares;  // cash received in dollars
+    Soles nVueltoSoles;        // change given in soles
+    Dolares nVueltoDolares;    // change given in dollars
+    QVector<PagoTarjeta> tarjetas;
+    Dinero::TipoCambio tipoCambio;
+
+    // The dollars kept (received less given back) in soles, converted once.
+    Soles DolaresEnSoles() const;
+    // What the cash comes to in soles: soles received, the dollars kept,
+    // less the change in soles.
+    Soles Neto() const;
+    // What the cards paid.
+    Soles Tarjetas() const;
+    // Any cash received, in either currency.
+    bool ConEfectivo() const { return nEfectivoSoles > Soles() || nEfectivoDolares > Dolares(); }
+    // Any change given, in either currency.
+    bool ConVuelto() const { return !nVueltoSoles.EsCero() || !nVueltoDolares.EsCero(); }
+    // The cash received, soles and dollars at the rate (the one bound of an
+    // amount applies to it).
+    Soles Recibido() const { return nEfectivoSoles + Dinero::EnSoles(nEfectivoDolares, tipoCambio); }
+
+    bool operator==(const Pago& o) const;
+    bool operator!=(const Pago& o) const { return !(*this == o); }
+};
+
+namespace MotorPago {
+
+// The change in soles of cash received against a total: soles received
+// plus the dollars kept, less the total. Below 0 the cash does not cover it.
+Soles VueltoSoles(Soles nEfectivoSoles, Dolares nEfectivoDolares, Dolares nVueltoDolares, Soles nTotal,
+                  Dinero::TipoCambio t);
+// What is still owed in soles once the dollars kept are counted, the change
+// in soles already shown added (the full register's proposal).
+Soles PorPagarSoles(Soles nTotal, Dolares nEfectivoDolares, Dolares nVueltoDolares, Soles nVueltoSoles,
+                    Dinero::TipoCambio t);
+// Whether a payment's cash less its change is the total, to the cent.
+bool Cuadra(const Pago& p, Soles nTotal);
+
+}  // namespace MotorPago
