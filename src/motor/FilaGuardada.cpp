@@ -1,7 +1,6 @@
 #include "motor/FilaGuardada.h"
 
 #include "core/Globales.h"
-#include "motor/Venta.h"
 
 namespace MotorVenta {
 
@@ -15,14 +14,23 @@ FilaGuardada FilaGuardada::DeColumnas(const QVariant& cantidad, const QVariant& 
     return f;
 }
 
+namespace {
+
+// The row as one of the engine's lines: a whole quantity, its service flag
+// from the percentage it carries.
+DetalleVenta Detalle(const FilaGuardada& f) {
+    DetalleVenta d;
+    d.nPrecio = f.nPrecio;
+    d.nCantidad = int(f.nMilesimas / 1000);
+    d.nDscto = f.nDscto;
+    d.servicio = f.nServicio.EsCero() ? Servicio::No : Servicio::Si;
+    return d;
+}
+
+}  // namespace
+
 Soles ImporteFila(const FilaGuardada& f) {
-    if (f.nMilesimas % 1000 == 0) {
-        DetalleVenta d;
-        d.nPrecio = f.nPrecio;
-        d.nCantidad = int(f.nMilesimas / 1000);
-        d.nDscto = f.nDscto;
-        return d.Importe();
-    }
+    if (f.nMilesimas % 1000 == 0) return Detalle(f).Importe();
     // price x quantity to the ten-thousandth of a céntimo, then its
     // percentage, rounded once.
     const auto bruto = Dinero::MontoFino<Dinero::MonedaSoles>::Unidades(
@@ -31,12 +39,13 @@ Soles ImporteFila(const FilaGuardada& f) {
 }
 
 ImportesLinea ImportesFila(const FilaGuardada& f, Dinero::Porcentaje igv) {
-    ImportesLinea r;
-    r.nImporte = ImporteFila(f);
-    const Dinero::Porcentaje dentro = igv + f.nServicio;
-    r.nIGV = Dinero::Parte(r.nImporte, igv, dentro);
-    r.nServicio = Dinero::Parte(r.nImporte, f.nServicio, dentro);
-    return r;
+    if (f.nMilesimas % 1000 == 0) return Linea(Detalle(f), igv, f.nServicio);
+    // A fractional quantity: the engine's rule on the amount worked out above.
+    DetalleVenta d = Detalle(f);
+    d.nCantidad = 1;
+    d.nPrecio = ImporteFila(f);
+    d.nDscto = Dinero::Porcentaje();
+    return Linea(d, igv, f.nServicio);
 }
 
 Dinero::Porcentaje IgvEstacion() { return Dinero::Porcentaje::DeFraccion(nIGV); }

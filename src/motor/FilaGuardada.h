@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include "core/Dinero.h"
+#include "motor/Venta.h"
 
 namespace MotorVenta {
 
@@ -30,17 +31,11 @@ struct FilaGuardada {
     static qint64 Milesimas(double cantidad) { return Dinero::UnidadesDe(cantidad, 3); }
 };
 
-// What one line comes to, each figure to the cent: its amount (quantity x
-// price with its percentage, the engine's DetalleVenta::Importe; a quantity
-// with a fraction, which no register stores, the same rule on its exact
-// product), and the IGV and the service inside it.
-struct ImportesLinea {
-    Soles nImporte;
-    Soles nIGV;
-    Soles nServicio;
-    Soles ValorVenta() const { return nImporte - nIGV - nServicio; }
-};
-
+// What the row's line comes to (MotorVenta::Linea): its amount (quantity x
+// price with its percentage, DetalleVenta::Importe; a quantity with a
+// fraction, which no register stores, the same rule on its exact product),
+// and the IGV and the service inside it at the row's service percentage, each
+// to the cent.
 // The line's amount alone.
 Soles ImporteFila(const FilaGuardada& f);
 // The line's amount with its IGV (at the rate igv) and its service.

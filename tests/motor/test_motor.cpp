@@ -35,19 +35,18 @@ private slots:
     // their sums, so VALOR VTA + IGV + SERVICIO is always the TOTAL.
     void ventas_data() {
         QTest::addColumn<QVector<DetalleVenta>>("lineas");
-        QTest::addColumn<qint64>("servicio");     // hundredths of a percent
-        QTest::addColumn<QList<qint64>>("cifras");  // total, IGV, service, value, items
+        QTest::addColumn<qint64>("servicio");        // hundredths of a percent
+        QTest::addColumn<QList<qint64>>("cifras");   // total, IGV, service, value, items
         QTest::addColumn<QList<qint64>>("primera");  // the first line's amount, IGV, service
         const qint64 diez = 1000;
         QTest::newRow("con servicio") << QVector<DetalleVenta>{Linea(1, 12800, 0, true)} << diez
-                                      << QList<qint64>{12800, 1800, 1000, 10000, 1}
-                                      << QList<qint64>{12800, 1800, 1000};
+                                      << QList<qint64>{12800, 1800, 1000, 10000, 1} << QList<qint64>{12800, 1800, 1000};
         QTest::newRow("sin servicio") << QVector<DetalleVenta>{Linea(1, 11800)} << diez
                                       << QList<qint64>{11800, 1800, 0, 10000, 1} << QList<qint64>{11800, 1800, 0};
         // 18.00 x 10 / 128 = 1.40625; x 18 / 128 = 2.53125.
-        QTest::newRow("descuento y servicio") << QVector<DetalleVenta>{Linea(2, 1000, -1000, true)} << diez
-                                              << QList<qint64>{1800, 253, 141, 1406, 2}
-                                              << QList<qint64>{1800, 253, 141};
+        QTest::newRow("descuento y servicio")
+            << QVector<DetalleVenta>{Linea(2, 1000, -1000, true)} << diez << QList<qint64>{1800, 253, 141, 1406, 2}
+            << QList<qint64>{1800, 253, 141};
         QTest::newRow("recargo") << QVector<DetalleVenta>{Linea(2, 1000, 1000)} << diez
                                  << QList<qint64>{2200, 336, 0, 1864, 2} << QList<qint64>{2200, 336, 0};
         // 3 x 10.05 less 12.5 % is 26.38125: the line is 26.38, once.
@@ -70,9 +69,9 @@ private slots:
         QTest::newRow("servicio de 2.85") << QVector<DetalleVenta>{Linea(1, 285, 0, true)} << diez
                                           << QList<qint64>{285, 40, 22, 223, 1} << QList<qint64>{285, 40, 22};
         // A sale type without service: the flag carries none.
-        QTest::newRow("sin tasa de servicio") << QVector<DetalleVenta>{Linea(1, 11800, 0, true)} << qint64(0)
-                                              << QList<qint64>{11800, 1800, 0, 10000, 1}
-                                              << QList<qint64>{11800, 1800, 0};
+        QTest::newRow("sin tasa de servicio")
+            << QVector<DetalleVenta>{Linea(1, 11800, 0, true)} << qint64(0) << QList<qint64>{11800, 1800, 0, 10000, 1}
+            << QList<qint64>{11800, 1800, 0};
     }
     void ventas() {
         QFETCH(QVector<DetalleVenta>, lineas);
@@ -114,9 +113,9 @@ private slots:
         QTest::addColumn<qint64>("efectivoSoles");
         QTest::addColumn<qint64>("efectivoDolares");
         QTest::addColumn<qint64>("vueltoDolares");
-        QTest::addColumn<qint64>("enSoles");     // the dollars kept, in soles
-        QTest::addColumn<qint64>("porPagar");    // still owed in soles (the proposal)
-        QTest::addColumn<qint64>("vuelto");      // change in soles with the soles given
+        QTest::addColumn<qint64>("enSoles");   // the dollars kept, in soles
+        QTest::addColumn<qint64>("porPagar");  // still owed in soles (the proposal)
+        QTest::addColumn<qint64>("vuelto");    // change in soles with the soles given
         QTest::newRow("3.999 sobre 10.00") << qint64(3999) << qint64(1000) << qint64(0) << qint64(500) << qint64(0)
                                            << qint64(2000) << qint64(-1000) << qint64(1000);
         QTest::newRow("3.999 sobre 30.00") << qint64(3999) << qint64(3000) << qint64(1000) << qint64(500) << qint64(0)
@@ -129,8 +128,8 @@ private slots:
                                           << qint64(1500) << qint64(-500) << qint64(500);
         // Dollars given back come out of the dollars received: 35.00 kept at
         // 3.725 is 130.375, once: 130.38.
-        QTest::newRow("vuelto en dolares") << qint64(3725) << qint64(10000) << qint64(0) << qint64(4000)
-                                           << qint64(500) << qint64(13038) << qint64(-3038) << qint64(3038);
+        QTest::newRow("vuelto en dolares") << qint64(3725) << qint64(10000) << qint64(0) << qint64(4000) << qint64(500)
+                                           << qint64(13038) << qint64(-3038) << qint64(3038);
         // Soles and dollars together, half cents at 3.999: 2.50 is 9.9975.
         QTest::newRow("soles y dolares") << qint64(3999) << qint64(2000) << qint64(1000) << qint64(250) << qint64(0)
                                          << qint64(1000) << qint64(1000) << qint64(0);
@@ -158,8 +157,7 @@ private slots:
         QVERIFY(MotorPago::Cuadra(p, S(total)));
         QCOMPARE(p.Neto(), S(total));
         // Worked out again from the same boxes, nothing moves.
-        const Soles otra =
-            MotorPago::VueltoSoles(p.nEfectivoSoles, p.nEfectivoDolares, p.nVueltoDolares, S(total), t);
+        const Soles otra = MotorPago::VueltoSoles(p.nEfectivoSoles, p.nEfectivoDolares, p.nVueltoDolares, S(total), t);
         QCOMPARE(otra, p.nVueltoSoles);
         QCOMPARE(p.ConEfectivo(), efectivoSoles > 0 || efectivoDolares > 0);
         Pago copia = p;
