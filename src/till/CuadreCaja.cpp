@@ -11,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
+#include "core/TipoOperacion.h"
 #include "core/Utilidades.h"
 #include "core/Version.h"
 #include "motor/FilaGuardada.h"
@@ -28,9 +29,9 @@ QString Importe(Dinero::Monto<M> v) {
 // The field TOTAL of a one-row sum of amounts, read to the cent once; *nulo
 // when it is Null (no row summed).
 template <class M>
-bool Suma(const QString& sql, Dinero::Monto<M>* total, bool* nulo = nullptr) {
+bool Suma(const Sentencia& sql, Dinero::Monto<M>* total, bool* nulo = nullptr) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql), rs)) return false;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, sql, rs)) return false;
     const QVariant v = rs.Eof() ? QVariant() : rs["TOTAL"];
     if (nulo) *nulo = ValidaNulo(v).isEmpty();
     *total = Dinero::Monto<M>::DeColumna(v);
@@ -44,7 +45,8 @@ bool VentasVoucher(Soles* total, bool* nulo) {
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
             Sentencia(" SELECT o.nProdCant, o.nProdPrecUnit, o.nDscto FROM Operacion o WHERE o.cOperFlagAbierto = 1"
-                      " AND o.cOperTipo = 2 AND o.cOperFlagAnula = 0 AND o.cOperCodeAnula = 0"),
+                      " AND o.cOperTipo = ? AND o.cOperFlagAnula = 0 AND o.cOperCodeAnula = 0",
+                      {Valor(TipoOperacion::Tarjeta)}),
             rs))
         return false;
     *nulo = rs.Eof();
@@ -53,9 +55,27 @@ bool VentasVoucher(Soles* total, bool* nulo) {
         *total += MotorVenta::ImporteFila(MotorVenta::FilaGuardada::DeColumnas(rs[0], rs[1], rs[2], QVariant()));
     return true;
 }
-const char* const kLiquidacionesVoucher =
-    " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
-    " WHERE cOperFlagAbierto = 1 AND cOperTipo = 2 AND cDocTipo = '14' AND cOperFlagAnula = 0";
+Sentencia LiquidacionesVoucher() {
+    return Sentencia(
+        " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
+        " WHERE cOperFlagAbierto = 1 AND cOperTipo = ? AND cDocTipo = '14' AND cOperFlagAnula = 0",
+        {Valor(TipoOperacion::Tarjeta)});
+}
+// The card part of the cash sales (nMontoSoles of their card rows).
+Sentencia VoucherEnEfectivo(const char* suma) {
+    return Sentencia(QString(" SELECT SUM(%1) AS TOTAL FROM Operacion WHERE cOperFlagAbierto = 1 AND cOperTipo = ?"
+                             " AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0")
+                         .arg(QLatin1String(suma)),
+                     {Valor(TipoOperacion::Efectivo)});
+}
+// The cash of the registers' boletas and facturas (cash and liquidation
+// rows).
+Sentencia CajaRegistros(const char* suma, const char* condicion) {
+    return Sentencia(QString(" SELECT SUM(%1) AS TOTAL FROM Operacion WHERE cOperFlagAbierto = 1 AND cOperTipo IN "
+                             "(?, ?) AND cDocTipo IN ('01', '02')%2 AND cOperFlagAnula = 0")
+                         .arg(QLatin1String(suma), QLatin1String(condicion)),
+                     Valores({TipoOperacion::Efectivo, TipoOperacion::Liquidacion}));
+}
 
 bool SinConfiguracion() {
     MsgBox(QString::fromUtf8("No existe la fila de configuración de la caja (tabla CONFIGURACION)."),
@@ -79,13 +99,13 @@ void MostrarCaja(JuegoCuadre* j, Soles as, Dolares ad, Soles drw, Dolares drwDol
 // one's cash in the currency it was taken in. A payment in soles also
 // stores its dollar equivalent, and one in dollars its soles equivalent:
 // those are the same money, never counted twice.
-bool Adelantos(int tipo, const char* estado, Soles* soles, Dolares* dolares) {
+bool Adelantos(TipoOperacion tipo, const char* estado, Soles* soles, Dolares* dolares) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
             Sentencia(" SELECT nEfectivoSoles AS padliqs, nEfectivoDolares AS padliqd, nMoneda FROM OperacionParalela"
                       " WHERE cOperTipo = ? AND cOperFlagAbierto = 1 AND cEstado = ? AND cOperCodeAnul = 0",
-                      {tipo, QString::fromLatin1(estado)}),
+                      {Valor(tipo), QString::fromLatin1(estado)}),
             rs))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -94,8 +114,12 @@ bool Adelantos(int tipo, const char* estado, Soles* soles, Dolares* dolares) {
     }
     return true;
 }
-bool AdelantosVigentes(int tipo, Soles* soles, Dolares* dolares) { return Adelantos(tipo, "1", soles, dolares); }
-bool AdelantosLiquidados(int tipo, Soles* soles, Dolares* dolares) { return Adelantos(tipo, "2", soles, dolares); }
+bool AdelantosVigentes(TipoOperacion tipo, Soles* soles, Dolares* dolares) {
+    return Adelantos(tipo, "1", soles, dolares);
+}
+bool AdelantosLiquidados(TipoOperacion tipo, Soles* soles, Dolares* dolares) {
+    return Adelantos(tipo, "2", soles, dolares);
+}
 
 }  // namespace
 
@@ -120,11 +144,13 @@ bool LeerProductos(QVector<FilaProductoCuadre>* filas) {
         p +
         " p ON d.cProdCode = p.cProdCode"
         " WHERE d.cProdCode <> 0 AND o.cOperFlagAbierto = 1 AND o.cOperCodeAnul = 0 AND o.cEstado = '1'"
-        " AND o.cOperTipo IN (20, 21)"
+        " AND o.cOperTipo IN (?, ?)"
         " GROUP BY d.cProdCode"
         ") GROUP BY cProdCode ORDER BY 3";
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql), rs)) return false;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia(sql, Valores({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo})), rs))
+        return false;
     for (; !rs.Eof(); rs.MoveNext()) {
         FilaProductoCuadre f;
         const double cantidad = ValorProducto(ValidaNulo(rs["Cant"]));
@@ -162,15 +188,14 @@ bool CalcularCuadreCajaZ1(JuegoCuadre* j) {
     j->txtPagos = caja.nCuentaRetiros == 0 ? QStringLiteral("0") : Importe(caja.nRetiros);
     Soles v1, v2, y;
     bool v1Nulo = false;
-    if (!VentasVoucher(&v1, &v1Nulo) || !Suma(kLiquidacionesVoucher, &v2)) return false;
+    if (!VentasVoucher(&v1, &v1Nulo) || !Suma(LiquidacionesVoucher(), &v2)) return false;
     j->txtVoucher = Importe(v1 + v2);
     Soles pvs, lvs;
     Dolares pvd, lvd;
-    if (!AdelantosVigentes(23, &pvs, &pvd) || !AdelantosLiquidados(23, &lvs, &lvd)) return false;
-    if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
-              &y))
+    if (!AdelantosVigentes(TipoOperacion::PagoOtraForma, &pvs, &pvd) ||
+        !AdelantosLiquidados(TipoOperacion::PagoOtraForma, &lvs, &lvd))
         return false;
+    if (!Suma(VoucherEnEfectivo("nMontoSoles + nProdPrecUnit"), &y)) return false;
     j->txtVoucher = Importe(v1 + v2 + pvs + lvs - y);
     j->txtVoucherDolares = Importe(pvd + lvd);
     j->txtCash = Importe(caja.EfectivoSoles());
@@ -189,25 +214,14 @@ bool CalcularCuadreCaja(JuegoCuadre* j) {
     Soles x, v1, v2, cs;
     Dolares cd;
     bool v1Nulo = false, cdNulo = false, csNulo = false;
-    if (!Suma(" SELECT SUM(nMontoSoles) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
-              &x))
-        return false;
+    if (!Suma(VoucherEnEfectivo("nMontoSoles"), &x)) return false;
     if (!VentasVoucher(&v1, &v1Nulo)) return false;
     if (v1Nulo) j->txtVoucher = kCeroImporte;
-    if (!Suma(kLiquidacionesVoucher, &v2)) return false;
+    if (!Suma(LiquidacionesVoucher(), &v2)) return false;
     j->txtVoucher = Importe((v1Nulo ? Soles() : v1 - x) + v2);
-    if (!Suma(" SELECT SUM(nMontoDolares - nVueltoDolares) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1, 3) AND cDocTipo IN ('01', '02')"
-              " AND cOperFlagAnula = 0",
-              &cd, &cdNulo))
-        return false;
+    if (!Suma(CajaRegistros("nMontoDolares - nVueltoDolares", ""), &cd, &cdNulo)) return false;
     j->txtCashDolares = cdNulo ? QStringLiteral("0") : Importe(cd);
-    if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1, 3) AND cDocTipo IN ('01', '02')"
-              " AND cProdCode = 0 AND cOperFlagAnula = 0",
-              &cs, &csNulo))
-        return false;
+    if (!Suma(CajaRegistros("nMontoSoles + nProdPrecUnit", " AND cProdCode = 0"), &cs, &csNulo)) return false;
     j->txtCash = csNulo ? QStringLiteral("0") : Importe(cs);
     if (!caja.bConfiguracion) return SinConfiguracion();
     MostrarCaja(j, caja.nAperturaSoles, caja.nAperturaDolares, cs + caja.nAperturaSoles - caja.nRetiros,

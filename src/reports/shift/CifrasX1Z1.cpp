@@ -34,7 +34,7 @@ void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, Dinero::Porcenta
     const QByteArrayView docTipo = fila.docTipo;
     const bool boleta = fila.boleta, factura = fila.factura, boletaOFactura = boleta || factura;
     const double tipo = fila.tipo;
-    const bool ticket = tipo >= 1 && tipo <= 5 && tipo == std::floor(tipo);
+    const bool ticket = EsTicket(tipo);
     const bool noAnulada = fila.noAnulada;
     const bool sinAnular = Comparable(q.Columna(kCodigoAnula)) == 0;
     const double nProducto = fila.nProducto;
@@ -52,11 +52,12 @@ void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, Dinero::Porcenta
         }
         if (noAnulada) {
             const QByteArrayView emisor = q.Columna(kEmisor).Bytes();
-            if (tipo == 2 && sinAnular) voucher += bruto;
-            if (tipo == 1 && ConTexto(emisor)) voucherEfectivo += nSoles;
-            if (tipo == 2 && docTipo == "14") voucherLiquidacion += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
+            if (Es(tipo, TipoOperacion::Tarjeta) && sinAnular) voucher += bruto;
+            if (Es(tipo, TipoOperacion::Efectivo) && ConTexto(emisor)) voucherEfectivo += nSoles;
+            if (Es(tipo, TipoOperacion::Tarjeta) && docTipo == "14")
+                voucherLiquidacion += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
             if (boletaOFactura) tickets.Agregar(q.Columna(kCodigo));
-            if (!emisor.isEmpty() || tipo == 2) vouchers.Agregar(q.Columna(kCodigo));
+            if (!emisor.isEmpty() || Es(tipo, TipoOperacion::Tarjeta)) vouchers.Agregar(q.Columna(kCodigo));
         }
         if (q.Columna(kAnulacion).Entero() != 0) {
             nulos += bruto;
@@ -77,14 +78,14 @@ void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, Dinero::Porcenta
     if ((!bParcial || enTurnoActual) && conProducto && boletaOFactura && noAnulada)
         apendice.Agregar(factura, fila.Importes(r));
     // Every shift of the period.
-    if (tipo == 5 && noAnulada && sinAnular) {
+    if (Es(tipo, TipoOperacion::Retiro) && noAnulada && sinAnular) {
         retiros += bruto;
         ++nRetiros;
     }
     if (contadas)
         contadas->Fila(q.Columna(kCodigo), q.Columna(kClave), q.Columna(kProducto), conProducto && noAnulada, nCantidad,
-                       tipo == 1 || tipo == 2 || tipo == 3, bruto);
-    if (tipo == 1 && noAnulada && (boletaOFactura || docTipo == "14" || docTipo == "10")) {
+                       EsVenta(tipo), bruto);
+    if (Es(tipo, TipoOperacion::Efectivo) && noAnulada && (boletaOFactura || docTipo == "14" || docTipo == "10")) {
         dolares += DolaresMenos(q.Columna(kDolares), q.Columna(kVueltoDolares));
         if (nProducto == 0) soles += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
     }

@@ -63,13 +63,15 @@ void Acumulado::Fila(const Consulta& q, bool bZ, Dinero::Porcentaje r) {
             items.Agregar(nCantidad);
             ventas += bruto;
         }
-        if (tipo == 2 && noAnulada) tarjeta += bruto;
+        if (Es(tipo, TipoOperacion::Tarjeta) && noAnulada) tarjeta += bruto;
         if (noAnulada) {
             const QByteArrayView emisor = q.Columna(kEmisor).Bytes();
-            if (tipo == 1 && boletaOFactura && ConTexto(emisor)) tarjetaEnEfectivo += SolesDe(q.Columna(kSoles));
-            if (tipo == 2 && docTipo == "14") tarjetaLiquidacion += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
+            if (Es(tipo, TipoOperacion::Efectivo) && boletaOFactura && ConTexto(emisor))
+                tarjetaEnEfectivo += SolesDe(q.Columna(kSoles));
+            if (Es(tipo, TipoOperacion::Tarjeta) && docTipo == "14")
+                tarjetaLiquidacion += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
             if (boletaOFactura) tickets.Agregar(q.Columna(kCodigo));
-            if (!emisor.isEmpty() || tipo == 2) ticketsVoucher.Agregar(q.Columna(kCodigo));
+            if (!emisor.isEmpty() || Es(tipo, TipoOperacion::Tarjeta)) ticketsVoucher.Agregar(q.Columna(kCodigo));
             if (conProducto && boletaOFactura) apendice.Agregar(factura, fila.Importes(r));
             if (producto.TipoValor() == NativoSqlite::Tipo::Entero) productos[producto.Entero()].Agregar(nCantidad);
         }
@@ -78,7 +80,7 @@ void Acumulado::Fila(const Consulta& q, bool bZ, Dinero::Porcentaje r) {
             ticketsNulos.Agregar(q.Columna(kCodigo));
         }
         if (bZ && boletaOFactura) {
-            if (tipo >= 1 && tipo <= 5 && tipo == std::floor(tipo)) {
+            if (EsTicket(tipo)) {
                 primerTicket.Agregar(q.Columna(kDocCodigo));
                 ultimoTicket.Agregar(q.Columna(kDocCodigo));
             }
@@ -90,12 +92,12 @@ void Acumulado::Fila(const Consulta& q, bool bZ, Dinero::Porcentaje r) {
         }
     }
     // The cash of every shift of the period.
-    if (tipo == 5 && noAnulada && Comparable(q.Columna(kCodigoAnula)) == 0) {
+    if (Es(tipo, TipoOperacion::Retiro) && noAnulada && Comparable(q.Columna(kCodigoAnula)) == 0) {
         retiros += bruto;
         ++nRetiros;
     }
     const Celda dolares = q.Columna(kDolares);
-    if ((tipo == 1 || tipo == 3) && boletaOFactura && noAnulada) {
+    if (Es(tipo, {TipoOperacion::Efectivo, TipoOperacion::Liquidacion}) && boletaOFactura && noAnulada) {
         efectivoDolares += DolaresMenos(dolares, q.Columna(kVueltoDolares));
         if (nProducto == 0) efectivoSoles += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
     }

@@ -18,6 +18,7 @@
 #include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/NativoSqlite.h"
+#include "core/TipoOperacion.h"
 #include "motor/FilaGuardada.h"
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/LineasReporte.h"
@@ -58,6 +59,22 @@ inline double NumeroOCero(const Celda& v) { return v.EsNulo() ? 0.0 : v.Real(); 
 // A column compared with numbers: the number, or NaN (which equals nothing)
 // for NULL and text.
 inline double Comparable(const Celda& v) { return v.EsNumero() ? v.Real() : kVacio; }
+// A stored kind of operation (cOperTipo, as Comparable reads it) against
+// the named ones.
+inline bool Es(double tipo, TipoOperacion t) { return tipo == double(int(t)); }
+inline bool Es(double tipo, std::initializer_list<TipoOperacion> tipos) {
+    for (TipoOperacion t : tipos)
+        if (Es(tipo, t)) return true;
+    return false;
+}
+// A sale's kind: cash, card or the settling of a liquidation.
+inline bool EsVenta(double tipo) {
+    return Es(tipo, {TipoOperacion::Efectivo, TipoOperacion::Tarjeta, TipoOperacion::Liquidacion});
+}
+// A ticket's row: a sale's kinds, a product void or a withdrawal.
+inline bool EsTicket(double tipo) {
+    return EsVenta(tipo) || Es(tipo, {TipoOperacion::AnulaProducto, TipoOperacion::Retiro});
+}
 
 // TRIM(column) <> '': some character besides blanks (NULL: none).
 inline bool ConTexto(QByteArrayView t) {
@@ -195,7 +212,7 @@ struct FilaOperacion {
           nProducto(Comparable(q.Columna(kProducto))),
           // cProdCode <> 0: a text is not 0.
           conProducto(!q.Columna(kProducto).EsNulo() && !(nProducto == 0)),
-          lineaVendida(conProducto && (tipo == 1 || tipo == 2 || tipo == 3) && noAnulada),
+          lineaVendida(conProducto && EsVenta(tipo) && noAnulada),
           nCantidad(Numero(q.Columna(kCantidad))),
           nPrecio(SolesDe(q.Columna(kPrecio))),
           linea{MotorVenta::FilaGuardada::Milesimas(NumeroOCero(q.Columna(kCantidad))), nPrecio,

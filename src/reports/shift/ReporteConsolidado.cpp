@@ -4,6 +4,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
+#include "core/TipoOperacion.h"
 
 using namespace LineasReporte;
 
@@ -117,9 +118,9 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
             const Sentencia s =
                 ArmarConsulta("SELECT " + ColumnasLinea("p") +
                                   " FROM OperacionParalelaProducto p INNER JOIN OperacionParalela o "
-                                  "ON p.cOperCode = o.cOperCode WHERE o.cOperTipo = 20 AND p.cProdCode <> 0 "
+                                  "ON p.cOperCode = o.cOperCode WHERE o.cOperTipo = ? AND p.cProdCode <> 0 "
                                   "AND o.cOperCodeAnul = 0 ",
-                              {}, {periodoParalela, turnoParalela});
+                              {Valor(TipoOperacion::OrdenConsumo)}, {periodoParalela, turnoParalela});
             if (objDBAdmin.EjecutarConsulta(cnnLocal, s, rsOC)) {
                 const Dinero::Porcentaje r = MotorVenta::IgvEstacion();
                 Soles servicioOC;

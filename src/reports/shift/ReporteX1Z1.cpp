@@ -12,6 +12,7 @@
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
+#include "core/TipoOperacion.h"
 #include "motor/FilaGuardada.h"
 #include "reports/shift/NumeracionZ.h"
 #include "reports/shift/PapelCierre.h"
@@ -177,7 +178,7 @@ bool EsAnulado(const QSet<QString>& anulados, const Recordset& rs) {
 
 // Sections 03/07 (liquidated in the period) and 04/08 (liquidated in the
 // period, taken before it).
-void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& titulo, int tipo, bool bAnterior,
+void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& titulo, TipoOperacion tipo, bool bAnterior,
                       const FiltroX1Z1& f, CifrasAdelantoX1Z1::Liquidado& l) {
     const Clausula t = ClausulaTurno(f.bParcial, bAnterior ? "cTurnoCodi" : "o.cTurnoCodi");
     Recordset rsResumen, rsLista;
@@ -185,23 +186,23 @@ void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& tit
         const QString donde = " WHERE o.cOperTipo = ? and o.cEstado in ('2') ";
         rsResumen =
             Consultar(" SELECT sum(o.nMontosoles) as padliq, Count(*) as item FROM OperacionParalela o " + donde,
-                      {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t});
+                      {Valor(tipo)}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t});
         rsLista = Consultar(
             " SELECT o.cOperCode, o.cOperTipo, o.nTarjNumb, o.sGlosa, o.nMontosoles, o.nMontoDolares, "
             "o.nMoneda FROM OperacionParalela o " +
                 donde,
-            {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t}, " ORDER BY o.cOperCode");
+            {Valor(tipo)}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t}, " ORDER BY o.cOperCode");
     } else {
         const QString donde =
             " WHERE cOperTipo = ? and cOperFlagAbierto=0 and cEstado in ('2') "
             " AND cOperCodeRela in (SELECT o.cOperCode from OperacionParalela o WHERE o.cOpercodeAnul = 0 ";
         rsResumen = Consultar(" SELECT sum(nMontosoles) as padliq, count(*) as item FROM OperacionParalela " + donde,
-                              {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t});
+                              {Valor(tipo)}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t});
         rsLista = Consultar(
             " SELECT cOperCode, cOperTipo, nTarjNumb, sGlosa, nMontosoles, nMoneda, nMontoDolares "
             "FROM OperacionParalela " +
                 donde,
-            {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t}, " ORDER BY cOperCode");
+            {Valor(tipo)}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t}, " ORDER BY cOperCode");
     }
     l.suma = CampoSoles(rsResumen, "padliq");
     l.cuenta = qint64(Campo(rsResumen, "item"));
@@ -222,13 +223,13 @@ void SeccionAnulados(BufferReporte& b, const QString& letra, const QString& titu
 
 // Valid payments of a kind (section 02 PADE, 06 PADV) with their summary,
 // list and head-office void check.
-void SeccionPagos(BufferReporte& b, const QString& letra, const QString& titulo, int tipo, const FiltroX1Z1& f,
-                  Conexion& cnnCentral, CifrasAdelantoX1Z1& c) {
+void SeccionPagos(BufferReporte& b, const QString& letra, const QString& titulo, TipoOperacion tipo,
+                  const FiltroX1Z1& f, Conexion& cnnCentral, CifrasAdelantoX1Z1& c) {
     const Clausula t = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
     const Recordset rsResumen = Consultar(
         " SELECT Sum(o.nMontosoles) as Suma, count(*) as items FROM OperacionParalela o "
         " WHERE o.cOperTipo = ? and o.cEstado in ('1') AND o.cOpercodeAnul = 0 ",
-        {tipo}, {f.paralela, t});
+        {Valor(tipo)}, {f.paralela, t});
     c.suma = CampoSoles(rsResumen, "Suma");
     c.cuenta = qint64(Campo(rsResumen, "items"));
     c.iAnulados = 0;
@@ -238,7 +239,7 @@ void SeccionPagos(BufferReporte& b, const QString& letra, const QString& titulo,
                                  " as sGlosa, o.nMontosoles, o.nMontoDolares, o.nMoneda, o.cDocCodigo, o.cDocSerie "
                                  "FROM OperacionParalela o LEFT JOIN Usuario u ON o.cUserDesc = u.sUserDesc "
                                  " WHERE o.cOperTipo = ? and o.cEstado in ('1') AND o.cOpercodeAnul = 0 ",
-                             {tipo}, {f.paralela, t}, " ORDER BY o.cOperCode");
+                             {Valor(tipo)}, {f.paralela, t}, " ORDER BY o.cOperCode");
     if (rs.RecordCount() <= 0) return;
     const QSet<QString> anulados = PagosAnulados(cnnCentral, rs);
     Lista(b, rs, c.soles, c.dolares, [&](const Recordset& fila, const LineaPago& l) {
@@ -265,8 +266,9 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     t.nItems = RedondearBancario(c.nItems, 0);
     t.nMonto = c.nMontoVentas;
     t.nMontoVentas = t.nMonto;
-    const LineasParalelas oc = SumarLineasParalelas(
-        "AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo in (20) ", {f.paralela, turnoP});
+    const LineasParalelas oc =
+        SumarLineasParalelas("AND o.cOperCodeAnul = 0 AND o.cEstado = '1' ",
+                             {{" AND o.cOperTipo = ? ", {Valor(TipoOperacion::OrdenConsumo)}}, f.paralela, turnoP});
     t.iItemsOC = oc.nItems;
     t.nItems += RedondearBancario(t.iItemsOC, 0);
     t.nMontoOC = oc.nMonto;
@@ -294,10 +296,11 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         " GROUP BY o.cProdCode UNION ALL"
         " SELECT d.cProdCode, SUM(d.nProdCant) FROM OperacionParalelaProducto d, OperacionParalela o "
         "WHERE d.cOperCode = o.cOperCode AND d.cProdCode <> 0 AND o.cOperCodeAnul = 0 AND o.cEstado = '1' "
-        "AND o.cOperTipo in (20, 21) " +
+        "AND o.cOperTipo in (?, ?) " +
         f.paralela.sql + " GROUP BY d.cProdCode) t, " + kProductos +
         " p WHERE t.cProdCode = p.cProdCode GROUP BY t.cProdCode ORDER BY 3, 1";
-    sLista.valores = f.oper.valores + f.paralela.valores;
+    sLista.valores =
+        f.oper.valores + Valores({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo}) + f.paralela.valores;
     Recordset lista;
     ConsultaReporte(sLista, lista, cnnLocal);
     t.aDetalleZ.clear();
@@ -314,7 +317,8 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
 
     // ---- consumption notes not yet liquidated (the whole period)
     const LineasParalelas nc = SumarLineasParalelas(
-        "AND o.cOperCodeAnul = 0 ", {f.paralela, {" AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}});
+        "AND o.cOperCodeAnul = 0 ",
+        {f.paralela, {" AND o.cEstado = '1' AND o.cOperTipo = ? ", {Valor(TipoOperacion::NotaConsumo)}}});
     t.nItems = nc.nItems;
     t.nMonto = nc.nMonto;
     if (t.nItems > 0) {
@@ -329,7 +333,10 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
             "Descripcion FROM (SELECT d.cProdCode AS cProdCode, SUM(d.nProdCant) AS Cantidad "
             "FROM OperacionParalelaProducto d, OperacionParalela o WHERE d.cOperCode = o.cOperCode "
             "AND d.cProdCode <> 0 ",
-            {}, {f.paralela, {" AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}},
+            {},
+            {f.paralela,
+             {" AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo = ? ",
+              {Valor(TipoOperacion::NotaConsumo)}}},
             " GROUP BY d.cProdCode) t, " + kProductos + " p WHERE t.cProdCode = p.cProdCode ORDER BY 4, 1");
         if (rs.RecordCount() > 0) {
             b.AgregarLineaBloque(kCabeceraProductos);
@@ -343,16 +350,16 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
 
     // ---- 02 to 09: advance payments, PADE then PADV
     struct Secciones {
-        int tipo;
+        TipoOperacion tipo;
         CifrasAdelantoX1Z1& c;
         const char* titulos[4];
     };
     for (const Secciones& sec :
-         {Secciones{22,
+         {Secciones{TipoOperacion::PagoEfectivo,
                     t.pade,
                     {"1 CHECK PADE                        02", "1 CHECK PADE LIQ  Dia               03",
                      "1 CHECK PADE LIQ                    04", "1 CHECK PADE ANULADOS               05"}},
-          Secciones{23,
+          Secciones{TipoOperacion::PagoOtraForma,
                     t.padv,
                     {"1 CHECK PADV                        06", "1 CHECK PADV LIQ Dia                07",
                      "1 CHECK PADV LIQ                    08", "1 CHECK PADV ANULADOS               09"}}}) {

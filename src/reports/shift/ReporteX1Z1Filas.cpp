@@ -92,8 +92,7 @@ bool PasadaPropia(sqlite3* db, const Clausula& oper, VentasContadas& v) {
         const double tipo = Comparable(q.Columna(3));
         const bool bNoAnulada = Comparable(q.Columna(4)) == 0;
         const double nCantidad = Numero(q.Columna(5));
-        v.Fila(q.Columna(0), q.Columna(1), q.Columna(2), bProducto && bNoAnulada, nCantidad,
-               tipo == 1 || tipo == 2 || tipo == 3,
+        v.Fila(q.Columna(0), q.Columna(1), q.Columna(2), bProducto && bNoAnulada, nCantidad, EsVenta(tipo),
                MotorVenta::ImporteFila({MotorVenta::FilaGuardada::Milesimas(NumeroOCero(q.Columna(5))),
                                         SolesDe(q.Columna(6)),
                                         PorcentajeDe(q.Columna(7)),
