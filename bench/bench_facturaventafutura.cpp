@@ -59,8 +59,8 @@ public:
         // office, for the number.
         QStringList codigos;
         for (const LineaDesnuda& l : lineas) codigos << QString::number(l.producto);
-        if (!m_local.Ejecutar(Sentencia("SELECT MAX(cFlagDetracc) FROM Producto WHERE cProdCode IN (" +
-                                        codigos.join(", ") + ")")))
+        if (!m_local.Ejecutar(
+                Sentencia("SELECT MAX(cFlagDetracc) FROM Producto WHERE cProdCode IN (" + codigos.join(", ") + ")")))
             return Fallo("local", m_local.Error());
         QByteArray alto;
         if (!SentenciaPg(m_pg,
@@ -76,16 +76,18 @@ public:
         const QByteArray nro = QString("%1").arg(numero, 6, 10, QChar('0')).toUtf8();
         QStringList enJson;
         for (const LineaDesnuda& l : lineas)
-            enJson << QString("{\"cCodartic\":\"%1\",\"nDescuento\":0,\"nPrecioOrig\":%2,\"nQtdVendida\":%3,"
-                              "\"nServicio\":%4,\"sProdDscCrta\":\"%5\"}")
+            enJson << QString(
+                          "{\"cCodartic\":\"%1\",\"nDescuento\":0,\"nPrecioOrig\":%2,\"nQtdVendida\":%3,"
+                          "\"nServicio\":%4,\"sProdDscCrta\":\"%5\"}")
                           .arg(l.producto)
                           .arg(QString::fromUtf8(l.precio), QString::fromUtf8(l.cantidad),
                                QString::fromUtf8(l.servicio), QString::fromUtf8(l.descripcion));
         const QString contenido =
-            QString("{\"DscCliente\":\"COLEGIO SAN JOSE\",\"IdLocal\":\"1\",\"Igv\":%1,\"NroDoc\":\"%2\","
-                    "\"NroRuc\":\"20123456786\",\"Serv\":%3,\"TipoDoc\":\"01\",\"TotVta\":%4,\"TotVtaUSD\":%5,"
-                    "\"ValorVta\":%6,\"cClienteCode\":\"00000123\",\"cCodMoneda\":\"N\",\"cSerieDoc\":\"005\","
-                    "\"fechaemision\":\"2026-12-12\",\"lineas\":[%7]}")
+            QString(
+                "{\"DscCliente\":\"COLEGIO SAN JOSE\",\"IdLocal\":\"1\",\"Igv\":%1,\"NroDoc\":\"%2\","
+                "\"NroRuc\":\"20123456786\",\"Serv\":%3,\"TipoDoc\":\"01\",\"TotVta\":%4,\"TotVtaUSD\":%5,"
+                "\"ValorVta\":%6,\"cClienteCode\":\"00000123\",\"cCodMoneda\":\"N\",\"cSerieDoc\":\"005\","
+                "\"fechaemision\":\"2026-12-12\",\"lineas\":[%7]}")
                 .arg(QString::fromUtf8(totales[1]), QString::fromUtf8(nro), QString::fromUtf8(totales[2]),
                      QString::fromUtf8(totales[3]), QString::fromUtf8(totales[4]), QString::fromUtf8(totales[0]),
                      enJson.join(","));
@@ -93,28 +95,30 @@ public:
             m_local.Ejecutar(Sentencia(
                 "UPDATE Config_Documento SET cSerieDoc = '005', nDocCodigo = ? WHERE cTipoDoc = '02'", {numero})) &&
             m_local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = idct + 1 WHERE prn = 1")) &&
-            m_local.Ejecutar(Sentencia("INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, sTicket, "
-                                       "nImpresora, sDescripcion, cEstado, dFecha) VALUES (?, '05', 'FACTURA', ?, ?, "
-                                       "1, 'Factura', 'P', ?)",
-                                       {entrega, contenido, QString::fromUtf8(ticket), QDateTime::currentDateTime()})) &&
+            m_local.Ejecutar(
+                Sentencia("INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, sTicket, "
+                          "nImpresora, sDescripcion, cEstado, dFecha) VALUES (?, '05', 'FACTURA', ?, ?, "
+                          "1, 'Factura', 'P', ?)",
+                          {entrega, contenido, QString::fromUtf8(ticket), QDateTime::currentDateTime()})) &&
             m_local.Sql("COMMIT");
         if (!bien) return Fallo("local", m_local.Error());
         // The head office's part: the invoice and its lines.
         QByteArray clave;
-        bien = SentenciaPg(m_pg, "BEGIN", {}) &&
-               SentenciaPg(m_pg,
-                           "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
-                           "DscCliente, NroRuc, ValorVta, Igv, Serv, TotVta, nPorcIGV, TotVtaUSD, cCodMoneda, "
-                           "nTipoCambio, cCodTipoCredito, fechaemision, bTieneDetraccion, cCodOperLocal) VALUES "
-                           "((SELECT COALESCE(MAX(CAST(cCodVta AS INTEGER)), 0) + 1 FROM Venta01), '01', '005', $1, "
-                           "'05', '00000123', '1', 'COLEGIO SAN JOSE', '20123456786', $2, $3, $4, $5, 0.18, $6, 'N', "
-                           "3.35, '01', '2026-12-12', 0, $7) RETURNING cCodVta",
-                           {nro, totales[0], totales[1], totales[2], totales[3], totales[4],
-                            QByteArray::number(entrega)},
-                           &clave);
+        bien =
+            SentenciaPg(m_pg, "BEGIN", {}) &&
+            SentenciaPg(m_pg,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
+                        "DscCliente, NroRuc, ValorVta, Igv, Serv, TotVta, nPorcIGV, TotVtaUSD, cCodMoneda, "
+                        "nTipoCambio, cCodTipoCredito, fechaemision, bTieneDetraccion, cCodOperLocal) VALUES "
+                        "((SELECT COALESCE(MAX(CAST(cCodVta AS INTEGER)), 0) + 1 FROM Venta01), '01', '005', $1, "
+                        "'05', '00000123', '1', 'COLEGIO SAN JOSE', '20123456786', $2, $3, $4, $5, 0.18, $6, 'N', "
+                        "3.35, '01', '2026-12-12', 0, $7) RETURNING cCodVta",
+                        {nro, totales[0], totales[1], totales[2], totales[3], totales[4], QByteArray::number(entrega)},
+                        &clave);
         if (bien) {
-            QByteArray sql = "INSERT INTO Venta02 (cCodVta, NroItem, cCodartic, sProdDscCrta, nPrecioOrig, "
-                             "nQtdVendida, nDescuento, nServicio) VALUES ";
+            QByteArray sql =
+                "INSERT INTO Venta02 (cCodVta, NroItem, cCodartic, sProdDscCrta, nPrecioOrig, "
+                "nQtdVendida, nDescuento, nServicio) VALUES ";
             std::vector<const char*> valores;
             std::vector<QByteArray> textos;
             textos.reserve(size_t(lineas.size()) * 7 + 1);
@@ -138,8 +142,8 @@ public:
                     valores.push_back(textos.back().constData());
                 }
             }
-            PGresult* r = PQexecParams(m_pg, sql.constData(), int(valores.size()), nullptr, valores.data(), nullptr,
-                                       nullptr, 0);
+            PGresult* r =
+                PQexecParams(m_pg, sql.constData(), int(valores.size()), nullptr, valores.data(), nullptr, nullptr, 0);
             bien = PQresultStatus(r) == PGRES_COMMAND_OK;
             PQclear(r);
         }
@@ -287,13 +291,13 @@ int main(int argc, char** argv) {
     }
     QList<LineaDesnuda> lineas;
     for (int i = 1; i <= kLineas; ++i)
-        lineas.append({i, QString("PROD %1").arg(i).toUtf8(), QByteArray::number(5 + i),
-                       QByteArray::number(1 + i % 3), i % 4 == 0 ? "10" : "0"});
+        lineas.append({i, QString("PROD %1").arg(i).toUtf8(), QByteArray::number(5 + i), QByteArray::number(1 + i % 3),
+                       i % 4 == 0 ? "10" : "0"});
     FacturaDesnuda desnuda;
     const QString baseCentral = pg.CadenaConexion().section("Initial Catalog=", 1).section(';', 0, 0);
-    if (ticket.isEmpty() || !desnuda.Abrir(cnnLocal.db().databaseName(), baseCentral,
-                                           qEnvironmentVariable("VELQAPOS_PG_PORT"),
-                                           QDir(estacion.Carpeta()).filePath("papel-piso.prn")))
+    if (ticket.isEmpty() ||
+        !desnuda.Abrir(cnnLocal.db().databaseName(), baseCentral, qEnvironmentVariable("VELQAPOS_PG_PORT"),
+                       QDir(estacion.Carpeta()).filePath("papel-piso.prn")))
         return 2;
 
     const Medicion::Medida operacion = Medicion::Medir(kVeces, grabar, 2, vaciar);

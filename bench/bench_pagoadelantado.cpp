@@ -31,8 +31,8 @@
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
-#include "core/Globales.h"
 #include "core/Dinero.h"
+#include "core/Globales.h"
 #include "core/Grabacion.h"
 
 namespace {
@@ -43,7 +43,8 @@ class PagoDesnudo {
 public:
     ~PagoDesnudo() { PQfinish(m_pg); }
     bool Abrir(const QString& local, const QString& baseCentral, const QString& puerto, const QString& papel) {
-        const QByteArray info = QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres").arg(puerto, baseCentral).toUtf8();
+        const QByteArray info =
+            QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres").arg(puerto, baseCentral).toUtf8();
         m_pg = PQconnectdb(info.constData());
         m_papel = papel;
         return PQstatus(m_pg) == CONNECTION_OK && m_local.Abrir(local, true);
@@ -60,22 +61,22 @@ public:
             return false;
         // The station's part, pending.
         if (!m_local.Sql("BEGIN")) return false;
-        const qint64 numero = qMax(Entero("SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'"),
-                                   alto.toLongLong()) +
-                              1;
+        const qint64 numero =
+            qMax(Entero("SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'"), alto.toLongLong()) + 1;
         const qint64 codigo = Entero("SELECT COALESCE(MAX(cOperCode), 0) FROM OperacionParalela") + 1;
         const qint64 entrega = Entero("SELECT COALESCE(MAX(nCodigo), 0) FROM GrabacionCentral") + 1;
         const QString nro = QString("%1").arg(numero, 6, 10, QChar('0'));
         const Soles monto = Soles::Centimos(15000);
         const QString contenido =
-            QString("{\"FechaPago\":\"20261212\",\"FormaPago\":\"01\",\"Moneda\":\"N\",\"Monto\":%1,"
-                    "\"NroDoc\":\"000001\",\"NroDocPago\":\"%2\",\"TipoDoc\":\"01\",\"cClieCode\":123,"
-                    "\"cSerieDoc\":\"005\",\"cSerieDocPago\":\"PA1\",\"idLocal\":1,\"nTipoCambio\":3.5}")
+            QString(
+                "{\"FechaPago\":\"20261212\",\"FormaPago\":\"01\",\"Moneda\":\"N\",\"Monto\":%1,"
+                "\"NroDoc\":\"000001\",\"NroDocPago\":\"%2\",\"TipoDoc\":\"01\",\"cClieCode\":123,"
+                "\"cSerieDoc\":\"005\",\"cSerieDocPago\":\"PA1\",\"idLocal\":1,\"nTipoCambio\":3.5}")
                 .arg(QString::number(monto.Decimal(), 'f', 2), nro);
         const QDateTime ahora = QDateTime::currentDateTime();
         bool bien =
-            m_local.Ejecutar(Sentencia("UPDATE Config_Documento SET cSerieDoc = 'PA1', nDocCodigo = ? WHERE cTipoDoc = '12'",
-                                       {numero})) &&
+            m_local.Ejecutar(Sentencia(
+                "UPDATE Config_Documento SET cSerieDoc = 'PA1', nDocCodigo = ? WHERE cTipoDoc = '12'", {numero})) &&
             m_local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = idct + 1 WHERE prn = 2")) &&
             m_local.Ejecutar(Sentencia(
                 "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
@@ -102,7 +103,8 @@ public:
                            "SELECT SUM(Monto) FROM Pagos WHERE TipoDoc = '01' AND cSerieDoc = '005' AND NroDoc = "
                            "'000001' AND FechaAnulacion IS NULL",
                            {}, &pagado);
-        bien = bien && Soles::DeColumna(QString::fromUtf8(total)) - Soles::DeColumna(QString::fromUtf8(pagado)) >= monto;
+        bien =
+            bien && Soles::DeColumna(QString::fromUtf8(total)) - Soles::DeColumna(QString::fromUtf8(pagado)) >= monto;
         bien = bien &&
                SentenciaPg(m_pg,
                            "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
@@ -118,8 +120,8 @@ public:
         }
         // Done here, then the paper.
         bien = m_local.Sql("BEGIN") &&
-               m_local.Ejecutar(Sentencia("UPDATE GrabacionCentral SET cEstado = 'C' WHERE nCodigo = ? AND cEstado = 'P'",
-                                          {entrega})) &&
+               m_local.Ejecutar(Sentencia(
+                   "UPDATE GrabacionCentral SET cEstado = 'C' WHERE nCodigo = ? AND cEstado = 'P'", {entrega})) &&
                m_local.Sql("COMMIT");
         if (!bien) return Fallo("local", m_local.Error());
         QFile f(m_papel);
@@ -243,9 +245,9 @@ int main(int argc, char** argv) {
     }
     PagoDesnudo desnudo;
     const QString baseCentral = pg.CadenaConexion().section("Initial Catalog=", 1).section(';', 0, 0);
-    if (ticket.isEmpty() || !desnudo.Abrir(cnnLocal.db().databaseName(), baseCentral,
-                                           qEnvironmentVariable("VELQAPOS_PG_PORT"),
-                                           QDir(estacion.Carpeta()).filePath("papel-piso.prn")))
+    if (ticket.isEmpty() ||
+        !desnudo.Abrir(cnnLocal.db().databaseName(), baseCentral, qEnvironmentVariable("VELQAPOS_PG_PORT"),
+                       QDir(estacion.Carpeta()).filePath("papel-piso.prn")))
         return 2;
 
     std::vector<double> pagos, pisos;

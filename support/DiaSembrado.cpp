@@ -931,7 +931,7 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
     QRandomGenerator azar(semilla);
     libro.aperturaSoles = soles[azar.bounded(3)];
     libro.aperturaDolares = dolares[azar.bounded(2)];
-    if (AperturarCaja(libro.aperturaSoles / 100.0, libro.aperturaDolares / 100.0).estado !=
+    if (AperturarCaja(Soles::Centimos(libro.aperturaSoles), Dolares::Centimos(libro.aperturaDolares)).estado !=
         ResultadoApertura::Aperturada) {
         QTest::qFail("La apertura del día no se guardó", __FILE__, __LINE__);
         return false;

@@ -35,7 +35,8 @@ inline bool SentenciaPg(PGconn* pg, const char* sql, std::initializer_list<QByte
     if (bien && e == PGRES_TUPLES_OK) {
         for (int f = 0; f < PQntuples(r); ++f)
             for (int k = 0; k < PQnfields(r); ++k) PQgetvalue(r, f, k);  // the values read
-        if (primero) *primero = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+        if (primero)
+            *primero = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
     }
     PQclear(r);
     return bien;
