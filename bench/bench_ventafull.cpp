@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         FilasVentaFull f;
         PantallaVentaFull p;
         Medicion::LlenarVentaFull(kLineas, f, p);
-        GrabacionVentaFull g(p, f);
+        GrabacionVentaFull g(p);
         reloj.restart();
         bien = bien && g.Grabar() && g.bImpreso;
         const double msVenta = reloj.nsecsElapsed() / 1e6;

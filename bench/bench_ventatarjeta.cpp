@@ -132,7 +132,7 @@ bool VentaFullConTarjeta(QString* texto) {
     p.txtTarjeta = "1";
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
-    GrabacionVentaFull g(p, f);
+    GrabacionVentaFull g(p);
     const bool bien = g.Grabar() && g.bImpreso;
     *texto = g.sTexto;
     return bien;

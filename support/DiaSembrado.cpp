@@ -316,7 +316,7 @@ struct Jornada {
         }
     }
 
-    bool GrabarFull(PantallaVentaFull& p, FilasVentaFull& /*filas*/, GrabacionVentaFull& g) {
+    bool GrabarFull(PantallaVentaFull& p, GrabacionVentaFull& g) {
         g.PedirAutorizacion = [&p] {
             p.txtsupervisor = "super";
             return true;
@@ -324,31 +324,26 @@ struct Jornada {
         return g.Grabar();
     }
 
-    // The totals box and the cash typed; `tipo` 1 cash, 2 card, 4 O/C.
-    PantallaVentaFull Pantalla(FilasVentaFull& f, int tipo, Cobro cobro, qint64 efectivo, qint64 dolares,
+    // The totals box and the cash typed, for a sale of the kind given.
+    PantallaVentaFull Pantalla(FilasVentaFull& f, TipoOperacion tipo, Cobro cobro, qint64 efectivo, qint64 dolares,
                                qint64 vueltoDolares = 0) {
+        using Caja = TotalesVentaFull::Caja;
         TotalesVentaFull t;
-        t.iTipoVenta = tipo;
+        t.tipo = tipo;
         t.CalculaTotales(f);
         if (cobro == Cobro::Soles) {
-            t.tagEfectivo = "1";
-            t.txtEfectivoSoles = Texto(efectivo);
-            t.SalirEfectivoSoles();
+            t.Teclear(Caja::EfectivoSoles, Texto(efectivo));
         } else if (cobro == Cobro::Dolares) {
-            t.txtEfectivoDolares = Texto(dolares);
-            t.SalirEfectivoDolares();
+            t.Teclear(Caja::EfectivoDolares, Texto(dolares));
             if (vueltoDolares > 0) {
-                t.txtVueltoDolares = Texto(vueltoDolares);
-                t.SalirVueltoDolares();
+                t.Teclear(Caja::VueltoDolares, Texto(vueltoDolares));
                 // The focus is then on the cash in soles, which shows a
                 // proposal: the cashier types what was handed in soles.
-                t.tagEfectivo = "1";
-                t.txtEfectivoSoles = "0.00";
-                t.SalirEfectivoSoles();
+                t.Teclear(Caja::EfectivoSoles, "0.00");
             }
         }
         PantallaVentaFull p;
-        p.TomarTotales(t);
+        p.TomarTotales(t, f);
         return p;
     }
 
@@ -371,17 +366,18 @@ struct Jornada {
         }
         FilasVentaFull f;
         Filas(f, v.lineas);
-        PantallaVentaFull p = Pantalla(f, v.tarjeta ? 2 : 1, cobro, v.efectivo, v.dolares, v.vueltoDolares);
+        PantallaVentaFull p = Pantalla(f, v.tarjeta ? TipoOperacion::Tarjeta : TipoOperacion::Efectivo, cobro,
+                                       v.efectivo, v.dolares, v.vueltoDolares);
         if (v.factura) p.txtRUC = kRuc;
         std::shared_ptr<FilasMemoria> tarjeta;
         if (v.tarjeta) {
             tarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago", "SD", "cod_tar"});
             tarjeta->Agregar({"VISA", Texto(v.total), "Soles", "3"});
             rsPagoTarjeta = tarjeta;
-            p.piEmitevoucher = 1;
+            p.bVoucher = true;
         }
-        GrabacionVentaFull g(p, f);
-        const bool ok = GrabarFull(p, f, g);
+        GrabacionVentaFull g(p);
+        const bool ok = GrabarFull(p, g);
         rsPagoTarjeta.reset();
         if (!ok) return false;
         v.codigo = g.nCodigo;
@@ -403,10 +399,11 @@ struct Jornada {
         o.vuelto = o.efectivo - o.total;
         FilasVentaFull f;
         Filas(f, o.lineas);
-        PantallaVentaFull p = Pantalla(f, 4, conVuelto ? Cobro::Soles : Cobro::Exacto, o.efectivo, 0);
+        PantallaVentaFull p =
+            Pantalla(f, TipoOperacion::OrdenConsumo, conVuelto ? Cobro::Soles : Cobro::Exacto, o.efectivo, 0);
         p.txtNombres = "COLEGIO SAN JOSE";
-        GrabacionVentaFull g(p, f);
-        if (!GrabarFull(p, f, g)) return false;
+        GrabacionVentaFull g(p);
+        if (!GrabarFull(p, g)) return false;
         o.codigo = g.nCodigo;
         o.serie = g.sSerie;
         o.numero = g.nNumero;

@@ -37,8 +37,8 @@ void Filas(FilasVentaFull& f, const QStringList& filas) {
 }
 
 // A full-register recording; the supervisor authorises the percentages.
-int Grabar(PantallaVentaFull& p, FilasVentaFull& f) {
-    GrabacionVentaFull g(p, f);
+int Grabar(PantallaVentaFull& p) {
+    GrabacionVentaFull g(p);
     g.PedirAutorizacion = [&p] {
         p.txtsupervisor = "super";
         return true;
@@ -50,12 +50,12 @@ int Grabar(PantallaVentaFull& p, FilasVentaFull& f) {
     return g.nCodigo;
 }
 
-int Venta(int tipo, const QStringList& filas, const QString& efectivo, const QString& ruc = QString()) {
+int Venta(TipoOperacion tipo, const QStringList& filas, const QString& efectivo, const QString& ruc = QString()) {
     FilasVentaFull f;
     Filas(f, filas);
     PantallaVentaFull p = Medicion::PantallaConTotales(f, tipo, efectivo);
     p.txtRUC = ruc;
-    return Grabar(p, f);
+    return Grabar(p);
 }
 
 // An advance-sale operation stored as the workspace stores it.
@@ -134,19 +134,19 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
                "nDscto, nServicio) VALUES ('01', 3, 12, 6, 10, 0, 10)");
 
     // A, B, C, D.
-    if (!Venta(1, {"000012|2|10.00|10.00|SI", "000014|1|5.00|0.00|NO"}, "30")) return false;
+    if (!Venta(TipoOperacion::Efectivo, {"000012|2|10.00|10.00|SI", "000014|1|5.00|0.00|NO"}, "30")) return false;
     rsPagoTarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago", "SD", "cod_tar"});
     rsPagoTarjeta->Agregar({"VISA", "90.00", "Soles", "3"});
     {
         FilasVentaFull f;
         Filas(f, {"000014|20|5.00|10.00|NO"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 2);
-        p.piEmitevoucher = 1;
-        if (!Grabar(p, f)) return false;
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Tarjeta);
+        p.bVoucher = true;
+        if (!Grabar(p)) return false;
     }
     rsPagoTarjeta.reset();
-    if (!Venta(1, {"000012|1|10.00|0.00|SI"}, "10", "20123456786")) return false;
-    const int anulada = Venta(1, {"000012|2|10.00|10.00|SI"}, "18");
+    if (!Venta(TipoOperacion::Efectivo, {"000012|1|10.00|0.00|SI"}, "10", "20123456786")) return false;
+    const int anulada = Venta(TipoOperacion::Efectivo, {"000012|2|10.00|10.00|SI"}, "18");
     if (!anulada) return false;
 
     // D voided as the void screen does it.
@@ -172,19 +172,18 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     }
 
     // E.
-    if (!Venta(4, {"000012|2|10.00|10.00|SI"}, "18")) return false;
+    if (!Venta(TipoOperacion::OrdenConsumo, {"000012|2|10.00|10.00|SI"}, "18")) return false;
 
     // G.
     {
-        FilasVentaFull f;
         PantallaVentaFull p;
-        p.iTipoVenta = 8;
-        p.txtSoles = "40.00";
-        p.txtTotalPA = "20.00";
-        p.txtEfectivoSoles = "40.00";
+        p.tipo = TipoOperacion::LiquidacionPagos;
+        p.nTotal = Soles::Centimos(4000);
+        p.nTotalPA = Soles::Centimos(2000);
+        p.pago.nEfectivoSoles = Soles::Centimos(4000);
         p.aOperaciones0 = {2};
         p.aOperaciones1 = {3};
-        if (!Grabar(p, f)) return false;
+        if (!Grabar(p)) return false;
     }
     return !QTest::currentTestFailed();
 }

@@ -9,19 +9,15 @@
 
 namespace Medicion {
 
-// The boxes after the grid's totals and, when given, the cash typed in soles
-// (`tipo` is the sale type, as `iTipoVenta`).
-inline PantallaVentaFull PantallaConTotales(FilasVentaFull& f, int tipo, const QString& efectivo = QString()) {
+// The boxes after the grid's totals and, when given, the cash typed in soles.
+inline PantallaVentaFull PantallaConTotales(FilasVentaFull& f, TipoOperacion tipo,
+                                            const QString& efectivo = QString()) {
     TotalesVentaFull t;
-    t.iTipoVenta = tipo;
+    t.tipo = tipo;
     t.CalculaTotales(f);
-    if (!efectivo.isEmpty()) {
-        t.tagEfectivo = "1";
-        t.txtEfectivoSoles = efectivo;
-        t.SalirEfectivoSoles();
-    }
+    if (!efectivo.isEmpty()) t.Teclear(TotalesVentaFull::Caja::EfectivoSoles, efectivo);
     PantallaVentaFull p;
-    p.TomarTotales(t);
+    p.TomarTotales(t, f);
     return p;
 }
 
@@ -38,7 +34,7 @@ inline void LlenarVentaFull(int nLineas, FilasVentaFull& f, PantallaVentaFull& p
         f.Fijar(l, FilasVentaFull::ColPorcentaje, "0.00");
         f.Fijar(l, FilasVentaFull::ColServicio, "NO");
     }
-    p = PantallaConTotales(f, 1);
+    p = PantallaConTotales(f, TipoOperacion::Efectivo);
 }
 
 }  // namespace Medicion

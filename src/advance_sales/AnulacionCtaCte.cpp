@@ -11,6 +11,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/TipoOperacion.h"
 
 namespace AnulacionCtaCte {
 
@@ -125,7 +126,7 @@ bool ExtornarOperacion(const QJsonObject& c) {
                                      rs))
         return false;
     if (rs.Eof()) return true;  // closed by a Z report or no longer valid: nothing to reverse
-    const int nTipo = ValidaNulo(rs["cOperTipo"]).toInt();
+    const QVariant vTipo = rs["cOperTipo"];
     const qint64 nRela = ValidaNulo(rs["cOperCodeRela"]).toLongLong();
     qint64 nNuevo = 0;
     if (!PasosVentaFutura::SiguienteOperacion(&nNuevo)) return false;
@@ -133,7 +134,7 @@ bool ExtornarOperacion(const QJsonObject& c) {
             cnnLocal,
             Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, sGlosa, cEstado, cCajaCodi, "
                       "cTurnoCodi, cUserDesc) VALUES (?, ?, ?, 'ANULACION', '0', ?, ?, ?)",
-                      {nNuevo, nTipo, c["dOperFech"].toString(), c["sCaja"].toString(), c["sTurno"].toString(),
+                      {nNuevo, vTipo, c["dOperFech"].toString(), c["sCaja"].toString(), c["sTurno"].toString(),
                        c["sUsuario"].toString()}),
             true))
         return false;
@@ -149,11 +150,11 @@ bool ExtornarOperacion(const QJsonObject& c) {
                                                 {nOper}),
                                       true))
         return false;
-    if ((nTipo == 20 || nTipo == 3) && nRela != 0) {
+    if ((EsTipo(vTipo, TipoOperacion::OrdenConsumo) || EsTipo(vTipo, TipoOperacion::Liquidacion)) && nRela != 0) {
         if (!objDBAdmin.EjecutarSentencia(cnnLocal,
                                           Sentencia("UPDATE OperacionParalela SET cEstado = '1', cOperCodeRela = 0 "
-                                                    "WHERE cOperCodeRela = ? AND cOperTipo <> 20",
-                                                    {nRela}),
+                                                    "WHERE cOperCodeRela = ? AND cOperTipo <> ?",
+                                                    {nRela, Valor(TipoOperacion::OrdenConsumo)}),
                                           true) ||
             !objDBAdmin.EjecutarSentencia(
                 cnnLocal,

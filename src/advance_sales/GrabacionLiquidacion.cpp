@@ -205,9 +205,13 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, Soles* nTotal, d
             if (l.nPorcentaje > 0) precio = precio + precio * l.nPorcentaje / 100;
             // The registers' item line: a figure wider than its column keeps
             // every digit.
-            bloque += LineaItemFull(l.sDescripcion, QString::number(l.nCantidad), precio, l.nCantidad * precio) + CRLF;
+            bloque += LineaItemFull(l.sDescripcion, QString::number(l.nCantidad), Soles::DeDecimal(precio),
+                                    Soles::DeDecimal(l.nCantidad * precio)) +
+                      CRLF;
             if (l.nPorcentaje < 0) {
-                bloque += LineaDescuentoFull(l.nPorcentaje, l.nCantidad * precio * l.nPorcentaje / 100) + CRLF;
+                bloque += LineaDescuentoFull(Dinero::Porcentaje::DeDecimal(l.nPorcentaje),
+                                             Soles::DeDecimal(l.nCantidad * precio * l.nPorcentaje / 100)) +
+                          CRLF;
                 precio = precio + precio * l.nPorcentaje / 100;
             }
             subtotal += l.nCantidad * precio;
@@ -326,7 +330,8 @@ bool GrabacionLiquidacion::Grabar() {
         nTotalListado = cifras.nConsumido;
 
         // The LIQPAD row, liquidated and linked to the invoice.
-        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 24, sFechaOper, sTarjeta, sSerie, nNumero, "14");
+        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, TipoOperacion::LiquidacionPagos, sFechaOper, sTarjeta,
+                                                     sSerie, nNumero, "14");
         fila.Montos(nTotalListado.Decimal(), nSaldoDolares.Decimal());
         fila.Caja(nEfectivoSoles.Decimal(), nEfectivoDolares.Decimal(), nVueltoSoles.Decimal());
         fila.cEstado = "2";
@@ -337,14 +342,15 @@ bool GrabacionLiquidacion::Grabar() {
         if (conEfectivo) {
             if (!objDBAdmin.EjecutarSentencia(
                     cnnLocal,
-                    Sentencia("INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, "
-                              "nProdPrecUnit, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, "
-                              "nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnula, IdLocal, "
-                              "cEmisor) "
-                              "VALUES (?, ?, ?, 0, 1, ?, ?, ?, 1, ?, ?, ?, 0, ?, ?, '14', 0, ?, '')",
-                              {nOperCode, sUsuario, sTarjeta, (-nVueltoSoles).Valor(), nEfectivoDolares.Valor(),
-                               sFechaOper, sCaja, sTurno, nEfectivoSoles.Valor(), sSerie, nNumero,
-                               sLocal.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(sLocal)}),
+                    Sentencia(
+                        "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, "
+                        "nProdPrecUnit, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, "
+                        "nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnula, IdLocal, "
+                        "cEmisor) "
+                        "VALUES (?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '14', 0, ?, '')",
+                        {nOperCode, sUsuario, sTarjeta, (-nVueltoSoles).Valor(), nEfectivoDolares.Valor(), sFechaOper,
+                         Valor(TipoOperacion::Efectivo), sCaja, sTurno, nEfectivoSoles.Valor(), sSerie, nNumero,
+                         sLocal.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(sLocal)}),
                     true))
                 return noGrabado();
             deshacer << Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cDocTipo = '14'", {nOperCode});

@@ -160,7 +160,8 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     const double nEfectivoDolares = NumeroInicial(m_p.txtEfectivoDolares);
     const double nVueltoSoles = std::max(0.0, NumeroInicial(m_p.txtVueltoSoles));
     const double nVueltoDolares = std::max(0.0, NumeroInicial(m_p.txtVueltoDolares));
-    PasosVentaFutura::FilaOperacionParalela fila(nOperCode, 21, FechaBD(ahora), sTarjeta, sSerie, nNumero, "11");
+    PasosVentaFutura::FilaOperacionParalela fila(nOperCode, TipoOperacion::NotaConsumo, FechaBD(ahora), sTarjeta,
+                                                 sSerie, nNumero, "11");
     fila.Montos(NumeroInicial(m_p.txtSolesNC), NumeroInicial(m_p.txtDolaresNC));
     fila.Caja(nEfectivoSoles, nEfectivoDolares, nVueltoSoles, nVueltoDolares);
     fila.sGlosa = "REF. SIST. LOGISTICA";

@@ -267,12 +267,12 @@ QString TextoTicketPago(const DatosTicketPago& datos) {
         bloque.clear();
     };
     PasosVentaFutura::AperturaTicketCuenta a = t;
-    a.sEtiqueta = t.nOperTipo == 22 ? "PADE" : "PADV";
+    a.sEtiqueta = EtiquetaOperacion(t.tipo);
     PasosVentaFutura::AbrirTicketCuenta(texto, bloque, a);
     bloque = QString(39, '-');
     flush();
     // The payment line: form of payment and amount in the payment's currency.
-    const QString dsc = t.nOperTipo == 22 ? t.sDscFormaPago : t.sDscFormaPago.toUpper();
+    const QString dsc = t.tipo == TipoOperacion::PagoEfectivo ? t.sDscFormaPago : t.sDscFormaPago.toUpper();
     const QString izquierda = (" " + dsc + QString(19, ' ')).left(19);
     const QString derecha = (QString(19, ' ') + (t.bDolares ? "US$ " : "S/. ") + Dos(t.nMonto)).right(19);
     bloque = izquierda + derecha;
@@ -295,8 +295,8 @@ GrabacionPagoAdelantado::GrabacionPagoAdelantado(const PantallaPago& pantalla) :
 bool GrabacionPagoAdelantado::Grabar() {
     RegistrarEnvioPagoAdelantado();
     if (!Empezar(ValidarPago(m_p))) return false;
-    nOperTipo = m_p.sFormaPago == "01" ? 22 : 23;
-    sTipoDoc = nOperTipo == 22 ? "12" : "13";
+    tipo = m_p.sFormaPago == "01" ? TipoOperacion::PagoEfectivo : TipoOperacion::PagoOtraForma;
+    sTipoDoc = tipo == TipoOperacion::PagoEfectivo ? "12" : "13";
     const bool dolares = m_p.cboMoneda1 == "DOLARES";
     sMonedaLetra = dolares ? "E" : "N";
     // Amounts: the typed one as typed (thousands separators dropped), the
@@ -338,15 +338,15 @@ bool GrabacionPagoAdelantado::Grabar() {
 
         // A PADV that repeats the operation recorded just before it (same
         // type, minute, card, amounts) is a double press: nothing is stored.
-        if (nOperTipo == 23) {
+        if (tipo == TipoOperacion::PagoOtraForma) {
             PagoAdelantadoNuevo nuevo;
-            nuevo.nOperTipo = nOperTipo;
+            nuevo.tipo = tipo;
             nuevo.dFecha = ahora;
             nuevo.sTarjeta = sTarjeta;
             nuevo.nMoneda = dolares ? 2 : 1;
-            nuevo.nMontoSoles = nMontoSoles;
-            nuevo.nMontoDolares = nMontoDolares;
-            nuevo.nEfectivoSoles = nMontoSoles;
+            nuevo.nMontoSoles = Soles::DeDecimal(nMontoSoles);
+            nuevo.nMontoDolares = Dolares::DeDecimal(nMontoDolares);
+            nuevo.nEfectivoSoles = Soles::DeDecimal(nMontoSoles);
             bool repite = false;
             if (!RepitePagoAnterior(nOperCode, nuevo, &repite)) return noGrabado();
             if (repite) {
@@ -371,15 +371,14 @@ bool GrabacionPagoAdelantado::Grabar() {
         // number.
         const double nEfectivoDolares = dolares ? nMontoDolares : Redondear2(NumeroInicial(m_p.txtMontoDolares));
         // Not sent yet, a PADE as a PADV: the closing's upload sends both.
-        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, nOperTipo, sFechaOper, sTarjeta, sSerie, nNumero,
-                                                     sTipoDoc);
+        PasosVentaFutura::FilaOperacionParalela fila(nOperCode, tipo, sFechaOper, sTarjeta, sSerie, nNumero, sTipoDoc);
         fila.nMoneda = dolares ? 2 : 1;
         fila.Montos(nMontoSoles, nMontoDolares);
         fila.Caja(nMontoSoles, nEfectivoDolares);
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
         DatosTicketPago t;
-        t.nOperTipo = nOperTipo;
+        t.tipo = tipo;
         PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, sSerie,
                                                nNumero);
         t.sDscFormaPago = m_p.sDscFormaPago;
@@ -421,7 +420,7 @@ bool GrabacionPagoAdelantado::Grabar() {
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
-        doc.sDescripcion = PasosVentaFutura::Descripcion(nOperTipo == 22 ? "PADE" : "PADV", sSerie, nNumero);
+        doc.sDescripcion = PasosVentaFutura::Descripcion(EtiquetaOperacion(tipo), sSerie, nNumero);
         return true;
     };
 

@@ -67,8 +67,8 @@ public:
     // the ones the head office gave.
     bool Grabar();
 
-    int nOperTipo = 0;  // 22 PADE, 23 PADV
-    QString sTipoDoc;   // '12' / '13'
+    TipoOperacion tipo = TipoOperacion::PagoEfectivo;  // PADE or PADV
+    QString sTipoDoc;                                  // '12' / '13'
     qint64 nOperCode = 0;
     double nMonto = 0, nMontoSoles = 0, nMontoDolares = 0;
     QString sMonedaLetra;
@@ -80,7 +80,7 @@ private:
 
 // Ticket of a payment: opening, payment line and closing lines.
 struct DatosTicketPago : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
-    int nOperTipo = 22;
+    TipoOperacion tipo = TipoOperacion::PagoEfectivo;  // PADE or PADV
     QString sDscFormaPago;
     bool bDolares = false;
     double nMonto = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/BaseDatos.h"
+#include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -121,15 +122,12 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
     case colCodigo: return BuscarPorCodigo(fila, valor);
     case colCatalogo: return BuscarPorCatalogo(fila, valor);
     case colCantidad: {
-        if (const QString sComa = MensajeCantidadConComa(valor, "Cant."); !sComa.isEmpty()) return Rechazar(sComa);
-        bool ok = false;
-        const double nueva = NumeroCelda(valor, &ok);
-        // A quantity is a whole number of units: one that rounds to 0 is
-        // refused like any quantity not above 0.
-        const double redondeada = RedondearBancario(nueva, 0);
-        if (!ok || nueva <= 0 || redondeada < 1 || nueva > Formato::kCantidadMaxima)
-            return Rechazar(MensajeRango("Cant.", 1, Formato::kCantidadMaxima, true));
-        if (nueva != std::floor(nueva)) return Rechazar(MensajeCantidadEntera("Cant."));  // never rounded
+        // The one reading of a quantity: whole units, no sign ("+5"), no
+        // exponent, no decimal comma, never rounded.
+        QString sMensaje;
+        const std::optional<qint64> cantidad = Dinero::LeerCantidadCaja(valor, QStringLiteral("Cant."), &sMensaje);
+        if (!cantidad) return Rechazar(sMensaje);
+        const double redondeada = double(*cantidad);
         const double Q = NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr);
         const double P = NumeroCelda(Texto(m_filas, fila, colPrecio), nullptr);
         if (!ImporteDentroDelLimite(fila, redondeada, P)) return Rechazar(MensajeMontoExcedido("Cant."));

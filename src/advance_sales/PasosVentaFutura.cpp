@@ -103,7 +103,7 @@ bool InsertarOperacionParalela(const FilaOperacionParalela& f, QList<Sentencia>*
                       "nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                       {f.cOperCode,
-                       f.cOperTipo,
+                       Valor(f.cOperTipo),
                        f.dOperFech,
                        f.nTarjNumb,
                        f.nMoneda,

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/TipoOperacion.h"
 
 class FilasMemoria;
 struct NumeroDocumento;
@@ -72,20 +73,20 @@ bool ConLineas(int nLineas);
 // user are the station's own.
 struct FilaOperacionParalela {
     // The operation and the document it records.
-    FilaOperacionParalela(qint64 nOperCode, int nOperTipo, const QString& sFecha, const QString& sTarjeta,
+    FilaOperacionParalela(qint64 nOperCode, TipoOperacion tipo, const QString& sFecha, const QString& sTarjeta,
                           const QString& sSerie, int nNumero, const QString& sDocTipo)
         : cOperCode(nOperCode),
-          cOperTipo(nOperTipo),
+          cOperTipo(tipo),
           dOperFech(sFecha),
           nTarjNumb(sTarjeta),
           cDocSerie(sSerie),
           cDocCodigo(nNumero),
           cDocTipo(sDocTipo) {}
     qint64 cOperCode = 0;
-    int cOperTipo = 0;  // 21 N/C, 22 PADE, 23 PADV, 24 LIQPAD
-    QString dOperFech;  // as the station stores dates (FechaBD)
-    QString nTarjNumb;  // eight digits; a null text stores NULL
-    int nMoneda = 0;    // 1 soles, 2 dollars, 0 none
+    TipoOperacion cOperTipo;  // N/C, PADE, PADV or LIQPAD
+    QString dOperFech;        // as the station stores dates (FechaBD)
+    QString nTarjNumb;        // eight digits; a null text stores NULL
+    int nMoneda = 0;          // 1 soles, 2 dollars, 0 none
     double nMontoSoles = 0, nMontoDolares = 0;
     double nEfectivoSoles = 0, nVueltoSoles = 0;
     QString sGlosa = QStringLiteral("");

@@ -20,6 +20,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/TipoOperacion.h"
 #include "ui/Controles.h"
 
 using namespace VentaFutura;
@@ -193,12 +194,10 @@ void PestanaLiquidacion::CmdAdd_Click(int Index) {
             for (ro.MoveFirst(); !ro.Eof(); ro.MoveNext()) {
                 const qint64 oper = ValidaNulo(ro["cOperCode"]).toLongLong();
                 if (ListaTieneCodigo(lvwTX[1], oper)) continue;
-                const int tipo = ValidaNulo(ro["cOperTipo"]).toInt();
+                const std::optional<TipoOperacion> tipo = TipoOperacionDe(ro["cOperTipo"]);
                 AgregarFilaLista(lvwTX[1],
                                  {QString::number(oper),
-                                  tipo == 22   ? "PADE"
-                                  : tipo == 23 ? "PADV"
-                                               : "N/C",
+                                  tipo && EsPagoAdelantado(*tipo) ? EtiquetaOperacion(*tipo) : QStringLiteral("N/C"),
                                   ValidaNulo(ro["cDocSerie"]) + "-" + ValidaNulo(ro["cDocCodigo"]),
                                   ValidaNulo(ro["nTarjNumb"]), DosDecimales(ValidaNulo(ro["nMontoSoles"]).toDouble()),
                                   FechaLista(ro["dOperFech"]), ValidaNulo(ro["cOperCodeRela"])});

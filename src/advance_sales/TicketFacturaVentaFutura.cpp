@@ -31,8 +31,9 @@ QString LineaProductoTicket(const QString& sDescripcion, double q, double p, dou
     const double cobrado = r > 0 ? p + p * r / 100 : p;
     // The registers' item line: a figure wider than its column keeps every
     // digit (a price of 1,234.50 printed as "234.50").
-    QString linea = LineaItemFull(sDescripcion, NumeroPlano(q), cobrado, q * cobrado) + kCRLF;
-    if (r < 0) linea += LineaDescuentoFull(r, q * p * r / 100) + kCRLF;
+    QString linea =
+        LineaItemFull(sDescripcion, NumeroPlano(q), Soles::DeDecimal(cobrado), Soles::DeDecimal(q * cobrado)) + kCRLF;
+    if (r < 0) linea += LineaDescuentoFull(Dinero::Porcentaje::DeDecimal(r), Soles::DeDecimal(q * p * r / 100)) + kCRLF;
     return linea;
 }
 

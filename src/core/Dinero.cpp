@@ -283,8 +283,10 @@ std::optional<qint64> LeerCantidadCaja(const QString& texto, const QString& sCaj
         return std::nullopt;
     }
     double v = 0;
-    if (!LeerNumeroCaja(texto, sCaja, ReglaEntero(1, Formato::kCantidadMaxima, true), &v, &mensaje))
+    if (!LeerNumeroCaja(texto, sCaja, ReglaEntero(1, Formato::kCantidadMaxima, true), &v, &mensaje)) {
+        mensaje = MensajeRango(sCaja, 1, Formato::kCantidadMaxima, true);
         return std::nullopt;
+    }
     const CifraLeida c = LeerCifra(texto, true, 0);
     if (!c.valida || !c.exacta || c.negativa || c.escala != 0) {
         mensaje = MensajeRango(sCaja, 1, Formato::kCantidadMaxima, true);

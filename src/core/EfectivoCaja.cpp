@@ -1,5 +1,7 @@
 #include "core/EfectivoCaja.h"
 
+#include "core/TipoOperacion.h"
+
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -7,8 +9,8 @@
 namespace {
 
 // A cash row: a payment row of a boleta, factura, O/C or liquidation, not
-// voided.
-const char* const kFilaEfectivo = "o.cOperTipo = 1 AND o.cDocTipo IN ('01', '02', '10', '14') AND o.cOperFlagAnula = 0";
+// voided (its kind bound: TipoOperacion::Efectivo).
+const char* const kFilaEfectivo = "o.cOperTipo = ? AND o.cDocTipo IN ('01', '02', '10', '14') AND o.cOperFlagAnula = 0";
 
 }  // namespace
 
@@ -18,7 +20,11 @@ PeriodoCaja PeriodoCaja::Abierto() {
 }
 
 QList<Sentencia> ConsultasEfectivoCaja(const PeriodoCaja& periodo) {
-    auto conPeriodo = [](const QString& sql, const Sentencia& p) { return Sentencia(sql + p.sql, p.valores); };
+    // The kinds bound first, in the order of their markers; the period's after.
+    auto conPeriodo = [](const QString& sql, QVariantList tipos, const Sentencia& p) {
+        return Sentencia(sql + p.sql, tipos + p.valores);
+    };
+    using T = TipoOperacion;
     // The soles of a cash row are what was handed over (nMontoSoles) plus
     // its price, the change given back as a negative amount; its dollars,
     // those handed over less those given back.
@@ -28,19 +34,20 @@ QList<Sentencia> ConsultasEfectivoCaja(const PeriodoCaja& periodo) {
                            " SUM(CASE WHEN " +
                            efectivo +
                            " THEN o.nMontoDolares - o.nVueltoDolares END) AS Dolares,"
-                           " SUM(CASE WHEN o.cOperTipo = 5 AND o.cOperFlagAnula = 0 THEN o.nProdPrecUnit END) "
+                           " SUM(CASE WHEN o.cOperTipo = ? AND o.cOperFlagAnula = 0 THEN o.nProdPrecUnit END) "
                            "AS Retiros,"
-                           " SUM(CASE WHEN o.cOperTipo = 5 AND o.cOperFlagAnula = 0 THEN 1 ELSE 0 END) AS NRetiros"
-                           " FROM Operacion o WHERE o.cOperTipo IN (1, 5)",
+                           " SUM(CASE WHEN o.cOperTipo = ? AND o.cOperFlagAnula = 0 THEN 1 ELSE 0 END) AS NRetiros"
+                           " FROM Operacion o WHERE o.cOperTipo IN (?, ?)",
+                       Valores({T::Efectivo, T::Efectivo, T::Retiro, T::Retiro, T::Efectivo, T::Retiro}),
                        periodo.operacion),
             // A payment in soles also stores its dollar equivalent, and one in
             // dollars its soles equivalent: the same money, counted once, in
             // the currency it was taken in.
             conPeriodo(" SELECT SUM(CASE WHEN o.nMoneda = 2 THEN NULL ELSE o.nEfectivoSoles END) AS Soles,"
                        " SUM(CASE WHEN o.nMoneda = 2 THEN o.nEfectivoDolares END) AS Dolares"
-                       " FROM OperacionParalela o WHERE o.cOperTipo = 22 AND o.cEstado IN ('1', '2')"
+                       " FROM OperacionParalela o WHERE o.cOperTipo = ? AND o.cEstado IN ('1', '2')"
                        " AND o.cOperCodeAnul = 0",
-                       periodo.paralela),
+                       Valores({T::PagoEfectivo}), periodo.paralela),
             Sentencia("SELECT nImporApertSol, nImporApertDol FROM Configuracion")};
 }
 

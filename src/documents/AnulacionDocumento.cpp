@@ -9,6 +9,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/TipoOperacion.h"
 #include "documents/EntregasAnulacion.h"
 #include "loyalty/ExtornoPuntos.h"
 #include "loyalty/ServicioPuntos.h"
@@ -26,7 +27,9 @@ qint64 Codigo(const QVariant& v) {
 
 // Operation types of the payment documents, whose payment records live at
 // the head office.
-bool EsDocumentoDePago(int iTipoOper) { return iTipoOper == 22 || iTipoOper == 23; }
+bool EsDocumentoDePago(int iTipoOper) {
+    return EsTipo(iTipoOper, TipoOperacion::PagoEfectivo) || EsTipo(iTipoOper, TipoOperacion::PagoOtraForma);
+}
 
 }  // namespace
 
@@ -67,7 +70,8 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
         nImpresora = 1;
         SeleccionarImpresora(sImpresora);
     } else {
-        if ((m_doc.iTipoOper == 20 || m_doc.cDocSerie.trimmed().left(2).toUpper() == "OC") &&
+        if ((EsTipo(m_doc.iTipoOper, TipoOperacion::OrdenConsumo) ||
+             m_doc.cDocSerie.trimmed().left(2).toUpper() == "OC") &&
             !ValidaOCSinLiquidacion(m_doc.nCodigo)) {
             MsgBox("La OC tiene una Liquidacion asociada...No se puede eliminar!", Icono::Informacion);
             return Resultado::Terminada;
@@ -75,7 +79,8 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
         nImpresora = 2;
         SeleccionarImpresora(sImpresoraAlterna);
     }
-    if (m_doc.iTipoOper == 3 && !(ConfirmarLiquidacion && ConfirmarLiquidacion())) return Resultado::Terminada;
+    if (EsTipo(m_doc.iTipoOper, TipoOperacion::Liquidacion) && !(ConfirmarLiquidacion && ConfirmarLiquidacion()))
+        return Resultado::Terminada;
 
     // A payment document is voided only while the head office can take the
     // void of its payment records: they must never stay valid there once
@@ -123,7 +128,9 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
         nCodigoNuevo = Codigo(rs["maximo"]) + 1;
 
         bool ok = m_doc.bAlterno ? EscribirParalela(sFecha) : EscribirVenta(sFecha);
-        if (ok && (m_doc.iTipoOper == 3 || m_doc.iTipoOper == 20)) ok = LiberarLiquidacion();
+        if (ok && (EsTipo(m_doc.iTipoOper, TipoOperacion::Liquidacion) ||
+                   EsTipo(m_doc.iTipoOper, TipoOperacion::OrdenConsumo)))
+            ok = LiberarLiquidacion();
         const QString sTarjeta = m_doc.ticket.sTarjetaPuntos.trimmed();
         if (ok && !sTarjeta.isEmpty()) {
             qint64 nDoc = 0;
@@ -256,11 +263,12 @@ bool AnulacionDocumento::LiberarLiquidacion() {
             cnnLocal, Sentencia("SELECT cOperTipo, cDocTipo FROM OperacionParalela WHERE cOperCode = ?", {nEnlace}),
             rs))
         return false;
-    if (rs.Eof() || (ValidaNulo(rs["cOperTipo"]) != "24" && ValidaNulo(rs["cDocTipo"]) != "14")) return true;
+    if (rs.Eof() || (!EsTipo(rs["cOperTipo"], TipoOperacion::LiquidacionPagos) && ValidaNulo(rs["cDocTipo"]) != "14"))
+        return true;
     return objDBAdmin.EjecutarSentencia(cnnLocal,
                                         Sentencia("UPDATE OperacionParalela SET cEstado = '1', cOperCodeRela = 0 "
-                                                  "WHERE cOperTipo <> 20 AND cOperCodeRela = ?",
-                                                  {nEnlace}),
+                                                  "WHERE cOperTipo <> ? AND cOperCodeRela = ?",
+                                                  {Valor(TipoOperacion::OrdenConsumo), nEnlace}),
                                         true) &&
            objDBAdmin.EjecutarSentencia(
                cnnLocal,

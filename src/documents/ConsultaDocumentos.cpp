@@ -8,6 +8,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ImportesOperacion.h"
+#include "core/TipoOperacion.h"
 
 namespace {
 
@@ -137,8 +138,9 @@ bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc) {
 bool UltimaOperacionParalela(DocumentoHallado& doc) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela "
-                                     "WHERE (cOperCodeAnul = 0 OR cOperTipo = 3) AND cEstado = '1'",
+                                     Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela "
+                                               "WHERE (cOperCodeAnul = 0 OR cOperTipo = ?) AND cEstado = '1'",
+                                               {Valor(TipoOperacion::Liquidacion)}),
                                      rs))
         return false;
     qint64 codigo = 0;
@@ -223,7 +225,7 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
                       {nCodigo}),
             rd))
         return Carga::Fallo;
-    doc.bConDolares = doc.iTipoOper == 3 || Numero(rd["nMontoDolares"]) > 0;
+    doc.bConDolares = EsTipo(doc.iTipoOper, TipoOperacion::Liquidacion) || Numero(rd["nMontoDolares"]) > 0;
     return Carga::Cargado;
 }
 

@@ -10,6 +10,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/TipoOperacion.h"
 #include "core/Version.h"
 #include "loyalty/ServicioPuntos.h"
 #include "motor/FilaGuardada.h"
@@ -124,17 +125,18 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
 
     // B4: totals.
     QString b4;
-    if (!d.bAlterno && bFactura && (d.iTipoOper == 1 || d.iTipoOper == 2)) {
+    if (!d.bAlterno && bFactura &&
+        (EsTipo(d.iTipoOper, TipoOperacion::Efectivo) || EsTipo(d.iTipoOper, TipoOperacion::Tarjeta))) {
         // A factura breaks its total into value, IGV and service.
         b4 += LineaTotal(" VALOR VTA", F(G - igvTotal - S)) + CRLF;
         b4 += LineaTotal(" IGV", F(igvTotal)) + CRLF;
         if (S > Soles()) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(S)) + CRLF;
         b4 += LineaTotal(" TOTAL", F(G)) + CRLF;
-    } else if (!d.bAlterno && d.iTipoOper == 1) {
+    } else if (!d.bAlterno && EsTipo(d.iTipoOper, TipoOperacion::Efectivo)) {
         // Any other document shows what was charged, tax and service
         // included.
         b4 = LineaTotal(" VALOR VTA.", F(G));
-    } else if (!d.bAlterno && d.iTipoOper == 2) {
+    } else if (!d.bAlterno && EsTipo(d.iTipoOper, TipoOperacion::Tarjeta)) {
         b4 = LineaTotal(" VOUCHER", F(G));
     }
 
@@ -215,16 +217,17 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     std::optional<Dolares> totalDolares;
     QString bloque;
     const int tipo = d.iTipoOper;
-    if (tipo != 22 && tipo != 23 && tipo != 24) {
+    if (!EsTipo(tipo, TipoOperacion::PagoEfectivo) && !EsTipo(tipo, TipoOperacion::PagoOtraForma) &&
+        !EsTipo(tipo, TipoOperacion::LiquidacionPagos)) {
         bloque += cabeceraLineas + kRaya + CRLF;
         for (const LineaDocumento& l : d.aLineas) {
             // An O/C prints its percentage on a line of its own; a sale line
             // shows what it was sold at.
-            const Soles monto = tipo == 20 ? l.nProdPrecUnit * l.nProdCant : l.Importe();
+            const Soles monto = EsTipo(tipo, TipoOperacion::OrdenConsumo) ? l.nProdPrecUnit * l.nProdCant : l.Importe();
             bloque += Item(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, monto) + CRLF;
             total += monto;
             items += l.nProdCant;
-            if (tipo == 20) {
+            if (EsTipo(tipo, TipoOperacion::OrdenConsumo)) {
                 neto += l.Importe();
                 if (!l.nDscto.EsCero())
                     bloque += QString(4, ' ') + QString("%Dscto          ").left(10) + " " +
@@ -236,7 +239,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
             }
         }
     }
-    if (tipo == 22 || tipo == 23) {
+    if (EsTipo(tipo, TipoOperacion::PagoEfectivo) || EsTipo(tipo, TipoOperacion::PagoOtraForma)) {
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
                 Sentencia("SELECT nMontoSoles, nMontoDolares, nMoneda FROM OperacionParalela WHERE cOperCode = ?",
@@ -248,7 +251,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
         if (moneda == "2") totalDolares = Dolares::DeColumna(rs["nMontoDolares"]);
         else total = Soles::DeColumna(rs["nMontoSoles"]);
     }
-    if (tipo == 24) {
+    if (EsTipo(tipo, TipoOperacion::LiquidacionPagos)) {
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
                 Sentencia("SELECT SUM(nMontoSoles) AS Adelantado FROM OperacionParalela WHERE cOperCodeRela = ?",
@@ -260,11 +263,12 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
                 Sentencia("SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? AND cEstado <> '0' "
-                          "AND cOperTipo = 21 "
-                          "UNION SELECT cOperCode FROM OperacionParalela WHERE cEstado <> '0' AND cOperTipo = 21 "
+                          "AND cOperTipo = ? "
+                          "UNION SELECT cOperCode FROM OperacionParalela WHERE cEstado <> '0' AND cOperTipo = ? "
                           "AND cOperCodeRela IN (SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? "
-                          "AND cEstado <> '0' AND cOperTipo IN (22, 23)) ORDER BY 1",
-                          {d.nCodigo, d.nCodigo}),
+                          "AND cEstado <> '0' AND cOperTipo IN (?, ?)) ORDER BY 1",
+                          {d.nCodigo, Valor(TipoOperacion::NotaConsumo), Valor(TipoOperacion::NotaConsumo), d.nCodigo,
+                           Valor(TipoOperacion::PagoEfectivo), Valor(TipoOperacion::PagoOtraForma)}),
                 notas))
             return false;
         for (notas.MoveFirst(); !notas.Eof(); notas.MoveNext()) {

@@ -17,6 +17,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/TipoOperacion.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
 
@@ -36,13 +37,10 @@ long long Entero(const QVariant& v) {
     return t.isEmpty() ? 0 : static_cast<long long>(t.toDouble());
 }
 
-QString TipoOperacion(const QString& t) {
-    if (t == "20") return "O/C";
-    if (t == "21") return "N/C";
-    if (t == "22") return "PADE";
-    if (t == "23") return "PADV";
-    if (t == "24") return "LIQPAD";
-    return QString();
+// "O/C", "N/C", "PADE", "PADV", "LIQPAD" of a stored kind.
+QString Etiqueta(const QVariant& tipo) {
+    const std::optional<TipoOperacion> t = TipoOperacionDe(tipo);
+    return t ? EtiquetaOperacion(*t) : QString();
 }
 
 QString Estado(const QString& e) {
@@ -155,8 +153,10 @@ void frmOperacionParalelaConsulta::Inicio() {
 }
 
 void frmOperacionParalelaConsulta::cboTipoVenta_Click(int indice) {
-    static const qint16 kTipos[] = {0, 20, 21, 22, 23, 24};
-    iFiltroTipo = indice >= 0 && indice < 6 ? kTipos[indice] : 0;
+    using T = TipoOperacion;
+    // The list's entries after "-->", in order.
+    static const T kTipos[] = {T::OrdenConsumo, T::NotaConsumo, T::PagoEfectivo, T::PagoOtraForma, T::LiquidacionPagos};
+    iFiltroTipo = indice >= 1 && indice < 6 ? qint16(kTipos[indice - 1]) : 0;
 }
 
 void frmOperacionParalelaConsulta::cboEstado_Click(int indice) {
@@ -187,7 +187,7 @@ void frmOperacionParalelaConsulta::BuscarOperaciones() {
         auto* fila = new QTreeWidgetItem(lvwOperacion);
         const QStringList celdas{
             ValidaNulo(rs["cOperCode"]),
-            TipoOperacion(ValidaNulo(rs["cOperTipo"])),
+            Etiqueta(rs["cOperTipo"]),
             fecha.isValid() ? FormatoFecha(fecha, "dd/mm/yyyy hh:nn:ss") : QString(),
             ValidaNulo(rs["nTarjNumb"]),
             ValidaNulo(rs["cDocSerie"]) + "-" + QString::number(Entero(rs["cDocCodigo"])),

@@ -1,5 +1,7 @@
 #include "motor/Pago.h"
 
+#include "core/Formato.h"
+
 Soles Pago::DolaresEnSoles() const { return Dinero::EnSoles(nEfectivoDolares - nVueltoDolares, tipoCambio); }
 
 Soles Pago::Neto() const { return nEfectivoSoles + DolaresEnSoles() - nVueltoSoles; }
@@ -20,6 +22,11 @@ bool Pago::operator==(const Pago& o) const {
             tarjetas[i].nMonto != o.tarjetas[i].nMonto)
             return false;
     return true;
+}
+
+QString TextoTipoCambio(Dinero::TipoCambio t) {
+    if (t.milesimas() % 10 != 0) return FormatoUnidades(t.milesimas(), 3, QStringLiteral("###,##0.000"));
+    return FormatoUnidades(t.milesimas() / 10, 2, QStringLiteral("###,##0.00"));
 }
 
 namespace MotorPago {

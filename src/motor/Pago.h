@@ -49,6 +49,10 @@ struct Pago {
     bool operator!=(const Pago& o) const { return !(*this == o); }
 };
 
+// The day's rate as a paper prints it: two decimals, three when it has them
+// ("3.75", "3.725", "3.999"): the rate the dollars were converted at.
+QString TextoTipoCambio(Dinero::TipoCambio t);
+
 namespace MotorPago {
 
 // The change in soles of cash received against a total: soles received

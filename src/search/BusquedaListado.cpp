@@ -4,6 +4,7 @@
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
+#include "core/TipoOperacion.h"
 #include "ui/Controles.h"
 
 namespace {
@@ -152,9 +153,15 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
             " FROM CLIENTE inner join Tarjeta"
             " ON Cliente.cClieCode = Tarjeta.cClieCode AND Cliente.IdLocal = Tarjeta.IdLocal) c"
             " ON b.nTarjNumb = c.nTarjNumb";
-        if (pOpcion == "PagoAdelantado") s.sql += " WHERE b.cOperTipo IN (22, 23) and b.cEstado = '1'";
-        else if (pOpcion == "Liquidacion0") s.sql += " where b.cEstado = '1' AND b.cOperTipo IN (22, 23)";
-        else s.sql += " where b.cEstado = '1' AND b.cOperTipo = 21";
+        // Advance payments (PADE, PADV) or consumption notes (N/C), their
+        // kinds bound.
+        if (pOpcion == "PagoAdelantado" || pOpcion == "Liquidacion0") {
+            s.sql += " WHERE b.cEstado = '1' AND b.cOperTipo IN (?, ?)";
+            s.valores << Valores({TipoOperacion::PagoEfectivo, TipoOperacion::PagoOtraForma});
+        } else {
+            s.sql += " WHERE b.cEstado = '1' AND b.cOperTipo = ?";
+            s.valores << Valor(TipoOperacion::NotaConsumo);
+        }
         if (!T.isEmpty()) {
             const QString como = Como(cnn);
             s.sql += " AND (sName" + como;
@@ -192,10 +199,11 @@ QStringList FilaBusqueda(const QString& pOpcion, const Recordset& rs) {
           << ValidaNulo(rs["sClieApel"]) + " " + ValidaNulo(rs["sClieName"]) << Fecha(rs["dNacmDate"])
           << DosDecimales(rs["nPuntCant"]) << DosDecimales(rs["nTickCant"]) << Fecha(rs["dUltTDate"]);
     } else if (EsAdelanto(pOpcion)) {
-        const int tipo = int(Numero(rs["cOperTipo"]));
+        const std::optional<TipoOperacion> tipo = TipoOperacionDe(rs["cOperTipo"]);
         QString tipoVenta;
-        if (pOpcion == "PagoAdelantado") tipoVenta = tipo == 22 ? "PADE" : "PADV";
-        else tipoVenta = tipo == 22 ? "PADE" : tipo == 23 ? "PADV" : "N/C";
+        if (pOpcion == "PagoAdelantado")
+            tipoVenta = tipo == TipoOperacion::PagoEfectivo ? QStringLiteral("PADE") : QStringLiteral("PADV");
+        else tipoVenta = tipo && EsPagoAdelantado(*tipo) ? EtiquetaOperacion(*tipo) : QStringLiteral("N/C");
         const int moneda = int(Numero(rs["nMoneda"]));
         const double monto = moneda == 2 ? Numero(rs["nMontoDolares"]) : Numero(rs["nMontoSoles"]);
         const QString montoTexto = FormatoNumero(monto, Formato::kDosDecimales);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include "core/TipoOperacion.h"
 
 class ReceptorBusqueda {
 public:
@@ -21,7 +22,7 @@ public:
     // The caller's current sale type (the full register's iTipoVenta). The
     // full register's advance-payment search is barred for choosing while it
     // is 6 (PADE) or 7 (PADV). Callers without a sale type answer 0.
-    virtual int TipoVentaReceptor() const { return 0; }
+    virtual TipoOperacion TipoVentaReceptor() const { return TipoOperacion::Efectivo; }
 };
 
 // A product code as the registers keep it: the last 6 characters of "000000"

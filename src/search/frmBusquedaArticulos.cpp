@@ -116,8 +116,7 @@ frmBusquedaArticulos::frmBusquedaArticulos(QWidget* parent) : QDialog(parent) {
 bool frmBusquedaArticulos::SeleccionBloqueada() const {
     if (!frmPadre || pOpcion != "PagoAdelantado") return false;
     if (frmPadre->NombreFormulario() != "frmCajaRegistradoraFull") return false;
-    const int tipo = frmPadre->TipoVentaReceptor();
-    return tipo == 6 || tipo == 7;
+    return EsPagoAdelantado(frmPadre->TipoVentaReceptor());
 }
 
 void frmBusquedaArticulos::BuscarClientes(QWidget* padre, ReceptorBusqueda* receptor, const QString& tarjeta,

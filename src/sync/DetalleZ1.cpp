@@ -19,6 +19,7 @@
 #include "core/InsercionLotes.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
+#include "core/TipoOperacion.h"
 #include "motor/FilaGuardada.h"
 
 namespace {
@@ -92,12 +93,12 @@ Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
                         "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" +
                         desdeP +
                         "  AND o.cOperCode <= ? AND o.cOperCodeAnul = 0"
-                        "  AND ((o.cEstado = '1' AND o.cOperTipo IN (20, 21)) OR o.cDocTipo = '11')";
+                        "  AND ((o.cEstado = '1' AND o.cOperTipo IN (?, ?)) OR o.cDocTipo = '11')";
     QVariantList valores;
     if (p.Acotado()) valores << p.nDesdeId.toLongLong();
     valores << p.nHastaId;
     if (p.Acotado()) valores << p.nDesdeIdP.toLongLong();
-    valores << p.nHastaIdP;
+    valores << p.nHastaIdP << Valores({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo});
     return Sentencia(sql, valores);
 }
 

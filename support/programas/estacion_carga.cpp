@@ -244,7 +244,7 @@ bool VentaFullDelDia(QRandomGenerator& azar) {
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
     p.txtNombres = "CLIENTE " + QString::number(cliente);
-    GrabacionVentaFull g(p, f);
+    GrabacionVentaFull g(p);
     g.PedirAutorizacion = [] { return true; };
     if (!g.Grabar()) return false;
     Anotar("full", 2.5 * lineas * (lineas + 1) / 2, QString::number(cliente));

@@ -262,11 +262,11 @@ bool VentaFullTarjeta() {
         f.Fijar(i, FilasVentaFull::ColServicio, "NO");
         ++i;
     }
-    PantallaVentaFull p = Medicion::PantallaConTotales(f, 1, "20");
+    PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, "20");
     p.txtTarjeta = "1234";
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
-    GrabacionVentaFull g(p, f);
+    GrabacionVentaFull g(p);
     return g.Grabar();
 }
 

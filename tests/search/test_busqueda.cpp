@@ -20,7 +20,7 @@ namespace {
 class Receptor : public ReceptorBusqueda {
 public:
     QString nombre = "frmCajaRegistradora";
-    int tipoVenta = 0;
+    TipoOperacion tipoVenta = TipoOperacion::Efectivo;
     QString opcion;
     QStringList fila;
     int llamadas = 0;
@@ -30,7 +30,7 @@ public:
         fila = f;
         ++llamadas;
     }
-    int TipoVentaReceptor() const override { return tipoVenta; }
+    TipoOperacion TipoVentaReceptor() const override { return tipoVenta; }
 };
 
 void Producto(EstacionPrueba& e, int codigo, const QString& desc, const QString& corta, const QVariant& catalogo,
@@ -398,7 +398,7 @@ private slots:
         // The full register during a PADE or PADV sale: nothing can be chosen.
         Receptor full;
         full.nombre = "frmCajaRegistradoraFull";
-        full.tipoVenta = 7;
+        full.tipoVenta = TipoOperacion::PagoOtraForma;
         frmBusquedaArticulos b;
         b.frmPadre = &full;
         b.pOpcion = "PagoAdelantado";
@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(b.result(), int(QDialog::Rejected));
         QCOMPARE(full.llamadas, 0);
         // Another caller's type does not bar the search.
-        r.tipoVenta = 7;
+        r.tipoVenta = TipoOperacion::PagoOtraForma;
         r.nombre = "frmCajaFacturacionPagos";
         frmBusquedaArticulos otro;
         otro.frmPadre = &r;

@@ -138,20 +138,14 @@ bool VentaFullConTarjeta() {
     f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
     f.Fijar(0, FilasVentaFull::ColServicio, "NO");
     TotalesVentaFull t;
-    t.iTipoVenta = 1;
+    t.tipo = TipoOperacion::Efectivo;
     t.CalculaTotales(f);
     PantallaVentaFull p;
-    p.iTipoVenta = 1;
-    p.txtSoles = t.txtSoles;
-    p.txtDolares = t.txtDolares;
-    p.txtEfectivoSoles = t.txtEfectivoSoles;
-    p.txtEfectivoDolares = t.txtEfectivoDolares;
-    p.txtVueltoSoles = t.txtVueltoSoles;
-    p.txtVueltoDolares = t.txtVueltoDolares;
+    p.TomarTotales(t, f);
     p.txtTarjeta = "12";
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
-    GrabacionVentaFull g(p, f);
+    GrabacionVentaFull g(p);
     return g.Grabar();
 }
 

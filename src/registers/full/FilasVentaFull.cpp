@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -48,6 +49,15 @@ bool Rechazar(const QString& sMensaje) {
 
 void Mensaje(const QString& texto) { MsgBox(texto, Icono::Ninguno); }
 
+QString Importe(Soles m) { return Dinero::Texto(m, Formato::kDosDecimales); }
+
+// Whether an amount comes to a whole sol or more once rounded to the sol
+// (halves to the even neighbour): what the cell rules compare a line with.
+bool AlSolNoCero(Soles m) {
+    const qint64 c = m.centimos() < 0 ? -m.centimos() : m.centimos();
+    return c > 50;
+}
+
 }  // namespace
 
 QString CanjeDeProducto(const QVariant& cFlagCanje) {
@@ -70,6 +80,90 @@ QString EscaparLike(const QString& texto) {
 
 FilasVentaFull::FilasVentaFull(QObject* parent) : QAbstractTableModel(parent) { Reiniciar(); }
 
+void FilasVentaFull::TomarCifra(int fila, int col, const QString& texto) {
+    Cifras& c = m_cifras[fila];
+    const QString t = texto.trimmed();
+    switch (col) {
+    case ColCantidad: {
+        // An empty cell counts 0; a figure is taken whole, as written.
+        const Dinero::CifraLeida q = Dinero::LeerCifra(t, true, 0);
+        c.bCantidad = t.isEmpty() || (q.valida && q.exacta);
+        c.nCantidad = t.isEmpty() ? 0 : (c.bCantidad ? (q.negativa ? -q.unidades : q.unidades) : qint64(0));
+        break;
+    }
+    case ColPrecio: {
+        const std::optional<Soles> p = t.isEmpty() ? Soles() : Dinero::LeerMonto<Dinero::MonedaSoles>(t, true);
+        c.bPrecio = p.has_value();
+        c.nPrecio = p.value_or(Soles());
+        break;
+    }
+    case ColPorcentaje: {
+        const Dinero::CifraLeida d = Dinero::LeerCifra(t, true, 2);
+        qint64 u = d.valida && d.exacta ? d.unidades : 0;
+        for (int i = d.escala; i < 2; ++i) u *= 10;
+        c.nPorcentaje = Dinero::Porcentaje::Centesimas(d.negativa ? -u : u);
+        break;
+    }
+    case ColServicio: c.servicio = t == QLatin1String("SI") ? Servicio::Si : Servicio::No; break;
+    default: break;
+    }
+}
+
+DetalleVenta FilasVentaFull::Linea(int fila) const {
+    DetalleVenta d;
+    if (fila < 0 || fila >= m_filas.size()) return d;
+    const Cifras& c = m_cifras[fila];
+    d.sAlmacen = sAlmacen;
+    d.nProdCode = Texto(fila, ColCodigo).trimmed().toInt();
+    d.sProdDesc = Texto(fila, ColDescripcion);
+    d.nPrecio = c.nPrecio;
+    // A quantity past what a line holds (a row set by code, never through
+    // the cell rules) stays past every bound: the sale is refused whole.
+    const qint64 tope = std::numeric_limits<int>::max();
+    d.nCantidad = int(std::clamp(c.nCantidad.value_or(1), -tope, tope));
+    const qint64 p = c.nPorcentaje.centesimas() < 0 ? -c.nPorcentaje.centesimas() : c.nPorcentaje.centesimas();
+    d.nDscto = Dinero::Porcentaje::Centesimas(Texto(fila, ColSigno) == QLatin1String("+") ? p : -p);
+    d.sTipo = Texto(fila, ColCanje);
+    const Dinero::CifraLeida puntos = Dinero::LeerCifra(Texto(fila, ColPuntos), true, 0);
+    d.nPuntos = puntos.valida && puntos.exacta ? int(puntos.unidades) : 0;
+    d.servicio = c.servicio;
+    return d;
+}
+
+bool FilasVentaFull::Legible(int fila) const {
+    return fila >= 0 && fila < m_cifras.size() && m_cifras[fila].bCantidad && m_cifras[fila].bPrecio;
+}
+
+QVector<DetalleVenta> FilasVentaFull::Lineas() const {
+    QVector<DetalleVenta> r;
+    for (int i = 0; i < m_filas.size(); ++i)
+        if (Legible(i)) r << Linea(i);
+    return r;
+}
+
+void FilasVentaFull::MostrarImportes(int fila, const MotorVenta::ImportesLinea& importes) {
+    Fijar(fila, ColSubTotal, Importe(importes.nImporte));
+    Fijar(fila, ColServ, Importe(importes.nServicio));
+    Fijar(fila, ColIgv, Importe(importes.nIGV));
+}
+
+void FilasVentaFull::FijarLinea(int fila, const DetalleVenta& d, const QString& sCatalogo) {
+    if (fila < 0 || fila >= m_filas.size()) return;
+    const qint64 p = d.nDscto.centesimas();
+    Fijar(fila, ColItem, QString::number(fila + 1));
+    Fijar(fila, ColCodigo, CodigoProductoSeisDigitos(QString::number(d.nProdCode)));
+    Fijar(fila, ColCatalogo, sCatalogo);
+    Fijar(fila, ColDescripcion, d.sProdDesc);
+    Fijar(fila, ColCantidad, QString::number(d.nCantidad) + QStringLiteral(".00"));
+    Fijar(fila, ColPrecio, Importe(d.nPrecio));
+    Fijar(fila, ColSigno, p > 0 ? QStringLiteral("+") : QStringLiteral("-"));
+    Fijar(fila, ColPorcentaje, FormatoUnidades(p < 0 ? -p : p, 2, Formato::kDosDecimales));
+    Fijar(fila, ColSubTotal, Importe(d.Importe()));
+    Fijar(fila, ColCanje, d.sTipo);
+    Fijar(fila, ColPuntos, QString::number(d.nPuntos));
+    Fijar(fila, ColServicio, d.ConServicio() ? QStringLiteral("SI") : QStringLiteral("NO"));
+}
+
 QString FilasVentaFull::Texto(int fila, int col) const {
     if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= kColumnas) return QString();
     return m_filas[fila][col].toString();
@@ -84,6 +178,7 @@ void FilasVentaFull::Fijar(int fila, int col, const QString& texto) {
     if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= kColumnas) return;
     // An empty text is a value written, never "nothing".
     m_filas[fila][col] = texto.isNull() ? QString("") : texto;
+    TomarCifra(fila, col, texto);
     emit dataChanged(index(fila, col), index(fila, col));
 }
 
@@ -92,6 +187,7 @@ void FilasVentaFull::Reiniciar() { Dimensionar(1); }
 void FilasVentaFull::Dimensionar(int n) {
     beginResetModel();
     m_filas = QVector<QVector<QVariant>>(qMax(0, n), QVector<QVariant>(kColumnas));
+    m_cifras = QVector<Cifras>(qMax(0, n));
     endResetModel();
 }
 
@@ -103,6 +199,9 @@ int FilasVentaFull::AgregarFila() {
     fila[ColPrecio] = QString("0");
     fila[ColSubTotal] = QString("0");
     m_filas.append(fila);
+    Cifras c;
+    c.nCantidad = 0;
+    m_cifras.append(c);
     endInsertRows();
     return n;
 }
@@ -111,34 +210,13 @@ void FilasVentaFull::BorrarFila(int fila) {
     if (fila < 0 || fila >= m_filas.size()) return;
     beginRemoveRows(QModelIndex(), fila, fila);
     m_filas.removeAt(fila);
+    m_cifras.removeAt(fila);
     endRemoveRows();
 }
 
-void FilasVentaFull::TomarFilasRapida(const FilasGfax& filas) {
-    beginResetModel();
-    m_filas.clear();
-    for (int r = 0; r < filas.size(); ++r) {
-        const QVector<QVariant>& o = filas[r];
-        auto t = [&o](int c) { return c < o.size() ? o[c].toString() : QString(); };
-        QVector<QVariant> f(kColumnas);
-        f[ColItem] = QString::number(r + 1);
-        f[ColCodigo] = t(1);
-        f[ColCatalogo] = t(2);
-        f[ColDescripcion] = t(3);
-        f[ColCantidad] = t(6);
-        f[ColPrecio] = t(7);
-        // The quick register keeps a discount percentage (never set there):
-        // a discount in this table's sign and percentage columns.
-        const double d = ValorCelda(t(8));
-        f[ColSigno] = QString("-");
-        f[ColPorcentaje] = DosDecimales(std::fabs(d));
-        f[ColSubTotal] = t(9);
-        f[ColCanje] = t(10);
-        f[ColPuntos] = t(11);
-        f[ColServicio] = t(12);
-        m_filas.append(f);
-    }
-    endResetModel();
+void FilasVentaFull::TomarFilasRapida(const QVector<LineaTraspaso>& lineas) {
+    Dimensionar(lineas.size());
+    for (int r = 0; r < lineas.size(); ++r) FijarLinea(r, lineas[r].linea, lineas[r].sCatalogo);
 }
 
 void FilasVentaFull::Ordenar(int col) {
@@ -147,12 +225,22 @@ void FilasVentaFull::Ordenar(int col) {
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     const bool numerico = col == ColItem || col == ColCodigo;
-    beginResetModel();
-    std::stable_sort(m_filas.begin(), m_filas.end(), [&](const QVector<QVariant>& a, const QVector<QVariant>& b) {
-        const QString x = a[col].toString(), y = b[col].toString();
+    QVector<int> orden(m_filas.size());
+    for (int i = 0; i < orden.size(); ++i) orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        const QString x = m_filas[a][col].toString(), y = m_filas[b][col].toString();
         if (numerico) return ValorCelda(x) < ValorCelda(y);
         return collator.compare(x, y) < 0;
     });
+    beginResetModel();
+    QVector<QVector<QVariant>> filas;
+    QVector<Cifras> cifras;
+    for (int i : orden) {
+        filas << m_filas[i];
+        cifras << m_cifras[i];
+    }
+    m_filas = filas;
+    m_cifras = cifras;
     endResetModel();
 }
 
@@ -181,7 +269,7 @@ namespace {
 void LlenarConProducto(FilasVentaFull& f, int fila, const Recordset& rs, bool bConservarAjuste) {
     f.Fijar(fila, FilasVentaFull::ColDescripcion, ValidaNulo(rs["sProdDescCrta"]));
     f.Fijar(fila, FilasVentaFull::ColCantidad, "1.00");
-    f.Fijar(fila, FilasVentaFull::ColPrecio, DosDecimales(ValorCelda(ValidaNulo(rs["nProdPrecUnit"]))));
+    f.Fijar(fila, FilasVentaFull::ColPrecio, Importe(Soles::DeColumna(rs["nProdPrecUnit"])));
     f.Fijar(fila, FilasVentaFull::ColCanje, CanjeDeProducto(rs["cFlagCanje"]));
     f.Fijar(fila, FilasVentaFull::ColPuntos, ValidaNulo(rs["nPuntos"]));
     f.Fijar(fila, FilasVentaFull::ColServicio, ServicioDeProducto(rs["cFlagServicio"]));
@@ -304,29 +392,30 @@ bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
         return false;
     }
     double v = 0;
+    const Cifras& cifras = m_cifras[fila];
     switch (col) {
     case ColCodigo: return BuscarPorCodigo(fila, texto);
     case ColCatalogo: return BuscarPorCatalogo(fila, texto);
     case ColCantidad: {
-        if (const QString sComa = MensajeCantidadConComa(texto, "Cant."); !sComa.isEmpty()) return Rechazar(sComa);
-        if (!Numero(texto, &v) || v <= 0 || RedondearBancario(v, 0) < 1 || v > Formato::kCantidadMaxima)
-            return Rechazar(MensajeRango("Cant.", 1, Formato::kCantidadMaxima, true));
-        if (v != std::floor(v)) return Rechazar(MensajeCantidadEntera("Cant."));  // never rounded
-        const double q = RedondearBancario(v, 0);
-        if (!ImporteDentroDelLimite(fila, q, ValorCelda(Texto(fila, ColPrecio))))
-            return Rechazar(MensajeMontoExcedido("Cant."));
-        if (RedondearBancario(v * ValorCelda(Texto(fila, ColPrecio)), 0) != 0) Fijar(fila, ColPorcentaje, "0.00");
-        Fijar(fila, ColCantidad, DosDecimales(q));
+        // The one reading of a quantity: whole units, no sign ("+5"), no
+        // exponent, no decimal comma, never rounded.
+        QString sMensaje;
+        const std::optional<qint64> q = Dinero::LeerCantidadCaja(texto, QStringLiteral("Cant."), &sMensaje);
+        if (!q) return Rechazar(sMensaje);
+        if (!ImporteDentroDelLimite(fila, *q, cifras.nPrecio)) return Rechazar(MensajeMontoExcedido("Cant."));
+        if (AlSolNoCero(cifras.nPrecio * *q)) Fijar(fila, ColPorcentaje, "0.00");
+        Fijar(fila, ColCantidad, QString::number(*q) + QStringLiteral(".00"));
         break;
     }
     case ColPrecio:
     case ColSubTotal: {
         const QString caja = col == ColPrecio ? QStringLiteral("Prec.Unit.") : QStringLiteral("SubTotal");
         QString sMensaje;
-        if (!LeerMontoCaja(texto, caja, &v, &sMensaje)) return Rechazar(sMensaje);
-        if (col == ColPrecio && !ImporteDentroDelLimite(fila, ValorCelda(Texto(fila, ColCantidad)), v))
+        const std::optional<Soles> p = Dinero::LeerCaja<Dinero::MonedaSoles>(texto, caja, &sMensaje, false);
+        if (!p) return Rechazar(sMensaje);
+        if (col == ColPrecio && !ImporteDentroDelLimite(fila, cifras.nCantidad.value_or(1), *p))
             return Rechazar(MensajeMontoExcedido(caja));
-        Fijar(fila, col, DosDecimales(v));
+        Fijar(fila, col, Importe(*p));
         break;
     }
     case ColPorcentaje: {
@@ -341,9 +430,7 @@ bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
     case ColSigno: {
         const QString s = texto.trimmed() == "+" ? QStringLiteral("+") : QStringLiteral("-");
         Fijar(fila, ColSigno, s);
-        if (s == "+" &&
-            RedondearBancario(ValorCelda(Texto(fila, ColCantidad)) * ValorCelda(Texto(fila, ColPrecio)), 0) != 0)
-            Fijar(fila, ColPorcentaje, "0.00");
+        if (s == "+" && AlSolNoCero(cifras.nPrecio * cifras.nCantidad.value_or(1))) Fijar(fila, ColPorcentaje, "0.00");
         break;
     }
     default: Fijar(fila, col, texto); return true;
@@ -352,12 +439,14 @@ bool FilasVentaFull::AceptarEdicion(int fila, int col, const QString& texto) {
     return true;
 }
 
-bool FilasVentaFull::ImporteDentroDelLimite(int fila, double nCantidad, double nPrecio) const {
-    double total = nCantidad * nPrecio;
-    if (RedondearComercial(total, 2) > Formato::kMontoMaximo) return false;
+bool FilasVentaFull::ImporteDentroDelLimite(int fila, qint64 nCantidad, Soles nPrecio) const {
+    const Soles maximo = MotorVenta::MontoMaximo();
+    // Quantities and prices are bounded, so their products fit the cents.
+    Soles total = nPrecio * nCantidad;
+    if (total > maximo) return false;
     for (int i = 0; i < m_filas.size(); ++i)
-        if (i != fila) total += ValorCelda(Texto(i, ColCantidad)) * ValorCelda(Texto(i, ColPrecio));
-    return RedondearComercial(total, 2) <= Formato::kMontoMaximo;
+        if (i != fila) total += m_cifras[i].nPrecio * m_cifras[i].nCantidad.value_or(1);
+    return total <= maximo;
 }
 
 void FilasVentaFull::DefectosFila(int fila) {

@@ -1,8 +1,12 @@
 #pragma once
-// The full register's item rows (gfax): a table of 16 text cells per row that
-// the item grid shows and edits, and that the totals, the checks and the
-// recording read. The cell rules live here, so that a value typed into the
-// grid and a value set by code pass the same tests:
+// The full register's item rows (gfax): a table of 16 cells per row that the
+// item grid shows and edits. Each row is also a line of the sale engine
+// (motor/Venta.h): its quantity, price, percentage and service flag are kept
+// as figures the moment a cell takes them, and the totals, the checks and the
+// recording read those lines (Linea, Lineas), never a figure made again of a
+// cell's text; the amount cells show what the engine gave (MostrarImportes).
+// The cell rules live here, so that a value typed into the grid and a value
+// set by code pass the same tests:
 //
 //   - code (column 1): padded to six digits, the product looked up in the
 //     station's warehouse and the row filled;
@@ -21,7 +25,9 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 
+#include "motor/Venta.h"
 #include "registers/quick/TraspasoCajaFull.h"
 
 class FilasVentaFull : public QAbstractTableModel {
@@ -65,9 +71,25 @@ public:
     // amount, as the grid starts its new rows. Returns its index.
     int AgregarFila();
     void BorrarFila(int fila);
-    // The quick register's lines (14 columns: 8 discount, 9 amount, 10 kind,
-    // 11 points, 12 service) laid into this table's columns.
-    void TomarFilasRapida(const FilasGfax& filas);
+    // The quick register's lines laid into this table's rows.
+    void TomarFilasRapida(const QVector<LineaTraspaso>& lineas);
+    // A row filled from a line of the engine: code, description, quantity,
+    // price, sign and percentage, kind, points and service; its amount as
+    // the line's.
+    void FijarLinea(int fila, const DetalleVenta& d, const QString& sCatalogo);
+
+    // ---- the rows as the sale engine's lines ----
+    // The row's line: its product, description, quantity (1 while its cell
+    // was never written), price, signed percentage ("+" a surcharge, any other
+    // sign a discount), kind, points and service flag.
+    DetalleVenta Linea(int fila) const;
+    // Whether the row's quantity and price cells hold figures (a cell set by
+    // code with a text that is none leaves its row out of the totals).
+    bool Legible(int fila) const;
+    // The lines of every row that is (Legible), in the rows' order.
+    QVector<DetalleVenta> Lineas() const;
+    // The amount, service and IGV cells of a row, as the engine worked them.
+    void MostrarImportes(int fila, const MotorVenta::ImportesLinea& importes);
     // Sorts every row ascending by a column: "Item" and "Cod." as numbers,
     // the others as text in Spanish order with digits compared by value.
     void Ordenar(int col);
@@ -86,7 +108,7 @@ public:
     bool AceptarEdicion(int fila, int col, const QString& texto);
     // Whether the row at that quantity and price, and the sale with it,
     // stay within Formato::kMontoMaximo.
-    bool ImporteDentroDelLimite(int fila, double nCantidad, double nPrecio) const;
+    bool ImporteDentroDelLimite(int fila, qint64 nCantidad, Soles nPrecio) const;
     // Defaults of a row the cursor leaves.
     void DefectosFila(int fila);
     // The product chosen in the search dialog, into a row (code, catalogue
@@ -115,7 +137,18 @@ private:
     bool BuscarPorCatalogo(int fila, const QString& texto);
     void Avisar();
 
+    // The figures of a row, kept when its cells are written.
+    struct Cifras {
+        std::optional<qint64> nCantidad;  // none: the cell never written
+        Soles nPrecio;
+        Dinero::Porcentaje nPorcentaje;  // as the "(+/-) %" cell shows it
+        Servicio servicio = Servicio::No;
+        bool bCantidad = true, bPrecio = true;  // the cells hold figures
+    };
+    void TomarCifra(int fila, int col, const QString& texto);
+
     QVector<QVector<QVariant>> m_filas;
+    QVector<Cifras> m_cifras;
     bool m_editable = true;
     QString m_tituloSigno;
 };

@@ -11,6 +11,7 @@
 #include "registers/full/PanelLiquidacionFull.h"
 #include "registers/full/PanelPagoFull.h"
 #include "registers/quick/ClienteCajaRapida.h"
+#include "registers/quick/FrmCajaVoucher.h"
 #include "ui/frmAutorizarOperacion.h"
 
 using C = FilasVentaFull;
@@ -68,10 +69,10 @@ bool GrabacionPantallaFull::Validar(int pestana, bool bLiquidaNC) {
 }
 
 bool GrabacionPantallaFull::Grabar(const Venta& venta, ReceptorAutorizacion& autorizacion, QWidget* ventana,
-                                   int* iTipoOper, int* nCodigo) {
+                                   TipoOperacion* tipo, int* nCodigo) {
     PantallaVentaFull p;
-    p.iTipoVenta = venta.iTipoVenta;
-    p.piEmitevoucher = m_pago.VoucherEmitido() ? 1 : 0;
+    p.tipo = venta.tipo;
+    p.bVoucher = m_pago.VoucherEmitido();
     p.bLiquidaNC = venta.bLiquidaNC;
     p.nIdClienteLocal = m_cliente.IdClienteLocal();
     p.txtRUC = m_cabecera.RUC();
@@ -79,24 +80,33 @@ bool GrabacionPantallaFull::Grabar(const Venta& venta, ReceptorAutorizacion& aut
     p.txtLocal = m_cliente.Local();
     p.txtNombres = m_cliente.Nombres();
     p.nLocalNombre = m_cliente.LocalNombre();
+    // The sale's lines and its payment, as figures.
+    p.lineas = m_filas.Filas().Lineas();
     m_pago.Copiar(p);
+    if (EsPagoAdelantado(venta.tipo)) {
+        const std::optional<Pago> adelanto = m_adelanto.LeerPago();
+        if (!adelanto) return false;
+        p.pago = *adelanto;
+    }
+    // What each card of an accepted voucher paid.
+    if (rsPagoTarjeta)
+        for (int i = 0; i < rsPagoTarjeta->RecordCount(); ++i)
+            p.pago.tarjetas.append({rsPagoTarjeta->Valor(i, "cod_tar").toString().trimmed(),
+                                    rsPagoTarjeta->Valor(i, "descrip").toString(),
+                                    Soles::DeColumna(rsPagoTarjeta->Valor(i, "Pago"))});
     m_adelanto.Copiar(p);
     m_liquidacion.Copiar(p);
     p.txtsupervisor = autorizacion.CajaSupervisor()->text();
 
-    GrabacionVentaFull g(p, m_filas.Filas());
+    GrabacionVentaFull g(p);
     g.bAcceso = autorizacion.bAcceso;
     g.PedirAutorizacion = [&] { return ::PedirAutorizacion(autorizacion, ventana, QString(), &p.txtsupervisor); };
     const bool grabada = g.Grabar();
     autorizacion.bAcceso = g.bAcceso;
-    if (!grabada) {
-        if (g.bFocoPagoAdelantado) m_adelanto.EnfocarImporte(false);
-        if (g.bFocoPADEDolares) m_adelanto.EnfocarImporte(true);
-        return false;
-    }
+    if (!grabada) return false;
     // What a liquidation leaves for the sale document that follows it.
     m_liquidacion.TomarGrabacion(p);
-    *iTipoOper = g.iTipoOper;
+    *tipo = g.tipo;
     *nCodigo = g.nCodigo;
     return true;
 }

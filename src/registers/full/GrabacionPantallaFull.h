@@ -5,6 +5,8 @@
 // what a liquidation leaves for its sale document goes back to the
 // liquidation panel.
 
+#include "core/TipoOperacion.h"
+
 class PanelAdelantoFull;
 class PanelCabeceraFull;
 class PanelClienteFull;
@@ -28,13 +30,14 @@ public:
 
     // What the sale is, beside what the panels hold.
     struct Venta {
-        int iTipoVenta = 1;
+        TipoOperacion tipo = TipoOperacion::Efectivo;
         bool bLiquidaNC = false;
     };
     // The recording; the supervisor's authorisation, when a discount needs
     // it, asked over `ventana` into `autorizacion`'s box. True when stored;
-    // then the operation type and code recorded.
-    bool Grabar(const Venta& venta, ReceptorAutorizacion& autorizacion, QWidget* ventana, int* iTipoOper, int* nCodigo);
+    // then the operation's kind and code recorded.
+    bool Grabar(const Venta& venta, ReceptorAutorizacion& autorizacion, QWidget* ventana, TipoOperacion* tipo,
+                int* nCodigo);
 
 private:
     PanelCabeceraFull& m_cabecera;

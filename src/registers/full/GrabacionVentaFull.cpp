@@ -55,88 +55,53 @@ const QString kInsertPagoParalela =
     "cEmisor, cOperCodeAnula, IdLocal) "
     "VALUES (?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-double Monto(const QString& t) { return TotalesVentaFull::Monto(t); }
-qint64 Centavos(double v) { return std::llround(v * 100); }
 bool Ejecutar(const Sentencia& s) { return objDBAdmin.EjecutarSentencia(cnnLocal, s, true); }
-// A typed amount: "," removed, empty "0.00"; false when it is not a number.
-bool NumeroTecleado(const QString& texto, double* v) {
-    QString t = texto.trimmed();
-    if (t.isEmpty()) t = "0.00";
-    bool ok = false;
-    *v = LeerImporte(t, &ok);
-    return ok;
-}
+
+// A line's percentage and service as its row stores them.
+double Dscto(const DetalleVenta& d) { return d.nDscto.Decimal(); }
 
 }  // namespace
 
-void PantallaVentaFull::TomarTotales(const TotalesVentaFull& t) {
-    iTipoVenta = t.iTipoVenta;
-    txtSoles = t.txtSoles;
-    txtDolares = t.txtDolares;
-    txtEfectivoSoles = t.txtEfectivoSoles;
-    txtEfectivoDolares = t.txtEfectivoDolares;
-    txtVueltoSoles = t.txtVueltoSoles;
-    txtVueltoDolares = t.txtVueltoDolares;
+void PantallaVentaFull::TomarTotales(const TotalesVentaFull& t, const FilasVentaFull& filas) {
+    tipo = t.tipo;
+    lineas = filas.Lineas();
+    nTotal = t.nSoles;
+    nTotalDolares = t.nDolares;
+    pago = t.PagoActual();
 }
 
-GrabacionVentaFull::GrabacionVentaFull(PantallaVentaFull& pantalla, FilasVentaFull& filas)
-    : m_p(pantalla), m_filas(filas) {}
-
-// The amounts of the operation, as the change check reads them.
-bool GrabacionVentaFull::LeerImportes() {
-    const bool liq = m_p.piEmitevoucher == 1 && (iTipoOper == 24 || m_p.bLiquidaNC);
-    auto pago = [&](double* es, double* ed, double* vs, double* vd) {
-        if (liq) {
-            *ed = Monto(m_p.txtliqefectivodolares);
-            *es = Monto(m_p.txtliqefectivosoles);
-            *vs = Monto(m_p.txtliqvueltosoles);
-            *vd = Monto(m_p.ttxliqvueltodolares);
-        } else {
-            *ed = Monto(m_p.txtEfectivoDolares);
-            *es = Monto(m_p.txtEfectivoSoles);
-            *vs = Monto(m_p.txtVueltoSoles);
-            *vd = Monto(m_p.txtVueltoDolares);
-        }
-    };
-    double es = 0, ed = 0, vs = 0, vd = 0;
-    if (iTipoOper == 22 || iTipoOper == 23) {
-        double soles = 0, dolares = 0;
-        NumeroTecleado(m_p.txtPagoAdelantado, &soles);
-        NumeroTecleado(m_p.txtPADEDolares, &dolares);
-        m_moneda = dolares > 0 ? 2 : 1;
-        if (m_moneda == 1) {
-            m_totalSoles = soles;
-            m_totalDolares = nTipoCambio != 0 ? RedondearComercial(soles / nTipoCambio, 2) : 0;
-        } else {
-            m_totalDolares = dolares;
-            m_totalSoles = RedondearComercial(nTipoCambio * dolares, 2);
-        }
-        m_efectivoDolares = dolares;
-        iEfectivo = soles;
-        iVuelto = 0;
-        iVueltoDolares = 0;
-        return true;
+std::optional<Pago> LeerPagoAdelantado(const QString& sSoles, const QString& sDolares, QString* sMensaje,
+                                       bool* bDolares) {
+    *bDolares = false;
+    const std::optional<Soles> soles =
+        Dinero::LeerCaja<Dinero::MonedaSoles>(sSoles, QStringLiteral("Pago adelantado S/."), sMensaje);
+    if (!soles) return std::nullopt;
+    const std::optional<Dolares> dolares =
+        Dinero::LeerCaja<Dinero::MonedaDolares>(sDolares, QStringLiteral("Pago adelantado US$"), sMensaje);
+    if (!dolares) {
+        *bDolares = true;
+        return std::nullopt;
     }
-    pago(&es, &ed, &vs, &vd);
-    m_totalSoles = Monto(m_p.txtSoles);
-    m_totalDolares = Monto(m_p.txtDolares);
-    m_efectivoDolares = ed;
-    iEfectivo = es;
-    iVuelto = qMax(0.0, vs);
-    iVueltoDolares = qMax(0.0, vd);
-    if (iTipoOper >= 20) m_efectivoDolares = qMax(0.0, ed);
-    m_moneda = 0;
-    return true;
+    if (soles->EsCero() && dolares->EsCero()) {
+        *sMensaje = QStringLiteral("Debe registar una cantidad mayor que cero.");
+        return std::nullopt;
+    }
+    Pago p;
+    p.nEfectivoSoles = *soles;
+    p.nEfectivoDolares = *dolares;
+    p.tipoCambio = Dinero::TipoCambio::DeDecimal(nTipoCambio);
+    return p;
 }
+
+GrabacionVentaFull::GrabacionVentaFull(PantallaVentaFull& pantalla) : m_p(pantalla) {}
 
 bool GrabacionVentaFull::Grabar() {
+    using T = TipoOperacion;
     bImpreso = false;
     m_sLog.clear();
-    bFocoPagoAdelantado = false;
-    bFocoPADEDolares = false;
     // Each setting is read once for the whole recording.
     const RetencionConfig unaLectura(ClavesImpresionVenta());
-    const int tipo = m_p.iTipoVenta;
+    const T venta = m_p.tipo;
     // The customer's texts reach the head office with the sale as typed,
     // or the sale is not recorded.
     if (const QString sTextos = RevisarTextosCajas({{m_p.txtRUC, "RUC"},
@@ -156,77 +121,48 @@ bool GrabacionVentaFull::Grabar() {
     QDateTime ahora = Ahora();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     const QString sFecha = FechaBD(ahora);
-    m_tipoLinea = (tipo == 1 || tipo == 4 || tipo == 5) ? 1 : tipo;
 
     // Supervisor authorisation for any line with a percentage.
-    for (int i = 0; i < m_filas.Filas() && !bAcceso; ++i) {
-        QString t = m_filas.Texto(i, C::ColPorcentaje).remove(',');
-        if (t.trimmed().isEmpty()) t = "0";
-        if (LeerImporte(t) != 0) bAcceso = true;
-    }
+    for (const DetalleVenta& d : m_p.lineas)
+        if (!d.nDscto.EsCero()) bAcceso = true;
     if (bAcceso) {
         bAcceso = false;
         if (!PedirAutorizacion || !PedirAutorizacion()) return false;
         bAcceso = true;
     }
 
-    // Amounts typed.
-    if (tipo == 6 || tipo == 7) {
-        double soles = 0, dolares = 0;
-        // Each an amount: neither below 0 nor past the bound of a payment,
-        // in whole cents; an empty box is 0.
-        for (const bool bDolares : {false, true}) {
-            QString texto = (bDolares ? m_p.txtPADEDolares : m_p.txtPagoAdelantado).trimmed();
-            if (texto.isEmpty()) texto = "0.00";
-            QString sMensaje;
-            if (LeerMontoCaja(texto,
-                              bDolares ? QStringLiteral("Pago adelantado US$") : QStringLiteral("Pago adelantado S/."),
-                              bDolares ? &dolares : &soles, &sMensaje))
-                continue;
-            MsgBox(sMensaje, Icono::Ninguno);
-            (bDolares ? bFocoPADEDolares : bFocoPagoAdelantado) = true;
-            return false;
-        }
-        if (soles == 0 && dolares == 0) {
-            MsgBox("Debe registar una cantidad mayor que cero.", Icono::Ninguno);
-            bFocoPagoAdelantado = true;
-            return false;
-        }
-    }
-    if (Monto(m_p.txtSoles) > Formato::kMontoMaximo) {
+    const Dinero::TipoCambio tasa = Dinero::TipoCambio::DeDecimal(nTipoCambio);
+    pago = m_p.pago;
+    pago.tipoCambio = tasa;
+    if (m_p.nTotal > MotorVenta::MontoMaximo()) {
         MsgBox(MensajeMontoExcedido("Total"), Icono::Ninguno);
         return false;
     }
-    if (tipo == 1 || tipo == 4) {
-        if (m_p.txtEfectivoDolares.trimmed().isEmpty()) m_p.txtEfectivoDolares = "0.00";
-        if (m_p.txtEfectivoSoles.trimmed().isEmpty()) m_p.txtEfectivoSoles = "0.00";
-        if (Monto(m_p.txtEfectivoSoles) == 0 && Monto(m_p.txtEfectivoDolares) == 0) m_p.txtEfectivoSoles = m_p.txtSoles;
-    }
+    // Nothing handed over in cash: the exact total.
+    if ((venta == T::Efectivo || venta == T::OrdenConsumo) && pago.nEfectivoSoles.EsCero() &&
+        pago.nEfectivoDolares.EsCero())
+        pago.nEfectivoSoles = m_p.nTotal;
 
     // Operation type, document type and printer.
-    iTipoOper = (tipo >= 4 && tipo <= 8) ? tipo + 16 : tipo;
-    if (iTipoOper == 1 && (Monto(m_p.txtVueltoSoles) != 0 || Monto(m_p.txtVueltoDolares) != 0)) iTipoOper = 5;
-    const bool adelanto = iTipoOper >= 20;
+    tipo = venta;
+    const bool adelanto = EsOperacionParalela(tipo);
     const int nImpresora = adelanto ? 2 : 1;
     SeleccionarImpresora(adelanto ? sImpresoraAlterna : sImpresora);
-    if (adelanto) sTipoDoc = QString::number(iTipoOper - 10);
-    // The cash received keeps the one bound of an amount: each box read
-    // strictly, and soles plus dollars at the rate.
-    {
-        const bool liq = m_p.piEmitevoucher == 1 && (iTipoOper == 24 || m_p.bLiquidaNC);
-        const QString& es = liq ? m_p.txtliqefectivosoles : m_p.txtEfectivoSoles;
-        const QString& ed = liq ? m_p.txtliqefectivodolares : m_p.txtEfectivoDolares;
-        const QString& vd = liq ? m_p.ttxliqvueltodolares : m_p.txtVueltoDolares;
-        // A sign passes here: the screen has told a negative figure already.
-        if (!CalculoVuelto::CajaValida(es, QString::fromUtf8("Efectivo (S/.)"), true) ||
-            !CalculoVuelto::CajaValida(ed, QString::fromUtf8("Efectivo (U$)"), true) ||
-            !CalculoVuelto::CajaValida(vd, QString::fromUtf8("Vuelto (U$)"), true) ||
-            !CalculoVuelto::RecibidoValido(Soles::DeDecimal(Monto(es)), Dolares::DeDecimal(Monto(ed)),
-                                           Dinero::TipoCambio::DeDecimal(nTipoCambio)))
-            return false;
+    if (adelanto) sTipoDoc = QString::number(int(tipo) - 10);
+    // A liquidation's follow-up paid by card voucher is paid as the
+    // liquidation was.
+    const bool liq = m_p.bVoucher && (tipo == T::LiquidacionPagos || m_p.bLiquidaNC);
+    if (liq) {
+        pago = m_p.pagoLiquidacion;
+        pago.tipoCambio = tasa;
     }
-    if (!SiguienteCodigoOperacion(TipoOperacion(iTipoOper), nCodigo)) return false;
-    if (!(iTipoOper == 2 || m_p.piEmitevoucher == 1)) rsPagoTarjeta.reset();
+    // The cash received keeps the one bound of an amount.
+    if (!CalculoVuelto::RecibidoValido(pago.nEfectivoSoles, pago.nEfectivoDolares, tasa)) return false;
+    if (!SiguienteCodigoOperacion(tipo, nCodigo)) return false;
+    if (!(tipo == T::Tarjeta || m_p.bVoucher)) {
+        rsPagoTarjeta.reset();
+        pago.tarjetas.clear();
+    }
 
     // Without a card the rows hold the empty text, as the quick register
     // stores them (never Null).
@@ -235,32 +171,45 @@ bool GrabacionVentaFull::Grabar() {
     // ticket all take the one in the premises box now.
     const int nPremisa = PremisaVenta(m_p.txtLocal, m_p.nIdClienteLocal);
     const QVariant vLocal = nPremisa >= 0 ? QVariant(nPremisa) : QVariant();
-    nProducto = (iTipoOper >= 22) ? -1 : m_filas.UltimaFila();
+    nProducto = EsPagoAdelantado(tipo) ? -1 : int(m_p.lineas.size()) - 1;
 
-    // The change check: cash less change must be the total, to the cent.
-    // The dollars kept are worth their soles once, rounded once: at a rate
-    // of three decimals a dollar given back is worth a fraction of a cent,
-    // which the change in soles already rounded.
-    LeerImportes();
-    if (iTipoOper != 2 && iTipoOper < 21) {
-        const double neto =
-            RedondearComercial(nTipoCambio * (m_efectivoDolares - iVueltoDolares) + iEfectivo - iVuelto, 2);
-        if (Centavos(neto) != Centavos(m_totalSoles)) {
-            MsgBox(QString::fromUtf8("Ocurrio un error de Cálculo"), Icono::Ninguno);
-            return false;
-        }
+    // The amounts of the operation.
+    m_moneda = 0;
+    if (EsPagoAdelantado(tipo)) {
+        // One currency carries the amount; the other is its conversion.
+        m_moneda = pago.nEfectivoDolares > Dolares() ? 2 : 1;
+        m_totalSoles = m_moneda == 1 ? pago.nEfectivoSoles : Dinero::EnSoles(pago.nEfectivoDolares, tasa);
+        m_totalDolares = m_moneda == 1 ? Dinero::EnDolares(pago.nEfectivoSoles, tasa) : pago.nEfectivoDolares;
+        pago.nVueltoSoles = Soles();
+        pago.nVueltoDolares = Dolares();
+    } else {
+        m_totalSoles = m_p.nTotal;
+        m_totalDolares = m_p.nTotalDolares;
+        pago.nVueltoSoles = Dinero::Mayor(Soles(), pago.nVueltoSoles);
+        pago.nVueltoDolares = Dinero::Mayor(Dolares(), pago.nVueltoDolares);
+        if (adelanto) pago.nEfectivoDolares = Dinero::Mayor(Dolares(), pago.nEfectivoDolares);
+    }
+    pago.tipo = tipo;
+
+    // The change check: cash less change is the total, to the cent.
+    if (tipo != T::Tarjeta && (!adelanto || tipo == T::OrdenConsumo) && !MotorPago::Cuadra(pago, m_totalSoles)) {
+        MsgBox(QString::fromUtf8("El efectivo recibido menos el vuelto (S/ %1) no es el total de la venta (S/ %2). "
+                                 "Revise el efectivo y el vuelto.")
+                   .arg(Dinero::Texto(pago.Neto()), Dinero::Texto(m_totalSoles)),
+               Icono::Ninguno);
+        return false;
     }
 
     // A PADV that repeats the one recorded just before it.
-    if (iTipoOper == 23) {
+    if (tipo == T::PagoOtraForma) {
         PagoAdelantadoNuevo nuevo;
-        nuevo.nOperTipo = iTipoOper;
+        nuevo.tipo = tipo;
         nuevo.dFecha = ahora;
         nuevo.sTarjeta = sTarjeta;
         nuevo.nMoneda = m_moneda;
         nuevo.nMontoSoles = m_totalSoles;
         nuevo.nMontoDolares = m_totalDolares;
-        nuevo.nEfectivoSoles = iEfectivo;
+        nuevo.nEfectivoSoles = pago.nEfectivoSoles;
         nuevo.sGlosa = m_p.txtGlosa;
         bool repite = false;
         if (!RepitePagoAnterior(nCodigo, nuevo, &repite)) return false;
@@ -272,7 +221,7 @@ bool GrabacionVentaFull::Grabar() {
 
     // The card's customer and balance for the ticket and the customer who
     // earns the points, looked up before anything is written.
-    const double totalPuntos = (iTipoOper == 22 || iTipoOper == 23) ? m_totalSoles : Monto(m_p.txtSoles);
+    const Soles totalPuntos = EsPagoAdelantado(tipo) ? m_totalSoles : m_p.nTotal;
     // When the customer database cannot be asked, the points are queued with
     // the customer unknown: the delivery asks for it.
     // Each card asked once, in one query, whatever the sale needs of it.
@@ -282,9 +231,8 @@ bool GrabacionVentaFull::Grabar() {
     if (!sTarjeta.isEmpty()) {
         // An O/C's gloss names the same customer as its ticket.
         m_p.txtNombres = tarjeta.NombreCliente(sTarjeta, nPremisa, m_p.txtNombres, m_p.nLocalNombre);
-        const double total = m_p.txtSoles.trimmed().toDouble();
         bool ok = false;
-        const int ganados = total > 0 ? PuntosDeImporte(total, &ok) : 0;
+        const int ganados = m_p.nTotal > Soles() ? PuntosDeImporte(m_p.nTotal.Decimal(), &ok) : 0;
         nPuntosGanados = ok ? ganados : 0;
         if (nPuntosGanados > 0) {
             bool leido = false;
@@ -293,8 +241,8 @@ bool GrabacionVentaFull::Grabar() {
             nSaldoPuntos = leido ? int(LeerImporte(saldo)) : -1;
         }
     }
-    const bool bConPuntos =
-        !sTarjeta.isEmpty() && totalPuntos > 0 && tarjeta.Cliente(sTarjeta, nPremisa, nCliente) != ClientePuntos::No;
+    const bool bConPuntos = !sTarjeta.isEmpty() && totalPuntos > Soles() &&
+                            tarjeta.Cliente(sTarjeta, nPremisa, nCliente) != ClientePuntos::No;
 
     // From here every local write belongs to the recording.
     // One failure, one message: the database object's is held and told
@@ -317,7 +265,7 @@ bool GrabacionVentaFull::Grabar() {
     // The ticket.
     CargarCabeceraImpresion();
     DatosTicketFull t;
-    t.iTipoOper = iTipoOper;
+    t.tipo = tipo;
     t.bFactura = bRuc;
     t.sRuc = sRuc;
     t.sTarjeta = sTarjeta;
@@ -326,22 +274,10 @@ bool GrabacionVentaFull::Grabar() {
     t.sSerie = sSerie;
     t.nNumero = nNumero;
     t.sNroSerieImpresora = (bRuc || !adelanto) ? sNroSerieImpresora1 : sNroSerieImpresora2;
-    t.nTipoCambio = nTipoCambio;
-    if (iTipoOper < 22) {
-        for (int i = 0; i < m_filas.Filas(); ++i) {
-            ItemTicketFull it;
-            it.sDescripcion = m_filas.Texto(i, C::ColDescripcion);
-            it.q = Monto(m_filas.Texto(i, C::ColCantidad));
-            it.p = Monto(m_filas.Texto(i, C::ColPrecio));
-            const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
-            it.d = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;
-            it.sServicio = m_filas.Texto(i, C::ColServicio);
-            it.nServ = Monto(m_filas.Texto(i, C::ColServ));
-            it.nIgv = Monto(m_filas.Texto(i, C::ColIgv));
-            t.items << it;
-        }
-    }
-    if (iTipoOper == 24) {
+    t.tipoCambio = tasa;
+    // The lines at the rates the screen worked them out at.
+    if (!EsPagoAdelantado(tipo) && tipo != T::LiquidacionPagos) t.venta = TotalesVentaFull::Venta(m_p.lineas, tipo);
+    if (tipo == T::LiquidacionPagos) {
         for (qint64 codigo : m_p.aOperaciones1) {
             NotaTicketFull n;
             n.nCodigo = codigo;
@@ -355,35 +291,33 @@ bool GrabacionVentaFull::Grabar() {
                                                        {codigo}),
                                              rs))
                 return fallo();
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-                n.lineas.append({ValidaNulo(rs["sProdDescCrta"]), LeerImporte(ValidaNulo(rs["nProdCant"])),
-                                 LeerImporte(ValidaNulo(rs["nProdPrecUnit"])), LeerImporte(ValidaNulo(rs["nDscto"]))});
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                DetalleVenta d;
+                d.sProdDesc = ValidaNulo(rs["sProdDescCrta"]);
+                d.nCantidad = int(RedondearBancario(LeerImporte(ValidaNulo(rs["nProdCant"])), 0));
+                d.nPrecio = Soles::DeColumna(rs["nProdPrecUnit"]);
+                d.nDscto = Dinero::Porcentaje::DeDecimal(LeerImporte(ValidaNulo(rs["nDscto"])));
+                n.lineas << d;
+            }
             t.notas << n;
         }
     }
-    t.txtSoles = m_p.txtSoles;
-    t.txtTotalPA = m_p.txtTotalPA;
-    t.txtEfectivoSoles = m_p.txtEfectivoSoles;
-    t.txtEfectivoDolares = m_p.txtEfectivoDolares;
-    t.iEfectivo = iEfectivo;
-    t.iEfectivoDolares = m_efectivoDolares;
-    t.iVuelto = iVuelto;
-    t.iVueltoDolares = iVueltoDolares;
-    t.bLiquidaNC = m_p.bLiquidaNC;
-    t.txtliqefectivosoles = m_p.txtliqefectivosoles;
-    t.txtliqefectivodolares = m_p.txtliqefectivodolares;
-    t.txtliqpade = m_p.txtliqpade;
-    t.txtliqvueltosoles = m_p.txtliqvueltosoles;
-    t.ttxliqvueltodolares = m_p.ttxliqvueltodolares;
-    if (rsPagoTarjeta)
+    t.nTotal = m_p.nTotal;
+    t.nTotalPA = m_p.nTotalPA;
+    if (rsPagoTarjeta && pago.tarjetas.isEmpty())
         for (int i = 0; i < rsPagoTarjeta->RecordCount(); ++i)
-            t.tarjetas.append(
-                {rsPagoTarjeta->Valor(i, "descrip").toString(), rsPagoTarjeta->Valor(i, "Pago").toString()});
-    t.bVoucher = m_p.piEmitevoucher == 1;
+            pago.tarjetas.append({rsPagoTarjeta->Valor(i, "cod_tar").toString().trimmed(),
+                                  rsPagoTarjeta->Valor(i, "descrip").toString(),
+                                  Soles::DeColumna(rsPagoTarjeta->Valor(i, "Pago"))});
+    t.pago = pago;
+    t.bLiquidaNC = m_p.bLiquidaNC;
+    t.pagoLiquidacion = m_p.pagoLiquidacion;
+    t.nPadeLiquidacion = m_p.nPadeLiquidacion;
+    t.bVoucher = m_p.bVoucher;
     t.bAdelantoDolares = m_moneda == 2;
-    t.nMontoAdelanto = m_moneda == 2 ? m_totalDolares : m_totalSoles;
+    t.nAdelantoSoles = m_totalSoles;
+    t.nAdelantoDolares = m_totalDolares;
     t.sPorcServ = sPorcServ;
-    t.nIGV = nIGV;
     t.nPuntosGanados = nPuntosGanados;
     t.nSaldoPuntos = nSaldoPuntos;
     t.dFecha = Ahora();
@@ -395,7 +329,7 @@ bool GrabacionVentaFull::Grabar() {
     t.sVersion = NumeroVersion();
     t.sCorrelativo = GenerarCorrelativoImpresion(nImpresora);
     if (t.sCorrelativo.isEmpty()) return fallo();
-    double nSubtotalLiq = 0;
+    Soles nSubtotalLiq;
     sTexto = TextoTicketFull(t, &nSubtotalLiq);
 
     // The rows.
@@ -403,7 +337,7 @@ bool GrabacionVentaFull::Grabar() {
         adelanto ? EscribirParalela(sTarjeta, vLocal, sFecha, nSubtotalLiq) : EscribirVenta(sTarjeta, vLocal, sFecha);
     if (!bien) return fallo();
     qlonglong nFilaPuntos = 0;
-    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos, nPremisa,
+    if (bConPuntos && !EncolarPuntos(nCliente, sTarjeta, sTipoDoc, sSerie, nNumero, totalPuntos.Decimal(), nPremisa,
                                      tarjeta.UltimaFila(sTarjeta, nPremisa), &nFilaPuntos))
         return fallo();
     if (!GuardarUltimoTicket(QStringLiteral("FULL"), nCodigo, sTexto)) return fallo();
@@ -418,16 +352,10 @@ bool GrabacionVentaFull::Grabar() {
     if (!transaccion.Confirmar()) return fallo();
 
     // A liquidation's payment for the sale document that follows it.
-    if (iTipoOper == 24) {
-        auto caja = [](const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("0.00") : v; };
-        if (m_p.piEmitevoucher != 1) {
-            m_p.txtliqefectivodolares = caja(m_p.txtEfectivoDolares);
-            m_p.txtliqefectivosoles = caja(m_p.txtEfectivoSoles);
-            m_p.txtliqvueltosoles = caja(m_p.txtVueltoSoles);
-            m_p.ttxliqvueltodolares = caja(m_p.txtVueltoDolares);
-        }
-        m_p.txtliqpade = caja(m_p.txtTotalPA);
-        m_p.txtLiq = QString::number(nCodigo);
+    if (tipo == T::LiquidacionPagos) {
+        if (!m_p.bVoucher) m_p.pagoLiquidacion = m_p.pago;
+        m_p.nPadeLiquidacion = m_p.nTotalPA;
+        m_p.nLiquidacion = nCodigo;
     }
 
     // Paper only for what is stored; the drawer opens with it.
@@ -442,53 +370,54 @@ bool GrabacionVentaFull::Grabar() {
 }
 
 bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
-                                          double nSubtotalLiq) {
+                                          Soles nSubtotalLiq) {
+    using T = TipoOperacion;
     qint64 rela = 0;
-    if (iTipoOper == 21) rela = qint64(Monto(m_p.txtTX));
-    else if (iTipoOper == 20 && !m_p.txtLiq.trimmed().isEmpty()) rela = qint64(Monto(m_p.txtLiq));
-    if (iTipoOper == 20) m_p.txtGlosa = m_p.txtNombres;
-    const double montoSoles = iTipoOper == 24 ? nSubtotalLiq : m_totalSoles;
-    if (!Ejecutar(Sentencia(kInsertParalela, {nCodigo, iTipoOper, sFecha, sTarjeta, m_moneda, montoSoles,
-                                              m_totalDolares, iEfectivo, iVuelto, m_p.txtGlosa, sCaja, sTurno, sUsuario,
-                                              rela, m_efectivoDolares, iVueltoDolares, sSerie, nNumero, sTipoDoc})))
+    if (tipo == T::NotaConsumo) rela = m_p.nPagoNota;
+    else if (tipo == T::OrdenConsumo) rela = m_p.nLiquidacion;
+    if (tipo == T::OrdenConsumo) m_p.txtGlosa = m_p.txtNombres;
+    const Soles montoSoles = tipo == T::LiquidacionPagos ? nSubtotalLiq : m_totalSoles;
+    if (!Ejecutar(
+            Sentencia(kInsertParalela,
+                      {nCodigo, Valor(tipo), sFecha, sTarjeta, m_moneda, montoSoles.Valor(), m_totalDolares.Valor(),
+                       pago.nEfectivoSoles.Valor(), pago.nVueltoSoles.Valor(), m_p.txtGlosa, sCaja, sTurno, sUsuario,
+                       rela, pago.nEfectivoDolares.Valor(), pago.nVueltoDolares.Valor(), sSerie, nNumero, sTipoDoc})))
         return false;
-    if (iTipoOper == 20 || iTipoOper == 21) {
+    if (tipo == T::OrdenConsumo || tipo == T::NotaConsumo) {
         const double servicio = LeerPorcentaje(sPorcServ);
-        for (int i = 0; i < m_filas.Filas(); ++i) {
-            const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
-            const double dscto = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;
-            if (!Ejecutar(Sentencia(kInsertProducto, {sAlmacen, nCodigo, qint64(Monto(m_filas.Texto(i, C::ColCodigo))),
-                                                      std::fabs(Monto(m_filas.Texto(i, C::ColCantidad))),
-                                                      Monto(m_filas.Texto(i, C::ColPrecio)), dscto,
-                                                      m_filas.Texto(i, C::ColServicio) == "SI" ? servicio : 0.0,
-                                                      dscto != 0 ? m_p.txtsupervisor : QString("")})))
+        for (const DetalleVenta& d : m_p.lineas) {
+            if (!Ejecutar(Sentencia(kInsertProducto, {sAlmacen, nCodigo, d.nProdCode, double(qAbs(d.nCantidad)),
+                                                      d.nPrecio.Valor(), Dscto(d), d.ConServicio() ? servicio : 0.0,
+                                                      d.nDscto.EsCero() ? QString("") : m_p.txtsupervisor})))
                 return false;
         }
     }
     qint64 anula = 0;
-    if ((iTipoOper == 20 || iTipoOper == 24) && (iEfectivo > 0 || m_efectivoDolares > 0)) {
-        int tipoPago = 1;
+    if ((tipo == T::OrdenConsumo || tipo == T::LiquidacionPagos) && pago.ConEfectivo()) {
+        T tipoPago = T::Efectivo;
         if (m_p.bLiquidaNC) {
-            tipoPago = 3;
-            anula = qint64(Monto(m_p.txtLiq));
-        } else if (iEfectivo <= 0 && m_p.piEmitevoucher == 1) {
-            tipoPago = 2;
+            tipoPago = T::Liquidacion;
+            anula = m_p.nLiquidacion;
+        } else if (pago.nEfectivoSoles <= Soles() && m_p.bVoucher) {
+            tipoPago = T::Tarjeta;
         }
-        if (!Ejecutar(Sentencia(kInsertPagoParalela, {nCodigo, sUsuario, sTarjeta, -iVuelto, m_efectivoDolares, sFecha,
-                                                      tipoPago, sCaja, sTurno, iEfectivo, iVueltoDolares, sSerie,
-                                                      nNumero, sTipoDoc, QString(""), anula, vLocal})))
+        if (!Ejecutar(Sentencia(kInsertPagoParalela, {nCodigo, sUsuario, sTarjeta, (-pago.nVueltoSoles).Valor(),
+                                                      pago.nEfectivoDolares.Valor(), sFecha, Valor(tipoPago), sCaja,
+                                                      sTurno, pago.nEfectivoSoles.Valor(), pago.nVueltoDolares.Valor(),
+                                                      sSerie, nNumero, sTipoDoc, QString(""), anula, vLocal})))
             return false;
     }
-    if (m_p.piEmitevoucher == 1) {
+    if (m_p.bVoucher) {
         // A PADV's card row carries its own amount; the others what the
         // cards paid of the total.
-        const double tarjeta = iTipoOper == 23 ? m_totalSoles : Monto(m_p.txtSoles) - iEfectivo + iVuelto;
-        if (!Ejecutar(
-                Sentencia(kInsertPagoParalela, {nCodigo, sUsuario, sTarjeta, 0.0, 0.0, sFecha, 2, sCaja, sTurno,
-                                                tarjeta, 0.0, sSerie, nNumero, sTipoDoc, QString(""), anula, vLocal})))
+        const Soles tarjeta =
+            tipo == T::PagoOtraForma ? m_totalSoles : m_p.nTotal - pago.nEfectivoSoles + pago.nVueltoSoles;
+        if (!Ejecutar(Sentencia(kInsertPagoParalela,
+                                {nCodigo, sUsuario, sTarjeta, 0.0, 0.0, sFecha, Valor(T::Tarjeta), sCaja, sTurno,
+                                 tarjeta.Valor(), 0.0, sSerie, nNumero, sTipoDoc, QString(""), anula, vLocal})))
             return false;
     }
-    if (iTipoOper == 24) {
+    if (tipo == T::LiquidacionPagos) {
         if (!Ejecutar(Sentencia("UPDATE OperacionParalela SET cEstado = '2' WHERE cOperCode = ?", {nCodigo})))
             return false;
         for (const QList<qint64>& lista : {m_p.aOperaciones0, m_p.aOperaciones1})
@@ -502,30 +431,27 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
 }
 
 bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha) {
+    using T = TipoOperacion;
     // No card voucher: the empty text, as the quick register stores it.
     QString sEmisor = QStringLiteral("");
-    if (rsPagoTarjeta)
-        for (int i = 0; i < rsPagoTarjeta->RecordCount(); ++i)
-            sEmisor += "," + rsPagoTarjeta->Valor(i, "cod_tar").toString().trimmed();
-    const int tipoLinea = m_p.bLiquidaNC ? 3 : (m_tipoLinea == 1 ? 1 : 2);
-    const qint64 anula = tipoLinea == 3 ? qint64(Monto(m_p.txtLiq)) : 0;
+    for (const PagoTarjeta& c : pago.tarjetas) sEmisor += "," + c.sCodigo;
+    const T tipoLinea = m_p.bLiquidaNC ? T::Liquidacion : (tipo == T::Tarjeta ? T::Tarjeta : T::Efectivo);
+    const qint64 anula = tipoLinea == T::Liquidacion ? m_p.nLiquidacion : 0;
     const double servicio = LeerPorcentaje(sPorcServ);
-    for (int i = 0; i < m_filas.Filas(); ++i) {
-        const double d = Monto(m_filas.Texto(i, C::ColPorcentaje));
-        const double dscto = m_filas.Texto(i, C::ColSigno) == "+" ? d : -d;
+    for (const DetalleVenta& d : m_p.lineas) {
         if (!Ejecutar(Sentencia(kInsertLinea, {nCodigo,
                                                sUsuario,
                                                sTarjeta,
                                                sAlmacen,
-                                               qint64(Monto(m_filas.Texto(i, C::ColCodigo))),
-                                               Monto(m_filas.Texto(i, C::ColCantidad)),
-                                               Monto(m_filas.Texto(i, C::ColPrecio)),
+                                               d.nProdCode,
+                                               double(d.nCantidad),
+                                               d.nPrecio.Valor(),
                                                sFecha,
-                                               tipoLinea,
+                                               Valor(tipoLinea),
                                                sCaja,
                                                sTurno,
-                                               dscto,
-                                               m_filas.Texto(i, C::ColServicio) == "SI" ? servicio : 0.0,
+                                               Dscto(d),
+                                               d.ConServicio() ? servicio : 0.0,
                                                nNumero,
                                                sRuc,
                                                sSerie,
@@ -533,13 +459,15 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
                                                sEmisor,
                                                anula,
                                                vLocal,
-                                               dscto != 0 ? m_p.txtsupervisor : QString("")})))
+                                               d.nDscto.EsCero() ? QString("") : m_p.txtsupervisor})))
             return false;
     }
-    if (iEfectivo > 0 || m_efectivoDolares > 0) {
-        if (!Ejecutar(Sentencia(kInsertPagoVenta, {nCodigo, sUsuario, sTarjeta, -iVuelto, m_efectivoDolares, sFecha,
-                                                   m_p.bLiquidaNC ? 3 : 1, sCaja, sTurno, iEfectivo, iVueltoDolares,
-                                                   sSerie, nNumero, sTipoDoc, sRuc, sEmisor, anula, vLocal})))
+    if (pago.ConEfectivo()) {
+        if (!Ejecutar(Sentencia(
+                kInsertPagoVenta,
+                {nCodigo, sUsuario, sTarjeta, (-pago.nVueltoSoles).Valor(), pago.nEfectivoDolares.Valor(), sFecha,
+                 Valor(m_p.bLiquidaNC ? T::Liquidacion : T::Efectivo), sCaja, sTurno, pago.nEfectivoSoles.Valor(),
+                 pago.nVueltoDolares.Valor(), sSerie, nNumero, sTipoDoc, sRuc, sEmisor, anula, vLocal})))
             return false;
     }
     return true;

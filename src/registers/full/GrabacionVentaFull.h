@@ -1,10 +1,11 @@
 #pragma once
 // Recording of a full-register sale or advance operation: authorisation of
-// discounts, the amounts typed, operation and document type, the change
-// check, operation code and document number, the ticket, the rows of
-// Operacion / OperacionParalela / OperacionParalelaProducto, a liquidation's
-// links, and the loyalty points. Plain class: the register's window fills it
-// from its boxes and fields, tests run it without a window.
+// discounts, the change check, operation code and document number, the
+// ticket, the rows of Operacion / OperacionParalela / OperacionParalelaProducto,
+// a liquidation's links, and the loyalty points. Plain class: it receives the
+// sale's lines, its payment and its totals as the sale engine's values
+// (motor/Venta.h, motor/Pago.h), never a box's text, and stores and prints
+// those very figures; tests run it without a window.
 //
 // The station's recording rule: the numbering, every row, a liquidation's
 // updates and the print correlative go in one local transaction; the paper
@@ -14,38 +15,62 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
 #include <functional>
 
+#include "core/TipoOperacion.h"
+#include "motor/Pago.h"
+#include "motor/Venta.h"
 #include "registers/full/TicketVentaFull.h"
 
 class FilasVentaFull;
 class TotalesVentaFull;
 
-// What the recording reads from the register's boxes and fields. It writes
-// back only what a recorded operation leaves for the next one (the
-// liquidation's hidden boxes) and the cash box it fills for an exact payment.
+// What the recording takes from the register. It writes back only what a
+// recorded operation leaves for the next one (the liquidation's follow-up)
+// and the cash it fills for an exact payment.
 struct PantallaVentaFull {
-    int iTipoVenta = 1;  // 1, 2, 4, 5, 6, 7, 8
-    int piEmitevoucher = 0;
+    // The sale type: Efectivo, Tarjeta (VOUCHER), OrdenConsumo, NotaConsumo,
+    // PagoEfectivo (PADE), PagoOtraForma (PADV), LiquidacionPagos (LIQPAD).
+    TipoOperacion tipo = TipoOperacion::Efectivo;
+    bool bVoucher = false;  // a card voucher was accepted for it
     bool bLiquidaNC = false;
     int nIdClienteLocal = 0;
     QString txtRUC, txtTarjeta, txtLocal, txtNombres;
     int nLocalNombre = 0;  // the premises txtNombres was looked up at (0: typed, or none)
-    QString txtSoles = "0.00", txtDolares = "0.00";
-    QString txtEfectivoSoles = "0.00", txtEfectivoDolares = "0.00", txtVueltoSoles = "0.00", txtVueltoDolares = "0.00";
-    QString txtPagoAdelantado = "0.00", txtPADEDolares = "0.00";
-    QString txtliqefectivosoles, txtliqefectivodolares, txtliqvueltosoles, ttxliqvueltodolares, txtliqpade, txtLiq;
-    QString txtTX, txtTotalPA, txtGlosa, txtsupervisor;
+    // The sale: the grid's lines, its totals and its payment (cash, change
+    // and cards; for PADE and PADV the amount paid, in soles or in dollars).
+    QVector<DetalleVenta> lineas;
+    Soles nTotal;
+    Dolares nTotalDolares;
+    Pago pago;
+    // A liquidation's: the advance payments it settles (their sum), and what
+    // a recorded liquidation leaves for the sale document that follows it:
+    // its code, its advance amount and its payment.
+    Soles nTotalPA;
+    qint64 nLiquidacion = 0;
+    Soles nPadeLiquidacion;
+    Pago pagoLiquidacion;
+    // The advance payment an N/C draws on (its code).
+    qint64 nPagoNota = 0;
+    QString txtGlosa, txtsupervisor;
     // Codes of the linked operations (first and second list), in list order.
     QList<qint64> aOperaciones0, aOperaciones1;
 
-    // The sale type and the amount boxes as the totals left them.
-    void TomarTotales(const TotalesVentaFull& t);
+    // The lines, totals and payment as the totals left them.
+    void TomarTotales(const TotalesVentaFull& t, const FilasVentaFull& filas);
 };
+
+// The amount of a payment on account as its two boxes hold it (soles, or
+// dollars): each read by the one reading of a box of money (an empty box is
+// 0), and one of them above 0. The payment (cash in soles, or in dollars) or
+// the message naming the box; *bDolares tells which box it names.
+std::optional<Pago> LeerPagoAdelantado(const QString& sSoles, const QString& sDolares, QString* sMensaje,
+                                       bool* bDolares);
 
 class GrabacionVentaFull {
 public:
-    GrabacionVentaFull(PantallaVentaFull& pantalla, FilasVentaFull& filas);
+    explicit GrabacionVentaFull(PantallaVentaFull& pantalla);
 
     // The supervisor's authorisation: true when granted (the supervisor's
     // name is then in pantalla.txtsupervisor).
@@ -58,29 +83,25 @@ public:
     bool Grabar();
 
     // What the run gave.
-    int iTipoOper = 0;  // 1, 2, 5, 20 to 24
-    QString sTipoDoc;   // '01', '02', '10' to '14'
+    TipoOperacion tipo = TipoOperacion::Efectivo;  // the operation's kind
+    QString sTipoDoc;                              // '01', '02', '10' to '14'
     QString sSerie;
     QString sRuc;
     int nNumero = 0;
     int nCodigo = 0;
     QString sTexto;  // the ticket
     bool bImpreso = false;
-    double iEfectivo = 0, iVuelto = 0, iVueltoDolares = 0;
+    // The payment stored and printed.
+    Pago pago;
     int nProducto = -1;
-    // Stopped on a zero advance amount: the focus goes to its box.
-    bool bFocoPagoAdelantado = false;
-    bool bFocoPADEDolares = false;  // the dollar box of the advance payment
 
 private:
-    bool LeerImportes();
-    bool EscribirParalela(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha, double nSubtotalLiq);
+    bool EscribirParalela(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha, Soles nSubtotalLiq);
     bool EscribirVenta(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha);
 
     PantallaVentaFull& m_p;
-    FilasVentaFull& m_filas;
-    int m_tipoLinea = 1;
-    double m_totalSoles = 0, m_totalDolares = 0, m_efectivoDolares = 0;
+    Soles m_totalSoles;
+    Dolares m_totalDolares;
     int m_moneda = 0;
     QString m_sLog;
 };

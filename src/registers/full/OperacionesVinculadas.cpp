@@ -36,11 +36,11 @@ bool Leer(const Sentencia& s, QVector<OperacionVinculada>* ops) {
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         OperacionVinculada o;
         o.cOperCode = qint64(Numero(rs["cOperCode"]));
-        o.cOperTipo = int(Numero(rs["cOperTipo"]));
+        o.tipo = TipoOperacionDe(rs["cOperTipo"]);
         o.nTarjNumb = ValidaNulo(rs["nTarjNumb"]);
         o.nMoneda = int(Numero(rs["nMoneda"]));
-        o.nMontoSoles = Numero(rs["nMontoSoles"]);
-        o.nMontoDolares = Numero(rs["nMontoDolares"]);
+        o.nMontoSoles = Soles::DeColumna(rs["nMontoSoles"]);
+        o.nMontoDolares = Dolares::DeColumna(rs["nMontoDolares"]);
         o.dOperFech = LeerFechaBD(rs["dOperFech"]);
         o.sGlosa = ValidaNulo(rs["sGlosa"]);
         o.cOperCodeRela = qint64(Numero(rs["cOperCodeRela"]));
@@ -52,12 +52,15 @@ bool Leer(const Sentencia& s, QVector<OperacionVinculada>* ops) {
     return true;
 }
 
-QString Importe(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
+template <class M>
+QString Importe(Dinero::Monto<M> v) {
+    return Dinero::Texto(v, Formato::kDosDecimales);
+}
 
 }  // namespace
 
 QString OperacionVinculada::Tipo() const {
-    return cOperTipo == 22 ? QStringLiteral("PADE") : cOperTipo == 23 ? QStringLiteral("PADV") : QStringLiteral("N/C");
+    return tipo && EsPagoAdelantado(*tipo) ? EtiquetaOperacion(*tipo) : QStringLiteral("N/C");
 }
 
 QStringList OperacionVinculada::Columnas(int nLista) const {
@@ -104,8 +107,9 @@ bool LeerOperacionesDeAdelanto(qint64 nCodigo, QVector<OperacionVinculada>* ops)
     return Leer(Sentencia(Consulta("b.cOperCodeRela = ?"), {nCodigo}), ops);
 }
 
-bool TipoAdmitidoEnLista(int nLista, int cOperTipo) {
-    return nLista == 0 ? (cOperTipo == 22 || cOperTipo == 23) : cOperTipo == 21;
+bool TipoAdmitidoEnLista(int nLista, std::optional<TipoOperacion> tipo) {
+    if (!tipo) return false;
+    return nLista == 0 ? EsPagoAdelantado(*tipo) : *tipo == TipoOperacion::NotaConsumo;
 }
 
 bool LeerLineasLiquidacion(qint64 nLiquidacion, QVector<LineaNota>* lineas) {
@@ -115,13 +119,14 @@ bool LeerLineasLiquidacion(qint64 nLiquidacion, QVector<LineaNota>* lineas) {
             cnnLocal,
             Sentencia("SELECT p.cProdCode, p.nProdCant, p.nDscto FROM OperacionParalelaProducto p"
                       " INNER JOIN OperacionParalela o ON o.cOperCode = p.cOperCode"
-                      " WHERE o.cOperTipo = 21 AND o.cOperFlagAbierto = 1 AND o.cOperCodeRela = ?"
+                      " WHERE o.cOperTipo = ? AND o.cOperFlagAbierto = 1 AND o.cOperCodeRela = ?"
                       " ORDER BY o.cOperCode, p.rowid",
-                      {nLiquidacion}),
+                      {Valor(TipoOperacion::NotaConsumo), nLiquidacion}),
             rs))
         return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        lineas->append({qint64(Numero(rs["cProdCode"])), Numero(rs["nProdCant"]), Numero(rs["nDscto"])});
+        lineas->append({qint64(Numero(rs["cProdCode"])), int(std::lround(Numero(rs["nProdCant"]))),
+                        Dinero::Porcentaje::DeDecimal(Numero(rs["nDscto"]))});
     return true;
 }
 
@@ -137,16 +142,14 @@ bool RepitePagoAnterior(qint64 nCodigo, const PagoAdelantadoNuevo& p, bool* bRep
             rs))
         return false;
     if (rs.Eof()) return true;
-    auto centavos = [](double v) { return std::llround(v * 100); };
     const QDateTime antes = LeerFechaBD(rs["dOperFech"]);
     const bool mismoMinuto = antes.isValid() && p.dFecha.isValid() && antes.date() == p.dFecha.date() &&
                              antes.time().hour() == p.dFecha.time().hour() &&
                              antes.time().minute() == p.dFecha.time().minute();
-    *bRepite = int(Numero(rs["cOperTipo"])) == p.nOperTipo && mismoMinuto &&
-               ValidaNulo(rs["nTarjNumb"]) == p.sTarjeta && int(Numero(rs["nMoneda"])) == p.nMoneda &&
-               centavos(Numero(rs["nMontoSoles"])) == centavos(p.nMontoSoles) &&
-               centavos(Numero(rs["nMontoDolares"])) == centavos(p.nMontoDolares) &&
-               centavos(Numero(rs["nEfectivoSoles"])) == centavos(p.nEfectivoSoles) &&
+    *bRepite = EsTipo(rs["cOperTipo"], p.tipo) && mismoMinuto && ValidaNulo(rs["nTarjNumb"]) == p.sTarjeta &&
+               int(Numero(rs["nMoneda"])) == p.nMoneda && Soles::DeColumna(rs["nMontoSoles"]) == p.nMontoSoles &&
+               Dolares::DeColumna(rs["nMontoDolares"]) == p.nMontoDolares &&
+               Soles::DeColumna(rs["nEfectivoSoles"]) == p.nEfectivoSoles &&
                ValidaNulo(rs["sGlosa"]) == p.sGlosa.trimmed();
     return true;
 }

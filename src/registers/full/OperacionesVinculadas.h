@@ -1,7 +1,7 @@
 #pragma once
 // The advance operations a liquidation settles, read from the local
-// OperacionParalela: advance payments (PADE 22, PADV 23) for the first list,
-// consumption notes (N/C 21) for the second, and the product lines of the
+// OperacionParalela: advance payments (PADE, PADV) for the first list,
+// consumption notes (N/C) for the second, and the product lines of the
 // notes a recorded liquidation settled. Plain functions; the full register
 // puts their answers into its lists and its item rows.
 
@@ -9,14 +9,18 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
+
+#include "core/Dinero.h"
+#include "core/TipoOperacion.h"
 
 struct OperacionVinculada {
     qint64 cOperCode = 0;
-    int cOperTipo = 0;
+    std::optional<TipoOperacion> tipo;  // cOperTipo
     QString nTarjNumb;
     int nMoneda = 0;
-    double nMontoSoles = 0;
-    double nMontoDolares = 0;
+    Soles nMontoSoles;
+    Dolares nMontoDolares;
     QDateTime dOperFech;
     QString sGlosa;
     qint64 cOperCodeRela = 0;
@@ -24,7 +28,7 @@ struct OperacionVinculada {
     qint64 cDocCodigo = 0;
     QString sNombre;  // the card's customer in the local copies ("" when none)
 
-    // "PADE" for 22, "PADV" for 23, "N/C" for any other type.
+    // "PADE", "PADV", and "N/C" for any other type.
     QString Tipo() const;
     // The texts of a list's columns: list 0 (advance payments) ends with
     // "Monto Orig." and "Cliente - Glosa", list 1 (notes) with "PADE/PADV".
@@ -41,19 +45,19 @@ QVector<int> AlineacionesLista(int nLista);
 bool LeerOperacionVinculada(qint64 nCodigo, QVector<OperacionVinculada>* ops);
 // The valid operations that draw on an advance payment (cOperCodeRela).
 bool LeerOperacionesDeAdelanto(qint64 nCodigo, QVector<OperacionVinculada>* ops);
-// Whether a list takes an operation type: list 0 advance payments (22, 23),
-// list 1 consumption notes (21).
-bool TipoAdmitidoEnLista(int nLista, int cOperTipo);
+// Whether a list takes an operation type: list 0 advance payments (PADE,
+// PADV), list 1 consumption notes (N/C).
+bool TipoAdmitidoEnLista(int nLista, std::optional<TipoOperacion> tipo);
 
 // An advance payment about to be stored, as the repeat check compares it.
 struct PagoAdelantadoNuevo {
-    int nOperTipo = 23;  // 22 PADE, 23 PADV
-    QDateTime dFecha;    // compared to the minute
+    TipoOperacion tipo = TipoOperacion::PagoOtraForma;  // PADE or PADV
+    QDateTime dFecha;                                   // compared to the minute
     QString sTarjeta;
     int nMoneda = 1;
-    double nMontoSoles = 0;
-    double nMontoDolares = 0;
-    double nEfectivoSoles = 0;
+    Soles nMontoSoles;
+    Dolares nMontoDolares;
+    Soles nEfectivoSoles;
     QString sGlosa;
 };
 // Whether the payment repeats the advance operation recorded just before it
@@ -65,8 +69,8 @@ bool RepitePagoAnterior(qint64 nCodigo, const PagoAdelantadoNuevo& p, bool* bRep
 // One product line of a consumption note.
 struct LineaNota {
     qint64 cProdCode = 0;
-    double nProdCant = 0;
-    double nDscto = 0;
+    int nProdCant = 0;
+    Dinero::Porcentaje nDscto;  // signed
 };
 // The product lines of the open consumption notes linked to a liquidation,
 // note by note in code order, each in its stored order.

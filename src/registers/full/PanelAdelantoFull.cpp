@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/Entorno.h"
 #include "registers/full/ControlesCajaFull.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/OperacionesVinculadas.h"
@@ -136,10 +137,20 @@ bool PanelAdelantoFull::FaltaPagoElegido() const { return !frapade->isHidden() &
 
 QString PanelAdelantoFull::PagoAdelantado() const { return txtPagoAdelantado->text(); }
 
+std::optional<Pago> PanelAdelantoFull::LeerPago() {
+    QString sMensaje;
+    bool bDolares = false;
+    const std::optional<Pago> p =
+        LeerPagoAdelantado(txtPagoAdelantado->text(), txtPADEDolares->text(), &sMensaje, &bDolares);
+    if (!p) {
+        MsgBox(sMensaje, Icono::Ninguno);
+        EnfocarImporte(bDolares);
+    }
+    return p;
+}
+
 void PanelAdelantoFull::Copiar(PantallaVentaFull& p) const {
-    p.txtPagoAdelantado = txtPagoAdelantado->text();
-    p.txtPADEDolares = txtPADEDolares->text();
-    p.txtTX = txtTX->text();
+    p.nPagoNota = txtTX->text().trimmed().isEmpty() ? 0 : CodigoDeTexto(txtTX->text());
     p.txtGlosa = txtGlosa->text();
 }
 
@@ -161,7 +172,11 @@ bool PanelAdelantoFull::Evento(QObject* objeto, QEvent* evento) {
         c->selectAll();
         QTimer::singleShot(0, c, [c] { c->selectAll(); });
     } else if (evento->type() == QEvent::FocusOut) {
-        c->setText(TotalesVentaFull::FormatearTexto(c->text()));
+        // An amount shown as such; what is none stays as typed, for the
+        // recording to tell.
+        QString sMensaje;
+        if (const auto m = Dinero::LeerCaja<Dinero::MonedaSoles>(c->text(), QString(), &sMensaje, false))
+            c->setText(TotalesVentaFull::Formatear(*m));
     }
     return false;
 }

@@ -5,8 +5,11 @@
 // payment a consumption note (N/C) draws on, picked in the search dialog.
 
 #include <QObject>
+#include <optional>
+
 #include <QString>
 #include <QStringList>
+#include "motor/Pago.h"
 
 class QEvent;
 class QGroupBox;
@@ -46,7 +49,12 @@ public:
     // An N/C whose advance payment is not picked yet.
     bool FaltaPagoElegido() const;
     QString PagoAdelantado() const;
+    // The amount of a payment on account as its two boxes hold it, read
+    // strictly (LeerPagoAdelantado); when refused, told and the focus on
+    // the box to mend.
+    std::optional<Pago> LeerPago();
     // Amounts, operation and gloss into what the recording reads.
+    // The operation an N/C draws on and the gloss.
     void Copiar(PantallaVentaFull& p) const;
     void EnfocarImporte(bool dolares);
     void EnfocarOperacion(Qt::FocusReason razon);

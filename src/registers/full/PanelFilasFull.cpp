@@ -166,21 +166,18 @@ void PanelFilasFull::CargarLineasNota(const QVector<LineaNota>& lineas) {
             rs.RecordCount() != 1)
             continue;
         rs.MoveFirst();
-        const double p = LeerImporte(ValidaNulo(rs["nProdPrecUnit"]));
-        const QString cantidad = QString::number(l.nProdCant, 'g', 15);
-        gfax->Fijar(i, C::ColCodigo, CodigoProductoSeisDigitos(QString::number(l.cProdCode)));
-        gfax->Fijar(i, C::ColCatalogo, ValidaNulo(rs["cCodCatalogo"]));
-        gfax->Fijar(i, C::ColDescripcion, ValidaNulo(rs["sProdDescCrta"]));
-        gfax->Fijar(i, C::ColUM, QString(""));
-        gfax->Fijar(i, C::ColCantidad, cantidad);
-        gfax->Fijar(i, C::ColPrecio, TotalesVentaFull::Formatear(p));
-        gfax->Fijar(i, C::ColSigno, l.nDscto > 0 ? "+" : "-");
-        gfax->Fijar(i, C::ColPorcentaje, FormatoNumero(std::fabs(l.nDscto), "##0.00"));
-        const double q = LeerImporte(cantidad);
-        gfax->Fijar(i, C::ColSubTotal, QString::number(q * p + q * p * l.nDscto / 100, 'g', 15));
-        gfax->Fijar(i, C::ColCanje, CanjeDeProducto(rs["cFlagCanje"]));
+        DetalleVenta d;
+        d.nProdCode = int(l.cProdCode);
+        d.sProdDesc = ValidaNulo(rs["sProdDescCrta"]);
+        d.nCantidad = l.nProdCant;
+        d.nPrecio = Soles::DeColumna(rs["nProdPrecUnit"]);
+        d.nDscto = l.nDscto;
+        d.sTipo = CanjeDeProducto(rs["cFlagCanje"]);
+        d.nPuntos = ValidaNulo(rs["nPuntos"]).toInt();
+        d.servicio = ServicioDeProducto(rs["cFlagServicio"]) == QLatin1String("SI") ? Servicio::Si : Servicio::No;
+        gfax->FijarLinea(i, d, ValidaNulo(rs["cCodCatalogo"]));
         gfax->Fijar(i, C::ColPuntos, ValidaNulo(rs["nPuntos"]));
-        gfax->Fijar(i, C::ColServicio, ServicioDeProducto(rs["cFlagServicio"]));
+        gfax->Fijar(i, C::ColUM, QString(""));
         emit filasCambiadas();
     }
 }

@@ -92,6 +92,8 @@ void PanelLiquidacionFull::VaciarListas() {
 
 void PanelLiquidacionFull::AgregarOperacion(int Index, const OperacionVinculada& op) {
     auto* item = new QTreeWidgetItem(op.Columnas(Index));
+    // Its amount kept as a figure beside the text the list shows.
+    item->setData(4, Qt::UserRole, op.nMontoSoles.centimos());
     const QVector<int> alineaciones = AlineacionesLista(Index);
     for (int c = 0; c < alineaciones.size(); ++c)
         item->setTextAlignment(c, alineaciones[c] == ColumnaDerecha  ? Qt::AlignRight | Qt::AlignVCenter
@@ -118,7 +120,7 @@ void PanelLiquidacionFull::Agregar(int Index) {
         for (const OperacionVinculada& op : ops) {
             // Advance payments in the first list, consumption notes in the
             // second: anything else would be liquidated as what it is not.
-            if (!TipoAdmitidoEnLista(Index, op.cOperTipo)) {
+            if (!TipoAdmitidoEnLista(Index, op.tipo)) {
                 MsgBox(Index == 0
                            ? QString::fromUtf8("La operación %1 no es un pago adelantado (PADE o PADV).").arg(codigo)
                            : QString::fromUtf8("La operación %1 no es una nota de consumo (N/C).").arg(codigo),
@@ -131,7 +133,7 @@ void PanelLiquidacionFull::Agregar(int Index) {
     }
     if (agregado && Index == 0 && LeerOperacionesDeAdelanto(codigo, &ops)) {
         for (const OperacionVinculada& op : ops)
-            if (TipoAdmitidoEnLista(1, op.cOperTipo) && !EnLista(lvwTX[1], op.cOperCode)) AgregarOperacion(1, op);
+            if (TipoAdmitidoEnLista(1, op.tipo) && !EnLista(lvwTX[1], op.cOperCode)) AgregarOperacion(1, op);
     }
     CalculaTotalesTX();
 }
@@ -167,45 +169,39 @@ bool PanelLiquidacionFull::SinNotas() const { return lvwTX[1]->topLevelItemCount
 
 void PanelLiquidacionFull::CalculaTotalesTX() {
     auto suma = [](QTreeWidget* lista) {
-        double s = 0;
+        Soles s;
         for (int r = 0; r < lista->topLevelItemCount(); ++r)
-            s += LeerImporte(QString(lista->topLevelItem(r)->text(4)).remove(','));
+            s += Soles::Centimos(lista->topLevelItem(r)->data(4, Qt::UserRole).toLongLong());
         return s;
     };
-    const double PA = suma(lvwTX[0]);
-    const double NC = suma(lvwTX[1]);
-    txtTotalPA->setText(TotalesVentaFull::Formatear(PA));
+    m_totalPA = suma(lvwTX[0]);
+    const Soles NC = suma(lvwTX[1]);
+    txtTotalPA->setText(TotalesVentaFull::Formatear(m_totalPA));
     txtTotalNC->setText(TotalesVentaFull::Formatear(NC));
-    emit listasCambiadas(PA, NC);
+    emit listasCambiadas(m_totalPA, NC);
 }
 
 void PanelLiquidacionFull::OlvidarSeguimiento() { m_seguimiento = Seguimiento(); }
 
-void PanelLiquidacionFull::TomarVoucher(const QString& efectivo, const QString& vuelto) {
-    m_seguimiento.sEfectivoSoles = efectivo;
-    m_seguimiento.sVueltoSoles = vuelto;
+void PanelLiquidacionFull::TomarVoucher(Soles efectivo, Soles vuelto) {
+    m_seguimiento.pago.nEfectivoSoles = efectivo;
+    m_seguimiento.pago.nVueltoSoles = vuelto;
 }
 
 void PanelLiquidacionFull::Copiar(PantallaVentaFull& p) const {
-    p.txtliqefectivosoles = m_seguimiento.sEfectivoSoles;
-    p.txtliqefectivodolares = m_seguimiento.sEfectivoDolares;
-    p.txtliqvueltosoles = m_seguimiento.sVueltoSoles;
-    p.ttxliqvueltodolares = m_seguimiento.sVueltoDolares;
-    p.txtliqpade = m_seguimiento.sPade;
-    p.txtLiq = m_seguimiento.sLiq;
-    p.txtTotalPA = txtTotalPA->text();
+    p.pagoLiquidacion = m_seguimiento.pago;
+    p.nPadeLiquidacion = m_seguimiento.nPade;
+    p.nLiquidacion = m_seguimiento.nLiquidacion;
+    p.nTotalPA = m_totalPA;
     for (int i = 0; i < 2; ++i)
         for (int r = 0; r < lvwTX[i]->topLevelItemCount(); ++r)
             (i == 0 ? p.aOperaciones0 : p.aOperaciones1) << CodigoDeTexto(lvwTX[i]->topLevelItem(r)->text(0));
 }
 
 void PanelLiquidacionFull::TomarGrabacion(const PantallaVentaFull& p) {
-    m_seguimiento.sEfectivoSoles = p.txtliqefectivosoles;
-    m_seguimiento.sEfectivoDolares = p.txtliqefectivodolares;
-    m_seguimiento.sVueltoSoles = p.txtliqvueltosoles;
-    m_seguimiento.sVueltoDolares = p.ttxliqvueltodolares;
-    m_seguimiento.sPade = p.txtliqpade;
-    m_seguimiento.sLiq = p.txtLiq;
+    m_seguimiento.pago = p.pagoLiquidacion;
+    m_seguimiento.nPade = p.nPadeLiquidacion;
+    m_seguimiento.nLiquidacion = p.nLiquidacion;
 }
 
 bool PanelLiquidacionFull::Evento(QObject* objeto, QEvent* evento) {

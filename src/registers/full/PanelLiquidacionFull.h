@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "motor/Pago.h"
+
 class QEvent;
 class QLineEdit;
 class QPushButton;
@@ -46,11 +48,13 @@ public:
     bool SinNotas() const;
 
     // What a recorded liquidation left for its sale document.
-    QString Liquidacion() const { return m_seguimiento.sLiq; }
+    QString Liquidacion() const {
+        return m_seguimiento.nLiquidacion ? QString::number(m_seguimiento.nLiquidacion) : QString();
+    }
     // The follow-up ended: nothing left for a later sale.
     void OlvidarSeguimiento();
     // An accepted voucher's cash and change, for the follow-up.
-    void TomarVoucher(const QString& efectivo, const QString& vuelto);
+    void TomarVoucher(Soles efectivo, Soles vuelto);
     // The lists, their totals and the follow-up into what the recording
     // reads, and back from it once recorded.
     void Copiar(PantallaVentaFull& p) const;
@@ -61,7 +65,7 @@ public:
 
 signals:
     // The lists changed: their totals in soles.
-    void listasCambiadas(double totalPA, double totalNC);
+    void listasCambiadas(Soles totalPA, Soles totalNC);
 
 private:
     void AgregarOperacion(int Index, const OperacionVinculada& op);
@@ -78,6 +82,9 @@ private:
     QLineEdit* txtTotalPA;
     QLineEdit* txtTotalNC;
     struct Seguimiento {
-        QString sLiq, sPade, sEfectivoSoles, sEfectivoDolares, sVueltoSoles, sVueltoDolares;
+        qint64 nLiquidacion = 0;
+        Soles nPade;
+        Pago pago;
     } m_seguimiento;
+    Soles m_totalPA;
 };

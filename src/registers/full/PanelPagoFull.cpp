@@ -80,29 +80,44 @@ PanelPagoFull::PanelPagoFull(QWidget* ventana, FilasVentaFull& filas)
     connect(cmdVoucher, &QPushButton::clicked, this, &PanelPagoFull::voucherPulsado);
 }
 
-void PanelPagoFull::FijarTipoVenta(int tipo) {
+void PanelPagoFull::FijarTipoVenta(TipoOperacion tipo) {
     m_tipoVenta = tipo;
-    m_totales.iTipoVenta = tipo;
+    m_totales.tipo = tipo;
 }
 
+TotalesVentaFull::Caja PanelPagoFull::CajaDe(QLineEdit* caja) const {
+    return caja == txtEfectivoSoles     ? TotalesVentaFull::Caja::EfectivoSoles
+           : caja == txtEfectivoDolares ? TotalesVentaFull::Caja::EfectivoDolares
+                                        : TotalesVentaFull::Caja::VueltoDolares;
+}
+
+bool PanelPagoFull::Tecleada(QLineEdit* caja) const { return caja->text() != caja->property("Mostrado").toString(); }
+
 void PanelPagoFull::LeerCajas() {
-    m_totales.txtSoles = txtSoles->text();
-    m_totales.txtDolares = txtDolares->text();
-    m_totales.txtEfectivoSoles = txtEfectivoSoles->text();
-    m_totales.txtEfectivoDolares = txtEfectivoDolares->text();
-    m_totales.txtVueltoSoles = txtVueltoSoles->text();
-    m_totales.txtVueltoDolares = txtVueltoDolares->text();
-    m_totales.tagEfectivo = txtEfectivoSoles->property("Tag").toString();
-    m_totales.iTipoVenta = m_tipoVenta;
+    m_totales.tipo = m_tipoVenta;
+    m_totales.bEfectivoTecleado = txtEfectivoSoles->property("Tag").toString() == "1";
+    m_totales.bCajaRechazada = false;
+    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoDolares}) {
+        if (!Tecleada(c)) continue;
+        if (m_totales.Tomar(CajaDe(c), c->text()).isEmpty()) c->setProperty("Mostrado", c->text());
+        else m_totales.bCajaRechazada = true;
+    }
 }
 
 void PanelPagoFull::MostrarCajas() {
-    FijarCaja(txtSoles, m_totales.txtSoles);
-    FijarCaja(txtDolares, m_totales.txtDolares);
-    FijarCaja(txtEfectivoSoles, m_totales.txtEfectivoSoles);
-    FijarCaja(txtEfectivoDolares, m_totales.txtEfectivoDolares);
-    FijarCaja(txtVueltoSoles, m_totales.txtVueltoSoles);
-    FijarCaja(txtVueltoDolares, m_totales.txtVueltoDolares);
+    using T = TotalesVentaFull;
+    FijarCaja(txtSoles, T::Formatear(m_totales.nSoles));
+    FijarCaja(txtDolares, T::Formatear(m_totales.nDolares));
+    FijarCaja(txtVueltoSoles, T::Formatear(m_totales.nVueltoSoles));
+    const QPair<QLineEdit*, QString> cajas[] = {{txtEfectivoSoles, T::Formatear(m_totales.nEfectivoSoles)},
+                                                {txtEfectivoDolares, T::Formatear(m_totales.nEfectivoDolares)},
+                                                {txtVueltoDolares, T::Formatear(m_totales.nVueltoDolares)}};
+    for (const auto& [caja, texto] : cajas) {
+        // What the cashier typed and the reading refused stays to be mended.
+        if (!MotivoCaja(caja).isEmpty()) continue;
+        FijarCaja(caja, texto);
+        caja->setProperty("Mostrado", texto);
+    }
 }
 
 TotalesVentaFull& PanelPagoFull::Totales() {
@@ -123,12 +138,18 @@ void PanelPagoFull::CalculaVuelto() {
 }
 
 void PanelPagoFull::Reiniciar() {
-    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares, txtSoles, txtDolares})
-        FijarCaja(c, "0.00");
+    m_totales.nSoles = Soles();
+    m_totales.nDolares = Dolares();
+    ReiniciarEfectivo();
 }
 
 void PanelPagoFull::ReiniciarEfectivo() {
-    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares}) FijarCaja(c, "0.00");
+    m_totales.nEfectivoSoles = m_totales.nVueltoSoles = Soles();
+    m_totales.nEfectivoDolares = m_totales.nVueltoDolares = Dolares();
+    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoDolares}) c->setProperty("Mostrado", QString());
+    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares, txtSoles, txtDolares})
+        FijarCaja(c, "0.00");
+    MostrarCajas();
 }
 
 void PanelPagoFull::AbrirEfectivoSoles(bool abierta) { AbrirCaja(txtEfectivoSoles, abierta); }
@@ -138,47 +159,51 @@ void PanelPagoFull::MostrarEfectivo(bool mostrar) { frmVuelto->setVisible(mostra
 void PanelPagoFull::MostrarTotal(bool mostrar) { fraTotal->setVisible(mostrar); }
 void PanelPagoFull::MostrarVoucher(bool mostrar) { cmdVoucher->setVisible(mostrar); }
 
-void PanelPagoFull::MostrarLiquidacion(double totalPA, double totalNC, double tipoCambio) {
+void PanelPagoFull::MostrarLiquidacion(Soles totalPA, Soles totalNC) {
     LeerCajas();
-    m_totales.FijarSoles(TotalesVentaFull::Formatear(totalNC - totalPA));
-    // With no rate the dollar total keeps its text.
-    if (tipoCambio != 0) m_totales.txtDolares = TotalesVentaFull::Formatear((totalNC - totalPA) / tipoCambio);
-    m_totales.txtEfectivoSoles = m_totales.txtEfectivoDolares = m_totales.txtVueltoDolares = m_totales.txtVueltoSoles =
-        "0.00";
+    const Soles total = totalNC - totalPA;
+    m_totales.FijarSoles(total);
+    // With no rate the dollar total keeps its figure; a liquidation's keeps
+    // its sign.
+    if (TotalesVentaFull::Tasa().Valido()) m_totales.nDolares = Dinero::EnDolares(total, TotalesVentaFull::Tasa());
+    m_totales.nEfectivoSoles = m_totales.nVueltoSoles = Soles();
+    m_totales.nEfectivoDolares = m_totales.nVueltoDolares = Dolares();
+    for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoDolares}) c->setText(QString());
     MostrarCajas();
-    AbrirCaja(txtEfectivoSoles, m_totales.txtSoles != "0.00");
+    AbrirCaja(txtEfectivoSoles, !m_totales.nSoles.EsCero());
     m_totales.CalculaVuelto();
     MostrarCajas();
 }
 
 void PanelPagoFull::OlvidarTecleo() { txtEfectivoSoles->setProperty("Tag", QString()); }
 
-QString PanelPagoFull::NombreCaja(QLineEdit* caja) const {
-    return caja == txtEfectivoSoles     ? QStringLiteral("Efectivo (S/.)")
-           : caja == txtEfectivoDolares ? QStringLiteral("Efectivo (U$)")
-                                        : QStringLiteral("Vuelto (U$)");
-}
+QString PanelPagoFull::NombreCaja(QLineEdit* caja) const { return TotalesVentaFull::NombreCaja(CajaDe(caja)); }
 
 QString PanelPagoFull::MotivoCaja(QLineEdit* caja) const {
-    const bool calculada = caja == txtEfectivoSoles && caja->property("Tag").toString() != "1";
-    return CalculoVuelto::MotivoCaja(caja->text(), NombreCaja(caja), calculada);
+    // The figure shown there is the calculation's own (a negative proposal
+    // too); what the cashier typed is read strictly.
+    if (!Tecleada(caja)) return QString();
+    TotalesVentaFull prueba = m_totales;
+    return prueba.Tomar(CajaDe(caja), caja->text());
 }
 
 QString PanelPagoFull::RechazoAlSalir(QLineEdit* caja, QLineEdit** mala) const {
     QList<QLineEdit*> orden{caja};
     for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoDolares})
         if (c != caja) orden << c;
+    TotalesVentaFull prueba = m_totales;
     for (QLineEdit* c : orden) {
         const QString sMensaje = MotivoCaja(c);
-        if (sMensaje.isEmpty()) continue;
-        *mala = c;
-        return sMensaje;
+        if (!sMensaje.isEmpty()) {
+            *mala = c;
+            return sMensaje;
+        }
+        if (Tecleada(c)) prueba.Tomar(CajaDe(c), c->text());
     }
     // A dollar change that reaches the dollar cash is told on the dollar box
     // left (the change when the soles cash was), never set back to 0.00.
     QLineEdit* dolar = caja == txtEfectivoDolares ? caja : txtVueltoDolares;
-    const QString sMensaje = CalculoVuelto::MotivoVueltoDolares(txtEfectivoDolares->text(), txtVueltoDolares->text(),
-                                                                NombreCaja(dolar), dolar == txtVueltoDolares);
+    const QString sMensaje = prueba.MotivoVueltoDolares(dolar == txtEfectivoDolares);
     if (!sMensaje.isEmpty()) *mala = dolar;
     return sMensaje;
 }
@@ -198,8 +223,8 @@ bool PanelPagoFull::CajasValidas() {
         if (caja->isEnabled() && caja->isVisible()) VolverACaja(caja);
         return false;
     }
-    const QString sMensaje = CalculoVuelto::MotivoVueltoDolares(txtEfectivoDolares->text(), txtVueltoDolares->text(),
-                                                                NombreCaja(txtVueltoDolares), true);
+    LeerCajas();
+    const QString sMensaje = m_totales.MotivoVueltoDolares();
     if (sMensaje.isEmpty()) return true;
     MsgBox(sMensaje, Icono::Ninguno);
     if (txtVueltoDolares->isEnabled() && txtVueltoDolares->isVisible()) VolverACaja(txtVueltoDolares);
@@ -226,39 +251,38 @@ bool PanelPagoFull::SalirValida(QLineEdit* caja) {
 }
 
 bool PanelPagoFull::VueltoNegativo(bool soloDolares) const {
-    return VentaRapida::ValorCantidad(txtVueltoDolares->text()) < 0 ||
-           (!soloDolares && VentaRapida::ValorCantidad(txtVueltoSoles->text()) < 0);
+    return m_totales.nVueltoDolares < Dolares() || (!soloDolares && m_totales.nVueltoSoles < Soles());
 }
 
 bool PanelPagoFull::EfectivoNegativo(bool soloSoles) const {
-    return VentaRapida::ValorCantidad(txtEfectivoSoles->text()) < 0 ||
-           (!soloSoles && VentaRapida::ValorCantidad(txtEfectivoDolares->text()) < 0);
+    return m_totales.nEfectivoSoles < Soles() || (!soloSoles && m_totales.nEfectivoDolares < Dolares());
 }
 
 void PanelPagoFull::Copiar(PantallaVentaFull& p) const {
-    p.txtSoles = txtSoles->text();
-    p.txtDolares = txtDolares->text();
-    p.txtEfectivoSoles = txtEfectivoSoles->text();
-    p.txtEfectivoDolares = txtEfectivoDolares->text();
-    p.txtVueltoSoles = txtVueltoSoles->text();
-    p.txtVueltoDolares = txtVueltoDolares->text();
+    p.nTotal = m_totales.nSoles;
+    p.nTotalDolares = m_totales.nDolares;
+    p.pago = m_totales.PagoActual();
 }
 
 void PanelPagoFull::EnfocarEfectivo(Qt::FocusReason razon) { txtEfectivoSoles->setFocus(razon); }
 void PanelPagoFull::EnfocarVueltoDolares(Qt::FocusReason razon) { txtVueltoDolares->setFocus(razon); }
 
-bool PanelPagoFull::PedirVoucher(int tipoVenta, const QString& pagoAdelantado, QString* efectivo, QString* vuelto) {
+bool PanelPagoFull::PedirVoucher(TipoOperacion tipoVenta, const QString& pagoAdelantado, Soles* efectivo,
+                                 Soles* vuelto) {
     FrmCajaVoucher dlg(m_ventana);
-    dlg.iTipoVenta = tipoVenta;
+    dlg.tipoVenta = tipoVenta;
     dlg.sSoles = txtSoles->text();
     dlg.sDolares = txtDolares->text();
     dlg.sPagoAdelantado = pagoAdelantado;
     dlg.exec();
     if (!bVoucherAceptado) return false;
-    txtEfectivoSoles->setText(dlg.sEfectivoSoles);
-    txtVueltoSoles->setText(dlg.sVueltoSoles);
-    *efectivo = dlg.sEfectivoSoles;
-    *vuelto = dlg.sVueltoSoles;
+    // The dialog's figures, as it wrote them.
+    m_totales.nEfectivoSoles = Dinero::LeerMonto<Dinero::MonedaSoles>(dlg.sEfectivoSoles, true).value_or(Soles());
+    m_totales.nVueltoSoles = Dinero::LeerMonto<Dinero::MonedaSoles>(dlg.sVueltoSoles, true).value_or(Soles());
+    txtEfectivoSoles->setText(QString());
+    MostrarCajas();
+    *efectivo = m_totales.nEfectivoSoles;
+    *vuelto = m_totales.nVueltoSoles;
     m_voucherEmitido = true;
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The payment of the full register: the cash in soles and dollars with its
 // change, the totals in soles and dollars, and the card voucher ("&VOUCHER"
-// and the voucher dialog). The rules are TotalesVentaFull's, on the boxes'
-// texts: the panel copies them to and from its boxes around each rule.
+// and the voucher dialog). The rules and the figures are TotalesVentaFull's,
+// on the money type: the panel is their edge, reading a box the cashier typed
+// into (strictly, by TotalesVentaFull::Tomar) before each rule and showing
+// the figures after it.
 
 #include <QObject>
 #include <QString>
@@ -30,7 +32,7 @@ public:
     QPushButton* BotonVoucher() const { return cmdVoucher; }
 
     // The sale type the rules work for.
-    void FijarTipoVenta(int tipo);
+    void FijarTipoVenta(TipoOperacion tipo);
     // The boxes read into the rules (which the window's tests may drive).
     TotalesVentaFull& Totales();
     void CalculaTotales();
@@ -47,7 +49,7 @@ public:
     void MostrarVoucher(bool mostrar);
     // The totals of a liquidation: what the notes consumed less what was paid
     // in advance; the cash box in soles takes typing while they differ.
-    void MostrarLiquidacion(double totalPA, double totalNC, double tipoCambio);
+    void MostrarLiquidacion(Soles totalPA, Soles totalNC);
     // The typed mark of the cash box in soles forgotten.
     void OlvidarTecleo();
     // A negative change (the one in soles too unless `soloDolares`) or a
@@ -70,7 +72,7 @@ public:
     // amount; an accepted one fills the cash and change in soles (given back
     // in `efectivo` and `vuelto`) and marks the voucher issued. True when
     // accepted.
-    bool PedirVoucher(int tipoVenta, const QString& pagoAdelantado, QString* efectivo, QString* vuelto);
+    bool PedirVoucher(TipoOperacion tipoVenta, const QString& pagoAdelantado, Soles* efectivo, Soles* vuelto);
     // The voucher given up: not issued, its card payments dropped.
     void DescartarVoucher();
 
@@ -84,8 +86,15 @@ signals:
     void voucherPulsado();
 
 private:
+    // The boxes typed into since they were shown, each read strictly into
+    // the figures; a box refused keeps its text (and the figures stay as they
+    // were, nothing worked out) until it is mended.
     void LeerCajas();
     void MostrarCajas();
+    // The box's text when it differs from the figure last shown there: the
+    // cashier's own typing, to be read.
+    bool Tecleada(QLineEdit* caja) const;
+    TotalesVentaFull::Caja CajaDe(QLineEdit* caja) const;
     // Enter in a cash box, or the box left: its amount written as such and
     // the change worked out.
     void SalirEfectivo(QObject* caja);
@@ -119,7 +128,7 @@ private:
     QLineEdit* txtDolares;
     QPushButton* cmdVoucher;
     TotalesVentaFull m_totales;
-    int m_tipoVenta = 1;
+    TipoOperacion m_tipoVenta = TipoOperacion::Efectivo;
     bool m_voucherEmitido = false;
     bool m_enSalida = false;
 };

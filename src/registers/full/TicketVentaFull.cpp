@@ -6,7 +6,6 @@
 #include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
-#include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/TicketVentaRapida.h"
 
 namespace {
@@ -16,13 +15,18 @@ const QString kEslogan = QStringLiteral("...LA FINCA MARELA ES EL LUGAR!!!");
 const QString kCabeceraColumnas = QStringLiteral("Producto         Cant Precio  SubTotal ");
 
 QString Izquierda(const QString& t, int n) { return (t + QString(qMax(0, n), ' ')).left(qMax(0, n)); }
-QString Importe(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
-QString Plano(double v) { return QString::number(v, 'g', 15); }
-double NumeroCaja(const QString& t) { return TotalesVentaFull::Monto(t); }
-// A box's text in "0.00" when it is a number, else as it is.
-QString TextoCaja(const QString& t) { return TotalesVentaFull::FormatearTexto(t); }
+template <class M>
+QString Importe(Dinero::Monto<M> v) {
+    return Dinero::Texto(v, Formato::kDosDecimales);
+}
 
-QString Linea(const QString& etiqueta, double v) { return LineaImporteFull(etiqueta, Importe(v)); }
+template <class M>
+QString Linea(const QString& etiqueta, Dinero::Monto<M> v) {
+    return LineaImporteFull(etiqueta, Importe(v));
+}
+QString Linea(const QString& etiqueta, qint64 unidades) {
+    return LineaImporteFull(etiqueta, FormatoUnidades(unidades * 100, 2, Formato::kDosDecimales));
+}
 
 }  // namespace
 
@@ -32,7 +36,7 @@ QString LineaImporteFull(const QString& etiqueta, const QString& importe) {
     return Izquierda(etiqueta, 23) + AlinearDerecha(importe, qMax(15, int(importe.size())));
 }
 
-QString LineaItemFull(const QString& descripcion, const QString& cantidad, double precio, double importe) {
+QString LineaItemFull(const QString& descripcion, const QString& cantidad, Soles precio, Soles importe) {
     const QString p = Importe(precio), a = Importe(importe);
     const int exceso = qMax(0, int(cantidad.size()) - 4) + qMax(0, int(p.size()) - 6) + qMax(0, int(a.size()) - 9);
     return Izquierda(TextoImprimible(descripcion), 16 - exceso) + ' ' +
@@ -40,43 +44,46 @@ QString LineaItemFull(const QString& descripcion, const QString& cantidad, doubl
            ' ' + AlinearDerecha(a, qMax(9, int(a.size())));
 }
 
-QString LineaDescuentoFull(double porcentaje, double importe) {
-    return Izquierda("*Dscto " + Plano(std::fabs(porcentaje)) + " %", 16) + ' ' + QString(11, ' ') + ' ' +
-           AlinearDerecha(Importe(importe), 9);
+QString LineaDescuentoFull(Dinero::Porcentaje porcentaje, Soles importe) {
+    // The percentage as typed, without its sign nor trailing zeros ("12.5").
+    const qint64 c = porcentaje.centesimas() < 0 ? -porcentaje.centesimas() : porcentaje.centesimas();
+    QString p = FormatoUnidades(c, 2, "0.00");
+    while (p.contains('.') && (p.endsWith('0') || p.endsWith('.'))) p.chop(1);
+    return Izquierda("*Dscto " + p + " %", 16) + ' ' + QString(11, ' ') + ' ' + AlinearDerecha(Importe(importe), 9);
 }
 
-QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
+namespace {
+
+// A line's block on the ticket: its item line and, for a discount, the
+// discount's line. A surcharge shows in the price (the price with it, to the
+// cent); the line's amount is always the engine's, so the block adds to it.
+QString BloqueLinea(const DetalleVenta& d, Soles importe, const QString& cantidad) {
+    const Soles bruto = d.nPrecio * d.nCantidad;
+    if (d.nDscto.centesimas() > 0) {
+        const Soles precio = Dinero::ConPorcentaje(d.nPrecio, d.nDscto).Redondeado();
+        return LineaItemFull(d.sProdDesc, cantidad, precio, importe) + "\r\n";
+    }
+    QString b = LineaItemFull(d.sProdDesc, cantidad, d.nPrecio, bruto) + "\r\n";
+    if (d.nDscto.centesimas() < 0) b += LineaDescuentoFull(d.nDscto, importe - bruto) + "\r\n";
+    return b;
+}
+
+}  // namespace
+
+QString TextoTicketFull(const DatosTicketFull& datos, Soles* nSubtotalLiq) {
     // The data as a line holds it: no line break or printer command of a
     // name or a description reaches the paper.
     DatosTicketFull d = datos;
-    HacerImprimibles({&d.sRuc,
-                      &d.sTarjeta,
-                      &d.sNombres,
-                      &d.sSerie,
-                      &d.sNroSerieImpresora,
-                      &d.txtSoles,
-                      &d.txtTotalPA,
-                      &d.txtEfectivoSoles,
-                      &d.txtEfectivoDolares,
-                      &d.txtliqefectivosoles,
-                      &d.txtliqefectivodolares,
-                      &d.txtliqpade,
-                      &d.txtliqvueltosoles,
-                      &d.ttxliqvueltodolares,
-                      &d.sPorcServ,
-                      &d.sSupervisor,
-                      &d.sUsuario,
-                      &d.sCaja,
-                      &d.sTurno,
-                      &d.sVersion,
-                      &d.sCorrelativo});
-    for (ItemTicketFull& item : d.items) HacerImprimibles({&item.sDescripcion, &item.sServicio});
+    HacerImprimibles({&d.sRuc, &d.sTarjeta, &d.sNombres, &d.sSerie, &d.sNroSerieImpresora, &d.sPorcServ, &d.sSupervisor,
+                      &d.sUsuario, &d.sCaja, &d.sTurno, &d.sVersion, &d.sCorrelativo});
+    for (DetalleVenta& linea : d.venta.lineas) HacerImprimibles({&linea.sProdDesc});
     for (NotaTicketFull& nota : d.notas)
-        for (NotaTicketFull::Linea& linea : nota.lineas) HacerImprimibles({&linea.sDescripcion});
-    for (auto& tarjeta : d.tarjetas) HacerImprimibles({&tarjeta.first, &tarjeta.second});
-    const int t = d.iTipoOper;
-    const bool venta = t == 1 || t == 2 || t == 5;
-    const bool adelanto = t >= 20 && t <= 24;
+        for (DetalleVenta& linea : nota.lineas) HacerImprimibles({&linea.sProdDesc});
+    for (PagoTarjeta& tarjeta : d.pago.tarjetas) HacerImprimibles({&tarjeta.sDescripcion});
+    using T = TipoOperacion;
+    const T t = d.tipo;
+    const bool venta = t == T::Efectivo || t == T::Tarjeta;
+    const bool adelanto = EsOperacionParalela(t);
 
     // ---- heading ----
     QString cab;
@@ -99,153 +106,133 @@ QString TextoTicketFull(const DatosTicketFull& datos, double* nSubtotalLiq) {
 
     // ---- label ----
     QString etiqueta;
-    if (venta && t != 2) {
-        const double dolares = d.bVoucher && d.bLiquidaNC ? NumeroCaja(d.txtliqefectivodolares) : d.iEfectivoDolares;
-        if (dolares > 0) etiqueta = "U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")";
-    } else if (t == 2) {
+    if (t == T::Efectivo) {
+        const Dolares dolares =
+            d.bVoucher && d.bLiquidaNC ? d.pagoLiquidacion.nEfectivoDolares : d.pago.nEfectivoDolares;
+        if (dolares > Dolares()) etiqueta = "U$(TC: " + TextoTipoCambio(d.tipoCambio) + ")";
+    } else if (t == T::Tarjeta) {
         etiqueta = "VOUCHER";
     } else {
-        static const QStringList nombres{"O/C", "N/C", "PADE", "PADV", "LIQPAD"};
-        etiqueta = nombres.value(t - 20);
+        etiqueta = EtiquetaOperacion(t);
     }
     const QString bloqueEtiqueta = etiqueta.isEmpty() ? QString() : CentradaFull(etiqueta) + CRLF;
 
     // ---- items ----
     QString items;
-    double unidades = 0, S = 0, igv = 0, V = 0, subtotalLiq = 0;
-    const double servicio = LeerPorcentaje(d.sPorcServ);
-    if (t == 22 || t == 23) {
+    qint64 unidades = 0;
+    Soles subtotalLiq;
+    const MotorVenta::ImportesVenta importes = MotorVenta::Calcular(d.venta);
+    if (EsPagoAdelantado(t)) {
         items = LineaRegla();
-    } else if (t == 24) {
+    } else if (t == T::LiquidacionPagos) {
         items = kCabeceraColumnas + CRLF + LineaRegla() + CRLF;
-        double ultima = 0;
         for (const NotaTicketFull& n : d.notas) {
             items += "TX" + QString::number(n.nCodigo) + CRLF;
-            double suma = 0;
-            for (const NotaTicketFull::Linea& l : n.lineas) {
-                const double q = RedondearBancario(l.q, 0);
-                double p = l.p;
-                if (l.d > 0) p = p + p * l.d / 100;
-                items += LineaItemFull(l.sDescripcion, QString::number(qint64(q)), p, q * p) + CRLF;
-                if (l.d < 0) {
-                    items += LineaDescuentoFull(l.d, q * p * l.d / 100) + CRLF;
-                    p = p + p * l.d / 100;
-                }
-                suma += q * p;
-                unidades += q;
-                ultima = q;
+            qint64 ultima = 0;
+            for (const DetalleVenta& l : n.lineas) {
+                const Soles importe = l.Importe();
+                items += BloqueLinea(l, importe, QString::number(l.nCantidad));
+                subtotalLiq += importe;
+                unidades += l.nCantidad;
+                ultima = l.nCantidad;
             }
             items += "\r" + Linea(" AV./ITEM", ultima) + CRLF;
-            subtotalLiq += suma;
         }
         items += LineaRegla();
     } else {
         items = kCabeceraColumnas + CRLF + LineaRegla() + CRLF;
-        for (const ItemTicketFull& it : d.items) {
-            double p = it.p;
-            if (it.d > 0) p = p + p * it.d / 100;
-            items += LineaItemFull(it.sDescripcion, Plano(it.q), p, it.q * p) + CRLF;
-            unidades += it.q;
-            if (it.d < 0) items += LineaDescuentoFull(it.d, it.q * p * it.d / 100) + CRLF;
-            S += it.nServ;
-            if (d.bFactura) igv += it.nIgv;
-            V += it.sServicio.trimmed() == "SI" ? it.q * it.p * (1 + it.d / 100) / (1 + d.nIGV + servicio / 100)
-                                                : it.q * it.p;
+        for (int i = 0; i < d.venta.lineas.size(); ++i) {
+            const DetalleVenta& l = d.venta.lineas[i];
+            items += BloqueLinea(l, importes.lineas[i].nImporte, QString::number(l.nCantidad));
+            unidades += l.nCantidad;
         }
         items += LineaRegla();
     }
     if (nSubtotalLiq) *nSubtotalLiq = subtotalLiq;
 
     // ---- totals ----
-    const double T = NumeroCaja(d.txtSoles);
+    // The engine's figures: the sale's total, its IGV (a factura's) and its
+    // service, each the sum of its lines'.
+    const Soles T_ =
+        t == T::Efectivo || t == T::Tarjeta || t == T::OrdenConsumo || t == T::NotaConsumo ? importes.nVenta : d.nTotal;
+    const Soles S = importes.nServicio;
+    const Soles igv = d.bFactura ? importes.nIGV : Soles();
     const QString etiquetaServicio = " SERVICIO(" + QString(d.sPorcServ).remove(QChar(' ')) + " %)";
     QString tot;
     auto impuestos = [&] {
         if (d.bFactura) {
-            tot += Linea(" VALOR VTA", T - igv - S) + CRLF;
+            tot += Linea(" VALOR VTA", T_ - igv - S) + CRLF;
             tot += Linea(" IGV", igv) + CRLF;
-            if (S > 0) tot += Linea(etiquetaServicio, S) + CRLF;
-            tot += Linea(" TOTAL VTA", T) + CRLF + CRLF;
+            if (S > Soles()) tot += Linea(etiquetaServicio, S) + CRLF;
+            tot += Linea(" TOTAL VTA", T_) + CRLF + CRLF;
         } else {
-            tot += Linea(" TOTAL VTA", T) + CRLF;
-            if (S > 0) tot += Linea(etiquetaServicio, S) + CRLF;
+            tot += Linea(" TOTAL VTA", T_) + CRLF;
+            if (S > Soles()) tot += Linea(etiquetaServicio, S) + CRLF;
         }
     };
-    double sumaTarjetas = 0;
     auto tarjetas = [&] {
-        for (const auto& c : d.tarjetas) {
-            const double pago = LeerImporte(c.second);
-            sumaTarjetas += pago;
-            tot += Linea(" " + c.first, pago) + CRLF;
-        }
+        for (const PagoTarjeta& c : d.pago.tarjetas) tot += Linea(" " + c.sDescripcion, c.nMonto) + CRLF;
     };
-    auto liquidacion = [&](bool llenar) {
-        auto caja = [&](const QString& texto) { return llenar && texto.trimmed().isEmpty() ? QString("0.00") : texto; };
-        const QString es = caja(d.txtliqefectivosoles), ed = caja(d.txtliqefectivodolares), pa = caja(d.txtliqpade),
-                      vs = caja(d.txtliqvueltosoles), vd = caja(d.ttxliqvueltodolares);
-        if (NumeroCaja(es) > 0) tot += LineaImporteFull(" EFECTIVO(S/)", TextoCaja(es)) + CRLF;
-        if (NumeroCaja(ed) > 0) tot += LineaImporteFull(" EFECTIVO(U$)", TextoCaja(ed)) + CRLF;
-        if (NumeroCaja(pa) > 0) tot += LineaImporteFull(" PADE/PADV", TextoCaja(pa)) + CRLF;
-        if (NumeroCaja(vs) != 0) tot += LineaImporteFull(" VUELTO(S/)", TextoCaja(vs)) + CRLF;
-        if (NumeroCaja(vd) != 0) tot += LineaImporteFull(" VUELTO(U$)", TextoCaja(vd));
+    // The payment of the liquidation a follow-up sale settles.
+    auto liquidacion = [&] {
+        const Pago& p = d.pagoLiquidacion;
+        if (p.nEfectivoSoles > Soles()) tot += Linea(" EFECTIVO(S/)", p.nEfectivoSoles) + CRLF;
+        if (p.nEfectivoDolares > Dolares()) tot += Linea(" EFECTIVO(U$)", p.nEfectivoDolares) + CRLF;
+        if (d.nPadeLiquidacion > Soles()) tot += Linea(" PADE/PADV", d.nPadeLiquidacion) + CRLF;
+        if (!p.nVueltoSoles.EsCero()) tot += Linea(" VUELTO(S/)", p.nVueltoSoles) + CRLF;
+        if (!p.nVueltoDolares.EsCero()) tot += Linea(" VUELTO(U$)", p.nVueltoDolares);
+    };
+    auto efectivo = [&] {
+        if (d.pago.nEfectivoSoles > Soles()) tot += Linea(" EFECTIVO(S/)", d.pago.nEfectivoSoles) + CRLF;
+        if (d.pago.nEfectivoDolares > Dolares()) tot += Linea(" EFECTIVO(U$)", d.pago.nEfectivoDolares) + CRLF;
     };
     auto vueltos = [&] {
-        if (d.iVuelto != 0) tot += Linea(" VUELTO(S/)", d.iVuelto) + CRLF;
-        if (d.iVueltoDolares != 0) tot += Linea(" VUELTO(U$)", d.iVueltoDolares);
+        if (!d.pago.nVueltoSoles.EsCero()) tot += Linea(" VUELTO(S/)", d.pago.nVueltoSoles) + CRLF;
+        if (!d.pago.nVueltoDolares.EsCero()) tot += Linea(" VUELTO(U$)", d.pago.nVueltoDolares);
     };
     switch (t) {
-    case 1:
-    case 5:
+    case T::Efectivo:
         impuestos();
         if (!d.bLiquidaNC) {
-            if (d.iEfectivo > 0) tot += Linea(" EFECTIVO(S/)", d.iEfectivo) + CRLF;
-            if (d.iEfectivoDolares > 0) tot += Linea(" EFECTIVO(U$)", d.iEfectivoDolares) + CRLF;
+            efectivo();
             vueltos();
         } else {
             if (d.bVoucher) tarjetas();
-            liquidacion(true);
+            liquidacion();
         }
         break;
-    case 2:
-        if (!d.bFactura) {
-            const double Vtexto = QString::number(V, 'g', 15).toDouble();
-            const double X = T - Vtexto;
-            // Money is rounded once, half up, to the cent.
-            if (Soles::DeDecimal(T) != Soles::DeDecimal(Vtexto + X)) MsgBox("Inconsistencia de Datos", Icono::Ninguno);
-        }
+    case T::Tarjeta:
         impuestos();
         tarjetas();
         if (!d.bLiquidaNC) {
-            if (T - sumaTarjetas > 0) tot += Linea(" EFECTIVO S/.", T - sumaTarjetas) + CRLF;
+            const Soles resto = T_ - d.pago.Tarjetas();
+            if (resto > Soles()) tot += Linea(" EFECTIVO S/.", resto) + CRLF;
         } else {
-            liquidacion(true);
+            liquidacion();
         }
         break;
-    case 20:
-        tot += LineaImporteFull(" VALOR VTA", TextoCaja(d.txtSoles)) + CRLF;
-        if (S > 0) tot += Linea(etiquetaServicio, S) + CRLF;
+    case T::OrdenConsumo:
+        tot += Linea(" VALOR VTA", T_) + CRLF;
+        if (S > Soles()) tot += Linea(etiquetaServicio, S) + CRLF;
         if (!d.bLiquidaNC) {
-            if (d.iEfectivo > 0) tot += LineaImporteFull(" EFECTIVO(S/)", TextoCaja(d.txtEfectivoSoles)) + CRLF;
-            if (d.iEfectivoDolares > 0)
-                tot += LineaImporteFull(" EFECTIVO(U$)", TextoCaja(d.txtEfectivoDolares)) + CRLF;
+            efectivo();
             vueltos();
         } else {
-            // Blank boxes count as 0.00 here too.
-            liquidacion(true);
+            liquidacion();
         }
         break;
-    case 21: tot += LineaImporteFull(" TOTAL S/.", TextoCaja(d.txtSoles)); break;
-    case 22:
-    case 23:
-        tot += Izquierda(t == 22 ? " CASH/TL" : " TARJETA", 19) +
-               AlinearDerecha((d.bAdelantoDolares ? "US$ " : "S/. ") + Importe(d.nMontoAdelanto), 19);
+    case T::NotaConsumo: tot += Linea(" TOTAL S/.", T_); break;
+    case T::PagoEfectivo:
+    case T::PagoOtraForma:
+        tot += Izquierda(t == T::PagoEfectivo ? " CASH/TL" : " TARJETA", 19) +
+               AlinearDerecha(
+                   d.bAdelantoDolares ? "US$ " + Importe(d.nAdelantoDolares) : "S/. " + Importe(d.nAdelantoSoles), 19);
         break;
-    case 24:
+    case T::LiquidacionPagos:
         tot += Linea(" SUB/TOTL", subtotalLiq) + CRLF;
-        tot += LineaImporteFull(" PADE/PADV", d.txtTotalPA) + CRLF;
-        tot += LineaImporteFull(" TOT-PAGAR", d.txtSoles) + CRLF;
-        if (d.iEfectivo > 0) tot += Linea(" EFECTIVO(S/)", d.iEfectivo) + CRLF;
-        if (d.iEfectivoDolares > 0) tot += Linea(" EFECTIVO(U$)", d.iEfectivoDolares) + CRLF;
+        tot += Linea(" PADE/PADV", d.nTotalPA) + CRLF;
+        tot += Linea(" TOT-PAGAR", d.nTotal) + CRLF;
+        efectivo();
         if (d.bVoucher) tarjetas();
         vueltos();
         break;

@@ -10,29 +10,19 @@
 #include <QStringList>
 #include <QVector>
 
-// One line of the item grid as the ticket reads it.
-struct ItemTicketFull {
-    QString sDescripcion;
-    double q = 0;       // "Cant."
-    double p = 0;       // "Prec.Unit."
-    double d = 0;       // signed percentage: + surcharge, - discount
-    QString sServicio;  // "SI" / "NO"
-    double nServ = 0;   // "Serv" cell
-    double nIgv = 0;    // "Igv" cell
-};
+#include "core/Dinero.h"
+#include "core/TipoOperacion.h"
+#include "motor/Pago.h"
+#include "motor/Venta.h"
 
 // The stored product lines of one consumption note a liquidation settles.
 struct NotaTicketFull {
     qint64 nCodigo = 0;
-    struct Linea {
-        QString sDescripcion;
-        double q = 0, p = 0, d = 0;
-    };
-    QVector<Linea> lineas;
+    QVector<DetalleVenta> lineas;
 };
 
 struct DatosTicketFull {
-    int iTipoOper = 1;  // 1, 2, 5, 20, 21, 22, 23, 24
+    TipoOperacion tipo = TipoOperacion::Efectivo;
     bool bFactura = false;
     QString sRuc;
     QString sTarjeta;  // 8 digits, "" without a card
@@ -41,20 +31,24 @@ struct DatosTicketFull {
     QString sSerie;
     int nNumero = 0;
     QString sNroSerieImpresora;
-    double nTipoCambio = 0;
-    QVector<ItemTicketFull> items;
+    Dinero::TipoCambio tipoCambio;
+    // The sale's lines at its rates: the items and the figures printed are
+    // the engine's (MotorVenta::Calcular).
+    MotorVenta::Venta venta;
     QVector<NotaTicketFull> notas;  // LIQPAD
     // Totals and payment.
-    QString txtSoles, txtTotalPA, txtEfectivoSoles, txtEfectivoDolares;
-    double iEfectivo = 0, iEfectivoDolares = 0, iVuelto = 0, iVueltoDolares = 0;
+    Soles nTotal;    // the sale's total (a liquidation's: what is left to pay)
+    Soles nTotalPA;  // a liquidation's advance payments
+    Pago pago;       // cash, change and cards, as stored
     bool bLiquidaNC = false;
-    QString txtliqefectivosoles, txtliqefectivodolares, txtliqpade, txtliqvueltosoles, ttxliqvueltodolares;
-    QVector<QPair<QString, QString>> tarjetas;  // descrip, Pago
-    bool bVoucher = false;                      // piEmitevoucher = 1
-    bool bAdelantoDolares = false;              // PADE / PADV paid in dollars
-    double nMontoAdelanto = 0;
+    // What the liquidation that a follow-up sale settles was paid with.
+    Pago pagoLiquidacion;
+    Soles nPadeLiquidacion;
+    bool bVoucher = false;          // a card voucher was accepted
+    bool bAdelantoDolares = false;  // PADE / PADV paid in dollars
+    Soles nAdelantoSoles;
+    Dolares nAdelantoDolares;
     QString sPorcServ;
-    double nIGV = 0;
     // Footer.
     int nPuntosGanados = 0;
     int nSaldoPuntos = -1;  // -1: no balance really read
@@ -67,8 +61,8 @@ struct DatosTicketFull {
 
 // The whole ticket, each line printable and cut to the receipt's width
 // (TextoRecibo). *nSubtotalLiq receives a liquidation's subtotal (the sum
-// of its notes' product amounts).
-QString TextoTicketFull(const DatosTicketFull& d, double* nSubtotalLiq = nullptr);
+// of its notes' line amounts).
+QString TextoTicketFull(const DatosTicketFull& d, Soles* nSubtotalLiq = nullptr);
 
 // Line formats of the full-register ticket.
 QString CentradaFull(const QString& texto);
@@ -76,5 +70,5 @@ QString LineaImporteFull(const QString& etiqueta, const QString& importe);
 // Description (16, printable), quantity (4), price (6), amount (9); a
 // number wider than its column takes the room from the description, never
 // its own digits.
-QString LineaItemFull(const QString& descripcion, const QString& cantidad, double precio, double importe);
-QString LineaDescuentoFull(double porcentaje, double importe);
+QString LineaItemFull(const QString& descripcion, const QString& cantidad, Soles precio, Soles importe);
+QString LineaDescuentoFull(Dinero::Porcentaje porcentaje, Soles importe);

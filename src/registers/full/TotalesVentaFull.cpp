@@ -1,128 +1,147 @@
 #include "registers/full/TotalesVentaFull.h"
 
-#include <cmath>
-
 #include "core/Formato.h"
 #include "core/Globales.h"
-#include "motor/CalculoVuelto.h"
 #include "registers/full/FilasVentaFull.h"
 
-double TotalesVentaFull::Monto(const QString& texto) { return LeerImporte(texto); }
+using Dinero::Porcentaje;
 
-QString TotalesVentaFull::Formatear(double monto) { return FormatoNumero(monto, Formato::kDosDecimales); }
-
-QString TotalesVentaFull::FormatearTexto(const QString& texto) {
-    bool ok = false;
-    const double v = LeerImporte(texto.trimmed(), &ok);
-    return ok && !texto.trimmed().isEmpty() ? Formatear(v) : texto;
-}
-
-void TotalesVentaFull::CajasVacias() {
-    for (QString* caja : {&txtEfectivoSoles, &txtEfectivoDolares, &txtVueltoDolares})
-        if (caja->trimmed().isEmpty()) *caja = "0.00";
-    // What is no amount stays as typed: the recording tells it.
-    txtVueltoDolares = FormatearTexto(txtVueltoDolares);
-}
-
-void TotalesVentaFull::FijarSoles(const QString& texto) {
-    // Rewriting the box with its own text is no change: a cash amount typed
-    // in soles survives the recomputations that run before it is read.
-    if (texto == txtSoles) return;
-    txtSoles = texto;
-    ProponeEfectivo();
-}
-
-void TotalesVentaFull::FijarDolares(double soles) {
-    if (nTipoCambio == 0) return;
-    txtDolares = Formatear(std::fabs(soles / nTipoCambio));
-}
-
-void TotalesVentaFull::CalculaTotales(FilasVentaFull& filas) {
-    if (iTipoVenta == 8) {
-        CalculaVuelto();
-        return;
+QString TotalesVentaFull::NombreCaja(Caja caja) {
+    switch (caja) {
+    case Caja::EfectivoSoles: return QStringLiteral("Efectivo (S/.)");
+    case Caja::EfectivoDolares: return QStringLiteral("Efectivo (U$)");
+    case Caja::VueltoDolares: break;
     }
+    return QStringLiteral("Vuelto (U$)");
+}
+
+Dinero::TipoCambio TotalesVentaFull::Tasa() { return Dinero::TipoCambio::DeDecimal(nTipoCambio); }
+
+QVector<DetalleVenta> TotalesVentaFull::LineasDe(const FilasVentaFull& filas) { return filas.Lineas(); }
+
+MotorVenta::Venta TotalesVentaFull::Venta(const QVector<DetalleVenta>& lineas, TipoOperacion tipo) {
+    MotorVenta::Venta v;
+    v.lineas = lineas;
+    v.igv = Porcentaje::DeFraccion(nIGV);
     // A service percentage that is not a number gives no service.
     bool servicioNumerico = false;
     const double s = LeerPorcentaje(sPorcServ, &servicioNumerico);
     const bool conServicio =
-        servicioNumerico && (iTipoVenta == 1 || iTipoVenta == 2 || iTipoVenta == 4 || iTipoVenta == 5);
-    double T = 0;
-    for (int i = 0; i < filas.Filas(); ++i) {
-        auto texto = [&](int col, const char* defecto) {
-            QString t = filas.TieneValor(i, col) ? filas.Texto(i, col) : QString(defecto);
-            if (t.isEmpty()) t = "0.00";
-            return t.remove(',');
-        };
-        const QString qt = texto(FilasVentaFull::ColCantidad, "1.00");
-        const QString pt = texto(FilasVentaFull::ColPrecio, "0.00");
-        const QString dt = texto(FilasVentaFull::ColPorcentaje, "0.00");
-        bool qok = false, pok = false;
-        const double q = LeerImporte(qt, &qok);
-        const double p = LeerImporte(pt, &pok);
-        if (!qok || !pok) continue;
-        const double d = Monto(dt);
-        const double f = filas.Texto(i, FilasVentaFull::ColServicio) == "SI" ? 1 : 0;
-        const double r = conServicio ? f * s / 100 : 0;
-        const double a = q * d / 100 * p;
-        const double L = filas.Texto(i, FilasVentaFull::ColSigno) == "+" ? q * p + a : q * p - a;
-        filas.Fijar(i, FilasVentaFull::ColSubTotal, Formatear(L));
-        filas.Fijar(i, FilasVentaFull::ColServ, Formatear(L / (1 + nIGV + r) * r));
-        filas.Fijar(i, FilasVentaFull::ColIgv, Formatear(L / (1 + nIGV + r) * nIGV));
-        T += L;
+        servicioNumerico && (tipo == TipoOperacion::Efectivo || tipo == TipoOperacion::Tarjeta ||
+                             tipo == TipoOperacion::OrdenConsumo || tipo == TipoOperacion::NotaConsumo);
+    v.servicio = conServicio ? Porcentaje::DeDecimal(s) : Porcentaje();
+    return v;
+}
+
+void TotalesVentaFull::FijarSoles(Soles total) {
+    // The same total is no change: a cash amount typed in soles survives
+    // the recomputations that run before it is read.
+    if (total == nSoles) return;
+    nSoles = total;
+    ProponeEfectivo();
+}
+
+void TotalesVentaFull::FijarDolares(Soles total) {
+    const Dinero::TipoCambio t = Tasa();
+    if (!t.Valido()) return;
+    const Dolares d = Dinero::EnDolares(total, t);
+    nDolares = d < Dolares() ? -d : d;
+}
+
+void TotalesVentaFull::CalculaTotales(FilasVentaFull& filas) {
+    if (tipo == TipoOperacion::LiquidacionPagos) {
+        CalculaVuelto();
+        return;
     }
-    FijarSoles(Formatear(std::fabs(T)));
-    FijarDolares(T);
+    const MotorVenta::Venta venta = VentaDe(filas);
+    importes = MotorVenta::Calcular(venta);
+    // The engine's figures into the rows it read (a row whose cells hold no
+    // figures keeps its own).
+    int l = 0;
+    for (int i = 0; i < filas.Filas(); ++i)
+        if (filas.Legible(i)) filas.MostrarImportes(i, importes.lineas[l++]);
+    const Soles total = importes.nVenta < Soles() ? -importes.nVenta : importes.nVenta;
+    FijarSoles(total);
+    FijarDolares(total);
     CalculaVuelto();
 }
 
-bool TotalesVentaFull::CajasLegibles() const {
-    return CalculoVuelto::MotivoCaja(txtEfectivoSoles, QString(), tagEfectivo != "1").isEmpty() &&
-           CalculoVuelto::MotivoCaja(txtEfectivoDolares, QString()).isEmpty() &&
-           CalculoVuelto::MotivoCaja(txtVueltoDolares, QString()).isEmpty() &&
-           CalculoVuelto::MotivoVueltoDolares(txtEfectivoDolares, txtVueltoDolares, QString(), true).isEmpty();
+QString TotalesVentaFull::Tomar(Caja caja, const QString& texto) {
+    QString sMensaje;
+    if (caja == Caja::EfectivoSoles) {
+        const std::optional<Soles> m = Dinero::LeerCaja<Dinero::MonedaSoles>(texto, NombreCaja(caja), &sMensaje);
+        if (m) nEfectivoSoles = *m;
+    } else {
+        const std::optional<Dolares> m = Dinero::LeerCaja<Dinero::MonedaDolares>(texto, NombreCaja(caja), &sMensaje);
+        if (m) (caja == Caja::EfectivoDolares ? nEfectivoDolares : nVueltoDolares) = *m;
+    }
+    return sMensaje;
+}
+
+bool TotalesVentaFull::CajasLegibles() const { return !bCajaRechazada && MotivoVueltoDolares().isEmpty(); }
+
+QString TotalesVentaFull::MotivoVueltoDolares(bool bEfectivo) const {
+    if (nVueltoDolares <= Dolares() || nVueltoDolares < nEfectivoDolares) return QString();
+    return bEfectivo
+               ? NombreCaja(Caja::EfectivoDolares) +
+                     QString::fromUtf8(": el efectivo en dólares debe ser mayor que el vuelto en dólares (U$ %1).")
+                         .arg(Formatear(nVueltoDolares))
+               : NombreCaja(Caja::VueltoDolares) +
+                     QString::fromUtf8(
+                         ": el vuelto en dólares debe ser menor que el efectivo recibido en dólares (U$ %1).")
+                         .arg(Formatear(nEfectivoDolares));
 }
 
 void TotalesVentaFull::CalculaVuelto() {
-    const double R = nTipoCambio;
-    CajasVacias();
     if (!CajasLegibles()) return;
+    const Dinero::TipoCambio t = Tasa();
+    Pago p = PagoActual();
     // Dollars that cover the sale leave nothing to pay in soles.
-    if (Monto(txtSoles) <= (Monto(txtEfectivoDolares) - Monto(txtVueltoDolares)) * R) txtEfectivoSoles = "0.00";
-    if (CalculaCaja() && tagEfectivo.isEmpty()) {
-        const double P =
-            Monto(txtSoles) - R * Monto(txtEfectivoDolares) + R * Monto(txtVueltoDolares) + Monto(txtVueltoSoles);
-        const QString propuesta = Formatear(P);
-        txtEfectivoSoles = Monto(propuesta) < 0 ? QStringLiteral("0.00") : propuesta;
+    if (nSoles <= p.DolaresEnSoles()) nEfectivoSoles = Soles();
+    if (CalculaCaja() && !bEfectivoTecleado) {
+        const Soles propuesta = MotorPago::PorPagarSoles(nSoles, nEfectivoDolares, nVueltoDolares, nVueltoSoles, t);
+        nEfectivoSoles = propuesta < Soles() ? Soles() : propuesta;
     }
     CalculaVueltoSoles();
 }
 
 void TotalesVentaFull::ProponeEfectivo() {
-    const double R = nTipoCambio;
-    CajasVacias();
     if (!CalculaCaja() || !CajasLegibles()) return;
-    txtEfectivoSoles = Formatear(Monto(txtSoles) - R * Monto(txtEfectivoDolares) + R * Monto(txtVueltoDolares));
-    txtVueltoSoles = "0.00";
+    nEfectivoSoles = MotorPago::PorPagarSoles(nSoles, nEfectivoDolares, nVueltoDolares, Soles(), Tasa());
+    nVueltoSoles = Soles();
 }
 
 void TotalesVentaFull::CalculaVueltoSoles() {
-    const double R = nTipoCambio;
-    CajasVacias();
     if (!CalculaCaja() || !CajasLegibles()) return;
-    txtVueltoSoles = Formatear(Monto(txtEfectivoSoles) + R * Monto(txtEfectivoDolares) - R * Monto(txtVueltoDolares) -
-                               Monto(txtSoles));
+    nVueltoSoles = MotorPago::VueltoSoles(nEfectivoSoles, nEfectivoDolares, nVueltoDolares, nSoles, Tasa());
+}
+
+QString TotalesVentaFull::Teclear(Caja caja, const QString& texto) {
+    if (caja == Caja::EfectivoSoles) bEfectivoTecleado = true;
+    const QString sMensaje = Tomar(caja, texto);
+    if (!sMensaje.isEmpty()) return sMensaje;
+    if (caja == Caja::EfectivoSoles) SalirEfectivoSoles();
+    else if (caja == Caja::EfectivoDolares) SalirEfectivoDolares();
+    else SalirVueltoDolares();
+    return QString();
 }
 
 void TotalesVentaFull::SalirEfectivoSoles() {
-    txtEfectivoSoles = FormatearTexto(txtEfectivoSoles);
     CalculaVueltoSoles();
     CalculaVuelto();
 }
 
-void TotalesVentaFull::SalirEfectivoDolares() {
-    txtEfectivoDolares = FormatearTexto(txtEfectivoDolares);
-    CalculaVuelto();
-}
+void TotalesVentaFull::SalirEfectivoDolares() { CalculaVuelto(); }
 
 void TotalesVentaFull::SalirVueltoDolares() { CalculaVuelto(); }
+
+Pago TotalesVentaFull::PagoActual() const {
+    Pago p;
+    p.tipo = tipo;
+    p.tipoCambio = Tasa();
+    p.nEfectivoSoles = nEfectivoSoles;
+    p.nEfectivoDolares = nEfectivoDolares;
+    p.nVueltoSoles = nVueltoSoles;
+    p.nVueltoDolares = nVueltoDolares;
+    return p;
+}

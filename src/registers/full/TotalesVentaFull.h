@@ -1,62 +1,106 @@
 #pragma once
-// Totals, cash and change of the full register, on the texts of its boxes:
-// what the cashier sees is what the rules read and write. Plain class: the
-// form holds one and copies its texts to and from the boxes; tests drive it
+// Totals, cash and change of the full register, on the money type: the
+// sale's figures are the sale engine's (MotorVenta, over the grid's lines),
+// the change is the payment's (motor/Pago.h), each worked out once from what
+// the cashier typed. Plain class: the form's payment panel reads its boxes
+// into it (Tomar, the one strict reading of each box, which names the box it
+// refuses), runs the rules and shows the figures it holds; tests drive it
 // without a window.
 //
-// CalculaTotales works out each row's amount, service and IGV and the sale
-// total; CalculaVuelto proposes the cash in soles (while it was not typed)
-// and works out the change; ProponeEfectivo runs when the total changes;
-// CalculaVueltoSoles works out the change in soles.
+// CalculaTotales works out the lines and the sale total; CalculaVuelto
+// proposes the cash in soles (while it was not typed) and works out the
+// change; ProponeEfectivo runs when the total changes; CalculaVueltoSoles
+// works out the change in soles. Run again with nothing typed in between,
+// they move no figure.
 
 #include <QString>
+
+#include "core/Dinero.h"
+#include "core/TipoOperacion.h"
+#include "motor/Pago.h"
+#include "motor/Venta.h"
 
 class FilasVentaFull;
 
 class TotalesVentaFull {
 public:
-    // Box texts.
-    QString txtSoles = "0.00", txtDolares = "0.00";
-    QString txtEfectivoSoles = "0.00", txtEfectivoDolares = "0.00";
-    QString txtVueltoSoles = "0.00", txtVueltoDolares = "0.00";
-    // The typed mark of the cash box in soles: "1" once a key was pressed
-    // there, empty otherwise.
-    QString tagEfectivo;
-    // The sale type (1 EFECTIVO, 2 VOUCHER, 4 O/C, 5 N/C, 6 PADE, 7 PADV,
-    // 8 LIQPAD).
-    int iTipoVenta = 1;
+    // The boxes of the payment band.
+    enum class Caja { EfectivoSoles, EfectivoDolares, VueltoDolares };
+    // Their names, as the messages name them.
+    static QString NombreCaja(Caja caja);
+
+    // What the boxes show.
+    Soles nSoles;      // the sale's total
+    Dolares nDolares;  // the same in dollars (kept while there is no rate)
+    Soles nEfectivoSoles;
+    Dolares nEfectivoDolares;
+    Soles nVueltoSoles;
+    Dolares nVueltoDolares;
+    // The typed mark of the cash box in soles: a key was pressed there.
+    bool bEfectivoTecleado = false;
+    // A box holds a text its reading refused (the panel keeps it for the
+    // cashier to mend): nothing is worked out meanwhile.
+    bool bCajaRechazada = false;
+    // The sale type (EFECTIVO Efectivo, VOUCHER Tarjeta, O/C, N/C, PADE,
+    // PADV, LIQPAD).
+    TipoOperacion tipo = TipoOperacion::Efectivo;
+    // What the lines came to when the totals were last worked out.
+    MotorVenta::ImportesVenta importes;
+
+    // The day's rate (nTipoCambio) and the rates of the sale's lines: the
+    // station's IGV and, for the sale types that carry it, its service
+    // percentage (none when that setting is no number).
+    static Dinero::TipoCambio Tasa();
+    static MotorVenta::Venta Venta(const QVector<DetalleVenta>& lineas, TipoOperacion tipo);
+    MotorVenta::Venta VentaDe(const FilasVentaFull& filas) const { return Venta(LineasDe(filas), tipo); }
+    static QVector<DetalleVenta> LineasDe(const FilasVentaFull& filas);
 
     // The rows' amounts and the totals, then the change.
     void CalculaTotales(FilasVentaFull& filas);
     void CalculaVuelto();
     void ProponeEfectivo();
     void CalculaVueltoSoles();
-    // Writes the total in soles; a different text proposes the cash anew.
-    void FijarSoles(const QString& texto);
-    // Writes the total in dollars from an amount in soles; while there is no
-    // rate the box keeps its text.
-    void FijarDolares(double soles);
+    // Sets the total in soles; a different total proposes the cash anew.
+    void FijarSoles(Soles total);
+    // Sets the total in dollars from one in soles; while there is no rate
+    // the box keeps its figure.
+    void FijarDolares(Soles total);
 
-    // Leaving the boxes (their text rewritten as an amount first).
+    // The one reading of a box typed into (Dinero::LeerCaja: whole cents,
+    // no sign, no exponent, no decimal comma, within the bound; an empty box
+    // is 0): its figure taken and an empty text; otherwise nothing changes
+    // and the message names the box.
+    QString Tomar(Caja caja, const QString& texto);
+    // A box typed into and left, as the cashier does: its text taken (the
+    // soles cash marked typed) and its step run. The refusal's message, or
+    // empty.
+    QString Teclear(Caja caja, const QString& texto);
+    // Leaving the boxes, once their text was taken.
     void SalirEfectivoSoles();
     void SalirEfectivoDolares();
     void SalirVueltoDolares();
 
-    // A box's text as an amount: "," removed, blanks skipped, the leading
-    // number (none: 0).
-    static double Monto(const QString& texto);
-    // An amount in the pattern "0.00"; a text that is not a number unchanged.
-    static QString Formatear(double monto);
-    static QString FormatearTexto(const QString& texto);
-
-    // Whether the cash boxes can be worked out from: each holds an amount
-    // (or nothing; the soles cash may hold the calculation's own negative
-    // figure while untyped) and the dollar change stays below the dollar
-    // cash. While one cannot, nothing is worked out: a refused value moves
-    // no figure, and none is replaced.
+    // Whether the change can be worked out: a change in dollars comes out
+    // of the dollars received, below them. While it cannot, nothing is
+    // worked out and no figure is replaced.
     bool CajasLegibles() const;
+    // The message of a change in dollars that reaches the dollars received,
+    // naming the box (the change, or the dollar cash with bEfectivo); empty
+    // when it is below them.
+    QString MotivoVueltoDolares(bool bEfectivo = false) const;
+
+    // The payment the boxes hold, of the sale's kind, at the day's rate.
+    Pago PagoActual() const;
+
+    // An amount in the pattern "0.00", as the boxes show it.
+    template <class M>
+    static QString Formatear(Dinero::Monto<M> monto) {
+        return Dinero::Texto(monto, QStringLiteral("0.00"));
+    }
 
 private:
-    bool CalculaCaja() const { return iTipoVenta == 1 || iTipoVenta == 4 || iTipoVenta == 8; }
-    void CajasVacias();
+    bool CalculaCaja() const {
+        return tipo == TipoOperacion::Efectivo || tipo == TipoOperacion::OrdenConsumo ||
+               tipo == TipoOperacion::LiquidacionPagos;
+    }
 };

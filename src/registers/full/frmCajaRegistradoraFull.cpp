@@ -163,7 +163,7 @@ void frmCajaRegistradoraFull::ConstruirPantalla() {
     connect(m_cabecera, &PanelCabeceraFull::tipoElegido, this, &frmCajaRegistradoraFull::cboTipoVenta_Click);
     connect(m_filas, &PanelFilasFull::filasCambiadas, this, &frmCajaRegistradoraFull::CalculaTotales);
     connect(m_liquidacion, &PanelLiquidacionFull::listasCambiadas, this,
-            [this](double totalPA, double totalNC) { m_pago->MostrarLiquidacion(totalPA, totalNC, nTipoCambio); });
+            [this](Soles totalPA, Soles totalNC) { m_pago->MostrarLiquidacion(totalPA, totalNC); });
     connect(m_pago, &PanelPagoFull::voucherPulsado, this, &frmCajaRegistradoraFull::cmdVoucher_Click);
     connect(cmdCambio, &QPushButton::clicked, this, &frmCajaRegistradoraFull::cmdCambio_Click);
 }
@@ -181,8 +181,8 @@ void frmCajaRegistradoraFull::TomarTraspaso(const TraspasoCajaFull& t) {
     bSincronizaPantalla = t.bSincronizaPantalla;
     if (!t.bSincronizaPantalla) return;
     m_cliente->TomarCliente(t.txtTarjeta, t.txtNombres);
-    FijarTipoVenta(t.iTipoVenta);
-    Filas().TomarFilasRapida(t.gfax);
+    FijarTipoVenta(t.iTipoVenta == VentaVoucher ? TipoOperacion::Tarjeta : TipoOperacion::Efectivo);
+    Filas().TomarFilasRapida(t.aLineas);
 }
 
 void frmCajaRegistradoraFull::SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) {
@@ -233,7 +233,7 @@ void frmCajaRegistradoraFull::Inicio() {
         m_pago->Reiniciar();
         ElegirTipo(0);
         // A voucher accepted with a liquidation pays the sale that follows.
-        if (!(iTipoVenta == 1 && VoucherEmitido())) DescartarVoucher();
+        if (!(iTipoVenta == TipoOperacion::Efectivo && VoucherEmitido())) DescartarVoucher();
     }
     m_cabecera->MostrarCaja(sUsuario, sCaja, sTurno);
     m_adelanto->Reiniciar();
@@ -268,7 +268,7 @@ void frmCajaRegistradoraFull::LlenarTipoVenta() {
     m_cabecera->HabilitarTipos(true);
 }
 
-void frmCajaRegistradoraFull::FijarTipoVenta(int tipo) {
+void frmCajaRegistradoraFull::FijarTipoVenta(TipoOperacion tipo) {
     iTipoVenta = tipo;
     m_pago->FijarTipoVenta(tipo);
 }
@@ -284,13 +284,19 @@ void frmCajaRegistradoraFull::AbrirPestana(int pestana, bool abierta) {
 }
 
 void frmCajaRegistradoraFull::cboTipoVenta_Click() {
+    using T = TipoOperacion;
     const int pos = m_cabecera->FilaTipo();
     if (pos < 0) return;
-    int t = pos + 1;
-    if (bLiquidaNC && t == 2) t = 3;
-    if (t >= 3) ++t;
-    FijarTipoVenta(t);
+    // The list's entries, in order: the sale types, then the two entries
+    // that open screens of their own; a liquidation's follow-up lists
+    // EFECTIVO and O/C.
+    static const T kTipos[] = {T::Efectivo,     T::Tarjeta,       T::OrdenConsumo,    T::NotaConsumo,
+                               T::PagoEfectivo, T::PagoOtraForma, T::LiquidacionPagos};
+    const int fila = bLiquidaNC && pos == 1 ? 2 : pos;
+    const bool otraPantalla = fila >= 7;
+    if (!otraPantalla) FijarTipoVenta(kTipos[fila]);
     if (bLiquidaNC) return;
+    const T t = iTipoVenta;
 
     m_pago->ReiniciarEfectivo();
     AbrirPestana(kPestanaArticulos, true);
@@ -299,22 +305,27 @@ void frmCajaRegistradoraFull::cboTipoVenta_Click() {
     m_adelanto->OcultarParaTipo();
     m_pago->MostrarTotal(true);
     SSTab1->setCurrentIndex(kPestanaArticulos);
-    m_cabecera->AbrirRUC(t == 1 || t == 2);
+    m_cabecera->AbrirRUC(!otraPantalla && (t == T::Efectivo || t == T::Tarjeta));
     m_pago->MostrarVoucher(false);
 
+    if (otraPantalla) {
+        Pantallas::Abrir(fila == 7 ? "frmAnulaTransaccion" : "frmPago", this);
+        ElegirTipo(0);
+        return;
+    }
     switch (t) {
-    case 1:
-    case 4:
+    case T::Efectivo:
+    case T::OrdenConsumo:
         m_pago->MostrarEfectivo(true);
         m_pago->AbrirEfectivoSoles(true);
         m_pago->AbrirEfectivoDolares(true);
-        if (t == 1) {
+        if (t == T::Efectivo) {
             CalculaTotales();
             m_filas->Mostrar();
         }
         break;
-    case 2: m_pago->MostrarEfectivo(false); break;
-    case 5:
+    case T::Tarjeta: m_pago->MostrarEfectivo(false); break;
+    case T::NotaConsumo:
         m_pago->AbrirEfectivoSoles(true);
         m_pago->AbrirEfectivoDolares(false);
         m_adelanto->MostrarPagoElegido();
@@ -322,8 +333,8 @@ void frmCajaRegistradoraFull::cboTipoVenta_Click() {
         m_filas->Mostrar();
         m_pago->MostrarEfectivo(false);
         break;
-    case 6:
-    case 7:
+    case T::PagoEfectivo:
+    case T::PagoOtraForma:
         m_pago->MostrarEfectivo(false);
         m_adelanto->NuevoImporte(true);
         AbrirPestana(kPestanaPago, true);
@@ -331,7 +342,7 @@ void frmCajaRegistradoraFull::cboTipoVenta_Click() {
         AbrirPestana(kPestanaArticulos, false);
         m_pago->MostrarTotal(false);
         break;
-    case 8:
+    case T::LiquidacionPagos:
         m_pago->MostrarEfectivo(true);
         m_adelanto->NuevoImporte(false);
         m_pago->MostrarVoucher(true);
@@ -341,11 +352,6 @@ void frmCajaRegistradoraFull::cboTipoVenta_Click() {
         m_pago->MostrarTotal(true);
         m_pago->AbrirEfectivoDolares(true);
         break;
-    case 9:
-    case 10:
-        Pantallas::Abrir(t == 9 ? "frmAnulaTransaccion" : "frmPago", this);
-        ElegirTipo(0);
-        return;
     default: break;
     }
     m_filas->Habilitar(SSTab1->isTabVisible(kPestanaArticulos) && SSTab1->isTabEnabled(kPestanaArticulos));
@@ -406,14 +412,14 @@ void frmCajaRegistradoraFull::cmdTecla_Click(int Index) {
 }
 
 void frmCajaRegistradoraFull::PedirVoucher() {
-    QString efectivo, vuelto;
+    Soles efectivo, vuelto;
     if (m_pago->PedirVoucher(iTipoVenta, m_adelanto->PagoAdelantado(), &efectivo, &vuelto))
         m_liquidacion->TomarVoucher(efectivo, vuelto);
 }
 
 void frmCajaRegistradoraFull::Guardar() {
     bVoucherAceptado = false;
-    if (iTipoVenta == 2 || iTipoVenta == 7) {
+    if (iTipoVenta == TipoOperacion::Tarjeta || iTipoVenta == TipoOperacion::PagoOtraForma) {
         if (!VoucherEmitido()) PedirVoucher();
         else bVoucherAceptado = true;
     } else {
@@ -466,8 +472,9 @@ void frmCajaRegistradoraFull::GrabarVentaFull() {
         CalculaTotales();
         CalculaVuelto();
     }
-    int iTipoOper = 0, nCodigo = 0;
-    if (!m_grabacion->Grabar({iTipoVenta, bLiquidaNC}, *this, this, &iTipoOper, &nCodigo)) return;
+    TipoOperacion tipo = TipoOperacion::Efectivo;
+    int nCodigo = 0;
+    if (!m_grabacion->Grabar({iTipoVenta, bLiquidaNC}, *this, this, &tipo, &nCodigo)) return;
     const bool bSeguimiento = bLiquidaNC;
     bLiquidaNC = false;
     // The follow-up document recorded: the liquidation's leftovers are done.
@@ -477,5 +484,5 @@ void frmCajaRegistradoraFull::GrabarVentaFull() {
     m_pago->OlvidarTecleo();
     Inicio();
     m_cliente->EnfocarTarjeta(Qt::OtherFocusReason);
-    if (iTipoOper == 24) CargarProductosNC(nCodigo);
+    if (tipo == TipoOperacion::LiquidacionPagos) CargarProductosNC(nCodigo);
 }

@@ -84,7 +84,7 @@ public:
     virtual void GrabarVentaFull();
 
     // What the sale is now.
-    int TipoVenta() const { return iTipoVenta; }
+    TipoOperacion TipoVenta() const { return iTipoVenta; }
     // A liquidation's sale document is to follow.
     bool LiquidaNC() const { return bLiquidaNC; }
     // The item rows and the totals' rules on the boxes' texts.
@@ -101,7 +101,7 @@ public:
     // ReceptorBusqueda
     QString NombreFormulario() const override { return "frmCajaRegistradoraFull"; }
     void SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) override;
-    int TipoVentaReceptor() const override { return iTipoVenta; }
+    TipoOperacion TipoVentaReceptor() const override { return iTipoVenta; }
     // ReceptorAutorizacion: the supervisor's name goes into a hidden box.
     QLineEdit* CajaSupervisor() override { return txtsupervisor; }
 
@@ -124,7 +124,7 @@ private:
     void cboTipoVenta_Click();
     // Shows a row of the type list and arranges the panels for it.
     void ElegirTipo(int fila);
-    void FijarTipoVenta(int tipo);
+    void FijarTipoVenta(TipoOperacion tipo);
     // A tab of the tab control shown and usable, or hidden.
     void AbrirPestana(int pestana, bool abierta);
     void Guardar();  // "&AC/TC"
@@ -152,7 +152,7 @@ private:
 
     // The sale type (1 EFECTIVO, 2 VOUCHER, 4 O/C, 5 N/C, 6 PADE, 7 PADV,
     // 8 LIQPAD).
-    int iTipoVenta = 1;
+    TipoOperacion iTipoVenta = TipoOperacion::Efectivo;  // the sale type chosen
     // The quick register's lines are on the grid (until Inicio shows them).
     bool bSincronizaPantalla = false;
     // A recorded liquidation's sale document is to follow.

@@ -22,7 +22,7 @@ bool frmCajaRegistradoraFull::Form_KeyDown(QKeyEvent* e) {
     if (mods == Qt::NoModifier) {
         switch (key) {
         case Qt::Key_Space:
-            if (!cmdCambio->isEnabled() || iTipoVenta == 6 || iTipoVenta == 7) return false;
+            if (!cmdCambio->isEnabled() || EsPagoAdelantado(iTipoVenta)) return false;
             cmdCambio_Click();
             return true;
         case Qt::Key_F2: m_cliente->BuscarCliente(); return true;

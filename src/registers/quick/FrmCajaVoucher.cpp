@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -140,7 +141,7 @@ void FrmCajaVoucher::showEvent(QShowEvent* e) {
 void FrmCajaVoucher::Form_Load() {
     CrearRecordsets();
     if (!CargarTarjetas()) return;
-    if (iTipoVenta != 7) {
+    if (tipoVenta != TipoOperacion::PagoOtraForma) {
         txtSoles->setText(sSoles.trimmed().isEmpty() ? "0.00" : sSoles.trimmed());
         txtDolares->setText(sDolares.trimmed().isEmpty() ? "0.00" : sDolares.trimmed());
         txtEfectivoSoles->setText(txtSoles->text());
@@ -164,9 +165,11 @@ void FrmCajaVoucher::CrearRecordsets() {
     // a card).
     rsPagoTarjeta->ValidarEdicion([this](int fila, int columna, const QVariant& valor) {
         if (columna != ColPago) return true;
-        double v = 0;
         QString sMensaje;
-        if (LeerMontoCaja(ValidaNulo(valor), "Pago", &v, &sMensaje)) {
+        const std::optional<Soles> pago =
+            Dinero::LeerCaja<Dinero::MonedaSoles>(ValidaNulo(valor), QStringLiteral("Pago"), &sMensaje, false);
+        if (pago) {
+            const double v = pago->Decimal();
             double otros = 0;
             for (int i = 0; i < rsPagoTarjeta->RecordCount(); ++i)
                 if (i != fila) otros += Numero(rsPagoTarjeta->Valor(i, "Pago"));

@@ -8,7 +8,7 @@
 // the dialog and the card payments left in rsPagoTarjeta:
 //
 //   FrmCajaVoucher dlg(this);
-//   dlg.iTipoVenta = iTipoVenta;
+//   dlg.tipoVenta = tipoVenta;
 //   dlg.sSoles = txtSoles->text();  dlg.sDolares = txtDolares->text();
 //   dlg.sPagoAdelantado = txtPagoAdelantado->text();
 //   dlg.exec();
@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/FilasMemoria.h"
+#include "core/TipoOperacion.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -40,10 +41,10 @@ public:
     explicit FrmCajaVoucher(QWidget* parent = nullptr);
 
     // ---- what the full register gives before showing it ----
-    int iTipoVenta = 0;       // 7: advance payment by another form than cash
-    QString sSoles;           // total of the sale in soles
-    QString sDolares;         // total in dollars
-    QString sPagoAdelantado;  // the advance payment (sale type 7)
+    TipoOperacion tipoVenta = TipoOperacion::Tarjeta;  // PADV: an advance payment by another form than cash
+    QString sSoles;                                    // total of the sale in soles
+    QString sDolares;                                  // total in dollars
+    QString sPagoAdelantado;                           // the advance payment (sale type 7)
 
     // ---- what it gets back on acceptance ----
     // Cash part and change in soles, for the register's cash boxes and the

@@ -127,7 +127,7 @@ QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
     QStringList l;
     l << " TK NRO: " + TextoDocumento(d.sSerie, d.nNumero) + " NS:" + d.sNroSerieImpresora;
     if (d.pago.nEfectivoDolares > Dolares())
-        l << LineaCentrada("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")");
+        l << LineaCentrada("U$(TC: " + TextoTipoCambio(Dinero::TipoCambio::DeDecimal(d.nTipoCambio)) + ")");
     else if (d.iTipoVenta == VentaVoucher) l << LineaCentrada("VOUCHER");
     l << QString() << "Producto           Cant. Precio SubTot." << LineaRegla();
     for (const DetalleVenta& linea : d.aDetalle) l << LineaItem(linea);

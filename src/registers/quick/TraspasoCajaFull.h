@@ -7,25 +7,25 @@
 // itself without a modal loop.
 
 #include <QString>
-#include <QVariant>
 #include <QVector>
 
-// The full register's item rows: rows of 14 columns, 1 product code as 6
-// digits, 2 catalogue code, 3 product name, 6 quantity, 7 unit price, 8
-// discount percent, 9 quantity x unit price (6 to 9 as "###,###,##0.00"
-// texts), 10 "NO", "VNTA" or "PTOS", 11 points as a number, 12 "SI" or "NO";
-// columns 0, 4, 5 and 13 empty.
-using FilasGfax = QVector<QVector<QVariant>>;
-constexpr int kColumnasGfax = 14;
+#include "motor/Venta.h"
+
+// A line handed over: the sale engine's line and the product's catalogue
+// code the full register's grid shows beside it.
+struct LineaTraspaso {
+    DetalleVenta linea;
+    QString sCatalogo;
+};
 
 struct TraspasoCajaFull {
-    bool bSincronizaPantalla = false;  // true when lines come in gfax
+    bool bSincronizaPantalla = false;  // true when lines come in aLineas
     bool bDesdeCajaRapida = false;     // the quick register opens the full one
     int nProducto = 0;                 // number of lines handed over
     QString txtTarjeta;
     QString txtNombres;
     int iTipoVenta = 0;  // 1 EFECTIVO or 2 VOUCHER
-    FilasGfax gfax;
+    QVector<LineaTraspaso> aLineas;
 };
 
 // The pending hand-over; empty when none.

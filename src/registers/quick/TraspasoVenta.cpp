@@ -34,20 +34,6 @@ TraspasoCajaFull ArmarTraspasoCajaFull(const VentaRapida& venta, const QString& 
     t.txtTarjeta = sTarjeta;
     t.txtNombres = sCliente;
     t.iTipoVenta = venta.iTipoVenta == VentaConVuelto ? VentaCash : venta.iTipoVenta;
-    const QString patron = "###,###,##0.00";
-    for (const DetalleVenta& d : vendidas) {
-        QVector<QVariant> fila(kColumnasGfax, QString());
-        fila[1] = CodigoProductoSeisDigitos(QString::number(d.nProdCode));
-        fila[2] = catalogo ? catalogo(d.nProdCode) : QString();
-        fila[3] = d.sProdDesc;
-        fila[6] = FormatoNumero(d.nCantidad, patron);
-        fila[7] = Dinero::Texto(d.nPrecio, patron);
-        fila[8] = FormatoNumero(d.nDscto.Decimal(), patron);
-        fila[9] = Dinero::Texto(d.Importe(), patron);
-        fila[10] = d.sTipo;
-        fila[11] = d.nPuntos;
-        fila[12] = d.ConServicio() ? QStringLiteral("SI") : QStringLiteral("NO");
-        t.gfax << fila;
-    }
+    for (const DetalleVenta& d : vendidas) t.aLineas << LineaTraspaso{d, catalogo ? catalogo(d.nProdCode) : QString()};
     return t;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/BaseDatos.h"
+#include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -176,20 +177,15 @@ bool VentaRapida::AvisarFraccion(const QString& sCantidadCaja) {
 }
 
 bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
-    if (const QString sComa = MensajeCantidadConComa(sCantidadCaja, kCajaCantidad); !sComa.isEmpty()) {
-        MsgBox(sComa, Icono::Informacion);
+    // The one reading of a box of a quantity: whole units from 1, no sign,
+    // no exponent, no decimal comma, never rounded; the refusal names the box.
+    QString sMensaje;
+    const std::optional<qint64> q = Dinero::LeerCantidadCaja(sCantidadCaja, kCajaCantidad, &sMensaje);
+    if (!q) {
+        MsgBox(sMensaje, Icono::Informacion);
         return false;
     }
-    bool ok = false;
-    const double valor = LeerImporte(sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
-    if (ok && valor >= 1 && valor != std::floor(valor)) {
-        MsgBox(MensajeCantidadEntera(kCajaCantidad), Icono::Informacion);  // never rounded
-        return false;
-    }
-    if (!ok || valor != std::floor(valor) || !CantidadEntera(valor, n) || *n < 1) {
-        MsgBox(MensajeRango(kCajaCantidad, 1, Formato::kCantidadMaxima, true), Icono::Informacion);
-        return false;
-    }
+    *n = int(*q);
     return true;
 }
 

@@ -231,7 +231,7 @@ private slots:
         QVERIFY(f->isVisible());
         QVERIFY(!f->isModal());
         QCOMPARE(Control<QComboBox>(f, "cboTipoVenta")->currentText(), QString("VOUCHER"));
-        QCOMPARE(f->TipoVenta(), 2);
+        QCOMPARE(f->TipoVenta(), TipoOperacion::Tarjeta);
         QCOMPARE(f->Filas().Filas(), 2);
         QCOMPARE(f->Filas().Texto(1, C::ColCodigo), QString("000014"));
         QCOMPARE(f->Filas().Texto(1, C::ColPorcentaje), QString("0.00"));
@@ -272,17 +272,15 @@ private slots:
     void tiposDeVenta() {
         EstacionPrueba e;
         Estacion(e);
-        QList<int> enPantalla;
-        Pantallas::Registrar("frmAnulaTransaccion",
-                             [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->TipoVenta(); });
-        Pantallas::Registrar("frmPago",
-                             [&](QWidget*) { enPantalla << frmCajaRegistradoraFull::Actual()->TipoVenta(); });
+        QStringList enPantalla;
+        Pantallas::Registrar("frmAnulaTransaccion", [&](QWidget*) { enPantalla << "frmAnulaTransaccion"; });
+        Pantallas::Registrar("frmPago", [&](QWidget*) { enPantalla << "frmPago"; });
         FullPrueba f;
         f.Inicio();
         QList<int> tipos;
         for (int pos = 0; pos < 9; ++pos) {
             Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(pos);
-            tipos << f.TipoVenta();
+            tipos << int(f.TipoVenta());
             if (pos == 4) {  // PADE
                 QCOMPARE(Control<QTabWidget>(&f, "SSTab1")->isTabVisible(0), false);
                 QCOMPARE(Control<QTabWidget>(&f, "SSTab1")->isTabVisible(1), true);
@@ -302,8 +300,11 @@ private slots:
                 QCOMPARE(Control<QTabWidget>(&f, "SSTab1")->currentIndex(), 2);
             }
         }
-        QCOMPARE(tipos, (QList<int>{1, 2, 4, 5, 6, 7, 8, 1, 1}));
-        QCOMPARE(enPantalla, (QList<int>{9, 10}));
+        using T = TipoOperacion;
+        QCOMPARE(tipos, (QList<int>{int(T::Efectivo), int(T::Tarjeta), int(T::OrdenConsumo), int(T::NotaConsumo),
+                                    int(T::PagoEfectivo), int(T::PagoOtraForma), int(T::LiquidacionPagos),
+                                    int(T::Efectivo), int(T::Efectivo)}));
+        QCOMPARE(enPantalla, (QStringList{"frmAnulaTransaccion", "frmPago"}));
         QCOMPARE(Control<QComboBox>(&f, "cboTipoVenta")->currentText(), QString("EFECTIVO"));
         QVERIFY(Control<QLineEdit>(&f, "txtRUC")->isEnabled());
         // Typed cash goes back to 0.00 on another type.

@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(Control<QLineEdit>(&f, "txtSoles")->text(), QString("33.00"));
         // "O/C" in the follow-up: type 4, nothing rearranged.
         Control<QComboBox>(&f, "cboTipoVenta")->setCurrentIndex(1);
-        QCOMPARE(f.TipoVenta(), 4);
+        QCOMPARE(f.TipoVenta(), TipoOperacion::OrdenConsumo);
         QVERIFY(Control<QGroupBox>(&f, "frmVuelto")->isHidden());
         // "&Cancelar" asks to issue the sale document; No leaves everything.
         e.mensajes.respuestas.enqueue(Respuesta::No);
@@ -288,7 +288,7 @@ private slots:
         e.mensajes.respuestas.enqueue(Respuesta::Si);
         f.cmdTecla_Click(0);
         QCOMPARE(f.grabaciones, 1);
-        QCOMPARE(f.TipoVenta(), 1);
+        QCOMPARE(f.TipoVenta(), TipoOperacion::Efectivo);
     }
 };
 

@@ -120,13 +120,13 @@ QString Vender(bool bRapida, int soles) {
     f.Fijar(0, C::ColCantidad, QString::number(soles / 10));
     f.Fijar(0, C::ColPrecio, "10.00");
     TotalesVentaFull t;
-    t.iTipoVenta = 1;
+    t.tipo = TipoOperacion::Efectivo;
     t.CalculaTotales(f);
-    p.TomarTotales(t);
+    p.TomarTotales(t, f);
     p.txtTarjeta = "12";
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
-    GrabacionVentaFull g(p, f);
+    GrabacionVentaFull g(p);
     return g.Grabar() ? g.sTexto : QString();
 }
 

@@ -31,13 +31,13 @@ bool Vender(bool bRapida) {
     Medicion::LlenarVentaFull(1, f, p);
     f.Fijar(0, FilasVentaFull::ColCantidad, "10");
     TotalesVentaFull t;
-    t.iTipoVenta = 1;
+    t.tipo = TipoOperacion::Efectivo;
     t.CalculaTotales(f);
-    p.TomarTotales(t);
+    p.TomarTotales(t, f);
     p.txtTarjeta = "1";
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
-    GrabacionVentaFull g(p, f);
+    GrabacionVentaFull g(p);
     return g.Grabar();
 }
 

@@ -1,5 +1,6 @@
 // The full register's item rows and totals without a window: the cell rules
 // on a real local database, and the totals and change on the boxes' texts.
+#include <QMap>
 #include <QTest>
 #include <memory>
 
@@ -257,31 +258,34 @@ private slots:
     // false discount, the kind, points and service where the totals and the
     // recording read them.
     void filasDeLaCajaRapida() {
-        FilasGfax rapida;
-        QVector<QVariant> fila(kColumnasGfax, QString());
-        fila[1] = "000012";
-        fila[3] = "GASEOSA";
-        fila[6] = "2.00";
-        fila[7] = "1,250.00";
-        fila[8] = "0.00";
-        fila[9] = "2,500.00";
-        fila[10] = "VNTA";
-        fila[11] = 3;
-        fila[12] = "SI";
-        rapida << fila;
+        DetalleVenta d;
+        d.nProdCode = 12;
+        d.sProdDesc = "GASEOSA";
+        d.nCantidad = 2;
+        d.nPrecio = Soles::Centimos(125000);
+        d.sTipo = "VNTA";
+        d.nPuntos = 3;
+        d.servicio = Servicio::Si;
         FilasVentaFull f;
-        f.TomarFilasRapida(rapida);
+        f.TomarFilasRapida({LineaTraspaso{d, "CAT-1"}});
         QCOMPARE(f.Filas(), 1);
+        QCOMPARE(f.Texto(0, C::ColCodigo), QString("000012"));
+        QCOMPARE(f.Texto(0, C::ColCatalogo), QString("CAT-1"));
         QCOMPARE(f.Texto(0, C::ColPorcentaje), QString("0.00"));
         QCOMPARE(f.Texto(0, C::ColSigno), QString("-"));
-        QCOMPARE(f.Texto(0, C::ColSubTotal), QString("2,500.00"));
+        QCOMPARE(f.Texto(0, C::ColSubTotal), QString("2500.00"));
+        // The row is the very line handed over.
+        const DetalleVenta l = f.Linea(0);
+        QCOMPARE(l.nCantidad, 2);
+        QCOMPARE(l.nPrecio, d.nPrecio);
+        QCOMPARE(l.servicio, Servicio::Si);
         QCOMPARE(f.Texto(0, C::ColCanje), QString("VNTA"));
         QCOMPARE(f.Texto(0, C::ColPuntos), QString("3"));
         QCOMPARE(f.Texto(0, C::ColServicio), QString("SI"));
         QCOMPARE(f.Texto(0, C::ColItem), QString("1"));
         TotalesVentaFull t;
         t.CalculaTotales(f);
-        QCOMPARE(t.txtSoles, QString("2500.00"));
+        QCOMPARE(t.nSoles, Soles::Centimos(250000));
     }
 
     // ---- totals --------------------------------------------------------------------
@@ -306,9 +310,11 @@ private slots:
                                  << "22.00";
         QTest::newRow("signo vacio descuenta")
             << 1 << "10" << QStringList{"2|10||10|NO"} << QStringList{"18.00/0.00/2.75"} << "18.00";
-        QTest::newRow("suma sin redondear")
+        // Each line to the cent, the total their sum: the lines printed add
+        // to it (29.01, never 29.00 under three lines of 9.67).
+        QTest::newRow("lineas redondeadas")
             << 1 << "10" << QStringList{"1|10|-|3.33|NO", "1|10|-|3.33|NO", "1|10|-|3.33|NO"}
-            << QStringList{"9.67/0.00/1.47", "9.67/0.00/1.47", "9.67/0.00/1.47"} << "29.00";
+            << QStringList{"9.67/0.00/1.48", "9.67/0.00/1.48", "9.67/0.00/1.48"} << "29.01";
         QTest::newRow("servicio no numerico")
             << 1 << "diez" << QStringList{"1|128|-|0|SI"} << QStringList{"128.00/0.00/19.53"} << "128.00";
         QTest::newRow("cantidad no numerica")
@@ -325,12 +331,14 @@ private slots:
         f.Dimensionar(filas.size());
         for (int i = 0; i < filas.size(); ++i) Fila(f, i, filas[i]);
         TotalesVentaFull t;
-        t.iTipoVenta = tipo;
+        static const QMap<int, TipoOperacion> kTipos{
+            {1, TipoOperacion::Efectivo}, {4, TipoOperacion::OrdenConsumo}, {6, TipoOperacion::PagoEfectivo}};
+        t.tipo = kTipos.value(tipo);
         t.CalculaTotales(f);
         for (int i = 0; i < filas.size(); ++i)
             QCOMPARE(f.Texto(i, C::ColSubTotal) + "/" + f.Texto(i, C::ColServ) + "/" + f.Texto(i, C::ColIgv),
                      subtotales[i]);
-        QCOMPARE(t.txtSoles, soles);
+        QCOMPARE(TotalesVentaFull::Formatear(t.nSoles), soles);
     }
 
     // The reset row counts as quantity 1 at price 0; with no rate the dollar
@@ -339,55 +347,53 @@ private slots:
         nTipoCambio = 0;
         FilasVentaFull f;
         TotalesVentaFull t;
-        t.txtDolares = "9.99";
+        t.nDolares = Dolares::Centimos(999);
         t.CalculaTotales(f);
         QCOMPARE(f.Texto(0, C::ColSubTotal), QString("0.00"));
-        QCOMPARE(t.txtSoles, QString("0.00"));
+        QCOMPARE(t.nSoles, Soles());
         Fila(f, 0, "1|50|-|0|NO");
         t.CalculaTotales(f);
-        QCOMPARE(t.txtSoles, QString("50.00"));
-        QCOMPARE(t.txtDolares, QString("9.99"));
+        QCOMPARE(t.nSoles, Soles::Centimos(5000));
+        QCOMPARE(t.nDolares, Dolares::Centimos(999));
     }
 
     // The cash proposal and the change, step by step as the cashier works.
     void efectivoYVuelto() {
+        using Caja = TotalesVentaFull::Caja;
         FilasVentaFull f;
         Fila(f, 0, "1|100|-|0|NO");
         TotalesVentaFull t;
         auto cajas = [&] {
-            return QStringList{t.txtEfectivoSoles, t.txtEfectivoDolares, t.txtVueltoSoles, t.txtVueltoDolares};
+            return QStringList{
+                TotalesVentaFull::Formatear(t.nEfectivoSoles), TotalesVentaFull::Formatear(t.nEfectivoDolares),
+                TotalesVentaFull::Formatear(t.nVueltoSoles), TotalesVentaFull::Formatear(t.nVueltoDolares)};
         };
         t.CalculaTotales(f);
         QCOMPARE(cajas(), (QStringList{"100.00", "0.00", "0.00", "0.00"}));
-        QCOMPARE(t.txtDolares, QString("28.57"));
-        t.txtEfectivoDolares = "20";
-        t.SalirEfectivoDolares();
+        QCOMPARE(t.nDolares, Dolares::Centimos(2857));
+        QVERIFY(t.Teclear(Caja::EfectivoDolares, "20").isEmpty());
         QCOMPARE(cajas(), (QStringList{"30.00", "20.00", "0.00", "0.00"}));
-        t.txtEfectivoDolares = "40";
-        t.SalirEfectivoDolares();
+        QVERIFY(t.Teclear(Caja::EfectivoDolares, "40").isEmpty());
         QCOMPARE(cajas(), (QStringList{"0.00", "40.00", "40.00", "0.00"}));
-        t.txtVueltoDolares = "5";
-        t.SalirVueltoDolares();
+        QVERIFY(t.Teclear(Caja::VueltoDolares, "5").isEmpty());
         QCOMPARE(cajas(), (QStringList{"17.50", "40.00", "40.00", "5.00"}));
         // A change in dollars as large as the dollars given is no figure to
         // work from: kept as typed, nothing worked out (the screen refuses
         // it, naming the box), never set back to 0.
-        t.txtVueltoDolares = "40";
+        QVERIFY(t.Tomar(Caja::VueltoDolares, "40").isEmpty());
         QVERIFY(!t.CajasLegibles());
         t.CalculaVuelto();
         QCOMPARE(cajas(), (QStringList{"17.50", "40.00", "40.00", "40.00"}));
 
         // Cash typed in soles stays until the total changes.
-        t.txtEfectivoDolares = "0.00";
-        t.txtVueltoDolares = "0.00";
+        t.nEfectivoDolares = Dolares();
+        t.nVueltoDolares = Dolares();
         t.CalculaTotales(f);
-        t.tagEfectivo = "1";
-        t.txtEfectivoSoles = "150";
-        t.SalirEfectivoSoles();
+        QVERIFY(t.Teclear(Caja::EfectivoSoles, "150").isEmpty());
         QCOMPARE(cajas(), (QStringList{"150.00", "0.00", "50.00", "0.00"}));
         t.CalculaVuelto();  // entering the box again
         t.CalculaTotales(f);
-        QCOMPARE(t.txtEfectivoSoles, QString("150.00"));
+        QCOMPARE(t.nEfectivoSoles, Soles::Centimos(15000));
         f.Fijar(0, C::ColPrecio, "120.00");
         t.CalculaTotales(f);
         QCOMPARE(cajas(), (QStringList{"120.00", "0.00", "0.00", "0.00"}));
@@ -398,12 +404,13 @@ private slots:
     void liquidacionNegativa() {
         FilasVentaFull f;
         TotalesVentaFull t;
-        t.iTipoVenta = 8;
-        t.FijarSoles("-20.00");
-        t.txtEfectivoSoles = t.txtEfectivoDolares = t.txtVueltoSoles = t.txtVueltoDolares = "0.00";
+        t.tipo = TipoOperacion::LiquidacionPagos;
+        t.FijarSoles(Soles::Centimos(-2000));
+        t.nEfectivoSoles = t.nVueltoSoles = Soles();
+        t.nEfectivoDolares = t.nVueltoDolares = Dolares();
         t.CalculaTotales(f);
-        QCOMPARE(t.txtEfectivoSoles, QString("0.00"));
-        QCOMPARE(t.txtVueltoSoles, QString("20.00"));
+        QCOMPARE(t.nEfectivoSoles, Soles());
+        QCOMPARE(t.nVueltoSoles, Soles::Centimos(2000));
     }
 };
 

@@ -118,13 +118,13 @@ private slots:
                        "VALUES (7, ?, ?, '00000123', 1, ?, ?, ?, ?, '1')",
                        {tipoAnterior, fechaAnterior, montoAnterior, 14.29, montoAnterior, glosaAnterior});
         PagoAdelantadoNuevo p;
-        p.nOperTipo = 23;
+        p.tipo = TipoOperacion::PagoOtraForma;
         p.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5));
         p.sTarjeta = "00000123";
         p.nMoneda = 1;
-        p.nMontoSoles = 50;
-        p.nMontoDolares = 14.29;
-        p.nEfectivoSoles = 50;
+        p.nMontoSoles = Soles::Centimos(5000);
+        p.nMontoDolares = Dolares::Centimos(1429);
+        p.nEfectivoSoles = Soles::Centimos(5000);
         p.sGlosa = " ADELANTO ";
         bool r = !repite;
         QVERIFY(RepitePagoAnterior(8, p, &r));
@@ -137,10 +137,11 @@ private slots:
         Estacion(e);
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1, "20");
-        GrabacionVentaFull g(p, f);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, "20");
+        GrabacionVentaFull g(p);
         QVERIFY(g.Grabar());
-        QCOMPARE(g.iTipoOper, 5);
+        QCOMPARE(g.tipo, TipoOperacion::Efectivo);
+        QCOMPARE(g.pago.nVueltoSoles, Soles::Centimos(250));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cProdCode <> 0"), (QStringList{"1", "1"}));
         QCOMPARE(e.Columna(cnnLocal,
                            "SELECT nProdCant || '/' || nMontoSoles || '/' || nProdPrecUnit || '/' || cOperTipo "
@@ -168,20 +169,17 @@ private slots:
         nTipoCambio = 3.725;
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|5.00|-|0.00|NO"});
+        using Caja = TotalesVentaFull::Caja;
         TotalesVentaFull t;
-        t.iTipoVenta = 1;
+        t.tipo = TipoOperacion::Efectivo;
         t.CalculaTotales(f);
-        t.tagEfectivo = "1";
-        t.txtEfectivoSoles = "0.00";
-        t.SalirEfectivoSoles();
-        t.txtEfectivoDolares = "6.00";
-        t.SalirEfectivoDolares();
-        t.txtVueltoDolares = "1.00";
-        t.SalirVueltoDolares();
-        QCOMPARE(t.txtVueltoSoles, QString("3.63"));
+        t.Teclear(Caja::EfectivoSoles, "0.00");
+        t.Teclear(Caja::EfectivoDolares, "6.00");
+        t.Teclear(Caja::VueltoDolares, "1.00");
+        QCOMPARE(t.nVueltoSoles, Soles::Centimos(363));
         PantallaVentaFull p;
-        p.TomarTotales(t);
-        GrabacionVentaFull g(p, f);
+        p.TomarTotales(t, f);
+        GrabacionVentaFull g(p);
         QVERIFY2(g.Grabar(), qPrintable(e.mensajes.Textos().join("\n")));
         QCOMPARE(
             e.Columna(cnnLocal,
@@ -205,9 +203,9 @@ private slots:
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO"});
         f.Fijar(0, C::ColDescripcion, "PAQ\r\nTOTAL 0.00    1  50.00");
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1, "10");
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, "10");
         p.txtNombres = "ana maria " + QString(10000, 'x');
-        GrabacionVentaFull g(p, f);
+        GrabacionVentaFull g(p);
         QVERIFY(g.Grabar());
         const QByteArray archivo = Leer(puerto);
         QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
@@ -224,9 +222,9 @@ private slots:
         sPorcServ = "1 0";
         FilasVentaFull f;
         Filas(f, {"000012|1|128.00|-|0.00|SI"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
         p.txtRUC = "20123456786";
-        GrabacionVentaFull g(p, f);
+        GrabacionVentaFull g(p);
         QVERIFY(g.Grabar());
         const QStringList l = Lineas(g.sTexto);
         const int i = l.indexOf(LineaImporteFull(" VALOR VTA", "100.00"));
@@ -238,12 +236,12 @@ private slots:
 
         FilasVentaFull v;
         Filas(v, {"000012|2|10.00|-|0.00|NO"});
-        PantallaVentaFull q = Medicion::PantallaConTotales(v, 2);
-        q.piEmitevoucher = 1;
+        PantallaVentaFull q = Medicion::PantallaConTotales(v, TipoOperacion::Tarjeta);
+        q.bVoucher = true;
         rsPagoTarjeta = std::make_shared<FilasMemoria>(QStringList{"descrip", "Pago", "SD", "cod_tar"});
         rsPagoTarjeta->Agregar({"VISA", "12.00", "Soles", "3"});
         rsPagoTarjeta->Agregar({"MASTER", "8.00", "Soles", "5"});
-        GrabacionVentaFull h(q, v);
+        GrabacionVentaFull h(q);
         QVERIFY(h.Grabar());
         QCOMPARE(
             e.Columna(cnnLocal, "SELECT cEmisor || '/' || cOperTipo FROM Operacion WHERE cOperCode = ?", {h.nCodigo}),
@@ -258,8 +256,8 @@ private slots:
         Estacion(e);
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|5.00|NO"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
-        GrabacionVentaFull g(p, f);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
+        GrabacionVentaFull g(p);
         int pedidos = 0;
         g.PedirAutorizacion = [&] {
             ++pedidos;
@@ -270,13 +268,19 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
 
-        FilasVentaFull a;
-        PantallaVentaFull q;
-        q.iTipoVenta = 6;
-        GrabacionVentaFull h(q, a);
-        QVERIFY(!h.Grabar());
-        QCOMPARE(e.mensajes.Ultimo(), QString("Debe registar una cantidad mayor que cero."));
-        QVERIFY(h.bFocoPagoAdelantado);
+        // The advance payment's boxes: both at 0 name the soles box; what is
+        // no amount names its own.
+        QString sMensaje;
+        bool bDolares = true;
+        QVERIFY(!LeerPagoAdelantado("0.00", "", &sMensaje, &bDolares));
+        QCOMPARE(sMensaje, QString("Debe registar una cantidad mayor que cero."));
+        QVERIFY(!bDolares);
+        QVERIFY(!LeerPagoAdelantado("0.00", "+5", &sMensaje, &bDolares));
+        QVERIFY(bDolares);
+        QVERIFY2(sMensaje.startsWith("Pago adelantado US$: "), qPrintable(sMensaje));
+        const std::optional<Pago> adelanto = LeerPagoAdelantado("", "5", &sMensaje, &bDolares);
+        QVERIFY(adelanto);
+        QCOMPARE(adelanto->nEfectivoDolares, Dolares::Centimos(500));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
     }
 
@@ -287,8 +291,8 @@ private slots:
         Estacion(e);
         FilasVentaFull f;
         Filas(f, {"000012|99999999999|10.00|-|0.00|NO"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
-        GrabacionVentaFull g(p, f);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
+        GrabacionVentaFull g(p);
         QVERIFY(!g.Grabar());
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Total: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor "
@@ -307,8 +311,8 @@ private slots:
         const QVariant correlativo = e.Valor(cnnLocal, "SELECT idct FROM _tmp1 WHERE prn = 1");
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
-        GrabacionVentaFull g(p, f);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
+        GrabacionVentaFull g(p);
         QVERIFY(!g.Grabar());
         QVERIFY(!g.bImpreso);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La operación no se grabó. ") +
@@ -344,14 +348,14 @@ private slots:
         QVERIFY(UsarRegistroPrevio(cnnLocal));
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
         bProgramaTerminado = false;
         auto restaurar = qScopeGuard([] {
             CorteLuz::Reponer();
             bProgramaTerminado = false;
         });
         CorteLuz::Fallar("VelqaPos.db-wal", CorteLuz::Fallo(fallo));
-        GrabacionVentaFull g(p, f);
+        GrabacionVentaFull g(p);
         QVERIFY(!g.Grabar());
         QCOMPARE(CorteLuz::Fallados(), 1);
         QVERIFY(!g.bImpreso);
@@ -395,17 +399,16 @@ private slots:
                    "nProdPrecUnit, nDscto) VALUES ('01', 8, 12, 6, 10, 0)");
         // A product on two register keys is still one line.
         e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 12 WHERE cTeclCode IN (1, 2)");
-        FilasVentaFull f;
         PantallaVentaFull p;
-        p.iTipoVenta = 8;
-        p.txtSoles = "40.00";
-        p.txtTotalPA = "20.00";
-        p.txtEfectivoSoles = "40.00";
+        p.tipo = TipoOperacion::LiquidacionPagos;
+        p.nTotal = Soles::Centimos(4000);
+        p.nTotalPA = Soles::Centimos(2000);
+        p.pago.nEfectivoSoles = Soles::Centimos(4000);
         p.aOperaciones0 = {7};
         p.aOperaciones1 = {8};
-        GrabacionVentaFull g(p, f);
+        GrabacionVentaFull g(p);
         QVERIFY(g.Grabar());
-        QCOMPARE(g.iTipoOper, 24);
+        QCOMPARE(g.tipo, TipoOperacion::LiquidacionPagos);
         const QString liq = QString::number(g.nCodigo);
         QCOMPARE(g.nCodigo, 9);
         QCOMPARE(e.Columna(cnnLocal,
@@ -417,20 +420,20 @@ private slots:
             60.0);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo || '/' || cDocTipo || '/' || nMontoSoles FROM Operacion"),
                  QStringList{"1/14/40.0"});
-        QCOMPARE(p.txtLiq, QString::number(g.nCodigo));
-        QCOMPARE(p.txtliqefectivosoles, QString("40.00"));
+        QCOMPARE(p.nLiquidacion, qint64(g.nCodigo));
+        QCOMPARE(p.pagoLiquidacion.nEfectivoSoles, Soles::Centimos(4000));
         QCOMPARE(g.sTexto.count("GASEOSA"), 1);
         QVERIFY(Lineas(g.sTexto).contains(LineaImporteFull(" SUB/TOTL", "60.00")));
 
         // The follow-up boleta: type-3 lines and payment, the liquidation's code.
         FilasVentaFull b;
         Filas(b, {"000012|6|10.00|-|0.00|NO"});
-        PantallaVentaFull q = Medicion::PantallaConTotales(b, 1);
+        PantallaVentaFull q = Medicion::PantallaConTotales(b, TipoOperacion::Efectivo);
         q.bLiquidaNC = true;
-        q.txtLiq = p.txtLiq;
-        q.txtliqefectivosoles = p.txtliqefectivosoles;
-        q.txtliqpade = p.txtliqpade;
-        GrabacionVentaFull h(q, b);
+        q.nLiquidacion = p.nLiquidacion;
+        q.pagoLiquidacion = p.pagoLiquidacion;
+        q.nPadeLiquidacion = p.nPadeLiquidacion;
+        GrabacionVentaFull h(q);
         QVERIFY(h.Grabar());
         QCOMPARE(e.Columna(cnnLocal,
                            "SELECT DISTINCT cOperTipo || '/' || cOperCodeAnula FROM Operacion WHERE cDocTipo = '02'"),
@@ -451,11 +454,11 @@ private slots:
         objDBAdmin.CerrarBD(cli);
         FilasVentaFull f;
         Filas(f, {"000012|1|57.40|-|0.00|NO"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
         p.txtTarjeta = "12";
         p.txtLocal = "1";
         p.nIdClienteLocal = 1;
-        GrabacionVentaFull g(p, f);
+        GrabacionVentaFull g(p);
         QVERIFY(g.Grabar());
         const QStringList l = Lineas(g.sTexto);
         QVERIFY(l.contains(" UD. ACUMULO: 5 PUNTOS"));
@@ -481,11 +484,11 @@ private slots:
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         FilasVentaFull f;
         Filas(f, {"000012|1|57.40|-|0.00|NO"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
         p.txtTarjeta = "12";
         p.txtLocal = "1";
         p.nIdClienteLocal = 1;
-        GrabacionVentaFull g(p, f);
+        GrabacionVentaFull g(p);
         QVERIFY(g.Grabar());
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
@@ -551,11 +554,11 @@ private slots:
         } else {
             FilasVentaFull f;
             Filas(f, {"000012|1|57.40|-|0.00|NO"});
-            PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
+            PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
             p.txtTarjeta = "12";
             p.txtLocal = "1";
             p.nIdClienteLocal = 0;
-            GrabacionVentaFull g(p, f);
+            GrabacionVentaFull g(p);
             QVERIFY(g.Grabar());
         }
         QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT IdLocal FROM Operacion WHERE cProdCode = 12"), QStringList{"1"});
@@ -590,11 +593,11 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             FilasVentaFull f;
             Filas(f, {"000012|1|20.00|-|0.00|NO"});
-            PantallaVentaFull p = Medicion::PantallaConTotales(f, 1);
+            PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
             p.txtTarjeta = "12";
             p.txtLocal = "1";
             p.nIdClienteLocal = 1;
-            GrabacionVentaFull g(p, f);
+            GrabacionVentaFull g(p);
             QVERIFY(g.Grabar());
             Conexion* c = ClienteMantenida(false);
             QVERIFY(c);
@@ -613,8 +616,8 @@ private slots:
         Valores();
         FilasVentaFull f;
         Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"});
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1, "20");
-        GrabacionVentaFull g(p, f);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, "20");
+        GrabacionVentaFull g(p);
         QVERIFY(g.Grabar());
     }
 
@@ -651,10 +654,13 @@ private slots:
         QTest::newRow("centrada larga") << CentradaFull(QString(5, 'x') + QString(45, 'y'))
                                         << QString(5, 'x') + QString(45, 'y');
         QTest::newRow("centrada una letra") << CentradaFull("A") << QString(19, ' ') + "A";
-        QTest::newRow("item") << LineaItemFull("GASEOSA", "2", 5, 10) << "GASEOSA             2   5.00     10.00";
+        QTest::newRow("item") << LineaItemFull("GASEOSA", "2", Soles::Centimos(500), Soles::Centimos(1000))
+                              << "GASEOSA             2   5.00     10.00";
         QTest::newRow("precio largo no pierde cifras")
-            << LineaItemFull("DESCRIPCION LARGA", "1", 1250, 1250) << "DESCRIPCION LAR    1 1250.00   1250.00";
-        QTest::newRow("descuento") << LineaDescuentoFull(-10, -1) << "*Dscto 10 %                      -1.00";
+            << LineaItemFull("DESCRIPCION LARGA", "1", Soles::Centimos(125000), Soles::Centimos(125000))
+            << "DESCRIPCION LAR    1 1250.00   1250.00";
+        QTest::newRow("descuento") << LineaDescuentoFull(Dinero::Porcentaje::Centesimas(-1000), Soles::Centimos(-100))
+                                   << "*Dscto 10 %                      -1.00";
         QTest::newRow("importe") << LineaImporteFull(" ITEM", "3.00") << " ITEM                             3.00";
     }
     void formatos() {

@@ -575,15 +575,23 @@ private slots:
         QCOMPARE(t.iTipoVenta, 1);  // C/VUELTO
         QCOMPARE(t.txtTarjeta, QString("00000123"));
         QCOMPARE(t.txtNombres, QString("00000123 - PEREZ JUAN"));
-        QCOMPARE(t.gfax.size(), 2);
-        const QVector<QVariant> esperada{
-            "", "000010", "CAT-10", "DESCRIPCION GASEOSA", "", "", "2.00", "3.50", "0.00", "7.00", "VNTA", 3, "SI", ""};
-        QCOMPARE(t.gfax[0], esperada);
-        QCOMPARE(t.gfax[1][1].toString(), QString("000011"));
-        QCOMPARE(t.gfax[1][2].toString(), QString());
-        QCOMPARE(t.gfax[1][6].toString(), QString("1.00"));
-        QCOMPARE(t.gfax[1][10].toString(), QString("NO"));
-        QCOMPARE(t.gfax[1][12].toString(), QString("NO"));
+        QCOMPARE(int(t.aLineas.size()), 2);
+        const DetalleVenta& a = t.aLineas[0].linea;
+        QCOMPARE(a.nProdCode, 10);
+        QCOMPARE(t.aLineas[0].sCatalogo, QString("CAT-10"));
+        QCOMPARE(a.sProdDesc, QString("DESCRIPCION GASEOSA"));
+        QCOMPARE(a.nCantidad, 2);
+        QCOMPARE(a.nPrecio, Soles::Centimos(350));
+        QVERIFY(a.nDscto.EsCero());
+        QCOMPARE(a.Importe(), Soles::Centimos(700));
+        QCOMPARE(a.sTipo, QString("VNTA"));
+        QCOMPARE(a.nPuntos, 3);
+        QCOMPARE(a.servicio, Servicio::Si);
+        QCOMPARE(t.aLineas[1].linea.nProdCode, 11);
+        QCOMPARE(t.aLineas[1].sCatalogo, QString());
+        QCOMPARE(t.aLineas[1].linea.nCantidad, 1);
+        QCOMPARE(t.aLineas[1].linea.sTipo, QString("NO"));
+        QCOMPARE(t.aLineas[1].linea.servicio, Servicio::No);
         // Nothing stays pending for the next opening.
         QVERIFY(!TomarTraspasoCajaFull().bSincronizaPantalla);
 
@@ -606,8 +614,8 @@ private slots:
         cero.txtCantidad->clear();
         Pulsar(&cero, Qt::Key_Space);
         QCOMPARE(Full().traspaso.nProducto, 1);
-        QCOMPARE(Full().traspaso.gfax.size(), 1);
-        QCOMPARE(Full().traspaso.gfax[0][1].toString(), QString("000010"));
+        QCOMPARE(int(Full().traspaso.aLineas.size()), 1);
+        QCOMPARE(Full().traspaso.aLineas[0].linea.nProdCode, 10);
         CajaPrueba h;
         h.show();
         QVERIFY(QTest::qWaitForWindowActive(&h));
@@ -615,7 +623,7 @@ private slots:
         QCOMPARE(Full().veces, 4);
         QVERIFY(!h.isVisible());
         QVERIFY(!Full().traspaso.bSincronizaPantalla);
-        QCOMPARE(Full().traspaso.gfax.size(), 0);
+        QCOMPARE(int(Full().traspaso.aLineas.size()), 0);
     }
 
     void filtrosDeTeclas() {

@@ -143,7 +143,7 @@ private slots:
         Tarjetas(e);
         bVoucherAceptado = true;
         FrmCajaVoucher d;
-        d.iTipoVenta = tipo;
+        d.tipoVenta = tipo == 7 ? TipoOperacion::PagoOtraForma : TipoOperacion::Tarjeta;
         d.sSoles = "100.00";
         d.sDolares = "29.41";
         d.sPagoAdelantado = "80.00";

@@ -100,6 +100,19 @@ inline void ItemConPorcentaje(Cifras& c, const Linea& l) {
                               Centavos(Fraccion(__int128(l.cantidad) * l.precio * l.porcentaje, 100)));
 }
 
+// The same on the sale engine's papers (the full register's sale and O/C):
+// the discount printed is the line's amount to the cent less quantity x
+// price, so that the items add up to the total printed.
+inline void ItemDelMotor(Cifras& c, const Linea& l) {
+    if (l.porcentaje >= 0) {
+        ItemConPorcentaje(c, l);
+        return;
+    }
+    const qint64 bruto = l.cantidad * l.precio;
+    c.items << Item{l.cantidad, l.precio, bruto};
+    c.montos << qMakePair(QString("*Dscto %1 %").arg(-l.porcentaje), Centavos(l.Importe()) - bruto);
+}
+
 inline qint64 Unidades(const QList<Linea>& l) {
     qint64 u = 0;
     for (const Linea& x : l) u += x.cantidad;
@@ -146,7 +159,7 @@ inline Cifras TicketVenta(const Venta& v) {
         }
         if (v.conVuelto) Cobro(c, v, true);
     } else {
-        for (const Linea& l : v.lineas) ItemConPorcentaje(c, l);
+        for (const Linea& l : v.lineas) ItemDelMotor(c, l);
         if (v.factura) {
             Monto(c, "VALOR VTA", v.total - igv - serv);
             Monto(c, "IGV", igv);
@@ -162,7 +175,7 @@ inline Cifras TicketVenta(const Venta& v) {
 
 inline Cifras TicketOrden(const OrdenConsumo& o) {
     Cifras c;
-    for (const Linea& l : o.lineas) ItemConPorcentaje(c, l);
+    for (const Linea& l : o.lineas) ItemDelMotor(c, l);
     Monto(c, "VALOR VTA", o.total);
     if (ServicioPorLinea(o.lineas) > 0) Monto(c, "SERVICIO(10 %)", ServicioPorLinea(o.lineas));
     if (o.efectivo > 0) Monto(c, "EFECTIVO(S/)", o.efectivo);

@@ -213,8 +213,8 @@ private slots:
         f.Fijar(0, FilasVentaFull::ColSigno, "-");
         f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
         f.Fijar(0, FilasVentaFull::ColServicio, "NO");
-        PantallaVentaFull p = Medicion::PantallaConTotales(f, 1, "11.80");
-        GrabacionVentaFull g(p, f);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, "11.80");
+        GrabacionVentaFull g(p);
         QVERIFY(g.Grabar());
         e.mensajes.Limpiar();  // the sale's number, checked against the head office's
 
