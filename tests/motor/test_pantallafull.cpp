@@ -97,14 +97,14 @@ private slots:
         QTest::addColumn<QString>("precio");
         QTest::addColumn<QStringList>("cajas");  // cash S/, cash U$, change S/, change U$
         QTest::addColumn<QString>("fila");       // the payment row
-        QTest::newRow("3.999 sobre 10.00") << 3.999 << "10.00" << QStringList{"0.00", "5.00", "10.00", "0.00"}
-                                           << "0.00/-10.00/5.00/0.00";
-        QTest::newRow("3.999 sobre 30.00") << 3.999 << "30.00" << QStringList{"10.00", "5.00", "0.00", "0.00"}
-                                           << "10.00/0.00/5.00/0.00";
-        QTest::newRow("3.725 sobre 10.00") << 3.725 << "10.00" << QStringList{"0.00", "5.00", "8.63", "0.00"}
-                                           << "0.00/-8.63/5.00/0.00";
-        QTest::newRow("3.725 sobre 30.00") << 3.725 << "30.00" << QStringList{"11.37", "5.00", "0.00", "0.00"}
-                                           << "11.37/0.00/5.00/0.00";
+        QTest::newRow("3.999 sobre 10.00")
+            << 3.999 << "10.00" << QStringList{"0.00", "5.00", "10.00", "0.00"} << "0.00/-10.00/5.00/0.00";
+        QTest::newRow("3.999 sobre 30.00")
+            << 3.999 << "30.00" << QStringList{"10.00", "5.00", "0.00", "0.00"} << "10.00/0.00/5.00/0.00";
+        QTest::newRow("3.725 sobre 10.00")
+            << 3.725 << "10.00" << QStringList{"0.00", "5.00", "8.63", "0.00"} << "0.00/-8.63/5.00/0.00";
+        QTest::newRow("3.725 sobre 30.00")
+            << 3.725 << "30.00" << QStringList{"11.37", "5.00", "0.00", "0.00"} << "11.37/0.00/5.00/0.00";
     }
     void dolaresConTresDecimales() {
         QFETCH(double, tasa);

@@ -16,6 +16,7 @@
 #include "core/Globales.h"
 #include "core/ImportesOperacion.h"
 #include "core/Puntero.h"
+#include "core/TipoOperacion.h"
 #include "motor/FilaGuardada.h"
 #include "reports/other/BibliotecaXlsx.h"
 
@@ -73,6 +74,9 @@ struct Filtro {
     QString sql;
     QVariantList valores;
 };
+
+// Kinds of operation in a query, bound by name: "?, ?" and their values.
+Filtro Tipos(std::initializer_list<TipoOperacion> tipos) { return {Marcas(tipos), Valores(tipos)}; }
 
 // Query text and its bound values, joined piece by piece.
 class Consulta {
@@ -164,16 +168,16 @@ struct Exportacion {
     // Label of a sale line, of a sale or of a voided ticket.
     QString EtiquetaVenta(bool anulada) const {
         const bool anulacion = ValorConCero(rs["cOpercodeAnula"]) != 0;
-        const QString tipo = ValidaNulo(rs["cOperTipo"]);
-        if (anulacion && tipo.toDouble() != 3) return "ANULACION";
-        if (tipo == "1") return anulada ? "VTA EN EFECTIVO Anulada" : "VTA EN EFECTIVO";
-        if (tipo == "2") return anulada ? "VOUCHER Anulada " : "VOUCHER";
-        if (tipo == "3") {
+        const std::optional<TipoOperacion> tipo = TipoOperacionDe(rs["cOperTipo"]);
+        if (anulacion && tipo != TipoOperacion::Liquidacion) return "ANULACION";
+        if (tipo == TipoOperacion::Efectivo) return anulada ? "VTA EN EFECTIVO Anulada" : "VTA EN EFECTIVO";
+        if (tipo == TipoOperacion::Tarjeta) return anulada ? "VOUCHER Anulada " : "VOUCHER";
+        if (tipo == TipoOperacion::Liquidacion) {
             const bool emisor = !ValidaNulo(rs["cEmisor"]).isEmpty();
             if (anulada) return emisor ? "LIQUIDACION con voucher Anulada" : "LIQUIDACION  Anulada";
             return emisor ? "LIQUIDACION con voucher " : "LIQUIDACION  ";
         }
-        if (tipo == "5") return anulada ? "PAGO Anulado" : "PAGO";
+        if (tipo == TipoOperacion::Retiro) return anulada ? "PAGO Anulado" : "PAGO";
         return anulada ? "OTROS Anulados" : "OTROS";
     }
 
@@ -213,7 +217,9 @@ struct Exportacion {
                   << "      (select o.copercode  FROM OperacionParalela o "
                   << "       WHERE 1=1 " << filtroOpP << " ) "
                   << "AND d.cOpercode=a.COperCode and   d.cProdCode=p.cProdCode and  a.cdoccodigo <> 0 "
-                  << "AND a.cOpertipo in (20,21,24) ";
+                  << "AND a.cOpertipo in ("
+                  << Tipos({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo, TipoOperacion::LiquidacionPagos})
+                  << ") ";
         if (Consultar(productos)) {
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) FilaProductoParalelo(h);
             ++nFila;
@@ -223,13 +229,14 @@ struct Exportacion {
         Consulta pagos;
         pagos << " SELECT o.cDocserie, o.cDoccodigo, o.cOperCodeAnul, o.cOperCode, o.cOperTipo, o.cestado, "
                  "o.nTarjNumb, o.sGlosa, o.nMontosoles FROM OperacionParalela o "
-              << " WHERE o.cOperTipo in (22,23) and o.cEstado in ('1') " << filtroOpP;
+              << " WHERE o.cOperTipo in (" << Tipos({TipoOperacion::PagoEfectivo, TipoOperacion::PagoOtraForma})
+              << ") and o.cEstado in ('1') " << filtroOpP;
         if (!Consultar(pagos)) return false;
         if (!rs.Eof()) {
             Cabecera(h, nFila, {"Serie", QString::fromUtf8("Número"), "Glosa", "Tarjeta", "Importe"}, 2);
             ++nFila;
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
-                QString etiqueta = ValidaNulo(rs["cOperTipo"]) == "22" ? "PADE " : "PADV ";
+                QString etiqueta = EsTipo(rs["cOperTipo"], TipoOperacion::PagoEfectivo) ? "PADE " : "PADV ";
                 if (ValorConCero(rs["cOperCodeAnul"]) != 0) etiqueta = "ANULACION";
                 h.Texto(nFila, 2, ValidaNulo(rs["cDocserie"]));
                 h.Texto(nFila, 3, NumeroDocumento(rs["cDoccodigo"]));
@@ -242,29 +249,29 @@ struct Exportacion {
 
         // Liquidated payments of the range and of closed days.
         const struct {
-            int tipo;
+            TipoOperacion tipo;
             bool diasAnteriores;
             const char* etiqueta;
-        } liquidados[] = {{22, false, "PADE LIQ Dia"},
-                          {22, true, "PADE LIQ Dias anteriores"},
-                          {23, false, "PADV LIQ Dia"},
-                          {23, true, "PADV LIQ Dias anteriores"}};
+        } liquidados[] = {{TipoOperacion::PagoEfectivo, false, "PADE LIQ Dia"},
+                          {TipoOperacion::PagoEfectivo, true, "PADE LIQ Dias anteriores"},
+                          {TipoOperacion::PagoOtraForma, false, "PADV LIQ Dia"},
+                          {TipoOperacion::PagoOtraForma, true, "PADV LIQ Dias anteriores"}};
         for (const auto& b : liquidados) {
             Consulta c;
             if (!b.diasAnteriores)
                 c << " SELECT o.cDocserie, o.cDoccodigo, o.cOperCode, o.cOperTipo, o.nTarjNumb, o.sGlosa, "
                      "o.nMontosoles FROM OperacionParalela o "
-                  << QString(" WHERE o.cOperTipo in (%1) and o.cEstado in ('2') ").arg(b.tipo)
+                  << " WHERE o.cOperTipo = " << Tipos({b.tipo}) << " and o.cEstado in ('2') "
                   << " AND o.cOpercodeAnul = 0 " << filtroOpP;
             else
                 c << " SELECT cDocserie, cDoccodigo, cOperCode, cOperTipo, nTarjNumb, sGlosa, nMontosoles FROM "
                      "OperacionParalela "
-                  << QString(" WHERE cOperTipo in (%1) and cOperFlagAbierto=0 and cEstado in ('2') ").arg(b.tipo)
+                  << " WHERE cOperTipo = " << Tipos({b.tipo}) << " and cOperFlagAbierto=0 and cEstado in ('2') "
                   << " AND cOperCodeRela in (SELECT o.cOperCode from OperacionParalela o WHERE 1 = 1 " << filtroOpP
                   << ")"
                   << " AND cOpercodeAnul = 0 ";
             if (!Consultar(c)) continue;
-            if (b.tipo == 22) ++nFila;
+            if (b.tipo == TipoOperacion::PagoEfectivo) ++nFila;
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
                 h.Texto(nFila, 2, ValidaNulo(rs["cDocserie"]));
                 h.Texto(nFila, 3, NumeroDocumento(rs["cDoccodigo"]));
@@ -284,15 +291,20 @@ struct Exportacion {
         anuladas << " SELECT o.cEstado, o.cOperTipo, o.cDocSerie, o.cDocCodigo, o.cDocTipo,o.cOperCodeAnul, "
                     "o.sglosa, o.nmontosoles"
                  << "   FROM Operacionparalela o "
-                 << " WHERE o.copercodeanul <>  0 AND not o.cOpertipo in (20,21,24) " << filtroOpP;
+                 << " WHERE o.copercodeanul <>  0 AND not o.cOpertipo in ("
+                 << Tipos({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo, TipoOperacion::LiquidacionPagos})
+                 << ") " << filtroOpP;
         if (Consultar(anuladas)) {
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
-                const QString tipo = ValidaNulo(rs["cOperTipo"]);
+                const std::optional<TipoOperacion> tipo = TipoOperacionDe(rs["cOperTipo"]);
                 h.Texto(nFila, 2, ValidaNulo(rs["cDocSerie"]));
                 h.Texto(nFila, 3, NumeroDocumento(rs["cDocCodigo"]));
                 h.Texto(nFila, 4, ValidaNulo(rs["sglosa"]));
                 h.Valor(nFila, 6, rs["nmontosoles"]);
-                h.Texto(nFila, 8, tipo == "22" ? "PADE ANULADO" : tipo == "23" ? "PADV   ANULADO" : "OTROS");
+                h.Texto(nFila, 8,
+                        tipo == TipoOperacion::PagoEfectivo    ? "PADE ANULADO"
+                        : tipo == TipoOperacion::PagoOtraForma ? "PADV   ANULADO"
+                                                               : "OTROS");
             }
         }
         return true;
@@ -305,12 +317,12 @@ struct Exportacion {
     }
 
     void FilaProductoParalelo(HojaX1& h) {
-        const QString tipo = ValidaNulo(rs["cOperTipo"]);
+        const std::optional<TipoOperacion> tipo = TipoOperacionDe(rs["cOperTipo"]);
         const QString estado = ValidaNulo(rs["cEstado"]);
         QString etiqueta;
         if (ValorConCero(rs["cOperCodeAnul"]) != 0) etiqueta = "ANULACION";
-        else if (tipo == "20") etiqueta = estado == "0" ? "O/C ANULADA" : "ORDEN DE CONSUMO";
-        else if (tipo == "21")
+        else if (tipo == TipoOperacion::OrdenConsumo) etiqueta = estado == "0" ? "O/C ANULADA" : "ORDEN DE CONSUMO";
+        else if (tipo == TipoOperacion::NotaConsumo)
             etiqueta = estado == "0"   ? "NC ANULADA"
                        : estado == "1" ? "NC SIN LIQUIDAR "
                        : estado == "2" ? "NC LIQUIDADAS"
@@ -377,8 +389,10 @@ struct Exportacion {
                << " O.nProdCant, O.nProdPrecUnit, O.nDscto"
                << " FROM Operacion AS O INNER JOIN " << kProductoUnico << " AS P ON P.cProdCode = O.cProdCode "
                << " LEFT JOIN ConfiguracionTeclado AS C ON C.cProdCode = P.cProdCode"
-               << " WHERE cOperTipo in (1,2,3,4,5)" << filtroOp
-               << " ORDER BY C.sTeclDesc, C.cTeclCode, P.sProdDescCrta";
+               << " WHERE cOperTipo in ("
+               << Tipos({TipoOperacion::Efectivo, TipoOperacion::Tarjeta, TipoOperacion::Liquidacion,
+                         TipoOperacion::AnulaProducto, TipoOperacion::Retiro})
+               << ")" << filtroOp << " ORDER BY C.sTeclDesc, C.cTeclCode, P.sProdDescCrta";
         if (!Consultar(ventas)) return false;
         for (rs.MoveFirst(); !rs.Eof(); ++nFila) {
             const QString tecla = ValidaNulo(rs["cTeclCode"]) + "|" + ValidaNulo(rs["sTeclDesc"]);
@@ -403,7 +417,8 @@ struct Exportacion {
                    "p.sproddesccrta as producto from operacionparalelaproducto a "
                 << " left outer join " << kProductoUnico << " p on  a.cProdCode=p.cProdCode "
                 << " where copercode in (select o.copercode  from operacionparalela o "
-                << " where o.cestado='1' and o.cOperTipo in (20) " << filtroOpP << " )";
+                << " where o.cestado='1' and o.cOperTipo = " << Tipos({TipoOperacion::OrdenConsumo}) << " " << filtroOpP
+                << " )";
         if (!Consultar(ordenes)) return false;
         if (!rs.Eof()) {
             ++nFila;
@@ -418,7 +433,7 @@ struct Exportacion {
                  "p.sproddesccrta as producto from operacionparalelaproducto o "
               << " left outer join producto p on  o.cProdCode=p.cProdCode and  o.cAlmaCode=p.cAlmaCode "
               << " where copercode in (select copercode  from operacionparalela "
-              << " where cestado='1' and cOperTipo in (21) )";
+              << " where cestado='1' and cOperTipo = " << Tipos({TipoOperacion::NotaConsumo}) << " )";
         if (!Consultar(notas)) return false;
         if (!rs.Eof()) {
             h.Texto(nFila++, 1, "Articulos en N/C sin Liquidar ");
@@ -454,7 +469,8 @@ struct Exportacion {
         oc << " Select d.nProdCant, d.nProdPrecUnit, d.nDscto "
            << " From operacionparalelaproducto d "
            << " where copercode in (select o.copercode  from operacionparalela o "
-           << " where o.cestado='1' and o.cOperTipo in (20) " << filtroOpP << " ) ";
+           << " where o.cestado='1' and o.cOperTipo = " << Tipos({TipoOperacion::OrdenConsumo}) << " " << filtroOpP
+           << " ) ";
         double nItems = 0;
         Soles precio;
         if (!SumaLineas(oc, precio, &nItems)) return false;
@@ -470,7 +486,7 @@ struct Exportacion {
         Consulta vouchers;
         vouchers << " SELECT o.nProdCant, o.nProdPrecUnit, o.nDscto "
                  << " FROM Operacion o "
-                 << " WHERE o.cOperTipo = 2  " << filtroOp;
+                 << " WHERE o.cOperTipo = " << Tipos({TipoOperacion::Tarjeta}) << " " << filtroOp;
         SinAnuladas(vouchers);
         Soles voucher, efectivo, liquidacion;
         if (!SumaLineas(vouchers, voucher)) return false;
@@ -480,7 +496,8 @@ struct Exportacion {
         Consulta enEfectivo;
         enEfectivo << " SELECT SUM(o.nMontosoles) AS TOTAL"
                    << " FROM Operacion o"
-                   << " WHERE o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' " << filtroOp;
+                   << " WHERE o.cOperTipo = " << Tipos({TipoOperacion::Efectivo}) << " AND TRIM(o.cEmisor) <> '' "
+                   << filtroOp;
         SinAnuladas(enEfectivo);
         if (!Suma(enEfectivo, "TOTAL", efectivo)) return false;
         h.Texto(++nFila, 2, "Total en efectivo en vouchers");
@@ -493,7 +510,7 @@ struct Exportacion {
         Consulta liq;
         liq << "SELECT SUM(o.nmontosoles + o.nprodprecunit ) as TOTAL"
             << "   FROM operacion o "
-            << " WHERE o.cOperTipo = 2 and o.cDocTipo='14' "
+            << " WHERE o.cOperTipo = " << Tipos({TipoOperacion::Tarjeta}) << " and o.cDocTipo='14' "
             << " AND NOT o.cOperFlagAnula = 1" << filtroOp;
         if (!Suma(liq, "TOTAL", liquidacion)) return false;
         voucher += liquidacion;

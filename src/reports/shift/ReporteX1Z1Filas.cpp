@@ -262,19 +262,24 @@ QString PasadaVentas(const Clausula& oper) {
 }
 
 QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela) {
+    // The kinds of operation bound by name, before the period's values.
+    const std::initializer_list<TipoOperacion> ventas = {TipoOperacion::Efectivo, TipoOperacion::Tarjeta,
+                                                         TipoOperacion::Liquidacion};
+    const std::initializer_list<TipoOperacion> consumos = {TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo};
     return {
         Sentencia("SELECT " + ClaveVentaContada("o") + ", CASE WHEN " + kProductoLocal +
-                      " THEN o.cProdCode END, 1, CASE WHEN o.cOperTipo IN (1, 2, 3) THEN 1 ELSE 0 END, o." +
-                      kLinea.arg("o") + " FROM Operacion o WHERE " + kLineaVenta + " " + oper.sql,
-                  oper.valores),
+                      " THEN o.cProdCode END, 1, CASE WHEN o.cOperTipo IN (" + Marcas(ventas) +
+                      ") THEN 1 ELSE 0 END, o." + kLinea.arg("o") + " FROM Operacion o WHERE " + kLineaVenta + " " +
+                      oper.sql,
+                  Valores(ventas) + oper.valores),
         Sentencia("SELECT o.nClaveEnvio, CASE WHEN d.cProdCode <> 0 AND EXISTS (SELECT 1 FROM Producto p WHERE "
                   "p.cProdCode = d.cProdCode) THEN d.cProdCode END, CASE WHEN d.cProdCode <> 0 THEN 1 ELSE 0 END, "
-                  "CASE WHEN o.cOperTipo = 20 THEN 1 ELSE 0 END, d." +
+                  "CASE WHEN o.cOperTipo = ? THEN 1 ELSE 0 END, d." +
                       kLinea.arg("d") +
                       " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = "
-                      "o.cOperCode WHERE o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo IN (20, 21) " +
-                      paralela.sql,
-                  paralela.valores),
+                      "o.cOperCode WHERE o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo IN (" +
+                      Marcas(consumos) + ") " + paralela.sql,
+                  QVariantList{Valor(TipoOperacion::OrdenConsumo)} + Valores(consumos) + paralela.valores),
         Sentencia(
             "SELECT " + ClaveVentaContada("o") + " FROM Operacion o WHERE 1 = 1 " + oper.sql + " GROUP BY o.cOperCode",
             oper.valores),
